@@ -1,0 +1,48 @@
+# Shared settings of every target: one set of flags so that all of them can
+# reuse a single precompiled header.
+add_library(tav_common INTERFACE)
+target_include_directories(tav_common INTERFACE ${PROJECT_SOURCE_DIR} ${FIREBIRD_INCLUDE_DIR})
+target_link_libraries(tav_common INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network ${FBCLIENT_LIBRARY})
+target_compile_options(tav_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_definitions(tav_common INTERFACE QT_NO_KEYWORDS
+  TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+add_library(tav_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(tav_pch PUBLIC tav_common)
+target_precompile_headers(tav_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+
+set_property(GLOBAL PROPERTY TAV_LIBRARIES "")
+
+# tav_add_library(name sources...): a static library of the system.
+function(tav_add_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC tav_common)
+  target_precompile_headers(${name} REUSE_FROM tav_pch)
+  set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
+endfunction()
+
+# Links a program against every library of the system as one group.
+function(tav_link_all target)
+  get_property(libs GLOBAL PROPERTY TAV_LIBRARIES)
+  list(JOIN libs "," joined)
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${joined}>" tav_common)
+  target_precompile_headers(${target} REUSE_FROM tav_pch)
+endfunction()
+
+# tav_add_test(name sources...): one test program per directory, run by ctest.
+function(tav_add_test name)
+  add_executable(${name} ${ARGN})
+  tav_link_all(${name})
+  target_link_libraries(${name} PRIVATE tav_test_support GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
+    TIMEOUT 600)
+endfunction()
+
+function(tav_add_tests_of)
+  foreach(dir ${ARGN})
+    add_subdirectory(${dir}/tests ${CMAKE_BINARY_DIR}/${dir}/tests)
+  endforeach()
+endfunction()

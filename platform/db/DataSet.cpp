@@ -1,0 +1,237 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+
+namespace db {
+
+DataSet::DataSet(QObject* parent) : Query(parent) {}
+DataSet::DataSet(Database* db, Transaction* tr, QObject* parent) : Query(db, tr, parent) {}
+
+void DataSet::setInsertSql(const QString& s) { m_insertSql = s.split('\n'); }
+void DataSet::setModifySql(const QString& s) { m_modifySql = s.split('\n'); }
+void DataSet::setDeleteSql(const QString& s) { m_deleteSql = s.split('\n'); }
+void DataSet::setRefreshSql(const QString& s) { m_refreshSql = s.split('\n'); }
+
+void DataSet::checkBrowseMode()
+{
+    if (state() == State::Edit || state() == State::Insert) post();
+}
+
+void DataSet::edit()
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    if (state() == State::Edit || state() == State::Insert) return;
+    if (isEmpty()) {
+        append();
+        return;
+    }
+    if (beforeEdit) beforeEdit(*this);
+    m_oldRow = m_rows[static_cast<size_t>(m_current)];
+    m_editRow = m_oldRow;
+    m_editing = true;
+    m_modified = false;
+    setState(State::Edit);
+    if (afterEdit) afterEdit(*this);
+}
+
+void DataSet::append() { startInsert(true); }
+void DataSet::insert() { startInsert(false); }
+
+void DataSet::startInsert(bool atEnd)
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    checkBrowseMode();
+    if (beforeInsert) beforeInsert(*this);
+    if (atEnd) recordCount();
+    const int at = atEnd || m_current < 0 ? static_cast<int>(m_rows.size()) : m_current;
+    Row blank;
+    blank.values.resize(m_fields.size());
+    m_rows.insert(m_rows.begin() + at, blank);
+    m_current = at;
+    m_editRow = blank;
+    m_oldRow = Row{};
+    m_editing = true;
+    m_modified = false;
+    m_eof = m_bof = false;
+    disableControls();
+    try {
+        m_state = State::Insert;
+        if (!generatorField.field.isEmpty() && generatorField.apply == GeneratorField::Apply::OnNewRecord)
+            fieldByName(generatorField.field)->setValue(m_db->nextValue(generatorField.generator, generatorField.increment));
+        if (onNewRecord) onNewRecord(*this);
+        calculate(m_editRow);
+    } catch (...) {
+        m_rows.erase(m_rows.begin() + at);
+        m_editing = false;
+        m_state = State::Browse;
+        m_current = std::min(at, static_cast<int>(m_rows.size()) - 1);
+        enableControls();
+        throw;
+    }
+    m_modified = false;
+    m_pendingNotify = true;
+    enableControls();
+    if (afterInsert) afterInsert(*this);
+}
+
+void DataSet::writeFieldValue(Field& f, const QVariant& v)
+{
+    if (m_viewRow && f.isCalculated()) {
+        m_viewRow->values[static_cast<size_t>(f.index())] = v;
+        return;
+    }
+    if (!m_editing) throw Error(QStringLiteral("Conjunto de dados não está em modo de edição ou inclusão"));
+    if (f.index() < 0) throw Error(QStringLiteral("Campo '%1' não pertence ao resultado").arg(f.fieldName()));
+    QVariant& slot = m_editRow.values[static_cast<size_t>(f.index())];
+    QVariant previous = slot;
+    slot = v;
+    try {
+        if (f.onValidate) f.onValidate(f);
+    } catch (...) {
+        m_editRow.values[static_cast<size_t>(f.index())] = previous;
+        throw;
+    }
+    m_modified = true;
+    calculate(m_editRow);
+    if (f.onChange) f.onChange(f);
+    notifyFieldChanged(&f);
+}
+
+int DataSet::runWrite(const QStringList& sql, bool withNew)
+{
+    Statement st(m_db, m_tr, sql.join('\n'));
+    const QStringList& names = st.paramNames();
+    const Row& oldRow = m_state == State::Edit ? m_oldRow : (withNew ? Row{} : m_rows[static_cast<size_t>(m_current)]);
+    const Row& newRow = withNew ? m_editRow : m_rows[static_cast<size_t>(m_current)];
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& n = names[i];
+        QVariant v;
+        if (n.startsWith(QLatin1String("OLD_"))) {
+            if (Field* f = findField(n.mid(4)); f && f->index() < static_cast<int>(oldRow.values.size()))
+                v = oldRow.values[static_cast<size_t>(f->index())];
+            else if (Field* f2 = findField(n)) v = newRow.values[static_cast<size_t>(f2->index())];
+            else v = resolveParam(n);
+        } else if (Field* f = findField(n)) {
+            v = newRow.values[static_cast<size_t>(f->index())];
+        } else {
+            v = resolveParam(n);
+        }
+        st.setParam(i, v);
+    }
+    st.execute();
+    if (st.hasOutput() && st.fetch() && withNew) {
+        // RETURNING clauses hand back server-assigned values.
+        for (int c = 0; c < static_cast<int>(st.columns().size()); ++c)
+            if (Field* f = findField(st.columns()[static_cast<size_t>(c)].name))
+                m_editRow.values[static_cast<size_t>(f->index())] = st.value(c);
+    }
+    return st.affectedRows();
+}
+
+void DataSet::readBack(Row& row)
+{
+    if (m_refreshSql.join(QString()).trimmed().isEmpty()) return;
+    Statement st(m_db, m_tr, m_refreshSql.join('\n'));
+    const QStringList& names = st.paramNames();
+    for (int i = 0; i < names.size(); ++i) {
+        QString n = names[i];
+        if (n.startsWith(QLatin1String("OLD_"))) n = n.mid(4);
+        Field* f = findField(n);
+        st.setParam(i, f ? row.values[static_cast<size_t>(f->index())] : resolveParam(names[i]));
+    }
+    st.execute();
+    if (!st.fetch()) return;
+    for (int c = 0; c < static_cast<int>(st.columns().size()); ++c)
+        if (Field* f = findField(st.columns()[static_cast<size_t>(c)].name); f && !f->isCalculated())
+            row.values[static_cast<size_t>(f->index())] = st.value(c);
+    st.closeCursor();
+    calculate(row);
+}
+
+void DataSet::post()
+{
+    if (state() != State::Edit && state() != State::Insert) return;
+    if (beforePost) beforePost(*this);
+    const bool inserting = state() == State::Insert;
+    if (inserting && !generatorField.field.isEmpty() && generatorField.apply == GeneratorField::Apply::OnPost) {
+        Field* g = fieldByName(generatorField.field);
+        if (m_editRow.values[static_cast<size_t>(g->index())].isNull())
+            m_editRow.values[static_cast<size_t>(g->index())] = m_db->nextValue(generatorField.generator, generatorField.increment);
+    }
+    for (const auto& f : m_fields)
+        if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull())
+            throw Error(QStringLiteral("Campo '%1' deve ter um valor").arg(f->label()));
+    const QStringList& sql = inserting ? m_insertSql : m_modifySql;
+    if (sql.join(QString()).trimmed().isEmpty())
+        throw Error(inserting ? QStringLiteral("Este conjunto de dados não permite inclusão")
+                              : QStringLiteral("Este conjunto de dados não permite alteração"));
+    runWrite(sql, true);
+    readBack(m_editRow);
+    m_rows[static_cast<size_t>(m_current)] = m_editRow;
+    m_editing = false;
+    m_modified = false;
+    m_oldRow = Row{};
+    setState(State::Browse);
+    notifyRecordChanged();
+    if (afterPost) afterPost(*this);
+}
+
+void DataSet::cancel()
+{
+    if (state() != State::Edit && state() != State::Insert) return;
+    if (beforeCancel) beforeCancel(*this);
+    if (state() == State::Insert) {
+        m_rows.erase(m_rows.begin() + m_current);
+        if (m_current >= static_cast<int>(m_rows.size())) m_current = static_cast<int>(m_rows.size()) - 1;
+        for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    }
+    m_editing = false;
+    m_modified = false;
+    m_oldRow = Row{};
+    m_eof = m_rows.empty();
+    setState(State::Browse);
+    notifyRecordChanged();
+    if (afterCancel) afterCancel(*this);
+}
+
+void DataSet::remove()
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    if (state() == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state() == State::Edit) cancel();
+    if (isEmpty()) throw Error(QStringLiteral("Não há registro para excluir"));
+    if (beforeDelete) beforeDelete(*this);
+    if (m_deleteSql.join(QString()).trimmed().isEmpty())
+        throw Error(QStringLiteral("Este conjunto de dados não permite exclusão"));
+    runWrite(m_deleteSql, false);
+    m_rows.erase(m_rows.begin() + m_current);
+    ensureFetched(m_current);
+    if (m_current >= static_cast<int>(m_rows.size())) m_current = static_cast<int>(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    notifyRecordChanged();
+    if (afterDelete) afterDelete(*this);
+}
+
+void DataSet::refresh()
+{
+    if (!active()) return;
+    checkBrowseMode();
+    if (m_current >= 0 && !m_refreshSql.join(QString()).trimmed().isEmpty()) {
+        readBack(m_rows[static_cast<size_t>(m_current)]);
+        notifyRecordChanged();
+        return;
+    }
+    const Bookmark b = bookmark();
+    close();
+    open();
+    gotoBookmark(b);
+}
+
+}  // namespace db

@@ -1,0 +1,45 @@
+#pragma once
+#include <QtCore/QObject>
+
+namespace db {
+
+class Field;
+class Query;
+class DataSet;
+
+// Links a dataset to data-aware controls and detail datasets.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(QObject* parent = nullptr);
+    DataSource(Query* ds, QObject* parent = nullptr);
+    ~DataSource() override;
+
+    void setDataSet(Query* ds);
+    Query* dataSet() const { return m_ds; }
+    // The dataset as an editable one, or null.
+    DataSet* editable() const;
+    // Controls put the dataset in edit state when the user types.
+    bool autoEdit = true;
+
+    // Called by the dataset.
+    void emitRecordChanged() { Q_EMIT recordChanged(); }
+    void emitStateChanged() { Q_EMIT stateChanged(); }
+    void emitFieldChanged(Field* f) { Q_EMIT fieldChanged(f); }
+    void emitLayoutChanged() { Q_EMIT layoutChanged(); }
+
+Q_SIGNALS:
+    // The current row moved or the rows were read again.
+    void recordChanged();
+    // Opened, closed, edit, insert or browse.
+    void stateChanged();
+    // A field of the current row took a new value.
+    void fieldChanged(db::Field* field);
+    // The set of rows changed (open, close, insert, delete).
+    void layoutChanged();
+
+private:
+    Query* m_ds = nullptr;
+};
+
+}  // namespace db

@@ -1,0 +1,125 @@
+#pragma once
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IMaster;
+}
+
+namespace db {
+
+class Query;
+class Transaction;
+
+// The Firebird client's master interface, loaded once.
+Firebird::IMaster* master();
+
+// One attachment to a database: an embedded file path or "server:path".
+// Connects on first use.
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    void setDatabaseName(const QString& name) { m_name = name; }
+    const QString& databaseName() const { return m_name; }
+    void setUserName(const QString& user) { m_user = user; }
+    const QString& userName() const { return m_user; }
+    void setPassword(const QString& password) { m_password = password; }
+    const QString& password() const { return m_password; }
+    void setRole(const QString& role) { m_role = role; }
+    void setSqlDialect(int dialect) { m_dialect = dialect; }
+    int sqlDialect() const { return m_dialect; }
+    // Statement tracing (no parameter values and no passwords are written).
+    void setTrace(bool on) { m_trace = on; }
+    bool trace() const { return m_trace; }
+
+    // Index of this connection in the program's connection flags.
+    int tag = 0;
+
+    bool connected() const { return m_attachment != nullptr; }
+    void connect();
+    void disconnect();
+    void ensureConnected() { if (!m_attachment) connect(); }
+
+    // Creates the database file (UTF8, page size 8 KiB) and stays attached to it.
+    void create();
+    // Drops the database (it must be connected).
+    void drop();
+
+    // The transaction datasets use when they are given none.
+    Transaction* defaultTransaction();
+
+    // Generator values: GEN_ID(name, increment). The name comes from the program.
+    qint64 nextValue(const QString& generator, int increment = 1);
+    qint64 currentValue(const QString& generator);
+
+    // Runs one statement with no result in the default transaction.
+    void executeImmediate(const QString& sql, Transaction* tr = nullptr);
+
+    std::function<void(Database&)> afterConnect;
+    std::function<void(Database&)> afterDisconnect;
+
+    Firebird::IAttachment* attachment();
+
+Q_SIGNALS:
+    void connectedChanged(bool connected);
+
+private:
+    friend class Transaction;
+    void registerTransaction(Transaction* t);
+    void unregisterTransaction(Transaction* t);
+
+    QString m_name, m_user, m_password, m_role;
+    int m_dialect = 3;
+    bool m_trace = false;
+    Firebird::IAttachment* m_attachment = nullptr;
+    Transaction* m_default = nullptr;
+    QList<Transaction*> m_transactions;
+};
+
+// Read committed, record version, no wait unless told otherwise. Starts
+// itself at the first statement.
+class Transaction : public QObject {
+    Q_OBJECT
+public:
+    explicit Transaction(Database* db, QObject* parent = nullptr);
+    ~Transaction() override;
+
+    Database* database() const { return m_db; }
+    void setWait(bool wait) { m_wait = wait; }
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+
+    bool inTransaction() const { return m_handle != nullptr; }
+    void start();
+    // A hard end closes the datasets that run on the transaction.
+    void commit();
+    void rollback();
+    // The retaining forms keep the context and the open datasets.
+    void commitRetaining();
+    void rollbackRetaining();
+
+    Firebird::ITransaction* handle();
+
+private:
+    friend class Query;
+    friend class Database;
+    void registerQuery(Query* q) { m_queries.append(q); }
+    void unregisterQuery(Query* q) { m_queries.removeAll(q); }
+    void closeQueries();
+    void databaseGoingAway();
+
+    Database* m_db;
+    bool m_wait = false;
+    bool m_readOnly = false;
+    Firebird::ITransaction* m_handle = nullptr;
+    QList<Query*> m_queries;
+};
+
+}  // namespace db

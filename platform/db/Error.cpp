@@ -1,0 +1,20 @@
+#include "platform/db/Error.h"
+
+namespace db {
+
+Error::Error(int sqlCode, QList<qint64> codes, QStringList lines)
+    : std::runtime_error(lines.join("\r\n").toStdString()),
+      m_sqlCode(sqlCode), m_codes(std::move(codes)), m_lines(std::move(lines))
+{
+}
+
+Error::Error(const QString& message)
+    : std::runtime_error(message.toStdString()), m_lines(message.split('\n'))
+{
+}
+
+QString Error::message() const { return m_lines.join("\r\n"); }
+
+void abort() { throw Abort(); }
+
+}  // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <exception>
+#include <stdexcept>
+
+namespace db {
+
+// Every database failure. Carries what the server said: the SQL code, the
+// status codes of the status vector (the first is the one error handling
+// keys on, e.g. 335544345) and the message lines.
+class Error : public std::runtime_error {
+public:
+    Error(int sqlCode, QList<qint64> codes, QStringList lines);
+    // A failure of this layer itself (no server status).
+    explicit Error(const QString& message);
+
+    int sqlCode() const { return m_sqlCode; }
+    qint64 status() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
+    const QList<qint64>& codes() const { return m_codes; }
+    bool hasCode(qint64 code) const { return m_codes.contains(code); }
+    const QStringList& lines() const { return m_lines; }
+    // The message lines joined by CR LF, as the error handler and message boxes expect.
+    QString message() const;
+
+private:
+    int m_sqlCode = 0;
+    QList<qint64> m_codes;
+    QStringList m_lines;
+};
+
+// The silent exception: a rule that refuses shows its one message and throws
+// this; whoever started the action stops without a second message.
+class Abort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operação abandonada"; }
+};
+
+[[noreturn]] void abort();
+
+}  // namespace db

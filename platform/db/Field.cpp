@@ -1,0 +1,246 @@
+#include "platform/db/Field.h"
+
+#include <QtCore/QLocale>
+#include <cmath>
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+namespace db {
+
+Field::Field(Query* owner, int index, QString name, FieldType type, int size, int scale)
+    : m_owner(owner), m_index(index), m_name(std::move(name)), m_type(type), m_size(size), m_scale(scale)
+{
+}
+
+QVariant Field::value() const { return m_index < 0 ? QVariant() : m_owner->currentValue(m_index); }
+QVariant Field::oldValue() const { return m_index < 0 ? QVariant() : m_owner->currentOldValue(m_index); }
+bool Field::isNull() const { return value().isNull(); }
+
+static QLocale numberLocale()
+{
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc;
+}
+
+QString Field::toText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return numberLocale().toString(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+QString Field::asString() const { return toText(value()); }
+
+int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return static_cast<qint64>(std::llround(v.toDouble()));
+    if (v.typeId() == QMetaType::QString) return convert(v).toLongLong();
+    return v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        QString t = v.toString().trimmed();
+        const double d = numberLocale().toDouble(t, &ok);
+        if (ok) return d;
+        t.replace(',', '.');
+        return t.toDouble();
+    }
+    return v.toDouble();
+}
+
+static QDateTime parseDateTime(const QString& text, bool* ok)
+{
+    static const char* const formats[] = {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "d/M/yyyy h:mm:ss", "d/M/yyyy h:mm",
+                                          "dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss",
+                                          "yyyy-MM-dd"};
+    const QString t = text.trimmed();
+    for (const char* f : formats) {
+        QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+        if (dt.isValid()) {
+            if (QLatin1String(f) == QLatin1String("dd/MM/yy") && dt.date().year() < 1950)
+                dt = dt.addYears(100);
+            *ok = true;
+            return dt;
+        }
+    }
+    *ok = false;
+    return {};
+}
+
+QDate Field::asDate() const { return asDateTime().date(); }
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return v.toDate().startOfDay();
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QString: {
+        bool ok = false;
+        return parseDateTime(v.toString(), &ok);
+    }
+    default: return {};
+    }
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toUpper();
+        return t == "S" || t == "T" || t == "TRUE" || t == "1" || t == "Y";
+    }
+    return v.toBool();
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = value();
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+QVariant Field::convert(const QVariant& v) const
+{
+    if (v.isNull() || !v.isValid()) return QVariant();
+    const bool isText = v.typeId() == QMetaType::QString;
+    const QString text = isText ? v.toString().trimmed() : QString();
+    auto bad = [&](const char* what) {
+        return Error(QStringLiteral("'%1' não é %2 válido").arg(v.toString(), QLatin1String(what)));
+    };
+    switch (m_type) {
+    case FieldType::String:
+    case FieldType::Memo: return isText ? v : QVariant(toText(v));
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        if (!isText) {
+            if (v.typeId() == QMetaType::Double) return QVariant(static_cast<qlonglong>(std::llround(v.toDouble())));
+            return QVariant(v.toLongLong());
+        }
+        if (text.isEmpty()) return QVariant();
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (!ok) throw bad("um valor inteiro");
+        return QVariant(n);
+    }
+    case FieldType::Float:
+    case FieldType::Numeric: {
+        if (!isText) return QVariant(v.toDouble());
+        if (text.isEmpty()) return QVariant();
+        bool ok = false;
+        double d = numberLocale().toDouble(text, &ok);
+        if (!ok) {
+            QString t = text;
+            if (t.contains(',')) t.remove('.').replace(',', '.');
+            d = t.toDouble(&ok);
+        }
+        if (!ok) throw bad("um valor numérico");
+        return QVariant(d);
+    }
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        if (!isText) {
+            if (v.typeId() == QMetaType::QDate && m_type == FieldType::DateTime) return QVariant(v.toDate().startOfDay());
+            if (v.typeId() == QMetaType::QDateTime && m_type == FieldType::Date) return QVariant(v.toDateTime().date());
+            return v;
+        }
+        if (text.isEmpty()) return QVariant();
+        bool ok = false;
+        const QDateTime dt = parseDateTime(text, &ok);
+        if (!ok) throw bad("uma data válida e");
+        return m_type == FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
+    }
+    case FieldType::Time: {
+        if (!isText) return v.typeId() == QMetaType::QDateTime ? QVariant(v.toDateTime().time()) : v;
+        if (text.isEmpty()) return QVariant();
+        for (const char* f : {"hh:mm:ss", "hh:mm", "h:mm"}) {
+            const QTime t = QTime::fromString(text, QLatin1String(f));
+            if (t.isValid()) return QVariant(t);
+        }
+        throw bad("uma hora");
+    }
+    case FieldType::Boolean: {
+        if (!isText) return QVariant(v.toBool());
+        const QString t = text.toUpper();
+        return QVariant(t == "S" || t == "T" || t == "TRUE" || t == "1");
+    }
+    case FieldType::Blob: return v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString().toUtf8());
+    case FieldType::Unknown: return v;
+    }
+    return v;
+}
+
+void Field::setValue(const QVariant& v) { m_owner->writeFieldValue(*this, convert(v)); }
+
+void Field::setAsString(const QString& text)
+{
+    if (onSetText) {
+        onSetText(*this, text);
+        return;
+    }
+    if (text.isEmpty() && m_type != FieldType::String && m_type != FieldType::Memo) setValue(QVariant());
+    else setValue(QVariant(text));
+}
+
+static QString formatNumber(double d, const QString& fmt)
+{
+    // Formats of the form "0.00", "#,##0.00", "0": decimals after '.', grouping with ','.
+    const int dot = fmt.indexOf('.');
+    int decimals = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < fmt.size() && (fmt[i] == '0' || fmt[i] == '#'); ++i) ++decimals;
+    QLocale loc;
+    if (!fmt.contains(',')) loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(d, 'f', decimals);
+}
+
+QString Field::displayText() const
+{
+    if (onGetText) return onGetText(*this, true);
+    const QVariant v = value();
+    if (v.isNull()) return QString();
+    if (!displayFormat.isEmpty()) {
+        switch (m_type) {
+        case FieldType::Float:
+        case FieldType::Numeric:
+        case FieldType::Integer:
+        case FieldType::LargeInt: return formatNumber(v.toDouble(), displayFormat);
+        case FieldType::Date:
+        case FieldType::DateTime: return asDateTime().toString(displayFormat);
+        default: break;
+        }
+    }
+    if (m_type == FieldType::Numeric && m_scale < 0) return numberLocale().toString(v.toDouble(), 'f', -m_scale);
+    return toText(v);
+}
+
+QString Field::text() const
+{
+    if (onGetText) return onGetText(*this, false);
+    return asString();
+}
+
+}  // namespace db

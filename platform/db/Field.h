@@ -1,0 +1,82 @@
+#pragma once
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <functional>
+
+namespace db {
+
+class Query;
+
+enum class FieldType { Unknown, String, Integer, LargeInt, Float, Numeric, Date, Time, DateTime, Boolean, Memo, Blob };
+
+// A column of a dataset's current row. Values are QVariants; null is an
+// invalid/null QVariant.
+class Field {
+public:
+    Field(Query* owner, int index, QString name, FieldType type, int size = 0, int scale = 0);
+
+    Query* dataSet() const { return m_owner; }
+    int index() const { return m_index; }
+    const QString& fieldName() const { return m_name; }
+    FieldType dataType() const { return m_type; }
+    int size() const { return m_size; }
+    int scale() const { return m_scale; }
+    bool isCalculated() const { return m_calculated; }
+
+    bool required = false;
+    bool readOnly = false;
+    bool visible = true;
+    QString displayLabel;   // empty: the field name
+    QString displayFormat;  // numbers: "0.00", "#,##0.00"; dates: Qt date format
+    QString editMask;
+    int displayWidth = 0;
+
+    QVariant value() const;
+    QVariant oldValue() const;
+    bool isNull() const;
+    QString asString() const;
+    int asInteger() const;
+    qint64 asLargeInt() const;
+    double asFloat() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+    QByteArray asBytes() const;
+
+    // Setting a value runs onValidate (a refusal keeps the old value) then
+    // onChange. The dataset must be in edit or insert state.
+    void setValue(const QVariant& v);
+    void setAsString(const QString& text);  // goes through onSetText when set
+    void setAsInteger(qint64 v) { setValue(QVariant(v)); }
+    void setAsFloat(double v) { setValue(QVariant(v)); }
+    void setAsDateTime(const QDateTime& v) { setValue(QVariant(v)); }
+    void clear() { setValue(QVariant()); }
+
+    // Text for display (onGetText, else the display format) and for editing.
+    QString displayText() const;
+    QString text() const;
+    QString label() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
+
+    std::function<void(Field&)> onValidate;
+    std::function<void(Field&)> onChange;
+    std::function<QString(const Field&, bool display)> onGetText;
+    std::function<void(Field&, const QString&)> onSetText;
+
+    // Converts a variant to this field's type; throws db::Error on a bad text.
+    QVariant convert(const QVariant& v) const;
+    // Plain conversion of a value to text, as asString does.
+    static QString toText(const QVariant& v);
+
+private:
+    friend class Query;
+    Query* m_owner;
+    int m_index;
+    QString m_name;
+    FieldType m_type;
+    int m_size;
+    int m_scale;
+    bool m_calculated = false;
+};
+
+}  // namespace db

@@ -1,0 +1,582 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+
+namespace db {
+
+Query::Query(QObject* parent) : QObject(parent) {}
+
+Query::Query(Database* db, Transaction* tr, QObject* parent) : QObject(parent)
+{
+    setDatabase(db);
+    setTransaction(tr);
+}
+
+Query::~Query()
+{
+    m_stmt.reset();
+    if (m_tr) m_tr->unregisterQuery(this);
+    if (m_master) QObject::disconnect(m_master, nullptr, this, nullptr);
+    for (DataSource* ds : m_sources) ds->setDataSet(nullptr);
+}
+
+void Query::setDatabase(Database* db)
+{
+    if (active()) close();
+    m_db = db;
+}
+
+void Query::setTransaction(Transaction* tr)
+{
+    if (active()) close();
+    if (m_tr) m_tr->unregisterQuery(this);
+    m_tr = tr;
+    if (m_tr) m_tr->registerQuery(this);
+}
+
+Transaction* Query::transaction() const { return m_tr; }
+
+void Query::setSql(const QString& text) { m_sql = text.split('\n'); }
+
+void Query::setSqlLine(int n, const QString& line)
+{
+    while (m_sql.size() <= n) m_sql.append(QString());
+    m_sql[n] = line;
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    const QString key = name.toUpper();
+    for (auto& p : m_params)
+        if (p.first == key) {
+            p.second = value;
+            return;
+        }
+    m_params.emplace_back(key, value);
+}
+
+QVariant Query::param(const QString& name) const { return resolveParam(name.toUpper()); }
+
+QStringList Query::paramNames()
+{
+    QStringList names;
+    parseParams(m_sql.join('\n'), &names);
+    names.removeDuplicates();
+    return names;
+}
+
+QVariant Query::resolveParam(const QString& key) const
+{
+    for (const auto& p : m_params)
+        if (p.first == key) return p.second;
+    if (m_master && m_master->dataSet() && m_master->dataSet()->active())
+        if (Field* f = m_master->dataSet()->findField(key)) return f->value();
+    return QVariant();
+}
+
+void Query::setMasterSource(DataSource* master)
+{
+    if (m_master) QObject::disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    if (m_master) {
+        QObject::connect(m_master, &DataSource::recordChanged, this, [this] { masterChanged(); });
+        QObject::connect(m_master, &DataSource::stateChanged, this, [this] {
+            if (m_master->dataSet() && !m_master->dataSet()->active() && active()) close();
+        });
+    }
+}
+
+void Query::masterChanged()
+{
+    if (!active()) return;
+    Query* m = m_master->dataSet();
+    // A master in insert state has no row yet: the detail shows nothing new.
+    if (m && m->state() == State::Insert) return;
+    close();
+    open();
+}
+
+void Query::bindParams(Statement& st)
+{
+    const QStringList& names = st.paramNames();
+    for (int i = 0; i < names.size(); ++i) st.setParam(i, resolveParam(names[i]));
+}
+
+Field* Query::addField(const QString& name)
+{
+    if (Field* f = findField(name)) return f;
+    for (auto& f : m_unbound)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    m_unbound.push_back(std::make_unique<Field>(this, -1, name.toUpper(), FieldType::Unknown));
+    return m_unbound.back().get();
+}
+
+Field* Query::addCalculatedField(const QString& name, FieldType type, int size)
+{
+    Field* f = addField(name);
+    f->m_type = type;
+    f->m_size = size;
+    f->m_calculated = true;
+    return f;
+}
+
+void Query::open()
+{
+    if (active()) return;
+    if (!m_db) throw Error(QStringLiteral("Consulta sem banco de dados"));
+    if (beforeOpen) beforeOpen(*this);
+    m_db->ensureConnected();
+    if (!m_tr) setTransaction(m_db->defaultTransaction());
+
+    auto st = std::make_unique<Statement>(m_db, m_tr, m_sql.join('\n'));
+    if (!st->hasOutput()) throw Error(QStringLiteral("O comando não retorna registros"));
+    bindParams(*st);
+    st->execute();
+
+    // Bind columns to fields, keeping the field objects (and the rules hung on
+    // them) from one opening to the next.
+    std::vector<std::unique_ptr<Field>> pool;
+    for (auto& f : m_fields) pool.push_back(std::move(f));
+    for (auto& f : m_unbound) pool.push_back(std::move(f));
+    m_fields.clear();
+    m_unbound.clear();
+    auto take = [&pool](const QString& name) -> std::unique_ptr<Field> {
+        for (auto& f : pool)
+            if (f && f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return std::move(f);
+        return nullptr;
+    };
+    const auto& cols = st->columns();
+    m_columnCount = static_cast<int>(cols.size());
+    for (int i = 0; i < m_columnCount; ++i) {
+        const ColumnInfo& c = cols[static_cast<size_t>(i)];
+        std::unique_ptr<Field> f = take(c.name);
+        if (f && f->m_calculated) {
+            m_unbound.push_back(std::move(f));   // a calculated field shadowed by a column
+            f = nullptr;
+        }
+        if (!f) f = std::make_unique<Field>(this, i, c.name, c.type);
+        f->m_index = i;
+        f->m_type = c.type;
+        f->m_size = c.type == FieldType::String ? static_cast<int>(c.length / 4) : static_cast<int>(c.length);
+        f->m_scale = c.scale;
+        m_fields.push_back(std::move(f));
+    }
+    int next = m_columnCount;
+    for (auto& f : pool) {
+        if (!f) continue;
+        if (f->m_calculated) {
+            f->m_index = next++;
+            m_fields.push_back(std::move(f));
+        } else {
+            f->m_index = -1;
+            m_unbound.push_back(std::move(f));
+        }
+    }
+
+    m_stmt = std::move(st);
+    m_rows.clear();
+    m_editing = false;
+    m_cursorDone = false;
+    m_state = State::Browse;
+    fetchMore();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    if (afterOpen) afterOpen(*this);
+    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    notifyStateChanged();
+    notifyRecordChanged();
+    if (afterScroll) afterScroll(*this);
+}
+
+void Query::close()
+{
+    if (!active()) return;
+    if (beforeClose) beforeClose(*this);
+    m_stmt.reset();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_editing = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_cursorDone = true;
+    m_state = State::Inactive;
+    if (afterClose) afterClose(*this);
+    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    notifyStateChanged();
+    notifyRecordChanged();
+}
+
+int Query::execSQL()
+{
+    if (!m_db) throw Error(QStringLiteral("Comando sem banco de dados"));
+    m_db->ensureConnected();
+    if (!m_tr) setTransaction(m_db->defaultTransaction());
+    Statement st(m_db, m_tr, m_sql.join('\n'));
+    bindParams(st);
+    st.execute();
+    m_rowsAffected = st.affectedRows();
+    return m_rowsAffected;
+}
+
+bool Query::fetchMore()
+{
+    if (m_cursorDone || !m_stmt) return false;
+    const int n = std::max(1, batchSize);
+    const size_t before = m_rows.size();
+    m_rows.reserve(before + static_cast<size_t>(n));
+    const size_t width = static_cast<size_t>(m_columnCount) + (m_fields.size() - static_cast<size_t>(m_columnCount));
+    for (int i = 0; i < n; ++i) {
+        if (!m_stmt->fetch()) {
+            m_cursorDone = true;
+            break;
+        }
+        m_rows.emplace_back();
+        Row& r = m_rows.back();
+        m_stmt->values(r.values);
+        r.values.resize(width);
+        if (onCalcFields) calculate(r);
+    }
+    if (m_cursorDone) m_stmt->closeCursor();
+    return m_rows.size() > before;
+}
+
+void Query::ensureFetched(int index)
+{
+    while (static_cast<int>(m_rows.size()) <= index && fetchMore()) {
+    }
+}
+
+void Query::calculate(Row& row)
+{
+    if (!onCalcFields) return;
+    Row* saved = m_viewRow;
+    m_viewRow = &row;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_viewRow = saved;
+        throw;
+    }
+    m_viewRow = saved;
+}
+
+const QVariant& Query::currentValue(int index) const
+{
+    static const QVariant null;
+    const Row* r = m_viewRow;
+    if (!r) {
+        if (m_editing) r = &m_editRow;
+        else if (m_current >= 0 && m_current < static_cast<int>(m_rows.size())) r = &m_rows[static_cast<size_t>(m_current)];
+    }
+    if (!r || index >= static_cast<int>(r->values.size())) return null;
+    return r->values[static_cast<size_t>(index)];
+}
+
+QVariant Query::currentOldValue(int index) const
+{
+    if (m_editing && m_state == State::Edit && index < static_cast<int>(m_oldRow.values.size()))
+        return m_oldRow.values[static_cast<size_t>(index)];
+    if (m_editing) return QVariant();
+    return currentValue(index);
+}
+
+void Query::writeFieldValue(Field& f, const QVariant& v)
+{
+    if (m_viewRow && f.isCalculated()) {
+        m_viewRow->values[static_cast<size_t>(f.index())] = v;
+        return;
+    }
+    throw Error(QStringLiteral("Conjunto de dados não está em modo de edição ou inclusão"));
+}
+
+void Query::setState(State s)
+{
+    if (m_state == s) return;
+    m_state = s;
+    notifyStateChanged();
+}
+
+void Query::notifyRecordChanged()
+{
+    if (m_disabled) {
+        m_pendingNotify = true;
+        return;
+    }
+    for (DataSource* ds : m_sources) ds->emitRecordChanged();
+}
+
+void Query::notifyFieldChanged(Field* f)
+{
+    if (m_disabled) {
+        m_pendingNotify = true;
+        return;
+    }
+    for (DataSource* ds : m_sources) ds->emitFieldChanged(f);
+}
+
+void Query::notifyStateChanged()
+{
+    if (m_disabled) {
+        m_pendingNotify = true;
+        return;
+    }
+    for (DataSource* ds : m_sources) ds->emitStateChanged();
+}
+
+void Query::enableControls()
+{
+    if (m_disabled > 0 && --m_disabled == 0 && m_pendingNotify) {
+        m_pendingNotify = false;
+        for (DataSource* ds : m_sources) {
+            ds->emitLayoutChanged();
+            ds->emitStateChanged();
+            ds->emitRecordChanged();
+        }
+    }
+}
+
+void Query::attachSource(DataSource* ds)
+{
+    if (!m_sources.contains(ds)) m_sources.append(ds);
+}
+
+void Query::detachSource(DataSource* ds) { m_sources.removeAll(ds); }
+
+void Query::moveTo(int index)
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    checkBrowseMode();
+    if (beforeScroll) beforeScroll(*this);
+    m_current = index;
+    notifyRecordChanged();
+    if (afterScroll) afterScroll(*this);
+}
+
+void Query::first()
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    moveTo(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Query::last()
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    checkBrowseMode();
+    while (fetchMore()) {
+    }
+    moveTo(static_cast<int>(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void Query::next()
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    checkBrowseMode();
+    ensureFetched(m_current + 1);
+    if (m_current + 1 < static_cast<int>(m_rows.size())) {
+        moveTo(m_current + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void Query::prior()
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    checkBrowseMode();
+    if (m_current > 0) {
+        moveTo(m_current - 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+int Query::moveBy(int distance)
+{
+    int moved = 0;
+    for (; distance > 0 && !eof(); --distance) {
+        const int before = m_current;
+        next();
+        if (m_current != before) ++moved;
+    }
+    for (; distance < 0 && !bof(); ++distance) {
+        const int before = m_current;
+        prior();
+        if (m_current != before) --moved;
+    }
+    return moved;
+}
+
+bool Query::isEmpty()
+{
+    return !active() || (m_rows.empty() && !fetchMore());
+}
+
+void Query::setRecNo(int n)
+{
+    if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    ensureFetched(n);
+    if (n < 0 || n >= static_cast<int>(m_rows.size())) return;
+    if (n == m_current) return;
+    moveTo(n);
+    m_bof = n == 0;
+    m_eof = false;
+}
+
+int Query::recordCount()
+{
+    if (!active()) return 0;
+    while (fetchMore()) {
+    }
+    return static_cast<int>(m_rows.size());
+}
+
+Field* Query::findField(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field* Query::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name)) return f;
+    throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name));
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields) names << f->fieldName();
+    return names;
+}
+
+QVariant Query::valueAt(int row, int fieldIndex)
+{
+    if (row == m_current && m_editing) return m_editRow.values[static_cast<size_t>(fieldIndex)];
+    ensureFetched(row);
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return QVariant();
+    return m_rows[static_cast<size_t>(row)].values[static_cast<size_t>(fieldIndex)];
+}
+
+QString Query::displayTextAt(int row, int fieldIndex)
+{
+    if (row != m_current || !m_editing) ensureFetched(row);
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return QString();
+    Row* r = (row == m_current && m_editing) ? &m_editRow : &m_rows[static_cast<size_t>(row)];
+    Row* saved = m_viewRow;
+    m_viewRow = r;
+    QString text;
+    try {
+        text = m_fields[static_cast<size_t>(fieldIndex)]->displayText();
+    } catch (...) {
+        m_viewRow = saved;
+        throw;
+    }
+    m_viewRow = saved;
+    return text;
+}
+
+static bool sameValue(const QVariant& a, const QVariant& b, int options)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    const bool aText = a.typeId() == QMetaType::QString, bText = b.typeId() == QMetaType::QString;
+    if (aText || bText) {
+        const QString sa = Field::toText(a), sb = Field::toText(b);
+        const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (options & PartialKey) return sa.startsWith(sb, cs);
+        return sa.compare(sb, cs) == 0;
+    }
+    const auto numeric = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::UInt:
+        case QMetaType::ULongLong: case QMetaType::Float: return true;
+        default: return false;
+        }
+    };
+    if (numeric(a) && numeric(b)) return a.toDouble() == b.toDouble();
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate) {
+        const QDate da = a.typeId() == QMetaType::QDateTime ? a.toDateTime().date() : a.toDate();
+        const QDate dbb = b.typeId() == QMetaType::QDateTime ? b.toDateTime().date() : b.toDate();
+        return da == dbb;
+    }
+    return a == b;
+}
+
+static std::vector<int> fieldIndexes(const Query& q, const QString& fields)
+{
+    std::vector<int> idx;
+    for (const QString& name : fields.split(';', Qt::SkipEmptyParts)) idx.push_back(q.fieldByName(name.trimmed())->index());
+    return idx;
+}
+
+bool Query::locate(const QString& fields, const QVariantList& values, int options)
+{
+    if (!active()) return false;
+    checkBrowseMode();
+    const std::vector<int> idx = fieldIndexes(*this, fields);
+    if (static_cast<int>(idx.size()) != values.size()) throw Error(QStringLiteral("Número de valores não confere com os campos"));
+    for (int r = 0;; ++r) {
+        ensureFetched(r);
+        if (r >= static_cast<int>(m_rows.size())) return false;
+        const Row& row = m_rows[static_cast<size_t>(r)];
+        bool match = true;
+        for (size_t k = 0; k < idx.size() && match; ++k)
+            match = sameValue(row.values[static_cast<size_t>(idx[k])], values[static_cast<int>(k)], options);
+        if (match) {
+            if (r != m_current) moveTo(r);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+}
+
+QVariant Query::lookup(const QString& keys, const QVariantList& values, const QString& resultField)
+{
+    if (!active()) return QVariant();
+    const std::vector<int> idx = fieldIndexes(*this, keys);
+    const int result = fieldByName(resultField)->index();
+    for (int r = 0;; ++r) {
+        ensureFetched(r);
+        if (r >= static_cast<int>(m_rows.size())) return QVariant();
+        const Row& row = m_rows[static_cast<size_t>(r)];
+        bool match = true;
+        for (size_t k = 0; k < idx.size() && match; ++k)
+            match = sameValue(row.values[static_cast<size_t>(idx[k])], values[static_cast<int>(k)], 0);
+        if (match) return row.values[static_cast<size_t>(result)];
+    }
+}
+
+Bookmark Query::bookmark() const
+{
+    Bookmark b;
+    b.index = m_current;
+    if (m_current >= 0 && !keyFields.isEmpty())
+        for (const QString& name : keyFields.split(';', Qt::SkipEmptyParts))
+            if (Field* f = findField(name.trimmed())) b.keys << f->value();
+    return b;
+}
+
+void Query::gotoBookmark(const Bookmark& b)
+{
+    if (!b.valid() || !active()) return;
+    if (!b.keys.isEmpty() && locate(keyFields, b.keys)) return;
+    ensureFetched(b.index);
+    const int n = std::min(b.index, static_cast<int>(m_rows.size()) - 1);
+    if (n >= 0 && n != m_current) moveTo(n);
+    m_bof = n <= 0;
+    m_eof = m_rows.empty();
+}
+
+}  // namespace db

@@ -1,0 +1,183 @@
+#pragma once
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/Field.h"
+
+namespace db {
+
+class Database;
+class DataSource;
+class Statement;
+class Transaction;
+
+enum class State { Inactive, Browse, Edit, Insert };
+
+// Position of a row that survives closing and reopening: the key values when
+// the dataset knows its key fields, else the row number.
+struct Bookmark {
+    int index = -1;
+    QVariantList keys;
+    bool valid() const { return index >= 0; }
+};
+
+enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+
+// A read-only dataset over a SELECT (or an EXECUTE PROCEDURE with outputs).
+// The SQL is a list of lines so callers can replace one and reopen. Named
+// parameters (:NAME) are bound positionally underneath. Rows are fetched on
+// demand in batches and kept in a buffer.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr);
+    Query(Database* db, Transaction* tr, QObject* parent = nullptr);
+    ~Query() override;
+
+    void setDatabase(Database* db);
+    Database* database() const { return m_db; }
+    void setTransaction(Transaction* tr);
+    Transaction* transaction() const;
+
+    QStringList& sql() { return m_sql; }
+    const QStringList& sql() const { return m_sql; }
+    void setSql(const QString& text);
+    void setSql(const QStringList& lines) { m_sql = lines; }
+    // Replaces line n (from 0), padding with empty lines when the text is shorter.
+    void setSqlLine(int n, const QString& line);
+
+    // Parameters by name. A master data source feeds parameters of the same
+    // name from its current row when they are not set here.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    void clearParams() { m_params.clear(); }
+    QStringList paramNames();
+
+    void setMasterSource(DataSource* master);
+    DataSource* masterSource() const { return m_master; }
+
+    // Key fields, separated by ';', used by bookmarks and refresh.
+    QString keyFields;
+    // Rows fetched per batch.
+    int batchSize = 64;
+
+    void open();
+    void close();
+    bool active() const { return m_state != State::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    State state() const { return m_state; }
+    // Runs a statement that returns no rows; returns the rows it affected.
+    int execSQL();
+    int rowsAffected() const { return m_rowsAffected; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty();
+    int recNo() const { return m_current; }   // 0-based; -1 on an empty dataset
+    void setRecNo(int n);
+    // Fetches every row.
+    int recordCount();
+    int fetchedCount() const { return static_cast<int>(m_rows.size()); }
+    bool allFetched() const { return m_cursorDone; }
+    // Fetches one more batch; false when none is left.
+    bool fetchMore();
+
+    Field* findField(const QString& name) const;
+    Field* fieldByName(const QString& name) const;   // throws db::Error when absent
+    Field* field(int i) const { return m_fields[i].get(); }
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    QStringList fieldNames() const;
+    // Value of a field at a row (for grids), fetching up to it when needed.
+    QVariant valueAt(int row, int fieldIndex);
+    QString displayTextAt(int row, int fieldIndex);
+
+    // Calculated fields are declared before the dataset is opened and filled
+    // by onCalcFields for every row read.
+    Field* addCalculatedField(const QString& name, FieldType type, int size = 0);
+    // Declares a field before opening so that rules can hang on it; opening
+    // binds it to the column of the same name.
+    Field* addField(const QString& name);
+    // Posts a pending edit before the dataset moves (editable datasets).
+    virtual void checkBrowseMode() {}
+
+    bool locate(const QString& fields, const QVariantList& values, int options = 0);
+    QVariant lookup(const QString& keyFields, const QVariantList& keys, const QString& resultField);
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark& b) const { return b.valid(); }
+    void gotoBookmark(const Bookmark& b);
+
+    // Notifications to data sources are held while disabled (nesting counts).
+    void disableControls() { ++m_disabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+    std::function<void(Query&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Query&)> beforeScroll, afterScroll;
+    std::function<void(Query&)> onCalcFields;
+
+    // Internal: data sources register themselves.
+    void attachSource(DataSource* ds);
+    void detachSource(DataSource* ds);
+
+protected:
+    friend class Field;
+    friend class Transaction;
+    struct Row {
+        std::vector<QVariant> values;
+    };
+
+    // Current-row access for fields.
+    const QVariant& currentValue(int index) const;
+    QVariant currentOldValue(int index) const;
+    virtual void writeFieldValue(Field& f, const QVariant& v);
+
+    void setState(State s);
+    void notifyRecordChanged();
+    void notifyFieldChanged(Field* f);
+    void notifyStateChanged();
+    void moveTo(int index);
+    void ensureFetched(int index);
+    void calculate(Row& row);
+    void bindParams(Statement& st);
+    QVariant resolveParam(const QString& name) const;
+    void masterChanged();
+
+    std::vector<Row>& rows() { return m_rows; }
+    int& current() { return m_current; }
+    Row m_editRow;          // edit buffer in edit and insert state
+    Row m_oldRow;           // the row as read, during an edit
+    bool m_editing = false; // m_editRow is the current row
+
+    Database* m_db = nullptr;
+    Transaction* m_tr = nullptr;
+    QStringList m_sql;
+    std::vector<std::pair<QString, QVariant>> m_params;
+    DataSource* m_master = nullptr;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    bool m_bof = true, m_eof = true;
+    bool m_cursorDone = true;
+    State m_state = State::Inactive;
+    int m_rowsAffected = 0;
+    int m_disabled = 0;
+    bool m_pendingNotify = false;
+    std::unique_ptr<Statement> m_stmt;
+    QList<DataSource*> m_sources;
+    std::vector<std::unique_ptr<Field>> m_unbound;   // declared, not in the result
+    Row* m_viewRow = nullptr;   // row that field reads refer to while calculating or painting
+    int m_columnCount = 0;
+};
+
+}  // namespace db

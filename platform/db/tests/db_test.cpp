@@ -1,0 +1,374 @@
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Script.h"
+#include "platform/db/Statement.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace db;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE GENERATOR GEN_PAC;
+CREATE TABLE PAC (
+  CODIGO INTEGER NOT NULL PRIMARY KEY,
+  NOME VARCHAR(40) NOT NULL,
+  SEXO CHAR(1),
+  NASC DATE,
+  HORA TIME,
+  ENTRADA TIMESTAMP,
+  VALOR NUMERIC(15,2),
+  PESO DOUBLE PRECISION,
+  GRANDE BIGINT,
+  ATIVO BOOLEAN,
+  OBS BLOB SUB_TYPE 1,
+  FOTO BLOB SUB_TYPE 0
+);
+CREATE TABLE ITEM (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  CODIGO INTEGER NOT NULL REFERENCES PAC(CODIGO),
+  DESCR VARCHAR(20)
+);
+SET TERM ^ ;
+CREATE PROCEDURE DOBRO (X INTEGER) RETURNS (Y INTEGER) AS
+BEGIN
+  Y = X * 2; -- a comment with ; inside
+END^
+SET TERM ; ^
+INSERT INTO PAC (CODIGO, NOME) VALUES (1, 'Ana; ''Maria''');
+SET GENERATOR GEN_PAC TO 1;
+)";
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override { d = tav::test::scratchDatabase(kSchema); }
+    std::unique_ptr<Database> d;
+
+    void fill(int n)
+    {
+        DataSet ds(d.get(), d->defaultTransaction());
+        ds.setSql("SELECT * FROM ITEM");
+        for (int i = 1; i <= n; ++i)
+            d->executeImmediate(QStringLiteral("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (%1, 1, 'item %1')").arg(i));
+        d->defaultTransaction()->commit();
+    }
+};
+
+TEST_F(DbTest, ScriptKeepsTerminatorsInsideLiteralsAndBodies)
+{
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT NOME FROM PAC WHERE CODIGO = 1");
+    q.open();
+    EXPECT_EQ(q.fieldByName("nome")->asString(), "Ana; 'Maria'");
+    Query p(d.get(), d->defaultTransaction());
+    p.setSql("EXECUTE PROCEDURE DOBRO(:X)");
+    p.setParam("x", 21);
+    p.open();
+    EXPECT_EQ(p.fieldByName("Y")->asInteger(), 42);
+}
+
+TEST_F(DbTest, OpeningFetchesOnlyTheFirstBatchAndNavigationFetchesOnDemand)
+{
+    fill(500);
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT ID, DESCR FROM ITEM ORDER BY ID");
+    q.batchSize = 50;
+    q.open();
+    EXPECT_EQ(q.fetchedCount(), 50);
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    int n = 0;
+    for (q.first(); !q.eof(); q.next()) ++n;
+    EXPECT_EQ(n, 500);
+    EXPECT_EQ(q.fieldByName("ID")->asInteger(), 500);   // Next at the end stays on the last row
+    q.prior();
+    EXPECT_EQ(q.fieldByName("ID")->asInteger(), 499);
+    q.first();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recordCount(), 500);
+    EXPECT_TRUE(q.locate("DESCR", {"ITEM 42"}, CaseInsensitive));
+    EXPECT_EQ(q.fieldByName("ID")->asInteger(), 42);
+    EXPECT_FALSE(q.locate("DESCR", {"ITEM 42"}));
+}
+
+TEST_F(DbTest, ValuesRoundTripThroughParametersAndFields)
+{
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT * FROM PAC WHERE CODIGO = :CODIGO");
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME, SEXO, NASC, HORA, ENTRADA, VALOR, PESO, GRANDE, ATIVO, OBS, FOTO) "
+                    "VALUES (:CODIGO, :NOME, :SEXO, :NASC, :HORA, :ENTRADA, :VALOR, :PESO, :GRANDE, :ATIVO, :OBS, :FOTO)");
+    ds.setParam("CODIGO", 2);
+    ds.open();
+    EXPECT_TRUE(ds.isEmpty());
+    ds.append();
+    const QDateTime entrada(QDate(2026, 3, 1), QTime(14, 30, 15, 250));
+    QByteArray foto(70000, '\0');
+    for (int i = 0; i < foto.size(); ++i) foto[i] = static_cast<char>(i * 7);
+    ds.fieldByName("CODIGO")->setValue(2);
+    ds.fieldByName("NOME")->setAsString("José da Conceição");
+    ds.fieldByName("SEXO")->setAsString("M");
+    ds.fieldByName("NASC")->setAsString("29/02/2000");
+    ds.fieldByName("HORA")->setAsString("07:45");
+    ds.fieldByName("ENTRADA")->setValue(entrada);
+    ds.fieldByName("VALOR")->setAsString("1.234,565");
+    ds.fieldByName("PESO")->setValue(72.25);
+    ds.fieldByName("GRANDE")->setValue(Q_INT64_C(9000000000));
+    ds.fieldByName("ATIVO")->setValue(true);
+    ds.fieldByName("OBS")->setAsString(QString(40000, QChar(0x00E7)));
+    ds.fieldByName("FOTO")->setValue(foto);
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    ds.close();
+    ds.open();
+    ASSERT_FALSE(ds.isEmpty());
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "José da Conceição");
+    EXPECT_EQ(ds.fieldByName("SEXO")->asString(), "M");
+    EXPECT_EQ(ds.fieldByName("NASC")->asDate(), QDate(2000, 2, 29));
+    EXPECT_EQ(ds.fieldByName("HORA")->value().toTime(), QTime(7, 45));
+    EXPECT_EQ(ds.fieldByName("ENTRADA")->asDateTime(), entrada);
+    EXPECT_DOUBLE_EQ(ds.fieldByName("VALOR")->asFloat(), 1234.57);  // the server rounds to the scale
+    EXPECT_EQ(ds.fieldByName("VALOR")->dataType(), FieldType::Numeric);
+    EXPECT_DOUBLE_EQ(ds.fieldByName("PESO")->asFloat(), 72.25);
+    EXPECT_EQ(ds.fieldByName("GRANDE")->asLargeInt(), Q_INT64_C(9000000000));
+    EXPECT_TRUE(ds.fieldByName("ATIVO")->asBoolean());
+    EXPECT_EQ(ds.fieldByName("OBS")->asString(), QString(40000, QChar(0x00E7)));
+    EXPECT_EQ(ds.fieldByName("FOTO")->asBytes(), foto);
+}
+
+TEST_F(DbTest, NamedParametersSkipLiteralsAndRepeat)
+{
+    QStringList names;
+    const QString out = parseParams("SELECT ':X' , \":Y\" FROM T -- :Z\nWHERE A = :A OR B = :a /* :C */", &names);
+    EXPECT_EQ(names, QStringList({"A", "A"}));
+    EXPECT_TRUE(out.contains("A = ? OR B = ?"));
+    EXPECT_TRUE(out.contains("':X'"));
+
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT COUNT(*) FROM PAC WHERE CODIGO = :C OR CODIGO = :C + 1");
+    q.setParam("C", 0);
+    q.open();
+    EXPECT_EQ(q.field(0)->asInteger(), 1);
+}
+
+TEST_F(DbTest, DetailFollowsMasterRow)
+{
+    fill(3);
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    d->executeImmediate("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (10, 2, 'de B')");
+    Query master(d.get(), d->defaultTransaction());
+    master.setSql("SELECT CODIGO FROM PAC ORDER BY CODIGO");
+    DataSource src(&master);
+    Query detail(d.get(), d->defaultTransaction());
+    detail.setSql("SELECT * FROM ITEM WHERE CODIGO = :CODIGO");
+    detail.setMasterSource(&src);
+    master.open();
+    detail.open();
+    EXPECT_EQ(detail.recordCount(), 3);
+    master.next();
+    EXPECT_EQ(detail.recordCount(), 1);
+    EXPECT_EQ(detail.fieldByName("DESCR")->asString(), "de B");
+    master.close();
+    EXPECT_FALSE(detail.active());
+}
+
+TEST_F(DbTest, EditingRunsRulesAndWritesThroughItsStatements)
+{
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME, SEXO FROM PAC ORDER BY CODIGO");
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME, SEXO) VALUES (:CODIGO, :NOME, :SEXO)");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME, SEXO = :SEXO WHERE CODIGO = :OLD_CODIGO");
+    ds.setDeleteSql("DELETE FROM PAC WHERE CODIGO = :OLD_CODIGO");
+    ds.setRefreshSql("SELECT CODIGO, NOME, SEXO FROM PAC WHERE CODIGO = :CODIGO");
+    ds.generatorField = {"CODIGO", "GEN_PAC", 1, DataSet::GeneratorField::Apply::OnPost};
+    ds.keyFields = "CODIGO";
+    Field* sexo = ds.addField("SEXO");
+    sexo->onValidate = [](Field& f) {
+        if (f.asString() != "M" && f.asString() != "F") db::abort();
+    };
+    QStringList events;
+    ds.beforePost = [&](DataSet&) { events << "beforePost"; };
+    ds.afterPost = [&](DataSet&) { events << "afterPost"; };
+    ds.onNewRecord = [&](DataSet& s) { events << "newRecord"; s.fieldByName("SEXO")->setValue("F"); };
+    ds.open();
+
+    ds.append();
+    EXPECT_EQ(ds.state(), State::Insert);
+    EXPECT_EQ(ds.fieldByName("SEXO")->asString(), "F");
+    EXPECT_THROW(ds.fieldByName("SEXO")->setValue("X"), Abort);
+    EXPECT_EQ(ds.fieldByName("SEXO")->asString(), "F");   // refused value not kept
+    ds.fieldByName("NOME")->setValue("Bia");
+    ds.post();
+    EXPECT_EQ(events, QStringList({"newRecord", "beforePost", "afterPost"}));
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), d->currentValue("GEN_PAC"));
+    const int novo = ds.fieldByName("CODIGO")->asInteger();
+
+    ds.edit();
+    ds.fieldByName("NOME")->setValue("Beatriz");
+    EXPECT_EQ(ds.fieldByName("NOME")->oldValue().toString(), "Bia");
+    ds.post();
+    Query check(d.get(), d->defaultTransaction());
+    check.setSql("SELECT NOME FROM PAC WHERE CODIGO = :C");
+    check.setParam("C", novo);
+    check.open();
+    EXPECT_EQ(check.field(0)->asString(), "Beatriz");
+    check.close();
+
+    ds.edit();
+    ds.fieldByName("NOME")->setValue("Outro");
+    ds.cancel();
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "Beatriz");
+
+    ds.append();
+    ds.cancel();
+    EXPECT_EQ(ds.recordCount(), 2);
+
+    ASSERT_TRUE(ds.locate("CODIGO", {novo}));
+    ds.remove();
+    EXPECT_EQ(ds.recordCount(), 1);
+    check.open();
+    EXPECT_TRUE(check.isEmpty());
+}
+
+TEST_F(DbTest, RequiredFieldAndFailedPostKeepTheEdit)
+{
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME FROM PAC");
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
+    ds.open();
+    ds.addField("NOME")->required = true;
+    ds.append();
+    ds.fieldByName("CODIGO")->setValue(1);
+    EXPECT_THROW(ds.post(), Error);
+    ds.fieldByName("NOME")->setValue("Dup");
+    try {
+        ds.post();
+        FAIL() << "duplicate key accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.status(), 335544665);
+    }
+    EXPECT_EQ(ds.state(), State::Insert);
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "Dup");
+}
+
+TEST_F(DbTest, CalculatedFieldsAreFilledPerRow)
+{
+    fill(3);
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT ID FROM ITEM ORDER BY ID");
+    q.addCalculatedField("DOBRO", FieldType::Integer);
+    q.onCalcFields = [](Query& s) { s.fieldByName("DOBRO")->setValue(s.fieldByName("ID")->asInteger() * 2); };
+    q.open();
+    q.last();
+    EXPECT_EQ(q.fieldByName("DOBRO")->asInteger(), 6);
+    EXPECT_EQ(q.displayTextAt(0, q.fieldByName("DOBRO")->index()), "2");
+}
+
+TEST_F(DbTest, HardCommitClosesDatasetsRetainingKeepsThem)
+{
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT * FROM PAC");
+    q.open();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_TRUE(q.active());
+    d->defaultTransaction()->commit();
+    EXPECT_FALSE(q.active());
+}
+
+TEST_F(DbTest, BookmarkByKeySurvivesReopen)
+{
+    fill(10);
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT ID FROM ITEM ORDER BY ID DESC");
+    q.keyFields = "ID";
+    q.open();
+    q.locate("ID", {4});
+    const Bookmark b = q.bookmark();
+    d->executeImmediate("INSERT INTO ITEM (ID, CODIGO) VALUES (99, 1)");
+    q.close();
+    q.open();
+    q.gotoBookmark(b);
+    EXPECT_EQ(q.fieldByName("ID")->asInteger(), 4);
+}
+
+TEST_F(DbTest, GeneratorsAndTheirNames)
+{
+    EXPECT_EQ(d->nextValue("GEN_PAC"), 2);
+    EXPECT_EQ(d->nextValue("GEN_PAC", 5), 7);
+    EXPECT_EQ(d->currentValue("GEN_PAC"), 7);
+    EXPECT_THROW(d->nextValue("GEN_PAC, 1) FROM RDB$DATABASE --"), Error);
+}
+
+TEST_F(DbTest, ServerErrorsCarryTheirStatusAndLines)
+{
+    struct Case {
+        const char* sql;
+        qint64 status;
+        const char* line;
+    } cases[] = {
+        {"INSERT INTO PAC (CODIGO, NOME) VALUES (1, 'x')", 335544665, "violation of PRIMARY or UNIQUE KEY"},
+        {"INSERT INTO PAC (CODIGO) VALUES (5)", 335544347, "validation error for column"},
+        {"INSERT INTO ITEM (ID, CODIGO) VALUES (1, 777)", 335544466, "FOREIGN KEY"},
+        {"SELECT * FROM NAO_EXISTE", 335544569, "Table unknown"},
+        {"INSERT INTO PAC (CODIGO, NOME) VALUES (9, 'abc', 1)", 335544569, "Dynamic SQL Error"},
+        {"INSERT INTO PAC (CODIGO, NOME) VALUES (9, '01234567890123456789012345678901234567890123')", 335544321, "string"},
+    };
+    for (const Case& c : cases) {
+        try {
+            d->executeImmediate(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.status(), c.status) << c.sql << "\n" << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.line)) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(DbTest, RowHeldByAnotherAttachmentFailsAtOnceNamingItsTransaction)
+{
+    d->defaultTransaction()->commit();
+    Database other;
+    other.setDatabaseName(d->databaseName());
+    other.setUserName("SYSDBA");
+    other.executeImmediate("UPDATE PAC SET NOME = 'outro' WHERE CODIGO = 1");
+    try {
+        d->executeImmediate("UPDATE PAC SET NOME = 'meu' WHERE CODIGO = 1");
+        FAIL() << "no conflict";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.hasCode(335544336) || e.hasCode(335544345)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("number is ")) << e.message().toStdString();
+    }
+    other.defaultTransaction()->rollback();
+}
+
+TEST(DbConnect, MissingDatabaseFileIsAnIoError)
+{
+    Database d;
+    d.setDatabaseName(tav::test::tempDir() + "/nao/existe.fdb");
+    d.setUserName("SYSDBA");
+    try {
+        d.connect();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.status(), 335544344);
+    }
+    EXPECT_FALSE(d.connected());
+}
+
+TEST(DbScript, SplitsAtTerminatorsOnly)
+{
+    const QStringList s = Script::split("CREATE TABLE A (X INT); /* ; */ INSERT INTO A VALUES (1) -- ;\n;"
+                                        "SET TERM !! ;\nCREATE TRIGGER T FOR A AS BEGIN X = 1; END!!\nSET TERM ; !!\nCOMMIT;");
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_EQ(s[0], "CREATE TABLE A (X INT)");
+    EXPECT_EQ(s[1], "INSERT INTO A VALUES (1)");
+    EXPECT_TRUE(s[2].endsWith("X = 1; END"));
+    EXPECT_EQ(s[3], "COMMIT");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Settings file in the Windows INI format, read and written the way the
+// Windows profile functions do: section and key names ignore case, a missing
+// file, section or key reads as the default, and every write goes to disk at
+// once so other objects (and other programs) on the same file see it.
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace os {
+
+class IniFile
+{
+public:
+    explicit IniFile(const QString& path);
+
+    QString fileName() const;
+    bool exists() const;
+
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    // A value that is not a whole decimal number reads as def.
+    int readInteger(const QString& section, const QString& key, int def) const;
+    // "0" is false, any other number is true; anything else reads as def.
+    bool readBool(const QString& section, const QString& key, bool def) const;
+
+    // Throws std::runtime_error when the file cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    // A section exists when it holds at least one key; a bare header does not count.
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    // The keys of the section, in file order and spelled as in the file.
+    QStringList readSection(const QString& section) const;
+
+    void eraseSection(const QString& section);
+    void deleteKey(const QString& section, const QString& key);
+
+private:
+    struct Line
+    {
+        QString text;   // as read, written back unchanged unless the value changes
+        QString key;    // empty for comments, blank lines and other text
+        QString value;
+    };
+    struct Section
+    {
+        QString name;   // empty for the lines before the first header
+        QString header; // the header line as read; empty for the leading lines
+        QList<Line> lines;
+    };
+    struct Stamp
+    {
+        qint64 mtimeNs = -1;
+        qint64 size = -1;
+        quint64 inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    Stamp stampOnDisk() const;
+    void refresh() const;
+    void load() const;
+    void save();
+    const Section* findSection(const QString& name) const;
+    Section* findSection(const QString& name);
+    static int findKey(const Section& section, const QString& key);
+
+    QString m_path;
+    mutable QList<Section> m_sections;
+    mutable Stamp m_stamp;
+};
+
+} // namespace os

@@ -1,0 +1,236 @@
+#include "platform/os/IniFile.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name = QStringLiteral("tav.ini")) const { return dir.filePath(name); }
+
+    void put(const QByteArray& bytes, const QString& name = QStringLiteral("tav.ini")) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QByteArray contents(const QString& name = QStringLiteral("tav.ini")) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, NamesIgnoreCaseAndSurroundingBlanks)
+{
+    put("[Banco]\nServidor=srv01\n[ Rede ]\n  Porta  =3050\n");
+    const os::IniFile ini(path());
+    struct Case { const char* section; const char* key; const char* expected; };
+    const Case cases[] = {
+        {"Banco", "Servidor", "srv01"},
+        {"BANCO", "servidor", "srv01"},
+        {"banco", "SeRvIdOr", "srv01"},
+        {"rede", "PORTA", "3050"},
+        {" Rede ", " porta ", "3050"},
+        {"Rede", "Servidor", "-"},
+        {"Banc", "Servidor", "-"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, QStringLiteral("-")), QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+}
+
+TEST_F(IniFileTest, WritingInAnotherCaseReplacesTheExistingEntry)
+{
+    put("[Banco]\nServidor=srv01\n");
+    os::IniFile ini(path());
+    ini.writeString(QStringLiteral("BANCO"), QStringLiteral("SERVIDOR"), QStringLiteral("srv02"));
+    EXPECT_EQ(contents(), QByteArray("[Banco]\nServidor=srv02\n"));
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsDefaultsAndIsNotCreated)
+{
+    os::IniFile ini(path());
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.fileName(), path());
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("b")), QString());
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("A"), QStringLiteral("b"), 7), 7);
+    EXPECT_TRUE(ini.readBool(QStringLiteral("A"), QStringLiteral("b"), true));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("A")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("b")));
+    EXPECT_TRUE(ini.readSection(QStringLiteral("A")).isEmpty());
+    ini.deleteKey(QStringLiteral("A"), QStringLiteral("b"));
+    ini.eraseSection(QStringLiteral("A"));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(IniFileTest, MissingSectionOrKeyAndEmptyValue)
+{
+    put("; comentario\n[Vazia]\n; so comentario\n[A]\nx=1\nvazio=\n");
+    const os::IniFile ini(path());
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ(ini.readString(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("d")), QStringLiteral("d"));
+    // A key that is present with nothing after '=' reads as empty, not as the default.
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("vazio"), QStringLiteral("d")), QString());
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("A"), QStringLiteral("VAZIO")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("; so comentario")));
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("a")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("Vazia")));
+    EXPECT_EQ(ini.readSection(QStringLiteral("A")), QStringList({QStringLiteral("x"), QStringLiteral("vazio")}));
+}
+
+TEST_F(IniFileTest, ValuesAreTrimmedAndKeepInnerText)
+{
+    struct Case { QByteArray line; QString expected; };
+    const Case cases[] = {
+        {"k=a=b=c", QStringLiteral("a=b=c")},
+        {"k = Password=x;Role= ", QStringLiteral("Password=x;Role=")},
+        {"k=   valor com espacos \t", QStringLiteral("valor com espacos")},
+        {"k=abc ;nao e comentario", QStringLiteral("abc ;nao e comentario")},
+        {"k=\"  entre aspas  \"", QStringLiteral("  entre aspas  ")},
+        {"k=\"so uma aspa", QStringLiteral("\"so uma aspa")},
+        {"k=C:\\Tavrolin\\dados.fdb", QStringLiteral("C:\\Tavrolin\\dados.fdb")},
+    };
+    for (const Case& c : cases) {
+        put("[S]\n" + c.line + "\n");
+        const os::IniFile ini(path());
+        EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("k")), c.expected) << c.line.constData();
+    }
+}
+
+TEST_F(IniFileTest, NumbersAndFlags)
+{
+    put("[N]\na=42\nb= -7 \nc=12abc\nd=\ne=sim\nf=0\ng=1\nh=2\n");
+    const os::IniFile ini(path());
+    struct Case { const char* key; int asInteger; bool asBool; };
+    // Defaults used below: 99 and true.
+    const Case cases[] = {
+        {"a", 42, true}, {"b", -7, true}, {"c", 99, true}, {"d", 99, true},
+        {"e", 99, true}, {"f", 0, false}, {"g", 1, true}, {"h", 2, true}, {"zz", 99, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.readInteger(QStringLiteral("N"), QString::fromLatin1(c.key), 99), c.asInteger) << c.key;
+        EXPECT_EQ(ini.readBool(QStringLiteral("N"), QString::fromLatin1(c.key), true), c.asBool) << c.key;
+    }
+    EXPECT_FALSE(ini.readBool(QStringLiteral("N"), QStringLiteral("e"), false));
+}
+
+TEST_F(IniFileTest, WritesKeepOtherSectionsOrderAndComments)
+{
+    put("; Tavrolin\r\n"
+        "[Banco]\r\n"
+        "Servidor=srv01\r\n"
+        "; caminho no servidor\r\n"
+        "Caminho=/dados/tav.fdb\r\n"
+        "\r\n"
+        "; impressoras\r\n"
+        "[Impressao]\r\n"
+        "Padrao=HP\r\n"
+        "[Rede]\r\n"
+        "Porta=3050\r\n");
+    os::IniFile ini(path());
+    ini.writeString(QStringLiteral("banco"), QStringLiteral("servidor"), QStringLiteral("srv02"));
+    ini.writeString(QStringLiteral("Banco"), QStringLiteral("Usuario"), QStringLiteral("TAV"));
+    ini.writeInteger(QStringLiteral("Rede"), QStringLiteral("Tempo"), 30);
+    ini.writeString(QStringLiteral("Nova"), QStringLiteral("Chave"), QStringLiteral("v"));
+    EXPECT_EQ(contents(), QByteArray("; Tavrolin\n"
+                                     "[Banco]\n"
+                                     "Servidor=srv02\n"
+                                     "; caminho no servidor\n"
+                                     "Caminho=/dados/tav.fdb\n"
+                                     "Usuario=TAV\n"
+                                     "\n"
+                                     "; impressoras\n"
+                                     "[Impressao]\n"
+                                     "Padrao=HP\n"
+                                     "[Rede]\n"
+                                     "Porta=3050\n"
+                                     "Tempo=30\n"
+                                     "[Nova]\n"
+                                     "Chave=v\n"));
+
+    ini.deleteKey(QStringLiteral("BANCO"), QStringLiteral("caminho"));
+    ini.eraseSection(QStringLiteral("impressao"));
+    EXPECT_EQ(contents(), QByteArray("; Tavrolin\n"
+                                     "[Banco]\n"
+                                     "Servidor=srv02\n"
+                                     "; caminho no servidor\n"
+                                     "Usuario=TAV\n"
+                                     "\n"
+                                     "; impressoras\n"
+                                     "[Rede]\n"
+                                     "Porta=3050\n"
+                                     "Tempo=30\n"
+                                     "[Nova]\n"
+                                     "Chave=v\n"));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("Impressao")));
+    EXPECT_EQ(ini.readString(QStringLiteral("Banco"), QStringLiteral("Caminho"), QStringLiteral("-")), QStringLiteral("-"));
+}
+
+TEST_F(IniFileTest, WritingCreatesTheFile)
+{
+    os::IniFile ini(path());
+    ini.writeString(QStringLiteral("Geral"), QStringLiteral("Nome"), QStringLiteral("Ação"));
+    ini.writeInteger(QStringLiteral("Geral"), QStringLiteral("N"), -3);
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ(contents(), QStringLiteral("[Geral]\nNome=Ação\nN=-3\n").toUtf8());
+}
+
+TEST_F(IniFileTest, WritingWhereNoFileCanBeMadeThrows)
+{
+    os::IniFile ini(dir.filePath(QStringLiteral("nao/existe/tav.ini")));
+    EXPECT_THROW(ini.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")), std::runtime_error);
+}
+
+TEST_F(IniFileTest, DecodesUtf8OrElseLatin1)
+{
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {
+        {"latin-1", "[Paciente]\r\nNome=Jos\xE9 Concei\xE7\xE3o\r\nCidade=S\xE3o Paulo\r\n"},
+        {"utf-8", "[Paciente]\nNome=Jos\xC3\xA9 Concei\xC3\xA7\xC3\xA3o\nCidade=S\xC3\xA3o Paulo\n"},
+        {"utf-8 with bom", "\xEF\xBB\xBF[Paciente]\nNome=Jos\xC3\xA9 Concei\xC3\xA7\xC3\xA3o\nCidade=S\xC3\xA3o Paulo"},
+    };
+    for (const Case& c : cases) {
+        put(c.bytes);
+        os::IniFile ini(path());
+        EXPECT_EQ(ini.readString(QStringLiteral("paciente"), QStringLiteral("nome")), QStringLiteral("José Conceição")) << c.what;
+        // A rewrite keeps the text and stores it as UTF-8.
+        ini.writeString(QStringLiteral("Paciente"), QStringLiteral("Leito"), QStringLiteral("12"));
+        EXPECT_EQ(contents(), QStringLiteral("[Paciente]\nNome=José Conceição\nCidade=São Paulo\nLeito=12\n").toUtf8()) << c.what;
+    }
+}
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites)
+{
+    os::IniFile a(path());
+    os::IniFile b(path());
+    a.writeString(QStringLiteral("Sessao"), QStringLiteral("Usuario"), QStringLiteral("maria"));
+    EXPECT_EQ(b.readString(QStringLiteral("sessao"), QStringLiteral("usuario")), QStringLiteral("maria"));
+
+    // b writes on top of what a wrote; a must not lose b's key on its next write.
+    b.writeString(QStringLiteral("Sessao"), QStringLiteral("Setor"), QStringLiteral("UTI"));
+    a.writeString(QStringLiteral("Sessao"), QStringLiteral("Usuario"), QStringLiteral("joao"));
+    EXPECT_EQ(a.readString(QStringLiteral("Sessao"), QStringLiteral("Setor")), QStringLiteral("UTI"));
+    EXPECT_EQ(b.readString(QStringLiteral("Sessao"), QStringLiteral("Usuario")), QStringLiteral("joao"));
+
+    b.eraseSection(QStringLiteral("Sessao"));
+    EXPECT_FALSE(a.sectionExists(QStringLiteral("Sessao")));
+
+    // A change made by another program, and the file going away.
+    put("[Sessao]\nUsuario=ana\n");
+    EXPECT_EQ(a.readString(QStringLiteral("Sessao"), QStringLiteral("Usuario")), QStringLiteral("ana"));
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_FALSE(a.valueExists(QStringLiteral("Sessao"), QStringLiteral("Usuario")));
+}
+
+} // namespace
