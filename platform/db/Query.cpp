@@ -227,7 +227,8 @@ bool Query::fetchMore()
     if (m_cursorDone || !m_stmt) return false;
     const int n = std::max(1, batchSize);
     const size_t before = m_rows.size();
-    m_rows.reserve(before + static_cast<size_t>(n));
+    // No exact reserve here: growing the buffer by one batch at a time would
+    // move every row already read on each batch (quadratic on a full read).
     const size_t width = static_cast<size_t>(m_columnCount) + (m_fields.size() - static_cast<size_t>(m_columnCount));
     for (int i = 0; i < n; ++i) {
         if (!m_stmt->fetch()) {
@@ -236,6 +237,7 @@ bool Query::fetchMore()
         }
         m_rows.emplace_back();
         Row& r = m_rows.back();
+        r.values.reserve(width);
         m_stmt->values(r.values);
         r.values.resize(width);
         if (onCalcFields) calculate(r);

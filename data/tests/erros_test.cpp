@@ -1,0 +1,207 @@
+#include "data/tests/DataFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::ScriptedMessages;
+using ui::Answer;
+using ui::MsgKind;
+
+namespace {
+
+class ErrosTest : public ProgramaFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramaFixture::SetUp();
+        arquivo = tav::test::freshDatabaseFile();
+        escreve("config.ini", "[sgbd]\nusuario=SYSDBA\nfatura=" + arquivo + "\n");
+        cria();
+    }
+    // Runs a statement on the main connection and hands its failure to the global handler.
+    void falha(const QString& sql)
+    {
+        try {
+            sgbd->Fatura->executeImmediate(sql);
+            sgbd->TransFatura->commitRetaining();   // metadata changes fail only here
+            ADD_FAILURE() << "no error: " << sql.toStdString();
+        } catch (...) {
+            sgbd->ControleDeErroException(std::current_exception());
+        }
+    }
+    void trata(const db::Error& e) { sgbd->ControleDeErroException(std::make_exception_ptr(e)); }
+    QString arquivo;
+};
+
+TEST_F(ErrosTest, ServerErrorsRaisedForRealBecomeTheirMessages)
+{
+    sgbd->Fatura->executeImmediate("CREATE TABLE SETOR (ID INTEGER NOT NULL PRIMARY KEY, EMPRESA INTEGER REFERENCES EMPRESAS(CODIGO))");
+    sgbd->Fatura->executeImmediate("CREATE VIEW V_USU AS SELECT CODIGO FROM USUARIOS");
+    sgbd->Fatura->executeImmediate("CREATE EXCEPTION E_REGRA 'Paciente sem convênio'");
+    sgbd->TransFatura->commit();
+    sgbd->Fatura->executeImmediate("INSERT INTO SETOR VALUES (1, 1)");
+    sgbd->TransFatura->commit();
+
+    struct Caso {
+        const char* sql;
+        const char* texto;
+    } casos[] = {
+        {"INSERT INTO USUARIOS (CODIGO, NOME) VALUES (1, 'x')",
+         "Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro"},
+        {"DELETE FROM EMPRESAS WHERE CODIGO = 1", "Este resgistro não pode ser excluído porque\nexistem outros que dependem dele"},
+        {"INSERT INTO SETOR VALUES (2, 99)", "Este resgistro não pode ser excluído porque"},
+        {"INSERT INTO USUARIOS (CODIGO) VALUES (7)",
+         "Este registro precisa ser preenchido corretamente: \"USUARIOS\".\"NOME\", value \"*** \rNão é permitida a inclusão"},
+        {"SELECT * FROM NAO_EXISTE", "Objeto: Table unknown\rNome: NAO_EXISTE\rProvavelmente"},
+        {"UPDATE USUARIOS SET NOME = '0123456789012345678901234567890123456789012345678901234567890123456789'",
+         "Tamanho do texto em algum campo está muito grande. Favor verificar."},
+        {"UPDATE USUARIOS SET CODIGO = 'abc' WHERE CODIGO = 1", "Alguns dos valores informados estão nulos ou incorretos."},
+        {"EXECUTE BLOCK AS BEGIN EXCEPTION E_REGRA; END", "Paciente sem convênio"},
+        {"DROP TABLE USUARIOS", "Não pode executar Comando SQL. Há objetos dependentes"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, QString::fromUtf8(c.texto));
+        falha(c.sql);
+        sgbd->TransFatura->rollback();
+    }
+    EXPECT_EQ(encerramentos, 0);
+    EXPECT_FALSE(sgbd->ErroFinal);
+}
+
+TEST_F(ErrosTest, MissingDatabaseFileAsksToEndTheProgram)
+{
+    sgbd->Fatura->setDatabaseName(pasta.filePath("sumiu.fdb"));
+    for (const Answer resposta : {Answer::No, Answer::Yes}) {
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Error, "Erro tentando encontrar/abrir o arquivo de Banco de Dados\rProvavelmente o arquivo config.ini", resposta);
+        try {
+            sgbd->Fatura->connect();
+        } catch (...) {
+            sgbd->ControleDeErroException(std::current_exception());
+        }
+    }
+    EXPECT_TRUE(sgbd->ErroFinal);
+    EXPECT_EQ(encerramentos, 1);
+}
+
+TEST_F(ErrosTest, RowHeldByAnotherWorkstationNamesItsTransaction)
+{
+    db::Database outra;
+    outra.setDatabaseName(arquivo);
+    outra.setUserName("SYSDBA");
+    outra.executeImmediate("UPDATE USUARIOS SET NOME = 'OUTRA' WHERE CODIGO = 1");
+    const qint64 transacaoDaOutra = [&] {
+        db::Query q(&outra, outra.defaultTransaction());
+        q.setSql("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+        q.open();
+        return q.field(0)->asLargeInt();
+    }();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.\rI.P. número: ");
+        falha("UPDATE USUARIOS SET NOME = 'MINHA' WHERE CODIGO = 1");
+        ASSERT_EQ(msgs.seen().size(), 1u);
+        EXPECT_TRUE(msgs.seen()[0].text.contains(QString("\rTransação: %1").arg(transacaoDaOutra))) << msgs.transcript().toStdString();
+        EXPECT_TRUE(msgs.seen()[0].text.contains("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)"));
+    }
+    sgbd->TransFatura->rollback();
+    // The owner has gone: nothing is shown.
+    outra.defaultTransaction()->rollback();
+    ScriptedMessages msgs;
+    trata(db::Error(0, {335544345}, {"lock conflict on no wait transaction", "concurrent transaction number is 999999"}));
+    EXPECT_TRUE(msgs.seen().empty());
+}
+
+TEST_F(ErrosTest, CodesTheEngineCannotRaiseHere)
+{
+    struct Caso {
+        qint64 codigo;
+        QStringList linhas;
+        MsgKind tipo;
+        ui::Buttons botoes;
+        Answer resposta;
+        const char* texto;
+        bool encerra;
+        bool erroFinal;
+    } casos[] = {
+        {335544472, {"login"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "O usuário de acesso ao banco de dados não está configurado", true, true},
+        {335544528, {"shutdown"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "Banco de dados foi reiniciado.", true, false},
+        {335544653, {"x"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "Possivelmente ele está corrompido", false, false},
+        {335544375, {"x"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "O banco de dados solicitado nao pode ser contactado", false, false},
+        {335544351, {"x"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "Não pode executar Comando SQL. Há objetos dependentes", false, false},
+        {335544726, {"x"}, MsgKind::Warning, ui::Buttons::YesNo, Answer::Yes, "Tenta conectar novamente?", false, false},
+        {335544726, {"x"}, MsgKind::Warning, ui::Buttons::YesNo, Answer::No, "Pelo servidor de Bancos", true, false},
+        {335544727, {"x"}, MsgKind::Warning, ui::Buttons::YesNo, Answer::No, "Seu sistema ainda se encontra desconectado.", false, false},
+        {335544744, {"x"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "Limite máximo de usuários execedido", false, false},
+        {335544856, {"x"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "Seu sistema foi desconectado.\rEntre em contato", true, false},
+        {335566466, {"x"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok, "A sua alteraçao ainda não foi registrado no Banco de Dados. \r", false, false},
+        {335544569, {"Dynamic SQL Error", "Column unknown"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok,
+         "Objeto: Column unknown\rNome: Column unknown\r", false, false},
+        {335544347, {"curta"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok,
+         "Este registro precisa ser preenchido corretamente: \rNão é permitida", false, false},
+        {1234, {"linha 1", "linha 2"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok,
+         "Erro não controlado!\rFavor anotar o código do erro\rEntre em contato com o T.I. (CPD)\r\r1234 - linha 1\r\nlinha 2", false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        encerramentos = 0;
+        sgbd->ErroFinal = false;
+        ScriptedMessages msgs;
+        msgs.expect(c.tipo, QString::fromUtf8(c.texto), c.resposta);
+        trata(db::Error(-1, {c.codigo}, c.linhas));
+        ASSERT_EQ(msgs.seen().size(), 1u);
+        EXPECT_EQ(msgs.seen()[0].buttons, c.botoes);
+        EXPECT_EQ(encerramentos, c.encerra ? 1 : 0);
+        EXPECT_EQ(sgbd->ErroFinal, c.erroFinal);
+    }
+}
+
+TEST_F(ErrosTest, NetworkErrorEndsOnlyAfterTwoYes)
+{
+    const Answer respostas[][2] = {{Answer::No, Answer::No}, {Answer::Yes, Answer::No}, {Answer::Yes, Answer::Yes}};
+    for (const auto& r : respostas) {
+        encerramentos = 0;
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Error, "O Sistema esta encontrando dificuldades com sua rede", r[0]);
+        if (r[0] == Answer::Yes) msgs.expect(MsgKind::Error, "3) SERVIDOR DE BANCO DE DADOS DESATIVADO", r[1]);
+        trata(db::Error(-902, {335544721}, {"network"}));
+        EXPECT_EQ(encerramentos, r[0] == Answer::Yes && r[1] == Answer::Yes ? 1 : 0);
+    }
+    EXPECT_TRUE(sgbd->ErroFinal);
+}
+
+TEST_F(ErrosTest, OtherExceptionsShowTheirOwnMessageExceptGridIndexTexts)
+{
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, "Arquivo não encontrado");
+    sgbd->ControleDeErroException(std::make_exception_ptr(std::runtime_error("Arquivo não encontrado")));
+    for (const char* t : {"Indice de grade fora de faixa", "Grid index out range", "Grid index out of range", "XSQLDA index out of range"})
+        sgbd->ControleDeErroException(std::make_exception_ptr(std::runtime_error(t)));
+    sgbd->ControleDeErroException(std::make_exception_ptr(db::Abort()));
+    msgs.expect(MsgKind::Warning, "Campo 'NOME' deve ter um valor");
+    sgbd->ControleDeErroException(std::make_exception_ptr(db::Error(QString("Campo 'NOME' deve ter um valor"))));
+}
+
+TEST(LinhaDoTexto, Lines)
+{
+    struct Caso {
+        const char* texto;
+        int n;
+        const char* linha;
+    } casos[] = {
+        {"", 3, ""},
+        {"um", 1, "um"},
+        {"um", 4, "um"},
+        {"um\r\ndois\r\ntres", 2, "dois"},
+        {"um\r\ndois\r\ntres", 3, "tres"},
+        {"um\r\ndois\r\ntres", 9, "tres"},
+        {"a\r\nb\r\nc\r\nd\r\ne", 4, "d"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(LinhaDoTexto(c.texto, c.n), c.linha) << c.texto << " " << c.n;
+}
+
+}  // namespace
