@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
 #include <cstring>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -118,9 +119,19 @@ QString parseParams(const QString& sql, QStringList* names)
     return out;
 }
 
+// PSQL bodies use :NAME for their own variables; such statements take no
+// named parameters of ours.
+static bool isPsqlBody(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(EXECUTE\\s+BLOCK|(CREATE|ALTER|RECREATE)(\\s+OR\\s+ALTER)?\\s+(PROCEDURE|TRIGGER|FUNCTION|PACKAGE))\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
 Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames) : m_db(db), m_tr(tr)
 {
-    m_text = parseParams(sqlWithNames, &m_paramNames);
+    m_text = isPsqlBody(sqlWithNames) ? sqlWithNames : parseParams(sqlWithNames, &m_paramNames);
     m_inputs.resize(m_paramNames.size());
     IAttachment* att = db->attachment();
     if (db->trace()) qCInfo(lcSql).noquote() << "prepare" << m_text;

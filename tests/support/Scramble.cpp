@@ -1,6 +1,6 @@
 #include "tests/support/Scramble.h"
 
-#include "core/Cripto.h"
+#include "core/xCripto.h"
 
 #include <stdexcept>
 #include <string>

@@ -39,6 +39,7 @@ CREATE PROCEDURE DOBRO (X INTEGER) RETURNS (Y INTEGER) AS
 BEGIN
   Y = X * 2; -- a comment with ; inside
 END^
+EXECUTE BLOCK AS DECLARE N INTEGER = 0; BEGIN WHILE (:N < 3) DO N = :N + 1; END^
 SET TERM ; ^
 INSERT INTO PAC (CODIGO, NOME) VALUES (1, 'Ana; ''Maria''');
 SET GENERATOR GEN_PAC TO 1;
@@ -369,6 +370,40 @@ TEST(DbScript, SplitsAtTerminatorsOnly)
     EXPECT_EQ(s[1], "INSERT INTO A VALUES (1)");
     EXPECT_TRUE(s[2].endsWith("X = 1; END"));
     EXPECT_EQ(s[3], "COMMIT");
+}
+
+}  // namespace
+
+namespace {
+
+QStringList* g_trace = nullptr;
+void captura(QtMsgType, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (g_trace && QLatin1String(ctx.category) == QLatin1String("tav.sql")) g_trace->append(msg);
+}
+
+TEST(DbTrace, TracingNeverWritesPasswordsOrParameterValues)
+{
+    QStringList linhas;
+    g_trace = &linhas;
+    const QtMessageHandler anterior = qInstallMessageHandler(captura);
+    {
+        auto d = tav::test::scratchDatabase("CREATE TABLE U (NOME VARCHAR(20), SENHA VARCHAR(40))");
+        d->disconnect();
+        d->setPassword("segredo-da-conexao");
+        d->setTrace(true);
+        d->connect();
+        Query q(d.get(), d->defaultTransaction());
+        q.setSql("INSERT INTO U (NOME, SENHA) VALUES (:NOME, :SENHA)");
+        q.setParam("NOME", "ana");
+        q.setParam("SENHA", "segredo-do-usuario");
+        q.execSQL();
+    }
+    qInstallMessageHandler(anterior);
+    g_trace = nullptr;
+    EXPECT_FALSE(linhas.isEmpty());
+    for (const QString& l : linhas) EXPECT_FALSE(l.contains("segredo")) << l.toStdString();
+    EXPECT_TRUE(linhas.join('\n').contains("INSERT INTO U"));
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtGui/QColor>
+
+namespace ui {
+
+// Colours as the system stores them: an identifier such as "clRed" or
+// "clBtnFace" (any case), or a number $00BBGGRR (low byte red, then green,
+// then blue) written as "$..." or "0x..." hex or as plain decimal. Numbers
+// with the high byte $FF are system colours and come from the application
+// palette. "clNone" and "clDefault" give an invalid colour (use the
+// default) and count as valid texts.
+QColor colorFromString(const QString& text, bool* ok = nullptr);
+QColor colorFromNumber(quint32 bbggrr);
+quint32 colorToNumber(const QColor& color);
+// The identifier when the colour is one of the fixed ones, else "$00BBGGRR";
+// "clNone" for an invalid colour.
+QString colorToString(const QColor& color);
+
+}  // namespace ui

@@ -1,0 +1,565 @@
+#include "platform/ui/DBControls.h"
+
+#include <QtGui/QFocusEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
+
+namespace ui {
+
+namespace {
+
+void disconnectAll(QList<QMetaObject::Connection>& connections)
+{
+    for (const auto& c : connections)
+        QObject::disconnect(c);
+    connections.clear();
+}
+
+bool isNumeric(db::FieldType t)
+{
+    switch (t) {
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt:
+    case db::FieldType::Float:
+    case db::FieldType::Numeric: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DBEdit
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
+    updateReadOnly();
+}
+
+DBEdit::DBEdit(db::DataSource* source, const QString& fieldName, QWidget* parent) : DBEdit(parent)
+{
+    m_fieldName = fieldName;
+    setDataSource(source);
+}
+
+DBEdit::~DBEdit() { disconnectAll(m_connections); }
+
+db::DataSource* DBEdit::dataSource() const { return m_source; }
+
+void DBEdit::setDataSource(db::DataSource* source)
+{
+    m_source = source;
+    bind();
+}
+
+void DBEdit::setDataField(const QString& fieldName)
+{
+    m_fieldName = fieldName;
+    refresh();
+}
+
+void DBEdit::bind()
+{
+    disconnectAll(m_connections);
+    if (m_source) {
+        m_connections << connect(m_source, &db::DataSource::recordChanged, this, [this] { refresh(); })
+                      << connect(m_source, &db::DataSource::stateChanged, this, [this] { refresh(); })
+                      << connect(m_source, &db::DataSource::layoutChanged, this, [this] { refresh(); })
+                      << connect(m_source, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
+                             if (!f || f == field())
+                                 refresh();
+                         });
+    }
+    refresh();
+}
+
+db::Field* DBEdit::field() const
+{
+    if (!m_source || m_fieldName.isEmpty())
+        return nullptr;
+    db::Query* q = m_source->dataSet();
+    if (!q || !q->active())
+        return nullptr;
+    return q->findField(m_fieldName);
+}
+
+void DBEdit::setEditMask(const QString& systemMask)
+{
+    m_controlMask = systemMask;
+    refresh();
+}
+
+void DBEdit::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    updateReadOnly();
+}
+
+bool DBEdit::canEdit(db::Field* f) const
+{
+    if (m_readOnly || !f || f->readOnly || f->isCalculated())
+        return false;
+    db::DataSet* ds = m_source ? m_source->editable() : nullptr;
+    if (!ds)
+        return false;
+    const db::State st = ds->state();
+    if (st == db::State::Edit || st == db::State::Insert)
+        return true;
+    return st == db::State::Browse && m_source->autoEdit && ds->canModify();
+}
+
+void DBEdit::updateReadOnly() { QLineEdit::setReadOnly(!canEdit(field())); }
+
+void DBEdit::applyMask(db::Field* f)
+{
+    const QString mask = !m_controlMask.isEmpty() ? m_controlMask : (f ? f->editMask : QString());
+    EditMask parsed = EditMask::parse(mask);
+    if (parsed.inputMask != m_mask.inputMask)
+        setInputMask(parsed.inputMask);
+    m_mask = std::move(parsed);
+}
+
+void DBEdit::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    db::Field* f = field();
+    applyMask(f);
+    if (f) {
+        if (f->size() > 0 && f->dataType() == db::FieldType::String && m_mask.isEmpty())
+            setMaxLength(f->size());
+        else
+            setMaxLength(32767);
+        setText(f->text());
+    } else {
+        setText(QString());
+    }
+    m_modified = false;
+    updateReadOnly();
+    m_refreshing = false;
+}
+
+void DBEdit::reset() { refresh(); }
+
+void DBEdit::userEdited()
+{
+    if (m_refreshing)
+        return;
+    db::Field* f = field();
+    db::DataSet* ds = m_source ? m_source->editable() : nullptr;
+    if (!f || !ds || !canEdit(f)) {
+        refresh();
+        return;
+    }
+    if (ds->state() == db::State::Browse) {
+        // Entering edit state refreshes the control; keep what was typed.
+        const QString typed = text();
+        const int cursor = cursorPosition();
+        m_refreshing = true;
+        const bool ok = runGuarded([ds] { ds->edit(); });
+        m_refreshing = false;
+        if (!ok || (ds->state() != db::State::Edit && ds->state() != db::State::Insert)) {
+            refresh();
+            return;
+        }
+        setText(typed);
+        setCursorPosition(cursor);
+    }
+    m_modified = true;
+}
+
+bool DBEdit::commit()
+{
+    if (!m_modified)
+        return true;
+    m_modified = false;
+    db::Field* f = field();
+    if (!f) {
+        refresh();
+        return false;
+    }
+    const QString value = m_mask.isEmpty() ? text() : m_mask.value(displayText());
+    const bool ok = runGuarded([f, &value] {
+        if (value != f->text())
+            f->setAsString(value);
+    });
+    // Accepted: the field's own text (converted, formatted); refused: its unchanged value.
+    refresh();
+    return ok;
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    commit();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && m_modified) {
+        reset();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- DataSetModel
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DataSetModel::DataSetModel(db::DataSource* source, QObject* parent) : QAbstractTableModel(parent)
+{
+    setDataSource(source);
+}
+
+DataSetModel::~DataSetModel() { disconnectAll(m_connections); }
+
+db::DataSource* DataSetModel::dataSource() const { return m_source; }
+
+db::Query* DataSetModel::query() const { return m_source ? m_source->dataSet() : nullptr; }
+
+void DataSetModel::setDataSource(db::DataSource* source)
+{
+    disconnectAll(m_connections);
+    m_source = source;
+    if (source) {
+        m_connections << connect(source, &db::DataSource::layoutChanged, this, [this] { reload(); })
+                      << connect(source, &db::DataSource::stateChanged, this, [this] { onStateChanged(); })
+                      << connect(source, &db::DataSource::recordChanged, this, [this] { onRecordChanged(); })
+                      << connect(source, &db::DataSource::fieldChanged, this, [this] { onFieldChanged(); });
+    }
+    reload();
+}
+
+void DataSetModel::setColumns(const QList<GridColumn>& columns)
+{
+    m_columns = columns;
+    reload();
+}
+
+void DataSetModel::resolveColumns()
+{
+    db::Query* q = query();
+    const bool active = q && q->active();
+    m_effective.clear();
+    m_fieldIndex.clear();
+    if (!m_columns.isEmpty()) {
+        m_effective = m_columns;
+    } else if (active) {
+        for (int i = 0; i < q->fieldCount(); ++i) {
+            db::Field* f = q->field(i);
+            if (f->visible)
+                m_effective.append({f->fieldName(), QString(), 0, true});
+        }
+    }
+    for (const GridColumn& c : m_effective) {
+        db::Field* f = active ? q->findField(c.fieldName) : nullptr;
+        m_fieldIndex.push_back(f ? f->index() : -1);
+    }
+}
+
+void DataSetModel::reload()
+{
+    beginResetModel();
+    db::Query* q = query();
+    m_wasActive = q && q->active();
+    resolveColumns();
+    m_rows = m_wasActive ? q->fetchedCount() : 0;
+    m_lastRecNo = m_wasActive ? q->recNo() : -1;
+    endResetModel();
+    Q_EMIT columnsReset();
+}
+
+void DataSetModel::syncRows()
+{
+    db::Query* q = query();
+    if (!q || !q->active())
+        return;
+    const int n = q->fetchedCount();
+    if (n > m_rows) {
+        beginInsertRows({}, m_rows, n - 1);
+        m_rows = n;
+        endInsertRows();
+    } else if (n < m_rows) {
+        // Rows went away without a layout notice (a removed row): read again.
+        reload();
+    }
+}
+
+void DataSetModel::emitRowChanged(int row)
+{
+    if (row >= 0 && row < m_rows && !m_effective.isEmpty())
+        Q_EMIT dataChanged(index(row, 0), index(row, int(m_effective.size()) - 1));
+}
+
+void DataSetModel::onStateChanged()
+{
+    db::Query* q = query();
+    const bool active = q && q->active();
+    if (active != m_wasActive) {
+        reload();
+        return;
+    }
+    syncRows();
+    emitRowChanged(q ? q->recNo() : -1);
+}
+
+void DataSetModel::onRecordChanged()
+{
+    db::Query* q = query();
+    if (!q || q->active() != m_wasActive) {
+        reload();
+        return;
+    }
+    syncRows();
+    const int now = q->recNo();
+    emitRowChanged(m_lastRecNo);
+    if (now != m_lastRecNo)
+        emitRowChanged(now);
+    m_lastRecNo = now;
+}
+
+void DataSetModel::onFieldChanged()
+{
+    db::Query* q = query();
+    if (q)
+        emitRowChanged(q->recNo());
+}
+
+db::Field* DataSetModel::columnField(int column) const
+{
+    if (column < 0 || column >= int(m_fieldIndex.size()) || m_fieldIndex[size_t(column)] < 0)
+        return nullptr;
+    db::Query* q = query();
+    return q ? q->field(m_fieldIndex[size_t(column)]) : nullptr;
+}
+
+int DataSetModel::columnOfField(const QString& fieldName) const
+{
+    for (int i = 0; i < m_effective.size(); ++i)
+        if (m_effective[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_effective.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows)
+        return {};
+    db::Query* q = query();
+    db::Field* f = columnField(index.column());
+    if (!q || !f || !q->active())
+        return {};
+    const int fi = f->index();
+    switch (role) {
+    case Qt::DisplayRole: {
+        // A grid paints inside the event loop: a failing text rule must not escape.
+        QString text;
+        runGuarded([&] { text = q->displayTextAt(index.row(), fi); });
+        return text;
+    }
+    case Qt::EditRole: return q->valueAt(index.row(), fi);
+    case Qt::TextAlignmentRole:
+        if (isNumeric(f->dataType()))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_effective.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        const GridColumn& c = m_effective[section];
+        if (!c.title.isEmpty())
+            return c.title;
+        if (db::Field* f = columnField(section))
+            return f->label();
+        return c.fieldName;
+    }
+    return {};
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return false;
+    db::Query* q = query();
+    return q && q->active() && (!q->allFetched() || q->fetchedCount() > m_rows);
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    db::Query* q = query();
+    if (!q || !q->active())
+        return;
+    if (q->fetchedCount() <= m_rows)
+        runGuarded([q] { q->fetchMore(); });
+    syncRows();
+}
+
+// ---------------------------------------------------------------- DBGrid
+
+namespace {
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (m_grid->onDrawColumnCell) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            db::Field* f = m_grid->dataModel()->columnField(index.column());
+            bool done = false;
+            painter->save();
+            runGuarded([&] { done = m_grid->onDrawColumnCell(painter, opt, index.row(), f); });
+            painter->restore();
+            if (done)
+                return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    DBGrid* m_grid;
+};
+
+}  // namespace
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(m_model, &DataSetModel::columnsReset, this, [this] {
+        applyColumns();
+        followDataSet();
+    });
+}
+
+DBGrid::~DBGrid() = default;
+
+void DBGrid::setDataSource(db::DataSource* source)
+{
+    if (m_model->dataSource())
+        disconnect(m_model->dataSource(), nullptr, this, nullptr);
+    m_model->setDataSource(source);
+    if (source) {
+        // Connected after the model, so the model has taken in the rows first.
+        connect(source, &db::DataSource::recordChanged, this, [this] { followDataSet(); });
+    }
+    followDataSet();
+}
+
+db::DataSource* DBGrid::dataSource() const { return m_model->dataSource(); }
+
+void DBGrid::setColumns(const QList<GridColumn>& columns) { m_model->setColumns(columns); }
+
+void DBGrid::applyColumns()
+{
+    const auto& cols = m_model->effectiveColumns();
+    for (int i = 0; i < cols.size(); ++i) {
+        setColumnHidden(i, !cols[i].visible);
+        int w = cols[i].width;
+        if (w <= 0) {
+            if (db::Field* f = m_model->columnField(i); f && f->displayWidth > 0)
+                w = f->displayWidth * fontMetrics().averageCharWidth() + 8;
+        }
+        if (w > 0)
+            setColumnWidth(i, w);
+    }
+}
+
+void DBGrid::setOddRowColor(const QColor& color)
+{
+    m_oddRowColor = color;
+    setAlternatingRowColors(color.isValid());
+    if (color.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::AlternateBase, color);
+        setPalette(pal);
+    }
+}
+
+void DBGrid::setTitleColor(const QColor& color)
+{
+    m_titleColor = color;
+    horizontalHeader()->setStyleSheet(
+        color.isValid() ? QStringLiteral("QHeaderView::section { background-color: %1; }").arg(color.name())
+                        : QString());
+}
+
+QVariant DBGrid::valueAt(int row, const QString& fieldName) const
+{
+    db::Query* q = m_model->query();
+    if (!q || !q->active())
+        return {};
+    db::Field* f = q->findField(fieldName);
+    return f ? q->valueAt(row, f->index()) : QVariant();
+}
+
+void DBGrid::followDataSet()
+{
+    db::Query* q = m_model->query();
+    if (!q || !q->active() || m_moving)
+        return;
+    m_model->syncRows();
+    const int row = q->recNo();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (currentIndex().row() == row)
+        return;
+    m_moving = true;
+    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(m_model->index(row, std::max(0, col)));
+    scrollTo(m_model->index(row, std::max(0, col)));
+    m_moving = false;
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_moving || !current.isValid())
+        return;
+    db::Query* q = m_model->query();
+    if (!q || !q->active() || current.row() == q->recNo())
+        return;
+    m_moving = true;
+    const int row = current.row();
+    runGuarded([q, row] { q->setRecNo(row); });
+    m_moving = false;
+    // Refused (a rule stopped the move, or the edited row did not post): back
+    // to the dataset's row.
+    if (q->recNo() != row)
+        followDataSet();
+}
+
+}  // namespace ui

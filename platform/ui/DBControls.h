@@ -1,0 +1,180 @@
+#pragma once
+#include <QtCore/QAbstractTableModel>
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtGui/QColor>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/EditMask.h"
+
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace db {
+class DataSource;
+class DataSet;
+class Field;
+class Query;
+}
+
+namespace ui {
+
+// A line edit bound to a field of a data source's current row. Typing puts
+// the dataset in edit state (when the data source allows it); leaving the
+// control or pressing Enter writes the text to the field. When the field's
+// rules refuse the value, the control shows the field's value again.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    DBEdit(db::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
+    ~DBEdit() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const;
+    void setDataField(const QString& fieldName);
+    const QString& dataField() const { return m_fieldName; }
+    // The bound field, or null while the dataset is closed or lacks it.
+    db::Field* field() const;
+
+    // Mask in the system's notation (see EditMask); overrides the field's
+    // editMask. An empty text goes back to the field's mask.
+    void setEditMask(const QString& systemMask);
+    // Read-only by the window's choice, on top of the dataset's own rules.
+    // (Hides QLineEdit::setReadOnly on purpose.)
+    void setReadOnly(bool on);
+    bool isReadOnlyByControl() const { return m_readOnly; }
+
+    // Writes a pending edit now; false when the field refused it.
+    bool commit();
+    // Shows the field's value again, dropping what was typed.
+    void reset();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void bind();
+    void refresh();
+    void updateReadOnly();
+    void applyMask(db::Field* f);
+    void userEdited();
+    bool canEdit(db::Field* f) const;
+
+    QPointer<db::DataSource> m_source;
+    QString m_fieldName;
+    QString m_controlMask;
+    EditMask m_mask;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    bool m_refreshing = false;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+// A grid column: the field shown, its title and width in pixels (0: a
+// width from the field's display width) and whether it shows.
+struct GridColumn {
+    QString fieldName;
+    QString title;
+    int width = 0;
+    bool visible = true;
+};
+
+// A table model over the rows a dataset has fetched; more are fetched as a
+// view scrolls (canFetchMore/fetchMore), so a large result is not read whole.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+    DataSetModel(db::DataSource* source, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const;
+    db::Query* query() const;
+
+    // No columns: every visible field of the dataset, by its label.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
+    // The columns in use (the given ones, or the defaults of the open dataset).
+    const QList<GridColumn>& effectiveColumns() const { return m_effective; }
+    db::Field* columnField(int column) const;
+    int columnOfField(const QString& fieldName) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Takes in rows the dataset fetched by itself (moving, locating).
+    void syncRows();
+    // Reads the dataset's layout again.
+    void reload();
+
+Q_SIGNALS:
+    void columnsReset();
+
+private:
+    void onRecordChanged();
+    void onFieldChanged();
+    void onStateChanged();
+    void resolveColumns();
+    void emitRowChanged(int row);
+
+    QPointer<db::DataSource> m_source;
+    QList<GridColumn> m_columns;
+    QList<GridColumn> m_effective;
+    std::vector<int> m_fieldIndex;   // per effective column; -1 when absent
+    int m_rows = 0;
+    int m_lastRecNo = -1;
+    bool m_wasActive = false;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+// A grid over a dataset: selecting a row moves the dataset, and the dataset
+// moving selects the row.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const;
+    void setColumns(const QList<GridColumn>& columns);
+    DataSetModel* dataModel() const { return m_model; }
+
+    void setOddRowColor(const QColor& color);
+    QColor oddRowColor() const { return m_oddRowColor; }
+    void setTitleColor(const QColor& color);
+    QColor titleColor() const { return m_titleColor; }
+
+    // Value of a field at a grid row, for painting hooks (the dataset's
+    // current row is not moved to the row being painted).
+    QVariant valueAt(int row, const QString& fieldName) const;
+
+    // Paints a cell itself when it returns true; the field tells the column
+    // (its value at the row: field->dataSet()->valueAt(row, field->index())
+    // or valueAt above).
+    std::function<bool(QPainter*, const QStyleOptionViewItem&, int row, db::Field*)> onDrawColumnCell;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followDataSet();
+    void applyColumns();
+
+    DataSetModel* m_model;
+    QColor m_oddRowColor;
+    QColor m_titleColor;
+    bool m_moving = false;
+};
+
+}  // namespace ui

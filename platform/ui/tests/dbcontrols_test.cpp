@@ -1,0 +1,298 @@
+#include <QtGui/QFocusEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <gtest/gtest.h>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace ui;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+constexpr int kRows = 1000;
+
+// One small database for the suite: PACIENTE with kRows rows.
+class DataControls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = tav::test::scratchDatabase(QStringLiteral(
+                   "CREATE TABLE PACIENTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40),\n"
+                   "  IDADE INTEGER, CPF VARCHAR(11));\n"
+                   "INSERT INTO PACIENTE (ID, NOME, IDADE, CPF)\n"
+                   "  WITH RECURSIVE N AS (SELECT 0 AS I FROM RDB$DATABASE\n"
+                   "                       UNION ALL SELECT I + 1 FROM N WHERE I < %1)\n"
+                   "  SELECT I, 'Nome ' || I, 30, '12345678901' FROM N;\n").arg(kRows - 1))
+                   .release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ds = new db::DataSet(s_db, s_db->defaultTransaction());
+        ds->setSql(QStringLiteral("SELECT ID, NOME, IDADE, CPF FROM PACIENTE ORDER BY ID"));
+        ds->setModifySql(QStringLiteral(
+            "UPDATE PACIENTE SET NOME = :NOME, IDADE = :IDADE, CPF = :CPF WHERE ID = :OLD_ID"));
+        ds->keyFields = QStringLiteral("ID");
+        source = new db::DataSource(ds);
+    }
+    void TearDown() override
+    {
+        delete source;
+        delete ds;
+        s_db->defaultTransaction()->rollback();
+    }
+
+    static inline db::Database* s_db = nullptr;
+    db::DataSet* ds = nullptr;
+    db::DataSource* source = nullptr;
+};
+
+// Types into a line edit the way a user does: key events through the application.
+void type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+void leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+void retype(DBEdit& edit, const QString& text)
+{
+    edit.selectAll();
+    type(&edit, text);
+}
+
+}  // namespace
+
+TEST_F(DataControls, EditFollowsTheRowAndWritesTheField)
+{
+    DBEdit edit(source, QStringLiteral("NOME"));
+    EXPECT_TRUE(edit.isReadOnly());   // closed dataset
+    ds->open();
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_EQ(edit.text(), QStringLiteral("Nome 0"));
+    ds->next();
+    EXPECT_EQ(edit.text(), QStringLiteral("Nome 1"));
+
+    retype(edit, QStringLiteral("Maria"));
+    EXPECT_EQ(ds->state(), db::State::Edit);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NOME"))->asString(), QStringLiteral("Nome 1"));
+    key(&edit, Qt::Key_Return);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NOME"))->asString(), QStringLiteral("Maria"));
+    ds->post();
+
+    db::Query check(s_db, s_db->defaultTransaction());
+    check.setSql(QStringLiteral("SELECT NOME FROM PACIENTE WHERE ID = 1"));
+    check.open();
+    EXPECT_EQ(check.field(0)->asString(), QStringLiteral("Maria"));
+
+    // A value set by a rule shows at once.
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("José"));
+    EXPECT_EQ(edit.text(), QStringLiteral("José"));
+    ds->cancel();
+    EXPECT_EQ(edit.text(), QStringLiteral("Maria"));
+}
+
+TEST_F(DataControls, EditShowsTheFieldAgainWhenTheRuleRefuses)
+{
+    ds->open();
+    db::Field* idade = ds->fieldByName(QStringLiteral("IDADE"));
+    idade->onValidate = [](db::Field& f) {
+        if (f.asInteger() < 0) {
+            ui::warning(QStringLiteral("Idade inválida."));
+            throw db::Abort();
+        }
+    };
+    DBEdit edit(source, QStringLiteral("IDADE"));
+    ScriptedMessages msgs;
+
+    struct Case {
+        const char* typed;
+        const char* message;   // null: accepted
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"-5", "Idade inválida.", "30"},   // the rule speaks once, Abort stays silent
+        {"abc", "abc", "30"},              // a text the field cannot take
+        {"41", nullptr, "41"},
+        {"-1", "Idade inválida.", "41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.message)
+            msgs.expect(MsgKind::Warning, QString::fromUtf8(c.message));
+        retype(edit, QString::fromUtf8(c.typed));
+        leave(&edit);
+        msgs.verifyDone();
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(idade->asString(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(msgs.seen().size(), 3u);
+}
+
+TEST_F(DataControls, EditIsReadOnlyWhereTheDataCannotChange)
+{
+    db::Query plain(s_db, s_db->defaultTransaction());
+    plain.setSql(QStringLiteral("SELECT ID, NOME FROM PACIENTE ORDER BY ID"));
+    db::DataSource plainSource(&plain);
+    DBEdit onQuery(&plainSource, QStringLiteral("NOME"));
+    plain.open();
+    EXPECT_TRUE(onQuery.isReadOnly());
+    type(&onQuery, QStringLiteral("x"));
+    EXPECT_EQ(onQuery.text(), QStringLiteral("Nome 0"));
+
+    ds->open();
+    ds->fieldByName(QStringLiteral("ID"))->readOnly = true;
+    DBEdit onKey(source, QStringLiteral("ID"));
+    EXPECT_TRUE(onKey.isReadOnly());
+
+    DBEdit byWindow(source, QStringLiteral("NOME"));
+    byWindow.setReadOnly(true);
+    EXPECT_TRUE(byWindow.isReadOnly());
+    source->autoEdit = false;
+    DBEdit noAutoEdit(source, QStringLiteral("NOME"));
+    EXPECT_TRUE(noAutoEdit.isReadOnly());
+    ds->edit();
+    EXPECT_FALSE(noAutoEdit.isReadOnly());
+    EXPECT_EQ(ds->state(), db::State::Edit);
+}
+
+TEST_F(DataControls, EditMaskShowsLiteralsAndStoresWithout)
+{
+    ds->open();
+    ds->fieldByName(QStringLiteral("CPF"))->editMask = QStringLiteral("000.000.000-00;0;_");
+    DBEdit edit(source, QStringLiteral("CPF"));
+    EXPECT_EQ(edit.displayText(), QStringLiteral("123.456.789-01"));
+    edit.setCursorPosition(0);
+    edit.selectAll();
+    type(&edit, QStringLiteral("98765432100"));
+    EXPECT_EQ(edit.displayText(), QStringLiteral("987.654.321-00"));
+    leave(&edit);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CPF"))->asString(), QStringLiteral("98765432100"));
+}
+
+TEST_F(DataControls, GridFetchesOnlyWhatItShows)
+{
+    DBGrid grid;
+    grid.setDataSource(source);
+    grid.resize(400, 300);
+    grid.show();
+    ds->open();
+    QCoreApplication::processEvents();
+    DataSetModel* model = grid.dataModel();
+
+    const int firstBatch = ds->fetchedCount();
+    EXPECT_LT(firstBatch, kRows);
+    EXPECT_EQ(model->rowCount(), firstBatch);
+    EXPECT_EQ(model->columnCount(), 4);
+    EXPECT_EQ(model->data(model->index(10, 1)).toString(), QStringLiteral("Nome 10"));
+
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(ds->fetchedCount(), firstBatch);
+    EXPECT_LT(ds->fetchedCount(), kRows);
+    EXPECT_EQ(model->rowCount(), ds->fetchedCount());
+}
+
+TEST_F(DataControls, GridAndDataSetMoveTogether)
+{
+    DBGrid grid;
+    grid.setDataSource(source);
+    grid.resize(400, 300);
+    grid.show();
+    ds->open();
+    DataSetModel* model = grid.dataModel();
+
+    grid.setCurrentIndex(model->index(7, 1));
+    EXPECT_EQ(ds->recNo(), 7);
+    ds->setRecNo(3);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+
+    // A row beyond what the grid has: the grid takes in the rows fetched.
+    ds->setRecNo(500);
+    EXPECT_EQ(model->rowCount(), ds->fetchedCount());
+    EXPECT_EQ(grid.currentIndex().row(), 500);
+
+    // A rule that stops the move puts the selection back on the dataset's row.
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, QStringLiteral("Conclua o atendimento"));
+    ds->beforeScroll = [](db::Query&) {
+        ui::warning(QStringLiteral("Conclua o atendimento."));
+        throw db::Abort();
+    };
+    grid.setCurrentIndex(model->index(2, 1));
+    EXPECT_EQ(ds->recNo(), 500);
+    EXPECT_EQ(grid.currentIndex().row(), 500);
+    ds->beforeScroll = nullptr;
+
+    // A field edited on the current row repaints that row with the new text.
+    std::vector<int> changedRows;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [&](const QModelIndex& tl, const QModelIndex&) { changedRows.push_back(tl.row()); });
+    ds->edit();
+    changedRows.clear();
+    ds->fieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("Ana"));
+    EXPECT_NE(std::find(changedRows.begin(), changedRows.end(), 500), changedRows.end());
+    EXPECT_EQ(model->data(model->index(500, 1)).toString(), QStringLiteral("Ana"));
+    ds->cancel();
+    EXPECT_EQ(model->data(model->index(500, 1)).toString(), QStringLiteral("Nome 500"));
+}
+
+TEST_F(DataControls, GridColumnsAndCellPaintingHook)
+{
+    DBGrid grid;
+    grid.setDataSource(source);
+    grid.setColumns({{QStringLiteral("NOME"), QStringLiteral("Paciente"), 150, true},
+                     {QStringLiteral("ID"), QString(), 0, false},
+                     {QStringLiteral("IDADE"), QString(), 0, true}});
+    std::map<QString, int> painted;
+    std::vector<int> rows;
+    grid.onDrawColumnCell = [&](QPainter*, const QStyleOptionViewItem& opt, int row, db::Field* f) {
+        ++painted[f->fieldName()];
+        if (f->fieldName() == QLatin1String("IDADE"))
+            rows.push_back(row);
+        return f->fieldName() == QLatin1String("NOME") && opt.text.startsWith(QLatin1String("Nome"));
+    };
+    grid.resize(400, 200);
+    ds->open();
+    DataSetModel* model = grid.dataModel();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Paciente"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("IDADE"));
+    EXPECT_TRUE(grid.isColumnHidden(1));
+    EXPECT_EQ(grid.columnWidth(0), 150);
+
+    grid.grab();
+    EXPECT_GT(painted[QStringLiteral("NOME")], 0);
+    EXPECT_EQ(painted.count(QStringLiteral("ID")), 0u);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), 0);
+    EXPECT_EQ(grid.valueAt(4, QStringLiteral("NOME")).toString(), QStringLiteral("Nome 4"));
+}

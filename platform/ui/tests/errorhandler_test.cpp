@@ -1,0 +1,125 @@
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+#include "platform/db/Error.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
+
+using namespace ui;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+enum class Throw { Runtime, DbError, Abort };
+
+void throwIt(Throw what)
+{
+    switch (what) {
+    case Throw::Runtime: throw std::runtime_error("Falha ao ler o arquivo");
+    case Throw::DbError: throw db::Error(-803, {335544665}, {"violation of PRIMARY or UNIQUE KEY", "on table PACIENTE"});
+    case Throw::Abort: throw db::Abort();
+    }
+}
+
+// A widget whose handler of a user event throws, as a window's handler may.
+class ThrowingWidget : public QWidget {
+public:
+    Throw what = Throw::Runtime;
+    int handled = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) {
+            ++handled;
+            throwIt(what);
+        }
+        return QWidget::event(e);
+    }
+};
+
+// Restores the default handler after each test.
+class ErrorHandling : public ::testing::Test {
+protected:
+    void TearDown() override { setExceptionHandler({}); }
+};
+
+struct Case {
+    Throw what;
+    const char* shown;   // null: silent
+};
+
+}  // namespace
+
+class ErrorHandlingDefault : public ErrorHandling, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ErrorHandlingDefault, GuardedSlotAndEventHandlerShowTheMessageOrStaySilent)
+{
+    const Case c = GetParam();
+    ScriptedMessages msgs;
+    auto expectShown = [&] {
+        if (c.shown)
+            msgs.expect(MsgKind::Warning, QString::fromUtf8(c.shown));
+    };
+
+    // A slot connected through guarded.
+    expectShown();
+    QAction action;
+    QObject::connect(&action, &QAction::triggered, &action, guarded([&] { throwIt(c.what); }));
+    action.trigger();
+    msgs.verifyDone();
+
+    // An event handler reached through the application's notify: sent...
+    expectShown();
+    ThrowingWidget w;
+    w.what = c.what;
+    QEvent sent(QEvent::User);
+    QCoreApplication::sendEvent(&w, &sent);
+    msgs.verifyDone();
+
+    // ...and posted, delivered by the event loop.
+    expectShown();
+    QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    msgs.verifyDone();
+    EXPECT_EQ(w.handled, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exceptions, ErrorHandlingDefault,
+                         ::testing::Values(Case{Throw::Runtime, "Falha ao ler o arquivo"},
+                                           Case{Throw::DbError, "violation of PRIMARY or UNIQUE KEY\r\non table PACIENTE"},
+                                           Case{Throw::Abort, nullptr}));
+
+TEST_F(ErrorHandling, InstalledHandlerGetsAllButAbort)
+{
+    ScriptedMessages msgs;   // nothing may be shown
+    std::vector<qint64> statuses;
+    setExceptionHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const db::Error& err) {
+            statuses.push_back(err.status());
+        } catch (...) {
+            statuses.push_back(-1);
+        }
+    });
+    EXPECT_FALSE(runGuarded([] { throwIt(Throw::DbError); }));
+    EXPECT_FALSE(runGuarded([] { throwIt(Throw::Abort); }));
+    EXPECT_FALSE(runGuarded([] { throw 42; }));
+    EXPECT_TRUE(runGuarded([] {}));
+    EXPECT_EQ(statuses, (std::vector<qint64>{335544665, -1}));
+}
+
+TEST_F(ErrorHandling, AFailingHandlerFallsBackToTheDefaultMessage)
+{
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, QStringLiteral("tradução falhou"));
+    setExceptionHandler([](std::exception_ptr) { throw std::runtime_error("tradução falhou"); });
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, &button, guarded([] { throwIt(Throw::DbError); }));
+    button.click();
+}
