@@ -1,1 +1,13 @@
-int main() { return 0; }
+// The program's entry point.
+#include "core/Inicio.h"
+#include "data/U_SGBD.h"
+#include "platform/os/Workstation.h"
+#include "platform/ui/ErrorHandler.h"
+
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv);
+    IniciaAplicacao(os::programDir());
+    if (SGBD()->encerramentoPedido()) return 1;
+    return app.exec();
+}

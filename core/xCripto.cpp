@@ -1,4 +1,4 @@
-#include "core/Cripto.h"
+#include "core/xCripto.h"
 
 namespace core {
 

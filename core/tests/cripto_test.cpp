@@ -1,4 +1,4 @@
-#include "core/Cripto.h"
+#include "core/xCripto.h"
 #include "tests/support/Scramble.h"
 
 #include <gtest/gtest.h>

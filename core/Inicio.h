@@ -1,0 +1,17 @@
+#pragma once
+// The program's start: creates the long-lived modules and windows in the
+// order the rest of the system relies on.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+// Names the application, creates the connection module, the data modules,
+// the main window, the lookup dialog and the hidden login window behind a
+// splash window, and shows the main window. `pastaPrograma` holds config.ini.
+void IniciaAplicacao(const QString& pastaPrograma);
+
+// Destroys what IniciaAplicacao created, last first. Runs when the
+// application is about to quit.
+void FinalizaAplicacao();
+
+// Class names of the objects IniciaAplicacao created, in creation order.
+QStringList OrdemDeCriacao();

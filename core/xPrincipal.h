@@ -1,0 +1,24 @@
+#pragma once
+// The main window: the frame of every child window and the main menu.
+#include "platform/ui/MainFrame.h"
+
+class QMenu;
+class QMenuBar;
+
+class TPrincipal : public ui::MainFrame {
+    Q_OBJECT
+public:
+    explicit TPrincipal(QWidget* parent = nullptr);
+    ~TPrincipal() override;
+
+    QMenuBar* MenuPrincipal;
+    QMenu* Menu_Cadastro;
+    QMenu* Lanamentos1;
+    QMenu* Relatrios1;
+    QMenu* Utilitrios1;
+    QMenu* Sobre1;
+};
+
+// The main window of the run; closing it ends the program.
+TPrincipal* Principal();
+void setPrincipal(TPrincipal* p);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the embedded demo database and
+# starts the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+RAIZ="$(pwd)"
+BUILD="$RAIZ/build"
+
+scripts/install-deps.sh
+cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD"
+
+DEMO="$BUILD/demo/fatura.fdb"
+if [ ! -f "$DEMO" ]; then
+  mkdir -p "$BUILD/demo"
+  "$BUILD/bin/tavrolin-criabanco" "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo"
+fi
+
+CONFIG="$BUILD/bin/config.ini"
+if [ ! -f "$CONFIG" ]; then
+  cat > "$CONFIG" <<INI
+[sgbd]
+fatura=$DEMO
+usuario=SYSDBA
+senha=
+cripto=
+almoxa=
+patrim=
+imagens=
+financeiro=
+contabil=
+cep=
+pacsdb=
+INI
+fi
+
+exec "$BUILD/bin/tavrolin" "$@"
