@@ -1,0 +1,320 @@
+#include "core/Formatacao.h"
+
+#include "platform/text/Rtf.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QStringList>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace core {
+namespace {
+
+// Trimming as the record texts expect it: every character up to the blank
+// (control characters too), but not other Unicode spaces.
+QString Apara(const QString& s)
+{
+    qsizetype ini = 0;
+    qsizetype fim = s.size();
+    while (ini < fim && s[ini].unicode() <= ' ')
+        ++ini;
+    while (fim > ini && s[fim - 1].unicode() <= ' ')
+        --fim;
+    return s.mid(ini, fim - ini);
+}
+
+QString AparaFinal(const QString& s)
+{
+    qsizetype fim = s.size();
+    while (fim > 0 && s[fim - 1].unicode() <= ' ')
+        --fim;
+    return s.left(fim);
+}
+
+QString Primeiros(const QString& s, int n) { return s.left(std::max(0, n)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- filling
+
+QString PreencheZeros(double valor, int largura)
+{
+    // One decimal rounds to the tenth; dropping separator and decimal leaves
+    // the integer part, so 12.96 becomes 13.
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString s = local.toString(valor, 'f', 1);
+    s.chop(2);
+    return s.rightJustified(largura, u'0');
+}
+
+QString PreencheZerosInteiro(qint64 valor, int largura)
+{
+    const quint64 modulo = valor < 0 ? 0 - quint64(valor) : quint64(valor);
+    const QString digitos = QString::number(modulo).rightJustified(largura, u'0');
+    return valor < 0 ? u'-' + digitos : digitos;
+}
+
+QString PreencheEsquerda(const QString& texto, const QString& preenchimento, int largura)
+{
+    QString s = texto;
+    if (!preenchimento.isEmpty())
+        while (s.size() < largura)
+            s.prepend(preenchimento);
+    return Primeiros(s, largura);
+}
+
+QString CompletaEspacos(const QString& texto, int largura)
+{
+    return Primeiros(texto, largura).leftJustified(largura, u' ');
+}
+
+QString AlinhaDireita(const QString& texto, int largura)
+{
+    return Apara(texto).rightJustified(largura, u' ');
+}
+
+QString AlinhaNumero(qint64 valor, int largura)
+{
+    return QString::number(valor).rightJustified(largura, u' ');
+}
+
+QString RepeteTexto(const QString& texto, int vezes)
+{
+    return vezes > 0 ? texto.repeated(vezes) : QString();
+}
+
+// ---------------------------------------------------------------- clean-up
+
+QString RetiraAcentos(const QString& texto)
+{
+    static const QString de = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜàáâãäªçèéêëìíîïñòóôõöºùúûü'");
+    static const QString para = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUaaaaaaceeeeiiiinoooooouuuu ");
+    QString s = texto;
+    for (QChar& c : s)
+        if (const qsizetype i = de.indexOf(c); i >= 0)
+            c = para[i];
+    return s;
+}
+
+QString RetiraAspas(const QString& texto)
+{
+    QString s = texto;
+    s.replace(u'"', u' ');
+    s.replace(u'\'', u' ');
+    return s;
+}
+
+QString DuplicaAspas(const QString& texto)
+{
+    QString s = texto;
+    return s.replace(QStringLiteral("'"), QStringLiteral("''"));
+}
+
+QString RetiraCaractere(const QString& texto, QChar caractere)
+{
+    QString s = texto;
+    return s.remove(caractere);
+}
+
+QString RetiraEspacos(const QString& texto) { return RetiraCaractere(texto, u' '); }
+
+namespace {
+
+QString TrocaPrimeira(const QString& texto, const QString& procurado, const QString& novo, qsizetype retirados)
+{
+    const qsizetype p = procurado.isEmpty() ? -1 : texto.indexOf(procurado);
+    if (p < 0)
+        return texto;
+    return texto.left(p) + novo + texto.mid(p + retirados);
+}
+
+}  // namespace
+
+QString TrocaCaractere(const QString& texto, const QString& procurado, const QString& novo)
+{
+    return TrocaPrimeira(texto, procurado, novo, 1);
+}
+
+QString SubstituiTexto(const QString& texto, const QString& procurado, const QString& novo)
+{
+    return TrocaPrimeira(texto, procurado, novo, procurado.size());
+}
+
+QString RetiraEComercial(const QString& legenda)
+{
+    const qsizetype p = legenda.lastIndexOf(u'&');
+    if (p < 0)
+        return legenda;
+    const QString sem = legenda.left(p) + legenda.mid(p + 1);
+    return sem.isEmpty() ? legenda : sem;
+}
+
+QString RetiraTodosEComercial(const QString& legenda) { return RetiraCaractere(legenda, u'&'); }
+
+// ---------------------------------------------------------------- amounts in words
+
+namespace {
+
+const char* const kUnidades[] = {"", "UM ", "DOIS ", "TRES ", "QUATRO ", "CINCO ", "SEIS ", "SETE ", "OITO ", "NOVE "};
+const char* const kDezenas[] = {"", "", "VINTE ", "TRINTA ", "QUARENTA ", "CINQUENTA ", "SESSENTA ", "SETENTA ",
+                                "OITENTA ", "NOVENTA "};
+const char* const kDezADezenove[] = {"DEZ ", "ONZE ", "DOZE ", "TREZE ", "QUATORZE ", "QUINZE ", "DEZESSEIS ",
+                                     "DEZESSETE ", "DEZOITO ", "DEZENOVE "};
+const char* const kCentenas[] = {"", "CENTO ", "DUZENTOS ", "TREZENTOS ", "QUATROCENTOS ", "QUINHENTOS ",
+                                 "SEISCENTOS ", "SETECENTOS ", "OITOCENTOS ", "NOVECENTOS "};
+
+enum class Grupo { Milhoes, Milhares, Unidades, Centavos };
+
+}  // namespace
+
+QString ValorExtenso(const QString& singular, const QString& plural, double valor, bool apara)
+{
+    // Rounded to the cent first, as the amount is shown; the billions are not
+    // written.
+    const qint64 emCentavos = std::llround(std::fabs(valor) * 100.0);
+    const qint64 inteiro = emCentavos / 100;
+    const int centavos = int(emCentavos % 100);
+    const int milhoes = int(inteiro / 1000000 % 1000);
+    const int milhares = int(inteiro / 1000 % 1000);
+    const int unidades = int(inteiro % 1000);
+
+    QString texto;
+    const auto escreve = [&](int grupo, Grupo tipo) {
+        if (grupo == 0)
+            return;
+        if (tipo == Grupo::Centavos && inteiro > 0)
+            texto += QLatin1String(" E ");
+        const int c = grupo / 100;
+        const int d = grupo / 10 % 10;
+        const int u = grupo % 10;
+        if (c != 0)
+            texto += grupo == 100 ? QLatin1String("CEM ") : QLatin1String(kCentenas[c]);
+        if (d == 1) {
+            if (c != 0)
+                texto += QLatin1String("E ");
+            texto += QLatin1String(kDezADezenove[u]);
+        } else {
+            if (d >= 2) {
+                if (c != 0)
+                    texto += QLatin1String("E ");
+                texto += QLatin1String(kDezenas[d]);
+            }
+            if (u != 0) {
+                if (c != 0 || d != 0)
+                    texto += QLatin1String("E ");
+                texto += QLatin1String(kUnidades[u]);
+            }
+        }
+        switch (tipo) {
+        case Grupo::Milhoes: texto += QLatin1String(grupo == 1 ? "MILHAO " : "MILHOES "); break;
+        case Grupo::Milhares: texto += QLatin1String("MIL "); break;
+        case Grupo::Unidades: texto += emCentavos < 200 ? singular : plural; break;
+        case Grupo::Centavos: texto += QLatin1String(grupo == 1 ? "CENTAVO" : "CENTAVOS"); break;
+        }
+    };
+
+    escreve(milhoes, Grupo::Milhoes);
+    if ((milhares != 0 || unidades != 0)
+        && ((milhoes != 0 && milhares <= 100) || (milhares % 100 == 0 && unidades == 0)))
+        texto += QLatin1String("E ");
+    escreve(milhares, Grupo::Milhares);
+    if (milhares != 0 && unidades != 0)
+        texto += QLatin1String("E ");
+    escreve(unidades, Grupo::Unidades);
+    if (unidades == 0 && milhares == 0 && milhoes != 0)
+        texto += QLatin1String("DE ") + plural;
+    else if (unidades == 0 && (milhoes != 0 || milhares != 0))
+        texto += plural;
+    escreve(centavos, Grupo::Centavos);
+
+    if (texto.startsWith(QLatin1String("E ")))
+        texto.remove(0, 2);
+    return apara ? Apara(texto) : texto;
+}
+
+// ---------------------------------------------------------------- names and texts
+
+QString AbreviaNome(const QString& nomeCompleto)
+{
+    // Names of more than twenty words are shortened the same way: every word
+    // between the first and the last.
+    const QString nome = Apara(nomeCompleto);
+    QStringList palavras = nome.split(u' ');
+    if (palavras.size() <= 2)
+        return nome;
+    for (qsizetype i = 1; i + 1 < palavras.size(); ++i)
+        if (palavras[i].size() > 3)
+            palavras[i] = palavras[i].left(1) + u'.';
+    return AparaFinal(palavras.join(u' '));
+}
+
+QString TextoDoRTF(const QString& texto, bool umaLinha)
+{
+    QStringList linhas = text::plainTextOf(texto).split(u'\n');
+    // A final line break does not start another line.
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+
+    if (umaLinha) {
+        QString s = linhas.join(u' ');
+        s.remove(u'"');
+        // One pass: a run of four blanks becomes two.
+        return s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    }
+
+    if (linhas.size() == 1 && linhas.first().isEmpty())
+        return QStringLiteral("\"\"");
+    for (QString& linha : linhas)
+        if (linha.contains(u'"'))
+            linha = u'"' + linha.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return linhas.join(u'\r');
+}
+
+QString TextoEntreMarcas(const QString& memo, const QString& marcaInicial, const QString& marcaFinal)
+{
+    if (marcaInicial.isEmpty() || marcaFinal.isEmpty() || marcaInicial == marcaFinal)
+        return {};
+    const qsizetype ini = memo.indexOf(marcaInicial);
+    const qsizetype fim = memo.indexOf(marcaFinal);
+    if (ini < 0 || fim < 0)
+        return {};
+    const qsizetype depois = ini + marcaInicial.size();
+    return fim >= depois ? memo.mid(depois, fim - depois) : QString();
+}
+
+QString ValorJSON(const QString& json, const QString& chave)
+{
+    const qsizetype p = chave.isEmpty() ? -1 : json.indexOf(chave);
+    if (p < 0)
+        return QStringLiteral("Não encontrado");
+    // The key's closing quote, the colon and the value's opening quote are
+    // skipped; a value that is not quoted loses its first character.
+    QString valor = json.mid(p + chave.size() + 3, 600);
+    qsizetype corte = valor.indexOf(u',');
+    if (corte < 0)
+        corte = valor.indexOf(u'}');
+    if (corte >= 0)
+        valor = valor.left(corte).chopped(corte > 0 ? 1 : 0);
+    if (valor.startsWith(u'"'))
+        valor = valor.mid(1).chopped(valor.size() > 1 ? 1 : 0);
+    return valor;
+}
+
+int DosesPorDia(const QString& intervalo)
+{
+    static const struct
+    {
+        const char* inicio;
+        int doses;
+    } kIntervalos[] = {{"1/1", 24}, {"2/2", 12}, {"3/3", 8}, {"4/4", 6}, {"6/6", 4}, {"8/8", 3}, {"12/", 2}};
+    // "Se necessário", "A critério médico", "24 horas" and anything else: once.
+    const QString inicio = intervalo.left(3);
+    for (const auto& i : kIntervalos)
+        if (inicio == QLatin1String(i.inicio))
+            return i.doses;
+    return 1;
+}
+
+}  // namespace core
