@@ -1,0 +1,40 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <vector>
+
+namespace report {
+
+struct Document;
+
+// What a test reads of a printed form: for every item drawn, its page (from
+// 1), its box in mm from the sheet's top-left, and its text. Barcodes
+// give their data, images "[imagem]", shapes "[forma]"; frames are left out.
+struct CapturedItem {
+    int page = 0;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    QString text;
+};
+
+class TextCapture {
+public:
+    int pageCount = 0;
+    std::vector<CapturedItem> items;
+
+    // Items whose text is exactly `text`, in drawing order.
+    std::vector<CapturedItem> find(const QString& text) const;
+    // The first item with exactly this text, or null.
+    const CapturedItem* first(const QString& text) const;
+    bool contains(const QString& text) const { return first(text) != nullptr; }
+    // Texts of one page (from 1), or of all pages with 0.
+    QStringList texts(int page = 0) const;
+    // One line per item: "1 (10.0, 20.0) Text".
+    QString toString() const;
+};
+
+TextCapture captureText(const Document& doc);
+
+}  // namespace report

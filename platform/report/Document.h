@@ -1,0 +1,70 @@
+#pragma once
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <memory>
+#include <vector>
+
+#include "platform/report/Item.h"
+#include "platform/report/Page.h"
+
+namespace report {
+
+struct BarcodeSymbol;
+
+enum class ElementKind { Text, RichText, Image, Shape, Barcode, Frame };
+
+// One thing drawn on a page, positioned in millimetres from the sheet's
+// top-left corner. Text elements are single lines: the paginator breaks
+// memos into lines so every renderer draws the same lines.
+struct Element {
+    ElementKind kind = ElementKind::Text;
+    QRectF rect;
+    QString text;          // Text: the line; Barcode: the data; RichText: the HTML
+    QString plainText;     // RichText: its plain text
+    Font font;
+    Align align = Align::Left;
+    VAlign valign = VAlign::Top;
+    QColor color = QColor(Qt::black);
+    QColor background;     // Frame, Shape
+    Frame frame;           // Frame
+    ShapeType shape = ShapeType::Rectangle;
+    double penWidth = 0.2; // Shape, mm
+    QImage image;
+    bool keepAspect = true;
+    BarcodeType barcode = BarcodeType::Code128;
+    std::shared_ptr<const BarcodeSymbol> symbol;
+    double offset = 0;     // RichText: mm of the text above this piece (a text split across pages)
+    double textWidth = 0;  // RichText: width the text was laid out to, mm
+
+    // Page numbers are known only when the job is complete.
+    bool pending = false;
+    SystemData what = SystemData::PageNumber;
+    QString format;
+    bool autoSize = false;
+    QRectF anchor;         // the item's own rectangle, for autosize
+};
+
+struct Page {
+    QSizeF size;           // mm, as the sheet lies
+    Orientation orientation = Orientation::Portrait;
+    int number = 0;        // within the job, from 1
+    std::vector<Element> elements;
+};
+
+struct Document {
+    QString title;
+    std::vector<Page> pages;
+    QStringList warnings;  // e.g. data a barcode could not encode
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    // Appends the pages of another document and numbers the pages again.
+    void append(Document&& other);
+    // Numbers the pages from 1 and fills page number items.
+    void numberPages();
+};
+
+}  // namespace report

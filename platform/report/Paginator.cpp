@@ -1,0 +1,512 @@
+#include "platform/report/Paginator.h"
+
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Barcode.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextMetrics.h"
+
+namespace report {
+
+namespace {
+
+constexpr double eps = 0.01;   // mm
+
+struct FlagGuard {
+    bool& flag;
+    bool old;
+    explicit FlagGuard(bool& f, bool value) : flag(f), old(f) { flag = value; }
+    ~FlagGuard() { flag = old; }
+};
+
+Element frameElement(const Item& item, const QRectF& rect)
+{
+    Element e;
+    e.kind = ElementKind::Frame;
+    e.rect = rect;
+    e.frame = item.frame;
+    e.background = item.background;
+    return e;
+}
+
+bool hasFrame(const Item& item) { return item.frame.any() || item.background.isValid(); }
+
+void translate(Element& e, double dx, double dy)
+{
+    e.rect.translate(dx, dy);
+    e.anchor.translate(dx, dy);
+}
+
+}  // namespace
+
+Paginator::Paginator(Report& report) : m_r(report) {}
+
+Document Paginator::run()
+{
+    m_now = m_r.printDateTime.isValid() ? m_r.printDateTime : QDateTime::currentDateTime();
+    m_doc.title = m_r.title;
+    m_r.m_pageNumber = 0;
+    m_r.m_detailNumber = 0;
+    db::Query* ds = m_r.m_dataSet;
+    const std::vector<Band*>& groups = m_r.m_groups;
+    const int levels = static_cast<int>(groups.size());
+    auto groupValue = [&](int i) { return groups[i]->groupExpression ? groups[i]->groupExpression() : QVariant(); };
+    auto footers = [&](int from) {
+        for (int i = levels - 1; i >= from; --i) printBand(groups[i]->groupFooter(), ds);
+    };
+
+    openPage();
+    printBand(m_r.band(BandType::Title), ds);
+    m_columnHeaders = true;
+    printBand(m_r.band(BandType::ColumnHeader), ds);
+    m_bodyTop = m_cursor;
+
+    if (ds) {
+        if (!ds->active()) ds->open();
+        const db::Bookmark saved = ds->bookmark();
+        ds->first();
+        if (!ds->eof()) {
+            std::vector<QVariant> values(levels);
+            for (int i = 0; i < levels; ++i) {
+                values[i] = groupValue(i);
+                printBand(groups[i], ds);
+            }
+            for (;;) {
+                printDetail(ds);
+                ds->next();
+                if (ds->eof()) break;
+                int broken = -1;
+                for (int i = 0; i < levels && broken < 0; ++i)
+                    if (groupValue(i) != values[i]) broken = i;
+                if (broken < 0) continue;
+                // Footers show the last row of the group that ends.
+                ds->prior();
+                footers(broken);
+                ds->next();
+                for (int i = broken; i < levels; ++i) {
+                    values[i] = groupValue(i);
+                    printBand(groups[i], ds);
+                }
+            }
+            footers(0);
+        }
+        if (saved.valid()) ds->gotoBookmark(saved);
+    } else {
+        for (Band* g : groups) printBand(g, ds);
+        printDetail(ds);
+        footers(0);
+    }
+
+    m_columnHeaders = false;
+    printBand(m_r.band(BandType::Summary), ds);
+    closePage(true);
+    m_doc.numberPages();
+    return std::move(m_doc);
+}
+
+void Paginator::printDetail(db::Query* ds)
+{
+    ++m_r.m_detailNumber;
+    Band* detail = m_r.band(BandType::Detail);
+    if (detail && !printBand(detail, ds)) {
+        --m_r.m_detailNumber;
+        return;
+    }
+    printSubDetails();
+}
+
+void Paginator::printSubDetails()
+{
+    for (Band* sub : m_r.m_subDetails) {
+        db::Query* q = sub->dataSet();
+        if (!q) continue;
+        if (!q->active()) q->open();
+        q->first();
+        if (q->eof()) continue;
+        printBand(sub->subHeader(), q);
+        while (!q->eof()) {
+            printBand(sub, q);
+            q->next();
+        }
+        printBand(sub->subFooter(), q);
+    }
+}
+
+bool Paginator::printBand(Band* band, db::Query* ds)
+{
+    if (!band) return false;
+    if (band->beforePrint && !band->beforePrint(*band)) return false;
+    if (band->forceNewPage && !m_fixed && m_cursor > m_bodyTop + eps) newPage();
+    place(render(*band, ds));
+    printBand(band->child(), ds);
+    return true;
+}
+
+QString Paginator::value(const Item& item, db::Query* ds) const
+{
+    if (item.expression) return item.expression();
+    if (!item.fieldName.isEmpty()) {
+        db::Query* q = item.dataSet ? item.dataSet : ds;
+        if (!q) throw std::logic_error("report: field " + item.fieldName.toStdString() + " without a dataset");
+        db::Field* f = q->fieldByName(item.fieldName);
+        if (!q->active() || q->recNo() < 0) return {};
+        return f->displayText();
+    }
+    return item.text;
+}
+
+Paginator::Block Paginator::render(Band& band, db::Query* ds)
+{
+    struct Piece {
+        Block block;
+        double height = 0;   // the item's height as printed
+        const Item* item = nullptr;
+    };
+    std::vector<Piece> pieces;
+    for (const auto& owned : band.items()) {
+        const Item& item = *owned;
+        if (!item.visible) continue;
+        Piece p;
+        p.item = &item;
+        renderItem(item, band, ds, p.block, p.height);
+        pieces.push_back(std::move(p));
+    }
+
+    // An item that grew pushes down the items that start below it.
+    std::vector<size_t> order(pieces.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return pieces[a].item->rect.top() < pieces[b].item->rect.top();
+    });
+    std::vector<double> shift(pieces.size(), 0.0);
+    double growth = 0;
+    for (size_t j = 0; j < order.size(); ++j) {
+        const Piece& pj = pieces[order[j]];
+        double s = 0;
+        for (size_t i = 0; i < j; ++i) {
+            const Piece& pi = pieces[order[i]];
+            const double grown = pi.height - pi.item->rect.height();
+            if (grown > eps && pi.item->rect.bottom() <= pj.item->rect.top() + eps)
+                s = std::max(s, shift[order[i]] + grown);
+        }
+        shift[order[j]] = s;
+        growth = std::max(growth, s + std::max(0.0, pj.height - pj.item->rect.height()));
+    }
+
+    Block out;
+    out.height = band.height + (band.autoStretch ? growth : 0);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        for (size_t k = 0; k < p.block.elements.size(); ++k) {
+            Element& e = p.block.elements[k];
+            translate(e, 0, shift[i]);
+            std::vector<double> cuts = p.block.cuts[k];
+            for (double& c : cuts) c += shift[i];
+            out.elements.push_back(std::move(e));
+            out.cuts.push_back(std::move(cuts));
+        }
+    }
+    return out;
+}
+
+void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Block& out, double& height)
+{
+    const QRectF r = item.rect;
+    height = r.height();
+    auto push = [&](Element e, std::vector<double> cuts = {}) {
+        out.elements.push_back(std::move(e));
+        out.cuts.push_back(std::move(cuts));
+    };
+    auto textElement = [&](const QString& text, const QRectF& rect) {
+        Element e;
+        e.kind = ElementKind::Text;
+        e.rect = rect;
+        e.text = text;
+        e.font = item.font;
+        e.align = item.align;
+        e.valign = item.valign;
+        e.color = item.color;
+        return e;
+    };
+
+    switch (item.kind()) {
+    case ItemKind::Label:
+    case ItemKind::DbText:
+    case ItemKind::Expression:
+    case ItemKind::Memo: {
+        const QString text = metrics::normalizeBreaks(value(item, ds));
+        if (item.kind() == ItemKind::Memo || item.wordWrap) {
+            const std::vector<metrics::Line> lines = metrics::wrap(text, item.font, r.width());
+            const double lh = metrics::lineHeight(item.font);
+            size_t shown = lines.size();
+            if (band.autoStretch) {
+                height = std::max(r.height(), lh * lines.size());
+            } else {
+                // A band that does not stretch clips the memo to its rectangle.
+                shown = std::min(lines.size(), std::max<size_t>(1, static_cast<size_t>((r.height() + eps) / lh)));
+            }
+            if (hasFrame(item)) push(frameElement(item, QRectF(r.left(), r.top(), r.width(), height)));
+            for (size_t i = 0; i < shown; ++i) {
+                if (lines[i].text.isEmpty()) continue;
+                Element e = textElement(lines[i].text, QRectF(r.left(), r.top() + i * lh, r.width(), lh));
+                e.valign = VAlign::Top;
+                // The last line of a justified paragraph keeps its natural spacing.
+                if (e.align == Align::Justify && lines[i].endsParagraph) e.align = Align::Left;
+                push(std::move(e));
+            }
+            break;
+        }
+        QString line = text;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QRectF rect = r;
+        if (item.autoSize) rect = metrics::fitToText(r, item.align, metrics::textWidth(line, item.font));
+        if (hasFrame(item)) push(frameElement(item, rect));
+        if (!line.isEmpty()) push(textElement(line, rect));
+        break;
+    }
+    case ItemKind::SystemData: {
+        const auto& sys = static_cast<const SystemDataItem&>(item);
+        const QString format = sys.format.isEmpty() ? defaultFormat(sys.what) : sys.format;
+        Element e = textElement(QString(), r);
+        switch (sys.what) {
+        case SystemData::PageNumber:
+        case SystemData::PageCount:
+        case SystemData::PageNumberOfTotal:
+            e.pending = true;
+            e.what = sys.what;
+            e.format = format;
+            e.autoSize = item.autoSize;
+            e.anchor = r;
+            break;
+        case SystemData::Date: e.text = m_now.date().toString(format); break;
+        case SystemData::Time: e.text = m_now.time().toString(format); break;
+        case SystemData::DateTime: e.text = m_now.toString(format); break;
+        case SystemData::Title: e.text = m_r.title; break;
+        case SystemData::DetailNumber: e.text = QString::number(m_r.m_detailNumber); break;
+        }
+        if (!e.pending && item.autoSize) e.rect = metrics::fitToText(r, item.align, metrics::textWidth(e.text, item.font));
+        if (hasFrame(item)) push(frameElement(item, e.rect));
+        push(std::move(e));
+        break;
+    }
+    case ItemKind::RichText: {
+        const QString source = value(item, ds);
+        if (source.isEmpty()) break;
+        QTextDocument doc;
+        doc.documentLayout()->setPaintDevice(metrics::referenceDevice());
+        doc.setDefaultFont(metrics::toQFont(item.font));
+        doc.setDocumentMargin(0);
+        if (Qt::mightBeRichText(source)) doc.setHtml(source);
+        else doc.setPlainText(metrics::normalizeBreaks(source));
+        doc.setTextWidth(metrics::mmToRef(r.width()));
+        const double textHeight = metrics::refToMm(doc.size().height());
+        if (band.autoStretch) height = std::max(r.height(), textHeight);
+        // Where the text may be split between pages: under each of its lines.
+        std::vector<double> cuts;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            const QRectF br = doc.documentLayout()->blockBoundingRect(b);
+            const QTextLayout* layout = b.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                cuts.push_back(r.top() + metrics::refToMm(br.top() + line.y() + line.height()));
+            }
+        }
+        if (hasFrame(item)) push(frameElement(item, QRectF(r.left(), r.top(), r.width(), height)));
+        Element e;
+        e.kind = ElementKind::RichText;
+        e.rect = QRectF(r.left(), r.top(), r.width(), height);
+        e.text = source;
+        e.plainText = doc.toPlainText();
+        e.font = item.font;
+        e.color = item.color;
+        e.textWidth = r.width();
+        push(std::move(e), std::move(cuts));
+        break;
+    }
+    case ItemKind::Image: {
+        const auto& img = static_cast<const ImageItem&>(item);
+        QImage image = img.image;
+        if (!img.fieldName.isEmpty()) {
+            db::Query* q = img.dataSet ? img.dataSet : ds;
+            image = QImage();
+            if (q && q->active() && q->recNo() >= 0) image.loadFromData(q->fieldByName(img.fieldName)->asBytes());
+        }
+        if (hasFrame(item)) push(frameElement(item, r));
+        if (image.isNull()) break;
+        Element e;
+        e.kind = ElementKind::Image;
+        e.rect = r;
+        e.image = image;
+        e.keepAspect = img.keepAspect;
+        push(std::move(e));
+        break;
+    }
+    case ItemKind::Shape: {
+        const auto& shape = static_cast<const ShapeItem&>(item);
+        Element e;
+        e.kind = ElementKind::Shape;
+        e.rect = r;
+        e.shape = shape.shape;
+        e.penWidth = shape.penWidth;
+        e.color = item.color;
+        e.background = item.background;
+        push(std::move(e));
+        break;
+    }
+    case ItemKind::Barcode: {
+        const auto& bc = static_cast<const BarcodeItem&>(item);
+        const QString data = value(item, ds);
+        if (hasFrame(item)) push(frameElement(item, r));
+        if (data.isEmpty()) break;
+        auto symbol = std::make_shared<BarcodeSymbol>(encodeBarcode(bc.type, data, bc.showText));
+        if (!symbol->ok) m_doc.warnings << QStringLiteral("%1: %2").arg(data, symbol->error);
+        Element e;
+        e.kind = ElementKind::Barcode;
+        e.rect = r;
+        e.text = data;
+        e.barcode = bc.type;
+        e.color = item.color;
+        e.font = item.font;
+        e.symbol = std::move(symbol);
+        push(std::move(e));
+        break;
+    }
+    }
+}
+
+void Paginator::put(const Block& block)
+{
+    Page& page = m_doc.pages.back();
+    const double x = m_r.page().margins.left;
+    for (Element e : block.elements) {
+        translate(e, x, m_cursor);
+        page.elements.push_back(std::move(e));
+    }
+    m_cursor += block.height;
+}
+
+void Paginator::place(Block block)
+{
+    if (m_fixed || block.height <= available() + eps) {
+        put(block);
+        return;
+    }
+    if (m_cursor > m_bodyTop + eps) newPage();
+    // A band taller than a whole page continues on the next ones.
+    while (block.height > available() + eps && available() > 1.0) {
+        Block head, tail;
+        split(block, findCut(block, available()), head, tail);
+        put(head);
+        newPage();
+        block = std::move(tail);
+    }
+    put(block);
+}
+
+double Paginator::findCut(const Block& block, double limit)
+{
+    std::vector<double> candidates;
+    for (size_t i = 0; i < block.elements.size(); ++i) {
+        candidates.push_back(block.elements[i].rect.top());
+        candidates.push_back(block.elements[i].rect.bottom());
+        for (double c : block.cuts[i]) candidates.push_back(c);
+    }
+    std::sort(candidates.begin(), candidates.end(), std::greater<double>());
+    for (double c : candidates) {
+        if (c > limit + eps || c < eps) continue;
+        bool clean = true;
+        for (size_t i = 0; i < block.elements.size() && clean; ++i) {
+            const Element& e = block.elements[i];
+            if (e.rect.bottom() <= c + eps || e.rect.top() >= c - eps || e.kind == ElementKind::Frame) continue;
+            const auto& cuts = block.cuts[i];
+            clean = std::any_of(cuts.begin(), cuts.end(), [c](double k) { return std::abs(k - c) <= eps; });
+        }
+        if (clean) return c;
+    }
+    return limit;
+}
+
+void Paginator::split(const Block& block, double cut, Block& head, Block& tail)
+{
+    head.height = cut;
+    tail.height = block.height - cut;
+    for (size_t i = 0; i < block.elements.size(); ++i) {
+        const Element& e = block.elements[i];
+        const auto& cuts = block.cuts[i];
+        std::vector<double> tailCuts;
+        for (double c : cuts)
+            if (c > cut + eps) tailCuts.push_back(c - cut);
+        if (e.rect.bottom() <= cut + eps) {
+            head.elements.push_back(e);
+            head.cuts.push_back(cuts);
+        } else if (e.rect.top() >= cut - eps) {
+            Element t = e;
+            translate(t, 0, -cut);
+            tail.elements.push_back(std::move(t));
+            tail.cuts.push_back(std::move(tailCuts));
+        } else if (e.kind == ElementKind::Frame || e.kind == ElementKind::RichText) {
+            Element top = e, rest = e;
+            top.rect.setBottom(cut);
+            rest.rect = QRectF(e.rect.left(), 0, e.rect.width(), e.rect.bottom() - cut);
+            if (e.kind == ElementKind::Frame) {
+                top.frame.bottom = false;
+                rest.frame.top = false;
+            } else {
+                rest.offset = e.offset + (cut - e.rect.top());
+            }
+            head.elements.push_back(std::move(top));
+            head.cuts.push_back({});
+            tail.elements.push_back(std::move(rest));
+            tail.cuts.push_back(std::move(tailCuts));
+        } else {
+            // Cannot be split: stays whole on this page.
+            head.elements.push_back(e);
+            head.cuts.push_back({});
+        }
+    }
+}
+
+void Paginator::openPage()
+{
+    const PageSetup& ps = m_r.page();
+    Page page;
+    page.size = ps.size();
+    page.orientation = ps.orientation;
+    m_doc.pages.push_back(std::move(page));
+    m_r.m_pageNumber = m_doc.pageCount();
+    m_cursor = ps.margins.top;
+    const Band* footer = m_r.band(BandType::PageFooter);
+    m_bodyBottom = ps.height() - ps.margins.bottom - (footer ? footer->height : 0);
+    FlagGuard fixed(m_fixed, true);
+    if (m_r.m_pageNumber > 1 || m_r.printPageHeaderOnFirstPage)
+        printBand(m_r.band(BandType::PageHeader), m_r.m_dataSet);
+    if (m_columnHeaders) printBand(m_r.band(BandType::ColumnHeader), m_r.m_dataSet);
+    m_bodyTop = m_cursor;
+}
+
+void Paginator::closePage(bool last)
+{
+    Band* footer = m_r.band(BandType::PageFooter);
+    if (!footer || (last && !m_r.printPageFooterOnLastPage)) return;
+    const PageSetup& ps = m_r.page();
+    m_cursor = ps.height() - ps.margins.bottom - footer->height;
+    FlagGuard fixed(m_fixed, true);
+    printBand(footer, m_r.m_dataSet);
+}
+
+void Paginator::newPage()
+{
+    closePage(false);
+    openPage();
+}
+
+}  // namespace report

@@ -1,0 +1,57 @@
+#pragma once
+// Internal to the report engine: lays a report out into pages.
+#include <QtCore/QDateTime>
+#include <vector>
+
+#include "platform/report/Document.h"
+
+namespace db {
+class Query;
+}
+
+namespace report {
+
+class Band;
+class Item;
+class Report;
+
+class Paginator {
+public:
+    explicit Paginator(Report& report);
+    Document run();
+
+private:
+    // A band's content, from the band's top-left, and the height it takes.
+    struct Block {
+        std::vector<Element> elements;
+        std::vector<std::vector<double>> cuts;   // per element: where a rich text may be split
+        double height = 0;
+    };
+
+    bool printBand(Band* band, db::Query* ds);
+    void printDetail(db::Query* ds);
+    void printSubDetails();
+    Block render(Band& band, db::Query* ds);
+    void renderItem(const Item& item, const Band& band, db::Query* ds, Block& out, double& height);
+    QString value(const Item& item, db::Query* ds) const;
+    void place(Block block);
+    void put(const Block& block);
+    double available() const { return m_bodyBottom - m_cursor; }
+    static double findCut(const Block& block, double limit);
+    static void split(const Block& block, double cut, Block& head, Block& tail);
+
+    void openPage();
+    void closePage(bool last);
+    void newPage();
+
+    Report& m_r;
+    Document m_doc;
+    QDateTime m_now;
+    double m_cursor = 0;
+    double m_bodyTop = 0;
+    double m_bodyBottom = 0;
+    bool m_fixed = false;           // page header and footer: placed where they are, never broken
+    bool m_columnHeaders = false;   // column headers print on new pages
+};
+
+}  // namespace report

@@ -1,0 +1,141 @@
+#include "platform/report/Preview.h"
+
+#include <QtGui/QPixmap>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "platform/ui/Messages.h"
+
+namespace report {
+
+namespace {
+constexpr double screenDpi = 96.0;
+constexpr double minZoom = 0.25;
+constexpr double maxZoom = 4.0;
+}
+
+PreviewDialog::PreviewDialog(const Document& doc, QWidget* parent)
+    : QDialog(parent), m_doc(std::make_unique<Document>(doc))
+{
+    setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Visualização") : doc.title);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const QString& text, const char* name, auto slot) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    m_first = button(QStringLiteral("Primeira"), "first", &PreviewDialog::firstPage);
+    m_prior = button(QStringLiteral("Anterior"), "prior", &PreviewDialog::priorPage);
+    m_next = button(QStringLiteral("Próxima"), "next", &PreviewDialog::nextPage);
+    m_last = button(QStringLiteral("Última"), "last", &PreviewDialog::lastPage);
+    button(QStringLiteral("Ampliar"), "zoomIn", &PreviewDialog::zoomIn);
+    button(QStringLiteral("Reduzir"), "zoomOut", &PreviewDialog::zoomOut);
+    button(QStringLiteral("Imprimir"), "print", &PreviewDialog::printDocument);
+    button(QStringLiteral("PDF"), "pdf", &PreviewDialog::saveAsPdf);
+    button(QStringLiteral("Fechar"), "close", &QDialog::accept);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    bar->addStretch();
+    bar->addWidget(m_status);
+
+    m_view = new QLabel;
+    m_view->setAlignment(Qt::AlignCenter);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll, 1);
+    resize(900, 700);
+    refresh();
+}
+
+PreviewDialog::~PreviewDialog() = default;
+
+int PreviewDialog::pageCount() const { return m_doc->pageCount(); }
+
+void PreviewDialog::setPage(int page)
+{
+    const int clamped = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    if (clamped == m_page && !m_image.isNull()) return;
+    m_page = clamped;
+    refresh();
+}
+
+void PreviewDialog::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, minZoom, maxZoom);
+    refresh();
+}
+
+void PreviewDialog::zoomIn() { setZoom(m_zoom * 1.25); }
+void PreviewDialog::zoomOut() { setZoom(m_zoom / 1.25); }
+
+void PreviewDialog::refresh()
+{
+    m_image = renderPageImage(*m_doc, m_page, screenDpi * m_zoom);
+    m_view->setPixmap(QPixmap::fromImage(m_image));
+    m_status->setText(QStringLiteral("Página %1 de %2 - %3%")
+                          .arg(pageCount() ? m_page + 1 : 0)
+                          .arg(pageCount())
+                          .arg(qRound(m_zoom * 100)));
+    m_first->setEnabled(m_page > 0);
+    m_prior->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < pageCount());
+    m_last->setEnabled(m_page + 1 < pageCount());
+}
+
+void PreviewDialog::printDocument()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pageCount());
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintOptions options;
+    options.printerName = printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName();
+    if (printer.outputFormat() == QPrinter::PdfFormat) options.outputFile = printer.outputFileName();
+    options.copies = printer.copyCount();
+    options.collate = printer.collateCopies();
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide: options.duplex = PrintOptions::Duplex::LongSide; break;
+    case QPrinter::DuplexShortSide: options.duplex = PrintOptions::Duplex::ShortSide; break;
+    default: break;
+    }
+    if (printer.printRange() == QPrinter::PageRange) {
+        options.fromPage = printer.fromPage();
+        options.toPage = printer.toPage();
+    }
+    QString error;
+    if (!print(*m_doc, options, &error)) ui::error(error);
+}
+
+void PreviewDialog::saveAsPdf()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), QString(),
+                                                QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QLatin1String(".pdf");
+    QString error;
+    if (!exportPdf(*m_doc, path, &error)) ui::error(error);
+}
+
+void preview(const Document& doc, QWidget* parent)
+{
+    PreviewDialog dialog(doc, parent);
+    dialog.exec();
+}
+
+}  // namespace report

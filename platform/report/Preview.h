@@ -1,0 +1,58 @@
+#pragma once
+#include <QtWidgets/QDialog>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QPushButton;
+
+namespace report {
+
+struct Document;
+
+// The pages of a document on screen, with page navigation, zoom, and
+// buttons to print or save as PDF.
+class PreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PreviewDialog(const Document& doc, QWidget* parent = nullptr);
+    ~PreviewDialog() override;
+
+    int currentPage() const { return m_page; }   // from 0
+    int pageCount() const;
+    double zoom() const { return m_zoom; }       // 1.0 is the paper's size on a 96 dpi screen
+    const QImage& pageImage() const { return m_image; }
+    const Document& document() const { return *m_doc; }
+
+public Q_SLOTS:
+    void setPage(int page);
+    void firstPage() { setPage(0); }
+    void priorPage() { setPage(m_page - 1); }
+    void nextPage() { setPage(m_page + 1); }
+    void lastPage() { setPage(pageCount() - 1); }
+    void setZoom(double zoom);
+    void zoomIn();
+    void zoomOut();
+    void printDocument();
+    void saveAsPdf();
+
+private:
+    void refresh();
+
+    std::unique_ptr<Document> m_doc;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    QImage m_image;
+    QLabel* m_view = nullptr;
+    QLabel* m_status = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QPushButton* m_first = nullptr;
+    QPushButton* m_prior = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_last = nullptr;
+};
+
+// Shows the preview modally.
+void preview(const Document& doc, QWidget* parent = nullptr);
+
+}  // namespace report

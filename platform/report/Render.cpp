@@ -1,0 +1,300 @@
+#include "platform/report/Render.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QTextDocument>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+
+#include "platform/report/Barcode.h"
+#include "platform/report/Document.h"
+#include "platform/report/TextMetrics.h"
+
+namespace report {
+
+namespace {
+
+struct Scale {
+    double k;   // device pixels per mm
+    QRectF operator()(const QRectF& r) const { return {r.x() * k, r.y() * k, r.width() * k, r.height() * k}; }
+    double operator()(double mm) const { return mm * k; }
+};
+
+Qt::Alignment horizontal(Align a)
+{
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+Qt::Alignment vertical(VAlign a)
+{
+    switch (a) {
+    case VAlign::Center: return Qt::AlignVCenter;
+    case VAlign::Bottom: return Qt::AlignBottom;
+    default: return Qt::AlignTop;
+    }
+}
+
+QPen pen(const QColor& color, double width)
+{
+    QPen p(color.isValid() ? color : QColor(Qt::black));
+    p.setWidthF(std::max(width, 0.5));
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+}
+
+void drawFrame(QPainter& p, const Element& e, const Scale& s)
+{
+    const QRectF r = s(e.rect);
+    if (e.background.isValid()) p.fillRect(r, e.background);
+    if (!e.frame.any()) return;
+    p.setPen(pen(e.frame.color, s(e.frame.width)));
+    if (e.frame.top) p.drawLine(r.topLeft(), r.topRight());
+    if (e.frame.bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (e.frame.left) p.drawLine(r.topLeft(), r.bottomLeft());
+    if (e.frame.right) p.drawLine(r.topRight(), r.bottomRight());
+}
+
+void drawText(QPainter& p, const Element& e, const Scale& s)
+{
+    const QRectF r = s(e.rect);
+    p.setFont(metrics::toQFont(e.font));
+    p.setPen(e.color);
+    // Clip at the sides only: a line may be a little taller than its box.
+    p.save();
+    p.setClipRect(QRectF(r.left(), r.top() - r.height(), r.width(), r.height() * 3), Qt::IntersectClip);
+    const QStringList words = e.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (e.align == Align::Justify && words.size() > 1) {
+        const QFontMetricsF fm(p.font(), p.device());
+        double used = 0;
+        for (const QString& w : words) used += fm.horizontalAdvance(w);
+        const double gap = (r.width() - used) / (words.size() - 1);
+        double x = r.left();
+        for (const QString& w : words) {
+            p.drawText(QRectF(x, r.top(), r.width(), r.height()), Qt::AlignLeft | vertical(e.valign) | Qt::TextDontClip, w);
+            x += fm.horizontalAdvance(w) + gap;
+        }
+    } else {
+        p.drawText(r, horizontal(e.align) | vertical(e.valign) | Qt::TextSingleLine | Qt::TextDontClip, e.text);
+    }
+    p.restore();
+}
+
+void drawRichText(QPainter& p, const Element& e, const Scale& s)
+{
+    // Laid out on the reference device, as the paginator measured it, and
+    // scaled to the device.
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(metrics::referenceDevice());
+    doc.setDefaultFont(metrics::toQFont(e.font));
+    doc.setDocumentMargin(0);
+    if (Qt::mightBeRichText(e.text)) doc.setHtml(e.text);
+    else doc.setPlainText(metrics::normalizeBreaks(e.text));
+    doc.setTextWidth(metrics::mmToRef(e.textWidth));
+    const double f = s.k / metrics::mmToRef(1.0);
+    p.save();
+    p.translate(s(e.rect.left()), s(e.rect.top()));
+    p.scale(f, f);
+    const QRectF clip(0, metrics::mmToRef(e.offset), metrics::mmToRef(e.rect.width()), metrics::mmToRef(e.rect.height()));
+    p.translate(0, -clip.top());
+    p.setClipRect(clip, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, e.color);
+    doc.documentLayout()->draw(&p, ctx);
+    p.restore();
+}
+
+void drawImage(QPainter& p, const Element& e, const Scale& s)
+{
+    QRectF r = s(e.rect);
+    if (e.keepAspect && !e.image.isNull()) {
+        QSizeF fitted = QSizeF(e.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        r = QRectF(r.center().x() - fitted.width() / 2, r.center().y() - fitted.height() / 2, fitted.width(), fitted.height());
+    }
+    p.drawImage(r, e.image);
+}
+
+void drawShape(QPainter& p, const Element& e, const Scale& s)
+{
+    const QRectF r = s(e.rect);
+    p.setPen(pen(e.color, s(e.penWidth)));
+    p.setBrush(e.background.isValid() ? QBrush(e.background) : Qt::NoBrush);
+    switch (e.shape) {
+    case ShapeType::Rectangle: p.drawRect(r); break;
+    case ShapeType::Ellipse: p.drawEllipse(r); break;
+    case ShapeType::HorizontalLine: p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
+    case ShapeType::VerticalLine: p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void drawBarcode(QPainter& p, const Element& e, const Scale& s)
+{
+    if (!e.symbol || !e.symbol->ok) return;
+    const BarcodeSymbol& sym = *e.symbol;
+    const QRectF r = s(e.rect);
+    double sx = r.width() / sym.size.width();
+    double sy = r.height() / sym.size.height();
+    QPointF origin = r.topLeft();
+    if (e.barcode == BarcodeType::QrCode) {
+        // Square modules, centred.
+        sx = sy = std::min(sx, sy);
+        origin = QPointF(r.center().x() - sym.size.width() * sx / 2, r.center().y() - sym.size.height() * sy / 2);
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor ink = e.color.isValid() ? e.color : QColor(Qt::black);
+    for (const QRectF& bar : sym.bars)
+        p.fillRect(QRectF(origin.x() + bar.x() * sx, origin.y() + bar.y() * sy, bar.width() * sx, bar.height() * sy), ink);
+    p.setPen(ink);
+    for (const BarcodeSymbol::Text& t : sym.texts) {
+        QFont f(metrics::toQFont(Font(QStringLiteral("Arial"), 8)));
+        f.setPixelSize(std::max(1, qRound(t.size * std::min(sx, sy))));
+        p.setFont(f);
+        const QFontMetricsF fm(f, p.device());
+        const double w = fm.horizontalAdvance(t.text);
+        double x = origin.x() + t.baseline.x() * sx;
+        if (t.halign == 0) x -= w / 2;
+        else if (t.halign == 2) x -= w;
+        p.drawText(QPointF(x, origin.y() + t.baseline.y() * sy), t.text);
+    }
+    p.restore();
+}
+
+QPageLayout pageLayout(const Page& page)
+{
+    const QSizeF portrait = page.orientation == Orientation::Landscape ? page.size.transposed() : page.size;
+    const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+void renderPage(QPainter& painter, const Page& page, double dpi)
+{
+    const Scale s{dpi / 25.4};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Element& e : page.elements) {
+        switch (e.kind) {
+        case ElementKind::Frame: drawFrame(painter, e, s); break;
+        case ElementKind::Text: drawText(painter, e, s); break;
+        case ElementKind::RichText: drawRichText(painter, e, s); break;
+        case ElementKind::Image: drawImage(painter, e, s); break;
+        case ElementKind::Shape: drawShape(painter, e, s); break;
+        case ElementKind::Barcode: drawBarcode(painter, e, s); break;
+        }
+    }
+    painter.restore();
+}
+
+QImage renderPageImage(const Document& doc, int index, double dpi)
+{
+    if (index < 0 || index >= doc.pageCount()) return {};
+    const Page& page = doc.pages[index];
+    const QSize px(qRound(page.size.width() * dpi / 25.4), qRound(page.size.height() * dpi / 25.4));
+    QImage img(px, QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    renderPage(p, page, dpi);
+    return img;
+}
+
+bool exportPdf(const Document& doc, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (doc.pages.empty()) return fail(QStringLiteral("O relatório não tem páginas"));
+    QFile::remove(path);
+    constexpr int dpi = 300;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(dpi);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Tavrolin"));
+        writer.setPageLayout(pageLayout(doc.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayout(doc.pages[i]));
+                writer.newPage();
+            }
+            renderPage(painter, doc.pages[i], dpi);
+        }
+        if (!painter.end()) return fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    }
+    // Never report a file that is not there.
+    const QFileInfo written(path);
+    if (!written.exists() || written.size() == 0)
+        return fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    if (error) error->clear();
+    return true;
+}
+
+bool print(const Document& doc, const PrintOptions& options, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (doc.pages.empty()) return fail(QStringLiteral("O relatório não tem páginas"));
+    QPrinter printer(QPrinter::HighResolution);
+    if (!options.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(options.outputFile);
+    } else {
+        if (!options.printerName.isEmpty()) {
+            if (QPrinterInfo::printerInfo(options.printerName).isNull())
+                return fail(QStringLiteral("Impressora não encontrada: %1").arg(options.printerName));
+            printer.setPrinterName(options.printerName);
+        }
+        if (!printer.isValid()) return fail(QStringLiteral("Nenhuma impressora disponível"));
+    }
+    printer.setDocName(doc.title.isEmpty() ? QStringLiteral("Relatório") : doc.title);
+    printer.setCopyCount(std::max(1, options.copies));
+    printer.setCollateCopies(options.collate);
+    switch (options.duplex) {
+    case PrintOptions::Duplex::None: printer.setDuplex(QPrinter::DuplexNone); break;
+    case PrintOptions::Duplex::LongSide: printer.setDuplex(QPrinter::DuplexLongSide); break;
+    case PrintOptions::Duplex::ShortSide: printer.setDuplex(QPrinter::DuplexShortSide); break;
+    }
+    printer.setFullPage(true);
+    const int from = options.fromPage > 0 ? options.fromPage - 1 : 0;
+    const int to = options.toPage > 0 ? std::min(options.toPage, doc.pageCount()) - 1 : doc.pageCount() - 1;
+    if (from > to) return fail(QStringLiteral("Intervalo de páginas inválido"));
+    printer.setPageLayout(pageLayout(doc.pages[from]));
+    QPainter painter;
+    if (!painter.begin(&printer)) return fail(QStringLiteral("Não foi possível iniciar a impressão"));
+    for (int i = from; i <= to; ++i) {
+        if (i > from) {
+            printer.setPageLayout(pageLayout(doc.pages[i]));
+            printer.newPage();
+        }
+        renderPage(painter, doc.pages[i], printer.resolution());
+    }
+    if (!painter.end()) return fail(QStringLiteral("Não foi possível concluir a impressão"));
+    if (!options.outputFile.isEmpty() && QFileInfo(options.outputFile).size() == 0)
+        return fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(options.outputFile));
+    if (error) error->clear();
+    return true;
+}
+
+}  // namespace report

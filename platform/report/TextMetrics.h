@@ -1,0 +1,41 @@
+#pragma once
+// Internal to the report engine: text measurement on one reference device so
+// that the paginator's line breaks do not depend on where the pages print.
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtGui/QFont>
+#include <vector>
+
+#include "platform/report/Item.h"
+
+class QPaintDevice;
+
+namespace report::metrics {
+
+constexpr double referenceDpi = 300.0;
+inline double mmToRef(double mm) { return mm * referenceDpi / 25.4; }
+inline double refToMm(double px) { return px * 25.4 / referenceDpi; }
+
+QFont toQFont(const Font& font);
+QPaintDevice* referenceDevice();
+
+double textWidth(const QString& text, const Font& font);   // mm
+double lineHeight(const Font& font);                       // mm
+
+struct Line {
+    QString text;
+    bool endsParagraph = false;
+};
+// Breaks text at word boundaries (inside a word only when it alone is too
+// wide) to lines no wider than `width` mm; line breaks in the text start new
+// paragraphs.
+std::vector<Line> wrap(const QString& text, const Font& font, double width);
+
+// The rectangle of an autosized text: `width` wide, held at the side of
+// `anchor` its alignment names.
+QRectF fitToText(const QRectF& anchor, Align align, double width);
+
+// Line breaks as the system stores them (CR LF, CR) become LF.
+QString normalizeBreaks(const QString& text);
+
+}  // namespace report::metrics

@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace report;
+
+namespace {
+
+// 60 patients; insurer and ward give two group levels; each has 0 to 2 items.
+QString script()
+{
+    QString s = QStringLiteral(
+        "CREATE TABLE PAC (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), CONVENIO VARCHAR(10),"
+        " SETOR VARCHAR(10), OBS VARCHAR(2000));\n"
+        "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, CODIGO INTEGER, DESCR VARCHAR(30));\n");
+    for (int i = 1; i <= 60; ++i) {
+        const char* conv = i <= 25 ? "AMIL" : i <= 45 ? "SUS" : "UNIMED";
+        const char* setor = (i % 10) < 5 ? "CLINICA" : "UTI";
+        s += QStringLiteral("INSERT INTO PAC VALUES (%1, 'Paciente %2', '%3', '%4', NULL);\n")
+                 .arg(i).arg(i, 2, 10, QLatin1Char('0')).arg(QLatin1String(conv), QLatin1String(setor));
+    }
+    int id = 0;
+    for (int i = 1; i <= 3; ++i)
+        for (int k = 1; k <= i - 1; ++k)
+            s += QStringLiteral("INSERT INTO ITEM VALUES (%1, %2, 'Item %2.%3');\n").arg(++id).arg(i).arg(k);
+    return s;
+}
+
+class ReportLayout : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_db = tav::test::scratchDatabase(script()).release(); }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    void SetUp() override { q = std::make_unique<db::Query>(s_db, s_db->defaultTransaction()); }
+
+    db::Query& select(const QString& where = {}, const QString& order = QStringLiteral("CODIGO"))
+    {
+        q->close();
+        q->setSql(QStringLiteral("SELECT * FROM PAC %1 ORDER BY %2").arg(where, order));
+        q->open();
+        return *q;
+    }
+
+    static db::Database* s_db;
+    std::unique_ptr<db::Query> q;
+};
+
+db::Database* ReportLayout::s_db = nullptr;
+
+// A list of patients: header, page number, footer, one row per patient.
+void listing(Report& r, db::Query& q)
+{
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    r.setDataSet(&q);
+    Band& header = r.addBand(BandType::PageHeader, 20);
+    header.addLabel(0, 0, 100, 8, QStringLiteral("Relatório de Pacientes"), Font("Arial", 14, true));
+    header.addSystemData(120, 0, 70, 6, SystemData::PageNumberOfTotal).setAlign(Align::Right).setAutoSize();
+    r.addBand(BandType::Detail, 10).addDbText(0, 0, 80, 5, QStringLiteral("NOME"));
+    r.addBand(BandType::PageFooter, 10).addLabel(0, 2, 50, 5, QStringLiteral("Rodapé"));
+}
+
+TEST_F(ReportLayout, SixtyRowsFillThreePagesWithHeaderAndFooterOnEach)
+{
+    db::Query& ds = select();
+    ds.setRecNo(5);
+    Report r;
+    listing(r, ds);
+    const TextCapture cap = captureText(r.layout());
+
+    // 297 - 20 of margins - 20 of header - 10 of footer leaves 247 mm: 24 rows a page.
+    ASSERT_EQ(cap.pageCount, 3);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QStringList texts = cap.texts(page);
+        EXPECT_EQ(texts.count(QStringLiteral("Relatório de Pacientes")), 1);
+        EXPECT_EQ(texts.count(QStringLiteral("Rodapé")), 1);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Página %1 de 3").arg(page)));
+    }
+    const auto footers = cap.find(QStringLiteral("Rodapé"));
+    for (const auto& f : footers) EXPECT_NEAR(f.y, 297 - 10 - 10 + 2, 0.01);
+
+    // The page number is held at the right edge of its box whatever its width.
+    const CapturedItem* number = cap.first(QStringLiteral("Página 1 de 3"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_NEAR(number->x + number->width, 10 + 120 + 70, 0.01);
+    EXPECT_GT(number->x, 10 + 120);
+
+    // Every row once, in order, the first of each page right under the header.
+    QStringList names;
+    for (const auto& item : cap.items)
+        if (item.text.startsWith(QLatin1String("Paciente "))) names << item.text;
+    ASSERT_EQ(names.size(), 60);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(names[i], QStringLiteral("Paciente %1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    for (const char* first : {"Paciente 01", "Paciente 25", "Paciente 49"}) {
+        const CapturedItem* row = cap.first(QLatin1String(first));
+        EXPECT_NEAR(row->y, 30, 0.01) << first;
+    }
+    EXPECT_EQ(cap.first(QStringLiteral("Paciente 24"))->page, 1);
+    EXPECT_EQ(cap.first(QStringLiteral("Paciente 25"))->page, 2);
+    // The grid over the dataset finds its row where it was.
+    EXPECT_EQ(ds.recNo(), 5);
+}
+
+TEST_F(ReportLayout, PageHeaderCanBeLeftOffTheFirstPageAndFooterOffTheLast)
+{
+    Report r;
+    listing(r, select());
+    r.printPageHeaderOnFirstPage = false;
+    r.printPageFooterOnLastPage = false;
+    const TextCapture cap = captureText(r.layout());
+    ASSERT_EQ(cap.pageCount, 3);
+    EXPECT_FALSE(cap.texts(1).contains(QStringLiteral("Relatório de Pacientes")));
+    EXPECT_TRUE(cap.texts(2).contains(QStringLiteral("Relatório de Pacientes")));
+    EXPECT_TRUE(cap.texts(2).contains(QStringLiteral("Rodapé")));
+    EXPECT_FALSE(cap.texts(3).contains(QStringLiteral("Rodapé")));
+    EXPECT_NEAR(cap.first(QStringLiteral("Paciente 01"))->y, 10, 0.01);
+}
+
+// Group footers report the group that ends, so they must see its last row
+// and its own count; an outer break closes the inner group even when the
+// inner value repeats (AMIL/UTI then SUS/UTI here).
+TEST_F(ReportLayout, TwoGroupLevelsBreakOnTheirFieldsAndFootersSeeTheEndingGroup)
+{
+    db::Query& ds = select(QStringLiteral("WHERE CODIGO IN (20, 21, 25, 26, 27)"), QStringLiteral("CONVENIO, SETOR, CODIGO"));
+    Report r;
+    r.setDataSet(&ds);
+    int countConvenio = 0, countSetor = 0;
+    Band& g1 = r.addGroupHeader(5, QStringLiteral("CONVENIO"));
+    g1.addExpression(0, 0, 80, 5, [&] { return "C " + ds.fieldByName("CONVENIO")->asString(); });
+    g1.beforePrint = [&](Band&) { countConvenio = 0; return true; };
+    Band& g2 = r.addGroupHeader(5, [&] { return ds.fieldByName("SETOR")->value(); });
+    g2.addDbText(0, 0, 80, 5, QStringLiteral("SETOR"));
+    g2.beforePrint = [&](Band&) { countSetor = 0; return true; };
+    Band& d = r.addBand(BandType::Detail, 5);
+    d.addDbText(0, 0, 80, 5, QStringLiteral("CODIGO"));
+    d.beforePrint = [&](Band&) { ++countConvenio; ++countSetor; return true; };
+    r.addGroupFooter(g2, 5).addExpression(0, 0, 80, 5, [&] {
+        return QStringLiteral("fim %1 %2").arg(ds.fieldByName("SETOR")->asString()).arg(countSetor);
+    });
+    r.addGroupFooter(g1, 5).addExpression(0, 0, 80, 5, [&] {
+        return QStringLiteral("fim %1 %2").arg(ds.fieldByName("CONVENIO")->asString()).arg(countConvenio);
+    });
+
+    const QStringList expected = {
+        "C AMIL", "CLINICA", "20", "21", "fim CLINICA 2", "UTI", "25", "fim UTI 1", "fim AMIL 3",
+        "C SUS", "UTI", "26", "27", "fim UTI 2", "fim SUS 2"};
+    EXPECT_EQ(captureText(r.layout()).texts(), expected);
+}
+
+TEST_F(ReportLayout, GroupHeaderCanStartEachGroupOnANewPage)
+{
+    db::Query& ds = select();
+    Report r;
+    r.setDataSet(&ds);
+    Band& g = r.addGroupHeader(8, QStringLiteral("CONVENIO"));
+    g.addDbText(0, 0, 50, 5, QStringLiteral("CONVENIO"));
+    g.forceNewPage = true;
+    r.addBand(BandType::Detail, 4).addDbText(0, 0, 80, 4, QStringLiteral("NOME"));
+    const TextCapture cap = captureText(r.layout());
+    ASSERT_EQ(cap.pageCount, 3);
+    EXPECT_EQ(cap.first(QStringLiteral("AMIL"))->page, 1);   // no blank page before the first group
+    EXPECT_EQ(cap.first(QStringLiteral("SUS"))->page, 2);
+    EXPECT_EQ(cap.first(QStringLiteral("UNIMED"))->page, 3);
+    EXPECT_NEAR(cap.first(QStringLiteral("SUS"))->y, 10, 0.01);
+}
+
+TEST_F(ReportLayout, FiveGroupLevelsAreRefused)
+{
+    Report r;
+    for (int i = 0; i < Report::maxGroupLevels; ++i) r.addGroupHeader(5, QStringLiteral("CONVENIO"));
+    EXPECT_THROW(r.addGroupHeader(5, QStringLiteral("SETOR")), std::logic_error);
+}
+
+TEST_F(ReportLayout, BeforePrintSkipsTheBandItsChildrenAndItsRowCount)
+{
+    db::Query& ds = select(QStringLiteral("WHERE CODIGO <= 6"));
+    Report r;
+    r.setDataSet(&ds);
+    Band& d = r.addBand(BandType::Detail, 5);
+    d.addDbText(0, 0, 50, 5, QStringLiteral("CODIGO"));
+    d.addSystemData(60, 0, 20, 5, SystemData::DetailNumber);
+    d.beforePrint = [&](Band&) { return ds.fieldByName("CODIGO")->asInteger() % 2 == 0; };
+    d.addChild(5).addExpression(0, 0, 50, 5, [&] { return "obs " + ds.fieldByName("CODIGO")->asString(); });
+    const TextCapture cap = captureText(r.layout());
+    EXPECT_EQ(cap.texts(), (QStringList{"2", "1", "obs 2", "4", "2", "obs 4", "6", "3", "obs 6"}));
+    // The child prints right under its parent.
+    EXPECT_NEAR(cap.first(QStringLiteral("obs 2"))->y, cap.first(QStringLiteral("2"))->y + 5, 0.01);
+}
+
+struct MemoCase {
+    bool stretch;
+    bool grows;
+};
+
+class MemoBand : public ReportLayout, public ::testing::WithParamInterface<MemoCase> {};
+
+// A long memo in a stretching band takes as many lines as it needs and pushes
+// down what is printed under it; a fixed band keeps its height and cuts the memo.
+TEST_P(MemoBand, GrowsTheBandOnlyWhenItStretches)
+{
+    const QString text = QStringLiteral("Paciente refere dor abdominal difusa há três dias, com piora "
+                                        "progressiva, febre não aferida e náuseas. Nega vômitos.");
+    Report r;
+    Band& d = r.addBand(BandType::Detail, 12);
+    d.autoStretch = GetParam().stretch;
+    d.addMemo(0, 0, 60, 5, text);
+    d.addLabel(0, 7, 60, 5, QStringLiteral("Assinatura"));
+    d.addLabel(70, 0, 30, 5, QStringLiteral("Lado"));
+    r.addBand(BandType::Summary, 5).addLabel(0, 0, 30, 5, QStringLiteral("Fim"));
+    const TextCapture cap = captureText(r.layout());
+
+    QStringList lines;
+    double lastLine = 0;
+    for (const auto& item : cap.items)
+        if (item.x == 10 && item.text != "Assinatura" && item.text != "Fim") {
+            lines << item.text;
+            lastLine = item.y + item.height;
+        }
+    const double signature = cap.first(QStringLiteral("Assinatura"))->y;
+    const double end = cap.first(QStringLiteral("Fim"))->y;
+    EXPECT_NEAR(cap.first(QStringLiteral("Lado"))->y, 10, 0.01);   // beside the memo: stays
+    if (GetParam().grows) {
+        EXPECT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.join(' '), text);
+        EXPECT_NEAR(signature, lastLine + 2, 0.01);   // keeps its 2 mm under the memo
+        EXPECT_NEAR(end, signature + 5, 0.01);        // and the band ends 0 mm under it
+    } else {
+        EXPECT_EQ(lines.size(), 1);
+        EXPECT_TRUE(text.startsWith(lines.value(0)));
+        EXPECT_NEAR(signature, 17, 0.01);
+        EXPECT_NEAR(end, 22, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretch, MemoBand, ::testing::Values(MemoCase{true, true}, MemoCase{false, false}));
+
+TEST_F(ReportLayout, AMemoLongerThanAPageContinuesOnTheNextPagesUnderTheHeader)
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 120; ++i) paragraphs << QStringLiteral("Linha %1 da evolução").arg(i);
+    Report r;
+    r.addBand(BandType::PageHeader, 15).addLabel(0, 0, 50, 5, QStringLiteral("Evolução"));
+    Band& d = r.addBand(BandType::Detail, 5);
+    d.autoStretch = true;
+    d.addMemo(0, 0, 150, 5, paragraphs.join('\n')).setFrame(Frame::box());
+    const TextCapture cap = captureText(r.layout());
+    ASSERT_GE(cap.pageCount, 2);
+    QStringList lines;
+    for (const auto& item : cap.items)
+        if (item.text.startsWith(QLatin1String("Linha "))) {
+            lines << item.text;
+            EXPECT_LE(item.y + item.height, 287 + 0.01) << item.text.toStdString();
+        }
+    EXPECT_EQ(lines, paragraphs);
+    for (int page = 2; page <= cap.pageCount; ++page) {
+        EXPECT_TRUE(cap.texts(page).contains(QStringLiteral("Evolução")));
+        const auto it = std::find_if(cap.items.begin(), cap.items.end(), [&](const CapturedItem& i) {
+            return i.page == page && i.text.startsWith(QLatin1String("Linha "));
+        });
+        ASSERT_NE(it, cap.items.end());
+        EXPECT_NEAR(it->y, 25, 0.01);
+    }
+}
+
+TEST_F(ReportLayout, SummaryComesOnceAfterTheLastRowAndMovesToANewPageWhenFull)
+{
+    for (int rows : {10, 24}) {
+        SCOPED_TRACE(rows);
+        db::Query& ds = select(QStringLiteral("WHERE CODIGO <= %1").arg(rows));
+        Report r;
+        listing(r, ds);
+        r.addBand(BandType::Summary, 15).addExpression(0, 5, 80, 5, [&r] {
+            return QStringLiteral("Total: %1 pacientes").arg(r.detailNumber());
+        });
+        const TextCapture cap = captureText(r.layout());
+        const auto totals = cap.find(QStringLiteral("Total: %1 pacientes").arg(rows));
+        ASSERT_EQ(totals.size(), 1u);
+        const CapturedItem* last = cap.first(QStringLiteral("Paciente %1").arg(rows, 2, 10, QLatin1Char('0')));
+        if (rows == 10) {
+            EXPECT_EQ(cap.pageCount, 1);
+            EXPECT_NEAR(totals[0].y, last->y + 10 + 5, 0.01);
+        } else {
+            // 24 rows fill page 1: the summary needs a page of its own, with header and footer.
+            EXPECT_EQ(cap.pageCount, 2);
+            EXPECT_EQ(totals[0].page, 2);
+            EXPECT_TRUE(cap.texts(2).contains(QStringLiteral("Página 2 de 2")));
+        }
+    }
+}
+
+TEST_F(ReportLayout, TitleAndColumnHeaderPrintOnTheirPages)
+{
+    Report r;
+    listing(r, select());
+    r.addBand(BandType::Title, 12).addLabel(0, 0, 80, 8, QStringLiteral("Título"));
+    r.addBand(BandType::ColumnHeader, 6).addLabel(0, 0, 80, 5, QStringLiteral("Nome"));
+    const TextCapture cap = captureText(r.layout());
+    EXPECT_EQ(cap.find(QStringLiteral("Título")).size(), 1u);
+    EXPECT_NEAR(cap.first(QStringLiteral("Título"))->y, 30, 0.01);   // under the page header
+    const auto columns = cap.find(QStringLiteral("Nome"));
+    ASSERT_EQ(static_cast<int>(columns.size()), cap.pageCount);
+    EXPECT_NEAR(columns[0].y, 42, 0.01);
+    EXPECT_NEAR(columns[1].y, 30, 0.01);
+    EXPECT_NEAR(cap.first(QStringLiteral("Paciente 01"))->y, 48, 0.01);
+}
+
+TEST_F(ReportLayout, SubDetailRunsOverTheItemsOfEachRow)
+{
+    db::Query& master = select(QStringLiteral("WHERE CODIGO <= 3"));
+    db::DataSource source(&master);
+    db::Query items(s_db, s_db->defaultTransaction());
+    items.setSql(QStringLiteral("SELECT * FROM ITEM WHERE CODIGO = :CODIGO ORDER BY ID"));
+    items.setMasterSource(&source);
+    items.open();
+    Report r;
+    r.setDataSet(&master);
+    r.addBand(BandType::Detail, 5).addDbText(0, 0, 50, 5, QStringLiteral("NOME"));
+    Band& sub = r.addSubDetail(5, &items);
+    sub.addDbText(10, 0, 50, 5, QStringLiteral("DESCR"));
+    r.addSubDetailHeader(sub, 5).addLabel(10, 0, 50, 5, QStringLiteral("Itens"));
+    r.addSubDetailFooter(sub, 5).addExpression(10, 0, 50, 5, [&] { return "de " + items.fieldByName("CODIGO")->asString(); });
+    EXPECT_EQ(captureText(r.layout()).texts(),
+              (QStringList{"Paciente 01", "Paciente 02", "Itens", "Item 2.1", "de 2", "Paciente 03", "Itens",
+                           "Item 3.1", "Item 3.2", "de 3"}));
+}
+
+struct PaperCase {
+    const char* name;
+    Paper paper;
+    Orientation orientation;
+    QSizeF custom;
+    QSizeF expected;
+};
+
+class PaperGeometry : public ::testing::TestWithParam<PaperCase> {};
+
+TEST_P(PaperGeometry, PagesHaveTheSheetSizeAndBandsSitOnItsMargins)
+{
+    const PaperCase& c = GetParam();
+    Report r;
+    const Margins m{5, 6, 7, 8};
+    if (c.paper == Paper::Custom) r.setCustomPage(c.custom.width(), c.custom.height(), c.orientation, m);
+    else r.setPage(c.paper, c.orientation, m);
+    const double bodyWidth = c.expected.width() - 12;
+    r.addBand(BandType::PageFooter, 4)
+        .addLabel(0, 0, bodyWidth, 4, QStringLiteral("fim"))
+        .setAlign(Align::Right)
+        .setAutoSize();
+    r.addBand(BandType::Detail, 4).addLabel(0, 0, 20, 4, QStringLiteral("início"));
+    const Document doc = r.layout();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_NEAR(doc.pages[0].size.width(), c.expected.width(), 0.001);
+    EXPECT_NEAR(doc.pages[0].size.height(), c.expected.height(), 0.001);
+    const TextCapture cap = captureText(doc);
+    EXPECT_NEAR(cap.first(QStringLiteral("início"))->x, 5, 0.001);
+    EXPECT_NEAR(cap.first(QStringLiteral("início"))->y, 6, 0.001);
+    const CapturedItem* end = cap.first(QStringLiteral("fim"));
+    EXPECT_NEAR(end->y, c.expected.height() - 8 - 4, 0.001);
+    EXPECT_NEAR(end->x + end->width, c.expected.width() - 7, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, PaperGeometry,
+    ::testing::Values(PaperCase{"A4", Paper::A4, Orientation::Portrait, {}, {210, 297}},
+                      PaperCase{"A4Landscape", Paper::A4, Orientation::Landscape, {}, {297, 210}},
+                      PaperCase{"A5", Paper::A5, Orientation::Portrait, {}, {148, 210}},
+                      PaperCase{"CartaLandscape", Carta, Orientation::Landscape, {}, {279.4, 215.9}},
+                      PaperCase{"Oficio", Paper::Oficio, Orientation::Portrait, {}, {215.9, 355.6}},
+                      PaperCase{"EnvelopeDL", Paper::EnvelopeDL, Orientation::Landscape, {}, {220, 110}},
+                      PaperCase{"EnvelopeC5", Paper::EnvelopeC5, Orientation::Landscape, {}, {229, 162}},
+                      PaperCase{"Envelope10", Paper::Envelope10, Orientation::Landscape, {}, {241.3, 104.775}},
+                      PaperCase{"CustomLabel", Paper::Custom, Orientation::Portrait, {100, 50}, {100, 50}},
+                      PaperCase{"CustomLandscape", Paper::Custom, Orientation::Landscape, {100, 150}, {150, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PaperNames, ConfigurationNamesMapToPapers)
+{
+    EXPECT_EQ(paperFromName(QStringLiteral("carta")), Paper::Letter);
+    EXPECT_EQ(paperFromName(QStringLiteral("Ofício")), Paper::Oficio);
+    EXPECT_EQ(paperFromName(QStringLiteral("#10")), Paper::Envelope10);
+    EXPECT_EQ(paperFromName(QStringLiteral("desconhecido")), Paper::A4);
+}
+
+TEST(CompositeReport, PagesFollowOneAnotherAndAreNumberedAcrossTheJob)
+{
+    Report front, back;
+    front.setPage(Paper::A4);
+    back.setPage(Paper::A5, Orientation::Landscape);
+    for (Report* r : {&front, &back}) {
+        r->addBand(BandType::PageFooter, 5).addSystemData(0, 0, 60, 5, SystemData::PageNumberOfTotal);
+        r->title = r == &front ? QStringLiteral("frente") : QStringLiteral("verso");
+    }
+    front.addBand(BandType::Detail, 10).addLabel(0, 0, 40, 5, QStringLiteral("Frente"));
+    // The back runs to two pages.
+    Band& d = back.addBand(BandType::Detail, 100);
+    d.addLabel(0, 0, 40, 5, QStringLiteral("Verso"));
+    d.addChild(100).addLabel(0, 0, 40, 5, QStringLiteral("Verso 2"));
+
+    Composite job;
+    job.add(front);
+    job.add(back);
+    const Document doc = job.layout();
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_NEAR(doc.pages[0].size.width(), 210, 0.001);
+    EXPECT_NEAR(doc.pages[1].size.width(), 210, 0.001);
+    EXPECT_NEAR(doc.pages[1].size.height(), 148, 0.001);
+    EXPECT_EQ(doc.pages[1].orientation, Orientation::Landscape);
+    const TextCapture cap = captureText(doc);
+    EXPECT_EQ(cap.texts(1), (QStringList{"Frente", "Página 1 de 3"}));
+    EXPECT_EQ(cap.texts(2), (QStringList{"Verso", "Página 2 de 3"}));
+    EXPECT_EQ(cap.texts(3), (QStringList{"Verso 2", "Página 3 de 3"}));
+}
+
+TEST(SystemDataItems, DateTimeAndTitleFollowTheReport)
+{
+    Report r;
+    r.title = QStringLiteral("Censo");
+    r.printDateTime = QDateTime(QDate(2024, 2, 29), QTime(7, 5));
+    Band& d = r.addBand(BandType::Detail, 5);
+    d.addSystemData(0, 0, 30, 5, SystemData::Date);
+    d.addSystemData(40, 0, 30, 5, SystemData::Time);
+    d.addSystemData(80, 0, 50, 5, SystemData::DateTime, QStringLiteral("'Emitido em' dd/MM/yy"));
+    d.addSystemData(140, 0, 30, 5, SystemData::Title);
+    EXPECT_EQ(captureText(r.layout()).texts(), (QStringList{"29/02/2024", "07:05", "Emitido em 29/02/24", "Censo"}));
+}
+
+}  // namespace

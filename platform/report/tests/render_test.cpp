@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QPainter>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include "platform/report/Barcode.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace report;
+
+namespace {
+
+struct BarcodeCase {
+    const char* name;
+    BarcodeType type;
+    const char* data;
+    bool valid;
+};
+
+class BarcodeEncoding : public ::testing::TestWithParam<BarcodeCase> {};
+
+TEST_P(BarcodeEncoding, EncodesValidDataAndRefusesTheRest)
+{
+    const BarcodeCase& c = GetParam();
+    const BarcodeSymbol sym = encodeBarcode(c.type, QString::fromUtf8(c.data));
+    EXPECT_EQ(sym.ok, c.valid) << sym.error.toStdString();
+    if (c.valid) {
+        EXPECT_GT(sym.bars.size(), 5u);
+        EXPECT_GT(sym.size.width(), 0);
+        for (const QRectF& bar : sym.bars) EXPECT_TRUE(QRectF(QPointF(0, 0), sym.size).contains(bar));
+    } else {
+        EXPECT_FALSE(sym.error.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbologies, BarcodeEncoding,
+    ::testing::Values(BarcodeCase{"Code128", BarcodeType::Code128, "ATD-000123", true},
+                      BarcodeCase{"Code39", BarcodeType::Code39, "PAC123", true},
+                      BarcodeCase{"Ean13Twelve", BarcodeType::Ean13, "789100031550", true},
+                      BarcodeCase{"Ean13WithCheck", BarcodeType::Ean13, "7891000315507", true},
+                      BarcodeCase{"Ean13WrongCheck", BarcodeType::Ean13, "7891000315508", false},
+                      BarcodeCase{"Ean13Letters", BarcodeType::Ean13, "78910003155A", false},
+                      BarcodeCase{"Ean13Short", BarcodeType::Ean13, "7891000", false},
+                      BarcodeCase{"Interleaved", BarcodeType::Interleaved2of5, "00123456", true},
+                      BarcodeCase{"InterleavedLetters", BarcodeType::Interleaved2of5, "12A4", false},
+                      BarcodeCase{"Qr", BarcodeType::QrCode, "Paciente: Ana Souza; prontuário 123", true},
+                      BarcodeCase{"Empty", BarcodeType::Code128, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BarcodeEncoding, EanPrintsItsDigitsUnderTheBarsAndQrIsSquare)
+{
+    const BarcodeSymbol ean = encodeBarcode(BarcodeType::Ean13, QStringLiteral("789100031550"));
+    QString digits;
+    for (const auto& t : ean.texts) digits += t.text;
+    EXPECT_EQ(digits.remove(' '), QStringLiteral("7891000315507"));   // check digit added
+    EXPECT_TRUE(encodeBarcode(BarcodeType::Ean13, QStringLiteral("789100031550"), false).texts.empty());
+    const BarcodeSymbol qr = encodeBarcode(BarcodeType::QrCode, QStringLiteral("123"));
+    EXPECT_DOUBLE_EQ(qr.size.width(), qr.size.height());
+    EXPECT_TRUE(qr.texts.empty());
+}
+
+int darkPixels(const QImage& img, const QRect& r)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++n;
+    return n;
+}
+
+QRect pixels(const CapturedItem& i, double dpi)
+{
+    const double k = dpi / 25.4;
+    return QRectF(i.x * k, i.y * k, i.width * k, i.height * k).toAlignedRect();
+}
+
+// Codes print as bars inside their boxes, and the capture gives their data.
+TEST(BarcodeItems, DrawBarsInTheirBoxAndCaptureTheirData)
+{
+    Report r;
+    Band& d = r.addBand(BandType::Detail, 60);
+    d.addBarcode(0, 0, 60, 15, BarcodeType::Code128, QStringLiteral("ATD-000123"));
+    d.addBarcode(70, 0, 60, 40, BarcodeType::QrCode, [] { return QStringLiteral("prontuário 123"); });
+    d.addBarcode(140, 0, 40, 15, BarcodeType::Ean13, QStringLiteral("ABC"));
+    d.addBarcode(0, 45, 60, 10, BarcodeType::Interleaved2of5, QStringLiteral("123456"));
+    const Document doc = r.layout();
+    const TextCapture cap = captureText(doc);
+    EXPECT_EQ(cap.texts(), (QStringList{"ATD-000123", "prontuário 123", "ABC", "123456"}));
+    ASSERT_EQ(doc.warnings.size(), 1);
+    EXPECT_TRUE(doc.warnings[0].startsWith(QLatin1String("ABC:")));
+
+    const double dpi = 150;
+    const QImage img = renderPageImage(doc, 0, dpi);
+    for (const char* data : {"ATD-000123", "prontuário 123", "123456"}) {
+        const QRect box = pixels(*cap.first(QString::fromUtf8(data)), dpi);
+        const int dark = darkPixels(img, box);
+        EXPECT_GT(dark, box.width() * box.height() / 5) << data;
+        EXPECT_LT(dark, box.width() * box.height() * 4 / 5) << data;
+    }
+    // Nothing for data the code cannot carry.
+    EXPECT_EQ(darkPixels(img, pixels(*cap.first(QStringLiteral("ABC")), dpi)), 0);
+    // The QR code keeps square modules: a 40 mm square centred in its 60 x 40 box.
+    EXPECT_EQ(darkPixels(img, pixels({1, 81, 10, 8, 40, {}}, dpi)), 0);
+    EXPECT_EQ(darkPixels(img, pixels({1, 131, 10, 8, 40, {}}, dpi)), 0);
+    EXPECT_GT(darkPixels(img, pixels({1, 90, 10, 3, 3, {}}, dpi)), 0);   // a finder pattern's corner
+}
+
+TEST(PictureItems, ImagesShapesAndFramesDrawWhereTheyArePlaced)
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    Report r;
+    Band& d = r.addBand(BandType::Detail, 50);
+    d.addImage(0, 0, 40, 20, red);
+    d.addShape(50, 0, 30, 20, ShapeType::Rectangle, 0.5).background = QColor(Qt::black);
+    d.addLabel(0, 30, 40, 8, QStringLiteral("moldura")).setFrame(Frame::box(0.5));
+    d.addImage(100, 0, 20, 20, QImage());   // no picture: nothing printed
+    const Document doc = r.layout();
+    const TextCapture cap = captureText(doc);
+    EXPECT_EQ(cap.texts(), (QStringList{"[imagem]", "[forma]", "moldura"}));
+    const QImage img = renderPageImage(doc, 0, 100);
+    const double k = 100 / 25.4;
+    EXPECT_EQ(QColor(img.pixel(qRound(30 * k), qRound(20 * k))), QColor(Qt::red));
+    EXPECT_EQ(QColor(img.pixel(qRound(75 * k), qRound(20 * k))), QColor(Qt::black));
+    EXPECT_EQ(QColor(img.pixel(qRound(100 * k), qRound(20 * k))), QColor(Qt::white));
+    EXPECT_LT(qGray(img.pixel(qRound(30 * k), qRound(40 * k))), 128);   // the frame's top border
+}
+
+TEST(RichTextItems, CaptureTheirTextAndStretchTheBand)
+{
+    QTextDocument source;
+    source.setHtml(QStringLiteral("<p><b>Prescrição</b></p><p>Dipirona 500 mg</p><p>Soro fisiológico</p>"));
+    Report r;
+    Band& d = r.addBand(BandType::Detail, 5);
+    d.autoStretch = true;
+    d.addRichText(0, 0, 100, 5, source);
+    r.addBand(BandType::Summary, 5).addLabel(0, 0, 20, 5, QStringLiteral("fim"));
+    const Document doc = r.layout();
+    const TextCapture cap = captureText(doc);
+    ASSERT_EQ(cap.items.size(), 2u);
+    EXPECT_EQ(cap.items[0].text, QStringLiteral("Prescrição\nDipirona 500 mg\nSoro fisiológico"));
+    EXPECT_GT(cap.items[0].height, 12);
+    EXPECT_NEAR(cap.first(QStringLiteral("fim"))->y, 10 + cap.items[0].height, 0.01);
+    const QImage img = renderPageImage(doc, 0, 100);
+    EXPECT_GT(darkPixels(img, pixels(cap.items[0], 100)), 50);
+}
+
+// A sample form: header, rows, page numbers, a barcode.
+Document sample(int rows)
+{
+    Report r;
+    r.title = QStringLiteral("Amostra");
+    r.setPage(Paper::A4, Orientation::Portrait, {15, 10, 10, 10});
+    Band& h = r.addBand(BandType::PageHeader, 25);
+    h.addLabel(0, 0, 185, 8, QStringLiteral("Hospital Tavrolin"), Font("Arial", 16, true)).setAlign(Align::Center);
+    h.addSystemData(0, 10, 185, 5, SystemData::PageNumberOfTotal).setAlign(Align::Right);
+    h.addShape(0, 20, 185, 0, ShapeType::HorizontalLine, 0.3);
+    Band& d = r.addBand(BandType::Detail, 8);
+    d.addExpression(0, 1, 100, 5, [&r] { return QStringLiteral("Linha %1").arg(r.detailNumber()); });
+    d.beforePrint = [&r, rows](Band&) { return r.detailNumber() <= rows; };
+    d.addBarcode(120, 0, 60, 7, BarcodeType::Code128, QStringLiteral("000123"));
+    Band& f = r.addBand(BandType::PageFooter, 8);
+    f.addLabel(0, 2, 185, 5, QStringLiteral("Rodapé do relatório"), Font("Times New Roman", 9, false, true));
+    // Without a dataset the detail prints once: a child chain gives the rows.
+    Band* last = &d;
+    for (int i = 1; i < rows; ++i) {
+        last = &last->addChild(8);
+        last->addExpression(0, 1, 100, 5, [i] { return QStringLiteral("Linha %1").arg(i + 1); });
+    }
+    return r.layout();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(PdfExport, WritesAPdfWithOnePagePerDocumentPageOfItsSize)
+{
+    Report r;
+    r.setCustomPage(100, 150, Orientation::Landscape);
+    r.addBand(BandType::Detail, 5).addLabel(0, 0, 50, 5, QStringLiteral("etiqueta"));
+    Composite job;
+    job.add(r);
+    Report second;
+    second.setPage(Paper::A4);
+    second.addBand(BandType::Detail, 5).addLabel(0, 0, 50, 5, QStringLiteral("folha"));
+    job.add(second);
+    const QString path = tav::test::tempDir() + QStringLiteral("/saida.pdf");
+    QString error = QStringLiteral("antes");
+    ASSERT_TRUE(job.exportPdf(path, &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    const QByteArray pdf = readFile(path);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 2) ;
+    // 150 x 100 mm and 210 x 297 mm in points.
+    const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    QList<QSizeF> sizes;
+    for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_NEAR(sizes[0].width(), 150 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(sizes[0].height(), 100 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(sizes[1].width(), 210 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(sizes[1].height(), 297 / 25.4 * 72, 0.5);
+}
+
+TEST(PdfExport, ReportsFailureWhenTheFileCannotBeWritten)
+{
+    const Document doc = sample(3);
+    const QString path = tav::test::tempDir() + QStringLiteral("/nao/existe/saida.pdf");
+    QString error;
+    EXPECT_FALSE(exportPdf(doc, path, &error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// The PDF is drawn from the same pages as the capture: page 2 of the PDF
+// holds the lines the capture puts on page 2, and none of page 1.
+TEST(PdfExport, PdfPagesHoldTheCapturedText)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    const Document doc = sample(40);
+    const TextCapture cap = captureText(doc);
+    ASSERT_EQ(cap.pageCount, 2);
+    const QString path = tav::test::tempDir() + QStringLiteral("/amostra.pdf");
+    ASSERT_TRUE(exportPdf(doc, path));
+    for (int page = 1; page <= 2; ++page) {
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                            QStringLiteral("-layout"), path, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QStringList here = cap.texts(page);
+        for (const CapturedItem& item : cap.items) {
+            // Bars and lines are no letters.
+            if (item.text == QLatin1String("000123") || item.text == QLatin1String("[forma]")) continue;
+            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(item.text)));
+            EXPECT_EQ(text.contains(word), here.contains(item.text))
+                << "page " << page << ": " << item.text.toStdString();
+        }
+    }
+}
+
+TEST(Printing, PrintsToAFileAndRefusesAnUnknownPrinter)
+{
+    const Document doc = sample(40);
+    PrintOptions options;
+    options.outputFile = tav::test::tempDir() + QStringLiteral("/impresso.pdf");
+    options.fromPage = 2;
+    QString error;
+    ASSERT_TRUE(print(doc, options, &error)) << error.toStdString();
+    const QByteArray pdf = readFile(options.outputFile);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(pdf.count("/MediaBox"), 1);   // page 2 only
+
+    PrintOptions unknown;
+    unknown.printerName = QStringLiteral("Impressora Que Nao Existe");
+    EXPECT_FALSE(print(doc, unknown, &error));
+    EXPECT_EQ(error, QStringLiteral("Impressora não encontrada: Impressora Que Nao Existe"));
+}
+
+TEST(Preview, ShowsThePagesWithNavigationAndZoom)
+{
+    PreviewDialog dlg(sample(40));
+    auto* status = dlg.findChild<QLabel*>(QStringLiteral("status"));
+    auto* next = dlg.findChild<QPushButton*>(QStringLiteral("next"));
+    auto* prior = dlg.findChild<QPushButton*>(QStringLiteral("prior"));
+    ASSERT_TRUE(status && next && prior);
+    EXPECT_EQ(status->text(), QStringLiteral("Página 1 de 2 - 100%"));
+    EXPECT_FALSE(prior->isEnabled());
+    EXPECT_EQ(dlg.pageImage().size(), QSize(794, 1123));   // A4 at 96 dpi
+    const QImage first = dlg.pageImage();
+    next->click();
+    EXPECT_EQ(dlg.currentPage(), 1);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_NE(dlg.pageImage(), first);
+    EXPECT_EQ(status->text(), QStringLiteral("Página 2 de 2 - 100%"));
+    next->click();
+    EXPECT_EQ(dlg.currentPage(), 1);
+    dlg.findChild<QPushButton*>(QStringLiteral("zoomIn"))->click();
+    EXPECT_EQ(status->text(), QStringLiteral("Página 2 de 2 - 125%"));
+    EXPECT_GT(dlg.pageImage().width(), 794);
+}
+
+}  // namespace
