@@ -4,6 +4,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include "platform/ui/ErrorHandler.h"
+
 namespace {
 QPointer<TPrincipal> instancia;
 
@@ -28,9 +30,16 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent)
     Utilitrios1 = menu(MenuPrincipal, "Utilitrios1", QStringLiteral("&Utilitários"));
     Sobre1 = menu(MenuPrincipal, "Sobre1", QStringLiteral("&Ajuda"));
     resize(1024, 720);
+
+    // The first database read of the run; a failure goes to the global handler.
+    setCacheParametros(&Parametros);
+    ui::runGuarded([this] { Parametros.CarregaVetorConfig(); });
 }
 
-TPrincipal::~TPrincipal() = default;
+TPrincipal::~TPrincipal()
+{
+    if (cacheParametros() == &Parametros) setCacheParametros(nullptr);
+}
 
 TPrincipal* Principal() { return instancia; }
 void setPrincipal(TPrincipal* p) { instancia = p; }

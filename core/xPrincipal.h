@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the frame of every child window and the main menu.
+#include "core/Parametros.h"
 #include "platform/ui/MainFrame.h"
 
 class QMenu;
@@ -17,6 +18,9 @@ public:
     QMenu* Relatrios1;
     QMenu* Utilitrios1;
     QMenu* Sobre1;
+
+    // Company parameters read by LeParametro, loaded once at creation.
+    CacheParametros Parametros;
 };
 
 // The main window of the run; closing it ends the program.

@@ -36,10 +36,7 @@ TDados::TDados(QObject* parent) : QObject(parent)
     db::Database* fatura = s ? s->Fatura : nullptr;
     db::Transaction* trans = s ? s->TransFatura : nullptr;
 
-    Empresas = new db::DataSet(fatura, trans, this);
-    Empresas->setSql(QStringLiteral("select * from EMPRESAS"));
-    Empresas->keyFields = QStringLiteral("CODIGO");
-    xEmpresas = new db::DataSource(Empresas, this);
+    criaDataSets();
 
     ExecSQL = new db::Query(fatura, trans, this);
     AtualizaLeito = new db::Query(fatura, trans, this);

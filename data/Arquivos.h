@@ -8,8 +8,10 @@
 
 namespace db {
 class DataSet;
+class Database;
 class Query;
 class DataSource;
+class Transaction;
 }
 namespace os {
 class IniFile;
@@ -28,9 +30,249 @@ public:
     static void PacienteAfterPost(db::Query& ds);
     static void MarcacaoAfterPost(db::Query& ds) { PacienteAfterPost(ds); }
 
-    // Datasets
+    // Shared routines
+    // Runs one statement built by the program on the main database (or BD)
+    // and commits its transaction with retaining.
+    void ExecutaSQL(const QString& sql, db::Database* BD = nullptr);
+    // The server's date, "dd/mm/yyyy".
+    QString Data();
+    // Stands Empresas on the company of the next print (the user's
+    // "EmpresaFixa" wins over the argument).
+    void MudaEmpresa(int Empresa);
+    // Asks for the password again when the company requires it; false on cancel.
+    bool LoginDinamico();
+    void AAGrupoMed();
+    void MudaMatMed(int w_CodigoMM);
+    // One column by key through PesquisaGeral; a text key comes quoted.
+    QString retornapesqcampo(const QString& Tabela, const QString& campo, const QString& campochave,
+                             const QString& buscarpor);
+    double calProdMatMedCMU(int w_produto, const QDateTime& w_DataInicio, const QDateTime& w_Datafim, int Stok);
+    // A numeric column (Tipo) of a product's stock record, 0 when absent.
+    double produtodados(int produto, int Stok, const QString& Tipo);
+    // Records once that the professional of this CPF signed the page.
+    void AssinaProntuario(const QString& prontuario, const QString& cpf, const QString& pagina,
+                          const QString& relatorio);
+    // Delete guards: show why and abort silently when dependent rows exist.
+    bool PodeExcluirPaciente();
+    bool PodeExcluirAtendimento();
+    static QString UltimaPalavra(const QString& texto);
+    static QString InverteTexto(const QString& texto);
+    // Shared after-post / after-delete handlers of the catalogue.
+    void CPS2AfterDelete(db::DataSet& ds);     // retaining commit, CPS1 read again
+    void CPS7AfterPost(db::DataSet& ds);       // retaining commit only
+    void MarcaCirAfterPost(db::DataSet& ds);   // retaining commit only
+    void Inter4AfterDelete(db::DataSet& ds);   // retaining commit, Inter4 reopened
+    void CPS6AfterPost(db::DataSet& ds);       // standard handler, then the exam-request rules
+    // Exam-request rules run by CPS6AfterPost while `veminccps6` is set.
+    // Empty until those rules are written.
+    void CPS6RegrasPedidoExame(db::DataSet& ds);
+
+    // Datasets of the catalogue: db::DataSet for the editable ones,
+    // db::Query for the read-only ones. All start closed except Empresas.
     db::DataSet* Empresas = nullptr;
+    db::DataSet* Vendedor = nullptr;
+    db::DataSet* Programa = nullptr;
+    db::DataSet* Acesso = nullptr;
+    db::DataSet* GrupoMed = nullptr;
+    db::DataSet* Medicos = nullptr;
+    db::DataSet* Especialidade = nullptr;
+    db::Query* PesquisaGeral = nullptr;
+    db::Query* Cid10 = nullptr;
+    db::DataSet* Feriados = nullptr;
+    db::DataSet* MMPreco = nullptr;
+    db::DataSet* MatMed = nullptr;
+    db::Query* Pesquisa = nullptr;
+    db::Query* Paciente2 = nullptr;
+    db::Query* Servicos = nullptr;
+    db::DataSet* Precos = nullptr;
+    db::DataSet* TabSus = nullptr;
+    db::Query* Convenio = nullptr;
+    db::Query* Usuarios = nullptr;
+    db::Query* UltimoRegistro = nullptr;
+    db::Query* Depto = nullptr;
+    db::Query* TabelaHon = nullptr;
+    db::DataSet* MoedasTab2 = nullptr;
+    db::DataSet* Inter2 = nullptr;
+    db::DataSet* Inter3 = nullptr;
+    db::DataSet* Inter32 = nullptr;
+    db::DataSet* CPS5 = nullptr;
+    db::DataSet* Alas = nullptr;
+    db::DataSet* Leitos = nullptr;
+    db::DataSet* Inter4 = nullptr;
+    db::DataSet* Tratamento = nullptr;
+    db::Query* PesquisaMed = nullptr;
+    db::Query* Pacotes1 = nullptr;
+    db::Query* Pacotes2 = nullptr;
+    db::Query* Pacotes3 = nullptr;
+    db::DataSet* CPSOBS = nullptr;
+    db::DataSet* Salas = nullptr;
+    db::DataSet* Moedas = nullptr;
+    db::DataSet* PrecoM = nullptr;
+    db::DataSet* CPS7 = nullptr;
+    db::Query* EspMed = nullptr;
+    db::Query* HoraServer = nullptr;
+    db::Query* Acesso_Operador = nullptr;
+    db::DataSet* Custo = nullptr;
+    db::DataSet* MarcaCir = nullptr;
+    db::DataSet* Inter4x = nullptr;
+    db::DataSet* Leitosx = nullptr;
+    db::Query* Municipio = nullptr;
+    db::Query* PesquisaGeral2 = nullptr;
+    db::Query* Consulta = nullptr;
+    db::Query* xInter32p = nullptr;
+    db::Query* PesquisaGeral4 = nullptr;
+    db::Query* Pacotes4 = nullptr;
+    db::Query* TipoAtend = nullptr;
+    db::Query* PesquisaGeral3 = nullptr;
+    db::DataSet* ApelidoCodAMB = nullptr;
+    db::Query* PesquisaGeralAlmoxa = nullptr;
+    db::DataSet* CPS1 = nullptr;
+    db::DataSet* CPS2 = nullptr;
+    db::DataSet* CPS3 = nullptr;
+    db::Query* MoedasTab = nullptr;
+    db::DataSet* CPSControle = nullptr;
+    db::DataSet* CPSAutSol = nullptr;
+    db::DataSet* LCPS1 = nullptr;
+    db::DataSet* ExamPaciente = nullptr;
+    db::DataSet* IBDataSet1IBDataSet = nullptr;
+    db::DataSet* LCPS2 = nullptr;
+    db::DataSet* TabHonRel = nullptr;
+    db::Query* Pacotes5 = nullptr;
+    db::Query* IBQuery1 = nullptr;
+    db::Query* MedSolicitante = nullptr;
+    db::DataSet* CPS6 = nullptr;
+    db::Query* CPSPesquisa = nullptr;
+    db::DataSet* CPSNUT = nullptr;
+    db::DataSet* Dieta = nullptr;
+    db::Query* ConvPlano = nullptr;
+    db::Query* Parametros = nullptr;
+    db::DataSet* Fornec = nullptr;
+    db::Query* CPSTOTAL = nullptr;
+    db::Query* DefProf4 = nullptr;
+    db::Query* PesquisaPatrim = nullptr;
+    db::DataSet* DiscoConvRemessa = nullptr;
+    db::Query* PesquisaGeralFin = nullptr;
+    db::DataSet* CPSProntuario = nullptr;
+    db::DataSet* Grafico = nullptr;
+    db::DataSet* EquipMed = nullptr;
+    db::Query* Serv1 = nullptr;
+    db::Query* IBQuery2 = nullptr;
+    db::Query* PesquisaGeral5 = nullptr;
+    db::Query* UnidadeNegocio = nullptr;
+    db::Query* PesquisaMed2 = nullptr;
+    db::Query* PesquisaGeralFatura = nullptr;
+    db::DataSet* Limpos = nullptr;
+    db::Query* ProdutoCMU = nullptr;
+    db::Query* PesquisaGeralContabil = nullptr;
+    db::Query* PesquisaGeral6 = nullptr;
+    db::Query* Estoque = nullptr;
+    db::Query* Grupo1 = nullptr;
+    db::Query* DefProf4Tab = nullptr;
+    db::DataSet* log = nullptr;
+    db::DataSet* LogEntrada = nullptr;
+    db::DataSet* ServidorEmail = nullptr;
+    db::Query* SP_TUSSCODNOME = nullptr;
+    db::Query* Triagem = nullptr;
+    db::Query* Maquineta = nullptr;
+    db::DataSet* MotivoCompra = nullptr;
+    db::DataSet* MotivoDevolucao = nullptr;
+    db::Query* ServicosConvenio = nullptr;
+    db::DataSet* SMS = nullptr;
+    db::Query* OrigemPac = nullptr;
+    db::Query* Clinicas = nullptr;
+    db::DataSet* BrasIndice = nullptr;
+    db::DataSet* Contatos = nullptr;
+    db::DataSet* Contatos_Fone = nullptr;
+    db::Query* TISS16 = nullptr;
+    db::DataSet* Frases = nullptr;
+    db::DataSet* Paciente = nullptr;
+    db::DataSet* GUICHE = nullptr;
+    db::DataSet* ATENDIMENTOOBS = nullptr;
+    db::DataSet* HorariosPresc = nullptr;
+    db::DataSet* Assinaturas = nullptr;
+    db::DataSet* Marcacao = nullptr;
+    db::DataSet* CEPSUS = nullptr;
+
+    // Data sources; the ones that are masters feed their details' parameters.
     db::DataSource* xEmpresas = nullptr;
+    db::DataSource* xVendedor = nullptr;
+    db::DataSource* xPrograma = nullptr;
+    db::DataSource* xAcesso = nullptr;
+    db::DataSource* xGrupoMed = nullptr;
+    db::DataSource* xMedicos = nullptr;
+    db::DataSource* xEspecialidade = nullptr;
+    db::DataSource* xxEspecialidade = nullptr;
+    db::DataSource* xCid10 = nullptr;
+    db::DataSource* xFeriados = nullptr;
+    db::DataSource* xMMPreco = nullptr;
+    db::DataSource* xMatMed = nullptr;
+    db::DataSource* xPesquisa = nullptr;
+    db::DataSource* xServicos = nullptr;
+    db::DataSource* xPrecos = nullptr;
+    db::DataSource* xTabSus = nullptr;
+    db::DataSource* xConvenio = nullptr;
+    db::DataSource* xUsuario = nullptr;
+    db::DataSource* xDepto = nullptr;
+    db::DataSource* xTabelaHon = nullptr;
+    db::DataSource* xMoedasTab2 = nullptr;
+    db::DataSource* xInter2 = nullptr;
+    db::DataSource* DataSource1 = nullptr;
+    db::DataSource* xInter3 = nullptr;
+    db::DataSource* xInter32 = nullptr;
+    db::DataSource* xCPS5 = nullptr;
+    db::DataSource* xAlas = nullptr;
+    db::DataSource* xLeitos = nullptr;
+    db::DataSource* xInter4 = nullptr;
+    db::DataSource* xTratamento = nullptr;
+    db::DataSource* xPesquisaMed = nullptr;
+    db::DataSource* xPacotes1 = nullptr;
+    db::DataSource* xCPSOBS = nullptr;
+    db::DataSource* xSalas = nullptr;
+    db::DataSource* xMoedas = nullptr;
+    db::DataSource* xPrecoM = nullptr;
+    db::DataSource* xCPS7 = nullptr;
+    db::DataSource* xEspMed = nullptr;
+    db::DataSource* xCCusto = nullptr;
+    db::DataSource* xMarcaCir = nullptr;
+    db::DataSource* xMunicipio = nullptr;
+    db::DataSource* xTipoAtend = nullptr;
+    db::DataSource* xApelidoCodAMB = nullptr;
+    db::DataSource* xCPS1 = nullptr;
+    db::DataSource* xCPS2 = nullptr;
+    db::DataSource* xCPS3 = nullptr;
+    db::DataSource* xCPSControle = nullptr;
+    db::DataSource* xCPSAutSol = nullptr;
+    db::DataSource* xlCPS1 = nullptr;
+    db::DataSource* xlCPS2 = nullptr;
+    db::DataSource* xExamPaciente = nullptr;
+    db::DataSource* xCPS6 = nullptr;
+    db::DataSource* xCPSPesquisa = nullptr;
+    db::DataSource* xCPSNUT = nullptr;
+    db::DataSource* xDieta = nullptr;
+    db::DataSource* xConvPlano = nullptr;
+    db::DataSource* xFornec = nullptr;
+    db::DataSource* xCPSProntuario = nullptr;
+    db::DataSource* xUnidadeNegocio = nullptr;
+    db::DataSource* xMedSolicitante = nullptr;
+    db::DataSource* xEstoque = nullptr;
+    db::DataSource* xGrupo1 = nullptr;
+    db::DataSource* xMotivoCompra = nullptr;
+    db::DataSource* xMotivoDevolucao = nullptr;
+    db::DataSource* xSMS = nullptr;
+    db::DataSource* xMaquineta = nullptr;
+    db::DataSource* xOrigemPac = nullptr;
+    db::DataSource* xClinicas = nullptr;
+    db::DataSource* xFrases = nullptr;
+    db::DataSource* xPaciente = nullptr;
+    db::DataSource* xGUICHE = nullptr;
+    db::DataSource* xHorariosPresc = nullptr;
+    db::DataSource* xMarcacao = nullptr;
+    db::DataSource* xCEPSUS = nullptr;
+
+    // Telephony contacts database of Contatos and Contatos_Fone; the patient
+    // save rule points it at the configured file.
+    db::Database* Leucotron = nullptr;
+    db::Transaction* TransLeucotron = nullptr;
 
     // Statement runners on the main database.
     db::Query* ExecSQL = nullptr;
@@ -71,6 +313,9 @@ public:
     bool statuscps6 = false;
 
 private:
+    // Builds every dataset of the catalogue on its database (Catalogo.cpp).
+    void criaDataSets();
+    void ligaManipuladores();
     void leCores();
 };
 

@@ -2,6 +2,9 @@
 
 #include <QtCore/QFile>
 
+#include "data/Arquivos.h"
+#include "tests/support/TestDatabase.h"
+
 void ProgramaFixture::SetUp()
 {
     ASSERT_TRUE(pasta.isValid());
@@ -31,3 +34,33 @@ TSGBD& ProgramaFixture::cria()
 }
 
 ConfigInstalacao ProgramaFixture::instalacao() const { return ConfigInstalacao::le(pasta.filePath("instalacao.ini")); }
+
+void DadosFixture::SetUp()
+{
+    ProgramaFixture::SetUp();
+    abrePrograma();
+}
+
+void DadosFixture::TearDown()
+{
+    dados.reset();
+    setDados(nullptr);
+    ProgramaFixture::TearDown();
+}
+
+void DadosFixture::abrePrograma(const QString& sgbdExtra)
+{
+    dados.reset();
+    sgbd.reset();
+    escreve("config.ini", "[sgbd]\nusuario=SYSDBA\nfatura=" + tav::test::freshDatabaseFile() + "\n" + sgbdExtra +
+                              (sgbdExtra.isEmpty() || sgbdExtra.endsWith('\n') ? "" : "\n"));
+    cria();
+}
+
+TDados& DadosFixture::criaDados()
+{
+    dados = std::make_unique<TDados>();
+    setDados(dados.get());
+    dados->DataModuleCreate();
+    return *dados;
+}

@@ -5,6 +5,8 @@
 
 #include "data/U_SGBD.h"
 
+class TDados;
+
 // A program folder with instalacao.ini, and the connection module built on it.
 class ProgramaFixture : public ::testing::Test {
 protected:
@@ -20,4 +22,20 @@ protected:
     QTemporaryDir pasta;
     std::unique_ptr<TSGBD> sgbd;
     int encerramentos = 0;
+};
+
+// A program folder whose config.ini opens a fresh copy of the demo database,
+// the connection module on it, and the shared data module on demand.
+class DadosFixture : public ProgramaFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes config.ini on a fresh main database, with further lines of
+    // [sgbd] (another database, say), and creates the connection module.
+    // SetUp calls it with none; a fixture that needs more calls it again.
+    void abrePrograma(const QString& sgbdExtra = QString());
+    // Creates the shared data module (runs its creation).
+    TDados& criaDados();
+
+    std::unique_ptr<TDados> dados;
 };

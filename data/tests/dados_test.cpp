@@ -101,7 +101,7 @@ TEST_F(DadosTest, AfterPostCommitsAndStandsOnTheSameRowReadAgain)
     ds.setInsertSql("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
     ds.setModifySql("UPDATE USUARIOS SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
     ds.keyFields = "CODIGO";
-    ds.generatorField = {"CODIGO", "GEN_USUARIOS", 1, db::DataSet::GeneratorField::Apply::OnPost};
+    ds.generatorField = {"CODIGO", "GEN_USUARIO", 1, db::DataSet::GeneratorField::Apply::OnPost};
     ds.afterPost = [](db::DataSet& x) { TDados::PacienteAfterPost(x); };
     ds.open();
     for (const char* nome : {"MARIA", "BRUNO", "ZECA"}) {

@@ -82,17 +82,16 @@ void Query::setMasterSource(DataSource* master)
     if (m_master) QObject::disconnect(m_master, nullptr, this, nullptr);
     m_master = master;
     if (m_master) {
+        // Closing the master leaves the detail as it is; it follows the
+        // master again when the master moves or reopens.
         QObject::connect(m_master, &DataSource::recordChanged, this, [this] { masterChanged(); });
-        QObject::connect(m_master, &DataSource::stateChanged, this, [this] {
-            if (m_master->dataSet() && !m_master->dataSet()->active() && active()) close();
-        });
     }
 }
 
 void Query::masterChanged()
 {
-    if (!active()) return;
     Query* m = m_master->dataSet();
+    if (!active() || !m || !m->active()) return;
     // A master in insert state has no row yet: the detail shows nothing new.
     if (m && m->state() == State::Insert) return;
     close();

@@ -1,7 +1,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtCore/QTemporaryDir>
 
 #include "platform/db/Database.h"
@@ -25,20 +28,36 @@ QTemporaryDir& dir()
 
 QString tempDir() { return dir().path(); }
 
-QString templateDatabase()
+QString templateDatabase(const QString& schema)
 {
-    static const QString path = [] {
-        const QString p = tempDir() + QStringLiteral("/template.fdb");
-        const QString src = QStringLiteral(TAV_SOURCE_DIR) + QStringLiteral("/schema/");
-        db::createFromScripts(p, {src + QStringLiteral("main"), src + QStringLiteral("demo")});
-        return p;
-    }();
-    return path;
+    static QMutex guarda;
+    static QHash<QString, QString> prontos;
+    const QMutexLocker trava(&guarda);
+    if (const auto it = prontos.constFind(schema); it != prontos.constEnd()) return *it;
+
+    const QString src = QStringLiteral(TAV_SOURCE_DIR) + QStringLiteral("/schema/");
+    QStringList pastas{src + schema};
+    if (schema == QLatin1String("main")) pastas << src + QStringLiteral("demo");
+    // The scripts commit every statement; on a memory file system that takes
+    // a second instead of the half minute of synchronous writes to disk.
+    static QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tav-XXXXXX")
+                                                                             : tempDir() + QStringLiteral("/modelo-XXXXXX"));
+    const QString montagem = (memoria.isValid() ? memoria.path() : tempDir()) + QStringLiteral("/%1.fdb").arg(schema);
+    QFile::remove(montagem);
+    db::createFromScripts(montagem, pastas);
+    const QString p = tempDir() + QStringLiteral("/template-%1.fdb").arg(schema);
+    QFile::remove(p);
+    if (montagem != p) {
+        if (!QFile::copy(montagem, p)) throw std::runtime_error("cannot copy the template database");
+        QFile::remove(montagem);
+    }
+    prontos.insert(schema, p);
+    return p;
 }
 
-QString freshDatabaseFile()
+QString freshDatabaseFile(const QString& schema)
 {
-    const QString tpl = templateDatabase();
+    const QString tpl = templateDatabase(schema);
     const QString p = tempDir() + QStringLiteral("/db%1.fdb").arg(counter.fetchAndAddRelaxed(1));
     QFile::remove(p);
     if (!QFile::copy(tpl, p)) throw std::runtime_error("cannot copy the template database");

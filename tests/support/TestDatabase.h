@@ -10,10 +10,11 @@ namespace tav::test {
 
 // Folder for this test program's files, removed when it ends.
 QString tempDir();
-// The main database built from schema/main and schema/demo, once per test program.
-QString templateDatabase();
-// A fresh copy of the template for one test.
-QString freshDatabaseFile();
+// The database built from one schema folder ("main", "stock", "cep",
+// "contacts" ...), once per test program; "main" also gets schema/demo.
+QString templateDatabase(const QString& schema = QStringLiteral("main"));
+// A fresh copy of that template for one test.
+QString freshDatabaseFile(const QString& schema = QStringLiteral("main"));
 // An unconnected database on a fresh copy (user SYSDBA).
 std::unique_ptr<db::Database> freshDatabase();
 // An empty database with nothing but what the script creates.

@@ -175,7 +175,10 @@ TEST_F(DbTest, DetailFollowsMasterRow)
     EXPECT_EQ(detail.recordCount(), 1);
     EXPECT_EQ(detail.fieldByName("DESCR")->asString(), "de B");
     master.close();
-    EXPECT_FALSE(detail.active());
+    EXPECT_TRUE(detail.active());   // a closed master leaves the detail alone
+    detail.close();
+    detail.open();
+    EXPECT_TRUE(detail.isEmpty());  // and a detail opened under a closed master is empty
 }
 
 TEST_F(DbTest, EditingRunsRulesAndWritesThroughItsStatements)

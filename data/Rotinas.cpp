@@ -1,0 +1,240 @@
+// Routines of the shared data module that windows call instead of writing
+// their own statements.
+#include <QtWidgets/QDialog>
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/Parametros.h"
+#include "core/Senha.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+// Callers hand key values over the way they would have written them into a
+// statement: text keys enclosed in single quotes, numbers bare. The value is
+// bound instead: one pair of enclosing quotes is taken off (and doubled quotes
+// inside undone), numbers bind as numbers, anything else as text.
+QVariant valorLiteral(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) {
+        QString dentro = t.mid(1, t.size() - 2);
+        dentro.replace(QLatin1String("''"), QLatin1String("'"));
+        return dentro;
+    }
+    bool ok = false;
+    const qint64 inteiro = t.toLongLong(&ok);
+    if (ok) return inteiro;
+    const double real = t.toDouble(&ok);
+    if (ok) return real;
+    return texto;
+}
+
+void naPrincipal(db::Query& q)
+{
+    q.setDatabase(SGBD()->Fatura);
+    q.setTransaction(SGBD()->TransFatura);
+}
+
+QVariant valorDoCampo(db::Query* ds, const char* campo)
+{
+    if (!ds || !ds->active() || ds->isEmpty()) return QVariant();
+    const db::Field* f = ds->findField(QLatin1String(campo));
+    return f ? f->value() : QVariant();
+}
+
+}  // namespace
+
+void TDados::ExecutaSQL(const QString& sql, db::Database* BD)
+{
+    ExecSQL->close();
+    ExecSQL->clearParams();
+    if (BD) {
+        ExecSQL->setDatabase(BD);
+        ExecSQL->setTransaction(BD->defaultTransaction());
+    } else {
+        naPrincipal(*ExecSQL);
+    }
+    ExecSQL->setSql(sql);
+    ExecSQL->execSQL();
+    try {
+        ExecSQL->transaction()->commitRetaining();
+    } catch (const db::Error&) {
+        // The statement ran; a failed commit leaves its change pending with the
+        // rest of the shared transaction, to be committed by the next one.
+    }
+}
+
+QString TDados::Data()
+{
+    HoraServer->close();
+    HoraServer->open();
+    const QString data = HoraServer->fieldByName(QStringLiteral("DATAATUAL"))->asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    HoraServer->close();
+    return data;
+}
+
+void TDados::MudaEmpresa(int Empresa)
+{
+    const QString fixa = LeParametroUsuario(QStringLiteral("EmpresaFixa"), QString());
+    if (!fixa.isEmpty()) {
+        bool ok = false;
+        Empresa = fixa.trimmed().toInt(&ok);
+        if (!ok) throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(fixa).toStdString());
+    }
+    const QVariant atual = valorDoCampo(CPS1, "EMPRESA");
+    if (!atual.isNull() && atual.toInt() == Empresa) return;
+    Empresas->locate(QStringLiteral("CODIGO"), {Empresa});
+}
+
+bool TDados::LoginDinamico()
+{
+    if (valorDoCampo(Empresas, "LOGINDINAMICO").toString() != QLatin1String("S")) return true;
+    if (valorDoCampo(Vendedor, "CODIGO").toInt() == 1) return true;
+    TSenha senha;
+    return senha.exec() != QDialog::Rejected;
+}
+
+void TDados::AAGrupoMed()
+{
+    if (!GrupoMed->active()) GrupoMed->open();
+}
+
+void TDados::MudaMatMed(int w_CodigoMM)
+{
+    MatMed->close();
+    MatMed->setParam(QStringLiteral("W_CODIGOMM"), w_CodigoMM);
+    MatMed->open();
+}
+
+QString TDados::retornapesqcampo(const QString& Tabela, const QString& campo, const QString& campochave,
+                                 const QString& buscarpor)
+{
+    if (buscarpor.isEmpty()) return QString();
+    PesquisaGeral->close();
+    PesquisaGeral->clearParams();
+    PesquisaGeral->setSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + Tabela +
+                          QStringLiteral(" WHERE ") + campochave + QStringLiteral("=:BUSCARPOR"));
+    PesquisaGeral->setParam(QStringLiteral("BUSCARPOR"), valorLiteral(buscarpor));
+    PesquisaGeral->open();
+    const QString r = PesquisaGeral->isEmpty() ? QString() : PesquisaGeral->field(0)->asString();
+    PesquisaGeral->close();
+    return r;
+}
+
+double TDados::calProdMatMedCMU(int w_produto, const QDateTime& w_DataInicio, const QDateTime& w_Datafim, int Stok)
+{
+    ProdutoCMU->close();
+    ProdutoCMU->setParam(QStringLiteral("produto"), w_produto);
+    ProdutoCMU->setParam(QStringLiteral("datainicio"), w_DataInicio);
+    ProdutoCMU->setParam(QStringLiteral("datafim"), w_Datafim);
+    ProdutoCMU->setParam(QStringLiteral("stok"), Stok);
+    ProdutoCMU->open();
+    return ProdutoCMU->isEmpty() ? 0.0 : ProdutoCMU->fieldByName(QStringLiteral("CUSTO1"))->asFloat();
+}
+
+double TDados::produtodados(int produto, int Stok, const QString& Tipo)
+{
+    TSGBD* s = SGBD();
+    if (!s->Almoxa) throw db::Error(QStringLiteral("Banco de dados do almoxarifado não configurado"));
+    db::Query q(s->Almoxa, s->TransAlmoxa);
+    q.setSql(QStringLiteral("SELECT ") + Tipo + QStringLiteral(" from prodstok WHERE (produto = :PRODUTO) and (stok = :STOK) and (") +
+             Tipo + QStringLiteral(" is not null)"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.setParam(QStringLiteral("STOK"), Stok);
+    q.open();
+    return q.isEmpty() ? 0.0 : q.field(0)->asFloat();
+}
+
+void TDados::AssinaProntuario(const QString& prontuario, const QString& cpf, const QString& pagina,
+                              const QString& relatorio)
+{
+    const QVariant numProntuario = valorLiteral(prontuario);
+    const QVariant numPagina = valorLiteral(pagina);
+    {
+        db::Query q;
+        naPrincipal(q);
+        q.setSql(QStringLiteral("SELECT ID FROM ASSINATURAS WHERE PRONTUARIO=:PRONTUARIO AND CPF=:CPF AND PAGINA=:PAGINA"));
+        q.setParam(QStringLiteral("PRONTUARIO"), numProntuario);
+        q.setParam(QStringLiteral("CPF"), cpf);
+        q.setParam(QStringLiteral("PAGINA"), numPagina);
+        q.open();
+        if (!q.isEmpty()) return;
+    }
+    Assinaturas->open();
+    Assinaturas->append();
+    Assinaturas->fieldByName(QStringLiteral("PRONTUARIO"))->setValue(numProntuario);
+    Assinaturas->fieldByName(QStringLiteral("CPF"))->setValue(cpf);
+    Assinaturas->fieldByName(QStringLiteral("PAGINA"))->setValue(numPagina);
+    Assinaturas->fieldByName(QStringLiteral("RELATORIO"))->setValue(relatorio);
+    Assinaturas->fieldByName(QStringLiteral("USER1"))->setValue(valorDoCampo(Vendedor, "CODIGO"));
+    Assinaturas->fieldByName(QStringLiteral("DATAUSER1"))->setValue(QDateTime::currentDateTime());
+    Assinaturas->fieldByName(QStringLiteral("IP1"))->setValue(Arquivos::IPEstacao);
+    Assinaturas->fieldByName(QStringLiteral("VERSAO1"))->setValue(Arquivos::VersaoSistema);
+    Assinaturas->post();
+    Assinaturas->close();
+}
+
+bool TDados::PodeExcluirPaciente()
+{
+    const QVariant codigo = valorDoCampo(Paciente, "CODIGOPAC");
+    db::Query q;
+    naPrincipal(q);
+    q.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPAC=:CODIGOPAC"));
+    q.setParam(QStringLiteral("CODIGOPAC"), codigo);
+    q.open();
+    if (!q.isEmpty()) {
+        ui::error(QStringLiteral("Impossivel apagar ficha de Paciente\rJá Existem CPS para o Paciente\rCPS: ") +
+                  q.fieldByName(QStringLiteral("CODIGOCPS"))->asString());
+        db::abort();
+    }
+    q.close();
+    q.setSql(QStringLiteral("SELECT A_MEDICOS, DATA FROM MARCACAO WHERE CODIGOPAC=:CODIGOPAC"));
+    q.open();
+    if (!q.isEmpty()) {
+        ui::error(QStringLiteral("Impossivel apagar ficha de Paciente\rJá Existem Marcações para o Paciente\rProfissional: ") +
+                  q.fieldByName(QStringLiteral("A_MEDICOS"))->asString() + QStringLiteral(" data:") +
+                  q.fieldByName(QStringLiteral("DATA"))->asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        db::abort();
+    }
+    return true;
+}
+
+bool TDados::PodeExcluirAtendimento()
+{
+    const QVariant codigo = valorDoCampo(CPS1, "CODIGOCPS");
+    db::Query q;
+    naPrincipal(q);
+    q.setSql(QStringLiteral("SELECT CODIGOCPS FROM NOTAMED WHERE CODIGOCPS=:CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), codigo);
+    q.open();
+    if (!q.isEmpty()) {
+        ui::error(QStringLiteral("Impossivel apagar Atendimento. Já Existem Prescrições para o Atendimento\rCPS: ") +
+                  db::Field::toText(codigo));
+        db::abort();
+    }
+    q.close();
+    q.setSql(QStringLiteral("SELECT CODIGOCPS FROM EVOLUCAOENF WHERE CODIGOCPS=:CODIGOCPS"));
+    q.open();
+    if (!q.isEmpty()) {
+        ui::error(QStringLiteral("Impossivel apagar Atendimento. Já Existem Evoluções para o Atendimento"));
+        db::abort();
+    }
+    return true;
+}
+
+QString TDados::UltimaPalavra(const QString& texto) { return texto.mid(texto.lastIndexOf(QLatin1Char(' ')) + 1); }
+
+QString TDados::InverteTexto(const QString& texto)
+{
+    // By code point, so a character outside the basic plane stays whole.
+    QList<uint> pontos = texto.toUcs4();
+    std::reverse(pontos.begin(), pontos.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(pontos.constData()), pontos.size());
+}

@@ -1,0 +1,188 @@
+-- Appointments: the slots of a professional's agenda; an empty PACIENTE is a free slot.
+CREATE GENERATOR GEN_MARCACAO;
+
+CREATE TABLE MARCACAO (
+  NUMERO                      INTEGER NOT NULL,
+  A_MEDICOS                   INTEGER,
+  DATA                        DATE,
+  HORA                        TIME,
+  SALA                        VARCHAR(2),
+  EXTRA                       CHAR(1),
+  ESTADO                      CHAR(1),
+  CODIGOPAC                   INTEGER,
+  PACIENTE                    VARCHAR(50),
+  TELEFONE                    VARCHAR(15),
+  TELEFONEAUX                 VARCHAR(15),
+  MATRICULADIGITADO           VARCHAR(30),
+  ACOMPANHANTE                CHAR(1),
+  COR                         VARCHAR(10),
+  DESTAQUE                    CHAR(1),
+  CONVENIO                    INTEGER,
+  PLANO                       VARCHAR(4),
+  CODIGOAMB                   VARCHAR(8),
+  CODIGOPROC                  INTEGER,
+  GRUPOSUS                    VARCHAR(2),
+  OBSERVACAO                  VARCHAR(500),
+  QUEIXA                      VARCHAR(80),
+  CONTRASTE                   CHAR(1),
+  ANESTESIA                   VARCHAR(30),
+  DILATANDO                   CHAR(1),
+  SOLCREMEB                   VARCHAR(8),
+  AUTORIZADO                  CHAR(1),
+  GUIACONV                    VARCHAR(25),
+  UNIDADENEGOCIO              INTEGER,
+  UNIDADENEGOCIO_SOLICITANTE  INTEGER,
+  REVISAO                     CHAR(1),
+  PRESENCIAL                  CHAR(1),
+  DICOM                       INTEGER,
+  STATUS                      INTEGER,
+  TIPO                        CHAR(1),
+  CONTATO                     CHAR(1),
+  CONFIRMADO                  CHAR(1),
+  MSGCONFIRMA                 VARCHAR(80),
+  ZAP                         CHAR(1),
+  SMS                         CHAR(1),
+  HORA1                       TIME,
+  HORA2                       TIMESTAMP,
+  HORA3                       TIME,
+  HORAFATURA                  TIME,
+  DATAHORA                    TIMESTAMP,
+  TRIAGEM                     INTEGER,
+  ORDEMTRIAGEM                SMALLINT,
+  IMPRESSOETIQUETA            CHAR(1),
+  CODIGOCPS                   INTEGER,
+  CODIGO                      INTEGER,
+  CADASTRADOEM                TIMESTAMP,
+  DATA2                       TIMESTAMP,
+  USER2                       INTEGER,
+  DATAUSER1                   TIMESTAMP,
+  DATAUSER2                   TIMESTAMP,
+  IP                          VARCHAR(16),
+  IP1                         VARCHAR(16),
+  VERSAO                      VARCHAR(20),
+  VERSAO1                     VARCHAR(20),
+  USERMARCOU                  INTEGER,
+  DATAMARCOU                  DATE,
+  USERCONFIRMA                INTEGER,
+  DATACONFIRMA                DATE,
+  USERB1                      INTEGER,
+  USERB2                      INTEGER,
+  USERGERACAO                 INTEGER,
+  CONSTRAINT PK_MARCACAO PRIMARY KEY (NUMERO)
+);
+CREATE INDEX MARCACAO_A_MEDICOS ON MARCACAO (A_MEDICOS, DATA);
+
+SET TERM ^ ;
+CREATE TRIGGER MARCACAO_BI FOR MARCACAO ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.NUMERO IS NULL) THEN
+    NEW.NUMERO = GEN_ID(GEN_MARCACAO, 1);
+END^
+SET TERM ; ^
+
+-- Surgery bookings.
+CREATE GENERATOR GEN_MARCACIRURGIA;
+
+CREATE TABLE MARCACIRURGIA (
+  NUMERO         INTEGER NOT NULL,
+  PACIENTE       VARCHAR(50),
+  DATA           DATE,
+  OBSERVACAO     VARCHAR(100),
+  TELEFONE       VARCHAR(11),
+  HORA           TIME,
+  A_MEDICOS      SMALLINT,
+  TIPO           CHAR(1),
+  CODIGOPAC      INTEGER,
+  CADASTRADOEM   TIMESTAMP,
+  ESTADO         CHAR(1),
+  HORA1          TIME,
+  HORA2          TIME,
+  DATAHORA       TIMESTAMP,
+  CODIGOPROC     INTEGER,
+  CODIGOAMB      VARCHAR(8),
+  CONVENIO       INTEGER,
+  ANESTESIA      VARCHAR(30),
+  ESPECIALIDADE  VARCHAR(2),
+  FEITO          CHAR(1),
+  SALA           VARCHAR(2),
+  USER1          INTEGER,
+  USER2          INTEGER,
+  DATA1          TIMESTAMP,
+  DATA2          TIMESTAMP,
+  OPE            VARCHAR(40),
+  CONSTRAINT PK_MARCACIRURGIA PRIMARY KEY (NUMERO)
+);
+CREATE INDEX MARCACIRURGIA_A_MEDICOS ON MARCACIRURGIA (A_MEDICOS, DATA);
+
+SET TERM ^ ;
+CREATE TRIGGER MARCACIRURGIA_BI FOR MARCACIRURGIA ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.NUMERO IS NULL) THEN
+    NEW.NUMERO = GEN_ID(GEN_MARCACIRURGIA, 1);
+END^
+SET TERM ; ^
+
+-- Appointments removed from an agenda, with the reason.
+CREATE GENERATOR GEN_LIMPOS;
+
+CREATE TABLE MARCACAO_REG_LIMPOS (
+  NUMERO        INTEGER NOT NULL,
+  PACIENTE      VARCHAR(50),
+  DATA          TIMESTAMP,
+  OBSERVACAO    VARCHAR(80),
+  SALA          VARCHAR(2),
+  CIRURGIA      VARCHAR(30),
+  ANESTESIA     VARCHAR(30),
+  TELEFONE      VARCHAR(11),
+  HORA          TIMESTAMP,
+  CONVENIO      INTEGER,
+  A_MEDICOS     INTEGER,
+  TIPO          CHAR(1),
+  CODIGOPAC     INTEGER,
+  CADASTRADOEM  TIMESTAMP,
+  HORA1         TIMESTAMP,
+  HORA2         TIMESTAMP,
+  ESTADO        CHAR(1),
+  CONTATO       CHAR(1),
+  DATAHORA      TIMESTAMP,
+  FEITO         CHAR(1),
+  CODIGOPROC    INTEGER,
+  CODIGOAMB     VARCHAR(8),
+  CONTADOR      SMALLINT,
+  CODIGO        INTEGER,
+  EXTRA         CHAR(1),
+  TELEFONEAUX   VARCHAR(11),
+  CODIGOCPS     INTEGER,
+  STATUS        INTEGER,
+  DATA2         TIMESTAMP,
+  CONTRASTE     CHAR(1),
+  SOLCREMEB     VARCHAR(8),
+  MEDRESP       INTEGER,
+  DICOM         INTEGER,
+  USER2         INTEGER,
+  SOLICITACAO   INTEGER,
+  AUTORIZADO    CHAR(1),
+  DATASINC      TIMESTAMP,
+  HORA3         TIMESTAMP,
+  XML           CHAR(1),
+  PLANO         VARCHAR(2),
+  CONFIRMADO    CHAR(1),
+  DATAUSER1     TIMESTAMP,
+  DATAUSER2     TIMESTAMP,
+  IP            VARCHAR(16),
+  VERSAO        VARCHAR(20),
+  IP1           VARCHAR(16),
+  VERSAO1       VARCHAR(20),
+  DILATANDO     CHAR(1),
+  MOTIVOEXC     VARCHAR(200),
+  DATAEXC       TIMESTAMP,
+  CONSTRAINT PK_MARCACAO_REG_LIMPOS PRIMARY KEY (NUMERO)
+);
+
+SET TERM ^ ;
+CREATE TRIGGER MARCACAO_REG_LIMPOS_BI FOR MARCACAO_REG_LIMPOS ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.NUMERO IS NULL) THEN
+    NEW.NUMERO = GEN_ID(GEN_LIMPOS, 1);
+END^
+SET TERM ; ^

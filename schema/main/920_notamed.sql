@@ -1,0 +1,7 @@
+-- Prescriptions of an attendance. Only the attendance link so far; the
+-- prescription windows add their columns here.
+CREATE TABLE NOTAMED (
+  CODIGOCPS  INTEGER
+);
+
+CREATE INDEX NOTAMED_CODIGOCPS ON NOTAMED (CODIGOCPS);
