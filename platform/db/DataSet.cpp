@@ -131,9 +131,9 @@ int DataSet::runWrite(const QStringList& sql, bool withNew)
     return st.affectedRows();
 }
 
-void DataSet::readBack(Row& row)
+bool DataSet::readBack(Row& row)
 {
-    if (m_refreshSql.join(QString()).trimmed().isEmpty()) return;
+    if (m_refreshSql.join(QString()).trimmed().isEmpty()) return true;
     Statement st(m_db, m_tr, m_refreshSql.join('\n'));
     const QStringList& names = st.paramNames();
     for (int i = 0; i < names.size(); ++i) {
@@ -143,12 +143,13 @@ void DataSet::readBack(Row& row)
         st.setParam(i, f ? row.values[static_cast<size_t>(f->index())] : resolveParam(names[i]));
     }
     st.execute();
-    if (!st.fetch()) return;
+    if (!st.fetch()) return false;
     for (int c = 0; c < static_cast<int>(st.columns().size()); ++c)
         if (Field* f = findField(st.columns()[static_cast<size_t>(c)].name); f && !f->isCalculated())
             row.values[static_cast<size_t>(f->index())] = st.value(c);
     st.closeCursor();
     calculate(row);
+    return true;
 }
 
 void DataSet::post()
@@ -163,7 +164,7 @@ void DataSet::post()
     }
     for (const auto& f : m_fields)
         if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull())
-            throw Error(QStringLiteral("Campo '%1' deve ter um valor").arg(f->label()));
+            throw Error(QString(texts().requiredField).replace(QLatin1String("%s"), f->label()));
     const QStringList& sql = inserting ? m_insertSql : m_modifySql;
     if (sql.join(QString()).trimmed().isEmpty())
         throw Error(inserting ? QStringLiteral("Este conjunto de dados não permite inclusão")
@@ -224,7 +225,8 @@ void DataSet::refresh()
     if (!active()) return;
     checkBrowseMode();
     if (m_current >= 0 && !m_refreshSql.join(QString()).trimmed().isEmpty()) {
-        readBack(m_rows[static_cast<size_t>(m_current)]);
+        // The row is gone (deleted by another workstation).
+        if (!readBack(m_rows[static_cast<size_t>(m_current)])) throw Error(texts().recordNotFound);
         notifyRecordChanged();
         return;
     }

@@ -52,7 +52,8 @@ protected:
 private:
     void startInsert(bool atEnd);
     int runWrite(const QStringList& sql, bool withNew);
-    void readBack(Row& row);
+    // Reads the row again by its key; false when no row came back.
+    bool readBack(Row& row);
 
     QStringList m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
     bool m_modified = false;

@@ -17,4 +17,10 @@ QString Error::message() const { return m_lines.join("\r\n"); }
 
 void abort() { throw Abort(); }
 
+Texts& texts()
+{
+    static Texts t;
+    return t;
+}
+
 }  // namespace db

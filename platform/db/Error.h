@@ -39,4 +39,13 @@ public:
 
 [[noreturn]] void abort();
 
+// Texts of this layer's own errors that the program may replace once at
+// start (into its language); every later error reads them here. "%s" stands
+// for the field's label.
+struct Texts {
+    QString requiredField = QStringLiteral("Campo '%s' deve ter um valor");
+    QString recordNotFound = QStringLiteral("Registro não encontrado");
+};
+Texts& texts();
+
 }  // namespace db

@@ -1,5 +1,6 @@
 #include "platform/ui/Messages.h"
 
+#include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
@@ -12,11 +13,25 @@ Responder::~Responder() = default;
 
 namespace {
 
-QString captionOrTitle(const QString& caption)
+QString captionOrTitle(const QString& caption, const QString& kindTitle = {})
 {
     if (!caption.isEmpty())
         return caption;
+    if (!kindTitle.isEmpty())
+        return kindTitle;
     return QApplication::applicationDisplayName();
+}
+
+QString kindTitle(MsgKind kind)
+{
+    const DialogTexts& t = dialogTexts();
+    switch (kind) {
+    case MsgKind::Information: return t.information;
+    case MsgKind::Warning: return t.warning;
+    case MsgKind::Error: return t.error;
+    case MsgKind::Confirmation: return t.confirmation;
+    }
+    return {};
 }
 
 class DialogResponder final : public Responder {
@@ -30,10 +45,11 @@ public:
         case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
         case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
         }
-        box.setWindowTitle(captionOrTitle(caption));
+        box.setWindowTitle(captionOrTitle(caption, kindTitle(kind)));
         box.setText(normalizeLineBreaks(text));
 
-        // Portuguese texts on the buttons whatever the toolkit's translation.
+        // The program's texts on the buttons whatever the toolkit's translation.
+        const DialogTexts& t = dialogTexts();
         std::vector<std::pair<QPushButton*, Answer>> map;
         auto add = [&](const QString& label, QMessageBox::ButtonRole role, Answer a) {
             QPushButton* b = box.addButton(label, role);
@@ -42,17 +58,17 @@ public:
         };
         switch (buttons) {
         case Buttons::Ok:
-            box.setDefaultButton(add(QStringLiteral("OK"), QMessageBox::AcceptRole, Answer::Ok));
+            box.setDefaultButton(add(t.ok, QMessageBox::AcceptRole, Answer::Ok));
             box.setEscapeButton(map.back().first);
             break;
         case Buttons::YesNo:
-            box.setDefaultButton(add(QStringLiteral("Sim"), QMessageBox::YesRole, Answer::Yes));
-            box.setEscapeButton(add(QStringLiteral("Não"), QMessageBox::NoRole, Answer::No));
+            box.setDefaultButton(add(t.yes, QMessageBox::YesRole, Answer::Yes));
+            box.setEscapeButton(add(t.no, QMessageBox::NoRole, Answer::No));
             break;
         case Buttons::YesNoCancel:
-            box.setDefaultButton(add(QStringLiteral("Sim"), QMessageBox::YesRole, Answer::Yes));
-            add(QStringLiteral("Não"), QMessageBox::NoRole, Answer::No);
-            box.setEscapeButton(add(QStringLiteral("Cancelar"), QMessageBox::RejectRole, Answer::Cancel));
+            box.setDefaultButton(add(t.yes, QMessageBox::YesRole, Answer::Yes));
+            add(t.no, QMessageBox::NoRole, Answer::No);
+            box.setEscapeButton(add(t.cancel, QMessageBox::RejectRole, Answer::Cancel));
             break;
         }
         box.exec();
@@ -77,8 +93,8 @@ public:
         dlg.setLabelText(normalizeLineBreaks(prompt));
         dlg.setTextValue(defaultText);
         dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-        dlg.setOkButtonText(QStringLiteral("OK"));
-        dlg.setCancelButtonText(QStringLiteral("Cancelar"));
+        dlg.setOkButtonText(dialogTexts().ok);
+        dlg.setCancelButtonText(dialogTexts().cancel);
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         return dlg.textValue();
@@ -93,7 +109,54 @@ DialogResponder& dialogs()
 
 Responder* g_responder = nullptr;
 
+// The toolkit asks its translators for the standard button texts under this
+// context; answering from dialogTexts() puts the program's texts on every
+// button box.
+class StandardButtonTranslator final : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        if (qstrcmp(context, "QPlatformTheme") != 0 || !sourceText)
+            return {};
+        const DialogTexts& t = dialogTexts();
+        const QLatin1String s(sourceText);
+        if (s == QLatin1String("OK")) return t.ok;
+        if (s == QLatin1String("Cancel")) return t.cancel;
+        if (s == QLatin1String("&Yes")) return t.yes;
+        if (s == QLatin1String("&No")) return t.no;
+        if (s == QLatin1String("Help")) return t.help;
+        if (s == QLatin1String("Abort")) return t.abort;
+        if (s == QLatin1String("Retry")) return t.retry;
+        if (s == QLatin1String("Ignore")) return t.ignore;
+        if (s == QLatin1String("N&o to All")) return t.noToAll;
+        if (s == QLatin1String("Yes to &All")) return t.yesToAll;
+        if (s == QLatin1String("Close")) return t.close;
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
 }  // namespace
+
+DialogTexts& dialogTexts()
+{
+    static DialogTexts t;
+    return t;
+}
+
+void setStandardButtonTexts(bool on)
+{
+    static StandardButtonTranslator* translator = nullptr;
+    if (on && !translator) {
+        translator = new StandardButtonTranslator;
+        QCoreApplication::installTranslator(translator);
+    } else if (!on && translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+}
 
 QString normalizeLineBreaks(const QString& text)
 {

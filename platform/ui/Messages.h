@@ -30,6 +30,29 @@ bool confirm(const QString& text);
 std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                 const QString& defaultText = {}, bool password = false);
 
+// Texts of the program's dialogs, replaced once at start by the program's
+// own; every later dialog reads them here. Buttons carry "&" mnemonics.
+struct DialogTexts {
+    // Titles of the message boxes by kind; empty: the application's name.
+    QString information, warning, error, confirmation;
+    QString ok = QStringLiteral("OK");
+    QString cancel = QStringLiteral("Cancelar");
+    QString yes = QStringLiteral("Sim");
+    QString no = QStringLiteral("Não");
+    // The toolkit's other standard buttons (button boxes of any dialog).
+    QString help = QStringLiteral("Ajuda");
+    QString abort = QStringLiteral("Abortar");
+    QString retry = QStringLiteral("Repetir");
+    QString ignore = QStringLiteral("Ignorar");
+    QString noToAll = QStringLiteral("Não para Tudo");
+    QString yesToAll = QStringLiteral("Sim para Tudo");
+    QString close = QStringLiteral("Fechar");
+};
+DialogTexts& dialogTexts();
+// While on, the toolkit's standard buttons (QDialogButtonBox, file and
+// colour dialogs...) take their texts from dialogTexts() too.
+void setStandardButtonTexts(bool on);
+
 // Installs a responder (not owned); nullptr restores the dialogs.
 void setResponder(Responder* r);
 Responder* responder();

@@ -1,0 +1,214 @@
+#include "platform/ui/RecordWindow.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QWidget>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+
+namespace ui {
+
+RecordWindow::RecordWindow(QWidget* window, db::DataSource* source)
+    : QObject(window), m_window(window), m_source(source)
+{
+    if (source) {
+        connect(source, &db::DataSource::stateChanged, this, &RecordWindow::update);
+        connect(source, &db::DataSource::recordChanged, this, &RecordWindow::update);
+        connect(source, &db::DataSource::layoutChanged, this, &RecordWindow::update);
+    }
+    update();
+}
+
+RecordWindow::~RecordWindow() = default;
+
+db::DataSet* RecordWindow::dataSet() const { return m_source ? m_source->editable() : nullptr; }
+
+void RecordWindow::setButtons(QAbstractButton* include, QAbstractButton* change, QAbstractButton* remove,
+                              QAbstractButton* confirm, QAbstractButton* cancel)
+{
+    const std::pair<Action, QAbstractButton*> buttons[] = {
+        {Include, include}, {Change, change}, {Delete, remove}, {Confirm, confirm}, {Cancel, cancel}};
+    for (const auto& [action, button] : buttons)
+        if (button)
+            bind(action, button);
+}
+
+void RecordWindow::bind(Action action, QAbstractButton* button)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, action] { run(action); });
+    m_controls.push_back({action, button});
+    setControlEnabled(button, m_enabled[action]);
+}
+
+void RecordWindow::bind(Action action, QAction* qaction)
+{
+    connect(qaction, &QAction::triggered, this, [this, action] { run(action); });
+    m_controls.push_back({action, qaction});
+    setControlEnabled(qaction, m_enabled[action]);
+}
+
+void RecordWindow::setStatusLabel(QLabel* label)
+{
+    m_label = label;
+    if (label)
+        label->setText(m_status);
+}
+
+void RecordWindow::setAuditButton(QAbstractButton* button, std::function<void()> handler)
+{
+    m_audit = std::move(handler);
+    if (button)
+        bind(Audit, button);
+    if (m_window)
+        m_window->installEventFilter(this);   // once: installing again moves it, not doubles it
+    update();
+}
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::NoModifier && m_audit) {
+            if (m_enabled[Audit])
+                run(Audit);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RecordWindow::setAllowed(bool include, bool change, bool remove)
+{
+    m_allowInclude = include;
+    m_allowChange = change;
+    m_allowDelete = remove;
+    update();
+}
+
+bool RecordWindow::isEnabled(Action action) const { return m_enabled[action]; }
+
+QString RecordWindow::statusText() const { return m_status; }
+
+QString RecordWindow::statusText(db::State state)
+{
+    switch (state) {
+    case db::State::Insert: return QStringLiteral("Incluindo...");
+    case db::State::Edit: return QStringLiteral("Editando...");
+    case db::State::Browse: return QStringLiteral("Navegando...");
+    case db::State::Inactive: break;
+    }
+    return {};
+}
+
+void RecordWindow::update()
+{
+    db::Query* q = m_source ? m_source->dataSet() : nullptr;
+    db::DataSet* ds = dataSet();
+    const db::State state = q ? q->state() : db::State::Inactive;
+    const bool browsing = state == db::State::Browse;
+    const bool editing = state == db::State::Edit || state == db::State::Insert;
+    bool hasRow = false;
+    if (q && q->active())
+        hasRow = !q->isEmpty() || state == db::State::Insert;
+
+    m_enabled[Include] = ds && browsing && m_allowInclude;
+    m_enabled[Change] = ds && browsing && hasRow && m_allowChange;
+    m_enabled[Delete] = ds && browsing && hasRow && m_allowDelete;
+    m_enabled[Confirm] = ds && editing;
+    m_enabled[Cancel] = ds && editing;
+    // A row being included has no authorship yet.
+    m_enabled[Audit] = bool(m_audit) && hasRow && state != db::State::Insert;
+
+    for (const Control& c : m_controls)
+        if (c.object)
+            setControlEnabled(c.object, m_enabled[c.action]);
+
+    const QString status = statusText(state);
+    if (m_label)
+        m_label->setText(status);
+    if (status != m_status) {
+        m_status = status;
+        Q_EMIT statusChanged(status);
+    }
+}
+
+void RecordWindow::setControlEnabled(QObject* object, bool on)
+{
+    if (auto* w = qobject_cast<QWidget*>(object))
+        w->setEnabled(on);
+    else if (auto* a = qobject_cast<QAction*>(object))
+        a->setEnabled(on);
+}
+
+void RecordWindow::run(Action action)
+{
+    runGuarded([this, action] {
+        switch (action) {
+        case Include: include(); break;
+        case Change: change(); break;
+        case Delete: remove(); break;
+        case Confirm: confirm(); break;
+        case Cancel: cancel(); break;
+        case Audit: audit(); break;
+        }
+    });
+}
+
+void RecordWindow::include()
+{
+    if (db::DataSet* ds = dataSet())
+        ds->append();
+}
+
+void RecordWindow::change()
+{
+    if (db::DataSet* ds = dataSet())
+        ds->edit();
+}
+
+void RecordWindow::remove()
+{
+    db::DataSet* ds = dataSet();
+    if (!ds)
+        return;
+    if (!ui::confirm(QStringLiteral("Excluir Registro?")))
+        db::abort();
+    ds->remove();
+}
+
+void RecordWindow::confirm()
+{
+    db::DataSet* ds = dataSet();
+    if (!ds)
+        return;
+    // A button click does not take the focus from the edit being typed in,
+    // so what was typed has not reached its field yet.
+    if (m_window) {
+        const auto edits = m_window->findChildren<DBEdit*>();
+        for (DBEdit* e : edits)
+            if (e->dataSource() == m_source && !e->commit())
+                db::abort();   // the field's rule has spoken
+    }
+    ds->post();
+}
+
+void RecordWindow::cancel()
+{
+    if (db::DataSet* ds = dataSet())
+        ds->cancel();
+}
+
+void RecordWindow::audit()
+{
+    if (m_audit)
+        m_audit();
+}
+
+}  // namespace ui
