@@ -96,7 +96,8 @@ TEST_F(Inicio, CriaOsModulosNaOrdemEMostraAJanelaPrincipal)
 
     ASSERT_TRUE(Principal());
     EXPECT_TRUE(Principal()->isVisible());
-    EXPECT_EQ(s(Principal()->windowTitle()), "Sistema de Atendimento Profissional");
+    // Shown: the installation's company in the caption.
+    EXPECT_EQ(s(Principal()->windowTitle()), "Sistema de Controle Hospitalar Hospital Demo");
     QStringList menus;
     for (QAction* a : Principal()->menuBar()->actions()) menus << a->menu()->title().remove(u'&');
     EXPECT_EQ(s(menus.join(u',')), "Tabelas,Profissionais,Relatórios,Utilitários,Ajuda");

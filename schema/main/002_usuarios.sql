@@ -1,5 +1,6 @@
 -- Users of the program. Code 1 is the administrator. NOME is the short name older tables and reports
--- read; it follows A_NOME when left empty.
+-- read; it follows A_NOME when left empty. SENHA holds a salted PBKDF2 hash of the password
+-- ("pbkdf2-sha256$<iterations>$<salt>$<key>"), never the password itself.
 CREATE GENERATOR GEN_USUARIO;
 
 CREATE TABLE USUARIOS (
@@ -13,7 +14,7 @@ CREATE TABLE USUARIOS (
   MATRICULA      INTEGER,
   CNPJ           VARCHAR(18),
   FOTO           BLOB SUB_TYPE 0,
-  SENHA          VARCHAR(40),
+  SENHA          VARCHAR(128),
   ATIVO          CHAR(1),
   EXPIRA         DATE,
   HORAINICIO     TIME,

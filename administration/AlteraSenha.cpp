@@ -1,0 +1,72 @@
+#include "administration/AlteraSenha.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "core/SenhaHash.h"
+#include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+
+TAlteraSenha::TAlteraSenha(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AlteraSenha"));
+    setWindowTitle(QStringLiteral("   Alterar Senha"));
+
+    auto* grade = new QGridLayout(this);
+    auto campo = [&](const char* nome, const QString& rotulo, int linha) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nome));
+        e->setEchoMode(QLineEdit::Password);
+        auto* l = new QLabel(rotulo, this);
+        l->setBuddy(e);
+        grade->addWidget(l, linha, 0);
+        grade->addWidget(e, linha, 1);
+        return e;
+    };
+    Edit1 = campo("Edit1", QStringLiteral("Digite a Senha Antiga"), 0);
+    Edit2 = campo("Edit2", QStringLiteral("Digite a Nova Senha"), 1);
+    Edit3 = campo("Edit3", QStringLiteral("Confirme a Nova Senha"), 2);
+
+    auto* botoes = new QHBoxLayout;
+    BitBtnAlterar = new QPushButton(QStringLiteral("Alterar"), this);
+    BitBtnAlterar->setObjectName(QStringLiteral("BitBtnAlterar"));
+    BitBtnAlterar->setDefault(true);
+    BitBtnCancela = new QPushButton(QStringLiteral("Cancela"), this);
+    BitBtnCancela->setObjectName(QStringLiteral("BitBtnCancela"));
+    botoes->addStretch();
+    botoes->addWidget(BitBtnAlterar);
+    botoes->addWidget(BitBtnCancela);
+    grade->addLayout(botoes, 3, 0, 1, 2);
+
+    connect(BitBtnAlterar, &QPushButton::clicked, this, ui::guarded([this] { AlterarClick(); }));
+    connect(BitBtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TAlteraSenha::AlterarClick()
+{
+    if (Edit2->text().size() < 4) {
+        ui::error(QStringLiteral("Comprimento de Senha minimo = 4 caracteres"));
+        db::abort();
+    }
+    db::DataSet* v = Dados()->Vendedor;
+    if (!confereSenha(Edit1->text(), v->fieldByName(QStringLiteral("SENHA"))->asString())) {
+        ui::error(QStringLiteral("Senha antiga não confere."));
+        db::abort();
+    }
+    if (Edit3->text() != Edit2->text()) {
+        ui::error(QStringLiteral("Senhas não coincidem."));
+        db::abort();
+    }
+    v->edit();
+    v->fieldByName(QStringLiteral("SENHA"))->setValue(geraHashSenha(Edit2->text()));
+    v->fieldByName(QStringLiteral("SOLICITASENHA"))->setValue(QStringLiteral("N"));
+    v->post();
+    for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->clear();
+    accept();
+}

@@ -1,0 +1,68 @@
+#include "administration/AtualizarDados.h"
+
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+
+TAtualizarDados::TAtualizarDados(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AtualizarDados"));
+    setWindowTitle(QStringLiteral("Atualização de Dados"));
+
+    auto* form = new QFormLayout(this);
+    auto campo = [&](const char* nome, const char* coluna, const QString& rotulo) {
+        auto* e = new ui::DBEdit(Dados()->xVendedor, QLatin1String(coluna), this);
+        e->setObjectName(QLatin1String(nome));
+        form->addRow(rotulo, e);
+        return e;
+    };
+    DBEditEndereco = campo("DBEditEndereco", "ENDERECO", QStringLiteral("Endereço"));
+    DBEditBairro = campo("DBEditBairro", "BAIRRO", QStringLiteral("Bairro"));
+    DBEditCidade = campo("DBEditCidade", "CIDADE", QStringLiteral("Cidade"));
+    DBEditCEP = campo("DBEditCEP", "CEP", QStringLiteral("CEP"));
+    DBEditUF = campo("DBEditUF", "UF", QStringLiteral("UF"));
+    DBEditTelefone = campo("DBEditTelefone", "TELEFONE1", QStringLiteral("Telefone"));
+    DBEditCelular = campo("DBEditCelular", "CELULAR", QStringLiteral("Celular"));
+    DBEditEmail = campo("DBEditEmail", "EMAIL", QStringLiteral("E-mail"));
+
+    auto* botoes = new QHBoxLayout;
+    BitBtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
+    BitBtnGravar->setObjectName(QStringLiteral("BitBtnGravar"));
+    botoes->addStretch();
+    botoes->addWidget(BitBtnGravar);
+    form->addRow(botoes);
+
+    connect(BitBtnGravar, &QPushButton::clicked, this, ui::guarded([this] { GravarClick(); }));
+}
+
+void TAtualizarDados::GravarClick()
+{
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
+        if (!e->commit()) db::abort();
+    db::DataSet* v = Dados()->Vendedor;
+    if (v->fieldByName(QStringLiteral("CELULAR"))->asString().trimmed().isEmpty()) {
+        ui::error(QStringLiteral("Telefone Obrigatório"));
+        db::abort();
+    }
+    if (v->state() == db::State::Browse) v->edit();
+    db::Field* expira = v->fieldByName(QStringLiteral("EXPIRA"));
+    // An account without an expiry date gets its 180 days from today.
+    const QDate base = expira->isNull() ? DataHoraServidor().date() : expira->asDate();
+    expira->setValue(base.addDays(180));
+    v->post();
+    accept();
+}
+
+void TAtualizarDados::reject()
+{
+    if (Dados()->Vendedor->state() != db::State::Browse) Dados()->Vendedor->cancel();
+    QDialog::reject();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The catalogue of protected programs (PROGRAMASX) and the users' rights to
+// them (ACESSOSM, ACESSOSX). A program registers itself the first time
+// anyone reaches it; the administrator (user code 1) may use every program
+// of the catalogue.
+#include <QtCore/QString>
+
+namespace db {
+class DataSet;
+}
+
+// The general check of menu handlers and windows. Registers the program
+// (trimmed, first 46 characters) when missing, then answers whether the
+// logged-in user (TPrincipal::UsuarioEmUso) may use it: the administrator
+// always; others by the rights loaded at login, or by a right granted since
+// (read from the database). On a true answer found in the loaded rights,
+// Dados()->Acesso stands on that right. A program of kind "D" also reads a
+// finger (CadastraDigital) and abandons the calling action (db::Abort) when
+// it is not the logged-in user's or no reader can read it. False when no
+// session is open.
+bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu,
+                         const QString& tipo);
+
+// The lighter check of the dataset rules: the name is taken as given, the
+// user is the current row of Dados()->Vendedor, only the rights loaded at
+// login count. A failure to register reaches the caller.
+bool VerificaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu,
+                            const QString& tipo);
+
+// The attendance record's own check against ACESSOSX; the administrator
+// needs a row like anyone else. Registers the program as a permission
+// ("P") when missing.
+bool TemAcessoSistema(const QString& programa);
+
+// Loads into Dados()->Acesso the rights of the user, for the session.
+void CarregaAcessos(int usuario);
+
+// Dados()->Programa shows the whole catalogue again (and is open).
+void MostraTodosProgramas();
+// The access-control window's search: the catalogue rows whose name, upper
+// case, contains the text. The text goes to the server as a parameter. An
+// empty text shows the whole catalogue.
+void FiltraProgramas(const QString& texto);
+
+// Rewires the access-control window's datasets on ACESSOSM and PERFILAM: the
+// rights of the chosen user (parameter Codigo), the rights of a function
+// (FUNCAO) and the users that hold the chosen program (PROGRAMA), each
+// closed, given its statements and opened again.
+void PreparaControleAcesso(db::DataSet& acessoOperador, db::DataSet& perfil2, db::DataSet& userRotina);

@@ -1,0 +1,521 @@
+#include "core/xPrincipal.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QLocale>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolBar>
+#include <memory>
+
+#include "core/Acessos.h"
+#include "core/Senha.h"
+#include "core/SenhaHash.h"
+#include "data/Arquivos.h"
+#include "data/tests/DataFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Workstation.h"
+#include "platform/ui/ErrorHandler.h"
+#include "tests/support/ScriptedMessages.h"
+
+using tav::test::ScriptedMessages;
+using ui::Answer;
+using ui::MsgKind;
+
+namespace {
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+// The demo database with the connection and data modules, a main window on
+// them, and helpers to make users and log them in.
+class Sessao : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        criaDados();
+        principal = std::make_unique<TPrincipal>();
+        setPrincipal(principal.get());
+        principal->MostraAlteraSenha = [this](TPrincipal&) { ++alteraSenha; };
+        principal->MostraAtualizarDados = [this](TPrincipal&) { ++atualizarDados; };
+    }
+    void TearDown() override
+    {
+        principal.reset();
+        setPrincipal(nullptr);
+        DadosFixture::TearDown();
+    }
+
+    void executa(const QString& sql, const QVariantList& valores = {})
+    {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(sql);
+        for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
+        q.execSQL();
+        sgbd->TransFatura->commitRetaining();
+    }
+    QVariant valor(const QString& sql, const QVariantList& valores = {})
+    {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(sql);
+        for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.field(0)->value();
+    }
+    // A user whose account is good for a year.
+    void usuario(int codigo, const QString& nome)
+    {
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG) VALUES (:P0, :P1, :P1, 'S', :P2, 'S')",
+                {codigo, nome, QDate::currentDate().addYears(1)});
+    }
+    void direito(int usuario, const QString& programa)
+    {
+        executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'S', 'S', 'S', 'S')",
+                {usuario, programa});
+    }
+    void programa(const QString& nome, int h, int v, int sub, const QString& tipo)
+    {
+        executa("INSERT INTO PROGRAMASX (PROGRAMA, MENUHORIZONTAL, MENUVERTICAL, SUBMENU, RELATORIO) VALUES (:P0, :P1, :P2, :P3, :P4)",
+                {nome, h, v, sub, tipo});
+    }
+    // The login window accepts the user: Vendedor stands on him.
+    void aceitaLogin(int codigo)
+    {
+        principal->ExecutaLogin = [codigo](TPrincipal&) {
+            db::DataSet& v = *Dados()->Vendedor;
+            v.close();
+            v.setSql(QStringLiteral("SELECT * FROM USUARIOS ORDER BY A_NOME"));
+            v.open();
+            return v.locate(QStringLiteral("CODIGO"), {codigo});
+        };
+    }
+    void loga(int codigo)
+    {
+        aceitaLogin(codigo);
+        principal->FormActivate();
+        principal->FormPaint();
+    }
+    struct LinhaSessao {
+        int usuario = 0;
+        QDateTime entrada, saida;
+        QString sistema, ip, versao;
+    };
+    LinhaSessao sessao(qint64 indice)
+    {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("SELECT * FROM LOGUSUARIO WHERE INDICE = :I"));
+        q.setParam(QStringLiteral("I"), indice);
+        q.open();
+        EXPECT_FALSE(q.isEmpty()) << "no session row " << indice;
+        if (q.isEmpty()) return {};
+        return {q.fieldByName("USUARIO")->asInteger(), q.fieldByName("ENTRADA")->asDateTime(),
+                q.fieldByName("SAIDA")->asDateTime(), q.fieldByName("SISTEMA")->asString(),
+                q.fieldByName("IP")->asString(), q.fieldByName("VERSAO")->asString()};
+    }
+    // Puts the row's exit time far back, so that writing it again shows.
+    void saidaAntiga(qint64 indice)
+    {
+        executa("UPDATE LOGUSUARIO SET SAIDA = :P0 WHERE INDICE = :P1", {QDateTime(QDate(2000, 1, 1), QTime(8, 0)), indice});
+    }
+    bool saidaDeHoje(qint64 indice) { return sessao(indice).saida.date() == QDate::currentDate(); }
+
+    std::unique_ptr<TPrincipal> principal;
+    int alteraSenha = 0;
+    int atualizarDados = 0;
+};
+
+TEST_F(Sessao, CriacaoAplicaALocalidadeEOsValoresDoPrograma)
+{
+    const QLocale local;
+    EXPECT_EQ(s(local.toString(QDate(2024, 3, 5), QLocale::ShortFormat)), "05/03/2024");
+    EXPECT_EQ(s(local.toString(1234.5, 'f', 2)), "1.234,50");
+    EXPECT_EQ(local.toDouble(QStringLiteral("2,5")), 2.5);
+
+    const struct {
+        int numero;
+        const char* curto;
+        const char* longo;
+    } dias[] = {{1, "Seg", "Segunda"}, {3, "Qua", "Quarta"}, {2, "Ter", "Terça"}, {6, "Sab", "Sábado"}, {7, "Dom", "Domingo"}},
+      meses[] = {{1, "Jan", "Janeiro"}, {3, "Mar", "Março"}, {8, "Ago", "Agosto"}, {12, "Dez", "Dezembro"}};
+    for (const auto& d : dias) {
+        EXPECT_EQ(s(NomeDoDia(d.numero, true)), d.curto);
+        EXPECT_EQ(s(NomeDoDia(d.numero, false)), d.longo);
+    }
+    for (const auto& m : meses) {
+        EXPECT_EQ(s(NomeDoMes(m.numero, true)), m.curto);
+        EXPECT_EQ(s(NomeDoMes(m.numero, false)), m.longo);
+    }
+    EXPECT_TRUE(NomeDoDia(0, true).isEmpty());
+    EXPECT_TRUE(NomeDoMes(13, false).isEmpty());
+
+    // The hundred years that begin 90 years back: in 2025, 1935 to 2034.
+    const struct {
+        int ano, atual, esperado;
+    } anos[] = {{34, 2025, 2034}, {35, 2025, 1935}, {99, 2025, 1999}, {0, 2025, 2000}, {10, 2001, 2010}, {11, 2001, 1911}};
+    for (const auto& a : anos) EXPECT_EQ(AnoDeDoisDigitos(a.ano, a.atual), a.esperado) << a.ano << " in " << a.atual;
+
+    EXPECT_EQ(s(Arquivos::VersaoSistema), std::string("Quelvard-") + TAV_VERSAO);
+    EXPECT_EQ(s(Arquivos::IPEstacao), s(os::workstationAddress()));
+    EXPECT_EQ(s(Arquivos::NomeSistema), "Vantelo");
+    EXPECT_TRUE(principal->LabelRodape->text().endsWith(QStringLiteral(" - Versão: ") + TAV_VERSAO));
+    EXPECT_EQ(s(ui::dialogTexts().yes), "&Sim");   // the program's dialog texts
+}
+
+TEST_F(Sessao, EmpresaDaInstalacaoPeloCnpjComoParametro)
+{
+    executa("INSERT INTO EMPRESAS (RAZAOSOCIAL, APELIDO, CODIGO, CNPJ) VALUES ('Clínica Filial Ltda', 'Filial', 2, '22.333.444/0001-05')");
+    dados->Empresas->close();
+    const struct {
+        const char* cnpj;
+        int linhas;
+        const char* titulo;
+    } casos[] = {
+        {"", 2, "Sistema de Controle Hospitalar Hospital Demo"},
+        {"22.333.444/0001-05", 1, "Sistema de Controle Hospitalar Filial"},
+        // A quote is a character of the value, not of the statement.
+        {"x' OR '1'='1", 0, "Sistema de Controle Hospitalar "},
+    };
+    for (const auto& c : casos) {
+        Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("cnpj"), QString::fromUtf8(c.cnpj));
+        ScriptedMessages mensagens;
+        principal->FormShow();
+        EXPECT_EQ(dados->Empresas->recordCount(), c.linhas) << c.cnpj;
+        EXPECT_EQ(s(principal->windowTitle()), c.titulo);
+    }
+    EXPECT_EQ(principal->QuantidadeConvenios, valor("SELECT COUNT(*) FROM CONVENIO").toInt());
+}
+
+TEST_F(Sessao, SessaoGravadaComAChaveQueOServidorDeu)
+{
+    usuario(5, "JOAO");
+    // Another workstation logs in between: it takes the generator's next value.
+    dados->LogEntrada->beforePost = [this](db::DataSet&) {
+        db::Database outra;
+        outra.setDatabaseName(sgbd->Fatura->databaseName());
+        outra.setUserName(QStringLiteral("SYSDBA"));
+        db::Query q(&outra, nullptr);
+        db::Transaction t(&outra);
+        q.setTransaction(&t);
+        q.setSql(QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) VALUES (99, 'Vantelo', CURRENT_TIMESTAMP)"));
+        q.execSQL();
+        t.commit();
+    };
+    ScriptedMessages mensagens;
+    loga(5);
+    dados->LogEntrada->beforePost = nullptr;
+
+    const qint64 chave = principal->xxLogUsuario;
+    ASSERT_NE(chave, 0);
+    EXPECT_EQ(chave, valor("SELECT MAX(INDICE) FROM LOGUSUARIO WHERE USUARIO = 5").toLongLong());
+    const LinhaSessao linha = sessao(chave);
+    EXPECT_EQ(linha.usuario, 5);
+    EXPECT_EQ(s(linha.sistema), "Vantelo");
+    EXPECT_EQ(s(linha.ip), s(Arquivos::IPEstacao));
+    EXPECT_EQ(s(linha.versao), s(Arquivos::VersaoSistema));
+    EXPECT_EQ(linha.entrada, linha.saida);
+    EXPECT_EQ(linha.entrada.date(), QDate::currentDate());
+
+    // Leaving closes this session, not the other workstation's.
+    mensagens.expect(MsgKind::Confirmation, "Sair do Sistema", Answer::Yes);
+    saidaAntiga(chave);
+    EXPECT_TRUE(principal->FormCloseQuery());
+    EXPECT_TRUE(saidaDeHoje(chave));
+    EXPECT_TRUE(valor("SELECT SAIDA FROM LOGUSUARIO WHERE USUARIO = 99").isNull());
+}
+
+TEST_F(Sessao, PerguntaDeSaida)
+{
+    usuario(5, "JOAO");
+    const struct {
+        Answer resposta;
+        bool fecha;
+    } casos[] = {{Answer::No, false}, {Answer::Yes, true}};
+    for (const auto& c : casos) {
+        ScriptedMessages mensagens;
+        loga(5);
+        const qint64 chave = principal->xxLogUsuario;
+        saidaAntiga(chave);
+        mensagens.expect(MsgKind::Confirmation, "Você gostaria realmente de Sair do Sistema?", c.resposta);
+        EXPECT_EQ(principal->close(), c.fecha);
+        EXPECT_EQ(saidaDeHoje(chave), c.fecha);
+        mensagens.verifyDone();
+    }
+}
+
+TEST_F(Sessao, ProntuariosSemConcluirPedemConfirmacaoAoSair)
+{
+    usuario(5, "DRA ANA");
+    executa("UPDATE USUARIOS SET MEDICO = 7 WHERE CODIGO = 5");
+    executa("INSERT INTO CPS1 (CODIGOCPS, MEDRESP, A_DATAFAT) VALUES (900, 7, :P0)", {QDateTime::currentDateTime()});
+    ScriptedMessages mensagens;
+    loga(5);
+    const qint64 chave = principal->xxLogUsuario;
+    saidaAntiga(chave);
+    principal->entrouprontuario = true;
+
+    mensagens.expect(MsgKind::Confirmation, "Sair do Sistema", Answer::Yes)
+        .expect(MsgKind::Confirmation, "Lembrete! Existem Prontuários sem concluir o atendimento\rDeseja realmente sair?", Answer::No);
+    EXPECT_FALSE(principal->FormCloseQuery());
+    EXPECT_FALSE(saidaDeHoje(chave));
+
+    // Concluded (state 4): no reminder.
+    executa("UPDATE CPS1 SET ESTADO = 4 WHERE CODIGOCPS = 900");
+    mensagens.expect(MsgKind::Confirmation, "Sair do Sistema", Answer::Yes);
+    EXPECT_TRUE(principal->FormCloseQuery());
+    EXPECT_TRUE(saidaDeHoje(chave));
+}
+
+TEST_F(Sessao, SaidaGravadaQuandoOProgramaTerminaSemAPergunta)
+{
+    usuario(5, "JOAO");
+    ScriptedMessages mensagens;   // no question on these ways out
+    loga(5);
+    const qint64 primeira = principal->xxLogUsuario;
+    saidaAntiga(primeira);
+
+    // A fatal database error closes the window without asking...
+    sgbd->ErroFinal = true;
+    EXPECT_TRUE(principal->close());
+    // ...and the end of the program (as after the inactivity end) writes the exit time.
+    principal.reset();
+    setPrincipal(nullptr);
+    EXPECT_TRUE(saidaDeHoje(primeira));
+    sgbd->ErroFinal = false;
+
+    // A second login in one run closes the session it replaces.
+    principal = std::make_unique<TPrincipal>();
+    setPrincipal(principal.get());
+    principal->MostraAtualizarDados = principal->MostraAlteraSenha = [](TPrincipal&) {};
+    loga(5);
+    const qint64 segunda = principal->xxLogUsuario;
+    saidaAntiga(segunda);
+    loga(5);
+    EXPECT_NE(principal->xxLogUsuario, segunda);
+    EXPECT_TRUE(saidaDeHoje(segunda));
+}
+
+TEST_F(Sessao, LoginCanceladoEncerraOProgramaSemSessao)
+{
+    ScriptedMessages mensagens;
+    const int antes = valor("SELECT COUNT(*) FROM LOGUSUARIO").toInt();
+    principal->ExecutaLogin = [](TPrincipal&) { return false; };
+    principal->FormActivate();
+    principal->FormPaint();
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_TRUE(principal->UsuarioEmUso.isEmpty());
+    EXPECT_EQ(principal->xxLogUsuario, 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM LOGUSUARIO").toInt(), antes);
+
+    // Not armed: a paint does not ask again.
+    int logins = 0;
+    principal->ExecutaLogin = [&](TPrincipal&) { return ++logins, false; };
+    principal->FormPaint();
+    EXPECT_EQ(logins, 0);
+}
+
+TEST_F(Sessao, ConfiguraASessaoDoUsuario)
+{
+    usuario(5, "JOAO");
+    usuario(6, "MARIA");
+    executa("UPDATE USUARIOS SET MEDICO = 7, SOLICITASENHA = 'S', EXPIRA = :P0, OBSERVACAO = 'Reunião às 10h', "
+            "BARRAPROG = 'N', DATASAIDA = :P0, IP = '10.9.9.9' WHERE CODIGO = 5",
+            {QDate::currentDate().addDays(10)});
+    direito(5, "Modificar Contas Fechadas");
+    direito(6, "Cadastro de Usuários");
+    executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) VALUES ('VANTELO', 'SafeID_client_id', 'cli 1&x')");
+    executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) VALUES ('VANTELO', 'SafeID_clientSecret', 'segredo-do-cliente')");
+    principal->Parametros.CarregaVetorConfig();
+
+    ScriptedMessages mensagens;
+    mensagens.expect(MsgKind::Information, "Senha vai Expirar me menos de 15 dias")
+        .expect(MsgKind::Warning, "Mensagem ao Usuário\r\rReunião às 10h");
+    loga(5);
+    mensagens.verifyDone();
+
+    EXPECT_EQ(s(principal->UsuarioEmUso), "5");
+    EXPECT_FALSE(principal->Loginx);
+    EXPECT_EQ(s(dados->medicoatualsistema), "7");
+    EXPECT_EQ(alteraSenha, 1);
+    EXPECT_EQ(atualizarDados, 1);
+    EXPECT_FALSE(principal->PanelAtalho->isVisibleTo(principal.get()));
+    EXPECT_FALSE(principal->ExiberEsconderBarradeAtalho1->isChecked());
+
+    // The user row: this workstation and today, no exit yet; the message emptied.
+    db::Query u(sgbd->Fatura, sgbd->TransFatura);
+    u.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = 5"));
+    u.open();
+    EXPECT_EQ(s(u.fieldByName("IPLOCAL")->asString()), s(Arquivos::IPEstacao));
+    EXPECT_EQ(s(u.fieldByName("IP")->asString()), s(Arquivos::IPEstacao.isEmpty() ? "10.9.9.9" : Arquivos::IPEstacao));
+    EXPECT_EQ(u.fieldByName("DATAENTRADA")->asDate(), QDate::currentDate());
+    EXPECT_FALSE(u.fieldByName("HORAENTRADA")->isNull());
+    EXPECT_TRUE(u.fieldByName("DATASAIDA")->isNull());
+    EXPECT_TRUE(u.fieldByName("OBSERVACAO")->asString().isEmpty());
+
+    // Vendedor holds the user alone, Acesso his rights alone.
+    EXPECT_EQ(dados->Vendedor->recordCount(), 1);
+    EXPECT_EQ(dados->Vendedor->fieldByName("CODIGO")->asInteger(), 5);
+    EXPECT_EQ(dados->Acesso->recordCount(), 1);
+    EXPECT_TRUE(principal->SuperServer);
+
+    // No secret in the address handed to the browser; values encoded.
+    EXPECT_FALSE(dados->urlAssinaturaEletronica.contains(QStringLiteral("segredo")));
+    EXPECT_FALSE(dados->urlAssinaturaEletronica.contains(QStringLiteral("clientSecret")));
+    EXPECT_EQ(s(dados->urlAssinaturaEletronica), "&SafeID_client_id=cli%201%26x&usuario=5");
+
+    EXPECT_EQ(s(principal->Opcao18->text()), "Pedidos aos Estoques");
+    EXPECT_TRUE(principal->Opcao18->isEnabled());
+    EXPECT_EQ(s(principal->w_Usuario->text()), "5");
+    EXPECT_EQ(s(principal->w_UsuarioNome->text()), " JOAO");
+}
+
+TEST_F(Sessao, SuperServerSegueODireitoEAdministradorTemTudo)
+{
+    usuario(6, "MARIA");
+    const struct {
+        int codigo;
+        bool superServer;
+    } casos[] = {{6, false}, {1, true}};
+    for (const auto& c : casos) {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();   // the administrator's empty expiry
+        loga(c.codigo);
+        EXPECT_EQ(principal->SuperServer, c.superServer) << c.codigo;
+    }
+}
+
+// A menu of two items, each a program of the catalogue.
+class MenuPorDireitos : public Sessao {
+protected:
+    void SetUp() override
+    {
+        Sessao::SetUp();
+        usuario(5, "JOAO");
+        programa("Pacientes", 0, 0, -1, "F");
+        programa("Convênios", 0, 1, -1, "F");
+        direito(5, "Pacientes");
+        pacientes = principal->Menu_Cadastro->addAction(QStringLiteral("&Pacientes"));
+        convenios = principal->Menu_Cadastro->addAction(QStringLiteral("C&onvênios"));
+        for (QAction* a : {pacientes, convenios}) a->setEnabled(false);
+    }
+    QAction* pacientes = nullptr;
+    QAction* convenios = nullptr;
+};
+
+TEST_F(MenuPorDireitos, MenuMostraOQueOsDireitosPermitem)
+{
+    const struct {
+        int codigo;
+        const char* exibeItemMenu;
+        bool pacientesAtivo, conveniosAtivo, conveniosVisivel;
+    } casos[] = {
+        {5, "S", true, false, true},
+        {5, "N", true, false, false},
+        {1, "N", true, true, true},
+    };
+    for (const auto& c : casos) {
+        principal->Parametros.VetorConfig = QStringList{"NUMEROTOTALVETOR", "ExibeItemMenu"};
+        principal->Parametros.VetorConfigVal = QStringList{"1", c.exibeItemMenu};
+        for (QAction* a : {pacientes, convenios}) {
+            a->setEnabled(false);
+            a->setVisible(true);
+        }
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(c.codigo);
+        EXPECT_EQ(pacientes->isEnabled(), c.pacientesAtivo) << c.codigo << c.exibeItemMenu;
+        EXPECT_TRUE(pacientes->isVisible());
+        EXPECT_EQ(convenios->isEnabled(), c.conveniosAtivo) << c.codigo << c.exibeItemMenu;
+        EXPECT_EQ(convenios->isVisible(), c.conveniosVisivel) << c.codigo << c.exibeItemMenu;
+    }
+}
+
+TEST_F(MenuPorDireitos, SoQuemTemODireitoChegaAJanela)
+{
+    const struct {
+        int codigo;
+        const char* programa;
+        bool abre;
+    } casos[] = {
+        {5, "Convênios", false},
+        {5, "Pacientes", true},
+        {1, "Convênios", true},
+    };
+    for (const auto& c : casos) {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(c.codigo);
+        mensagens.clear();
+        if (!c.abre) mensagens.expect(MsgKind::Warning, QStringLiteral("Você não tem permissão de acesso a: '") + c.programa);
+        QWidget* janela = principal->AbrirPrograma(QString::fromUtf8(c.programa), 0, 1, -1, QStringLiteral("F"),
+                                                   QPlainTextEdit::staticMetaObject, [] { return new QPlainTextEdit; });
+        EXPECT_EQ(janela != nullptr, c.abre) << c.codigo << c.programa;
+        if (!c.abre) {
+            EXPECT_FALSE(principal->child(QStringLiteral("QPlainTextEdit"))) << c.codigo;
+        }
+        mensagens.verifyDone();
+    }
+}
+
+TEST_F(Sessao, AbrirFormUmaJanelaPorClasseMaximizada)
+{
+    EXPECT_TRUE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    QWidget* primeira = principal->AbrirForm<QPlainTextEdit>();
+    ASSERT_TRUE(primeira);
+    EXPECT_FALSE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    QWidget* segunda = principal->AbrirForm<QPlainTextEdit>();
+    EXPECT_EQ(primeira, segunda);
+    EXPECT_TRUE(principal->subWindow(QStringLiteral("QPlainTextEdit"))->isMaximized());
+
+    // A window of a derived class answers for its base class.
+    QWidget* texto = principal->AbrirForm<QTextEdit>();
+    ASSERT_TRUE(texto);
+    EXPECT_NE(texto, primeira);
+    EXPECT_EQ(principal->AbrirForm(QAbstractScrollArea::staticMetaObject, [] { return nullptr; }), texto);
+}
+
+TEST_F(Sessao, PrimeiraExibicaoPedeOLoginNaJanelaDeLogin)
+{
+    usuario(5, "JOAO");
+    executa("UPDATE USUARIOS SET SENHA = :P0, HORAINICIO = '00:00', HORAFIM = '23:59:59' WHERE CODIGO = 5",
+            {geraHashSenha(QStringLiteral("Abc123"), 1000)});
+
+    // Types into the login window once it is up; gives up if it cannot log in.
+    int tentativas = 0;
+    std::function<void()> digita = [&] {
+        auto* senha = qobject_cast<TSenha*>(QApplication::activeModalWidget());
+        if (!senha) {
+            if (++tentativas < 1000) QTimer::singleShot(0, digita);
+            return;
+        }
+        ui::runGuarded([&] {
+            senha->w_Codigo->setText(QStringLiteral("5"));
+            senha->CodigoExit();
+            senha->Password->setText(QStringLiteral("Abc123"));
+            senha->Image4Click();
+        });
+        if (senha->isVisible()) senha->reject();
+    };
+    QTimer::singleShot(0, digita);
+
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    principal->show();
+    for (int i = 0; i < 100 && principal->UsuarioEmUso.isEmpty(); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(s(principal->UsuarioEmUso), "5") << s(mensagens.transcript());
+    EXPECT_NE(principal->xxLogUsuario, 0);
+    EXPECT_EQ(encerramentos, 0);
+    principal->hide();
+}
+
+}  // namespace
