@@ -64,22 +64,13 @@ void registra(db::DataSet& catalogo, const QString& nome, int horizontal, int ve
     }
 }
 
-db::Query* consultaPrincipal(db::Query& q)
-{
-    TSGBD* s = SGBD();
-    if (!s || !s->Fatura) throw db::Error(QStringLiteral("Banco de dados principal não configurado"));
-    q.setDatabase(s->Fatura);
-    q.setTransaction(s->TransFatura);
-    return &q;
-}
-
 // A right granted after the session loaded its rights.
 bool concedidoDepois(const QString& usuario, const QString& nome)
 {
     // The rights table is the one the session's rights dataset reads.
     const QString tabela = dados().Acesso->sql().value(0).mid(14, 8).trimmed();
     db::Query q;
-    consultaPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT PROGRAMA FROM ") + tabela
              + QStringLiteral(" WHERE OPERADOR = :OPERADOR AND TRIM(PROGRAMA) = :PROGRAMA"));
     q.setParam(QStringLiteral("OPERADOR"), usuario.toInt());
@@ -187,7 +178,7 @@ bool TemAcessoSistema(const QString& programa)
 {
     {
         db::Query q;
-        consultaPrincipal(q);
+        NaPrincipal(q);
         // Both sides upper-cased by the server: names with accented letters
         // ("Não ...") must be found again.
         q.setSql(QStringList{QStringLiteral("SELECT PROGRAMA FROM PROGRAMASX"),
@@ -200,7 +191,7 @@ bool TemAcessoSistema(const QString& programa)
         }
     }
     db::Query q;
-    consultaPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringList{QStringLiteral("SELECT PROGRAMA, OPERADOR FROM ACESSOSX"),
                          QStringLiteral("WHERE PROGRAMA = :PROGRAMA AND OPERADOR = :OPERADOR")});
     q.setParam(QStringLiteral("PROGRAMA"), programa);

@@ -21,16 +21,6 @@ const QString kEntradaFixa = QStringLiteral("NUMEROTOTALVETOR");
 // The program's system code as EMPRESACONFIG and USUARIOCONFIG store it.
 QString sistemaDoPrograma() { return Arquivos::NomeSistema.toUpper(); }
 
-// A query on the main database and its transaction.
-db::Query* consultaPrincipal(db::Query& q)
-{
-    TSGBD* s = SGBD();
-    if (!s || !s->Fatura) throw db::Error(QStringLiteral("Banco de dados principal não configurado"));
-    q.setDatabase(s->Fatura);
-    q.setTransaction(s->TransFatura);
-    return &q;
-}
-
 // Code of the logged-in user (current row of the shared users dataset);
 // null when nobody is logged in, which matches no row.
 QVariant usuarioLogado()
@@ -62,7 +52,7 @@ void CacheParametros::CarregaVetorConfig(db::Database* banco, db::Transaction* t
         q.setDatabase(banco);
         q.setTransaction(trans ? trans : banco->defaultTransaction());
     } else {
-        consultaPrincipal(q);
+        NaPrincipal(q);
     }
     q.setSql(QStringLiteral("SELECT SISTEMA, PARAMETRO, VALOR FROM EMPRESACONFIG\n"
                             "WHERE (UPPER(SISTEMA) = :SISTEMA) AND VALOR IS NOT NULL"));
@@ -120,7 +110,7 @@ QString LeParametro(const QString& nome) { return g_cache ? g_cache->le(nome) : 
 QString LeParametroSistema(const QString& sistema, const QString& nome)
 {
     db::Query q;
-    consultaPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringList{QStringLiteral("SELECT VALOR FROM EMPRESACONFIG"),
                          QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND UPPER(PARAMETRO) = :PARAMETRO AND (VALOR IS NOT NULL)")});
     q.setParam(QStringLiteral("SISTEMA"), sistema.toUpper());
@@ -132,7 +122,7 @@ QString LeParametroSistema(const QString& sistema, const QString& nome)
 QString LeTextoParametro(const QString& nome)
 {
     db::Query q;
-    consultaPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringList{QStringLiteral("SELECT TEXTO FROM EMPRESACONFIG"),
                          QStringLiteral("WHERE UPPER( SISTEMA ) = :SISTEMA AND PARAMETRO = :PARAMETRO AND (VALOR IS NOT NULL)")});
     q.setParam(QStringLiteral("SISTEMA"), sistemaDoPrograma());
@@ -145,7 +135,7 @@ QString LeParametroUsuario(const QString& nome, const QString& secao)
 {
     {
         db::Query q;
-        consultaPrincipal(q);
+        NaPrincipal(q);
         q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 VALOR FROM USUARIOCONFIG"),
                              QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND UPPER(PARAMETRO) = :PARAMETRO"
                                             " AND USUARIO = :USUARIO AND (VALOR IS NOT NULL) ORDER BY SISTEMA DESC")});
@@ -164,7 +154,7 @@ QString BuscaCampo(const QString& tabela, const QString& campoChave, const QStri
                    const QString& mensagem)
 {
     db::Query q;
-    consultaPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringList{QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela,
                          QStringLiteral("WHERE ") + campoChave + QStringLiteral(" = :VALOR")});
     q.setParam(QStringLiteral("VALOR"), valor);
@@ -177,7 +167,7 @@ QString BuscaCampo(const QString& tabela, const QString& campoChave, const QStri
 QDateTime DataHoraServidor()
 {
     db::Query q;
-    consultaPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT * FROM AGORA"));
     q.open();
     return q.field(0)->asDateTime();

@@ -252,15 +252,6 @@ QString PastaProntuario()
 
 namespace {
 
-void naPrincipal(db::Query& q)
-{
-    TSGBD* s = SGBD();
-    if (!s || !s->Fatura)
-        throw db::Error(QStringLiteral("Banco de dados principal não configurado"));
-    q.setDatabase(s->Fatura);
-    q.setTransaction(s->TransFatura);
-}
-
 bool dispositivoAberto(int codigo)
 {
     return codigo == ErroBiometrico::Nenhum || codigo == ErroBiometrico::DispositivoJaAberto;
@@ -334,7 +325,7 @@ int identifica(TNBioBSP& bsp)
 int CarregaDigitais(TNBioBSP& bsp, bool somenteAtivos)
 {
     db::Query q;
-    naPrincipal(q);
+    NaPrincipal(q);
     if (somenteAtivos)
         q.setSql(QStringList{QStringLiteral("SELECT D.USERID, D.TEXTENCODEFIR"), QStringLiteral("FROM USUARIOS_DIGITAL D"),
                              QStringLiteral("INNER JOIN USUARIOS U ON (U.CODIGO=D.USERID)"),
@@ -357,7 +348,7 @@ int CarregaDigitais(TNBioBSP& bsp, bool somenteAtivos)
 void GravaDigital(int usuario, const QString& textoModelo)
 {
     db::Query q;
-    naPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringLiteral("INSERT INTO USUARIOS_DIGITAL (USERID, TEXTENCODEFIR) VALUES (:USERID, :TEXTENCODEFIR)"));
     q.setParam(QStringLiteral("USERID"), usuario);
     q.setParam(QStringLiteral("TEXTENCODEFIR"), textoModelo);

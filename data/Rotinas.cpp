@@ -36,12 +36,6 @@ QVariant valorLiteral(const QString& texto)
     return texto;
 }
 
-void naPrincipal(db::Query& q)
-{
-    q.setDatabase(SGBD()->Fatura);
-    q.setTransaction(SGBD()->TransFatura);
-}
-
 QVariant valorDoCampo(db::Query* ds, const char* campo)
 {
     if (!ds || !ds->active() || ds->isEmpty()) return QVariant();
@@ -59,7 +53,7 @@ void TDados::ExecutaSQL(const QString& sql, db::Database* BD)
         ExecSQL->setDatabase(BD);
         ExecSQL->setTransaction(BD->defaultTransaction());
     } else {
-        naPrincipal(*ExecSQL);
+        NaPrincipal(*ExecSQL);
     }
     ExecSQL->setSql(sql);
     ExecSQL->execSQL();
@@ -159,7 +153,7 @@ void TDados::AssinaProntuario(const QString& prontuario, const QString& cpf, con
     const QVariant numPagina = valorLiteral(pagina);
     {
         db::Query q;
-        naPrincipal(q);
+        NaPrincipal(q);
         q.setSql(QStringLiteral("SELECT ID FROM ASSINATURAS WHERE PRONTUARIO=:PRONTUARIO AND CPF=:CPF AND PAGINA=:PAGINA"));
         q.setParam(QStringLiteral("PRONTUARIO"), numProntuario);
         q.setParam(QStringLiteral("CPF"), cpf);
@@ -185,7 +179,7 @@ bool TDados::PodeExcluirPaciente()
 {
     const QVariant codigo = valorDoCampo(Paciente, "CODIGOPAC");
     db::Query q;
-    naPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPAC=:CODIGOPAC"));
     q.setParam(QStringLiteral("CODIGOPAC"), codigo);
     q.open();
@@ -210,7 +204,7 @@ bool TDados::PodeExcluirAtendimento()
 {
     const QVariant codigo = valorDoCampo(CPS1, "CODIGOCPS");
     db::Query q;
-    naPrincipal(q);
+    NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT CODIGOCPS FROM NOTAMED WHERE CODIGOCPS=:CODIGOCPS"));
     q.setParam(QStringLiteral("CODIGOCPS"), codigo);
     q.open();

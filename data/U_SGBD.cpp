@@ -34,6 +34,14 @@ QString exigeTexto(const QString& v)
 }  // namespace
 
 TSGBD* SGBD() { return g_sgbd; }
+
+db::Query* NaPrincipal(db::Query& q)
+{
+    if (!g_sgbd || !g_sgbd->Fatura) throw db::Error(QStringLiteral("Banco de dados principal não configurado"));
+    q.setDatabase(g_sgbd->Fatura);
+    q.setTransaction(g_sgbd->TransFatura);
+    return &q;
+}
 void setSGBD(TSGBD* m) { g_sgbd = m; }
 
 ConfigInstalacao ConfigInstalacao::le(const QString& arquivo)

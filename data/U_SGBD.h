@@ -102,6 +102,10 @@ private:
 // Line n (from 1) of a text whose lines end with CR; the LF after a CR is skipped.
 QString LinhaDoTexto(const QString& texto, int n);
 
+// Points a query at the main database and its transaction; throws when the
+// main database is not configured.
+db::Query* NaPrincipal(db::Query& q);
+
 // The program's connection module.
 TSGBD* SGBD();
 void setSGBD(TSGBD* m);

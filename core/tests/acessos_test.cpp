@@ -44,14 +44,6 @@ protected:
         DadosFixture::TearDown();
     }
 
-    void executa(const QString& sql, const QVariantList& valores = {})
-    {
-        db::Query q(sgbd->Fatura, sgbd->TransFatura);
-        q.setSql(sql);
-        for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
-        q.execSQL();
-        sgbd->TransFatura->commitRetaining();
-    }
     QVariantList linha(const QString& sql, const QVariantList& valores = {})
     {
         db::Query q(sgbd->Fatura, sgbd->TransFatura);

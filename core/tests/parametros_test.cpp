@@ -64,14 +64,6 @@ protected:
         setCacheParametros(nullptr);
         DadosFixture::TearDown();
     }
-    void executa(const QString& sql, const QVariantList& valores = {})
-    {
-        db::Query q(sgbd->Fatura, sgbd->TransFatura);
-        q.setSql(sql);
-        for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
-        q.execSQL();
-        sgbd->TransFatura->commitRetaining();
-    }
     void empresa(const QString& sistema, const QString& nome, const QVariant& valor, const QVariant& texto = {})
     {
         executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR, TEXTO) VALUES (:P0, :P1, :P2, :P3)",

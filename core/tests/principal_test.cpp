@@ -57,22 +57,6 @@ protected:
         DadosFixture::TearDown();
     }
 
-    void executa(const QString& sql, const QVariantList& valores = {})
-    {
-        db::Query q(sgbd->Fatura, sgbd->TransFatura);
-        q.setSql(sql);
-        for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
-        q.execSQL();
-        sgbd->TransFatura->commitRetaining();
-    }
-    QVariant valor(const QString& sql, const QVariantList& valores = {})
-    {
-        db::Query q(sgbd->Fatura, sgbd->TransFatura);
-        q.setSql(sql);
-        for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0)->value();
-    }
     // A user whose account is good for a year.
     void usuario(int codigo, const QString& nome)
     {

@@ -3,6 +3,8 @@
 #include <QtCore/QFile>
 
 #include "data/Arquivos.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
 
 void ProgramaFixture::SetUp()
@@ -63,4 +65,30 @@ TDados& DadosFixture::criaDados()
     setDados(dados.get());
     dados->DataModuleCreate();
     return *dados;
+}
+
+namespace {
+void preparaConsulta(db::Query& q, TSGBD& s, const QString& sql, const QVariantList& valores)
+{
+    q.setDatabase(s.Fatura);
+    q.setTransaction(s.TransFatura);
+    q.setSql(sql);
+    for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
+}
+}  // namespace
+
+void DadosFixture::executa(const QString& sql, const QVariantList& valores)
+{
+    db::Query q;
+    preparaConsulta(q, *sgbd, sql, valores);
+    q.execSQL();
+    sgbd->TransFatura->commitRetaining();
+}
+
+QVariant DadosFixture::valor(const QString& sql, const QVariantList& valores)
+{
+    db::Query q;
+    preparaConsulta(q, *sgbd, sql, valores);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0)->value();
 }

@@ -36,6 +36,10 @@ protected:
     void abrePrograma(const QString& sgbdExtra = QString());
     // Creates the shared data module (runs its creation).
     TDados& criaDados();
+    // Runs a statement on the main database (parameters :P0, :P1 ...) and commits it.
+    void executa(const QString& sql, const QVariantList& valores = {});
+    // First column of the first row of a query (parameters :P0, :P1 ...), or null.
+    QVariant valor(const QString& sql, const QVariantList& valores = {});
 
     std::unique_ptr<TDados> dados;
 };

@@ -91,7 +91,7 @@ TEST_F(Catalogo, EveryDatasetOpensOnItsDatabaseWithItsParametersEmpty)
 }
 
 // A value of the field's type that the test can recognise; `n` tells values apart.
-QVariant valor(const db::Field& f, int n)
+QVariant valorDeTeste(const db::Field& f, int n)
 {
     switch (f.dataType()) {
     case db::FieldType::String:
@@ -148,7 +148,7 @@ TEST_F(Catalogo, EditableDatasetsStoreChangeAndDeleteRowsThroughTheirStatements)
             for (int i = 0; i < ds->fieldCount(); ++i) {
                 db::Field* f = ds->field(i);
                 const bool chaveDoPrograma = f->fieldName() == chave && ds->generatorField.field.isEmpty();
-                if ((f->required || chaveDoPrograma) && f->isNull()) f->setValue(valor(*f, 7001));
+                if ((f->required || chaveDoPrograma) && f->isNull()) f->setValue(valorDeTeste(*f, 7001));
             }
             if (extras.contains(ds->objectName()))
                 ds->fieldByName(extras[ds->objectName()].first)->setValue(extras[ds->objectName()].second);
@@ -178,7 +178,7 @@ TEST_F(Catalogo, EditableDatasetsStoreChangeAndDeleteRowsThroughTheirStatements)
             }
             ASSERT_NE(mudado, nullptr);
             ds->edit();
-            const QVariant novo = valor(*mudado, 2);
+            const QVariant novo = valorDeTeste(*mudado, 2);
             mudado->setValue(novo);
             ASSERT_NO_THROW(ds->post());
             db::Query c(ds->database(), ds->transaction());
@@ -336,7 +336,7 @@ TEST_F(Catalogo, PostsCommitWhereTheDatasetHasAHandler)
         ds->open();
         ds->append();
         for (int i = 0; i < ds->fieldCount(); ++i)
-            if (ds->field(i)->required && ds->field(i)->isNull()) ds->field(i)->setValue(valor(*ds->field(i), 3));
+            if (ds->field(i)->required && ds->field(i)->isNull()) ds->field(i)->setValue(valorDeTeste(*ds->field(i), 3));
         ds->fieldByName(c.coluna)->setValue(c.valor);
         ds->post();
         EXPECT_EQ(contaDeFora(QString::fromLatin1(c.tabela)), c.confirma ? 1 : 0);
