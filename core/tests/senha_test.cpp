@@ -177,20 +177,6 @@ protected:
         q.execSQL();
         sgbd->TransFatura->commitRetaining();
     }
-    // A value as committed, read through another attachment.
-    QVariant gravado(const QString& sql)
-    {
-        db::Database outro;
-        outro.setDatabaseName(sgbd->Fatura->databaseName());
-        outro.setUserName("SYSDBA");
-        db::Query q(&outro, outro.defaultTransaction());
-        q.setSql(sql);
-        q.open();
-        const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
-        q.close();
-        outro.defaultTransaction()->commit();
-        return v;
-    }
 
     TSenha& abre()
     {
@@ -380,12 +366,12 @@ TEST_F(Login, TenthWrongPasswordBlocksTheUserWhosePasswordWasWrong)
     EXPECT_EQ(encerramentos, 1);
     EXPECT_TRUE(cancelou());
 
-    EXPECT_EQ(s(gravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 5").toString()), "B");
-    EXPECT_EQ(s(gravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 9").toString()), "S");
-    EXPECT_EQ(gravado("SELECT COUNT(*) FROM LOGUSUARIO").toInt(), 1);
-    EXPECT_EQ(s(gravado("SELECT USUARIO || '|' || SISTEMA || '|' || IP || '|' || VERSAO FROM LOGUSUARIO").toString()),
+    EXPECT_EQ(s(valorGravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 5").toString()), "B");
+    EXPECT_EQ(s(valorGravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 9").toString()), "S");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM LOGUSUARIO").toInt(), 1);
+    EXPECT_EQ(s(valorGravado("SELECT USUARIO || '|' || SISTEMA || '|' || IP || '|' || VERSAO FROM LOGUSUARIO").toString()),
               "5|Vantelo|10.0.0.7|Quelvard-1.0.0.0*");
-    EXPECT_TRUE(gravado("SELECT SAIDA FROM LOGUSUARIO").isNull());
+    EXPECT_TRUE(valorGravado("SELECT SAIDA FROM LOGUSUARIO").isNull());
 }
 
 // How the user was chosen and how the login was asked for.

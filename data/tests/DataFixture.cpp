@@ -92,3 +92,17 @@ QVariant DadosFixture::valor(const QString& sql, const QVariantList& valores)
     q.open();
     return q.isEmpty() ? QVariant() : q.field(0)->value();
 }
+
+QVariant DadosFixture::valorGravado(const QString& sql)
+{
+    db::Database outro;
+    outro.setDatabaseName(sgbd->Fatura->databaseName());
+    outro.setUserName(QStringLiteral("SYSDBA"));
+    db::Query q(&outro, outro.defaultTransaction());
+    q.setSql(sql);
+    q.open();
+    const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
+    q.close();
+    outro.defaultTransaction()->commit();
+    return v;
+}

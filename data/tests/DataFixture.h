@@ -40,6 +40,8 @@ protected:
     void executa(const QString& sql, const QVariantList& valores = {});
     // First column of the first row of a query (parameters :P0, :P1 ...), or null.
     QVariant valor(const QString& sql, const QVariantList& valores = {});
+    // The same as committed, read through another attachment.
+    QVariant valorGravado(const QString& sql);
 
     std::unique_ptr<TDados> dados;
 };

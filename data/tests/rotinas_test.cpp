@@ -56,20 +56,6 @@ protected:
         q.execSQL();
         if (confirma) sgbd->TransFatura->commitRetaining();
     }
-    // A value read through another attachment (committed data only).
-    QVariant deFora(const QString& sql)
-    {
-        db::Database outro;
-        outro.setDatabaseName(sgbd->Fatura->databaseName());
-        outro.setUserName("SYSDBA");
-        db::Query q(&outro, outro.defaultTransaction());
-        q.setSql(sql);
-        q.open();
-        const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
-        q.close();
-        outro.defaultTransaction()->commit();
-        return v;
-    }
     void logaUsuario(int codigo)
     {
         dados->Vendedor->close();
@@ -83,12 +69,12 @@ TEST_F(Rotinas, ExecutaSQLCommitsTheSharedTransactionOnlyWhenTheStatementRuns)
 {
     executa("UPDATE USUARIOS SET NOME = 'PENDENTE' WHERE CODIGO = 1", {}, false);   // pending in the shared transaction
     EXPECT_THROW(dados->ExecutaSQL("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (1, 'DUPLICADO')"), db::Error);
-    EXPECT_EQ(s(deFora("SELECT NOME FROM USUARIOS WHERE CODIGO = 1").toString()), "ADMINISTRADOR");
+    EXPECT_EQ(s(valorGravado("SELECT NOME FROM USUARIOS WHERE CODIGO = 1").toString()), "ADMINISTRADOR");
 
     dados->ExecutaSQL("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (2, 'ANA')");
-    EXPECT_EQ(s(deFora("SELECT NOME FROM USUARIOS WHERE CODIGO = 2").toString()), "ANA");
+    EXPECT_EQ(s(valorGravado("SELECT NOME FROM USUARIOS WHERE CODIGO = 2").toString()), "ANA");
     // The same commit made the other pending change permanent too.
-    EXPECT_EQ(s(deFora("SELECT NOME FROM USUARIOS WHERE CODIGO = 1").toString()), "PENDENTE");
+    EXPECT_EQ(s(valorGravado("SELECT NOME FROM USUARIOS WHERE CODIGO = 1").toString()), "PENDENTE");
 
     // Another database: its own default transaction is the one committed.
     auto outro = tav::test::scratchDatabase("CREATE TABLE T (X INTEGER);");
@@ -211,12 +197,12 @@ TEST_F(Rotinas, AssinaProntuarioStoresOneRowPerRecordCpfAndPage)
     dados->AssinaProntuario("15", "98765432100", "2", "Evolução");
     dados->AssinaProntuario("15", "0'OR'1'='1", "2", "Evolução");
     EXPECT_FALSE(dados->Assinaturas->active());
-    EXPECT_EQ(deFora("SELECT COUNT(*) FROM ASSINATURAS").toInt(), 4);
-    EXPECT_EQ(deFora("SELECT COUNT(*) FROM ASSINATURAS WHERE PRONTUARIO = 15 AND PAGINA = 2").toInt(), 3);
-    EXPECT_EQ(s(deFora("SELECT USER1 || '|' || IP1 || '|' || VERSAO1 || '|' || RELATORIO FROM ASSINATURAS "
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ASSINATURAS").toInt(), 4);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ASSINATURAS WHERE PRONTUARIO = 15 AND PAGINA = 2").toInt(), 3);
+    EXPECT_EQ(s(valorGravado("SELECT USER1 || '|' || IP1 || '|' || VERSAO1 || '|' || RELATORIO FROM ASSINATURAS "
                        "WHERE PAGINA = 3").toString()),
               "2|10.0.0.7|Quelvard-1.0.0.0|Evolução");
-    EXPECT_TRUE(deFora("SELECT DATAUSER1 FROM ASSINATURAS WHERE PAGINA = 3").isValid());
+    EXPECT_TRUE(valorGravado("SELECT DATAUSER1 FROM ASSINATURAS WHERE PAGINA = 3").isValid());
 }
 
 // A patient, a professional and the attendances and appointments the delete
