@@ -6,9 +6,7 @@ cd "$(dirname "$0")"
 RAIZ="$(pwd)"
 BUILD="$RAIZ/build"
 
-scripts/install-deps.sh
-cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD"
+scripts/build.sh
 
 DEMO="$BUILD/demo/fatura.fdb"
 if [ ! -f "$DEMO" ]; then

@@ -5,8 +5,6 @@ cd "$(dirname "$0")"
 RAIZ="$(pwd)"
 BUILD="$RAIZ/build"
 
-scripts/install-deps.sh
-cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD"
+scripts/build.sh
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
