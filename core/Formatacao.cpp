@@ -1,5 +1,7 @@
 #include "core/Formatacao.h"
 
+#include "core/Arredonda.h"
+
 #include "platform/text/Rtf.h"
 
 #include <QtCore/QLocale>
@@ -171,9 +173,9 @@ enum class Grupo { Milhoes, Milhares, Unidades, Centavos };
 
 QString ValorExtenso(const QString& singular, const QString& plural, double valor, bool apara)
 {
-    // Rounded to the cent first, as the amount is shown; the billions are not
-    // written.
-    const qint64 emCentavos = std::llround(std::fabs(valor) * 100.0);
+    // Rounded to the cent first, as amounts are rounded everywhere (halves to
+    // even); the billions are not written.
+    const qint64 emCentavos = std::llround(Arredonda(std::fabs(valor), 2) * 100.0);
     const qint64 inteiro = emCentavos / 100;
     const int centavos = int(emCentavos % 100);
     const int milhoes = int(inteiro / 1000000 % 1000);

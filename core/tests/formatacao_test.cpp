@@ -1,3 +1,4 @@
+#include "core/Arredonda.h"
 #include "core/Formatacao.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -251,7 +252,27 @@ INSTANTIATE_TEST_SUITE_P(
         Extenso{3000000.5, "TRES MILHOES DE REAIS E CINQUENTA CENTAVOS"},
         Extenso{1234.56, "UM MIL E DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"},
         Extenso{999999999.99, "NOVECENTOS E NOVENTA E NOVE MILHOES NOVECENTOS E NOVENTA E NOVE MIL E "
-                              "NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"}));
+                              "NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"},
+        // Exact halves of a cent go to the even cent.
+        Extenso{0.125, "DOZE CENTAVOS"}, Extenso{0.135, "QUATORZE CENTAVOS"}, Extenso{0.005, ""},
+        Extenso{1.005, "UM REAL"}, Extenso{2.675, "DOIS REAIS E SESSENTA E OITO CENTAVOS"},
+        Extenso{-0.125, "DOZE CENTAVOS"}));
+
+TEST(Formatacao, ArredondaTakesHalvesToEven)
+{
+    const struct
+    {
+        double valor;
+        int casas;
+        double esperado;
+    } casos[] = {
+        {0.125, 2, 0.12}, {0.135, 2, 0.14}, {2.675, 2, 2.68}, {2.665, 2, 2.66}, {1.005, 2, 1.0},
+        {-0.125, 2, -0.12}, {-2.675, 2, -2.68}, {0.1 + 0.2, 2, 0.3}, {12.344999, 2, 12.34},
+        {12.3450001, 2, 12.35}, {2.5, 0, 2.0}, {3.5, 0, 4.0}, {0.0625, 3, 0.062}, {1e16 + 2, 2, 1e16 + 2},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(Arredonda(c.valor, c.casas), c.esperado) << c.valor << " em " << c.casas << " casas";
+}
 
 TEST(Formatacao, ValorExtensoOfDaysWithAndWithoutTheFinalBlank)
 {
