@@ -3,11 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Identifier.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 
@@ -32,6 +32,7 @@ QString chave(const QString& texto) { return QString::number(chaveNumerica(texto
 
 QString geradorAtual(const QString& gerador)
 {
+    db::checkGeneratorName(gerador);
     return QStringLiteral("( SELECT GEN_ID( ") + gerador + QStringLiteral(", 0 ) FROM RDB$DATABASE )");
 }
 
@@ -156,19 +157,13 @@ void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSourc
 
 double ProximoCodigo(const QString& gerador, db::Database* banco, db::Transaction* /*trans*/)
 {
-    db::Query* q = Dados()->UltimoRegistro;
-    q->close();
-    // The shared query goes back to the main database when no other is
-    // named, so one call for another database does not leak into the next.
-    if (!banco) banco = SGBD()->Fatura;
-    q->setDatabase(banco);
-    q->setTransaction(banco->defaultTransaction());
-    struct Fecha {
-        db::Query* q;
-        ~Fecha() { q->close(); }
-    } fecha{q};
-    q->clearParams();
-    q->setSql(QStringLiteral("SELECT GEN_ID( ") + gerador + QStringLiteral(", 0 ) FROM RDB$DATABASE"));
-    q->open();
-    return static_cast<double>(q->fieldByName(QStringLiteral("GEN_ID"))->asLargeInt()) + 1;
+    // A query of its own (inside currentValue, which also checks the name),
+    // in the database's default transaction: the insert handlers that ask
+    // for the next key may run while their caller reads a shared query.
+    if (!banco) {
+        TSGBD* s = SGBD();
+        if (!s || !s->Fatura) throw db::Error(QStringLiteral("Banco de dados principal não configurado"));
+        banco = s->Fatura;
+    }
+    return static_cast<double>(banco->currentValue(gerador)) + 1;
 }

@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
@@ -55,6 +56,17 @@ TEST(SqlDeNavegacao, AKeyThatIsNotAWholeNumberNeverReachesTheText)
         EXPECT_THROW(SQLRegistroAnterior("CODIGO", "T", chave, 3000), std::invalid_argument);
         EXPECT_THROW(SQLCodigoAnterior("CODIGO", "T", chave), std::invalid_argument);
     }
+}
+
+TEST(SqlDeNavegacao, AGeneratorNameMustBeAnIdentifier)
+{
+    for (const char* gerador : {"GEN_X, 0 ) FROM RDB$DATABASE ) OR 1 = 1 OR 0 = ( SELECT GEN_ID( GEN_X", "GEN X", "",
+                                "1GEN", "GEN_X;"}) {
+        SCOPED_TRACE(gerador);
+        EXPECT_THROW(SQLUltimoGerado("CODIGO", "T", gerador), db::Error);
+        EXPECT_THROW(SQLUltimoExistente("CODIGO", "T", gerador), db::Error);
+    }
+    EXPECT_NO_THROW(SQLUltimoGerado("CODIGO", "T", "GEN_X$1"));
 }
 
 // A table of keys with gaps, one far above the rest (beyond the search
@@ -157,6 +169,16 @@ TEST_F(Navegacao, AFailedMoveLeavesTheControlsResumed)
     EXPECT_FALSE(ds->controlsDisabled());
 }
 
+TEST_F(Navegacao, AGeneratorThatIsNoNameNeverReachesTheStatement)
+{
+    // Were it spliced in, this would select every row and stand on the first.
+    em(13);
+    EXPECT_THROW(NavegaRegistro("CODIGO", "GEN_NAVEGA, 0 ) FROM RDB$DATABASE ) OR 1 = 1 OR 0 = ( SELECT GEN_ID( GEN_NAVEGA",
+                                fonte.get(), 4, 1),
+                 db::Error);
+    EXPECT_FALSE(ds->controlsDisabled());
+}
+
 class ProximoCodigoTest : public DadosFixture {};
 
 TEST_F(ProximoCodigoTest, TellsTheNextKeyWithoutTakingIt)
@@ -176,6 +198,10 @@ TEST_F(ProximoCodigoTest, TellsTheNextKeyWithoutTakingIt)
 
     EXPECT_ANY_THROW(ProximoCodigo("GEN_NAO_HA"));
     EXPECT_FALSE(d.UltimoRegistro->active());
+
+    // Spliced in, this name would advance the generator by 100.
+    EXPECT_THROW(ProximoCodigo("GEN_USUARIO, 100 ) AS GEN_ID FROM RDB$DATABASE --"), db::Error);
+    EXPECT_EQ(sgbd->Fatura->currentValue("GEN_USUARIO"), antes + 1);
 }
 
 }  // namespace
