@@ -43,7 +43,7 @@ public:
     bool LoginDinamico();
     void AAGrupoMed();
     void MudaMatMed(int w_CodigoMM);
-    // One column by key through PesquisaGeral; a text key comes quoted.
+    // One column by key, on a query of its own; a text key comes quoted.
     QString retornapesqcampo(const QString& Tabela, const QString& campo, const QString& campochave,
                              const QString& buscarpor);
     double calProdMatMedCMU(int w_produto, const QDateTime& w_DataInicio, const QDateTime& w_Datafim, int Stok);
@@ -274,7 +274,9 @@ public:
     db::Database* Leucotron = nullptr;
     db::Transaction* TransLeucotron = nullptr;
 
-    // Statement runners on the main database.
+    // Statement runners on the main database, for code that points them
+    // elsewhere or keeps them between statements; the shared routines run
+    // their statements on queries of their own.
     db::Query* ExecSQL = nullptr;
     db::Query* AtualizaLeito = nullptr;
 

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -47,31 +48,35 @@ QVariant valorDoCampo(db::Query* ds, const char* campo)
 
 void TDados::ExecutaSQL(const QString& sql, db::Database* BD)
 {
-    ExecSQL->close();
-    ExecSQL->clearParams();
+    // A statement of its own rather than the shared runner ExecSQL: the
+    // caller may have pointed ExecSQL at another database, or be using it.
+    db::Query q;
     if (BD) {
-        ExecSQL->setDatabase(BD);
-        ExecSQL->setTransaction(BD->defaultTransaction());
+        q.setDatabase(BD);
+        q.setTransaction(BD->defaultTransaction());
     } else {
-        NaPrincipal(*ExecSQL);
+        NaPrincipal(q);
     }
-    ExecSQL->setSql(sql);
-    ExecSQL->execSQL();
+    q.setSql(sql);
+    q.execSQL();
     try {
-        ExecSQL->transaction()->commitRetaining();
+        q.transaction()->commitRetaining();
     } catch (const db::Error&) {
         // The statement ran; a failed commit leaves its change pending with the
         // rest of the shared transaction, to be committed by the next one.
+        os::logSwallowed("TDados::ExecutaSQL");
     }
 }
 
 QString TDados::Data()
 {
-    HoraServer->close();
-    HoraServer->open();
-    const QString data = HoraServer->fieldByName(QStringLiteral("DATAATUAL"))->asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
-    HoraServer->close();
-    return data;
+    // HoraServer's statement on a query of its own, so a caller reading
+    // HoraServer keeps its row.
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(HoraServer->sql());
+    q.open();
+    return q.fieldByName(QStringLiteral("DATAATUAL"))->asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 void TDados::MudaEmpresa(int Empresa)
@@ -111,15 +116,15 @@ QString TDados::retornapesqcampo(const QString& Tabela, const QString& campo, co
                                  const QString& buscarpor)
 {
     if (buscarpor.isEmpty()) return QString();
-    PesquisaGeral->close();
-    PesquisaGeral->clearParams();
-    PesquisaGeral->setSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + Tabela +
-                          QStringLiteral(" WHERE ") + campochave + QStringLiteral("=:BUSCARPOR"));
-    PesquisaGeral->setParam(QStringLiteral("BUSCARPOR"), valorLiteral(buscarpor));
-    PesquisaGeral->open();
-    const QString r = PesquisaGeral->isEmpty() ? QString() : PesquisaGeral->field(0)->asString();
-    PesquisaGeral->close();
-    return r;
+    // Not through PesquisaGeral: the rules that call this often hold their
+    // own row in it.
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + Tabela + QStringLiteral(" WHERE ") + campochave +
+             QStringLiteral("=:BUSCARPOR"));
+    q.setParam(QStringLiteral("BUSCARPOR"), valorLiteral(buscarpor));
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0)->asString();
 }
 
 double TDados::calProdMatMedCMU(int w_produto, const QDateTime& w_DataInicio, const QDateTime& w_Datafim, int Stok)

@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
+#include "core/Navegacao.h"
 #include "core/Senha.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
@@ -122,6 +123,44 @@ TEST_F(Rotinas, RetornaPesqCampoBindsTheKey)
     sgbd->Fatura->disconnect();
     EXPECT_TRUE(dados->retornapesqcampo("USUARIOS", "NOME", "CODIGO", "").isEmpty());
     EXPECT_FALSE(sgbd->Fatura->connected());
+}
+
+TEST_F(Rotinas, RoutinesCalledWhileACallerReadsTheSharedQueriesLeaveThemAlone)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (2, 'ANA')");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (3, 'BETO')");
+    // A rule walks the users through PesquisaGeral, keeps the statement
+    // runner pointed at another database and stands on a server time, and
+    // calls the shared routines for each row.
+    auto outro = tav::test::scratchDatabase("CREATE TABLE T (X INTEGER);");
+    dados->ExecSQL->setDatabase(outro.get());
+    dados->ExecSQL->setTransaction(outro->defaultTransaction());
+    dados->ExecSQL->setSql("INSERT INTO T VALUES (1)");
+    dados->HoraServer->open();
+    dados->UltimoRegistro->setSql("SELECT CODIGO FROM USUARIOS ORDER BY CODIGO");
+    dados->UltimoRegistro->open();
+    dados->UltimoRegistro->next();
+
+    db::Query* pg = dados->PesquisaGeral;
+    pg->setSql("SELECT CODIGO, NOME FROM USUARIOS ORDER BY CODIGO");
+    pg->open();
+    QStringList vistos;
+    for (; !pg->eof(); pg->next()) {
+        const QString codigo = pg->fieldByName("CODIGO")->asString();
+        vistos << dados->retornapesqcampo("USUARIOS", "NOME", "CODIGO", codigo);
+        dados->ExecutaSQL("UPDATE USUARIOS SET A_NOME = NOME WHERE CODIGO = " + codigo);
+        EXPECT_FALSE(dados->Data().isEmpty());
+        EXPECT_GT(ProximoCodigo("GEN_USUARIO"), 0.0);
+        ASSERT_TRUE(pg->active()) << "depois do usuário " << s(codigo);
+        EXPECT_EQ(pg->fieldByName("CODIGO")->asString(), codigo);
+    }
+    EXPECT_EQ(vistos, (QStringList{"ADMINISTRADOR", "ANA", "BETO"}));
+    EXPECT_EQ(s(valorGravado("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 3").toString()), "BETO");
+    EXPECT_EQ(dados->ExecSQL->database(), outro.get());
+    EXPECT_EQ(s(dados->ExecSQL->sql().join(' ')), "INSERT INTO T VALUES (1)");
+    EXPECT_TRUE(dados->HoraServer->active());
+    ASSERT_TRUE(dados->UltimoRegistro->active());
+    EXPECT_EQ(dados->UltimoRegistro->fieldByName("CODIGO")->asInteger(), 2);
 }
 
 TEST_F(Rotinas, MudaEmpresaStandsOnTheFixedOrTheGivenCompany)
