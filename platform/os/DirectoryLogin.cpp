@@ -4,6 +4,7 @@
 #include <QtCore/QStringList>
 #include <ldap.h>
 #include <mutex>
+#include <string>
 #include <sys/time.h>
 
 namespace os {
@@ -106,9 +107,9 @@ QString LdapDirectoryLogin::uri(const QString& domain) const
 {
     const QString host = m_settings.server.trimmed().isEmpty() ? domain.trimmed() : m_settings.server.trimmed();
     if (host.isEmpty())
-        throw DirectoryError("no directory server is configured");
+        throw DirectoryError("Nenhum servidor de diretório (LDAP) está configurado");
     if (!validHost(host))
-        throw DirectoryError("invalid directory server name: " + host.toStdString());
+        throw DirectoryError(std::string("Nome de servidor de diretório inválido: ") + host.toStdString());
     const bool tls = m_settings.security == DirectorySettings::Security::Tls;
     const int port = m_settings.port > 0 ? m_settings.port : (tls ? 636 : 389);
     return QStringLiteral("%1://%2:%3").arg(tls ? QStringLiteral("ldaps") : QStringLiteral("ldap"), host).arg(port);
@@ -130,7 +131,7 @@ QString LdapDirectoryLogin::bindName(const QString& domain, const QString& accou
         return account + QLatin1Char('@') + domain.trimmed();
     }
     if (!validAttribute(m_settings.attribute))
-        throw DirectoryError("invalid directory attribute name");
+        throw DirectoryError(std::string("Nome de atributo do diretório inválido: ") + m_settings.attribute.toStdString());
     const QString base = baseDn(domain);
     const QString rdn = m_settings.attribute + QLatin1Char('=') + escapeDnValue(account);
     return base.isEmpty() ? rdn : rdn + QLatin1Char(',') + base;
@@ -139,7 +140,7 @@ QString LdapDirectoryLogin::bindName(const QString& domain, const QString& accou
 QString LdapDirectoryLogin::searchFilter(const QString& account) const
 {
     if (!validAttribute(m_settings.attribute))
-        throw DirectoryError("invalid directory attribute name");
+        throw DirectoryError(std::string("Nome de atributo do diretório inválido: ") + m_settings.attribute.toStdString());
     return QLatin1Char('(') + m_settings.attribute + QLatin1Char('=') + escapeFilterValue(account) + QLatin1Char(')');
 }
 
@@ -153,7 +154,8 @@ bool LdapDirectoryLogin::check(const QString& domain, const QString& account, co
     Handle h;
     int rc = ldap_initialize(&h.ld, address.constData());
     if (rc != LDAP_SUCCESS || !h.ld)
-        throw DirectoryError(std::string("cannot use the directory address: ") + ldap_err2string(rc));
+        throw DirectoryError(std::string("Não foi possível usar o endereço do servidor de diretório: ") + address.toStdString() +
+                             std::string(" (erro LDAP ") + std::to_string(rc) + ")");
 
     const int version = LDAP_VERSION3;
     ldap_set_option(h.ld, LDAP_OPT_PROTOCOL_VERSION, &version);

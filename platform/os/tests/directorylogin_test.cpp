@@ -408,3 +408,30 @@ TEST(DirectoryLoginServer, ServerThatDoesNotAnswerIsARefusalAndBadAddressAnError
     settings.server.clear();
     EXPECT_THROW(LdapDirectoryLogin(settings).check("", "jsilva", "s3nha"), os::DirectoryError);
 }
+
+TEST(DirectoryLogin, WhatStopsTheDirectoryIsToldInPortuguese)
+{
+    DirectorySettings semServidor;
+    DirectorySettings servidorRuim;
+    servidorRuim.server = "dc1 hosp";
+    DirectorySettings atributoRuim;
+    atributoRuim.server = "127.0.0.1";
+    atributoRuim.attribute = "uid=x,cn";
+    const struct {
+        DirectorySettings settings;
+        const char* domain;
+        const char* message;
+    } cases[] = {
+        {semServidor, "", "Nenhum servidor de diretório (LDAP) está configurado"},
+        {servidorRuim, "hosp.local", "Nome de servidor de diretório inválido: dc1 hosp"},
+        {atributoRuim, "hosp.local", "Nome de atributo do diretório inválido: uid=x,cn"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LdapDirectoryLogin(c.settings).check(c.domain, "jsilva", "s3nha");
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const os::DirectoryError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message));
+        }
+    }
+}
