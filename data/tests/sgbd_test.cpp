@@ -118,7 +118,7 @@ TEST_F(SgbdTest, VerificationKeyRebuildsTheNineteenCharacterPassword)
     const ConfigInstalacao inst = instalacao();
     const QString k = inst.palavraVerificacao;
     escreve("config.ini", QString("[sgbd]\ncripto=S\nchave=%1\nusuario=%2\nsenha=%3\nfatura=/f.fdb\n")
-                              .arg(emb(k, inst.chaveFixa), emb("u", k), emb("ABCDEFGHIJKLMNOP", k)));
+                              .arg(emb(k, inst.chaveFixa), emb("a", k), emb("ABCDEFGHIJKLMNOP", k)));
     TSGBD& s = cria();
     EXPECT_EQ(s.Fatura->password().size(), 19);
     EXPECT_EQ(s.Fatura->password(), inst.remontaSenha("ABCDEFGHIJKLMNOP"));

@@ -1,8 +1,14 @@
 #pragma once
 // Settings file in the Windows INI format, read and written the way the
 // Windows profile functions do: section and key names ignore case, a missing
-// file, section or key reads as the default, and every write goes to disk at
-// once so other objects (and other programs) on the same file see it.
+// file, section or key reads as the default, names and values lose the blanks
+// and tabs around them (nothing else), and every write goes to disk at once
+// so other objects (and other programs) on the same file see it.
+//
+// The files are written by Windows tools in a single-byte code page,
+// Windows-1252 unless the program names another; a file that begins with a
+// UTF-8 byte-order mark is read and written as UTF-8.
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -12,7 +18,15 @@ namespace os {
 class IniFile
 {
 public:
-    explicit IniFile(const QString& path);
+    // `codePage` empty: the program's default code page. Throws
+    // std::invalid_argument for a code page that is not known.
+    explicit IniFile(const QString& path, const QByteArray& codePage = {});
+
+    // "windows-1252" (or "cp1252") and the encodings Qt knows by name.
+    static bool isCodePage(const QByteArray& name);
+    static QByteArray defaultCodePage();
+    // Files opened afterwards use it; throws std::invalid_argument when unknown.
+    static void setDefaultCodePage(const QByteArray& name);
 
     QString fileName() const;
     bool exists() const;
@@ -58,6 +72,8 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
+    QString decode(const QByteArray& bytes) const;
+    QByteArray encode(const QString& text) const;
     Stamp stampOnDisk() const;
     void refresh() const;
     void load() const;
@@ -67,6 +83,8 @@ private:
     static int findKey(const Section& section, const QString& key);
 
     QString m_path;
+    QByteArray m_codePage;
+    mutable bool m_utf8Bom = false;
     mutable QList<Section> m_sections;
     mutable Stamp m_stamp;
 };

@@ -183,7 +183,7 @@ TEST_F(IniFileTest, WritingCreatesTheFile)
     ini.writeString(QStringLiteral("Geral"), QStringLiteral("Nome"), QStringLiteral("Ação"));
     ini.writeInteger(QStringLiteral("Geral"), QStringLiteral("N"), -3);
     EXPECT_TRUE(ini.exists());
-    EXPECT_EQ(contents(), QStringLiteral("[Geral]\nNome=Ação\nN=-3\n").toUtf8());
+    EXPECT_EQ(contents(), QByteArray("[Geral]\nNome=A\xE7\xE3o\nN=-3\n"));
 }
 
 TEST_F(IniFileTest, WritingWhereNoFileCanBeMadeThrows)
@@ -192,22 +192,65 @@ TEST_F(IniFileTest, WritingWhereNoFileCanBeMadeThrows)
     EXPECT_THROW(ini.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")), std::runtime_error);
 }
 
-TEST_F(IniFileTest, DecodesUtf8OrElseLatin1)
+TEST_F(IniFileTest, ReadsAndWritesTheWindowsCodePage)
 {
-    struct Case { const char* what; QByteArray bytes; };
+    struct Case { const char* what; QByteArray bytes; QString name; QByteArray rewritten; };
     const Case cases[] = {
-        {"latin-1", "[Paciente]\r\nNome=Jos\xE9 Concei\xE7\xE3o\r\nCidade=S\xE3o Paulo\r\n"},
-        {"utf-8", "[Paciente]\nNome=Jos\xC3\xA9 Concei\xC3\xA7\xC3\xA3o\nCidade=S\xC3\xA3o Paulo\n"},
-        {"utf-8 with bom", "\xEF\xBB\xBF[Paciente]\nNome=Jos\xC3\xA9 Concei\xC3\xA7\xC3\xA3o\nCidade=S\xC3\xA3o Paulo"},
+        {"windows-1252", "[Paciente]\r\nNome=Jos\xE9 Concei\xE7\xE3o\r\nCidade=S\xE3o Paulo\r\n",
+         QStringLiteral("José Conceição"), "[Paciente]\nNome=Jos\xE9 Concei\xE7\xE3o\nCidade=S\xE3o Paulo\nLeito=12\n"},
+        // Single bytes that happen to form valid UTF-8 are still single bytes.
+        {"valid utf-8 bytes", "[Paciente]\nNome=Jos\xC3\xA9\nCidade=S\xC3\xA3o Paulo\n", QStringLiteral("JosÃ©"),
+         "[Paciente]\nNome=Jos\xC3\xA9\nCidade=S\xC3\xA3o Paulo\nLeito=12\n"},
+        // The bytes 0x80-0x9F are the Windows characters; undefined ones survive.
+        {"windows characters", "[Paciente]\nNome=\x80\x85\x8A\x93\x81\x9D\x9F\n", QStringLiteral("€…Š“\u0081\u009DŸ"),
+         "[Paciente]\nNome=\x80\x85\x8A\x93\x81\x9D\x9F\nLeito=12\n"},
+        {"utf-8 with bom", "\xEF\xBB\xBF[Paciente]\nNome=Jos\xC3\xA9 Concei\xC3\xA7\xC3\xA3o", QStringLiteral("José Conceição"),
+         "\xEF\xBB\xBF[Paciente]\nNome=Jos\xC3\xA9 Concei\xC3\xA7\xC3\xA3o\nLeito=12\n"},
     };
     for (const Case& c : cases) {
         put(c.bytes);
         os::IniFile ini(path());
-        EXPECT_EQ(ini.readString(QStringLiteral("paciente"), QStringLiteral("nome")), QStringLiteral("José Conceição")) << c.what;
-        // A rewrite keeps the text and stores it as UTF-8.
+        EXPECT_EQ(ini.readString(QStringLiteral("paciente"), QStringLiteral("nome")), c.name) << c.what;
         ini.writeString(QStringLiteral("Paciente"), QStringLiteral("Leito"), QStringLiteral("12"));
-        EXPECT_EQ(contents(), QStringLiteral("[Paciente]\nNome=José Conceição\nCidade=São Paulo\nLeito=12\n").toUtf8()) << c.what;
+        EXPECT_EQ(contents(), c.rewritten) << c.what;
     }
+
+    // Written: the code page's bytes; what it cannot hold becomes '?'.
+    put({});
+    os::IniFile ini(path());
+    ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("€ ção Ω"));
+    EXPECT_EQ(contents(), QByteArray("[S]\nk=\x80 \xE7\xE3o ?\n"));
+}
+
+TEST_F(IniFileTest, OnlyBlanksAndTabsAreTrimmed)
+{
+    // Scrambled values may begin or end with any byte; 0xA0 and 0x85 are
+    // spaces to Unicode but characters of the value here.
+    put("[sgbd]\nsenha=\xA0x\x85y\x85\nchave= \t\xA0\xA0 \t\nnome\xA0=z\n");
+    const os::IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("sgbd"), QStringLiteral("senha")), QStringLiteral("\u00A0x…y…"));
+    EXPECT_EQ(ini.readString(QStringLiteral("sgbd"), QStringLiteral("chave")), QStringLiteral("\u00A0\u00A0"));
+    EXPECT_EQ(ini.readString(QStringLiteral("sgbd"), QStringLiteral("nome\u00A0")), QStringLiteral("z"));
+    EXPECT_EQ(ini.readString(QStringLiteral("sgbd"), QStringLiteral("nome"), QStringLiteral("-")), QStringLiteral("-"));
+
+    os::IniFile escrito(path(QStringLiteral("novo.ini")));
+    escrito.writeString(QStringLiteral("sgbd"), QStringLiteral("senha"), QStringLiteral("\u00A0abc\u00A0"));
+    EXPECT_EQ(escrito.readString(QStringLiteral("sgbd"), QStringLiteral("senha")), QStringLiteral("\u00A0abc\u00A0"));
+    EXPECT_EQ(os::IniFile(path(QStringLiteral("novo.ini"))).readString(QStringLiteral("sgbd"), QStringLiteral("senha")),
+              QStringLiteral("\u00A0abc\u00A0"));
+}
+
+TEST_F(IniFileTest, AnotherCodePageMayBeNamed)
+{
+    put("[S]\nk=Jos\xC3\xA9\n");
+    EXPECT_EQ(os::IniFile(path(), "UTF-8").readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("José"));
+    EXPECT_THROW(os::IniFile(path(), "nao-existe"), std::invalid_argument);
+
+    const QByteArray anterior = os::IniFile::defaultCodePage();
+    os::IniFile::setDefaultCodePage("UTF-8");
+    EXPECT_EQ(os::IniFile(path()).readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("José"));
+    os::IniFile::setDefaultCodePage(anterior);
+    EXPECT_EQ(os::IniFile(path()).readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("JosÃ©"));
 }
 
 TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites)
