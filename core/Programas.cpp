@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
@@ -20,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/DirectoryLogin.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
 #include "platform/os/Workstation.h"
 #include "platform/ui/Messages.h"
 
@@ -183,7 +185,20 @@ size_t gravaBloco(char* dados, size_t tamanho, size_t quantos, void* arquivo)
     return static_cast<QSaveFile*>(arquivo)->write(dados, n) == n ? size_t(n) : 0;
 }
 
+std::mutex autoridadesMutex;
+QString& autoridadesDeDownload()
+{
+    static QString arquivo;
+    return arquivo;
+}
+
 } // namespace
+
+void setAutoridadesDeDownload(const QString& arquivoPem)
+{
+    std::lock_guard lock(autoridadesMutex);
+    autoridadesDeDownload() = arquivoPem;
+}
 
 bool BaixaArquivo(const QString& endereco, const QString& arquivo)
 {
@@ -211,9 +226,18 @@ bool BaixaArquivo(const QString& endereco, const QString& arquivo)
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // What was asked over https must not be fetched, nor its request
+        // repeated, over plain http.
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, esquema == QLatin1String("https") ? "https" : "http,https");
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        QByteArray autoridades;
+        {
+            std::lock_guard lock(autoridadesMutex);
+            autoridades = QFile::encodeName(autoridadesDeDownload());
+        }
+        if (!autoridades.isEmpty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, autoridades.constData());
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
         // A stalled transfer ends; a slow but moving one is allowed its time.
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -228,6 +252,8 @@ bool BaixaArquivo(const QString& endereco, const QString& arquivo)
         }
         return destino.commit();
     } catch (...) {
+        // A failed download is reported as false; what failed goes to the log.
+        os::logSwallowed("BaixaArquivo");
         return false;
     }
 }

@@ -35,8 +35,12 @@ int ExecutaEAguarda(const QString& programa, const QStringList& argumentos, int 
 // Downloads the address (http or https; certificates verified) into the
 // file. True when the whole file arrived; on any failure (HTTP error status
 // included) false, and an existing file of that name is left as it was.
+// Redirects are followed, but from an https address only to https.
 // Never raises.
 bool BaixaArquivo(const QString& endereco, const QString& arquivo);
+// The certificate authorities downloads trust, as a PEM file; empty (the
+// default) is the system's list. Tests point it at their own server's.
+void setAutoridadesDeDownload(const QString& arquivoPem);
 
 // The record base folder (company parameter "pasta_prontuario") after
 // creating in it the subfolder "prontuario_" + CODIGOCPS of the current

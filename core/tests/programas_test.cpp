@@ -4,13 +4,24 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslKey>
+#include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include "core/NBioBSP.h"
 #include "core/Parametros.h"
@@ -134,12 +145,72 @@ TEST_F(AbridorFixture, MapOfAServedCityKeepsEachValueWhole)
 
 // ---------------------------------------------------------------- download
 
+// A self-signed certificate for 127.0.0.1 and its key, in PEM, made afresh.
+struct CertificadoLocal {
+    QByteArray certificado, chave;
+};
+
+QByteArray pemDe(const std::function<int(BIO*)>& escreve)
+{
+    BIO* b = BIO_new(BIO_s_mem());
+    escreve(b);
+    char* dados = nullptr;
+    const long n = BIO_get_mem_data(b, &dados);
+    QByteArray pem(dados, n);
+    BIO_free(b);
+    return pem;
+}
+
+CertificadoLocal criaCertificadoLocal()
+{
+    EVP_PKEY* chave = EVP_EC_gen("P-256");
+    X509* x = X509_new();
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x), -24L * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(x), 24L * 3600);
+    X509_NAME* nome = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(x, nome);
+    X509_set_pubkey(x, chave);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+    for (const auto& [nid, valor] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valor);
+        X509_add_ext(x, e, -1);
+        X509_EXTENSION_free(e);
+    }
+    X509_sign(x, chave, EVP_sha256());
+    CertificadoLocal c{pemDe([x](BIO* b) { return PEM_write_bio_X509(b, x); }),
+                       pemDe([chave](BIO* b) { return PEM_write_bio_PrivateKey(b, chave, nullptr, nullptr, 0, nullptr, nullptr); })};
+    X509_free(x);
+    EVP_PKEY_free(chave);
+    return c;
+}
+
+// Keeps the accepted sockets' descriptors, so that they can be wrapped in TLS.
+class ServidorTcpCru : public QTcpServer {
+public:
+    QList<qintptr> aceitos;
+
+protected:
+    void incomingConnection(qintptr descritor) override { aceitos << descritor; }
+};
+
 // An HTTP server on 127.0.0.1 in a thread of its own (the download blocks
-// ours). Each path has its raw answer; it records the paths asked for.
+// ours), plain or, given a certificate, over TLS. Each path has its raw
+// answer; it records the paths asked for.
 class ServidorHttp {
 public:
-    explicit ServidorHttp(QMap<QByteArray, QByteArray> respostas) : m_respostas(std::move(respostas))
+    explicit ServidorHttp(QMap<QByteArray, QByteArray> respostas, const CertificadoLocal* tls = nullptr)
+        : m_respostas(std::move(respostas))
     {
+        if (tls) {
+            m_certificado = QSslCertificate(tls->certificado);
+            m_chave = QSslKey(tls->chave, QSsl::Ec);
+        }
         std::promise<quint16> porta;
         auto pronta = porta.get_future();
         m_thread = std::thread([this, &porta] { atende(porta); });
@@ -152,7 +223,12 @@ public:
     }
     QString endereco(const QString& caminho) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_porta).arg(caminho);
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(QLatin1String(m_certificado.isNull() ? "http" : "https")).arg(m_porta).arg(caminho);
+    }
+    void responde(const QByteArray& caminho, const QByteArray& resposta)
+    {
+        std::lock_guard l(m_mutex);
+        m_respostas[caminho] = resposta;
     }
     QList<QByteArray> pedidos() const
     {
@@ -163,22 +239,38 @@ public:
 private:
     void atende(std::promise<quint16>& porta)
     {
-        QTcpServer servidor;
+        ServidorTcpCru servidor;
         servidor.listen(QHostAddress::LocalHost, 0);
         porta.set_value(servidor.serverPort());
         while (!m_parar) {
-            if (!servidor.waitForNewConnection(20))
+            if (!servidor.waitForNewConnection(20) || servidor.aceitos.isEmpty())
                 continue;
-            std::unique_ptr<QTcpSocket> s(servidor.nextPendingConnection());
-            QByteArray pedido;
+            std::unique_ptr<QTcpSocket> s;
+            if (m_certificado.isNull()) {
+                s = std::make_unique<QTcpSocket>();
+                s->setSocketDescriptor(servidor.aceitos.takeFirst());
+            } else {
+                auto ssl = std::make_unique<QSslSocket>();
+                ssl->setSocketDescriptor(servidor.aceitos.takeFirst());
+                ssl->setLocalCertificate(m_certificado);
+                ssl->setPrivateKey(m_chave);
+                ssl->startServerEncryption();
+                if (!ssl->waitForEncrypted(5000))
+                    continue;
+                s = std::move(ssl);
+            }
+            // Over TLS the request may have arrived with the handshake.
+            QByteArray pedido = s->readAll();
             while (!pedido.contains("\r\n\r\n") && s->waitForReadyRead(2000))
                 pedido += s->readAll();
             const QByteArray caminho = pedido.split(' ').value(1);
+            QByteArray resposta;
             {
                 std::lock_guard l(m_mutex);
                 m_pedidos << caminho;
+                resposta = m_respostas.value(caminho, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             }
-            s->write(m_respostas.value(caminho, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+            s->write(resposta);
             s->waitForBytesWritten(2000);
             s->disconnectFromHost();
             if (s->state() != QAbstractSocket::UnconnectedState)
@@ -187,6 +279,8 @@ private:
     }
 
     QMap<QByteArray, QByteArray> m_respostas;
+    QSslCertificate m_certificado;
+    QSslKey m_chave;
     std::thread m_thread;
     std::atomic<bool> m_parar{false};
     quint16 m_porta = 0;
@@ -250,6 +344,40 @@ TEST(BaixaArquivo, OnlyWebAddressesAreFetched)
     EXPECT_FALSE(BaixaArquivo(QUrl::fromLocalFile(origem.fileName()).toString(), destino));
     EXPECT_FALSE(BaixaArquivo("sem esquema", destino));
     EXPECT_FALSE(QFile::exists(destino));
+}
+
+TEST(BaixaArquivo, FromAnHttpsAddressRedirectsAreFollowedOnlyToHttps)
+{
+    const CertificadoLocal certificado = criaCertificadoLocal();
+    QTemporaryDir pasta;
+    const QString autoridades = pasta.filePath("autoridades.pem");
+    {
+        QFile f(autoridades);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(certificado.certificado);
+    }
+    setAutoridadesDeDownload(autoridades);
+    struct Restaura {
+        ~Restaura() { setAutoridadesDeDownload({}); }
+    } restaura;
+
+    ServidorHttp http({{"/doc.pdf", resposta("claro")}});
+    ServidorHttp https({{"/doc.pdf", resposta("seguro")}, {"/mesmo", resposta({}, "302 Found", "Location: /doc.pdf\r\n")}},
+                       &certificado);
+    https.responde("/para-http", resposta({}, "302 Found", "Location: " + http.endereco("/doc.pdf").toUtf8() + "\r\n"));
+    http.responde("/para-https", resposta({}, "302 Found", "Location: " + https.endereco("/doc.pdf").toUtf8() + "\r\n"));
+    const QString destino = pasta.filePath("baixado.pdf");
+
+    EXPECT_TRUE(BaixaArquivo(https.endereco("/mesmo"), destino));
+    EXPECT_EQ(conteudo(destino), QByteArray("seguro"));
+    // Plain http may move up to https.
+    EXPECT_TRUE(BaixaArquivo(http.endereco("/para-https"), destino));
+    EXPECT_EQ(conteudo(destino), QByteArray("seguro"));
+
+    EXPECT_FALSE(BaixaArquivo(https.endereco("/para-http"), destino));
+    EXPECT_EQ(conteudo(destino), QByteArray("seguro"));
+    EXPECT_EQ(http.pedidos(), QList<QByteArray>{"/para-https"});
+    EXPECT_EQ(https.pedidos(), (QList<QByteArray>{"/mesmo", "/doc.pdf", "/doc.pdf", "/para-http"}));
 }
 
 // ---------------------------------------------------------------- record folder
