@@ -185,8 +185,8 @@ size_t gravaBloco(char* dados, size_t tamanho, size_t quantos, void* arquivo)
     return static_cast<QSaveFile*>(arquivo)->write(dados, n) == n ? size_t(n) : 0;
 }
 
-std::mutex autoridadesMutex;
-QString& autoridadesDeDownload()
+std::mutex baixaAutoridadesMutex;
+QString& baixaAutoridades()
 {
     static QString arquivo;
     return arquivo;
@@ -196,8 +196,8 @@ QString& autoridadesDeDownload()
 
 void setAutoridadesDeDownload(const QString& arquivoPem)
 {
-    std::lock_guard lock(autoridadesMutex);
-    autoridadesDeDownload() = arquivoPem;
+    std::lock_guard lock(baixaAutoridadesMutex);
+    baixaAutoridades() = arquivoPem;
 }
 
 bool BaixaArquivo(const QString& endereco, const QString& arquivo)
@@ -233,8 +233,8 @@ bool BaixaArquivo(const QString& endereco, const QString& arquivo)
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         QByteArray autoridades;
         {
-            std::lock_guard lock(autoridadesMutex);
-            autoridades = QFile::encodeName(autoridadesDeDownload());
+            std::lock_guard lock(baixaAutoridadesMutex);
+            autoridades = QFile::encodeName(baixaAutoridades());
         }
         if (!autoridades.isEmpty())
             curl_easy_setopt(c, CURLOPT_CAINFO, autoridades.constData());

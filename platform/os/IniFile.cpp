@@ -35,7 +35,7 @@ bool sameName(const QString& a, const QString& b)
 
 // Windows trims blanks and tabs around names and values, nothing else: a
 // value may begin with any other character, 0xA0 included.
-QString trimBlanks(QStringView text)
+QString iniTrimBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -49,25 +49,25 @@ QString trimBlanks(QStringView text)
 // Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined keep
 // their C1 code points, so that every byte reads and writes back unchanged.
 // The other bytes are their Latin-1 code points.
-constexpr char16_t kCp1252High[32] = {
+constexpr char16_t kIniCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString decodeCp1252(const QByteArray& bytes)
+QString iniDecodeCp1252(const QByteArray& bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : bytes) {
         const uchar b = uchar(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kIniCp1252High[b - 0x80] : char16_t(b));
     }
     return text;
 }
 
 // A character the code page has no byte for is written as '?', as Windows does.
-QByteArray encodeCp1252(const QString& text)
+QByteArray iniEncodeCp1252(const QString& text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
@@ -78,7 +78,7 @@ QByteArray encodeCp1252(const QString& text)
             b = char(u);
         } else {
             for (int i = 0; i < 32; ++i)
-                if (kCp1252High[i] == u) {
+                if (kIniCp1252High[i] == u) {
                     b = char(0x80 + i);
                     break;
                 }
@@ -88,15 +88,15 @@ QByteArray encodeCp1252(const QString& text)
     return bytes;
 }
 
-bool isCp1252(const QByteArray& name)
+bool iniIsCp1252(const QByteArray& name)
 {
     const QByteArray n = name.trimmed().toLower();
     return n == "windows-1252" || n == "cp1252" || n == "1252" || n == "x-cp1252";
 }
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kIniUtf8Bom("\xEF\xBB\xBF");
 
-QByteArray& defaultCodePageName()
+QByteArray& iniDefaultCodePageName()
 {
     static QByteArray name("windows-1252");
     return name;
@@ -115,29 +115,29 @@ IniFile::IniFile(const QString& path, const QByteArray& codePage)
 
 bool IniFile::isCodePage(const QByteArray& name)
 {
-    return isCp1252(name) || QStringDecoder(name.constData()).isValid();
+    return iniIsCp1252(name) || QStringDecoder(name.constData()).isValid();
 }
 
 QByteArray IniFile::defaultCodePage()
 {
-    return defaultCodePageName();
+    return iniDefaultCodePageName();
 }
 
 void IniFile::setDefaultCodePage(const QByteArray& name)
 {
     if (!isCodePage(name))
         throw std::invalid_argument("Código de página desconhecido: " + name.toStdString());
-    defaultCodePageName() = name;
+    iniDefaultCodePageName() = name;
 }
 
 QString IniFile::decode(const QByteArray& bytes) const
 {
     // A byte-order mark says UTF-8 whatever the code page.
-    m_utf8Bom = bytes.startsWith(kUtf8Bom);
+    m_utf8Bom = bytes.startsWith(kIniUtf8Bom);
     if (m_utf8Bom)
-        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
-    if (isCp1252(m_codePage))
-        return decodeCp1252(bytes);
+        return QString::fromUtf8(bytes.mid(kIniUtf8Bom.size()));
+    if (iniIsCp1252(m_codePage))
+        return iniDecodeCp1252(bytes);
     QStringDecoder decoder(m_codePage.constData());
     return decoder.decode(bytes);
 }
@@ -145,9 +145,9 @@ QString IniFile::decode(const QByteArray& bytes) const
 QByteArray IniFile::encode(const QString& text) const
 {
     if (m_utf8Bom)
-        return kUtf8Bom + text.toUtf8();
-    if (isCp1252(m_codePage))
-        return encodeCp1252(text);
+        return kIniUtf8Bom + text.toUtf8();
+    if (iniIsCp1252(m_codePage))
+        return iniEncodeCp1252(text);
     QStringEncoder encoder(m_codePage.constData());
     return encoder.encode(text);
 }
@@ -205,19 +205,19 @@ void IniFile::load() const
     for (QString& text : lines) {
         if (text.endsWith(u'\r'))
             text.chop(1);
-        const QString trimmed = trimBlanks(text);
+        const QString trimmed = iniTrimBlanks(text);
         if (trimmed.startsWith(u'[')) {
             qsizetype close = trimmed.indexOf(u']');
             if (close < 0)
                 close = trimmed.size();
-            m_sections.append(Section{trimBlanks(trimmed.mid(1, close - 1)), text, {}});
+            m_sections.append(Section{iniTrimBlanks(trimmed.mid(1, close - 1)), text, {}});
             continue;
         }
         Line line{text, {}, {}};
         const qsizetype eq = trimmed.indexOf(u'=');
         if (!trimmed.startsWith(u';') && eq > 0) {
-            line.key = trimBlanks(trimmed.left(eq));
-            line.value = unquoted(trimBlanks(trimmed.mid(eq + 1)));
+            line.key = iniTrimBlanks(trimmed.left(eq));
+            line.value = unquoted(iniTrimBlanks(trimmed.mid(eq + 1)));
         }
         m_sections.back().lines.append(line);
     }
@@ -241,7 +241,7 @@ void IniFile::save()
 
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    const QString wanted = trimBlanks(name);
+    const QString wanted = iniTrimBlanks(name);
     // The leading lines (index 0) belong to no section and cannot be addressed.
     for (qsizetype i = 1; i < m_sections.size(); ++i)
         if (sameName(m_sections[i].name, wanted))
@@ -256,7 +256,7 @@ IniFile::Section* IniFile::findSection(const QString& name)
 
 int IniFile::findKey(const Section& section, const QString& key)
 {
-    const QString wanted = trimBlanks(key);
+    const QString wanted = iniTrimBlanks(key);
     for (qsizetype i = 0; i < section.lines.size(); ++i)
         if (!section.lines[i].key.isEmpty() && sameName(section.lines[i].key, wanted))
             return int(i);
@@ -287,8 +287,8 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
+    const QString sectionName = iniTrimBlanks(section);
+    const QString keyName = iniTrimBlanks(key);
     if (sectionName.isEmpty() || keyName.isEmpty())
         throw std::invalid_argument("Uma entrada de arquivo de configuração precisa de seção e chave");
     // A line break would split the entry into lines of its own.
@@ -304,7 +304,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const int i = findKey(*s, keyName);
     if (i >= 0) {
         Line& line = s->lines[i];
-        line.value = unquoted(trimBlanks(flat));
+        line.value = unquoted(iniTrimBlanks(flat));
         line.text = line.key + u'=' + flat;
     } else {
         // After the last entry, so comments and blank lines that lead into
@@ -313,7 +313,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         for (qsizetype j = 0; j < s->lines.size(); ++j)
             if (!s->lines[j].key.isEmpty())
                 at = j + 1;
-        s->lines.insert(at, Line{keyName + u'=' + flat, keyName, unquoted(trimBlanks(flat))});
+        s->lines.insert(at, Line{keyName + u'=' + flat, keyName, unquoted(iniTrimBlanks(flat))});
     }
     save();
 }
@@ -354,7 +354,7 @@ QStringList IniFile::readSection(const QString& section) const
 void IniFile::eraseSection(const QString& section)
 {
     refresh();
-    const QString wanted = trimBlanks(section);
+    const QString wanted = iniTrimBlanks(section);
     const qsizetype removed = m_sections.removeIf([&](const Section& s) {
         return !s.header.isEmpty() && sameName(s.name, wanted);
     });
@@ -368,7 +368,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     Section* s = findSection(section);
     if (!s)
         return;
-    const QString wanted = trimBlanks(key);
+    const QString wanted = iniTrimBlanks(key);
     const qsizetype removed = s->lines.removeIf([&](const Line& line) {
         return !line.key.isEmpty() && sameName(line.key, wanted);
     });
