@@ -7,6 +7,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -179,6 +180,9 @@ void TSenha::paintEvent(QPaintEvent*)
 void TSenha::showEvent(QShowEvent* ev)
 {
     QDialog::showEvent(ev);
+    // Centred on the screen: the main window behind it is still being
+    // maximised.
+    if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
     m_mostrando = true;
     ui::runGuarded([this] { FormShow(); });
     ui::runGuarded([this] { FormActivate(); });
