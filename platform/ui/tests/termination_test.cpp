@@ -1,8 +1,10 @@
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
