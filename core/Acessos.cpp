@@ -5,10 +5,12 @@
 #include "core/Programas.h"
 #include "core/xPrincipal.h"
 #include "data/Arquivos.h"
+#include "data/Catalogo.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -59,6 +61,7 @@ void registra(db::DataSet& catalogo, const QString& nome, int horizontal, int ve
         try {
             catalogo.cancel();
         } catch (...) {
+            os::logSwallowed("Acessos registra (cancel)");
         }
         throw;
     }
@@ -67,8 +70,10 @@ void registra(db::DataSet& catalogo, const QString& nome, int horizontal, int ve
 // A right granted after the session loaded its rights.
 bool concedidoDepois(const QString& usuario, const QString& nome)
 {
-    // The rights table is the one the session's rights dataset reads.
-    const QString tabela = dados().Acesso->sql().value(0).mid(14, 8).trimmed();
+    // The rights table is the one the session's rights dataset is defined
+    // on, whatever its select text looks like.
+    const QString tabela = TabelaDoCatalogo(dados().Acesso->objectName());
+    if (tabela.isEmpty()) return false;
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT PROGRAMA FROM ") + tabela
@@ -139,6 +144,7 @@ bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVe
         try {
             registra(catalogo, chave, menuHorizontal, menuVertical, subMenu, tipo);
         } catch (...) {
+            os::logSwallowed("ChecaAcessoPrograma (registro)");
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include "billing_reports/DadosFinanceiro.h"
 #include "clinical_documents/DadosCPSMED.h"
+#include "core/Janelas.h"
 #include "core/Senha.h"
 #include "core/Splash.h"
 #include "core/xPrincipal.h"
@@ -16,6 +17,8 @@
 #include "nursing/DadosEscalas.h"
 #include "pharmacy/TabFiltroAlmoxa.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Termination.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace {
 
@@ -42,6 +45,13 @@ void IniciaAplicacao(const QString& pastaPrograma)
     // datasets on it, and database errors from here on are translated.
     auto* sgbd = cria(new TSGBD(pastaPrograma, qApp));
     setSGBD(sgbd);
+    // Whatever tells the program to end (a cancelled login, a fatal database
+    // error, a signal) ends it without the exit question, through the
+    // program's own end.
+    sgbd->encerraAplicacao = [] {
+        if (TPrincipal* p = Principal()) p->Terminando = true;
+        ui::terminateApplication();
+    };
     ui::setExceptionHandler([](std::exception_ptr e) {
         if (TSGBD* m = SGBD())
             m->ControleDeErroException(e);
@@ -59,6 +69,14 @@ void IniciaAplicacao(const QString& pastaPrograma)
     // The main window is the first window: closing it ends the program.
     auto* principal = cria(new TPrincipal);
     setPrincipal(principal);
+    // Its creation made the first connection, and with it the database
+    // client took the termination signals: they are taken back here.
+    principal->CapturaSinaisDeEncerramento();
+    static const bool registradas = [] {
+        RegistraJanelas(ui::windowRegistry());
+        return true;
+    }();
+    (void)registradas;
 
     auto* splash = cria(new TSplashForm);
     setDadosFinanceiro(cria(new TDadosFinanceiro(qApp)));

@@ -1,13 +1,13 @@
 #include "core/Senha.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryFile>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -15,6 +15,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <exception>
+#include <memory>
 
 #include "administration/RecuperarSenha.h"
 #include "core/NBioBSP.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "ui_Senha.h"
 
 namespace {
 
@@ -98,25 +100,11 @@ TextosCaminho textos(int caminho)
     }
 }
 
-QFrame* painelBotao(QWidget* pai, const char* nome, const QString& legenda, QStyle::StandardPixmap figura, int x)
+// The picture of a panel used as a button.
+void senhaPreparaPainel(QFrame* painel, QStyle::StandardPixmap figura)
 {
-    auto* painel = new QFrame(pai);
-    painel->setObjectName(QLatin1String(nome));
-    painel->setGeometry(x, 0, 140, 40);
-    painel->setFrameShape(QFrame::StyledPanel);
-    painel->setAutoFillBackground(true);
-    // Tab reaches it; a click does not take the focus from the field the
-    // user was in, so the Logar click knows where he stood.
-    painel->setFocusPolicy(Qt::TabFocus);
-    painel->setCursor(Qt::PointingHandCursor);
-    auto* imagem = new QLabel(painel);
-    imagem->setObjectName(QLatin1String(nome) + QStringLiteral("Imagem"));
-    imagem->setPixmap(pai->style()->standardIcon(figura).pixmap(20, 20));
-    imagem->setGeometry(8, 10, 20, 20);
-    auto* rotulo = new QLabel(legenda, painel);
-    rotulo->setObjectName(QLatin1String(nome) + QStringLiteral("Label"));
-    rotulo->setGeometry(34, 0, 104, 40);
-    return painel;
+    auto* imagem = painel->findChild<QLabel*>(painel->objectName() + QStringLiteral("Imagem"));
+    if (imagem) imagem->setPixmap(painel->style()->standardIcon(figura).pixmap(20, 20));
 }
 
 }  // namespace
@@ -127,113 +115,39 @@ void TSenha::setRelogios(std::function<QDateTime()> servidor, std::function<QDat
     g_relogioEstacao = std::move(estacao);
 }
 
-TSenha::TSenha(QWidget* parent) : QDialog(parent)
+TSenha::TSenha(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Senha>())
 {
-    setObjectName(QStringLiteral("Senha"));
-    setWindowTitle(QStringLiteral("Senha"));
+    m_ui->setupUi(this);
+    PanelTitulo = m_ui->PanelTitulo;
+    LabelTopo = m_ui->LabelTopo;
+    Panel1 = m_ui->Panel1;
+    w_Codigo = m_ui->w_Codigo;
+    DBLookupComboBox1 = m_ui->DBLookupComboBox1;
+    Password = m_ui->Password;
+    SpeedButton1 = m_ui->SpeedButton1;
+    sbDigital = m_ui->sbDigital;
+    SpeedButton2 = m_ui->SpeedButton2;
+    PanelLogar = m_ui->PanelLogar;
+    PanelLimparSenha = m_ui->PanelLimparSenha;
+    PanelSair = m_ui->PanelSair;
+    Label9 = m_ui->Label9;
+
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(488, 312);
     QPalette fundo = palette();
     fundo.setColor(QPalette::Window, ui::colorFromNumber(0x00F0CAA6));   // sky blue
     setPalette(fundo);
-
-    PanelTitulo = new QFrame(this);
-    PanelTitulo->setObjectName(QStringLiteral("PanelTitulo"));
-    PanelTitulo->setGeometry(10, 6, 468, 52);
-    PanelTitulo->setAutoFillBackground(true);
-    LabelTopo = new QLabel(PanelTitulo);
-    LabelTopo->setObjectName(QStringLiteral("LabelTopo"));
-    LabelTopo->setGeometry(8, 2, 452, 26);
-    QFont grande = LabelTopo->font();
-    grande.setPointSize(14);
-    grande.setBold(true);
-    LabelTopo->setFont(grande);
-    auto* bemVindo = new QLabel(QStringLiteral("Seja bem-vindo"), PanelTitulo);
-    bemVindo->setObjectName(QStringLiteral("Label1"));
-    bemVindo->setGeometry(8, 28, 452, 20);
-    for (QLabel* l : {LabelTopo, bemVindo}) {
+    for (QLabel* l : {LabelTopo, m_ui->Label1}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         l->setPalette(p);
     }
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(12, 64, 464, 176);
-    Panel1->setAutoFillBackground(true);
-
-    auto* rotCodigo = new QLabel(QStringLiteral("Codigo"), Panel1);
-    rotCodigo->setGeometry(12, 8, 100, 16);
-    w_Codigo = new QLineEdit(Panel1);
-    w_Codigo->setObjectName(QStringLiteral("w_Codigo"));
-    w_Codigo->setGeometry(12, 26, 100, 24);
-    w_Codigo->setMaxLength(8);
     w_Codigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), w_Codigo));
-    rotCodigo->setBuddy(w_Codigo);
-
-    auto* rotNome = new QLabel(QStringLiteral("Nome"), Panel1);
-    rotNome->setGeometry(124, 8, 200, 16);
-    DBLookupComboBox1 = new QComboBox(Panel1);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setGeometry(124, 26, 328, 24);
-    DBLookupComboBox1->setMaxVisibleItems(10);
-    rotNome->setBuddy(DBLookupComboBox1);
-
-    auto* rotSenha = new QLabel(QStringLiteral("Digite a sua Senha"), Panel1);
-    rotSenha->setGeometry(12, 60, 200, 16);
-    Password = new QLineEdit(Panel1);
-    Password->setObjectName(QStringLiteral("Password"));
-    Password->setGeometry(12, 78, 240, 24);
-    Password->setEchoMode(QLineEdit::Password);
-    rotSenha->setBuddy(Password);
-
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(256, 78, 24, 24);
-    SpeedButton1->setToolTip(QStringLiteral("Mostrar a Senha Digitada"));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    sbDigital = new QToolButton(Panel1);
-    sbDigital->setObjectName(QStringLiteral("sbDigital"));
-    sbDigital->setGeometry(292, 72, 56, 36);
-    sbDigital->setToolTip(QStringLiteral("Logar com impressão digital"));
-    sbDigital->setText(QStringLiteral("Digital"));
-    sbDigital->setFocusPolicy(Qt::NoFocus);
-    SpeedButton2 = new QToolButton(Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setGeometry(354, 72, 48, 36);
-    SpeedButton2->setToolTip(QStringLiteral("Logar com Reconhecimento Facial"));
-    SpeedButton2->setText(QStringLiteral("Face"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
-
-    auto* nota = new QLabel(QStringLiteral("Nota: a comparação da senha faz distinção entre letras maíusculas e minusculas"),
-                            Panel1);
-    nota->setObjectName(QStringLiteral("Label5"));
-    nota->setGeometry(12, 108, 440, 32);
-    nota->setWordWrap(true);
-
-    Label9 = new QLabel(QStringLiteral("<a href=\"#\">Esqueci minha senha</a>"), Panel1);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setGeometry(12, 146, 200, 20);
-    Label9->setTextFormat(Qt::RichText);
-    Label9->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    Label9->setCursor(Qt::PointingHandCursor);
-    Label9->setFocusPolicy(Qt::NoFocus);
-
-    auto* botoes = new QWidget(this);
-    botoes->setGeometry(12, 256, 464, 40);
-    PanelLogar = painelBotao(botoes, "PanelLogar", QStringLiteral("Logar"), QStyle::SP_DialogApplyButton, 0);
-    PanelLimparSenha =
-        painelBotao(botoes, "PanelLimparSenha", QStringLiteral("Limpar Senha"), QStyle::SP_DialogResetButton, 162);
-    PanelSair = painelBotao(botoes, "PanelSair", QStringLiteral("Sair do Sistema"), QStyle::SP_DialogCloseButton, 324);
+    senhaPreparaPainel(PanelLogar, QStyle::SP_DialogApplyButton);
+    senhaPreparaPainel(PanelLimparSenha, QStyle::SP_DialogResetButton);
+    senhaPreparaPainel(PanelSair, QStyle::SP_DialogCloseButton);
     for (QFrame* p : {PanelLogar, PanelLimparSenha, PanelSair}) pintaPainel(p, false);
-
-    setTabOrder(w_Codigo, DBLookupComboBox1);
-    setTabOrder(DBLookupComboBox1, Password);
-    setTabOrder(Password, PanelLogar);
-    setTabOrder(PanelLogar, PanelLimparSenha);
-    setTabOrder(PanelLimparSenha, PanelSair);
 
     // The window sees every key and click first.
     installEventFilter(this);
@@ -266,6 +180,9 @@ void TSenha::paintEvent(QPaintEvent*)
 void TSenha::showEvent(QShowEvent* ev)
 {
     QDialog::showEvent(ev);
+    // Centred on the screen: the main window behind it is still being
+    // maximised.
+    if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
     m_mostrando = true;
     ui::runGuarded([this] { FormShow(); });
     ui::runGuarded([this] { FormActivate(); });
@@ -466,16 +383,21 @@ void TSenha::senhaErrada(Caminho caminho)
 {
     ++vezes;
     if (vezes > 9) {
-        ui::error(QStringLiteral("Senha Bloqueada. Entre em contato com com o Adminsitrador do Sistema"));
         // The account blocked is the one whose password was tried, whatever
         // the code field says by now.
         const int bloqueado = codigoAtual();
-        db::Query* q = Dados()->ExecSQL;
-        q->close();
-        q->clearParams();
-        q->setSql(QStringLiteral("UPDATE USUARIOS SET ATIVO='B' WHERE CODIGO=:CODIGO"));
-        q->setParam(QStringLiteral("CODIGO"), bloqueado);
-        q->execSQL();
+        if (bloqueado == 1) {
+            // The administrator is the one who unblocks the others: anyone
+            // could lock him out by typing at his name. The program ends
+            // instead, and the attempts stay in the log.
+            ui::error(QStringLiteral("Senha Invalida. O sistema será encerrado."));
+        } else {
+            ui::error(QStringLiteral("Senha Bloqueada. Entre em contato com com o Adminsitrador do Sistema"));
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("UPDATE USUARIOS SET ATIVO='B' WHERE CODIGO=:CODIGO"));
+            q.setParam(QStringLiteral("CODIGO"), bloqueado);
+            q.execSQL();
+        }
         db::DataSet* log = Dados()->LogEntrada;
         if (!log->active()) log->open();
         log->append();
@@ -610,10 +532,7 @@ void TSenha::sbDigitalClick()
         return;
     }
     bsp->IndexSearch.IdentifyUser(bsp->Extraction.TextEncodeFIR(), 6);
-    if (bsp->IndexSearch.ErrorCode == ErroBiometrico::NaoIdentificado) {
-        ui::warning(QStringLiteral("Digital de Usuário não identificada!"));
-        return;
-    }
+    // A finger that matches nobody is a failed identification like any other.
     if (bsp->IndexSearch.ErrorCode != 0) {
         ui::information(QStringLiteral("Erro ao identificar usuário"));
         return;
@@ -647,9 +566,17 @@ void TSenha::SpeedButton2Click()
 {
     const QVariant foto = valor("FOTO");
     if (foto.isNull() || foto.toByteArray().isEmpty()) return;
-    QFile arquivo(QDir::current().filePath(QStringLiteral("origem.jpg")));
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) arquivo.write(foto.toByteArray());
+    // The photo the comparison starts from: a file of this window only,
+    // created anew (never through a name someone else may have put there)
+    // and removed with the window.
+    auto arquivo = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("origem-XXXXXX.jpg")));
+    if (!arquivo->open()) return;
+    arquivo->write(foto.toByteArray());
+    arquivo->flush();
+    m_fotoOrigem = std::move(arquivo);
 }
+
+QString TSenha::fotoOrigem() const { return m_fotoOrigem ? m_fotoOrigem->fileName() : QString(); }
 
 void TSenha::Label9Click()
 {
@@ -676,10 +603,7 @@ void TSenha::fecha(int resultado)
 
 void TSenha::encerra()
 {
-    if (SGBD() && SGBD()->encerraAplicacao)
-        SGBD()->encerraAplicacao();
-    else if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    TerminaAplicacao();
     fecha(QDialog::Rejected);
     db::abort();
 }

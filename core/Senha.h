@@ -6,13 +6,18 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QTemporaryFile;
 class QToolButton;
 class TRecuperarSenha;
+namespace Ui {
+class Senha;
+}
 
 class TSenha : public QDialog {
     Q_OBJECT
@@ -47,6 +52,10 @@ public:
     void LimparSenhaClick();
 
     QPointer<TRecuperarSenha> RecuperarSenha;
+
+    // The file SpeedButton2 wrote the chosen user's photo into (private to
+    // this window, removed with it); empty before.
+    QString fotoOrigem() const;
 
     // The clocks the account checks read: the server's for the expiry, the
     // workstation's for the daily access period. Tests fix them; an empty
@@ -95,4 +104,6 @@ private:
     // User whose fingerprint was read in this window; cleared when the user
     // or the password changes.
     int m_digitalDe = 0;
+    std::unique_ptr<QTemporaryFile> m_fotoOrigem;
+    std::unique_ptr<Ui::Senha> m_ui;
 };

@@ -7,16 +7,15 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
-#include <QtWidgets/QVBoxLayout>
 
 #include "administration/AlteraSenha.h"
 #include "administration/AtualizarDados.h"
@@ -30,29 +29,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
 #include "platform/os/Workstation.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Termination.h"
+#include "ui_xPrincipal.h"
 
 namespace {
 QPointer<TPrincipal> instancia;
-
-QMenu* menu(QMenuBar* barra, const char* nome, const QString& titulo)
-{
-    QMenu* m = barra->addMenu(titulo);
-    m->setObjectName(QString::fromLatin1(nome));
-    return m;
-}
-
-QToolButton* botao(QWidget* pai, const char* nome, const QString& dica)
-{
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto = QString())
 {
@@ -80,12 +66,13 @@ QString campo(db::Query& ds, const char* nome)
 // Runs fn; every failure is ignored. For the steps whose failure must not
 // stop the session (the user row, the session row, the leaving steps).
 template <class F>
-bool ignorandoFalhas(F&& fn)
+bool ignorandoFalhas(const char* onde, F&& fn)
 {
     try {
         fn();
         return true;
     } catch (...) {
+        os::logSwallowed(onde);
         return false;
     }
 }
@@ -107,16 +94,6 @@ private:
     std::function<void(db::DataSet&)> m_anterior;
 };
 
-// Asks the program to end, through the connection module's hook when it has one.
-void encerraPrograma()
-{
-    TSGBD* s = SGBD();
-    if (s && s->encerraAplicacao)
-        s->encerraAplicacao();
-    else
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
 // The login window of the run: a new one for each login.
 bool loginPadrao(TPrincipal& principal)
 {
@@ -128,11 +105,8 @@ bool loginPadrao(TPrincipal& principal)
 
 }  // namespace
 
-TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent)
+TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_unique<Ui::Principal>())
 {
-    setObjectName(QStringLiteral("Principal"));
-    setWindowTitle(QStringLiteral("Sistema de Atendimento Profissional"));
-    resize(1024, 720);
     ExecutaLogin = loginPadrao;
     // Both are created on first use and kept, owned by the main window.
     MostraAlteraSenha = [](TPrincipal& p) {
@@ -160,73 +134,40 @@ TPrincipal::~TPrincipal()
 
 void TPrincipal::criaComponentes()
 {
-    MenuPrincipal = menuBar();
-    MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
-    Menu_Cadastro = menu(MenuPrincipal, "Menu_Cadastro", QStringLiteral("&Tabelas"));
-    Lanamentos1 = menu(MenuPrincipal, "Lanamentos1", QStringLiteral("&Profissionais"));
-    Relatrios1 = menu(MenuPrincipal, "Relatrios1", QStringLiteral("&Relatórios"));
-    Utilitrios1 = menu(MenuPrincipal, "Utilitrios1", QStringLiteral("&Utilitários"));
-    Sobre1 = menu(MenuPrincipal, "Sobre1", QStringLiteral("&Ajuda"));
+    m_ui->setupUi(this);
+    // The form draws the area of the child windows beside the start panel
+    // that covers it until the first window opens.
+    useMdiArea(m_ui->AreaJanelas);
+    MenuPrincipal = m_ui->MenuPrincipal;
+    Menu_Cadastro = m_ui->Menu_Cadastro;
+    Lanamentos1 = m_ui->Lanamentos1;
+    Relatrios1 = m_ui->Relatrios1;
+    Utilitrios1 = m_ui->Utilitrios1;
+    Sobre1 = m_ui->Sobre1;
+    Opcao18 = m_ui->Opcao18;
+    ExiberEsconderBarradeAtalho1 = m_ui->ExiberEsconderBarradeAtalho1;
+    PanelAtalho = m_ui->PanelAtalho;
+    Casa = m_ui->Casa;
+    LabelTopo = m_ui->LabelTopo;
+    Opcao00x = m_ui->Opcao00x;
+    OpcaoTabx = m_ui->OpcaoTabx;
+    Opcao05x = m_ui->Opcao05x;
+    PanelPrincipal = m_ui->PanelPrincipal;
+    PanelTopo1 = m_ui->PanelTopo1;
+    LabelRodape = m_ui->LabelRodape;
+    w_URL = m_ui->w_URL;
 
-    Opcao18 = Lanamentos1->addAction(QStringLiteral("Pedido da &Farmácia"));
-    Opcao18->setObjectName(QStringLiteral("Opcao18"));
-    Opcao18->setEnabled(false);
-    ExiberEsconderBarradeAtalho1 = Utilitrios1->addAction(QStringLiteral("&Exibir/Esconder Barra de Atalho"));
-    ExiberEsconderBarradeAtalho1->setObjectName(QStringLiteral("ExiberEsconderBarradeAtalho1"));
     ExiberEsconderBarradeAtalho1->setProperty(PropriedadeTag, -1);
-    ExiberEsconderBarradeAtalho1->setCheckable(true);
-    ExiberEsconderBarradeAtalho1->setChecked(true);
     connect(ExiberEsconderBarradeAtalho1, &QAction::triggered, this,
             ui::guarded([this] { mostraBarraDeAtalho(ExiberEsconderBarradeAtalho1->isChecked()); }));
 
-    PanelAtalho = new QToolBar(this);
-    PanelAtalho->setObjectName(QStringLiteral("PanelAtalho"));
-    PanelAtalho->setMovable(false);
-    PanelAtalho->setFloatable(false);
-    PanelAtalho->setMinimumHeight(39);
-    PanelAtalho->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, PanelAtalho);
-    Casa = botao(PanelAtalho, "Casa", QStringLiteral("Tela Inicial"));
-    PanelAtalho->addWidget(Casa);
-    LabelTopo = rotulo(PanelAtalho, "LabelTopo", QStringLiteral("Assistência Profissional "));
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setBold(true);
-    f.setPixelSize(24);
-    LabelTopo->setFont(f);
-    LabelTopo->setStyleSheet(QStringLiteral("color: white"));
-    PanelAtalho->addWidget(LabelTopo);
-    auto* espaco = new QWidget(PanelAtalho);
-    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    PanelAtalho->addWidget(espaco);
-    Opcao00x = botao(PanelAtalho, "Opcao00x", QStringLiteral("Pacientes"));
-    OpcaoTabx = botao(PanelAtalho, "OpcaoTabx", QStringLiteral("Consultar Preços"));
-    Opcao05x = botao(PanelAtalho, "Opcao05x", QStringLiteral("Mapa de Ocupação"));
-    for (QToolButton* b : {Opcao00x, OpcaoTabx, Opcao05x}) {
-        b->setEnabled(false);
-        PanelAtalho->addWidget(b);
-    }
-
-    PanelPrincipal = new QWidget(mdiArea());
-    PanelPrincipal->setObjectName(QStringLiteral("PanelPrincipal"));
     fundo(PanelPrincipal, Qt::white);
-    auto* inicio = new QVBoxLayout(PanelPrincipal);
-    inicio->setContentsMargins(0, 0, 0, 0);
-    PanelTopo1 = rotulo(PanelPrincipal, "PanelTopo1", QStringLiteral("Módulo do Profissional de Saúde"));
-    PanelTopo1->setAlignment(Qt::AlignCenter);
-    PanelTopo1->setMinimumHeight(40);
     QFont t = PanelTopo1->font();
     t.setBold(true);
     t.setPointSize(t.pointSize() + 6);
     PanelTopo1->setFont(t);
-    inicio->addWidget(PanelTopo1);
-    inicio->addStretch(1);
-    LabelRodape = rotulo(PanelPrincipal, "LabelRodape", QStringLiteral("Tavrolin - Sistema de Atendimento"));
-    LabelRodape->setAlignment(Qt::AlignCenter);
-    inicio->addWidget(LabelRodape);
-    mdiArea()->installEventFilter(this);
 
-    w_URL = statusBar();
-    w_URL->setObjectName(QStringLiteral("w_URL"));
+    // The status bar's items are placed by the status bar itself.
     Label10 = rotulo(w_URL, "Label10", QStringLiteral("Usuário:"));
     w_Usuario = rotulo(w_URL, "w_Usuario");
     w_UsuarioNome = rotulo(w_URL, "w_UsuarioNome");
@@ -235,14 +176,8 @@ void TPrincipal::criaComponentes()
     lblStatusSaida->setStyleSheet(QStringLiteral("color: red"));
     lblStatusSaida->hide();
     w_Arquivos->hide();
-    for (QLabel* l : {Label10, w_Usuario, w_UsuarioNome, w_Arquivos}) statusBar()->addWidget(l);
-    statusBar()->addPermanentWidget(lblStatusSaida);
-}
-
-bool TPrincipal::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == mdiArea() && event->type() == QEvent::Resize) PanelPrincipal->setGeometry(mdiArea()->rect());
-    return ui::MainFrame::eventFilter(watched, event);
+    for (QLabel* l : {Label10, w_Usuario, w_UsuarioNome, w_Arquivos}) m_ui->w_URL->addWidget(l);
+    m_ui->w_URL->addPermanentWidget(lblStatusSaida);
 }
 
 void TPrincipal::mostraBarraDeAtalho(bool visivel)
@@ -349,7 +284,7 @@ void TPrincipal::FormPaint()
     setWindowState(windowState() | Qt::WindowMaximized);
 
     if (!ExecutaLogin || !ExecutaLogin(*this)) {
-        if (Loginx) encerraPrograma();
+        if (Loginx) TerminaAplicacao();
         return;
     }
     ConfiguraSessao();
@@ -379,7 +314,7 @@ void TPrincipal::ConfiguraSessao()
         if (MostraAtualizarDados) MostraAtualizarDados(*this);
     }
 
-    ignorandoFalhas([&] {
+    ignorandoFalhas("TPrincipal::ConfiguraSessao", [&] {
         const QDateTime agora = QDateTime::currentDateTime();
         QStringList sql{QStringLiteral("UPDATE USUARIOS SET IPLOCAL = :IPLOCAL, ")};
         if (!Arquivos::IPEstacao.isEmpty()) sql << QStringLiteral("IP = :IP, ");
@@ -442,7 +377,7 @@ void TPrincipal::GuardaLoginUser(const QString& usuario)
     // A new login closes the session it replaces.
     EncerraSessao();
     db::DataSet& log = *Dados()->LogEntrada;
-    ignorandoFalhas([&] {
+    ignorandoFalhas("TPrincipal::GuardaLoginUser", [&] {
         qint64 chave = 0;
         // The server gives the key; it is read back from the row written,
         // before the standard handler reopens the dataset.
@@ -461,7 +396,8 @@ void TPrincipal::GuardaLoginUser(const QString& usuario)
             log.fieldByName(QStringLiteral("VERSAO"))->setValue(Arquivos::VersaoSistema);
             log.post();
         } catch (...) {
-            ignorandoFalhas([&] { log.cancel(); });
+            os::logSwallowed("TPrincipal::GuardaLoginUser");
+            ignorandoFalhas("TPrincipal::GuardaLoginUser", [&] { log.cancel(); });
         }
         xxLogUsuario = chave;
         log.close();
@@ -472,7 +408,7 @@ void TPrincipal::EncerraSessao()
 {
     if (xxLogUsuario == 0 || !Dados()) return;
     db::DataSet& log = *Dados()->LogEntrada;
-    const bool gravado = ignorandoFalhas([&] {
+    const bool gravado = ignorandoFalhas("TPrincipal::EncerraSessao", [&] {
         log.close();
         log.setSqlLine(1, QStringLiteral("WHERE INDICE = :INDICE"));
         log.setParam(QStringLiteral("INDICE"), xxLogUsuario);
@@ -484,7 +420,7 @@ void TPrincipal::EncerraSessao()
         }
         log.close();
     });
-    if (!gravado) ignorandoFalhas([&] {
+    if (!gravado) ignorandoFalhas("TPrincipal::EncerraSessao", [&] {
         log.cancel();
         log.close();
     });
@@ -508,10 +444,13 @@ void TPrincipal::closeEvent(QCloseEvent* event)
 bool TPrincipal::FormCloseQuery()
 {
     if (TSGBD* s = SGBD(); s && s->ErroFinal) return true;
+    // Told to end (a cancelled login, a signal, the inactivity end): whoever
+    // closes the window now is not asked.
+    if (Terminando) return true;
     if (!ui::confirm(QStringLiteral("Você gostaria realmente de Sair do Sistema?"))) return false;
 
     bool fica = false;
-    ignorandoFalhas([&] {
+    ignorandoFalhas("TPrincipal::FormCloseQuery", [&] {
         TDados* d = Dados();
         TSGBD* s = SGBD();
         const QString medico = campo(*d->Vendedor, "MEDICO").trimmed();
@@ -563,6 +502,13 @@ QWidget* TPrincipal::AbrirForm(const QMetaObject& classe, const std::function<QW
         return solta;
     }
     return openChild(QString::fromLatin1(classe.className()), cria);
+}
+
+QWidget* TPrincipal::AbrirForm(const QString& classe)
+{
+    QWidget* janela = openRegistered(classe);
+    if (janela) PanelPrincipal->hide();
+    return janela;
 }
 
 QWidget* TPrincipal::AbrirPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu,
@@ -658,6 +604,22 @@ void TPrincipal::MensagemAoUsuario()
     if (usuario.state() == db::State::Browse) usuario.edit();
     usuario.fieldByName(QStringLiteral("OBSERVACAO"))->setValue(QString());
     usuario.post();
+}
+
+void TPrincipal::CapturaSinaisDeEncerramento()
+{
+    if (findChild<ui::TerminationSignals*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    new ui::TerminationSignals([](int) { TerminaAplicacao(); }, this);
+}
+
+void TerminaAplicacao()
+{
+    if (TPrincipal* p = Principal()) p->Terminando = true;
+    TSGBD* s = SGBD();
+    if (s && s->encerraAplicacao)
+        s->encerraAplicacao();
+    else
+        ui::terminateApplication();
 }
 
 TPrincipal* Principal() { return instancia; }

@@ -5,17 +5,21 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <functional>
+#include <memory>
 
 #include "core/Parametros.h"
 #include "platform/ui/MainFrame.h"
 
 class QAction;
 class QDialog;
+class QFrame;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QToolBar;
 class QToolButton;
+namespace Ui {
+class Principal;
+}
 
 class TPrincipal : public ui::MainFrame {
     Q_OBJECT
@@ -33,7 +37,7 @@ public:
     QAction* ExiberEsconderBarradeAtalho1;
 
     // Shortcut bar and its buttons.
-    QToolBar* PanelAtalho;
+    QFrame* PanelAtalho;
     QToolButton* Casa;
     QLabel* LabelTopo;
     QToolButton* Opcao00x;
@@ -57,6 +61,7 @@ public:
     // Session state.
     bool Login = false;    // the next paint runs the login
     bool Loginx = false;   // cancelling that login ends the program
+    bool Terminando = false;   // the program was told to end: closing asks nothing
     QString UsuarioEmUso;  // CODIGO of the logged-in user
     qint64 xxLogUsuario = 0;   // key of this session's LOGUSUARIO row; 0: none open
     bool entrouprontuario = false;
@@ -97,6 +102,9 @@ public:
     {
         return static_cast<T*>(AbrirForm(T::staticMetaObject, [] { return new T; }));
     }
+    // Opens the child window of a class of the window registry, or brings the
+    // open one back maximised. Null when no directory registered the class.
+    QWidget* AbrirForm(const QString& classe);
     // Registers the program and opens its window only when the logged-in
     // user holds the right to it; otherwise says so and returns null.
     QWidget* AbrirPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu,
@@ -111,10 +119,15 @@ public:
     std::function<void(TPrincipal&)> MostraAlteraSenha;
     std::function<void(TPrincipal&)> MostraAtualizarDados;
 
+    // From now on SIGTERM, SIGINT and SIGHUP end the program through its
+    // normal end (TerminaAplicacao). Called after the first connection: the
+    // database client library puts handlers of its own on them when it
+    // attaches.
+    void CapturaSinaisDeEncerramento();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void criaComponentes();
@@ -129,7 +142,13 @@ private:
     void AtualizaBanco();
 
     bool m_mostrada = false;
+    std::unique_ptr<Ui::Principal> m_ui;
 };
+
+// Ends the program at once, without the exit question: the event loops
+// return and the program's normal end follows (the session's exit time, the
+// disconnections). Goes through the connection module's hook when it has one.
+void TerminaAplicacao();
 
 // The main window of the run; closing it ends the program.
 TPrincipal* Principal();

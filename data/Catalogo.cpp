@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/Arquivos.h"
+#include "data/Catalogo.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -1366,3 +1367,10 @@ void TDados::CPS6AfterPost(db::DataSet& ds)
 }
 
 void TDados::CPS6RegrasPedidoExame(db::DataSet&) {}
+
+QString TabelaDoCatalogo(const QString& dataSet)
+{
+    for (const DefEdicao& e : edicoes)
+        if (dataSet == QLatin1String(e.nome)) return e.tabela ? QString::fromLatin1(e.tabela) : QString();
+    return QString();
+}

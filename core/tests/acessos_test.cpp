@@ -158,6 +158,21 @@ TEST_F(Acessos, DireitoConcedidoDuranteASessao)
     EXPECT_FALSE(ChecaAcessoPrograma(QStringLiteral("Estoque"), 2, 1, -1, QStringLiteral("T")));
 }
 
+TEST_F(Acessos, DireitoConcedidoDepoisLidoNaTabelaDaDefinicaoDoDataSet)
+{
+    ScriptedMessages mensagens;
+    sessao(5);
+    // The rights dataset read through an alias: its text no longer carries
+    // the table's name at a fixed place.
+    db::DataSet& acesso = *dados->Acesso;
+    acesso.close();
+    acesso.setSqlLine(0, QStringLiteral("SELECT A.* FROM ACESSOSM A"));
+    acesso.open();
+    direito(5, "Faturamento");
+    EXPECT_TRUE(ChecaAcessoPrograma(QStringLiteral("Faturamento"), 2, 0, -1, QStringLiteral("T")));
+    EXPECT_FALSE(ChecaAcessoPrograma(QStringLiteral("Estoque"), 2, 1, -1, QStringLiteral("T")));
+}
+
 TEST_F(Acessos, BuscaDoControleDeAcessoComoParametro)
 {
     ScriptedMessages mensagens;

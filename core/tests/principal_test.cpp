@@ -4,7 +4,9 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
@@ -13,6 +15,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
+#include <csignal>
+#include <functional>
 #include <memory>
 
 #include "core/Acessos.h"
@@ -27,6 +31,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/Workstation.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/WindowRegistry.h"
 #include "tests/support/ScriptedMessages.h"
 
 using tav::test::ScriptedMessages;
@@ -306,6 +311,112 @@ TEST_F(Sessao, LoginCanceladoEncerraOProgramaSemSessao)
     principal->ExecutaLogin = [&](TPrincipal&) { return ++logins, false; };
     principal->FormPaint();
     EXPECT_EQ(logins, 0);
+}
+
+TEST_F(Sessao, LoginCanceladoNaJanelaEncerraSemAPerguntaDeSaida)
+{
+    usuario(5, "JOAO");
+    const struct {
+        const char* como;
+        std::function<void(TSenha&)> cancela;
+    } casos[] = {
+        {"Esc", [](TSenha& j) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(j.focusWidget() ? j.focusWidget() : &j, &esc);
+         }},
+        {"Sair do Sistema", [](TSenha& j) {
+             j.PanelSair->setFocus();
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+             QApplication::sendEvent(j.PanelSair, &enter);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        principal = std::make_unique<TPrincipal>();
+        setPrincipal(principal.get());
+        encerramentos = 0;
+        int tentativas = 0;
+        bool ficouAberta = false;
+        std::function<void()> cancela = [&] {
+            auto* senha = qobject_cast<TSenha*>(QApplication::activeModalWidget());
+            if (!senha) {
+                if (++tentativas < 1000) QTimer::singleShot(0, cancela);
+                return;
+            }
+            c.cancela(*senha);
+            ficouAberta = senha->isVisible();
+            if (ficouAberta) senha->reject();
+        };
+        QTimer::singleShot(0, cancela);
+        ScriptedMessages mensagens;   // nothing is asked on the way out
+        principal->FormActivate();
+        principal->FormPaint();
+        EXPECT_FALSE(ficouAberta);
+        EXPECT_EQ(encerramentos, 1);
+        EXPECT_TRUE(principal->UsuarioEmUso.isEmpty());
+        // The program is ending: the main window closes without the question.
+        EXPECT_TRUE(principal->close());
+        mensagens.verifyDone();
+    }
+}
+
+TEST_F(Sessao, SinaisDeTerminoEncerramPeloFimNormalDoPrograma)
+{
+    usuario(5, "JOAO");
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        principal = std::make_unique<TPrincipal>();
+        setPrincipal(principal.get());
+        principal->MostraAtualizarDados = principal->MostraAlteraSenha = [](TPrincipal&) {};
+        ScriptedMessages mensagens;   // no question: nobody may be there to answer it
+        loga(5);
+        const qint64 chave = principal->xxLogUsuario;
+        saidaAntiga(chave);
+        ASSERT_TRUE(sgbd->Fatura->connected());
+        principal->CapturaSinaisDeEncerramento();
+        encerramentos = 0;
+
+        ASSERT_EQ(::raise(sinal), 0);
+        for (int i = 0; i < 1000 && encerramentos == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(encerramentos, 1);
+        EXPECT_TRUE(principal->close());
+        // The program's end writes the session's exit time.
+        principal.reset();
+        setPrincipal(nullptr);
+        EXPECT_TRUE(saidaDeHoje(chave));
+        mensagens.verifyDone();
+    }
+}
+
+TEST_F(Sessao, AdministradorDaDemonstracaoEntraSemAvisoNemJanelaForcada)
+{
+    ScriptedMessages mensagens;
+    loga(1);
+    mensagens.verifyDone();
+    EXPECT_EQ(s(principal->UsuarioEmUso), "1");
+    EXPECT_EQ(atualizarDados, 0);
+    EXPECT_EQ(alteraSenha, 0);
+    // What the personal-data window asks for is there already.
+    EXPECT_FALSE(valor("SELECT CELULAR FROM USUARIOS WHERE CODIGO = 1").toString().trimmed().isEmpty());
+    EXPECT_GT(valor("SELECT EXPIRA FROM USUARIOS WHERE CODIGO = 1").toDate(), QDate::currentDate().addYears(10));
+}
+
+TEST_F(Sessao, JanelasDoRegistroAbremPorNomeDeClasse)
+{
+    ui::WindowRegistry registro;
+    registro.add<QPlainTextEdit>();
+    principal->setWindowRegistry(&registro);
+
+    // A window nobody registered is simply absent; the start panel stays.
+    EXPECT_EQ(principal->AbrirForm(QStringLiteral("TCad_Pacientes")), nullptr);
+    EXPECT_TRUE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+
+    QWidget* primeira = principal->AbrirForm(QStringLiteral("QPlainTextEdit"));
+    ASSERT_TRUE(qobject_cast<QPlainTextEdit*>(primeira));
+    EXPECT_FALSE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    EXPECT_EQ(principal->AbrirForm(QStringLiteral("QPlainTextEdit")), primeira);
+    EXPECT_TRUE(principal->subWindow(QStringLiteral("QPlainTextEdit"))->isMaximized());
+    principal->setWindowRegistry(&ui::windowRegistry());
 }
 
 TEST_F(Sessao, ConfiguraASessaoDoUsuario)

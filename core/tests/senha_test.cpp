@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -359,12 +362,16 @@ TEST_F(Login, TenthWrongPasswordBlocksTheUserWhosePasswordWasWrong)
 
     // Another code typed over, the field not left: user 5 is still the one tried.
     janela->w_Codigo->setText("9");
+    // Some routine is using the shared scratch query meanwhile: the block
+    // runs a statement of its own and leaves it alone.
+    dados->ExecSQL->setSql("SELECT 1 FROM RDB$DATABASE");
     mensagens.expect(MsgKind::Error, "Senha Bloqueada. Entre em contato com com o Adminsitrador do Sistema");
     digitaSenha("errada");
     clica(janela->PanelLogar);
     mensagens.verifyDone();
     EXPECT_EQ(encerramentos, 1);
     EXPECT_TRUE(cancelou());
+    EXPECT_EQ(s(dados->ExecSQL->sql().join(' ')), "SELECT 1 FROM RDB$DATABASE");
 
     EXPECT_EQ(s(valorGravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 5").toString()), "B");
     EXPECT_EQ(s(valorGravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 9").toString()), "S");
@@ -372,6 +379,73 @@ TEST_F(Login, TenthWrongPasswordBlocksTheUserWhosePasswordWasWrong)
     EXPECT_EQ(s(valorGravado("SELECT USUARIO || '|' || SISTEMA || '|' || IP || '|' || VERSAO FROM LOGUSUARIO").toString()),
               "5|Vantelo|10.0.0.7|Quelvard-1.0.0.0*");
     EXPECT_TRUE(valorGravado("SELECT SAIDA FROM LOGUSUARIO").isNull());
+}
+
+TEST_F(Login, TenthWrongPasswordAtTheAdministratorEndsTheProgramWithoutBlockingHim)
+{
+    ScriptedMessages mensagens;
+    abre();
+    // With the code field empty the list may stand on him: choosing his name is enough.
+    escolheNome(1);
+    for (int i = 1; i <= 9; ++i) {
+        mensagens.expect(MsgKind::Error, QString("Senha Invalida. restam %1 vezes").arg(10 - i));
+        digitaSenha("errada");
+        clica(janela->PanelLogar);
+    }
+    mensagens.expect(MsgKind::Error, "Senha Invalida. O sistema será encerrado.");
+    digitaSenha("errada");
+    clica(janela->PanelLogar);
+    mensagens.verifyDone();
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_TRUE(cancelou());
+    EXPECT_EQ(s(valorGravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 1").toString()), "S");
+    // The attempts are on record all the same.
+    EXPECT_EQ(s(valorGravado("SELECT USUARIO || '|' || VERSAO FROM LOGUSUARIO").toString()), "1|Quelvard-1.0.0.0*");
+
+    // He can still log in.
+    abre();
+    escolheNome(1);
+    digitaSenha("Admin#1");
+    clica(janela->PanelLogar);
+    EXPECT_TRUE(aceitou());
+}
+
+TEST_F(Login, FacePhotoGoesToAPrivateFileNotToTheWorkingFolder)
+{
+    executa("UPDATE USUARIOS SET FOTO = :S WHERE CODIGO = 5", QByteArray("JFIF-foto-da-ana"));
+    // A working folder where someone left origem.jpg pointing at another file.
+    QTemporaryDir trabalho;
+    ASSERT_TRUE(trabalho.isValid());
+    const QString alvo = trabalho.filePath("alvo.txt");
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intacto");
+    }
+    ASSERT_TRUE(QFile::link(alvo, trabalho.filePath("origem.jpg")));
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+
+    ScriptedMessages mensagens;
+    abre();
+    digitaCodigo("5");
+    janela->SpeedButton2->click();
+    QDir::setCurrent(antes);
+
+    QFile alvoLido(alvo);
+    ASSERT_TRUE(alvoLido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alvoLido.readAll(), QByteArray("intacto"));
+    const QString foto = janela->fotoOrigem();
+    ASSERT_FALSE(foto.isEmpty());
+    EXPECT_NE(QFileInfo(foto).absolutePath(), QFileInfo(trabalho.path()).absoluteFilePath());
+    QFile lida(foto);
+    ASSERT_TRUE(lida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lida.readAll(), QByteArray("JFIF-foto-da-ana"));
+    EXPECT_EQ(QFileInfo(foto).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    // Gone with the window.
+    janela.reset();
+    EXPECT_FALSE(QFile::exists(foto));
 }
 
 // How the user was chosen and how the login was asked for.
@@ -651,7 +725,7 @@ TEST_F(LoginDigital, ScrollLockReadsTheFingerAndTheAccountChecksStillApply)
         bool aceita;
     } casos[] = {
         {"ana", false, {}, true},
-        {"ninguem", false, {{W, "Digital de Usuário não identificada!"}}, false},
+        {"ninguem", false, {{MsgKind::Information, "Erro ao identificar usuário"}}, false},
         {"ana", true, {{MsgKind::Information, "Erro ao abrir dispositivo biométrico"}}, false},
         {"carla", false, {{E, "Usuário Desativado"}}, false},
         {"diego", false, {{W, "Seu acesso expirou. Entre em contato com o Administrador"}}, false},

@@ -4,6 +4,8 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include "platform/ui/WindowRegistry.h"
+
 namespace ui {
 
 namespace {
@@ -33,7 +35,7 @@ protected:
 
 }  // namespace
 
-MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this))
+MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_registry(&windowRegistry())
 {
     setCentralWidget(m_mdi);
 }
@@ -70,6 +72,22 @@ QWidget* MainFrame::openChild(const QString& className, const std::function<QWid
     m_mdi->setActiveSubWindow(sub);
     return sub->widget();
 }
+
+void MainFrame::useMdiArea(QMdiArea* area)
+{
+    if (!area || area == m_mdi) return;
+    if (m_mdi && centralWidget() == m_mdi) delete m_mdi.data();
+    m_mdi = area;
+}
+
+QWidget* MainFrame::openRegistered(const QString& className)
+{
+    const WindowRegistry::Factory factory = m_registry ? m_registry->factory(className) : WindowRegistry::Factory();
+    if (!factory) return nullptr;
+    return openChild(className, factory);
+}
+
+void MainFrame::setWindowRegistry(const WindowRegistry* registry) { m_registry = registry; }
 
 QWidget* MainFrame::child(const QString& className) const
 {

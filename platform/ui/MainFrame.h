@@ -2,12 +2,14 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
 #include <functional>
 
-class QMdiArea;
 class QMdiSubWindow;
 
 namespace ui {
+
+class WindowRegistry;
 
 // The main window: child windows live in its MDI area, one instance per
 // class for the whole run. The first opener creates it; opening it again
@@ -28,6 +30,12 @@ public:
         return static_cast<T*>(openChild(QString::fromLatin1(T::staticMetaObject.className()),
                                          [] { return new T; }));
     }
+    // The child of a class of the window registry, created by its factory on
+    // the first call. Null when the class is not registered (a window not
+    // built yet is simply absent).
+    QWidget* openRegistered(const QString& className);
+    // The registry openRegistered reads; windowRegistry() unless set.
+    void setWindowRegistry(const WindowRegistry* registry);
     // The child of the class when it was created, else null.
     QWidget* child(const QString& className) const;
     QMdiSubWindow* subWindow(const QString& className) const;
@@ -35,8 +43,16 @@ public:
 Q_SIGNALS:
     void childCreated(const QString& className, QWidget* widget);
 
+protected:
+    // A window whose form draws its own MDI area (among other widgets of its
+    // central widget) hands it over here, before any child is opened. The
+    // form's setCentralWidget has already dropped the area made by the
+    // constructor.
+    void useMdiArea(QMdiArea* area);
+
 private:
-    QMdiArea* m_mdi;
+    QPointer<QMdiArea> m_mdi;
+    const WindowRegistry* m_registry;
     QHash<QString, QPointer<QMdiSubWindow>> m_children;
 };
 

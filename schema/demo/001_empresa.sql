@@ -4,5 +4,11 @@ VALUES ('Hospital Demonstração Ltda', 'Hospital Demo', 1, '11.222.333/0001-81'
         'Belo Horizonte', 'MG', '30110000', '3132000000', 'contato@hospitaldemo.example', '0');
 SET GENERATOR GEN_EMPRESAS TO 1;
 
-INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO) VALUES (1, 'ADMINISTRADOR', 'ADMINISTRADOR', 'ADMIN', 'S');
+-- The administrator's account runs until far ahead and holds the personal data
+-- the personal-data window asks for, so the first login goes straight in.
+INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, EXPIRA, BARRAPROG,
+                      ENDERECO, BAIRRO, CIDADE, UF, CEP, TELEFONE1, CELULAR, EMAIL)
+VALUES (1, 'ADMINISTRADOR', 'ADMINISTRADOR', 'ADMIN', 'S', '2099-12-31', 'S',
+        'Rua das Acácias, 100', 'Centro', 'Belo Horizonte', 'MG', '30110000', '3132000000', '31990000000',
+        'admin@hospitaldemo.example');
 SET GENERATOR GEN_USUARIO TO 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/WindowRegistry.h"
 
 using namespace ui;
 
@@ -94,6 +95,34 @@ TEST_F(MainFrameTest, AChildThatRefusesToCloseStaysOpen)
     w->dirty = false;
     sub->close();
     EXPECT_FALSE(sub->isVisible());
+}
+
+TEST_F(MainFrameTest, RegisteredWindowsOpenByClassNameAndOthersAreAbsent)
+{
+    WindowRegistry registry;
+    EXPECT_TRUE(registry.add<TCad_Pacientes>());
+    // One directory per window: a second claim on the class is refused and
+    // the first factory stays.
+    int intruders = 0;
+    EXPECT_FALSE(registry.add(QStringLiteral("TCad_Pacientes"), [&intruders]() -> QWidget* { ++intruders; return nullptr; }));
+    EXPECT_FALSE(registry.add(QStringLiteral("TCad_Vazio"), {}));
+    EXPECT_EQ(registry.classNames(), QStringList{QStringLiteral("TCad_Pacientes")});
+    frame.setWindowRegistry(&registry);
+
+    EXPECT_EQ(frame.openRegistered(QStringLiteral("TCad_Convenios")), nullptr);
+    EXPECT_EQ(frame.child(QStringLiteral("TCad_Convenios")), nullptr);
+    EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+
+    QWidget* first = frame.openRegistered(QStringLiteral("TCad_Pacientes"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->metaObject()->className(), std::string("TCad_Pacientes"));
+    frame.subWindow(QStringLiteral("TCad_Pacientes"))->close();
+    EXPECT_EQ(frame.openRegistered(QStringLiteral("TCad_Pacientes")), first);
+    EXPECT_TRUE(frame.subWindow(QStringLiteral("TCad_Pacientes"))->isMaximized());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(TCad_Pacientes::created, 1);
+    EXPECT_EQ(intruders, 0);
+    frame.setWindowRegistry(&windowRegistry());
 }
 
 #include "mainframe_test.moc"
