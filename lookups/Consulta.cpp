@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
@@ -414,7 +415,10 @@ void TConsulta::Busca()
     m_pendente = false;
     m_tiques = 0;
     if (!q) return;
+    // The grid takes in the new list once, not at the close and again at
+    // the open.
     q->disableControls();
+    const QSignalBlocker mudo(DataSource);
     try {
         q->close();
         if (m_tipo && (q == Query1 || q == Query2)) {
@@ -431,11 +435,15 @@ void TConsulta::Busca()
         // Shown once: the search waits for the next change of the text
         // instead of failing again at every tick.
         q->enableControls();
+        DataSource->blockSignals(false);
+        DataSource->emitLayoutChanged();
         ui::handleException(std::current_exception());
         Q_EMIT buscaFeita();
         return;
     }
     q->enableControls();
+    DataSource->blockSignals(false);
+    DataSource->emitLayoutChanged();
     Q_EMIT buscaFeita();
 }
 
