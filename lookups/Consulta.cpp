@@ -310,6 +310,12 @@ void TConsulta::prepara()
         colunas.append(ui::GridColumn{c.campo, c.titulo.isEmpty() ? c.campo : c.titulo, c.largura});
     DBGrid1->setColumns(colunas);
     q->open();
+    // Columns without a width of their own fit the first screen of rows.
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (colunas[i].width > 0) continue;
+        DBGrid1->resizeColumnToContents(i);
+        if (DBGrid1->columnWidth(i) > 320) DBGrid1->setColumnWidth(i, 320);
+    }
     if (!t.titulo.isEmpty()) setWindowTitle(t.titulo);
 }
 
