@@ -260,12 +260,12 @@ void TConsulta::prepara()
     m_chave = Label3->text();
     m_tipo = tipoEfetivo();
     m_escolha.clear();
-    CheckBox1->setVisible(false);
-    Label7->setVisible(false);
     // Upper-case input belongs to the kinds that ask for it, for this showing only.
     w_Busca->setValidator(nullptr);
     DBGrid1->setColumns({});
     if (!m_tipo) {
+        CheckBox1->setVisible(false);
+        Label7->setVisible(false);
         // A key the catalogue does not know: the dialog shows whatever the
         // caller left in the list.
         DataSource->setDataSet(Query1);
@@ -273,13 +273,15 @@ void TConsulta::prepara()
     }
     const Tipo& t = *m_tipo;
     if (t.opcoes & consulta::Maiusculas) w_Busca->setValidator(new ConsultaMaiusculas(w_Busca));
+    // "Só Ativo": hidden (its state kept) for most kinds, shown and ticked
+    // for users; kits leave it as their caller set it.
     if (t.soAtivo == consulta::SoAtivo::MostraEMarca) {
         CheckBox1->setVisible(true);
-        Label7->setVisible(true);
         CheckBox1->setChecked(true);
-    } else if (t.soAtivo == consulta::SoAtivo::ComoEsta) {
-        Label7->setVisible(CheckBox1->isVisibleTo(this));
+    } else if (t.soAtivo == consulta::SoAtivo::Oculto) {
+        CheckBox1->setVisible(false);
     }
+    Label7->setVisible(!CheckBox1->isHidden());
 
     db::Query* q = listaDoTipo(t);
     if (!q) throw db::Error(QStringLiteral("Lista da consulta \"%1\" indisponível.").arg(t.chave));

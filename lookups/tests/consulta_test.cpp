@@ -403,8 +403,14 @@ TEST_F(ConsultaTest, UsersFollowTheActiveBoxAndDownMovesThroughTheList)
     EXPECT_EQ(s(primeiro("A_NOME")), "CARLA MENDES");
     clica(dlg->BitBtn2);
 
-    // Kits follow the box too, visible or not.
+    // Kits follow the box too, visible or not; a caller may show it.
+    abre(QStringLiteral("CID10"));
+    EXPECT_FALSE(dlg->CheckBox1->isVisible());
+    clica(dlg->BitBtn2);
+    dlg->CheckBox1->setVisible(true);
     abre(QStringLiteral("Kits"));
+    EXPECT_TRUE(dlg->CheckBox1->isVisible());
+    EXPECT_TRUE(dlg->Label7->isVisible());
     ASSERT_TRUE(digita(QStringLiteral("KIT S")));
     EXPECT_EQ(s(primeiro("NOME")), "KIT SUTURA ANTIGO");
     dlg->CheckBox1->setChecked(true);
