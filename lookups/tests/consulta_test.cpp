@@ -422,7 +422,19 @@ TEST_F(ConsultaTest, UsersFollowTheActiveBoxAndDownMovesThroughTheList)
     lista()->first();
     QTest::keyClick(dlg->w_Busca, Qt::Key_Down);
     EXPECT_EQ(s(dlg->w_Busca->text()), "BEATRIZ MARTINS");
-    clica(dlg->BitBtn2);
+    // A double click empties the field; an empty text never searches.
+    QSignalSpy busca(dlg.get(), &TConsulta::buscaFeita);
+    QTest::mouseDClick(dlg->w_Busca, Qt::LeftButton);
+    EXPECT_EQ(s(dlg->w_Busca->text()), "");
+    EXPECT_FALSE(busca.wait(100));
+    // A double click on a row chooses it.
+    const QModelIndex linha = dlg->DBGrid1->model()->index(2, 0);
+    const QPoint ponto = dlg->DBGrid1->visualRect(linha).center();
+    QTest::mouseClick(dlg->DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(dlg->DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->result(), TConsulta::Escolheu);
+    EXPECT_EQ(dlg->A_Medicos(), 3);
 }
 
 TEST_F(ConsultaTest, KitsShowQuantityAndReadTheCouncilCode)
