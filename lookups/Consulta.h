@@ -51,6 +51,56 @@ public:
     int mostra(const QString& chave);
     // Prepares the kind named in Label3 and shows the dialog modally.
     int ShowModalParts();
+    // One opener per kind, for callers that name the kind by method.
+    int ShowMedicos() { return mostra(QStringLiteral("Medicos")); }
+    int ShowXMedicos() { return mostra(QStringLiteral("MedicosX")); }
+    int ShowMedicoSol() { return mostra(QStringLiteral("MEDICOSOL")); }
+    int ShowUsuario() { return mostra(QStringLiteral("Usuário")); }
+    int ShowPaciente() { return mostra(QStringLiteral("Pacientes")); }
+    int ShowListaContatos() { return mostra(QStringLiteral("Lista Contatos")); }
+    int ShowTecnico() { return mostra(QStringLiteral("Tecnico")); }
+    int ShowClinica() { return mostra(QStringLiteral("Clinica")); }
+    int ShowEspecialidade() { return mostra(QStringLiteral("Especialidade")); }
+    int ShowEspecialidadeMed() { return mostra(QStringLiteral("Especialidades do Profissional")); }
+    int ShowCBOSUS() { return mostra(QStringLiteral("CBO")); }
+    int ShowTipoConselho() { return mostra(QStringLiteral("TipoConselho")); }
+    int ShowUnidadeNegocio() { return mostra(QStringLiteral("UnidadeNegocio")); }
+    int ShowPatrim() { return mostra(QStringLiteral("Patrim")); }
+    int ShowLocalizarIBGEMun() { return mostra(QStringLiteral("LocalizarIBGEMun")); }
+    int ShowDaih210() { return mostra(QStringLiteral("DAIH210")); }
+    int ShowTipoLogradouro() { return mostra(QStringLiteral("TipoLogradouro")); }
+    int ShowCid10() { return mostra(QStringLiteral("CID10")); }
+    int ShowCidHomem() { return mostra(QStringLiteral("CID10H")); }
+    int ShowCidMulher() { return mostra(QStringLiteral("CID10M")); }
+    int ShowCid10Proc() { return mostra(QStringLiteral("CID10Proc")); }
+    int ShowMNM() { return mostra(QStringLiteral("Mneumonico")); }
+    int ShowMNM2() { return mostra(QStringLiteral("Mneumonico2")); }
+    int ShowLaudoPadrao() { return mostra(QStringLiteral("LaudoPadrao")); }
+    int ShowDiagnosticoEnf() { return mostra(QStringLiteral("Diagnostico de Enfermagem")); }
+    int ShowSolucoes() { return mostra(QStringLiteral("Solucoes")); }
+    int ShowDispositivo() { return mostra(QStringLiteral("Dispositivos")); }
+    int ShowMatColeta() { return mostra(QStringLiteral("MatColeta")); }
+    int ShowAlimento() { return mostra(QStringLiteral("Alimentos")); }
+    int ShowMatMed() { return mostra(QStringLiteral("MatMed")); }
+    int ShowMatMed2() { return mostra(QStringLiteral("MatMed2")); }
+    int ShowUnidadeMedidas() { return mostra(QStringLiteral("UnidadeMedida")); }
+    int ShowKits() { return mostra(QStringLiteral("Kits")); }
+    int ShowKits1() { return mostra(QStringLiteral("Kits1")); }
+    int ShowBras() { return mostra(QStringLiteral("Brasindice")); }
+    int ShowTratamento() { return mostra(QStringLiteral("Tratamento")); }
+    int ShowTabelaHon() { return mostra(QStringLiteral("TabelaHon")); }
+    int ShowProcedimento() { return mostra(QStringLiteral("Procedimentos")); }
+    int ShowGrupoSUS() { return mostra(QStringLiteral("GrupoSUS")); }
+    int ShowGrupoSUS2() { return mostra(QStringLiteral("GrupoSUS2")); }
+    int ShowEspecialSUS() { return mostra(QStringLiteral("EspecialSUS")); }
+    int ShowAtendimentoSUS() { return mostra(QStringLiteral("AtendimentoSUS")); }
+    int ShowFEtariaSUS() { return mostra(QStringLiteral("FEtariaSUS")); }
+    int ShowConvenio() { return mostra(QStringLiteral("Convênio")); }
+    int ShowPlano() { return mostra(QStringLiteral("Plano")); }
+    int ShowGlosa() { return mostra(QStringLiteral("Glosas")); }
+    int ShowGlosaTiss() { return mostra(QStringLiteral("GlosaTiss")); }
+    int ShowGrauParticipacao() { return mostra(QStringLiteral("GrauParticipacao")); }
+
     // Prepares the kind named in Label3 without showing (for callers that
     // show the dialog themselves). Throws db::Error when the list cannot open.
     void prepara();

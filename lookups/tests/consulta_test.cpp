@@ -288,6 +288,15 @@ TEST_F(ConsultaTest, EscapeFimAndIncluirCloseWithTheirResults)
     EXPECT_EQ(dlg->result(), TConsulta::Escolheu);
     EXPECT_EQ(s(dlg->CID10()), "I10");
 
+    // The openers by method show modally and return the modal result.
+    QTimer::singleShot(50, dlg.get(), [this] {
+        EXPECT_EQ(s(dlg->windowTitle()), "Selecione um Convênio");
+        dlg->BitBtn1->click();
+    });
+    EXPECT_EQ(dlg->ShowConvenio(), TConsulta::Escolheu);
+    EXPECT_EQ(s(dlg->Label3->text()), "Convênio");
+    EXPECT_EQ(dlg->CodigoConv(), 1);   // PARTICULAR, the first insurer listed
+
     abre(QStringLiteral("Pacientes"));
     EXPECT_TRUE(dlg->btnIncluir->isVisible());
     EXPECT_FALSE(dlg->Incluir);
