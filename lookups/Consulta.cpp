@@ -7,7 +7,6 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QValidator>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHeaderView>
@@ -96,8 +95,8 @@ QVariant consultaCampoAtual(db::Query* q, const char* campo)
 
 TConsulta::TConsulta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TConsulta>())
 {
-    setObjectName(QStringLiteral("Consulta"));
     m_ui->setupUi(this);
+    // The form's class name is TConsulta; the module's object keeps its name.
     setObjectName(QStringLiteral("Consulta"));
 
     PanelTopo = m_ui->PanelTopo;
