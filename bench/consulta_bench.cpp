@@ -1,0 +1,277 @@
+// One search as you type of the lookup dialog over a catalogue of 200,000
+// materials, against a bare SELECT FIRST n with the same condition and the
+// same bound text on the Firebird OO API.
+//
+// TAV_BENCH_ROWS sets the row count (default 200000).
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lookups/Consulta.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+using namespace Firebird;
+
+namespace {
+
+int consultaBenchLinhas()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TAV_BENCH_ROWS", &ok);
+    return ok && n > 0 ? std::min(n, 1000000) : 200000;
+}
+
+// The texts typed: a prefix positions the list, a leading % searches inside.
+const char* const kConsultaPrefixo = "MEDICAMENTO 150";
+const char* const kConsultaParcial = "%0 MG FRASCO 15";
+
+struct ConsultaSetup {
+    QTemporaryDir dir;
+    QString path;
+    int rows = consultaBenchLinhas();
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<TConsulta> dialogo;
+
+    IMaster* master = fb_get_master_interface();
+    IStatus* status = master->getStatus();
+    ThrowStatusWrapper w{status};
+    IAttachment* att = nullptr;
+    ITransaction* tra = nullptr;
+
+    ConsultaSetup()
+    {
+        path = dir.path() + QStringLiteral("/consulta.fdb");
+        database = std::make_unique<db::Database>();
+        database->setDatabaseName(path);
+        database->setUserName(QStringLiteral("SYSDBA"));
+        database->create();
+        database->executeImmediate(QStringLiteral(
+            "CREATE TABLE MATMED (CODIGOMM INTEGER NOT NULL PRIMARY KEY, A_NOME VARCHAR(50), APRESENTA VARCHAR(20), "
+            "A_LABO VARCHAR(25), A_ATIVO CHAR(1), A_CODAMB VARCHAR(8))"));
+        database->executeImmediate(QStringLiteral("CREATE INDEX MATMED_A_NOME ON MATMED (A_NOME)"));
+        database->defaultTransaction()->commit();
+        database->executeImmediate(QStringLiteral(
+            "INSERT INTO MATMED (CODIGOMM, A_NOME, APRESENTA, A_LABO, A_ATIVO, A_CODAMB) "
+            "WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < 999) "
+            "SELECT A.X * 1000 + B.X + 1, "
+            "'MEDICAMENTO ' || (A.X * 1000 + B.X + 1) || ' ' || (MOD(B.X, 50) * 10) || ' MG FRASCO ' || MOD(A.X, 97), "
+            "'FRASCO', 'LABORATORIO ' || MOD(A.X, 40), IIF(MOD(B.X, 10) = 0, 'N', 'S'), '9' || (A.X * 1000 + B.X) "
+            "FROM N A CROSS JOIN N B WHERE A.X * 1000 + B.X < %1").arg(rows));
+        database->defaultTransaction()->commit();
+
+        dialogo = std::make_unique<TConsulta>();
+        dialogo->setBanco(database.get(), database->defaultTransaction());
+
+        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&w, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&w, isc_dpb_lc_ctype, "UTF8");
+        IProvider* prov = master->getDispatcher();
+        const QByteArray file = path.toUtf8();
+        att = prov->attachDatabase(&w, file.constData(), dpb->getBufferLength(&w), dpb->getBuffer(&w));
+        prov->release();
+        dpb->dispose();
+
+        IXpbBuilder* tpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&w, isc_tpb_read);
+        tpb->insertTag(&w, isc_tpb_read_committed);
+        tpb->insertTag(&w, isc_tpb_rec_version);
+        tpb->insertTag(&w, isc_tpb_nowait);
+        tra = att->startTransaction(&w, tpb->getBufferLength(&w), tpb->getBuffer(&w));
+        tpb->dispose();
+    }
+
+    ~ConsultaSetup()
+    {
+        dialogo.reset();
+        tra->commit(&w);
+        att->detach(&w);
+        status->dispose();
+        database->disconnect();
+    }
+};
+
+ConsultaSetup* consultaSetup = nullptr;
+
+// The dialog prepared on the material kind, with the typed text searched once.
+void consultaPreparaBusca(const char* texto)
+{
+    TConsulta& d = *consultaSetup->dialogo;
+    d.Label3->setText(QStringLiteral("MatMed"));
+    d.prepara();
+    d.w_Busca->setText(QString::fromLatin1(texto));
+    d.Busca();
+}
+
+// What the grid shows: the rows the list has read.
+int consultaLeTela(db::Query& q)
+{
+    int n = 0;
+    for (int i = 0; i < q.fetchedCount(); ++i) {
+        QString nome = q.valueAt(i, 1).toString();
+        benchmark::DoNotOptimize(nome);
+        ++n;
+    }
+    return n;
+}
+
+void consultaDialogo(benchmark::State& state, const char* texto)
+{
+    consultaPreparaBusca(texto);
+    TConsulta& d = *consultaSetup->dialogo;
+    int linhas = 0;
+    for (auto _ : state) {
+        d.Busca();
+        linhas = consultaLeTela(*d.Query1);
+    }
+    state.counters["linhas"] = linhas;
+    state.counters["lidas"] = d.Query1->fetchedCount();
+    state.counters["tabela"] = consultaSetup->rows;
+}
+
+// The same statement text (the dialog's lines, :BUSCA as a plain ?) and the
+// same bound value, run bare.
+void consultaBare(benchmark::State& state, const char* texto)
+{
+    consultaPreparaBusca(texto);
+    TConsulta& d = *consultaSetup->dialogo;
+    const QString valor = d.Query1->param(QStringLiteral("BUSCA")).toString();
+    QString sql = d.Query1->sql().join(QLatin1Char('\n'));
+    sql.replace(QLatin1String(":BUSCA"), QLatin1String("?"));
+    const QByteArray sqlUtf8 = sql.toUtf8();
+    const QByteArray valorUtf8 = valor.toUtf8();
+    ThrowStatusWrapper& w = consultaSetup->w;
+    int linhas = 0;
+    for (auto _ : state) {
+        IStatement* stmt = consultaSetup->att->prepare(&w, consultaSetup->tra, 0, sqlUtf8.constData(), 3,
+                                                       IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* in = stmt->getInputMetadata(&w);
+        std::vector<unsigned char> inBuf(in->getMessageLength(&w));
+        const unsigned vOff = in->getOffset(&w, 0), vNull = in->getNullOffset(&w, 0);
+        const unsigned short len = static_cast<unsigned short>(valorUtf8.size());
+        const short naoNulo = 0;
+        std::memcpy(inBuf.data() + vNull, &naoNulo, sizeof naoNulo);
+        std::memcpy(inBuf.data() + vOff, &len, sizeof len);
+        std::memcpy(inBuf.data() + vOff + sizeof len, valorUtf8.constData(), len);
+        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
+        const unsigned nomeOff = meta->getOffset(&w, 1), nomeNull = meta->getNullOffset(&w, 1);
+        std::vector<unsigned char> buf(meta->getMessageLength(&w));
+        const unsigned char* b = buf.data();
+        IResultSet* rs = stmt->openCursor(&w, consultaSetup->tra, in, inBuf.data(), meta, 0);
+        linhas = 0;
+        while (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
+            short nulo;
+            QString nome;
+            std::memcpy(&nulo, b + nomeNull, sizeof nulo);
+            if (!nulo) {
+                unsigned short n;
+                std::memcpy(&n, b + nomeOff, sizeof n);
+                nome = QString::fromUtf8(reinterpret_cast<const char*>(b + nomeOff + sizeof n), n);
+            }
+            benchmark::DoNotOptimize(nome);
+            ++linhas;
+        }
+        rs->close(&w);
+        meta->release();
+        in->release();
+        stmt->free(&w);
+    }
+    state.counters["linhas"] = linhas;
+}
+
+void BM_Dialogo_Prefixo(benchmark::State& state) { consultaDialogo(state, kConsultaPrefixo); }
+void BM_Bare_Prefixo(benchmark::State& state) { consultaBare(state, kConsultaPrefixo); }
+void BM_Dialogo_Parcial(benchmark::State& state) { consultaDialogo(state, kConsultaParcial); }
+void BM_Bare_Parcial(benchmark::State& state) { consultaBare(state, kConsultaParcial); }
+
+// Preparing the kind opens its list: the rows read stay at one screen.
+void BM_Dialogo_Abre(benchmark::State& state)
+{
+    TConsulta& d = *consultaSetup->dialogo;
+    d.Label3->setText(QStringLiteral("MatMed"));
+    for (auto _ : state) d.prepara();
+    state.counters["lidas"] = d.Query1->fetchedCount();
+    state.counters["tudo_lido"] = d.Query1->allFetched() && d.Query1->fetchedCount() >= consultaSetup->rows;
+    state.counters["tabela"] = consultaSetup->rows;
+}
+
+BENCHMARK(BM_Dialogo_Prefixo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bare_Prefixo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dialogo_Parcial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_Parcial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dialogo_Abre)->Unit(benchmark::kMicrosecond);
+
+class ConsultaReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Iteration)
+                m_times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+            else if (r.aggregate_name == "median")
+                m_times[r.run_name.function_name] = {r.GetAdjustedRealTime()};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double median(const std::string& name)
+    {
+        std::vector<double>& t = m_times[name];
+        if (t.empty()) return 0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        ConsultaSetup s;
+        consultaSetup = &s;
+        ConsultaReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        for (const char* tipo : {"Prefixo", "Parcial"}) {
+            const double d = reporter.median(std::string("BM_Dialogo_") + tipo);
+            const double b = reporter.median(std::string("BM_Bare_") + tipo);
+            if (d > 0 && b > 0)
+                std::fprintf(stderr, "Dialogo/Bare %s ratio: %.2fx (target <= 1.50x)\n", tipo, d / b);
+        }
+        consultaSetup = nullptr;
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const FbException& e) {
+        char text[1024];
+        fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+        std::fprintf(stderr, "%s\n", text);
+        return 1;
+    }
+    return 0;
+}
