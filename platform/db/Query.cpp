@@ -236,9 +236,8 @@ bool Query::fetchMore()
         }
         m_rows.emplace_back();
         Row& r = m_rows.back();
-        r.values.reserve(width);
-        m_stmt->values(r.values);
         r.values.resize(width);
+        m_stmt->decodeRow(r.values.data());
         if (onCalcFields) calculate(r);
     }
     if (m_cursorDone) m_stmt->closeCursor();
