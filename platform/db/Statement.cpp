@@ -328,23 +328,26 @@ bool Statement::fetch()
 QVariant Statement::value(int column) const
 {
     QVariant v;
-    decodeInto(m_columns[static_cast<size_t>(column)], v);
+    decodeColumn(m_columns[static_cast<size_t>(column)], [&v](auto&&... x) { v = QVariant(std::forward<decltype(x)>(x)...); });
     return v;
 }
 
-void Statement::decodeRow(QVariant* out) const
+void Statement::appendRow(std::vector<QVariant>& row) const
 {
-    for (const ColumnInfo& c : m_columns) decodeInto(c, *out++);
+    for (const ColumnInfo& c : m_columns)
+        decodeColumn(c, [&row](auto&&... x) { row.emplace_back(std::forward<decltype(x)>(x)...); });
 }
 
-// Each value is built once, in its slot of the row store.
-void Statement::decodeInto(const ColumnInfo& c, QVariant& slot) const
+// Each value is built once, where put(...) constructs it: in place at the
+// end of a row of the row store, or into one variant.
+template <class Put>
+void Statement::decodeColumn(const ColumnInfo& c, Put&& put) const
 {
     const unsigned char* p = m_outBuf.data() + c.offset;
     short null;
     std::memcpy(&null, m_outBuf.data() + c.nullOffset, sizeof null);
     if (null) {
-        if (slot.isValid()) slot = QVariant();
+        put();
         return;
     }
     switch (c.sqlType) {
@@ -352,78 +355,81 @@ void Statement::decodeInto(const ColumnInfo& c, QVariant& slot) const
         unsigned short len;
         std::memcpy(&len, p, sizeof len);
         const char* s = reinterpret_cast<const char*>(p + sizeof len);
-        if (c.charSet == kCharsetOctets) slot = QVariant(QByteArray(s, len));
-        else slot = QVariant(QString::fromUtf8(s, len));
+        if (c.charSet == kCharsetOctets) put(QByteArray(s, len));
+        else put(QString::fromUtf8(s, len));
         return;
     }
     case SQL_TEXT: {
         const char* s = reinterpret_cast<const char*>(p);
         if (c.charSet == kCharsetOctets) {
-            slot = QVariant(QByteArray(s, static_cast<qsizetype>(c.length)));
+            put(QByteArray(s, static_cast<qsizetype>(c.length)));
             return;
         }
         qsizetype len = c.length;
         while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\0')) --len;
-        slot = QVariant(QString::fromUtf8(s, len));
+        put(QString::fromUtf8(s, len));
         return;
     }
     case SQL_SHORT: {
         short v;
         std::memcpy(&v, p, sizeof v);
-        slot = c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(static_cast<int>(v));
+        if (c.scale < 0) put(scaled(v, c.scale));
+        else put(static_cast<int>(v));
         return;
     }
     case SQL_LONG: {
         ISC_LONG v;
         std::memcpy(&v, p, sizeof v);
-        slot = c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(static_cast<int>(v));
+        if (c.scale < 0) put(scaled(v, c.scale));
+        else put(static_cast<int>(v));
         return;
     }
     case SQL_INT64: {
         ISC_INT64 v;
         std::memcpy(&v, p, sizeof v);
-        slot = c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(static_cast<qlonglong>(v));
+        if (c.scale < 0) put(scaled(v, c.scale));
+        else put(static_cast<qlonglong>(v));
         return;
     }
     case SQL_FLOAT: {
         float v;
         std::memcpy(&v, p, sizeof v);
-        slot = QVariant(static_cast<double>(v));
+        put(static_cast<double>(v));
         return;
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
         double v;
         std::memcpy(&v, p, sizeof v);
-        slot = QVariant(v);
+        put(v);
         return;
     }
     case SQL_TYPE_DATE: {
         ISC_DATE d;
         std::memcpy(&d, p, sizeof d);
-        slot = QVariant(decodeDate(d));
+        put(decodeDate(d));
         return;
     }
     case SQL_TYPE_TIME: {
         ISC_TIME t;
         std::memcpy(&t, p, sizeof t);
-        slot = QVariant(decodeTime(t));
+        put(decodeTime(t));
         return;
     }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, p, sizeof ts);
-        slot = QVariant(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+        put(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
         return;
     }
-    case SQL_BOOLEAN: slot = QVariant(*p != 0); return;
+    case SQL_BOOLEAN: put(*p != 0); return;
     case SQL_BLOB: {
         QByteArray data = readBlob(p);
-        if (c.subType == 1) slot = QVariant(QString::fromUtf8(data));
-        else slot = QVariant(std::move(data));
+        if (c.subType == 1) put(QString::fromUtf8(data));
+        else put(std::move(data));
         return;
     }
-    default: slot = QVariant(); return;
+    default: put(); return;
     }
 }
 

@@ -47,13 +47,14 @@ public:
     bool fetch();
     void closeCursor();
     QVariant value(int column) const;
-    // Decodes the current row into out[0 .. columns), straight into the slots.
-    void decodeRow(QVariant* out) const;
+    // Appends the current row's values to `row`, each built in place.
+    void appendRow(std::vector<QVariant>& row) const;
     int affectedRows() const;
     const QString& text() const { return m_text; }
 
 private:
-    void decodeInto(const ColumnInfo& c, QVariant& slot) const;
+    template <class Put>
+    void decodeColumn(const ColumnInfo& c, Put&& put) const;
     QByteArray readBlob(const unsigned char* id) const;
 
     Database* m_db;
