@@ -2,6 +2,7 @@
 // The events of datasets and fields: one handler each. Assigning a handler to
 // an event that already has one is refused, so a rule hung later can never
 // silently replace an earlier one; `chain` is the one way to add to an event.
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <type_traits>

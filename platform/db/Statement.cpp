@@ -5,6 +5,8 @@
 #include <cstring>
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
