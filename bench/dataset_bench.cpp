@@ -2,7 +2,10 @@
 // API, on one embedded database built once for the whole run.
 //
 // TAV_BENCH_ROWS sets the row count (default 100000), e.g. a small one under
-// valgrind --tool=callgrind.
+// valgrind --tool=callgrind. Measure a Release build with repetitions,
+// interleaved so that a busy machine weighs on both loops alike:
+//   bench_dataset --benchmark_filter=ReadAll --benchmark_repetitions=9
+//                 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QString>
@@ -182,24 +185,29 @@ public:
     {
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Iteration)
+            if (r.run_type == Run::RT_Iteration) {
                 m_times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median")   // with --benchmark_report_aggregates_only
+                m_cpu[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+            } else if (r.aggregate_name == "median") {   // with --benchmark_report_aggregates_only
                 m_times[r.run_name.function_name] = {r.GetAdjustedRealTime()};
+                m_cpu[r.run_name.function_name] = {r.GetAdjustedCPUTime()};
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    double median(const std::string& name)
+    double median(const std::string& name) { return medianOf(m_times[name]); }
+    double cpuMedian(const std::string& name) { return medianOf(m_cpu[name]); }
+
+private:
+    static double medianOf(std::vector<double>& t)
     {
-        std::vector<double>& t = m_times[name];
         if (t.empty()) return 0;
         std::sort(t.begin(), t.end());
         return t[t.size() / 2];
     }
 
-private:
-    std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, std::vector<double>> m_times, m_cpu;
 };
 
 }  // namespace
@@ -216,7 +224,9 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         const double q = reporter.median("BM_Query_ReadAll"), b = reporter.median("BM_Bare_ReadAll");
         if (q > 0 && b > 0)
-            std::fprintf(stderr, "Query/Bare read-all ratio: %.2fx (target <= 1.30x)\n", q / b);
+            std::fprintf(stderr, "Query/Bare read-all ratio: %.2fx (target <= 1.10x)\n", q / b);
+        const double qc = reporter.cpuMedian("BM_Query_ReadAll"), bc = reporter.cpuMedian("BM_Bare_ReadAll");
+        if (qc > 0 && bc > 0) std::fprintf(stderr, "Query/Bare read-all CPU-time ratio: %.2fx\n", qc / bc);
         setup = nullptr;
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -80,14 +80,14 @@ bool ignorandoFalhas(const char* onde, F&& fn)
 // Temporarily hooks the dataset's after-post handler.
 class GanchoAposGravar {
 public:
-    GanchoAposGravar(db::DataSet& ds, std::function<void(db::DataSet&)> antes) : m_ds(ds), m_anterior(ds.afterPost)
+    GanchoAposGravar(db::DataSet& ds, std::function<void(db::DataSet&)> antes) : m_ds(ds)
     {
-        m_ds.afterPost = [this, antes = std::move(antes)](db::DataSet& d) {
+        m_anterior = m_ds.afterPost.replace([this, antes = std::move(antes)](db::DataSet& d) {
             antes(d);
             if (m_anterior) m_anterior(d);
-        };
+        });
     }
-    ~GanchoAposGravar() { m_ds.afterPost = m_anterior; }
+    ~GanchoAposGravar() { (void)m_ds.afterPost.replace(m_anterior); }
 
 private:
     db::DataSet& m_ds;

@@ -1,14 +1,20 @@
 #include "data/U_SGBD.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <stdexcept>
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -29,6 +35,29 @@ QString exigeTexto(const QString& v)
         if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0xFF) throw FalhaConfig("valor embaralhado inválido");
     }
     return v;
+}
+
+// The server codes the error translation knows.
+constexpr qint64 kSgbdCodigosTraduzidos[] = {
+    335544321, 335544333, 335544334, 335544336, 335544344, 335544345, 335544347, 335544351, 335544375, 335544466, 335544472,
+    335544517, 335544528, 335544569, 335544653, 335544665, 335544721, 335544726, 335544727, 335544744, 335544856, 335566466};
+// "Dynamic SQL error" heads the status vector of many failures whose cause
+// comes later (a bound value too long or of the wrong type): it names the
+// cause only when no other known code follows.
+constexpr qint64 kSgbdErroDinamico = 335544569;
+
+// The code that names the cause of a database error: the first known code of
+// its status vector other than the dynamic SQL error; else that one; else the
+// first code.
+qint64 sgbdCodigoDaCausa(const db::Error& e)
+{
+    const auto conhecido = [](qint64 c) {
+        return std::find(std::begin(kSgbdCodigosTraduzidos), std::end(kSgbdCodigosTraduzidos), c) != std::end(kSgbdCodigosTraduzidos);
+    };
+    for (const qint64 c : e.codes())
+        if (c != kSgbdErroDinamico && conhecido(c)) return c;
+    if (e.hasCode(kSgbdErroDinamico)) return kSgbdErroDinamico;
+    return e.status();
 }
 
 }  // namespace
@@ -91,6 +120,9 @@ TSGBD::TSGBD(const QString& pasta, QObject* parent) : QObject(parent), m_pasta(p
         d->afterDisconnect = [this](db::Database& x) { FaturaAfterDisconnect(x); };
         *conexoes[tag] = d;
         *transacoes[tag] = d->defaultTransaction();
+        // Pending work is kept when a connection ends without a word from
+        // the program (disconnect, end of the run).
+        d->defaultTransaction()->setDefaultAction(db::Transaction::DefaultAction::Commit);
     }
     Patrim->setSqlDialect(1);
     ExecSQL = new db::Query(this);
@@ -101,6 +133,28 @@ TSGBD::TSGBD(const QString& pasta, QObject* parent) : QObject(parent), m_pasta(p
 TSGBD::~TSGBD()
 {
     if (g_sgbd == this) g_sgbd = nullptr;
+    // The connections report their disconnect to this module: they go while
+    // it is still whole, not later among its QObject children.
+    delete DConsulta;
+    delete Consulta;
+    delete ExecSQL;
+    DConsulta = nullptr;
+    Consulta = ExecSQL = nullptr;
+    db::Database** conexoes[] = {&Fatura, &Almoxa, &Patrim, &CEP, &Imagens, &Financeiro, &Contabil, &Pacsdb};
+    db::Transaction** transacoes[] = {&TransFatura, &TransAlmoxa, &TransPatrim, &TransCEP,
+                                      &TransImagens, &TransFinanceiro, &TransContabil, &TransPacsdb};
+    for (size_t i = 0; i < std::size(conexoes); ++i) {
+        db::Database*& d = *conexoes[i];
+        if (!d) continue;
+        try {
+            d->disconnect();
+        } catch (...) {
+            os::logSwallowed("TSGBD::~TSGBD");
+        }
+        delete d;   // owns its default transaction
+        d = nullptr;
+        *transacoes[i] = nullptr;
+    }
 }
 
 void TSGBD::FaturaAfterConnect(db::Database& d) { vBancoAtivo[static_cast<size_t>(d.tag)] = true; }
@@ -174,6 +228,7 @@ void TSGBD::DataModuleCreate()
             if (fatura.isEmpty()) descarta(Fatura, TransFatura);
             else Fatura->setDatabaseName(cripto == QLatin1String("T") ? exigeTexto(core::Descriptografa(fatura, chave, m_inst.numeros)) : fatura);
         } catch (const std::exception&) {
+            os::logSwallowed("TSGBD::DataModuleCreate fatura");
             ui::warning(QStringLiteral("Não foi possivel a abertura do banco de dados: fatura"));
             descarta(Fatura, TransFatura);
             encerra();
@@ -209,6 +264,7 @@ void TSGBD::DataModuleCreate()
                 const bool desembaralha = cripto == QLatin1String("T") && nome != QLatin1String("pacsdb");
                 (*o.d)->setDatabaseName(desembaralha ? exigeTexto(core::Descriptografa(valor, chave, m_inst.numeros)) : valor);
             } catch (const std::exception&) {
+                os::logSwallowed("TSGBD::DataModuleCreate");
                 ui::warning(nome == QLatin1String("cep") ? QStringLiteral("Nenhum Banco de CEP foi encontrado")
                                                          : QStringLiteral("Não foi possivel a abertura do banco de dados: ") + nome);
                 descarta(*o.d, *o.t);
@@ -247,15 +303,17 @@ void TSGBD::ControleDeErroException(std::exception_ptr e)
         const QString msg = QString::fromUtf8(ex.what());
         static const QStringList ignoradas = {QStringLiteral("Indice de grade fora de faixa"), QStringLiteral("Grid index out range"),
                                               QStringLiteral("Grid index out of range"), QStringLiteral("XSQLDA index out of range")};
-        if (!ignoradas.contains(msg)) ui::warning(msg);
+        if (ignoradas.contains(msg)) os::logSwallowed("TSGBD::ControleDeErroException");
+        else ui::warning(msg);
     } catch (...) {
+        os::logSwallowed("TSGBD::ControleDeErroException");
         ui::warning(QStringLiteral("Erro desconhecido"));
     }
 }
 
 void TSGBD::TrataErroBanco(const db::Error& e)
 {
-    const qint64 codigo = e.status();
+    const qint64 codigo = sgbdCodigoDaCausa(e);
     const QString mensagem = e.message();
     const QString detalhe = QStringLiteral("\r%1 - %2").arg(codigo).arg(mensagem);
     using ui::Answer;

@@ -1,4 +1,6 @@
+#include "core/Parametros.h"
 #include "data/tests/DataFixture.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -70,6 +72,182 @@ TEST_F(ErrosTest, ServerErrorsRaisedForRealBecomeTheirMessages)
     }
     EXPECT_EQ(encerramentos, 0);
     EXPECT_FALSE(sgbd->ErroFinal);
+}
+
+// Values reach the server bound as parameters, through a dataset's post and
+// through BuscaCampo. For several failures Firebird puts the dynamic SQL
+// error (335544569) ahead of the cause in the status vector; the message is
+// the cause's.
+TEST_F(ErrosTest, FailuresOfBoundValuesShowTheMessageOfTheirCause)
+{
+    sgbd->Fatura->executeImmediate("CREATE TABLE SETOR (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL, "
+                                   "EMPRESA INTEGER REFERENCES EMPRESAS(CODIGO))");
+    sgbd->Fatura->executeImmediate("CREATE EXCEPTION E_REGRA 'Setor sem responsável'");
+    sgbd->TransFatura->commit();
+    sgbd->Fatura->executeImmediate("CREATE TRIGGER SETOR_BI FOR SETOR BEFORE INSERT AS BEGIN IF (NEW.ID = 13) THEN EXCEPTION E_REGRA; END");
+    sgbd->Fatura->executeImmediate("INSERT INTO SETOR VALUES (1, 'UM', 1)");
+    sgbd->TransFatura->commit();
+
+    const auto setor = [this](const QString& insert) {
+        auto ds = std::make_unique<db::DataSet>(sgbd->Fatura, sgbd->TransFatura);
+        // EMPRESA is read as text so that a value the column cannot take reaches the server as typed.
+        ds->setSql("SELECT ID, NOME, CAST(EMPRESA AS VARCHAR(10)) AS EMPRESA FROM SETOR");
+        ds->setInsertSql(insert);
+        ds->setModifySql("UPDATE SETOR SET NOME = :NOME, EMPRESA = :EMPRESA WHERE ID = :OLD_ID");
+        ds->open();
+        return ds;
+    };
+    const QString insert = "INSERT INTO SETOR (ID, NOME, EMPRESA) VALUES (:ID, :NOME, :EMPRESA)";
+    struct Caso {
+        const char* nome;
+        QVariant id, valor, empresa;
+        const char* texto;
+    } casos[] = {
+        {"texto longo demais", 2, "SETOR DE INTERNACAO", 1, "Tamanho do texto em algum campo está muito grande. Favor verificar."},
+        {"valor que a coluna não aceita", 2, "DOIS", "abc", "Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados."},
+        {"chave repetida", 1, "OUTRO", 1, "Este registro já está cadastrado.Não é permitida a duplicidade"},
+        {"empresa inexistente", 2, "DOIS", 99, "Este resgistro não pode ser excluído porque\nexistem outros"},
+        {"coluna obrigatória vazia", 2, QVariant(), 1, "Este registro precisa ser preenchido corretamente: "},
+        {"regra do banco", 13, "TREZE", 1, "Setor sem responsável"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto ds = setor(insert);
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, QString::fromUtf8(c.texto));
+        try {
+            ds->append();
+            ds->fieldByName("ID")->setValue(c.id);
+            ds->fieldByName("NOME")->setValue(c.valor);
+            ds->fieldByName("EMPRESA")->setValue(c.empresa);
+            ds->post();
+            ADD_FAILURE() << "post aceito";
+        } catch (...) {
+            sgbd->ControleDeErroException(std::current_exception());
+        }
+        ds->cancel();
+        sgbd->TransFatura->rollback();
+    }
+    {
+        SCOPED_TRACE("coluna desconhecida");
+        auto ds = setor("INSERT INTO SETOR (ID, NOME, SETOR_PAI) VALUES (:ID, :NOME, :EMPRESA)");
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, "Objeto: Column unknown\rNome: SETOR_PAI\rProvavelmente");
+        try {
+            ds->append();
+            ds->fieldByName("ID")->setValue(2);
+            ds->fieldByName("NOME")->setValue("DOIS");
+            ds->post();
+            ADD_FAILURE() << "post aceito";
+        } catch (...) {
+            sgbd->ControleDeErroException(std::current_exception());
+        }
+        ds->cancel();
+        sgbd->TransFatura->rollback();
+    }
+    {
+        SCOPED_TRACE("linha presa por outra estação");
+        db::Database outra;
+        outra.setDatabaseName(arquivo);
+        outra.setUserName("SYSDBA");
+        outra.executeImmediate("UPDATE SETOR SET NOME = 'OUTRA' WHERE ID = 1");
+        auto ds = setor(insert);
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.\rI.P. número: ");
+        try {
+            ds->edit();
+            ds->fieldByName("NOME")->setValue("MINHA");
+            ds->post();
+            ADD_FAILURE() << "post aceito";
+        } catch (...) {
+            sgbd->ControleDeErroException(std::current_exception());
+        }
+        ds->cancel();
+        sgbd->TransFatura->rollback();
+        outra.defaultTransaction()->rollback();
+    }
+    {
+        SCOPED_TRACE("exclusão de registro com dependentes");
+        db::DataSet empresas(sgbd->Fatura, sgbd->TransFatura);
+        empresas.setSql("SELECT CODIGO FROM EMPRESAS WHERE CODIGO = 1");
+        empresas.setDeleteSql("DELETE FROM EMPRESAS WHERE CODIGO = :OLD_CODIGO");
+        empresas.open();
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, "Este resgistro não pode ser excluído porque\nexistem outros que dependem dele");
+        try {
+            empresas.remove();
+            ADD_FAILURE() << "exclusão aceita";
+        } catch (...) {
+            sgbd->ControleDeErroException(std::current_exception());
+        }
+        sgbd->TransFatura->rollback();
+    }
+
+    struct Busca {
+        const char* tabela;
+        const char* chave;
+        QString valor;
+        const char* texto;
+    } buscas[] = {
+        {"USUARIOS", "NOME", QString(70, QChar('X')), "Tamanho do texto em algum campo está muito grande. Favor verificar."},
+        {"USUARIOS", "CODIGO", "abc", "Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados."},
+        {"NAO_EXISTE", "CODIGO", "1", "Objeto: Table unknown\rNome: NAO_EXISTE\rProvavelmente"},
+    };
+    for (const Busca& b : buscas) {
+        SCOPED_TRACE(b.texto);
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, QString::fromUtf8(b.texto));
+        try {
+            BuscaCampo(b.tabela, b.chave, b.valor, "NOME", "");
+            ADD_FAILURE() << "busca aceita";
+        } catch (...) {
+            sgbd->ControleDeErroException(std::current_exception());
+        }
+        sgbd->TransFatura->rollback();
+    }
+    EXPECT_EQ(encerramentos, 0);
+}
+
+// Every code of the translation is found behind the dynamic SQL error and its
+// SQL code line, as the server reports failures of bound values.
+TEST_F(ErrosTest, TheCauseIsFoundBehindTheDynamicSqlError)
+{
+    struct Caso {
+        qint64 codigo;
+        MsgKind tipo;
+        const char* texto;
+    } casos[] = {
+        {335544321, MsgKind::Warning, "Tamanho do texto em algum campo está muito grande."},
+        {335544333, MsgKind::Warning, "Este resgistro não pode ser excluído porque"},
+        {335544466, MsgKind::Warning, "Este resgistro não pode ser excluído porque"},
+        {335544334, MsgKind::Warning, "Alguns dos valores informados estão nulos ou incorretos."},
+        {335544344, MsgKind::Error, "Erro tentando encontrar/abrir o arquivo de Banco de Dados"},
+        {335544347, MsgKind::Warning, "Este registro precisa ser preenchido corretamente: "},
+        {335544351, MsgKind::Warning, "Não pode executar Comando SQL. Há objetos dependentes"},
+        {335544375, MsgKind::Warning, "O banco de dados solicitado nao pode ser contactado"},
+        {335544472, MsgKind::Warning, "O usuário de acesso ao banco de dados não está configurado"},
+        {335544517, MsgKind::Warning, "Dynamic SQL Error"},
+        {335544528, MsgKind::Warning, "Banco de dados foi reiniciado."},
+        {335544653, MsgKind::Warning, "Possivelmente ele está corrompido"},
+        {335544665, MsgKind::Warning, "Este registro já está cadastrado."},
+        {335544721, MsgKind::Error, "O Sistema esta encontrando dificuldades com sua rede"},
+        {335544726, MsgKind::Warning, "Seu sistema foi desconectado. Pelo servidor de Bancos"},
+        {335544727, MsgKind::Warning, "Seu sistema ainda se encontra desconectado."},
+        {335544744, MsgKind::Warning, "Limite máximo de usuários execedido"},
+        {335544856, MsgKind::Warning, "Seu sistema foi desconectado.\rEntre em contato"},
+        {335566466, MsgKind::Warning, "A sua alteraçao ainda não foi registrado no Banco de Dados."},
+        {335544569, MsgKind::Warning, "O sistema não conseguiu encontrar o Objeto de Banco de dados\rObjeto: Table unknown\rNome: X"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ScriptedMessages msgs;
+        msgs.expect(c.tipo, QString::fromUtf8(c.texto), Answer::No);
+        trata(db::Error(-303, {335544569, 335544436, c.codigo}, {"Dynamic SQL Error", "SQL error code = -303", "Table unknown", "X"}));
+    }
+    // A lock conflict behind it still looks for the owner (who has gone: nothing is shown).
+    ScriptedMessages msgs;
+    trata(db::Error(-901, {335544569, 335544345}, {"lock conflict on no wait transaction", "concurrent transaction number is 999999"}));
+    EXPECT_TRUE(msgs.seen().empty());
 }
 
 TEST_F(ErrosTest, MissingDatabaseFileAsksToEndTheProgram)

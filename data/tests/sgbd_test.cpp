@@ -1,5 +1,8 @@
+#include <QtCore/QPointer>
+
 #include "data/tests/DataFixture.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "tests/support/Scramble.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ScriptedMessages.h"
@@ -165,6 +168,67 @@ TEST_F(SgbdTest, ConnectionFlagsFollowConnectAndDisconnect)
     EXPECT_TRUE(s.vBancoAtivo[1]);
     s.Fatura->disconnect();
     EXPECT_FALSE(s.vBancoAtivo[1]);
+}
+
+// Pending work of a connection's transaction is committed when the connection
+// ends without a word from the program: a disconnect, or the module's end at
+// the end of the run.
+TEST_F(SgbdTest, PendingWorkSurvivesDisconnectAndTheEndOfTheRun)
+{
+    const QString arquivo = tav::test::freshDatabaseFile();
+    escreve("config.ini", "[sgbd]\nusuario=SYSDBA\nfatura=" + arquivo + "\n");
+    const auto gravado = [&arquivo](int codigo) {
+        db::Database outra;
+        outra.setDatabaseName(arquivo);
+        outra.setUserName("SYSDBA");
+        db::Query q(&outra, outra.defaultTransaction());
+        q.setSql("SELECT NOME FROM USUARIOS WHERE CODIGO = :C");
+        q.setParam("C", codigo);
+        q.open();
+        return q.isEmpty() ? QString() : q.field(0)->asString();
+    };
+    const auto pendente = [this](int codigo, const QString& nome) {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (:C, :N)");
+        q.setParam("C", codigo);
+        q.setParam("N", nome);
+        q.execSQL();
+    };
+
+    cria();
+    pendente(901, "NA DESCONEXAO");
+    sgbd->Fatura->disconnect();
+    EXPECT_EQ(gravado(901), "NA DESCONEXAO");
+
+    pendente(902, "NO FIM");
+    sgbd.reset();
+    setSGBD(nullptr);
+    EXPECT_EQ(gravado(902), "NO FIM");
+}
+
+// The connections report their disconnect to the module while it is still
+// whole: at its end they go before it does.
+TEST_F(SgbdTest, ConnectionsLeaveBeforeTheModuleAtItsEnd)
+{
+    escreve("config.ini", "[sgbd]\nusuario=SYSDBA\nfatura=" + tav::test::freshDatabaseFile() + "\ncep=" +
+                              tav::test::freshDatabaseFile("cep") + "\n");
+    TSGBD& s = cria();
+    s.Fatura->connect();
+    s.CEP->connect();
+    QPointer<db::Database> fatura = s.Fatura;
+    int desconexoes = 0, semDono = 0;
+    for (db::Database* d : {s.Fatura, s.CEP})
+        QObject::connect(d, &db::Database::connectedChanged, [&desconexoes, &semDono, d](bool ligado) {
+            if (ligado) return;
+            ++desconexoes;
+            // Once the module's own destructor has run, its address is only a QObject.
+            if (!qobject_cast<TSGBD*>(d->parent())) ++semDono;
+        });
+    sgbd.reset();
+    setSGBD(nullptr);
+    EXPECT_EQ(desconexoes, 2);
+    EXPECT_EQ(semDono, 0);
+    EXPECT_TRUE(fatura.isNull());
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #pragma once
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "platform/db/Event.h"
 #include "platform/db/Query.h"
 
 namespace db {
@@ -42,9 +46,9 @@ public:
     bool modified() const { return m_modified; }
     bool canModify() const { return !m_modifySql.isEmpty() || !m_insertSql.isEmpty(); }
 
-    std::function<void(DataSet&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
-    std::function<void(DataSet&)> beforePost, afterPost, beforeCancel, afterCancel;
-    std::function<void(DataSet&)> beforeDelete, afterDelete, onNewRecord;
+    Event<void(DataSet&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event<void(DataSet&)> beforePost, afterPost, beforeCancel, afterCancel;
+    Event<void(DataSet&)> beforeDelete, afterDelete, onNewRecord;
 
 protected:
     void writeFieldValue(Field& f, const QVariant& v) override;

@@ -2,12 +2,15 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
+#include <exception>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
 #include "platform/db/Error.h"
+#include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
+#include "platform/os/Log.h"
 
 Q_LOGGING_CATEGORY(lcSql, "tav.sql")
 
@@ -21,16 +24,6 @@ IMaster* master()
     return m;
 }
 
-namespace {
-
-struct Status {
-    IStatus* st = master()->getStatus();
-    ThrowStatusWrapper w{st};
-    ~Status() { st->dispose(); }
-};
-
-}  // namespace
-
 Database::Database(QObject* parent) : QObject(parent) {}
 
 Database::~Database()
@@ -38,6 +31,7 @@ Database::~Database()
     try {
         disconnect();
     } catch (...) {
+        os::logSwallowed("db::Database::~Database");
     }
     for (Transaction* t : m_transactions) t->m_db = nullptr;
 }
@@ -45,99 +39,96 @@ Database::~Database()
 IAttachment* Database::attachment()
 {
     ensureConnected();
-    return m_attachment;
+    return m_attachment.get();
 }
 
-static IXpbBuilder* buildDpb(ThrowStatusWrapper& w, const QString& user, const QString& password,
-                             const QString& role, int dialect, bool forCreate)
+namespace {
+
+fb::Disposable<IXpbBuilder> databaseDpb(ThrowStatusWrapper* w, const Database& d, bool forCreate)
 {
-    IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::DPB, nullptr, 0);
-    if (!user.isEmpty()) dpb->insertString(&w, isc_dpb_user_name, user.toUtf8().constData());
-    if (!password.isEmpty()) dpb->insertString(&w, isc_dpb_password, password.toUtf8().constData());
-    if (!role.isEmpty()) dpb->insertString(&w, isc_dpb_sql_role_name, role.toUtf8().constData());
-    dpb->insertString(&w, isc_dpb_lc_ctype, "UTF8");
-    dpb->insertInt(&w, isc_dpb_sql_dialect, dialect);
+    fb::Disposable<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(w, IXpbBuilder::DPB, nullptr, 0));
+    if (!d.userName().isEmpty()) dpb->insertString(w, isc_dpb_user_name, d.userName().toUtf8().constData());
+    if (!d.password().isEmpty()) dpb->insertString(w, isc_dpb_password, d.password().toUtf8().constData());
+    if (!d.role().isEmpty()) dpb->insertString(w, isc_dpb_sql_role_name, d.role().toUtf8().constData());
+    dpb->insertString(w, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(w, isc_dpb_sql_dialect, d.sqlDialect());
     if (forCreate) {
-        dpb->insertInt(&w, isc_dpb_page_size, 8192);
-        dpb->insertString(&w, isc_dpb_set_db_charset, "UTF8");
+        dpb->insertInt(w, isc_dpb_page_size, 8192);
+        dpb->insertString(w, isc_dpb_set_db_charset, "UTF8");
     }
     return dpb;
 }
 
+// Attaches to (or creates) the database file; the provider is released on
+// every path.
+fb::Ref<IAttachment> databaseAttach(const Database& d, bool create)
+{
+    return fb::call([&](ThrowStatusWrapper* w) {
+        fb::Disposable<IXpbBuilder> dpb = databaseDpb(w, d, create);
+        fb::Ref<IProvider> prov(master()->getDispatcher());
+        const QByteArray path = d.databaseName().toUtf8();
+        const unsigned length = dpb->getBufferLength(w);
+        const unsigned char* buffer = dpb->getBuffer(w);
+        return fb::Ref<IAttachment>(create ? prov->createDatabase(w, path.constData(), length, buffer)
+                                           : prov->attachDatabase(w, path.constData(), length, buffer));
+    });
+}
+
+}  // namespace
+
 void Database::connect()
 {
-    if (m_attachment) return;
+    if (connected()) return;
     if (m_name.isEmpty()) throw Error(QStringLiteral("Banco de dados sem caminho configurado"));
-    Status s;
-    IXpbBuilder* dpb = nullptr;
-    try {
-        dpb = buildDpb(s.w, m_user, m_password, m_role, m_dialect, false);
-        IProvider* prov = master()->getDispatcher();
-        const QByteArray path = m_name.toUtf8();
-        m_attachment = prov->attachDatabase(&s.w, path.constData(), dpb->getBufferLength(&s.w),
-                                            dpb->getBuffer(&s.w));
-        prov->release();
-        dpb->dispose();
-    } catch (const FbException& e) {
-        if (dpb) dpb->dispose();
-        raise(e.getStatus());
-    }
+    attached(databaseAttach(*this, false));
+}
+
+void Database::create()
+{
+    if (connected()) return;
+    attached(databaseAttach(*this, true));
+}
+
+void Database::attached(fb::Ref<IAttachment> attachment)
+{
+    m_attachment = std::move(attachment);
     if (m_trace) qCInfo(lcSql) << "connect" << m_name << "user" << m_user;
     if (afterConnect) afterConnect(*this);
     Q_EMIT connectedChanged(true);
 }
 
-void Database::create()
+void Database::detached()
 {
-    if (m_attachment) return;
-    Status s;
-    IXpbBuilder* dpb = nullptr;
-    try {
-        dpb = buildDpb(s.w, m_user, m_password, m_role, m_dialect, true);
-        IProvider* prov = master()->getDispatcher();
-        const QByteArray path = m_name.toUtf8();
-        m_attachment = prov->createDatabase(&s.w, path.constData(), dpb->getBufferLength(&s.w),
-                                            dpb->getBuffer(&s.w));
-        prov->release();
-        dpb->dispose();
-    } catch (const FbException& e) {
-        if (dpb) dpb->dispose();
-        raise(e.getStatus());
-    }
-    if (afterConnect) afterConnect(*this);
-    Q_EMIT connectedChanged(true);
-}
-
-void Database::disconnect()
-{
-    if (!m_attachment) return;
-    for (Transaction* t : m_transactions) t->databaseGoingAway();
-    Status s;
-    try {
-        m_attachment->detach(&s.w);
-    } catch (const FbException&) {
-        // A lost connection cannot be detached cleanly; drop the handle.
-        m_attachment->release();
-    }
-    m_attachment = nullptr;
     if (m_trace) qCInfo(lcSql) << "disconnect" << m_name;
     if (afterDisconnect) afterDisconnect(*this);
     Q_EMIT connectedChanged(false);
 }
 
+void Database::disconnect()
+{
+    if (!connected()) return;
+    // Every transaction ends by its default action; the first failure (a
+    // commit the server refused) is reported once the attachment is gone.
+    std::exception_ptr failure;
+    for (Transaction* t : QList<Transaction*>(m_transactions)) {
+        try {
+            t->databaseGoingAway();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    // A lost connection cannot be detached cleanly; the handle is dropped.
+    fb::endQuietly(m_attachment, [](IAttachment* a, ThrowStatusWrapper* w) { a->detach(w); });
+    detached();
+    if (failure) std::rethrow_exception(failure);
+}
+
 void Database::drop()
 {
     ensureConnected();
-    for (Transaction* t : m_transactions) t->databaseGoingAway();
-    Status s;
-    try {
-        m_attachment->dropDatabase(&s.w);
-    } catch (const FbException& e) {
-        raise(e.getStatus());
-    }
-    m_attachment = nullptr;
-    if (afterDisconnect) afterDisconnect(*this);
-    Q_EMIT connectedChanged(false);
+    for (Transaction* t : QList<Transaction*>(m_transactions)) t->endQuietly();
+    fb::end(m_attachment, [](IAttachment* a, ThrowStatusWrapper* w) { a->dropDatabase(w); });
+    detached();
 }
 
 Transaction* Database::defaultTransaction()
@@ -183,9 +174,11 @@ Transaction::Transaction(Database* db, QObject* parent) : QObject(parent), m_db(
 Transaction::~Transaction()
 {
     try {
-        if (m_handle) rollback();
+        if (m_handle) databaseGoingAway();
     } catch (...) {
+        os::logSwallowed("db::Transaction::~Transaction");
     }
+    endQuietly();
     if (m_db) m_db->unregisterTransaction(this);
     for (Query* q : m_queries) q->m_tr = nullptr;
 }
@@ -195,26 +188,20 @@ void Transaction::start()
     if (m_handle) return;
     if (!m_db) throw Error(QStringLiteral("Transação sem banco de dados"));
     IAttachment* att = m_db->attachment();
-    Status s;
-    IXpbBuilder* tpb = nullptr;
-    try {
-        tpb = master()->getUtilInterface()->getXpbBuilder(&s.w, IXpbBuilder::TPB, nullptr, 0);
-        tpb->insertTag(&s.w, m_readOnly ? isc_tpb_read : isc_tpb_write);
-        tpb->insertTag(&s.w, isc_tpb_read_committed);
-        tpb->insertTag(&s.w, isc_tpb_rec_version);
-        tpb->insertTag(&s.w, m_wait ? isc_tpb_wait : isc_tpb_nowait);
-        m_handle = att->startTransaction(&s.w, tpb->getBufferLength(&s.w), tpb->getBuffer(&s.w));
-        tpb->dispose();
-    } catch (const FbException& e) {
-        if (tpb) tpb->dispose();
-        raise(e.getStatus());
-    }
+    m_handle = fb::call([&](ThrowStatusWrapper* w) {
+        fb::Disposable<IXpbBuilder> tpb(master()->getUtilInterface()->getXpbBuilder(w, IXpbBuilder::TPB, nullptr, 0));
+        tpb->insertTag(w, m_readOnly ? isc_tpb_read : isc_tpb_write);
+        tpb->insertTag(w, isc_tpb_read_committed);
+        tpb->insertTag(w, isc_tpb_rec_version);
+        tpb->insertTag(w, m_wait ? isc_tpb_wait : isc_tpb_nowait);
+        return fb::Ref<ITransaction>(att->startTransaction(w, tpb->getBufferLength(w), tpb->getBuffer(w)));
+    });
 }
 
 ITransaction* Transaction::handle()
 {
     start();
-    return m_handle;
+    return m_handle.get();
 }
 
 void Transaction::closeQueries()
@@ -228,64 +215,50 @@ void Transaction::commit()
 {
     if (!m_handle) return;
     closeQueries();
-    Status s;
-    try {
-        m_handle->commit(&s.w);
-        m_handle = nullptr;
-    } catch (const FbException& e) {
-        raise(e.getStatus());
-    }
+    // A refused commit keeps the transaction, so the program can still roll it back.
+    fb::call([&](ThrowStatusWrapper* w) { m_handle->commit(w); });
+    (void)m_handle.take();
 }
 
 void Transaction::rollback()
 {
     if (!m_handle) return;
     closeQueries();
-    Status s;
-    try {
-        m_handle->rollback(&s.w);
-        m_handle = nullptr;
-    } catch (const FbException& e) {
-        // The server may already have ended it (lost connection).
-        m_handle->release();
-        m_handle = nullptr;
-        raise(e.getStatus());
-    }
+    // The server may already have ended it (lost connection): the handle goes either way.
+    fb::end(m_handle, [](ITransaction* t, ThrowStatusWrapper* w) { t->rollback(w); });
 }
 
 void Transaction::commitRetaining()
 {
     if (!m_handle) return;
-    Status s;
-    try {
-        m_handle->commitRetaining(&s.w);
-    } catch (const FbException& e) {
-        raise(e.getStatus());
-    }
+    fb::call([&](ThrowStatusWrapper* w) { m_handle->commitRetaining(w); });
 }
 
 void Transaction::rollbackRetaining()
 {
     if (!m_handle) return;
-    Status s;
-    try {
-        m_handle->rollbackRetaining(&s.w);
-    } catch (const FbException& e) {
-        raise(e.getStatus());
-    }
+    fb::call([&](ThrowStatusWrapper* w) { m_handle->rollbackRetaining(w); });
 }
 
 void Transaction::databaseGoingAway()
 {
     closeQueries();
     if (!m_handle) return;
-    Status s;
-    try {
-        m_handle->rollback(&s.w);
-    } catch (const FbException&) {
-        m_handle->release();
+    if (m_defaultAction == DefaultAction::Commit) {
+        try {
+            commit();
+            return;
+        } catch (...) {
+            endQuietly();
+            throw;
+        }
     }
-    m_handle = nullptr;
+    endQuietly();
+}
+
+void Transaction::endQuietly() noexcept
+{
+    fb::endQuietly(m_handle, [](ITransaction* t, ThrowStatusWrapper* w) { t->rollback(w); });
 }
 
 }  // namespace db

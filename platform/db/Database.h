@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/db/FbRef.h"
+
 namespace Firebird {
 class IAttachment;
 class ITransaction;
@@ -34,6 +36,7 @@ public:
     void setPassword(const QString& password) { m_password = password; }
     const QString& password() const { return m_password; }
     void setRole(const QString& role) { m_role = role; }
+    const QString& role() const { return m_role; }
     void setSqlDialect(int dialect) { m_dialect = dialect; }
     int sqlDialect() const { return m_dialect; }
     // Statement tracing (no parameter values and no passwords are written).
@@ -43,10 +46,10 @@ public:
     // Index of this connection in the program's connection flags.
     int tag = 0;
 
-    bool connected() const { return m_attachment != nullptr; }
+    bool connected() const { return static_cast<bool>(m_attachment); }
     void connect();
     void disconnect();
-    void ensureConnected() { if (!m_attachment) connect(); }
+    void ensureConnected() { if (!connected()) connect(); }
 
     // Creates the database file (UTF8, page size 8 KiB) and stays attached to it.
     void create();
@@ -79,7 +82,10 @@ private:
     QString m_name, m_user, m_password, m_role;
     int m_dialect = 3;
     bool m_trace = false;
-    Firebird::IAttachment* m_attachment = nullptr;
+    void attached(fb::Ref<Firebird::IAttachment> attachment);
+    void detached();
+
+    fb::Ref<Firebird::IAttachment> m_attachment;
     Transaction* m_default = nullptr;
     QList<Transaction*> m_transactions;
 };
@@ -96,7 +102,13 @@ public:
     void setWait(bool wait) { m_wait = wait; }
     void setReadOnly(bool ro) { m_readOnly = ro; }
 
-    bool inTransaction() const { return m_handle != nullptr; }
+    // How pending work ends when the transaction is ended without a word
+    // from the program: its database disconnects, or the transaction goes.
+    enum class DefaultAction { Rollback, Commit };
+    void setDefaultAction(DefaultAction a) { m_defaultAction = a; }
+    DefaultAction defaultAction() const { return m_defaultAction; }
+
+    bool inTransaction() const { return static_cast<bool>(m_handle); }
     void start();
     // A hard end closes the datasets that run on the transaction.
     void commit();
@@ -113,12 +125,15 @@ private:
     void registerQuery(Query* q) { m_queries.append(q); }
     void unregisterQuery(Query* q) { m_queries.removeAll(q); }
     void closeQueries();
+    // Ends the transaction by its default action and closes its datasets.
     void databaseGoingAway();
+    void endQuietly() noexcept;
 
     Database* m_db;
     bool m_wait = false;
     bool m_readOnly = false;
-    Firebird::ITransaction* m_handle = nullptr;
+    DefaultAction m_defaultAction = DefaultAction::Rollback;
+    fb::Ref<Firebird::ITransaction> m_handle;
     QList<Query*> m_queries;
 };
 

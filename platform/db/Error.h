@@ -8,8 +8,9 @@
 namespace db {
 
 // Every database failure. Carries what the server said: the SQL code, the
-// status codes of the status vector (the first is the one error handling
-// keys on, e.g. 335544345) and the message lines.
+// status codes of the status vector in the server's order (the first is
+// often a general one, such as the dynamic SQL error, with the cause after
+// it) and the message lines.
 class Error : public std::runtime_error {
 public:
     Error(int sqlCode, QList<qint64> codes, QStringList lines);

@@ -13,9 +13,18 @@ Field::Field(Query* owner, int index, QString name, FieldType type, int size, in
 {
 }
 
-QVariant Field::value() const { return m_index < 0 ? QVariant() : m_owner->currentValue(m_index); }
+namespace {
+const QVariant& fieldNullValue()
+{
+    static const QVariant null;
+    return null;
+}
+}  // namespace
+
+// Readers look at the value in place (the row store) instead of copying it.
+QVariant Field::value() const { return (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)); }
 QVariant Field::oldValue() const { return m_index < 0 ? QVariant() : m_owner->currentOldValue(m_index); }
-bool Field::isNull() const { return value().isNull(); }
+bool Field::isNull() const { return (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)).isNull(); }
 
 static QLocale numberLocale()
 {
@@ -43,13 +52,13 @@ QString Field::toText(const QVariant& v)
     }
 }
 
-QString Field::asString() const { return toText(value()); }
+QString Field::asString() const { return toText(m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)); }
 
 int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
 
 qint64 Field::asLargeInt() const
 {
-    const QVariant v = value();
+    const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::Double) return static_cast<qint64>(std::llround(v.toDouble()));
     if (v.typeId() == QMetaType::QString) return convert(v).toLongLong();
@@ -58,7 +67,7 @@ qint64 Field::asLargeInt() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.isNull()) return 0.0;
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -94,7 +103,7 @@ QDate Field::asDate() const { return asDateTime().date(); }
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     switch (v.typeId()) {
     case QMetaType::QDateTime: return v.toDateTime();
     case QMetaType::QDate: return v.toDate().startOfDay();
@@ -109,7 +118,7 @@ QDateTime Field::asDateTime() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toUpper();
         return t == "S" || t == "T" || t == "TRUE" || t == "1" || t == "Y";
@@ -119,7 +128,7 @@ bool Field::asBoolean() const
 
 QByteArray Field::asBytes() const
 {
-    const QVariant v = value();
+    const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
 }
 
@@ -220,7 +229,7 @@ static QString formatNumber(double d, const QString& fmt)
 QString Field::displayText() const
 {
     if (onGetText) return onGetText(*this, true);
-    const QVariant v = value();
+    const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.isNull()) return QString();
     if (!displayFormat.isEmpty()) {
         switch (m_type) {

@@ -4,6 +4,8 @@
 #include <QtCore/QVariant>
 #include <functional>
 
+#include "platform/db/Event.h"
+
 namespace db {
 
 class Query;
@@ -58,10 +60,10 @@ public:
     QString text() const;
     QString label() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
 
-    std::function<void(Field&)> onValidate;
-    std::function<void(Field&)> onChange;
-    std::function<QString(const Field&, bool display)> onGetText;
-    std::function<void(Field&, const QString&)> onSetText;
+    Event<void(Field&)> onValidate;
+    Event<void(Field&)> onChange;
+    Event<QString(const Field&, bool display)> onGetText;
+    Event<void(Field&, const QString&)> onSetText;
 
     // Converts a variant to this field's type; throws db::Error on a bad text.
     QVariant convert(const QVariant& v) const;

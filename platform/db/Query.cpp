@@ -237,8 +237,8 @@ bool Query::fetchMore()
         m_rows.emplace_back();
         Row& r = m_rows.back();
         r.values.reserve(width);
-        m_stmt->values(r.values);
-        r.values.resize(width);
+        m_stmt->appendRow(r.values);
+        r.values.resize(width);   // calculated fields
         if (onCalcFields) calculate(r);
     }
     if (m_cursorDone) m_stmt->closeCursor();
@@ -350,7 +350,8 @@ void Query::detachSource(DataSource* ds) { m_sources.removeAll(ds); }
 void Query::moveTo(int index)
 {
     if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
-    checkBrowseMode();
+    // Callers that fetch before moving (next, last) have posted already.
+    if (state() != State::Browse) checkBrowseMode();
     if (beforeScroll) beforeScroll(*this);
     m_current = index;
     notifyRecordChanged();

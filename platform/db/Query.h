@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/Event.h"
 #include "platform/db/Field.h"
 
 namespace db {
@@ -122,9 +123,9 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
 
-    std::function<void(Query&)> beforeOpen, afterOpen, beforeClose, afterClose;
-    std::function<void(Query&)> beforeScroll, afterScroll;
-    std::function<void(Query&)> onCalcFields;
+    Event<void(Query&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    Event<void(Query&)> beforeScroll, afterScroll;
+    Event<void(Query&)> onCalcFields;
 
     // Internal: data sources register themselves.
     void attachSource(DataSource* ds);

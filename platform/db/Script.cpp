@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/os/Log.h"
 
 namespace db {
 
@@ -72,6 +73,8 @@ void Script::run(const QString& text)
             try {
                 tr->rollback();
             } catch (...) {
+                // The statement's own error is the one to report.
+                os::logSwallowed("db::Script::run rollback");
             }
             throw Error(e.sqlCode(), e.codes(), QStringList(e.lines()) << QStringLiteral("Comando: %1").arg(stmt.left(200)));
         }

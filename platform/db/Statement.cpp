@@ -5,9 +5,12 @@
 #include <cstring>
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/FbApi.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
@@ -20,12 +23,6 @@ namespace {
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 const int kJulianIscEpoch = QDate(1858, 11, 17).toJulianDay();
-
-struct Status {
-    IStatus* st = master()->getStatus();
-    ThrowStatusWrapper w{st};
-    ~Status() { st->dispose(); }
-};
 
 ISC_DATE encodeDate(const QDate& d) { return static_cast<ISC_DATE>(d.toJulianDay() - kJulianIscEpoch); }
 QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(d + kJulianIscEpoch); }
@@ -135,54 +132,35 @@ Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames)
     m_inputs.resize(m_paramNames.size());
     IAttachment* att = db->attachment();
     if (db->trace()) qCInfo(lcSql).noquote() << "prepare" << m_text;
-    Status s;
-    try {
+    fb::call([&](ThrowStatusWrapper* w) {
         const QByteArray text = m_text.toUtf8();
-        m_stmt = att->prepare(&s.w, tr->handle(), 0, text.constData(), db->sqlDialect(),
-                              IStatement::PREPARE_PREFETCH_METADATA);
-        m_type = m_stmt->getType(&s.w);
-        m_inMeta = m_stmt->getInputMetadata(&s.w);
-        m_outMeta = m_stmt->getOutputMetadata(&s.w);
-        const unsigned count = m_outMeta->getCount(&s.w);
+        m_stmt.reset(att->prepare(w, tr->handle(), 0, text.constData(), db->sqlDialect(), IStatement::PREPARE_PREFETCH_METADATA));
+        m_type = m_stmt->getType(w);
+        m_inMeta.reset(m_stmt->getInputMetadata(w));
+        m_outMeta.reset(m_stmt->getOutputMetadata(w));
+        const unsigned count = m_outMeta->getCount(w);
         m_columns.resize(count);
         for (unsigned i = 0; i < count; ++i) {
             ColumnInfo& c = m_columns[i];
-            c.name = QString::fromUtf8(m_outMeta->getAlias(&s.w, i));
-            if (c.name.isEmpty()) c.name = QString::fromUtf8(m_outMeta->getField(&s.w, i));
-            c.sqlType = m_outMeta->getType(&s.w, i) & ~1u;
-            c.subType = m_outMeta->getSubType(&s.w, i);
-            c.scale = m_outMeta->getScale(&s.w, i);
-            c.length = m_outMeta->getLength(&s.w, i);
-            c.offset = m_outMeta->getOffset(&s.w, i);
-            c.nullOffset = m_outMeta->getNullOffset(&s.w, i);
-            c.charSet = m_outMeta->getCharSet(&s.w, i);
+            c.name = QString::fromUtf8(m_outMeta->getAlias(w, i));
+            if (c.name.isEmpty()) c.name = QString::fromUtf8(m_outMeta->getField(w, i));
+            c.sqlType = m_outMeta->getType(w, i) & ~1u;
+            c.subType = m_outMeta->getSubType(w, i);
+            c.scale = m_outMeta->getScale(w, i);
+            c.length = m_outMeta->getLength(w, i);
+            c.offset = m_outMeta->getOffset(w, i);
+            c.nullOffset = m_outMeta->getNullOffset(w, i);
+            c.charSet = m_outMeta->getCharSet(w, i);
             c.type = typeOf(c.sqlType, c.subType, c.scale);
         }
-        m_outBuf.assign(m_outMeta->getMessageLength(&s.w), 0);
-    } catch (const FbException& e) {
-        if (m_stmt) { m_stmt->release(); m_stmt = nullptr; }
-        if (m_inMeta) { m_inMeta->release(); m_inMeta = nullptr; }
-        if (m_outMeta) { m_outMeta->release(); m_outMeta = nullptr; }
-        raise(e.getStatus());
-    }
+        m_outBuf.assign(m_outMeta->getMessageLength(w), 0);
+    });
 }
 
 Statement::~Statement()
 {
-    Status s;
-    try {
-        if (m_cursor) m_cursor->close(&s.w);
-    } catch (const FbException&) {
-        m_cursor->release();
-    }
-    m_cursor = nullptr;
-    try {
-        if (m_stmt) m_stmt->free(&s.w);
-    } catch (const FbException&) {
-        m_stmt->release();
-    }
-    if (m_inMeta) m_inMeta->release();
-    if (m_outMeta) m_outMeta->release();
+    closeCursor();
+    fb::endQuietly(m_stmt, [](IStatement* st, ThrowStatusWrapper* w) { st->free(w); });
 }
 
 void Statement::setParam(int i, const QVariant& v) { m_inputs[static_cast<size_t>(i)] = v; }
@@ -194,42 +172,28 @@ bool Statement::returnsRows() const
 
 int Statement::affectedRows() const
 {
-    Status s;
-    try {
-        return static_cast<int>(m_stmt->getAffectedRecords(&s.w));
-    } catch (const FbException& e) {
-        raise(e.getStatus());
-    }
+    return fb::call([&](ThrowStatusWrapper* w) { return static_cast<int>(m_stmt->getAffectedRecords(w)); });
 }
 
 void Statement::closeCursor()
 {
-    if (!m_cursor) return;
-    Status s;
-    try {
-        m_cursor->close(&s.w);
-    } catch (const FbException&) {
-        m_cursor->release();
-    }
-    m_cursor = nullptr;
+    fb::endQuietly(m_cursor, [](IResultSet* rs, ThrowStatusWrapper* w) { rs->close(w); });
 }
 
 void Statement::execute()
 {
     closeCursor();
     m_singletonPending = false;
-    Status s;
-    IMessageMetadata* inMeta = nullptr;
-    IMetadataBuilder* builder = nullptr;
-    try {
-        const unsigned count = m_inMeta->getCount(&s.w);
+    fb::call([&](ThrowStatusWrapper* w) {
+        fb::Ref<IMessageMetadata> inMeta;
+        const unsigned count = m_inMeta->getCount(w);
         std::vector<unsigned char> inBuf;
         std::vector<QByteArray> bytes(count);
         if (count) {
-            builder = m_inMeta->getBuilder(&s.w);
+            fb::Ref<IMetadataBuilder> builder(m_inMeta->getBuilder(w));
             for (unsigned i = 0; i < count; ++i) {
                 const QVariant& v = m_inputs[i];
-                const unsigned described = m_inMeta->getType(&s.w, i) & ~1u;
+                const unsigned described = m_inMeta->getType(w, i) & ~1u;
                 if (v.isNull() || !v.isValid()) continue;   // keep the described type
                 if (described == SQL_BLOB) {
                     bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
@@ -247,54 +211,52 @@ void Statement::execute()
                 case QMetaType::UShort:
                 case QMetaType::Long:
                 case QMetaType::ULong:
-                    builder->setType(&s.w, i, SQL_INT64 + 1);
-                    builder->setLength(&s.w, i, sizeof(ISC_INT64));
-                    builder->setScale(&s.w, i, 0);
+                    builder->setType(w, i, SQL_INT64 + 1);
+                    builder->setLength(w, i, sizeof(ISC_INT64));
+                    builder->setScale(w, i, 0);
                     break;
                 case QMetaType::Double:
                 case QMetaType::Float:
-                    builder->setType(&s.w, i, SQL_DOUBLE + 1);
-                    builder->setLength(&s.w, i, sizeof(double));
-                    builder->setScale(&s.w, i, 0);
+                    builder->setType(w, i, SQL_DOUBLE + 1);
+                    builder->setLength(w, i, sizeof(double));
+                    builder->setScale(w, i, 0);
                     break;
                 case QMetaType::QDate:
-                    builder->setType(&s.w, i, SQL_TYPE_DATE + 1);
-                    builder->setLength(&s.w, i, sizeof(ISC_DATE));
+                    builder->setType(w, i, SQL_TYPE_DATE + 1);
+                    builder->setLength(w, i, sizeof(ISC_DATE));
                     break;
                 case QMetaType::QTime:
-                    builder->setType(&s.w, i, SQL_TYPE_TIME + 1);
-                    builder->setLength(&s.w, i, sizeof(ISC_TIME));
+                    builder->setType(w, i, SQL_TYPE_TIME + 1);
+                    builder->setLength(w, i, sizeof(ISC_TIME));
                     break;
                 case QMetaType::QDateTime:
-                    builder->setType(&s.w, i, SQL_TIMESTAMP + 1);
-                    builder->setLength(&s.w, i, sizeof(ISC_TIMESTAMP));
+                    builder->setType(w, i, SQL_TIMESTAMP + 1);
+                    builder->setLength(w, i, sizeof(ISC_TIMESTAMP));
                     break;
                 case QMetaType::QByteArray:
                     bytes[i] = v.toByteArray();
-                    builder->setType(&s.w, i, SQL_VARYING + 1);
-                    builder->setCharSet(&s.w, i, kCharsetOctets);
-                    builder->setLength(&s.w, i, std::max<unsigned>(1, static_cast<unsigned>(bytes[i].size())));
+                    builder->setType(w, i, SQL_VARYING + 1);
+                    builder->setCharSet(w, i, kCharsetOctets);
+                    builder->setLength(w, i, std::max<unsigned>(1, static_cast<unsigned>(bytes[i].size())));
                     break;
                 default:
                     bytes[i] = v.toString().toUtf8();
-                    builder->setType(&s.w, i, SQL_VARYING + 1);
-                    builder->setCharSet(&s.w, i, kCharsetUtf8);
-                    builder->setLength(&s.w, i, std::max<unsigned>(1, static_cast<unsigned>(bytes[i].size())));
+                    builder->setType(w, i, SQL_VARYING + 1);
+                    builder->setCharSet(w, i, kCharsetUtf8);
+                    builder->setLength(w, i, std::max<unsigned>(1, static_cast<unsigned>(bytes[i].size())));
                     break;
                 }
             }
-            inMeta = builder->getMetadata(&s.w);
-            builder->release();
-            builder = nullptr;
-            inBuf.assign(inMeta->getMessageLength(&s.w), 0);
+            inMeta.reset(builder->getMetadata(w));
+            inBuf.assign(inMeta->getMessageLength(w), 0);
             IAttachment* att = m_db->attachment();
             for (unsigned i = 0; i < count; ++i) {
-                unsigned char* p = inBuf.data() + inMeta->getOffset(&s.w, i);
-                auto* nullFlag = reinterpret_cast<short*>(inBuf.data() + inMeta->getNullOffset(&s.w, i));
+                unsigned char* p = inBuf.data() + inMeta->getOffset(w, i);
+                auto* nullFlag = reinterpret_cast<short*>(inBuf.data() + inMeta->getNullOffset(w, i));
                 const QVariant& v = m_inputs[i];
                 if (v.isNull() || !v.isValid()) { *nullFlag = -1; continue; }
                 *nullFlag = 0;
-                const unsigned type = inMeta->getType(&s.w, i) & ~1u;
+                const unsigned type = inMeta->getType(w, i) & ~1u;
                 switch (type) {
                 case SQL_INT64: { const ISC_INT64 x = v.toLongLong(); std::memcpy(p, &x, sizeof x); break; }
                 case SQL_DOUBLE: { const double x = v.toDouble(); std::memcpy(p, &x, sizeof x); break; }
@@ -319,13 +281,14 @@ void Statement::execute()
                 }
                 case SQL_BLOB: {
                     ISC_QUAD id{};
-                    IBlob* blob = att->createBlob(&s.w, m_tr->handle(), &id, 0, nullptr);
+                    fb::Ref<IBlob> blob(att->createBlob(w, m_tr->handle(), &id, 0, nullptr));
                     const QByteArray& b = bytes[i];
                     for (qsizetype off = 0; off < b.size(); off += 32000) {
                         const auto chunk = static_cast<unsigned>(std::min<qsizetype>(32000, b.size() - off));
-                        blob->putSegment(&s.w, chunk, b.constData() + off);
+                        blob->putSegment(w, chunk, b.constData() + off);
                     }
-                    blob->close(&s.w);
+                    blob->close(w);
+                    (void)blob.take();   // closing gave the reference up
                     std::memcpy(p, &id, sizeof id);
                     break;
                 }
@@ -336,19 +299,14 @@ void Statement::execute()
         if (m_db->trace()) qCInfo(lcSql).noquote() << "execute" << m_text;
         ITransaction* tra = m_tr->handle();
         if (returnsRows()) {
-            m_cursor = m_stmt->openCursor(&s.w, tra, inMeta, inMeta ? inBuf.data() : nullptr, m_outMeta, 0);
+            m_cursor.reset(m_stmt->openCursor(w, tra, inMeta.get(), inMeta ? inBuf.data() : nullptr, m_outMeta.get(), 0));
         } else {
             const bool out = !m_columns.empty();
-            m_stmt->execute(&s.w, tra, inMeta, inMeta ? inBuf.data() : nullptr, out ? m_outMeta : nullptr,
+            m_stmt->execute(w, tra, inMeta.get(), inMeta ? inBuf.data() : nullptr, out ? m_outMeta.get() : nullptr,
                             out ? m_outBuf.data() : nullptr);
             m_singletonPending = out;
         }
-        if (inMeta) inMeta->release();
-    } catch (const FbException& e) {
-        if (builder) builder->release();
-        if (inMeta) inMeta->release();
-        raise(e.getStatus());
-    }
+    });
 }
 
 bool Statement::fetch()
@@ -358,110 +316,144 @@ bool Statement::fetch()
         return true;
     }
     if (!m_cursor) return false;
-    Status s;
+    // One status for every fetch of the statement: a fresh one per row costs
+    // an allocation on the hot path of reading.
     try {
-        if (m_cursor->fetchNext(&s.w, m_outBuf.data()) == IStatus::RESULT_OK) return true;
-        closeCursor();
-        return false;
+        if (m_cursor->fetchNext(m_fetchStatus.get(), m_outBuf.data()) == IStatus::RESULT_OK) return true;
     } catch (const FbException& e) {
         raise(e.getStatus());
     }
+    closeCursor();
+    return false;
 }
 
-QVariant Statement::value(int column) const { return decode(m_columns[static_cast<size_t>(column)]); }
-
-void Statement::values(std::vector<QVariant>& out) const
+QVariant Statement::value(int column) const
 {
-    out.resize(m_columns.size());
-    for (size_t i = 0; i < m_columns.size(); ++i) out[i] = decode(m_columns[i]);
+    QVariant v;
+    decodeColumn(m_columns[static_cast<size_t>(column)], [&v](auto&&... x) { v = QVariant(std::forward<decltype(x)>(x)...); });
+    return v;
 }
 
-QVariant Statement::decode(const ColumnInfo& c) const
+void Statement::appendRow(std::vector<QVariant>& row) const
+{
+    for (const ColumnInfo& c : m_columns)
+        decodeColumn(c, [&row](auto&&... x) { row.emplace_back(std::forward<decltype(x)>(x)...); });
+}
+
+// Each value is built once, where put(...) constructs it: in place at the
+// end of a row of the row store, or into one variant.
+template <class Put>
+void Statement::decodeColumn(const ColumnInfo& c, Put&& put) const
 {
     const unsigned char* p = m_outBuf.data() + c.offset;
-    if (*reinterpret_cast<const short*>(m_outBuf.data() + c.nullOffset)) return QVariant();
+    short null;
+    std::memcpy(&null, m_outBuf.data() + c.nullOffset, sizeof null);
+    if (null) {
+        put();
+        return;
+    }
     switch (c.sqlType) {
     case SQL_VARYING: {
         unsigned short len;
         std::memcpy(&len, p, sizeof len);
         const char* s = reinterpret_cast<const char*>(p + sizeof len);
-        if (c.charSet == kCharsetOctets) return QByteArray(s, len);
-        return QString::fromUtf8(s, len);
+        if (c.charSet == kCharsetOctets) put(QByteArray(s, len));
+        else put(QString::fromUtf8(s, len));
+        return;
     }
     case SQL_TEXT: {
         const char* s = reinterpret_cast<const char*>(p);
-        if (c.charSet == kCharsetOctets) return QByteArray(s, static_cast<qsizetype>(c.length));
+        if (c.charSet == kCharsetOctets) {
+            put(QByteArray(s, static_cast<qsizetype>(c.length)));
+            return;
+        }
         qsizetype len = c.length;
         while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\0')) --len;
-        return QString::fromUtf8(s, len);
+        put(QString::fromUtf8(s, len));
+        return;
     }
     case SQL_SHORT: {
         short v;
         std::memcpy(&v, p, sizeof v);
-        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(static_cast<int>(v));
+        if (c.scale < 0) put(scaled(v, c.scale));
+        else put(static_cast<int>(v));
+        return;
     }
     case SQL_LONG: {
         ISC_LONG v;
         std::memcpy(&v, p, sizeof v);
-        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(static_cast<int>(v));
+        if (c.scale < 0) put(scaled(v, c.scale));
+        else put(static_cast<int>(v));
+        return;
     }
     case SQL_INT64: {
         ISC_INT64 v;
         std::memcpy(&v, p, sizeof v);
-        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(static_cast<qlonglong>(v));
+        if (c.scale < 0) put(scaled(v, c.scale));
+        else put(static_cast<qlonglong>(v));
+        return;
     }
     case SQL_FLOAT: {
         float v;
         std::memcpy(&v, p, sizeof v);
-        return static_cast<double>(v);
+        put(static_cast<double>(v));
+        return;
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
         double v;
         std::memcpy(&v, p, sizeof v);
-        return v;
+        put(v);
+        return;
     }
     case SQL_TYPE_DATE: {
         ISC_DATE d;
         std::memcpy(&d, p, sizeof d);
-        return decodeDate(d);
+        put(decodeDate(d));
+        return;
     }
     case SQL_TYPE_TIME: {
         ISC_TIME t;
         std::memcpy(&t, p, sizeof t);
-        return decodeTime(t);
+        put(decodeTime(t));
+        return;
     }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, p, sizeof ts);
-        return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+        put(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+        return;
     }
-    case SQL_BOOLEAN: return *p != 0;
+    case SQL_BOOLEAN: put(*p != 0); return;
     case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, p, sizeof id);
-        Status s;
+        QByteArray data = readBlob(p);
+        if (c.subType == 1) put(QString::fromUtf8(data));
+        else put(std::move(data));
+        return;
+    }
+    default: put(); return;
+    }
+}
+
+QByteArray Statement::readBlob(const unsigned char* idBytes) const
+{
+    ISC_QUAD id;
+    std::memcpy(&id, idBytes, sizeof id);
+    IAttachment* att = m_db->attachment();
+    ITransaction* tra = m_tr->handle();
+    return fb::call([&](ThrowStatusWrapper* w) {
         QByteArray data;
-        IBlob* blob = nullptr;
-        try {
-            blob = m_db->attachment()->openBlob(&s.w, m_tr->handle(), &id, 0, nullptr);
-            char buf[32768];
-            for (;;) {
-                unsigned got = 0;
-                const int r = blob->getSegment(&s.w, sizeof buf, buf, &got);
-                if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT) break;
-                data.append(buf, got);
-            }
-            blob->close(&s.w);
-        } catch (const FbException& e) {
-            if (blob) blob->release();
-            raise(e.getStatus());
+        fb::Ref<IBlob> blob(att->openBlob(w, tra, &id, 0, nullptr));
+        char buf[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(w, sizeof buf, buf, &got);
+            if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT) break;
+            data.append(buf, got);
         }
-        if (c.subType == 1) return QString::fromUtf8(data);
+        fb::end(blob, [](IBlob* b, ThrowStatusWrapper* sw) { b->close(sw); });
         return data;
-    }
-    default: return QVariant();
-    }
+    });
 }
 
 }  // namespace db

@@ -5,22 +5,13 @@
 #include <QtCore/QVariant>
 #include <vector>
 
+#include "platform/db/FbApi.h"
 #include "platform/db/Field.h"
-
-namespace Firebird {
-class IStatement;
-class IResultSet;
-class IMessageMetadata;
-class IStatus;
-}
 
 namespace db {
 
 class Database;
 class Transaction;
-
-// Turns a failed status into db::Error.
-[[noreturn]] void raise(Firebird::IStatus* status);
 
 // Replaces :NAME parameters by '?' outside literals, quoted names and comments.
 QString parseParams(const QString& sql, QStringList* names);
@@ -56,23 +47,26 @@ public:
     bool fetch();
     void closeCursor();
     QVariant value(int column) const;
-    void values(std::vector<QVariant>& out) const;
+    // Appends the current row's values to `row`, each built in place.
+    void appendRow(std::vector<QVariant>& row) const;
     int affectedRows() const;
     const QString& text() const { return m_text; }
 
 private:
-    QVariant decode(const ColumnInfo& c) const;
-    void buildInput();
+    template <class Put>
+    void decodeColumn(const ColumnInfo& c, Put&& put) const;
+    QByteArray readBlob(const unsigned char* id) const;
 
     Database* m_db;
     Transaction* m_tr;
     QString m_text;
     QStringList m_paramNames;
     std::vector<QVariant> m_inputs;
-    Firebird::IStatement* m_stmt = nullptr;
-    Firebird::IResultSet* m_cursor = nullptr;
-    Firebird::IMessageMetadata* m_outMeta = nullptr;
-    Firebird::IMessageMetadata* m_inMeta = nullptr;
+    mutable fb::Status m_fetchStatus;
+    fb::Ref<Firebird::IStatement> m_stmt;
+    fb::Ref<Firebird::IResultSet> m_cursor;
+    fb::Ref<Firebird::IMessageMetadata> m_outMeta;
+    fb::Ref<Firebird::IMessageMetadata> m_inMeta;
     std::vector<ColumnInfo> m_columns;
     std::vector<unsigned char> m_outBuf;
     unsigned m_type = 0;

@@ -1,6 +1,10 @@
 #include "platform/ui/ErrorHandler.h"
 
+#include <exception>
+#include <functional>
+
 #include "platform/db/Error.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 
 namespace ui {
@@ -37,6 +41,7 @@ void defaultExceptionHandler(std::exception_ptr e)
     } catch (const std::exception& err) {
         warning(QString::fromUtf8(err.what()));
     } catch (...) {
+        os::logSwallowed("ui::defaultExceptionHandler");
         warning(QStringLiteral("Erro desconhecido."));
     }
 }
@@ -50,6 +55,7 @@ void handleException(std::exception_ptr e)
     } catch (const db::Abort&) {
         return;
     } catch (...) {
+        // Anything else is handled below.
     }
     // The handler itself must not let anything escape either: it runs inside
     // the event loop too.
@@ -63,6 +69,7 @@ void handleException(std::exception_ptr e)
         try {
             defaultExceptionHandler(std::current_exception());
         } catch (...) {
+            os::logSwallowed("ui::handleException");
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -237,6 +238,102 @@ TEST_F(DbTest, EditingRunsRulesAndWritesThroughItsStatements)
     EXPECT_EQ(ds.recordCount(), 1);
     check.open();
     EXPECT_TRUE(check.isEmpty());
+}
+
+// A rule hung later cannot replace an earlier one by assignment: it is
+// refused, and chain() adds to the event instead.
+TEST_F(DbTest, EventsRefuseASecondHandlerAndChainAddsToThem)
+{
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME, SEXO FROM PAC");
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME, SEXO) VALUES (:CODIGO, :NOME, :SEXO)");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+    QStringList events;
+    ds.beforePost = [&](DataSet&) { events << "first"; };
+    EXPECT_THROW(ds.beforePost = [&](DataSet&) { events << "replaced"; }, std::logic_error);
+    chain(ds.beforePost, [&](DataSet&) { events << "second"; });
+
+    Field* sexo = ds.addField("SEXO");
+    sexo->onValidate = [](Field& f) {
+        if (f.asString() != "M" && f.asString() != "F") db::abort();
+    };
+    EXPECT_THROW(sexo->onValidate = [](Field&) {}, std::logic_error);
+    chain(sexo->onValidate, [&](Field& f) { events << "validated " + f.asString(); });
+    sexo->onGetText = [](const Field& f, bool) { return f.asString().toLower(); };
+    chain(sexo->onGetText, [](const Field& f, bool) { return "[" + f.asString() + "]"; });
+
+    ds.open();
+    ds.append();
+    ds.fieldByName("CODIGO")->setValue(50);
+    ds.fieldByName("NOME")->setValue("Eva");
+    EXPECT_THROW(sexo->setValue("X"), Abort);   // the first rule still stands, the added one never ran
+    sexo->setValue("F");
+    EXPECT_EQ(sexo->displayText(), "[F]");
+    ds.post();
+    EXPECT_EQ(events, QStringList({"validated F", "first", "second"}));
+
+    // Clearing is explicit; an empty event then takes a handler again.
+    ds.beforePost = nullptr;
+    EXPECT_FALSE(ds.beforePost);
+    ds.beforePost = [&](DataSet&) { events << "new"; };
+    ds.afterPost = ds.afterDelete = [&](DataSet&) { events << "after"; };
+    EXPECT_THROW(ds.afterPost = ds.beforePost, std::logic_error);
+    chain(ds.afterCancel, [&](DataSet&) { events << "cancelled"; });   // chaining onto an empty event sets it
+    events.clear();
+    ds.edit();
+    ds.fieldByName("NOME")->setValue("Eva Maria");
+    ds.post();
+    ds.edit();
+    ds.cancel();
+    EXPECT_EQ(events, QStringList({"new", "after", "cancelled"}));
+}
+
+// A transaction whose default action is commit keeps pending work when its
+// database disconnects or when it goes; the ordinary one rolls it back.
+TEST_F(DbTest, DefaultActionDecidesPendingWorkAtDisconnect)
+{
+    d->defaultTransaction()->commit();
+    const auto stored = [this](int codigo) {
+        Database other;
+        other.setDatabaseName(d->databaseName());
+        other.setUserName("SYSDBA");
+        Query q(&other, other.defaultTransaction());
+        q.setSql("SELECT COUNT(*) FROM PAC WHERE CODIGO = :C");
+        q.setParam("C", codigo);
+        q.open();
+        return q.field(0)->asInteger() == 1;
+    };
+    const auto insert = [this](Transaction* t, int codigo) {
+        Query q(d.get(), t);
+        q.setSql("INSERT INTO PAC (CODIGO, NOME) VALUES (:C, 'pendente')");
+        q.setParam("C", codigo);
+        q.execSQL();
+    };
+
+    insert(d->defaultTransaction(), 61);
+    d->disconnect();
+    EXPECT_FALSE(stored(61));
+
+    d->defaultTransaction()->setDefaultAction(Transaction::DefaultAction::Commit);
+    insert(d->defaultTransaction(), 62);
+    Query open(d.get(), d->defaultTransaction());
+    open.setSql("SELECT CODIGO FROM PAC");
+    open.open();
+    d->disconnect();
+    EXPECT_FALSE(open.active());
+    EXPECT_TRUE(stored(62));
+
+    {
+        Transaction own(d.get());
+        own.setDefaultAction(Transaction::DefaultAction::Commit);
+        insert(&own, 63);
+    }
+    {
+        Transaction own(d.get());
+        insert(&own, 64);
+    }
+    EXPECT_TRUE(stored(63));
+    EXPECT_FALSE(stored(64));
 }
 
 TEST_F(DbTest, RequiredFieldAndFailedPostKeepTheEdit)

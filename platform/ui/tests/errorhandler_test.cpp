@@ -2,7 +2,10 @@
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
+#include <new>
+#include <optional>
 
 #include "platform/db/Error.h"
 #include "platform/ui/ErrorHandler.h"
@@ -123,3 +126,35 @@ TEST_F(ErrorHandling, AFailingHandlerFallsBackToTheDefaultMessage)
     QObject::connect(&button, &QPushButton::clicked, &button, guarded([] { throwIt(Throw::DbError); }));
     button.click();
 }
+
+namespace {
+
+QStringList* g_errorHandlerLog = nullptr;
+void errorHandlerCapture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (g_errorHandlerLog && QLatin1String(ctx.category) == QLatin1String("tav"))
+        g_errorHandlerLog->append(QString::number(type) + ' ' + msg);
+}
+
+// A message box that cannot be shown (memory exhausted) leaves the handler
+// with nothing to show it on; what it keeps is logged as critical, not lost.
+TEST(ErrorHandlerLog, WhatTheHandlerCannotShowIsLogged)
+{
+    struct NoMemory : Responder {
+        Answer message(MsgKind, const QString&, Buttons, const QString&) override { throw std::bad_alloc(); }
+        std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
+    } noMemory;
+    Responder* previous = responder();
+    setResponder(&noMemory);
+    QStringList log;
+    g_errorHandlerLog = &log;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(errorHandlerCapture);
+    handleException(std::make_exception_ptr(std::runtime_error("Falha ao ler o arquivo")));
+    qInstallMessageHandler(previousHandler);
+    g_errorHandlerLog = nullptr;
+    setResponder(previous);
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(log[0], QString::number(QtCriticalMsg) + " ui::handleException: out of memory");
+}
+
+}  // namespace
