@@ -1,13 +1,13 @@
 #include "platform/db/Database.h"
 
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QRegularExpression>
 #include <exception>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
 #include "platform/db/Error.h"
 #include "platform/db/FbApi.h"
+#include "platform/db/Identifier.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/os/Log.h"
@@ -140,15 +140,9 @@ Transaction* Database::defaultTransaction()
 void Database::registerTransaction(Transaction* t) { m_transactions.append(t); }
 void Database::unregisterTransaction(Transaction* t) { m_transactions.removeAll(t); }
 
-static void checkIdentifier(const QString& name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!re.match(name).hasMatch()) throw Error(QStringLiteral("Nome de gerador inválido: %1").arg(name));
-}
-
 qint64 Database::nextValue(const QString& generator, int increment)
 {
-    checkIdentifier(generator);
+    checkGeneratorName(generator);
     Query q(this, defaultTransaction());
     q.setSql(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generator).arg(increment));
     q.open();
