@@ -70,6 +70,7 @@ public:
     void CPS2QUANTIDADEValidate(db::Field& campo);
     void CPS2DATAValidate(db::Field& campo);
     void CPS2HORAValidate(db::Field& campo);
+    void CPS2ESPECIALIDADEValidate(db::Field& campo);
     // Dataset events of CPS2.
     void CPS2BeforeEdit(db::DataSet& ds);
     void CPS2AfterInsert(db::DataSet& ds);

@@ -67,6 +67,7 @@ void TPrecoProcedimento::instala()
     campo("QUANTIDADE")->onValidate = [this](db::Field& f) { CPS2QUANTIDADEValidate(f); };
     campo("DATA")->onValidate = [this](db::Field& f) { CPS2DATAValidate(f); };
     campo("HORA")->onValidate = [this](db::Field& f) { CPS2HORAValidate(f); };
+    campo("ESPECIALIDADE")->onValidate = [this](db::Field& f) { CPS2ESPECIALIDADEValidate(f); };
     // A route outside the table would price the item at zero.
     campo("VIA")->onValidate = [](db::Field& f) {
         if (!core::PercentualVia(f.asString(), false, false))
@@ -415,6 +416,29 @@ void TPrecoProcedimento::CPS2HORAValidate(db::Field& campo)
     if (dia.isValid() && fat.isValid() && horaAtend.isValid() && dia.date() == fat.date() &&
         horaAtend.time() > campo.asDateTime().time())
         rc2Recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
+}
+
+void TPrecoProcedimento::CPS2ESPECIALIDADEValidate(db::Field& campo)
+{
+    const QString especialidade = campo.asString().trimmed();
+    if (especialidade.isEmpty()) return;
+    localizaConvenio();
+    if (rc2Tx(d.Convenio, "TRAVAESP") != QLatin1String("S")) {
+        ComandoPreparado& existe = cmd(QStringLiteral("SELECT FIRST 1 CODESP FROM ESPECIALIDADE WHERE CODESP = :ESP"));
+        if (!existe.abre({{"ESP", especialidade}}))
+            rc2Recusa(ui::MsgKind::Warning, QStringLiteral("Especialidade não Cadastrada\rDúvidas! Consulte o faturamento"));
+        return;
+    }
+    ComandoPreparado& liberada = cmd(QStringLiteral(
+        "SELECT FIRST 1 CODIGOAMB FROM ESPECCONVENIO WHERE CONVENIO = :CONVENIO AND ESPECIALIDADE = :ESP"));
+    if (!liberada.abre({{"CONVENIO", rc2Int(d.Convenio, "CONVENIO")}, {"ESP", especialidade}}))
+        rc2Recusa(ui::MsgKind::Warning,
+                  QStringLiteral("Especialidade não liberada para esse convenio.\rDúvidas! Consulte o faturamento"));
+    // The specialities a professional holds are the rows of DEFPROF1.
+    ComandoPreparado& doProfissional = cmd(QStringLiteral(
+        "SELECT FIRST 1 ESPECIALIDADE FROM DEFPROF1 WHERE A_MEDICOS = :MEDICO AND ESPECIALIDADE = :ESP"));
+    if (!doProfissional.abre({{"MEDICO", rc2Int(d.CPS2, "A_MEDICOS")}, {"ESP", especialidade}}))
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Especialidade não Cadatrada"));
 }
 
 void TPrecoProcedimento::CPS2GLOSAValidate(db::Field& campo)

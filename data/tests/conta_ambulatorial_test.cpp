@@ -264,6 +264,32 @@ TEST_F(ContaAmbulatorial, QuantityDenialAndPublicSystemFields)
     dados->CPS2->cancel();
 }
 
+TEST_F(ContaAmbulatorial, SpecialityMustBeRegisteredAndReleasedForTheInsurer)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CARDIOLOGIA', '10')");
+    abreAtendimento();
+    lancaItem("31000010");
+    db::Field* esp = dados->CPS2->fieldByName("ESPECIALIDADE");
+    msgs.expect(ui::MsgKind::Warning, "Especialidade não Cadastrada");
+    EXPECT_THROW(esp->setValue("99"), db::Abort);
+    esp->setValue("10");
+    dados->CPS2->cancel();
+
+    executa("UPDATE CONVENIO SET TRAVAESP = 'S' WHERE CONVENIO = 10");
+    dados->Convenio->close();
+    lancaItem("31000010");
+    msgs.expect(ui::MsgKind::Warning, "Especialidade não liberada para esse convenio.");
+    EXPECT_THROW(esp->setValue("10"), db::Abort);
+    executa("INSERT INTO ESPECCONVENIO (CONVENIO, ESPECIALIDADE) VALUES (10, '10')");
+    msgs.expect(ui::MsgKind::Error, "Especialidade não Cadatrada");
+    EXPECT_THROW(esp->setValue("10"), db::Abort);
+    executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (1, 1, '10')");
+    esp->setValue("10");
+    EXPECT_EQ(s(campoItem("ESPECIALIDADE")), "10");
+    dados->CPS2->cancel();
+}
+
 TEST_F(ContaAmbulatorial, MonthlyLimitCountsTheSameMonthOfTheSameYear)
 {
     ScriptedMessages msgs;
