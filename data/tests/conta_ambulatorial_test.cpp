@@ -153,6 +153,33 @@ TEST_F(ContaAmbulatorial, PlanPercentageAndInsurerInflationKeepTheFilm)
     EXPECT_DOUBLE_EQ(preco("99000001"), 55.00);   // a special price takes no inflation
 }
 
+TEST_F(ContaAmbulatorial, OlderFormulasApplyTheirFactorByProductAndCode)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('19000001', 1, 'H', 10, 2, 'S', 'X')");
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('00010014', 1, 'H', 1, 0, 'S', 'C')");
+    executa("UPDATE CONVENIO SET FORMULA = 1 WHERE CONVENIO = 10");
+    const struct {
+        const char* produto;
+        const char* codigo;
+        double esperado;
+    } casos[] = {
+        {"999", "19000001", 6.44},    // (10 + 2) x 1.07407 x 0.50
+        {"101", "19000001", 6.00},    // a product that keeps factor 1
+        {"999", "00010014", 82.58},   // consultation 80 x 1.0322
+        {"999", "31000010", 6.44},
+    };
+    for (const auto& c : casos) {
+        executa("UPDATE CPS1 SET PRODUTO = :P0", {c.produto});
+        EXPECT_DOUBLE_EQ(preco(c.codigo), c.esperado) << c.produto << " " << c.codigo;
+    }
+    executa("UPDATE CONVENIO SET FORMULA = 8 WHERE CONVENIO = 10");
+    dados->Convenio->close();   // the insurer window reopens it after a change
+    executa("UPDATE CPS1 SET PRODUTO = '5'");
+    EXPECT_DOUBLE_EQ(preco("19000001"), 6.43);   // (10 + 2) x 1.0714 x 0.50
+    EXPECT_DOUBLE_EQ(preco("00010014"), 95.24);  // 80 x 1.1905
+}
+
 TEST_F(ContaAmbulatorial, RefusalsOfTheCodeRule)
 {
     ScriptedMessages msgs;
