@@ -152,10 +152,20 @@ int TPrecoProcedimento::usuario() const { return d.Vendedor && d.Vendedor->activ
 
 void TPrecoProcedimento::localizaConvenio()
 {
-    // The insurer is read once and then kept positioned: reopening the whole
-    // insurer list for every item would parse its select again each time.
+    // The insurer list is read again when another attendance is priced, and
+    // at least every half minute, so that a change made elsewhere (a lock
+    // date, a price column) reaches the account; it is not reopened for each
+    // item, which would parse its select again every time.
     const int convenio = ppInt(d.CPS1, "CONVENIO");
-    if (!d.Convenio->active()) d.Convenio->open();
+    const double atendimento = ppNum(d.CPS1, "CODIGOCPS");
+    if (d.Convenio->active() && (atendimento != m_atendimentoLido || !m_convenioLido.isValid() ||
+                                 m_convenioLido.elapsed() > 30000))
+        d.Convenio->close();
+    if (!d.Convenio->active()) {
+        d.Convenio->open();
+        m_convenioLido.start();
+        m_atendimentoLido = atendimento;
+    }
     if (ppInt(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 

@@ -4,6 +4,7 @@
 // CBHPM values, the code rule that validates, completes and prices an item,
 // the denial and public-system field rules and the item's own dataset rules.
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
@@ -120,6 +121,9 @@ private:
     // The service row that prices the item being validated.
     QVariantMap m_servicoAtual;
     std::map<QString, std::unique_ptr<ComandoPreparado>> m_comandos;
+    // When and for which attendance the insurer list was last read.
+    QElapsedTimer m_convenioLido;
+    double m_atendimentoLido = 0;
 };
 
 // The shared data module's pricing of the account items.
