@@ -7,6 +7,8 @@
 
 #include "data/Arquivos.h"
 #include "data/Catalogo.h"
+#include "data/PrecoProcedimento.h"
+#include "data/RegrasCPS1.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -1340,6 +1342,10 @@ void TDados::ligaManipuladores()
     const auto cps6 = [this](db::DataSet& ds) { CPS6AfterPost(ds); };
     for (db::DataSet* ds : {CPS6, BrasIndice}) ds->afterPost = ds->afterDelete = cps6;
     ServidorEmail->afterPost = cps6;
+
+    // The rules of the attendance header and of its account items.
+    (new TRegrasCPS1(*this))->instala();
+    (new TPrecoProcedimento(*this))->instala();
 }
 
 void TDados::CPS2AfterDelete(db::DataSet&)

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -129,6 +130,14 @@ TEST_F(Catalogo, EditableDatasetsStoreChangeAndDeleteRowsThroughTheirStatements)
         SCOPED_TRACE(s(ds->objectName()));
         ds->afterPost = nullptr;
         ds->afterDelete = nullptr;
+        // The rules hung on a dataset are tested where they are written;
+        // here only its statements count.
+        ds->beforeInsert = ds->afterInsert = ds->beforeEdit = ds->afterEdit = nullptr;
+        ds->beforePost = ds->beforeDelete = ds->beforeCancel = nullptr;
+        ds->afterOpen = nullptr;
+        const auto semRegrasDeCampo = [ds] {
+            for (int i = 0; i < ds->fieldCount(); ++i) ds->field(i)->onValidate = nullptr;
+        };
         const QString primeira = (ds->insertSql().isEmpty() ? ds->modifySql() : ds->insertSql()).value(0);
         const QString tabela = QRegularExpression(QStringLiteral("(?:INTO|UPDATE) (\\w+)")).match(primeira).captured(1);
         const QString chave = ds->keyFields;
@@ -144,6 +153,7 @@ TEST_F(Catalogo, EditableDatasetsStoreChangeAndDeleteRowsThroughTheirStatements)
         QVariant k;
         if (!ds->insertSql().isEmpty()) {
             ASSERT_NO_THROW(ds->open());
+            semRegrasDeCampo();
             ds->append();
             for (int i = 0; i < ds->fieldCount(); ++i) {
                 db::Field* f = ds->field(i);
@@ -161,6 +171,7 @@ TEST_F(Catalogo, EditableDatasetsStoreChangeAndDeleteRowsThroughTheirStatements)
             k = 7001;
             executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (:P0)").arg(tabela, chave), {k});
             ASSERT_NO_THROW(ds->open());
+            semRegrasDeCampo();
             ASSERT_TRUE(ds->locate(chave, {k}));
         }
 
@@ -307,6 +318,8 @@ TEST_F(Catalogo, DeletingAnItemCommitsAndReadsTheAttendanceAgain)
     // The totals another routine writes while the header is on screen.
     executa("UPDATE CPS1 SET VALORTOTAL = 20 WHERE CODIGOCPS = 10");
     EXPECT_EQ(dados->CPS1->fieldByName("VALORTOTAL")->asFloat(), 40.0);
+    tav::test::ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::Yes);
     dados->CPS2->remove();
     EXPECT_EQ(dados->CPS1->fieldByName("VALORTOTAL")->asFloat(), 20.0);
     EXPECT_EQ(contaDeFora("CPS2 WHERE CODIGOCPS2 = 10"), 1);

@@ -1,0 +1,462 @@
+// Rules of the outpatient account item (CPS2): defaults, locks, the save
+// that adds the pending fee lines, and the field rules of the professional,
+// quantity, date, time, route, denial and public-system fields.
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+
+#include "core/Acessos.h"
+#include "core/Parametros.h"
+#include "core/Precificacao.h"
+#include "data/Arquivos.h"
+#include "data/ComandoPreparado.h"
+#include "data/PrecoProcedimento.h"
+#include "data/RegrasCPS1.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+db::Field* rc2Campo(db::Query* q, const char* nome) { return q ? q->findField(QLatin1String(nome)) : nullptr; }
+QString rc2Tx(db::Query* q, const char* nome)
+{
+    db::Field* f = rc2Campo(q, nome);
+    return f ? f->asString() : QString();
+}
+double rc2Num(db::Query* q, const char* nome)
+{
+    db::Field* f = rc2Campo(q, nome);
+    return f ? f->asFloat() : 0.0;
+}
+int rc2Int(db::Query* q, const char* nome)
+{
+    db::Field* f = rc2Campo(q, nome);
+    return f ? f->asInteger() : 0;
+}
+QDateTime rc2Data(db::Query* q, const char* nome)
+{
+    db::Field* f = rc2Campo(q, nome);
+    return f && !f->isNull() ? f->asDateTime() : QDateTime();
+}
+void rc2Poe(db::Query* q, const char* nome, const QVariant& v) { q->fieldByName(QLatin1String(nome))->setValue(v); }
+
+[[noreturn]] void rc2Recusa(ui::MsgKind tipo, const QString& texto)
+{
+    ui::showMessage(tipo, texto);
+    db::abort();
+}
+
+QString rc2Competencia(const QDate& dia) { return dia.toString(QStringLiteral("MMyyyy")); }
+
+}  // namespace
+
+void TPrecoProcedimento::instala()
+{
+    db::DataSet* it = d.CPS2;
+    const auto campo = [it](const char* nome) { return it->addField(QLatin1String(nome)); };
+    campo("CODIGOAMB")->onValidate = [this](db::Field& f) { CPS2CODIGOAMBValidate(f); };
+    campo("GLOSA")->onValidate = [this](db::Field& f) { CPS2GLOSAValidate(f); };
+    campo("REPRESENTA")->onValidate = [this](db::Field& f) { CPS2REPRESENTAValidate(f); };
+    campo("SUSTIPO")->onValidate = [this](db::Field& f) { CPS2SUSTIPOValidate(f); };
+    campo("A_MEDICOS")->onValidate = [this](db::Field& f) { CPS2A_MEDICOSValidate(f); };
+    campo("QUANTIDADE")->onValidate = [this](db::Field& f) { CPS2QUANTIDADEValidate(f); };
+    campo("DATA")->onValidate = [this](db::Field& f) { CPS2DATAValidate(f); };
+    campo("HORA")->onValidate = [this](db::Field& f) { CPS2HORAValidate(f); };
+    campo("ESPECIALIDADE")->onValidate = [this](db::Field& f) { CPS2ESPECIALIDADEValidate(f); };
+    // A route outside the table would price the item at zero.
+    campo("VIA")->onValidate = [](db::Field& f) {
+        if (!core::PercentualVia(f.asString(), false, false))
+            rc2Recusa(ui::MsgKind::Error, QStringLiteral("Via de acesso inválida: \"%1\".\rInforme 0, 1, 2, 3 ou 4, ou deixe "
+                                                         "em branco.")
+                                              .arg(f.asString()));
+    };
+    // Nothing else hangs on these events of CPS2; its after-delete belongs to
+    // the catalogue's shared handler.
+    it->beforeInsert = it->beforeEdit = [this](db::DataSet& ds) { CPS2BeforeEdit(ds); };
+    it->afterInsert = [this](db::DataSet& ds) { CPS2AfterInsert(ds); };
+    it->afterEdit = [this](db::DataSet& ds) { CPS2AfterEdit(ds); };
+    it->beforePost = [this](db::DataSet& ds) { CPS2BeforePost(ds); };
+    it->afterPost = [this](db::DataSet& ds) { CPS2AfterPost(ds); };
+    it->beforeDelete = [this](db::DataSet& ds) { CPS2BeforeDelete(ds); };
+    it->beforeCancel = [this](db::DataSet& ds) { CPS2BeforeCancel(ds); };
+}
+
+void TPrecoProcedimento::travaDataConvenio(int numeroAmb, int numeroEme)
+{
+    localizaConvenio();
+    const int tipo = rc2Int(d.CPS1, "CODIGOPLA");
+    const char* coluna = tipo == 1 ? "TRAVAEM" : tipo == 2 ? "TRAVAEM1" : nullptr;
+    if (!coluna) return;
+    const QDateTime trava = rc2Data(d.Convenio, coluna);
+    if (!trava.isValid()) return;
+    const QDateTime data = rc2Data(d.CPS1, "A_DATA");
+    // An attendance without a date counts as the earliest one.
+    if (!data.isValid() || trava.date() >= data.date())
+        rc2Recusa(ui::MsgKind::Error,
+                  QStringLiteral("Impossivel Modificar/Excluir em Data < que o limite\restabelecido p/ o Convêno ref. "
+                                 "Atualização de Dados.\rConf. de Faturamento->Trava de Faturamento(%1)")
+                      .arg(tipo == 1 ? numeroAmb : numeroEme));
+}
+
+int TPrecoProcedimento::statusMarcacao()
+{
+    const int numero = rc2Int(d.CPS1, "MARCACAO");
+    if (d.Marcacao && d.Marcacao->active() && numero > 0 && rc2Int(d.Marcacao, "NUMERO") == numero)
+        return rc2Int(d.Marcacao, "STATUS");
+    ComandoPreparado& m = cmd(QStringLiteral("SELECT STATUS, NUMERO FROM MARCACAO WHERE NUMERO = :NUMERO"));
+    return m.abre({{"NUMERO", numero}}) ? m.valor(QStringLiteral("STATUS")).toInt() : 0;
+}
+
+void TPrecoProcedimento::CPS2BeforeEdit(db::DataSet&)
+{
+    if (m_lancandoPendentes) return;
+    if (rc2Num(d.CPS1, "FATURA") != 0)
+        rc2Recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
+    RegrasCPS1().BloqueaCPSConferido();
+    travaDataConvenio(11, 12);
+    const int numero = rc2Int(d.CPS1, "MARCACAO");
+    const bool naMarcacao = d.Marcacao && d.Marcacao->active() && numero > 0 && rc2Int(d.Marcacao, "NUMERO") == numero;
+    if (!naMarcacao) {
+        if (statusMarcacao() == 4)
+            rc2Recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar aten dimento\rpois o mesmo já "
+                                                           "se encontra finalizado!"));
+    } else if (rc2Int(d.Marcacao, "STATUS") == 4 && rc2Data(d.CPS1, "A_DATAFAT").date() < QDate::currentDate()) {
+        rc2Recusa(ui::MsgKind::Warning,
+                  QStringLiteral("Atenção\rNão é possivel modificar atendimento\rde datas anteriores!"));
+    }
+}
+
+void TPrecoProcedimento::CPS2AfterInsert(db::DataSet& ds)
+{
+    w_QuantAnt = 0;
+    w_ValorAnt = rw_Valor = 0;
+    db::DataSet* cab = d.CPS1;
+    rc2Poe(&ds, "CODIGOCPS2", cab->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    if (xDataLancaProcDiaAmbEme.isEmpty()) xDataLancaProcDiaAmbEme = LeParametro(QStringLiteral("DataLancaProcDiaAmbEme"));
+    if (xDataLancaProcDiaAmbEme2.isEmpty()) {
+        xDataLancaProcDiaAmbEme2 = LeParametroUsuario(QStringLiteral("DataLancaProcDiaAmbEme"), QStringLiteral("main"));
+        if (xDataLancaProcDiaAmbEme == QLatin1String("S") && xDataLancaProcDiaAmbEme2.isEmpty())
+            xDataLancaProcDiaAmbEme2 = QStringLiteral("S");
+    }
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QTime agoraMinuto(agora.time().hour(), agora.time().minute());
+    QDateTime data, hora;
+    if (xDataLancaProcDiaAmbEme != QLatin1String("S")) {
+        if (rc2Int(cab, "CODIGOPLA") == 7) {
+            const QDateTime saida = rc2Data(cab, "DATASAIDA");
+            data = saida.isValid() ? saida : QDateTime(agora.date(), QTime(0, 0));
+            hora = saida.isValid() ? rc2Data(cab, "HORASAIDA") : QDateTime(agora.date(), agoraMinuto);
+        } else {
+            data = rc2Data(cab, "A_DATAFAT");
+            hora = rc2Data(cab, "A_HORA");
+        }
+    } else if (xDataLancaProcDiaAmbEme2 == QLatin1String("S")) {
+        data = QDateTime(agora.date(), QTime(0, 0));
+        hora = QDateTime(agora.date(), agoraMinuto);
+    } else {
+        data = rc2Data(cab, "A_DATAFAT");
+        hora = rc2Data(cab, "A_HORA");
+    }
+    rc2Poe(&ds, "DATA", data);
+    rc2Poe(&ds, "HORA", hora);
+    rc2Poe(&ds, "AIH_APRES", rc2Competencia(data.date()));
+    rc2Poe(&ds, "A_MEDICOS", cab->fieldByName(QStringLiteral("MEDRESP"))->value());
+    rc2Poe(&ds, "GRUPOSUS", cab->fieldByName(QStringLiteral("GRUPOSUS"))->value());
+    const QString principal = rc2Tx(cab, "PRINCIPAL").trimmed();
+    if (!principal.isEmpty() && !m_lancandoPendentes) {
+        ComandoPreparado& itens = cmd(QStringLiteral("SELECT COUNT(*) AS QTDE FROM CPS2 WHERE CODIGOCPS2 = :CPS"));
+        itens.abre({{"CPS", rc2Num(cab, "CODIGOCPS")}});
+        if (itens.valor(QStringLiteral("QTDE")).toInt() == 0) {
+            try {
+                rc2Poe(&ds, "CODIGOAMB", principal);
+            } catch (const db::Abort&) {
+                return;   // the new row stays with the defaults made so far
+            }
+        }
+    }
+    rc2Poe(&ds, "QUANTIDADE", 1);
+    rc2Poe(&ds, "GLOSA", 0);
+    rc2Poe(&ds, "VIA", QStringLiteral("0"));
+    rc2Poe(&ds, "USER1", usuario());
+    rc2Poe(&ds, "DATA1", agora);
+    rc2Poe(&ds, "IP", Arquivos::IPEstacao);
+    rc2Poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+}
+
+void TPrecoProcedimento::CPS2AfterEdit(db::DataSet& ds)
+{
+    w_QuantAnt = rc2Int(&ds, "QUANTIDADE");
+    w_ValorAnt = rc2Num(&ds, "VALOR");
+    if (w_QuantAnt != 0) w_FilmeAnt = rc2Num(&ds, "A_FILME") / w_QuantAnt;
+    rc2Poe(&ds, "USER2", usuario());
+    rc2Poe(&ds, "DATA2", QDateTime::currentDateTime());
+    rc2Poe(&ds, "IP1", Arquivos::IPEstacao);
+    rc2Poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
+}
+
+void TPrecoProcedimento::CPS2BeforePost(db::DataSet& ds)
+{
+    db::DataSet* cab = d.CPS1;
+    if (cab->state() == db::State::Insert || cab->state() == db::State::Edit) cab->post();
+    const QString codigo = rc2Tx(&ds, "CODIGOAMB");
+    ComandoPreparado& cobre = cmd(QStringLiteral(
+        "SELECT FIRST 1 1 AS PODE FROM DEFPROF WHERE A_MEDICOS = :MEDICO AND A_CODAMB1 <= :COD AND A_CODAMB2 >= :COD"));
+    const int padrao = rc2Int(d.Empresas, "A_MEDICO");
+    if (padrao != 0 && !cobre.abre({{"MEDICO", rc2Int(cab, "MEDRESP")}, {"COD", codigo}})) rc2Poe(&ds, "A_MEDICOS", padrao);
+    ComandoPreparado& trava = cmd(QStringLiteral("SELECT TRAVAPROC FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
+    const int medico = rc2Int(&ds, "A_MEDICOS");
+    if (trava.abre({{"MEDICO", medico}}) && trava.texto(QStringLiteral("TRAVAPROC")) == QLatin1String("S") &&
+        !cobre.abre({{"MEDICO", medico}, {"COD", codigo}}))
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("O profissional tem restriçao de atendimento para esse procedimento."));
+    localizaConvenio();
+    if (rc2Tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && rc2Tx(cab, "CONFERIDO") != QLatin1String("S") &&
+        rc2Tx(d.Convenio, "PARTICULAR") == QLatin1String("S"))
+        rc2Poe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
+}
+
+void TPrecoProcedimento::CPS2AfterPost(db::DataSet& ds)
+{
+    // The lines the saved item raised are its own now.
+    m_pendentesDoItem = false;
+    const QDateTime data = rc2Data(&ds, "DATA");
+    const QDateTime hora = rc2Data(&ds, "HORA");
+    const int medico = rc2Int(&ds, "A_MEDICOS");
+    SGBD()->TransFatura->commitRetaining();
+    ds.last();
+    if (m_lancandoPendentes) return;
+
+    db::DataSet* cab = d.CPS1;
+    ComandoPreparado& itens = cmd(QStringLiteral("SELECT COUNT(*) AS QTDE FROM CPS2 WHERE CODIGOCPS2 = :CPS"));
+    itens.abre({{"CPS", rc2Num(cab, "CODIGOCPS")}});
+    const QString codigo = rc2Tx(&ds, "CODIGOAMB");
+    if (itens.valor(QStringLiteral("QTDE")).toInt() == 1 && codigo != rc2Tx(cab, "PRINCIPAL")) {
+        cab->edit();
+        rc2Poe(cab, "PRINCIPAL", codigo);
+        cab->post();
+    }
+    adicionaLinhasPendentes(data, hora, medico);
+    if (cab->active()) cab->refresh();
+}
+
+void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QDateTime& hora, int medico)
+{
+    using namespace Arquivos;
+    db::DataSet* it = d.CPS2;
+    localizaConvenio();
+    const int tabHon = rc2Int(d.Convenio, "TABHON");
+    const int tabCbhpm = rc2Int(d.Convenio, "TABCBHPM");
+    ComandoPreparado& serv = cmd(QStringLiteral(
+        "SELECT FIRST 1 CODIGOSERV, ATIVO, INCIDENCIA, A_FILME, A_PORTE, CO, CH, A_AUXILIO FROM SERVICOS WHERE TABELA = "
+        ":TABELA AND A_CODAMB = :COD"));
+    struct Linha {
+        short* flag;
+        double* valor;
+        const char* codigo;
+        const char* tipoAto;
+    };
+    Linha linhas[] = {{&LancaAuxiliar1, &ValorAuxiliar1, "17120012", "02"},
+                      {&LancaAuxiliar2, &ValorAuxiliar2, "17120020", "03"},
+                      {&LancaAuxiliar3, &ValorAuxiliar3, "17120030", nullptr},
+                      {&LancaInstrumentador, &ValorInstrumentador, "17120039", "06"}};
+    m_lancandoPendentes = true;
+    it->disableControls();
+    const auto adiciona = [&](const QString& codigoTaxa, const QVariant& valor, const char* tipoAto, int profissional) {
+        it->append();
+        rc2Poe(it, "DATA", data);
+        rc2Poe(it, "HORA", hora);
+        rc2Poe(it, "CODIGOAMB", codigoTaxa);
+        rc2Poe(it, "CODIGOSERV", serv.valor(QStringLiteral("CODIGOSERV")));
+        rc2Poe(it, "A_MEDICOS", profissional);
+        rc2Poe(it, "QUANTIDADE", 1);
+        rc2Poe(it, "A_CODMOE", 1);
+        if (valor.isValid()) rc2Poe(it, "VALOR", valor);
+        if (tipoAto) rc2Poe(it, "SUSTIPOATO", QLatin1String(tipoAto));
+    };
+    try {
+        for (Linha& l : linhas) {
+            if (*l.flag != 1) continue;
+            if (!serv.abre({{"TABELA", tabHon}, {"COD", QLatin1String(l.codigo)}})) continue;   // tried after the next save
+            const double valor = *l.valor;
+            *l.flag = 0;
+            adiciona(QLatin1String(l.codigo), valor, l.tipoAto, medico);
+            it->post();
+        }
+        if (PorteAnestesista > 0) {
+            const QString codigoPorte = QStringLiteral("1712004") + QString::number(PorteAnestesista);
+            const int porte = PorteAnestesista;
+            PorteAnestesista = 0;
+            if (!serv.abre({{"TABELA", tabCbhpm != 0 ? tabCbhpm : tabHon}, {"COD", codigoPorte}})) {
+                ui::warning(QStringLiteral("Não foi encontrado o Codigo da Taxa de Porte\rFavor Cadastrar Codigo 17.12.004-") +
+                            QString::number(porte) + QStringLiteral(" para o Convênio"));
+            } else if (serv.texto(QStringLiteral("ATIVO")) != QLatin1String("N")) {
+                bool vazio = false;
+                for (const char* c : {"INCIDENCIA", "A_FILME", "A_PORTE", "CO", "CH", "A_AUXILIO"})
+                    if (serv.valor(QLatin1String(c)).isNull()) vazio = true;
+                if (vazio) {
+                    ui::warning(QStringLiteral(
+                        "Existe algum erro de cadastramento do instrumentador\rNa tabela de honorário do convênio do "
+                        "paciente.\rVerifique no cadastro do instrumentador em cadastro de procedimentos, os campos:\rCO,CH,Hon, "
+                        "Filme, N Aux para saber se estão com valores nulos\rCaso afirmativo coloque os valores corretos, "
+                        "geralmente é zero"));
+                } else {
+                    // The porte line is priced by the code rule when its code is written.
+                    it->append();
+                    rc2Poe(it, "DATA", data);
+                    rc2Poe(it, "HORA", hora);
+                    rc2Poe(it, "A_MEDICOS", medico);
+                    rc2Poe(it, "CODIGOAMB", codigoPorte);
+                    it->post();
+                }
+            }
+        }
+        if (ValorLinhaComplementar > 0 && serv.abre({{"TABELA", tabHon}, {"COD", QStringLiteral("17120000")}})) {
+            const double valor = ValorLinhaComplementar;
+            ValorLinhaComplementar = 0;
+            adiciona(QStringLiteral("17120000"), valor, nullptr, rc2Int(d.Empresas, "A_MEDICO"));
+            it->post();
+        }
+    } catch (...) {
+        m_lancandoPendentes = false;
+        it->enableControls();
+        throw;
+    }
+    m_lancandoPendentes = false;
+    it->enableControls();
+}
+
+void TPrecoProcedimento::CPS2BeforeDelete(db::DataSet&)
+{
+    if (usuario() != 1 &&
+        VerificaAcessoPrograma(QStringLiteral("Não Deletar itens de Cobrança do CPS"), 0, 0, 0, QStringLiteral("P")))
+        rc2Recusa(ui::MsgKind::Error,
+                  QStringLiteral("Usuário com negação a Exclusão de itens\rde Cobrança! Se quiser permitir que o "
+                                 "usuario\rrealize esta operação ir em Controle de Acesso\re retirar o Bloqueio"));
+    if (rc2Num(d.CPS1, "FATURA") != 0)
+        rc2Recusa(ui::MsgKind::Information, QStringLiteral("C.P.S. Bloqueado!\rContacte com o Faturamento"));
+    RegrasCPS1().BloqueaCPSConferido();
+    travaDataConvenio(7, 8);
+    if (statusMarcacao() == 4)
+        rc2Recusa(ui::MsgKind::Warning,
+                  QStringLiteral("Atenção\rNão é possivel modificar atendimento\rpois o mesmo já se encontra finalizado!"));
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) !=
+        ui::Answer::Yes)
+        db::abort();
+}
+
+void TPrecoProcedimento::CPS2BeforeCancel(db::DataSet&)
+{
+    // A priced item that is never saved leaves no fee lines behind.
+    if (m_pendentesDoItem) {
+        Arquivos::LimpaLinhasPendentes();
+        m_pendentesDoItem = false;
+    }
+}
+
+// ---------------------------------------------------------------- field rules
+
+void TPrecoProcedimento::CPS2A_MEDICOSValidate(db::Field& campo)
+{
+    db::DataSet* it = d.CPS2;
+    const int codigo = campo.asInteger() > 0 ? campo.asInteger() : d.medicoatualsistema.toInt();
+    const QString lancado = QStringLiteral("\rProcedimento lançado:") + rc2Tx(it, "GRUPOSUS") + rc2Tx(it, "CODIGOAMB");
+    ComandoPreparado& med = cmd(QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
+    if (!med.abre({{"MEDICO", codigo}}))
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº ") + campo.asString() + QStringLiteral(" não Cadastrado") + lancado);
+    if (med.texto(QStringLiteral("ATIVO")) == QLatin1String("N"))
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Profissional ") + campo.asString() + QStringLiteral(" encontra-se Inativo") + lancado);
+    rc2Poe(it, "A_NOME", med.texto(QStringLiteral("A_NOME")));
+    const int convenio = rc2Int(d.CPS1, "CONVENIO");
+    const int tipo = rc2Int(d.CPS1, "CODIGOPLA");
+    ComandoPreparado& rest = cmd(QStringLiteral("SELECT FIRST 1 TIPO FROM MEDICOREST WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO"));
+    if (rest.abre({{"MEDICO", codigo}, {"CONVENIO", convenio}}) && rest.texto(QStringLiteral("TIPO")).trimmed() == QString::number(tipo)) {
+        rc2Poe(it, "A_NOME", QString());
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº %1 não pode realizar esse tipo de atendimento nesse Convênio").arg(codigo));
+    }
+    ComandoPreparado& regra = cmd(QStringLiteral(
+        "SELECT FIRST 1 AMB, EME FROM DEFPROF4 WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO"));
+    if (!regra.abre({{"MEDICO", codigo}, {"CONVENIO", convenio}}))
+        rc2Poe(it, "COBRAR", QStringLiteral("S"));
+    else if ((tipo == 1 && regra.texto(QStringLiteral("AMB")) == QLatin1String("S")) ||
+             (tipo == 2 && regra.texto(QStringLiteral("EME")) == QLatin1String("S")))
+        rc2Poe(it, "COBRAR", QStringLiteral("N"));
+}
+
+void TPrecoProcedimento::CPS2QUANTIDADEValidate(db::Field& campo)
+{
+    const int quantidade = campo.asInteger();
+    if (w_QuantAnt > 0)
+        rc2Poe(d.CPS2, "VALOR", quantidade * w_ValorAnt / w_QuantAnt);
+    else if (d.CPS2->state() == db::State::Insert)
+        rc2Poe(d.CPS2, "VALOR", quantidade * rw_Valor);
+}
+
+void TPrecoProcedimento::CPS2DATAValidate(db::Field& campo)
+{
+    const QDate dia = campo.isNull() ? QDate() : campo.asDateTime().date();
+    if (!dia.isValid()) return;
+    const QDateTime fat = rc2Data(d.CPS1, "A_DATAFAT");
+    if (fat.isValid() && dia < fat.date()) rc2Recusa(ui::MsgKind::Error, QStringLiteral("Data < que a data do Atendimento!"));
+    const QDateTime saida = rc2Data(d.CPS1, "DATASAIDA");
+    if (saida.isValid() && dia > saida.date())
+        rc2Recusa(ui::MsgKind::Error,
+                  QStringLiteral("Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente"));
+}
+
+void TPrecoProcedimento::CPS2HORAValidate(db::Field& campo)
+{
+    if (campo.isNull()) return;
+    const QDateTime dia = rc2Data(d.CPS2, "DATA");
+    const QDateTime fat = rc2Data(d.CPS1, "A_DATAFAT");
+    const QDateTime horaAtend = rc2Data(d.CPS1, "A_HORA");
+    if (dia.isValid() && fat.isValid() && horaAtend.isValid() && dia.date() == fat.date() &&
+        horaAtend.time() > campo.asDateTime().time())
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
+}
+
+void TPrecoProcedimento::CPS2ESPECIALIDADEValidate(db::Field& campo)
+{
+    const QString especialidade = campo.asString().trimmed();
+    if (especialidade.isEmpty()) return;
+    localizaConvenio();
+    if (rc2Tx(d.Convenio, "TRAVAESP") != QLatin1String("S")) {
+        ComandoPreparado& existe = cmd(QStringLiteral("SELECT FIRST 1 CODESP FROM ESPECIALIDADE WHERE CODESP = :ESP"));
+        if (!existe.abre({{"ESP", especialidade}}))
+            rc2Recusa(ui::MsgKind::Warning, QStringLiteral("Especialidade não Cadastrada\rDúvidas! Consulte o faturamento"));
+        return;
+    }
+    ComandoPreparado& liberada = cmd(QStringLiteral(
+        "SELECT FIRST 1 CODIGOAMB FROM ESPECCONVENIO WHERE CONVENIO = :CONVENIO AND ESPECIALIDADE = :ESP"));
+    if (!liberada.abre({{"CONVENIO", rc2Int(d.Convenio, "CONVENIO")}, {"ESP", especialidade}}))
+        rc2Recusa(ui::MsgKind::Warning,
+                  QStringLiteral("Especialidade não liberada para esse convenio.\rDúvidas! Consulte o faturamento"));
+    // The specialities a professional holds are the rows of DEFPROF1.
+    ComandoPreparado& doProfissional = cmd(QStringLiteral(
+        "SELECT FIRST 1 ESPECIALIDADE FROM DEFPROF1 WHERE A_MEDICOS = :MEDICO AND ESPECIALIDADE = :ESP"));
+    if (!doProfissional.abre({{"MEDICO", rc2Int(d.CPS2, "A_MEDICOS")}, {"ESP", especialidade}}))
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Especialidade não Cadatrada"));
+}
+
+void TPrecoProcedimento::CPS2GLOSAValidate(db::Field& campo)
+{
+    if (rc2Num(d.CPS2, "VALOR") < campo.asFloat())
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Glosa não pode ser maior\rque o valor do item"));
+}
+
+void TPrecoProcedimento::CPS2REPRESENTAValidate(db::Field& campo)
+{
+    if (rc2Num(d.CPS2, "GLOSA") < campo.asFloat())
+        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Representação não pode ser maior\rque o valor glosado"));
+}
+
+void TPrecoProcedimento::CPS2SUSTIPOValidate(db::Field& campo)
+{
+    const QString tipo = campo.asString();
+    const bool daEmpresa = (tipo == QLatin1String("02") || tipo == QLatin1String("03") || tipo == QLatin1String("04")) &&
+                           rc2Tx(d.CPS2, "SUSCNPJ").isEmpty();
+    rc2Poe(d.CPS2, "SUSCNPJ", daEmpresa ? rc2Tx(d.Empresas, "CNPJ") : rc2Tx(d.CPS2, "A_CPF"));
+}

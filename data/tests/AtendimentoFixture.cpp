@@ -1,0 +1,76 @@
+#include "data/tests/AtendimentoFixture.h"
+
+#include <QtCore/QTime>
+
+#include "data/Arquivos.h"
+#include "data/PrecoProcedimento.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+
+void AtendimentoFixture::SetUp()
+{
+    DadosFixture::SetUp();
+    criaDados();
+    setCacheParametros(&cache);
+    Arquivos::LimpaLinhasPendentes();
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (5, 'ANA', 'ANA', 'S')");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (1, 'DR. TESTE', 'S', '12345678901')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (1, 'MARIA', 'F')");
+    executa("INSERT INTO TABELAHON (NUMERO, DESCRICAO, PADRAO) VALUES (1, 'HONORARIOS', '1')");
+    executa("INSERT INTO TABELAHON (NUMERO, DESCRICAO, PADRAO) VALUES (2, 'TAXAS', '1')");
+    executa("INSERT INTO TABELAHON (NUMERO, DESCRICAO, PADRAO) VALUES (3, 'CBHPM', '1')");
+    // Currency 5: fee units at 0.50; currency 6: rates at 1.00.
+    executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (5, 'CH', '2020-01-01', '2030-12-31', 0.5)");
+    executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (6, 'TX', '2020-01-01', '2030-12-31', 1)");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, "
+            "MOETABRX, MOEDATABTOM, CONSULTA, CONSULTA1, FROMCONVENIO, ADCAMB, FILME, FORMULA, EMPRESA) VALUES "
+            "(10, 'PLANO SAUDE', 1, 2, 0, 5, 6, 5, 5, 5, 80, 100, 1, 'S', 10, 0, 1)");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
+            "A_CODIGO1, FATURA, EMPRESA) VALUES (1, 1, 10, 1, 1, :P0, :P1, :P0, 1, 1, 0, 1)",
+            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
+    executa("SET GENERATOR GEN_CPS1 TO 1");
+    logaUsuario(1);
+}
+
+void AtendimentoFixture::TearDown()
+{
+    setCacheParametros(nullptr);
+    Arquivos::LimpaLinhasPendentes();
+    DadosFixture::TearDown();
+}
+
+void AtendimentoFixture::parametro(const QString& nome, const QString& valor)
+{
+    cache.VetorConfig << nome;
+    cache.VetorConfigVal << valor;
+}
+
+void AtendimentoFixture::logaUsuario(int codigo)
+{
+    dados->Vendedor->close();
+    dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+    dados->Vendedor->open();
+}
+
+void AtendimentoFixture::abreAtendimento(int codigo)
+{
+    dados->CPS1->close();
+    dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
+    dados->CPS1->open();
+    dados->CPS2->close();
+    dados->CPS2->open();
+}
+
+void AtendimentoFixture::lancaItem(const QString& codigo, const QString& via, const QTime& hora, const QDate& data)
+{
+    db::DataSet* it = dados->CPS2;
+    it->append();
+    if (data.isValid()) it->fieldByName("DATA")->setValue(QDateTime(data, QTime(0, 0)));
+    it->fieldByName("HORA")->setValue(QDateTime(data.isValid() ? data : dia, hora));
+    if (!via.isEmpty()) it->fieldByName("VIA")->setValue(via);
+    it->fieldByName("CODIGOAMB")->setValue(codigo);
+}
+
+double AtendimentoFixture::valorItem() const { return dados->CPS2->fieldByName("VALOR")->asFloat(); }
+
+QString AtendimentoFixture::campoItem(const char* nome) const { return dados->CPS2->fieldByName(nome)->asString(); }

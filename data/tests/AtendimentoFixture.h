@@ -1,0 +1,36 @@
+#pragma once
+// An attendance of the demo database with its insurer, professional,
+// patient, fee tables and currencies, opened through the shared datasets as
+// the attendance window opens it; the tests type into CPS1 and CPS2.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include "core/Parametros.h"
+#include "data/tests/DataFixture.h"
+
+namespace db {
+class DataSet;
+}
+
+class AtendimentoFixture : public DadosFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A company parameter as the main window's cache gives it.
+    void parametro(const QString& nome, const QString& valor);
+    // The session's user (its USUARIOS row must exist).
+    void logaUsuario(int codigo);
+    // Stands CPS1 (and its items) on the attendance.
+    void abreAtendimento(int codigo = 1);
+    // Appends an item dated at the attendance's day and the given time,
+    // with the route, then writes the code as a grid would.
+    void lancaItem(const QString& codigo, const QString& via = QString(), const QTime& hora = QTime(10, 0),
+                   const QDate& data = QDate());
+    double valorItem() const;
+    QString campoItem(const char* nome) const;
+
+    // The attendance's day (a Tuesday).
+    const QDate dia = QDate(2026, 3, 10);
+    CacheParametros cache;
+};
