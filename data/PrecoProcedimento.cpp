@@ -1,5 +1,6 @@
 // Procedure-code routines, urgency/film/CBHPM values and the code rule of
 // the outpatient account item: validation, completion and value.
+#include "data/CamposRegra.h"
 #include "data/PrecoProcedimento.h"
 
 #include <QtCore/QDate>
@@ -46,35 +47,6 @@ void LimpaLinhasPendentes()
 namespace {
 
 TPrecoProcedimento* g_precoProcedimento = nullptr;
-
-db::Field* ppCampo(db::Query* q, const char* nome) { return q ? q->findField(QLatin1String(nome)) : nullptr; }
-QString ppTx(db::Query* q, const char* nome)
-{
-    db::Field* f = ppCampo(q, nome);
-    return f ? f->asString() : QString();
-}
-double ppNum(db::Query* q, const char* nome)
-{
-    db::Field* f = ppCampo(q, nome);
-    return f ? f->asFloat() : 0.0;
-}
-int ppInt(db::Query* q, const char* nome)
-{
-    db::Field* f = ppCampo(q, nome);
-    return f ? f->asInteger() : 0;
-}
-bool ppNulo(db::Query* q, const char* nome)
-{
-    db::Field* f = ppCampo(q, nome);
-    return !f || f->isNull();
-}
-void ppPoe(db::Query* q, const char* nome, const QVariant& v) { q->fieldByName(QLatin1String(nome))->setValue(v); }
-
-[[noreturn]] void ppRecusa(ui::MsgKind tipo, const QString& texto)
-{
-    ui::showMessage(tipo, texto);
-    db::abort();
-}
 
 QString ppS(const QVariantMap& m, const char* nome) { return m.value(QLatin1String(nome)).toString(); }
 double ppN(const QVariantMap& m, const char* nome) { return m.value(QLatin1String(nome)).toDouble(); }
@@ -148,7 +120,7 @@ int TPrecoProcedimento::execucoes() const
     return n;
 }
 
-int TPrecoProcedimento::usuario() const { return d.Vendedor && d.Vendedor->active() ? ppInt(d.Vendedor, "CODIGO") : 0; }
+int TPrecoProcedimento::usuario() const { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
 
 void TPrecoProcedimento::localizaConvenio()
 {
@@ -156,8 +128,8 @@ void TPrecoProcedimento::localizaConvenio()
     // at least every half minute, so that a change made elsewhere (a lock
     // date, a price column) reaches the account; it is not reopened for each
     // item, which would parse its select again every time.
-    const int convenio = ppInt(d.CPS1, "CONVENIO");
-    const double atendimento = ppNum(d.CPS1, "CODIGOCPS");
+    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
+    const double atendimento = regra::num(d.CPS1, "CODIGOCPS");
     if (d.Convenio->active() && (atendimento != m_atendimentoLido || !m_convenioLido.isValid() ||
                                  m_convenioLido.elapsed() > 30000))
         d.Convenio->close();
@@ -166,7 +138,7 @@ void TPrecoProcedimento::localizaConvenio()
         m_convenioLido.start();
         m_atendimentoLido = atendimento;
     }
-    if (ppInt(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    if (regra::inteiro(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 // ---------------------------------------------------------------- codes
@@ -174,16 +146,16 @@ void TPrecoProcedimento::localizaConvenio()
 QString TPrecoProcedimento::ApelidoProc(const QString& codigoamb)
 {
     db::Query* cv = d.Convenio;
-    if (ppTx(cv, "EXIBIRCODTUSS") == QLatin1String("S")) return QString();
-    if (ppTx(cv, "PACOTE") == QLatin1String("S")) return codigoamb;
-    const int convenio = ppInt(cv, "CONVENIO");
+    if (regra::tx(cv, "EXIBIRCODTUSS") == QLatin1String("S")) return QString();
+    if (regra::tx(cv, "PACOTE") == QLatin1String("S")) return codigoamb;
+    const int convenio = regra::inteiro(cv, "CONVENIO");
     QString resultado = codigoamb;
-    if (ppInt(cv, "FROMCONVENIO") == 10) {
+    if (regra::inteiro(cv, "FROMCONVENIO") == 10) {
         ComandoPreparado& tab = cmd(QStringLiteral("SELECT PADRAO FROM TABELAHON WHERE NUMERO = :NUMERO"));
-        if (!tab.abre({{"NUMERO", ppInt(cv, "TABHON")}}) || tab.texto("PADRAO") != QLatin1String("8")) return QString();
+        if (!tab.abre({{"NUMERO", regra::inteiro(cv, "TABHON")}}) || tab.texto("PADRAO") != QLatin1String("8")) return QString();
         ComandoPreparado& s =
             cmd(QStringLiteral("SELECT GRUPOSUS, A_CODAMB FROM SERVICOS WHERE A_CODAMB = :COD AND TABELA = :TABELA"));
-        if (s.abre({{"COD", codigoamb}, {"TABELA", ppInt(cv, "TABHON")}}))
+        if (s.abre({{"COD", codigoamb}, {"TABELA", regra::inteiro(cv, "TABHON")}}))
             resultado = s.texto("GRUPOSUS") + s.texto("A_CODAMB");
     } else {
         ComandoPreparado& a = cmd(QStringLiteral(
@@ -193,10 +165,10 @@ QString TPrecoProcedimento::ApelidoProc(const QString& codigoamb)
         if (a.abre({{"COD", codigoamb}, {"CONVENIO", convenio}})) resultado = a.texto("A_CODAMB2");
     }
     static const QStringList consultas{QStringLiteral("00010014"), QStringLiteral("10101012"), QStringLiteral("01010014")};
-    if (ppTx(cv, "CODESPECIALIDADE") == QLatin1String("S") && ppInt(d.CPS1, "CODIGOPLA") == 1 &&
+    if (regra::tx(cv, "CODESPECIALIDADE") == QLatin1String("S") && regra::inteiro(d.CPS1, "CODIGOPLA") == 1 &&
         consultas.contains(codigoamb)) {
-        QString especialidade = ppTx(d.CPS2, "ESPECIALIDADE");
-        if (especialidade.isEmpty()) especialidade = ppTx(d.CPS1, "ESPECIALIDADE");
+        QString especialidade = regra::tx(d.CPS2, "ESPECIALIDADE");
+        if (especialidade.isEmpty()) especialidade = regra::tx(d.CPS1, "ESPECIALIDADE");
         ComandoPreparado& e = cmd(QStringLiteral(
             "SELECT CODIGOAMB FROM ESPECCONVENIO WHERE CONVENIO = :CONVENIO AND ESPECIALIDADE = :ESP AND "
             "(CODIGOAMB IS NOT NULL)"));
@@ -216,8 +188,8 @@ QString TPrecoProcedimento::ApelidoProcTUSS(const QString& codigoamb, const QStr
     q->setParam(QStringLiteral("TIPOTABORIGEM"), TabOrigem);
     q->setParam(QStringLiteral("DATA"), Data.toString(QStringLiteral("dd/MM/yyyy")));
     q->open();
-    const QString codigo = q->isEmpty() ? QString() : ppTx(q, "CODAMBTUSS");
-    const QString nome = q->isEmpty() ? QString() : ppTx(q, "DESCRICAO");
+    const QString codigo = q->isEmpty() ? QString() : regra::tx(q, "CODAMBTUSS");
+    const QString nome = q->isEmpty() ? QString() : regra::tx(q, "DESCRICAO");
     if (!codigo.isEmpty() || !nome.isEmpty()) return TipoCodNome == QLatin1String("N") ? nome : codigo;
     if (TipoCodNome == QLatin1String("C")) return codigoamb;
     if (TipoCodNome == QLatin1String("N")) return Descricao;
@@ -227,24 +199,24 @@ QString TPrecoProcedimento::ApelidoProcTUSS(const QString& codigoamb, const QStr
 void TPrecoProcedimento::BuscarTabela()
 {
     db::Query* cv = d.Convenio;
-    const bool tipo1 = ppInt(cv, "FROMCONVENIO") == 1;
-    const int pla = ppInt(d.CPS1, "CODIGOPLA");
-    const QDateTime venc = ppCampo(cv, "TABTAXA_VENC") ? ppCampo(cv, "TABTAXA_VENC")->asDateTime() : QDateTime();
+    const bool tipo1 = regra::inteiro(cv, "FROMCONVENIO") == 1;
+    const int pla = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const QDateTime venc = regra::campo(cv, "TABTAXA_VENC") ? regra::campo(cv, "TABTAXA_VENC")->asDateTime() : QDateTime();
     bool sintetica = false;
     if (tipo1) {
         const QString sinInt = LeParametro(QStringLiteral("TabelaSinteticaINT"));
         const QString sinAmb = LeParametro(QStringLiteral("TabelaSinteticaAMB"));
-        if (sinInt == QLatin1String("S") && pla == 3 && venc.isValid() && ppCampo(d.Inter3, "A_DATA") &&
-            venc >= ppCampo(d.Inter3, "A_DATA")->asDateTime())
+        if (sinInt == QLatin1String("S") && pla == 3 && venc.isValid() && regra::campo(d.Inter3, "A_DATA") &&
+            venc >= regra::campo(d.Inter3, "A_DATA")->asDateTime())
             sintetica = true;
-        else if (sinAmb == QLatin1String("S") && (pla == 1 || pla == 2) && venc.isValid() && ppCampo(d.CPS2, "DATA") &&
-                 venc >= ppCampo(d.CPS2, "DATA")->asDateTime())
+        else if (sinAmb == QLatin1String("S") && (pla == 1 || pla == 2) && venc.isValid() && regra::campo(d.CPS2, "DATA") &&
+                 venc >= regra::campo(d.CPS2, "DATA")->asDateTime())
             sintetica = true;
         else if ((sinInt == QLatin1String("X") && pla == 3) || (sinAmb == QLatin1String("X") && (pla == 1 || pla == 2)))
             sintetica = true;
     }
-    d.TabTaxa = sintetica ? ppInt(cv, "TABTAXA1") : ppInt(cv, "TABTAXA");
-    d.TabProc = ppInt(cv, "TABCBHPM") != 0 ? ppInt(cv, "TABCBHPM") : ppInt(cv, "TABHON");
+    d.TabTaxa = sintetica ? regra::inteiro(cv, "TABTAXA1") : regra::inteiro(cv, "TABTAXA");
+    d.TabProc = regra::inteiro(cv, "TABCBHPM") != 0 ? regra::inteiro(cv, "TABCBHPM") : regra::inteiro(cv, "TABHON");
 }
 
 bool TPrecoProcedimento::checaTipoTabelaConv(int convenio)
@@ -277,25 +249,25 @@ QString TPrecoProcedimento::BuscaEspecialidade(const QString& codigo)
 namespace {
 QTime ppHora(db::Query* q, const char* nome)
 {
-    db::Field* f = ppCampo(q, nome);
+    db::Field* f = regra::campo(q, nome);
     return f && !f->isNull() ? f->asDateTime().time() : QTime();
 }
 }  // namespace
 
 double TPrecoProcedimento::FatorUrgencia(int tabela)
 {
-    const QDate dia = ppCampo(d.CPS2, "DATA")->asDateTime().date();
+    const QDate dia = regra::campo(d.CPS2, "DATA")->asDateTime().date();
     ComandoPreparado& f = cmd(QStringLiteral("SELECT FIRST 1 1 AS FERIADO FROM FERIADO WHERE CAST(A_DATA AS DATE) = :DIA"));
     const bool feriado = dia.isValid() && f.abre({{"DIA", dia}});
     const core::JanelasUrgencia j{ppHora(d.Convenio, "NORMAL1"), ppHora(d.Convenio, "NORMAL2"), ppHora(d.Convenio, "SABADO1"),
                                   ppHora(d.Convenio, "SABADO2")};
     return core::FatorUrgenciaHorario(dia, ppHora(d.CPS2, "HORA"), tabela, feriado,
-                                      ppTx(d.Convenio, "ADCAMB") == QLatin1String("N"), ppTx(d.CPS2, "CODIGOAMB"), j);
+                                      regra::tx(d.Convenio, "ADCAMB") == QLatin1String("N"), regra::tx(d.CPS2, "CODIGOAMB"), j);
 }
 
 double TPrecoProcedimento::FatorUrgenciaInternacao(int tabela)
 {
-    const QDate dia = ppCampo(d.Inter3, "A_DATA") ? ppCampo(d.Inter3, "A_DATA")->asDateTime().date() : QDate();
+    const QDate dia = regra::campo(d.Inter3, "A_DATA") ? regra::campo(d.Inter3, "A_DATA")->asDateTime().date() : QDate();
     ComandoPreparado& f = cmd(QStringLiteral("SELECT FIRST 1 1 AS FERIADO FROM FERIADO WHERE CAST(A_DATA AS DATE) = :DIA"));
     const bool feriado = dia.isValid() && f.abre({{"DIA", dia}});
     return core::FatorUrgenciaInternacaoHorario(dia, ppHora(d.Inter3, "A_HORA"), tabela, feriado);
@@ -303,16 +275,16 @@ double TPrecoProcedimento::FatorUrgenciaInternacao(int tabela)
 
 double TPrecoProcedimento::ValorFilmeProcedimento(const QString& codigo)
 {
-    return core::ValorFilmeCodigo(codigo, ppInt(d.Convenio, "TABCBHPM") != 0, ppNum(d.Convenio, "FILME"),
-                                  ppNum(d.Convenio, "FILMETOM"));
+    return core::ValorFilmeCodigo(codigo, regra::inteiro(d.Convenio, "TABCBHPM") != 0, regra::num(d.Convenio, "FILME"),
+                                  regra::num(d.Convenio, "FILMETOM"));
 }
 
 double TPrecoProcedimento::CalcValorCBH()
 {
-    const bool internacao = ppInt(d.CPS1, "CODIGOPLA") == 3;
-    const QString codigo = internacao ? ppTx(d.Inter3, "CODIGOAMB") : ppTx(d.CPS2, "CODIGOAMB");
+    const bool internacao = regra::inteiro(d.CPS1, "CODIGOPLA") == 3;
+    const QString codigo = internacao ? regra::tx(d.Inter3, "CODIGOAMB") : regra::tx(d.CPS2, "CODIGOAMB");
     if (codigo.startsWith(QLatin1String("171200")) && !codigo.startsWith(QLatin1String("1712004"))) return 0;
-    const int convenio = ppInt(d.Convenio, "CONVENIO");
+    const int convenio = regra::inteiro(d.Convenio, "CONVENIO");
     const QString chb = ppS(m_servicoAtual, "CHB").trimmed();
 
     ComandoPreparado& porte = cmd(QStringLiteral(
@@ -335,7 +307,7 @@ double TPrecoProcedimento::CalcValorCBH()
 
     if (internacao) {
         using namespace Arquivos;
-        const double v = ppNum(d.Inter3, "VALOR");
+        const double v = regra::num(d.Inter3, "VALOR");
         const int aux = static_cast<int>(ppN(m_servicoAtual, "A_AUXILIO"));
         if (aux >= 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = v * 0.3, CodigoProcedimentoOrigem = codigo;
         if (aux >= 2) LancaAuxiliar2 = 1, ValorAuxiliar2 = v * 0.2, CodigoProcedimentoOrigem = codigo;
@@ -367,22 +339,22 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
     db::DataSet* cab = d.CPS1;
     const QString codigo = campo.asString().trimmed();
     if (codigo.isEmpty()) db::abort();
-    if (ppNum(cab, "FATURA") != 0)
-        ppRecusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
+    if (regra::num(cab, "FATURA") != 0)
+        regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
     localizaConvenio();
     BuscarTabela();
     db::Query* cv = d.Convenio;
 
     Estado e;
     e.codigo = codigo;
-    e.tipoPla = ppInt(cab, "CODIGOPLA");
+    e.tipoPla = regra::inteiro(cab, "CODIGOPLA");
     e.inserindo = it->state() == db::State::Insert;
-    e.grupo = ppInt(cv, "FROMCONVENIO");
-    e.saudePublica = e.grupo == 10 || ppTx(cv, "A_NOME").trimmed() == QLatin1String("SUS");
-    const int convenio = ppInt(cv, "CONVENIO");
+    e.grupo = regra::inteiro(cv, "FROMCONVENIO");
+    e.saudePublica = e.grupo == 10 || regra::tx(cv, "A_NOME").trimmed() == QLatin1String("SUS");
+    const int convenio = regra::inteiro(cv, "CONVENIO");
 
-    if (!e.inserindo && ppTx(cv, "MEDICINET") == QLatin1String("S") && !ppTx(it, "SENHA").isEmpty())
-        ppRecusa(ui::MsgKind::Information,
+    if (!e.inserindo && regra::tx(cv, "MEDICINET") == QLatin1String("S") && !regra::tx(it, "SENHA").isEmpty())
+        regra::recusa(ui::MsgKind::Information,
                  QStringLiteral("Você não tem permissao para Modificar esse item após Autorizacao on-line\rVocê poderá "
                                 "apagá-lo mediante estorno"));
     if (codigo == QLatin1String("17120000") || codigo == QLatin1String("17120012") || codigo == QLatin1String("17120020") ||
@@ -399,8 +371,8 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
 
     // 7. The service row, in the professional's table when he has one for
     // this kind of attendance, else in the account's fee table.
-    int medico = ppInt(it, "A_MEDICOS");
-    if (medico <= 0) medico = ppInt(cab, "MEDRESP");
+    int medico = regra::inteiro(it, "A_MEDICOS");
+    if (medico <= 0) medico = regra::inteiro(cab, "MEDRESP");
     ComandoPreparado& tabProf = cmd(QStringLiteral(
         "SELECT FIRST 1 AMB, EME, INTER, TABELA FROM DEFPROF4 WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO AND "
         "TABELA IS NOT NULL"));
@@ -409,14 +381,14 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
         const char* flag = e.tipoPla == 1 ? "AMB" : e.tipoPla == 2 ? "EME" : e.tipoPla == 3 ? "INTER" : nullptr;
         if (flag && tabProf.texto(QLatin1String(flag)) == QLatin1String("S")) {
             tab1 = tabProf.valor(QStringLiteral("TABELA")).toInt();
-            tab2 = ppInt(cv, "TABTAXA");
+            tab2 = regra::inteiro(cv, "TABTAXA");
             e.precoTabelaProf = true;
         }
     }
     const bool pacote = usuario() == 1 ||
                         VerificaAcessoPrograma(QStringLiteral("Lançar Pacote na Conta"), 0, 0, 0, QStringLiteral("P"));
     const bool filtraGrupo = e.grupo == 10 && checaTipoTabelaConv(convenio);
-    const QString grupo = ppNulo(it, "GRUPOSUS") ? QStringLiteral("00") : ppTx(it, "GRUPOSUS");
+    const QString grupo = regra::nulo(it, "GRUPOSUS") ? QStringLiteral("00") : regra::tx(it, "GRUPOSUS");
     ComandoPreparado& serv = cmd(QStringLiteral("SELECT FIRST 1 %1 FROM SERVICOS WHERE (TABELA = :TAB1 OR TABELA = :TAB2) "
                                                 "AND ATIVO <> 'N' AND (:PACOTE = 1 OR ATIVO <> 'P') AND (:FILTRAGRUPO = 0 "
                                                 "OR GRUPOSUS = :GRUPO) AND A_CODAMB = :COD")
@@ -424,7 +396,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
     const QVariantMap filtro{{"TAB1", tab1},          {"TAB2", tab2}, {"PACOTE", pacote ? 1 : 0},
                              {"FILTRAGRUPO", filtraGrupo ? 1 : 0}, {"GRUPO", grupo}, {"COD", codigo}};
     m_servicoAtual = serv.abre(filtro) ? serv.linha() : QVariantMap();
-    ppPoe(it, "NOMEPROCEDIMENTO", ppS(m_servicoAtual, "A_NOME"));
+    regra::poe(it, "NOMEPROCEDIMENTO", ppS(m_servicoAtual, "A_NOME"));
 
     // 8. Default professional of the code range.
     if (e.inserindo) {
@@ -432,26 +404,26 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
             "SELECT FIRST 1 A_MEDICOS, UNIDADENEGOCIO FROM DEFPROF3 WHERE A_CODAMB1 <= :COD AND A_CODAMB2 >= :COD AND "
             "(TIPO = :TIPO OR TIPO = '0')"));
         if (dp3.abre({{"COD", codigo}, {"TIPO", QString::number(e.tipoPla)}})) {
-            ppPoe(it, "A_MEDICOS", dp3.valor(QStringLiteral("A_MEDICOS")));
+            regra::poe(it, "A_MEDICOS", dp3.valor(QStringLiteral("A_MEDICOS")));
             if (!dp3.valor(QStringLiteral("UNIDADENEGOCIO")).isNull())
-                ppPoe(it, "UNIDADENEGOCIO", dp3.valor(QStringLiteral("UNIDADENEGOCIO")));
+                regra::poe(it, "UNIDADENEGOCIO", dp3.valor(QStringLiteral("UNIDADENEGOCIO")));
         }
     }
 
     // 9. Mixed-table insurer: services and prices come from its procedure.
-    if (ppTx(cv, "TABELAMISTA") == QLatin1String("S")) {
+    if (regra::tx(cv, "TABELAMISTA") == QLatin1String("S")) {
         const QVariantMap arg{{"CONVENIO", convenio},
-                              {"DATA", ppCampo(it, "DATA")->asDateTime().date()},
+                              {"DATA", regra::campo(it, "DATA")->asDateTime().date()},
                               {"PLA", e.tipoPla},
-                              {"FILTRAGRUPO", (e.grupo == 10 && !ppTx(it, "GRUPOSUS").isEmpty()) ? 1 : 0},
-                              {"GRUPO", ppTx(it, "GRUPOSUS")},
+                              {"FILTRAGRUPO", (e.grupo == 10 && !regra::tx(it, "GRUPOSUS").isEmpty()) ? 1 : 0},
+                              {"GRUPO", regra::tx(it, "GRUPOSUS")},
                               {"COD", codigo},
                               {"PACOTE", pacote ? 1 : 0}};
         ComandoPreparado& mista = cmd(QStringLiteral(
             "SELECT FIRST 1 TABELA, CBHPM FROM SERVICOSCONVENIO(:CONVENIO, :DATA, :PLA) WHERE (:FILTRAGRUPO = 0 OR "
             "GRUPOSUS = :GRUPO) AND A_CODAMB = :COD"));
         if (!mista.abre(arg))
-            ppRecusa(ui::MsgKind::Error, QStringLiteral("Procedimento não Cadastrado ou não esta mais em vigência"));
+            regra::recusa(ui::MsgKind::Error, QStringLiteral("Procedimento não Cadastrado ou não esta mais em vigência"));
         e.mista = true;
         d.TabProc = mista.valor(QStringLiteral("TABELA")).toInt();
         if (mista.texto(QStringLiteral("CBHPM")) == QLatin1String("S")) e.precoCbhpm = true;
@@ -484,7 +456,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
             e.tipoTabela = QStringLiteral("T");
             m_servicoAtual = semAtivo.linha();
             if (ppS(m_servicoAtual, "ATIVO") != QLatin1String("S"))
-                ppRecusa(ui::MsgKind::Error, QStringLiteral("Procedimento/Taxa: \r") + ppS(m_servicoAtual, "A_NOME") +
+                regra::recusa(ui::MsgKind::Error, QStringLiteral("Procedimento/Taxa: \r") + ppS(m_servicoAtual, "A_NOME") +
                                                  QStringLiteral("\rnão esta Ativado para cobrança!\rDuvidas entre em "
                                                                 "contato com o faturamento."));
         } else {
@@ -492,11 +464,11 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
             QVariantMap hon = f2;
             hon.insert(QStringLiteral("TAB1"), d.TabProc);
             if (!semAtivo.abre(hon))
-                ppRecusa(ui::MsgKind::Error,
+                regra::recusa(ui::MsgKind::Error,
                          QStringLiteral("Procedimento/Taxa não encontrado no Cadastro de Procedimentos!\rProcedimento:") + codigo);
             m_servicoAtual = semAtivo.linha();
             if (ppS(m_servicoAtual, "ATIVO") != QLatin1String("S"))
-                ppRecusa(ui::MsgKind::Error,
+                regra::recusa(ui::MsgKind::Error,
                          QStringLiteral("Procedimento/Taxa: \r") + ppS(m_servicoAtual, "A_NOME") +
                              QStringLiteral("\rnão esta Ativado para cobrança em Cadastro de Procedimentos!\rDuvidas "
                                             "entre em contato com o faturamento."));
@@ -505,20 +477,20 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
 
     // 11. Public-health limits per day and per month.
     if (e.saudePublica) {
-        const QDate dia = ppCampo(it, "DATA")->asDateTime().date();
-        const QString grupoItem = ppTx(it, "GRUPOSUS");
+        const QDate dia = regra::campo(it, "DATA")->asDateTime().date();
+        const QString grupoItem = regra::tx(it, "GRUPOSUS");
         ComandoPreparado& porDia = cmd(QStringLiteral(
             "SELECT COALESCE(A_DIARIA, 99999) AS PORDIA FROM SERVICOS WHERE TABELA = :TABELA AND GRUPOSUS = :GRUPO AND "
             "A_CODAMB = :COD"));
-        if (porDia.abre({{"TABELA", ppInt(cv, "TABHON")}, {"GRUPO", grupoItem}, {"COD", codigo}})) {
+        if (porDia.abre({{"TABELA", regra::inteiro(cv, "TABHON")}, {"GRUPO", grupoItem}, {"COD", codigo}})) {
             const int limite = porDia.valor(QStringLiteral("PORDIA")).toInt();
             ComandoPreparado& soma = cmd(QStringLiteral(
                 "SELECT SUM(QUANTIDADE) AS QTDE FROM CPS2 WHERE GRUPOSUS = :GRUPO AND CODIGOAMB = :COD AND "
                 "CODIGOCPS2 = :CPS AND CAST(DATA AS DATE) = :DIA"));
-            soma.abre({{"GRUPO", grupoItem}, {"COD", codigo}, {"CPS", ppNum(cab, "CODIGOCPS")}, {"DIA", dia}});
+            soma.abre({{"GRUPO", grupoItem}, {"COD", codigo}, {"CPS", regra::num(cab, "CODIGOCPS")}, {"DIA", dia}});
             const int jaCobrado = soma.valor(QStringLiteral("QTDE")).toInt();
-            if (limite != 0 && limite < ppInt(it, "QUANTIDADE") + jaCobrado)
-                ppRecusa(ui::MsgKind::Information,
+            if (limite != 0 && limite < regra::inteiro(it, "QUANTIDADE") + jaCobrado)
+                regra::recusa(ui::MsgKind::Information,
                          QStringLiteral("Quantidade cobrada maior que o permitido por registro na data.\rLiberado cobrar "
                                         "apenas %1 procedimentos por dia")
                              .arg(limite));
@@ -526,48 +498,48 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
         const int vezes = static_cast<int>(ppN(m_servicoAtual, "A_VEZES"));
         if (vezes > 0 && vezes < 9999) {
             // The month of the same year: other years' attendances do not count.
-            const QDate fat = ppCampo(cab, "A_DATAFAT")->asDateTime().date();
+            const QDate fat = regra::campo(cab, "A_DATAFAT")->asDateTime().date();
             ComandoPreparado& mes = cmd(QStringLiteral(
                 "SELECT COUNT(C2.CODIGOAMB) AS QTDE FROM CPS2 C2 INNER JOIN CPS1 C1 ON (C1.CODIGOCPS = C2.CODIGOCPS2) "
                 "WHERE EXTRACT(MONTH FROM C1.A_DATAFAT) = :MES AND EXTRACT(YEAR FROM C1.A_DATAFAT) = :ANO AND "
                 "C1.CONVENIO = :CONVENIO AND C2.CODIGOAMB = :COD"));
             mes.abre({{"MES", fat.month()}, {"ANO", fat.year()}, {"CONVENIO", convenio}, {"COD", codigo}});
             if (mes.valor(QStringLiteral("QTDE")).toInt() >= vezes)
-                ppRecusa(ui::MsgKind::Warning,
+                regra::recusa(ui::MsgKind::Warning,
                          QStringLiteral("Quantidade do procedimento na conta excedida\rConvenio:%1 - %2\rProcedimento:%3%4"
                                         "\rMáximo que pode ser cobrado:%5")
                              .arg(convenio)
-                             .arg(ppTx(cv, "A_NOME"), grupoItem, codigo)
+                             .arg(regra::tx(cv, "A_NOME"), grupoItem, codigo)
                              .arg(vezes));
         }
     }
 
     // 12. The patient's sex.
     ComandoPreparado& pac = cmd(QStringLiteral("SELECT SEXO FROM PACIENTE WHERE CODIGOPAC = :PAC"));
-    const QString sexo = pac.abre({{"PAC", ppNum(cab, "CODIGOPAC")}}) ? pac.texto(QStringLiteral("SEXO")) : QString();
-    ppPoe(it, "A_NOME", ppS(m_servicoAtual, "A_NOME"));
+    const QString sexo = pac.abre({{"PAC", regra::num(cab, "CODIGOPAC")}}) ? pac.texto(QStringLiteral("SEXO")) : QString();
+    regra::poe(it, "A_NOME", ppS(m_servicoAtual, "A_NOME"));
     const QString sexoServico = ppS(m_servicoAtual, "A_SEXO");
     if (sexoServico == QLatin1String("F") && sexo != QLatin1String("F"))
-        ppRecusa(ui::MsgKind::Error, QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado "
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado "
                                                     "apenas p/ o Sexo Feminino"));
     if (!ppS(m_servicoAtual, "OBSERVACAO").isEmpty())
         ui::warning(QStringLiteral("Observação s/ Procedimento: ") + ppS(m_servicoAtual, "OBSERVACAO"));
     if (sexoServico == QLatin1String("M") && sexo != QLatin1String("M"))
-        ppRecusa(ui::MsgKind::Error, QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado "
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado "
                                                     "apenas p/ o Sexo Masculino"));
 
     // 13. Completion.
-    ppPoe(it, "CODIGOSERV", m_servicoAtual.value(QStringLiteral("CODIGOSERV")));
+    regra::poe(it, "CODIGOSERV", m_servicoAtual.value(QStringLiteral("CODIGOSERV")));
     materiallab = ppS(m_servicoAtual, "MSGMATERIAL");
-    if (ppTx(d.Vendedor, "LABORATORIO") == QLatin1String("S") && !m_servicoAtual.value(QStringLiteral("MATCOLETA")).isNull()) {
+    if (regra::tx(d.Vendedor, "LABORATORIO") == QLatin1String("S") && !m_servicoAtual.value(QStringLiteral("MATCOLETA")).isNull()) {
         ComandoPreparado& mat = cmd(QStringLiteral("SELECT NOME FROM MATCOLETA WHERE INDICE = :INDICE"));
         if (mat.abre({{"INDICE", m_servicoAtual.value(QStringLiteral("MATCOLETA"))}}))
-            ppPoe(it, "MATERIAL", mat.texto(QStringLiteral("NOME")).left(30));
+            regra::poe(it, "MATERIAL", mat.texto(QStringLiteral("NOME")).left(30));
     }
     if (LeParametro(QStringLiteral("LancaEspecProcedimento")) == QLatin1String("S") && !ppS(m_servicoAtual, "CODESP").isEmpty())
-        ppPoe(it, "ESPECIALIDADE", ppS(m_servicoAtual, "CODESP"));
+        regra::poe(it, "ESPECIALIDADE", ppS(m_servicoAtual, "CODESP"));
     if (!ppS(m_servicoAtual, "GRAUPARTICIPACAO").isEmpty())
-        ppPoe(it, "GRAUPARTICIPACAO", ppS(m_servicoAtual, "GRAUPARTICIPACAO"));
+        regra::poe(it, "GRAUPARTICIPACAO", ppS(m_servicoAtual, "GRAUPARTICIPACAO"));
 
     // 14. Items already on the account.
     const QString tipoServico = ppS(m_servicoAtual, "A_TIPO");
@@ -576,8 +548,8 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
             "SELECT FIRST 1 CPS2.CODIGOAMB FROM CPS2 INNER JOIN SERVICOS ON (SERVICOS.CODIGOSERV = CPS2.CODIGOSERV) "
             "WHERE CODIGOCPS2 = :CPS AND SERVICOS.A_TIPO = :TIPO AND (:QUALQUER = 1 OR CPS2.CODIGOAMB = :COD)"));
         const bool tomografia = tipoServico == QLatin1String("Q");
-        if (tomografia && ppTx(it, "VIA") == QLatin1String("0")) {
-            if (ja.abre({{"CPS", ppNum(cab, "CODIGOCPS")}, {"TIPO", tipoServico}, {"QUALQUER", 1}, {"COD", codigo}})) {
+        if (tomografia && regra::tx(it, "VIA") == QLatin1String("0")) {
+            if (ja.abre({{"CPS", regra::num(cab, "CODIGOCPS")}, {"TIPO", tipoServico}, {"QUALQUER", 1}, {"COD", codigo}})) {
                 const QString via = LeParametroSistema(QStringLiteral("CONVENIO") + QString::number(convenio),
                                                        QStringLiteral("ViaAlternativaPadraoTCRM"));
                 bool escolhida = false;
@@ -585,21 +557,21 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
                     ui::showMessage(ui::MsgKind::Information,
                                     QStringLiteral("Item já lançado na conta. Deseja cobrar na Via ") + via + QLatin1Char('?'),
                                     ui::Buttons::YesNo) == ui::Answer::Yes) {
-                    ppPoe(it, "VIA", via);
+                    regra::poe(it, "VIA", via);
                     escolhida = true;
                 }
                 if (!escolhida)
-                    ppPoe(it, "VIA",
+                    regra::poe(it, "VIA",
                           ui::showMessage(ui::MsgKind::Information,
                                           QStringLiteral("Item já lançado na conta. Deseja cobrar na Via 1?"),
                                           ui::Buttons::YesNo) == ui::Answer::Yes
                               ? QStringLiteral("1")
                               : QStringLiteral("0"));
             } else {
-                ppPoe(it, "VIA", QStringLiteral("0"));
+                regra::poe(it, "VIA", QStringLiteral("0"));
             }
         } else if (!tomografia &&
-                   ja.abre({{"CPS", ppNum(cab, "CODIGOCPS")}, {"TIPO", tipoServico}, {"QUALQUER", 0}, {"COD", codigo}})) {
+                   ja.abre({{"CPS", regra::num(cab, "CODIGOCPS")}, {"TIPO", tipoServico}, {"QUALQUER", 0}, {"COD", codigo}})) {
             if (ui::showMessage(ui::MsgKind::Information,
                                 QStringLiteral("Item já lançado na conta. Deseja lançar mesmo assim?"),
                                 ui::Buttons::YesNo) != ui::Answer::Yes) {
@@ -613,7 +585,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
     const double filme = !e.saudePublica && !m_servicoAtual.value(QStringLiteral("A_FILME")).isNull()
                              ? ppN(m_servicoAtual, "A_FILME") * ValorFilmeProcedimento(codigo)
                              : 0.0;
-    ppPoe(it, "A_FILME", filme);
+    regra::poe(it, "A_FILME", filme);
     w_FilmeAnt = filme;
     rw_Filme = filme;
 
@@ -628,15 +600,15 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
                                                 : QString();
         const QString observacao = bloq.texto(QStringLiteral("OBSERVACAO"));
         if (autoriza == QLatin1String("X") && doTipo == QLatin1String("N"))
-            ppRecusa(ui::MsgKind::Warning, QStringLiteral("Procedimento não autorizado para esse convênio, verificar serviços "
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Procedimento não autorizado para esse convênio, verificar serviços "
                                                           "bloqueados no cadastro do convênio."));
         if (autoriza == QLatin1String("B") || doTipo == QLatin1String("N")) {
-            ppPoe(it, "COBRAR", QStringLiteral("B"));
+            regra::poe(it, "COBRAR", QStringLiteral("B"));
             ui::warning(QStringLiteral("Procedimento não autorizado para esse convênio. Caso deseje liberar\rFavor ir para "
                                        "Cadastro de Convênio, ABA-Atendimento\rAba-Servicos Autorizados Bloqueados"));
         } else if (autoriza == QLatin1String("S") && !d.Recalculo) {
-            ui::warning(ppTx(it, "NOMEPROCEDIMENTO") + QStringLiteral("\rPrecisa Solicitar Autorização Previa"));
-        } else if (autoriza == QLatin1String("O") && ppNulo(cab, "AUTORIZA")) {
+            ui::warning(regra::tx(it, "NOMEPROCEDIMENTO") + QStringLiteral("\rPrecisa Solicitar Autorização Previa"));
+        } else if (autoriza == QLatin1String("O") && regra::nulo(cab, "AUTORIZA")) {
             ui::warning(QStringLiteral("Precisa preencher o campo de Autorização (Aba Outras Informações) para esse "
                                        "procedimento"));
             it->cancel();
@@ -653,11 +625,11 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
         if (emerg.abre({{"CONVENIO", convenio}, {"COD", codigo}})) {
             const QString regra = emerg.texto(QStringLiteral("EMERG"));
             if (regra == QLatin1String("X"))
-                ppRecusa(ui::MsgKind::Error,
+                regra::recusa(ui::MsgKind::Error,
                          QStringLiteral("Procedimento não autorizado a entrar na conta de emergência, \rconforme "
                                         "configuração de cobranças especiais do convênio setado\rpara (X) pelo Faturamento."));
             if (regra == QLatin1String("S") || regra == QLatin1String("N") || regra == QLatin1String("B"))
-                ppPoe(it, "COBRAR", regra);
+                regra::poe(it, "COBRAR", regra);
         }
     }
 
@@ -665,18 +637,18 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
     precificaItem(e);
 
     // 19. Not charged.
-    if (ppS(m_servicoAtual, "TIPOPROC") == QLatin1String("E")) ppPoe(it, "COBRAR", QStringLiteral("N"));
+    if (ppS(m_servicoAtual, "TIPOPROC") == QLatin1String("E")) regra::poe(it, "COBRAR", QStringLiteral("N"));
 
     // 20. Professional restricted to some codes.
     ComandoPreparado& trava = cmd(QStringLiteral("SELECT TRAVAPROC FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
-    const int medicoItem = ppInt(it, "A_MEDICOS");
+    const int medicoItem = regra::inteiro(it, "A_MEDICOS");
     if (trava.abre({{"MEDICO", medicoItem}}) && trava.texto(QStringLiteral("TRAVAPROC")) == QLatin1String("S")) {
         ComandoPreparado& pode = cmd(QStringLiteral(
             "SELECT FIRST 1 1 AS PODE FROM DEFPROF WHERE A_MEDICOS = :MEDICO AND A_CODAMB1 <= :COD AND A_CODAMB2 >= :COD"));
         if (!pode.abre({{"MEDICO", medicoItem}, {"COD", codigo}})) {
             ui::information(QStringLiteral("O profissional tem restrição de atendimento para esse procedimento."));
-            const int padrao = ppInt(d.Empresas, "A_MEDICO");
-            ppPoe(it, "A_MEDICOS", padrao >= 1 ? QVariant(padrao) : QVariant());
+            const int padrao = regra::inteiro(d.Empresas, "A_MEDICO");
+            regra::poe(it, "A_MEDICOS", padrao >= 1 ? QVariant(padrao) : QVariant());
         }
     }
 
@@ -685,15 +657,15 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
 
     // 22. Emergency charged only in packages.
     if (LeParametro(QStringLiteral("CobrarSomentePacote")) == QLatin1String("S") &&
-        ppTx(cv, "PACOTEEMG") == QLatin1String("S") && e.tipoPla == 2)
-        ppPoe(it, "COBRAR", QStringLiteral("N"));
+        regra::tx(cv, "PACOTEEMG") == QLatin1String("S") && e.tipoPla == 2)
+        regra::poe(it, "COBRAR", QStringLiteral("N"));
 
     // 23. The plan's range of codes.
-    if (!ppTx(cab, "PLANO").isEmpty()) {
+    if (!regra::tx(cab, "PLANO").isEmpty()) {
         ComandoPreparado& plano = cmd(QStringLiteral(
             "SELECT DESCRICAO, CODAMB_INI, CODAMB_FIM, AMBULATORIO, EMERGENCIA, PERCENTUALPLANO FROM CONVPLANO WHERE "
             "CODIGO = :PLANO AND CONVENIO = :CONVENIO"));
-        if (plano.abre({{"PLANO", ppInt(cab, "PLANO")}, {"CONVENIO", convenio}})) {
+        if (plano.abre({{"PLANO", regra::inteiro(cab, "PLANO")}, {"CONVENIO", convenio}})) {
             const QString ini = plano.texto(QStringLiteral("CODAMB_INI")).trimmed();
             const QString fim = plano.texto(QStringLiteral("CODAMB_FIM")).trimmed();
             if (!ini.isEmpty() && !fim.isEmpty()) {
@@ -718,17 +690,17 @@ namespace {
 int ppMoedaPorTipo(db::Query* cv, const QString& tipo, const QString& codigo)
 {
     auto faixa = [&codigo](const char* a, const char* b) { return core::CodigoNaFaixa(codigo, QLatin1String(a), QLatin1String(b)); };
-    if (tipo == QLatin1String("S")) return ppInt(cv, "MOETABFISIO") != 0 ? ppInt(cv, "MOETABFISIO") : ppInt(cv, "MOETABHON");
+    if (tipo == QLatin1String("S")) return regra::inteiro(cv, "MOETABFISIO") != 0 ? regra::inteiro(cv, "MOETABFISIO") : regra::inteiro(cv, "MOETABHON");
     if (tipo == QLatin1String("H") || tipo == QLatin1String("V") || tipo == QLatin1String("N") || tipo == QLatin1String("C"))
-        return ppInt(cv, "MOETABHON");
+        return regra::inteiro(cv, "MOETABHON");
     if (faixa("28000000", "28999999") || faixa("31000000", "31999999") || faixa("20010010", "22010130"))
-        return ppInt(cv, "MOETABEXAME");
+        return regra::inteiro(cv, "MOETABEXAME");
     if (tipo == QLatin1String("E") || tipo == QLatin1String("P") || tipo == QLatin1String("U") || tipo == QLatin1String("O"))
-        return ppInt(cv, "MOETABEXAME");
-    if (tipo == QLatin1String("Q")) return ppInt(cv, "MOEDATABTOM");
+        return regra::inteiro(cv, "MOETABEXAME");
+    if (tipo == QLatin1String("Q")) return regra::inteiro(cv, "MOEDATABTOM");
     if (faixa("32000000", "32999999") || faixa("33000000", "33999999") || tipo == QLatin1String("R"))
-        return ppInt(cv, "MOETABRX");
-    return ppInt(cv, "MOETABHON");
+        return regra::inteiro(cv, "MOETABRX");
+    return regra::inteiro(cv, "MOETABHON");
 }
 
 // Factor of the older per-insurer formulas 1, 8 and 9.
@@ -774,20 +746,20 @@ void TPrecoProcedimento::precificaItem(Estado& e)
     db::Query* cv = d.Convenio;
     const QVariantMap& sv = m_servicoAtual;
     const QString& codigo = e.codigo;
-    const QDate dia = ppCampo(it, "DATA")->asDateTime().date();
+    const QDate dia = regra::campo(it, "DATA")->asDateTime().date();
     const QString tipoServico = ppS(sv, "A_TIPO");
-    const int convenio = ppInt(cv, "CONVENIO");
+    const int convenio = regra::inteiro(cv, "CONVENIO");
 
     // V1. Currency of the service's units.
     int moeda = 0;
-    if (e.grupo == 10 || ppTx(d.Empresas, "TIPOEMPRESA") == QLatin1String("3")) {
+    if (e.grupo == 10 || regra::tx(d.Empresas, "TIPOEMPRESA") == QLatin1String("3")) {
         moeda = 1;
     } else {
         ComandoPreparado& prof = cmd(QStringLiteral(
             "SELECT FIRST 1 MOEDA FROM DEFPROF4 WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO AND MOEDA IS NOT NULL "
             "AND ((INICIO <= :DIA) OR (INICIO IS NULL)) AND ((FIM >= :DIA) OR (FIM IS NULL)) AND "
             "((:EMERGENCIA = 1 AND EME = 'S') OR (:EMERGENCIA = 0 AND AMB = 'S'))"));
-        if (prof.abre({{"MEDICO", ppInt(it, "A_MEDICOS")},
+        if (prof.abre({{"MEDICO", regra::inteiro(it, "A_MEDICOS")},
                        {"CONVENIO", convenio},
                        {"DIA", QDateTime(dia, QTime(0, 0))},
                        {"EMERGENCIA", e.tipoPla == 2 ? 1 : 0}}) &&
@@ -795,7 +767,7 @@ void TPrecoProcedimento::precificaItem(Estado& e)
             moeda = prof.valor(QStringLiteral("MOEDA")).toInt();
         } else {
             moeda = ppMoedaPorTipo(cv, tipoServico, ppS(sv, "A_CODAMB"));
-            if (!e.mista && e.tipoTabela == QLatin1String("T")) moeda = ppInt(cv, "MOETABTAXA");
+            if (!e.mista && e.tipoTabela == QLatin1String("T")) moeda = regra::inteiro(cv, "MOETABTAXA");
             if (e.mista && e.tipoPla == 1 && !e.moedaAmb.isEmpty()) moeda = e.moedaAmb.toInt();
             if (e.mista && e.tipoPla == 2 && !e.moedaEme.isEmpty()) moeda = e.moedaEme.toInt();
         }
@@ -803,23 +775,23 @@ void TPrecoProcedimento::precificaItem(Estado& e)
 
     // V2. Prior authorisation.
     if (ppS(sv, "AUTORIZACAO") == QLatin1String("S"))
-        ui::warning(QStringLiteral("Procedimento necessita de Autorização Prévia \rdo Convênio: ") + ppTx(cv, "A_NOME"));
+        ui::warning(QStringLiteral("Procedimento necessita de Autorização Prévia \rdo Convênio: ") + regra::tx(cv, "A_NOME"));
 
     // V3. Access route. A route the table does not know would price the item
     // at zero: it is refused instead.
-    const QString textoVia = ppTx(it, "VIA");
+    const QString textoVia = regra::tx(it, "VIA");
     const auto percentual = core::PercentualVia(textoVia, e.saudePublica,
                                                 LeParametro(QStringLiteral("CalculoViaAcessoCbhpm")) == QLatin1String("S"));
     if (!percentual)
-        ppRecusa(ui::MsgKind::Error,
+        regra::recusa(ui::MsgKind::Error,
                  QStringLiteral("Via de acesso inválida: \"%1\".\rInforme 0, 1, 2, 3 ou 4, ou deixe em branco.").arg(textoVia));
     const double via = *percentual / 100;
     e.via = via;
 
-    const bool temCbhpm = ppInt(cv, "TABCBHPM") != 0;
-    const int tabelaUrgencia = temCbhpm ? 3 : ppInt(cv, "TABHON");
+    const bool temCbhpm = regra::inteiro(cv, "TABCBHPM") != 0;
+    const int tabelaUrgencia = temCbhpm ? 3 : regra::inteiro(cv, "TABHON");
     const bool dheServico = ppS(sv, "DHE") != QLatin1String("N");
-    const QString tipoItem = ppTx(it, "A_TIPO");
+    const QString tipoItem = regra::tx(it, "A_TIPO");
     const double ch = ppN(sv, "CH"), co = ppN(sv, "CO");
     const QString bradesco = LeParametro(QStringLiteral("Bradesco30_DHE"));
 
@@ -831,22 +803,22 @@ void TPrecoProcedimento::precificaItem(Estado& e)
     ComandoPreparado& plano = cmd(QStringLiteral(
         "SELECT DESCRICAO, CODAMB_INI, CODAMB_FIM, AMBULATORIO, EMERGENCIA, PERCENTUALPLANO FROM CONVPLANO WHERE "
         "CODIGO = :PLANO AND CONVENIO = :CONVENIO"));
-    const bool temPlano = !ppTx(cab, "PLANO").isEmpty() && plano.abre({{"PLANO", ppInt(cab, "PLANO")}, {"CONVENIO", convenio}});
+    const bool temPlano = !regra::tx(cab, "PLANO").isEmpty() && plano.abre({{"PLANO", regra::inteiro(cab, "PLANO")}, {"CONVENIO", convenio}});
     const double planoAmb = temPlano ? plano.numero(QStringLiteral("AMBULATORIO")) : 0.0;
     const double planoEme = temPlano ? plano.numero(QStringLiteral("EMERGENCIA")) : 0.0;
 
-    const double consulta = ppNum(cv, "CONSULTA"), consulta1 = ppNum(cv, "CONSULTA1");
+    const double consulta = regra::num(cv, "CONSULTA"), consulta1 = regra::num(cv, "CONSULTA1");
     const bool temConsulta = std::round(consulta) != 0 || std::round(consulta1) != 0;
     bool casoTabela = false, casoPrincipal = false, casoTaxa = false;
     double urgencia = 1;
     const auto gravaBase = [&](double quantida, int codMoe) {
-        ppPoe(it, "A_QUANTIDA", quantida);
-        ppPoe(it, "A_CODMOE", codMoe);
-        ppPoe(it, "QUANTIDADE", 1);
+        regra::poe(it, "A_QUANTIDA", quantida);
+        regra::poe(it, "A_CODMOE", codMoe);
+        regra::poe(it, "QUANTIDADE", 1);
     };
     const auto semMoeda = [&](const QString& texto) -> double {
         double valor = 0;
-        if (!valorMoeda(moeda, dia, valor)) ppRecusa(ui::MsgKind::Warning, texto);
+        if (!valorMoeda(moeda, dia, valor)) regra::recusa(ui::MsgKind::Warning, texto);
         return valor;
     };
     const auto filmeDoItem = [&]() -> double {
@@ -854,16 +826,16 @@ void TPrecoProcedimento::precificaItem(Estado& e)
         return ppN(sv, "A_FILME") * ValorFilmeProcedimento(codigo);
     };
     const auto exigeChb = [&](const QString& texto) {
-        if (ppS(sv, "CHB").trimmed().isEmpty()) ppRecusa(ui::MsgKind::Error, texto);
+        if (ppS(sv, "CHB").trimmed().isEmpty()) regra::recusa(ui::MsgKind::Error, texto);
     };
-    const int formula = ppInt(cv, "FORMULA");
+    const int formula = regra::inteiro(cv, "FORMULA");
 
     if (formula != 1 && formula != 8 && formula != 9) {
         // V5. Main path.
         if (temConsulta && !e.precoTabelaProf && ppCodigoConsulta(ppS(sv, "A_CODAMB"))) {
             if (dheServico && (bradesco != QLatin1String("S") || (e.grupo != 2 && e.grupo != 18)) && e.tipoPla == 2 &&
                 (codigo == QLatin1String("00010014") || codigo == QLatin1String("10101012") || tipoItem == QLatin1String("B")) &&
-                ppTx(cv, "ADCAMB") != QLatin1String("N"))
+                regra::tx(cv, "ADCAMB") != QLatin1String("N"))
                 urgencia = FatorUrgencia(tabelaUrgencia);
             double precoQ, precoV;
             if (e.tipoPla == 1) {
@@ -872,17 +844,17 @@ void TPrecoProcedimento::precificaItem(Estado& e)
             } else {
                 precoQ = precoV = temPlano && std::round(planoEme) != 0 ? planoEme : consulta1;
             }
-            const int quantidade = ppInt(it, "QUANTIDADE");
+            const int quantidade = regra::inteiro(it, "QUANTIDADE");
             gravaBase(precoQ * quantidade * urgencia * via, 1);
-            ppPoe(it, "VALOR", core::R2(precoV * urgencia * via));
+            regra::poe(it, "VALOR", core::R2(precoV * urgencia * via));
         } else if (e.temPrecoEspecial) {
             if (e.grupo != 10 && dheServico) urgencia = FatorUrgencia(tabelaUrgencia);
             gravaBase(precoEspecial, 1);
-            ppPoe(it, "VALOR", core::R2(precoEspecial * urgencia * via));
+            regra::poe(it, "VALOR", core::R2(precoEspecial * urgencia * via));
         } else if (e.tipoTabela != QLatin1String("H")) {
             const double valorMoeda = semMoeda(QStringLiteral("Moeda do Preço sem Valor - 1"));
             gravaBase(ch + co, moeda);
-            ppPoe(it, "VALOR", core::R2((ch + co) * valorMoeda * via));
+            regra::poe(it, "VALOR", core::R2((ch + co) * valorMoeda * via));
             casoTaxa = true;
         } else {
             const double valorMoeda = semMoeda(QStringLiteral("Moeda Inexistente ou s/ preço para data Selecionada"));
@@ -896,55 +868,55 @@ void TPrecoProcedimento::precificaItem(Estado& e)
                 exigeChb(QStringLiteral("Atenção! Na Tabela do convenio de honorarios que é do Tipo CBHPM\ro procedimento esta "
                                         "com a coluna CHB está vazia\rFavor preencher o campo para continar a cobrança"));
                 const double rota = LeParametro(QStringLiteral("cbhpmcalc70")) == QLatin1String("S") ? 1.0 : via;
-                ppPoe(it, "VALOR", core::R2(CalcValorCBH() * urgencia * rota + filme));
+                regra::poe(it, "VALOR", core::R2(CalcValorCBH() * urgencia * rota + filme));
             } else {
-                ppPoe(it, "VALOR", core::R2((ch * urgencia + co) * core::R4(valorMoeda) * via + filme));
+                regra::poe(it, "VALOR", core::R2((ch * urgencia + co) * core::R4(valorMoeda) * via + filme));
                 if (urgencia > 1 && (e.grupo == 2 || e.grupo == 18) && e.tipoPla == 2 &&
                     (codigo == QLatin1String("00010014") || codigo == QLatin1String("10101012") ||
                      tipoItem == QLatin1String("B") || tipoItem.isEmpty()) &&
                     (bradesco == QLatin1String("S") || bradesco.isEmpty()))
-                    ppPoe(it, "VALOR", core::R2((ch + co) * core::R4(valorMoeda) * via + filme));
+                    regra::poe(it, "VALOR", core::R2((ch + co) * core::R4(valorMoeda) * via + filme));
             }
             ValorLinhaComplementar = 0;
             if (e.tipoPla == 7) {
                 const double valor = core::R2((ch * urgencia + co) * valorMoeda * via + filme);
-                ppPoe(it, "VALOR", valor);
+                regra::poe(it, "VALOR", valor);
                 ValorLinhaComplementar = valor;
             }
             casoTabela = casoPrincipal = true;
         }
     } else {
         // V6. Older formulas.
-        const double fator = ppFatorFormula(formula, ppTx(cab, "PRODUTO"), codigo, dia);
+        const double fator = ppFatorFormula(formula, regra::tx(cab, "PRODUTO"), codigo, dia);
         const bool consultaAntiga = codigo == QLatin1String("01010014") || codigo == QLatin1String("00010014") ||
                                     codigo == QLatin1String("00010022");
         if (consultaAntiga && (consulta != 0 || consulta1 != 0)) {
-            if (ppTx(cv, "ADCAMB") != QLatin1String("N")) urgencia = FatorUrgencia(tabelaUrgencia);
+            if (regra::tx(cv, "ADCAMB") != QLatin1String("N")) urgencia = FatorUrgencia(tabelaUrgencia);
             const double preco = e.tipoPla == 1 ? consulta : consulta1;
-            const int quantidade = ppInt(it, "QUANTIDADE");
+            const int quantidade = regra::inteiro(it, "QUANTIDADE");
             gravaBase(preco * quantidade * urgencia * fator * via, 1);
-            ppPoe(it, "VALOR", core::R2(preco * urgencia * fator * via));
+            regra::poe(it, "VALOR", core::R2(preco * urgencia * fator * via));
         } else if (e.temPrecoEspecial) {
             urgencia = FatorUrgencia(tabelaUrgencia);
             gravaBase(precoEspecial, 1);
-            ppPoe(it, "VALOR", core::R2(precoEspecial * urgencia * fator * via));
+            regra::poe(it, "VALOR", core::R2(precoEspecial * urgencia * fator * via));
         } else if (e.tipoTabela != QLatin1String("H")) {
-            moeda = ppInt(cv, "MOETABTAXA");
+            moeda = regra::inteiro(cv, "MOETABTAXA");
             const double valorMoeda = semMoeda(QStringLiteral("Moeda do Preço sem Valor - 3"));
             gravaBase(ch + co, moeda);
-            ppPoe(it, "VALOR", core::R2((ch + co) * valorMoeda * via));
+            regra::poe(it, "VALOR", core::R2((ch + co) * valorMoeda * via));
             casoTaxa = true;
         } else {
             const double valorMoeda = semMoeda(QStringLiteral("Moeda do Preço sem Valor - 2"));
-            gravaBase(ch + co, ppInt(cv, "MOETABHON"));
+            gravaBase(ch + co, regra::inteiro(cv, "MOETABHON"));
             if (dheServico) urgencia = FatorUrgencia(tabelaUrgencia);
             const double filme = filmeDoItem();
             if (!temCbhpm) {
-                ppPoe(it, "VALOR", core::R2((ch * urgencia + co) * fator * valorMoeda * via + filme));
+                regra::poe(it, "VALOR", core::R2((ch * urgencia + co) * fator * valorMoeda * via + filme));
             } else {
                 exigeChb(QStringLiteral("Atenção! Na Tabela do convenio de honorarios que é do Tipo CBHPM\ro procedimento esta "
                                         "com a coluna CBH está vazia\rFavor preencher o campo para continar a cobrança"));
-                ppPoe(it, "VALOR", core::R2(CalcValorCBH() * urgencia * via + filme));
+                regra::poe(it, "VALOR", core::R2(CalcValorCBH() * urgencia * via + filme));
             }
             casoTabela = true;
         }
@@ -952,15 +924,15 @@ void TPrecoProcedimento::precificaItem(Estado& e)
     e.urgencia = urgencia;
 
     // V7. Bookkeeping and pending fee lines.
-    const double valor = ppNum(it, "VALOR");
-    w_QuantAnt = ppInt(it, "QUANTIDADE");
+    const double valor = regra::num(it, "VALOR");
+    w_QuantAnt = regra::inteiro(it, "QUANTIDADE");
     w_ValorAnt = rw_Valor = valor;
-    ppPoe(it, "DHE", !casoTaxa && urgencia > 1 ? QStringLiteral("S") : QStringLiteral("N"));
+    regra::poe(it, "DHE", !casoTaxa && urgencia > 1 ? QStringLiteral("S") : QStringLiteral("N"));
     if (d.Servicos && d.Servicos->active()) {
         // Only a window that shows the service reads it; nobody else needs
         // the list reopened for every item.
         d.Servicos->close();
-        d.Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(ppInt(it, "CODIGOSERV")));
+        d.Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(regra::inteiro(it, "CODIGOSERV")));
         d.Servicos->open();
     }
     if (casoTabela) {
@@ -987,37 +959,37 @@ void TPrecoProcedimento::ajustesFinais(Estado& e)
 {
     db::DataSet* it = d.CPS2;
     db::Query* cv = d.Convenio;
-    const int convenio = ppInt(cv, "CONVENIO");
-    if (!e.saudePublica && ppInt(cv, "TABCBHPM") == 0 && !e.temPrecoEspecial) {
+    const int convenio = regra::inteiro(cv, "CONVENIO");
+    if (!e.saudePublica && regra::inteiro(cv, "TABCBHPM") == 0 && !e.temPrecoEspecial) {
         ComandoPreparado& infl = cmd(QStringLiteral(
             "SELECT FIRST 1 INFLACAO FROM CONVENIOINFLACAO WHERE CONVENIO = :CONVENIO AND A_CODAMB1 <= :COD AND "
             "A_CODAMB2 >= :COD"));
         if (infl.abre({{"CONVENIO", convenio}, {"COD", e.codigo}})) {
-            const double filme = ppNum(it, "A_FILME");
-            ppPoe(it, "VALOR", (ppNum(it, "VALOR") - filme) * (1 + infl.numero(QStringLiteral("INFLACAO")) / 100) + filme);
-            w_ValorAnt = ppNum(it, "VALOR");
+            const double filme = regra::num(it, "A_FILME");
+            regra::poe(it, "VALOR", (regra::num(it, "VALOR") - filme) * (1 + infl.numero(QStringLiteral("INFLACAO")) / 100) + filme);
+            w_ValorAnt = regra::num(it, "VALOR");
         }
     }
-    if (!ppTx(d.CPS1, "PLANO").isEmpty()) {
+    if (!regra::tx(d.CPS1, "PLANO").isEmpty()) {
         ComandoPreparado& plano = cmd(QStringLiteral(
             "SELECT DESCRICAO, CODAMB_INI, CODAMB_FIM, AMBULATORIO, EMERGENCIA, PERCENTUALPLANO FROM CONVPLANO WHERE "
             "CODIGO = :PLANO AND CONVENIO = :CONVENIO"));
-        if (plano.abre({{"PLANO", ppInt(d.CPS1, "PLANO")}, {"CONVENIO", convenio}}) &&
+        if (plano.abre({{"PLANO", regra::inteiro(d.CPS1, "PLANO")}, {"CONVENIO", convenio}}) &&
             plano.numero(QStringLiteral("PERCENTUALPLANO")) != 0) {
-            const double filme = ppNum(it, "A_FILME");
-            ppPoe(it, "VALOR",
-                  (ppNum(it, "VALOR") - filme) * (plano.numero(QStringLiteral("PERCENTUALPLANO")) / 100 + 1) + filme);
-            w_ValorAnt = ppNum(it, "VALOR");
+            const double filme = regra::num(it, "A_FILME");
+            regra::poe(it, "VALOR",
+                  (regra::num(it, "VALOR") - filme) * (plano.numero(QStringLiteral("PERCENTUALPLANO")) / 100 + 1) + filme);
+            w_ValorAnt = regra::num(it, "VALOR");
         }
     }
     if (!e.saudePublica) {
         ComandoPreparado& prof = cmd(QStringLiteral(
             "SELECT FIRST 1 VALOR FROM PRECOMEDICOCONV WHERE CONVENIO = :CONVENIO AND A_MEDICOS = :MEDICO AND CODIGOAMB = "
             ":COD AND VALOR >= 0.01"));
-        if (prof.abre({{"CONVENIO", convenio}, {"MEDICO", ppInt(it, "A_MEDICOS")}, {"COD", e.codigo}})) {
+        if (prof.abre({{"CONVENIO", convenio}, {"MEDICO", regra::inteiro(it, "A_MEDICOS")}, {"COD", e.codigo}})) {
             const double urgencia = e.urgencia == 0 ? 1.0 : e.urgencia;
-            ppPoe(it, "VALOR", prof.numero(QStringLiteral("VALOR")) * urgencia * e.via);
-            w_ValorAnt = ppNum(it, "VALOR");
+            regra::poe(it, "VALOR", prof.numero(QStringLiteral("VALOR")) * urgencia * e.via);
+            w_ValorAnt = regra::num(it, "VALOR");
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "core/Acessos.h"
 #include "core/Parametros.h"
 #include "core/Precificacao.h"
+#include "data/CamposRegra.h"
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"
 #include "data/PrecoProcedimento.h"
@@ -21,35 +22,6 @@
 #include "platform/ui/Messages.h"
 
 namespace {
-
-db::Field* rc2Campo(db::Query* q, const char* nome) { return q ? q->findField(QLatin1String(nome)) : nullptr; }
-QString rc2Tx(db::Query* q, const char* nome)
-{
-    db::Field* f = rc2Campo(q, nome);
-    return f ? f->asString() : QString();
-}
-double rc2Num(db::Query* q, const char* nome)
-{
-    db::Field* f = rc2Campo(q, nome);
-    return f ? f->asFloat() : 0.0;
-}
-int rc2Int(db::Query* q, const char* nome)
-{
-    db::Field* f = rc2Campo(q, nome);
-    return f ? f->asInteger() : 0;
-}
-QDateTime rc2Data(db::Query* q, const char* nome)
-{
-    db::Field* f = rc2Campo(q, nome);
-    return f && !f->isNull() ? f->asDateTime() : QDateTime();
-}
-void rc2Poe(db::Query* q, const char* nome, const QVariant& v) { q->fieldByName(QLatin1String(nome))->setValue(v); }
-
-[[noreturn]] void rc2Recusa(ui::MsgKind tipo, const QString& texto)
-{
-    ui::showMessage(tipo, texto);
-    db::abort();
-}
 
 QString rc2Competencia(const QDate& dia) { return dia.toString(QStringLiteral("MMyyyy")); }
 
@@ -71,7 +43,7 @@ void TPrecoProcedimento::instala()
     // A route outside the table would price the item at zero.
     campo("VIA")->onValidate = [](db::Field& f) {
         if (!core::PercentualVia(f.asString(), false, false))
-            rc2Recusa(ui::MsgKind::Error, QStringLiteral("Via de acesso inválida: \"%1\".\rInforme 0, 1, 2, 3 ou 4, ou deixe "
+            regra::recusa(ui::MsgKind::Error, QStringLiteral("Via de acesso inválida: \"%1\".\rInforme 0, 1, 2, 3 ou 4, ou deixe "
                                                          "em branco.")
                                               .arg(f.asString()));
     };
@@ -89,15 +61,15 @@ void TPrecoProcedimento::instala()
 void TPrecoProcedimento::travaDataConvenio(int numeroAmb, int numeroEme)
 {
     localizaConvenio();
-    const int tipo = rc2Int(d.CPS1, "CODIGOPLA");
+    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
     const char* coluna = tipo == 1 ? "TRAVAEM" : tipo == 2 ? "TRAVAEM1" : nullptr;
     if (!coluna) return;
-    const QDateTime trava = rc2Data(d.Convenio, coluna);
+    const QDateTime trava = regra::data(d.Convenio, coluna);
     if (!trava.isValid()) return;
-    const QDateTime data = rc2Data(d.CPS1, "A_DATA");
+    const QDateTime data = regra::data(d.CPS1, "A_DATA");
     // An attendance without a date counts as the earliest one.
     if (!data.isValid() || trava.date() >= data.date())
-        rc2Recusa(ui::MsgKind::Error,
+        regra::recusa(ui::MsgKind::Error,
                   QStringLiteral("Impossivel Modificar/Excluir em Data < que o limite\restabelecido p/ o Convêno ref. "
                                  "Atualização de Dados.\rConf. de Faturamento->Trava de Faturamento(%1)")
                       .arg(tipo == 1 ? numeroAmb : numeroEme));
@@ -105,9 +77,9 @@ void TPrecoProcedimento::travaDataConvenio(int numeroAmb, int numeroEme)
 
 int TPrecoProcedimento::statusMarcacao()
 {
-    const int numero = rc2Int(d.CPS1, "MARCACAO");
-    if (d.Marcacao && d.Marcacao->active() && numero > 0 && rc2Int(d.Marcacao, "NUMERO") == numero)
-        return rc2Int(d.Marcacao, "STATUS");
+    const int numero = regra::inteiro(d.CPS1, "MARCACAO");
+    if (d.Marcacao && d.Marcacao->active() && numero > 0 && regra::inteiro(d.Marcacao, "NUMERO") == numero)
+        return regra::inteiro(d.Marcacao, "STATUS");
     ComandoPreparado& m = cmd(QStringLiteral("SELECT STATUS, NUMERO FROM MARCACAO WHERE NUMERO = :NUMERO"));
     return m.abre({{"NUMERO", numero}}) ? m.valor(QStringLiteral("STATUS")).toInt() : 0;
 }
@@ -115,18 +87,18 @@ int TPrecoProcedimento::statusMarcacao()
 void TPrecoProcedimento::CPS2BeforeEdit(db::DataSet&)
 {
     if (m_lancandoPendentes) return;
-    if (rc2Num(d.CPS1, "FATURA") != 0)
-        rc2Recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
+    if (regra::num(d.CPS1, "FATURA") != 0)
+        regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
     RegrasCPS1().BloqueaCPSConferido();
     travaDataConvenio(11, 12);
-    const int numero = rc2Int(d.CPS1, "MARCACAO");
-    const bool naMarcacao = d.Marcacao && d.Marcacao->active() && numero > 0 && rc2Int(d.Marcacao, "NUMERO") == numero;
+    const int numero = regra::inteiro(d.CPS1, "MARCACAO");
+    const bool naMarcacao = d.Marcacao && d.Marcacao->active() && numero > 0 && regra::inteiro(d.Marcacao, "NUMERO") == numero;
     if (!naMarcacao) {
         if (statusMarcacao() == 4)
-            rc2Recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar aten dimento\rpois o mesmo já "
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar aten dimento\rpois o mesmo já "
                                                            "se encontra finalizado!"));
-    } else if (rc2Int(d.Marcacao, "STATUS") == 4 && rc2Data(d.CPS1, "A_DATAFAT").date() < QDate::currentDate()) {
-        rc2Recusa(ui::MsgKind::Warning,
+    } else if (regra::inteiro(d.Marcacao, "STATUS") == 4 && regra::data(d.CPS1, "A_DATAFAT").date() < QDate::currentDate()) {
+        regra::recusa(ui::MsgKind::Warning,
                   QStringLiteral("Atenção\rNão é possivel modificar atendimento\rde datas anteriores!"));
     }
 }
@@ -136,7 +108,7 @@ void TPrecoProcedimento::CPS2AfterInsert(db::DataSet& ds)
     w_QuantAnt = 0;
     w_ValorAnt = rw_Valor = 0;
     db::DataSet* cab = d.CPS1;
-    rc2Poe(&ds, "CODIGOCPS2", cab->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    regra::poe(&ds, "CODIGOCPS2", cab->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     if (xDataLancaProcDiaAmbEme.isEmpty()) xDataLancaProcDiaAmbEme = LeParametro(QStringLiteral("DataLancaProcDiaAmbEme"));
     if (xDataLancaProcDiaAmbEme2.isEmpty()) {
         xDataLancaProcDiaAmbEme2 = LeParametroUsuario(QStringLiteral("DataLancaProcDiaAmbEme"), QStringLiteral("main"));
@@ -147,96 +119,96 @@ void TPrecoProcedimento::CPS2AfterInsert(db::DataSet& ds)
     const QTime agoraMinuto(agora.time().hour(), agora.time().minute());
     QDateTime data, hora;
     if (xDataLancaProcDiaAmbEme != QLatin1String("S")) {
-        if (rc2Int(cab, "CODIGOPLA") == 7) {
-            const QDateTime saida = rc2Data(cab, "DATASAIDA");
+        if (regra::inteiro(cab, "CODIGOPLA") == 7) {
+            const QDateTime saida = regra::data(cab, "DATASAIDA");
             data = saida.isValid() ? saida : QDateTime(agora.date(), QTime(0, 0));
-            hora = saida.isValid() ? rc2Data(cab, "HORASAIDA") : QDateTime(agora.date(), agoraMinuto);
+            hora = saida.isValid() ? regra::data(cab, "HORASAIDA") : QDateTime(agora.date(), agoraMinuto);
         } else {
-            data = rc2Data(cab, "A_DATAFAT");
-            hora = rc2Data(cab, "A_HORA");
+            data = regra::data(cab, "A_DATAFAT");
+            hora = regra::data(cab, "A_HORA");
         }
     } else if (xDataLancaProcDiaAmbEme2 == QLatin1String("S")) {
         data = QDateTime(agora.date(), QTime(0, 0));
         hora = QDateTime(agora.date(), agoraMinuto);
     } else {
-        data = rc2Data(cab, "A_DATAFAT");
-        hora = rc2Data(cab, "A_HORA");
+        data = regra::data(cab, "A_DATAFAT");
+        hora = regra::data(cab, "A_HORA");
     }
-    rc2Poe(&ds, "DATA", data);
-    rc2Poe(&ds, "HORA", hora);
-    rc2Poe(&ds, "AIH_APRES", rc2Competencia(data.date()));
-    rc2Poe(&ds, "A_MEDICOS", cab->fieldByName(QStringLiteral("MEDRESP"))->value());
-    rc2Poe(&ds, "GRUPOSUS", cab->fieldByName(QStringLiteral("GRUPOSUS"))->value());
-    const QString principal = rc2Tx(cab, "PRINCIPAL").trimmed();
+    regra::poe(&ds, "DATA", data);
+    regra::poe(&ds, "HORA", hora);
+    regra::poe(&ds, "AIH_APRES", rc2Competencia(data.date()));
+    regra::poe(&ds, "A_MEDICOS", cab->fieldByName(QStringLiteral("MEDRESP"))->value());
+    regra::poe(&ds, "GRUPOSUS", cab->fieldByName(QStringLiteral("GRUPOSUS"))->value());
+    const QString principal = regra::tx(cab, "PRINCIPAL").trimmed();
     if (!principal.isEmpty() && !m_lancandoPendentes) {
         ComandoPreparado& itens = cmd(QStringLiteral("SELECT COUNT(*) AS QTDE FROM CPS2 WHERE CODIGOCPS2 = :CPS"));
-        itens.abre({{"CPS", rc2Num(cab, "CODIGOCPS")}});
+        itens.abre({{"CPS", regra::num(cab, "CODIGOCPS")}});
         if (itens.valor(QStringLiteral("QTDE")).toInt() == 0) {
             try {
-                rc2Poe(&ds, "CODIGOAMB", principal);
+                regra::poe(&ds, "CODIGOAMB", principal);
             } catch (const db::Abort&) {
                 return;   // the new row stays with the defaults made so far
             }
         }
     }
-    rc2Poe(&ds, "QUANTIDADE", 1);
-    rc2Poe(&ds, "GLOSA", 0);
-    rc2Poe(&ds, "VIA", QStringLiteral("0"));
-    rc2Poe(&ds, "USER1", usuario());
-    rc2Poe(&ds, "DATA1", agora);
-    rc2Poe(&ds, "IP", Arquivos::IPEstacao);
-    rc2Poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+    regra::poe(&ds, "QUANTIDADE", 1);
+    regra::poe(&ds, "GLOSA", 0);
+    regra::poe(&ds, "VIA", QStringLiteral("0"));
+    regra::poe(&ds, "USER1", usuario());
+    regra::poe(&ds, "DATA1", agora);
+    regra::poe(&ds, "IP", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
 }
 
 void TPrecoProcedimento::CPS2AfterEdit(db::DataSet& ds)
 {
-    w_QuantAnt = rc2Int(&ds, "QUANTIDADE");
-    w_ValorAnt = rc2Num(&ds, "VALOR");
-    if (w_QuantAnt != 0) w_FilmeAnt = rc2Num(&ds, "A_FILME") / w_QuantAnt;
-    rc2Poe(&ds, "USER2", usuario());
-    rc2Poe(&ds, "DATA2", QDateTime::currentDateTime());
-    rc2Poe(&ds, "IP1", Arquivos::IPEstacao);
-    rc2Poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
+    w_QuantAnt = regra::inteiro(&ds, "QUANTIDADE");
+    w_ValorAnt = regra::num(&ds, "VALOR");
+    if (w_QuantAnt != 0) w_FilmeAnt = regra::num(&ds, "A_FILME") / w_QuantAnt;
+    regra::poe(&ds, "USER2", usuario());
+    regra::poe(&ds, "DATA2", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
 }
 
 void TPrecoProcedimento::CPS2BeforePost(db::DataSet& ds)
 {
     db::DataSet* cab = d.CPS1;
     if (cab->state() == db::State::Insert || cab->state() == db::State::Edit) cab->post();
-    const QString codigo = rc2Tx(&ds, "CODIGOAMB");
+    const QString codigo = regra::tx(&ds, "CODIGOAMB");
     ComandoPreparado& cobre = cmd(QStringLiteral(
         "SELECT FIRST 1 1 AS PODE FROM DEFPROF WHERE A_MEDICOS = :MEDICO AND A_CODAMB1 <= :COD AND A_CODAMB2 >= :COD"));
-    const int padrao = rc2Int(d.Empresas, "A_MEDICO");
-    if (padrao != 0 && !cobre.abre({{"MEDICO", rc2Int(cab, "MEDRESP")}, {"COD", codigo}})) rc2Poe(&ds, "A_MEDICOS", padrao);
+    const int padrao = regra::inteiro(d.Empresas, "A_MEDICO");
+    if (padrao != 0 && !cobre.abre({{"MEDICO", regra::inteiro(cab, "MEDRESP")}, {"COD", codigo}})) regra::poe(&ds, "A_MEDICOS", padrao);
     ComandoPreparado& trava = cmd(QStringLiteral("SELECT TRAVAPROC FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
-    const int medico = rc2Int(&ds, "A_MEDICOS");
+    const int medico = regra::inteiro(&ds, "A_MEDICOS");
     if (trava.abre({{"MEDICO", medico}}) && trava.texto(QStringLiteral("TRAVAPROC")) == QLatin1String("S") &&
         !cobre.abre({{"MEDICO", medico}, {"COD", codigo}}))
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("O profissional tem restriçao de atendimento para esse procedimento."));
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("O profissional tem restriçao de atendimento para esse procedimento."));
     localizaConvenio();
-    if (rc2Tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && rc2Tx(cab, "CONFERIDO") != QLatin1String("S") &&
-        rc2Tx(d.Convenio, "PARTICULAR") == QLatin1String("S"))
-        rc2Poe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
+    if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::tx(cab, "CONFERIDO") != QLatin1String("S") &&
+        regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S"))
+        regra::poe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
 }
 
 void TPrecoProcedimento::CPS2AfterPost(db::DataSet& ds)
 {
     // The lines the saved item raised are its own now.
     m_pendentesDoItem = false;
-    const QDateTime data = rc2Data(&ds, "DATA");
-    const QDateTime hora = rc2Data(&ds, "HORA");
-    const int medico = rc2Int(&ds, "A_MEDICOS");
+    const QDateTime data = regra::data(&ds, "DATA");
+    const QDateTime hora = regra::data(&ds, "HORA");
+    const int medico = regra::inteiro(&ds, "A_MEDICOS");
     SGBD()->TransFatura->commitRetaining();
     ds.last();
     if (m_lancandoPendentes) return;
 
     db::DataSet* cab = d.CPS1;
     ComandoPreparado& itens = cmd(QStringLiteral("SELECT COUNT(*) AS QTDE FROM CPS2 WHERE CODIGOCPS2 = :CPS"));
-    itens.abre({{"CPS", rc2Num(cab, "CODIGOCPS")}});
-    const QString codigo = rc2Tx(&ds, "CODIGOAMB");
-    if (itens.valor(QStringLiteral("QTDE")).toInt() == 1 && codigo != rc2Tx(cab, "PRINCIPAL")) {
+    itens.abre({{"CPS", regra::num(cab, "CODIGOCPS")}});
+    const QString codigo = regra::tx(&ds, "CODIGOAMB");
+    if (itens.valor(QStringLiteral("QTDE")).toInt() == 1 && codigo != regra::tx(cab, "PRINCIPAL")) {
         cab->edit();
-        rc2Poe(cab, "PRINCIPAL", codigo);
+        regra::poe(cab, "PRINCIPAL", codigo);
         cab->post();
     }
     adicionaLinhasPendentes(data, hora, medico);
@@ -248,8 +220,8 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
     using namespace Arquivos;
     db::DataSet* it = d.CPS2;
     localizaConvenio();
-    const int tabHon = rc2Int(d.Convenio, "TABHON");
-    const int tabCbhpm = rc2Int(d.Convenio, "TABCBHPM");
+    const int tabHon = regra::inteiro(d.Convenio, "TABHON");
+    const int tabCbhpm = regra::inteiro(d.Convenio, "TABCBHPM");
     ComandoPreparado& serv = cmd(QStringLiteral(
         "SELECT FIRST 1 CODIGOSERV, ATIVO, INCIDENCIA, A_FILME, A_PORTE, CO, CH, A_AUXILIO FROM SERVICOS WHERE TABELA = "
         ":TABELA AND A_CODAMB = :COD"));
@@ -267,15 +239,15 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
     it->disableControls();
     const auto adiciona = [&](const QString& codigoTaxa, const QVariant& valor, const char* tipoAto, int profissional) {
         it->append();
-        rc2Poe(it, "DATA", data);
-        rc2Poe(it, "HORA", hora);
-        rc2Poe(it, "CODIGOAMB", codigoTaxa);
-        rc2Poe(it, "CODIGOSERV", serv.valor(QStringLiteral("CODIGOSERV")));
-        rc2Poe(it, "A_MEDICOS", profissional);
-        rc2Poe(it, "QUANTIDADE", 1);
-        rc2Poe(it, "A_CODMOE", 1);
-        if (valor.isValid()) rc2Poe(it, "VALOR", valor);
-        if (tipoAto) rc2Poe(it, "SUSTIPOATO", QLatin1String(tipoAto));
+        regra::poe(it, "DATA", data);
+        regra::poe(it, "HORA", hora);
+        regra::poe(it, "CODIGOAMB", codigoTaxa);
+        regra::poe(it, "CODIGOSERV", serv.valor(QStringLiteral("CODIGOSERV")));
+        regra::poe(it, "A_MEDICOS", profissional);
+        regra::poe(it, "QUANTIDADE", 1);
+        regra::poe(it, "A_CODMOE", 1);
+        if (valor.isValid()) regra::poe(it, "VALOR", valor);
+        if (tipoAto) regra::poe(it, "SUSTIPOATO", QLatin1String(tipoAto));
     };
     try {
         for (Linha& l : linhas) {
@@ -306,10 +278,10 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
                 } else {
                     // The porte line is priced by the code rule when its code is written.
                     it->append();
-                    rc2Poe(it, "DATA", data);
-                    rc2Poe(it, "HORA", hora);
-                    rc2Poe(it, "A_MEDICOS", medico);
-                    rc2Poe(it, "CODIGOAMB", codigoPorte);
+                    regra::poe(it, "DATA", data);
+                    regra::poe(it, "HORA", hora);
+                    regra::poe(it, "A_MEDICOS", medico);
+                    regra::poe(it, "CODIGOAMB", codigoPorte);
                     it->post();
                 }
             }
@@ -317,7 +289,7 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
         if (ValorLinhaComplementar > 0 && serv.abre({{"TABELA", tabHon}, {"COD", QStringLiteral("17120000")}})) {
             const double valor = ValorLinhaComplementar;
             ValorLinhaComplementar = 0;
-            adiciona(QStringLiteral("17120000"), valor, nullptr, rc2Int(d.Empresas, "A_MEDICO"));
+            adiciona(QStringLiteral("17120000"), valor, nullptr, regra::inteiro(d.Empresas, "A_MEDICO"));
             it->post();
         }
     } catch (...) {
@@ -333,15 +305,15 @@ void TPrecoProcedimento::CPS2BeforeDelete(db::DataSet&)
 {
     if (usuario() != 1 &&
         VerificaAcessoPrograma(QStringLiteral("Não Deletar itens de Cobrança do CPS"), 0, 0, 0, QStringLiteral("P")))
-        rc2Recusa(ui::MsgKind::Error,
+        regra::recusa(ui::MsgKind::Error,
                   QStringLiteral("Usuário com negação a Exclusão de itens\rde Cobrança! Se quiser permitir que o "
                                  "usuario\rrealize esta operação ir em Controle de Acesso\re retirar o Bloqueio"));
-    if (rc2Num(d.CPS1, "FATURA") != 0)
-        rc2Recusa(ui::MsgKind::Information, QStringLiteral("C.P.S. Bloqueado!\rContacte com o Faturamento"));
+    if (regra::num(d.CPS1, "FATURA") != 0)
+        regra::recusa(ui::MsgKind::Information, QStringLiteral("C.P.S. Bloqueado!\rContacte com o Faturamento"));
     RegrasCPS1().BloqueaCPSConferido();
     travaDataConvenio(7, 8);
     if (statusMarcacao() == 4)
-        rc2Recusa(ui::MsgKind::Warning,
+        regra::recusa(ui::MsgKind::Warning,
                   QStringLiteral("Atenção\rNão é possivel modificar atendimento\rpois o mesmo já se encontra finalizado!"));
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) !=
         ui::Answer::Yes)
@@ -363,59 +335,59 @@ void TPrecoProcedimento::CPS2A_MEDICOSValidate(db::Field& campo)
 {
     db::DataSet* it = d.CPS2;
     const int codigo = campo.asInteger() > 0 ? campo.asInteger() : d.medicoatualsistema.toInt();
-    const QString lancado = QStringLiteral("\rProcedimento lançado:") + rc2Tx(it, "GRUPOSUS") + rc2Tx(it, "CODIGOAMB");
+    const QString lancado = QStringLiteral("\rProcedimento lançado:") + regra::tx(it, "GRUPOSUS") + regra::tx(it, "CODIGOAMB");
     ComandoPreparado& med = cmd(QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
     if (!med.abre({{"MEDICO", codigo}}))
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº ") + campo.asString() + QStringLiteral(" não Cadastrado") + lancado);
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº ") + campo.asString() + QStringLiteral(" não Cadastrado") + lancado);
     if (med.texto(QStringLiteral("ATIVO")) == QLatin1String("N"))
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Profissional ") + campo.asString() + QStringLiteral(" encontra-se Inativo") + lancado);
-    rc2Poe(it, "A_NOME", med.texto(QStringLiteral("A_NOME")));
-    const int convenio = rc2Int(d.CPS1, "CONVENIO");
-    const int tipo = rc2Int(d.CPS1, "CODIGOPLA");
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional ") + campo.asString() + QStringLiteral(" encontra-se Inativo") + lancado);
+    regra::poe(it, "A_NOME", med.texto(QStringLiteral("A_NOME")));
+    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
+    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
     ComandoPreparado& rest = cmd(QStringLiteral("SELECT FIRST 1 TIPO FROM MEDICOREST WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO"));
     if (rest.abre({{"MEDICO", codigo}, {"CONVENIO", convenio}}) && rest.texto(QStringLiteral("TIPO")).trimmed() == QString::number(tipo)) {
-        rc2Poe(it, "A_NOME", QString());
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº %1 não pode realizar esse tipo de atendimento nesse Convênio").arg(codigo));
+        regra::poe(it, "A_NOME", QString());
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº %1 não pode realizar esse tipo de atendimento nesse Convênio").arg(codigo));
     }
     ComandoPreparado& regra = cmd(QStringLiteral(
         "SELECT FIRST 1 AMB, EME FROM DEFPROF4 WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO"));
     if (!regra.abre({{"MEDICO", codigo}, {"CONVENIO", convenio}}))
-        rc2Poe(it, "COBRAR", QStringLiteral("S"));
+        regra::poe(it, "COBRAR", QStringLiteral("S"));
     else if ((tipo == 1 && regra.texto(QStringLiteral("AMB")) == QLatin1String("S")) ||
              (tipo == 2 && regra.texto(QStringLiteral("EME")) == QLatin1String("S")))
-        rc2Poe(it, "COBRAR", QStringLiteral("N"));
+        regra::poe(it, "COBRAR", QStringLiteral("N"));
 }
 
 void TPrecoProcedimento::CPS2QUANTIDADEValidate(db::Field& campo)
 {
     const int quantidade = campo.asInteger();
     if (w_QuantAnt > 0)
-        rc2Poe(d.CPS2, "VALOR", quantidade * w_ValorAnt / w_QuantAnt);
+        regra::poe(d.CPS2, "VALOR", quantidade * w_ValorAnt / w_QuantAnt);
     else if (d.CPS2->state() == db::State::Insert)
-        rc2Poe(d.CPS2, "VALOR", quantidade * rw_Valor);
+        regra::poe(d.CPS2, "VALOR", quantidade * rw_Valor);
 }
 
 void TPrecoProcedimento::CPS2DATAValidate(db::Field& campo)
 {
     const QDate dia = campo.isNull() ? QDate() : campo.asDateTime().date();
     if (!dia.isValid()) return;
-    const QDateTime fat = rc2Data(d.CPS1, "A_DATAFAT");
-    if (fat.isValid() && dia < fat.date()) rc2Recusa(ui::MsgKind::Error, QStringLiteral("Data < que a data do Atendimento!"));
-    const QDateTime saida = rc2Data(d.CPS1, "DATASAIDA");
+    const QDateTime fat = regra::data(d.CPS1, "A_DATAFAT");
+    if (fat.isValid() && dia < fat.date()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Data < que a data do Atendimento!"));
+    const QDateTime saida = regra::data(d.CPS1, "DATASAIDA");
     if (saida.isValid() && dia > saida.date())
-        rc2Recusa(ui::MsgKind::Error,
+        regra::recusa(ui::MsgKind::Error,
                   QStringLiteral("Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente"));
 }
 
 void TPrecoProcedimento::CPS2HORAValidate(db::Field& campo)
 {
     if (campo.isNull()) return;
-    const QDateTime dia = rc2Data(d.CPS2, "DATA");
-    const QDateTime fat = rc2Data(d.CPS1, "A_DATAFAT");
-    const QDateTime horaAtend = rc2Data(d.CPS1, "A_HORA");
+    const QDateTime dia = regra::data(d.CPS2, "DATA");
+    const QDateTime fat = regra::data(d.CPS1, "A_DATAFAT");
+    const QDateTime horaAtend = regra::data(d.CPS1, "A_HORA");
     if (dia.isValid() && fat.isValid() && horaAtend.isValid() && dia.date() == fat.date() &&
         horaAtend.time() > campo.asDateTime().time())
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
 }
 
 void TPrecoProcedimento::CPS2ESPECIALIDADEValidate(db::Field& campo)
@@ -423,40 +395,40 @@ void TPrecoProcedimento::CPS2ESPECIALIDADEValidate(db::Field& campo)
     const QString especialidade = campo.asString().trimmed();
     if (especialidade.isEmpty()) return;
     localizaConvenio();
-    if (rc2Tx(d.Convenio, "TRAVAESP") != QLatin1String("S")) {
+    if (regra::tx(d.Convenio, "TRAVAESP") != QLatin1String("S")) {
         ComandoPreparado& existe = cmd(QStringLiteral("SELECT FIRST 1 CODESP FROM ESPECIALIDADE WHERE CODESP = :ESP"));
         if (!existe.abre({{"ESP", especialidade}}))
-            rc2Recusa(ui::MsgKind::Warning, QStringLiteral("Especialidade não Cadastrada\rDúvidas! Consulte o faturamento"));
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Especialidade não Cadastrada\rDúvidas! Consulte o faturamento"));
         return;
     }
     ComandoPreparado& liberada = cmd(QStringLiteral(
         "SELECT FIRST 1 CODIGOAMB FROM ESPECCONVENIO WHERE CONVENIO = :CONVENIO AND ESPECIALIDADE = :ESP"));
-    if (!liberada.abre({{"CONVENIO", rc2Int(d.Convenio, "CONVENIO")}, {"ESP", especialidade}}))
-        rc2Recusa(ui::MsgKind::Warning,
+    if (!liberada.abre({{"CONVENIO", regra::inteiro(d.Convenio, "CONVENIO")}, {"ESP", especialidade}}))
+        regra::recusa(ui::MsgKind::Warning,
                   QStringLiteral("Especialidade não liberada para esse convenio.\rDúvidas! Consulte o faturamento"));
     // The specialities a professional holds are the rows of DEFPROF1.
     ComandoPreparado& doProfissional = cmd(QStringLiteral(
         "SELECT FIRST 1 ESPECIALIDADE FROM DEFPROF1 WHERE A_MEDICOS = :MEDICO AND ESPECIALIDADE = :ESP"));
-    if (!doProfissional.abre({{"MEDICO", rc2Int(d.CPS2, "A_MEDICOS")}, {"ESP", especialidade}}))
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Especialidade não Cadatrada"));
+    if (!doProfissional.abre({{"MEDICO", regra::inteiro(d.CPS2, "A_MEDICOS")}, {"ESP", especialidade}}))
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Especialidade não Cadatrada"));
 }
 
 void TPrecoProcedimento::CPS2GLOSAValidate(db::Field& campo)
 {
-    if (rc2Num(d.CPS2, "VALOR") < campo.asFloat())
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Glosa não pode ser maior\rque o valor do item"));
+    if (regra::num(d.CPS2, "VALOR") < campo.asFloat())
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Glosa não pode ser maior\rque o valor do item"));
 }
 
 void TPrecoProcedimento::CPS2REPRESENTAValidate(db::Field& campo)
 {
-    if (rc2Num(d.CPS2, "GLOSA") < campo.asFloat())
-        rc2Recusa(ui::MsgKind::Error, QStringLiteral("Representação não pode ser maior\rque o valor glosado"));
+    if (regra::num(d.CPS2, "GLOSA") < campo.asFloat())
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Representação não pode ser maior\rque o valor glosado"));
 }
 
 void TPrecoProcedimento::CPS2SUSTIPOValidate(db::Field& campo)
 {
     const QString tipo = campo.asString();
     const bool daEmpresa = (tipo == QLatin1String("02") || tipo == QLatin1String("03") || tipo == QLatin1String("04")) &&
-                           rc2Tx(d.CPS2, "SUSCNPJ").isEmpty();
-    rc2Poe(d.CPS2, "SUSCNPJ", daEmpresa ? rc2Tx(d.Empresas, "CNPJ") : rc2Tx(d.CPS2, "A_CPF"));
+                           regra::tx(d.CPS2, "SUSCNPJ").isEmpty();
+    regra::poe(d.CPS2, "SUSCNPJ", daEmpresa ? regra::tx(d.Empresas, "CNPJ") : regra::tx(d.CPS2, "A_CPF"));
 }

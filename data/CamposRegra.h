@@ -1,0 +1,28 @@
+#pragma once
+// Tolerant field access for the dataset rules: a missing field or dataset
+// reads as empty, so a rule can run over any select line of its dataset.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include "platform/ui/Messages.h"
+
+namespace db {
+class Field;
+class Query;
+}
+
+namespace regra {
+
+db::Field* campo(db::Query* q, const char* nome);
+QString tx(db::Query* q, const char* nome);
+double num(db::Query* q, const char* nome);
+int inteiro(db::Query* q, const char* nome);
+bool nulo(db::Query* q, const char* nome);
+QDateTime data(db::Query* q, const char* nome);
+// Writes a field that must exist.
+void poe(db::Query* q, const char* nome, const QVariant& v);
+// Shows the refusal and stops the action silently (db::Abort).
+[[noreturn]] void recusa(ui::MsgKind tipo, const QString& texto);
+
+}  // namespace regra
