@@ -22,6 +22,7 @@
 
 #include "lookups/Consulta.h"
 #include "platform/db/DataSource.h"
+#include "bench/Apoio.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -31,13 +32,6 @@ using namespace Firebird;
 
 namespace {
 
-int consultaBenchLinhas()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("TAV_BENCH_ROWS", &ok);
-    return ok && n > 0 ? std::min(n, 1000000) : 200000;
-}
-
 // The texts typed: a prefix positions the list, a leading % searches inside.
 const char* const kConsultaPrefixo = "MEDICAMENTO 150";
 const char* const kConsultaParcial = "%0 MG FRASCO 15";
@@ -45,15 +39,10 @@ const char* const kConsultaParcial = "%0 MG FRASCO 15";
 struct ConsultaSetup {
     QTemporaryDir dir;
     QString path;
-    int rows = consultaBenchLinhas();
+    int rows = bench::rows(200000);
     std::unique_ptr<db::Database> database;
     std::unique_ptr<TConsulta> dialogo;
-
-    IMaster* master = fb_get_master_interface();
-    IStatus* status = master->getStatus();
-    ThrowStatusWrapper w{status};
-    IAttachment* att = nullptr;
-    ITransaction* tra = nullptr;
+    std::unique_ptr<bench::BareFirebird> bare;
 
     ConsultaSetup()
     {
@@ -79,30 +68,13 @@ struct ConsultaSetup {
         dialogo = std::make_unique<TConsulta>();
         dialogo->setBanco(database.get(), database->defaultTransaction());
 
-        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&w, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&w, isc_dpb_lc_ctype, "UTF8");
-        IProvider* prov = master->getDispatcher();
-        const QByteArray file = path.toUtf8();
-        att = prov->attachDatabase(&w, file.constData(), dpb->getBufferLength(&w), dpb->getBuffer(&w));
-        prov->release();
-        dpb->dispose();
-
-        IXpbBuilder* tpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::TPB, nullptr, 0);
-        tpb->insertTag(&w, isc_tpb_read);
-        tpb->insertTag(&w, isc_tpb_read_committed);
-        tpb->insertTag(&w, isc_tpb_rec_version);
-        tpb->insertTag(&w, isc_tpb_nowait);
-        tra = att->startTransaction(&w, tpb->getBufferLength(&w), tpb->getBuffer(&w));
-        tpb->dispose();
+        bare = std::make_unique<bench::BareFirebird>(path);
     }
 
     ~ConsultaSetup()
     {
         dialogo.reset();
-        tra->commit(&w);
-        att->detach(&w);
-        status->dispose();
+        bare.reset();
         database->disconnect();
     }
 };
@@ -156,10 +128,10 @@ void consultaBare(benchmark::State& state, const char* texto)
     sql.replace(QLatin1String(":BUSCA"), QLatin1String("?"));
     const QByteArray sqlUtf8 = sql.toUtf8();
     const QByteArray valorUtf8 = valor.toUtf8();
-    ThrowStatusWrapper& w = consultaSetup->w;
+    ThrowStatusWrapper& w = consultaSetup->bare->w;
     int linhas = 0;
     for (auto _ : state) {
-        IStatement* stmt = consultaSetup->att->prepare(&w, consultaSetup->tra, 0, sqlUtf8.constData(), 3,
+        IStatement* stmt = consultaSetup->bare->att->prepare(&w, consultaSetup->bare->tra, 0, sqlUtf8.constData(), 3,
                                                        IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* in = stmt->getInputMetadata(&w);
         std::vector<unsigned char> inBuf(in->getMessageLength(&w));
@@ -173,7 +145,7 @@ void consultaBare(benchmark::State& state, const char* texto)
         const unsigned nomeOff = meta->getOffset(&w, 1), nomeNull = meta->getNullOffset(&w, 1);
         std::vector<unsigned char> buf(meta->getMessageLength(&w));
         const unsigned char* b = buf.data();
-        IResultSet* rs = stmt->openCursor(&w, consultaSetup->tra, in, inBuf.data(), meta, 0);
+        IResultSet* rs = stmt->openCursor(&w, consultaSetup->bare->tra, in, inBuf.data(), meta, 0);
         linhas = 0;
         while (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
             short nulo;
@@ -217,32 +189,6 @@ BENCHMARK(BM_Dialogo_Parcial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Parcial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dialogo_Abre)->Unit(benchmark::kMicrosecond);
 
-class ConsultaReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Iteration)
-                m_times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median")
-                m_times[r.run_name.function_name] = {r.GetAdjustedRealTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string& name)
-    {
-        std::vector<double>& t = m_times[name];
-        if (t.empty()) return 0;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -251,10 +197,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    try {
+    return bench::run([&] {
         ConsultaSetup s;
         consultaSetup = &s;
-        ConsultaReporter reporter;
+        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         for (const char* tipo : {"Prefixo", "Parcial"}) {
@@ -264,14 +210,5 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "Dialogo/Bare %s ratio: %.2fx (target <= 1.50x)\n", tipo, d / b);
         }
         consultaSetup = nullptr;
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    } catch (const FbException& e) {
-        char text[1024];
-        fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
-        std::fprintf(stderr, "%s\n", text);
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -1,0 +1,92 @@
+#include "bench/Apoio.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
+#include <algorithm>
+#include <cstdio>
+#include <ibase.h>
+
+#include "platform/db/Error.h"
+
+using namespace Firebird;
+
+namespace bench {
+
+int rows(int padrao)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TAV_BENCH_ROWS", &ok);
+    return ok && n > 0 ? std::min(n, 1000000) : padrao;
+}
+
+BareFirebird::BareFirebird(const QString& path)
+    : master(fb_get_master_interface()), status(master->getStatus()), w(status)
+{
+    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&w, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&w, isc_dpb_lc_ctype, "UTF8");
+    IProvider* prov = master->getDispatcher();
+    const QByteArray file = path.toUtf8();
+    att = prov->attachDatabase(&w, file.constData(), dpb->getBufferLength(&w), dpb->getBuffer(&w));
+    prov->release();
+    dpb->dispose();
+
+    IXpbBuilder* tpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::TPB, nullptr, 0);
+    tpb->insertTag(&w, isc_tpb_read);
+    tpb->insertTag(&w, isc_tpb_read_committed);
+    tpb->insertTag(&w, isc_tpb_rec_version);
+    tpb->insertTag(&w, isc_tpb_nowait);
+    tra = att->startTransaction(&w, tpb->getBufferLength(&w), tpb->getBuffer(&w));
+    tpb->dispose();
+}
+
+BareFirebird::~BareFirebird()
+{
+    try {
+        if (tra) tra->commit(&w);
+        if (att) att->detach(&w);
+    } catch (const FbException&) {
+        // The run is over; nothing is left to report it to.
+    }
+    status->dispose();
+}
+
+void MedianReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    for (const Run& r : runs) {
+        if (r.error_occurred) continue;
+        if (r.run_type == Run::RT_Iteration) {
+            m_times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+            m_cpu[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+        } else if (r.aggregate_name == "median") {   // with --benchmark_report_aggregates_only
+            m_times[r.run_name.function_name] = {r.GetAdjustedRealTime()};
+            m_cpu[r.run_name.function_name] = {r.GetAdjustedCPUTime()};
+        }
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double MedianReporter::medianOf(std::vector<double>& t)
+{
+    if (t.empty()) return 0;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+int run(const std::function<void()>& corpo)
+{
+    try {
+        corpo();
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const FbException& e) {
+        char text[1024];
+        fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+        std::fprintf(stderr, "%s\n", text);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace bench

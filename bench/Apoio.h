@@ -1,0 +1,49 @@
+#pragma once
+// What the benchmarks share: the row count, a bare attachment on the
+// Firebird OO API to compare against, a reporter that keeps medians, and a
+// runner that prints the database's error instead of aborting.
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QString>
+#include <firebird/Interface.h>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// TAV_BENCH_ROWS, else `padrao`; at most 10^6 (what the generators make).
+int rows(int padrao);
+
+// An attachment to the file and one read-only read-committed transaction.
+struct BareFirebird {
+    explicit BareFirebird(const QString& path);
+    ~BareFirebird();
+    BareFirebird(const BareFirebird&) = delete;
+    BareFirebird& operator=(const BareFirebird&) = delete;
+
+    Firebird::IMaster* master = nullptr;
+    Firebird::IStatus* status = nullptr;
+    Firebird::ThrowStatusWrapper w{nullptr};
+    Firebird::IAttachment* att = nullptr;
+    Firebird::ITransaction* tra = nullptr;
+};
+
+// Console output as usual, keeping each benchmark's time per iteration (the
+// median when run with --benchmark_repetitions) for ratios at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    double median(const std::string& name) { return medianOf(m_times[name]); }
+    double cpuMedian(const std::string& name) { return medianOf(m_cpu[name]); }
+
+private:
+    static double medianOf(std::vector<double>& t);
+    std::map<std::string, std::vector<double>> m_times, m_cpu;
+};
+
+// Runs `corpo`; a database error is printed and gives exit code 1.
+int run(const std::function<void()>& corpo);
+
+}  // namespace bench
