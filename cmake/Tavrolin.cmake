@@ -5,6 +5,11 @@ target_include_directories(tav_common INTERFACE ${PROJECT_SOURCE_DIR} ${FIREBIRD
 target_link_libraries(tav_common INTERFACE
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network ${FBCLIENT_LIBRARY})
 target_compile_options(tav_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_UNITY_BUILD)
+  # A unity source includes the .cpp files, and GCC takes an included file for
+  # a header: its anonymous-namespace test fixtures would warn for nothing.
+  target_compile_options(tav_common INTERFACE -Wno-subobject-linkage)
+endif()
 target_compile_definitions(tav_common INTERFACE QT_NO_KEYWORDS
   TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 

@@ -3,7 +3,7 @@
 #include <QtCore/QPointer>
 
 namespace {
-QPointer<TConsulta> instancia;
+QPointer<TConsulta> consultaInstancia;
 }
 
 TConsulta::TConsulta(QWidget* parent) : QDialog(parent)
@@ -11,5 +11,5 @@ TConsulta::TConsulta(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Consulta"));
 }
 
-TConsulta* Consulta() { return instancia; }
-void setConsulta(TConsulta* c) { instancia = c; }
+TConsulta* Consulta() { return consultaInstancia; }
+void setConsulta(TConsulta* c) { consultaInstancia = c; }

@@ -28,6 +28,7 @@
 #include "platform/os/Workstation.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
 using tav::test::ScriptedMessages;
 using ui::Answer;
@@ -35,7 +36,7 @@ using ui::MsgKind;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 // The demo database with the connection and data modules, a main window on
 // them, and helpers to make users and log them in.

@@ -21,10 +21,10 @@ constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 const int kJulianIscEpoch = QDate(1858, 11, 17).toJulianDay();
 
-struct Status {
+struct StatementStatus {
     IStatus* st = master()->getStatus();
     ThrowStatusWrapper w{st};
-    ~Status() { st->dispose(); }
+    ~StatementStatus() { st->dispose(); }
 };
 
 ISC_DATE encodeDate(const QDate& d) { return static_cast<ISC_DATE>(d.toJulianDay() - kJulianIscEpoch); }
@@ -135,7 +135,7 @@ Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames)
     m_inputs.resize(m_paramNames.size());
     IAttachment* att = db->attachment();
     if (db->trace()) qCInfo(lcSql).noquote() << "prepare" << m_text;
-    Status s;
+    StatementStatus s;
     try {
         const QByteArray text = m_text.toUtf8();
         m_stmt = att->prepare(&s.w, tr->handle(), 0, text.constData(), db->sqlDialect(),
@@ -169,7 +169,7 @@ Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames)
 
 Statement::~Statement()
 {
-    Status s;
+    StatementStatus s;
     try {
         if (m_cursor) m_cursor->close(&s.w);
     } catch (const FbException&) {
@@ -194,7 +194,7 @@ bool Statement::returnsRows() const
 
 int Statement::affectedRows() const
 {
-    Status s;
+    StatementStatus s;
     try {
         return static_cast<int>(m_stmt->getAffectedRecords(&s.w));
     } catch (const FbException& e) {
@@ -205,7 +205,7 @@ int Statement::affectedRows() const
 void Statement::closeCursor()
 {
     if (!m_cursor) return;
-    Status s;
+    StatementStatus s;
     try {
         m_cursor->close(&s.w);
     } catch (const FbException&) {
@@ -218,7 +218,7 @@ void Statement::execute()
 {
     closeCursor();
     m_singletonPending = false;
-    Status s;
+    StatementStatus s;
     IMessageMetadata* inMeta = nullptr;
     IMetadataBuilder* builder = nullptr;
     try {
@@ -358,7 +358,7 @@ bool Statement::fetch()
         return true;
     }
     if (!m_cursor) return false;
-    Status s;
+    StatementStatus s;
     try {
         if (m_cursor->fetchNext(&s.w, m_outBuf.data()) == IStatus::RESULT_OK) return true;
         closeCursor();
@@ -440,7 +440,7 @@ QVariant Statement::decode(const ColumnInfo& c) const
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
-        Status s;
+        StatementStatus s;
         QByteArray data;
         IBlob* blob = nullptr;
         try {
