@@ -8,5 +8,5 @@ BUILD="${TAV_BUILD_DIR:-$RAIZ/build}"
 "$RAIZ/scripts/install-deps.sh"
 cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Test \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="${TAV_UNITY_BATCH:-8}" \
-  -DTAV_PCH=ON -DTAV_BENCH=OFF
+  -DTAV_PCH="${TAV_PCH:-ON}" -DTAV_BENCH=OFF
 cmake --build "$BUILD"
