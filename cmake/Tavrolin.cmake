@@ -5,12 +5,26 @@ target_include_directories(tav_common INTERFACE ${PROJECT_SOURCE_DIR} ${FIREBIRD
 target_link_libraries(tav_common INTERFACE
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network ${FBCLIENT_LIBRARY})
 target_compile_options(tav_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_UNITY_BUILD)
+  # A unity source includes the .cpp files, and GCC takes an included file for
+  # a header: its anonymous-namespace test fixtures would warn for nothing.
+  target_compile_options(tav_common INTERFACE -Wno-subobject-linkage)
+endif()
 target_compile_definitions(tav_common INTERFACE QT_NO_KEYWORDS
   TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 add_library(tav_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(tav_pch PUBLIC tav_common)
 target_precompile_headers(tav_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+set_target_properties(tav_pch PROPERTIES AUTOMOC OFF)
+
+# Loading the precompiled header costs a few seconds per source, more than it
+# saves on the moc output of a target (most often empty), so that one source
+# of every target goes without it.
+function(tav_moc_without_pch target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
 
 set_property(GLOBAL PROPERTY TAV_LIBRARIES "")
 
@@ -19,6 +33,7 @@ function(tav_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC tav_common)
   target_precompile_headers(${name} REUSE_FROM tav_pch)
+  tav_moc_without_pch(${name})
   set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
 endfunction()
 
@@ -28,6 +43,7 @@ function(tav_link_all target)
   list(JOIN libs "," joined)
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${joined}>" tav_common)
   target_precompile_headers(${target} REUSE_FROM tav_pch)
+  tav_moc_without_pch(${target})
 endfunction()
 
 # tav_add_test(name sources...): one test program per directory, run by ctest.

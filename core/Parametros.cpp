@@ -31,7 +31,7 @@ QVariant usuarioLogado()
     return f ? f->value() : QVariant();
 }
 
-QString pastaDoPrograma()
+QString parametrosPastaDoPrograma()
 {
     if (TSGBD* s = SGBD()) return s->pasta();
     return QCoreApplication::applicationDirPath();
@@ -146,7 +146,7 @@ QString LeParametroUsuario(const QString& nome, const QString& secao)
         if (!q.isEmpty()) return q.field(0)->asString();
     }
     if (secao == QLatin1String("NADA")) return QString();
-    const os::IniFile ini(QDir(pastaDoPrograma()).filePath(QStringLiteral("user.ini")));
+    const os::IniFile ini(QDir(parametrosPastaDoPrograma()).filePath(QStringLiteral("user.ini")));
     return ini.readString(secao.isEmpty() ? QStringLiteral("main") : secao, nome, QString());
 }
 

@@ -88,7 +88,7 @@ void coresNormaisQuandoDesabilitado(QWidget* w)
     w->setPalette(pal);
 }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& geometria, int pontos = 8)
+QLabel* splashRotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& geometria, int pontos = 8)
 {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QString::fromLatin1(nome));
@@ -143,7 +143,7 @@ TSplashForm::TSplashForm(const InfoVersao& versao, QWidget* parent)
     Imagem->setObjectName(QStringLiteral("Imagem"));
     Imagem->setGeometry(14, 14, 96, 96);
 
-    ProductName = rotulo(PanelSuperior, "ProductName", QStringLiteral("Tavrolin"), QRect(122, 18, 262, 44), 26);
+    ProductName = splashRotulo(PanelSuperior, "ProductName", QStringLiteral("Tavrolin"), QRect(122, 18, 262, 44), 26);
     QFont grande = ProductName->font();
     grande.setBold(true);
     grande.setItalic(true);
@@ -152,29 +152,29 @@ TSplashForm::TSplashForm(const InfoVersao& versao, QWidget* parent)
     azul.setColor(QPalette::WindowText, QColor(0x0B, 0x4F, 0x8A));
     ProductName->setPalette(azul);
 
-    Copyright = rotulo(PanelSuperior, "Copyright", QStringLiteral("Copyright"), QRect(122, 64, 262, 30));
+    Copyright = splashRotulo(PanelSuperior, "Copyright", QStringLiteral("Copyright"), QRect(122, 64, 262, 30));
     Copyright->setWordWrap(true);
     Copyright->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Versao = rotulo(PanelSuperior, "Versao", QStringLiteral("Versão"), QRect(122, 96, 262, 16));
+    Versao = splashRotulo(PanelSuperior, "Versao", QStringLiteral("Versão"), QRect(122, 96, 262, 16));
 
-    w_Empresa = rotulo(PanelSuperior, "w_Empresa", QStringLiteral("Empresa"), QRect(14, 136, 366, 18), 9);
+    w_Empresa = splashRotulo(PanelSuperior, "w_Empresa", QStringLiteral("Empresa"), QRect(14, 136, 366, 18), 9);
     QFont negrito = w_Empresa->font();
     negrito.setBold(true);
     w_Empresa->setFont(negrito);
-    WebSite = rotulo(PanelSuperior, "WebSite", QStringLiteral("Site"), QRect(14, 162, 366, 16));
-    email = rotulo(PanelSuperior, "email", QStringLiteral("e-mail"), QRect(14, 182, 366, 16));
-    Telefone = rotulo(PanelSuperior, "Telefone", QStringLiteral("Telefone"), QRect(14, 202, 366, 16));
-    Fax = rotulo(PanelSuperior, "Fax", QStringLiteral("Fax"), QRect(14, 222, 366, 16));
+    WebSite = splashRotulo(PanelSuperior, "WebSite", QStringLiteral("Site"), QRect(14, 162, 366, 16));
+    email = splashRotulo(PanelSuperior, "email", QStringLiteral("e-mail"), QRect(14, 182, 366, 16));
+    Telefone = splashRotulo(PanelSuperior, "Telefone", QStringLiteral("Telefone"), QRect(14, 202, 366, 16));
+    Fax = splashRotulo(PanelSuperior, "Fax", QStringLiteral("Fax"), QRect(14, 222, 366, 16));
 
     PanelInferior = painelBranco(this, "PanelInferior", QRect(10, 304, 394, 62));
-    Direitos = rotulo(PanelInferior, "Direitos",
+    Direitos = splashRotulo(PanelInferior, "Direitos",
                       QStringLiteral("Este programa é protegido pela lei de direitos autorais. A reprodução "
                                      "ou distribuição não autorizada, no todo ou em parte, é proibida."),
                       QRect(10, 6, 374, 50), 7);
     Direitos->setWordWrap(true);
     Direitos->setAlignment(Qt::AlignCenter);
 
-    Label3 = rotulo(this, "Label3", QStringLiteral("Abrindo Arquivos... Aguarde"), QRect(10, 374, 394, 24), 9);
+    Label3 = splashRotulo(this, "Label3", QStringLiteral("Abrindo Arquivos... Aguarde"), QRect(10, 374, 394, 24), 9);
     Label3->setAlignment(Qt::AlignCenter);
     QFont status = Label3->font();
     status.setBold(true);

@@ -55,7 +55,7 @@ void fundo(QWidget* w, const QColor& cor)
     w->setAutoFillBackground(true);
 }
 
-db::DataSet& vendedor() { return *Dados()->Vendedor; }
+db::DataSet& principalVendedor() { return *Dados()->Vendedor; }
 
 QString campo(db::Query& ds, const char* nome)
 {
@@ -293,7 +293,7 @@ void TPrincipal::FormPaint()
 void TPrincipal::ConfiguraSessao()
 {
     TDados& d = *Dados();
-    db::DataSet& usuario = vendedor();
+    db::DataSet& usuario = principalVendedor();
     const QString medico = campo(usuario, "MEDICO").trimmed();
     d.medicoatualsistema = medico.isEmpty() ? QStringLiteral("0") : medico;
 
@@ -526,7 +526,7 @@ QWidget* TPrincipal::AbrirPrograma(const QString& programa, int menuHorizontal, 
 
 void TPrincipal::AplicaPerfilMenu()
 {
-    db::DataSet& usuario = vendedor();
+    db::DataSet& usuario = principalVendedor();
     w_Usuario->setText(campo(usuario, "CODIGO"));
     w_UsuarioNome->setText(QLatin1Char(' ') + campo(usuario, "A_NOME"));
 
@@ -597,7 +597,7 @@ void TPrincipal::AtualizaBanco() {}
 
 void TPrincipal::MensagemAoUsuario()
 {
-    db::DataSet& usuario = vendedor();
+    db::DataSet& usuario = principalVendedor();
     const QString texto = campo(usuario, "OBSERVACAO");
     if (texto.isEmpty()) return;
     ui::warning(QStringLiteral("Mensagem ao Usuário\r\r") + texto);

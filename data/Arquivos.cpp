@@ -1,5 +1,6 @@
 #include "data/Arquivos.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 

@@ -3,7 +3,7 @@
 #include <QtCore/QPointer>
 
 namespace {
-QPointer<TTabFiltro> instancia;
+QPointer<TTabFiltro> tabFiltroInstancia;
 }
 
 TTabFiltro::TTabFiltro(QObject* parent) : QObject(parent)
@@ -11,5 +11,5 @@ TTabFiltro::TTabFiltro(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("TabFiltro"));
 }
 
-TTabFiltro* TabFiltro() { return instancia; }
-void setTabFiltro(TTabFiltro* m) { instancia = m; }
+TTabFiltro* TabFiltro() { return tabFiltroInstancia; }
+void setTabFiltro(TTabFiltro* m) { tabFiltroInstancia = m; }

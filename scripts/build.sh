@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds into ./build; run.sh and test.sh start here.
+# Installs what is missing and builds into ./build (or $TAV_BUILD_DIR); run.sh
+# and test.sh start here. The build: Test type (-O1 -g1), unity batches, the
+# shared precompiled header, mold as linker; no benchmarks (scripts/bench.sh).
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${TAV_BUILD_DIR:-$RAIZ/build}"
 "$RAIZ/scripts/install-deps.sh"
-cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$RAIZ/build"
+cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Test \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="${TAV_UNITY_BATCH:-8}" \
+  -DTAV_PCH="${TAV_PCH:-ON}" -DTAV_BENCH=OFF
+cmake --build "$BUILD"

@@ -15,13 +15,14 @@
 #include "platform/db/Query.h"
 #include "platform/os/FingerprintFake.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
 using tav::test::ScriptedMessages;
 using ui::MsgKind;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 // The demo database, the data module and a main window whose session is
 // set by hand: UsuarioEmUso, Vendedor on the user and his rights loaded.

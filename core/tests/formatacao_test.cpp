@@ -1,6 +1,7 @@
 #include "core/Arredonda.h"
 #include "core/Formatacao.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 using namespace core;
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The program runs with the Brazilian locale (decimal comma, dot grouping);

@@ -22,11 +22,12 @@
 #include "pharmacy/TabFiltroAlmoxa.h"
 #include "platform/os/IniFile.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 template <class T>
 QList<T*> janelas()

@@ -12,13 +12,14 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 
 using tav::test::ScriptedMessages;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 TEST(SqlDeNavegacao, LinesAreTheTextsTheWindowsReplace)
 {

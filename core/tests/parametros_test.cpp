@@ -9,12 +9,13 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
 using tav::test::ScriptedMessages;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 TEST(LeParametro, ReadsTheCacheIgnoringCaseAndTheFirstEntryWins)
 {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/StdString.h"
+
 namespace {
 
 using namespace core;
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 TEST(Precificacao, AmountsAndFactorsRoundHalvesToTheEvenDigit)
 {

@@ -33,6 +33,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/WindowRegistry.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
 using tav::test::ScriptedMessages;
 using ui::Answer;
@@ -40,7 +41,7 @@ using ui::MsgKind;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 // The demo database with the connection and data modules, a main window on
 // them, and helpers to make users and log them in.

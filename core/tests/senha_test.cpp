@@ -30,13 +30,14 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/Workstation.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
 using tav::test::ScriptedMessages;
 using ui::MsgKind;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 // ---------------------------------------------------------------- hashes
 

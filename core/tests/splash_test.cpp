@@ -1,4 +1,5 @@
 #include "core/Splash.h"
+#include "tests/support/StdString.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 struct TextosEsperados {
     const char* versao;
@@ -40,7 +41,7 @@ const std::initializer_list<std::pair<const char*, const char*>> kCompleto{
     {"Fax", "(31) 3333-5555"},
 };
 
-struct Caso {
+struct SplashCaso {
     const char* nome;
     InfoVersao info;
     TextosEsperados esperado;
@@ -48,7 +49,7 @@ struct Caso {
 
 TEST(SplashForm, RotulosDaInformacaoDeVersao)
 {
-    const Caso casos[] = {
+    const SplashCaso casos[] = {
         {"sem informação de versão", InfoVersao{}, kDesenho},
         {"bloco completo", bloco(kCompleto),
          {"Versão: 3.2.1.7", "Atendimento", "© Hospital Modelo", "Hospital Modelo S/A", "ti@modelo.example",
@@ -61,7 +62,7 @@ TEST(SplashForm, RotulosDaInformacaoDeVersao)
          {"Versão: 2.0", "X", "Copyright", "Empresa", "a@b", "Telefone", "Fax: 9"}},
         {"valores sem bloco presente são ignorados", bloco(kCompleto, false), kDesenho},
     };
-    for (const Caso& c : casos) {
+    for (const SplashCaso& c : casos) {
         SCOPED_TRACE(c.nome);
         const TSplashForm f(c.info);
         EXPECT_EQ(s(f.Versao->text()), c.esperado.versao);

@@ -10,11 +10,12 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 // The shared data module on the demo database, with the stock, postal-code
 // and contacts databases of their own schemas.

@@ -9,12 +9,13 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
 using tav::test::ScriptedMessages;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 // The outpatient account of attendance 1 (insurer 10, a Tuesday), with a
 // fee table (currency 5 at 0.50), a rates table (currency 6 at 1.00) and

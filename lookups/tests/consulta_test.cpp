@@ -27,12 +27,13 @@
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/StdString.h"
 
 using tav::test::ScriptedMessages;
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 
 class ConsultaTest : public DadosFixture {
 protected:

@@ -13,8 +13,8 @@ FingerprintReader::~FingerprintReader() = default;
 bool FingerprintReader::verify(const QByteArray& stored) { return identify({stored}) == 0; }
 
 namespace {
-std::mutex factoryMutex;
-FingerprintReaderFactory& factory()
+std::mutex fingerprintFactoryMutex;
+FingerprintReaderFactory& fingerprintFactory()
 {
     static FingerprintReaderFactory f;
     return f;
@@ -25,8 +25,8 @@ std::shared_ptr<FingerprintReader> fingerprintReader()
 {
     FingerprintReaderFactory f;
     {
-        std::lock_guard lock(factoryMutex);
-        f = factory();
+        std::lock_guard lock(fingerprintFactoryMutex);
+        f = fingerprintFactory();
     }
     if (f)
         return f();
@@ -39,8 +39,8 @@ std::shared_ptr<FingerprintReader> fingerprintReader()
 
 void setFingerprintReaderFactory(FingerprintReaderFactory f)
 {
-    std::lock_guard lock(factoryMutex);
-    factory() = std::move(f);
+    std::lock_guard lock(fingerprintFactoryMutex);
+    fingerprintFactory() = std::move(f);
 }
 
 } // namespace os

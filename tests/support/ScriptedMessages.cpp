@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedMessages.h"
 
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 
 namespace tav::test {

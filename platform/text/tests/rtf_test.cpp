@@ -1,4 +1,5 @@
 #include "platform/text/Rtf.h"
+#include "tests/support/StdString.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::string s(const QString& t) { return t.toStdString(); }
+using tav::test::s;
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One line per block: alignment, then each fragment as [flags|text]. Sizes

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the tree two more ways, each in its own directory beside ./build:
+#   nopch  - without the precompiled header, and every header compiled on its
+#            own: every source and header must include what it uses
+#            (build-check-nopch; benchmarks included)
+#   unity  - every target as one unity source: file-local names must not
+#            collide between files of a directory (build-check-unity)
+# Usage: scripts/check-build.sh [nopch] [unity]     (no argument: both)
+# Builds are incremental (run it again after a fix) and keep going past
+# errors, so one run lists every file that fails. No optimisation, no debug
+# information: only whether it compiles and links counts here.
+set -euo pipefail
+RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+CHECKS=("$@")
+[ ${#CHECKS[@]} -eq 0 ] && CHECKS=(nopch unity)
+
+"$RAIZ/scripts/install-deps.sh"
+
+declare -A RESULT
+status=0
+for check in "${CHECKS[@]}"; do
+  case "$check" in
+    nopch) opts=(-DTAV_PCH=OFF -DCMAKE_UNITY_BUILD=OFF -DTAV_BENCH=ON -DTAV_CHECK_HEADERS=ON) ;;
+    unity) opts=(-DTAV_PCH=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DTAV_BENCH=ON) ;;
+    *) echo "unknown check '$check' (nopch, unity)" >&2; exit 2 ;;
+  esac
+  dir="$RAIZ/build-check-$check"
+  log="$dir/check.log"
+  mkdir -p "$dir"
+  echo "== $check: building in ${dir#"$RAIZ"/} (log: ${log#"$RAIZ"/})"
+  if cmake -S "$RAIZ" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
+       "${opts[@]}" >"$log" 2>&1 \
+     && cmake --build "$dir" -j "$JOBS" -- -k 0 >>"$log" 2>&1; then
+    RESULT[$check]="OK"
+  else
+    status=1
+    RESULT[$check]="FAILED"
+    # Each failing step with its first error, so the fix is one look away.
+    awk '
+      /^FAILED: / { step = $0; sub(/^FAILED: /, "", step); first = 1; next }
+      first && /(error|undefined reference|multiple definition)/ {
+        print "   " step; print "      " $0; first = 0 }
+      /^CMake Error/ { print "   " $0 }
+    ' "$log"
+  fi
+done
+
+echo
+for check in "${CHECKS[@]}"; do
+  printf '%-6s %s\n' "$check" "${RESULT[$check]}"
+done
+[ $status -eq 0 ] || echo "Full compiler output: build-check-<check>/check.log"
+exit $status
