@@ -1,0 +1,350 @@
+// Price rule of the inpatient procedure line (Inter3.CODIGOAMB).
+#include "data/PrecoInternacao.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+#include <QtCore/QVariantMap>
+#include <initializer_list>
+
+#include "core/Acessos.h"
+#include "core/Arredonda.h"
+#include "core/Datas.h"
+#include "data/Arquivos.h"
+#include "data/ComandoPreparado.h"
+#include "data/PrecoProcedimento.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Event.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+TPrecoInternacao* g_precoInternacao = nullptr;
+
+db::Field* piCampo(db::Query* q, const char* nome) { return q ? q->findField(QLatin1String(nome)) : nullptr; }
+QString piTx(db::Query* q, const char* nome)
+{
+    db::Field* f = piCampo(q, nome);
+    return f ? f->asString() : QString();
+}
+int piInt(db::Query* q, const char* nome)
+{
+    db::Field* f = piCampo(q, nome);
+    return f ? f->asInteger() : 0;
+}
+void piPoe(db::Query* q, const char* nome, const QVariant& v) { q->fieldByName(QLatin1String(nome))->setValue(v); }
+
+[[noreturn]] void piRecusa(const QString& texto)
+{
+    ui::warning(texto);
+    db::abort();
+}
+
+QString piS(const QVariantMap& m, const char* nome) { return m.value(QLatin1String(nome)).toString(); }
+double piN(const QVariantMap& m, const char* nome) { return m.value(QLatin1String(nome)).toDouble(); }
+bool piNulo(const QVariantMap& m, const char* nome)
+{
+    const QVariant v = m.value(QLatin1String(nome));
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+bool piEntre(const QString& c, const char* de, const char* ate)
+{
+    return c >= QLatin1String(de) && c <= QLatin1String(ate);
+}
+
+bool piCodigoAuxiliar(const QString& c)
+{
+    return c == QLatin1String("17120012") || c == QLatin1String("17120020") || c == QLatin1String("17120030") ||
+           c == QLatin1String("17120039");
+}
+
+bool piFormulaPropria(int formula) { return formula == 1 || formula == 8 || formula == 9; }
+
+const char* const piColunas =
+    "SELECT FIRST 1 CODIGOSERV, A_TIPO, TABELA, A_CODAMB, SUBSTRING(A_NOME FROM 1 FOR 40) AS A_NOME, A_SEXO, "
+    "A_MINIMO, A_MAXIMO, A_FILME, ANEST, CH, CO, INCIDENCIA, A_AUXILIO, A_PORTE, DHE, ATIVO, CHB FROM SERVICOS "
+    "WHERE A_CODAMB = :COD AND TABELA = :TAB";
+
+}  // namespace
+
+TPrecoInternacao& PrecoInternacao() { return *g_precoInternacao; }
+
+TPrecoInternacao::TPrecoInternacao(TDados& dados) : QObject(&dados), d(dados)
+{
+    setObjectName(QStringLiteral("PrecoInternacao"));
+    g_precoInternacao = this;
+}
+
+TPrecoInternacao::~TPrecoInternacao()
+{
+    if (g_precoInternacao == this) g_precoInternacao = nullptr;
+}
+
+void TPrecoInternacao::instala()
+{
+    db::DataSet* it = d.Inter3;
+    it->addField(QStringLiteral("CODIGOAMB"))->onValidate = [this](db::Field& f) { Inter3CODIGOAMBValidate(f); };
+    // Fee lines raised by a line that is cancelled instead of saved are not
+    // owed by the next line saved.
+    db::chain(it->beforeCancel, [this](db::DataSet&) {
+        if (pendentesDaLinha) Arquivos::LimpaLinhasPendentes();
+        pendentesDaLinha = false;
+    });
+    db::chain(it->afterPost, [this](db::DataSet&) { pendentesDaLinha = false; });
+}
+
+double TPrecoInternacao::FatorFormula(int formula, const QString& produto, const QString& c, const QDate& dia)
+{
+    double f = 1;
+    const bool consulta = c == QLatin1String("00010014") || c == QLatin1String("00010022");
+    if (formula == 1) {
+        static const QStringList excluidos = QStringLiteral(
+            "101 102 103 301 302 303 312 313 314 315 318 322 325 342 345 830 831 832 833 834 836 837 838 839 840 841 "
+            "842 132 133 152 153 182 183 192 193 612 613 622 625 642 645").split(QLatin1Char(' '));
+        if (excluidos.contains(produto.trimmed()) || !(dia > QDate(2003, 7, 31))) return 1;
+        if (consulta) f = 1.235;
+        if (piEntre(c, "00020000", "00049999")) f = 1.1111;
+        if (piEntre(c, "15010000", "17019999")) f = 1.1111;
+        if (piEntre(c, "39010000", "56149999")) f = 1.1111;
+        if (piEntre(c, "19000000", "36019999")) f = 1.07407;
+        return f;
+    }
+    if (formula == 8 || formula == 9) {
+        if (produto.trimmed().isEmpty()) return 1;
+        if (!(dia > (formula == 8 ? QDate(2003, 6, 30) : QDate(2003, 7, 31)))) return 1;
+        if (consulta) f = 1.1905;
+        const bool faixa = piEntre(c, "00020000", "00049999") || piEntre(c, "15010000", "17019999") ||
+                           piEntre(c, "39010000", "56149999") || piEntre(c, "19000000", "24999999") ||
+                           piEntre(c, "26000000", "27999999") ||
+                           (formula == 8 ? piEntre(c, "29000000", "32999999") : piEntre(c, "29000000", "32000000")) ||
+                           (formula == 8 ? piEntre(c, "35000000", "35999999") : c == QLatin1String("35000000"));
+        if (faixa) f = 1.0714;
+        return f;
+    }
+    return 1;
+}
+
+void TPrecoInternacao::Inter3CODIGOAMBValidate(db::Field& campo)
+{
+    const QString codigo = campo.asString().trimmed();
+    if (codigo.isEmpty()) return;
+    TPrecoProcedimento& pp = PrecoProcedimento();
+    db::DataSet* it = d.Inter3;
+    db::DataSet* parte = d.Inter2;
+    db::Query* cab = d.CPS1;
+    db::Query* cv = d.Convenio;
+
+    // Lines raised by this same line's earlier price are not owed any more.
+    if (pendentesDaLinha) {
+        Arquivos::LimpaLinhasPendentes();
+        pendentesDaLinha = false;
+    }
+
+    // The part's insurer.
+    const int convenio = piInt(parte, "CONVENIO");
+    cv->close();
+    cv->open();
+    if (piInt(cv, "CONVENIO") != convenio) cv->locate(QStringLiteral("CONVENIO"), {convenio});
+
+    const bool temCbhpm = piInt(cv, "TABCBHPM") != 0;
+    const int tabHon = temCbhpm ? piInt(cv, "TABCBHPM") : piInt(cv, "TABHON");
+    const int formula = piInt(cv, "FORMULA");
+    const QDate dia = piCampo(it, "A_DATA") ? piCampo(it, "A_DATA")->asDateTime().date() : QDate();
+    const QString sql = QString::fromLatin1(piColunas);
+
+    // Fee table, by the professional's own table when he has one.
+    QString tipo = QStringLiteral("H");
+    QVariantMap servico;
+    bool achou = false;
+    {
+        int tabela = tabHon;
+        QString excluiP = QStringLiteral("N");
+        const int medico = piInt(it, "A_MEDICOS");
+        if (!piTx(it, "A_MEDICOS").trimmed().isEmpty()) {
+            ComandoPreparado& dp = pp.cmd(QStringLiteral(
+                "SELECT FIRST 1 TABELA, INTER FROM DEFPROF4 WHERE A_MEDICOS = :MED AND CONVENIO = :CONV AND "
+                "TABELA IS NOT NULL"));
+            if (dp.abre({{"MED", medico}, {"CONV", convenio}})) {
+                if (piInt(cab, "CODIGOPLA") == 3 && dp.texto("INTER") == QLatin1String("S"))
+                    tabela = dp.valor("TABELA").toInt();
+                else
+                    tabela = cv->fieldByName(QStringLiteral("TABCBHPM"))->isNull() ? piInt(cv, "TABHON")
+                                                                                   : piInt(cv, "TABCBHPM");
+            }
+            const bool pacote = pp.usuario() == 1 ||
+                                VerificaAcessoPrograma(QStringLiteral("Lançar Pacote na Conta"), 0, 0, 0,
+                                                             QStringLiteral("P"));
+            if (!pacote) excluiP = QStringLiteral("P");
+        }
+        ComandoPreparado& h = pp.cmd(sql + QStringLiteral(" AND COALESCE(ATIVO, '') <> 'N' AND COALESCE(ATIVO, '') <> :EXCL"));
+        if (h.abre({{"COD", codigo}, {"TAB", tabela}, {"EXCL", excluiP}})) {
+            servico = h.linha();
+            const auto naoZero = [&](const char* c) { return piNulo(servico, c) || piN(servico, c) != 0; };
+            achou = !piNulo(servico, "CHB") || naoZero("CH") || naoZero("CO") || naoZero("A_FILME") ||
+                    piCodigoAuxiliar(codigo);
+        }
+    }
+    if (!achou) {
+        ComandoPreparado& t = pp.cmd(sql);
+        if (t.abre({{"COD", codigo}, {"TAB", piInt(cv, "TABTAXA")}})) {
+            tipo = QStringLiteral("T");
+        } else if (t.abre({{"COD", codigo}, {"TAB", tabHon}})) {
+            tipo = QStringLiteral("H");
+        } else {
+            piRecusa(QStringLiteral("Procedimento/Taxa não Cadastrado!"));
+        }
+        servico = t.linha();
+        if (piS(servico, "ATIVO") != QLatin1String("S"))
+            piRecusa(QStringLiteral("Procedimento/Taxa: \r") + piS(servico, "A_NOME") + QStringLiteral("\r") +
+                     QStringLiteral("não esta Ativado para cobrança!") + QStringLiteral("\r") +
+                     QStringLiteral("Duvidas entre em contato com o faturamento."));
+    }
+
+    // The patient's sex and age.
+    ComandoPreparado& pac = pp.cmd(QStringLiteral("SELECT NASC, SEXO FROM PACIENTE WHERE CODIGOPAC = :PAC"));
+    pac.abre({{"PAC", piInt(cab, "CODIGOPAC")}});
+    const QString sexo = pac.texto("SEXO");
+    if (piS(servico, "A_SEXO") == QLatin1String("F") && sexo != QLatin1String("F"))
+        piRecusa(QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado apenas p/ o Sexo "
+                                "Feminino"));
+    if (piS(servico, "A_SEXO") == QLatin1String("M") && sexo != QLatin1String("M"))
+        piRecusa(QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado apenas p/ o Sexo "
+                                "Masculino"));
+    // A limit left empty in the catalogue limits nothing; a patient without a
+    // birth date has no age to compare.
+    const QDate nasc = pac.valor("NASC").toDate();
+    if (nasc.isValid() && !(piNulo(servico, "A_MINIMO") && piNulo(servico, "A_MAXIMO"))) {
+        const int idade = core::CalculaIdadeAnos(nasc, piCampo(cab, "A_DATAFAT")->asDateTime().date());
+        const bool abaixo = !piNulo(servico, "A_MINIMO") && idade < piN(servico, "A_MINIMO");
+        const bool acima = !piNulo(servico, "A_MAXIMO") && idade > piN(servico, "A_MAXIMO");
+        if (abaixo || acima)
+            piRecusa(QStringLiteral("Imcopatibilidade Procedimento x Idade do Paciente\rProcedimento indicado apenas p/ idade >= ") +
+                     piS(servico, "A_MINIMO") + QStringLiteral(" e <= ") + piS(servico, "A_MAXIMO") + QStringLiteral("\r") +
+                     QStringLiteral("A Idade do Paciente na data do Atendimento é de ") + QString::number(idade));
+    }
+
+    // Name, catalogue key and film.
+    piPoe(it, "A_NOME", piS(servico, "A_NOME"));
+    piPoe(it, "CODIGOSERV", servico.value(QStringLiteral("CODIGOSERV")));
+    const double filme =
+        piNulo(servico, "A_FILME") ? 0.0 : piN(servico, "A_FILME") * pp.ValorFilmeProcedimento(codigo);
+    piPoe(it, "A_FILME", filme);
+    w_FilmeAnt1 = ry_Filme = filme;
+
+    const QString codServ = piS(servico, "A_CODAMB");
+    int moeda = piInt(cv, "MOETABHON");
+    if (piEntre(codServ, "28000000", "28999999") || piEntre(codServ, "31000000", "31999999") ||
+        piEntre(codServ, "36000000", "36999999"))
+        moeda = piInt(cv, "MOETABEXAME");
+    else if (piEntre(codServ, "32000000", "34999999"))
+        moeda = piInt(cv, "MOETABRX");
+
+    const double fator = FatorFormula(formula, piTx(cab, "PRODUTO"), codigo, dia);
+    const auto urgencia = [&] {
+        return pp.FatorUrgenciaInternacao(temCbhpm ? 3 : piInt(cv, "TABHON"));
+    };
+    const QString via = piTx(parte, "A_VIA").trimmed();
+    const QString tipoGuia = piTx(parte, "TIPOGUIA").trimmed();
+
+    ComandoPreparado& preco = pp.cmd(QStringLiteral(
+        "SELECT FIRST 1 A_QUANTIDA FROM PRECOS WHERE CONVENIO = :CONV AND A_CODIGOAMB = :COD ORDER BY INDICE DESC"));
+    if (preco.abre({{"CONV", convenio}, {"COD", codigo}})) {
+        // The insurer's own price list.
+        double z = 1;
+        if (piS(servico, "DHE") != QLatin1String("N") && piTx(cv, "ADCAMB") != QLatin1String("N")) z = urgencia();
+        const double p = preco.numero("A_QUANTIDA");
+        piPoe(it, "A_QUANTIDADE", p * fator);
+        piPoe(it, "A_CODMOE", 1);
+        piPoe(it, "QUANTIDADE", 1);
+        double v = p * 1 * z;
+        // An accommodation that is not a number multiplies nothing.
+        bool guiaNumero = false;
+        const int guia = tipoGuia.toInt(&guiaNumero);
+        if (tipoGuia != QLatin1String("+") && guiaNumero &&
+            (piFormulaPropria(formula) || piS(servico, "A_TIPO") == QLatin1String("H")))
+            v *= guia;
+        const double valor = core::Arredonda(v * fator);
+        piPoe(it, "VALOR", valor);
+        ry_Valor = valor;
+        piPoe(it, "DHE", z <= 1 ? QStringLiteral("N") : QStringLiteral("S"));
+        if (!piFormulaPropria(formula)) ry_Filme = 0;
+    } else if (tipo == QLatin1String("T")) {
+        double unidade = 0;
+        if (!pp.valorMoeda(piInt(cv, "MOETABTAXA"), dia, unidade))
+            piRecusa(piFormulaPropria(formula) ? QStringLiteral("Moeda do Preço sem Valor - 6")
+                                               : QStringLiteral("Moeda do Preço sem Valor - 4"));
+        double p = 100;
+        const QString nome = piS(servico, "A_NOME");
+        if ((nome.startsWith(QLatin1String("TAXA DE SALA PORTE")) ||
+             nome.startsWith(QLatin1String("TAXA INSTRUMENTAL CIRURGICO"))) &&
+            (via == QLatin1String("1") || via == QLatin1String("2")))
+            p = 50;
+        const double unidades = piN(servico, "CH") + piN(servico, "CO");
+        piPoe(it, "A_QUANTIDADE", unidades * p / 100);
+        piPoe(it, "A_CODMOE", piInt(cv, "MOETABTAXA"));
+        piPoe(it, "QUANTIDADE", 1);
+        const double valor = core::Arredonda(unidades * unidade * 1 * p / 100);
+        piPoe(it, "VALOR", valor);
+        ry_Valor = valor;
+    } else {
+        double unidade = 0;
+        if (!pp.valorMoeda(moeda, dia, unidade))
+            piRecusa(piFormulaPropria(formula) ? QStringLiteral("Moeda do Preço sem Valor - 5")
+                                               : QStringLiteral("Moeda do Preço sem Valor - 4"));
+        const double ch = piN(servico, "CH"), co = piN(servico, "CO");
+        piPoe(it, "A_QUANTIDADE", ch + co * fator);
+        piPoe(it, "A_CODMOE", piInt(cv, "MOETABHON"));
+        piPoe(it, "QUANTIDADE", 1);
+        const double z = piS(servico, "DHE") != QLatin1String("N") ? urgencia() : 1.0;
+        const double p = via == QLatin1String("1") ? 70 : via == QLatin1String("2") ? 50 : 100;
+        const double m = piS(servico, "A_TIPO") == QLatin1String("H") && tipoGuia == QLatin1String("2") ? 2 : 1;
+        double valor;
+        if (!temCbhpm) {
+            valor = core::Arredonda(((ch + co) * unidade * 1 * z + filme) * p / 100 * m * fator);
+        } else {
+            pp.m_servicoAtual = servico;
+            valor = core::Arredonda((pp.CalcValorCBH() * 1 * z + filme) * p / 100 * m);
+        }
+        piPoe(it, "VALOR", valor);
+        ry_Valor = valor;
+        piPoe(it, "DHE", z <= 1 ? QStringLiteral("N") : QStringLiteral("S"));
+
+        using namespace Arquivos;
+        const int aux = static_cast<int>(piN(servico, "A_AUXILIO"));
+        if (aux >= 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = 0.3 * valor, CodigoProcedimentoOrigem = codigo;
+        if (aux >= 2) LancaAuxiliar2 = 1, ValorAuxiliar2 = 0.2 * valor, CodigoProcedimentoOrigem = codigo;
+        if (aux >= 3) LancaAuxiliar3 = 1, ValorAuxiliar3 = 0.2 * valor, CodigoProcedimentoOrigem = codigo;
+        if (piN(servico, "A_PORTE") > 3)
+            LancaInstrumentador = 1, ValorInstrumentador = 0.1 * valor, CodigoProcedimentoOrigem = codigo;
+        if (!piFormulaPropria(formula)) {
+            const int porte = static_cast<int>(piN(servico, "A_PORTE"));
+            if (!piCodigoAuxiliar(codigo) && porte > 0) {
+                PorteAnestesista = static_cast<short>(porte);
+                CodigoProcedimentoOrigem = codigo;
+            } else {
+                PorteAnestesista = 0;
+            }
+        }
+        pendentesDaLinha = LancaAuxiliar1 || LancaAuxiliar2 || LancaAuxiliar3 || LancaInstrumentador ||
+                           PorteAnestesista > 0;
+    }
+
+    // The catalogue row stays for the line's before-post rule.
+    if (d.Servicos) {
+        d.Servicos->close();
+        d.Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(piInt(it, "CODIGOSERV")));
+        d.Servicos->open();
+    }
+
+    // The professional who usually does this code on an internment.
+    if (it->state() == db::State::Insert) {
+        ComandoPreparado& dp3 = pp.cmd(QStringLiteral(
+            "SELECT FIRST 1 A_MEDICOS FROM DEFPROF3 WHERE A_CODAMB1 <= :COD AND A_CODAMB2 >= :COD1 AND "
+            "(TIPO = '3' OR TIPO = '0')"));
+        if (dp3.abre({{"COD", codigo}, {"COD1", codigo}})) piPoe(it, "A_MEDICOS", dp3.valor("A_MEDICOS"));
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Price rule of the inpatient procedure line (dataset Inter3 of the shared
+// data module): finds the catalogue row of the code, checks the patient's
+// sex and age, fills the line and raises the pending fee lines. It shares
+// the urgency, film, CBHPM and currency routines of the outpatient pricing.
+#include <QtCore/QDate>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+class TDados;
+namespace db {
+class Field;
+}
+
+class TPrecoInternacao : public QObject {
+public:
+    explicit TPrecoInternacao(TDados& dados);
+    ~TPrecoInternacao() override;
+
+    // Hangs the code rule on Inter3.CODIGOAMB.
+    void instala();
+
+    // Validation of Inter3.CODIGOAMB: fills and prices the line, or warns and aborts.
+    void Inter3CODIGOAMBValidate(db::Field& campo);
+
+    // Values of the line last priced, for quantity 1.
+    double ry_Valor = 0;
+    double ry_Filme = 0;
+    double w_FilmeAnt1 = 0;
+
+    // Correction factor of the insurer's legacy formula for a code of a line
+    // dated `dia` on a plan product; 1 when none applies.
+    static double FatorFormula(int formula, const QString& produto, const QString& codigo, const QDate& dia);
+
+    // The pending fee lines now waiting were raised by the line being edited
+    // (not saved yet): they go if that line is priced again or cancelled.
+    bool pendentesDaLinha = false;
+
+private:
+    TDados& d;
+};
+
+// The shared data module's pricing of the inpatient procedure lines.
+TPrecoInternacao& PrecoInternacao();
