@@ -13,11 +13,13 @@
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"
 #include "data/PrecoProcedimento.h"
+#include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Event.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -94,7 +96,173 @@ void TPrecoInternacao::instala()
         if (pendentesDaLinha) Arquivos::LimpaLinhasPendentes();
         pendentesDaLinha = false;
     });
-    db::chain(it->afterPost, [this](db::DataSet&) { pendentesDaLinha = false; });
+    it->addField(QStringLiteral("QUANTIDADE"))->onValidate = [this](db::Field& f) { Inter3QUANTIDADEValidate(f); };
+    db::chain(it->afterInsert, [this](db::DataSet& ds) { Inter3AfterInsert(ds); });
+    db::chain(it->afterEdit, [this](db::DataSet& ds) { Inter3AfterEdit(ds); });
+    db::chain(it->beforePost, [this](db::DataSet& ds) { Inter3BeforePost(ds); });
+    db::chain(it->afterPost, [this](db::DataSet& ds) { Inter3AfterPost(ds); });
+}
+
+void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)
+{
+    db::DataSet* parte = d.Inter2;
+    if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
+    w_QuantAnt1 = 0;
+    w_ValorAnt1 = w_FilmeAnt1 = 0;
+    const int usuario = PrecoProcedimento().usuario();
+    piPoe(&ds, "CODIGOINT", d.CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    piPoe(&ds, "TRATAMENTO", parte->fieldByName(QStringLiteral("TRATAMENTO"))->value());
+    piPoe(&ds, "A_DATA", parte->fieldByName(QStringLiteral("A_DATA"))->value());
+    piPoe(&ds, "A_HORA", parte->fieldByName(QStringLiteral("A_HORA"))->value());
+    piPoe(&ds, "CODIGO", usuario);
+    piPoe(&ds, "USER1", usuario);
+    piPoe(&ds, "DATA1", QDateTime::currentDateTime());
+    piPoe(&ds, "A_FILME", 0);
+    piPoe(&ds, "CUSTO", 0);
+    piPoe(&ds, "QUANTIDADE", 1);
+    piPoe(&ds, "VALOR", 0);
+    piPoe(&ds, "A_CODMOE", 0);
+    piPoe(&ds, "DHE", QStringLiteral("N"));
+    piPoe(&ds, "COBRAR", QStringLiteral("S"));
+    piPoe(&ds, "GLOSA", 0);
+    piPoe(&ds, "PORTE", QStringLiteral(" "));
+}
+
+void TPrecoInternacao::Inter3AfterEdit(db::DataSet& ds)
+{
+    db::DataSet* parte = d.Inter2;
+    if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
+    w_QuantAnt1 = piInt(&ds, "QUANTIDADE");
+    w_ValorAnt1 = ds.fieldByName(QStringLiteral("VALOR"))->asFloat();
+    w_FilmeAnt1 = w_QuantAnt1 < 1 ? 0.0 : ds.fieldByName(QStringLiteral("A_FILME"))->asFloat() / w_QuantAnt1;
+    piPoe(&ds, "USER2", PrecoProcedimento().usuario());
+    piPoe(&ds, "DATA2", QDateTime::currentDateTime());
+}
+
+void TPrecoInternacao::Inter3QUANTIDADEValidate(db::Field& campo)
+{
+    db::DataSet* it = d.Inter3;
+    const double q = campo.asFloat();
+    if (w_QuantAnt1 > 0) {
+        piPoe(it, "VALOR", core::Arredonda(q * w_ValorAnt1 / w_QuantAnt1));
+        piPoe(it, "A_FILME", core::Arredonda(q * w_FilmeAnt1));
+    } else {
+        piPoe(it, "VALOR", core::Arredonda(q * ry_Valor));
+        piPoe(it, "A_FILME", core::Arredonda(q * ry_Filme));
+    }
+}
+
+void TPrecoInternacao::Inter3BeforePost(db::DataSet& ds)
+{
+    // A line worth nothing is not kept.
+    if (ds.fieldByName(QStringLiteral("VALOR"))->asFloat() == 0) db::abort();
+    rw_State = ds.state() == db::State::Insert ? 1 : 0;
+    if (rw_State == 1) DHEItemPrincipal = piTx(&ds, "DHE");
+}
+
+void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)
+{
+    // The lines the saved line raised are owed now.
+    pendentesDaLinha = false;
+    SGBD()->TransFatura->commitRetaining();
+    if (m_lancandoPendentes) return;
+    adicionaLinhasPendentes();
+    ds.last();
+}
+
+void TPrecoInternacao::adicionaLinhasPendentes()
+{
+    using namespace Arquivos;
+    db::DataSet* it = d.Inter3;
+    const QVariant data = it->fieldByName(QStringLiteral("A_DATA"))->value();
+    const QVariant hora = it->fieldByName(QStringLiteral("A_HORA"))->value();
+    const QVariant medico = it->fieldByName(QStringLiteral("A_MEDICOS"))->value();
+    db::Query* cv = d.Convenio;
+    const int tabela = piInt(cv, "TABCBHPM") != 0 ? piInt(cv, "TABCBHPM") : piInt(cv, "TABHON");
+    ComandoPreparado& serv = PrecoProcedimento().cmd(QStringLiteral(
+        "SELECT FIRST 1 CODIGOSERV, TABELA, A_CODAMB, INCIDENCIA, A_FILME, CO, CH, A_AUXILIO, A_PORTE, ATIVO FROM SERVICOS "
+        "WHERE TABELA = :TABELA AND A_CODAMB = :COD"));
+    struct Linha {
+        short* marca;
+        double* valor;
+        const char* codigo;
+        bool exigeAtivo;
+        const char* falta;
+        const char* quem;
+    };
+    Linha linhas[] = {
+        {&LancaAuxiliar1, &ValorAuxiliar1, "17120012", false, "17.12.001-2 - Primeiro Auxiliar", "no primeiro auxiliar"},
+        {&LancaAuxiliar2, &ValorAuxiliar2, "17120020", false, "17.12.002-0 - Segundo Auxiliar", "no segundo auxiliar"},
+        {&LancaAuxiliar3, &ValorAuxiliar3, "17120030", false, "17.12.003-0 - Terceiro Auxiliar", "no terceiro auxiliar"},
+        {&LancaInstrumentador, &ValorInstrumentador, "17120039", true, "17.12.003-9 - Instrumentador", "do instrumentador"},
+    };
+    const auto erroCadastro = [](const QString& quem) {
+        ui::warning(QStringLiteral("Existe algum erro de cadastramento ") + quem +
+                    QStringLiteral("\rNa tabela de honorário do convênio do paciente.\rVerifique no cadastro ") + quem +
+                    QStringLiteral(" em cadastro de procedimentos, os campos:\rCO,CH,Hon, Filme, N Aux para saber se estão com "
+                                   "valores nulos\rCaso afirmativo coloque os valores corretos, geralmente é zero"));
+    };
+    const auto cadastroVazio = [&] {
+        for (const char* c : {"INCIDENCIA", "A_FILME", "A_PORTE", "CO", "CH", "A_AUXILIO"})
+            if (serv.valor(QLatin1String(c)).isNull()) return true;
+        return false;
+    };
+    const auto adiciona = [&](const QString& codigo, const QVariant& valor) {
+        it->append();
+        piPoe(it, "A_DATA", data);
+        piPoe(it, "A_HORA", hora);
+        piPoe(it, "CODIGOSERV", serv.valor(QStringLiteral("CODIGOSERV")));
+        piPoe(it, "CODIGOAMB", codigo);
+        piPoe(it, "CODIGOAMB1", CodigoProcedimentoOrigem);
+        piPoe(it, "A_MEDICOS", medico);
+        piPoe(it, "QUANTIDADE", 1);
+        piPoe(it, "A_CODMOE", 1);
+        piPoe(it, "A_QUANTIDADE", ValorAuxiliar1);
+        if (valor.isValid()) piPoe(it, "VALOR", valor);
+        piPoe(it, "DHE", DHEItemPrincipal);
+    };
+    // Pricing a fee line resets the anaesthetist's mark: it is taken first.
+    const int porte = PorteAnestesista;
+    PorteAnestesista = 0;
+    m_lancandoPendentes = true;
+    try {
+        for (Linha& l : linhas) {
+            if (*l.marca != 1) continue;
+            const QString codigo = QLatin1String(l.codigo);
+            const double valor = *l.valor;
+            *l.marca = 0;
+            if (!serv.abre({{"TABELA", tabela}, {"COD", codigo}})) {
+                ui::warning(QStringLiteral("Não Encontrado Codigo de Auxiliar para Convênio\r") + QString::fromUtf8(l.falta) +
+                            QStringLiteral(", Favor Cadastrar"));
+                continue;
+            }
+            if (l.exigeAtivo && serv.texto(QStringLiteral("ATIVO")) == QLatin1String("N")) continue;
+            if (cadastroVazio()) {
+                erroCadastro(QString::fromUtf8(l.quem));
+                continue;
+            }
+            adiciona(codigo, core::Arredonda(valor));
+            it->post();
+        }
+        if (porte > 0) {
+            const QString codigo = QStringLiteral("1712004") + QString::number(porte);
+            if (!serv.abre({{"TABELA", tabela}, {"COD", codigo}})) {
+                ui::warning(QStringLiteral("Não foi encontrado o Codigo da Taxa de Porte\rFavor Cadastrar Codigo 17.12.004-") +
+                            QString::number(porte) + QStringLiteral(" para o Convênio"));
+            } else if (serv.texto(QStringLiteral("ATIVO")) != QLatin1String("N")) {
+                if (cadastroVazio()) {
+                    erroCadastro(QStringLiteral("do instrumentador"));
+                } else {
+                    adiciona(codigo, QVariant());
+                    it->post();
+                }
+            }
+        }
+    } catch (...) {
+        m_lancandoPendentes = false;
+        throw;
+    }
+    m_lancandoPendentes = false;
 }
 
 double TPrecoInternacao::FatorFormula(int formula, const QString& produto, const QString& c, const QDate& dia)

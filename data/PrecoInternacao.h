@@ -9,6 +9,7 @@
 
 class TDados;
 namespace db {
+class DataSet;
 class Field;
 }
 
@@ -22,6 +23,19 @@ public:
 
     // Validation of Inter3.CODIGOAMB: fills and prices the line, or warns and aborts.
     void Inter3CODIGOAMBValidate(db::Field& campo);
+    // The line's defaults, the values kept when an edit begins, the quantity,
+    // and the save that adds the pending fee lines.
+    void Inter3AfterInsert(db::DataSet& ds);
+    void Inter3AfterEdit(db::DataSet& ds);
+    void Inter3QUANTIDADEValidate(db::Field& campo);
+    void Inter3BeforePost(db::DataSet& ds);
+    void Inter3AfterPost(db::DataSet& ds);
+
+    // Quantity, value and film per unit of the line when its edit began.
+    int w_QuantAnt1 = 0;
+    double w_ValorAnt1 = 0;
+    QString DHEItemPrincipal;
+    int rw_State = 0;
 
     // Values of the line last priced, for quantity 1.
     double ry_Valor = 0;
@@ -37,7 +51,9 @@ public:
     bool pendentesDaLinha = false;
 
 private:
+    void adicionaLinhasPendentes();
     TDados& d;
+    bool m_lancandoPendentes = false;
 };
 
 // The shared data module's pricing of the inpatient procedure lines.

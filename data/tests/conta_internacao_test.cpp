@@ -153,7 +153,8 @@ TEST_F(ContaInternacao, ZeroUnitFeeFallsBackAndInactiveRowsAreRefused)
     abreParte();
     dados->Inter3->append();
     dados->Inter3->fieldByName("CODIGOAMB")->setValue(QString());
-    EXPECT_TRUE(dados->Inter3->fieldByName("VALOR")->isNull());
+    EXPECT_DOUBLE_EQ(dados->Inter3->fieldByName("VALOR")->asFloat(), 0.0);
+    EXPECT_TRUE(dados->Inter3->fieldByName("CODIGOSERV")->isNull());
     dados->Inter3->cancel();
 }
 
@@ -229,6 +230,67 @@ TEST_F(ContaInternacao, MissingCurrencyRefusesAfterNamingTheLine)
     EXPECT_THROW(dados->Inter3->fieldByName("CODIGOAMB")->setValue("31000010"), db::Abort);
     dados->Inter3->cancel();
     msgs.verifyDone();
+}
+
+TEST_F(ContaInternacao, SavingASurgicalLineAddsItsFeeLines)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE SERVICOS SET INCIDENCIA = 0, A_FILME = 0, A_PORTE = 0, CO = 0, CH = 0, A_AUXILIO = 0 WHERE A_CODAMB = '17120039'");
+    const char* taxas[] = {"'17120012', 'PRIMEIRO AUXILIAR'", "'17120020', 'SEGUNDO AUXILIAR'", "'17120044', 'PORTE 4'"};
+    for (const char* t : taxas)
+        executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, A_NOME, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, "
+                               "INCIDENCIA, ATIVO) VALUES (%1, 1, 'H', 0, 0, 0, 0, 0, 0, 'S')")
+                    .arg(QLatin1String(t)));
+    executa("UPDATE SERVICOS SET CH = 40 WHERE A_CODAMB = '17120044'");
+
+    abreParte();
+    lancaLinha("40301010");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+
+    const auto linha = [&](const char* codigo, const char* coluna) {
+        return valor(QStringLiteral("SELECT %1 FROM INTER3 WHERE CODIGOINT = 1 AND CODIGOAMB = :P0").arg(QLatin1String(coluna)),
+                     {QString::fromLatin1(codigo)});
+    };
+    EXPECT_DOUBLE_EQ(linha("40301010", "VALOR").toDouble(), 50.00);
+    EXPECT_DOUBLE_EQ(linha("17120012", "VALOR").toDouble(), 15.00);
+    EXPECT_DOUBLE_EQ(linha("17120020", "VALOR").toDouble(), 10.00);
+    EXPECT_DOUBLE_EQ(linha("17120039", "VALOR").toDouble(), 5.00);
+    EXPECT_DOUBLE_EQ(linha("17120044", "VALOR").toDouble(), 20.00);  // the porte line at its own price
+    for (const char* c : {"17120012", "17120020", "17120039", "17120044"}) {
+        EXPECT_EQ(linha(c, "CODIGOAMB1").toString().toStdString(), "40301010") << c;
+        EXPECT_EQ(linha(c, "A_MEDICOS").toInt(), 1) << c;
+        EXPECT_EQ(linha(c, "QUANTIDADE").toInt(), 1) << c;
+        EXPECT_EQ(linha(c, "TRATAMENTO").toInt(), 10) << c;
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 5);
+    EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
+    EXPECT_EQ(Arquivos::PorteAnestesista, 0);
+
+    // Another line saved afterwards adds nothing more.
+    lancaLinha("31000010");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 6);
+
+    // The quantity of a saved line scales its value.
+    dados->Inter3->first();
+    while (!dados->Inter3->eof() && campoLinha("CODIGOAMB") != QLatin1String("40301010")) dados->Inter3->next();
+    dados->Inter3->edit();
+    dados->Inter3->fieldByName("QUANTIDADE")->setValue(3);
+    EXPECT_DOUBLE_EQ(valorLinha(), 150.00);
+    dados->Inter3->cancel();
+}
+
+TEST_F(ContaInternacao, ALineWorthNothingIsNotSaved)
+{
+    ScriptedMessages msgs;
+    abreParte();
+    lancaLinha("80000003");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    EXPECT_THROW(dados->Inter3->post(), db::Abort);
+    dados->Inter3->cancel();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3").toInt(), 0);
 }
 
 TEST(PrecoInternacaoFormula, FactorsByFormulaProductCodeAndDate)
