@@ -13,6 +13,8 @@
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"
 #include "data/PrecoProcedimento.h"
+#include "data/RegrasCPS1.h"
+#include "core/xPrincipal.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -97,10 +99,81 @@ void TPrecoInternacao::instala()
         pendentesDaLinha = false;
     });
     it->addField(QStringLiteral("QUANTIDADE"))->onValidate = [this](db::Field& f) { Inter3QUANTIDADEValidate(f); };
+    it->addField(QStringLiteral("A_MEDICOS"))->onValidate = [this](db::Field& f) { Inter3A_MEDICOSValidate(f); };
+    it->addField(QStringLiteral("PORTE"))->onValidate = [this](db::Field& f) { Inter3PORTEValidate(f); };
+    it->addField(QStringLiteral("COBRAR"))->onValidate = [this](db::Field& f) { Inter3COBRARValidate(f); };
+    db::chain(it->beforeInsert, [this](db::DataSet& ds) { Inter3BeforeInsert(ds); });
+    db::chain(it->beforeEdit, [this](db::DataSet& ds) { Inter3BeforeEdit(ds); });
+    db::chain(it->beforeDelete, [this](db::DataSet& ds) { Inter3BeforeDelete(ds); });
     db::chain(it->afterInsert, [this](db::DataSet& ds) { Inter3AfterInsert(ds); });
     db::chain(it->afterEdit, [this](db::DataSet& ds) { Inter3AfterEdit(ds); });
     db::chain(it->beforePost, [this](db::DataSet& ds) { Inter3BeforePost(ds); });
     db::chain(it->afterPost, [this](db::DataSet& ds) { Inter3AfterPost(ds); });
+}
+
+void TPrecoInternacao::travaEnvio(bool permitido)
+{
+    RegrasCPS1().BloqueaCPSConferido();
+    db::DataSet* parte = d.Inter2;
+    const auto preenchida = [&](const char* nome) {
+        db::Field* f = piCampo(parte, nome);
+        return f && !f->isNull() && f->asDateTime().isValid() && f->asDateTime().date() > core::DataZero();
+    };
+    if (!preenchida("A_ENVIO") && !preenchida("A_DATADIA")) return;
+    ui::error(QStringLiteral("Conta com data de Envio\rImpossivel Modificar Item"));
+    if (!permitido) db::abort();
+}
+
+void TPrecoInternacao::Inter3BeforeInsert(db::DataSet&)
+{
+    if (m_lancandoPendentes) return;
+    travaEnvio(PrecoProcedimento().usuario() == 1);
+}
+
+void TPrecoInternacao::Inter3BeforeEdit(db::DataSet&)
+{
+    travaEnvio(PrecoProcedimento().usuario() == 1 || (Principal() && Principal()->SuperServer));
+}
+
+void TPrecoInternacao::Inter3BeforeDelete(db::DataSet&)
+{
+    travaEnvio(PrecoProcedimento().usuario() == 1);
+}
+
+void TPrecoInternacao::Inter3A_MEDICOSValidate(db::Field& campo)
+{
+    const int medico = campo.asInteger();
+    ComandoPreparado& m = PrecoProcedimento().cmd(
+        QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS WHERE A_MEDICOS = :MED"));
+    if (!m.abre({{"MED", medico}}))
+        piRecusa(QStringLiteral("Item Profissional nº ") + QString::number(medico) + QStringLiteral(" não Cadastrado!"));
+    if (m.texto(QStringLiteral("ATIVO")) == QLatin1String("N"))
+        piRecusa(QStringLiteral("Profissional encontra-se Inativo\rnão posso incluir procedimento no internamento"));
+    piPoe(d.Inter3, "A_NOME1", m.valor(QStringLiteral("A_NOME")));
+}
+
+void TPrecoInternacao::Inter3PORTEValidate(db::Field& campo)
+{
+    db::DataSet* it = d.Inter3;
+    if (it->state() != db::State::Insert) return;
+    const QString rotulo = campo.asString();
+    double fator = 1;
+    if (rotulo == QLatin1String("50%")) fator = 0.5;
+    else if (rotulo == QLatin1String("70%")) fator = 0.7;
+    else if (rotulo == QLatin1String("30%")) fator = 0.3;
+    else if (rotulo == QLatin1String("15%")) fator = 0.15;
+    else if (rotulo == QLatin1String("+50%")) fator = 1.5;
+    else if (rotulo == QLatin1String("Apto")) fator = 2;
+    if (fator != 1) piPoe(it, "VALOR", core::Arredonda(it->fieldByName(QStringLiteral("VALOR"))->asFloat() * fator));
+}
+
+void TPrecoInternacao::Inter3COBRARValidate(db::Field& campo)
+{
+    const QString v = campo.asString();
+    if (v != QLatin1String("S") && v != QLatin1String("N")) {
+        ui::error(QStringLiteral("Valores Possiveis: Apenas S-SIM ou N-Não"));
+        db::abort();
+    }
 }
 
 void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)

@@ -30,6 +30,14 @@ public:
     void Inter3QUANTIDADEValidate(db::Field& campo);
     void Inter3BeforePost(db::DataSet& ds);
     void Inter3AfterPost(db::DataSet& ds);
+    // A sent part (send date or daily date filled) keeps its lines; user 1
+    // is only warned, and a user who may change closed accounts may edit.
+    void Inter3BeforeInsert(db::DataSet& ds);
+    void Inter3BeforeEdit(db::DataSet& ds);
+    void Inter3BeforeDelete(db::DataSet& ds);
+    void Inter3A_MEDICOSValidate(db::Field& campo);
+    void Inter3PORTEValidate(db::Field& campo);
+    void Inter3COBRARValidate(db::Field& campo);
 
     // Quantity, value and film per unit of the line when its edit began.
     int w_QuantAnt1 = 0;
@@ -52,6 +60,8 @@ public:
 
 private:
     void adicionaLinhasPendentes();
+    // The send lock; `permitido` tells whether this user may go on after the message.
+    void travaEnvio(bool permitido);
     TDados& d;
     bool m_lancandoPendentes = false;
 };

@@ -293,6 +293,44 @@ TEST_F(ContaInternacao, ALineWorthNothingIsNotSaved)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3").toInt(), 0);
 }
 
+TEST_F(ContaInternacao, SentPartKeepsItsLinesAndFieldRules)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'DR. INATIVO', 'N')");
+    abreParte();
+    lancaLinha("31000010");
+    msgs.expect(ui::MsgKind::Warning, "Item Profissional nº 901 não Cadastrado!");
+    EXPECT_THROW(dados->Inter3->fieldByName("A_MEDICOS")->setValue(901), db::Abort);
+    msgs.expect(ui::MsgKind::Warning, "Profissional encontra-se Inativo");
+    EXPECT_THROW(dados->Inter3->fieldByName("A_MEDICOS")->setValue(900), db::Abort);
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    EXPECT_EQ(campoLinha("A_NOME1").toStdString(), "DR. TESTE");
+    msgs.expect(ui::MsgKind::Error, "Valores Possiveis: Apenas S-SIM ou N-Não");
+    EXPECT_THROW(dados->Inter3->fieldByName("COBRAR")->setValue("X"), db::Abort);
+    dados->Inter3->fieldByName("PORTE")->setValue("Apto");
+    EXPECT_DOUBLE_EQ(valorLinha(), 12.00);
+    dados->Inter3->fieldByName("PORTE")->setValue("50%");
+    EXPECT_DOUBLE_EQ(valorLinha(), 6.00);  // each label multiplies again
+    dados->Inter3->post();
+    msgs.verifyDone();
+
+    executa("UPDATE INTER2 SET A_ENVIO = :P0", {dia});
+    abreParte();
+    // User 1 is warned and goes on.
+    msgs.expect(ui::MsgKind::Error, "Conta com data de Envio\rImpossivel Modificar Item");
+    dados->Inter3->edit();
+    dados->Inter3->cancel();
+    msgs.verifyDone();
+    // Anyone else is refused.
+    logaUsuario(5);
+    msgs.expect(ui::MsgKind::Error, "Conta com data de Envio");
+    EXPECT_THROW(dados->Inter3->append(), db::Abort);
+    msgs.expect(ui::MsgKind::Error, "Conta com data de Envio");
+    EXPECT_THROW(dados->Inter3->remove(), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3").toInt(), 1);
+}
+
 TEST(PrecoInternacaoFormula, FactorsByFormulaProductCodeAndDate)
 {
     const QDate depois(2003, 8, 1), ultimoDia(2003, 7, 31), julho(2003, 7, 15);
