@@ -102,6 +102,10 @@ void TPrecoInternacao::instala()
     it->addField(QStringLiteral("A_MEDICOS"))->onValidate = [this](db::Field& f) { Inter3A_MEDICOSValidate(f); };
     it->addField(QStringLiteral("PORTE"))->onValidate = [this](db::Field& f) { Inter3PORTEValidate(f); };
     it->addField(QStringLiteral("COBRAR"))->onValidate = [this](db::Field& f) { Inter3COBRARValidate(f); };
+    it->addField(QStringLiteral("A_DATA"))->onValidate = [this](db::Field& f) { Inter3A_DATAValidate(f); };
+    it->addField(QStringLiteral("A_HORA"))->onValidate = [this](db::Field& f) { Inter3A_HORAValidate(f); };
+    it->addField(QStringLiteral("CODESP"))->onValidate = [this](db::Field& f) { Inter3CODESPValidate(f); };
+    it->addField(QStringLiteral("UNIDADENEGOCIO"))->onValidate = [this](db::Field& f) { Inter3UNIDADENEGOCIOValidate(f); };
     db::chain(it->beforeInsert, [this](db::DataSet& ds) { Inter3BeforeInsert(ds); });
     db::chain(it->beforeEdit, [this](db::DataSet& ds) { Inter3BeforeEdit(ds); });
     db::chain(it->beforeDelete, [this](db::DataSet& ds) { Inter3BeforeDelete(ds); });
@@ -174,6 +178,49 @@ void TPrecoInternacao::Inter3COBRARValidate(db::Field& campo)
         ui::error(QStringLiteral("Valores Possiveis: Apenas S-SIM ou N-Não"));
         db::abort();
     }
+}
+
+void TPrecoInternacao::confereDataLinha(const QDate& dia, bool noDiaDaSaida)
+{
+    db::Query* cab = d.CPS1;
+    if (piInt(cab, "CODIGOPLA") != 3 || !dia.isValid()) return;
+    if (dia < piCampo(cab, "A_DATAFAT")->asDateTime().date())
+        piRecusa(QStringLiteral("Data < que a data do Atendimento!"));
+    db::Field* saida = piCampo(cab, "DATASAIDA");
+    if (!saida || saida->isNull() || (Principal() && Principal()->SuperServer)) return;
+    const QDate diaSaida = saida->asDateTime().date();
+    if (noDiaDaSaida ? dia >= diaSaida : dia > diaSaida)
+        piRecusa(QStringLiteral("Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente"));
+}
+
+void TPrecoInternacao::Inter3A_DATAValidate(db::Field& campo)
+{
+    confereDataLinha(campo.asDateTime().date(), true);
+}
+
+void TPrecoInternacao::Inter3A_HORAValidate(db::Field&)
+{
+    db::Field* data = piCampo(d.Inter3, "A_DATA");
+    if (data && !data->isNull()) confereDataLinha(data->asDateTime().date(), false);
+}
+
+void TPrecoInternacao::Inter3CODESPValidate(db::Field& campo)
+{
+    const QString codesp = campo.asString().trimmed();
+    if (codesp.isEmpty()) return;
+    ComandoPreparado& e = PrecoProcedimento().cmd(QStringLiteral("SELECT CODESP FROM ESPECIALIDADE WHERE CODESP = :CODESP"));
+    // Codes are at most four characters: a longer text is no code at all.
+    if (codesp.size() > 4 || !e.abre({{"CODESP", codesp}})) {
+        ui::error(QStringLiteral("Especialidade não Cadastrada"));
+        db::abort();
+    }
+}
+
+void TPrecoInternacao::Inter3UNIDADENEGOCIOValidate(db::Field& campo)
+{
+    if (campo.isNull() || campo.asString().trimmed().isEmpty()) return;
+    ComandoPreparado& u = PrecoProcedimento().cmd(QStringLiteral("SELECT NOME FROM UNIDADENEGOCIO WHERE CODIGO = :CODIGO"));
+    if (!u.abre({{"CODIGO", campo.asInteger()}})) piRecusa(QStringLiteral("Unidade de Negócio não Cadastrado!"));
 }
 
 void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)

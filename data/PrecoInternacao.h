@@ -38,6 +38,10 @@ public:
     void Inter3A_MEDICOSValidate(db::Field& campo);
     void Inter3PORTEValidate(db::Field& campo);
     void Inter3COBRARValidate(db::Field& campo);
+    void Inter3A_DATAValidate(db::Field& campo);
+    void Inter3A_HORAValidate(db::Field& campo);
+    void Inter3CODESPValidate(db::Field& campo);
+    void Inter3UNIDADENEGOCIOValidate(db::Field& campo);
 
     // Quantity, value and film per unit of the line when its edit began.
     int w_QuantAnt1 = 0;
@@ -62,6 +66,9 @@ private:
     void adicionaLinhasPendentes();
     // The send lock; `permitido` tells whether this user may go on after the message.
     void travaEnvio(bool permitido);
+    // Line date against the attendance's date and discharge; `noDiaDaSaida`
+    // also refuses the discharge day itself.
+    void confereDataLinha(const QDate& dia, bool noDiaDaSaida);
     TDados& d;
     bool m_lancandoPendentes = false;
 };

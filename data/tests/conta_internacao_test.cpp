@@ -331,6 +331,25 @@ TEST_F(ContaInternacao, SentPartKeepsItsLinesAndFieldRules)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3").toInt(), 1);
 }
 
+TEST_F(ContaInternacao, LineDatesWithinTheStayAndCodesThatExist)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CPS1 SET DATASAIDA = :P0", {QDateTime(dia.addDays(5), QTime(0, 0))});
+    abreParte();
+    lancaLinha("31000010");
+    msgs.expect(ui::MsgKind::Warning, "Data < que a data do Atendimento!");
+    EXPECT_THROW(dados->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(-1)), db::Abort);
+    msgs.expect(ui::MsgKind::Warning, "Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente");
+    EXPECT_THROW(dados->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(5)), db::Abort);
+    dados->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(4));
+    msgs.expect(ui::MsgKind::Error, "Especialidade não Cadastrada");
+    EXPECT_THROW(dados->Inter3->fieldByName("CODESP")->setValue("1' O"), db::Abort);
+    msgs.expect(ui::MsgKind::Warning, "Unidade de Negócio não Cadastrado!");
+    EXPECT_THROW(dados->Inter3->fieldByName("UNIDADENEGOCIO")->setValue(901), db::Abort);
+    msgs.verifyDone();
+    dados->Inter3->cancel();
+}
+
 TEST(PrecoInternacaoFormula, FactorsByFormulaProductCodeAndDate)
 {
     const QDate depois(2003, 8, 1), ultimoDia(2003, 7, 31), julho(2003, 7, 15);
