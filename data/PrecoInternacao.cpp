@@ -278,6 +278,11 @@ void TPrecoInternacao::Inter3BeforePost(db::DataSet& ds)
     if (ds.fieldByName(QStringLiteral("VALOR"))->asFloat() == 0) db::abort();
     rw_State = ds.state() == db::State::Insert ? 1 : 0;
     if (rw_State == 1) DHEItemPrincipal = piTx(&ds, "DHE");
+    // A private-pay part not sent yet is collected at the desk: the insurer owes nothing.
+    db::Field* envio = piCampo(d.Inter2, "A_ENVIO");
+    if (piTx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && (!envio || envio->isNull()) &&
+        piTx(d.Convenio, "PARTICULAR") == QLatin1String("S") && piTx(d.Empresas, "EXPCPSGLOSA") != QLatin1String("N"))
+        piPoe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
 }
 
 void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)

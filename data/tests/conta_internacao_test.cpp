@@ -350,6 +350,28 @@ TEST_F(ContaInternacao, LineDatesWithinTheStayAndCodesThatExist)
     dados->Inter3->cancel();
 }
 
+TEST_F(ContaInternacao, PrivatePayLineIsDeniedToTheInsurer)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
+    executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
+    dados->Empresas->close();
+    dados->Empresas->open();
+    abreParte();
+    lancaLinha("31000010");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER3 WHERE CODIGOAMB = '31000010'").toDouble(), 6.00);
+
+    executa("UPDATE EMPRESAS SET EXPCPSGLOSA = 'N'");
+    dados->Empresas->close();
+    dados->Empresas->open();
+    lancaLinha("80000001");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER3 WHERE CODIGOAMB = '80000001'").toDouble(), 0.00);
+}
+
 TEST(PrecoInternacaoFormula, FactorsByFormulaProductCodeAndDate)
 {
     const QDate depois(2003, 8, 1), ultimoDia(2003, 7, 31), julho(2003, 7, 15);
