@@ -7,6 +7,7 @@
 
 #include "data/Arquivos.h"
 #include "data/Catalogo.h"
+#include "data/PrecoInternacao.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCPS1.h"
 #include "data/U_SGBD.h"
@@ -1346,6 +1347,7 @@ void TDados::ligaManipuladores()
     // The rules of the attendance header and of its account items.
     (new TRegrasCPS1(*this))->instala();
     (new TPrecoProcedimento(*this))->instala();
+    (new TPrecoInternacao(*this))->instala();
 }
 
 void TDados::CPS2AfterDelete(db::DataSet&)

@@ -97,6 +97,9 @@ public:
     int execucoes() const;
 
 private:
+    // The inpatient line's pricing shares the statements, the currency
+    // reading and the service row of the CBHPM value.
+    friend class TPrecoInternacao;
     struct Estado;
     void precificaItem(Estado& e);
     void ajustesFinais(Estado& e);
