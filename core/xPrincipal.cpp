@@ -2,9 +2,15 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QCloseEvent>
+#include <QtCore/QEvent>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
@@ -13,13 +19,18 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
+#include <algorithm>
 
 #include "administration/AlteraSenha.h"
 #include "administration/AtualizarDados.h"
 #include "core/Acessos.h"
+#include "core/Formatacao.h"
+#include "core/MenuPrincipal.h"
 #include "core/Senha.h"
 #include "core/Splash.h"
 #include "core/UtilJanelas.h"
@@ -35,6 +46,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Termination.h"
+#include "platform/ui/WindowRegistry.h"
 #include "ui_xPrincipal.h"
 
 namespace {
@@ -121,6 +133,19 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
     };
     criaComponentes();
     FormCreate();
+    // Both watch the session from the window's creation to the end of the run.
+    ChecaMensagem = new QTimer(this);
+    ChecaMensagem->setObjectName(QStringLiteral("ChecaMensagem"));
+    ChecaMensagem->setInterval(600000);
+    connect(ChecaMensagem, &QTimer::timeout, this, ui::guarded([this] { BuscaMensagem(); }));
+    ChecaMensagem->start();
+    TimerInatividade = new QTimer(this);
+    TimerInatividade->setObjectName(QStringLiteral("TimerInatividade"));
+    TimerInatividade->setInterval(1000);
+    connect(TimerInatividade, &QTimer::timeout, this,
+            ui::guarded([this] { TimerInatividadeTimer(QDateTime::currentDateTime()); }));
+    TimerInatividade->start();
+    qApp->installEventFilter(this);
     // However the program ends (a fatal database error, the inactivity end),
     // the session gets its exit time.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { EncerraSessao(); });
@@ -128,6 +153,8 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
 
 TPrincipal::~TPrincipal()
 {
+    if (m_perfilThread) m_perfilThread->wait();
+    m_perfilLido.reset();
     EncerraSessao();
     if (cacheParametros() == &Parametros) setCacheParametros(nullptr);
 }
@@ -152,12 +179,30 @@ void TPrincipal::criaComponentes()
     Opcao00x = m_ui->Opcao00x;
     OpcaoTabx = m_ui->OpcaoTabx;
     Opcao05x = m_ui->Opcao05x;
+    Opcao10x = m_ui->Opcao10x;
+    Opcao20x = m_ui->Opcao20x;
+    SpeedButton6 = m_ui->SpeedButton6;
+    BotaoSMS = m_ui->BotaoSMS;
+    BotaoMensagens = m_ui->BotaoMensagens;
+    Label3 = m_ui->Label3;
     PanelPrincipal = m_ui->PanelPrincipal;
     PanelTopo1 = m_ui->PanelTopo1;
     LabelRodape = m_ui->LabelRodape;
+    Panel1 = m_ui->Panel1;
+    SpeedButton7 = m_ui->SpeedButton7;
+    BotaoAdmissao = m_ui->BotaoAdmissao;
+    BotaoPrescricao = m_ui->BotaoPrescricao;
+    BotaoAprazamento = m_ui->BotaoAprazamento;
+    BotaoEvolucao = m_ui->BotaoEvolucao;
+    BotaoRelAlta = m_ui->BotaoRelAlta;
     w_URL = m_ui->w_URL;
+    Label3->hide();
+    for (QPushButton* b : {BotaoAdmissao, BotaoPrescricao, BotaoAprazamento, BotaoEvolucao, BotaoRelAlta}) b->hide();
 
-    ExiberEsconderBarradeAtalho1->setProperty(PropriedadeTag, -1);
+    for (QAction* a : menu::montaMenu(MenuPrincipal))
+        if (!a->objectName().isEmpty()) m_itensMenu.insert(a->objectName(), a);
+    ligaMenu();
+    EscondeItensSemJanela();
     connect(ExiberEsconderBarradeAtalho1, &QAction::triggered, this,
             ui::guarded([this] { mostraBarraDeAtalho(ExiberEsconderBarradeAtalho1->isChecked()); }));
 
@@ -351,7 +396,7 @@ void TPrincipal::ConfiguraSessao()
 
     if (campo(usuario, "INFORME2") == QLatin1String("S")) LembreteAniversariantes();
     LembreteFisioterapia();
-    AplicaPerfilMenu();
+    IniciaPerfilMenu();
     BuscaMensagem();
     MensagemAoUsuario();
     LembreteProrrogacao();
@@ -522,72 +567,546 @@ QWidget* TPrincipal::AbrirPrograma(const QString& programa, int menuHorizontal, 
     return AbrirForm(classe, cria);
 }
 
+// ------------------------------------------------------------------ menu handlers
+
+namespace {
+
+// The buttons that run the handler of a menu item.
+struct PrincipalBotaoDoItem {
+    const char* botao;
+    const char* item;
+};
+const PrincipalBotaoDoItem kPrincipalBotoes[] = {
+    {"Opcao00x", "Opcao00"},        {"Opcao10x", "Opcao12"},         {"Opcao20x", "Opcao18"},
+    {"BotaoAdmissao", "Opcao119"},  {"BotaoPrescricao", "Opcao11"},  {"BotaoAprazamento", "Opcao118"},
+    {"BotaoEvolucao", "Opcao114"},  {"BotaoRelAlta", "Opcao14"},
+};
+
+// The buttons that open a dialog of their own, with no program of the catalogue.
+struct PrincipalBotaoDialogo {
+    const char* botao;
+    const char* classe;
+};
+const PrincipalBotaoDialogo kPrincipalBotoesDialogo[] = {
+    {"OpcaoTabx", "TConsultaPrecos"}, {"Opcao05x", "TOcupLeito"}, {"SpeedButton7", "TOcupLeito"}};
+
+// Calculators a Linux desktop may have, in order of preference.
+QString principalCalculadora()
+{
+    for (const char* programa : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
+        const QString caminho = QStandardPaths::findExecutable(QLatin1String(programa));
+        if (!caminho.isEmpty()) return caminho;
+    }
+    return QString();
+}
+
+void principalClique(QAbstractButton* b, std::function<void()> fn)
+{
+    QObject::connect(b, &QAbstractButton::clicked, b, ui::guarded(std::move(fn)));
+}
+
+}  // namespace
+
+QAction* TPrincipal::ItemMenu(const QString& nome) const
+{
+    return m_itensMenu.value(nome);
+}
+
+void TPrincipal::ligaMenu()
+{
+    for (const menu::Item& i : menu::itens()) {
+        if (i.estado & (menu::SubMenu | menu::Separador)) continue;
+        QAction* acao = ItemMenu(QLatin1String(i.nome));
+        if (!acao || acao == ExiberEsconderBarradeAtalho1) continue;
+        const QString nome = QLatin1String(i.nome);
+        connect(acao, &QAction::triggered, this, ui::guarded([this, nome] { ExecutaItemMenu(nome); }));
+    }
+    for (const auto& b : kPrincipalBotoes) {
+        auto* botao = findChild<QAbstractButton*>(QLatin1String(b.botao));
+        const QString item = QLatin1String(b.item);
+        if (botao) principalClique(botao, [this, item] { ExecutaItemMenu(item); });
+    }
+    for (const auto& b : kPrincipalBotoesDialogo) {
+        auto* botao = findChild<QAbstractButton*>(QLatin1String(b.botao));
+        const QString classe = QLatin1String(b.classe);
+        if (botao) principalClique(botao, [this, classe] { mostraDialogo(classe, true, QString()); });
+    }
+}
+
+QWidget* TPrincipal::Dialogo(const QString& classe) const { return m_dialogos.value(classe); }
+
+QWidget* TPrincipal::criaDialogo(const QString& classe)
+{
+    if (QWidget* existente = m_dialogos.value(classe)) return existente;
+    const ui::WindowRegistry* registro = registry();
+    const ui::WindowRegistry::Factory fabrica = registro ? registro->factory(classe) : ui::WindowRegistry::Factory();
+    if (!fabrica) return nullptr;
+    QWidget* janela = fabrica();
+    if (!janela) return nullptr;
+    // A dialog of the main window, kept for the next use.
+    janela->setParent(this, Qt::Dialog);
+    m_dialogos.insert(classe, janela);
+    return janela;
+}
+
+QWidget* TPrincipal::mostraDialogo(const QString& classe, bool modal, const QString& titulo)
+{
+    QWidget* janela = criaDialogo(classe);
+    if (!janela) return nullptr;
+    if (!titulo.isEmpty()) janela->setWindowTitle(titulo);
+    if (!modal) {
+        janela->show();
+        janela->raise();
+    } else if (auto* dialogo = qobject_cast<QDialog*>(janela)) {
+        dialogo->exec();
+    } else {
+        janela->setWindowModality(Qt::ApplicationModal);
+        janela->show();
+    }
+    return janela;
+}
+
+QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
+{
+    const menu::Item* item = menu::item(nome);
+    if (!item) return nullptr;
+    if (nome == QLatin1String("Opcao32")) {
+        abreCalculadora();
+        return nullptr;
+    }
+    if (nome == QLatin1String("Opcao314")) {
+        refazMenu();
+        return nullptr;
+    }
+    if (!item->classe) return nullptr;
+
+    const QString legenda = core::RetiraEComercial(QString::fromUtf8(item->legenda));
+    if (item->painel == menu::Painel::Esconde) PanelPrincipal->hide();
+    if (!item->rotulo)
+        LabelTopo->setText(legenda);
+    else if (*item->rotulo)
+        LabelTopo->setText(QString::fromUtf8(item->rotulo));
+
+    // The right is checked each time, whatever enabled the item: a shortcut,
+    // a button, or a menu shaped before the administrator took the right away.
+    if (!item->programa || *item->programa) {
+        const QString programa = item->programa ? QString::fromUtf8(item->programa) : legenda;
+        // The rights as they are now, not as they were at the login.
+        if (TDados* d = Dados(); d && d->Acesso->active() && !UsuarioEmUso.isEmpty() && UsuarioEmUso != QLatin1String("1"))
+            CarregaAcessos(UsuarioEmUso.toInt());
+        if (!ChecaAcessoPrograma(programa, item->topo, item->item, item->sub, QString(QLatin1Char(item->tipo)))) {
+            ui::warning(QStringLiteral("Você não tem permissão de acesso a: '") + programa.trimmed()
+                        + QStringLiteral("'.\rEntre em contato com o administrador do sistema"));
+            return nullptr;
+        }
+    }
+
+    const QString classe = QLatin1String(item->classe);
+    const ui::WindowRegistry* registro = registry();
+    if (!registro || !registro->contains(classe)) {
+        // Reached only through a button left visible by mistake: the menu hides these.
+        ui::warning(QStringLiteral("A janela '") + legenda + QStringLiteral("' ainda não está disponível neste sistema."));
+        return nullptr;
+    }
+
+    if (item->painel == menu::Painel::Mostra) PanelPrincipal->show();
+    QWidget* janela = nullptr;
+    switch (item->abertura) {
+    case menu::Abertura::Filha: {
+        const bool existia = child(classe) != nullptr;
+        if (nome == QLatin1String("Opcao11") && registro->contains(QStringLiteral("TOcupLeito")))
+            criaDialogo(QStringLiteral("TOcupLeito"));
+        janela = AbrirForm(classe);
+        if (!janela) return nullptr;
+        if (nome == QLatin1String("Opcao10")) {
+            if (existia) {
+                if (auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl5")); paginas && paginas->count() > 1)
+                    paginas->setCurrentIndex(1);
+            } else {
+                entrouprontuario = true;
+                const QString consultorio = Arquivos::IniUsuario
+                    ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("consultorio"))
+                    : QString();
+                if (LeParametroUsuario(QStringLiteral("paineldechamada"), QStringLiteral("S")) == QLatin1String("S")
+                    && consultorio.isEmpty())
+                    mostraDialogo(QStringLiteral("TInformeConsultorio"), true, QString());
+            }
+        }
+        if (nome == QLatin1String("Opcao11")) janela->setProperty("numeroprontuario", 0);
+        if (nome == QLatin1String("Opcao00")) janela->setProperty("w_Voltar", QString());
+        break;
+    }
+    case menu::Abertura::Modal:
+    case menu::Abertura::Janela: {
+        QWidget* dialogo = criaDialogo(classe);
+        if (!dialogo) return nullptr;
+        // The admissions and discharges lists share one filter.
+        if (nome == QLatin1String("Opcao22")) dialogo->setProperty("w_Horizontal", QStringLiteral("1"));
+        if (nome == QLatin1String("Opcao23")) dialogo->setProperty("w_Horizontal", QStringLiteral("2"));
+        janela = mostraDialogo(classe, item->abertura == menu::Abertura::Modal,
+                               item->titulo ? QString::fromUtf8(item->titulo) : QString());
+        break;
+    }
+    case menu::Abertura::Nenhuma:
+        break;
+    }
+    return janela;
+}
+
+void TPrincipal::abreCalculadora()
+{
+    const QString calculadora = principalCalculadora();
+    if (calculadora.isEmpty() || !QProcess::startDetached(calculadora, {}))
+        ui::warning(QStringLiteral("Não foi possível abrir a calculadora."));
+}
+
+void TPrincipal::refazMenu()
+{
+    if (!ui::confirm(QStringLiteral("Você gostaria realmente de Refazer o Menu?"))) return;
+    ui::information(MapeiaMenu(MenuPrincipal));
+}
+
+void TPrincipal::EscondeItensSemJanela()
+{
+    const ui::WindowRegistry* registro = registry();
+    const auto registrada = [registro](const char* classe) {
+        return classe && registro && registro->contains(QLatin1String(classe));
+    };
+    for (const menu::Item& i : menu::itens()) {
+        if (i.estado & menu::Separador) continue;
+        QAction* acao = ItemMenu(QLatin1String(i.nome));
+        if (!acao || acao == ExiberEsconderBarradeAtalho1) continue;
+        bool temTrabalho = registrada(i.classe);
+        if (i.estado & menu::SubMenu) {
+            // A sub-menu stays while one of its items has work to do; the
+            // record sheets and the user-defined reports need their windows.
+            const QString nome = QLatin1String(i.nome);
+            if (nome == QLatin1String("Opcao130"))
+                temTrabalho = registrada("TFichas1");
+            else if (nome == QLatin1String("Opcao29"))
+                temTrabalho = registrada("TFormSQL");
+            else
+                temTrabalho = std::any_of(menu::itens().begin(), menu::itens().end(), [&](const menu::Item& s) {
+                    return s.topo == i.topo && s.item == i.item && s.sub >= 0 && registrada(s.classe);
+                });
+        } else if (!i.classe) {
+            temTrabalho = QLatin1String(i.nome) == QLatin1String("Opcao314")
+                          || (QLatin1String(i.nome) == QLatin1String("Opcao32") && !principalCalculadora().isEmpty());
+        }
+        if (!temTrabalho) acao->setVisible(false);
+    }
+    for (const auto& b : kPrincipalBotoes)
+        if (auto* botao = findChild<QAbstractButton*>(QLatin1String(b.botao))) {
+            const menu::Item* i = menu::item(QLatin1String(b.item));
+            if (!i || !registrada(i->classe)) botao->hide();
+        }
+    for (const auto& b : kPrincipalBotoesDialogo)
+        if (auto* botao = findChild<QAbstractButton*>(QLatin1String(b.botao)); botao && !registrada(b.classe)) botao->hide();
+    // Their windows belong to the utilities of the main window, not built yet.
+    for (QToolButton* b : {SpeedButton6, BotaoSMS, BotaoMensagens})
+        if (!registrada(b == BotaoMensagens ? "TMostraMensagemCarta" : b == BotaoSMS ? "TSMS" : nullptr)) b->hide();
+}
+
 // ------------------------------------------------------------------ menu profile
 
-void TPrincipal::AplicaPerfilMenu()
+void TPrincipal::IniciaPerfilMenu()
 {
+    // A profile of an earlier login still being read is of no use any more.
+    if (m_perfilThread) m_perfilThread->wait();
+    m_perfilLido.reset();
+
+    // A new login starts from the menu as designed: nothing of the previous
+    // user's profile stays.
+    for (const menu::Item& i : menu::itens()) {
+        QAction* a = ItemMenu(QLatin1String(i.nome));
+        if (!a || a == ExiberEsconderBarradeAtalho1) continue;
+        a->setEnabled((i.estado & menu::Ativo) != 0);
+        a->setVisible(!(i.estado & menu::Oculto));
+    }
+    for (QToolButton* b : {Opcao10x, Opcao00x, Opcao20x}) b->setEnabled(false);
+    for (QAbstractButton* b : PanelAtalho->findChildren<QAbstractButton*>()) b->setVisible(true);
+    SpeedButton7->setVisible(true);
+    EscondeItensSemJanela();
+
+    PerfilMenuPedido pedido;
+    PerfilMenuConexao(*SGBD()->Fatura, pedido);
+    pedido.codigo = UsuarioEmUso.toInt();
+    const ui::WindowRegistry* registro = registry();
+    pedido.leFichas = registro && registro->contains(QStringLiteral("TFichas1"));
+    pedido.leRelatorios = registro && registro->contains(QStringLiteral("TFormSQL"));
+
+    auto lido = std::make_shared<PerfilMenu>();
+    m_perfilLido = lido;
+    QThread* tarefa = QThread::create([pedido, lido] { *lido = LePerfilMenu(pedido); });
+    tarefa->setObjectName(QStringLiteral("TConfiguraPerfilThread"));
+    tarefa->setParent(this);
+    // The result reaches the menu on the window thread.
+    connect(tarefa, &QThread::finished, this, [this, tarefa, lido] {
+        tarefa->deleteLater();
+        if (m_perfilLido != lido) return;
+        m_perfilLido.reset();
+        ui::runGuarded([&] { AplicaPerfilMenu(*lido); });
+    });
+    m_perfilThread = tarefa;
+    tarefa->start(QThread::IdlePriority);
+}
+
+bool TPrincipal::PerfilMenuPendente() const { return m_perfilLido != nullptr; }
+
+void TPrincipal::AguardaPerfilMenu()
+{
+    if (m_perfilThread) m_perfilThread->wait();
+    const std::shared_ptr<PerfilMenu> lido = std::move(m_perfilLido);
+    m_perfilLido.reset();
+    if (lido) AplicaPerfilMenu(*lido);
+}
+
+namespace {
+
+// Upper case of the letters a to z only, as the program names were always compared.
+QString principalMaiusculasAZ(QString texto)
+{
+    for (QChar& c : texto)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    return texto;
+}
+
+QList<QAction*> principalItensDe(QMenu* m) { return m ? m->actions() : QList<QAction*>(); }
+
+// The item at a menu position (sub -1: the item itself); null when the
+// position does not exist.
+QAction* principalItemNaPosicao(QMenuBar* barra, int h, int v, int s)
+{
+    const QList<QAction*> topo = barra->actions();
+    if (h < 0 || h >= topo.size()) return nullptr;
+    const QList<QAction*> lista = principalItensDe(topo[h]->menu());
+    if (v < 0 || v >= lista.size()) return nullptr;
+    if (s < 0) return lista[v];
+    const QList<QAction*> subs = principalItensDe(lista[v]->menu());
+    return s < subs.size() ? subs[s] : nullptr;
+}
+
+}  // namespace
+
+void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
+{
+    const bool esconde = LeParametro(QStringLiteral("ExibeItemMenu")) == QLatin1String("N");
     db::DataSet& usuario = principalVendedor();
     w_Usuario->setText(campo(usuario, "CODIGO"));
     w_UsuarioNome->setText(QLatin1Char(' ') + campo(usuario, "A_NOME"));
 
-    const auto itens = [](QMenu* m) { return m ? m->actions() : QList<QAction*>(); };
+    // The record sheets of this login.
+    if (QMenu* fichas = MenuPrincipal->findChild<QMenu*>(QStringLiteral("Opcao130"))) {
+        fichas->clear();
+        for (const PerfilMenuFicha& f : perfil.fichas) {
+            QAction* a = fichas->addAction(f.descricao);
+            a->setToolTip(f.grupo);
+            const QString grupo = f.grupo;
+            connect(a, &QAction::triggered, this, ui::guarded([this, grupo] { AbreFicha(grupo); }));
+        }
+    }
+
+    const QList<QPushButton*> botoes{BotaoAdmissao, BotaoPrescricao, BotaoAprazamento, BotaoEvolucao, BotaoRelAlta};
+    for (QPushButton* b : botoes) b->hide();
+
     QList<QMenu*> menus;
     for (QAction* a : MenuPrincipal->actions())
         if (a->menu()) menus << a->menu();
 
     if (UsuarioEmUso == QLatin1String("1")) {
-        for (QMenu* m : menus)
-            for (QAction* item : itens(m)) {
+        for (QPushButton* b : botoes) b->show();
+        for (QMenu* m : menus) {
+            m->menuAction()->setEnabled(true);
+            for (QAction* item : principalItensDe(m)) {
                 item->setEnabled(true);
-                for (QAction* sub : itens(item->menu())) sub->setEnabled(true);
+                for (QAction* sub : principalItensDe(item->menu())) sub->setEnabled(true);
             }
+        }
+        for (QToolButton* b : {Opcao10x, Opcao00x, Opcao20x}) b->setEnabled(true);
+    } else {
+        if (esconde)
+            for (QMenu* m : menus)
+                for (QAction* item : principalItensDe(m)) {
+                    if (item->objectName() == QLatin1String("Opcao130")) continue;
+                    if (!item->menu()) item->setVisible(false);
+                    for (QAction* sub : principalItensDe(item->menu())) sub->setVisible(false);
+                }
+        const QString prescri = QStringLiteral("PRESCRI");
+        for (const PerfilMenuDireito& d : perfil.direitos) {
+            const QString& programa = d.programa;
+            if (programa == QLatin1String("Admissão Médica")) BotaoAdmissao->show();
+            if (programa == QLatin1String("Aprazamento de Enfermagem")) BotaoAprazamento->show();
+            if (programa == QLatin1String("Evolução do Paciente")) BotaoEvolucao->show();
+            if (programa == QLatin1String("Relatório de Alta")) BotaoRelAlta->show();
+            if (principalMaiusculasAZ(programa.left(7)) == prescri) {
+                BotaoPrescricao->show();
+                BotaoPrescricao->setEnabled(true);
+                if (QAction* item = principalItemNaPosicao(MenuPrincipal, 1, 1, -1)) item->setVisible(true);
+            }
+            if (!d.catalogado || d.tipo == QLatin1String("P")) continue;
+            QAction* alvo = principalItemNaPosicao(MenuPrincipal, d.horizontal, d.vertical, d.submenu < 0 ? -1 : d.submenu);
+            if (!alvo) {
+                ui::warning(QStringLiteral("O acesso a: '") + programa + QStringLiteral("' está com problema.\r")
+                            + QStringLiteral(" Entre em contato com o administrador do sistema"));
+                continue;
+            }
+            if (esconde) alvo->setVisible(true);
+            alvo->setEnabled(true);
+        }
+    }
+
+    // The user-defined reports of this login.
+    if (QMenu* relatorios = MenuPrincipal->findChild<QMenu*>(QStringLiteral("Opcao29"))) {
+        for (QAction* a : relatorios->actions()) {
+            relatorios->removeAction(a);
+            a->deleteLater();
+        }
+        m_proximoRelatorio = 290;
+        for (const QString& nome : perfil.relatorios) {
+            auto* a = new QAction(nome, this);
+            a->setObjectName(QStringLiteral("OpcaoD") + QString::number(m_proximoRelatorio++));
+            connect(a, &QAction::triggered, this, ui::guarded([this, a] { ExecutaRelatorioDinamico(a->text()); }));
+            relatorios->addAction(a);
+        }
+    }
+
+    if (perfil.interrompido) {
+        os::logSwallowed("TPrincipal::AplicaPerfilMenu");
+        EscondeItensSemJanela();
+        Q_EMIT PerfilMenuAplicado();
         return;
     }
 
-    const bool esconde = LeParametro(QStringLiteral("ExibeItemMenu")) == QLatin1String("N");
-    if (esconde)
-        for (QMenu* m : menus)
-            for (QAction* item : itens(m)) {
-                if (item->objectName() == QLatin1String("Opcao130")) continue;
-                if (!item->menu()) item->setVisible(false);
-                for (QAction* sub : itens(item->menu())) sub->setVisible(false);
-            }
-
-    TDados& d = *Dados();
-    db::DataSet& acesso = *d.Acesso;
-    db::DataSet& catalogo = *d.Programa;
-    MostraTodosProgramas();
-    for (acesso.first(); !acesso.eof(); acesso.next()) {
-        const QString programa = campo(acesso, "PROGRAMA").trimmed();
-        if (!catalogo.locate(QStringLiteral("PROGRAMA"), {programa}) || campo(catalogo, "RELATORIO") == QLatin1String("P"))
-            continue;
-        const int h = catalogo.fieldByName(QStringLiteral("MENUHORIZONTAL"))->asInteger();
-        const int v = catalogo.fieldByName(QStringLiteral("MENUVERTICAL"))->asInteger();
-        const int s = catalogo.fieldByName(QStringLiteral("SUBMENU"))->asInteger();
-        const QList<QAction*> topo = MenuPrincipal->actions();
-        QAction* alvo = nullptr;
-        if (h >= 0 && h < topo.size()) {
-            const QList<QAction*> lista = itens(topo[h]->menu());
-            if (v >= 0 && v < lista.size()) {
-                alvo = lista[v];
-                if (s >= 0) {
-                    const QList<QAction*> subs = itens(alvo->menu());
-                    alvo = s < subs.size() ? subs[s] : nullptr;
-                }
-            }
+    // The lookups every window needs.
+    w_Arquivos->show();
+    const bool abertos = ui::runGuarded([this] {
+        TDados& d = *Dados();
+        const auto abre = [this](db::Query* ds, const QString& texto, bool textoAntes) {
+            if (!ds || ds->active()) return;
+            if (textoAntes) w_Arquivos->setText(texto);
+            ds->open();
+            if (!textoAntes) w_Arquivos->setText(texto);
+        };
+        abre(d.Medicos, QStringLiteral("Profissionais"), false);
+        if (d.Paciente && !d.Paciente->active()) {
+            w_Arquivos->setText(QStringLiteral("Paciente"));
+            // Its first opening reads only the most recently created patient.
+            d.Paciente->setSqlLine(
+                1, QStringLiteral("WHERE PACIENTE.CODIGOPAC=(SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE )"));
         }
-        if (!alvo) {
-            ui::warning(QStringLiteral("O acesso a: '") + programa + QStringLiteral("' está com problema.\r")
-                        + QStringLiteral(" Entre em contato com o administrador do sistema"));
-            continue;
-        }
-        if (esconde) alvo->setVisible(true);
-        alvo->setEnabled(true);
+        abre(d.Convenio, QStringLiteral("Convênio"), true);
+        abre(d.Especialidade, QStringLiteral("Especialidade"), true);
+        abre(d.Feriados, QStringLiteral("Feriados"), true);
+        abre(d.TabelaHon, QStringLiteral("Tabela Honorários"), true);
+        abre(d.MatMed, QStringLiteral("Material / Medicamento"), true);
+    });
+    w_Arquivos->clear();
+    if (!abertos) {
+        EscondeItensSemJanela();
+        Q_EMIT PerfilMenuAplicado();
+        return;
     }
+
+    // The user's preferred window, by the shortcut Ctrl + the letter.
+    const QString tela = Arquivos::IniUsuario
+        ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("tela")).trimmed()
+        : QString();
+
+    w_Arquivos->hide();
+    if (QAction* prontuario = ItemMenu(QStringLiteral("Opcao10")))
+        prontuario->setText(QStringLiteral("Prontuário Eletivo/Emergência"));
+    if (QAction* fichas = ItemMenu(QStringLiteral("Opcao130"))) fichas->setVisible(true);
+    Opcao18->setVisible(true);
+    EscondeItensSemJanela();
+
+    if (!tela.isEmpty()) {
+        const QKeySequence atalho(QKeyCombination(Qt::ControlModifier, Qt::Key(tela.at(0).toUpper().unicode())));
+        for (const menu::Item& i : menu::itens()) {
+            QAction* a = ItemMenu(QLatin1String(i.nome));
+            if (a && a->shortcut() == atalho && a->isEnabled() && a->isVisible()) {
+                a->trigger();
+                break;
+            }
+        }
+    }
+    Q_EMIT PerfilMenuAplicado();
+}
+
+void TPrincipal::ExecutaRelatorioDinamico(const QString& relatorio)
+{
+    // The report runner prints the report of that name; running reports is a right of its own.
+    const QString programa = QString::fromUtf8(PerfilMenuProgramaRelatorios);
+    if (!ChecaAcessoPrograma(programa, 3, 13, -1, QStringLiteral("F"))) {
+        ui::warning(QStringLiteral("Você não tem permissão de acesso a: '") + programa
+                    + QStringLiteral("'.\rEntre em contato com o administrador do sistema"));
+        return;
+    }
+    QWidget* construtor = AbrirForm(QStringLiteral("TFormSQL"));
+    if (!construtor) return;
+    if (auto* guia = construtor->findChild<QTabWidget*>(QStringLiteral("pclGuia")))
+        if (auto* pagina = construtor->findChild<QWidget*>(QStringLiteral("TabSheet3"))) guia->setCurrentWidget(pagina);
+    QMetaObject::invokeMethod(construtor, "ImprimeRelatorio", Q_ARG(QString, core::RetiraEComercial(relatorio)));
+}
+
+void TPrincipal::AbreFicha(const QString& grupo)
+{
+    QWidget* ficha = AbrirForm(QStringLiteral("TFichas1"));
+    if (ficha) QMetaObject::invokeMethod(ficha, "AbreGrupo", Q_ARG(QString, grupo));
+}
+
+// ------------------------------------------------------------------ messages and inactivity
+
+void TPrincipal::BuscaMensagem()
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    // A message counts only when its sender is a user.
+    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 C.LIDA FROM CARTA C"),
+                         QStringLiteral("INNER JOIN USUARIOS U ON (U.CODIGO=C.DE)"),
+                         QStringLiteral("WHERE C.PARA = :PARA AND (C.LIDA<>'S' OR (C.LIDA IS NULL))")});
+    q.setParam(QStringLiteral("PARA"), UsuarioEmUso.trimmed().toInt());
+    q.open();
+    Label3->setVisible(!q.isEmpty());
+}
+
+bool TPrincipal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        FUltimaAtividade = QDateTime::currentDateTime();
+        break;
+    default:
+        break;
+    }
+    return ui::MainFrame::eventFilter(objeto, evento);
+}
+
+void TPrincipal::TimerInatividadeTimer(const QDateTime& agora)
+{
+    if (FUltimaAtividade.isNull()) return;
+    const qint64 restante = SegundosDeInatividade - FUltimaAtividade.secsTo(agora);
+    if (restante <= 0) {
+        TimerInatividade->stop();
+        lblStatusSaida->hide();
+        // The session's exit time is the moment the program ends it.
+        EncerraSessao();
+        TerminaAplicacao();
+        return;
+    }
+    if (restante > 60) {
+        lblStatusSaida->hide();
+        return;
+    }
+    lblStatusSaida->setText(QStringLiteral("Inatividade detectada. Fechando em %1 segundos...").arg(restante));
+    lblStatusSaida->show();
 }
 
 // Checks and reminders of the session set-up that are not written yet.
-void TPrincipal::BuscaMensagem() {}
 void TPrincipal::LembreteFisioterapia() {}
 void TPrincipal::LembreteProrrogacao() {}
 void TPrincipal::MedicosDoDia() {}

@@ -2,12 +2,16 @@
 // The main window: the frame of every child window, the login at its first
 // showing, the session of the logged-in user and the end of the session.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <functional>
 #include <memory>
 
 #include "core/Parametros.h"
+#include "core/PerfilMenu.h"
 #include "platform/ui/MainFrame.h"
 
 class QAction;
@@ -16,6 +20,9 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPushButton;
+class QThread;
+class QTimer;
 class QToolButton;
 namespace Ui {
 class Principal;
@@ -43,10 +50,24 @@ public:
     QToolButton* Opcao00x;
     QToolButton* OpcaoTabx;
     QToolButton* Opcao05x;
+    QToolButton* Opcao10x;
+    QToolButton* Opcao20x;
+    QToolButton* SpeedButton6;
+    QToolButton* BotaoSMS;
+    QToolButton* BotaoMensagens;
+    QLabel* Label3;   // "Novo": unread messages wait
     // Start panel over the child windows' area.
     QWidget* PanelPrincipal;
     QLabel* PanelTopo1;
     QLabel* LabelRodape;
+    // Large buttons on the right of the start panel.
+    QWidget* Panel1;
+    QPushButton* SpeedButton7;
+    QPushButton* BotaoAdmissao;
+    QPushButton* BotaoPrescricao;
+    QPushButton* BotaoAprazamento;
+    QPushButton* BotaoEvolucao;
+    QPushButton* BotaoRelAlta;
     // Status bar.
     QWidget* w_URL;
     QLabel* Label10;
@@ -110,6 +131,50 @@ public:
     QWidget* AbrirPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu,
                            const QString& tipo, const QMetaObject& classe, const std::function<QWidget*()>& cria);
 
+    // The menu item of that object name (the items of the menu tree), or null.
+    QAction* ItemMenu(const QString& nome) const;
+    // The handler of a menu item, of its shortcut and of the buttons that
+    // share it: sets the top label, registers the program and checks the
+    // logged-in user's right to it each time (a right taken away during the
+    // session counts at once), then opens its window through the window
+    // registry, one instance for the run. Null when nothing was opened.
+    QWidget* ExecutaItemMenu(const QString& nome);
+    // Hides the items and buttons whose window no subsystem registered, and
+    // those that have no work to do: nothing in the menu pretends to work.
+    void EscondeItensSemJanela();
+    // The menu profile of the logged-in user: started by the session set-up,
+    // read off the window thread, applied on it (AplicaPerfilMenu). Rights,
+    // record sheets and user-defined reports shape the menu; the shared
+    // lookups are opened; the user's preferred window (user.ini [main] tela)
+    // is opened by its shortcut.
+    void AplicaPerfilMenu(const PerfilMenu& perfil);
+    // True while a profile is being read.
+    bool PerfilMenuPendente() const;
+    // Waits for the profile being read and applies it (the window's event
+    // loop is not entered). For the program's end and the tests.
+    void AguardaPerfilMenu();
+    // Emitted once the profile of a login is applied.
+Q_SIGNALS:
+    void PerfilMenuAplicado();
+
+public:
+    // Unread internal messages to the logged-in user (user 0 before a
+    // login): "Novo" shows while there are any and hides when there are
+    // none. Runs at the session set-up and every ten minutes.
+    void BuscaMensagem();
+    // Each second: the end of the program after 30 minutes without keyboard
+    // or mouse input, counted down on the status bar in the last minute.
+    // Nothing before the first input.
+    void TimerInatividadeTimer(const QDateTime& agora);
+    // The moment of the last keyboard or mouse input; null before the first.
+    QDateTime FUltimaAtividade;
+    QTimer* ChecaMensagem = nullptr;
+    QTimer* TimerInatividade = nullptr;
+    static constexpr int SegundosDeInatividade = 1800;
+
+    // Dialogs opened from the menu, created once and kept (by class name).
+    QWidget* Dialogo(const QString& classe) const;
+
     // The login window: shown modally, true when it accepted a user. Tests
     // and the login window's module may replace it.
     std::function<bool(TPrincipal&)> ExecutaLogin;
@@ -127,13 +192,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void criaComponentes();
+    void ligaMenu();
+    QWidget* criaDialogo(const QString& classe);
+    QWidget* mostraDialogo(const QString& classe, bool modal, const QString& titulo);
+    void abreCalculadora();
+    void refazMenu();
     void mostraBarraDeAtalho(bool visivel);
-    void AplicaPerfilMenu();
-    void BuscaMensagem();
+    void IniciaPerfilMenu();
+    void ExecutaRelatorioDinamico(const QString& relatorio);
+    void AbreFicha(const QString& grupo);
     void LembreteFisioterapia();
     void MensagemAoUsuario();
     void LembreteProrrogacao();
@@ -142,6 +214,12 @@ private:
     void AtualizaBanco();
 
     bool m_mostrada = false;
+    QHash<QString, QPointer<QWidget>> m_dialogos;
+    QHash<QString, QPointer<QAction>> m_itensMenu;
+    // The thread reading the profile and what it read.
+    QPointer<QThread> m_perfilThread;
+    std::shared_ptr<PerfilMenu> m_perfilLido;
+    int m_proximoRelatorio = 290;
     std::unique_ptr<Ui::Principal> m_ui;
 };
 

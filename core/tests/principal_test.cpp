@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
@@ -13,11 +16,15 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/Acessos.h"
 #include "core/Senha.h"
@@ -95,6 +102,7 @@ protected:
         aceitaLogin(codigo);
         principal->FormActivate();
         principal->FormPaint();
+        principal->AguardaPerfilMenu();
     }
     struct LinhaSessao {
         int usuario = 0;
@@ -433,6 +441,11 @@ TEST_F(Sessao, ConfiguraASessaoDoUsuario)
     executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) VALUES ('VANTELO', 'SafeID_clientSecret', 'segredo-do-cliente')");
     principal->Parametros.CarregaVetorConfig();
 
+    // The pharmacy requests' item shows only when its window exists.
+    ui::WindowRegistry registro;
+    registro.add(QStringLiteral("TCad_PV"), [] { return new QPlainTextEdit; });
+    principal->setWindowRegistry(&registro);
+
     ScriptedMessages mensagens;
     mensagens.expect(MsgKind::Information, "Senha vai Expirar me menos de 15 dias")
         .expect(MsgKind::Warning, "Mensagem ao Usuário\r\rReunião às 10h");
@@ -473,6 +486,7 @@ TEST_F(Sessao, ConfiguraASessaoDoUsuario)
     EXPECT_TRUE(principal->Opcao18->isEnabled());
     EXPECT_EQ(s(principal->w_Usuario->text()), "5");
     EXPECT_EQ(s(principal->w_UsuarioNome->text()), " JOAO");
+    principal->setWindowRegistry(&ui::windowRegistry());
 }
 
 TEST_F(Sessao, SuperServerSegueODireitoEAdministradorTemTudo)
@@ -498,12 +512,20 @@ protected:
         Sessao::SetUp();
         usuario(5, "JOAO");
         programa("Pacientes", 0, 0, -1, "F");
-        programa("Convênios", 0, 1, -1, "F");
+        programa("Convênios", 0, 3, -1, "F");
         direito(5, "Pacientes");
-        pacientes = principal->Menu_Cadastro->addAction(QStringLiteral("&Pacientes"));
-        convenios = principal->Menu_Cadastro->addAction(QStringLiteral("C&onvênios"));
+        for (const char* classe : {"TCad_Pacientes", "TCad_Convenios"}) registro.add(QLatin1String(classe), [] { return new QPlainTextEdit; });
+        principal->setWindowRegistry(&registro);
+        pacientes = principal->ItemMenu(QStringLiteral("Opcao00"));
+        convenios = principal->ItemMenu(QStringLiteral("Opcao03"));
         for (QAction* a : {pacientes, convenios}) a->setEnabled(false);
     }
+    void TearDown() override
+    {
+        principal->setWindowRegistry(&ui::windowRegistry());
+        Sessao::TearDown();
+    }
+    ui::WindowRegistry registro;
     QAction* pacientes = nullptr;
     QAction* convenios = nullptr;
 };
@@ -612,6 +634,308 @@ TEST_F(Sessao, PrimeiraExibicaoPedeOLoginNaJanelaDeLogin)
     EXPECT_NE(principal->xxLogUsuario, 0);
     EXPECT_EQ(encerramentos, 0);
     principal->hide();
+}
+
+
+TEST_F(Sessao, AvisoDeMensagensNaoLidasAcompanhaACaixaDoUsuario)
+{
+    usuario(5, "JOAO");
+    usuario(6, "MARIA");
+    const auto carta = [this](int de, int para, const char* lida) {
+        executa("INSERT INTO CARTA (ASSUNTO, DATA1, DE, PARA, LIDA) VALUES ('Plantão', CURRENT_TIMESTAMP, :P0, :P1, :P2)",
+                {de, para, lida ? QVariant(QString::fromLatin1(lida)) : QVariant()});
+    };
+    carta(6, 5, "S");        // read
+    carta(999, 5, nullptr);  // from no user: not counted
+    carta(5, 6, "N");        // to someone else
+    ScriptedMessages mensagens;
+    loga(5);
+    EXPECT_FALSE(principal->Label3->isVisibleTo(principal.get()));
+
+    carta(6, 5, nullptr);
+    QMetaObject::invokeMethod(principal->ChecaMensagem, "timeout");
+    EXPECT_TRUE(principal->Label3->isVisibleTo(principal.get()));
+    EXPECT_EQ(principal->ChecaMensagem->interval(), 600000);
+    EXPECT_TRUE(principal->ChecaMensagem->isActive());
+
+    // All read: "Novo" goes; a later message brings it back.
+    executa("UPDATE CARTA SET LIDA = 'S' WHERE PARA = 5");
+    principal->BuscaMensagem();
+    EXPECT_FALSE(principal->Label3->isVisibleTo(principal.get()));
+    carta(6, 5, "N");
+    principal->BuscaMensagem();
+    EXPECT_TRUE(principal->Label3->isVisibleTo(principal.get()));
+    mensagens.verifyDone();
+}
+
+TEST_F(Sessao, InatividadeContaOUltimoMinutoEEncerraGravandoASaida)
+{
+    usuario(5, "JOAO");
+    ScriptedMessages mensagens;   // the end asks nothing
+    loga(5);
+    const qint64 chave = principal->xxLogUsuario;
+    saidaAntiga(chave);
+    const QDateTime agora = QDateTime::currentDateTime();
+    QLabel* contagem = principal->lblStatusSaida;
+
+    // No input yet: no countdown, however long.
+    principal->FUltimaAtividade = QDateTime();
+    principal->TimerInatividadeTimer(agora.addSecs(5000));
+    EXPECT_FALSE(contagem->isVisibleTo(principal.get()));
+
+    // Any key counts as input.
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(principal.get(), &tecla);
+    ASSERT_FALSE(principal->FUltimaAtividade.isNull());
+    EXPECT_LE(principal->FUltimaAtividade.secsTo(QDateTime::currentDateTime()), 1);
+
+    principal->FUltimaAtividade = agora.addSecs(-1740);
+    principal->TimerInatividadeTimer(agora);
+    EXPECT_TRUE(contagem->isVisibleTo(principal.get()));
+    EXPECT_EQ(s(contagem->text()), "Inatividade detectada. Fechando em 60 segundos...");
+    principal->FUltimaAtividade = agora.addSecs(-1739);
+    principal->TimerInatividadeTimer(agora);
+    EXPECT_FALSE(contagem->isVisibleTo(principal.get()));
+    EXPECT_EQ(encerramentos, 0);
+
+    principal->FUltimaAtividade = agora.addSecs(-1800);
+    principal->TimerInatividadeTimer(agora);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_FALSE(principal->TimerInatividade->isActive());
+    EXPECT_TRUE(saidaDeHoje(chave));
+    // The program's end does not ask to leave.
+    EXPECT_TRUE(principal->FormCloseQuery());
+    mensagens.verifyDone();
+}
+
+// The main menu over a registry where a few windows exist.
+class MenuJanelas : public Sessao {
+protected:
+    void SetUp() override
+    {
+        Sessao::SetUp();
+        usuario(5, "JOAO");
+        usuario(6, "MARIA");
+        for (const char* classe : {"TCad_Pacientes", "TCad_CPSMed", "TCad_Convenios"})
+            registro.add(QLatin1String(classe), [] { return new QPlainTextEdit; });
+        principal->setWindowRegistry(&registro);
+    }
+    void TearDown() override
+    {
+        principal->setWindowRegistry(&ui::windowRegistry());
+        Arquivos::IniUsuario.reset();
+        Sessao::TearDown();
+    }
+    QAction* item(const char* nome) { return principal->ItemMenu(QLatin1String(nome)); }
+    // The item at a menu position, as the catalogue addresses it.
+    QString naPosicao(int h, int v, int sub)
+    {
+        const QList<QAction*> topo = principal->MenuPrincipal->actions();
+        if (h >= topo.size() || !topo[h]->menu()) return QString();
+        const QList<QAction*> itens = topo[h]->menu()->actions();
+        if (v >= itens.size()) return QString();
+        if (sub < 0) return itens[v]->objectName();
+        const QList<QAction*> subs = itens[v]->menu() ? itens[v]->menu()->actions() : QList<QAction*>();
+        return sub < subs.size() ? subs[sub]->objectName() : QString();
+    }
+    ui::WindowRegistry registro;
+};
+
+TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
+{
+    const struct {
+        const char* nome;
+        int h, v, sub;
+        const char* legenda;
+        const char* atalho;
+    } casos[] = {
+        {"Opcao00", 0, 0, -1, "&Pacientes", "Ctrl+P"},
+        {"Opcao06", 0, 6, -1, "Cada&stro de Usuários", "Ctrl+U"},
+        {"Opcao090", 0, 9, 0, "Protocolos de Oncologia", ""},
+        {"Opcao099", 0, 9, 9, "Tipo de Anestesia", ""},
+        {"Opcao10", 1, 0, -1, "&Prontuário Médico", "Ctrl+A"},
+        {"Opcao18", 1, 8, -1, "Pedido da &Farmácia", ""},
+        {"Opcao119", 1, 19, -1, "Admissão Médica", "Ctrl+M"},
+        {"Opcao128", 1, 28, -1, "Sintese de Transferência ", ""},
+        {"ResultadosdeExames1", 1, 36, -1, "Resultados de Exames", ""},
+        {"Opcao253", 2, 5, 3, "&Relatorio Marcação por Procedimento", ""},
+        {"Opcao272", 2, 7, 2, "Relatório de Rota sepse", ""},
+        {"RelatriodeMarcao1", 2, 11, -1, "Relatório de Marcação", ""},
+        {"Opcao32", 3, 2, -1, "&Calculadora", "Ctrl+Alt+C"},
+        {"Opcao314", 3, 14, -1, "Mapear Menu", ""},
+        {"opcao317", 3, 17, -1, "Construção de Prontuário", ""},
+        {"Sobre2", 4, 1, -1, "&Sobre...", ""},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(s(naPosicao(c.h, c.v, c.sub)), c.nome);
+        QAction* a = item(c.nome);
+        ASSERT_TRUE(a) << c.nome;
+        EXPECT_EQ(s(a->text()), c.legenda);
+        EXPECT_EQ(s(a->shortcut().toString(QKeySequence::PortableText)), c.atalho) << c.nome;
+    }
+    const int tamanhos[] = {10, 37, 12, 18, 3};
+    for (int h = 0; h < 5; ++h)
+        EXPECT_EQ(principal->MenuPrincipal->actions()[h]->menu()->actions().size(), tamanhos[h]) << h;
+    // Disabled until the profile enables them, unless designed enabled.
+    EXPECT_TRUE(item("Opcao314")->isVisible());
+    EXPECT_FALSE(item("Opcao314")->isEnabled());
+    EXPECT_TRUE(item("ExiberEsconderBarradeAtalho1")->isEnabled());
+    EXPECT_EQ(item("Opcao32")->property("Tag").toInt(), -1);
+}
+
+TEST_F(MenuJanelas, ItensSemJanelaOuSemTrabalhoFicamEscondidos)
+{
+    ScriptedMessages mensagens;
+    loga(1);
+    mensagens.verifyDone();
+    const struct {
+        const char* nome;
+        bool visivel;
+    } casos[] = {
+        {"Opcao00", true},  {"Opcao03", true},   {"Opcao10", true},  {"Opcao01", false},
+        {"Opcao18", false}, {"Opcao312", false}, {"Opcao121", false}, {"MonitoramentodePacientes1", false},
+        {"Opcao130", false}, {"Opcao29", false}, {"Opcao09", false}, {"Opcao314", true},
+        {"ExiberEsconderBarradeAtalho1", true},
+    };
+    for (const auto& c : casos) EXPECT_EQ(item(c.nome)->isVisible(), c.visivel) << c.nome;
+    EXPECT_TRUE(item("Opcao00")->isEnabled());
+    EXPECT_FALSE(principal->Opcao10x->isVisibleTo(principal.get()));   // its window is not built
+    EXPECT_TRUE(principal->Opcao00x->isEnabled());
+}
+
+TEST_F(MenuJanelas, DireitoConferidoACadaAberturaUmaJanelaPorClasse)
+{
+    programa("Pacientes", 0, 0, -1, "F");
+    direito(5, "Pacientes");
+    ScriptedMessages mensagens;
+    loga(5);
+    mensagens.verifyDone();
+    ASSERT_TRUE(item("Opcao00")->isEnabled());
+    EXPECT_FALSE(item("Opcao03")->isEnabled());
+
+    item("Opcao00")->trigger();
+    QWidget* janela = principal->child(QStringLiteral("TCad_Pacientes"));
+    ASSERT_TRUE(janela);
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Pacientes");
+    EXPECT_FALSE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+
+    // Again: the same window, maximised. The shortcut bar's button is the
+    // administrator's.
+    EXPECT_FALSE(principal->Opcao00x->isEnabled());
+    principal->subWindow(QStringLiteral("TCad_Pacientes"))->showNormal();
+    item("Opcao00")->trigger();
+    EXPECT_EQ(principal->child(QStringLiteral("TCad_Pacientes")), janela);
+    EXPECT_TRUE(principal->subWindow(QStringLiteral("TCad_Pacientes"))->isMaximized());
+
+    // A right taken away during the session counts at the next opening,
+    // though the item is still enabled.
+    executa("DELETE FROM ACESSOSM WHERE OPERADOR = 5");
+    mensagens.expect(MsgKind::Warning, "Você não tem permissão de acesso a: 'Pacientes'");
+    EXPECT_EQ(principal->ExecutaItemMenu(QStringLiteral("Opcao00")), nullptr);
+    mensagens.verifyDone();
+
+    // A user without the right reaches nothing through a button either;
+    // one granted during the session gets in without a new login.
+    mensagens.expect(MsgKind::Warning, "Você não tem permissão de acesso a: 'Convênios'");
+    EXPECT_EQ(principal->ExecutaItemMenu(QStringLiteral("Opcao03")), nullptr);
+    mensagens.verifyDone();
+    EXPECT_FALSE(principal->child(QStringLiteral("TCad_Convenios")));
+    direito(5, "Convênios");
+    EXPECT_TRUE(principal->ExecutaItemMenu(QStringLiteral("Opcao03")));
+    // Registered with its menu position the first time it was reached.
+    EXPECT_EQ(valor("SELECT MENUHORIZONTAL || ',' || MENUVERTICAL || ',' || SUBMENU || RELATORIO FROM PROGRAMASX "
+                    "WHERE PROGRAMA = 'Convênios'").toString().toStdString(), "0,3,-1F");
+}
+
+TEST_F(MenuJanelas, ProntuarioGuardaONomeDoCatalogoComALegendaDoPerfil)
+{
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(1);
+    EXPECT_EQ(s(item("Opcao10")->text()), "Prontuário Eletivo/Emergência");
+    item("Opcao10")->trigger();
+    EXPECT_TRUE(principal->child(QStringLiteral("TCad_CPSMed")));
+    // The shortcut bar's button runs the item's handler, registration included.
+    principal->Opcao00x->click();
+    EXPECT_TRUE(principal->child(QStringLiteral("TCad_Pacientes")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROGRAMASX WHERE PROGRAMA = 'Pacientes'").toInt(), 1);
+    EXPECT_TRUE(principal->entrouprontuario);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROGRAMASX WHERE PROGRAMA = 'Prontuário Médico'").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROGRAMASX WHERE PROGRAMA STARTING WITH 'Prontuário Eletivo'").toInt(), 0);
+}
+
+TEST_F(MenuJanelas, PerfilLidoForaDaLinhaDaJanelaEAplicadoNela)
+{
+    for (const char* classe : {"TCad_Admissao", "TCad_PrescricaoMed", "TCad_Alta"})
+        registro.add(QLatin1String(classe), [] { return new QPlainTextEdit; });
+    aceitaLogin(1);
+    principal->FormActivate();
+    principal->FormPaint();
+    // The session is open; the menu waits for the profile, and the window
+    // keeps answering meanwhile.
+    EXPECT_EQ(s(principal->UsuarioEmUso), "1");
+    EXPECT_TRUE(principal->PerfilMenuPendente());
+    EXPECT_FALSE(item("Opcao00")->isEnabled());
+    bool respondeu = false;
+    QTimer::singleShot(0, principal.get(), [&] { respondeu = true; });
+    QEventLoop espera;
+    QObject::connect(principal.get(), &TPrincipal::PerfilMenuAplicado, &espera, &QEventLoop::quit);
+    espera.exec();
+    EXPECT_TRUE(respondeu);
+    EXPECT_FALSE(principal->PerfilMenuPendente());
+    EXPECT_TRUE(item("Opcao00")->isEnabled());
+    EXPECT_EQ(s(principal->w_Usuario->text()), "1");
+    for (QPushButton* b : {principal->BotaoAdmissao, principal->BotaoPrescricao, principal->BotaoRelAlta})
+        EXPECT_TRUE(b->isVisibleTo(principal.get()));
+}
+
+TEST_F(MenuJanelas, AtalhoPreferidoAbreAJanelaDoUsuario)
+{
+    QTemporaryDir pasta;
+    const QString ini = pasta.filePath(QStringLiteral("user.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[main]\ntela=P\n");
+    }
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(ini);
+    programa("Pacientes", 0, 0, -1, "F");
+    direito(5, "Pacientes");
+    ScriptedMessages mensagens;
+    loga(5);
+    EXPECT_TRUE(principal->child(QStringLiteral("TCad_Pacientes")));
+    // A letter whose item the user may not use opens nothing.
+    principal.reset();
+    principal = std::make_unique<TPrincipal>();
+    setPrincipal(principal.get());
+    principal->setWindowRegistry(&registro);
+    Arquivos::IniUsuario->writeString(QStringLiteral("main"), QStringLiteral("tela"), QStringLiteral("k"));
+    loga(5);
+    EXPECT_FALSE(principal->child(QStringLiteral("TCad_Convenios")));
+    mensagens.verifyDone();
+}
+
+TEST_F(MenuJanelas, RelatoriosDoUsuarioSoParaQuemPodeRodarRelatorios)
+{
+    executa("CREATE TABLE RELATORIOS (RELATORIO VARCHAR(60), ATIVO CHAR(1))");
+    executa("INSERT INTO RELATORIOS VALUES ('Zeta ', 'S')");
+    executa("INSERT INTO RELATORIOS VALUES ('Alfa', NULL)");
+    executa("INSERT INTO RELATORIOS VALUES ('Inativo', 'N')");
+    registro.add(QStringLiteral("TFormSQL"), [] { return new QPlainTextEdit; });
+    direito(5, "Construtor de SQL / Relatórios");
+    const struct {
+        int codigo;
+        std::vector<std::string> itens;
+    } casos[] = {{1, {"OpcaoD290=Alfa", "OpcaoD291=Zeta"}}, {6, {}}, {5, {"OpcaoD290=Alfa", "OpcaoD291=Zeta"}}};
+    for (const auto& c : casos) {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(c.codigo);
+        std::vector<std::string> itens;
+        for (QAction* a : principal->MenuPrincipal->findChild<QMenu*>(QStringLiteral("Opcao29"))->actions())
+            itens.push_back(s(a->objectName() + QLatin1Char('=') + a->text()));
+        EXPECT_EQ(itens, c.itens) << c.codigo;
+    }
 }
 
 }  // namespace

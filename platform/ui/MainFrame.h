@@ -36,6 +36,7 @@ public:
     QWidget* openRegistered(const QString& className);
     // The registry openRegistered reads; windowRegistry() unless set.
     void setWindowRegistry(const WindowRegistry* registry);
+    const WindowRegistry* registry() const { return m_registry; }
     // The child of the class when it was created, else null.
     QWidget* child(const QString& className) const;
     QMdiSubWindow* subWindow(const QString& className) const;
