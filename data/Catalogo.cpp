@@ -9,6 +9,7 @@
 #include "data/Catalogo.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCadastro.h"
+#include "data/RegrasMarcacao.h"
 #include "data/RegrasPaciente.h"
 #include "data/RegrasCPS1.h"
 #include "data/U_SGBD.h"
@@ -1352,6 +1353,7 @@ void TDados::ligaManipuladores()
     (new TRegrasCadastro(*this))->instala();
     // The patient's rules and the export of its phones to the telephony contacts.
     (new TRegrasPaciente(*this))->instala();
+    (new TRegrasMarcacao(*this))->instala();
 }
 
 void TDados::CPS2AfterDelete(db::DataSet&)

@@ -1,0 +1,31 @@
+#pragma once
+// Rules of the appointment dataset (Marcacao) of the shared data module:
+// opening a slot, booking and changing it, status changes, the same-time
+// check and deleting.
+#include <QtCore/QObject>
+
+class TDados;
+namespace db {
+class DataSet;
+class Field;
+}
+
+class TRegrasMarcacao : public QObject {
+public:
+    explicit TRegrasMarcacao(TDados& dados);
+
+    void instala();
+
+    void MarcacaoAfterInsert(db::DataSet& ds);
+    void MarcacaoBeforeEdit(db::DataSet& ds);
+    void MarcacaoAfterEdit(db::DataSet& ds);
+    void MarcacaoBeforePost(db::DataSet& ds);
+    void MarcacaoBeforeDelete(db::DataSet& ds);
+    void MarcacaoCODIGOPACValidate(db::Field& f);
+    void MarcacaoSTATUSChange(db::Field& f);
+
+private:
+    int usuario() const;
+    bool marcandoPrimeiraVez = false;
+    TDados& d;
+};
