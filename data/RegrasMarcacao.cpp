@@ -57,6 +57,57 @@ void TRegrasMarcacao::instala()
             marRecusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
     };
     m->addField(QStringLiteral("STATUS"))->onChange = [this](db::Field& f) { MarcacaoSTATUSChange(f); };
+
+    db::DataSet* c = d.MarcaCir;
+    c->afterInsert = [this](db::DataSet& ds) { MarcaCirAfterInsert(ds); };
+    c->beforeEdit = [](db::DataSet& ds) {
+        if (marCampo(ds, "ESTADO")->asString() == QStringLiteral("Ï"))
+            marRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
+    };
+    c->beforePost = [](db::DataSet& ds) {
+        db::Field* chegada = marCampo(ds, "HORA1");
+        if (!chegada->isNull())
+            marCampo(ds, "TIPO")->setValue(marCampo(ds, "HORA")->asDateTime().time() >= chegada->asDateTime().time() ? QStringLiteral("J")
+                                                                                                               : QStringLiteral("K"));
+    };
+    c->beforeDelete = [](db::DataSet&) {
+        if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes)
+            db::abort();
+    };
+    c->addField(QStringLiteral("CODIGOPAC"))->onValidate = [](db::Field& f) {
+        if (f.isNull() || f.asFloat() == 0) return;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT A_NOME, TELEFONE FROM PACIENTE"), QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC")});
+        q.setParam(QStringLiteral("CODIGOPAC"), f.value());
+        q.open();
+        if (q.isEmpty()) marRecusa(ui::MsgKind::Information, QStringLiteral("Paciente não Cadastrado!"));
+        auto* ds = static_cast<db::DataSet*>(f.dataSet());
+        marCampo(*ds, "PACIENTE")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->value());
+        marCampo(*ds, "TELEFONE")->setValue(q.fieldByName(QStringLiteral("TELEFONE"))->asString().left(11));
+    };
+}
+
+void TRegrasMarcacao::MarcaCirAfterInsert(db::DataSet& ds)
+{
+    marCampo(ds, "CADASTRADOEM")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    marCampo(ds, "A_MEDICOS")->setValue(marTx(d.PesquisaMed, "A_MEDICOS").toInt());
+    marCampo(ds, "FEITO")->setValue(QStringLiteral("0"));
+}
+
+QString TRegrasMarcacao::IncluirMarcacaoEmerg(int codigocps, int medico)
+{
+    db::DataSet* cab = d.CPS1;
+    if (!cab->active() || cab->isEmpty() || marCampo(*cab, "CODIGOPLA")->asInteger() != 2) return QString();
+    const QString paciente = QString::number(static_cast<qlonglong>(marCampo(*cab, "CODIGOPAC")->asFloat()));
+    d.FixaPaciente(paciente);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT RESPOSTA FROM INCLUIR_MARCACAO(:CODIGOCPS, :MEDICOS)"));
+    q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    q.setParam(QStringLiteral("MEDICOS"), medico);
+    q.open();
+    q.close();
+    SGBD()->TransFatura->commitRetaining();
+    return QString();
 }
 
 void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)

@@ -3,6 +3,7 @@
 // opening a slot, booking and changing it, status changes, the same-time
 // check and deleting.
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
 class TDados;
 namespace db {
@@ -23,6 +24,13 @@ public:
     void MarcacaoBeforeDelete(db::DataSet& ds);
     void MarcacaoCODIGOPACValidate(db::Field& f);
     void MarcacaoSTATUSChange(db::Field& f);
+
+    // Books the current emergency attendance (CPS1 of type 2) into the
+    // professional's list through the database procedure INCLUIR_MARCACAO.
+    QString IncluirMarcacaoEmerg(int codigocps, int medico);
+
+    // Surgery bookings.
+    void MarcaCirAfterInsert(db::DataSet& ds);
 
 private:
     int usuario() const;

@@ -4,6 +4,7 @@
 #include <QtCore/QTime>
 
 #include "data/Arquivos.h"
+#include "data/RegrasMarcacao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -15,6 +16,8 @@
 using tav::test::ScriptedMessages;
 
 namespace {
+
+std::string s(const QString& t) { return t.toStdString(); }
 
 // Professional 900's agenda on one day with two appointments: 900 at 08:00
 // (patient 1) and 901 at 09:00 (free).
@@ -149,6 +152,45 @@ TEST_F(Marcacao, DeletingNeedsTheRightAndAnAppointmentNotConcluded)
     dados->Marcacao->remove();
     msgs.verifyDone();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE NUMERO = 901").toInt(), 0);
+}
+
+TEST_F(Marcacao, AnEmergencyAttendanceGoesIntoTheProfessionalsList)
+{
+    ScriptedMessages msgs;
+    TRegrasMarcacao regras(*dados);
+    abreAtendimento();
+    regras.IncluirMarcacaoEmerg(1, 900);   // an outpatient attendance: nothing
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE CODIGOCPS = 1").toInt(), 0);
+    executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    EXPECT_TRUE(regras.IncluirMarcacaoEmerg(1, 900).isEmpty());
+    EXPECT_EQ(s(valorGravado("SELECT A_MEDICOS || ':' || CODIGOPAC || ':' || PACIENTE || ':' || STATUS FROM MARCACAO "
+                             "WHERE CODIGOCPS = 1").toString()),
+              "900:1:MARIA:2");
+    EXPECT_EQ(dados->Paciente->fieldByName("CODIGOPAC")->asInteger(), 1);
+}
+
+TEST_F(Marcacao, SurgeryBookingsOpenForTheProfessionalAndAskBeforeDeleting)
+{
+    ScriptedMessages msgs;
+    dados->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
+    dados->PesquisaMed->open();
+    dados->MarcaCir->setSqlLine(5, "WHERE MarcaCirurgia.A_Medicos = 900");
+    dados->MarcaCir->open();
+    dados->MarcaCir->append();
+    EXPECT_EQ(dados->MarcaCir->fieldByName("A_MEDICOS")->asInteger(), 900);
+    EXPECT_EQ(s(dados->MarcaCir->fieldByName("FEITO")->asString()), "0");
+    msgs.expect(ui::MsgKind::Information, "Paciente não Cadastrado!");
+    EXPECT_THROW(dados->MarcaCir->fieldByName("CODIGOPAC")->setValue(999), db::Abort);
+    dados->MarcaCir->fieldByName("CODIGOPAC")->setValue(1);
+    dados->MarcaCir->fieldByName("DATA")->setValue(dia);
+    dados->MarcaCir->fieldByName("HORA")->setValue(QTime(14, 0));
+    dados->MarcaCir->fieldByName("HORA1")->setValue(QTime(14, 10));
+    dados->MarcaCir->post();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE || ':' || TIPO FROM MARCACIRURGIA WHERE A_MEDICOS = 900").toString()), "MARIA:K");
+    msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::No);
+    EXPECT_THROW(dados->MarcaCir->remove(), db::Abort);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACIRURGIA").toInt(), 1);
 }
 
 }  // namespace
