@@ -56,6 +56,7 @@ void TRegrasMarcacao::instala()
         if (ds->state() == db::State::Edit && marIniciado(marCampo(*ds, "STATUS")->asInteger()))
             marRecusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
     };
+    m->addField(QStringLiteral("CONVENIO"))->onValidate = [this](db::Field& f) { MarcacaoCONVENIOValidate(f); };
     m->addField(QStringLiteral("STATUS"))->onChange = [this](db::Field& f) { MarcacaoSTATUSChange(f); };
 
     db::DataSet* c = d.MarcaCir;
@@ -178,6 +179,38 @@ void TRegrasMarcacao::MarcacaoCODIGOPACValidate(db::Field& f)
     marCampo(*ds, "CONVENIO")->setValue(q.fieldByName(QStringLiteral("CONVENIO"))->value());
     const QString obs = q.fieldByName(QStringLiteral("OBSERVACAO"))->asString();
     if (!obs.trimmed().isEmpty()) ui::showMessage(ui::MsgKind::Information, QStringLiteral("Observação Importante!\r") + obs);
+}
+
+void TRegrasMarcacao::MarcacaoCONVENIOValidate(db::Field& f)
+{
+    if (f.isNull() || f.asInteger() == 0) return;
+    auto* ds = static_cast<db::DataSet*>(f.dataSet());
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT A_NOME, LIBERADO FROM CONVENIO"), QStringLiteral("WHERE CONVENIO = :CONVENIO")});
+    q.setParam(QStringLiteral("CONVENIO"), f.value());
+    q.open();
+    if (q.isEmpty()) marRecusa(ui::MsgKind::Error, QStringLiteral("Convênio não Cadastrado"));
+    marCampo(*ds, "A_NOME")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->value());
+    const QString liberado = q.fieldByName(QStringLiteral("LIBERADO"))->asString().trimmed();
+    if (liberado == QLatin1String("C"))
+        marRecusa(ui::MsgKind::Information, QStringLiteral("A Instituição não tem mais nenhum vinculo com o convênio selecionado\rFavor "
+                                                           "ir na ficha de paciente e modificar o convênio"));
+    if (liberado == QLatin1String("B"))
+        marRecusa(ui::MsgKind::Information, QStringLiteral("O atendimento pelo convênio selecionado está suspenso provisoriamente.\rFavor "
+                                                           "ir na ficha de paciente e modificar o convênio"));
+    const QVariant medico = marCampo(*ds, "A_MEDICOS")->value();
+    if (medico.isNull() || medico.toInt() == 0 || !d.CPS1->active() || d.CPS1->isEmpty()) return;
+    db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
+    r.setSql(QStringList{QStringLiteral("SELECT FIRST 1 INDICE FROM MEDICOREST"),
+                         QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS AND CONVENIO = :CONVENIO AND TIPO = :TIPO")});
+    r.setParam(QStringLiteral("A_MEDICOS"), medico);
+    r.setParam(QStringLiteral("CONVENIO"), f.value());
+    r.setParam(QStringLiteral("TIPO"), marCampo(*d.CPS1, "CODIGOPLA")->asString());
+    r.open();
+    if (r.isEmpty()) return;
+    marCampo(*ds, "A_NOME")->clear();
+    marRecusa(ui::MsgKind::Error, QStringLiteral("Profissional nº ") + medico.toString() +
+                                      QStringLiteral(" não pode realizar esse tipo de atendimento nesse Convênio"));
 }
 
 void TRegrasMarcacao::MarcacaoSTATUSChange(db::Field& f)

@@ -24,6 +24,7 @@ public:
     void MarcacaoBeforeDelete(db::DataSet& ds);
     void MarcacaoCODIGOPACValidate(db::Field& f);
     void MarcacaoSTATUSChange(db::Field& f);
+    void MarcacaoCONVENIOValidate(db::Field& f);
 
     // Books the current emergency attendance (CPS1 of type 2) into the
     // professional's list through the database procedure INCLUIR_MARCACAO.

@@ -154,6 +154,34 @@ TEST_F(Marcacao, DeletingNeedsTheRightAndAnAppointmentNotConcluded)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE NUMERO = 901").toInt(), 0);
 }
 
+TEST_F(Marcacao, TheInsurerMustExistBeLinkedAndAllowTheProfessional)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (901, 'SEM VINCULO', 'C')");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (902, 'SUSPENSO', 'B')");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME) VALUES (903, 'RESTRITO')");
+    executa("INSERT INTO MEDICOREST (INDICE, A_MEDICOS, CONVENIO, TIPO) VALUES (900, 900, 903, '1')");
+    abreAtendimento();
+    abreAgenda();
+    vaiPara(901);
+    dados->Marcacao->edit();
+    const struct {
+        int convenio;
+        ui::MsgKind tipo;
+        const char* mensagem;
+    } casos[] = {{999, ui::MsgKind::Error, "Convênio não Cadastrado"},
+                 {901, ui::MsgKind::Information, "nenhum vinculo com o convênio selecionado"},
+                 {902, ui::MsgKind::Information, "suspenso provisoriamente"},
+                 {903, ui::MsgKind::Error, "Profissional nº 900 não pode realizar esse tipo de atendimento nesse Convênio"}};
+    for (const auto& c : casos) {
+        msgs.expect(c.tipo, QString::fromUtf8(c.mensagem));
+        EXPECT_THROW(campo("CONVENIO")->setValue(c.convenio), db::Abort) << c.convenio;
+        EXPECT_TRUE(campo("CONVENIO")->isNull()) << c.convenio;
+    }
+    campo("CONVENIO")->setValue(10);
+    EXPECT_EQ(s(campo("A_NOME")->asString()), "PLANO SAUDE");
+}
+
 TEST_F(Marcacao, AnEmergencyAttendanceGoesIntoTheProfessionalsList)
 {
     ScriptedMessages msgs;
