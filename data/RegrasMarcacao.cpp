@@ -147,6 +147,18 @@ void TRegrasMarcacao::MarcacaoAfterEdit(db::DataSet& ds)
         ds.refresh();
         return;
     }
+    db::Field* codigoAmb = marCampo(ds, "CODIGOAMB");
+    db::Field* convenio = marCampo(ds, "CONVENIO");
+    if (codigoAmb->asString().trimmed().isEmpty() && !convenio->isNull()) {
+        // The insurer's usual consultation code, else the one of its fee table.
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT PADRAOCONSULTA, TABCBHPM FROM CONVENIO"), QStringLiteral("WHERE CONVENIO = :CONVENIO")});
+        q.setParam(QStringLiteral("CONVENIO"), convenio->value());
+        q.open();
+        const QString padrao = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("PADRAOCONSULTA"))->asString().trimmed();
+        const int cbhpm = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("TABCBHPM"))->asInteger();
+        codigoAmb->setValue(!padrao.isEmpty() ? padrao : cbhpm != 0 ? QStringLiteral("10101012") : QStringLiteral("00010014"));
+    }
     marCampo(ds, "TIPO")->setValue(QStringLiteral("P"));
     const QDateTime agora = QDateTime::currentDateTime();
     if (marcandoPrimeiraVez) marCampo(ds, "CADASTRADOEM")->setValue(agora);

@@ -182,6 +182,32 @@ TEST_F(Marcacao, TheInsurerMustExistBeLinkedAndAllowTheProfessional)
     EXPECT_EQ(s(campo("A_NOME")->asString()), "PLANO SAUDE");
 }
 
+TEST_F(Marcacao, AChangedAppointmentWithoutProcedureTakesTheInsurersConsultation)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE MARCACAO SET CONVENIO = 10 WHERE NUMERO IN (900, 901)");
+    executa("UPDATE MARCACAO SET CODIGOAMB = '40301010' WHERE NUMERO = 901");
+    const struct {
+        const char* padrao;
+        int cbhpm;
+        const char* esperado;
+    } casos[] = {{nullptr, 0, "00010014"}, {nullptr, 1, "10101012"}, {"10101039", 1, "10101039"}};
+    for (const auto& c : casos) {
+        executa("UPDATE CONVENIO SET PADRAOCONSULTA = :P0, TABCBHPM = :P1 WHERE CONVENIO = 10",
+                {c.padrao ? QVariant(QString::fromLatin1(c.padrao)) : QVariant(), c.cbhpm});
+        abreAgenda();
+        vaiPara(900);
+        dados->Marcacao->edit();
+        EXPECT_EQ(s(campo("CODIGOAMB")->asString()), c.esperado);
+        EXPECT_EQ(s(campo("TIPO")->asString()), "P");
+        dados->Marcacao->cancel();
+        vaiPara(901);
+        dados->Marcacao->edit();
+        EXPECT_EQ(s(campo("CODIGOAMB")->asString()), "40301010");
+        dados->Marcacao->cancel();
+    }
+}
+
 TEST_F(Marcacao, AnEmergencyAttendanceGoesIntoTheProfessionalsList)
 {
     ScriptedMessages msgs;
