@@ -249,10 +249,10 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
     if (marCampo(ds, "PACIENTE")->asString().trimmed().isEmpty() && marCampo(ds, "CODIGOPAC")->asFloat() != 0)
         marRecusa(ui::MsgKind::Error, QStringLiteral("Não é Permitido apagar o nome de Paciente Marcado\rporque o Registro de Marcação "
                                                      "possue Codigo de Paciente"));
-    if (LeParametro(QStringLiteral("BloqueiaHorarioIgual")) == QLatin1String("S")) {
-        // Other appointments of the professional at the same date and minute;
-        // a changed row is left out by its number, so moving it onto a taken
-        // slot is refused as creating one there is.
+    // Other appointments of the professional at the same date and minute;
+    // a changed row is left out by its number, so moving it onto a taken
+    // slot is refused as creating one there is.
+    const auto ocupado = [&ds, hora] {
         const QTime t = hora->asDateTime().time();
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
         q.setSql(QStringList{QStringLiteral("SELECT COUNT(*) FROM MARCACAO"),
@@ -264,11 +264,19 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
         q.setParam(QStringLiteral("ATE"), QTime(t.hour(), t.minute()).addSecs(60));
         q.setParam(QStringLiteral("NUMERO"), ds.state() == db::State::Insert ? QVariant() : marCampo(ds, "NUMERO")->value());
         q.open();
-        if (q.field(0)->asInteger() > 0)
-            marRecusa(ui::MsgKind::Error, QStringLiteral("Horário ja existente na Agenda. Impossível duplicidade de horário.\rPara "
-                                                         "Ativar/Desativar este comportamento, vá para cadastro deEmpresa->Parametros->"
-                                                         "\"BloqueiaHorarioIgual\""));
-    }
+        return q.field(0)->asInteger() > 0;
+    };
+    const QString duplicado = QStringLiteral("Horário ja existente na Agenda. Impossível duplicidade de horário.\r");
+    if (LeParametro(QStringLiteral("BloqueiaHorarioIgual")) == QLatin1String("S") && ocupado())
+        marRecusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para Ativar/Desativar este comportamento, vá para cadastro "
+                                                                 "deEmpresa->Parametros->\"BloqueiaHorarioIgual\""));
+    db::Query prof(SGBD()->Fatura, SGBD()->TransFatura);
+    prof.setSql(QStringList{QStringLiteral("SELECT HORARIODUPLO FROM MEDICOS"), QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS")});
+    prof.setParam(QStringLiteral("A_MEDICOS"), marCampo(ds, "A_MEDICOS")->value());
+    prof.open();
+    if (!prof.isEmpty() && prof.field(0)->asString().trimmed() == QLatin1String("N") && ocupado())
+        marRecusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para permitir horários iguais deste profissional, desmarque essa "
+                                                                 "opção no Cadastro de Profissionais."));
 }
 
 void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)

@@ -129,6 +129,19 @@ TEST_F(Marcacao, ATakenSlotIsRefusedToANewAppointmentAndToOneMovedOntoIt)
     campo("HORA")->setValue(QTime(11, 0));
     dados->Marcacao->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900").toInt(), 4);
+
+    // The professional's own setting refuses it without the parameter.
+    cache.VetorConfig.clear();
+    cache.VetorConfigVal.clear();
+    executa("UPDATE MEDICOS SET HORARIODUPLO = 'N' WHERE A_MEDICOS = 900");
+    dados->Marcacao->append();
+    campo("DATA")->setValue(dia);
+    campo("HORA")->setValue(QTime(8, 0));
+    msgs.expect(ui::MsgKind::Error, "Cadastro de Profissionais");
+    EXPECT_THROW(dados->Marcacao->post(), db::Abort);
+    executa("UPDATE MEDICOS SET HORARIODUPLO = 'S' WHERE A_MEDICOS = 900");
+    dados->Marcacao->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND HORA = '08:00'").toInt(), 2);
 }
 
 TEST_F(Marcacao, DeletingNeedsTheRightAndAnAppointmentNotConcluded)
