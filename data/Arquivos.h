@@ -54,6 +54,10 @@ public:
                           const QString& relatorio);
     // Delete guards: show why and abort silently when dependent rows exist.
     bool PodeExcluirPaciente();
+    // Stands Paciente on the patient of that code (nothing when it already does).
+    void FixaPaciente(const QString& codigopac);
+    // False, after "Paciente não Cadastrado!", when no patient has the code.
+    bool TudoCertoPaciente(int w_CodigoPac, int w_Convenio, bool w_resposta, const QString& Data);
     bool PodeExcluirAtendimento();
     static QString UltimaPalavra(const QString& texto);
     static QString InverteTexto(const QString& texto);
@@ -313,6 +317,8 @@ public:
     bool cps3naogotobook = false;
     bool veminccps6 = false;
     bool statuscps6 = false;
+    // The patient's CPF when its current edit began; empty for a new patient.
+    QString xcpf;
 
 private:
     // Builds every dataset of the catalogue on its database (Catalogo.cpp).

@@ -9,6 +9,9 @@
 #include "data/Catalogo.h"
 #include "data/PrecoInternacao.h"
 #include "data/PrecoProcedimento.h"
+#include "data/RegrasCadastro.h"
+#include "data/RegrasMarcacao.h"
+#include "data/RegrasPaciente.h"
 #include "data/RegrasCPS1.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -1039,7 +1042,7 @@ const DefEdicao edicoes[] = {
      "PREFERENCIA FR1 FR2 FR3 FR4 FR5 FR6 FR7 FR8 FR9 FR10 FR11 FR12 FR13 FR14 FR15 FR16 FR17 FR18 FR19 FR20 FR21 "
      "FR22 VACINA FQESCOLAR BOLSAFAMILIA LIBERADOTEMP IMH GAVETA GAVETA1 PRONTUARIO IMPRESSO CADASTRADOEM NIPTITULAR "
      "OML CORPO QUADRO ESPEC NUMBOL ANOBOL AP PARENTE SITUACAO INIFUS SIAPE MAT_FIN POSTO AREA MICROAREA SISPRENATAL "
-     "VALORCAUCAO FORMAPAGAMENTO IMPORTA SENHA CODIGO A_CODIGO1 USER1 USER2 DATA1 DATA2 IP IP1 VERSAO VERSAO1 DATASINC",
+     "VALORCAUCAO FORMAPAGAMENTO IMPORTA SENHA CODIGO A_CODIGO1 USER1 USER2 DATA1 DATA2 IP IP1 VERSAO VERSAO1 DATASINC ATIVO",
      "",
      "",
      "A_NOME SEXO NASC MAE IDENTIDADE ENDERECO CIDADE UF CONVENIO SEGURADO GAVETA GAVETA1 CODIGO A_CODIGO1"},
@@ -1348,6 +1351,11 @@ void TDados::ligaManipuladores()
     (new TRegrasCPS1(*this))->instala();
     (new TPrecoProcedimento(*this))->instala();
     (new TPrecoInternacao(*this))->instala();
+    // The rules of the registry datasets: professionals, users, company.
+    (new TRegrasCadastro(*this))->instala();
+    // The patient's rules and the export of its phones to the telephony contacts.
+    (new TRegrasPaciente(*this))->instala();
+    (new TRegrasMarcacao(*this))->instala();
 }
 
 void TDados::CPS2AfterDelete(db::DataSet&)

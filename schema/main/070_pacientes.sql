@@ -84,6 +84,7 @@ CREATE TABLE PACIENTE (
   LIBERADOTEMP         CHAR(1),
   IMH                  CHAR(1),
   SOLUCX               INTEGER,
+  ATIVO                CHAR(1),
   GAVETA               INTEGER,
   GAVETA1              INTEGER,
   PRONTUARIO           VARCHAR(8),

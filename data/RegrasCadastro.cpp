@@ -1,0 +1,182 @@
+#include "core/Documentos.h"
+#include "data/RegrasCadastro.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+
+#include "core/Navegacao.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+[[noreturn]] void cadRecusa(const QString& texto)
+{
+    ui::showMessage(ui::MsgKind::Error, texto);
+    db::abort();
+}
+
+void cadPoe(db::DataSet& ds, const char* campo, const QVariant& v) { ds.fieldByName(QLatin1String(campo))->setValue(v); }
+
+QString cadTexto(db::Query* q, const char* campo)
+{
+    db::Field* f = q && q->active() ? q->findField(QLatin1String(campo)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+// True when the statement finds a row for the professional.
+bool cadTemLinha(const char* tabela, const QVariant& medico)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM %1").arg(QLatin1String(tabela)),
+                         QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS")});
+    q.setParam(QStringLiteral("A_MEDICOS"), medico);
+    q.open();
+    return !q.isEmpty();
+}
+
+}  // namespace
+
+namespace regrascadastro {
+
+int usuarioLogado(TDados& d)
+{
+    return d.Vendedor && d.Vendedor->active() && !d.Vendedor->isEmpty() ? d.Vendedor->fieldByName(QStringLiteral("CODIGO"))->asInteger()
+                                                                         : 0;
+}
+
+void confereCPF(db::Field& f)
+{
+    const QString cpf = f.asString().trimmed();
+    if (cpf.isEmpty()) return;
+    if (cpf.size() != 11)
+        cadRecusa(QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CPF Valido\rsem ., / ou - "));
+    if (!core::ConfereDigitosCPF(cpf)) cadRecusa(QStringLiteral("Número de C.P.F. Invalido."));
+}
+
+void confereCEP(db::Field& f, const char* campoUF)
+{
+    const QString cep = f.asString().trimmed();
+    if (cep.isEmpty()) return;
+    db::Field* uf = f.dataSet()->findField(QLatin1String(campoUF));
+    if (!core::ValidaCEP(cep, uf ? uf->asString().trimmed() : QString())) cadRecusa(QStringLiteral("C.E.P. não Existe"));
+}
+
+}  // namespace regrascadastro
+
+TRegrasCadastro::TRegrasCadastro(TDados& dados) : QObject(&dados), d(dados) {}
+
+int TRegrasCadastro::usuario() const { return regrascadastro::usuarioLogado(d); }
+
+QString TRegrasCadastro::EnderecoPadraoUsuario() { return QStringLiteral("about:blank"); }
+
+void TRegrasCadastro::instala()
+{
+    db::DataSet* m = d.Medicos;
+    m->afterInsert = [this](db::DataSet& ds) { MedicosAfterInsert(ds); };
+    m->afterEdit = [this](db::DataSet& ds) { MedicosAfterEdit(ds); };
+    m->beforeDelete = [this](db::DataSet& ds) { MedicosBeforeDelete(ds); };
+    // The code a new row shows is a forecast; the database draws the real one.
+    m->beforePost = [](db::DataSet& ds) {
+        if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("A_MEDICOS"))->clear();
+    };
+    m->addField(QStringLiteral("A_CPF"))->onValidate = [](db::Field& f) { regrascadastro::confereCPF(f); };
+    m->addField(QStringLiteral("CEP"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
+    m->addField(QStringLiteral("CEP1"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
+    m->addField(QStringLiteral("A_CREMEB"))->onValidate = [this](db::Field& f) { MedicosA_CREMEBValidate(f); };
+
+    db::DataSet* v = d.Vendedor;
+    v->afterInsert = [this](db::DataSet& ds) { VendedorAfterInsert(ds); };
+    v->beforePost = [](db::DataSet& ds) {
+        if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("CODIGO"))->clear();
+    };
+    v->addField(QStringLiteral("A_CPF"))->onValidate = [](db::Field& f) { regrascadastro::confereCPF(f); };
+    v->addField(QStringLiteral("CEP"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
+
+    db::DataSet* e = d.Empresas;
+    e->addField(QStringLiteral("CNPJ"))->onValidate = [](db::Field& f) {
+        const QString cnpj = f.asString().trimmed();
+        if (cnpj.isEmpty()) return;
+        if (cnpj.size() != 14)
+            cadRecusa(QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CNPJ\rValido, sem ., / ou - "));
+        if (!core::ValidaCNPJ(cnpj)) cadRecusa(QStringLiteral("Número de C.N.P.J. Invalido."));
+    };
+    e->addField(QStringLiteral("CEP"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
+}
+
+void TRegrasCadastro::MedicosAfterInsert(db::DataSet& ds)
+{
+    cadPoe(ds, "A_MEDICOS", ProximoCodigo(QStringLiteral("GEN_MEDICOS")));
+    cadPoe(ds, "CIDADE", cadTexto(d.Empresas, "CIDADE"));
+    cadPoe(ds, "UF", cadTexto(d.Empresas, "UF"));
+    cadPoe(ds, "CODIGO", usuario());
+    cadPoe(ds, "A_CODIGO1", usuario());
+    cadPoe(ds, "DATA1", QDateTime::currentDateTime());
+    const struct {
+        const char* campo;
+        const char* valor;
+    } padroes[] = {{"ATIVO", "S"},       {"HONORARIO", "S"},    {"FILME", "N"},         {"PARTICULAR", "S"},
+                   {"PARTICULAR1", "S"}, {"PAGEXCLUSIVO", "N"}, {"CADASTROCNES", "N"}, {"SUS", "0"},
+                   {"AIHCNSCPF", "C"}};
+    for (const auto& p : padroes) cadPoe(ds, p.campo, QString::fromLatin1(p.valor));
+    cadPoe(ds, "GRUPO", 1);
+    cadPoe(ds, "IP", Arquivos::IPEstacao);
+    cadPoe(ds, "VERSAO", Arquivos::VersaoSistema);
+    if (cadTexto(d.Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) {
+        cadPoe(ds, "PODEVERAGENDAS", QStringLiteral("N"));
+        cadPoe(ds, "TRAVAPROC", QStringLiteral("N"));
+        cadPoe(ds, "FATURISTA", QStringLiteral("S"));
+    }
+}
+
+void TRegrasCadastro::MedicosAfterEdit(db::DataSet& ds)
+{
+    cadPoe(ds, "A_CODIGO1", usuario());
+    cadPoe(ds, "DATA2", QDateTime::currentDateTime());
+    cadPoe(ds, "IP1", Arquivos::IPEstacao);
+    cadPoe(ds, "VERSAO1", Arquivos::VersaoSistema);
+}
+
+void TRegrasCadastro::MedicosBeforeDelete(db::DataSet& ds)
+{
+    if (cadTexto(d.Acesso, "EXCLUIR") != QLatin1String("S") && usuario() != 1)
+        cadRecusa(QStringLiteral("Você não tem permissão para Excluir!"));
+    const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
+    if (cadTemLinha("CPS2", medico))
+        cadRecusa(QStringLiteral("Impossivel Excluir pois já Existem CPS utilizando esse Profissional"));
+    if (cadTemLinha("INTER3", medico))
+        cadRecusa(QStringLiteral("Impossivel Excluir pois já Existem CPS de Internamento utilizando esse Profissional"));
+}
+
+void TRegrasCadastro::MedicosA_CREMEBValidate(db::Field& f)
+{
+    const QString numero = f.asString();
+    if (numero.trimmed().isEmpty()) return;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT A_MEDICOS, A_NOME FROM MEDICOS"), QStringLiteral("WHERE A_CREMEB = :A_CREMEB")});
+    q.setParam(QStringLiteral("A_CREMEB"), numero);
+    q.open();
+    if (q.isEmpty()) return;
+    ui::showMessage(ui::MsgKind::Error, QStringLiteral("Atenção já Existe esse cremeb sendo utilizado por um Profissional\rProfissional: ") +
+                                            q.fieldByName(QStringLiteral("A_MEDICOS"))->asString() + QLatin1Char('-') +
+                                            q.fieldByName(QStringLiteral("A_NOME"))->asString());
+}
+
+void TRegrasCadastro::VendedorAfterInsert(db::DataSet& ds)
+{
+    cadPoe(ds, "CODIGO", ProximoCodigo(QStringLiteral("GEN_USUARIO")));
+    cadPoe(ds, "EXPIRA", QDate::currentDate().addDays(1000));
+    cadPoe(ds, "CIDADE", cadTexto(d.Empresas, "CIDADE"));
+    cadPoe(ds, "UF", cadTexto(d.Empresas, "UF"));
+    cadPoe(ds, "MAQUINAS", 1);
+    cadPoe(ds, "HTML", EnderecoPadraoUsuario());
+    cadPoe(ds, "HORAINICIO", QTime(0, 0));
+    cadPoe(ds, "HORAFIM", QTime(23, 59));
+}

@@ -1,0 +1,294 @@
+#include "data/RegrasMarcacao.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/RegrasCadastro.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+[[noreturn]] void marRecusa(ui::MsgKind tipo, const QString& texto)
+{
+    ui::showMessage(tipo, texto);
+    db::abort();
+}
+
+db::Field* marCampo(db::DataSet& ds, const char* nome) { return ds.fieldByName(QLatin1String(nome)); }
+
+QString marTx(db::Query* q, const char* campo)
+{
+    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+// Started: ready, in attendance, late or return.
+bool marIniciado(int status) { return status == 2 || status == 3 || status == 5 || status == 6; }
+
+}  // namespace
+
+TRegrasMarcacao::TRegrasMarcacao(TDados& dados) : QObject(&dados), d(dados) {}
+
+int TRegrasMarcacao::usuario() const { return regrascadastro::usuarioLogado(d); }
+
+void TRegrasMarcacao::instala()
+{
+    db::DataSet* m = d.Marcacao;
+    m->afterInsert = [this](db::DataSet& ds) { MarcacaoAfterInsert(ds); };
+    m->beforeEdit = [this](db::DataSet& ds) { MarcacaoBeforeEdit(ds); };
+    m->afterEdit = [this](db::DataSet& ds) { MarcacaoAfterEdit(ds); };
+    m->beforePost = [this](db::DataSet& ds) { MarcacaoBeforePost(ds); };
+    m->beforeDelete = [this](db::DataSet& ds) { MarcacaoBeforeDelete(ds); };
+    m->addField(QStringLiteral("CODIGOPAC"))->onValidate = [this](db::Field& f) { MarcacaoCODIGOPACValidate(f); };
+    m->addField(QStringLiteral("PACIENTE"))->onValidate = [](db::Field& f) {
+        auto* ds = static_cast<db::DataSet*>(f.dataSet());
+        if (ds->state() == db::State::Edit && marIniciado(marCampo(*ds, "STATUS")->asInteger()))
+            marRecusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
+    };
+    m->addField(QStringLiteral("CONVENIO"))->onValidate = [this](db::Field& f) { MarcacaoCONVENIOValidate(f); };
+    m->addField(QStringLiteral("STATUS"))->onChange = [this](db::Field& f) { MarcacaoSTATUSChange(f); };
+
+    db::DataSet* c = d.MarcaCir;
+    c->afterInsert = [this](db::DataSet& ds) { MarcaCirAfterInsert(ds); };
+    c->beforeEdit = [](db::DataSet& ds) {
+        if (marCampo(ds, "ESTADO")->asString() == QStringLiteral("Ï"))
+            marRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
+    };
+    c->beforePost = [](db::DataSet& ds) {
+        db::Field* chegada = marCampo(ds, "HORA1");
+        if (!chegada->isNull())
+            marCampo(ds, "TIPO")->setValue(marCampo(ds, "HORA")->asDateTime().time() >= chegada->asDateTime().time() ? QStringLiteral("J")
+                                                                                                               : QStringLiteral("K"));
+    };
+    c->beforeDelete = [](db::DataSet&) {
+        if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes)
+            db::abort();
+    };
+    c->addField(QStringLiteral("CODIGOPAC"))->onValidate = [](db::Field& f) {
+        if (f.isNull() || f.asFloat() == 0) return;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT A_NOME, TELEFONE FROM PACIENTE"), QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC")});
+        q.setParam(QStringLiteral("CODIGOPAC"), f.value());
+        q.open();
+        if (q.isEmpty()) marRecusa(ui::MsgKind::Information, QStringLiteral("Paciente não Cadastrado!"));
+        auto* ds = static_cast<db::DataSet*>(f.dataSet());
+        marCampo(*ds, "PACIENTE")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->value());
+        marCampo(*ds, "TELEFONE")->setValue(q.fieldByName(QStringLiteral("TELEFONE"))->asString().left(11));
+    };
+}
+
+void TRegrasMarcacao::MarcaCirAfterInsert(db::DataSet& ds)
+{
+    marCampo(ds, "CADASTRADOEM")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    marCampo(ds, "A_MEDICOS")->setValue(marTx(d.PesquisaMed, "A_MEDICOS").toInt());
+    marCampo(ds, "FEITO")->setValue(QStringLiteral("0"));
+}
+
+QString TRegrasMarcacao::IncluirMarcacaoEmerg(int codigocps, int medico)
+{
+    db::DataSet* cab = d.CPS1;
+    if (!cab->active() || cab->isEmpty() || marCampo(*cab, "CODIGOPLA")->asInteger() != 2) return QString();
+    const QString paciente = QString::number(static_cast<qlonglong>(marCampo(*cab, "CODIGOPAC")->asFloat()));
+    d.FixaPaciente(paciente);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT RESPOSTA FROM INCLUIR_MARCACAO(:CODIGOCPS, :MEDICOS)"));
+    q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    q.setParam(QStringLiteral("MEDICOS"), medico);
+    q.open();
+    q.close();
+    SGBD()->TransFatura->commitRetaining();
+    return QString();
+}
+
+void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
+{
+    if (!d.PesquisaMed->active() || d.PesquisaMed->isEmpty() || marTx(d.PesquisaMed, "A_MEDICOS").toInt() == 0) {
+        ds.cancel();
+        marRecusa(ui::MsgKind::Warning, QStringLiteral("Favor Selecionar um Profissional antes de abrir um horário"));
+    }
+    if (usuario() != 1 && marTx(d.Acesso, "INCLUIR") == QLatin1String("N")) {
+        ds.cancel();
+        marRecusa(ui::MsgKind::Warning, QStringLiteral("Não Autorizado a Incluir"));
+    }
+    marCampo(ds, "CADASTRADOEM")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    marCampo(ds, "STATUS")->setValue(1);
+    marCampo(ds, "CODIGO")->setValue(usuario());
+    if (!d.VemPrescricao) {
+        marCampo(ds, "A_MEDICOS")->setValue(marTx(d.PesquisaMed, "A_MEDICOS").toInt());
+        marCampo(ds, "CODIGOAMB")->setValue(QStringLiteral("00010014"));
+        const QString convenio =
+            Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("convenio")).trimmed() : QString();
+        if (!convenio.isEmpty()) marCampo(ds, "CONVENIO")->setValue(convenio.toInt());
+    }
+}
+
+void TRegrasMarcacao::MarcacaoBeforeEdit(db::DataSet& ds)
+{
+    if (marCampo(ds, "ESTADO")->asString() == QStringLiteral("Ï"))
+        marRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
+    marcandoPrimeiraVez = marCampo(ds, "PACIENTE")->asString().trimmed().isEmpty();
+}
+
+void TRegrasMarcacao::MarcacaoAfterEdit(db::DataSet& ds)
+{
+    if (!d.LoginDinamico()) {
+        ds.cancel();
+        ds.refresh();
+        return;
+    }
+    db::Field* codigoAmb = marCampo(ds, "CODIGOAMB");
+    db::Field* convenio = marCampo(ds, "CONVENIO");
+    if (codigoAmb->asString().trimmed().isEmpty() && !convenio->isNull()) {
+        // The insurer's usual consultation code, else the one of its fee table.
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT PADRAOCONSULTA, TABCBHPM FROM CONVENIO"), QStringLiteral("WHERE CONVENIO = :CONVENIO")});
+        q.setParam(QStringLiteral("CONVENIO"), convenio->value());
+        q.open();
+        const QString padrao = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("PADRAOCONSULTA"))->asString().trimmed();
+        const int cbhpm = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("TABCBHPM"))->asInteger();
+        codigoAmb->setValue(!padrao.isEmpty() ? padrao : cbhpm != 0 ? QStringLiteral("10101012") : QStringLiteral("00010014"));
+    }
+    marCampo(ds, "TIPO")->setValue(QStringLiteral("P"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    if (marcandoPrimeiraVez) marCampo(ds, "CADASTRADOEM")->setValue(agora);
+    marCampo(ds, "DATA2")->setValue(agora);
+    marCampo(ds, "USER2")->setValue(usuario());
+    marCampo(ds, "DATAUSER2")->setValue(agora);
+    marCampo(ds, "IP1")->setValue(Arquivos::IPEstacao);
+    marCampo(ds, "VERSAO1")->setValue(Arquivos::VersaoSistema);
+    if (marCampo(ds, "PACIENTE")->isNull()) marCampo(ds, "DATAUSER1")->setValue(agora);
+}
+
+void TRegrasMarcacao::MarcacaoCODIGOPACValidate(db::Field& f)
+{
+    auto* ds = static_cast<db::DataSet*>(f.dataSet());
+    if (ds->state() == db::State::Edit && marIniciado(marCampo(*ds, "STATUS")->asInteger()))
+        marRecusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
+    if (f.isNull() || f.asFloat() == 0) {
+        if (usuario() != 1 && marTx(d.Acesso, "EXCLUIR") == QLatin1String("N"))
+            marRecusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
+        return;
+    }
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT A_NOME, TELEFONE, CONVENIO, OBSERVACAO FROM PACIENTE"),
+                         QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC")});
+    q.setParam(QStringLiteral("CODIGOPAC"), f.value());
+    q.open();
+    if (q.isEmpty()) marRecusa(ui::MsgKind::Information, QStringLiteral("Paciente não Cadastrado!"));
+    marCampo(*ds, "PACIENTE")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed());
+    marCampo(*ds, "TELEFONE")->setValue(q.fieldByName(QStringLiteral("TELEFONE"))->value());
+    marCampo(*ds, "CONVENIO")->setValue(q.fieldByName(QStringLiteral("CONVENIO"))->value());
+    const QString obs = q.fieldByName(QStringLiteral("OBSERVACAO"))->asString();
+    if (!obs.trimmed().isEmpty()) ui::showMessage(ui::MsgKind::Information, QStringLiteral("Observação Importante!\r") + obs);
+}
+
+void TRegrasMarcacao::MarcacaoCONVENIOValidate(db::Field& f)
+{
+    if (f.isNull() || f.asInteger() == 0) return;
+    auto* ds = static_cast<db::DataSet*>(f.dataSet());
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT A_NOME, LIBERADO FROM CONVENIO"), QStringLiteral("WHERE CONVENIO = :CONVENIO")});
+    q.setParam(QStringLiteral("CONVENIO"), f.value());
+    q.open();
+    if (q.isEmpty()) marRecusa(ui::MsgKind::Error, QStringLiteral("Convênio não Cadastrado"));
+    marCampo(*ds, "A_NOME")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->value());
+    const QString liberado = q.fieldByName(QStringLiteral("LIBERADO"))->asString().trimmed();
+    if (liberado == QLatin1String("C"))
+        marRecusa(ui::MsgKind::Information, QStringLiteral("A Instituição não tem mais nenhum vinculo com o convênio selecionado\rFavor "
+                                                           "ir na ficha de paciente e modificar o convênio"));
+    if (liberado == QLatin1String("B"))
+        marRecusa(ui::MsgKind::Information, QStringLiteral("O atendimento pelo convênio selecionado está suspenso provisoriamente.\rFavor "
+                                                           "ir na ficha de paciente e modificar o convênio"));
+    const QVariant medico = marCampo(*ds, "A_MEDICOS")->value();
+    if (medico.isNull() || medico.toInt() == 0 || !d.CPS1->active() || d.CPS1->isEmpty()) return;
+    db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
+    r.setSql(QStringList{QStringLiteral("SELECT FIRST 1 INDICE FROM MEDICOREST"),
+                         QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS AND CONVENIO = :CONVENIO AND TIPO = :TIPO")});
+    r.setParam(QStringLiteral("A_MEDICOS"), medico);
+    r.setParam(QStringLiteral("CONVENIO"), f.value());
+    r.setParam(QStringLiteral("TIPO"), marCampo(*d.CPS1, "CODIGOPLA")->asString());
+    r.open();
+    if (r.isEmpty()) return;
+    marCampo(*ds, "A_NOME")->clear();
+    marRecusa(ui::MsgKind::Error, QStringLiteral("Profissional nº ") + medico.toString() +
+                                      QStringLiteral(" não pode realizar esse tipo de atendimento nesse Convênio"));
+}
+
+void TRegrasMarcacao::MarcacaoSTATUSChange(db::Field& f)
+{
+    auto* ds = static_cast<db::DataSet*>(f.dataSet());
+    if (marCampo(*ds, "CODIGOPAC")->asFloat() != 0 || f.asInteger() < 2) return;
+    ds->cancel();
+    marRecusa(ui::MsgKind::Information, QStringLiteral("Paciente sem número de Prontuário\rantes de atribuir este estado ao\rregistro da "
+                                                       "marcação registre o \rpaciente"));
+}
+
+void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
+{
+    if (LeParametro(QStringLiteral("QuelvardicoSpd")) == QLatin1String("S")) return;
+    db::Field* hora = marCampo(ds, "HORA");
+    db::Field* chegada = marCampo(ds, "HORA1");
+    if (!chegada->isNull())
+        marCampo(ds, "TIPO")->setValue(hora->asDateTime().time() >= chegada->asDateTime().time() ? QStringLiteral("J") : QStringLiteral("K"));
+    if (hora->isNull()) marRecusa(ui::MsgKind::Error, QStringLiteral("Favor preencher o horário do Atendimento"));
+    if (marCampo(ds, "STATUS")->asInteger() > 1 && !d.TudoCertoPaciente(marCampo(ds, "CODIGOPAC")->asInteger(), 0, false, QString())) {
+        ds.cancel();
+        marRecusa(ui::MsgKind::Warning, QStringLiteral("Favor Corrigir Cadastro do Paciente antes de Alterar o seu Status"));
+    }
+    if (marCampo(ds, "PACIENTE")->asString().trimmed().isEmpty() && marCampo(ds, "CODIGOPAC")->asFloat() != 0)
+        marRecusa(ui::MsgKind::Error, QStringLiteral("Não é Permitido apagar o nome de Paciente Marcado\rporque o Registro de Marcação "
+                                                     "possue Codigo de Paciente"));
+    // Other appointments of the professional at the same date and minute;
+    // a changed row is left out by its number, so moving it onto a taken
+    // slot is refused as creating one there is.
+    const auto ocupado = [&ds, hora] {
+        const QTime t = hora->asDateTime().time();
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT COUNT(*) FROM MARCACAO"),
+                             QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS AND DATA = :DATA"),
+                             QStringLiteral("AND HORA >= :DE AND HORA < :ATE AND NUMERO IS DISTINCT FROM :NUMERO")});
+        q.setParam(QStringLiteral("A_MEDICOS"), marCampo(ds, "A_MEDICOS")->value());
+        q.setParam(QStringLiteral("DATA"), marCampo(ds, "DATA")->asDate());
+        q.setParam(QStringLiteral("DE"), QTime(t.hour(), t.minute()));
+        q.setParam(QStringLiteral("ATE"), QTime(t.hour(), t.minute()).addSecs(60));
+        q.setParam(QStringLiteral("NUMERO"), ds.state() == db::State::Insert ? QVariant() : marCampo(ds, "NUMERO")->value());
+        q.open();
+        return q.field(0)->asInteger() > 0;
+    };
+    const QString duplicado = QStringLiteral("Horário ja existente na Agenda. Impossível duplicidade de horário.\r");
+    if (LeParametro(QStringLiteral("BloqueiaHorarioIgual")) == QLatin1String("S") && ocupado())
+        marRecusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para Ativar/Desativar este comportamento, vá para cadastro "
+                                                                 "deEmpresa->Parametros->\"BloqueiaHorarioIgual\""));
+    db::Query prof(SGBD()->Fatura, SGBD()->TransFatura);
+    prof.setSql(QStringList{QStringLiteral("SELECT HORARIODUPLO FROM MEDICOS"), QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS")});
+    prof.setParam(QStringLiteral("A_MEDICOS"), marCampo(ds, "A_MEDICOS")->value());
+    prof.open();
+    if (!prof.isEmpty() && prof.field(0)->asString().trimmed() == QLatin1String("N") && ocupado())
+        marRecusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para permitir horários iguais deste profissional, desmarque essa "
+                                                                 "opção no Cadastro de Profissionais."));
+}
+
+void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)
+{
+    if (marCampo(ds, "STATUS")->asInteger() == 4)
+        marRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\ro mesmo encontra-se Concluido!. "
+                                                       "Necessitando realmente alterar,\rsolicite ao médico abra novamente o atendimento "
+                                                       "do pacinte"));
+    if (marTx(d.Acesso, "EXCLUIR") != QLatin1String("S")) {
+        if (usuario() != 1) marRecusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
+        return;
+    }
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes)
+        db::abort();
+}
