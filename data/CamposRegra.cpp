@@ -16,6 +16,8 @@ QString tx(db::Query* q, const char* nome)
     return f ? f->asString() : QString();
 }
 
+QString txAberto(db::Query* q, const char* nome) { return q && q->active() ? tx(q, nome) : QString(); }
+
 double num(db::Query* q, const char* nome)
 {
     db::Field* f = campo(q, nome);

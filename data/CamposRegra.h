@@ -16,6 +16,9 @@ namespace regra {
 
 db::Field* campo(db::Query* q, const char* nome);
 QString tx(db::Query* q, const char* nome);
+// The same, but empty unless the dataset is open: a closed one may still
+// hold the rows it had.
+QString txAberto(db::Query* q, const char* nome);
 double num(db::Query* q, const char* nome);
 int inteiro(db::Query* q, const char* nome);
 bool nulo(db::Query* q, const char* nome);

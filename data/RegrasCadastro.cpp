@@ -1,4 +1,5 @@
 #include "core/Documentos.h"
+#include "data/CamposRegra.h"
 #include "data/RegrasCadastro.h"
 
 #include <QtCore/QDate>
@@ -16,20 +17,6 @@
 #include "platform/ui/Messages.h"
 
 namespace {
-
-[[noreturn]] void cadRecusa(const QString& texto)
-{
-    ui::showMessage(ui::MsgKind::Error, texto);
-    db::abort();
-}
-
-void cadPoe(db::DataSet& ds, const char* campo, const QVariant& v) { ds.fieldByName(QLatin1String(campo))->setValue(v); }
-
-QString cadTexto(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f ? f->asString() : QString();
-}
 
 // True when the statement finds a row for the professional.
 bool cadTemLinha(const char* tabela, const QVariant& medico)
@@ -57,8 +44,8 @@ void confereCPF(db::Field& f)
     const QString cpf = f.asString().trimmed();
     if (cpf.isEmpty()) return;
     if (cpf.size() != 11)
-        cadRecusa(QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CPF Valido\rsem ., / ou - "));
-    if (!core::ConfereDigitosCPF(cpf)) cadRecusa(QStringLiteral("Número de C.P.F. Invalido."));
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CPF Valido\rsem ., / ou - "));
+    if (!core::ConfereDigitosCPF(cpf)) regra::recusa(ui::MsgKind::Error, QStringLiteral("Número de C.P.F. Invalido."));
 }
 
 void confereCEP(db::Field& f, const char* campoUF)
@@ -66,7 +53,7 @@ void confereCEP(db::Field& f, const char* campoUF)
     const QString cep = f.asString().trimmed();
     if (cep.isEmpty()) return;
     db::Field* uf = f.dataSet()->findField(QLatin1String(campoUF));
-    if (!core::ValidaCEP(cep, uf ? uf->asString().trimmed() : QString())) cadRecusa(QStringLiteral("C.E.P. não Existe"));
+    if (!core::ValidaCEP(cep, uf ? uf->asString().trimmed() : QString())) regra::recusa(ui::MsgKind::Error, QStringLiteral("C.E.P. não Existe"));
 }
 
 }  // namespace regrascadastro
@@ -105,54 +92,54 @@ void TRegrasCadastro::instala()
         const QString cnpj = f.asString().trimmed();
         if (cnpj.isEmpty()) return;
         if (cnpj.size() != 14)
-            cadRecusa(QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CNPJ\rValido, sem ., / ou - "));
-        if (!core::ValidaCNPJ(cnpj)) cadRecusa(QStringLiteral("Número de C.N.P.J. Invalido."));
+            regra::recusa(ui::MsgKind::Error, QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CNPJ\rValido, sem ., / ou - "));
+        if (!core::ValidaCNPJ(cnpj)) regra::recusa(ui::MsgKind::Error, QStringLiteral("Número de C.N.P.J. Invalido."));
     };
     e->addField(QStringLiteral("CEP"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
 }
 
 void TRegrasCadastro::MedicosAfterInsert(db::DataSet& ds)
 {
-    cadPoe(ds, "A_MEDICOS", ProximoCodigo(QStringLiteral("GEN_MEDICOS")));
-    cadPoe(ds, "CIDADE", cadTexto(d.Empresas, "CIDADE"));
-    cadPoe(ds, "UF", cadTexto(d.Empresas, "UF"));
-    cadPoe(ds, "CODIGO", usuario());
-    cadPoe(ds, "A_CODIGO1", usuario());
-    cadPoe(ds, "DATA1", QDateTime::currentDateTime());
+    regra::poe(&ds, "A_MEDICOS", ProximoCodigo(QStringLiteral("GEN_MEDICOS")));
+    regra::poe(&ds, "CIDADE", regra::txAberto(d.Empresas, "CIDADE"));
+    regra::poe(&ds, "UF", regra::txAberto(d.Empresas, "UF"));
+    regra::poe(&ds, "CODIGO", usuario());
+    regra::poe(&ds, "A_CODIGO1", usuario());
+    regra::poe(&ds, "DATA1", QDateTime::currentDateTime());
     const struct {
         const char* campo;
         const char* valor;
     } padroes[] = {{"ATIVO", "S"},       {"HONORARIO", "S"},    {"FILME", "N"},         {"PARTICULAR", "S"},
                    {"PARTICULAR1", "S"}, {"PAGEXCLUSIVO", "N"}, {"CADASTROCNES", "N"}, {"SUS", "0"},
                    {"AIHCNSCPF", "C"}};
-    for (const auto& p : padroes) cadPoe(ds, p.campo, QString::fromLatin1(p.valor));
-    cadPoe(ds, "GRUPO", 1);
-    cadPoe(ds, "IP", Arquivos::IPEstacao);
-    cadPoe(ds, "VERSAO", Arquivos::VersaoSistema);
-    if (cadTexto(d.Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) {
-        cadPoe(ds, "PODEVERAGENDAS", QStringLiteral("N"));
-        cadPoe(ds, "TRAVAPROC", QStringLiteral("N"));
-        cadPoe(ds, "FATURISTA", QStringLiteral("S"));
+    for (const auto& p : padroes) regra::poe(&ds, p.campo, QString::fromLatin1(p.valor));
+    regra::poe(&ds, "GRUPO", 1);
+    regra::poe(&ds, "IP", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+    if (regra::txAberto(d.Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) {
+        regra::poe(&ds, "PODEVERAGENDAS", QStringLiteral("N"));
+        regra::poe(&ds, "TRAVAPROC", QStringLiteral("N"));
+        regra::poe(&ds, "FATURISTA", QStringLiteral("S"));
     }
 }
 
 void TRegrasCadastro::MedicosAfterEdit(db::DataSet& ds)
 {
-    cadPoe(ds, "A_CODIGO1", usuario());
-    cadPoe(ds, "DATA2", QDateTime::currentDateTime());
-    cadPoe(ds, "IP1", Arquivos::IPEstacao);
-    cadPoe(ds, "VERSAO1", Arquivos::VersaoSistema);
+    regra::poe(&ds, "A_CODIGO1", usuario());
+    regra::poe(&ds, "DATA2", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
 }
 
 void TRegrasCadastro::MedicosBeforeDelete(db::DataSet& ds)
 {
-    if (cadTexto(d.Acesso, "EXCLUIR") != QLatin1String("S") && usuario() != 1)
-        cadRecusa(QStringLiteral("Você não tem permissão para Excluir!"));
+    if (regra::txAberto(d.Acesso, "EXCLUIR") != QLatin1String("S") && usuario() != 1)
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem permissão para Excluir!"));
     const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
     if (cadTemLinha("CPS2", medico))
-        cadRecusa(QStringLiteral("Impossivel Excluir pois já Existem CPS utilizando esse Profissional"));
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Excluir pois já Existem CPS utilizando esse Profissional"));
     if (cadTemLinha("INTER3", medico))
-        cadRecusa(QStringLiteral("Impossivel Excluir pois já Existem CPS de Internamento utilizando esse Profissional"));
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Excluir pois já Existem CPS de Internamento utilizando esse Profissional"));
 }
 
 void TRegrasCadastro::MedicosA_CREMEBValidate(db::Field& f)
@@ -171,12 +158,12 @@ void TRegrasCadastro::MedicosA_CREMEBValidate(db::Field& f)
 
 void TRegrasCadastro::VendedorAfterInsert(db::DataSet& ds)
 {
-    cadPoe(ds, "CODIGO", ProximoCodigo(QStringLiteral("GEN_USUARIO")));
-    cadPoe(ds, "EXPIRA", QDate::currentDate().addDays(1000));
-    cadPoe(ds, "CIDADE", cadTexto(d.Empresas, "CIDADE"));
-    cadPoe(ds, "UF", cadTexto(d.Empresas, "UF"));
-    cadPoe(ds, "MAQUINAS", 1);
-    cadPoe(ds, "HTML", EnderecoPadraoUsuario());
-    cadPoe(ds, "HORAINICIO", QTime(0, 0));
-    cadPoe(ds, "HORAFIM", QTime(23, 59));
+    regra::poe(&ds, "CODIGO", ProximoCodigo(QStringLiteral("GEN_USUARIO")));
+    regra::poe(&ds, "EXPIRA", QDate::currentDate().addDays(1000));
+    regra::poe(&ds, "CIDADE", regra::txAberto(d.Empresas, "CIDADE"));
+    regra::poe(&ds, "UF", regra::txAberto(d.Empresas, "UF"));
+    regra::poe(&ds, "MAQUINAS", 1);
+    regra::poe(&ds, "HTML", EnderecoPadraoUsuario());
+    regra::poe(&ds, "HORAINICIO", QTime(0, 0));
+    regra::poe(&ds, "HORAFIM", QTime(23, 59));
 }

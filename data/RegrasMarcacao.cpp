@@ -1,3 +1,4 @@
+#include "data/CamposRegra.h"
 #include "data/RegrasMarcacao.h"
 
 #include <QtCore/QDate>
@@ -19,19 +20,7 @@
 
 namespace {
 
-[[noreturn]] void marRecusa(ui::MsgKind tipo, const QString& texto)
-{
-    ui::showMessage(tipo, texto);
-    db::abort();
-}
-
 db::Field* marCampo(db::DataSet& ds, const char* nome) { return ds.fieldByName(QLatin1String(nome)); }
-
-QString marTx(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f ? f->asString() : QString();
-}
 
 // Started: ready, in attendance, late or return.
 bool marIniciado(int status) { return status == 2 || status == 3 || status == 5 || status == 6; }
@@ -54,7 +43,7 @@ void TRegrasMarcacao::instala()
     m->addField(QStringLiteral("PACIENTE"))->onValidate = [](db::Field& f) {
         auto* ds = static_cast<db::DataSet*>(f.dataSet());
         if (ds->state() == db::State::Edit && marIniciado(marCampo(*ds, "STATUS")->asInteger()))
-            marRecusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
     };
     m->addField(QStringLiteral("CONVENIO"))->onValidate = [this](db::Field& f) { MarcacaoCONVENIOValidate(f); };
     m->addField(QStringLiteral("STATUS"))->onChange = [this](db::Field& f) { MarcacaoSTATUSChange(f); };
@@ -63,7 +52,7 @@ void TRegrasMarcacao::instala()
     c->afterInsert = [this](db::DataSet& ds) { MarcaCirAfterInsert(ds); };
     c->beforeEdit = [](db::DataSet& ds) {
         if (marCampo(ds, "ESTADO")->asString() == QStringLiteral("Ï"))
-            marRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
     };
     c->beforePost = [](db::DataSet& ds) {
         db::Field* chegada = marCampo(ds, "HORA1");
@@ -81,7 +70,7 @@ void TRegrasMarcacao::instala()
         q.setSql(QStringList{QStringLiteral("SELECT A_NOME, TELEFONE FROM PACIENTE"), QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC")});
         q.setParam(QStringLiteral("CODIGOPAC"), f.value());
         q.open();
-        if (q.isEmpty()) marRecusa(ui::MsgKind::Information, QStringLiteral("Paciente não Cadastrado!"));
+        if (q.isEmpty()) regra::recusa(ui::MsgKind::Information, QStringLiteral("Paciente não Cadastrado!"));
         auto* ds = static_cast<db::DataSet*>(f.dataSet());
         marCampo(*ds, "PACIENTE")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->value());
         marCampo(*ds, "TELEFONE")->setValue(q.fieldByName(QStringLiteral("TELEFONE"))->asString().left(11));
@@ -91,7 +80,7 @@ void TRegrasMarcacao::instala()
 void TRegrasMarcacao::MarcaCirAfterInsert(db::DataSet& ds)
 {
     marCampo(ds, "CADASTRADOEM")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    marCampo(ds, "A_MEDICOS")->setValue(marTx(d.PesquisaMed, "A_MEDICOS").toInt());
+    marCampo(ds, "A_MEDICOS")->setValue(regra::txAberto(d.PesquisaMed, "A_MEDICOS").toInt());
     marCampo(ds, "FEITO")->setValue(QStringLiteral("0"));
 }
 
@@ -113,19 +102,19 @@ QString TRegrasMarcacao::IncluirMarcacaoEmerg(int codigocps, int medico)
 
 void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
 {
-    if (!d.PesquisaMed->active() || d.PesquisaMed->isEmpty() || marTx(d.PesquisaMed, "A_MEDICOS").toInt() == 0) {
+    if (!d.PesquisaMed->active() || d.PesquisaMed->isEmpty() || regra::txAberto(d.PesquisaMed, "A_MEDICOS").toInt() == 0) {
         ds.cancel();
-        marRecusa(ui::MsgKind::Warning, QStringLiteral("Favor Selecionar um Profissional antes de abrir um horário"));
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Favor Selecionar um Profissional antes de abrir um horário"));
     }
-    if (usuario() != 1 && marTx(d.Acesso, "INCLUIR") == QLatin1String("N")) {
+    if (usuario() != 1 && regra::txAberto(d.Acesso, "INCLUIR") == QLatin1String("N")) {
         ds.cancel();
-        marRecusa(ui::MsgKind::Warning, QStringLiteral("Não Autorizado a Incluir"));
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não Autorizado a Incluir"));
     }
     marCampo(ds, "CADASTRADOEM")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     marCampo(ds, "STATUS")->setValue(1);
     marCampo(ds, "CODIGO")->setValue(usuario());
     if (!d.VemPrescricao) {
-        marCampo(ds, "A_MEDICOS")->setValue(marTx(d.PesquisaMed, "A_MEDICOS").toInt());
+        marCampo(ds, "A_MEDICOS")->setValue(regra::txAberto(d.PesquisaMed, "A_MEDICOS").toInt());
         marCampo(ds, "CODIGOAMB")->setValue(QStringLiteral("00010014"));
         const QString convenio =
             Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("convenio")).trimmed() : QString();
@@ -136,7 +125,7 @@ void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
 void TRegrasMarcacao::MarcacaoBeforeEdit(db::DataSet& ds)
 {
     if (marCampo(ds, "ESTADO")->asString() == QStringLiteral("Ï"))
-        marRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
     marcandoPrimeiraVez = marCampo(ds, "PACIENTE")->asString().trimmed().isEmpty();
 }
 
@@ -174,10 +163,10 @@ void TRegrasMarcacao::MarcacaoCODIGOPACValidate(db::Field& f)
 {
     auto* ds = static_cast<db::DataSet*>(f.dataSet());
     if (ds->state() == db::State::Edit && marIniciado(marCampo(*ds, "STATUS")->asInteger()))
-        marRecusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
     if (f.isNull() || f.asFloat() == 0) {
-        if (usuario() != 1 && marTx(d.Acesso, "EXCLUIR") == QLatin1String("N"))
-            marRecusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
+        if (usuario() != 1 && regra::txAberto(d.Acesso, "EXCLUIR") == QLatin1String("N"))
+            regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
         return;
     }
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
@@ -185,7 +174,7 @@ void TRegrasMarcacao::MarcacaoCODIGOPACValidate(db::Field& f)
                          QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC")});
     q.setParam(QStringLiteral("CODIGOPAC"), f.value());
     q.open();
-    if (q.isEmpty()) marRecusa(ui::MsgKind::Information, QStringLiteral("Paciente não Cadastrado!"));
+    if (q.isEmpty()) regra::recusa(ui::MsgKind::Information, QStringLiteral("Paciente não Cadastrado!"));
     marCampo(*ds, "PACIENTE")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed());
     marCampo(*ds, "TELEFONE")->setValue(q.fieldByName(QStringLiteral("TELEFONE"))->value());
     marCampo(*ds, "CONVENIO")->setValue(q.fieldByName(QStringLiteral("CONVENIO"))->value());
@@ -201,14 +190,14 @@ void TRegrasMarcacao::MarcacaoCONVENIOValidate(db::Field& f)
     q.setSql(QStringList{QStringLiteral("SELECT A_NOME, LIBERADO FROM CONVENIO"), QStringLiteral("WHERE CONVENIO = :CONVENIO")});
     q.setParam(QStringLiteral("CONVENIO"), f.value());
     q.open();
-    if (q.isEmpty()) marRecusa(ui::MsgKind::Error, QStringLiteral("Convênio não Cadastrado"));
+    if (q.isEmpty()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Convênio não Cadastrado"));
     marCampo(*ds, "A_NOME")->setValue(q.fieldByName(QStringLiteral("A_NOME"))->value());
     const QString liberado = q.fieldByName(QStringLiteral("LIBERADO"))->asString().trimmed();
     if (liberado == QLatin1String("C"))
-        marRecusa(ui::MsgKind::Information, QStringLiteral("A Instituição não tem mais nenhum vinculo com o convênio selecionado\rFavor "
+        regra::recusa(ui::MsgKind::Information, QStringLiteral("A Instituição não tem mais nenhum vinculo com o convênio selecionado\rFavor "
                                                            "ir na ficha de paciente e modificar o convênio"));
     if (liberado == QLatin1String("B"))
-        marRecusa(ui::MsgKind::Information, QStringLiteral("O atendimento pelo convênio selecionado está suspenso provisoriamente.\rFavor "
+        regra::recusa(ui::MsgKind::Information, QStringLiteral("O atendimento pelo convênio selecionado está suspenso provisoriamente.\rFavor "
                                                            "ir na ficha de paciente e modificar o convênio"));
     const QVariant medico = marCampo(*ds, "A_MEDICOS")->value();
     if (medico.isNull() || medico.toInt() == 0 || !d.CPS1->active() || d.CPS1->isEmpty()) return;
@@ -221,7 +210,7 @@ void TRegrasMarcacao::MarcacaoCONVENIOValidate(db::Field& f)
     r.open();
     if (r.isEmpty()) return;
     marCampo(*ds, "A_NOME")->clear();
-    marRecusa(ui::MsgKind::Error, QStringLiteral("Profissional nº ") + medico.toString() +
+    regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº ") + medico.toString() +
                                       QStringLiteral(" não pode realizar esse tipo de atendimento nesse Convênio"));
 }
 
@@ -230,7 +219,7 @@ void TRegrasMarcacao::MarcacaoSTATUSChange(db::Field& f)
     auto* ds = static_cast<db::DataSet*>(f.dataSet());
     if (marCampo(*ds, "CODIGOPAC")->asFloat() != 0 || f.asInteger() < 2) return;
     ds->cancel();
-    marRecusa(ui::MsgKind::Information, QStringLiteral("Paciente sem número de Prontuário\rantes de atribuir este estado ao\rregistro da "
+    regra::recusa(ui::MsgKind::Information, QStringLiteral("Paciente sem número de Prontuário\rantes de atribuir este estado ao\rregistro da "
                                                        "marcação registre o \rpaciente"));
 }
 
@@ -241,13 +230,13 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
     db::Field* chegada = marCampo(ds, "HORA1");
     if (!chegada->isNull())
         marCampo(ds, "TIPO")->setValue(hora->asDateTime().time() >= chegada->asDateTime().time() ? QStringLiteral("J") : QStringLiteral("K"));
-    if (hora->isNull()) marRecusa(ui::MsgKind::Error, QStringLiteral("Favor preencher o horário do Atendimento"));
+    if (hora->isNull()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Favor preencher o horário do Atendimento"));
     if (marCampo(ds, "STATUS")->asInteger() > 1 && !d.TudoCertoPaciente(marCampo(ds, "CODIGOPAC")->asInteger(), 0, false, QString())) {
         ds.cancel();
-        marRecusa(ui::MsgKind::Warning, QStringLiteral("Favor Corrigir Cadastro do Paciente antes de Alterar o seu Status"));
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Favor Corrigir Cadastro do Paciente antes de Alterar o seu Status"));
     }
     if (marCampo(ds, "PACIENTE")->asString().trimmed().isEmpty() && marCampo(ds, "CODIGOPAC")->asFloat() != 0)
-        marRecusa(ui::MsgKind::Error, QStringLiteral("Não é Permitido apagar o nome de Paciente Marcado\rporque o Registro de Marcação "
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Não é Permitido apagar o nome de Paciente Marcado\rporque o Registro de Marcação "
                                                      "possue Codigo de Paciente"));
     // Other appointments of the professional at the same date and minute;
     // a changed row is left out by its number, so moving it onto a taken
@@ -268,25 +257,25 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
     };
     const QString duplicado = QStringLiteral("Horário ja existente na Agenda. Impossível duplicidade de horário.\r");
     if (LeParametro(QStringLiteral("BloqueiaHorarioIgual")) == QLatin1String("S") && ocupado())
-        marRecusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para Ativar/Desativar este comportamento, vá para cadastro "
+        regra::recusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para Ativar/Desativar este comportamento, vá para cadastro "
                                                                  "deEmpresa->Parametros->\"BloqueiaHorarioIgual\""));
     db::Query prof(SGBD()->Fatura, SGBD()->TransFatura);
     prof.setSql(QStringList{QStringLiteral("SELECT HORARIODUPLO FROM MEDICOS"), QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS")});
     prof.setParam(QStringLiteral("A_MEDICOS"), marCampo(ds, "A_MEDICOS")->value());
     prof.open();
     if (!prof.isEmpty() && prof.field(0)->asString().trimmed() == QLatin1String("N") && ocupado())
-        marRecusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para permitir horários iguais deste profissional, desmarque essa "
+        regra::recusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para permitir horários iguais deste profissional, desmarque essa "
                                                                  "opção no Cadastro de Profissionais."));
 }
 
 void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)
 {
     if (marCampo(ds, "STATUS")->asInteger() == 4)
-        marRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\ro mesmo encontra-se Concluido!. "
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\ro mesmo encontra-se Concluido!. "
                                                        "Necessitando realmente alterar,\rsolicite ao médico abra novamente o atendimento "
                                                        "do pacinte"));
-    if (marTx(d.Acesso, "EXCLUIR") != QLatin1String("S")) {
-        if (usuario() != 1) marRecusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
+    if (regra::txAberto(d.Acesso, "EXCLUIR") != QLatin1String("S")) {
+        if (usuario() != 1) regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
         return;
     }
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes)

@@ -1,4 +1,6 @@
+#include "core/Datas.h"
 #include "core/Documentos.h"
+#include "data/CamposRegra.h"
 #include "data/RegrasPaciente.h"
 
 #include <QtCore/QDate>
@@ -23,34 +25,12 @@
 
 namespace {
 
-[[noreturn]] void pacRecusa(ui::MsgKind tipo, const QString& texto)
-{
-    ui::showMessage(tipo, texto);
-    db::abort();
-}
-
-void pacPoe(db::Query& ds, const char* campo, const QVariant& v) { ds.fieldByName(QLatin1String(campo))->setValue(v); }
-
-QString pacTx(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f ? f->asString() : QString();
-}
-
 bool pacDigitos(const QString& t)
 {
     if (t.isEmpty()) return false;
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
-}
-
-int pacIdade(const QDate& nasc, const QDate& hoje)
-{
-    if (!nasc.isValid()) return 0;
-    int anos = hoje.year() - nasc.year();
-    if (hoje.month() < nasc.month() || (hoje.month() == nasc.month() && hoje.day() < nasc.day())) --anos;
-    return anos;
 }
 
 // Other patients with the same value of a column; while editing, the patient
@@ -200,17 +180,17 @@ void TRegrasPaciente::instala()
     p->addField(QStringLiteral("SEXO"))->onValidate = [](db::Field& f) {
         const QString v = f.asString();
         if (v != QLatin1String("M") && v != QLatin1String("F"))
-            pacRecusa(ui::MsgKind::Warning, QStringLiteral("Permitido apenas Masculino e Feminino"));
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Permitido apenas Masculino e Feminino"));
     };
     p->addField(QStringLiteral("ATIVO"))->onValidate = [](db::Field& f) {
         const QString v = f.asString();
         if (v != QLatin1String("S") && v != QLatin1String("N"))
-            pacRecusa(ui::MsgKind::Warning, QStringLiteral("Permitido apenas para o campo ativo \"Sim\" ou \"Não\""));
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Permitido apenas para o campo ativo \"Sim\" ou \"Não\""));
     };
     p->addField(QStringLiteral("CIVIL"))->onValidate = [](db::Field& f) {
         const QString v = f.asString();
         if (v.size() != 1 || v < QLatin1String("1") || v > QLatin1String("5"))
-            pacRecusa(ui::MsgKind::Warning, QStringLiteral("Opção não permitida"));
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Opção não permitida"));
     };
     p->addField(QStringLiteral("A_CPF"))->onValidate = [this](db::Field& f) { PacienteA_CPFValidate(f); };
     p->addField(QStringLiteral("CEP"))->onValidate = [this](db::Field& f) { PacienteCEPValidate(f); };
@@ -237,36 +217,36 @@ void TRegrasPaciente::instala()
 void TRegrasPaciente::PacienteAfterInsert(db::DataSet& ds)
 {
     d.xcpf.clear();
-    pacPoe(ds, "CODIGOPAC", ProximoCodigo(QStringLiteral("GEN_CODIGOPAC")));
-    pacPoe(ds, "ATIVO", QStringLiteral("S"));
-    pacPoe(ds, "CIDADE", pacTx(d.Empresas, "CIDADE").left(20));
-    pacPoe(ds, "NATURALIDADE", pacTx(d.Empresas, "CIDADE").left(25));
-    pacPoe(ds, "UF", pacTx(d.Empresas, "UF"));
-    pacPoe(ds, "RGUF", pacTx(d.Empresas, "UF"));
-    pacPoe(ds, "GAVETA", 1);
-    pacPoe(ds, "GAVETA1", 1);
-    pacPoe(ds, "COR", pacTx(d.Convenio, "PC_COR") == QLatin1String("1") ? QString() : QStringLiteral(" "));
-    pacPoe(ds, "CODIGO", usuario());
-    pacPoe(ds, "A_CODIGO1", usuario());
-    pacPoe(ds, "USER1", usuario());
-    pacPoe(ds, "DATA1", QDateTime::currentDateTime());
-    pacPoe(ds, "IP", Arquivos::IPEstacao);
-    pacPoe(ds, "VERSAO", Arquivos::VersaoSistema);
-    pacPoe(ds, "RGORGAO", QStringLiteral("SSP"));
-    pacPoe(ds, "NACIONALIDADE", QStringLiteral("010"));
+    regra::poe(&ds, "CODIGOPAC", ProximoCodigo(QStringLiteral("GEN_CODIGOPAC")));
+    regra::poe(&ds, "ATIVO", QStringLiteral("S"));
+    regra::poe(&ds, "CIDADE", regra::txAberto(d.Empresas, "CIDADE").left(20));
+    regra::poe(&ds, "NATURALIDADE", regra::txAberto(d.Empresas, "CIDADE").left(25));
+    regra::poe(&ds, "UF", regra::txAberto(d.Empresas, "UF"));
+    regra::poe(&ds, "RGUF", regra::txAberto(d.Empresas, "UF"));
+    regra::poe(&ds, "GAVETA", 1);
+    regra::poe(&ds, "GAVETA1", 1);
+    regra::poe(&ds, "COR", regra::txAberto(d.Convenio, "PC_COR") == QLatin1String("1") ? QString() : QStringLiteral(" "));
+    regra::poe(&ds, "CODIGO", usuario());
+    regra::poe(&ds, "A_CODIGO1", usuario());
+    regra::poe(&ds, "USER1", usuario());
+    regra::poe(&ds, "DATA1", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+    regra::poe(&ds, "RGORGAO", QStringLiteral("SSP"));
+    regra::poe(&ds, "NACIONALIDADE", QStringLiteral("010"));
     const QString convenio =
         Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("convenio")).trimmed() : QString();
-    if (!convenio.isEmpty()) pacPoe(ds, "CONVENIO", convenio.toInt());
+    if (!convenio.isEmpty()) regra::poe(&ds, "CONVENIO", convenio.toInt());
 }
 
 void TRegrasPaciente::PacienteAfterEdit(db::DataSet& ds)
 {
     d.xcpf = ds.fieldByName(QStringLiteral("A_CPF"))->asString();
-    pacPoe(ds, "A_CODIGO1", usuario());
-    pacPoe(ds, "USER2", usuario());
-    pacPoe(ds, "DATA2", QDateTime::currentDateTime());
-    pacPoe(ds, "IP1", Arquivos::IPEstacao);
-    pacPoe(ds, "VERSAO1", Arquivos::VersaoSistema);
+    regra::poe(&ds, "A_CODIGO1", usuario());
+    regra::poe(&ds, "USER2", usuario());
+    regra::poe(&ds, "DATA2", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
 }
 
 void TRegrasPaciente::PacienteNASCValidate(db::Field& f)
@@ -274,8 +254,8 @@ void TRegrasPaciente::PacienteNASCValidate(db::Field& f)
     if (f.isNull()) return;
     const QDate nasc = f.asDate();
     const QDate hoje = QDate::currentDate();
-    if (nasc > hoje) pacRecusa(ui::MsgKind::Error, QStringLiteral("Impossivel Paciente Nacimento > hoje"));
-    if (nasc.year() < hoje.year() - 130) pacRecusa(ui::MsgKind::Error, QStringLiteral("Impossivel Paciente com Idade > 130 anos"));
+    if (nasc > hoje) regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Paciente Nacimento > hoje"));
+    if (nasc.year() < hoje.year() - 130) regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Paciente com Idade > 130 anos"));
     if (nasc.month() == hoje.month() && nasc.day() == hoje.day()) {
         db::Field* idade = f.dataSet()->findField(QStringLiteral("IDADE"));
         ui::showMessage(ui::MsgKind::Information,
@@ -289,12 +269,12 @@ void TRegrasPaciente::PacienteA_CPFValidate(db::Field& f)
     const QString cpf = f.asString().trimmed();
     if (cpf.isEmpty()) return;
     if (cpf.size() != 11)
-        pacRecusa(ui::MsgKind::Error, QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CPF Valido\rsem ., / ou - "));
-    if (!core::ConfereDigitosCPF(cpf)) pacRecusa(ui::MsgKind::Error, QStringLiteral("Número de C.P.F. Invalido."));
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("        A T E N Ç Ã O      Deve-se Digitar CPF Valido\rsem ., / ou - "));
+    if (!core::ConfereDigitosCPF(cpf)) regra::recusa(ui::MsgKind::Error, QStringLiteral("Número de C.P.F. Invalido."));
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     pacOutros(q, f, "A_CPF", "CODIGOPAC, A_NOME");
     if (q.isEmpty()) return;
-    pacRecusa(ui::MsgKind::Warning, QStringLiteral("Atenção!\rJá Existe um usuário utilizando este C.P.F.\rProntuário: ") +
+    regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção!\rJá Existe um usuário utilizando este C.P.F.\rProntuário: ") +
                                         pacCodigo(q.fieldByName(QStringLiteral("CODIGOPAC"))->value()) + QStringLiteral("\rNome:") +
                                         q.fieldByName(QStringLiteral("A_NOME"))->asString());
 }
@@ -310,16 +290,16 @@ void TRegrasPaciente::PacienteCEPValidate(db::Field& f)
 
 void TRegrasPaciente::PACIENTEMATRICULAValidate(db::Field& f)
 {
-    if (pacTx(d.Convenio, "PC_MATRICULA") == QLatin1String("0")) return;
-    const QString grupo = pacTx(d.Convenio, "FROMCONVENIO").trimmed();
+    if (regra::txAberto(d.Convenio, "PC_MATRICULA") == QLatin1String("0")) return;
+    const QString grupo = regra::txAberto(d.Convenio, "FROMCONVENIO").trimmed();
     const QString numero = f.asString();
     const int tamanho = numero.size();
-    const int tamanhoMat = pacTx(d.Convenio, "TAMANHOMAT").toInt();
+    const int tamanhoMat = regra::txAberto(d.Convenio, "TAMANHOMAT").toInt();
     if (numero.trimmed().isEmpty() && grupo != QLatin1String("10"))
-        pacRecusa(ui::MsgKind::Error, QStringLiteral("Campo de preenchimento obrigatório"));
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Campo de preenchimento obrigatório"));
     if (grupo == QLatin1String("1")) {
         if (tamanho != 14 && tamanho != 17)
-            pacRecusa(ui::MsgKind::Warning,
+            regra::recusa(ui::MsgKind::Warning,
                       QStringLiteral("A T E N Ç Ã O.\rTamanho da Matricula deve ser igual a 14 ou 17 digitos.\rEsta definição esta "
                                      "Cadastro de Convênios Tipo PLANSERV,\raba Atendimento, Campo Tamanho da matricula."));
         return;
@@ -344,24 +324,24 @@ void TRegrasPaciente::PACIENTEMATRICULAValidate(db::Field& f)
                 d.FixaPaciente(codigo);
                 db::abort();
             }
-            if (pacTx(d.Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("3")) db::abort();
+            if (regra::txAberto(d.Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("3")) db::abort();
         }
         return;
     }
     if (tamanhoMat != 0 && tamanhoMat != tamanho)
-        pacRecusa(ui::MsgKind::Warning, QStringLiteral("A T E N Ç Ã O.\rTamanho da Matricula deve ser igual a ") + QString::number(tamanhoMat) +
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("A T E N Ç Ã O.\rTamanho da Matricula deve ser igual a ") + QString::number(tamanhoMat) +
                                             QStringLiteral(" digitos.\rEsta parametro esta definido no Cadastro de Convênios,\raba "
                                                            "Atendimento, Campo Tamanho da matricula."));
     if (grupo == QLatin1String("6")) {
         const QString base = numero.left(16);
         if (base.size() < 16 || !pacDigitos(base))
-            pacRecusa(ui::MsgKind::Error, QStringLiteral("Digito Verificador do segurado não confere\rFavor verificar o número digitado"));
+            regra::recusa(ui::MsgKind::Error, QStringLiteral("Digito Verificador do segurado não confere\rFavor verificar o número digitado"));
         static const int pesos[] = {9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
         int s = 0;
         for (int i = 0; i < 16; ++i) s += (base.at(i).unicode() - '0') * pesos[i];
         const QString dv = QStringLiteral("%1").arg((10 * s) % 11, 2, 10, QLatin1Char('0')).right(1);
         if (numero.right(1) != dv)
-            pacRecusa(ui::MsgKind::Error, QStringLiteral("Digito Verificador do segurado não confere\rFavor verificar o número digitado"));
+            regra::recusa(ui::MsgKind::Error, QStringLiteral("Digito Verificador do segurado não confere\rFavor verificar o número digitado"));
     }
 }
 
@@ -378,12 +358,12 @@ void TRegrasPaciente::PacienteBeforePost(db::DataSet& ds)
             db::abort();
         }
     }
-    const QString convenio = pacTx(d.Convenio, "CONVENIO").trimmed();
+    const QString convenio = regra::txAberto(d.Convenio, "CONVENIO").trimmed();
     const QString matricula = ds.fieldByName(QStringLiteral("MATRICULA"))->asString().trimmed();
     if (LeParametroSistema(QStringLiteral("CONVENIO") + convenio, QStringLiteral("ValidaMatrCNS_SUS")) == QLatin1String("S") &&
         !matricula.isEmpty() && !validaMatricaSUS(matricula))
         ui::showMessage(ui::MsgKind::Error, QStringLiteral("Cartão Nacional de Saúde Inválido!"));
-    pacPoe(ds, "NOMEFONETICO", PacFonetiza(ds.fieldByName(QStringLiteral("A_NOME"))->asString()));
+    regra::poe(&ds, "NOMEFONETICO", PacFonetiza(ds.fieldByName(QStringLiteral("A_NOME"))->asString()));
     // The code a new patient shows is a forecast; the database draws the real one.
     if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("CODIGOPAC"))->clear();
 }
@@ -402,7 +382,7 @@ void TRegrasPaciente::PacienteCalcFields(db::Query& ds)
         const int n = pacDigitos(civil) ? civil.toInt() : 0;
         estCivil = QString::fromUtf8(n >= 1 && n <= 5 ? civis[n - 1] : "Outros");
     }
-    pacPoe(ds, "ESTCIVIL", estCivil);
+    regra::poe(&ds, "ESTCIVIL", estCivil);
 
     QString titular;
     const QString nip = ds.fieldByName(QStringLiteral("NIPTITULAR"))->asString().trimmed();
@@ -413,10 +393,10 @@ void TRegrasPaciente::PacienteCalcFields(db::Query& ds)
         q.open();
         if (!q.isEmpty()) titular = q.fieldByName(QStringLiteral("A_NOME"))->asString();
     }
-    pacPoe(ds, "NomeTitularMilitar", titular);
+    regra::poe(&ds, "NomeTitularMilitar", titular);
 
     const QString sexo = ds.fieldByName(QStringLiteral("SEXO"))->asString();
-    pacPoe(ds, "SexoDescric", sexo == QLatin1String("M") ? QStringLiteral("Masculino") : sexo == QLatin1String("F") ? QStringLiteral("Feminino") : QString());
+    regra::poe(&ds, "SexoDescric", sexo == QLatin1String("M") ? QStringLiteral("Masculino") : sexo == QLatin1String("F") ? QStringLiteral("Feminino") : QString());
     const QString cor = ds.fieldByName(QStringLiteral("COR"))->asString();
     QString raca;
     if (cor == QLatin1String("1") || cor == QLatin1String("B")) raca = QStringLiteral("BRANCA");
@@ -424,9 +404,9 @@ void TRegrasPaciente::PacienteCalcFields(db::Query& ds)
     else if (cor == QLatin1String("3") || cor == QLatin1String("P")) raca = QStringLiteral("PARDA");
     else if (cor == QLatin1String("4") || cor == QLatin1String("A")) raca = QStringLiteral("AMARELA");
     else if (cor == QLatin1String("5")) raca = QStringLiteral("INDIGENA");
-    pacPoe(ds, "RacaCorDescric", raca);
+    regra::poe(&ds, "RacaCorDescric", raca);
     db::Field* nasc = ds.fieldByName(QStringLiteral("NASC"));
-    pacPoe(ds, "IDADE", nasc->isNull() ? 0 : pacIdade(nasc->asDate(), QDate::currentDate()));
+    regra::poe(&ds, "IDADE", nasc->isNull() ? 0 : core::CalculaIdade(nasc->asDate(), QDate::currentDate()));
 }
 
 void TRegrasPaciente::ExportaContato(const ContatoPaciente& c)
@@ -444,19 +424,19 @@ void TRegrasPaciente::ExportaContato(const ContatoPaciente& c)
         ct->open();
         if (ct->isEmpty() || c.gaveta == 1) {
             ct->append();
-            pacPoe(*ct, "ID_CATEGORIA", 0);
-            pacPoe(*ct, "TIPO_CONTATO", 0);
-            pacPoe(*ct, "TIPO_PESSOA", 0);
-            pacPoe(*ct, "DATA_CADASTRO", QDateTime::currentDateTime());
-            pacPoe(*ct, "NOME_INVERTIDO", 0);
+            regra::poe(ct, "ID_CATEGORIA", 0);
+            regra::poe(ct, "TIPO_CONTATO", 0);
+            regra::poe(ct, "TIPO_PESSOA", 0);
+            regra::poe(ct, "DATA_CADASTRO", QDateTime::currentDateTime());
+            regra::poe(ct, "NOME_INVERTIDO", 0);
         } else {
             ct->edit();
         }
-        pacPoe(*ct, "EXIBICAO", c.nome.left(16));
-        pacPoe(*ct, "NOME", c.nome);
-        pacPoe(*ct, "PRIMEIRO_NOME", pacPrimeiroNome(c.nome));
-        pacPoe(*ct, "NOME_MEIO", pacNomeMeio(c.nome));
-        pacPoe(*ct, "SOBRENOME", pacSobrenome(c.nome));
+        regra::poe(ct, "EXIBICAO", c.nome.left(16));
+        regra::poe(ct, "NOME", c.nome);
+        regra::poe(ct, "PRIMEIRO_NOME", pacPrimeiroNome(c.nome));
+        regra::poe(ct, "NOME_MEIO", pacNomeMeio(c.nome));
+        regra::poe(ct, "SOBRENOME", pacSobrenome(c.nome));
         ct->post();
         trans->commitRetaining();
         const int contato = ct->fieldByName(QStringLiteral("ID_CONTATO"))->asInteger();
@@ -474,12 +454,12 @@ void TRegrasPaciente::ExportaContato(const ContatoPaciente& c)
             const QString numero = n.numero.isNull() ? QString() : n.numero.toString().trimmed();
             if (numero.isEmpty() || fones->locate(QStringLiteral("TELEFONE"), {numero})) continue;
             fones->append();
-            pacPoe(*fones, "ID_CONTATO", contato);
-            pacPoe(*fones, "DESCRICAO_TELEFONE", QString::fromLatin1(n.descricao));
-            pacPoe(*fones, "TELEFONE", numero);
-            pacPoe(*fones, "NUMERO", numero);
-            pacPoe(*fones, "INVERTIDO", TDados::InverteTexto(numero));
-            if (n.casa) pacPoe(*fones, "EXIBICAO_TELEFONE", QStringLiteral(" "));
+            regra::poe(fones, "ID_CONTATO", contato);
+            regra::poe(fones, "DESCRICAO_TELEFONE", QString::fromLatin1(n.descricao));
+            regra::poe(fones, "TELEFONE", numero);
+            regra::poe(fones, "NUMERO", numero);
+            regra::poe(fones, "INVERTIDO", TDados::InverteTexto(numero));
+            if (n.casa) regra::poe(fones, "EXIBICAO_TELEFONE", QStringLiteral(" "));
             fones->post();
             trans->commitRetaining();
         }
