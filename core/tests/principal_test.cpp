@@ -1579,8 +1579,12 @@ TEST(PredefinicoesDeJanela, ControleOuPropriedadeEMetodos)
     EXPECT_EQ(predefinicao::Le(&janela, "numeroprontuario").toInt(), 0);
     EXPECT_TRUE(predefinicao::Le(&janela, "numeroprontuario").isValid());
     EXPECT_FALSE(predefinicao::Mostra(&janela, "semControle", false));
-    // A window without the method is left alone.
+    // A window without the method is left alone; one with it gets the text.
     EXPECT_FALSE(predefinicao::Chama(&janela, "ImprimeRelatorio", QStringLiteral("Produção")));
+    EXPECT_TRUE(predefinicao::Chama(edit, "setText", QStringLiteral("Produção")));
+    EXPECT_EQ(s(edit->text()), "Produção");
+    EXPECT_TRUE(predefinicao::Chama(edit, "clear"));
+    EXPECT_TRUE(edit->text().isEmpty());
 }
 
 }  // namespace
