@@ -1450,6 +1450,9 @@ protected:
             grade->setObjectName(QStringLiteral("DBGrid1"));
             auto* solicitante = new QLineEdit(w);
             solicitante->setObjectName(QStringLiteral("DBMedicoSol"));
+            auto* paciente = new QLineEdit(w);
+            paciente->setObjectName(QStringLiteral("r_CodigoPac"));
+            l->addWidget(paciente);
             auto* obs = new QLineEdit(w);
             obs->setObjectName(QStringLiteral("r_Obs"));
             obs->hide();
@@ -1531,6 +1534,45 @@ TEST_F(Predefinicoes, AgendaPreparadaParaConsultas)
     principal->preparamarcacao(agenda);
     EXPECT_FALSE(grade->isColumnHidden(15));
     EXPECT_EQ(s(principal->LabelTopo->text()), "Marcação de Consultas");
+}
+
+TEST_F(Predefinicoes, PacienteRecemCadastradoVaiParaAMarcacao)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (901, 'ANA')");
+    executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA) VALUES (9901, 900, CURRENT_DATE, '08:00')");
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(1);
+    dados->Marcacao->close();
+    dados->Marcacao->setSqlLine(4, QStringLiteral("WHERE M.A_Medicos=900"));
+    dados->Marcacao->open();
+    dados->FixaPaciente(QStringLiteral("901"));
+    QWidget* agenda = principal->ExecutaItemMenu(QStringLiteral("Opcao110"));
+    ASSERT_TRUE(agenda);
+    // Without the patient window nothing is copied.
+    EXPECT_TRUE(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+
+    QWidget* pacientes = principal->AbrirForm(QStringLiteral("TCad_Pacientes"));
+    principal->AbrirForm(QStringLiteral("TRegMarcacao"));
+    principal->ExecutaLogin = [](TPrincipal& p) {
+        p.Loginx = false;
+        return false;
+    };
+    principal->show();
+    principal->activateWindow();
+    agenda->findChild<QWidget*>(QStringLiteral("r_CodigoPac"))->setFocus();
+    QCoreApplication::processEvents();
+    // The patient window came from elsewhere: nothing is copied.
+    pacientes->setProperty("w_Voltar", QString());
+    principal->preparamarcacao(agenda);
+    EXPECT_TRUE(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+    // Registered from the scheduling window: the appointment gets the patient.
+    pacientes->setProperty("w_Voltar", QStringLiteral("RegMarcacao"));
+    principal->preparamarcacao(agenda);
+    EXPECT_EQ(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 901);
+    EXPECT_EQ(s(pacientes->property("w_Voltar").toString()), "RegMarcacao");
+    principal->hide();
+    dados->Marcacao->cancel();
 }
 
 TEST_F(Predefinicoes, RelatorioDeProducaoDoProfissionalLogado)
