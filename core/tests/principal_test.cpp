@@ -1347,6 +1347,10 @@ TEST_F(MenuJanelas, InformacaoDoCampoAjudaERastro)
         auto* nome = new ui::DBEdit(Dados()->xVendedor, QStringLiteral("a_nome"), w);
         nome->setObjectName(QStringLiteral("w_Nome"));
         l->addWidget(nome);
+        auto* grade = new ui::DBGrid(w);
+        grade->setObjectName(QStringLiteral("DBGrid1"));
+        grade->setDataSource(Dados()->xVendedor);
+        l->addWidget(grade);
         return w;
     });
     ScriptedMessages mensagens;
@@ -1365,6 +1369,14 @@ TEST_F(MenuJanelas, InformacaoDoCampoAjudaERastro)
     janela->findChild<QWidget*>(QStringLiteral("w_Nome"))->setFocus();
     QCoreApplication::processEvents();
     mensagens.expect(MsgKind::Information, "INFORMAÇÕES SOBRE O CAMPO\r\rNome do Campo:A_NOME\rTabela:VENDEDOR\rCAMPO NãO OBRIGATóRIO");
+    principal->Action1->trigger();
+    mensagens.verifyDone();
+    // Of a grid: the selected column.
+    auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1"));
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(0, grade->dataModel()->columnOfField(QStringLiteral("EXPIRA"))));
+    QCoreApplication::processEvents();
+    mensagens.expect(MsgKind::Information, "Nome do Campo:EXPIRA\rTabela:VENDEDOR\r");
     principal->Action1->trigger();
     mensagens.verifyDone();
     principal->hide();
