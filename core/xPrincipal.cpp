@@ -31,6 +31,7 @@
 #include "core/Acessos.h"
 #include "core/Formatacao.h"
 #include "core/MenuPrincipal.h"
+#include "core/Predefinicoes.h"
 #include "core/Senha.h"
 #include "core/Splash.h"
 #include "core/UtilJanelas.h"
@@ -202,9 +203,8 @@ void TPrincipal::criaComponentes()
     for (QAction* a : menu::montaMenu(MenuPrincipal))
         if (!a->objectName().isEmpty()) m_itensMenu.insert(a->objectName(), a);
     ligaMenu();
+    ligaUtilitarios();
     EscondeItensSemJanela();
-    connect(ExiberEsconderBarradeAtalho1, &QAction::triggered, this,
-            ui::guarded([this] { mostraBarraDeAtalho(ExiberEsconderBarradeAtalho1->isChecked()); }));
 
     fundo(PanelPrincipal, Qt::white);
     QFont t = PanelTopo1->font();
@@ -643,8 +643,9 @@ QWidget* TPrincipal::criaDialogo(const QString& classe)
     if (!fabrica) return nullptr;
     QWidget* janela = fabrica();
     if (!janela) return nullptr;
-    // A dialog of the main window, kept for the next use.
-    janela->setParent(this, Qt::Dialog);
+    // A dialog of the main window, kept for the next use; a window without
+    // a title bar of its own keeps it that way.
+    janela->setParent(this, janela->windowFlags() | Qt::Dialog);
     m_dialogos.insert(classe, janela);
     return janela;
 }
@@ -713,6 +714,10 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
     QWidget* janela = nullptr;
     switch (item->abertura) {
     case menu::Abertura::Filha: {
+        if (nome == QLatin1String("Opcao110")) {
+            janela = abreMarcacao();
+            break;
+        }
         const bool existia = child(classe) != nullptr;
         if (nome == QLatin1String("Opcao11") && registro->contains(QStringLiteral("TOcupLeito")))
             criaDialogo(QStringLiteral("TOcupLeito"));
@@ -732,19 +737,18 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
                     mostraDialogo(QStringLiteral("TInformeConsultorio"), true, QString());
             }
         }
-        if (nome == QLatin1String("Opcao11")) janela->setProperty("numeroprontuario", 0);
-        if (nome == QLatin1String("Opcao00")) janela->setProperty("w_Voltar", QString());
+        if (nome == QLatin1String("Opcao11")) predefinicao::Poe(janela, "numeroprontuario", 0);
+        if (nome == QLatin1String("Opcao00")) predefinicao::Poe(janela, "w_Voltar", QString());
         break;
     }
     case menu::Abertura::Modal:
     case menu::Abertura::Janela: {
         QWidget* dialogo = criaDialogo(classe);
         if (!dialogo) return nullptr;
-        // The admissions and discharges lists share one filter.
-        if (nome == QLatin1String("Opcao22")) dialogo->setProperty("w_Horizontal", QStringLiteral("1"));
-        if (nome == QLatin1String("Opcao23")) dialogo->setProperty("w_Horizontal", QStringLiteral("2"));
+        const std::function<void()> depois = predefineDialogo(nome, dialogo);
         janela = mostraDialogo(classe, item->abertura == menu::Abertura::Modal,
                                item->titulo ? QString::fromUtf8(item->titulo) : QString());
+        if (depois) depois();
         break;
     }
     case menu::Abertura::Nenhuma:
@@ -802,9 +806,9 @@ void TPrincipal::EscondeItensSemJanela()
         }
     for (const auto& b : kPrincipalBotoesDialogo)
         if (auto* botao = findChild<QAbstractButton*>(QLatin1String(b.botao)); botao && !registrada(b.classe)) botao->hide();
-    // Their windows belong to the utilities of the main window, not built yet.
-    for (QToolButton* b : {SpeedButton6, BotaoSMS, BotaoMensagens})
-        if (!registrada(b == BotaoMensagens ? "TMostraMensagemCarta" : b == BotaoSMS ? "TSMS" : nullptr)) b->hide();
+    // Their windows belong to other subsystems; the buttons wait for them.
+    BotaoSMS->setVisible(registrada("TSMS"));
+    BotaoMensagens->setVisible(registrada("TMostraMensagemCarta"));
 }
 
 // ------------------------------------------------------------------ menu profile
@@ -1045,13 +1049,13 @@ void TPrincipal::ExecutaRelatorioDinamico(const QString& relatorio)
     if (!construtor) return;
     if (auto* guia = construtor->findChild<QTabWidget*>(QStringLiteral("pclGuia")))
         if (auto* pagina = construtor->findChild<QWidget*>(QStringLiteral("TabSheet3"))) guia->setCurrentWidget(pagina);
-    QMetaObject::invokeMethod(construtor, "ImprimeRelatorio", Q_ARG(QString, core::RetiraEComercial(relatorio)));
+    predefinicao::Chama(construtor, "ImprimeRelatorio", core::RetiraEComercial(relatorio));
 }
 
 void TPrincipal::AbreFicha(const QString& grupo)
 {
     QWidget* ficha = AbrirForm(QStringLiteral("TFichas1"));
-    if (ficha) QMetaObject::invokeMethod(ficha, "AbreGrupo", Q_ARG(QString, grupo));
+    if (ficha) predefinicao::Chama(ficha, "AbreGrupo", grupo);
 }
 
 // ------------------------------------------------------------------ messages and inactivity
@@ -1106,11 +1110,6 @@ void TPrincipal::TimerInatividadeTimer(const QDateTime& agora)
     lblStatusSaida->show();
 }
 
-// Checks and reminders of the session set-up that are not written yet.
-void TPrincipal::LembreteFisioterapia() {}
-void TPrincipal::LembreteProrrogacao() {}
-void TPrincipal::MedicosDoDia() {}
-void TPrincipal::AvisoCCIH() {}
 // The schema of this version is complete as created; nothing to upgrade yet.
 void TPrincipal::AtualizaBanco() {}
 

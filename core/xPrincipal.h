@@ -175,6 +175,32 @@ public:
     // Dialogs opened from the menu, created once and kept (by class name).
     QWidget* Dialogo(const QString& classe) const;
 
+    // Prepares the scheduling window for consultations: the professionals'
+    // list of consultations, the patient just registered from it, its
+    // columns, controls, colours and status captions.
+    void preparamarcacao(QWidget* marcacao);
+
+    // Utilities of the main window.
+    // "Tela Inicial": with a child window open, shows or hides the start panel.
+    void CasaClick();
+    // "Retorna p/ Tela Anterior": brings the back-most child window forward.
+    void SpeedButton6Click();
+    // Shows or hides the shortcut bar and keeps the choice on the user's row.
+    void ExiberEsconderBarradeAtalho1Click();
+    // "Informações sobre Registros" (Ctrl+Alt+I): the field, table and
+    // requirement of the focused data control of the active child window.
+    void Action1Execute();
+    QAction* Action1 = nullptr;
+    // Starts the help program of config.ini [main] manual on the topic.
+    void MostraAjuda(const QString& topico);
+    // Shows the text in the status bar while AuditoriaCodigo is on (tracing).
+    void MostraAuditoriaCodigo(const QString& texto);
+    bool AuditoriaCodigo = false;
+    // The SMS window (created once, shown modally at the right of the window).
+    void BotaoSMSClick();
+    // The received messages, a fresh list at each click.
+    void BotaoMensagensClick();
+
     // The login window: shown modally, true when it accepted a user. Tests
     // and the login window's module may replace it.
     std::function<bool(TPrincipal&)> ExecutaLogin;
@@ -199,6 +225,11 @@ private:
     void criaComponentes();
     void ligaMenu();
     QWidget* criaDialogo(const QString& classe);
+    void ligaUtilitarios();
+    // Presets of the dialogs the menu opens; returns what runs after the
+    // dialog was shown.
+    std::function<void()> predefineDialogo(const QString& item, QWidget* dialogo);
+    QWidget* abreMarcacao();
     QWidget* mostraDialogo(const QString& classe, bool modal, const QString& titulo);
     void abreCalculadora();
     void refazMenu();

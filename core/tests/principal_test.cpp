@@ -7,8 +7,16 @@
 #include <QtCore/QTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -27,16 +35,26 @@
 #include <vector>
 
 #include "core/Acessos.h"
+#include "core/NBioBSP.h"
+#include "core/Predefinicoes.h"
+#include "core/Programas.h"
 #include "core/Senha.h"
 #include "core/SenhaHash.h"
+#include "core/SenhaPapel.h"
+#include "core/Sobre.h"
+#include "core/xAviso.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/DataSource.h"
+#include "platform/os/FingerprintFake.h"
+#include "platform/os/FingerprintReader.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Workstation.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/WindowRegistry.h"
 #include "tests/support/ScriptedMessages.h"
@@ -936,6 +954,691 @@ TEST_F(MenuJanelas, RelatoriosDoUsuarioSoParaQuemPodeRodarRelatorios)
             itens.push_back(s(a->objectName() + QLatin1Char('=') + a->text()));
         EXPECT_EQ(itens, c.itens) << c.codigo;
     }
+}
+
+
+// Runs `olha` on the next modal window that comes up, then closes it.
+void respondeModal(std::function<void(QWidget*)> olha)
+{
+    auto tenta = std::make_shared<std::function<void()>>();
+    auto vezes = std::make_shared<int>(0);
+    *tenta = [olha = std::move(olha), tenta, vezes] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (++*vezes < 2000) QTimer::singleShot(0, *tenta);
+            return;
+        }
+        olha(modal);
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    };
+    QTimer::singleShot(0, *tenta);
+}
+
+TEST_F(MenuJanelas, SobreAbreQuandoRegistradoComBancosETabelas)
+{
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(1);
+    }
+    EXPECT_FALSE(item("Sobre2")->isVisible());
+    registro.add<TAboutBox>();
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(1);
+    }
+    ASSERT_TRUE(item("Sobre2")->isVisible());
+    sgbd->vContTabelaAtiva = 2;
+    sgbd->vNomeTabelaAtiva = QStringList{"PACIENTE", "CPS1"};
+    sgbd->vStatTabelaAtiva = QList<bool>{true, false};
+    // With the assets database not configured, its row stays empty.
+    if (sgbd->Patrim) sgbd->Patrim->setDatabaseName(QString());
+    std::vector<std::string> bancos, tabelas;
+    respondeModal([&](QWidget* w) {
+        auto* sobre = qobject_cast<TAboutBox*>(w);
+        ASSERT_TRUE(sobre);
+        EXPECT_EQ(sobre->size(), QSize(548, 491));
+        for (int i = 0; i < sobre->StringGrid1->rowCount(); ++i)
+            bancos.push_back(s(sobre->StringGrid1->item(i, 0)->text() + '|' + sobre->StringGrid1->item(i, 1)->text() + '|'
+                               + sobre->StringGrid1->item(i, 2)->text()));
+        for (int i = 0; i < sobre->StringGrid2->rowCount(); ++i)
+            tabelas.push_back(s(sobre->StringGrid2->item(i, 0)->text() + '|' + sobre->StringGrid2->item(i, 1)->text()));
+    });
+    item("Sobre2")->trigger();
+    ASSERT_EQ(bancos.size(), 7u);
+    EXPECT_EQ(bancos[0], "Faturamento|" + s(sgbd->Fatura->databaseName()) + "|Ativo");
+    EXPECT_EQ(bancos[2], "Patrimônio||");
+    EXPECT_EQ(bancos[6].substr(0, 10), "Contábil|");
+    EXPECT_EQ(tabelas, (std::vector<std::string>{"PACIENTE|Ativa", "CPS1|Fechada"}));
+}
+
+TEST(SobreConversor, CoresEFechamento)
+{
+    TAboutBox sobre;
+    sobre.Edit1->setText(QStringLiteral("FF0000"));
+    sobre.Edit1Exit();
+    EXPECT_EQ(s(sobre.Edit3->text()), "$000000FF");
+    EXPECT_EQ(sobre.Edit2->palette().color(QPalette::Base), QColor(Qt::red));
+    sobre.Edit1->setText(QStringLiteral("1E90FFAA"));
+    sobre.Edit1Exit();
+    EXPECT_EQ(s(sobre.Edit3->text()), "$00FF901E");
+    sobre.Edit1->setText(QStringLiteral("GG0000"));
+    EXPECT_THROW(sobre.Edit1Exit(), std::runtime_error);
+    EXPECT_EQ(s(sobre.Edit3->text()), "$00FF901E");
+
+    sobre.show();
+    sobre.PanelFechar->click();
+    for (int i = 0; i < 2000 && sobre.isVisible(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_FALSE(sobre.isVisible());
+    // Shown again, it has its size back.
+    sobre.show();
+    EXPECT_EQ(sobre.size(), QSize(548, 491));
+}
+
+TEST_F(Sessao, AvisoDoPacienteUmaVezPorPaciente)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, OBSERVACAOMED) VALUES (901, 'ANA', 'Alérgica a dipirona')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, OBSERVACAOMED) VALUES (902, 'BIA', 'Marcapasso')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (903, 'CEL')");
+    std::vector<std::string> mostrados;
+    auto anterior = TAviso::exibe();
+    TAviso::exibe() = [&](TAviso& aviso) { mostrados.push_back(s(aviso.w_Nome->text() + ':' + aviso.DBRichEdit1->toPlainText())); };
+    QWidget chamador;
+    for (const char* codigo : {"901", "901", "902", "901", "903", "901"}) {
+        dados->FixaPaciente(QLatin1String(codigo));
+        MostraAvisoPaciente(&chamador);
+    }
+    TAviso::exibe() = anterior;
+    EXPECT_EQ(mostrados, (std::vector<std::string>{"ANA:Alérgica a dipirona", "BIA:Marcapasso", "ANA:Alérgica a dipirona"}));
+    // One notice per calling window, kept.
+    EXPECT_EQ(chamador.findChildren<TAviso*>().size(), 1);
+    EXPECT_EQ(s(chamador.findChild<TAviso*>()->Hint), "901");
+}
+
+// The signature window over users 5 (logged in), 6, 7 (blocked) and 8 (no password).
+class Assinatura : public Sessao {
+protected:
+    void SetUp() override
+    {
+        Sessao::SetUp();
+        for (const auto& [codigo, nome, senha, ativo] :
+             {std::tuple{5, "ANA", "Abc5", "S"}, {6, "BRUNO", "Def6", "S"}, {7, "CAIO", "Ghi7", "B"}, {8, "DORA", "", "S"}}) {
+            usuario(codigo, QLatin1String(nome));
+            executa("UPDATE USUARIOS SET SENHA = :P0, ATIVO = :P1 WHERE CODIGO = :P2",
+                    {*senha ? geraHashSenha(QLatin1String(senha), 1000) : QString(), QLatin1String(ativo), codigo});
+        }
+        principal->w_Usuario->setText(QStringLiteral("5"));
+        janela = std::make_unique<TSenhaPapel>();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        os::setFingerprintReaderFactory({});
+        Sessao::TearDown();
+    }
+    void mostra()
+    {
+        janela->hide();
+        janela->show();
+    }
+    // Types a code and a password and presses OK; true when the window accepted.
+    bool confirma(const char* codigo, const char* senha)
+    {
+        mostra();
+        if (codigo) {
+            janela->w_Codigo->setText(QLatin1String(codigo));
+            janela->CodigoExit();
+        }
+        janela->Password->setText(QString::fromUtf8(senha));
+        janela->BitBtn1->click();
+        return janela->result() == QDialog::Accepted && !janela->isVisible();
+    }
+    std::unique_ptr<TSenhaPapel> janela;
+};
+
+TEST_F(Assinatura, SoASenhaDeQuemAssinaConfirma)
+{
+    // The logged-in user is proposed, whatever the caller put there.
+    janela->w_Codigo->setText(QStringLiteral("6"));
+    janela->x_Usuario = QStringLiteral("6");
+    mostra();
+    EXPECT_EQ(s(janela->w_Codigo->text()), "5");
+    EXPECT_EQ(s(janela->DBLookupComboBox1->currentText()), "ANA");
+    // The blocked user is not in the list.
+    EXPECT_EQ(janela->DBLookupComboBox1->findText(QStringLiteral("CAIO")), -1);
+
+    const struct {
+        const char* codigo;
+        const char* senha;
+        const char* mensagem;   // null: none
+        int assinou;            // 0: the window stays open
+    } casos[] = {
+        {nullptr, "", nullptr, 0},
+        {nullptr, "abc5", "Senha Inválida", 0},
+        {nullptr, "Def6", "Senha Inválida", 0},   // another user's password
+        {"7", "Ghi7", "Senha Inválida", 0},       // blocked
+        {"7", "Abc5", "Senha Inválida", 0},       // the list stayed on the last user shown
+        {"99", "Abc5", "Senha Inválida", 0},
+        {"6", "Def6", nullptr, 6},
+        {nullptr, "Abc5", nullptr, 5},
+        {"8", "", nullptr, 8},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo ? c.codigo : "-") + "/" + c.senha);
+        ScriptedMessages mensagens;
+        if (c.mensagem) mensagens.expect(MsgKind::Error, QString::fromUtf8(c.mensagem));
+        const bool aceitou = confirma(c.codigo, c.senha);
+        mensagens.verifyDone();
+        EXPECT_EQ(aceitou, c.assinou != 0);
+        EXPECT_EQ(janela->UsuarioCODIGO(), c.assinou);
+        if (!aceitou) {
+            EXPECT_TRUE(janela->Password->text().isEmpty());
+        } else {
+            EXPECT_EQ(s(janela->w_Codigo->text()), std::to_string(c.assinou));
+        }
+    }
+
+    // Choosing a name puts its code in the field.
+    mostra();
+    const int indice = janela->DBLookupComboBox1->findText(QStringLiteral("BRUNO"));
+    janela->NomeEscolhido(indice);
+    EXPECT_EQ(s(janela->w_Codigo->text()), "6");
+    janela->Password->setText(QStringLiteral("Def6"));
+    janela->BitBtn1->click();
+    EXPECT_EQ(janela->UsuarioCODIGO(), 6);
+    // "&Limpar" and "&Cancelar".
+    mostra();
+    janela->Password->setText(QStringLiteral("x"));
+    janela->BitBtn3->click();
+    EXPECT_TRUE(janela->Password->text().isEmpty());
+    janela->BitBtn2->click();
+    EXPECT_EQ(janela->result(), QDialog::Rejected);
+    EXPECT_EQ(janela->UsuarioCODIGO(), 0);
+}
+
+TEST_F(Assinatura, DigitalSoDeUsuarioAtivo)
+{
+    auto leitor = std::make_shared<os::FingerprintFake>();
+    os::setFingerprintReaderFactory([leitor] { return leitor; });
+    leitor->open();
+    for (const auto& [codigo, dedo] : {std::pair{6, "bruno"}, {7, "caio"}}) {
+        leitor->placeFinger(dedo);
+        GravaDigital(codigo, TNBioBSP::codifica(leitor->enrol()));
+    }
+    leitor->close();
+    const struct {
+        const char* dedo;
+        const char* mensagem;
+        int assinou;
+    } casos[] = {
+        {"caio", "Erro ao identificar usuário", 0},
+        {"ninguem", "Erro ao identificar usuário", 0},
+        {"bruno", nullptr, 6},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dedo);
+        ScriptedMessages mensagens;
+        if (c.mensagem) mensagens.expect(MsgKind::Information, QString::fromUtf8(c.mensagem));
+        mostra();
+        leitor->placeFinger(QLatin1String(c.dedo));
+        janela->sbDigital->click();
+        mensagens.verifyDone();
+        EXPECT_EQ(janela->UsuarioCODIGO(), c.assinou);
+    }
+    // The finger signed for the user it identified.
+    EXPECT_EQ(s(janela->w_Codigo->text()), "6");
+}
+
+// Reminders of the login, each switched on for user 5.
+class Lembretes : public MenuJanelas {
+protected:
+    void parametroUsuario(const char* nome, const char* valor)
+    {
+        executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (5, 'VANTELO', :P0, :P1)",
+                {QLatin1String(nome), QLatin1String(valor)});
+    }
+    std::vector<std::string> textos(const ScriptedMessages& m)
+    {
+        std::vector<std::string> r;
+        for (const auto& v : m.seen()) r.push_back(std::string(tav::test::kindName(v.kind)) + ": " + s(v.text));
+        return r;
+    }
+};
+
+TEST_F(Lembretes, FisioterapiaDoDepartamentoDoUsuario)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (901, 'ANA')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC) VALUES (901, 901)");
+    const QDateTime agora = QDateTime::currentDateTime();
+    const struct {
+        int cps, prescricao;
+        QDateTime quando;
+        const char* fisio;
+    } prescricoes[] = {
+        {901, 901, agora, "Motora"},
+        {902, 902, agora, "Respiratória"},              // its attendance is gone
+        {901, 903, agora.addDays(-3), "Antiga"},       // before yesterday
+    };
+    for (const auto& p : prescricoes) {
+        executa("INSERT INTO NOTAMED (CODIGOCPS, A_NOTAMED, DATAHORA) VALUES (:P0, :P1, :P2)", {p.cps, p.prescricao, p.quando});
+        executa("INSERT INTO NOTAMED6 (PRESCRICAO, FISIOTERAPIA, INTERVALO) VALUES (:P0, :P1, '8/8h')",
+                {p.prescricao, QString::fromUtf8(p.fisio)});
+    }
+    const struct {
+        const char* deptofisio;
+        int depto;
+        bool aviso;
+    } casos[] = {{"7", 7, true}, {"7", 8, false}, {"0", 0, false}, {"", 7, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.deptofisio);
+        principal->Parametros.VetorConfig = QStringList{"NUMEROTOTALVETOR", "deptofisio"};
+        principal->Parametros.VetorConfigVal = QStringList{"1", c.deptofisio};
+        executa("UPDATE USUARIOS SET DEPTO = :P0 WHERE CODIGO = 5", {c.depto});
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(5);
+        const std::vector<std::string> esperado =
+            c.aviso ? std::vector<std::string>{"Warning: Lembrete! Pacientes com Fisioterapia para Hoje!\rCPS:901-ANA, Motora,8/8h\r"}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(textos(mensagens), esperado);
+    }
+}
+
+TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
+{
+    executa("CREATE TABLE PRORROGAMENSAGEM (CPS INTEGER, PACIENTE VARCHAR(50), CODCONVENIO INTEGER, VENCIMENTO DATE)");
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('Cardiologia Teste', '901')");
+    for (const auto& [codigo, nome] : {std::pair{901, "DR CARLOS"}, {902, "DRA LIA"}})
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ESPECIAL) VALUES (:P0, :P1, '901')", {codigo, QLatin1String(nome)});
+    const auto marca = [this](int numero, int medico, const char* hora, const QVariant& estado) {
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, ESTADO) VALUES (:P0, :P1, CURRENT_DATE, :P2, :P3)",
+                {numero, medico, QTime::fromString(QLatin1String(hora), QStringLiteral("hh:mm")), estado});
+    };
+    marca(9901, 902, "07:00", QStringLiteral("Ï"));
+    registro.add(QStringLiteral("TAvisoCCIH"), [] { return new QDialog; });
+    for (const char* p : {"LembreteProrrogacao", "ExibirProfAgendaAbreSistema", "AvisoCCIH"}) parametroUsuario(p, "S");
+
+    // Nothing due and nobody attending today: no message; the notice stays up.
+    {
+        executa("INSERT INTO PRORROGAMENSAGEM VALUES (901, 'ANA', 3, CURRENT_DATE + 2)");
+        ScriptedMessages mensagens;
+        loga(5);
+        mensagens.verifyDone();
+        QWidget* aviso = principal->Dialogo(QStringLiteral("TAvisoCCIH"));
+        ASSERT_TRUE(aviso);
+        EXPECT_TRUE(aviso->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(principal->Dialogo(QStringLiteral("TAvisoCCIH")));
+        aviso->close();
+    }
+    executa("INSERT INTO PRORROGAMENSAGEM VALUES (902, 'BIA', 3, CURRENT_DATE - 1)");
+    marca(9902, 901, "10:15", QVariant());
+    marca(9903, 901, "08:30", QStringLiteral(""));
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(5);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const std::vector<std::string> vistos = textos(mensagens);
+    ASSERT_EQ(vistos.size(), 2u) << s(mensagens.transcript());
+    EXPECT_EQ(vistos[0].rfind("Warning: Pacientes Para verificar Prorrogação!\r Cps: 902 Paciente: BIA Convênio:3 Vencimento:", 0), 0u)
+        << vistos[0];
+    EXPECT_EQ(vistos[1], "Information: " + s("MÉDICOS QUE ATENDERÃO HOJE " + hoje + "\r\r901 - DR CARLOS (Cardiologia Teste) 08:30 hrs\r\r\r"
+                                         "MÉDICOS QUE NÃO ATENDERÃO HOJE " + hoje + "\r\r902 - DRA LIA (Cardiologia Teste) \r\r"
+                                         "Exibição da mensagem conf. parametro do usuário:ExibirProfAgendaAbreSistema"));
+    EXPECT_TRUE(principal->Dialogo(QStringLiteral("TAvisoCCIH"))->isVisible());
+}
+
+TEST_F(MenuJanelas, PainelInicialVoltarEBarraDeAtalho)
+{
+    ScriptedMessages mensagens;
+    loga(5);
+    // Nothing open: the start panel stays and there is no window to go back to.
+    principal->Casa->click();
+    EXPECT_TRUE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    mensagens.expect(MsgKind::Warning, "Não existe tela anterior a essa");
+    principal->SpeedButton6->click();
+    mensagens.verifyDone();
+
+    QWidget* pacientes = principal->AbrirForm(QStringLiteral("TCad_Pacientes"));
+    QWidget* convenios = principal->AbrirForm(QStringLiteral("TCad_Convenios"));
+    pacientes->setWindowTitle(QStringLiteral("Cadastro de Pacientes"));
+    EXPECT_FALSE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    principal->Casa->click();
+    EXPECT_TRUE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Assistência Profissional");
+    principal->Casa->click();
+    EXPECT_FALSE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+
+    // Back: the back-most window comes forward, maximised.
+    principal->SpeedButton6->click();
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow()->widget(), pacientes);
+    EXPECT_TRUE(principal->subWindow(QStringLiteral("TCad_Pacientes"))->isMaximized());
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Cadastro de Pacientes");
+    principal->SpeedButton6->click();
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow()->widget(), convenios);
+
+    // The shortcut bar's choice is kept on the user's row for the next login.
+    QAction* barra = item("ExiberEsconderBarradeAtalho1");
+    barra->trigger();
+    EXPECT_TRUE(principal->PanelAtalho->isHidden());
+    EXPECT_FALSE(barra->isChecked());
+    EXPECT_EQ(s(valorGravado("SELECT BARRAPROG FROM USUARIOS WHERE CODIGO = 5").toString()), "N");
+    loga(5);
+    EXPECT_TRUE(principal->PanelAtalho->isHidden());
+    barra->trigger();
+    EXPECT_FALSE(principal->PanelAtalho->isHidden());
+    EXPECT_TRUE(barra->isChecked());
+    EXPECT_EQ(s(valorGravado("SELECT BARRAPROG FROM USUARIOS WHERE CODIGO = 5").toString()), "S");
+    mensagens.verifyDone();
+}
+
+TEST_F(MenuJanelas, InformacaoDoCampoAjudaERastro)
+{
+    registro.add(QStringLiteral("TCad_Medicos"), [] {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        auto* nome = new ui::DBEdit(Dados()->xVendedor, QStringLiteral("a_nome"), w);
+        nome->setObjectName(QStringLiteral("w_Nome"));
+        l->addWidget(nome);
+        auto* grade = new ui::DBGrid(w);
+        grade->setObjectName(QStringLiteral("DBGrid1"));
+        grade->setDataSource(Dados()->xVendedor);
+        l->addWidget(grade);
+        return w;
+    });
+    ScriptedMessages mensagens;
+    loga(1);
+    // No window open: nothing to tell.
+    principal->Action1->trigger();
+    QWidget* janela = principal->AbrirForm(QStringLiteral("TCad_Medicos"));
+    // Shown for the focus; the showing asks for no new login.
+    principal->ExecutaLogin = [](TPrincipal& p) {
+        p.Loginx = false;
+        return false;
+    };
+    principal->show();
+    principal->activateWindow();
+    QCoreApplication::processEvents();
+    janela->findChild<QWidget*>(QStringLiteral("w_Nome"))->setFocus();
+    QCoreApplication::processEvents();
+    mensagens.expect(MsgKind::Information, "INFORMAÇÕES SOBRE O CAMPO\r\rNome do Campo:A_NOME\rTabela:VENDEDOR\rCAMPO NãO OBRIGATóRIO");
+    principal->Action1->trigger();
+    mensagens.verifyDone();
+    // Of a grid: the selected column.
+    auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1"));
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(0, grade->dataModel()->columnOfField(QStringLiteral("EXPIRA"))));
+    QCoreApplication::processEvents();
+    mensagens.expect(MsgKind::Information, "Nome do Campo:EXPIRA\rTabela:VENDEDOR\r");
+    principal->Action1->trigger();
+    mensagens.verifyDone();
+    principal->hide();
+
+    // The help program gets the topic as one argument.
+    QTemporaryDir pasta;
+    const QString programa = pasta.filePath(QStringLiteral("ajuda.sh"));
+    const QString saida = pasta.filePath(QStringLiteral("topico.txt"));
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("manual"), programa);
+    mensagens.expect(MsgKind::Warning, "O aplicativo de Ajuda nao pode ser encontrado.\rProvavelmente ele não está instalado.\r");
+    principal->MostraAjuda(QStringLiteral("Pacientes"));
+    mensagens.verifyDone();
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(saida).toUtf8());
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    principal->MostraAjuda(QStringLiteral("Agenda \"dia\"; rm -rf x"));
+    for (int i = 0; i < 3000 && !QFile::exists(saida); ++i) QThread::msleep(1);
+    QThread::msleep(20);
+    QFile lido(saida);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll().toStdString(), "Agenda \"dia\"; rm -rf x");
+
+    // The trace hook shows only while it is switched on.
+    principal->MostraAuditoriaCodigo(QStringLiteral("passo 1"));
+    EXPECT_NE(s(principal->w_Arquivos->text()), "passo 1");
+    principal->AuditoriaCodigo = true;
+    principal->MostraAuditoriaCodigo(QStringLiteral("passo 2"));
+    EXPECT_EQ(s(principal->w_Arquivos->text()), "passo 2");
+    mensagens.verifyDone();
+}
+
+TEST_F(MenuJanelas, BotoesDeSmsEMensagensAbremSuasJanelas)
+{
+    ScriptedMessages mensagens;
+    loga(5);
+    EXPECT_FALSE(principal->BotaoSMS->isVisibleTo(principal.get()));
+    EXPECT_FALSE(principal->BotaoMensagens->isVisibleTo(principal.get()));
+    int criadas = 0;
+    registro.add(QStringLiteral("TSMS"), [] { return new QDialog; });
+    registro.add(QStringLiteral("TMostraMensagemCarta"), [&criadas] {
+        ++criadas;
+        return new QDialog;
+    });
+    loga(5);
+    EXPECT_TRUE(principal->BotaoSMS->isVisibleTo(principal.get()));
+    EXPECT_TRUE(principal->BotaoMensagens->isVisibleTo(principal.get()));
+    QPointer<QWidget> lista;
+    for (int vez = 0; vez < 2; ++vez) {
+        respondeModal([&](QWidget* w) { lista = w; });
+        principal->BotaoMensagens->click();
+        EXPECT_FALSE(lista);   // freed after each use
+    }
+    EXPECT_EQ(criadas, 2);
+    QWidget* sms = nullptr;
+    for (int vez = 0; vez < 2; ++vez) {
+        respondeModal([&](QWidget* w) {
+            EXPECT_TRUE(!sms || sms == w);
+            sms = w;
+        });
+        principal->BotaoSMS->click();
+    }
+    EXPECT_EQ(principal->Dialogo(QStringLiteral("TSMS")), sms);
+    mensagens.verifyDone();
+}
+
+// Stand-ins of the scheduling window and of the production report filter,
+// with the controls the main window presets.
+class Predefinicoes : public MenuJanelas {
+protected:
+    void SetUp() override
+    {
+        MenuJanelas::SetUp();
+        registro.add(QStringLiteral("TRegMarcacao"), [this] {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            auto* codigo = new QLineEdit(w);
+            codigo->setObjectName(QStringLiteral("w_Codigo"));
+            codigo->setText(QStringLiteral("900"));
+            auto* grade = new QTableWidget(1, 17, w);
+            grade->setObjectName(QStringLiteral("DBGrid1"));
+            auto* solicitante = new QLineEdit(w);
+            solicitante->setObjectName(QStringLiteral("DBMedicoSol"));
+            auto* paciente = new QLineEdit(w);
+            paciente->setObjectName(QStringLiteral("r_CodigoPac"));
+            l->addWidget(paciente);
+            auto* obs = new QLineEdit(w);
+            obs->setObjectName(QStringLiteral("r_Obs"));
+            obs->hide();
+            auto* rotulo = new QLabel(QStringLiteral("Solicitante"), w);
+            rotulo->setObjectName(QStringLiteral("LabelObs"));
+            auto* estados = new QGroupBox(w);
+            estados->setObjectName(QStringLiteral("dbrgEstado"));
+            auto* le = new QVBoxLayout(estados);
+            for (int i = 0; i < 7; ++i) le->addWidget(new QRadioButton(QString::number(i), estados));
+            for (QWidget* c : std::initializer_list<QWidget*>{codigo, grade, solicitante, obs, rotulo, estados}) l->addWidget(c);
+            w->setProperty("Autorizacao", 5);
+            ++marcacoes;
+            return w;
+        });
+        registro.add(QStringLiteral("TFiltroProducao"), [] {
+            auto* d = new QDialog;
+            auto* l = new QVBoxLayout(d);
+            for (const char* nome : {"w_Medicos", "w_TipoAtend", "w_Enviadas", "w_TipoFaturas", "gbGuia", "x_med1", "x_Med2"}) {
+                auto* e = new QLineEdit(d);
+                e->setObjectName(QLatin1String(nome));
+                l->addWidget(e);
+            }
+            auto* todos = new QCheckBox(d);
+            todos->setObjectName(QStringLiteral("w_TodosMedicos"));
+            todos->setChecked(true);
+            l->addWidget(todos);
+            for (const char* nome : {"w_Medico1", "w_Medico2"}) {
+                auto* c = new QComboBox(d);
+                c->setObjectName(QLatin1String(nome));
+                c->addItem(QStringLiteral("Outro"), 1);
+                c->addItem(QStringLiteral("Dr. 900"), 900);
+                l->addWidget(c);
+            }
+            return d;
+        });
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB) VALUES (900, 'DR CARLOS', 'S', 'S')");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB) VALUES (901, 'DR INATIVO', 'N', 'S')");
+        executa("UPDATE USUARIOS SET MEDICO = 900 WHERE CODIGO = 1");
+    }
+    int marcacoes = 0;
+};
+
+TEST_F(Predefinicoes, AgendaPreparadaParaConsultas)
+{
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(1);
+    mensagens.clear();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        QWidget* agenda = principal->ExecutaItemMenu(QStringLiteral("Opcao110"));
+        ASSERT_TRUE(agenda);
+        EXPECT_EQ(marcacoes, 1);
+        EXPECT_EQ(s(agenda->windowTitle()), "Marcacao de Consultas");
+        EXPECT_EQ(agenda->property("Autorizacao").toInt(), 0);
+        EXPECT_FALSE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+        auto* grade = agenda->findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+        std::vector<int> escondidas;
+        for (int c = 0; c < grade->columnCount(); ++c)
+            if (grade->isColumnHidden(c)) escondidas.push_back(c);
+        EXPECT_EQ(escondidas, (std::vector<int>{3, 4, 5, 12, 13, 15, 16}));
+        EXPECT_TRUE(agenda->findChild<QWidget*>(QStringLiteral("DBMedicoSol"))->isHidden());
+        EXPECT_FALSE(agenda->findChild<QWidget*>(QStringLiteral("r_Obs"))->isHidden());
+        EXPECT_EQ(s(agenda->findChild<QLabel*>(QStringLiteral("LabelObs"))->text()), "Observação");
+        const QList<QRadioButton*> estados = agenda->findChildren<QRadioButton*>();
+        EXPECT_EQ(s(estados[5]->text()), "Atrasado");
+        EXPECT_EQ(s(estados[6]->text()), "Retorno");
+        // The professionals of consultations, on the one of the window.
+        EXPECT_EQ(dados->PesquisaMed->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger(), 900);
+        EXPECT_FALSE(dados->PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {901}));
+        agenda->setProperty("Autorizacao", 7);
+    }
+    // The telephone column shows when the company asks for it.
+    principal->Parametros.VetorConfig = QStringList{"NUMEROTOTALVETOR", "MarcacaoTelefoneVisivel"};
+    principal->Parametros.VetorConfigVal = QStringList{"1", "S"};
+    QWidget* agenda = principal->child(QStringLiteral("TRegMarcacao"));
+    auto* grade = agenda->findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+    grade->setColumnHidden(15, false);
+    principal->preparamarcacao(agenda);
+    EXPECT_FALSE(grade->isColumnHidden(15));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Marcação de Consultas");
+}
+
+TEST_F(Predefinicoes, PacienteRecemCadastradoVaiParaAMarcacao)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (901, 'ANA')");
+    executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA) VALUES (9901, 900, CURRENT_DATE, '08:00')");
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(1);
+    dados->Marcacao->close();
+    dados->Marcacao->setSqlLine(4, QStringLiteral("WHERE M.A_Medicos=900"));
+    dados->Marcacao->open();
+    dados->FixaPaciente(QStringLiteral("901"));
+    QWidget* agenda = principal->ExecutaItemMenu(QStringLiteral("Opcao110"));
+    ASSERT_TRUE(agenda);
+    // Without the patient window nothing is copied.
+    EXPECT_TRUE(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+
+    QWidget* pacientes = principal->AbrirForm(QStringLiteral("TCad_Pacientes"));
+    principal->AbrirForm(QStringLiteral("TRegMarcacao"));
+    principal->ExecutaLogin = [](TPrincipal& p) {
+        p.Loginx = false;
+        return false;
+    };
+    principal->show();
+    principal->activateWindow();
+    agenda->findChild<QWidget*>(QStringLiteral("r_CodigoPac"))->setFocus();
+    QCoreApplication::processEvents();
+    // The patient window came from elsewhere: nothing is copied.
+    pacientes->setProperty("w_Voltar", QString());
+    principal->preparamarcacao(agenda);
+    EXPECT_TRUE(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+    // Registered from the scheduling window: the appointment gets the patient.
+    pacientes->setProperty("w_Voltar", QStringLiteral("RegMarcacao"));
+    principal->preparamarcacao(agenda);
+    EXPECT_EQ(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 901);
+    EXPECT_EQ(s(pacientes->property("w_Voltar").toString()), "RegMarcacao");
+    principal->hide();
+    dados->Marcacao->cancel();
+}
+
+TEST_F(Predefinicoes, RelatorioDeProducaoDoProfissionalLogado)
+{
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(1);
+    mensagens.clear();
+    bool visto = false;
+    respondeModal([&](QWidget* filtro) {
+        visto = true;
+        EXPECT_EQ(s(filtro->windowTitle()), "Relatório de Produção Profissional");
+        EXPECT_EQ(filtro->height(), 380);
+        for (const char* nome : {"w_Medicos", "w_TipoAtend", "w_Enviadas", "w_TipoFaturas", "gbGuia"})
+            EXPECT_TRUE(filtro->findChild<QWidget*>(QLatin1String(nome))->isHidden()) << nome;
+        EXPECT_FALSE(filtro->findChild<QCheckBox*>(QStringLiteral("w_TodosMedicos"))->isChecked());
+        for (const char* nome : {"x_med1", "x_Med2"})
+            EXPECT_EQ(s(filtro->findChild<QLineEdit*>(QLatin1String(nome))->text()), "900") << nome;
+        for (const char* nome : {"w_Medico1", "w_Medico2"})
+            EXPECT_EQ(filtro->findChild<QComboBox*>(QLatin1String(nome))->currentData().toInt(), 900) << nome;
+        EXPECT_EQ(s(filtro->property("w_Horizontal").toString() + ',' + filtro->property("w_Vertical").toString() + ','
+                    + filtro->property("w_SubMenu").toString()),
+                  "1,17,-1");
+    });
+    QWidget* filtro = principal->ExecutaItemMenu(QStringLiteral("Opcao117"));
+    EXPECT_TRUE(visto);
+    ASSERT_TRUE(filtro);
+    EXPECT_TRUE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Sistema de Faturamento " + s(valor("SELECT APELIDO FROM EMPRESAS").toString().trimmed()));
+    // The four controls come back for the dialog's other uses; the list does not.
+    for (const char* nome : {"w_TipoAtend", "w_Enviadas", "w_TipoFaturas", "gbGuia"})
+        EXPECT_FALSE(filtro->findChild<QWidget*>(QLatin1String(nome))->isHidden()) << nome;
+    EXPECT_TRUE(filtro->findChild<QWidget*>(QStringLiteral("w_Medicos"))->isHidden());
+}
+
+TEST(PredefinicoesDeJanela, ControleOuPropriedadeEMetodos)
+{
+    QWidget janela;
+    auto* edit = new QLineEdit(&janela);
+    edit->setObjectName(QStringLiteral("w_Voltar"));
+    predefinicao::Poe(&janela, "w_Voltar", QStringLiteral("RegMarcacao"));
+    predefinicao::Poe(&janela, "numeroprontuario", 0);
+    EXPECT_EQ(s(edit->text()), "RegMarcacao");
+    EXPECT_FALSE(janela.property("w_Voltar").isValid());
+    EXPECT_EQ(s(predefinicao::Le(&janela, "w_Voltar").toString()), "RegMarcacao");
+    EXPECT_EQ(predefinicao::Le(&janela, "numeroprontuario").toInt(), 0);
+    EXPECT_TRUE(predefinicao::Le(&janela, "numeroprontuario").isValid());
+    EXPECT_FALSE(predefinicao::Mostra(&janela, "semControle", false));
+    // A window without the method is left alone; one with it gets the text.
+    EXPECT_FALSE(predefinicao::Chama(&janela, "ImprimeRelatorio", QStringLiteral("Produção")));
+    EXPECT_TRUE(predefinicao::Chama(edit, "setText", QStringLiteral("Produção")));
+    EXPECT_EQ(s(edit->text()), "Produção");
+    EXPECT_TRUE(predefinicao::Chama(edit, "clear"));
+    EXPECT_TRUE(edit->text().isEmpty());
 }
 
 }  // namespace

@@ -1,7 +1,18 @@
--- Prescriptions of an attendance. Only the attendance link so far; the
+-- Prescriptions of an attendance: its link, key and moment so far; the
 -- prescription windows add their columns here.
 CREATE TABLE NOTAMED (
-  CODIGOCPS  INTEGER
+  CODIGOCPS  INTEGER,
+  A_NOTAMED  INTEGER,
+  DATAHORA   TIMESTAMP
 );
 
 CREATE INDEX NOTAMED_CODIGOCPS ON NOTAMED (CODIGOCPS);
+
+-- Physiotherapy items of a prescription (PRESCRICAO: NOTAMED.A_NOTAMED).
+CREATE TABLE NOTAMED6 (
+  PRESCRICAO    INTEGER,
+  FISIOTERAPIA  VARCHAR(100),
+  INTERVALO     VARCHAR(30)
+);
+
+CREATE INDEX NOTAMED6_PRESCRICAO ON NOTAMED6 (PRESCRICAO);
