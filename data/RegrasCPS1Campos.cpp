@@ -195,6 +195,7 @@ void TRegrasCPS1Campos::CPS1CODIGOPLAValidate(db::Field& f)
 void TRegrasCPS1Campos::CPS1A_DATAFATValidate(db::Field& f)
 {
     const QDate data = rcpDia(f.value());
+    posicionaConvenio();
     if (BloqueiaDataRetroativa && inserindo() && data.isValid() && data < QDate::currentDate())
         recusa(ui::MsgKind::Error, QStringLiteral("Impossivel C.P.S. em Data < que o\rLimite definido pela Administração"));
     const QDate minimo = regra::data(d.Empresas, "P_DATAMIN").date();
@@ -224,6 +225,7 @@ void TRegrasCPS1Campos::CPS1A_DATAValidate(db::Field& f)
 {
     const QDate data = rcpDia(f.value());
     if (!data.isValid()) return;
+    posicionaConvenio();
     const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
     const QDate trava = regra::data(d.Convenio, tipo == 1 ? "TRAVAEM" : "TRAVAEM1").date();
     if ((tipo == 1 || tipo == 2) && trava.isValid() && trava >= data)

@@ -284,8 +284,13 @@ void TRegrasExames::IBDataSet1CODIGOAMBValidate(db::Field& f)
     if (const int tipo = TipoProcImagem(codigo)) regra::poe(pedido, "TIPOPROC", tipo);
 }
 
-void TRegrasExames::LancaExameNaConta(db::DataSet& ds)
+void TRegrasExames::LancaExameNaConta(db::DataSet& salvo)
 {
+    // Only the save of a new request charges it: a later deletion, or a save
+    // of another dataset that shares the handler, charges nothing.
+    d.veminccps6 = false;
+    if (&salvo != d.CPS6) return;
+    db::DataSet& ds = salvo;
     try {
         if (!ds.active() || ds.isEmpty()) return;
         reabreConvenio();

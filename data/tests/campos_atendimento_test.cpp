@@ -302,6 +302,56 @@ TEST_F(CamposAtendimento, DischargeNeitherBeforeTheEntryNorBeforeWhatWasCharged)
              "Não é possivel efetuar a alta pois existem Procedimentos\rlançados após a data de alta");
 }
 
+TEST_F(CamposAtendimento, AnAdmissionIsDischargedOnlyWithItsTreatmentsClosedAndReleased)
+{
+    const QString pendentes = "Existem altas pendentes para esse atendimento favor checar no mapa de ocupação";
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (901, 'CLINICO')");
+    executa("INSERT INTO INTER2 (CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_VALOR1, CODIGO, FATURA) "
+            "VALUES (1, 901, 10, :P0, '08:00', 0, 1, '1')",
+            {hoje});
+    parametro("tratfechadoalta", "S");
+    parametro("AltaTotal", "S");
+    edita();
+    recusado("DATASAIDA", hoje, ui::MsgKind::Error,
+             "Existe(m) tratamento(s) ainda em aberto nessa conta que impossibilita dá a alta no paciente.\rFavor finalizar "
+             "os tratamento antes de dá a alta");
+    dados->CPS1->cancel();
+    executa("UPDATE INTER2 SET A_DATAFIM = :P0 WHERE CODIGOINT = 1", {hoje});
+    edita();
+    recusado("DATASAIDA", hoje, ui::MsgKind::Error, pendentes);   // neither physician nor auditor released it
+    dados->CPS1->cancel();
+    executa("UPDATE INTER2 SET ALTAMEDICO = CURRENT_TIMESTAMP, ALTAAUDITOR = CURRENT_TIMESTAMP WHERE CODIGOINT = 1");
+    // Prescribed items other than "if needed" want the pharmacy's release too.
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (951, 1)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, POSOLOGIA) VALUES (951, 1, 'Se necessário')");
+    edita();
+    aceito("DATASAIDA", hoje);
+    EXPECT_FALSE(campo("HORASAIDA")->isNull());   // an admission's discharge takes the time now
+    dados->CPS1->cancel();
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, POSOLOGIA) VALUES (951, 2, '8/8h')");
+    edita();
+    recusado("DATASAIDA", hoje, ui::MsgKind::Error, pendentes);
+    dados->CPS1->cancel();
+    executa("UPDATE INTER2 SET ALTAFARMACIA = CURRENT_TIMESTAMP WHERE CODIGOINT = 1");
+    edita();
+    aceito("DATASAIDA", hoje);
+}
+
+TEST_F(CamposAtendimento, ANewAttendanceIsNotDatedBackWhenTheInstallationSaysSo)
+{
+    RegrasCPS1Campos().BloqueiaDataRetroativa = true;
+    abreAtendimento();
+    ScriptedMessages msgs;
+    dados->CPS1->append();
+    recusado("A_DATAFAT", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), ui::MsgKind::Error,
+             "Impossivel C.P.S. em Data < que o\rLimite definido pela Administração");
+    dados->CPS1->cancel();
+    edita();   // an attendance already stored may be dated back
+    aceito("A_DATAFAT", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+}
+
 TEST_F(CamposAtendimento, ADischargeDatedAheadIsWarnedAndOnlyAMilitaryInstitutionRefusesIt)
 {
     const QString futura = "Observação importante!\rVocê esta tentando dar alta no paciente\rcom data superior a data de hoje!";

@@ -172,6 +172,15 @@ TEST_F(Exames, APublicHealthRequestIsChargedIntoTheAccountOnce)
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '32010125'").toInt(), 1);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS6 WHERE CODIGOCPS6 = 1").toInt(), 2);
 
+    // Deleting a request charges nothing, not even the request it then stands on.
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB) VALUES (1, '41001109')");
+    executa("DELETE FROM CPS2");
+    dados->CPS6->close();
+    dados->CPS6->open();
+    dados->CPS6->first();
+    dados->CPS6->remove();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2").toInt(), 0);
+
     // Another insurer's requests stay requests.
     executa("UPDATE CONVENIO SET FROMCONVENIO = 1 WHERE CONVENIO = 10");
     pede("41001109");
