@@ -242,6 +242,31 @@ TEST_F(CamposAtendimento, PatientIsReadIntoTheHeaderWithItsWarnings)
     aceito("PLANO", 920);
 }
 
+TEST_F(CamposAtendimento, ANewAttendanceTakesThePatientsMemberNumberAndTheProfessionalsSpecialty)
+{
+    parametro("ImportaMatricula", "S");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE, MATRICULA, VALIDADE) "
+            "VALUES (906, 'RUI', 'M', 'R', '1', '00123', '2027-01-31')");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (902, 'DR. DOIS', 'S')");
+    executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (901, 1, '05')");
+    executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (902, 902, '06')");
+    executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (903, 902, '07')");
+    abreAtendimento();
+    ScriptedMessages msgs;
+    dados->CPS1->append();
+    campo("CONVENIO")->setValue(10);
+    campo("CODIGOPAC")->setValue(906);
+    EXPECT_EQ(s(campo("MATRICULA")->asString()), "00123");
+    EXPECT_EQ(campo("A_VALIDADE")->asDateTime().date(), QDate(2027, 1, 31));
+    EXPECT_EQ(campo("A_DATAFAT")->asDateTime().date(), QDate::currentDate());
+    campo("MEDRESP")->setValue(1);
+    EXPECT_EQ(s(campo("ESPECIALIDADE")->asString()), "05");
+    campo("MEDRESP")->setValue(902);   // two specialities: none is chosen for the user
+    EXPECT_EQ(s(campo("ESPECIALIDADE")->asString()), "05");
+    msgs.verifyDone();
+    EXPECT_TRUE(msgs.seen().empty());
+}
+
 TEST_F(CamposAtendimento, RequesterProfessionalAndTypedCodes)
 {
     edita();
