@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 
 #include "data/Arquivos.h"
+#include "data/PrecoProcedimento.h"
 #include "data/RegrasExames.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
