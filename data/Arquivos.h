@@ -67,8 +67,8 @@ public:
     void MarcaCirAfterPost(db::DataSet& ds);   // retaining commit only
     void Inter4AfterDelete(db::DataSet& ds);   // retaining commit, Inter4 reopened
     void CPS6AfterPost(db::DataSet& ds);       // standard handler, then the exam-request rules
-    // Exam-request rules run by CPS6AfterPost while `veminccps6` is set.
-    // Empty until those rules are written.
+    // Exam-request rules run by CPS6AfterPost while `veminccps6` is set
+    // (data/RegrasExames.cpp).
     void CPS6RegrasPedidoExame(db::DataSet& ds);
 
     // Datasets of the catalogue: db::DataSet for the editable ones,

@@ -13,6 +13,9 @@
 #include "data/RegrasMarcacao.h"
 #include "data/RegrasPaciente.h"
 #include "data/RegrasCPS1.h"
+#include "data/RegrasCPS1Campos.h"
+#include "data/RegrasDiversas.h"
+#include "data/RegrasExames.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -496,7 +499,7 @@ const DefEdicao edicoes[] = {
      "CUSTO",
      "CODIGOINT TRATAMENTO CODIGOMM A_DATA A_HORA CODIGO"},
     {&TDados::CPS5, "CPS5", Banco::Principal, &TDados::xCPS1,
-     "SELECT Cps5.SEQUENCIA, Cps5.CODIGOCPS, Cps5.CID10, Cid.CID10, Cid.DESCR\n"
+     "SELECT Cps5.SEQUENCIA, Cps5.CODIGOCPS, Cps5.CID10, Cid.CID10 AS CID101, Cid.DESCR\n"
      "FROM CPS5 Cps5\n"
      "INNER JOIN CID Cid ON (Cps5.CID10 = Cid.CID10)\n"
      "WHERE CPS5.CODIGOCPS = :CODIGOCPS",
@@ -1349,6 +1352,10 @@ void TDados::ligaManipuladores()
 
     // The rules of the attendance header and of its account items.
     (new TRegrasCPS1(*this))->instala();
+    (new TRegrasCPS1Campos(*this))->instala();
+    // Exam requests, recipe items, exam values; the small rules of the other datasets.
+    (new TRegrasExames(*this))->instala();
+    (new TRegrasDiversas(*this))->instala();
     (new TPrecoProcedimento(*this))->instala();
     (new TPrecoInternacao(*this))->instala();
     // The rules of the registry datasets: professionals, users, company.
@@ -1381,8 +1388,6 @@ void TDados::CPS6AfterPost(db::DataSet& ds)
     PacienteAfterPost(ds);
     if (veminccps6) CPS6RegrasPedidoExame(ds);
 }
-
-void TDados::CPS6RegrasPedidoExame(db::DataSet&) {}
 
 QString TabelaDoCatalogo(const QString& dataSet)
 {

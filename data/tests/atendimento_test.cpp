@@ -78,6 +78,7 @@ TEST_F(Atendimento, NewAttendancesRefusedByTheUserFileOrTheCompany)
 TEST_F(Atendimento, AnAdmissionNeedsDiagnosisTypeWardAndBed)
 {
     ScriptedMessages msgs;
+    executa("INSERT INTO CID (CID10, DESCR, ATIVO) VALUES ('J18', 'PNEUMONIA', 'S')");
     const struct {
         const char* cid;
         const char* tipo;

@@ -1,12 +1,22 @@
--- Prescriptions of an attendance: its link, key and moment so far; the
--- prescription windows add their columns here.
+-- Prescriptions of an attendance and their items. The prescription windows
+-- add their columns here.
 CREATE TABLE NOTAMED (
-  CODIGOCPS  INTEGER,
   A_NOTAMED  INTEGER,
-  DATAHORA   TIMESTAMP
+  CODIGOCPS  INTEGER,
+  DATAHORA   TIMESTAMP,
+  IMPRESSO   CHAR(1)
 );
 
 CREATE INDEX NOTAMED_CODIGOCPS ON NOTAMED (CODIGOCPS);
+CREATE INDEX NOTAMED_A_NOTAMED ON NOTAMED (A_NOTAMED);
+
+CREATE TABLE NOTAMED2 (
+  A_NOTAMED  INTEGER,
+  SEQUENCIA  INTEGER,
+  POSOLOGIA  VARCHAR(60)
+);
+
+CREATE INDEX NOTAMED2_A_NOTAMED ON NOTAMED2 (A_NOTAMED);
 
 -- Physiotherapy items of a prescription (PRESCRICAO: NOTAMED.A_NOTAMED).
 CREATE TABLE NOTAMED6 (
