@@ -79,7 +79,9 @@ TEST_F(DadosDoUsuario, AlteraSenhaRefusesThenStoresOnlyAHashOfTheNewPassword)
         janela.BitBtnAlterar->click();
         mensagens.verifyDone();
         EXPECT_EQ(janela.isVisible(), c.recusa != nullptr);
-        if (c.recusa) EXPECT_EQ(gravado("SENHA").toString(), original);
+        if (c.recusa) {
+            EXPECT_EQ(gravado("SENHA").toString(), original);
+        }
     }
     const QString senha = gravado("SENHA").toString();
     EXPECT_TRUE(ehHashSenha(senha)) << senha.toStdString();
