@@ -1,0 +1,13 @@
+#include "core/JanelasCore.h"
+
+#include "core/Fichas1.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace core {
+
+void registerWindows(ui::WindowRegistry& registro)
+{
+    registro.add<TFichas1>();
+}
+
+}  // namespace core
