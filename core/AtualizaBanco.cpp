@@ -1,6 +1,7 @@
 #include "core/AtualizaBanco.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
 
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
@@ -165,7 +166,8 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
     QStringList comandos;
     if (completa) comandos << ComandosAtualizacaoCompleta();
     comandos << ComandosAtualizacaoSessao();
-    for (const QString& comando : comandos) {
+    for (qsizetype i = 0; i < comandos.size(); ++i) {
+        const QString& comando = comandos.at(i);
         db::Transaction tr(&banco);
         try {
             banco.executeImmediate(comando, &tr);
@@ -173,13 +175,17 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
             ++r.aplicados;
         } catch (const db::Error& e) {
             if (tr.inTransaction()) tr.rollback();
-            const QString linha = comando.simplified() + QStringLiteral(": ") + atualizaMotivo(e);
+            // The number in the whole list, the statement's head and the reason.
+            const qsizetype numero = i + 1 + (completa ? 0 : ComandosAtualizacaoCompleta().size());
+            const QString inicio = comando.simplified();
             if (atualizaJaExiste(e))
                 ++r.existentes;
             else if (atualizaTabelaAusente(e))
-                r.ausentes << linha;
+                r.ausentes << inicio;
             else
-                r.falhas << linha;
+                r.falhas << QStringLiteral("%1. %2: %3")
+                                .arg(numero)
+                                .arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio, atualizaMotivo(e));
         }
     }
     return r;
@@ -187,11 +193,26 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
 
 QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusentes)
 {
-    QStringList lista = r.falhas;
-    if (comAusentes) lista << r.ausentes;
-    if (lista.isEmpty()) return QString();
-    return QStringLiteral("A atualização do banco de dados não conseguiu executar %1 comando(s):\r\r").arg(lista.size()) +
-           lista.join(QLatin1Char('\r'));
+    const bool ausentes = comAusentes && !r.ausentes.isEmpty();
+    if (r.falhas.isEmpty() && !ausentes) return QString();
+    QStringList linhas;
+    if (!r.falhas.isEmpty()) {
+        linhas << QStringLiteral("A atualização do banco de dados não conseguiu executar %1 comando(s):").arg(r.falhas.size());
+        linhas << r.falhas;
+    }
+    if (ausentes) {
+        // One line for the tables, however many statements touch them.
+        static const QRegularExpression tabelaDoComando(QStringLiteral("^(?:ALTER TABLE|CREATE TRIGGER \\w+ FOR) (\\w+)"));
+        QStringList tabelas;
+        for (const QString& c : r.ausentes) {
+            const QString t = tabelaDoComando.match(c).captured(1);
+            if (!t.isEmpty() && !tabelas.contains(t)) tabelas << t;
+        }
+        if (!linhas.isEmpty()) linhas << QString();
+        linhas << QStringLiteral("%1 comando(s) não se aplicam porque este banco não tem as tabelas:").arg(r.ausentes.size())
+               << tabelas.join(QStringLiteral(", "));
+    }
+    return linhas.join(QLatin1Char('\r'));
 }
 
 void AtualizaBancoDaSessao()

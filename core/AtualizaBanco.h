@@ -30,7 +30,7 @@ struct ResultadoAtualizacao {
     int aplicados = 0;        // statements that changed the schema
     int existentes = 0;       // statements whose object was already there
     QStringList ausentes;     // statements on a table this database does not hold
-    QStringList falhas;       // every other failure; each "statement: server's reason"
+    QStringList falhas;       // every other failure: "number. statement: server's reason"
 };
 
 // Runs the tail, and the head before it when `completa`, each statement in

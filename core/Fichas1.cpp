@@ -263,19 +263,24 @@ QWidget* TFichas1::CriaOpcoesPergunta(QWidget* grupo, const Pergunta& p, int& al
     caixa->setObjectName(QStringLiteral("Compo_%1").arg(p.id));
     caixa->setProperty(fichaTag, 0);
     caixa->setStyleSheet(QStringLiteral("color: black;"));
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(4, 14, 4, 2);
-    layout->setSpacing(0);
     auto* opcoes = new QButtonGroup(caixa);
     // The k-th answer stores 2k - 1.
     const QStringList lista = respostas(p.id);
-    for (int k = 0; k < lista.size(); ++k) {
-        auto* b = new QRadioButton(lista.at(k), caixa);
-        layout->addWidget(b);
-        opcoes->addButton(b, 2 * k + 1);
-    }
     altura = 20 * static_cast<int>(lista.size());
     caixa->setGeometry(p.esquerdo > 0 ? p.esquerdo : 1, p.topo + 25, p.largura > 0 ? p.largura : 250, altura);
+    // Twenty pixels per answer hold the title too: the answers share what
+    // the title leaves, in a smaller plain font.
+    QFont fonteOpcao = caixa->font();
+    fonteOpcao.setBold(false);
+    fonteOpcao.setPointSize(8);
+    const int titulo = caixa->fontMetrics().height();
+    const int passo = lista.isEmpty() ? 0 : std::max(1, (altura - titulo) / static_cast<int>(lista.size()));
+    for (int k = 0; k < lista.size(); ++k) {
+        auto* b = new QRadioButton(lista.at(k), caixa);
+        b->setFont(fonteOpcao);
+        b->setGeometry(4, titulo + k * passo, caixa->width() - 8, passo);
+        opcoes->addButton(b, 2 * k + 1);
+    }
     const QString campo = p.campo();
     liga(caixa, campo, [opcoes](QWidget*, const QVariant& v) {
         QAbstractButton* b = v.isNull() ? nullptr : opcoes->button(v.toInt());

@@ -79,15 +79,18 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 TEST(AtualizaBanco, OtherFailuresAreToldInOneMessage)
 {
     core::ResultadoAtualizacao r;
-    r.falhas << "ALTER TABLE CPS1 ADD X INTEGER: lock conflict on no wait transaction";
-    r.ausentes << "ALTER TABLE NOTAMED2 ADD HD0 SMALLINT: Table unknown";
+    r.falhas << "66. ALTER TABLE SOLICITAGUIA2 ADD OPMEAUT CHAR(1): lock conflict on no wait transaction";
+    r.ausentes << "ALTER TABLE NOTAMED2 ADD HD0 SMALLINT" << "ALTER TABLE NOTAMED2 ADD HD1 SMALLINT"
+               << "CREATE TRIGGER INS_PROTOCOLOITEM_PEDIDO FOR PROTOCOLOITEM_PEDIDO BEFORE INSERT AS BEGIN END";
     const QString sem = core::MensagemFalhasAtualizacao(r, false);
-    EXPECT_NE(sem.indexOf("executar 1 comando(s)"), -1) << s(sem);
-    EXPECT_NE(sem.indexOf("lock conflict"), -1);
-    EXPECT_EQ(sem.indexOf("NOTAMED2"), -1);
+    EXPECT_EQ(s(sem), "A atualização do banco de dados não conseguiu executar 1 comando(s):\r"
+                      "66. ALTER TABLE SOLICITAGUIA2 ADD OPMEAUT CHAR(1): lock conflict on no wait transaction");
     const QString com = core::MensagemFalhasAtualizacao(r, true);
-    EXPECT_NE(com.indexOf("executar 2 comando(s)"), -1) << s(com);
-    EXPECT_NE(com.indexOf("NOTAMED2"), -1);
+    EXPECT_TRUE(com.startsWith(sem)) << s(com);
+    EXPECT_TRUE(com.endsWith("3 comando(s) não se aplicam porque este banco não tem as tabelas:\rNOTAMED2, PROTOCOLOITEM_PEDIDO"))
+        << s(com);
+    r.falhas.clear();
+    EXPECT_TRUE(core::MensagemFalhasAtualizacao(r, false).isEmpty());
 }
 
 // A user who is neither the administrator, the owner nor in the admin role
