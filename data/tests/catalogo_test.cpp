@@ -403,4 +403,28 @@ TEST_F(Catalogo, ReadQueriesOpenWithTheirDeclaredFields)
     EXPECT_FALSE(dados->MoedasTab->fieldByName("A_SIMBOLO")->required);
 }
 
+// Every query that declares fields opens on the demo database with all of
+// them, texts as texts no narrower than declared (a table may keep a column
+// wider than one query promises, for its other users) and the required flags.
+TEST_F(Catalogo, EveryDeclaredFieldIsThereAndNoNarrowerThanDeclared)
+{
+    ScriptedMessages msgs;
+    int consultas = 0;
+    for (db::Query* q : catalogo()) {
+        const QList<CampoDeclarado> campos = CamposDeclaradosConsulta(q->objectName());
+        if (campos.isEmpty()) continue;
+        ++consultas;
+        if (!q->active()) q->open();
+        for (const CampoDeclarado& c : campos) {
+            db::Field* f = q->findField(c.nome);
+            ASSERT_NE(f, nullptr) << s(q->objectName()) << "." << s(c.nome);
+            EXPECT_EQ(f->required, c.obrigatorio) << s(q->objectName()) << "." << s(c.nome);
+            if (c.tipo != db::FieldType::String) continue;
+            EXPECT_EQ(f->dataType(), db::FieldType::String) << s(q->objectName()) << "." << s(c.nome);
+            EXPECT_GE(f->size(), c.tamanho) << s(q->objectName()) << "." << s(c.nome);
+        }
+    }
+    EXPECT_GT(consultas, 30);
+}
+
 }  // namespace
