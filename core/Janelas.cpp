@@ -1,6 +1,6 @@
 #include "core/Janelas.h"
 
-#include "core/Sobre.h"
+#include "core/JanelasCore.h"
 #include "patients/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -9,7 +9,6 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     // One line per subsystem directory that has child windows of the main
     // window (the login, the password and personal-data dialogs are opened
     // by the main window itself).
+    core::registerWindows(registro);
     patients::registerWindows(registro);
-    // The core's own windows opened from the menu.
-    registro.add<TAboutBox>();
 }

@@ -29,6 +29,7 @@
 #include "administration/AlteraSenha.h"
 #include "administration/AtualizarDados.h"
 #include "core/Acessos.h"
+#include "core/AtualizaBanco.h"
 #include "core/Formatacao.h"
 #include "core/MenuPrincipal.h"
 #include "core/Predefinicoes.h"
@@ -1111,7 +1112,7 @@ void TPrincipal::TimerInatividadeTimer(const QDateTime& agora)
 }
 
 // The schema of this version is complete as created; nothing to upgrade yet.
-void TPrincipal::AtualizaBanco() {}
+void TPrincipal::AtualizaBanco() { core::AtualizaBancoDaSessao(); }
 
 void TPrincipal::MensagemAoUsuario()
 {

@@ -3,9 +3,12 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QVariant>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 
+#include "core/Datas.h"
 #include "core/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
@@ -24,6 +27,28 @@ db::Field* marCampo(db::DataSet& ds, const char* nome) { return ds.fieldByName(Q
 
 // Started: ready, in attendance, late or return.
 bool marIniciado(int status) { return status == 2 || status == 3 || status == 5 || status == 6; }
+
+// Rows are calculated as they are fetched (the row read last) or while one
+// is edited (the current row).
+int marNumeroDaLinha(db::Query& q)
+{
+    auto* ds = dynamic_cast<db::DataSet*>(&q);
+    if (ds && (ds->state() == db::State::Edit || ds->state() == db::State::Insert)) return q.recNo() + 1;
+    return q.fetchedCount();
+}
+
+QVariant marLe(const QString& sql, const char* parametro, const QVariant& valor, QStringList* colunas = nullptr,
+               QList<QVariant>* valores = nullptr)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(sql);
+    q.setParam(QLatin1String(parametro), valor);
+    q.open();
+    if (q.isEmpty()) return {};
+    if (colunas && valores)
+        for (const QString& c : *colunas) valores->append(q.fieldByName(c)->value());
+    return q.field(0)->value();
+}
 
 }  // namespace
 
@@ -47,6 +72,18 @@ void TRegrasMarcacao::instala()
     };
     m->addField(QStringLiteral("CONVENIO"))->onValidate = [this](db::Field& f) { MarcacaoCONVENIOValidate(f); };
     m->addField(QStringLiteral("STATUS"))->onChange = [this](db::Field& f) { MarcacaoSTATUSChange(f); };
+    m->addField(QStringLiteral("CODIGOAMB"))->onValidate = [this](db::Field& f) { MarcacaoCODIGOAMBValidate(f); };
+    m->onCalcFields = [this](db::Query& q) { MarcacaoCalcFields(q); };
+    m->addCalculatedField(QStringLiteral("Contax"), db::FieldType::Integer);
+    m->addCalculatedField(QStringLiteral("UND_NOME"), db::FieldType::String, 60);
+    m->addCalculatedField(QStringLiteral("UND_SOLICITANTE"), db::FieldType::String, 200);
+    m->addCalculatedField(QStringLiteral("MATRICULA"), db::FieldType::String, 30)->displayLabel = QStringLiteral("Matricula Paciente");
+    m->addCalculatedField(QStringLiteral("Idade"), db::FieldType::String, 40);
+    m->addCalculatedField(QStringLiteral("CIDADE"), db::FieldType::String, 50);
+    m->addCalculatedField(QStringLiteral("NumAutorizacao"), db::FieldType::Integer);
+    m->addCalculatedField(QStringLiteral("CODCPS"), db::FieldType::Integer);
+    for (const char* vazio : {"EMAIL", "SOLICITADO", "DATAHORAMED1", "DATAHORAMED2"})
+        m->addCalculatedField(QLatin1String(vazio), db::FieldType::String, 60);
 
     db::DataSet* c = d.MarcaCir;
     c->afterInsert = [this](db::DataSet& ds) { MarcaCirAfterInsert(ds); };
@@ -64,6 +101,11 @@ void TRegrasMarcacao::instala()
         if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes)
             db::abort();
     };
+    c->addField(QStringLiteral("CONVENIO"))->onValidate = [this](db::Field& f) { MarcaCirCONVENIOValidate(f); };
+    c->addField(QStringLiteral("CODIGOAMB"))->onValidate = [this](db::Field& f) { MarcaCirCODIGOAMBValidate(f); };
+    c->addField(QStringLiteral("ESPECIALIDADE"))->onValidate = [this](db::Field& f) { MarcaCirESPECIALIDADEValidate(f); };
+    c->onCalcFields = [](db::Query& q) { regra::poe(&q, "Ordem", marNumeroDaLinha(q)); };
+    c->addCalculatedField(QStringLiteral("Ordem"), db::FieldType::Integer);
     c->addField(QStringLiteral("CODIGOPAC"))->onValidate = [](db::Field& f) {
         if (f.isNull() || f.asFloat() == 0) return;
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
@@ -280,4 +322,122 @@ void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)
     }
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         db::abort();
+}
+
+void TRegrasMarcacao::confereProcedimento(db::Field& f, const QStringList& livres)
+{
+    const QString codigo = f.asString().trimmed();
+    if (codigo.isEmpty() || livres.contains(codigo)) return;
+    auto* ds = static_cast<db::DataSet*>(f.dataSet());
+    const QVariant convenio = marCampo(*ds, "CONVENIO")->value();
+    d.Convenio->close();
+    d.Convenio->open();
+    if (!convenio.isNull()) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    db::Query s(SGBD()->Fatura, SGBD()->TransFatura);
+    s.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGOSERV, A_NOME, A_SEXO FROM SERVICOS"), QStringLiteral("WHERE A_CODAMB = :A_CODAMB")});
+    s.setParam(QStringLiteral("A_CODAMB"), codigo);
+    s.open();
+    if (s.isEmpty()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Procedimento não Cadastrado!"));
+    // No patient has no sex: a procedure for one sex only is refused then.
+    const QString sexo =
+        marLe(QStringLiteral("SELECT SEXO FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"), "CODIGOPAC", marCampo(*ds, "CODIGOPAC")->value())
+            .toString()
+            .trimmed();
+    const QString restrito = s.fieldByName(QStringLiteral("A_SEXO"))->asString().trimmed();
+    const QString incompativel = QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\r");
+    if (restrito == QLatin1String("F") && sexo != QLatin1String("F"))
+        regra::recusa(ui::MsgKind::Error, incompativel + QStringLiteral("Procedimento indicado apenas p/ o Sexo Feminino"));
+    if (restrito == QLatin1String("M") && sexo != QLatin1String("M"))
+        regra::recusa(ui::MsgKind::Error, incompativel + QStringLiteral("Procedimento indicado apenas p/ o Sexo Masculino"));
+    marCampo(*ds, "CODIGOPROC")->setValue(s.fieldByName(QStringLiteral("CODIGOSERV"))->value());
+    marCampo(*ds, "A_NOME1")->setValue(s.fieldByName(QStringLiteral("A_NOME"))->asString().left(40));
+}
+
+void TRegrasMarcacao::MarcacaoCODIGOAMBValidate(db::Field& f)
+{
+    confereProcedimento(f, {QStringLiteral("17120000"), QStringLiteral("17120012"), QStringLiteral("17120020"), QStringLiteral("17120039")});
+}
+
+void TRegrasMarcacao::MarcaCirCODIGOAMBValidate(db::Field& f)
+{
+    confereProcedimento(f, {QStringLiteral("17120012"), QStringLiteral("17120020"), QStringLiteral("17120039")});
+}
+
+void TRegrasMarcacao::MarcaCirCONVENIOValidate(db::Field& f)
+{
+    if (f.isNull() || f.asInteger() == 0) return;
+    const QVariant nome = marLe(QStringLiteral("SELECT A_NOME FROM CONVENIO WHERE CONVENIO = :CONVENIO"), "CONVENIO", f.value());
+    if (!nome.isValid()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Convênio não Cadatrado"));
+    marCampo(*static_cast<db::DataSet*>(f.dataSet()), "A_NOME")->setValue(nome);
+}
+
+void TRegrasMarcacao::MarcaCirESPECIALIDADEValidate(db::Field& f)
+{
+    auto* ds = static_cast<db::DataSet*>(f.dataSet());
+    if (marCampo(*ds, "PACIENTE")->isNull()) return;
+    const QVariant nome =
+        marLe(QStringLiteral("SELECT NOME FROM ESPECIALIDADE WHERE TRIM(CODESP) = :CODESP"), "CODESP", f.asString().trimmed());
+    if (!nome.isValid()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Especialidade não Cadastrado"));
+    marCampo(*ds, "NOME")->setValue(nome);
+}
+
+void TRegrasMarcacao::MarcacaoCalcFields(db::Query& q)
+{
+    const auto unidade = [](const QVariant& codigo) {
+        return marLe(QStringLiteral("SELECT NOME FROM UNIDADENEGOCIO WHERE CODIGO = :CODIGO"), "CODIGO", codigo).toString();
+    };
+    if (!regra::nulo(&q, "UNIDADENEGOCIO")) regra::poe(&q, "UND_NOME", unidade(regra::campo(&q, "UNIDADENEGOCIO")->value()));
+    if (!regra::nulo(&q, "UNIDADENEGOCIO_SOLICITANTE"))
+        regra::poe(&q, "UND_SOLICITANTE", unidade(regra::campo(&q, "UNIDADENEGOCIO_SOLICITANTE")->value()));
+    regra::poe(&q, "Contax", marNumeroDaLinha(q));
+
+    const QVariant paciente = regra::campo(&q, "CODIGOPAC")->value();
+    const QDate dia = regra::data(&q, "DATA").date();
+    if (regra::num(&q, "CODIGOPAC") > 0) {
+        QStringList colunas{QStringLiteral("MATRICULA"), QStringLiteral("NASC"), QStringLiteral("CIDADE")};
+        QList<QVariant> v;
+        marLe(QStringLiteral("SELECT MATRICULA, NASC, CIDADE FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"), "CODIGOPAC", paciente, &colunas, &v);
+        if (v.size() == 3) {
+            if (!v[0].toString().trimmed().isEmpty()) regra::poe(&q, "MATRICULA", v[0]);
+            QString idade;
+            if (!v[1].isNull()) {
+                const QDate nasc = v[1].toDate();
+                if (!idadeCompletaLida) {
+                    xExibirIdadeCompletaMarc = LeParametro(QStringLiteral("ExibirIdadeCompletaMarc"));
+                    idadeCompletaLida = true;
+                }
+                idade = xExibirIdadeCompletaMarc == QLatin1String("S") ? core::IdadeExtenso(nasc, dia)
+                                                                         : QString::number(core::CalculaIdadeAnos(nasc, dia));
+            }
+            if (!v[2].isNull()) regra::poe(&q, "CIDADE", v[2]);
+            // Two appointments of the patient on the same day are flagged.
+            db::Query n(SGBD()->Fatura, SGBD()->TransFatura);
+            n.setSql(QStringLiteral("SELECT COUNT(*) FROM MARCACAO WHERE CODIGOPAC = :CODIGOPAC AND CAST(DATA AS DATE) = :DATA"));
+            n.setParam(QStringLiteral("CODIGOPAC"), paciente);
+            n.setParam(QStringLiteral("DATA"), dia);
+            n.open();
+            if (n.field(0)->asInteger() > 1) idade = QStringLiteral("ƒ ") + idade;
+            regra::poe(&q, "Idade", idade);
+        }
+    }
+
+    if (regra::nulo(&q, "CODIGOCPS")) {
+        const QVariant numero = regra::campo(&q, "NUMERO")->value();
+        const QVariant cps = marLe(QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1 WHERE MARCACAO = :MARCACAO"), "MARCACAO", numero);
+        if (cps.isValid() && !cps.isNull()) {
+            regra::poe(&q, "CODCPS", cps);
+            // The link found is stored so the next reading finds it directly.
+            try {
+                db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
+                u.setSql(QStringLiteral("UPDATE MARCACAO SET CODIGOCPS = :CODIGOCPS WHERE NUMERO = :NUMERO"));
+                u.setParam(QStringLiteral("CODIGOCPS"), cps);
+                u.setParam(QStringLiteral("NUMERO"), numero);
+                u.execSQL();
+                SGBD()->TransFatura->commitRetaining();
+            } catch (const db::Error&) {
+                ui::showMessage(ui::MsgKind::Information, QStringLiteral("Erro CPS:") + cps.toString() + QStringLiteral(", marcação: ") +
+                                                              QString::number(static_cast<qlonglong>(numero.toDouble())));
+            }
+        }
+    }
 }

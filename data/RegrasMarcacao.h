@@ -4,11 +4,13 @@
 // check and deleting.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TDados;
 namespace db {
 class DataSet;
 class Field;
+class Query;
 }
 
 class TRegrasMarcacao : public QObject {
@@ -25,6 +27,8 @@ public:
     void MarcacaoCODIGOPACValidate(db::Field& f);
     void MarcacaoSTATUSChange(db::Field& f);
     void MarcacaoCONVENIOValidate(db::Field& f);
+    void MarcacaoCODIGOAMBValidate(db::Field& f);
+    void MarcacaoCalcFields(db::Query& ds);
 
     // Books the current emergency attendance (CPS1 of type 2) into the
     // professional's list through the database procedure INCLUIR_MARCACAO.
@@ -32,9 +36,18 @@ public:
 
     // Surgery bookings.
     void MarcaCirAfterInsert(db::DataSet& ds);
+    void MarcaCirCONVENIOValidate(db::Field& f);
+    void MarcaCirCODIGOAMBValidate(db::Field& f);
+    void MarcaCirESPECIALIDADEValidate(db::Field& f);
 
 private:
     int usuario() const;
+    // The procedure-code check both agendas share; `livres` are the fee-line
+    // codes the agenda leaves unchecked.
+    void confereProcedimento(db::Field& f, const QStringList& livres);
     bool marcandoPrimeiraVez = false;
+    // The company parameter ExibirIdadeCompletaMarc, read once per run.
+    QString xExibirIdadeCompletaMarc;
+    bool idadeCompletaLida = false;
     TDados& d;
 };

@@ -332,6 +332,18 @@ void TRegrasPaciente::PACIENTEMATRICULAValidate(db::Field& f)
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("A T E N Ç Ã O.\rTamanho da Matricula deve ser igual a ") + QString::number(tamanhoMat) +
                                             QStringLiteral(" digitos.\rEsta parametro esta definido no Cadastro de Convênios,\raba "
                                                            "Atendimento, Campo Tamanho da matricula."));
+    if (grupo == QLatin1String("5") && LeParametro(QStringLiteral("NChecarMatriculaCassi")) != QLatin1String("S") &&
+        LeParametro(QStringLiteral("ChecaDVCassi")) == QLatin1String("S")) {
+        if (tamanho != tamanhoMat)
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("A T E N Ç Ã O Tamanho da Matricula deve\rser igual a ") +
+                                                QString::number(tamanhoMat) + QStringLiteral(" digitos."));
+        // Characters other than digits leave no digit to compare; the digit
+        // routine has already said so.
+        const QString dv = core::DigitoMatriculaCassi(numero.left(16));
+        if (dv.isEmpty()) db::abort();
+        if (numero.right(1) != dv)
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("Digito Verificador do segurado não confere\rFavor verificar o número digitado"));
+    }
     if (grupo == QLatin1String("6")) {
         const QString base = numero.left(16);
         if (base.size() < 16 || !pacDigitos(base))

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
 #include <QtCore/QRegularExpression>
 
 #include "data/Arquivos.h"
+#include "data/Catalogo.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -356,6 +358,73 @@ TEST_F(Catalogo, PostsCommitWhereTheDatasetHasAHandler)
         EXPECT_EQ(contaDeFora(QString::fromLatin1(c.tabela)), c.confirma ? 1 : 0);
         sgbd->TransFatura->rollback();
     }
+}
+
+// Each declared field as the query opens it on the demo database: its kind
+// and text size as declared, and the required flag.
+void confereCamposDeclarados(db::Query* q)
+{
+    const QList<CampoDeclarado> campos = CamposDeclaradosConsulta(q->objectName());
+    ASSERT_FALSE(campos.isEmpty()) << s(q->objectName());
+    for (const CampoDeclarado& c : campos) {
+        db::Field* f = q->findField(c.nome);
+        ASSERT_NE(f, nullptr) << s(c.nome);
+        EXPECT_EQ(f->required, c.obrigatorio) << s(c.nome);
+        if (c.tipo == db::FieldType::String) {
+            EXPECT_EQ(f->dataType(), db::FieldType::String) << s(c.nome);
+            EXPECT_EQ(f->size(), c.tamanho) << s(c.nome);
+        } else if (c.tipo == db::FieldType::Integer) {
+            EXPECT_EQ(f->dataType(), db::FieldType::Integer) << s(c.nome);
+        } else if (c.tipo == db::FieldType::Float) {
+            EXPECT_TRUE(f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::Numeric) << s(c.nome);
+        } else if (c.tipo == db::FieldType::DateTime) {
+            EXPECT_TRUE(f->dataType() == db::FieldType::DateTime || f->dataType() == db::FieldType::Date) << s(c.nome);
+        }
+    }
+}
+
+TEST_F(Catalogo, ReadQueriesOpenWithTheirDeclaredFields)
+{
+    // Municipalities of a state, and the currency value in force on a date.
+    executa("INSERT INTO MUNICIPIO2 (UFCOD, UFSIGLA, MUNNOMEX, DDD) VALUES ('BA', 'BA', 'SALVADOR', '71')");
+    dados->Municipio->open();
+    EXPECT_EQ(s(dados->Municipio->fieldByName("MUNNOMEX")->asString()), "SALVADOR");
+    confereCamposDeclarados(dados->Municipio);
+
+    executa("INSERT INTO MOEDASTAB (A_CODMOE, MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES "
+            "(900, 900, 'CH', '2026-01-01', '2026-12-31', 0.55)");
+    dados->MoedasTab->setParam("W_MOEDAS", 900);
+    dados->MoedasTab->setParam("W_DATA", QDate(2026, 3, 10));
+    dados->MoedasTab->setParam("W_DATA1", QDate(2026, 3, 10));
+    dados->MoedasTab->open();
+    EXPECT_EQ(dados->MoedasTab->fieldByName("A_CODMOE")->asInteger(), 900);
+    confereCamposDeclarados(dados->MoedasTab);
+    EXPECT_TRUE(dados->MoedasTab->fieldByName("A_NOME")->required);
+    EXPECT_FALSE(dados->MoedasTab->fieldByName("A_SIMBOLO")->required);
+}
+
+// Every query that declares fields opens on the demo database with all of
+// them, texts as texts no narrower than declared (a table may keep a column
+// wider than one query promises, for its other users) and the required flags.
+TEST_F(Catalogo, EveryDeclaredFieldIsThereAndNoNarrowerThanDeclared)
+{
+    ScriptedMessages msgs;
+    int consultas = 0;
+    for (db::Query* q : catalogo()) {
+        const QList<CampoDeclarado> campos = CamposDeclaradosConsulta(q->objectName());
+        if (campos.isEmpty()) continue;
+        ++consultas;
+        if (!q->active()) q->open();
+        for (const CampoDeclarado& c : campos) {
+            db::Field* f = q->findField(c.nome);
+            ASSERT_NE(f, nullptr) << s(q->objectName()) << "." << s(c.nome);
+            EXPECT_EQ(f->required, c.obrigatorio) << s(q->objectName()) << "." << s(c.nome);
+            if (c.tipo != db::FieldType::String) continue;
+            EXPECT_EQ(f->dataType(), db::FieldType::String) << s(q->objectName()) << "." << s(c.nome);
+            EXPECT_GE(f->size(), c.tamanho) << s(q->objectName()) << "." << s(c.nome);
+        }
+    }
+    EXPECT_GT(consultas, 30);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ protected:
                 "VALUES (900, 900, :P0, '08:00', 1, 'MARIA', 1, 1)", {dia});
         executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGO) VALUES (901, 900, :P0, '09:00', 1, 1)", {dia});
         executa("SET GENERATOR GEN_MARCACAO TO 910");
+        // The consultation codes the agenda fills in by itself.
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (900, '00010014', 'CONSULTA', 1)");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (901, '10101012', 'CONSULTA CBHPM', 1)");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (902, '10101039', 'CONSULTA PS', 1)");
         abreAgenda();
     }
     void abreAgenda()
@@ -259,6 +263,109 @@ TEST_F(Marcacao, SurgeryBookingsOpenForTheProfessionalAndAskBeforeDeleting)
     msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::No);
     EXPECT_THROW(dados->MarcaCir->remove(), db::Abort);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACIRURGIA").toInt(), 1);
+}
+
+TEST_F(Marcacao, TheProcedureCodeMustExistAndSuitThePatientsSex)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_SEXO) "
+            "VALUES (903, '40901122', 'ULTRASSONOGRAFIA OBSTETRICA COM NOME LONGO DEMAIS PARA A AGENDA', 2, 'F')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_SEXO) VALUES (904, '40901130', 'PROSTATA', 1, 'M')");
+    vaiPara(901);   // no patient yet
+    dados->Marcacao->edit();
+    const struct {
+        const char* codigo;
+        const char* mensagem;
+    } recusados[] = {{"99999999", "Procedimento não Cadastrado!"},
+                     {"40901122", "Procedimento indicado apenas p/ o Sexo Feminino"},
+                     {"40901130", "Procedimento indicado apenas p/ o Sexo Masculino"}};
+    for (const auto& c : recusados) {
+        msgs.expect(ui::MsgKind::Error, QString::fromUtf8(c.mensagem));
+        EXPECT_THROW(campo("CODIGOAMB")->setValue(c.codigo), db::Abort) << c.codigo;
+    }
+    // Fee-line codes are not checked.
+    campo("CODIGOAMB")->setValue("17120000");
+    EXPECT_TRUE(campo("CODIGOPROC")->isNull());
+    dados->Marcacao->cancel();
+
+    vaiPara(900);   // MARIA, female
+    dados->Marcacao->edit();
+    campo("CODIGOAMB")->setValue("40901122");
+    EXPECT_EQ(campo("CODIGOPROC")->asInteger(), 903);
+    EXPECT_EQ(s(campo("A_NOME1")->asString()), "ULTRASSONOGRAFIA OBSTETRICA COM NOME LON");
+    msgs.expect(ui::MsgKind::Error, "Sexo Masculino");
+    EXPECT_THROW(campo("CODIGOAMB")->setValue("40901130"), db::Abort);
+    EXPECT_EQ(s(campo("CODIGOAMB")->asString()), "40901122");
+    dados->Marcacao->cancel();
+    msgs.verifyDone();
+}
+
+TEST_F(Marcacao, RowsShowTheUnitsThePatientsAgeAndTheAttendanceMadeFromThem)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME) VALUES (900, 'CLINICA NORTE')");
+    executa("UPDATE PACIENTE SET MATRICULA = 'M-77', CIDADE = 'SALVADOR' WHERE CODIGOPAC = 1");
+    executa("UPDATE MARCACAO SET UNIDADENEGOCIO = 900 WHERE NUMERO = 900");
+    executa("UPDATE CPS1 SET MARCACAO = 900 WHERE CODIGOCPS = 1");
+    abreAgenda();
+    vaiPara(900);
+    EXPECT_EQ(campo("Contax")->asInteger(), 1);
+    EXPECT_EQ(s(campo("UND_NOME")->asString()), "CLINICA NORTE");
+    EXPECT_TRUE(campo("UND_SOLICITANTE")->isNull());
+    EXPECT_EQ(s(campo("MATRICULA")->asString()), "M-77");
+    EXPECT_EQ(s(campo("CIDADE")->asString()), "SALVADOR");
+    EXPECT_EQ(s(campo("Idade")->asString()), "46");   // born 1980-01-01, seen 2026-03-10
+    // The attendance found is shown and stored with the appointment.
+    EXPECT_EQ(campo("CODCPS")->asInteger(), 1);
+    EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM MARCACAO WHERE NUMERO = 900").toInt(), 1);
+    vaiPara(901);
+    EXPECT_EQ(campo("Contax")->asInteger(), 2);
+    EXPECT_TRUE(campo("Idade")->isNull());
+
+    // A second appointment of the patient that day marks the age.
+    executa("UPDATE MARCACAO SET CODIGOPAC = 1, PACIENTE = 'MARIA' WHERE NUMERO = 901");
+    abreAgenda();
+    vaiPara(900);
+    EXPECT_EQ(s(campo("Idade")->asString()), "ƒ 46");
+    msgs.verifyDone();
+}
+
+TEST_F(Marcacao, SurgeryBookingsCheckInsurerProcedureAndSpeciality)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('97', 'CIRURGIA TESTE')");
+    dados->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
+    dados->PesquisaMed->open();
+    dados->MarcaCir->setSqlLine(5, "WHERE MarcaCirurgia.A_Medicos = 900");
+    dados->MarcaCir->open();
+    dados->MarcaCir->append();
+    db::DataSet* c = dados->MarcaCir;
+    msgs.expect(ui::MsgKind::Error, "Convênio não Cadatrado");
+    EXPECT_THROW(c->fieldByName("CONVENIO")->setValue(999), db::Abort);
+    c->fieldByName("CONVENIO")->setValue(10);
+    EXPECT_EQ(s(c->fieldByName("A_NOME")->asString()), "PLANO SAUDE");
+    // Without a patient the speciality is not looked up.
+    c->fieldByName("ESPECIALIDADE")->setValue("99");
+    c->fieldByName("CODIGOPAC")->setValue(1);
+    msgs.expect(ui::MsgKind::Error, "Especialidade não Cadastrado");
+    EXPECT_THROW(c->fieldByName("ESPECIALIDADE")->setValue("98"), db::Abort);
+    c->fieldByName("ESPECIALIDADE")->setValue("97");
+    EXPECT_EQ(s(c->fieldByName("NOME")->asString()), "CIRURGIA TESTE");
+    // The surgery agenda checks the code the appointment agenda skips.
+    msgs.expect(ui::MsgKind::Error, "Procedimento não Cadastrado!");
+    EXPECT_THROW(c->fieldByName("CODIGOAMB")->setValue("17120000"), db::Abort);
+    c->fieldByName("CODIGOAMB")->setValue("17120012");
+    c->fieldByName("CODIGOAMB")->setValue("10101012");
+    EXPECT_EQ(c->fieldByName("CODIGOPROC")->asInteger(), 901);
+    c->fieldByName("DATA")->setValue(dia);
+    c->fieldByName("HORA")->setValue(QTime(15, 0));
+    c->post();
+    EXPECT_EQ(s(valorGravado("SELECT CONVENIO || ':' || ESPECIALIDADE || ':' || CODIGOPROC FROM MARCACIRURGIA").toString()),
+              "10:97:901");
+    c->close();
+    c->open();
+    EXPECT_EQ(c->fieldByName("Ordem")->asInteger(), 1);
+    msgs.verifyDone();
 }
 
 }  // namespace

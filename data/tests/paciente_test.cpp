@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 
 #include "core/Parametros.h"
 #include "data/Arquivos.h"
@@ -298,6 +299,27 @@ TEST_F(Paciente, MemberNumbersOfTheInsurerGroups)
     msgs.expect(ui::MsgKind::Error, "Campo de preenchimento obrigatório");
     EXPECT_THROW(campo("MATRICULA")->setValue(" "), db::Abort);
     dados->Paciente->cancel();
+
+    // Group 5 checks its digit only while the company asks for it.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 5 WHERE CONVENIO = 900");
+    posicionaConvenio(900);
+    dados->FixaPaciente("900");
+    dados->Paciente->edit();
+    campo("MATRICULA")->setValue("12345678901234560");
+    cache.VetorConfig = QStringList{"ChecaDVCassi"};
+    cache.VetorConfigVal = QStringList{"S"};
+    campo("MATRICULA")->setValue("12345678901234569");
+    msgs.expect(ui::MsgKind::Warning, "Digito Verificador do segurado não confere");
+    EXPECT_THROW(campo("MATRICULA")->setValue("12345678901234560"), db::Abort);
+    msgs.expect(ui::MsgKind::Warning, "Só pode ser digitados números");
+    EXPECT_THROW(campo("MATRICULA")->setValue("123456789012345X9"), db::Abort);
+    EXPECT_EQ(s(campo("MATRICULA")->asString()), "12345678901234569");
+    cache.VetorConfig << "NChecarMatriculaCassi";
+    cache.VetorConfigVal << "S";
+    campo("MATRICULA")->setValue("12345678901234560");
+    dados->Paciente->cancel();
+    cache.VetorConfig.clear();
+    cache.VetorConfigVal.clear();
 
     // Public health system: a card another patient holds offers to go to him.
     executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 900");

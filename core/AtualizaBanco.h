@@ -1,0 +1,55 @@
+#pragma once
+// The program's own schema upgrade of the main database: a fixed, ordered
+// list of data-definition statements, each tried once. An object that
+// already exists makes its statement fail harmlessly; any other failure is
+// gathered and told to the user in one message.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace db {
+class Database;
+}
+
+namespace core {
+
+// The long head of the list, run only when the program was started with the
+// parameter "UPDATE", and the short tail run at every session.
+const QStringList& ComandosAtualizacaoCompleta();
+const QStringList& ComandosAtualizacaoSessao();
+
+// True when the first command-line argument after the program's name is
+// "UPDATE", in any case.
+bool ParametroAtualizacao(const QStringList& argumentos);
+
+// True when the database's user may change the schema: the administrator
+// SYSDBA, the database's owner or a user in the RDB$ADMIN role.
+bool PodeAlterarEsquema(db::Database& banco);
+
+struct ResultadoAtualizacao {
+    bool executada = false;   // false: the user may not change the schema
+    int aplicados = 0;        // statements that changed the schema
+    int existentes = 0;       // statements whose object was already there
+    QStringList ausentes;     // statements on a table this database does not hold
+    QStringList falhas;       // every other failure: "number. statement: server's reason"
+};
+
+// Runs the tail, and the head before it when `completa`, each statement in
+// a transaction of its own committed at once, so that one failure neither
+// undoes nor blocks the others, and no later rollback of the session's work
+// takes a change back. Nothing runs when the user may not change
+// the schema.
+ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa);
+
+// The one message that lists the failures, with the statements on absent
+// tables when `comAusentes`; empty when there is nothing to list.
+QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusentes);
+
+// The upgrade at the end of the session set-up, on the main database of the
+// connection module: the head only with the parameter "UPDATE" on the
+// command line. Failures other than existing objects are shown in one
+// warning; statements on tables this database does not hold (the tables of
+// modules an installation may lack) are listed only with "UPDATE", which an
+// administrator gives to see the whole upgrade, and not at every login.
+void AtualizaBancoDaSessao();
+
+}  // namespace core

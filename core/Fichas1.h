@@ -1,0 +1,78 @@
+#pragma once
+// The record-sheet window: a questionnaire group of PRONTUARIO_GRUPO laid
+// out as one collapsible panel per sub-group and one data-aware control per
+// question, over a dataset on the sheet's own table TAB_<name>. The window
+// itself is drawn in Fichas1.ui; the panels, labels, controls and fields of
+// a sheet are built in code from the questionnaire's rows, anew for every
+// sheet opened.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+
+namespace db {
+class DataSet;
+class DataSource;
+class Query;
+}
+namespace Ui {
+class Fichas1;
+}
+
+class TFichas1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFichas1(QWidget* parent = nullptr);
+    ~TFichas1() override;
+
+    // The part of the table name after "TAB_": the caption without blanks
+    // and accents, cut to its first 12 characters.
+    static QString NomeTabelaFicha(const QString& caption);
+
+    // Opens the sheet of a top-level group (its key as text): the caption
+    // becomes the group's description and the sheet is built.
+    Q_INVOKABLE void AbreGrupo(const QString& grupo);
+    // Builds the sheet of the group under the current caption.
+    void MontaFicha(const QString& grupo);
+    // Frees the built component of that name; the ones of the design stay.
+    void FreeComponentebyName(const QString& nome);
+    // Click of a group's header: collapses an open group, opens a closed one.
+    void ColapsarClick(QPushButton* cabecalho);
+
+    QLabel* Label1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QCheckBox* ExibirPropriedades = nullptr;
+    QScrollArea* ScrollDados = nullptr;
+    db::DataSet* TabelaBanco = nullptr;
+    db::DataSource* DataSource = nullptr;
+    db::Query* Respostas = nullptr;
+    // The copy statement of the sheet's template row (key 0) into a new row.
+    db::Query* ExecSQL = nullptr;
+    QString NomeTabela;
+
+private:
+    struct Pergunta;
+    void removeConstrucaoAnterior();
+    void CriaCamposFixosFicha();
+    void IncluiColunaPergunta(int id);
+    void criaCampoPergunta(const Pergunta& p);
+    QLabel* CriaRotuloPergunta(QWidget* grupo, const Pergunta& p);
+    QWidget* CriaEditPergunta(QWidget* grupo, const Pergunta& p);
+    QWidget* CriaMemoPergunta(QWidget* grupo, const Pergunta& p);
+    QWidget* CriaOpcoesPergunta(QWidget* grupo, const Pergunta& p, int& altura);
+    QWidget* CriaCheckPergunta(QWidget* grupo, const Pergunta& p);
+    QWidget* CriaListaPergunta(QWidget* grupo, const Pergunta& p);
+    QStringList respostas(int pergunta);
+    void liga(QWidget* controle, const QString& campo, const std::function<void(QWidget*, const QVariant&)>& mostra);
+    void grava(const QString& campo, const QVariant& valor);
+
+    std::unique_ptr<Ui::Fichas1> m_ui;
+    QStringList m_colunasSelect, m_colunasInsert, m_valoresInsert, m_atualiza;
+};
