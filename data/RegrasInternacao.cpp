@@ -41,6 +41,51 @@ QTime internacaoHoraAgora()
     return QTime(t.hour(), t.minute(), t.second());
 }
 
+// Captions, display formats and edit masks of the admission datasets' fields.
+// Procedure codes are typed with their dots and dash and stored as 8 digits.
+struct InternacaoRotulo {
+    db::DataSet* TDados::*dataset;
+    const char* campo;
+    const char* rotulo;
+    const char* formato;
+    const char* mascara;
+};
+
+const InternacaoRotulo internacaoRotulos[] = {
+    {&TDados::Inter2, "TRATAMENTO", "Cód", nullptr, nullptr},
+    {&TDados::Inter2, "A_DATA", "Data", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter2, "A_HORA", "Hora", "hh:mm", nullptr},
+    {&TDados::Inter2, "A_DATAFIM", "Dt Final", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter2, "A_HORAFIM", "Hr Final", "hh:mm", nullptr},
+    {&TDados::Inter2, "A_ENVIO", "Envio", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter2, "A_VALOR", "Valor", "#,##0.00", nullptr},
+    {&TDados::Inter2, "A_VALOR1", "Valor MM", "#,##0.00", nullptr},
+    {&TDados::Inter2, "A_VIA", "Via", nullptr, nullptr},
+    {&TDados::Inter4, "DATA", "Entrada", "dd/MM/yyyy", "!99/99/9999"},
+    {&TDados::Inter4, "HORA", "Horário", "hh:mm", "!90:00"},
+    {&TDados::Inter4, "DATAFIM", "Saida", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter4, "HORAFIM", "Horário Saida", "hh:mm", nullptr},
+    {&TDados::Inter4, "FOIPARA", "Foi p/ o Leito...", nullptr, nullptr},
+    {&TDados::Alas, "A_NOME", "Descrição da Ala", nullptr, nullptr},
+    {&TDados::Alas, "A_ALA", "Codigo", nullptr, nullptr},
+    {&TDados::Alas, "TAMANHO", "Qt. Leitos", nullptr, nullptr},
+    {&TDados::Alas, "DIARIA", "Vl. Diária", "#,##0.00", nullptr},
+    {&TDados::Leitos, "LEITO", "Codigo", nullptr, nullptr},
+    {&TDados::Leitos, "A_TIPO", "Tipo", nullptr, nullptr},
+    {&TDados::Leitos, "A_GRUPO", "Ala", nullptr, nullptr},
+    {&TDados::Leitos, "A_NOME", "Descrição", nullptr, nullptr},
+    {&TDados::Leitos, "A_ATIVO", "Ativo", nullptr, nullptr},
+    {&TDados::Leitos, "CODIGOINT", "Internamento Atual", nullptr, nullptr},
+    {&TDados::Tratamento, "NOME", "Descrição", nullptr, nullptr},
+    {&TDados::Tratamento, "A_CODAMB", nullptr, nullptr, "99.99.999-9;0;_"},
+    {&TDados::Inter3, "A_DATA", nullptr, "dd/MM/yy", "!99/99/99"},
+    {&TDados::Inter3, "A_HORA", nullptr, "hh:mm", nullptr},
+    {&TDados::Inter3, "CODIGOAMB", nullptr, nullptr, "99.99.999-9;0;_"},
+    {&TDados::Inter3, "VALOR", nullptr, "#,##0.00", nullptr},
+    {&TDados::Inter3, "A_NOME", "Descrição Proced./Taxa", nullptr, nullptr},
+    {&TDados::Inter3, "A_NOME1", "Nome do Profissional", nullptr, nullptr},
+};
+
 }  // namespace
 
 TRegrasInternacao& RegrasInternacao() { return *g_regrasInternacao; }
@@ -73,6 +118,15 @@ void TRegrasInternacao::instala()
     leito->addCalculatedField(QStringLiteral("NomeLeito"), db::FieldType::String, 30);
     leito->addCalculatedField(QStringLiteral("Ala"), db::FieldType::String, 25);
     db::chain(leito->onCalcFields, [this](db::Query& q) { Inter4CalcFields(q); });
+
+    for (const InternacaoRotulo& r : internacaoRotulos) {
+        db::Field* f = (d.*r.dataset)->addField(QString::fromLatin1(r.campo));
+        if (r.rotulo) f->displayLabel = QString::fromUtf8(r.rotulo);
+        if (r.formato) f->displayFormat = QString::fromLatin1(r.formato);
+        if (r.mascara) f->editMask = QString::fromLatin1(r.mascara);
+    }
+    // A new bed is active.
+    db::chain(d.Leitos->onNewRecord, [](db::DataSet& ds) { regra::poe(&ds, "A_ATIVO", QStringLiteral("S")); });
 }
 
 void TRegrasInternacao::Inter2AfterInsert(db::DataSet& ds)

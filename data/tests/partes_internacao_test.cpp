@@ -299,6 +299,13 @@ TEST_F(ParteInternacao, BedPeriodsAfterDischarge)
     msgs.verifyDone();
     EXPECT_EQ(dados->Inter4->state(), db::State::Browse);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER4").toInt(), 1);
+
+    // A new bed of a ward starts active.
+    dados->Alas->open();
+    dados->Leitos->open();
+    dados->Leitos->append();
+    EXPECT_EQ(s(dados->Leitos->fieldByName("A_ATIVO")->asString()), "S");
+    dados->Leitos->cancel();
 }
 
 }  // namespace
