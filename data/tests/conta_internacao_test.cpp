@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <memory>
 
 #include "data/Arquivos.h"
 #include "data/PrecoInternacao.h"
@@ -9,6 +10,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/os/IniFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -488,6 +490,31 @@ TEST_F(ContaInternacao, ProfessionalBarredFromTheKindOfAttendanceForTheInsurer)
     dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
     EXPECT_EQ(s(campoLinha("A_NOME1")), "DR. TESTE");
     dados->Inter3->cancel();
+}
+
+TEST_F(ContaInternacao, NewLineTakesTheWorkstationsBusinessUnitAndStamps)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME) VALUES (900, 'FILIAL')");
+    escreve("user.ini", "[main]\nunidadenegocio=900\n");
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath("user.ini"));
+    const QString ipAntes = Arquivos::IPEstacao;
+    Arquivos::IPEstacao = QStringLiteral("10.0.0.9");
+    abreParte();
+    lancaLinha("31000010");
+    EXPECT_EQ(dados->Inter3->fieldByName("UNIDADENEGOCIO")->asInteger(), 900);
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_EQ(valor("SELECT UNIDADENEGOCIO FROM INTER3").toInt(), 900);
+    EXPECT_EQ(s(valor("SELECT IP FROM INTER3").toString()), "10.0.0.9");
+    EXPECT_TRUE(valor("SELECT IP1 FROM INTER3").isNull());
+
+    Arquivos::IPEstacao = QStringLiteral("10.0.0.10");
+    dados->Inter3->edit();
+    dados->Inter3->fieldByName("QUANTIDADE")->setValue(2);
+    dados->Inter3->post();
+    EXPECT_EQ(s(valor("SELECT IP1 FROM INTER3").toString()), "10.0.0.10");
+    Arquivos::IPEstacao = ipAntes;
 }
 
 TEST(PrecoInternacaoFormula, FactorsByFormulaProductCodeAndDate)
