@@ -16,6 +16,7 @@
 #include "data/RegrasCPS1Campos.h"
 #include "data/RegrasDiversas.h"
 #include "data/RegrasExames.h"
+#include "data/RegrasInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -460,7 +461,7 @@ const DefEdicao edicoes[] = {
      "A_VALOR1 A_VIA TIPOGUIA FATURA FATURANO A_GUIA A_GLOSA FATURAGLOSA DESCONTO DIARIA DIARIAAUTO DIARIAHORA "
      "TRAVADIA ASSISTAUTO DOCUMENTOS MARCADO TIPO ADM ENFERMAGEM MEDICA MOTIVOALTA MEDICOSOL A_MEDICOS CODSERV1 "
      "CODSERV2 CODSERV3 TRATAMENTO2 TIPOTRAT OBSERVACAO OBSERVACAO2 CODIGO USER1 DATA1 IP VERSAO USER2 DATA2 IP1 "
-     "VERSAO1",
+     "VERSAO1 LANCAMENTOFIN",
      "",
      "",
      "CODIGOINT TRATAMENTO CONVENIO A_DATA A_HORA A_VALOR1 CODIGO"},
@@ -1502,6 +1503,8 @@ void TDados::ligaManipuladores()
     (new TRegrasDiversas(*this))->instala();
     (new TPrecoProcedimento(*this))->instala();
     (new TPrecoInternacao(*this))->instala();
+    // Account parts and bed periods of an admission.
+    (new TRegrasInternacao(*this))->instala();
     // The rules of the registry datasets: professionals, users, company.
     (new TRegrasCadastro(*this))->instala();
     // The patient's rules and the export of its phones to the telephony contacts.

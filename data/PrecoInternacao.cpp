@@ -23,6 +23,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
+#include "platform/os/IniFile.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -95,6 +96,7 @@ void TPrecoInternacao::instala()
     db::chain(it->afterEdit, [this](db::DataSet& ds) { Inter3AfterEdit(ds); });
     db::chain(it->beforePost, [this](db::DataSet& ds) { Inter3BeforePost(ds); });
     db::chain(it->afterPost, [this](db::DataSet& ds) { Inter3AfterPost(ds); });
+    db::chain(it->afterDelete, [this](db::DataSet& ds) { Inter3AfterDelete(ds); });
 }
 
 void TPrecoInternacao::travaEnvio(bool permitido)
@@ -121,9 +123,28 @@ void TPrecoInternacao::Inter3BeforeEdit(db::DataSet&)
     travaEnvio(PrecoProcedimento().usuario() == 1 || (Principal() && Principal()->SuperServer));
 }
 
-void TPrecoInternacao::Inter3BeforeDelete(db::DataSet&)
+void TPrecoInternacao::Inter3BeforeDelete(db::DataSet& ds)
 {
     travaEnvio(PrecoProcedimento().usuario() == 1);
+    db::DataSet* parte = d.Inter2;
+    if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
+    ReposicionarItem = 1;
+    RegistroItemReposicionar = ds.recNo();
+}
+
+void TPrecoInternacao::Inter3AfterDelete(db::DataSet& ds)
+{
+    SGBD()->TransFatura->commitRetaining();
+    releParte(regra::num(d.Inter2, "TOTAL"), false);
+    if (ReposicionarItem != 1 || !ds.active()) return;
+    ds.disableControls();
+    ds.first();
+    while (!ds.eof() && ds.recNo() < RegistroItemReposicionar) {
+        const int antes = ds.recNo();
+        ds.next();
+        if (ds.recNo() == antes) break;
+    }
+    ds.enableControls();
 }
 
 void TPrecoInternacao::Inter3A_MEDICOSValidate(db::Field& campo)
@@ -136,6 +157,17 @@ void TPrecoInternacao::Inter3A_MEDICOSValidate(db::Field& campo)
     if (m.texto(QStringLiteral("ATIVO")) == QLatin1String("N"))
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Profissional encontra-se Inativo\rnão posso incluir procedimento no internamento"));
     regra::poe(d.Inter3, "A_NOME1", m.valor(QStringLiteral("A_NOME")));
+    // Kinds of attendance the professional may not perform for the insurer.
+    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    if (tipo != 1) return;
+    ComandoPreparado& r = PrecoProcedimento().cmd(
+        QStringLiteral("SELECT FIRST 1 A_MEDICOS, CONVENIO, TIPO FROM MEDICOREST WHERE A_MEDICOS = :MED AND CONVENIO = :CONV"));
+    if (r.abre({{"MED", medico}, {"CONV", regra::inteiro(d.Inter2, "CONVENIO")}}) &&
+        r.texto(QStringLiteral("TIPO")).trimmed() == QString::number(tipo)) {
+        regra::poe(d.Inter3, "A_NOME1", QVariant());
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Profissional  nº ") + QString::number(medico) +
+                                                QStringLiteral(" não pode realizar esse tipo de atendimento nesse Convênio"));
+    }
 }
 
 void TPrecoInternacao::Inter3PORTEValidate(db::Field& campo)
@@ -211,6 +243,8 @@ void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)
     if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
     w_QuantAnt1 = 0;
     w_ValorAnt1 = w_FilmeAnt1 = 0;
+    EditandoItem = 0;
+    RegistroItemEditado = 0;
     const int usuario = PrecoProcedimento().usuario();
     regra::poe(&ds, "CODIGOINT", d.CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     regra::poe(&ds, "TRATAMENTO", parte->fieldByName(QStringLiteral("TRATAMENTO"))->value());
@@ -219,6 +253,8 @@ void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)
     regra::poe(&ds, "CODIGO", usuario);
     regra::poe(&ds, "USER1", usuario);
     regra::poe(&ds, "DATA1", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
     regra::poe(&ds, "A_FILME", 0);
     regra::poe(&ds, "CUSTO", 0);
     regra::poe(&ds, "QUANTIDADE", 1);
@@ -228,6 +264,10 @@ void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)
     regra::poe(&ds, "COBRAR", QStringLiteral("S"));
     regra::poe(&ds, "GLOSA", 0);
     regra::poe(&ds, "PORTE", QStringLiteral(" "));
+    const QString unidade = Arquivos::IniUsuario
+                                ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("unidadenegocio")).trimmed()
+                                : QString();
+    if (!unidade.isEmpty()) regra::poe(&ds, "UNIDADENEGOCIO", unidade);
 }
 
 void TPrecoInternacao::Inter3AfterEdit(db::DataSet& ds)
@@ -237,8 +277,12 @@ void TPrecoInternacao::Inter3AfterEdit(db::DataSet& ds)
     w_QuantAnt1 = regra::inteiro(&ds, "QUANTIDADE");
     w_ValorAnt1 = ds.fieldByName(QStringLiteral("VALOR"))->asFloat();
     w_FilmeAnt1 = w_QuantAnt1 < 1 ? 0.0 : ds.fieldByName(QStringLiteral("A_FILME"))->asFloat() / w_QuantAnt1;
+    RegistroItemEditado = ds.recNo();
+    EditandoItem = 1;
     regra::poe(&ds, "USER2", PrecoProcedimento().usuario());
     regra::poe(&ds, "DATA2", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
 }
 
 void TPrecoInternacao::Inter3QUANTIDADEValidate(db::Field& campo)
@@ -259,7 +303,10 @@ void TPrecoInternacao::Inter3BeforePost(db::DataSet& ds)
     // A line worth nothing is not kept.
     if (ds.fieldByName(QStringLiteral("VALOR"))->asFloat() == 0) db::abort();
     rw_State = ds.state() == db::State::Insert ? 1 : 0;
-    if (rw_State == 1) DHEItemPrincipal = regra::tx(&ds, "DHE");
+    if (rw_State == 1) {
+        DHEItemPrincipal = regra::tx(&ds, "DHE");
+        marcaLinhasDoCatalogo(ds);
+    }
     // A private-pay part not sent yet is collected at the desk: the insurer owes nothing.
     db::Field* envio = regra::campo(d.Inter2, "A_ENVIO");
     if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && (!envio || envio->isNull()) &&
@@ -267,23 +314,88 @@ void TPrecoInternacao::Inter3BeforePost(db::DataSet& ds)
         regra::poe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
 }
 
+void TPrecoInternacao::marcaLinhasDoCatalogo(db::DataSet& ds)
+{
+    // Only the catalogue row of this very line counts: the row another line
+    // left behind would charge this one with its fee lines.
+    db::Query* sv = d.Servicos;
+    if (!sv || !sv->active() || sv->isEmpty() || regra::nulo(&ds, "CODIGOSERV") ||
+        regra::inteiro(sv, "CODIGOSERV") != regra::inteiro(&ds, "CODIGOSERV"))
+        return;
+    using namespace Arquivos;
+    const double valor = regra::num(&ds, "VALOR");
+    const QString codigo = regra::tx(&ds, "CODIGOAMB").trimmed();
+    bool marcou = false;
+    const int aux = regra::nulo(sv, "A_AUXILIO") ? 0 : regra::inteiro(sv, "A_AUXILIO");
+    if (aux == 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = 0.3 * valor, marcou = true;
+    if (aux == 2) LancaAuxiliar2 = 1, ValorAuxiliar2 = 0.2 * valor, marcou = true;
+    if (aux == 3) LancaAuxiliar3 = 1, ValorAuxiliar3 = 0.2 * valor, marcou = true;
+    if (regra::num(sv, "A_PORTE") > 3) LancaInstrumentador = 1, ValorInstrumentador = 0.1 * valor, marcou = true;
+    const QString anest = regra::tx(sv, "ANEST").trimmed();
+    if (anest > QLatin1String("0")) {
+        bool ok = false;
+        const int porte = anest.toInt(&ok);
+        if (ok && porte > 0) PorteAnestesista = static_cast<short>(porte), marcou = true;
+    }
+    if (!marcou) return;
+    CodigoProcedimentoOrigem = codigo;
+    // Owed by this line only once it is saved.
+    pendentesDaLinha = true;
+}
+
 void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)
 {
     // The lines the saved line raised are owed now.
     pendentesDaLinha = false;
+    const QVariant data = ds.fieldByName(QStringLiteral("A_DATA"))->value();
+    const QVariant hora = ds.fieldByName(QStringLiteral("A_HORA"))->value();
+    const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
     SGBD()->TransFatura->commitRetaining();
     if (m_lancandoPendentes) return;
-    adicionaLinhasPendentes();
-    ds.last();
+    const int novo = rw_State;
+    const double totalAntes = regra::num(d.Inter2, "TOTAL");
+    ds.disableControls();
+    try {
+        ds.last();
+        adicionaLinhasPendentes(data, hora, medico);
+    } catch (...) {
+        ds.enableControls();
+        throw;
+    }
+    ds.enableControls();
+    releParte(totalAntes, true);
+    if (!ds.active()) return;
+    if (novo == 1) {
+        ds.last();
+    } else if (EditandoItem == 1) {
+        ds.first();
+        while (!ds.eof() && ds.recNo() != RegistroItemEditado) {
+            const int antes = ds.recNo();
+            ds.next();
+            if (ds.recNo() == antes) break;
+        }
+    }
 }
 
-void TPrecoInternacao::adicionaLinhasPendentes()
+void TPrecoInternacao::releParte(double totalAntes, bool salvaFechada)
+{
+    db::DataSet* parte = d.Inter2;
+    if (!parte->active() || parte->isEmpty()) return;
+    // Reading the part again reloads its lines too.
+    parte->refresh();
+    const double total = regra::num(parte, "TOTAL");
+    db::Field* fim = regra::campo(parte, "A_DATAFIM");
+    if (salvaFechada && total != totalAntes && regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && total >= 0.01 &&
+        fim && !fim->isNull() && regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S")) {
+        parte->edit();
+        parte->post();
+    }
+}
+
+void TPrecoInternacao::adicionaLinhasPendentes(const QVariant& data, const QVariant& hora, const QVariant& medico)
 {
     using namespace Arquivos;
     db::DataSet* it = d.Inter3;
-    const QVariant data = it->fieldByName(QStringLiteral("A_DATA"))->value();
-    const QVariant hora = it->fieldByName(QStringLiteral("A_HORA"))->value();
-    const QVariant medico = it->fieldByName(QStringLiteral("A_MEDICOS"))->value();
     db::Query* cv = d.Convenio;
     const int tabela = regra::inteiro(cv, "TABCBHPM") != 0 ? regra::inteiro(cv, "TABCBHPM") : regra::inteiro(cv, "TABHON");
     ComandoPreparado& serv = PrecoProcedimento().cmd(QStringLiteral(

@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 class TDados;
 namespace db {
@@ -35,6 +36,9 @@ public:
     void Inter3BeforeInsert(db::DataSet& ds);
     void Inter3BeforeEdit(db::DataSet& ds);
     void Inter3BeforeDelete(db::DataSet& ds);
+    // Commits the deletion, reads the part again and stands on the line that
+    // took the deleted one's place.
+    void Inter3AfterDelete(db::DataSet& ds);
     void Inter3A_MEDICOSValidate(db::Field& campo);
     void Inter3PORTEValidate(db::Field& campo);
     void Inter3COBRARValidate(db::Field& campo);
@@ -48,6 +52,13 @@ public:
     double w_ValorAnt1 = 0;
     QString DHEItemPrincipal;
     int rw_State = 0;
+    // A line edit under way and the record number of the edited line; the
+    // save returns to it.
+    int EditandoItem = 0;
+    int RegistroItemEditado = 0;
+    // A deletion happened and the record number of the deleted line.
+    int ReposicionarItem = 0;
+    int RegistroItemReposicionar = 0;
 
     // Values of the line last priced, for quantity 1.
     double ry_Valor = 0;
@@ -63,7 +74,13 @@ public:
     bool pendentesDaLinha = false;
 
 private:
-    void adicionaLinhasPendentes();
+    void adicionaLinhasPendentes(const QVariant& data, const QVariant& hora, const QVariant& medico);
+    // Reads the part again after its lines changed (its lines reload with
+    // it); with `salvaFechada`, a closed private-pay part whose total changed
+    // is saved again, which launches it in the financial database.
+    void releParte(double totalAntes, bool salvaFechada);
+    // Fee lines a new line owes by its catalogue row (left in Servicos by the pricing).
+    void marcaLinhasDoCatalogo(db::DataSet& ds);
     // The send lock; `permitido` tells whether this user may go on after the message.
     void travaEnvio(bool permitido);
     // Line date against the attendance's date and discharge; `noDiaDaSaida`

@@ -55,8 +55,9 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
     const core::ResultadoAtualizacao primeira = core::AtualizaBanco(*banco, true);
     EXPECT_TRUE(primeira.executada);
     EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
-    // The two new tables, their generators and triggers.
-    EXPECT_EQ(primeira.aplicados, 6) << s(primeira.ausentes.join('\n'));
+    // At least the two new tables, their generators and triggers; columns the
+    // schema scripts do not have yet are added too.
+    EXPECT_GE(primeira.aplicados, 6) << s(primeira.ausentes.join('\n'));
     EXPECT_GT(primeira.existentes, 10);
 
     banco->executeImmediate(

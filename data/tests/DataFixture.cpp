@@ -40,7 +40,7 @@ ConfigInstalacao ProgramaFixture::instalacao() const { return ConfigInstalacao::
 void DadosFixture::SetUp()
 {
     ProgramaFixture::SetUp();
-    abrePrograma();
+    abrePrograma(outrosBancos());
 }
 
 void DadosFixture::TearDown()

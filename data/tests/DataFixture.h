@@ -32,8 +32,10 @@ protected:
     void TearDown() override;
     // Writes config.ini on a fresh main database, with further lines of
     // [sgbd] (another database, say), and creates the connection module.
-    // SetUp calls it with none; a fixture that needs more calls it again.
+    // SetUp calls it with outrosBancos(); a fixture may call it again.
     void abrePrograma(const QString& sgbdExtra = QString());
+    // Further lines of [sgbd] the SetUp's config.ini gets (other databases).
+    virtual QString outrosBancos() const { return QString(); }
     // Creates the shared data module (runs its creation).
     TDados& criaDados();
     // Runs a statement on the main database (parameters :P0, :P1 ...) and commits it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <memory>
 
 #include "data/Arquivos.h"
 #include "data/PrecoInternacao.h"
@@ -9,8 +10,11 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/os/IniFile.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
 
+using tav::test::s;
 using tav::test::ScriptedMessages;
 
 namespace {
@@ -370,6 +374,147 @@ TEST_F(ContaInternacao, PrivatePayLineIsDeniedToTheInsurer)
     dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
     dados->Inter3->post();
     EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER3 WHERE CODIGOAMB = '80000001'").toDouble(), 0.00);
+}
+
+TEST_F(ContaInternacao, CatalogueRowOfTheSavedLineRaisesItsFeeLines)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE SERVICOS SET INCIDENCIA = 0, A_FILME = 0, A_PORTE = 0, CO = 0, CH = 0, A_AUXILIO = 0 WHERE A_CODAMB = '17120039'");
+    const char* taxas[] = {"'17120012', 'PRIMEIRO AUXILIAR', 0", "'17120020', 'SEGUNDO AUXILIAR', 0", "'17120043', 'PORTE 3', 40",
+                           "'17120045', 'PORTE 5', 60"};
+    for (const char* t : taxas)
+        executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, A_NOME, CH, TABELA, A_TIPO, CO, A_FILME, A_AUXILIO, A_PORTE, "
+                               "INCIDENCIA, ATIVO) VALUES (%1, 1, 'H', 0, 0, 0, 0, 0, 'S')")
+                    .arg(QLatin1String(t)));
+    // Porte 5 in the catalogue, anaesthetist of porte 3.
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ANEST, ATIVO, A_NOME) "
+            "VALUES ('40301020', 1, 'H', 100, 0, 0, 2, 5, '3', 'S', 'CIRURGIA MAIOR')");
+    const auto linha = [&](const char* codigo, const char* coluna) {
+        return valor(QStringLiteral("SELECT %1 FROM INTER3 WHERE CODIGOINT = 1 AND CODIGOAMB = :P0").arg(QLatin1String(coluna)),
+                     {QString::fromLatin1(codigo)});
+    };
+
+    abreParte();
+    lancaLinha("40301020");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_DOUBLE_EQ(linha("17120012", "VALOR").toDouble(), 15.00);
+    EXPECT_DOUBLE_EQ(linha("17120020", "VALOR").toDouble(), 10.00);
+    EXPECT_DOUBLE_EQ(linha("17120039", "VALOR").toDouble(), 5.00);
+    EXPECT_DOUBLE_EQ(linha("17120043", "VALOR").toDouble(), 20.00);
+    EXPECT_TRUE(linha("17120045", "VALOR").isNull());
+    EXPECT_EQ(s(linha("17120043", "CODIGOAMB1").toString()), "40301020");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 5);
+
+    // A code priced from the insurer's list raises no fee line itself; its
+    // catalogue row's assistant does when the line is saved.
+    executa("DELETE FROM INTER3");
+    executa("UPDATE SERVICOS SET A_AUXILIO = 1 WHERE A_CODAMB = '99000001'");
+    abreParte();
+    lancaLinha("99000001");
+    EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_DOUBLE_EQ(linha("17120012", "VALOR").toDouble(), 16.50);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 2);
+    EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
+
+    // Raised on a save that does not happen, they are not owed by the next line.
+    lancaLinha("99000001");  // no professional: the save fails after its rules ran
+    EXPECT_THROW(dados->Inter3->post(), db::Error);
+    EXPECT_EQ(Arquivos::LancaAuxiliar1, 1);
+    dados->Inter3->cancel();
+    EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
+    lancaLinha("31000010");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 3);
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+TEST_F(ContaInternacao, SaveAndDeleteKeepThePlaceAndThePartTotal)
+{
+    ScriptedMessages msgs;
+    abreParte();
+    for (const char* c : {"31000010", "80000001", "99000001"}) {
+        lancaLinha(QLatin1String(c));
+        dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+        dados->Inter3->post();
+        EXPECT_EQ(s(campoLinha("CODIGOAMB")), c);  // the new line stays current
+    }
+    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("TOTAL")->asFloat(), 81.00);
+
+    // An edited line stays current after its save.
+    dados->Inter3->first();
+    dados->Inter3->edit();
+    dados->Inter3->fieldByName("QUANTIDADE")->setValue(2);
+    dados->Inter3->post();
+    EXPECT_EQ(s(campoLinha("CODIGOAMB")), "31000010");
+    EXPECT_DOUBLE_EQ(valorLinha(), 12.00);
+    EXPECT_EQ(s(valor("SELECT VERSAO1 FROM INTER3 WHERE CODIGOAMB = '31000010'").toString()), s(Arquivos::VersaoSistema));
+    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("TOTAL")->asFloat(), 87.00);
+
+    // Deleting the middle line stands on the one that took its place.
+    dados->Inter3->next();
+    ASSERT_EQ(s(campoLinha("CODIGOAMB")), "80000001");
+    dados->Inter3->remove();
+    EXPECT_EQ(s(campoLinha("CODIGOAMB")), "99000001");
+    EXPECT_EQ(dados->Inter3->recordCount(), 2);
+    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("TOTAL")->asFloat(), 67.00);
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT A_VALOR FROM INTER2 WHERE INTER2NO = 900").toDouble(), 67.00);
+    // The last line deleted: the one before it.
+    dados->Inter3->remove();
+    EXPECT_EQ(s(campoLinha("CODIGOAMB")), "31000010");
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+TEST_F(ContaInternacao, ProfessionalBarredFromTheKindOfAttendanceForTheInsurer)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CPS1 SET CODIGOPLA = 1");
+    executa("INSERT INTO MEDICOREST (A_MEDICOS, CONVENIO, TIPO) VALUES (1, 10, '1')");
+    abreParte();
+    lancaLinha("31000010");
+    msgs.expect(ui::MsgKind::Warning,
+                QString::fromUtf8("Profissional  nº 1 não pode realizar esse tipo de atendimento nesse Convênio"));
+    EXPECT_THROW(dados->Inter3->fieldByName("A_MEDICOS")->setValue(1), db::Abort);
+    msgs.verifyDone();
+    EXPECT_TRUE(campoLinha("A_NOME1").isEmpty());
+    EXPECT_TRUE(dados->Inter3->fieldByName("A_MEDICOS")->isNull());
+    dados->Inter3->cancel();
+
+    // Barred from another kind only: accepted.
+    executa("UPDATE MEDICOREST SET TIPO = '2'");
+    abreParte();
+    lancaLinha("31000010");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    EXPECT_EQ(s(campoLinha("A_NOME1")), "DR. TESTE");
+    dados->Inter3->cancel();
+}
+
+TEST_F(ContaInternacao, NewLineTakesTheWorkstationsBusinessUnitAndStamps)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME) VALUES (900, 'FILIAL')");
+    escreve("user.ini", "[main]\nunidadenegocio=900\n");
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath("user.ini"));
+    const QString ipAntes = Arquivos::IPEstacao;
+    Arquivos::IPEstacao = QStringLiteral("10.0.0.9");
+    abreParte();
+    lancaLinha("31000010");
+    EXPECT_EQ(dados->Inter3->fieldByName("UNIDADENEGOCIO")->asInteger(), 900);
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_EQ(valor("SELECT UNIDADENEGOCIO FROM INTER3").toInt(), 900);
+    EXPECT_EQ(s(valor("SELECT IP FROM INTER3").toString()), "10.0.0.9");
+    EXPECT_TRUE(valor("SELECT IP1 FROM INTER3").isNull());
+
+    Arquivos::IPEstacao = QStringLiteral("10.0.0.10");
+    dados->Inter3->edit();
+    dados->Inter3->fieldByName("QUANTIDADE")->setValue(2);
+    dados->Inter3->post();
+    EXPECT_EQ(s(valor("SELECT IP1 FROM INTER3").toString()), "10.0.0.10");
+    Arquivos::IPEstacao = ipAntes;
 }
 
 TEST(PrecoInternacaoFormula, FactorsByFormulaProductCodeAndDate)

@@ -1,0 +1,300 @@
+// Rules of the account parts and bed periods of an admission.
+#include "data/RegrasInternacao.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <exception>
+
+#include "core/Arredonda.h"
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Event.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/Log.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+TRegrasInternacao* g_regrasInternacao = nullptr;
+
+int internacaoUsuario(TDados& d) { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+
+// A date field that holds a date (the empty date of the old databases is no date).
+bool internacaoDataPreenchida(db::Query* q, const char* nome)
+{
+    if (!q || !q->active() || q->isEmpty()) return false;
+    db::Field* f = regra::campo(q, nome);
+    return f && !f->isNull() && f->asDateTime().isValid() && f->asDateTime().date().year() > 1900;
+}
+
+QTime internacaoHoraAgora()
+{
+    const QTime t = QTime::currentTime();
+    return QTime(t.hour(), t.minute(), t.second());
+}
+
+// Captions, display formats and edit masks of the admission datasets' fields.
+// Procedure codes are typed with their dots and dash and stored as 8 digits.
+struct InternacaoRotulo {
+    db::DataSet* TDados::*dataset;
+    const char* campo;
+    const char* rotulo;
+    const char* formato;
+    const char* mascara;
+};
+
+const InternacaoRotulo internacaoRotulos[] = {
+    {&TDados::Inter2, "TRATAMENTO", "Cód", nullptr, nullptr},
+    {&TDados::Inter2, "A_DATA", "Data", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter2, "A_HORA", "Hora", "hh:mm", nullptr},
+    {&TDados::Inter2, "A_DATAFIM", "Dt Final", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter2, "A_HORAFIM", "Hr Final", "hh:mm", nullptr},
+    {&TDados::Inter2, "A_ENVIO", "Envio", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter2, "A_VALOR", "Valor", "#,##0.00", nullptr},
+    {&TDados::Inter2, "A_VALOR1", "Valor MM", "#,##0.00", nullptr},
+    {&TDados::Inter2, "A_VIA", "Via", nullptr, nullptr},
+    {&TDados::Inter4, "DATA", "Entrada", "dd/MM/yyyy", "!99/99/9999"},
+    {&TDados::Inter4, "HORA", "Horário", "hh:mm", "!90:00"},
+    {&TDados::Inter4, "DATAFIM", "Saida", "dd/MM/yyyy", nullptr},
+    {&TDados::Inter4, "HORAFIM", "Horário Saida", "hh:mm", nullptr},
+    {&TDados::Inter4, "FOIPARA", "Foi p/ o Leito...", nullptr, nullptr},
+    {&TDados::Alas, "A_NOME", "Descrição da Ala", nullptr, nullptr},
+    {&TDados::Alas, "A_ALA", "Codigo", nullptr, nullptr},
+    {&TDados::Alas, "TAMANHO", "Qt. Leitos", nullptr, nullptr},
+    {&TDados::Alas, "DIARIA", "Vl. Diária", "#,##0.00", nullptr},
+    {&TDados::Leitos, "LEITO", "Codigo", nullptr, nullptr},
+    {&TDados::Leitos, "A_TIPO", "Tipo", nullptr, nullptr},
+    {&TDados::Leitos, "A_GRUPO", "Ala", nullptr, nullptr},
+    {&TDados::Leitos, "A_NOME", "Descrição", nullptr, nullptr},
+    {&TDados::Leitos, "A_ATIVO", "Ativo", nullptr, nullptr},
+    {&TDados::Leitos, "CODIGOINT", "Internamento Atual", nullptr, nullptr},
+    {&TDados::Tratamento, "NOME", "Descrição", nullptr, nullptr},
+    {&TDados::Tratamento, "A_CODAMB", nullptr, nullptr, "99.99.999-9;0;_"},
+    {&TDados::Inter3, "A_DATA", nullptr, "dd/MM/yy", "!99/99/99"},
+    {&TDados::Inter3, "A_HORA", nullptr, "hh:mm", nullptr},
+    {&TDados::Inter3, "CODIGOAMB", nullptr, nullptr, "99.99.999-9;0;_"},
+    {&TDados::Inter3, "VALOR", nullptr, "#,##0.00", nullptr},
+    {&TDados::Inter3, "A_NOME", "Descrição Proced./Taxa", nullptr, nullptr},
+    {&TDados::Inter3, "A_NOME1", "Nome do Profissional", nullptr, nullptr},
+};
+
+}  // namespace
+
+TRegrasInternacao& RegrasInternacao() { return *g_regrasInternacao; }
+
+TRegrasInternacao::TRegrasInternacao(TDados& dados) : QObject(&dados), d(dados)
+{
+    setObjectName(QStringLiteral("RegrasInternacao"));
+    g_regrasInternacao = this;
+}
+
+TRegrasInternacao::~TRegrasInternacao()
+{
+    if (g_regrasInternacao == this) g_regrasInternacao = nullptr;
+}
+
+void TRegrasInternacao::instala()
+{
+    db::DataSet* parte = d.Inter2;
+    db::chain(parte->afterInsert, [this](db::DataSet& ds) { Inter2AfterInsert(ds); });
+    db::chain(parte->afterEdit, [this](db::DataSet& ds) { Inter2AfterEdit(ds); });
+    db::chain(parte->beforePost, [this](db::DataSet& ds) { Inter2BeforePost(ds); });
+    db::chain(parte->afterDelete, [this](db::DataSet& ds) { Inter2AfterDelete(ds); });
+
+    db::DataSet* leito = d.Inter4;
+    db::chain(leito->beforeInsert, [this](db::DataSet& ds) { Inter4BeforeInsert(ds); });
+    db::chain(leito->afterInsert, [this](db::DataSet& ds) { Inter4AfterInsert(ds); });
+    db::chain(leito->beforeEdit, [this](db::DataSet& ds) { Inter4BeforeEdit(ds); });
+    db::chain(leito->beforeDelete, [this](db::DataSet& ds) { Inter4BeforeDelete(ds); });
+    // Names of the bed and of the ward, from the ward and bed lists.
+    leito->addCalculatedField(QStringLiteral("NomeLeito"), db::FieldType::String, 30);
+    leito->addCalculatedField(QStringLiteral("Ala"), db::FieldType::String, 25);
+    db::chain(leito->onCalcFields, [this](db::Query& q) { Inter4CalcFields(q); });
+
+    for (const InternacaoRotulo& r : internacaoRotulos) {
+        db::Field* f = (d.*r.dataset)->addField(QString::fromLatin1(r.campo));
+        if (r.rotulo) f->displayLabel = QString::fromUtf8(r.rotulo);
+        if (r.formato) f->displayFormat = QString::fromLatin1(r.formato);
+        if (r.mascara) f->editMask = QString::fromLatin1(r.mascara);
+    }
+    // A new bed is active.
+    db::chain(d.Leitos->onNewRecord, [](db::DataSet& ds) { regra::poe(&ds, "A_ATIVO", QStringLiteral("S")); });
+}
+
+void TRegrasInternacao::Inter2AfterInsert(db::DataSet& ds)
+{
+    db::Query* cab = d.CPS1;
+    const int atendimento = regra::inteiro(cab, "CODIGOCPS");
+    db::Query maior;
+    NaPrincipal(maior);
+    maior.setSql(QStringLiteral("SELECT MAX(PARCELA) AS MAXIMO FROM INTER2 WHERE CODIGOINT = :CODIGOINT"));
+    maior.setParam(QStringLiteral("CODIGOINT"), atendimento);
+    maior.open();
+    const QVariant maximo = maior.isEmpty() ? QVariant() : maior.field(0)->value();
+    maior.close();
+    const int usuario = internacaoUsuario(d);
+    regra::poe(&ds, "PARCELA", maximo.isNull() ? 1 : maximo.toInt() + 1);
+    regra::poe(&ds, "CODIGOINT", atendimento);
+    regra::poe(&ds, "TIPOGUIA", regra::tx(cab, "A_TIPO"));
+    regra::poe(&ds, "A_DATA", QDate::currentDate());
+    regra::poe(&ds, "A_HORA", internacaoHoraAgora());
+    regra::poe(&ds, "CODIGO", usuario);
+    regra::poe(&ds, "USER1", usuario);
+    regra::poe(&ds, "CONVENIO", regra::campo(cab, "CONVENIO") ? regra::campo(cab, "CONVENIO")->value() : QVariant());
+    regra::poe(&ds, "A_VALOR", 0);
+    regra::poe(&ds, "A_VIA", QStringLiteral("0"));
+    regra::poe(&ds, "FATURA", QStringLiteral("1"));
+    regra::poe(&ds, "FATURANO", 0);
+    regra::poe(&ds, "A_VALOR1", 0);
+    regra::poe(&ds, "DATA1", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+}
+
+void TRegrasInternacao::Inter2AfterEdit(db::DataSet& ds)
+{
+    regra::poe(&ds, "USER2", internacaoUsuario(d));
+    regra::poe(&ds, "DATA2", QDateTime::currentDateTime());
+}
+
+void TRegrasInternacao::Inter2BeforePost(db::DataSet& ds)
+{
+    regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
+    db::Query* cv = d.Convenio;
+    const int convenio = regra::inteiro(&ds, "CONVENIO");
+    if (!cv->active()) cv->open();
+    if (regra::inteiro(cv, "CONVENIO") != convenio) cv->locate(QStringLiteral("CONVENIO"), {convenio});
+    ExportaParteFinanceiro(ds);
+}
+
+void TRegrasInternacao::ExportaParteFinanceiro(db::DataSet& parte)
+{
+    db::Query* cv = d.Convenio;
+    const double total = regra::num(&parte, "TOTAL");
+    if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") != QLatin1String("S") || total < 0.01 ||
+        !internacaoDataPreenchida(&parte, "A_DATAFIM") || regra::tx(cv, "PARTICULAR") != QLatin1String("S") ||
+        LeParametro(QStringLiteral("ExpFinDreno")) == QLatin1String("N"))
+        return;
+    // A part launched before keeps its receivable: saving it again must not
+    // charge the patient twice.
+    if (!regra::nulo(&parte, "LANCAMENTOFIN")) return;
+
+    TSGBD* s = SGBD();
+    try {
+        if (!s || !s->Almoxa || !s->Financeiro) throw std::runtime_error("banco do estoque ou do financeiro não configurado");
+        db::Query cadastro(s->Almoxa, s->TransAlmoxa);
+        cadastro.setSql(QStringLiteral("SELECT FORNECEDOR, CUSTOS FROM CADASTRO WHERE CONVENIO = :CONVENIO"));
+        cadastro.setParam(QStringLiteral("CONVENIO"), regra::inteiro(&parte, "CONVENIO"));
+        cadastro.open();
+        if (cadastro.isEmpty()) {
+            cadastro.close();
+            ui::warning(QStringLiteral("Convênio não associado ao financeiro"));
+            return;
+        }
+        const QVariant fornecedor = cadastro.fieldByName(QStringLiteral("FORNECEDOR"))->value();
+        const QVariant custos = cadastro.fieldByName(QStringLiteral("CUSTOS"))->value();
+        cadastro.close();
+
+        // The financial department of the user who opened the attendance.
+        db::Query depto;
+        NaPrincipal(depto);
+        depto.setSql(QStringLiteral("SELECT D.DEPTOFIN FROM USUARIOS U LEFT JOIN DEPTO D ON (D.DEPTO = U.DEPTO) "
+                                    "WHERE U.CODIGO = :CODIGO"));
+        depto.setParam(QStringLiteral("CODIGO"), regra::inteiro(d.CPS1, "CODIGO"));
+        depto.open();
+        const QVariant deptoFin = depto.isEmpty() ? QVariant() : depto.field(0)->value();
+        depto.close();
+
+        const QString atendimento = QString::number(regra::inteiro(d.CPS1, "CODIGOCPS"));
+        const QString historico = (QStringLiteral("Referente a CPS: ") + atendimento + QLatin1Char('/') +
+                                   regra::tx(&parte, "TRATAMENTO") + QStringLiteral(" do Paciente ") +
+                                   regra::tx(d.CPS1, "A_NOME"))
+                                      .left(250);
+        // Every value travels as a parameter: the patient's name is typed text.
+        db::Query lanca(s->Financeiro, s->TransFinanceiro);
+        lanca.setSql(QStringLiteral(
+            "EXECUTE PROCEDURE LANCACPRFIN(:FORNECEDOR, :DEPTOFIN, :CUSTOS, 'R', :VENCIMENTO, :VALOR, 0, 0, 0, 0, 0, 0, 0, "
+            ":DOCUMENTO, :HISTORICO, :USUARIO)"));
+        lanca.setParam(QStringLiteral("FORNECEDOR"), fornecedor);
+        lanca.setParam(QStringLiteral("DEPTOFIN"), deptoFin);
+        lanca.setParam(QStringLiteral("CUSTOS"), custos);
+        lanca.setParam(QStringLiteral("VENCIMENTO"), regra::campo(&parte, "A_DATAFIM")->asDateTime().date());
+        lanca.setParam(QStringLiteral("VALOR"), core::Arredonda(total));
+        lanca.setParam(QStringLiteral("DOCUMENTO"), QStringLiteral("CPS") + atendimento);
+        lanca.setParam(QStringLiteral("HISTORICO"), historico);
+        lanca.setParam(QStringLiteral("USUARIO"), internacaoUsuario(d));
+        lanca.open();
+        const QVariant lancamento = lanca.isEmpty() ? QVariant() : lanca.field(0)->value();
+        lanca.close();
+        s->TransFinanceiro->commitRetaining();
+        regra::poe(&parte, "LANCAMENTOFIN", lancamento);
+    } catch (const db::Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        os::logSwallowed("TRegrasInternacao::ExportaParteFinanceiro");
+        if (s && s->TransFinanceiro) {
+            try {
+                s->TransFinanceiro->rollbackRetaining();
+            } catch (...) {
+                os::logSwallowed("TRegrasInternacao::ExportaParteFinanceiro rollback");
+            }
+        }
+        ui::error(QStringLiteral("Erro na exportação para o financeiro"));
+        db::abort();
+    }
+}
+
+void TRegrasInternacao::Inter2AfterDelete(db::DataSet&) { SGBD()->TransFatura->commitRetaining(); }
+
+void TRegrasInternacao::Inter4BeforeInsert(db::DataSet&)
+{
+    if (internacaoDataPreenchida(d.Inter2, "A_DATAFIM")) {
+        ui::error(QStringLiteral("Paciente se encontra de Alta impossivel Incluir"));
+        db::abort();
+    }
+}
+
+void TRegrasInternacao::Inter4AfterInsert(db::DataSet& ds)
+{
+    regra::poe(&ds, "CODIGOINT", regra::inteiro(d.CPS1, "CODIGOCPS"));
+    regra::poe(&ds, "DATA", QDate::currentDate());
+    regra::poe(&ds, "HORA", internacaoHoraAgora());
+    regra::poe(&ds, "CODIGO", internacaoUsuario(d));
+}
+
+void TRegrasInternacao::Inter4BeforeEdit(db::DataSet&)
+{
+    if (internacaoDataPreenchida(d.CPS1, "DATASAIDA")) {
+        ui::error(QStringLiteral("Paciente se encontra de Alta impossivel Alterar"));
+        db::abort();
+    }
+}
+
+void TRegrasInternacao::Inter4BeforeDelete(db::DataSet&)
+{
+    if (internacaoDataPreenchida(d.CPS1, "DATASAIDA")) {
+        ui::error(QStringLiteral("Paciente se encontra de Alta impossivel Excluir"));
+        db::abort();
+    }
+}
+
+void TRegrasInternacao::Inter4CalcFields(db::Query& q)
+{
+    db::Field* nomeLeito = q.findField(QStringLiteral("NomeLeito"));
+    db::Field* ala = q.findField(QStringLiteral("Ala"));
+    if (nomeLeito && d.Leitos->active())
+        nomeLeito->setValue(d.Leitos->lookup(QStringLiteral("LEITO"), {q.fieldByName(QStringLiteral("LEITO"))->value()},
+                                             QStringLiteral("A_NOME")));
+    if (ala && d.Alas->active())
+        ala->setValue(d.Alas->lookup(QStringLiteral("A_ALA"), {q.fieldByName(QStringLiteral("A_ALA"))->value()},
+                                     QStringLiteral("A_NOME")));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Rules of the account parts (Inter2) and bed periods (Inter4) of an
+// admission: numbering and defaults of a new part, audit stamps, the launch
+// of a closed private-pay part as a receivable in the financial database,
+// and the discharge locks of the bed periods.
+#include <QtCore/QObject>
+
+class TDados;
+namespace db {
+class DataSet;
+class Query;
+}
+
+class TRegrasInternacao : public QObject {
+public:
+    explicit TRegrasInternacao(TDados& dados);
+    ~TRegrasInternacao() override;
+
+    // Hangs the rules on Inter2 and Inter4.
+    void instala();
+
+    void Inter2AfterInsert(db::DataSet& ds);
+    void Inter2AfterEdit(db::DataSet& ds);
+    void Inter2BeforePost(db::DataSet& ds);
+    void Inter2AfterDelete(db::DataSet& ds);
+    void Inter4BeforeInsert(db::DataSet& ds);
+    void Inter4AfterInsert(db::DataSet& ds);
+    void Inter4BeforeEdit(db::DataSet& ds);
+    void Inter4BeforeDelete(db::DataSet& ds);
+
+    // Launches the current part of Inter2 in the financial database when it
+    // is a closed private-pay part not launched yet; a part launched before
+    // keeps its receivable. Shows "Erro na exportação para o financeiro" and
+    // aborts on failure.
+    void ExportaParteFinanceiro(db::DataSet& parte);
+
+private:
+    void Inter4CalcFields(db::Query& q);
+    TDados& d;
+};
+
+// The shared data module's rules of the account parts and bed periods.
+TRegrasInternacao& RegrasInternacao();

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QVariant>
+
+#include "data/Arquivos.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// Attendance 1 as an admission of patient "MARIA D'AVILA" on the insurer 10,
+// with the stock database (the insurer's supplier row) and the financial
+// database of the installation beside the main one. Parts and lines are
+// made through Inter2, Inter3 and Inter4 as the account and bed windows make
+// them.
+class ParteInternacao : public AtendimentoFixture {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) +
+               QStringLiteral("\nfinanceiro=") + tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+    }
+
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME) "
+                "VALUES ('31000010', 1, 'H', 10, 2, 0, 0, 0, 'S', 'EXAME')");
+        executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME) "
+                "VALUES ('80000001', 2, 'T', 20, 0, 0, 0, 0, 'S', 'TAXA DE SALA')");
+        executa("UPDATE CPS1 SET CODIGOPLA = 3, A_TIPO = '1'");
+        executa("UPDATE PACIENTE SET A_NOME = 'MARIA D''AVILA' WHERE CODIGOPAC = 1");
+        // Private pay: the company launches closed parts in the financial database.
+        executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
+        executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
+        executa("INSERT INTO DEPTO (DEPTO, NOME, DEPTOFIN) VALUES (900, 'RECEPCAO', 33)");
+        executa("UPDATE USUARIOS SET DEPTO = 900 WHERE CODIGO = 1");
+        dados->Empresas->close();
+        dados->Empresas->open();
+        executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS) VALUES (900, 'PARTICULAR', 10, 7)");
+        abreAtendimento();
+        dados->Inter2->close();
+        dados->Inter2->open();
+        dados->Inter4->close();
+        dados->Inter4->open();
+    }
+
+    static void executaEm(db::Database* banco, const QString& sql)
+    {
+        db::Query q(banco, banco->defaultTransaction());
+        q.setSql(sql);
+        q.execSQL();
+        banco->defaultTransaction()->commitRetaining();
+    }
+
+    // What another attachment finds committed in the financial database.
+    QVariant noFinanceiro(const QString& sql) const
+    {
+        db::Database outro;
+        outro.setDatabaseName(sgbd->Financeiro->databaseName());
+        outro.setUserName(QStringLiteral("SYSDBA"));
+        db::Query q(&outro, outro.defaultTransaction());
+        q.setSql(sql);
+        q.open();
+        const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
+        q.close();
+        outro.defaultTransaction()->commit();
+        return v;
+    }
+    int recebiveis() const { return noFinanceiro("SELECT COUNT(*) FROM CPR WHERE TIPO = 'R'").toInt(); }
+
+    // A new part of treatment 10, saved.
+    void abreParte()
+    {
+        db::DataSet* p = dados->Inter2;
+        p->append();
+        p->fieldByName("TRATAMENTO")->setValue(10);
+        p->fieldByName("A_DATA")->setValue(dia);
+        p->post();
+        dados->Inter3->close();
+        dados->Inter3->open();
+    }
+    void lancaLinha(const QString& codigo)
+    {
+        db::DataSet* it = dados->Inter3;
+        it->append();
+        it->fieldByName("A_DATA")->setValue(dia);
+        it->fieldByName("A_HORA")->setValue(QTime(10, 0));
+        it->fieldByName("CODIGOAMB")->setValue(codigo);
+        it->fieldByName("A_MEDICOS")->setValue(1);
+        it->post();
+    }
+    void fechaParte()
+    {
+        dados->Inter2->edit();
+        dados->Inter2->fieldByName("A_DATAFIM")->setValue(dia.addDays(2));
+        dados->Inter2->post();
+    }
+    double totalParte() const { return dados->Inter2->fieldByName("TOTAL")->asFloat(); }
+};
+
+TEST_F(ParteInternacao, NewPartsAreNumberedWithinTheAttendanceAndFilled)
+{
+    ScriptedMessages msgs;
+    db::DataSet* p = dados->Inter2;
+    p->append();
+    EXPECT_EQ(p->fieldByName("PARCELA")->asInteger(), 1);
+    EXPECT_EQ(p->fieldByName("CODIGOINT")->asInteger(), 1);
+    EXPECT_EQ(p->fieldByName("CONVENIO")->asInteger(), 10);
+    EXPECT_EQ(s(p->fieldByName("TIPOGUIA")->asString()), "1");
+    EXPECT_EQ(s(p->fieldByName("A_VIA")->asString()), "0");
+    EXPECT_EQ(s(p->fieldByName("FATURA")->asString()), "1");
+    EXPECT_EQ(p->fieldByName("CODIGO")->asInteger(), 1);
+    EXPECT_EQ(p->fieldByName("A_DATA")->asDateTime().date(), QDate::currentDate());
+    p->fieldByName("TRATAMENTO")->setValue(10);
+    p->post();
+    EXPECT_EQ(s(valor("SELECT VERSAO1 FROM INTER2 WHERE CODIGOINT = 1").toString()), s(Arquivos::VersaoSistema));
+
+    // Parts of another attendance do not count; the third part of this one is 3.
+    executa("INSERT INTO INTER2 (CODIGOINT, TRATAMENTO, CONVENIO, PARCELA, A_DATA, A_HORA, A_VALOR1, CODIGO) "
+            "VALUES (1, 20, 10, 2, :P0, '10:00', 0, 1)", {dia});
+    executa("INSERT INTO INTER2 (CODIGOINT, TRATAMENTO, CONVENIO, PARCELA, A_DATA, A_HORA, A_VALOR1, CODIGO) "
+            "VALUES (77, 20, 10, 9, :P0, '10:00', 0, 1)", {dia});
+    p->append();
+    EXPECT_EQ(p->fieldByName("PARCELA")->asInteger(), 3);
+    p->cancel();
+
+    logaUsuario(5);
+    p->first();
+    p->edit();
+    EXPECT_EQ(p->fieldByName("USER2")->asInteger(), 5);
+    p->cancel();
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+TEST_F(ParteInternacao, AccountBuiltThroughTheDatasetsLaunchesOneReceivable)
+{
+    ScriptedMessages msgs;
+    abreParte();
+    lancaLinha("31000010");  // 6.00
+    lancaLinha("80000001");  // 20.00
+    EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR FROM INTER2 WHERE CODIGOINT = 1").toDouble(), 26.00);
+    EXPECT_DOUBLE_EQ(totalParte(), 26.00);
+    EXPECT_EQ(dados->Inter3->recordCount(), 2);
+    EXPECT_EQ(recebiveis(), 0);  // an open part is not launched
+
+    // Bed periods of a transfer from one bed to another.
+    executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (900, 'ALA NORTE')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME) VALUES (901, 900, 'LEITO 1')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME) VALUES (902, 900, 'LEITO 2')");
+    dados->Alas->close();
+    dados->Alas->open();
+    dados->Leitos->close();
+    dados->Leitos->open();
+    db::DataSet* b = dados->Inter4;
+    b->append();
+    EXPECT_EQ(b->fieldByName("CODIGOINT")->asInteger(), 1);
+    EXPECT_EQ(b->fieldByName("CODIGO")->asInteger(), 1);
+    b->fieldByName("DATA")->setValue(dia);
+    b->fieldByName("HORA")->setValue(QTime(9, 0));
+    b->fieldByName("A_ALA")->setValue(900);
+    b->fieldByName("LEITO")->setValue(901);
+    b->fieldByName("DATAFIM")->setValue(dia.addDays(1));
+    b->fieldByName("FOIPARA")->setValue(902);
+    b->post();
+    b->append();
+    b->fieldByName("DATA")->setValue(dia.addDays(1));
+    b->fieldByName("HORA")->setValue(QTime(8, 0));
+    b->fieldByName("A_ALA")->setValue(900);
+    b->fieldByName("LEITO")->setValue(902);
+    b->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 1").toInt(), 2);
+    EXPECT_EQ(valor("SELECT FOIPARA FROM INTER4 WHERE LEITO = 901").toInt(), 902);
+    b->first();
+    EXPECT_EQ(s(b->fieldByName("NomeLeito")->asString()), "LEITO 1");
+    EXPECT_EQ(s(b->fieldByName("Ala")->asString()), "ALA NORTE");
+    b->last();
+    EXPECT_EQ(s(b->fieldByName("NomeLeito")->asString()), "LEITO 2");
+
+    // Closing the part launches the receivable, with the patient's name as it is.
+    fechaParte();
+    ASSERT_EQ(recebiveis(), 1);
+    EXPECT_DOUBLE_EQ(noFinanceiro("SELECT VALOR FROM CPR").toDouble(), 26.00);
+    EXPECT_EQ(noFinanceiro("SELECT VENCIMENTO FROM CPR").toDate(), dia.addDays(2));
+    EXPECT_EQ(s(noFinanceiro("SELECT DOCUMENTO FROM CPR").toString()), "CPS1");
+    EXPECT_EQ(s(noFinanceiro("SELECT HISTORICO FROM CPR").toString()), "Referente a CPS: 1/10 do Paciente MARIA D'AVILA");
+    EXPECT_EQ(noFinanceiro("SELECT FORNECEDOR FROM CPR").toInt(), 900);
+    EXPECT_EQ(noFinanceiro("SELECT DEPTO FROM CPR").toInt(), 33);
+    EXPECT_EQ(noFinanceiro("SELECT CCUSTO FROM CPR").toInt(), 7);
+    EXPECT_EQ(noFinanceiro("SELECT USUARIO FROM CPR").toInt(), 1);
+    const int lancamento = noFinanceiro("SELECT CODIGO FROM CPR").toInt();
+    EXPECT_EQ(dados->Inter2->fieldByName("LANCAMENTOFIN")->asInteger(), lancamento);
+
+    // Saved again, or its total changed by a new line: still one receivable.
+    dados->Inter2->edit();
+    dados->Inter2->post();
+    lancaLinha("31000010");
+    EXPECT_DOUBLE_EQ(totalParte(), 32.00);
+    EXPECT_EQ(recebiveis(), 1);
+    // Nor when the program lost its own mark of the launch.
+    executa("UPDATE INTER2 SET LANCAMENTOFIN = NULL");
+    dados->Inter2->refresh();
+    dados->Inter2->edit();
+    dados->Inter2->post();
+    EXPECT_EQ(recebiveis(), 1);
+    EXPECT_EQ(valor("SELECT LANCAMENTOFIN FROM INTER2 WHERE CODIGOINT = 1").toInt(), lancamento);
+
+    // The closed part takes no new bed period.
+    msgs.expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Incluir");
+    EXPECT_THROW(b->append(), db::Abort);
+    msgs.verifyDone();
+}
+
+TEST_F(ParteInternacao, PartsThatAreNotLaunched)
+{
+    ScriptedMessages msgs;
+    // Closed with nothing to charge.
+    abreParte();
+    fechaParte();
+    EXPECT_EQ(recebiveis(), 0);
+
+    // The installation turned the launch off.
+    parametro("ExpFinDreno", "N");
+    lancaLinha("31000010");
+    dados->Inter2->edit();
+    dados->Inter2->post();
+    EXPECT_EQ(recebiveis(), 0);
+    cache.VetorConfigVal.last() = QStringLiteral("S");
+
+    // An insurer the financial module does not know: said once, the part is saved.
+    executaEm(sgbd->Almoxa, "DELETE FROM CADASTRO");
+    dados->Inter2->edit();
+    dados->Inter2->fieldByName("A_GUIA")->setValue("G1");
+    msgs.expect(ui::MsgKind::Warning, QString::fromUtf8("Convênio não associado ao financeiro"));
+    dados->Inter2->post();
+    msgs.verifyDone();
+    EXPECT_EQ(s(valor("SELECT A_GUIA FROM INTER2 WHERE CODIGOINT = 1").toString()), "G1");
+    EXPECT_EQ(recebiveis(), 0);
+
+    // An insurer that is not private pay.
+    executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS) VALUES (900, 'X', 10, 7)");
+    executa("UPDATE CONVENIO SET PARTICULAR = 'N' WHERE CONVENIO = 10");
+    dados->Convenio->close();
+    dados->Convenio->open();
+    dados->Inter2->edit();
+    dados->Inter2->post();
+    EXPECT_EQ(recebiveis(), 0);
+}
+
+TEST_F(ParteInternacao, FailedLaunchKeepsThePartInEdit)
+{
+    ScriptedMessages msgs;
+    abreParte();
+    lancaLinha("31000010");
+    executaEm(sgbd->Financeiro, "DROP PROCEDURE LANCACPRFIN");
+    dados->Inter2->edit();
+    dados->Inter2->fieldByName("A_DATAFIM")->setValue(dia.addDays(2));
+    msgs.expect(ui::MsgKind::Error, QString::fromUtf8("Erro na exportação para o financeiro"));
+    EXPECT_THROW(dados->Inter2->post(), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(dados->Inter2->state(), db::State::Edit);
+    EXPECT_TRUE(valor("SELECT A_DATAFIM FROM INTER2 WHERE CODIGOINT = 1").isNull());
+    dados->Inter2->cancel();
+}
+
+TEST_F(ParteInternacao, BedPeriodsAfterDischarge)
+{
+    ScriptedMessages msgs;
+    abreParte();
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, A_ALA, LEITO, CODIGO) VALUES (900, 1, :P0, '09:00', 1, 1, 1)",
+            {dia});
+    dados->Inter4->close();
+    dados->Inter4->open();
+    // Still admitted: the period can be changed.
+    dados->Inter4->edit();
+    dados->Inter4->fieldByName("HORAFIM")->setValue(QTime(11, 0));
+    dados->Inter4->post();
+    EXPECT_FALSE(valor("SELECT HORAFIM FROM INTER4 WHERE INTER4NO = 900").isNull());
+
+    executa("UPDATE CPS1 SET DATASAIDA = :P0", {QDateTime(dia.addDays(3), QTime(0, 0))});
+    abreAtendimento();
+    dados->Inter4->close();
+    dados->Inter4->open();
+    msgs.expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Alterar");
+    EXPECT_THROW(dados->Inter4->edit(), db::Abort);
+    msgs.expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Excluir");
+    EXPECT_THROW(dados->Inter4->remove(), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(dados->Inter4->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER4").toInt(), 1);
+
+    // A new bed of a ward starts active.
+    dados->Alas->open();
+    dados->Leitos->open();
+    dados->Leitos->append();
+    EXPECT_EQ(s(dados->Leitos->fieldByName("A_ATIVO")->asString()), "S");
+    dados->Leitos->cancel();
+}
+
+}  // namespace
