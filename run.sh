@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, prepares the embedded demo database and
+# Installs what is missing, builds, prepares the embedded demo databases and
 # starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,6 +17,13 @@ if [ ! -f "$DEMO" ]; then
   TAV_SENHA="${TAV_SENHA_ADMIN:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 1 || { rm -f "$DEMO"; exit 1; }
 fi
 
+# The other databases of the demo set, each from its own schema folder:
+# stock, financial, postal codes and the telephony contacts.
+for par in almoxa:stock financeiro:financial cep:cep leucotron:contacts; do
+  ARQ="$BUILD/demo/${par%%:*}.fdb"
+  [ -f "$ARQ" ] || "$BUILD/bin/tavrolin-criabanco" "$ARQ" "$RAIZ/schema/${par#*:}"
+done
+
 CONFIG="$BUILD/bin/config.ini"
 if [ ! -f "$CONFIG" ]; then
   cat > "$CONFIG" <<INI
@@ -25,12 +32,13 @@ fatura=$DEMO
 usuario=SYSDBA
 senha=
 cripto=
-almoxa=
+almoxa=$BUILD/demo/almoxa.fdb
 patrim=
 imagens=
-financeiro=
+financeiro=$BUILD/demo/financeiro.fdb
 contabil=
-cep=
+cep=$BUILD/demo/cep.fdb
+leucotron=$BUILD/demo/leucotron.fdb
 pacsdb=
 INI
 fi
