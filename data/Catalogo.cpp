@@ -8,11 +8,14 @@
 #include "data/Arquivos.h"
 #include "data/Catalogo.h"
 #include "data/PrecoInternacao.h"
+#include "data/PrecoMatMed.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCadastro.h"
 #include "data/RegrasMarcacao.h"
 #include "data/RegrasPaciente.h"
 #include "data/RegrasCPS1.h"
+#include "data/RegrasCPS3.h"
+#include "data/RegrasMatMedInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -1351,6 +1354,10 @@ void TDados::ligaManipuladores()
     (new TRegrasCPS1(*this))->instala();
     (new TPrecoProcedimento(*this))->instala();
     (new TPrecoInternacao(*this))->instala();
+    // Mat/med pricing and the rules of the outpatient and inpatient mat/med lines.
+    (new TPrecoMatMed(*this))->instala();
+    (new TRegrasCPS3(*this))->instala();
+    (new TRegrasInter32(*this))->instala();
     // The rules of the registry datasets: professionals, users, company.
     (new TRegrasCadastro(*this))->instala();
     // The patient's rules and the export of its phones to the telephony contacts.

@@ -63,6 +63,8 @@ public:
     bool pendentesDaLinha = false;
 
 private:
+    // The mat/med lines of a part share its send lock.
+    friend class TRegrasInter32;
     void adicionaLinhasPendentes();
     // The send lock; `permitido` tells whether this user may go on after the message.
     void travaEnvio(bool permitido);
