@@ -3,12 +3,15 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
+#include "core/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/PrecoMatMed.h"
 #include "data/tests/MatMedFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -546,6 +549,30 @@ TEST_F(LinhaMatMedInternacao, DecliningARepeatedItemReturnsToItsLine)
     dados->Inter32->post();
     EXPECT_EQ(linhas(), 4);
     EXPECT_EQ(dados->Inter32->recNo(), 3);
+}
+
+TEST_F(LinhaMatMedInternacao, CursorStaysOnTheLineSavedOrDeleted)
+{
+    ScriptedMessages msgs;
+    abreParte();
+    for (int codigo : {902, 901, 903}) {
+        lanca(codigo);
+        dados->Inter32->post();
+        EXPECT_EQ(dados->Inter32->fieldByName("CODIGOMM")->asInteger(), codigo);
+    }
+    dados->Inter32->first();
+    dados->Inter32->next();
+    dados->Inter32->edit();
+    dados->Inter32->fieldByName("QUANTIDADE")->setValue(4);
+    dados->Inter32->post();
+    EXPECT_EQ(dados->Inter32->recNo(), 1);
+    EXPECT_EQ(dados->Inter32->fieldByName("QUANTIDADE")->asInteger(), 4);
+    EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR1 FROM INTER2 WHERE INTER2NO = 900").toDouble(), 5.00 + 40.00 + 1000.00);
+    dados->Inter32->remove();
+    EXPECT_EQ(dados->Inter32->recNo(), 1);
+    EXPECT_EQ(dados->Inter32->fieldByName("CODIGOMM")->asInteger(), 903);
+    EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR1 FROM INTER2 WHERE INTER2NO = 900").toDouble(), 1005.00);
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
 
 TEST_F(LinhaMatMedInternacao, SentPartLockByUser)

@@ -8,6 +8,7 @@
 #include "data/PrecoMatMed.h"
 #include "data/tests/MatMedFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -138,6 +139,25 @@ TEST_F(TotaisConta, EmptyTotalsBecomeZeroOrTheItemsSums)
     EXPECT_TRUE(dados->CalculaTotalCPS());
     EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 10.10);
     EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 0);
+}
+
+TEST_F(TotaisConta, AFailedWriteIsReportedAndChangesNothing)
+{
+    executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (1, 901, 1, 10, 10, 'S')");
+    abreConta();
+    // Another workstation holds the header row.
+    db::Database outro;
+    outro.setDatabaseName(sgbd->Fatura->databaseName());
+    outro.setUserName(QStringLiteral("SYSDBA"));
+    db::Query q(&outro, outro.defaultTransaction());
+    q.setSql("UPDATE CPS1 SET OBSCPS = 'EM USO' WHERE CODIGOCPS = 1");
+    q.execSQL();
+    EXPECT_THROW(dados->CalculaTotalCPS(), db::Error);
+    outro.defaultTransaction()->rollback();
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 0);
+    // Once it is free the totals are written.
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10);
 }
 
 TEST_F(TotaisConta, InpatientAccountTotalsAreItsParts)
