@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -217,6 +218,31 @@ TEST_F(LinhaMatMedAmbulatorial, NewLineIsPricedFilledAndSaved)
     EXPECT_EQ(dados->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 7);
     dados->CPS3->cancel();
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+TEST_F(LinhaMatMedAmbulatorial, BusinessUnitOfTheWorkstationAndDelete)
+{
+    ScriptedMessages msgs;
+    ASSERT_TRUE(Arquivos::IniUsuario);
+    Arquivos::IniUsuario->writeString("main", "unidadenegocio", "930");
+    abre();
+    lanca(901);
+    EXPECT_EQ(dados->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 930);
+    dados->CPS3->post();
+    // The catalogue's unit wins over the workstation's.
+    lanca(902);
+    EXPECT_EQ(dados->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 7);
+    dados->CPS3->cancel();
+    Arquivos::IniUsuario->deleteKey("main", "unidadenegocio");
+
+    // A line is deleted by the rule of the procedure items.
+    dados->CPS3->first();
+    msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::No);
+    EXPECT_THROW(dados->CPS3->remove(), db::Abort);
+    EXPECT_EQ(linhas(), 1);
+    msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::Yes);
+    dados->CPS3->remove();
+    EXPECT_EQ(linhas(), 0);
 }
 
 TEST_F(LinhaMatMedAmbulatorial, RefusedItemsKeepTheLineAsItWas)
@@ -610,9 +636,12 @@ TEST_F(LinhaMatMedInternacao, SentPartLockByUser)
     EXPECT_EQ(linhas(), 1);
 }
 
-TEST_F(LinhaMatMedInternacao, ProfessionalAndPrivatePayDenial)
+TEST_F(LinhaMatMedInternacao, ProfessionalBusinessUnitAndPrivatePayDenial)
 {
     ScriptedMessages msgs;
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME) VALUES (930, 'INTERNACAO')");
+    ASSERT_TRUE(Arquivos::IniUsuario);
+    Arquivos::IniUsuario->writeString("main", "unidadenegocio", "930");
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'DR. INATIVO', 'N')");
     abreParte();
     lanca(901);
@@ -622,6 +651,10 @@ TEST_F(LinhaMatMedInternacao, ProfessionalAndPrivatePayDenial)
     EXPECT_THROW(dados->Inter32->fieldByName("A_MEDICOS")->setValue(900), db::Abort);
     dados->Inter32->fieldByName("A_MEDICOS")->setValue(1);
     EXPECT_EQ(s(campo("NOMEMEDICO")), "DR. TESTE");
+    EXPECT_EQ(dados->Inter32->fieldByName("UNIDADENEGOCIO")->asInteger(), 930);
+    msgs.expect(ui::MsgKind::Warning, "Unidade de Negócio não Cadastrado!");
+    EXPECT_THROW(dados->Inter32->fieldByName("UNIDADENEGOCIO")->setValue(931), db::Abort);
+    Arquivos::IniUsuario->deleteKey("main", "unidadenegocio");
 
     executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
     executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
