@@ -71,6 +71,16 @@ public:
     // (data/RegrasExames.cpp).
     void CPS6RegrasPedidoExame(db::DataSet& ds);
 
+    // Account totals (TotaisConta.cpp): stores VALORTOTAL and TOTALMATMED of
+    // the current attendance from its charged items, or from its account
+    // parts for an inpatient account billed in parts; an invoiced account
+    // keeps its totals. True when the stored totals were written.
+    bool CalculaTotalCPS();
+    // Stands CPS1 on the attendance of that number (nothing when it already does).
+    void FixaCPS(const QString& codigocps);
+    // Hook of the attendance save for an outpatient kit; does nothing.
+    void InserirPacoteAmb(int pacote);
+
     // Datasets of the catalogue: db::DataSet for the editable ones,
     // db::Query for the read-only ones. All start closed except Empresas.
     db::DataSet* Empresas = nullptr;

@@ -8,6 +8,7 @@
 #include "data/Arquivos.h"
 #include "data/Catalogo.h"
 #include "data/PrecoInternacao.h"
+#include "data/PrecoMatMed.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCadastro.h"
 #include "data/RegrasMarcacao.h"
@@ -17,6 +18,8 @@
 #include "data/RegrasDiversas.h"
 #include "data/RegrasExames.h"
 #include "data/RegrasInternacao.h"
+#include "data/RegrasCPS3.h"
+#include "data/RegrasMatMedInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -1505,6 +1508,10 @@ void TDados::ligaManipuladores()
     (new TPrecoInternacao(*this))->instala();
     // Account parts and bed periods of an admission.
     (new TRegrasInternacao(*this))->instala();
+    // Mat/med pricing and the rules of the outpatient and inpatient mat/med lines.
+    (new TPrecoMatMed(*this))->instala();
+    (new TRegrasCPS3(*this))->instala();
+    (new TRegrasInter32(*this))->instala();
     // The rules of the registry datasets: professionals, users, company.
     (new TRegrasCadastro(*this))->instala();
     // The patient's rules and the export of its phones to the telephony contacts.

@@ -74,6 +74,8 @@ public:
     bool pendentesDaLinha = false;
 
 private:
+    // The mat/med lines of a part share its send lock.
+    friend class TRegrasInter32;
     void adicionaLinhasPendentes(const QVariant& data, const QVariant& hora, const QVariant& medico);
     // Reads the part again after its lines changed (its lines reload with
     // it); with `salvaFechada`, a closed private-pay part whose total changed

@@ -100,6 +100,8 @@ private:
     // The inpatient line's pricing shares the statements, the currency
     // reading and the service row of the CBHPM value.
     friend class TPrecoInternacao;
+    // The mat/med pricing shares the statements, the insurer positioning and the user.
+    friend class TPrecoMatMed;
     struct Estado;
     void precificaItem(Estado& e);
     void ajustesFinais(Estado& e);

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+
+#include "core/Arredonda.h"
+#include "data/Arquivos.h"
+#include "data/PrecoMatMed.h"
+#include "data/tests/MatMedFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::ScriptedMessages;
+
+namespace {
+
+using tav::test::s;
+
+// Attendance 1 with procedures priced from the fee table (currency 5 at
+// 0.50) and the rates table (currency 6 at 1.00), and the mat/med catalogue.
+class TotaisConta : public MatMedFixture {
+protected:
+    void SetUp() override
+    {
+        MatMedFixture::SetUp();
+        const char* servicos[] = {
+            // code, table, type, CH, CO
+            "'31000010', 1, 'H', 10, 2",
+            "'32010010', 1, 'H', 25, 0",
+            "'80000001', 2, 'T', 20, 0",
+        };
+        for (const char* v : servicos)
+            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, "
+                                   "A_NOME, INCIDENCIA, CHB) VALUES (%1, 0, 0, 0, 'S', 'SERVICO', 1, '3A')")
+                        .arg(QLatin1String(v)));
+        // Charged to nobody by the insurer's billing status.
+        executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, VALOR, BLOQUEADO) VALUES (903, 10, 0, 'X')");
+    }
+
+    void procedimento(const char* codigo, bool cobrar = true)
+    {
+        lancaItem(QLatin1String(codigo));
+        if (!cobrar) dados->CPS2->fieldByName("COBRAR")->setValue("N");
+        dados->CPS2->post();
+    }
+    void matmed(int codigo, int quantidade)
+    {
+        dados->CPS3->append();
+        dados->CPS3->fieldByName("CODIGOMM")->setValue(codigo);
+        dados->CPS3->fieldByName("QUANTIDADE")->setValue(quantidade);
+        dados->CPS3->post();
+    }
+    void abreConta()
+    {
+        abreAtendimento();
+        dados->CPS3->close();
+        dados->CPS3->open();
+    }
+    double gravado(const char* coluna) { return valor(QStringLiteral("SELECT %1 FROM CPS1 WHERE CODIGOCPS = 1").arg(QLatin1String(coluna))).toDouble(); }
+
+    // The account's sums as the test makes them from the stored lines.
+    struct Somas {
+        double procedimentos = 0;
+        double matmed = 0;
+    };
+    Somas somasAmbulatoriais()
+    {
+        Somas r;
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql("SELECT VALOR, COBRAR FROM CPS2 WHERE CODIGOCPS2 = 1");
+        for (q.open(); !q.eof(); q.next())
+            if (q.fieldByName("COBRAR")->asString() == "S") r.procedimentos += q.fieldByName("VALOR")->asFloat();
+        q.close();
+        q.setSql("SELECT QUANTIDADE, UNITARIO, TOTAL, COBRAR FROM CPS3 WHERE CODIGOCPS = 1");
+        for (q.open(); !q.eof(); q.next()) {
+            const double linha = core::Arredonda(q.fieldByName("QUANTIDADE")->asInteger() * q.fieldByName("UNITARIO")->asFloat());
+            EXPECT_DOUBLE_EQ(q.fieldByName("TOTAL")->asFloat(), linha);
+            if (q.fieldByName("COBRAR")->asString() == "S") r.matmed += linha;
+        }
+        r.procedimentos = core::Arredonda(r.procedimentos);
+        r.matmed = core::Arredonda(r.matmed);
+        return r;
+    }
+};
+
+TEST_F(TotaisConta, OutpatientAccountTotalsAreTheChargedItems)
+{
+    ScriptedMessages msgs;
+    abreConta();
+    procedimento("31000010");
+    procedimento("80000001");
+    procedimento("32010010", false);
+    matmed(901, 2);
+    matmed(902, 3);
+    matmed(903, 1);
+    const Somas somas = somasAmbulatoriais();
+    EXPECT_GT(somas.procedimentos, 0);
+    EXPECT_DOUBLE_EQ(somas.matmed, 35.00);   // 2 x 10.00 + 3 x 5.00; the item not charged is left out
+    EXPECT_GT(valor("SELECT COUNT(*) FROM CPS2 WHERE COBRAR = 'N'").toInt(), 0);
+
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), somas.procedimentos);
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed);
+    EXPECT_DOUBLE_EQ(dados->CPSTOTAL->fieldByName("TOTALMATMED")->asFloat(), somas.matmed);
+    // Nothing changed: nothing is written again.
+    EXPECT_FALSE(dados->CalculaTotalCPS());
+
+    // An invoiced account keeps its totals even when its items change.
+    executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (1, 901, 1, 10, 10, 'S')");
+    executa("UPDATE CPS1 SET FATURA = 77");
+    abreConta();
+    EXPECT_FALSE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed);
+
+    // An account of kind 7 is totalled from its items like an outpatient one.
+    executa("UPDATE CPS1 SET FATURA = 0, CODIGOPLA = 7");
+    abreConta();
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed + 10);
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+TEST_F(TotaisConta, EmptyTotalsBecomeZeroOrTheItemsSums)
+{
+    executa("UPDATE CPS1 SET VALORTOTAL = NULL, TOTALMATMED = NULL");
+    abreConta();
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1").toString().toStdString(), "0");
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 0);
+    executa("UPDATE CPS1 SET VALORTOTAL = NULL, TOTALMATMED = NULL");
+    executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (1, 901, 1, 10.10, 10.10, 'S')");
+    abreConta();
+    // The sums written are not zeroed afterwards.
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 10.10);
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 0);
+}
+
+TEST_F(TotaisConta, AFailedWriteIsReportedAndChangesNothing)
+{
+    executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (1, 901, 1, 10, 10, 'S')");
+    abreConta();
+    // Another workstation holds the header row.
+    db::Database outro;
+    outro.setDatabaseName(sgbd->Fatura->databaseName());
+    outro.setUserName(QStringLiteral("SYSDBA"));
+    db::Query q(&outro, outro.defaultTransaction());
+    q.setSql("UPDATE CPS1 SET OBSCPS = 'EM USO' WHERE CODIGOCPS = 1");
+    q.execSQL();
+    EXPECT_THROW(dados->CalculaTotalCPS(), db::Error);
+    outro.defaultTransaction()->rollback();
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 0);
+    // Once it is free the totals are written.
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10);
+}
+
+TEST_F(TotaisConta, InpatientAccountTotalsAreItsParts)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CPS1 SET CODIGOPLA = 3");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (910, 'CLINICO')");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (911, 'CIRURGICO')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR1) "
+            "VALUES (900, 1, 910, 10, :P0, '10:00', 1, 0)",
+            {dia});
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR1) "
+            "VALUES (901, 1, 911, 10, :P0, '12:00', 1, 0)",
+            {dia});
+    abreAtendimento();
+    dados->Inter2->close();
+    dados->Inter2->open();
+    const auto procedimento = [this](const char* codigo) {
+        dados->Inter3->append();
+        dados->Inter3->fieldByName("A_DATA")->setValue(dia);
+        dados->Inter3->fieldByName("A_HORA")->setValue(QTime(10, 0));
+        dados->Inter3->fieldByName("CODIGOAMB")->setValue(QLatin1String(codigo));
+        dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+        dados->Inter3->post();
+    };
+    const auto matmed = [this](int codigo, int quantidade) {
+        dados->Inter32->append();
+        dados->Inter32->fieldByName("CODIGOMM")->setValue(codigo);
+        dados->Inter32->fieldByName("QUANTIDADE")->setValue(quantidade);
+        dados->Inter32->post();
+    };
+    for (int parte : {900, 901}) {
+        dados->Inter2->locate("INTER2NO", {parte});
+        posicionaConvenio();
+        dados->Inter3->close();
+        dados->Inter3->open();
+        dados->Inter32->close();
+        dados->Inter32->open();
+        procedimento("31000010");
+        procedimento(parte == 900 ? "80000001" : "32010010");
+        matmed(901, parte == 900 ? 2 : 5);
+        matmed(902, 1);
+    }
+    // A line the insurer is not charged for.
+    dados->Inter32->last();
+    dados->Inter32->edit();
+    dados->Inter32->fieldByName("COBRAR")->setValue("N");
+    dados->Inter32->post();
+
+    double procedimentos = 0, materiais = 0;
+    db::Query q(sgbd->Fatura, sgbd->TransFatura);
+    q.setSql("SELECT VALOR, COBRAR FROM INTER3 WHERE CODIGOINT = 1");
+    for (q.open(); !q.eof(); q.next())
+        if (q.fieldByName("COBRAR")->asString() != "N") procedimentos += q.fieldByName("VALOR")->asFloat();
+    q.close();
+    q.setSql("SELECT QUANTIDADE, VALOR, COBRAR FROM INTER32 WHERE CODIGOINT = 1");
+    int linhas = 0;
+    for (q.open(); !q.eof(); q.next(), ++linhas)
+        if (q.fieldByName("COBRAR")->asString() != "N")
+            materiais += q.fieldByName("QUANTIDADE")->asInteger() * q.fieldByName("VALOR")->asFloat();
+    EXPECT_EQ(linhas, 4);
+    EXPECT_DOUBLE_EQ(core::Arredonda(materiais), 75.00);   // (2 + 5) x 10.00 + 5.00; the other 5.00 is not charged
+    EXPECT_GT(procedimentos, 0);
+
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), core::Arredonda(procedimentos));
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), core::Arredonda(materiais));
+    EXPECT_DOUBLE_EQ(dados->CPS1->fieldByName("TOTALMATMED")->asFloat(), core::Arredonda(materiais));
+
+    // An invoiced inpatient account keeps the totals it was invoiced with.
+    executa("UPDATE INTER32 SET QUANTIDADE = 9");
+    executa("UPDATE CPS1 SET FATURA = 31");
+    abreAtendimento();
+    EXPECT_FALSE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), core::Arredonda(materiais));
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+TEST_F(TotaisConta, FixaCpsStandsTheHeaderOnTheNumber)
+{
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "FATURA, EMPRESA) SELECT 900, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "FATURA, EMPRESA FROM CPS1 WHERE CODIGOCPS = 1");
+    dados->FixaCPS("900");
+    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 900);
+    // The number already open is not read again.
+    executa("UPDATE CPS1 SET OBSCPS = 'MUDOU' WHERE CODIGOCPS = 900");
+    dados->FixaCPS("900");
+    EXPECT_EQ(s(dados->CPS1->fieldByName("OBSCPS")->asString()), "");
+    dados->FixaCPS("1");
+    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 1);
+    for (const char* nenhum : {"", "777", "1 OR 1=1"}) {
+        dados->FixaCPS(QLatin1String(nenhum));
+        EXPECT_TRUE(dados->CPS1->isEmpty()) << nenhum;
+    }
+}
+
+}  // namespace
