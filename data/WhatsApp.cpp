@@ -72,12 +72,16 @@ ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const Wh
         if (alerta == QLatin1String("S"))
             ui::information(QStringLiteral("Whatsapp enviado com sucesso para nº ") + contato);
         break;
-    case net::Status::Refused:
+    case net::Status::Refused: {
+        // The gateway's own words, without the key should it echo the request.
+        QString motivo = r.resposta.left(300);
+        motivo.replace(chave, QStringLiteral("***"));
         ui::error(QStringLiteral("Whatsapp não enviado para nº %1: o gateway recusou a mensagem (código %2).\r%3")
                       .arg(contato)
                       .arg(r.httpStatus)
-                      .arg(r.resposta.left(300)));
+                      .arg(motivo));
         break;
+    }
     case net::Status::Malformed:
         ui::error(QStringLiteral("Resposta inválida do gateway do Whatsapp: não há confirmação do envio para nº ") +
                   contato);

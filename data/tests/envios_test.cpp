@@ -111,7 +111,7 @@ TEST_F(WhatsappTest, RefusalBadAnswerSilenceAndNoGatewayAreToldApart)
         net::Status status;
         const char* mensagem;
     } casos[] = {
-        {{401, R"({"result":"error","message":"invalid apikey"})"}, net::Status::Refused,
+        {{401, R"({"result":"error","message":"invalid apikey chave&secreta"})"}, net::Status::Refused,
          "o gateway recusou a mensagem (código 401)"},
         {{200, "<html>manutenção</html>", "text/html"}, net::Status::Malformed, "Resposta inválida do gateway"},
         {{200, "", "text/plain", true}, net::Status::NoAnswer, "Sem Comunicação com Whatsapp"},
@@ -124,6 +124,8 @@ TEST_F(WhatsappTest, RefusalBadAnswerSilenceAndNoGatewayAreToldApart)
         const auto r = dados->SendToWhatsapp("1", "2", "x", "text", "oi", "S");
         EXPECT_EQ(r.status, c.status);
         EXPECT_FALSE(r.enviado());
+        ASSERT_EQ(msgs.seen().size(), 1u);
+        EXPECT_FALSE(msgs.seen()[0].text.contains("chave&secreta"));
     }
     cache.VetorConfigVal[cache.VetorConfig.indexOf("urlwhatappgw")] = QStringLiteral("http://127.0.0.1:%1").arg(freePort());
     ScriptedMessages msgs;
