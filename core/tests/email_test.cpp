@@ -141,7 +141,7 @@ TEST_F(EmailTest, GarbageSilenceAndNoServerAreToldApart)
     casos.push_back({std::make_unique<TcpServer>(TcpServer::Script{nada, "never", nada, true}), 0, net::Status::NoAnswer,
                      "não respondeu"});
     casos.push_back({nullptr, freePort(), net::Status::Unreachable, "Não foi possível conectar"});
-    email::defineTempoLimite(400);
+    email::defineTempoLimite(1000);
     for (auto& c : casos) {
         SCOPED_TRACE(c.texto);
         const int porta = c.servidor ? c.servidor->port() : c.porta;

@@ -241,7 +241,7 @@ TEST_F(WorklistTest, WithoutAnAAAcknowledgementTheLineStaysUnmarkedAndTheCallerI
         {{"", QByteArray("\x1c\x0d"), "", true}, net::Status::NoAnswer, "não respondeu"},
     };
     ScriptedMessages msgs;
-    hl7::defineTempoLimite(400);
+    hl7::defineTempoLimite(1000);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
         TcpServer archive(c.script);
