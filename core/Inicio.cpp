@@ -7,6 +7,7 @@
 #include "billing_reports/DadosFinanceiro.h"
 #include "clinical_documents/DadosCPSMED.h"
 #include "core/Janelas.h"
+#include "core/RegistrosSoap.h"
 #include "core/Senha.h"
 #include "core/Splash.h"
 #include "core/xPrincipal.h"
@@ -39,6 +40,7 @@ void IniciaAplicacao(const QString& pastaPrograma)
 {
     ordem.clear();
     criados.clear();
+    InicializaModulos();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrolin - Sistema de Atendimento Médico"));
 
     // The connection module comes first: every data module opens its
@@ -113,6 +115,7 @@ void FinalizaAplicacao()
     criados.clear();
     setSGBD(nullptr);
     setDados(nullptr);
+    FinalizaModulos();
 }
 
 QStringList OrdemDeCriacao() { return ordem; }

@@ -16,6 +16,7 @@ class Transaction;
 namespace os {
 class IniFile;
 }
+struct ResultadoWhatsapp;
 
 class TDados : public QObject {
     Q_OBJECT
@@ -80,6 +81,15 @@ public:
     void FixaCPS(const QString& codigocps);
     // Hook of the attendance save for an outpatient kit; does nothing.
     void InserirPacoteAmb(int pacote);
+    // Outside senders. WhatsApp gateway (WhatsApp.cpp): shows the outcome
+    // and returns it; never throws. Worklist message to the image archive
+    // (HL7.cpp): marks the current CPS2 line only on an AA acknowledgement,
+    // else throws net::SendError.
+    ResultadoWhatsapp SendToWhatsapp(const QString& sSend, const QString& sContact, const QString& sID,
+                                     const QString& sType, const QString& sBody, const QString& alerta);
+    ResultadoWhatsapp SendToWhatsappEnquete(const QString& sSend, const QString& sContact, const QString& sID,
+                                            const QString& sType, const QString& sBody, const QString& alerta);
+    void WorklistDCM4CHEE(int codigocps);
 
     // Datasets of the catalogue: db::DataSet for the editable ones,
     // db::Query for the read-only ones. All start closed except Empresas.

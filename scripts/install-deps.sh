@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
+  libcpp-httplib-dev libssl-dev openssl python3-aiosmtpd
 )
 
 missing=()

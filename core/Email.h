@@ -1,0 +1,34 @@
+#pragma once
+// Sending e-mail: a plain sender, a sender with login and TLS choices, and
+// a file mailed from the logged-in user's own account. Failures reach the
+// caller as net::SendError (its status tells refusal, bad answer, silence
+// and no connection apart) with the text the user sees.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+// Checks host and subject, then sends. STARTTLS is used whenever the server
+// offers it; with a password the connection must be encrypted before the
+// login. An attachment name that is given must name an existing file. On
+// failure: the warning "Erro no Envio do Email", then the error.
+void EnviaEmail(const QString& host, const QString& usuario, int porta, const QString& assunto,
+                const QStringList& corpo, const QString& remetente, const QString& destinatarios,
+                const QString& senha, const QString& anexo);
+
+// Port 0 or less: 25. autentica "S": log in. usaTLS "S": TLS from the first
+// byte (port 465), or STARTTLS required on the submission ports 25 and 587;
+// otherwise STARTTLS when offered. A missing attachment file is left out.
+// Success shows "Email enviado com sucesso!".
+void EnviaEmailSSL(const QString& host, const QString& usuario, int porta, const QString& assunto,
+                   const QStringList& corpo, const QString& remetente, const QString& destinatarios,
+                   const QString& senha, const QString& anexo, const QString& autentica, const QString& usaTLS);
+
+// Asks, then mails the file from the logged-in user's account (USUARIOS:
+// SMTP, PORTAEMAIL or 25, SMTPUSERID, SMTPSENHA, EMAIL) through EnviaEmail.
+void EnviaArquivoEmail(const QString& anexo, const QString& descricao, const QString& assunto,
+                       const QString& destinatario);
+
+namespace email {
+// Time limit of a whole send in ms (60 s unless changed; tests shorten it).
+void defineTempoLimite(int ms);
+int tempoLimite();
+}  // namespace email

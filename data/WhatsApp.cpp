@@ -1,0 +1,142 @@
+// The WhatsApp gateway messages of the shared data module.
+#include "data/WhatsApp.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonParseError>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <atomic>
+
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/net/Http.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+std::atomic<int> whatsTempoLimite{30000};
+
+using WhatsItens = QList<QPair<QString, QString>>;
+
+// Reads a parameter that must be set; shows the configuration box when empty.
+bool whatsParametro(const QString& nome, QString& valor)
+{
+    valor = LeParametro(nome).trimmed();
+    if (!valor.isEmpty()) return true;
+    ui::information(QStringLiteral("Precisa configurar o parametro \"") + nome +
+                    QStringLiteral("\"\rParametro esta vazio"));
+    return false;
+}
+
+// The gateway turns the two characters backslash and n into a line break;
+// the callers write line breaks as "¿".
+QString whatsCorpo(const QString& corpo)
+{
+    QString t = corpo;
+    t.replace(QChar(0x00BF), QLatin1String("\\n"));
+    return t;
+}
+
+ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const WhatsItens& itens,
+                             const QString& contato, const QString& alerta)
+{
+    // Every value is percent-encoded, so a body with "&", "#", accents or
+    // emoji reaches the gateway unchanged. The key travels as the gateway's
+    // request defines it (the `apikey` parameter of the address); the
+    // address is never logged.
+    WhatsItens todos{{QStringLiteral("apikey"), chave}};
+    todos += itens;
+    QString raiz = base;
+    while (raiz.endsWith(QLatin1Char('/'))) raiz.chop(1);
+    net::HttpRequest req;
+    req.url = raiz + QStringLiteral("/api/WhatsGw/Send?") + net::Http::query(todos);
+    req.headers << qMakePair(QByteArray("Accept"), QByteArray("text/plain; text/html;q=0.8,"));
+    req.userAgent = "Mozilla/5.0 (X11; Linux x86_64)";
+    req.timeoutMs = whatsapp::tempoLimite();
+    const net::HttpResponse http = net::Http::perform(req);
+
+    ResultadoWhatsapp r;
+    r.status = http.status;
+    r.httpStatus = http.httpStatus;
+    r.resposta = QString::fromUtf8(http.body);
+    if (r.status == net::Status::Ok) {
+        // The gateway answers JSON; anything else is not a confirmation.
+        QJsonParseError erro{};
+        QJsonDocument::fromJson(http.body, &erro);
+        if (erro.error != QJsonParseError::NoError) r.status = net::Status::Malformed;
+    }
+    switch (r.status) {
+    case net::Status::Ok:
+        if (alerta == QLatin1String("S"))
+            ui::information(QStringLiteral("Whatsapp enviado com sucesso para nº ") + contato);
+        break;
+    case net::Status::Refused: {
+        // The gateway's own words, without the key should it echo the request.
+        QString motivo = r.resposta.left(300);
+        motivo.replace(chave, QStringLiteral("***"));
+        ui::error(QStringLiteral("Whatsapp não enviado para nº %1: o gateway recusou a mensagem (código %2).\r%3")
+                      .arg(contato)
+                      .arg(r.httpStatus)
+                      .arg(motivo));
+        break;
+    }
+    case net::Status::Malformed:
+        ui::error(QStringLiteral("Resposta inválida do gateway do Whatsapp: não há confirmação do envio para nº ") +
+                  contato);
+        break;
+    case net::Status::Unreachable:
+    case net::Status::NoAnswer:
+        ui::error(QStringLiteral("Sem Comunicação com Whatsapp"));
+        break;
+    }
+    return r;
+}
+
+}  // namespace
+
+namespace whatsapp {
+void defineTempoLimite(int ms) { whatsTempoLimite = ms; }
+int tempoLimite() { return whatsTempoLimite; }
+}  // namespace whatsapp
+
+ResultadoWhatsapp TDados::SendToWhatsapp(const QString& sSend, const QString& sContact, const QString& sID,
+                                         const QString& sType, const QString& sBody, const QString& alerta)
+{
+    ResultadoWhatsapp naoConfigurado;
+    naoConfigurado.configurado = false;
+    QString chave, base;
+    if (!whatsParametro(QStringLiteral("tokenwhatappgw"), chave)) return naoConfigurado;
+    if (!whatsParametro(QLatin1String(whatsapp::ParametroEndereco), base)) return naoConfigurado;
+    return whatsEnvia(chave, base,
+                      {{QStringLiteral("phone_number"), sSend},
+                       {QStringLiteral("contact_phone_number"), sContact},
+                       {QStringLiteral("message_custom_id"), sID},
+                       {QStringLiteral("message_type"), sType},
+                       {QStringLiteral("message_to_group"), QStringLiteral("0")},
+                       {QStringLiteral("message_body"), whatsCorpo(sBody)}},
+                      sContact, alerta);
+}
+
+ResultadoWhatsapp TDados::SendToWhatsappEnquete(const QString& sSend, const QString& sContact, const QString& sID,
+                                                const QString& sType, const QString& sBody, const QString& alerta)
+{
+    ResultadoWhatsapp naoConfigurado;
+    naoConfigurado.configurado = false;
+    QString chave, base;
+    if (!whatsParametro(QStringLiteral("tokenwhatappgw"), chave)) return naoConfigurado;
+    if (!whatsParametro(QLatin1String(whatsapp::ParametroEndereco), base)) return naoConfigurado;
+    const QString numero = Marcacao && Marcacao->active() && !Marcacao->isEmpty()
+                               ? Marcacao->fieldByName(QStringLiteral("NUMERO"))->asString()
+                               : QString();
+    const QString corpo = whatsCorpo(sBody) + QStringLiteral("click no link a seguir para confirmar: ") +
+                          LeParametro(QStringLiteral("linkconfirmamarcacao")) + QStringLiteral("id=") + numero;
+    return whatsEnvia(chave, base,
+                      {{QStringLiteral("phone_number"), sSend},
+                       {QStringLiteral("contact_phone_number"), sContact},
+                       {QStringLiteral("message_custom_id"), sID},
+                       {QStringLiteral("message_type"), QStringLiteral("text")},
+                       {QStringLiteral("message_body"), corpo}},
+                      sContact, alerta);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Sending one e-mail message over SMTP on libcurl: plain, STARTTLS or
+// implicit TLS; TLS 1.2 or newer with certificate verification. Credentials
+// never travel over an unencrypted connection, and nothing here logs them.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "platform/net/Net.h"
+
+namespace net {
+
+enum class SmtpSecurity {
+    StartTlsIfOffered,  // STARTTLS when the server offers it, else plain (without credentials)
+    StartTls,           // STARTTLS required
+    ImplicitTls,        // TLS from the moment of connection (port 465)
+};
+
+struct SmtpSettings {
+    QString host;
+    int port = 25;
+    SmtpSecurity security = SmtpSecurity::StartTlsIfOffered;
+    // Log in with user and password when the server offers to; a login turns
+    // StartTlsIfOffered into StartTls.
+    bool authenticate = false;
+    QString user;
+    QString password;
+    int connectTimeoutMs = 10000;
+    int timeoutMs = 60000;
+    QString caFile;   // empty: trustedCaFile(), else the system's store
+};
+
+struct SmtpMessage {
+    QString from;
+    QString fromName;
+    // Each entry may hold several addresses separated by commas or semicolons.
+    QStringList to;
+    QString subject;
+    QStringList body;          // lines
+    QStringList attachments;   // file paths; each must exist
+};
+
+struct SmtpResult {
+    Status status = Status::Unreachable;
+    long replyCode = 0;   // the server's last reply code
+    QString error;        // libcurl's words; never holds the password
+    bool ok() const { return status == Status::Ok; }
+};
+
+// The recipients of an address-list text, trimmed, empty entries dropped.
+QStringList smtpAddresses(const QStringList& lists);
+
+SmtpResult sendMail(const SmtpSettings& settings, const SmtpMessage& message);
+
+}  // namespace net
