@@ -16,6 +16,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
@@ -23,9 +24,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -270,7 +273,38 @@ TFrProntuarios::TFrProntuarios(QWidget* parent) : QWidget(parent)
     Foto->setFrameShape(QFrame::Box);
     Foto->setScaledContents(true);
     l3->addWidget(Foto);
+    GroupBoxMedResp = new QGroupBox(QStringLiteral("Profissional que irá atender o paciente"), Panel3);
+    GroupBoxMedResp->setObjectName(QStringLiteral("GroupBoxMedResp"));
+    auto* lm = new QVBoxLayout(GroupBoxMedResp);
+    DBLookupComboBox2 = new QComboBox(GroupBoxMedResp);
+    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    DBLookupComboBox2->setEnabled(false);
+    SpeedButton1 = new QPushButton(QStringLiteral("Alterar"), GroupBoxMedResp);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    lm->addWidget(DBLookupComboBox2);
+    lm->addWidget(SpeedButton1);
+    GroupBoxMedResp->hide();
+    l3->addWidget(GroupBoxMedResp);
+    GroupBoxEspecialidade = new QGroupBox(QStringLiteral("Especialidade"), Panel3);
+    GroupBoxEspecialidade->setObjectName(QStringLiteral("GroupBoxEspecialidade"));
+    auto* le = new QVBoxLayout(GroupBoxEspecialidade);
+    le->addWidget(new QLabel(QStringLiteral("Atual"), GroupBoxEspecialidade));
+    w_Esp = new QLabel(GroupBoxEspecialidade);
+    w_Esp->setObjectName(QStringLiteral("w_Esp"));
+    w_Esp->setWordWrap(true);
+    le->addWidget(w_Esp);
+    DBLookupComboBox1 = new QComboBox(GroupBoxEspecialidade);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setEnabled(false);
+    SpeedButton2 = new QPushButton(QStringLiteral("Alterar"), GroupBoxEspecialidade);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    le->addWidget(DBLookupComboBox1);
+    le->addWidget(SpeedButton2);
+    l3->addWidget(GroupBoxEspecialidade);
     l3->addStretch();
+    Panel3->setMaximumWidth(220);
+    connect(SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     CategoryPanelGroup1 = new QScrollArea(this);
@@ -322,6 +356,11 @@ void TFrProntuarios::limpaPaineis()
 
 void TFrProntuarios::LoadProntuario(int Grupo, double Cps, bool Recriar)
 {
+    if (modoClassificacao() && LeParametro(QStringLiteral("PerguntaMedicoRespClassifRisco")) == QLatin1String("S")) {
+        GroupBoxMedResp->show();
+        m_cps = Cps;
+        posicionaCPS1();
+    }
     GrupoPai = Grupo;
     limpaPaineis();
     m_cps = Cps;
@@ -366,6 +405,94 @@ void TFrProntuarios::LoadProntuario(int Grupo, double Cps, bool Recriar)
     }
     if (prontTrans()->inTransaction()) prontTrans()->commitRetaining();
     MontaQuestionario(Grupo, Cps);
+    mostraEspecialidade();
+}
+
+bool TFrProntuarios::modoClassificacao() const { return !Panel1->isHidden(); }
+
+// Stands the shared CPS1 on the attendance shown, when it holds another one.
+void TFrProntuarios::posicionaCPS1()
+{
+    db::DataSet* cps1 = Dados()->CPS1;
+    const qint64 codigo = static_cast<qint64>(m_cps);
+    if (cps1->active() && !cps1->isEmpty() && cps1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger() == codigo) return;
+    cps1->close();
+    cps1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
+    cps1->open();
+}
+
+void TFrProntuarios::mostraEspecialidade()
+{
+    w_Esp->clear();
+    if (m_cps <= 0) return;
+    db::Query q(&prontBanco(), prontTrans());
+    q.setSql(QStringLiteral("select c.ESPECIALIDADE, e.NOME from CPS1 c left join ESPECIALIDADE e on "
+                            "(trim(e.CODESP) = trim(c.ESPECIALIDADE)) where c.CODIGOCPS = :CPS"));
+    q.setParam(QStringLiteral("CPS"), m_cps);
+    q.open();
+    if (q.isEmpty()) return;
+    const QString codigo = q.field(0)->asString().trimmed();
+    const QString nome = q.field(1)->asString();
+    w_Esp->setText(q.field(1)->isNull() ? codigo : codigo + QStringLiteral(" - ") + nome);
+}
+
+namespace {
+
+// Fills a pick-list with key and name; the current key stays chosen.
+void prontListaChaves(QComboBox* lista, const QString& sql, const QVariant& atual)
+{
+    lista->clear();
+    db::Query q(&prontBanco(), prontTrans());
+    q.setSql(sql);
+    q.open();
+    for (; !q.eof(); q.next()) lista->addItem(q.field(1)->asString(), q.field(0)->value());
+    lista->setCurrentIndex(atual.isNull() ? -1 : lista->findData(atual));
+}
+
+}  // namespace
+
+void TFrProntuarios::SpeedButton1Click()
+{
+    db::DataSet* cps1 = Dados()->CPS1;
+    if (!cps1->active()) cps1->open();
+    if (modoClassificacao() && m_cps > 0) posicionaCPS1();
+    if (cps1->isEmpty()) return;
+    if (SpeedButton1->text() == QLatin1String("Alterar")) {
+        prontListaChaves(DBLookupComboBox2,
+                         QStringLiteral("select A_MEDICOS, A_NOME from MEDICOS where ATIVO is distinct from 'N' order by A_NOME"),
+                         cps1->fieldByName(QStringLiteral("MEDRESP"))->value());
+        DBLookupComboBox2->setEnabled(true);
+        SpeedButton1->setText(QStringLiteral("Salvar"));
+        cps1->edit();
+    } else {
+        DBLookupComboBox2->setEnabled(false);
+        SpeedButton1->setText(QStringLiteral("Alterar"));
+        if (DBLookupComboBox2->currentIndex() >= 0)
+            cps1->fieldByName(QStringLiteral("MEDRESP"))->setValue(DBLookupComboBox2->currentData());
+        cps1->post();
+    }
+}
+
+void TFrProntuarios::SpeedButton2Click()
+{
+    db::DataSet* cps1 = Dados()->CPS1;
+    if (!cps1->active()) cps1->open();
+    if (modoClassificacao() && m_cps > 0) posicionaCPS1();
+    if (cps1->isEmpty()) return;
+    if (SpeedButton2->text() == QLatin1String("Alterar")) {
+        prontListaChaves(DBLookupComboBox1, QStringLiteral("select CODESP, NOME from ESPECIALIDADE order by NOME"),
+                         cps1->fieldByName(QStringLiteral("ESPECIALIDADE"))->value());
+        DBLookupComboBox1->setEnabled(true);
+        SpeedButton2->setText(QStringLiteral("Salvar"));
+        cps1->edit();
+    } else {
+        DBLookupComboBox1->setEnabled(false);
+        SpeedButton2->setText(QStringLiteral("Alterar"));
+        if (DBLookupComboBox1->currentIndex() >= 0)
+            cps1->fieldByName(QStringLiteral("ESPECIALIDADE"))->setValue(DBLookupComboBox1->currentData().toString().trimmed());
+        cps1->post();
+        mostraEspecialidade();
+    }
 }
 
 void TFrProntuarios::PreviewProntuario(int Grupo)

@@ -7,8 +7,11 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -41,6 +44,16 @@ public:
     QLabel* Panel1Titulo;  // its caption: the questionnaire's name
     QFrame* Panel3;        // side panel with the patient's photo
     QLabel* Foto;
+    // Responsible professional of the attendance (classification mode with
+    // company parameter PerguntaMedicoRespClassifRisco = "S" only).
+    QGroupBox* GroupBoxMedResp;
+    QPushButton* SpeedButton1;        // "Alterar" / "Salvar"
+    QComboBox* DBLookupComboBox2;     // professionals: A_MEDICOS, A_NOME
+    // Speciality of the attendance.
+    QGroupBox* GroupBoxEspecialidade;
+    QPushButton* SpeedButton2;        // "Alterar" / "Salvar"
+    QComboBox* DBLookupComboBox1;     // specialities: CODESP, NOME
+    QLabel* w_Esp;                    // under "Atual": code - name
     QFrame* Panel2;        // bottom panel
     QScrollArea* CategoryPanelGroup1;
 
@@ -57,6 +70,10 @@ public:
     void Edit1Change();
     void RadioGroup1Click(QWidget* grupo);
     void CategoryPanel1Expand(TCategoryPanel* painel);
+    // Edit ("Alterar") and save ("Salvar") the attendance's responsible
+    // professional and speciality.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
     // False, after a message naming the first one, while a mandatory question
     // of the loaded questionnaire has no answer; hosts ask before finishing.
     bool ConfereObrigatorias();
@@ -82,6 +99,9 @@ private:
     void montaPainel(TCategoryPanel* painel, int idGrupo, double Cps);
     void CarregaFotoPaciente(double Cps);
     void liga(QWidget* controle);
+    bool modoClassificacao() const;
+    void posicionaCPS1();
+    void mostraEspecialidade();
 
     double m_cps = 0;
     int GrupoPai = 0;

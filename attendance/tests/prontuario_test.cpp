@@ -11,11 +11,15 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QToolButton>
 #include <memory>
 
 #include "attendance/xFrProntuario.h"
+#include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -221,6 +225,35 @@ TEST_F(ProntuarioTest, AnAttendanceInAnInvoiceBatchKeepsItsAnswers)
     QApplication::processEvents();
     EXPECT_EQ(s(controle<QLineEdit>(1)->text()), "Dor");
     EXPECT_FALSE(frame->Alterou);
+}
+
+TEST_F(ProntuarioTest, TheAttendancesSpecialityAndProfessionalAreChangedFromTheSidePanel)
+{
+    parametro("PerguntaMedicoRespClassifRisco", "S");
+    executa("UPDATE CPS1 SET ESPECIALIDADE = '01' WHERE CODIGOCPS = 1");
+    ScriptedMessages mensagens;
+    frame->LoadProntuario(1, 1, false);
+    EXPECT_FALSE(frame->GroupBoxMedResp->isHidden());
+    EXPECT_EQ(s(frame->w_Esp->text()), "01 - CARDIOLOGIA");
+    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 1);
+
+    frame->SpeedButton2->click();
+    EXPECT_EQ(s(frame->SpeedButton2->text()), "Salvar");
+    ASSERT_TRUE(frame->DBLookupComboBox1->isEnabled());
+    EXPECT_EQ(s(frame->DBLookupComboBox1->currentText()), "CARDIOLOGIA");
+    frame->DBLookupComboBox1->setCurrentIndex(frame->DBLookupComboBox1->findText("PEDIATRIA"));
+    frame->SpeedButton2->click();
+    EXPECT_EQ(s(frame->SpeedButton2->text()), "Alterar");
+    EXPECT_FALSE(frame->DBLookupComboBox1->isEnabled());
+    EXPECT_EQ(s(valorGravado("SELECT ESPECIALIDADE FROM CPS1 WHERE CODIGOCPS = 1").toString()), "03");
+    EXPECT_EQ(s(frame->w_Esp->text()), "03 - PEDIATRIA");
+
+    frame->SpeedButton1->click();
+    ASSERT_TRUE(frame->DBLookupComboBox2->isEnabled());
+    EXPECT_EQ(s(frame->DBLookupComboBox2->currentText()), "DR. TESTE");
+    frame->SpeedButton1->click();
+    EXPECT_EQ(valorGravado("SELECT MEDRESP FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 1);
+    mensagens.verifyDone();
 }
 
 }  // namespace
