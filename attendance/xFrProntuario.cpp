@@ -302,7 +302,7 @@ TFrProntuarios::TFrProntuarios(QWidget* parent) : QWidget(parent)
     le->addWidget(SpeedButton2);
     l3->addWidget(GroupBoxEspecialidade);
     l3->addStretch();
-    Panel3->setMaximumWidth(220);
+    Panel3->setMaximumWidth(300);
     connect(SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
     Panel2 = new QFrame(this);
