@@ -1,5 +1,6 @@
 #include "core/Janelas.h"
 
+#include "attendance/Janelas.h"
 #include "core/JanelasCore.h"
 #include "patients/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
@@ -11,4 +12,5 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     // by the main window itself).
     core::registerWindows(registro);
     patients::registerWindows(registro);
+    attendance::registerWindows(registro);
 }

@@ -1,0 +1,162 @@
+#include "attendance/Guiche.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QEvent>
+#include <QtCore/QVariant>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QPushButton>
+
+#include "attendance/PacSenha.h"
+#include "attendance/Senhas.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/CheckDBGrid.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_Guiche.h"
+
+namespace {
+
+// The desk list's statement lines; the condition line stays empty for all desks.
+const QStringList& guicheSql()
+{
+    static const QStringList linhas = {QStringLiteral("SELECT INDICE, NOME, GUICHE, APELIDO, NUMERO"),
+                                       QStringLiteral("FROM  GUICHE"), QString(), QStringLiteral("ORDER BY GUICHE")};
+    return linhas;
+}
+
+QString guicheTexto(db::Query* ds, const char* campo)
+{
+    if (!ds || !ds->active() || ds->isEmpty()) return {};
+    db::Field* f = ds->findField(QString::fromLatin1(campo));
+    return f ? f->asString() : QString();
+}
+
+}  // namespace
+
+TGuiche::TGuiche(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Guiche>())
+{
+    m_ui->setupUi(this);
+    CheckDBGrid1 = m_ui->CheckDBGrid1;
+    CheckBox1 = m_ui->CheckBox1;
+    Painel = m_ui->Painel;
+    BitBtn1 = m_ui->BitBtn1;
+    BitBtn2 = m_ui->BitBtn2;
+    BitBtn3 = m_ui->BitBtn3;
+    BitBtn4 = m_ui->BitBtn4;
+    CheckDBGrid1->allowAppend = false;
+    CheckDBGrid1->setColumns({{QStringLiteral("NOME"), QStringLiteral("Descrição"), 220},
+                              {QStringLiteral("APELIDO"), QStringLiteral("Apelido"), 120},
+                              {QStringLiteral("NUMERO"), QStringLiteral("Senha"), 60}});
+    CheckDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (Dados()) CheckDBGrid1->setDataSource(Dados()->xGUICHE);
+    BitBtn4->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CheckBox1, &QCheckBox::clicked, this, ui::guarded([this] { CheckBox1Click(); }));
+    Painel->installEventFilter(this);
+    imprimeSenha = [](TPacSenha& senha) {
+        QString erro;
+        if (!senha.imprime(&erro)) ui::error(QStringLiteral("Não foi possível imprimir a senha.\r") + erro);
+    };
+}
+
+TGuiche::~TGuiche() = default;
+
+void TGuiche::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui::guarded([this] { FormActivate(); })();
+}
+
+bool TGuiche::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == Painel && evento->type() == QEvent::MouseButtonRelease) ui::guarded([this] { PainelClick(); })();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TGuiche::FormActivate()
+{
+    db::DataSet* g = Dados()->GUICHE;
+    if (!g->active()) {
+        if (g->sql().size() != guicheSql().size()) g->setSql(guicheSql());
+        g->open();
+    }
+}
+
+void TGuiche::CheckBox1Click()
+{
+    db::DataSet* g = Dados()->GUICHE;
+    QStringList linhas = guicheSql();
+    if (CheckBox1->isChecked()) linhas[2] = QStringLiteral("WHERE ATIVO = 'S'");
+    g->close();
+    g->setSql(linhas);
+    g->open();
+}
+
+void TGuiche::PainelClick()
+{
+    BitBtn2->hide();
+    BitBtn4->hide();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (!CheckBox1->isChecked()) {
+        CheckBox1->setChecked(true);
+        CheckBox1Click();
+    }
+}
+
+void TGuiche::BitBtn1Click() { emite(false); }
+
+void TGuiche::BitBtn3Click() { emite(true); }
+
+void TGuiche::emite(bool prioridade)
+{
+    TDados& d = *Dados();
+    db::DataSet* g = d.GUICHE;
+    FormActivate();
+    if (g->isEmpty()) {
+        ui::warning(QStringLiteral("Selecione um guichê."));
+        return;
+    }
+    const int indice = g->fieldByName(QStringLiteral("INDICE"))->asInteger();
+    const int codigoPac = guicheTexto(d.Paciente, "CODIGOPAC").toInt();
+    const QDateTime agora = QDateTime::currentDateTime();
+    const senhas::SenhaEmitida emitida = senhas::EmiteSenha(*SGBD()->Fatura, indice, codigoPac, prioridade, agora);
+    // The grid shows the desk's new counter.
+    g->close();
+    g->open();
+    g->locate(QStringLiteral("INDICE"), {indice});
+
+    if (!m_pacSenha) m_pacSenha = std::make_unique<TPacSenha>();
+    DadosSenha dados;
+    if (d.Empresas && d.Empresas->active()) dados.razaoSocial = guicheTexto(d.Empresas, "RAZAOSOCIAL");
+    dados.codigoPac = guicheTexto(d.Paciente, "CODIGOPAC");
+    dados.nomePaciente = guicheTexto(d.Paciente, "A_NOME");
+    dados.nomeGuiche = guicheTexto(g, "NOME");
+    dados.senha = emitida.numero;
+    dados.prioridade = prioridade;
+    dados.impressao = agora;
+    m_pacSenha->prepara(dados);
+    if (imprimeSenha) imprimeSenha(*m_pacSenha);
+}
+
+void TGuiche::BitBtn2Click()
+{
+    if (!ui::confirm(QStringLiteral("Você gostaria realmente ZERAR as senhas?"))) return;
+    db::DataSet* g = Dados()->GUICHE;
+    FormActivate();
+    g->first();
+    while (!g->eof()) {
+        g->edit();
+        g->fieldByName(QStringLiteral("NUMERO"))->setValue(0);
+        g->post();
+        g->next();
+    }
+    g->first();
+}
