@@ -138,7 +138,7 @@ protected:
         EXPECT_EQ(campo("NASC")->asDate(), QDate(1980, 1, 2));
         // An adult's parents are not asked: both become a blank.
         EXPECT_EQ(s(campo("MAE")->asString()), " ");
-        digita(form->w_MAE, "JOANA PEREIRA");
+        digita(form->w_MAE, "JOANA BATISTA");
         digita(form->w_IDENTIDADE, "MG777");
         digita(form->w_CPF, "11144477735");
         digita(form->w_Matricula, "X'77\"1");
@@ -195,7 +195,7 @@ TEST_F(CadPacientes, APatientTypedThroughTheFormIsSavedAndFoundByEverySearch)
     EXPECT_EQ(porNome("ANA CLA", false, false), codigo);
     EXPECT_EQ(porNome("CLARA", true, false), codigo);
     EXPECT_EQ(porNome("ANNA KLARA PEREYRA", false, true), codigo);
-    EXPECT_EQ(porNome("%PEREIRA", false, false), codigo);
+    EXPECT_EQ(porNome("%CLARA PEREIRA", false, false), codigo);
     EXPECT_EQ(porNome("11144477735", false, false), codigo);
     const auto porBotao = [&](QLineEdit* e, QPushButton* b, const QString& texto) {
         e->setText(texto);
@@ -204,7 +204,7 @@ TEST_F(CadPacientes, APatientTypedThroughTheFormIsSavedAndFoundByEverySearch)
     };
     EXPECT_EQ(porBotao(lista.w_Busca1, lista.BitBtn3, "MG777"), codigo);
     EXPECT_EQ(porBotao(lista.Edit1, lista.BitBtn5, "x 77 1"), codigo);
-    EXPECT_EQ(porBotao(lista.Edit2, lista.BitBtn6, "joana pereira"), codigo);
+    EXPECT_EQ(porBotao(lista.Edit2, lista.BitBtn6, "joana batista"), codigo);
     // A quote in a typed text is a character, not a way into the statement.
     EXPECT_EQ(porBotao(lista.w_Busca1, lista.BitBtn3, "X' OR '1'='1"), 0);
     // Ok positions the shared patient on the chosen row.

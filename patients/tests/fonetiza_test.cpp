@@ -37,7 +37,13 @@ const FonCaso kFonCasos[] = {
     {"UESLEI NUNES", "vesleanunes"},         // final i -> a, leading ue -> ve
     {"CAMPOS BENTO", "campusbentu"},         // m before p stays
     {"GEORGE GIULIA", "jorjajulia"},         // giu -> ju, geo -> jo, ge -> je
-    {"ROBERTO 2O", "robeutu2u"},             // digits stay; every o before a blank -> u
+    {"ROBERTO 2O", "robeutu2u"},
+    // The demo patients' stored keys.
+    {"JOAO DA SILVA SANTOS", "joausiuvasantus"},
+    {"PEDRO HENRIQUE 100%_REAL", "pedruenrisa10real"},   // runs of digits fold too
+    {"ANA CAROLINA PEREIRA", "nacarolinapereira"},
+    {"CARLOS EDUARDO ROCHA", "carluseduarduroca"},
+    {"FERNANDA LIMA COSTA", "fernandalimacosta"},             // digits stay; every o before a blank -> u
     {"ALMEIDA", "aumeida"},                  // l before m -> u; a kept before u (a vowel)
     {"EMBU", "mbu"},                         // m before b stays; leading e before m dropped
 };
