@@ -114,6 +114,7 @@ TConsultaConvenio::TConsultaConvenio(QWidget* parent) : QDialog(parent), m_ui(st
         DBGrid1->setTitleColor(Dados()->CorDBGridTit);
         QPalette p = m_ui->PanelTopo->palette();
         p.setColor(QPalette::Window, Dados()->CorTitulo);
+        p.setColor(QPalette::WindowText, Qt::white);
         m_ui->PanelTopo->setPalette(p);
     }
     DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field* f) {

@@ -30,6 +30,7 @@
 #include "data/U_SGBD.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
+#include "patients/ConsultaListaPac.h"
 #include "patients/RegrasCadPaciente.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -202,6 +203,27 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     connect(NaoConfirmar, &QPushButton::clicked, ActCancelar, &QAction::trigger);
     connect(Excluir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ExcluirClick(); }); });
     connect(BitBtn18, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn18Click(); }); });
+    // The patient list, without its include buttons, finds a patient by name or mother.
+    const auto lista = [this] {
+        ui::runGuarded([this] {
+            TConsultaListaPac* l = ConsultaListaPac();
+            l->BitBtn4->hide();
+            l->btnIncluir->hide();
+            l->IncluirSomenteNome = false;
+            l->TeclaInicial.clear();
+            l->ShowPaciente();
+            MudaCorObrigatorio();
+        });
+    };
+    connect(m_ui->BotaoNome, &QPushButton::clicked, this, lista);
+    connect(m_ui->SpeedButton14, &QPushButton::clicked, this, lista);
+    auto* f3 = new QAction(this);
+    f3->setShortcut(QKeySequence(Qt::Key_F3));
+    f3->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(f3);
+    connect(f3, &QAction::triggered, this, [this, lista] {
+        if (m_ui->BotaoNome->isEnabled()) lista();
+    });
     int tag = 1;
     for (QPushButton* b : {m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4}) {
         connect(b, &QPushButton::clicked, this, [this, tag] {
@@ -609,6 +631,9 @@ QString TCad_Pacientes::convenioFlag(const char* coluna) const { return regra::t
 void TCad_Pacientes::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // A child of the main window works maximised.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+        QTimer::singleShot(0, sub, &QWidget::showMaximized);
     if (OcultaFichaClinicaCadPac) PageControl4->setTabVisible(PageControl4->indexOf(m_ui->TabFicha), false);
     ativacao();
 }

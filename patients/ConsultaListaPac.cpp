@@ -184,6 +184,7 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
     if (Dados()) {
         QPalette p = m_ui->PanelTopo->palette();
         p.setColor(QPalette::Window, Dados()->CorTitulo);
+        p.setColor(QPalette::WindowText, Qt::white);
         m_ui->PanelTopo->setPalette(p);
     }
 }
