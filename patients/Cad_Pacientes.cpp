@@ -33,6 +33,7 @@
 #include "patients/ConsultaListaPac.h"
 #include "patients/RegrasCadPaciente.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -337,6 +338,80 @@ void TCad_Pacientes::criaListas()
                                   QStringLiteral("where convenio = :convenio")});
     ConvPlano->setParam(QStringLiteral("convenio"), 0);
 
+    // The patient's own lists, opened while their page is shown.
+    ContaCorrente = new db::DataSet(SGBD()->Fatura, SGBD()->TransFatura, this);
+    ContaCorrente->setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM PACIENTE_CC"),
+                                      QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC"), QStringLiteral("ORDER BY DATA"), QStringLiteral("DESC")});
+    ContaCorrente->setInsertSql(QStringLiteral("INSERT INTO PACIENTE_CC (CODIGOPAC, DATA, FORMAPAGTO, VALOR, USER1, DATAUSER1, IP1, VERSAO1) "
+                                               "VALUES (:CODIGOPAC, :DATA, :FORMAPAGTO, :VALOR, :USER1, :DATAUSER1, :IP1, :VERSAO1)"));
+    ContaCorrente->setModifySql(QStringLiteral("UPDATE PACIENTE_CC SET DATA = :DATA, FORMAPAGTO = :FORMAPAGTO, VALOR = :VALOR WHERE INDICE = :OLD_INDICE"));
+    ContaCorrente->setDeleteSql(QStringLiteral("DELETE FROM PACIENTE_CC WHERE INDICE = :OLD_INDICE"));
+    ContaCorrente->afterInsert = [](db::DataSet& ds) {
+        regra::poe(&ds, "INDICE", ProximoCodigo(QStringLiteral("GEN_PACIENTE_CC")));
+        regra::poe(&ds, "CODIGOPAC", Dados()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
+        regra::poe(&ds, "DATA", QDate::currentDate());
+        regra::poe(&ds, "USER1", regrascadastro::usuarioLogado(*Dados()));
+        regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+        regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
+    };
+    ContaCorrente->beforePost = [](db::DataSet& ds) {
+        if (ds.fieldByName(QStringLiteral("VALOR"))->isNull()) {
+            ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Campo de preenchimento obrigatório: Valor"));
+            db::abort();
+        }
+    };
+
+    Germes = new db::DataSet(SGBD()->Fatura, SGBD()->TransFatura, this);
+    Germes->setSql(QStringList{QStringLiteral("Select p.INDICE, p.CODIGOPAC, p.GERME, G.BACTERIA, p.USER1, p.USER2, p.IP, p.IP1, p.VERSAO, "
+                                              "p.DATAUSER1, p.VERSAO1, p.DATUSER2, p.DATA"),
+                               QStringLiteral("from PACIENTEGERME p"), QStringLiteral("LEFT JOIN LAUDOBACTERIA G ON (G.INDICE=P.GERME)"),
+                               QStringLiteral("WHERE P.CODIGOPAC=:CODIGOPAC")});
+    Germes->setInsertSql(QStringLiteral("INSERT INTO PACIENTEGERME (INDICE, CODIGOPAC, GERME, DATA, USER1, IP, VERSAO, DATAUSER1) "
+                                        "VALUES (:INDICE, :CODIGOPAC, :GERME, :DATA, :USER1, :IP, :VERSAO, :DATAUSER1)"));
+    Germes->setModifySql(QStringLiteral("UPDATE PACIENTEGERME SET GERME = :GERME, DATA = :DATA, USER2 = :USER2, IP1 = :IP1, "
+                                        "VERSAO1 = :VERSAO1, DATUSER2 = :DATUSER2 WHERE INDICE = :OLD_INDICE"));
+    Germes->setDeleteSql(QStringLiteral("DELETE FROM PACIENTEGERME WHERE INDICE = :OLD_INDICE"));
+    Germes->afterInsert = [](db::DataSet& ds) {
+        regra::poe(&ds, "INDICE", 0);
+        regra::poe(&ds, "CODIGOPAC", Dados()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
+        regra::poe(&ds, "DATA", QDate::currentDate());
+        regra::poe(&ds, "USER1", regrascadastro::usuarioLogado(*Dados()));
+        regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP", Arquivos::IPEstacao);
+        regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+    };
+    Germes->afterEdit = [](db::DataSet& ds) {
+        regra::poe(&ds, "USER2", regrascadastro::usuarioLogado(*Dados()));
+        regra::poe(&ds, "DATUSER2", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+        regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
+    };
+    Germes->addField(QStringLiteral("GERME"))->onValidate = [](db::Field& f) {
+        if (f.isNull()) return;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT BACTERIA FROM LAUDOBACTERIA"), QStringLiteral("WHERE INDICE = :INDICE")});
+        q.setParam(QStringLiteral("INDICE"), f.asInteger());
+        q.open();
+        if (q.isEmpty()) {
+            ui::showMessage(ui::MsgKind::Error, QStringLiteral("Germe não Cadastrado"));
+            db::abort();
+        }
+        regra::poe(f.dataSet(), "BACTERIA", q.fieldByName(QStringLiteral("BACTERIA"))->asString());
+    };
+    // After a post or a delete the list is committed and read again.
+    for (db::DataSet* lista : {ContaCorrente, Germes}) {
+        const auto grava = [](db::DataSet& ds) {
+            SGBD()->TransFatura->commitRetaining();
+            const db::Bookmark b = ds.bookmark();
+            ds.close();
+            ds.open();
+            ds.gotoBookmark(b);
+        };
+        lista->afterPost = grava;
+        lista->afterDelete = grava;
+    }
+
     const auto preenche = [](QComboBox* c, const QStringList& itens, int tamanhoCodigo) {
         c->clear();
         for (const QString& i : itens) c->addItem(i, tamanhoCodigo > 0 ? i.left(tamanhoCodigo).trimmed() : i);
@@ -511,6 +586,45 @@ void TCad_Pacientes::liga()
         m_ui->EditAviso->setPlainText(paciente()->active() && !paciente()->isEmpty() ? campo("OBSERVACAOMED")->asString() : QString());
     });
     memo->installEventFilter(this);
+
+    auto* fonteConta = new db::DataSource(ContaCorrente, this);
+    m_ui->DBGridConta->setDataSource(fonteConta);
+    m_ui->DBGridConta->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 90},
+                                   {QStringLiteral("FORMAPAGTO"), QStringLiteral("Forma de Pagamento"), 220},
+                                   {QStringLiteral("VALOR"), QStringLiteral("Valor"), 100},
+                                   {QStringLiteral("USER1"), QStringLiteral("Usuário"), 70},
+                                   {QStringLiteral("DATAUSER1"), QStringLiteral("Incluído em"), 150}});
+    auto* fonteGermes = new db::DataSource(Germes, this);
+    m_ui->DBGridGermes->setDataSource(fonteGermes);
+    m_ui->DBGridGermes->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 90},
+                                    {QStringLiteral("GERME"), QStringLiteral("Cod. Germe"), 90},
+                                    {QStringLiteral("BACTERIA"), QStringLiteral("Descrição do Germe"), 400}});
+    const auto incluiEm = [this](db::DataSet* lista) {
+        ui::runGuarded([this, lista] {
+            if (!paciente()->active() || paciente()->isEmpty() || inserindo()) return;
+            if (!lista->active()) abrePagina(PageControl1->currentIndex());
+            if (lista->active()) lista->append();
+        });
+    };
+    const auto gravaEm = [](db::DataSet* lista) {
+        ui::runGuarded([lista] {
+            if (lista->state() == db::State::Edit || lista->state() == db::State::Insert) lista->post();
+        });
+    };
+    connect(m_ui->IncluirConta, &QPushButton::clicked, this, [incluiEm, this] { incluiEm(ContaCorrente); });
+    connect(m_ui->GravarConta, &QPushButton::clicked, this, [gravaEm, this] { gravaEm(ContaCorrente); });
+    connect(m_ui->IncluirGerme, &QPushButton::clicked, this, [incluiEm, this] { incluiEm(Germes); });
+    connect(m_ui->GravarGerme, &QPushButton::clicked, this, [gravaEm, this] { gravaEm(Germes); });
+    connect(m_ui->ExcluirGerme, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            if (Germes->active() && !Germes->isEmpty() &&
+                ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) == ui::Answer::Yes)
+                Germes->remove();
+        });
+    });
+    connect(DataSource, &db::DataSource::recordChanged, this, [this] {
+        if (PageControl1->currentWidget() == m_ui->Tela2) ui::runGuarded([this] { abrePagina(PageControl1->currentIndex()); });
+    });
 
     connect(DataSource, &db::DataSource::stateChanged, this, [this] { mostraEstado(); });
     connect(DataSource, &db::DataSource::recordChanged, this, [this] {
@@ -1157,6 +1271,24 @@ void TCad_Pacientes::enviaSenha()
 void TCad_Pacientes::abrePagina(int indice)
 {
     QWidget* pagina = PageControl1->widget(indice);
+    // The lists of the page "Serviços" follow the patient shown.
+    QWidget* interna = PageControl4->currentWidget();
+    const bool servicos = pagina == m_ui->Tela2 && paciente()->active() && !paciente()->isEmpty() && !inserindo();
+    const QVariant codigo = servicos ? campo("CODIGOPAC")->value() : QVariant();
+    const struct {
+        db::DataSet* lista;
+        QWidget* pagina;
+        ui::DBGrid* grade;
+    } listas[] = {{ContaCorrente, m_ui->TabConta, m_ui->DBGridConta}, {Germes, m_ui->TabCCIH, m_ui->DBGridGermes}};
+    for (const auto& l : listas) {
+        if (servicos && interna == l.pagina) {
+            l.lista->close();
+            l.lista->setParam(QStringLiteral("CODIGOPAC"), codigo);
+            l.lista->open();
+        } else if (l.lista->active() && l.lista->state() == db::State::Browse) {
+            l.lista->close();
+        }
+    }
     if (pagina == m_ui->Imagens && inserindo()) {
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("É necessário primeiro Gravar o Cadastro para acessar as imagens"));
         PageControl1->setCurrentIndex(0);

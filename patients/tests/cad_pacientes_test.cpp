@@ -22,6 +22,7 @@
 #include "patients/Cad_Pacientes.h"
 #include "patients/Fonetiza.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
@@ -353,6 +354,39 @@ TEST_F(CadPacientes, TheListsIncludeButtonOpensTheFormOnANewPatient)
     EXPECT_EQ(s(campo("A_NOME")->asString()), "CARLA MENDES");
     EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "Cad_CPSIncluir");
     EXPECT_EQ(s(dados->cadastrar_paciente), "S");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadPacientes, TheCurrentAccountAndGermPagesKeepTheirRowsForThePatient)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO LAUDOBACTERIA (INDICE, BACTERIA) VALUES (900, 'STAPHYLOCOCCUS AUREUS')");
+    dados->FixaPaciente("900");
+    form->PageControl1->setCurrentIndex(1);
+    form->PageControl4->setCurrentWidget(controle<QWidget>("TabConta"));
+    clica(controle<QPushButton>("IncluirConta"));
+    ASSERT_EQ(form->ContaCorrente->state(), db::State::Insert);
+    EXPECT_EQ(form->ContaCorrente->fieldByName("CODIGOPAC")->asInteger(), 900);
+    EXPECT_EQ(form->ContaCorrente->fieldByName("DATA")->asDate(), QDate::currentDate());
+    EXPECT_EQ(form->ContaCorrente->fieldByName("USER1")->asInteger(), 1);
+    form->ContaCorrente->fieldByName("VALOR")->setValue(150.25);
+    form->ContaCorrente->fieldByName("FORMAPAGTO")->setValue("1 - Dinheiro");
+    clica(controle<QPushButton>("GravarConta"));
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT VALOR FROM PACIENTE_CC WHERE CODIGOPAC = 900").toDouble(), 150.25);
+
+    form->PageControl4->setCurrentWidget(controle<QWidget>("TabCCIH"));
+    clica(controle<QPushButton>("IncluirGerme"));
+    msgs.expect(ui::MsgKind::Error, "Germe não Cadastrado");
+    EXPECT_THROW(form->Germes->fieldByName("GERME")->setValue(901), db::Abort);
+    msgs.verifyDone();
+    form->Germes->fieldByName("GERME")->setValue(900);
+    EXPECT_EQ(s(form->Germes->fieldByName("BACTERIA")->asString()), "STAPHYLOCOCCUS AUREUS");
+    clica(controle<QPushButton>("GravarGerme"));
+    EXPECT_EQ(valorGravado("SELECT GERME FROM PACIENTEGERME WHERE CODIGOPAC = 900").toInt(), 900);
+    EXPECT_FALSE(form->Germes->isEmpty());
 }
 
 }  // namespace
