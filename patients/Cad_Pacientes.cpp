@@ -1,5 +1,6 @@
 #include "patients/Cad_Pacientes.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
@@ -7,6 +8,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -204,6 +206,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     connect(NaoConfirmar, &QPushButton::clicked, ActCancelar, &QAction::trigger);
     connect(Excluir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ExcluirClick(); }); });
     connect(BitBtn18, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn18Click(); }); });
+    connect(m_ui->Button5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Button5Click(); }); });
     // The patient list, without its include buttons, finds a patient by name or mother.
     const auto lista = [this] {
         ui::runGuarded([this] {
@@ -1293,4 +1296,23 @@ void TCad_Pacientes::abrePagina(int indice)
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("É necessário primeiro Gravar o Cadastro para acessar as imagens"));
         PageControl1->setCurrentIndex(0);
     }
+}
+
+void TCad_Pacientes::Button5Click()
+{
+    if (editando() || inserindo()) {
+        ActGravarExecute();
+        if (editando() || inserindo()) return;
+    }
+    if (!fonteFoto) {
+        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Nenhum dispositivo de imagem disponível"));
+        return;
+    }
+    const std::optional<QImage> imagem = fonteFoto->captura();
+    if (!imagem) return;
+    QBuffer buffer(&fotoJpeg);
+    fotoJpeg.clear();
+    buffer.open(QIODevice::WriteOnly);
+    imagem->save(&buffer, "JPG");
+    Foto->setPixmap(QPixmap::fromImage(*imagem));
 }

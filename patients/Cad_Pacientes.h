@@ -2,11 +2,15 @@
 // The patient record form: the one window in which patients are registered
 // and kept. It edits the shared patient dataset and hands the saved patient
 // back to the window that opened it (w_Voltar).
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
 
+#include "patients/FonteImagem.h"
+
+class FonteImagem;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -61,6 +65,13 @@ public:
     void ConsultaMedicoF1();
     // "Enviar Senha WhatsApp": makes the password when there is none, then sends it.
     void BitBtn18Click();
+    // "Fotografar": saves a record being typed first, then takes the photo
+    // from fonteFoto and shows it.
+    void Button5Click();
+    // The device photos come from (camera, scanner, or a file in tests).
+    std::unique_ptr<FonteImagem> fonteFoto;
+    // The last photo taken, as JPEG.
+    QByteArray fotoJpeg;
     // Colour of a control's background (tests read it).
     static QColor corDe(QWidget* w);
 

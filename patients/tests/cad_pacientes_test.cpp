@@ -2,6 +2,8 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -21,6 +23,7 @@
 #include "patients/ConsultaListaPac.h"
 #include "patients/Cad_Pacientes.h"
 #include "patients/Fonetiza.h"
+#include "patients/FonteImagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -387,6 +390,34 @@ TEST_F(CadPacientes, TheCurrentAccountAndGermPagesKeepTheirRowsForThePatient)
     clica(controle<QPushButton>("GravarGerme"));
     EXPECT_EQ(valorGravado("SELECT GERME FROM PACIENTEGERME WHERE CODIGOPAC = 900").toInt(), 900);
     EXPECT_FALSE(form->Germes->isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadPacientes, ThePhotoComesFromTheImageSource)
+{
+    ScriptedMessages msgs;
+    dados->FixaPaciente("900");
+    const QString arquivo = pasta.filePath("foto.png");
+    QImage imagem(40, 50, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    ASSERT_TRUE(imagem.save(arquivo));
+    msgs.expect(ui::MsgKind::Information, "Nenhum dispositivo de imagem disponível");
+    clica(controle<QPushButton>("Button5"));
+    msgs.verifyDone();
+    form->fonteFoto = std::make_unique<FonteImagemArquivo>(arquivo);
+    clica(controle<QPushButton>("Button5"));
+    ASSERT_FALSE(form->Foto->pixmap().isNull());
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(40, 50));
+    QImage lida;
+    ASSERT_TRUE(lida.loadFromData(form->fotoJpeg, "JPG"));
+    EXPECT_EQ(lida.size(), QSize(40, 50));
+    // An unreadable file leaves the photo as it was.
+    form->fonteFoto = std::make_unique<FonteImagemArquivo>(pasta.filePath("nao-existe.png"));
+    clica(controle<QPushButton>("Button5"));
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(40, 50));
 }
 
 }  // namespace
