@@ -1,5 +1,11 @@
 #include "lookups/ConsultaConvenio.h"
 
+#include <QtCore/QByteArray>
+#include <QtWidgets/QStyle>
+#include <QtGui/QPalette>
+#include <QtGui/QFont>
+#include <QtGui/QColor>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>

@@ -1,5 +1,10 @@
 #include "lookups/ConsultaMedicos.h"
 
+#include <QtWidgets/QStyle>
+#include <QtGui/QPalette>
+#include <QtGui/QFont>
+#include <QtGui/QColor>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>

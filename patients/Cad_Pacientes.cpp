@@ -1,5 +1,11 @@
 #include "patients/Cad_Pacientes.h"
 
+#include <initializer_list>
+#include <QtGui/QKeySequence>
+#include <QtGui/QColor>
+#include <QtCore/QVariant>
+#include <QtCore/QPair>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>

@@ -2,6 +2,7 @@
 // The patient record form: the one window in which patients are registered
 // and kept. It edits the shared patient dataset and hands the saved patient
 // back to the window that opened it (w_Voltar).
+#include <QtGui/QColor>
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>

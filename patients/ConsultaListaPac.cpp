@@ -1,5 +1,10 @@
 #include "patients/ConsultaListaPac.h"
 
+#include <QtWidgets/QStyle>
+#include <QtGui/QPalette>
+#include <QtGui/QFont>
+#include <QtGui/QColor>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
