@@ -29,6 +29,9 @@ QString buscaPalavras(QString t)
 }
 
 const QString kEscape = QStringLiteral(" ESCAPE '\\'");
+// The same order, by an expression: the rows are sorted after the document's
+// index found them.
+const QString kOrdemOrdenada = QStringLiteral("ORDER BY P.A_NOME || ''");
 
 }  // namespace
 
@@ -94,6 +97,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + Fonetiza(n) + QStringLiteral("%");
     } else if (buscaSoDigitos(texto)) {
         c.condicao = QStringLiteral("WHERE (P.A_CPF = :BUSCA)");
+        c.ordem = kOrdemOrdenada;
         c.parametros[QStringLiteral("BUSCA")] = texto;
     } else if (like) {
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
@@ -112,6 +116,7 @@ Condicao buscaIgual(const char* condicao, const QString& texto)
     Condicao c;
     c.limite = QStringLiteral("SELECT FIRST 100");
     c.condicao = QLatin1String(condicao);
+    c.ordem = kOrdemOrdenada;
     c.parametros[QStringLiteral("BUSCA")] = semBrancosFinais(texto);
     return c;
 }

@@ -10,6 +10,9 @@ namespace pacbusca {
 struct Condicao {
     QString limite;        // line 0 of the list: "SELECT FIRST 100" ...
     QString condicao;      // line 4: the WHERE clause, parameters :BUSCA, :MATRICULA
+    // Line 5. The searches for one document sort their few rows instead of
+    // walking the name index, so that the document's own index finds them.
+    QString ordem = QStringLiteral("ORDER BY P.A_NOME");
     QVariantMap parametros;
 };
 

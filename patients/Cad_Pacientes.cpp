@@ -846,8 +846,6 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
             PintaCampos();
         } else if (qobject_cast<QComboBox*>(o)) {
             if (o == w_Convenio || o == m_ui->w_Nascionalidade || o == m_ui->DBLookupComboBox1) ui::runGuarded([this] { MudaCorObrigatorio(); });
-            if (o == w_Cor && paciente()->active() && campo("COR")->asString() == QLatin1String("5"))
-                ui::showMessage(ui::MsgKind::Information, QStringLiteral("Etnia"));
             PintaCampos();
         }
     } else if (e->type() == QEvent::KeyPress) {

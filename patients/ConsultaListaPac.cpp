@@ -212,6 +212,7 @@ void TConsultaListaPac::prepara()
     Query1->close();
     Query1->clearParams();
     Query1->setSqlLine(4, QStringLiteral("WHERE P.A_NOME >='A' "));
+    Query1->setSqlLine(5, QStringLiteral("ORDER BY P.A_NOME"));
     Query1->open();
 }
 
@@ -320,6 +321,7 @@ void TConsultaListaPac::aplica(const pacbusca::Condicao& c)
     Query1->clearParams();
     Query1->setSqlLine(0, c.limite);
     Query1->setSqlLine(4, c.condicao);
+    Query1->setSqlLine(5, c.ordem);
     for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it) Query1->setParam(it.key(), it.value());
     try {
         Query1->open();

@@ -47,6 +47,10 @@ TEST(BuscaPaciente, BotoesComparamOTextoSemBrancosFinais)
     EXPECT_EQ(s(pacbusca::porIdentidade("MG 1 ").parametros.value("BUSCA").toString()), "MG 1");
     EXPECT_EQ(s(pacbusca::porMatricula("ab1").parametros.value("BUSCA").toString()), "AB1");
     EXPECT_EQ(s(pacbusca::porMae("rita ").condicao), "WHERE (UPPER(P.MAE) = :BUSCA)");
+    // One document: its rows are sorted, not read along the name index.
+    EXPECT_EQ(s(pacbusca::porMae("rita").ordem), "ORDER BY P.A_NOME || ''");
+    EXPECT_EQ(s(pacbusca::porNome("52998224725", false, false, false).ordem), "ORDER BY P.A_NOME || ''");
+    EXPECT_EQ(s(pacbusca::porNome("MARIA", false, false, false).ordem), "ORDER BY P.A_NOME");
 }
 
 }  // namespace
