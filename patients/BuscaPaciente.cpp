@@ -94,6 +94,9 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     if (fonetica) {
         const QString n = like ? buscaPalavras(t) : t;
         c.condicao = QStringLiteral("WHERE P.NOMEFONETICO LIKE :BUSCA");
+        // A key matches few names: reading the table once and sorting them
+        // beats walking the whole name index in order.
+        c.ordem = kOrdemOrdenada;
         c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + Fonetiza(n) + QStringLiteral("%");
     } else if (buscaSoDigitos(texto)) {
         c.condicao = QStringLiteral("WHERE (P.A_CPF = :BUSCA)");
