@@ -421,3 +421,23 @@ TEST_F(CadPacientes, ThePhotoComesFromTheImageSource)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CadPacientes, APublicHealthInstallationAsksForDigitsInTheHealthCardNumber)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE EMPRESAS SET TIPOEMPRESA = '3'");
+    dados->Empresas->close();
+    dados->Empresas->open();
+    clica(form->Incluir);
+    msgs.expect(ui::MsgKind::Warning, "Favor digitar no campo Mat/CNS somente números");
+    digita(form->w_Matricula, "12A");
+    msgs.verifyDone();
+    // The number stays as typed: the message only asks.
+    EXPECT_EQ(s(campo("MATRICULA")->asString()), "12A");
+    digita(form->w_Matricula, "123456789012345");
+    EXPECT_EQ(s(campo("MATRICULA")->asString()), "123456789012345");
+}
+
+}  // namespace
