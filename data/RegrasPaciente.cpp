@@ -14,6 +14,7 @@
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
+#include "patients/Fonetiza.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -94,27 +95,6 @@ bool validaMatricaSUS(const QString& matricula)
     const QString m = matricula.trimmed();
     if (m.isEmpty() || m.size() != 15) return false;
     return m.startsWith(QLatin1Char('1')) || m.startsWith(QLatin1Char('2')) ? core::ValidaCNS(m) : core::ValidaCNSProvisorio(m);
-}
-
-QString PacFonetiza(const QString& nome)
-{
-    QString t = core::RetiraAcentos(nome).toUpper();
-    const struct {
-        const char* de;
-        const char* para;
-    } trocas[] = {{"PH", "F"}, {"TH", "T"}, {"CH", "X"}, {"SH", "X"}, {"LH", "L"}, {"NH", "N"}, {"SS", "S"}, {"SC", "S"},
-                  {"QU", "K"}, {"GU", "G"}, {"CE", "SE"}, {"CI", "SI"}, {"Ç", "S"}, {"C", "K"}, {"Q", "K"},
-                  {"Z", "S"},  {"W", "V"},  {"Y", "I"},  {"H", ""}};
-    for (const auto& tr : trocas) t.replace(QString::fromUtf8(tr.de), QString::fromUtf8(tr.para));
-    QString r;
-    for (QChar c : t) {
-        if (!c.isLetter()) {
-            if (!r.isEmpty() && r.back() != QLatin1Char(' ')) r += QLatin1Char(' ');
-            continue;
-        }
-        if (r.isEmpty() || r.back() != c) r += c;
-    }
-    return r.trimmed().left(80);
 }
 
 TRegrasPaciente::TRegrasPaciente(TDados& dados) : QObject(&dados), d(dados) {}
@@ -375,7 +355,7 @@ void TRegrasPaciente::PacienteBeforePost(db::DataSet& ds)
     if (LeParametroSistema(QStringLiteral("CONVENIO") + convenio, QStringLiteral("ValidaMatrCNS_SUS")) == QLatin1String("S") &&
         !matricula.isEmpty() && !validaMatricaSUS(matricula))
         ui::showMessage(ui::MsgKind::Error, QStringLiteral("Cartão Nacional de Saúde Inválido!"));
-    regra::poe(&ds, "NOMEFONETICO", PacFonetiza(ds.fieldByName(QStringLiteral("A_NOME"))->asString()));
+    regra::poe(&ds, "NOMEFONETICO", Fonetiza(ds.fieldByName(QStringLiteral("A_NOME"))->asString()));
     // The code a new patient shows is a forecast; the database draws the real one.
     if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("CODIGOPAC"))->clear();
 }

@@ -17,9 +17,6 @@ class Query;
 // False for an empty number or one not of 15 characters; numbers starting
 // with 1 or 2 are definitive cards, the others provisional ones.
 bool validaMatricaSUS(const QString& matricula);
-// Phonetic key of a name for the duplicate search: upper case, no accents,
-// letters of like sound folded together, doubled letters and blanks dropped.
-QString PacFonetiza(const QString& nome);
 
 class TRegrasPaciente : public QObject {
 public:

@@ -1,13 +1,13 @@
 #include "patients/Janelas.h"
 
+#include "patients/Cad_Pacientes.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace patients {
 
 void registerWindows(ui::WindowRegistry& registro)
 {
-    // One line per window of the patient register, as each is built.
-    (void)registro;
+    registro.add<TCad_Pacientes>();
 }
 
 } // namespace patients

@@ -1,0 +1,294 @@
+// The patient list's searches over 1,000,000 generated patients (Brazilian
+// names, phonetic keys from Fonetiza): the first screen of each search as the
+// window runs it (the list's statement lines, the condition and bound values
+// of pacbusca) against the same SELECT run bare on the Firebird OO API.
+//
+// TAV_BENCH_ROWS sets the row count (default 1000000).
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <cstdio>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/Apoio.h"
+#include "patients/BuscaPaciente.h"
+#include "patients/Fonetiza.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+using namespace Firebird;
+
+namespace {
+
+const char* const kPacPrimeiros[] = {"MARIA", "JOSE", "ANA", "JOAO", "ANTONIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO", "LUCAS",
+                                     "LUIZ", "MARCOS", "LUIS", "GABRIEL", "RAFAEL", "FRANCISCA", "DANIEL", "MARCELO", "BRUNO",
+                                     "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "ANTONIA", "ADRIANA", "JULIANA", "MARCIA",
+                                     "FERNANDA", "PATRICIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JESSICA", "LETICIA",
+                                     "JULIA", "LUCIANA", "VANESSA", "MATEUS"};
+const char* const kPacMeios[] = {"", "APARECIDA", "CRISTINA", "HENRIQUE", "AUGUSTO", "DE FATIMA", "EDUARDA", "VITOR", "HELENA",
+                                 "GONCALVES", "DAS GRACAS", "CAROLINA", "ROBERTO", "LUIZA", "MIGUEL", "CLARA", "BEATRIZ",
+                                 "RICARDO", "TEREZA", "FELIPE", "DOS SANTOS", "ALVES", "SOUZA", "LIMA", "FERREIRA"};
+const char* const kPacSobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA", "LIMA",
+                                      "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES",
+                                      "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA",
+                                      "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS", "GONCALVES",
+                                      "SANTANA", "TEIXEIRA", "PHILIPPI", "WANDERLEY", "XAVIER", "QUEIROZ", "KLEIN"};
+
+constexpr int kPacNPrim = sizeof kPacPrimeiros / sizeof *kPacPrimeiros;
+constexpr int kPacNMeio = sizeof kPacMeios / sizeof *kPacMeios;
+constexpr int kPacNSob = sizeof kPacSobrenomes / sizeof *kPacSobrenomes;
+
+// The name of patient i: first, middle, two surnames from the lists, spread
+// so that neighbouring codes do not share a name.
+QString pacNome(int i)
+{
+    const unsigned h = static_cast<unsigned>(i) * 2654435761u;
+    QString n = QLatin1String(kPacPrimeiros[h % kPacNPrim]);
+    const char* meio = kPacMeios[(h / kPacNPrim) % kPacNMeio];
+    if (*meio) n += QLatin1Char(' ') + QLatin1String(meio);
+    n += QLatin1Char(' ') + QLatin1String(kPacSobrenomes[(h / (kPacNPrim * kPacNMeio)) % kPacNSob]);
+    n += QLatin1Char(' ') + QLatin1String(kPacSobrenomes[(i / 7) % kPacNSob]);
+    return n.left(50);
+}
+QString pacCpf(int i) { return QStringLiteral("%1").arg(10000000000LL + static_cast<qint64>(i) * 7919LL % 89999999999LL, 11, 10, QLatin1Char('0')); }
+
+struct PacSetup {
+    QTemporaryDir dir;
+    QString path;
+    int rows = bench::rows(1000000);
+    double segundosCarga = 0;
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<bench::BareFirebird> bare;
+
+    PacSetup()
+    {
+        path = dir.path() + QStringLiteral("/pacientes.fdb");
+        database = std::make_unique<db::Database>();
+        database->setDatabaseName(path);
+        database->setUserName(QStringLiteral("SYSDBA"));
+        database->create();
+        database->executeImmediate(QStringLiteral("CREATE TABLE CONVENIO (CONVENIO INTEGER NOT NULL PRIMARY KEY, A_NOME VARCHAR(40))"));
+        database->executeImmediate(QStringLiteral(
+            "CREATE TABLE PACIENTE (CODIGOPAC INTEGER NOT NULL PRIMARY KEY, A_NOME VARCHAR(50), NOMEFONETICO VARCHAR(80), "
+            "MAE VARCHAR(50), ATIVO CHAR(1), NASC DATE, IDENTIDADE VARCHAR(15), TELEFONE VARCHAR(11), CELULAR VARCHAR(11), "
+            "MATRICULA VARCHAR(30), SEXO CHAR(1), GAVETA INTEGER, GAVETA1 INTEGER, PRONTUARIO VARCHAR(8), CONVENIO INTEGER, "
+            "A_CPF VARCHAR(11))"));
+        database->defaultTransaction()->commit();
+        database->executeImmediate(QStringLiteral("INSERT INTO CONVENIO VALUES (1, 'PARTICULAR')"));
+        database->executeImmediate(QStringLiteral("INSERT INTO CONVENIO VALUES (2, 'SAUDE VIDA')"));
+        database->defaultTransaction()->commit();
+        carrega();
+        // The indexes of schema/main/070_pacientes.sql, built after the load.
+        for (const char* ddl : {"CREATE INDEX PACIENTE_A_NOME ON PACIENTE (A_NOME)", "CREATE INDEX PACIENTE_A_CPF ON PACIENTE (A_CPF)",
+                                "CREATE INDEX PACIENTE_IDENTIDADE ON PACIENTE (IDENTIDADE)",
+                                "CREATE INDEX PACIENTE_MATRICULA_UP ON PACIENTE COMPUTED BY (UPPER(MATRICULA))",
+                                "CREATE INDEX PACIENTE_MAE_UP ON PACIENTE COMPUTED BY (UPPER(MAE))"}) {
+            database->executeImmediate(QLatin1String(ddl));
+            database->defaultTransaction()->commit();
+        }
+        database->disconnect();
+        bare = std::make_unique<bench::BareFirebird>(path);
+    }
+
+    // One prepared INSERT, every value a text the server converts, in a few
+    // large transactions.
+    void carrega()
+    {
+        bench::BareFirebird b(path);
+        ThrowStatusWrapper& w = b.w;
+        b.tra->commit(&w);
+        b.tra = b.att->startTransaction(&w, 0, nullptr);
+        const char* sql =
+            "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO, MAE, ATIVO, NASC, IDENTIDADE, TELEFONE, MATRICULA, SEXO, CONVENIO, A_CPF) "
+            "VALUES (?, ?, ?, ?, 'S', ?, ?, ?, ?, ?, ?, ?)";
+        IStatement* st = b.att->prepare(&w, b.tra, 0, sql, 3, 0);
+        IMessageMetadata* in0 = st->getInputMetadata(&w);
+        const unsigned n = in0->getCount(&w);
+        IMetadataBuilder* mb = in0->getBuilder(&w);
+        for (unsigned i = 0; i < n; ++i) {
+            mb->setType(&w, i, SQL_VARYING + 1);
+            mb->setLength(&w, i, 80);
+            mb->setCharSet(&w, i, 4);   // UTF8
+        }
+        IMessageMetadata* in = mb->getMetadata(&w);
+        mb->release();
+        in0->release();
+        std::vector<unsigned char> buf(in->getMessageLength(&w));
+        std::vector<unsigned> off(n), nul(n);
+        for (unsigned i = 0; i < n; ++i) {
+            off[i] = in->getOffset(&w, i);
+            nul[i] = in->getNullOffset(&w, i);
+        }
+        const auto poe = [&](unsigned i, const QByteArray& v) {
+            const short z = 0;
+            const unsigned short len = static_cast<unsigned short>(v.size());
+            std::memcpy(buf.data() + nul[i], &z, sizeof z);
+            std::memcpy(buf.data() + off[i], &len, sizeof len);
+            std::memcpy(buf.data() + off[i] + sizeof len, v.constData(), len);
+        };
+        QElapsedTimer t;
+        t.start();
+        for (int i = 1; i <= rows; ++i) {
+            const QString nome = pacNome(i);
+            poe(0, QByteArray::number(i));
+            poe(1, nome.toUtf8());
+            poe(2, Fonetiza(nome).toUtf8());
+            poe(3, pacNome(i * 31 + 7).toUtf8());
+            poe(4, QByteArrayLiteral("1970-01-01"));
+            poe(5, "MG" + QByteArray::number(i));
+            poe(6, "31 3" + QByteArray::number(1000000 + i % 9000000).right(7));
+            poe(7, "M" + QByteArray::number(i * 3));
+            poe(8, (i % 2) ? QByteArrayLiteral("F") : QByteArrayLiteral("M"));
+            poe(9, (i % 3) ? QByteArrayLiteral("2") : QByteArrayLiteral("1"));
+            poe(10, pacCpf(i).toLatin1());
+            st->execute(&w, b.tra, in, buf.data(), nullptr, nullptr);
+            if (i % 200000 == 0) b.tra->commitRetaining(&w);
+        }
+        b.tra->commitRetaining(&w);
+        segundosCarga = t.elapsed() / 1000.0;
+        in->release();
+        st->free(&w);
+    }
+};
+
+PacSetup* pacSetup = nullptr;
+
+// The list's statement as the window keeps it.
+QStringList pacLinhas(const pacbusca::Condicao& c)
+{
+    return QStringList{c.limite + QLatin1Char(' '),
+                       QStringLiteral("P.A_NOME, P.MAE, P.ATIVO, P.CODIGOPAC, P.NASC, P.IDENTIDADE, P.TELEFONE,  P.CELULAR, P.MATRICULA, P.SEXO, "
+                                      "P.GAVETA, P.GAVETA1, P.PRONTUARIO, P.CONVENIO, P.CONVENIO|| ' - ' || C.A_NOME AS NOMECONVENIO, ' ' AS TEL"),
+                       QStringLiteral("FROM PACIENTE P"), QStringLiteral("INNER JOIN CONVENIO C ON (C.CONVENIO=P.CONVENIO)"), c.condicao,
+                       c.ordem};
+}
+
+pacbusca::Condicao pacCondicao(int tipo)
+{
+    switch (tipo) {
+    case 0: return pacbusca::porNome(QStringLiteral("MARIA CLARA S"), false, false, false);
+    case 1: return pacbusca::porNome(QStringLiteral("MARIA CLARA SILVA"), false, true, false);
+    case 2: return pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
+    case 3: return pacbusca::porNome(pacCpf(pacSetup->rows / 2), false, false, false);
+    case 4: return pacbusca::porIdentidade(QStringLiteral("MG%1").arg(pacSetup->rows / 3));
+    case 5: return pacbusca::porMatricula(QStringLiteral("m%1").arg(pacSetup->rows / 4 * 3));
+    default: return pacbusca::porMae(pacNome((pacSetup->rows / 5) * 31 + 7));
+    }
+}
+
+// The window's way: the db layer's query with the list's lines, opened,
+// the rows of its first fetch read as the grid reads them.
+void pacJanela(benchmark::State& state, int tipo)
+{
+    const pacbusca::Condicao c = pacCondicao(tipo);
+    db::Database banco;
+    banco.setDatabaseName(pacSetup->path);
+    banco.setUserName(QStringLiteral("SYSDBA"));
+    db::Query q(&banco, banco.defaultTransaction());
+    q.setSql(pacLinhas(c));
+    for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it) q.setParam(it.key(), it.value());
+    int linhas = 0;
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        linhas = 0;
+        for (int i = 0; i < q.fetchedCount(); ++i) {
+            QString nome = q.valueAt(i, 0).toString();
+            benchmark::DoNotOptimize(nome);
+            ++linhas;
+        }
+    }
+    state.counters["linhas"] = linhas;
+    state.counters["tabela"] = pacSetup->rows;
+}
+
+// The same text (parameters as ?) and values, bare; reads as many rows as
+// the window's first fetch did.
+void pacBare(benchmark::State& state, int tipo)
+{
+    const pacbusca::Condicao c = pacCondicao(tipo);
+    QString sql = pacLinhas(c).join(QLatin1Char('\n'));
+    QList<QByteArray> valores;
+    for (const char* nome : {":BUSCA", ":MATRICULA"}) {
+        if (!sql.contains(QLatin1String(nome))) continue;
+        sql.replace(QLatin1String(nome), QLatin1String("?"));
+        valores << c.parametros.value(QString::fromLatin1(nome + 1)).toString().toUtf8();
+    }
+    const QByteArray sqlUtf8 = sql.toUtf8();
+    ThrowStatusWrapper& w = pacSetup->bare->w;
+    IAttachment* att = pacSetup->bare->att;
+    ITransaction* tra = pacSetup->bare->tra;
+    int linhas = 0;
+    for (auto _ : state) {
+        IStatement* stmt = att->prepare(&w, tra, 0, sqlUtf8.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* in = stmt->getInputMetadata(&w);
+        std::vector<unsigned char> inBuf(in->getMessageLength(&w));
+        for (int i = 0; i < valores.size(); ++i) {
+            const unsigned o = in->getOffset(&w, i), nn = in->getNullOffset(&w, i);
+            const unsigned short len = static_cast<unsigned short>(valores[i].size());
+            const short z = 0;
+            std::memcpy(inBuf.data() + nn, &z, sizeof z);
+            std::memcpy(inBuf.data() + o, &len, sizeof len);
+            std::memcpy(inBuf.data() + o + sizeof len, valores[i].constData(), len);
+        }
+        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
+        const unsigned nomeOff = meta->getOffset(&w, 0);
+        std::vector<unsigned char> buf(meta->getMessageLength(&w));
+        IResultSet* rs = stmt->openCursor(&w, tra, in, inBuf.data(), meta, 0);
+        linhas = 0;
+        while (linhas < 64 && rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
+            unsigned short n;
+            std::memcpy(&n, buf.data() + nomeOff, sizeof n);
+            QString nome = QString::fromUtf8(reinterpret_cast<const char*>(buf.data() + nomeOff + sizeof n), n);
+            benchmark::DoNotOptimize(nome);
+            ++linhas;
+        }
+        rs->close(&w);
+        meta->release();
+        in->release();
+        stmt->free(&w);
+    }
+    state.counters["linhas"] = linhas;
+}
+
+const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae"};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    return bench::run([&] {
+        PacSetup s;
+        pacSetup = &s;
+        std::fprintf(stderr, "Carga de %d pacientes: %.1f s (%.0f linhas/s)\n", s.rows, s.segundosCarga, s.rows / s.segundosCarga);
+        for (int t = 0; t < 7; ++t) {
+            const auto unidade = (t == 1 || t == 2) ? benchmark::kMillisecond : benchmark::kMicrosecond;
+            benchmark::RegisterBenchmark((std::string("BM_Janela_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacJanela(st, t); })
+                ->Unit(unidade);
+            benchmark::RegisterBenchmark((std::string("BM_Bare_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacBare(st, t); })
+                ->Unit(unidade);
+        }
+        bench::MedianReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        for (const char* tipo : kPacTipos) {
+            const double j = reporter.median(std::string("BM_Janela_") + tipo);
+            const double b = reporter.median(std::string("BM_Bare_") + tipo);
+            if (j > 0 && b > 0) std::fprintf(stderr, "Janela/Bare %s ratio: %.2fx (target <= 1.50x)\n", tipo, j / b);
+        }
+        pacSetup = nullptr;
+    });
+}

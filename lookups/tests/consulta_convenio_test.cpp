@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <memory>
+
+#include "data/tests/DataFixture.h"
+#include "lookups/ConsultaConvenio.h"
+#include "lookups/ConsultaMedicos.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "tests/support/StdString.h"
+
+namespace {
+
+using tav::test::s;
+
+TEST(ConsultaConvenioCondicao, PrefixoParcialEPorcento)
+{
+    const struct {
+        const char* texto;
+        bool parcial, ativos;
+        const char* linha;
+        const char* busca;
+    } casos[] = {
+        {"SAUDE", false, false, "WHERE UPPER(A_NOME) >= :BUSCA", "SAUDE"},
+        {"SAUDE VIDA", true, true, "WHERE UPPER(A_NOME) LIKE :BUSCA ESCAPE '\\' AND ((LIBERADO='N') OR (LIBERADO IS NULL))",
+         "%SAUDE%VIDA%"},
+        {"A B C", true, false, "WHERE UPPER(A_NOME) LIKE :BUSCA ESCAPE '\\'", "%A%B C%"},   // only the first blank
+        {"%VIDA ", false, false, "WHERE UPPER(A_NOME) LIKE :BUSCA ESCAPE '\\'", "%VIDA%"},
+        {"100%_X", true, false, "WHERE UPPER(A_NOME) LIKE :BUSCA ESCAPE '\\'", "%100\\%\\_X%"},
+        {"O'HARA", false, false, "WHERE UPPER(A_NOME) >= :BUSCA", "O'HARA"},
+    };
+    for (const auto& c : casos) {
+        const auto r = TConsultaConvenio::montaCondicao(QString::fromUtf8(c.texto), c.parcial, c.ativos);
+        EXPECT_EQ(s(r.linha), c.linha) << c.texto;
+        EXPECT_EQ(s(r.busca), c.busca) << c.texto;
+    }
+}
+
+TEST(ConsultaMedicosCondicao, PalavrasGrupoEAtivos)
+{
+    const auto a = TConsultaMedicos::montaCondicao("ANA B C D E", true, false, "Todos");
+    EXPECT_EQ(s(a.linha), "WHERE M.A_NOME LIKE :BUSCA ESCAPE '\\'");
+    EXPECT_EQ(s(a.busca), "%ANA%%B%%C%%D E%");
+    const auto b = TConsultaMedicos::montaCondicao("%SILVA", false, true, "MÉDICOS");
+    EXPECT_EQ(s(b.linha), "WHERE M.A_NOME LIKE :BUSCA AND ((M.ATIVO='S') OR (M.ATIVO IS NULL)) AND (G.A_NOMEGRUPO = :GRUPO)");
+    EXPECT_EQ(s(b.busca), "%SILVA");
+    EXPECT_EQ(s(b.grupo), "MÉDICOS");
+    const auto c = TConsultaMedicos::montaCondicao("car", false, false, "");
+    EXPECT_EQ(s(c.linha), "WHERE M.A_NOME >= :BUSCA");
+    EXPECT_EQ(s(c.busca), "CAR");
+}
+
+class ConsultaConvenioJanela : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        criaDados();
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (901, 'SAUDE BLOQUEADA', 'B')");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (902, 'SAUDE CANCELADA', 'C')");
+    }
+    QStringList nomes(db::Query* q)
+    {
+        QStringList r;
+        for (q->first(); !q->eof(); q->next()) r << q->fieldByName("A_NOME")->asString();
+        return r;
+    }
+};
+
+TEST_F(ConsultaConvenioJanela, SoAtivoEscondeBloqueadosECanceladosEOkDevolveOCodigo)
+{
+    TConsultaConvenio c;
+    c.Timer1->setInterval(1);
+    c.show();
+    QApplication::processEvents();
+    QSignalSpy busca(&c, &TConsultaConvenio::buscaFeita);
+    QTest::keyClicks(c.w_Busca, "SAUDE");
+    ASSERT_TRUE(busca.wait(3000));
+    EXPECT_FALSE(nomes(c.Query1).contains("SAUDE BLOQUEADA"));
+    EXPECT_FALSE(nomes(c.Query1).contains("SAUDE CANCELADA"));
+    QTest::mouseClick(c.w_Ativos, Qt::LeftButton);
+    EXPECT_TRUE(c.w_Busca->text().isEmpty());
+    EXPECT_TRUE(nomes(c.Query1).contains("SAUDE BLOQUEADA"));
+    // Clearing the text does not search again.
+    busca.clear();
+    QTest::mouseClick(c.SpeedButton2, Qt::LeftButton);
+    EXPECT_FALSE(busca.wait(100));
+    ASSERT_TRUE(c.Query1->locate("CONVENIO", {902}));
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(c.result(), 1);
+    EXPECT_EQ(c.CodigoConv(), 902);
+    EXPECT_FALSE(c.Query1->active());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "patients/BuscaPaciente.h"
+
+#include <QtCore/QChar>
+#include <QtCore/QLatin1StringView>
+
+#include "patients/Fonetiza.h"
+
+namespace pacbusca {
+
+namespace {
+
+bool buscaSoDigitos(const QString& t)
+{
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The first three blanks each become "%%": the words in order, anything between.
+QString buscaPalavras(QString t)
+{
+    for (int n = 0; n < 3; ++n) {
+        const qsizetype i = t.indexOf(QLatin1Char(' '));
+        if (i < 0) break;
+        t.replace(i, 1, QStringLiteral("%%"));
+    }
+    return t;
+}
+
+const QString kEscape = QStringLiteral(" ESCAPE '\\'");
+// The same order, by an expression: the rows are sorted after the document's
+// index found them.
+const QString kOrdemOrdenada = QStringLiteral("ORDER BY P.A_NOME || ''");
+
+}  // namespace
+
+QString semBrancosFinais(const QString& texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == QLatin1Char(' ')) --n;
+    return texto.left(n);
+}
+
+QString escapaLike(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula)
+{
+    Condicao c;
+    const QString t = semBrancosFinais(texto);
+    const bool porcento = t.startsWith(QLatin1Char('%'));
+    const bool like = parcial || porcento;
+
+    if (militar) {
+        c.limite = QStringLiteral("SELECT FIRST 100");
+        if (porcento && fonetica) {
+            // The phonetic key is matched against its own column, as the
+            // phonetic search of the other installations does.
+            c.condicao = QStringLiteral("WHERE P.NOMEFONETICO LIKE :BUSCA");
+            c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + Fonetiza(t) + QStringLiteral("%");
+        } else if (porcento) {
+            c.condicao = QStringLiteral("WHERE P.A_NOME LIKE :BUSCA");
+            c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
+        } else if (like) {
+            c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
+            c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + escapaLike(SemAcentoPac(t).toUpper()) + QStringLiteral("%");
+        } else {
+            c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
+            c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
+        }
+        if (!xMatricula.isEmpty()) {
+            c.condicao += QStringLiteral(" AND P.MATRICULA >= :MATRICULA");
+            c.parametros[QStringLiteral("MATRICULA")] = xMatricula;
+        }
+        return c;
+    }
+
+    if (porcento) {
+        c.limite = QStringLiteral("SELECT");
+        c.condicao = QStringLiteral("WHERE P.A_NOME LIKE :BUSCA");
+        c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
+        return c;
+    }
+    c.limite = like ? QStringLiteral("SELECT FIRST 200") : QStringLiteral("SELECT FIRST 100");
+    if (fonetica) {
+        const QString n = like ? buscaPalavras(t) : t;
+        c.condicao = QStringLiteral("WHERE P.NOMEFONETICO LIKE :BUSCA");
+        // A key matches few names: reading the table once and sorting them
+        // beats walking the whole name index in order.
+        c.ordem = kOrdemOrdenada;
+        c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + Fonetiza(n) + QStringLiteral("%");
+    } else if (buscaSoDigitos(texto)) {
+        c.condicao = QStringLiteral("WHERE (P.A_CPF = :BUSCA)");
+        c.ordem = kOrdemOrdenada;
+        c.parametros[QStringLiteral("BUSCA")] = texto;
+    } else if (like) {
+        c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
+        c.parametros[QStringLiteral("BUSCA")] =
+            QStringLiteral("%") + buscaPalavras(escapaLike(SemAcentoPac(t).toUpper())) + QStringLiteral("%");
+    } else {
+        c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
+        c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
+    }
+    return c;
+}
+
+namespace {
+Condicao buscaIgual(const char* condicao, const QString& texto)
+{
+    Condicao c;
+    c.limite = QStringLiteral("SELECT FIRST 100");
+    c.condicao = QLatin1String(condicao);
+    c.ordem = kOrdemOrdenada;
+    c.parametros[QStringLiteral("BUSCA")] = semBrancosFinais(texto);
+    return c;
+}
+}  // namespace
+
+Condicao porIdentidade(const QString& texto) { return buscaIgual("WHERE P.IDENTIDADE = :BUSCA", texto); }
+Condicao porMatricula(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MATRICULA) = :BUSCA)", texto.toUpper()); }
+Condicao porMae(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MAE) = :BUSCA)", texto.toUpper()); }
+
+}  // namespace pacbusca

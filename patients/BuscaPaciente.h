@@ -1,0 +1,39 @@
+#pragma once
+// The statements of the patient searches: the row-limit line and the
+// condition line of the patient list, with the typed text as parameters
+// (never spliced into the text).
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+namespace pacbusca {
+
+struct Condicao {
+    QString limite;        // line 0 of the list: "SELECT FIRST 100" ...
+    QString condicao;      // line 4: the WHERE clause, parameters :BUSCA, :MATRICULA
+    // Line 5. The searches for one document sort their few rows instead of
+    // walking the name index, so that the document's own index finds them.
+    QString ordem = QStringLiteral("ORDER BY P.A_NOME");
+    QVariantMap parametros;
+};
+
+// The search as you type: `texto` is the search field as typed.
+//  - a text starting with "%" takes the user's own wildcards (no row limit
+//    outside a military installation);
+//  - "Busca Parcial" looks for the words in order anywhere in the name
+//    (the user's own % and _ are literal there);
+//  - the phonetic box matches NOMEFONETICO with the key of the text;
+//  - a text of digits only searches the CPF;
+//  - otherwise the list starts at the first name >= the text.
+Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula = QString());
+
+// The three "Buscar" buttons: identity, registration number, mother's name.
+Condicao porIdentidade(const QString& texto);
+Condicao porMatricula(const QString& texto);
+Condicao porMae(const QString& texto);
+
+// `texto` with its trailing blanks removed.
+QString semBrancosFinais(const QString& texto);
+// The user's % and _ made literal for LIKE ... ESCAPE '\'.
+QString escapaLike(const QString& texto);
+
+}  // namespace pacbusca

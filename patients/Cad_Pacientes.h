@@ -1,0 +1,180 @@
+#pragma once
+// The patient record form: the one window in which patients are registered
+// and kept. It edits the shared patient dataset and hands the saved patient
+// back to the window that opened it (w_Voltar).
+#include <QtGui/QColor>
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+#include "patients/FonteImagem.h"
+
+class FonteImagem;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+namespace Ui {
+class TCad_Pacientes;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Field;
+class Query;
+}
+namespace ui {
+class DBEdit;
+class DBGrid;
+}
+
+class TCad_Pacientes : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_Pacientes(QWidget* parent = nullptr);
+    ~TCad_Pacientes() override;
+
+    // Actions of the form.
+    void ActIncluirExecute();
+    void ActEditarExecute();
+    void ActGravarExecute();
+    void ActCancelarExecute();
+    void ExcluirClick();
+    // The patient list's "Cadastrar Paciente": a new patient with that name.
+    void IncluiPaciente(const QString& nome);
+    // Which fields the current insurer makes mandatory, and their colours.
+    void MudaCorObrigatorio();
+    void PintaCampos();
+    // The checks run when the user leaves a field (also called by tests).
+    void w_NomeExit();
+    void w_SeguradoExit();
+    void w_NASCExit();
+    void w_IDENTIDADEExit();
+    void w_CPFExit();
+    void FoneExit(ui::DBEdit* edit);
+    void w_MatriculaExit();
+    void w_MAEExit();
+    // F1 in the insurer code and the professional fields.
+    void ConsultaConvenioF1();
+    void ConsultaMedicoF1();
+    // "Enviar Senha WhatsApp": makes the password when there is none, then sends it.
+    void BitBtn18Click();
+    // "Fotografar": saves a record being typed first, then takes the photo
+    // from fonteFoto and shows it.
+    void Button5Click();
+    // The device photos come from (camera, scanner, or a file in tests).
+    std::unique_ptr<FonteImagem> fonteFoto;
+    // The last photo taken, as JPEG.
+    QByteArray fotoJpeg;
+    // Colour of a control's background (tests read it).
+    static QColor corDe(QWidget* w);
+
+    // Sender of the WhatsApp message (sender, contact, body) -> result text.
+    // Unset: the gateway of the shared data module is not available here.
+    std::function<QString(const QString&, const QString&, const QString&)> enviaWhatsapp;
+
+    // Window state.
+    QString EnderecoCEP;
+    bool OcultaFichaClinicaCadPac = false;
+    QString xLeitor = QStringLiteral("N");
+    QString xMudaCorPacDesat;
+    bool xblq = false;
+    QColor xColor;
+    bool PacPodeIncluir = true, PacPodeAlterar = true, PacPodeExcluir = true;
+    QString xBuscaRG, xBuscaCPF, xMaeTitular;
+
+    // Controls named as in the form (the rest through findChild).
+    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* PageControl4 = nullptr;
+    ui::DBEdit* w_CodigoPac = nullptr;
+    QCheckBox* w_Paciente = nullptr;
+    ui::DBEdit* w_Nome = nullptr;
+    ui::DBEdit* w_Segurado = nullptr;
+    QComboBox* w_Convenio = nullptr;
+    ui::DBEdit* DBEdit8 = nullptr;
+    QComboBox* w_Plano = nullptr;
+    ui::DBEdit* w_Matricula = nullptr;
+    ui::DBEdit* w_NASC = nullptr;
+    QComboBox* w_Sexo = nullptr;
+    ui::DBEdit* w_IDENTIDADE = nullptr;
+    ui::DBEdit* w_CPF = nullptr;
+    ui::DBEdit* w_PAI = nullptr;
+    ui::DBEdit* w_MAE = nullptr;
+    ui::DBEdit* w_ENDERECO = nullptr;
+    ui::DBEdit* w_CEP = nullptr;
+    ui::DBEdit* w_TELEFONE = nullptr;
+    ui::DBEdit* w_CELULAR = nullptr;
+    ui::DBEdit* w_TelefoneTrab = nullptr;
+    ui::DBEdit* w_MedResp = nullptr;
+    QComboBox* w_EstadoCivil = nullptr;
+    QComboBox* w_Cor = nullptr;
+    QComboBox* w_UF = nullptr;
+    QComboBox* w_Cidade = nullptr;
+    QComboBox* w_Bairro = nullptr;
+    QPushButton* Incluir = nullptr;
+    QPushButton* Alterar = nullptr;
+    QPushButton* Confirmar = nullptr;
+    QPushButton* NaoConfirmar = nullptr;
+    QPushButton* Excluir = nullptr;
+    QPushButton* w_Copia = nullptr;
+    QPushButton* BitBtn18 = nullptr;
+    QLabel* w_Voltar = nullptr;
+    QLabel* AtitudeTomada = nullptr;
+    QLabel* Estado = nullptr;
+    QLabel* Foto = nullptr;
+    QAction* ActIncluir = nullptr;
+    QAction* ActEditar = nullptr;
+    QAction* ActGravar = nullptr;
+    QAction* ActCancelar = nullptr;
+    db::DataSource* DataSource = nullptr;
+    db::Query* ConvPlano = nullptr;
+    db::DataSet* ContaCorrente = nullptr;
+    db::DataSet* Germes = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void criaListas();
+    void liga();
+    void ligaCombo(QComboBox* combo, const QString& campo, bool textoLivre = false);
+    void mostraRegistro();
+    void mostraEstado();
+    void ativacao();
+    void ultimoPaciente(int janela);
+    void voltaAoChamador(bool novo);
+    void abrePagina(int indice);
+    void enviaSenha();
+    db::DataSet* paciente() const;
+    db::Field* campo(const char* nome) const;
+    bool editando() const;
+    bool inserindo() const;
+    bool militar() const;
+    QString tipoEmpresa() const;
+    void posicionaConvenio();
+    QString convenioFlag(const char* coluna) const;
+
+    std::unique_ptr<Ui::TCad_Pacientes> m_ui;
+    bool m_ativando = false;
+};
+
+// The form of the run, or null when none was opened yet.
+TCad_Pacientes* Cad_Pacientes();
+// Opens the form (created on first use, brought back maximised later);
+// `voltar` is the opener's window name, written into w_Voltar unless null.
+TCad_Pacientes* AbreCadPacientes(const QString& voltar = QString());
+
+// The address of the last patient included in this run, copied by w_Copia.
+struct EnderecoPaciente {
+    QString endereco, bairro, cep, cidade, uf, telefone, celular;
+};
+extern EnderecoPaciente EnderecoAnterior;

@@ -1,0 +1,411 @@
+#include "patients/ConsultaListaPac.h"
+
+#include <QtWidgets/QStyle>
+#include <QtGui/QPalette>
+#include <QtGui/QFont>
+#include <QtGui/QColor>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QValidator>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyleOptionViewItem>
+
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/U_SGBD.h"
+#include "patients/BuscaPaciente.h"
+#include "patients/Cad_Pacientes.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "ui_ConsultaListaPac.h"
+
+namespace {
+
+QPointer<TConsultaListaPac> listaPacInstancia;
+
+constexpr int kListaPacIntervalo = 75;
+constexpr int kListaPacTiques = 10;
+constexpr int kListaPacAltura = 48;
+
+class ListaPacMaiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// "(31) 99999-8888" from the stored digits.
+QString listaPacFone(const QString& fone)
+{
+    QString d = fone;
+    d.remove(QLatin1Char('-')).remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
+    if (d.size() < 3) return d;
+    return QStringLiteral("(%1)%2-%3").arg(d.left(2), d.mid(2, d.size() - 6), d.right(4));
+}
+
+}  // namespace
+
+TConsultaListaPac* ConsultaListaPac()
+{
+    if (!listaPacInstancia) listaPacInstancia = new TConsultaListaPac;
+    return listaPacInstancia;
+}
+
+TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TConsultaListaPac>())
+{
+    m_ui->setupUi(this);
+    w_Busca = m_ui->w_Busca;
+    w_BuscaParcial = m_ui->w_BuscaParcial;
+    CheckFonetica = m_ui->CheckFonetica;
+    Edit2 = m_ui->Edit2;
+    BitBtn6 = m_ui->BitBtn6;
+    Label2 = m_ui->Label2;
+    w_Busca1 = m_ui->w_Busca1;
+    BitBtn3 = m_ui->BitBtn3;
+    Edit1 = m_ui->Edit1;
+    BitBtn5 = m_ui->BitBtn5;
+    DBGrid1 = m_ui->DBGrid1;
+    BitBtn1 = m_ui->BitBtn1;
+    BitBtn2 = m_ui->BitBtn2;
+    BitBtn4 = m_ui->BitBtn4;
+    btnIncluir = m_ui->btnIncluir;
+
+    for (QLineEdit* e : {w_Busca, Edit2, w_Busca1, Edit1}) {
+        e->setValidator(new ListaPacMaiusculas(e));
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, ui::colorFromNumber(12968674));
+        e->setPalette(p);
+        e->installEventFilter(this);
+    }
+
+    Query1 = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
+    Query1->setSql(QStringList{
+        QStringLiteral("SELECT FIRST 100 "),
+        QStringLiteral("P.A_NOME, P.MAE, P.ATIVO, P.CODIGOPAC, P.NASC, P.IDENTIDADE, P.TELEFONE,  P.CELULAR, P.MATRICULA, P.SEXO, "
+                       "P.GAVETA, P.GAVETA1, P.PRONTUARIO, P.CONVENIO, P.CONVENIO|| ' - ' || C.A_NOME AS NOMECONVENIO, ' ' AS TEL"),
+        QStringLiteral("FROM PACIENTE P"), QStringLiteral("INNER JOIN CONVENIO C ON (C.CONVENIO=P.CONVENIO)"),
+        QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY P.A_NOME")});
+    DataSource = new db::DataSource(Query1, this);
+    DBGrid1->setDataSource(DataSource);
+    DBGrid1->setColumns({{QStringLiteral("PRONTUARIO"), QStringLiteral("Foto"), 44},
+                         {QStringLiteral("A_NOME"), QStringLiteral("Nome do Paciente"), 411},
+                         {QStringLiteral("CODIGOPAC"), QStringLiteral("Codigo"), 70},
+                         {QStringLiteral("TEL"), QStringLiteral("Telefone"), 101},
+                         {QStringLiteral("MATRICULA"), QStringLiteral("Matricula"), 143},
+                         {QStringLiteral("NOMECONVENIO"), QStringLiteral("Convênio"), 158}});
+    DBGrid1->verticalHeader()->setDefaultSectionSize(kListaPacAltura);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (Dados()) {
+        DBGrid1->setOddRowColor(Dados()->CorDBGrid);
+        DBGrid1->setTitleColor(Dados()->CorDBGridTit);
+    }
+    // The name cell shows three lines: name, birth, sex and identity, mother.
+    DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field* f) {
+        if (!f) return false;
+        const QString campo = f->fieldName();
+        const bool inativo = DBGrid1->valueAt(row, QStringLiteral("ATIVO")).toString() == QLatin1String("N");
+        const bool selecionado = opt.state & QStyle::State_Selected;
+        QColor fundo = selecionado ? opt.palette.highlight().color() : (row % 2 == 0 && Dados()) ? Dados()->CorDBGrid : QColor(Qt::white);
+        QColor texto = inativo ? QColor(Qt::red) : selecionado ? opt.palette.highlightedText().color() : QColor(Qt::black);
+        if (campo == QLatin1String("A_NOME")) {
+            p->fillRect(opt.rect, fundo);
+            p->setPen(texto);
+            QFont fonte = opt.font;
+            fonte.setBold(true);
+            fonte.setPointSize(10);
+            p->setFont(fonte);
+            const QRect r = opt.rect.adjusted(2, 0, -2, 0);
+            p->drawText(r.adjusted(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, f->dataSet()->valueAt(row, f->index()).toString() + QLatin1Char(' '));
+            fonte.setBold(false);
+            fonte.setPointSize(9);
+            p->setFont(fonte);
+            const QDate nasc = DBGrid1->valueAt(row, QStringLiteral("NASC")).toDate();
+            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                        QStringLiteral("Nascimento:") + nasc.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Sexo: ") +
+                            DBGrid1->valueAt(row, QStringLiteral("SEXO")).toString() + QStringLiteral(" CI:") +
+                            DBGrid1->valueAt(row, QStringLiteral("IDENTIDADE")).toString());
+            p->drawText(r.adjusted(0, 32, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                        QStringLiteral("Mãe: ") + DBGrid1->valueAt(row, QStringLiteral("MAE")).toString());
+            return true;
+        }
+        if (campo == QLatin1String("TEL")) {
+            p->fillRect(opt.rect, fundo);
+            p->setPen(texto);
+            const QRect r = opt.rect.adjusted(2, 0, -2, 0);
+            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, listaPacFone(DBGrid1->valueAt(row, QStringLiteral("TELEFONE")).toString()) + QLatin1Char(' '));
+            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                        listaPacFone(DBGrid1->valueAt(row, QStringLiteral("CELULAR")).toString()));
+            return true;
+        }
+        if (inativo) {
+            p->fillRect(opt.rect, fundo);
+            p->setPen(texto);
+            p->drawText(opt.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, opt.text);
+            return true;
+        }
+        return false;
+    };
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kListaPacIntervalo);
+    connect(Timer1, &QTimer::timeout, this, [this] { ui::runGuarded([this] { tique(); }); });
+    connect(w_Busca, &QLineEdit::textEdited, this, [this] {
+        m_tiques = 0;
+        m_pendente = true;
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { escolhe(); }); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { escolhe(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] {
+        IncluirSomenteNome = true;
+        done(2);
+    });
+    connect(btnIncluir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { cadastraPaciente(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BuscaIdentidade(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BuscaMatricula(); }); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BuscaMae(); }); });
+    connect(DataSource, &db::DataSource::recordChanged, this, [this] { segueCursor(); });
+
+    if (LeParametro(QStringLiteral("PadraoBuscaParcialPaciente")) == QLatin1String("S")) w_BuscaParcial->setChecked(true);
+    if (militar()) Label2->setText(QStringLiteral("NIP"));
+    TeclaInicial.clear();
+    if (Dados()) {
+        QPalette p = m_ui->PanelTopo->palette();
+        p.setColor(QPalette::Window, Dados()->CorTitulo);
+        p.setColor(QPalette::WindowText, Qt::white);
+        m_ui->PanelTopo->setPalette(p);
+    }
+}
+
+TConsultaListaPac::~TConsultaListaPac()
+{
+    // The list goes after the controls it feeds.
+    disconnect(DataSource, nullptr, this, nullptr);
+    delete Query1;
+}
+
+bool TConsultaListaPac::militar() const
+{
+    return Dados() && regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4");
+}
+
+void TConsultaListaPac::prepara()
+{
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Query1->close();
+    Query1->clearParams();
+    Query1->setSqlLine(4, QStringLiteral("WHERE P.A_NOME >='A' "));
+    Query1->setSqlLine(5, QStringLiteral("ORDER BY P.A_NOME"));
+    Query1->open();
+}
+
+double TConsultaListaPac::ShowPaciente()
+{
+    prepara();
+    return exec();
+}
+
+double TConsultaListaPac::CodigoPacNo() const
+{
+    if (!Query1->active() || Query1->isEmpty()) return 0;
+    return Query1->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
+}
+
+void TConsultaListaPac::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Incluir = false;
+    Arquivos::RetornoRegistroPaciente.clear();
+    m_tiques = 0;
+    m_pendente = false;
+    if (!TeclaInicial.isEmpty()) {
+        w_Busca->setText(TeclaInicial);
+        w_Busca->end(false);
+    } else {
+        w_Busca->clear();
+        w_Busca1->clear();
+    }
+    xMatricula.clear();
+    (militar() ? w_Busca1 : w_Busca)->setFocus();
+    Timer1->start();
+}
+
+void TConsultaListaPac::closeEvent(QCloseEvent* e)
+{
+    Timer1->stop();
+    QDialog::closeEvent(e);
+}
+
+bool TConsultaListaPac::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        // The buttons of the identity and registration searches take Enter
+        // while their edit has the focus.
+        if (o == w_Busca1 || o == Edit1) {
+            BitBtn1->setDefault(false);
+            (o == w_Busca1 ? BitBtn3 : BitBtn5)->setDefault(true);
+        }
+        if (o == w_Busca) {
+            m_seguindo = false;
+            xMatricula.clear();
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        if (o == w_Busca1 || o == Edit1) {
+            BitBtn3->setDefault(false);
+            BitBtn5->setDefault(false);
+            BitBtn1->setDefault(true);
+        }
+        if (o == w_Busca) m_seguindo = true;
+    } else if (e->type() == QEvent::KeyPress && o == w_Busca) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!Timer1->isActive()) Timer1->start();
+        switch (k->key()) {
+        case Qt::Key_Escape:
+            done(2);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (BitBtn4->isVisible()) return false;
+            m_tiques = kListaPacTiques;
+            m_pendente = true;
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            ui::runGuarded([&] {
+                if (!Query1->active()) return;
+                k->key() == Qt::Key_Down ? Query1->next() : Query1->prior();
+                if (pacbusca::semBrancosFinais(w_Busca->text()).startsWith(QLatin1Char('%')) && !Query1->isEmpty())
+                    w_Busca->setText(Query1->fieldByName(QStringLiteral("A_NOME"))->asString());
+            });
+            return true;
+        default:
+            m_tiques = 0;
+            m_pendente = true;
+        }
+    } else if (e->type() == QEvent::KeyPress && (o == w_Busca1 || o == Edit1 || o == Edit2)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space) {
+            ui::runGuarded([&] {
+                if (o == w_Busca1) BuscaIdentidade();
+                else if (o == Edit1) BuscaMatricula();
+                else BuscaMae();
+            });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+
+void TConsultaListaPac::aplica(const pacbusca::Condicao& c)
+{
+    DBGrid1->setUpdatesEnabled(false);
+    Query1->close();
+    Query1->clearParams();
+    Query1->setSqlLine(0, c.limite);
+    Query1->setSqlLine(4, c.condicao);
+    Query1->setSqlLine(5, c.ordem);
+    for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it) Query1->setParam(it.key(), it.value());
+    try {
+        Query1->open();
+    } catch (...) {
+        DBGrid1->setUpdatesEnabled(true);
+        m_tiques = 0;
+        m_pendente = false;
+        throw;
+    }
+    DBGrid1->setUpdatesEnabled(true);
+    Q_EMIT buscaFeita();
+}
+
+void TConsultaListaPac::BuscaNome()
+{
+    aplica(pacbusca::porNome(w_Busca->text(), w_BuscaParcial->isChecked(), CheckFonetica->isChecked(), militar(), xMatricula));
+    m_tiques = 0;
+    m_pendente = false;
+}
+
+void TConsultaListaPac::tique()
+{
+    ++m_tiques;
+    if (m_tiques > kListaPacTiques && m_pendente && !w_Busca->text().isEmpty()) BuscaNome();
+}
+
+void TConsultaListaPac::buscaPorBotao(const pacbusca::Condicao& c)
+{
+    if (c.parametros.value(QStringLiteral("BUSCA")).toString().isEmpty()) return;
+    Timer1->stop();
+    aplica(c);
+    if (!Query1->isEmpty()) {
+        const bool seguindo = m_seguindo;
+        m_seguindo = false;
+        w_Busca->setText(Query1->fieldByName(QStringLiteral("A_NOME"))->asString());
+        m_seguindo = seguindo;
+    }
+}
+
+void TConsultaListaPac::BuscaIdentidade() { buscaPorBotao(pacbusca::porIdentidade(w_Busca1->text())); }
+
+void TConsultaListaPac::BuscaMatricula()
+{
+    xMatricula = pacbusca::semBrancosFinais(Edit1->text());
+    buscaPorBotao(pacbusca::porMatricula(Edit1->text()));
+}
+
+void TConsultaListaPac::BuscaMae() { buscaPorBotao(pacbusca::porMae(Edit2->text())); }
+
+void TConsultaListaPac::segueCursor()
+{
+    if (!m_seguindo || !Query1->active() || Query1->isEmpty()) return;
+    if (!w_BuscaParcial->isChecked() && DBGrid1->hasFocus()) {
+        w_Busca->setText(Query1->fieldByName(QStringLiteral("A_NOME"))->asString());
+        m_tiques = 0;
+        m_pendente = true;
+    }
+    const QSignalBlocker bloqueio(w_Busca1);
+    if (militar()) {
+        xMatricula = Query1->fieldByName(QStringLiteral("MATRICULA"))->asString();
+        w_Busca1->setText(xMatricula);
+    } else {
+        w_Busca1->setText(Query1->fieldByName(QStringLiteral("IDENTIDADE"))->asString());
+    }
+}
+
+void TConsultaListaPac::escolhe()
+{
+    // Ok on an empty list chooses nobody: the shared patient stays as it was.
+    if (!Query1->active() || Query1->isEmpty()) {
+        done(2);
+        return;
+    }
+    Dados()->FixaPaciente(QString::number(static_cast<qlonglong>(CodigoPacNo())));
+    done(1);
+}
+
+void TConsultaListaPac::cadastraPaciente()
+{
+    Incluir = true;
+    const QString nome = w_Busca->text().toUpper();
+    done(2);
+    TCad_Pacientes* f = AbreCadPacientes();
+    f->IncluiPaciente(nome);
+    Arquivos::RetornoRegistroPaciente = QStringLiteral("Cad_CPSIncluir");
+    Dados()->cadastrar_paciente = QStringLiteral("S");
+}

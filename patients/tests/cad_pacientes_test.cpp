@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <functional>
+#include <memory>
+
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/tests/DataFixture.h"
+#include "lookups/ConsultaConvenio.h"
+#include "lookups/ConsultaMedicos.h"
+#include "patients/ConsultaListaPac.h"
+#include "patients/Cad_Pacientes.h"
+#include "patients/Fonetiza.h"
+#include "patients/FonteImagem.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::ScriptedMessages;
+
+namespace {
+
+using tav::test::s;
+
+// The shared data module logged in as the administrator, insurer 900 (no
+// mandatory fields, registration number of any length), 901 (numbers of 11
+// characters), professional 900, and patient 900 with CPF, identity and mother.
+class CadPacientes : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        criaDados();
+        cache.VetorConfig << "BuscaCPF" << "BuscaRG";
+        cache.VetorConfigVal << "S" << "S";
+        setCacheParametros(&cache);
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, PC_MATRICULA, TAMANHOMAT, LIBERADO) VALUES (900, 'SAUDE TOTAL', 2, '0', 0, 'N')");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, PC_MATRICULA, TAMANHOMAT, LIBERADO) VALUES (901, 'SAUDE ONZE', 2, '0', 11, 'N')");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ESPECIAL, ATIVO, A_CREMEB, UFCREMEB) VALUES (900, 'TEREZA BARROS LIMA', '01', 'S', '9900', 'MG')");
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO, SEXO, NASC, MAE, IDENTIDADE, ENDERECO, CIDADE, UF, CONVENIO, "
+                "SEGURADO, A_CPF, MATRICULA, GAVETA, GAVETA1, CODIGO, A_CODIGO1, USER1) VALUES (900, 'JOSE DA SILVA', 'josasiuva', 'M', "
+                "'1970-05-06', 'RITA DA SILVA', 'MG900', 'RUA', 'BH', 'MG', 900, 'JOSE DA SILVA', '52998224725', 'M900', 1, 1, 1, 1, 1)");
+        executa("SET GENERATOR GEN_CODIGOPAC TO 900");
+        dados->Vendedor->close();
+        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        dados->Vendedor->open();
+        Arquivos::RetornoRegistroPaciente.clear();
+        form = std::make_unique<TCad_Pacientes>();
+        form->enviaWhatsapp = [this](const QString&, const QString& contato, const QString& corpo) {
+            enviados << contato + QLatin1Char('|') + corpo;
+            return QString();
+        };
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        setCacheParametros(nullptr);
+        DadosFixture::TearDown();
+    }
+
+    // Types into a control of the form and leaves it with Tab, as a user does.
+    void digita(QWidget* w, const QString& texto)
+    {
+        // A modal lookup that just closed leaves no active window offscreen.
+        if (!w->isActiveWindow()) QApplication::setActiveWindow(w->window());
+        w->setFocus();
+        QApplication::processEvents();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        QTest::keyClicks(w, texto);
+        QTest::keyClick(w, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void clica(QPushButton* b)
+    {
+        ASSERT_TRUE(b->isEnabled()) << s(b->objectName());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Runs `acao` (which opens a modal dialog) and, once the dialog shows, `noDialogo`.
+    void comDialogo(const std::function<void()>& acao, const std::function<void()>& noDialogo)
+    {
+        QTimer::singleShot(0, [&] { noDialogo(); });
+        acao();
+    }
+    db::Field* campo(const char* nome) { return dados->Paciente->fieldByName(nome); }
+    template <class T>
+    T* controle(const char* nome) { return form->findChild<T*>(QLatin1String(nome)); }
+
+    // Registers ANA CLARA PEREIRA through the controls; returns its code.
+    double registra(ScriptedMessages& msgs)
+    {
+        clica(form->Incluir);
+        EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
+        digita(form->w_Nome, "ana clara pereira");
+        EXPECT_EQ(s(campo("A_NOME")->asString()), "ANA CLARA PEREIRA");
+        EXPECT_EQ(s(campo("SEGURADO")->asString()), "ANA CLARA PEREIRA");
+        EXPECT_EQ(s(campo("SEXO")->asString()), "F");
+        // The insurer through its lookup (F1 in the code field).
+        comDialogo([&] { form->DBEdit8->setFocus(); QTest::keyClick(form->DBEdit8, Qt::Key_F1); },
+                   [&] {
+                       TConsultaConvenio* c = ConsultaConvenio();
+                       c->Timer1->setInterval(1);
+                       QSignalSpy busca(c, &TConsultaConvenio::buscaFeita);
+                       QTest::keyClicks(c->w_Busca, "SAUDE T");
+                       EXPECT_TRUE(busca.wait(3000));
+                       EXPECT_EQ(s(c->Query1->fieldByName("A_NOME")->asString()), "SAUDE TOTAL");
+                       QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+                   });
+        EXPECT_EQ(campo("CONVENIO")->asInteger(), 900);
+        // The professional through its lookup (F1 in w_MedResp).
+        comDialogo([&] { form->w_MedResp->setFocus(); QTest::keyClick(form->w_MedResp, Qt::Key_F1); },
+                   [&] {
+                       TConsultaMedicos* m = ConsultaMedicos();
+                       m->Timer1->setInterval(1);
+                       QSignalSpy busca(m, &TConsultaMedicos::buscaFeita);
+                       QTest::keyClicks(m->w_Busca, "TEREZA");
+                       EXPECT_TRUE(busca.wait(3000));
+                       QTest::mouseClick(m->BitBtn1, Qt::LeftButton);
+                   });
+        EXPECT_EQ(campo("A_MEDICOS")->asInteger(), 900);
+        digita(form->w_NASC, "02011980");
+        EXPECT_EQ(campo("NASC")->asDate(), QDate(1980, 1, 2));
+        // An adult's parents are not asked: both become a blank.
+        EXPECT_EQ(s(campo("MAE")->asString()), " ");
+        digita(form->w_MAE, "JOANA BATISTA");
+        digita(form->w_IDENTIDADE, "MG777");
+        digita(form->w_CPF, "11144477735");
+        digita(form->w_Matricula, "X'77\"1");
+        EXPECT_EQ(s(campo("MATRICULA")->asString()), "X 77 1");
+        digita(form->w_ENDERECO, "RUA DAS FLORES");
+        digita(form->w_TELEFONE, "03133334444");
+        EXPECT_EQ(s(campo("TELEFONE")->asString()), "31 33334444");
+        digita(form->w_CELULAR, "31988887777");
+        clica(form->Confirmar);
+        EXPECT_EQ(s(form->Estado->text()), "Navegando...");
+        EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "Gravou Registro");
+        EXPECT_EQ(s(form->AtitudeTomada->text()), "G");
+        (void)msgs;
+        return campo("CODIGOPAC")->asFloat();
+    }
+
+    CacheParametros cache;
+    std::unique_ptr<TCad_Pacientes> form;
+    QStringList enviados;
+};
+
+TEST_F(CadPacientes, APatientTypedThroughTheFormIsSavedAndFoundByEverySearch)
+{
+    ScriptedMessages msgs;
+    const double codigo = registra(msgs);
+    ASSERT_GT(codigo, 900);
+    const QString onde = QStringLiteral(" FROM PACIENTE WHERE CODIGOPAC = %1").arg(codigo);
+    EXPECT_EQ(s(valorGravado("SELECT A_NOME" + onde).toString()), "ANA CLARA PEREIRA");
+    EXPECT_EQ(s(valorGravado("SELECT NOMEFONETICO" + onde).toString()), s(Fonetiza("ANA CLARA PEREIRA")));
+    EXPECT_EQ(valorGravado("SELECT CONVENIO" + onde).toInt(), 900);
+    EXPECT_EQ(valorGravado("SELECT A_MEDICOS" + onde).toInt(), 900);
+    EXPECT_EQ(s(valorGravado("SELECT TELEFONE" + onde).toString()), "31 33334444");
+    // The password of the results site: eight digits, drawn for the new patient.
+    const QString senha = valorGravado("SELECT SENHA" + onde).toString();
+    EXPECT_EQ(senha.size(), 8);
+    EXPECT_TRUE(senha.toUInt() > 0 || senha == QLatin1String("00000000"));
+
+    // Every search of the patient list finds it.
+    TConsultaListaPac lista;
+    lista.Timer1->setInterval(1);
+    lista.prepara();
+    lista.show();
+    QApplication::processEvents();
+    const auto porNome = [&](const QString& texto, bool parcial, bool fonetica) {
+        lista.w_BuscaParcial->setChecked(parcial);
+        lista.CheckFonetica->setChecked(fonetica);
+        lista.w_Busca->clear();
+        lista.w_Busca->setFocus();
+        QSignalSpy busca(&lista, &TConsultaListaPac::buscaFeita);
+        QTest::keyClicks(lista.w_Busca, texto);
+        EXPECT_TRUE(busca.wait(3000)) << s(texto);
+        return lista.CodigoPacNo();
+    };
+    EXPECT_EQ(porNome("ANA CLA", false, false), codigo);
+    EXPECT_EQ(porNome("CLARA", true, false), codigo);
+    EXPECT_EQ(porNome("ANNA KLARA PEREYRA", false, true), codigo);
+    EXPECT_EQ(porNome("%CLARA PEREIRA", false, false), codigo);
+    EXPECT_EQ(porNome("11144477735", false, false), codigo);
+    const auto porBotao = [&](QLineEdit* e, QPushButton* b, const QString& texto) {
+        e->setText(texto);
+        QTest::mouseClick(b, Qt::LeftButton);
+        return lista.CodigoPacNo();
+    };
+    EXPECT_EQ(porBotao(lista.w_Busca1, lista.BitBtn3, "MG777"), codigo);
+    EXPECT_EQ(porBotao(lista.Edit1, lista.BitBtn5, "x 77 1"), codigo);
+    EXPECT_EQ(porBotao(lista.Edit2, lista.BitBtn6, "joana batista"), codigo);
+    // A quote in a typed text is a character, not a way into the statement.
+    EXPECT_EQ(porBotao(lista.w_Busca1, lista.BitBtn3, "X' OR '1'='1"), 0);
+    // Ok positions the shared patient on the chosen row.
+    porBotao(lista.Edit2, lista.BitBtn6, "RITA DA SILVA");
+    QTest::mouseClick(lista.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(lista.result(), 1);
+    EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 900);
+}
+
+TEST_F(CadPacientes, ADuplicateNameIdentityAndCpfAreWarned)
+{
+    ScriptedMessages msgs;
+    clica(form->Incluir);
+    msgs.expect(ui::MsgKind::Information, "Nome já Cadastrado\rFicha nº: 900", ui::Answer::No);
+    digita(form->w_Nome, "Jose da silva");
+    EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
+    msgs.expect(ui::MsgKind::Information, "O RG MG900 já existe para o paciente\rCódigo: 900\rNome: JOSE DA SILVA");
+    digita(form->w_IDENTIDADE, "MG900");
+    msgs.expect(ui::MsgKind::Warning, "Já Existe um usuário utilizando este C.P.F.\rProntuário: 900");
+    digita(form->w_CPF, "52998224725");
+    EXPECT_TRUE(campo("A_CPF")->isNull());
+    msgs.verifyDone();
+
+    // Yes goes to the registered patient and drops the new one.
+    msgs.expect(ui::MsgKind::Information, "Nome já Cadastrado", ui::Answer::Yes);
+    digita(form->w_Nome, "JOSE DA SILVAX");
+    digita(form->w_Nome, "JOSE DA SILVA");
+    msgs.verifyDone();
+    EXPECT_EQ(s(form->Estado->text()), "Navegando...");
+    EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 900);
+}
+
+// Every refusal of a field shows its text and keeps the record being typed.
+TEST_F(CadPacientes, FieldRulesRefuseWithTheirTexts)
+{
+    ScriptedMessages msgs;
+    clica(form->Incluir);
+    const struct {
+        const char* nome;
+        const char* texto;
+    } casos[] = {
+        {"MARIA", "Não é possivel utilizar apenas 1 nome\rNome do paciente deve ter no mínimo 2 nomes"},
+        {"MARIA J. SOUZA", "Não é Permitida a abreviação do nome"},
+        {"MARIA  SOUZA", "Não é Permitida a utilização de Espaço Duplo"},
+        {"MARIA J SOUZA", "Não é Permitida a abreviação do nome"},
+    };
+    for (const auto& c : casos) {
+        msgs.expect(ui::MsgKind::Warning, QString::fromUtf8(c.texto));
+        digita(form->w_Nome, QString::fromUtf8(c.nome));
+        msgs.verifyDone();
+        EXPECT_EQ(s(form->Estado->text()), "Incluindo...") << c.nome;
+    }
+    // The conjunction E alone between blanks passes; an accented name loses its accents.
+    digita(form->w_Nome, "MARIA E SOUZA");
+    digita(form->w_Nome, QString::fromUtf8("JOÃO ÁVILA"));
+    EXPECT_EQ(s(campo("A_NOME")->asString()), "JOAO AVILA");
+    EXPECT_EQ(s(campo("SEXO")->asString()), "M");
+
+    msgs.expect(ui::MsgKind::Warning, "Número do telefone deve ter 11 digitos");
+    digita(form->w_TELEFONE, "33334444");
+    msgs.verifyDone();
+    // The focus stays on the phone until it is right.
+    EXPECT_TRUE(form->w_TELEFONE->hasFocus());
+    digita(form->w_TELEFONE, "31933334444");
+
+    // The registration number must have the insurer's length at the save.
+    campo("CONVENIO")->setValue(901);
+    digita(form->w_ENDERECO, "RUA A");
+    digita(form->w_IDENTIDADE, "MG1");
+    digita(form->w_NASC, "01012000");
+    digita(form->w_Matricula, "1234567890");
+    msgs.expect(ui::MsgKind::Warning, "Tamanho da Matricula deve\rser igual a 11 digitos.");
+    clica(form->Confirmar);
+    msgs.verifyDone();
+    EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
+
+    // A workstation that wants unique identities refuses a second one.
+    Arquivos::IniConfig->writeString("main", "RGUnico", "1");
+    digita(form->w_Matricula, "12345678901");
+    msgs.expect(ui::MsgKind::Information, "O RG MG900 já existe");
+    digita(form->w_IDENTIDADE, "MG900");
+    msgs.expect(ui::MsgKind::Warning, "Pacientes com a mesma identidade\rNome: JOSE DA SILVA\rNasc: 06/05/1970");
+    clica(form->Confirmar);
+    msgs.verifyDone();
+    EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
+
+    // Cancel asks first, then leaves the new row.
+    msgs.expect(ui::MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
+    clica(form->NaoConfirmar);
+    EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "Cancelou");
+    EXPECT_EQ(s(form->Estado->text()), "Navegando...");
+}
+
+TEST_F(CadPacientes, MandatoryFieldsOfTheInsurerArePaintedAndRequired)
+{
+    executa("UPDATE CONVENIO SET PC_MAE = '1', PC_A_CPF = '1', PC_TELEFONE = '1' WHERE CONVENIO = 900");
+    dados->Convenio->close();
+    ScriptedMessages msgs;
+    clica(form->Incluir);
+    digita(form->w_Nome, "PAULO NUNES");
+    campo("CONVENIO")->setValue(900);
+    form->MudaCorObrigatorio();
+    const QColor obrigatorio(240, 183, 188), normal(226, 226, 197);
+    EXPECT_EQ(TCad_Pacientes::corDe(form->w_TELEFONE), obrigatorio);
+    EXPECT_EQ(TCad_Pacientes::corDe(form->w_CPF), obrigatorio);
+    EXPECT_EQ(TCad_Pacientes::corDe(form->w_ENDERECO), normal);
+    // A foreign patient never has the CPF required.
+    campo("NACIONALIDADE")->setValue("045");
+    form->MudaCorObrigatorio();
+    EXPECT_EQ(TCad_Pacientes::corDe(form->w_CPF), normal);
+    // The save requires what the insurer asks: the empty phone is refused.
+    msgs.expect(ui::MsgKind::Warning, "TELEFONE");
+    digita(form->w_NASC, "01012000");
+    clica(form->Confirmar);
+    EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
+}
+
+TEST_F(CadPacientes, TheWhatsappPasswordIsMadeOnceAndReused)
+{
+    ScriptedMessages msgs;
+    dados->FixaPaciente("900");
+    msgs.expect(ui::MsgKind::Information, "Número do Celular do Paciente não está preenchido");
+    clica(form->BitBtn18);
+    const QString senha = valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString();
+    ASSERT_EQ(senha.size(), 8);
+    executa("UPDATE PACIENTE SET CELULAR = '31999990000' WHERE CODIGOPAC = 900");
+    dados->Paciente->refresh();
+    clica(form->BitBtn18);
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_TRUE(enviados[0].startsWith("5531999990000|"));
+    EXPECT_TRUE(enviados[0].endsWith(" senha: " + senha));
+    EXPECT_EQ(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString(), senha);
+}
+
+TEST_F(CadPacientes, TheListsIncludeButtonOpensTheFormOnANewPatient)
+{
+    ScriptedMessages msgs;
+    TConsultaListaPac lista;
+    lista.prepara();
+    lista.show();
+    lista.w_Busca->setText("carla mendes");
+    QTest::mouseClick(lista.btnIncluir, Qt::LeftButton);
+    EXPECT_TRUE(lista.Incluir);
+    EXPECT_EQ(Cad_Pacientes(), form.get());
+    EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
+    EXPECT_EQ(s(campo("A_NOME")->asString()), "CARLA MENDES");
+    EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "Cad_CPSIncluir");
+    EXPECT_EQ(s(dados->cadastrar_paciente), "S");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadPacientes, TheCurrentAccountAndGermPagesKeepTheirRowsForThePatient)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO LAUDOBACTERIA (INDICE, BACTERIA) VALUES (900, 'STAPHYLOCOCCUS AUREUS')");
+    dados->FixaPaciente("900");
+    form->PageControl1->setCurrentIndex(1);
+    form->PageControl4->setCurrentWidget(controle<QWidget>("TabConta"));
+    clica(controle<QPushButton>("IncluirConta"));
+    ASSERT_EQ(form->ContaCorrente->state(), db::State::Insert);
+    EXPECT_EQ(form->ContaCorrente->fieldByName("CODIGOPAC")->asInteger(), 900);
+    EXPECT_EQ(form->ContaCorrente->fieldByName("DATA")->asDate(), QDate::currentDate());
+    EXPECT_EQ(form->ContaCorrente->fieldByName("USER1")->asInteger(), 1);
+    form->ContaCorrente->fieldByName("VALOR")->setValue(150.25);
+    form->ContaCorrente->fieldByName("FORMAPAGTO")->setValue("1 - Dinheiro");
+    clica(controle<QPushButton>("GravarConta"));
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT VALOR FROM PACIENTE_CC WHERE CODIGOPAC = 900").toDouble(), 150.25);
+
+    form->PageControl4->setCurrentWidget(controle<QWidget>("TabCCIH"));
+    clica(controle<QPushButton>("IncluirGerme"));
+    msgs.expect(ui::MsgKind::Error, "Germe não Cadastrado");
+    EXPECT_THROW(form->Germes->fieldByName("GERME")->setValue(901), db::Abort);
+    msgs.verifyDone();
+    form->Germes->fieldByName("GERME")->setValue(900);
+    EXPECT_EQ(s(form->Germes->fieldByName("BACTERIA")->asString()), "STAPHYLOCOCCUS AUREUS");
+    clica(controle<QPushButton>("GravarGerme"));
+    EXPECT_EQ(valorGravado("SELECT GERME FROM PACIENTEGERME WHERE CODIGOPAC = 900").toInt(), 900);
+    EXPECT_FALSE(form->Germes->isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadPacientes, ThePhotoComesFromTheImageSource)
+{
+    ScriptedMessages msgs;
+    dados->FixaPaciente("900");
+    const QString arquivo = pasta.filePath("foto.png");
+    QImage imagem(40, 50, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    ASSERT_TRUE(imagem.save(arquivo));
+    msgs.expect(ui::MsgKind::Information, "Nenhum dispositivo de imagem disponível");
+    clica(controle<QPushButton>("Button5"));
+    msgs.verifyDone();
+    form->fonteFoto = std::make_unique<FonteImagemArquivo>(arquivo);
+    clica(controle<QPushButton>("Button5"));
+    ASSERT_FALSE(form->Foto->pixmap().isNull());
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(40, 50));
+    QImage lida;
+    ASSERT_TRUE(lida.loadFromData(form->fotoJpeg, "JPG"));
+    EXPECT_EQ(lida.size(), QSize(40, 50));
+    // An unreadable file leaves the photo as it was.
+    form->fonteFoto = std::make_unique<FonteImagemArquivo>(pasta.filePath("nao-existe.png"));
+    clica(controle<QPushButton>("Button5"));
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(40, 50));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadPacientes, APublicHealthInstallationAsksForDigitsInTheHealthCardNumber)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE EMPRESAS SET TIPOEMPRESA = '3'");
+    dados->Empresas->close();
+    dados->Empresas->open();
+    clica(form->Incluir);
+    msgs.expect(ui::MsgKind::Warning, "Favor digitar no campo Mat/CNS somente números");
+    digita(form->w_Matricula, "12A");
+    msgs.verifyDone();
+    // The number stays as typed: the message only asks.
+    EXPECT_EQ(s(campo("MATRICULA")->asString()), "12A");
+    digita(form->w_Matricula, "123456789012345");
+    EXPECT_EQ(s(campo("MATRICULA")->asString()), "123456789012345");
+}
+
+}  // namespace
