@@ -36,6 +36,7 @@
 #include "data/CamposRegra.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
+#include "data/WhatsApp.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
 #include "patients/ConsultaListaPac.h"
@@ -1271,7 +1272,9 @@ void TCad_Pacientes::enviaSenha()
         const QString r = enviaWhatsapp(remetente, contato, corpo);
         if (!r.isEmpty()) ui::showMessage(ui::MsgKind::Information, r);
     } else {
-        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Sem Comunicação com Whatsapp"));
+        // The sender shows the gateway's outcome itself.
+        Dados()->SendToWhatsapp(remetente, contato, QStringLiteral("xbazmehqfedc"), QStringLiteral("text"), corpo,
+                                QStringLiteral("S"));
     }
 }
 

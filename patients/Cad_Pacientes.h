@@ -77,7 +77,7 @@ public:
     static QColor corDe(QWidget* w);
 
     // Sender of the WhatsApp message (sender, contact, body) -> result text.
-    // Unset: the gateway of the shared data module is not available here.
+    // Unset: the shared data module's gateway sender (tests set their own).
     std::function<QString(const QString&, const QString&, const QString&)> enviaWhatsapp;
 
     // Window state.
