@@ -17,6 +17,12 @@ if [ ! -f "$DEMO" ]; then
   TAV_SENHA="${TAV_SENHA_ADMIN:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 1 || { rm -f "$DEMO"; exit 1; }
 fi
 
+# The postal-code database of the demo set (its own Firebird database).
+CEP="$BUILD/demo/cep.fdb"
+if [ ! -f "$CEP" ]; then
+  "$BUILD/bin/tavrolin-criabanco" "$CEP" "$RAIZ/schema/cep" "$RAIZ/schema/demo/cep" || { rm -f "$CEP"; exit 1; }
+fi
+
 CONFIG="$BUILD/bin/config.ini"
 if [ ! -f "$CONFIG" ]; then
   cat > "$CONFIG" <<INI
@@ -30,7 +36,7 @@ patrim=
 imagens=
 financeiro=
 contabil=
-cep=
+cep=$CEP
 pacsdb=
 INI
 fi
