@@ -51,6 +51,7 @@ QString envelopeMascara(const QString& valor, const QString& mascara)
     QString digitos;
     for (QChar c : valor)
         if (c.isDigit()) digitos += c;
+    if (digitos.isEmpty()) return {};
     QString r;
     qsizetype i = 0;
     for (QChar m : mascara) {

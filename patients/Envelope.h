@@ -60,5 +60,6 @@ private:
 TEnvelope& Envelope();
 
 // Digits of a value placed into a mask of '9's ("99.999-999"); positions
-// without a digit stay blank, further digits are dropped.
+// without a digit stay blank, further digits are dropped; no digit at all
+// gives an empty text.
 QString envelopeMascara(const QString& valor, const QString& mascara);

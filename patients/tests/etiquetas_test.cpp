@@ -190,7 +190,7 @@ TEST_F(EtiquetasTest, EnvelopeShowsTheAddresseeAndTheHealthPostLinesOnlyWhenAske
     c = report::captureText(env.layout());
     EXPECT_TRUE(c.contains(QStringLiteral("Hospital Demonstração Ltda")));
     EXPECT_TRUE(c.contains(QStringLiteral("Rua das Acácias, Centro, 30.110-000")));
-    EXPECT_TRUE(c.contains(QStringLiteral("Tel:(313) 200-0000   Fax:(   )    -    ")));
+    EXPECT_TRUE(c.contains(QStringLiteral("Tel:(313) 200-0000   Fax:")));
     EXPECT_EQ(c.find(QStringLiteral("[imagem]")).size(), 1u);
 }
 
