@@ -4,6 +4,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPalette>
 #include <QtGui/QValidator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -19,6 +20,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/Log.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -91,6 +93,10 @@ TConsultaCID::TConsultaCID(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     BitBtn2 = m_ui->BitBtn2;
     BotaoFavorito = m_ui->BotaoFavorito;
     BotaoFavorito->setText(QStringLiteral("Adiciona o CID ao\nmeus Favoritos"));
+    // The search field's light yellow.
+    QPalette pBusca = w_Busca->palette();
+    pBusca.setColor(QPalette::Base, ui::colorFromNumber(12968674));
+    w_Busca->setPalette(pBusca);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kConsultaCIDIntervalo);

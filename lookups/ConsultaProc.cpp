@@ -29,6 +29,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "ui_ConsultaProc.h"
@@ -98,6 +99,10 @@ TConsultaProc::TConsultaProc(QWidget* parent) : QDialog(parent), m_ui(std::make_
     BitBtn2 = m_ui->BitBtn2;
     for (const char* t : kConsultaProcTipos) w_Tipo->addItem(QString::fromUtf8(t));
     w_Busca->setValidator(new ConsultaProcMaiusculas(w_Busca));
+    // The search field's light yellow.
+    QPalette pBusca = w_Busca->palette();
+    pBusca.setColor(QPalette::Base, ui::colorFromNumber(12968674));
+    w_Busca->setPalette(pBusca);
     QPalette pp = PanelConsulta->palette();
     pp.setColor(QPalette::Window, QColor(0, 0, 128));
     pp.setColor(QPalette::WindowText, Qt::yellow);
