@@ -17,11 +17,15 @@ if [ ! -f "$DEMO" ]; then
   TAV_SENHA="${TAV_SENHA_ADMIN:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 1 || { rm -f "$DEMO"; exit 1; }
 fi
 
-# The other databases of the demo set, each from its own schema folder:
-# stock, financial, postal codes and the telephony contacts.
+# The other databases of the demo set, each from its own schema folder and
+# its demo rows when schema/demo has a folder of that name: stock,
+# financial, postal codes and the telephony contacts.
 for par in almoxa:stock financeiro:financial cep:cep leucotron:contacts; do
   ARQ="$BUILD/demo/${par%%:*}.fdb"
-  [ -f "$ARQ" ] || "$BUILD/bin/tavrolin-criabanco" "$ARQ" "$RAIZ/schema/${par#*:}"
+  PASTA="${par#*:}"
+  EXTRA=()
+  [ -d "$RAIZ/schema/demo/$PASTA" ] && EXTRA=("$RAIZ/schema/demo/$PASTA")
+  [ -f "$ARQ" ] || "$BUILD/bin/tavrolin-criabanco" "$ARQ" "$RAIZ/schema/$PASTA" "${EXTRA[@]}" || { rm -f "$ARQ"; exit 1; }
 done
 
 CONFIG="$BUILD/bin/config.ini"

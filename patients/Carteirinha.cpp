@@ -1,0 +1,285 @@
+#include "patients/Carteirinha.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtGui/QImage>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "core/Formatacao.h"
+#include "data/Arquivos.h"
+#include "patients/Envelope.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Item.h"
+#include "platform/report/Page.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+QString cartaoCampo(db::Query* q, const char* nome)
+{
+    if (!q || !q->active() || q->isEmpty()) return {};
+    db::Field* f = q->findField(QString::fromLatin1(nome));
+    return f ? f->asString() : QString();
+}
+
+QString cartaoData(db::Query* q, const char* nome)
+{
+    if (!q || !q->active() || q->isEmpty()) return {};
+    db::Field* f = q->findField(QString::fromLatin1(nome));
+    return f && !f->isNull() ? f->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+db::Query* cartaoPaciente() { return Dados() ? Dados()->Paciente : nullptr; }
+db::Query* cartaoEmpresa() { return Dados() ? Dados()->Empresas : nullptr; }
+
+QString cartaoCor(const QString& cor)
+{
+    static const char* const nomes[] = {"1-Branca", "2-Preta", "3-Parda", "4-Amarela", "5-Indígena"};
+    const QString c = cor.trimmed();
+    if (c.size() == 1 && c.at(0) >= u'1' && c.at(0) <= u'5') return QString::fromUtf8(nomes[c.at(0).unicode() - u'1']);
+    return {};
+}
+
+}  // namespace
+
+// One caption and one value, each filled from an expression before printing.
+struct TMostraCartaoPaciente::Itens {
+    std::vector<std::pair<report::Item*, std::function<QString()>>> valores;
+    report::ImageItem* logo = nullptr;
+};
+
+TMostraCartaoPaciente::TMostraCartaoPaciente()
+    : m_relatorio(std::make_unique<report::Report>()), m_itens(std::make_unique<Itens>())
+{
+    using report::Font;
+    report::Report& r = *m_relatorio;
+    r.title = QStringLiteral("F I C H A     D E    I D E N T I F I C A Ç Ã O");
+    r.setPage(report::Paper::A4, report::Orientation::Portrait, {12, 10, 12, 10});
+    report::Band& cab = r.addBand(report::BandType::PageHeader, 42);
+    m_itens->logo = &cab.addImage(0, 0, 30, 24, QImage());
+    auto valor = [this](report::Band& b, double x, double y, double w, double h, std::function<QString()> f,
+                        const Font& fonte = Font(QStringLiteral("Arial"), 10)) -> report::Item* {
+        report::Item* i = &b.addLabel(x, y, w, h, QString(), fonte);
+        m_itens->valores.emplace_back(i, std::move(f));
+        return i;
+    };
+    auto emp = [](const char* c) { return [c] { return cartaoCampo(cartaoEmpresa(), c); }; };
+    auto pac = [](const char* c) { return [c] { return cartaoCampo(cartaoPaciente(), c); }; };
+    valor(cab, 34, 0, 150, 7, emp("RAZAOSOCIAL"), Font(QStringLiteral("Arial"), 13, true));
+    valor(cab, 34, 7, 150, 5, [] { return QStringLiteral("CNPJ: ") + cartaoCampo(cartaoEmpresa(), "CNPJ"); });
+    valor(cab, 34, 12, 150, 5, emp("ENDERECO"));
+    valor(cab, 34, 17, 150, 5, [] {
+        return cartaoCampo(cartaoEmpresa(), "CIDADE") + QStringLiteral(" - ") + cartaoCampo(cartaoEmpresa(), "UF");
+    });
+    valor(cab, 34, 22, 150, 5, [] {
+        return QStringLiteral("Tel: ") + cartaoCampo(cartaoEmpresa(), "TELEFONE") + QStringLiteral("   ") +
+               cartaoCampo(cartaoEmpresa(), "EMAIL");
+    });
+    cab.addLabel(0, 32, 186, 8, r.title, Font(QStringLiteral("Arial"), 14, true)).setAlign(report::Align::Center);
+
+    report::Band& d = r.addBand(report::BandType::Detail, 200);
+    const Font rotulo(QStringLiteral("Arial"), 8, true);
+    double y = 0;
+    // Rows of two columns: caption above its value.
+    auto linha = [&](const char* t1, std::function<QString()> v1, const char* t2 = nullptr,
+                     std::function<QString()> v2 = {}) {
+        d.addLabel(0, y, 120, 4, QString::fromUtf8(t1), rotulo);
+        report::Item* a = valor(d, 0, y + 4, 120, 6, std::move(v1));
+        a->frame.bottom = true;
+        if (t2) {
+            d.addLabel(125, y + 0, 61, 4, QString::fromUtf8(t2), rotulo);
+            report::Item* b = valor(d, 125, y + 4, 61, 6, std::move(v2));
+            b->frame.bottom = true;
+        }
+        y += 12;
+    };
+    linha("CÓDIGO", pac("CODIGOPAC"), "DATA DE NASCIMENTO", [] { return cartaoData(cartaoPaciente(), "NASC"); });
+    d.addLabel(0, y, 120, 4, QStringLiteral("NOME"), rotulo);
+    // The social name stands in for the registered one when there is one.
+    w_Nome = valor(d, 0, y + 4, 186, 6, [] {
+        const QString apelido = cartaoCampo(cartaoPaciente(), "APELIDO").trimmed();
+        return apelido.isEmpty() ? cartaoCampo(cartaoPaciente(), "A_NOME") : apelido;
+    }, Font(QStringLiteral("Arial"), 11, true));
+    y += 12;
+    linha("PAI", pac("PAI"), "SEXO", pac("SEXO"));
+    linha("MÃE", pac("MAE"), "ESTADO CIVIL", [] { return carteirinha::estadoCivil(cartaoCampo(cartaoPaciente(), "CIVIL")); });
+    W_CIVIL = m_itens->valores.back().first;
+    linha("NATURALIDADE", pac("NATURALIDADE"), "PROFISSÃO", pac("TRABALHO"));
+    linha("LOCAL DE TRABALHO", pac("TRABALHO1"), "TITULAR", pac("SEGURADO"));
+    linha("RG", pac("IDENTIDADE"), "CPF", pac("A_CPF"));
+    linha("ENDEREÇO", [] {
+        return cartaoCampo(cartaoPaciente(), "ENDERECO") + QStringLiteral(", ") + cartaoCampo(cartaoPaciente(), "NUMERO");
+    }, "BAIRRO", pac("BAIRRO"));
+    linha("CIDADE", pac("CIDADE"), "CEP / UF", [] {
+        return envelopeMascara(cartaoCampo(cartaoPaciente(), "CEP"), QStringLiteral("99.999-999")) + QStringLiteral(" / ") + cartaoCampo(cartaoPaciente(), "UF");
+    });
+    linha("TELEFONE", pac("TELEFONE"), "CELULAR", pac("CELULAR"));
+    linha("CNS/MATRICULA", pac("MATRICULA"), "CONVÊNIO", [] {
+        return cartaoCampo(Dados() ? Dados()->Convenio : nullptr, "A_NOME");
+    });
+    linha("PLANO", [] {
+        TDados* dd = Dados();
+        db::Query* p = cartaoPaciente();
+        if (!dd || !p || !p->active() || p->isEmpty()) return QString();
+        db::Query plano(dd->Paciente->database(), dd->Paciente->transaction());
+        plano.setSql(QStringLiteral("select codigo, descricao, observacao from convplano where convenio = :convenio "
+                                    "and codigo = :codigo"));
+        plano.setParam(QStringLiteral("convenio"), p->fieldByName(QStringLiteral("CONVENIO"))->value());
+        plano.setParam(QStringLiteral("codigo"), p->fieldByName(QStringLiteral("CONVPLANO"))->value());
+        plano.open();
+        return plano.isEmpty() ? QString() : plano.fieldByName(QStringLiteral("DESCRICAO"))->asString();
+    }, "ESCOLARIDADE", pac("ESCOLARIDADE"));
+    linha("RAÇA/COR", [] { return cartaoCor(cartaoCampo(cartaoPaciente(), "COR")); }, "Senha:", pac("SENHA"));
+    d.addLabel(0, y + 2, 186, 4, QStringLiteral("website para acompanhamento da condição do paciente"), rotulo);
+    valor(d, 0, y + 6, 186, 6, emp("SITEBOLETIM"));
+}
+
+TMostraCartaoPaciente::~TMostraCartaoPaciente() = default;
+
+void TMostraCartaoPaciente::antesImprimir()
+{
+    for (auto& [item, f] : m_itens->valores) item->text = f();
+    m_itens->logo->image = QImage();
+    if (db::Query* e = cartaoEmpresa(); e && e->active() && !e->isEmpty())
+        if (db::Field* logo = e->findField(QStringLiteral("LOGO")); logo && !logo->isNull())
+            m_itens->logo->image = QImage::fromData(logo->value().toByteArray());
+    m_itens->logo->visible = !m_itens->logo->image.isNull();
+}
+
+report::Document TMostraCartaoPaciente::layout()
+{
+    antesImprimir();
+    return m_relatorio->layout();
+}
+
+TRel_Cartao::TRel_Cartao() : m_relatorio(std::make_unique<report::Report>())
+{
+    using report::Font;
+    report::Report& r = *m_relatorio;
+    r.title = QStringLiteral("Cartão");
+    // A card of 86 x 54 mm, landscape.
+    r.setCustomPage(54, 86, report::Orientation::Landscape, {3, 3, 3, 3});
+    report::Band& b = r.addBand(report::BandType::Title, 48);
+    b.addLabel(0, 0, 20, 5, QStringLiteral("Validade:"), Font(QStringLiteral("Arial"), 8));
+    VALIDADE = &b.addLabel(20, 0, 30, 5, QString(), Font(QStringLiteral("Arial"), 8, true));
+    QRLabel3 = &b.addLabel(0, 8, 50, 6, QStringLiteral("Titular"), Font(QStringLiteral("Arial"), 11, true));
+    QRLabel2 = &b.addLabel(0, 16, 20, 5, QString(), Font(QStringLiteral("Arial"), 8));
+    w_Codigo = &b.addLabel(20, 16, 35, 5, QString(), Font(QStringLiteral("Arial"), 9, true));
+    w_Nome = &b.addLabel(0, 24, 56, 6, QString(), Font(QStringLiteral("Arial"), 9, true));
+    QRLabel4 = &b.addLabel(0, 32, 14, 5, QStringLiteral("Titular:"), Font(QStringLiteral("Arial"), 7));
+    w_Titular = &b.addLabel(14, 32, 50, 5, QString(), Font(QStringLiteral("Arial"), 7));
+    QRImage1 = &b.addBarcode(57, 8, 22, 22, report::BarcodeType::QrCode, QString());
+}
+
+TRel_Cartao::~TRel_Cartao() = default;
+
+void TRel_Cartao::antesImprimir()
+{
+    db::Query* p = cartaoPaciente();
+    const QString matricula = cartaoCampo(p, "MATRICULA").trimmed();
+    w_Titular->text = cartaoCampo(p, "SEGURADO").trimmed() + QStringLiteral(" ZOZ ") + matricula;
+    VALIDADE->text = cartaoData(p, "VALIDADE");
+    QRImage1->text.clear();
+    if (QRLabel3->text.trimmed() != QLatin1String("Titular")) {
+        QRLabel2->text = QStringLiteral("Inscrição:");
+        w_Codigo->text = cartaoCampo(p, "CODIGOPAC");
+        QRImage1->text = w_Codigo->text;
+    } else {
+        QRLabel2->text = QStringLiteral("ZOZ:");
+        w_Codigo->text = matricula;
+        QRImage1->text = QStringLiteral("ZOZ") + matricula;
+    }
+    QRImage1->visible = !QRImage1->text.isEmpty();
+}
+
+report::Document TRel_Cartao::layout()
+{
+    antesImprimir();
+    return m_relatorio->layout();
+}
+
+namespace carteirinha {
+
+QString estadoCivil(const QString& civil)
+{
+    static const char* const nomes[] = {"1-Solteiro(a)", "2-Casado(a)", "3-Viuvo(a)", "4-Separação Judicial", "5-Outros"};
+    const QString c = civil.trimmed();
+    if (c.size() == 1 && c.at(0) >= u'1' && c.at(0) <= u'5') return QString::fromUtf8(nomes[c.at(0).unicode() - u'1']);
+    return {};
+}
+
+TMostraCartaoPaciente& MostraCartaoPaciente()
+{
+    static std::unique_ptr<TMostraCartaoPaciente> folha;
+    if (!folha) folha = std::make_unique<TMostraCartaoPaciente>();
+    return *folha;
+}
+
+TMostraCartaoPaciente* ActImprimir(bool direto, QWidget* parent, const QString& arquivoPdf)
+{
+    TDados* d = Dados();
+    db::DataSet* p = d ? d->Paciente : nullptr;
+    if (!p || !p->active() || p->isEmpty()) return nullptr;
+    db::Field* senha = p->fieldByName(QStringLiteral("SENHA"));
+    if (senha->asString().trimmed().isEmpty()) {
+        if (p->state() == db::State::Browse) p->edit();
+        const qint64 limite = p->fieldByName(QStringLiteral("CODIGOPAC"))->value().toLongLong() + 9999999;
+        senha->setValue(core::PreencheZerosInteiro(QRandomGenerator::system()->bounded(limite), 8));
+    }
+    const bool impresso = p->fieldByName(QStringLiteral("IMPRESSO"))->asString() == QLatin1String("S");
+    if (impresso && ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"),
+                                    ui::Buttons::YesNo) != ui::Answer::Yes)
+        return nullptr;
+
+    // The sheet carries the header of the company that issues the insurer's cards.
+    const QVariant convenio = p->fieldByName(QStringLiteral("CONVENIO"))->value();
+    if (d->Convenio) {
+        if (!d->Convenio->active()) d->Convenio->open();
+        d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    }
+    const QString empresa = cartaoCampo(d->Convenio, "EMPRESA").trimmed();
+    TMostraCartaoPaciente& folha = MostraCartaoPaciente();
+    struct VoltaEmpresa {
+        TDados* d;
+        bool trocou;
+        ~VoltaEmpresa()
+        {
+            if (!trocou) return;
+            try {
+                d->MudaEmpresa(1);
+            } catch (...) {
+                os::logSwallowed("carteirinha::ActImprimir");
+            }
+        }
+    } volta{d, !empresa.isEmpty() && empresa.toInt() > 0};
+    if (volta.trocou) d->MudaEmpresa(empresa.toInt());
+    folha.antesImprimir();
+    if (direto || !arquivoPdf.isEmpty()) {
+        report::PrintOptions opcoes;
+        opcoes.outputFile = arquivoPdf;
+        QString erro;
+        if (!folha.relatorio().print(opcoes, &erro) && !erro.isEmpty()) ui::error(erro);
+    } else {
+        folha.relatorio().preview(parent);
+    }
+    if (!impresso) {
+        if (p->state() == db::State::Browse) p->edit();
+        p->fieldByName(QStringLiteral("IMPRESSO"))->setValue(QStringLiteral("S"));
+    }
+    return &folha;
+}
+
+}  // namespace carteirinha

@@ -1,0 +1,45 @@
+#pragma once
+// Labels of the current patient of the shared patient dataset, sent raw to
+// the workstation's printer ports (os::RawPrinter): a plain text label, a
+// condensed ESC/P label in two copies, and Code 39 barcode labels in ZPL II
+// for a range of patient codes. Every line ends with CR LF; text goes out in
+// the Windows code page.
+#include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+class QWidget;
+class TEnvelope;
+
+namespace db {
+class Query;
+}
+
+namespace etiquetas {
+
+// Text of the label "Etiqueta 2": the detailed one when `simples`, else the
+// short one with the company's name and the day.
+QByteArray textoEtiqueta2(const db::Query& paciente, bool simples, const QString& razaoSocial, const QDate& hoje);
+// Text of the condensed label, its block twice; `convenio` is the insurer
+// as the patient form shows it.
+QByteArray textoEtiquetaCondensada(const db::Query& paciente, const QString& convenio, const QDate& hoje);
+// ZPL II of one barcode label (a row with CODIGOPAC, A_NOME, MATRICULA,
+// SEXO, MAE, NASC).
+QByteArray textoEtiquetaZPL(const db::Query& linha);
+
+// The patient form's buttons.
+// "Etiqueta 2": user.ini [impressao] portprint (LPT1), [relatorios] tipoetiqueta.
+void w_EtiquetaClick();
+// "Etiqueta ": asks first; user.ini [impressao] portprint2 (LPT2).
+void BitBtn5Click(const QString& convenioMostrado);
+// "Etiqueta SUS": asks the first and last code (bound as integers) and sends
+// one label per patient to the port of "portaPadraoTLP2844" (LPT1).
+void w_Etiqueta2Click();
+// "Imprimir Envelope": the envelope of the patient in a preview.
+void w_EnvelopeClick(QWidget* parent);
+// Fills the envelope for the current patient without the company block
+// (what the button previews); restoraEnvelope puts the form back as designed.
+void preencheEnvelope(TEnvelope& envelope);
+void restauraEnvelope(TEnvelope& envelope);
+
+}  // namespace etiquetas

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QImage>
+
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/tests/DataFixture.h"
+#include "patients/Envelope.h"
+#include "patients/Etiquetas.h"
+#include "platform/db/DataSet.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+namespace {
+
+using tav::test::ScriptedMessages;
+using tav::test::s;
+
+// The demo database with two patients, config.ini mapping the ports to
+// files of the program folder, and the first patient in the shared dataset.
+class EtiquetasTest : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        abrePrograma(QStringLiteral("[portas]\nLPT1=%1\nLPT2=%2\nCOM7=%3\n")
+                         .arg(pasta.filePath("lpt1.prn"), pasta.filePath("lpt2.prn"), pasta.filePath("com7.prn")));
+        criaDados();
+        executa(QStringLiteral(
+            "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, CEP, NASC, "
+            "IDENTIDADE, PAI, MAE, NATURALIDADE, SEXO, SEGURADO, MATRICULA, DATA1) VALUES (901, 'JOÃO DA SILVA', "
+            "'RUA DAS FLORES', '12', '  ', ' SAVASSI ', ' BELO HORIZONTE ', 'MG', '30140071', '1990-05-20', "
+            "'MG123', 'JOSÉ', 'ANA', 'CONTAGEM', 'M', ' JOÃO DA SILVA ', ' 898001 ', '2024-03-01 10:00:00')"));
+        executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, MAE, SEXO, MATRICULA, NASC) VALUES "
+                               "(902, 'MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA', 'LUCIA', 'F', '7000', '2001-12-31')"));
+        fixa(901);
+        setCacheParametros(&cache);
+    }
+    void TearDown() override
+    {
+        setCacheParametros(nullptr);
+        DadosFixture::TearDown();
+    }
+    void fixa(int codigo)
+    {
+        Dados()->Paciente->close();
+        Dados()->Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC=") + QString::number(codigo));
+        Dados()->Paciente->open();
+    }
+    QByteArray porta(const char* nome)
+    {
+        QFile f(pasta.filePath(QString::fromLatin1(nome)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void parametro(const QString& nome, const QString& valor)
+    {
+        cache.VetorConfig << nome;
+        cache.VetorConfigVal << valor;
+        cache.indexa();
+    }
+    CacheParametros cache;
+};
+
+TEST_F(EtiquetasTest, TextLabelIsShortByDefaultAndDetailedWhenSimple)
+{
+    const QByteArray hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    etiquetas::w_EtiquetaClick();
+    EXPECT_EQ(porta("lpt1.prn"), QByteArray("Hospital Demonstra\xe7\xe3o Ltda\r\n \r\nJO\xc3O DA SILVA\r\nData:") + hoje +
+                                     QByteArray("\r\n \r\n \r\n \r\n \r\n \r\n"));
+
+    Arquivos::IniUsuario->writeString(QStringLiteral("relatorios"), QStringLiteral("tipoetiqueta"), QStringLiteral("simples"));
+    Arquivos::IniUsuario->writeString(QStringLiteral("impressao"), QStringLiteral("portprint"), QStringLiteral("COM7"));
+    etiquetas::w_EtiquetaClick();
+    EXPECT_EQ(porta("com7.prn"), QByteArray("JO\xc3O DA SILVA - 901\r\nRUA DAS FLORES\r\n"
+                                            "SAVASSI, BELO HORIZONTE/MG CEP:30140071\r\n"
+                                            "Nasc.:20/05/1990 Doc. Id:MG123\r\nPai:JOS\xc9\r\nMae:ANA\r\n"
+                                            "Naturalidade:CONTAGEM\r\n\r\n\r\n"));
+}
+
+TEST_F(EtiquetasTest, CondensedLabelAsksFirstAndSendsTwoEscPCopies)
+{
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Information, QStringLiteral("Deseja Imprimir etiqueta?"), ui::Answer::No);
+        etiquetas::BitBtn5Click(QStringLiteral("2 - SAÚDE VIDA"));
+    }
+    EXPECT_FALSE(QFile::exists(pasta.filePath("lpt2.prn")));
+
+    ScriptedMessages m;
+    m.expect(ui::MsgKind::Information, QStringLiteral("Deseja Imprimir etiqueta?"), ui::Answer::Yes);
+    etiquetas::BitBtn5Click(QStringLiteral("2 - SAÚDE VIDA"));
+    const QDate hoje = QDate::currentDate();
+    const int idade = hoje.year() - 1990 - (hoje < QDate(hoje.year(), 5, 20) ? 1 : 0);
+    const QByteArray bloco = QByteArray("\x0f" "DATA:01/03/2024\x12  Cod Pac: 901\x0f\r\n") +
+                             QByteArray("JO\xc3O DA SILVA") + QByteArray(37, ' ') + "\r\n" +
+                             "ENDERECO:RUA DAS FLORES\r\n"
+                             "         SAVASSI, BELO HORIZONTE/MG CEP:30140071\r\n"
+                             "SEXO:M IDADE:" + QByteArray::number(idade) + " anos\r\n"
+                             "CONVENIO:2 - SA\xda" "DE VIDA\r\n"
+                             "Titular:JO\xc3O DA SILVA Matr.:898001\r\n\r\n\r\n";
+    EXPECT_EQ(porta("lpt2.prn"), bloco + bloco);
+}
+
+TEST_F(EtiquetasTest, BarcodeLabelsCoverTheBoundRangeOnTheConfiguredPort)
+{
+    parametro(QStringLiteral("portaPadraoTLP2844"), QStringLiteral("COM7"));
+    {
+        ScriptedMessages m;
+        m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("901"));
+        m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("902"));
+        m.expect(ui::MsgKind::Information, QStringLiteral("Fim de impressao de etiqueta"));
+        etiquetas::w_Etiqueta2Click();
+    }
+    const QByteArray esperado =
+        "^XA\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD901^FS\r\n^FO130,110^AD^FDNome: JO\xc3O DA SILVA^FS\r\n"
+        "^FO130,130^AD^FDCartao SUS:  898001 ^FS\r\n^FO130,150^AD^FDMae:ANA^FS\r\n"
+        "^FO130,170^AD^FDNasc: 20/05/1990    Sexo:M^FS\r\n^LL250\r\n^XZ\r\n"
+        "^XA\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD902^FS\r\n"
+        "^FO130,110^AD^FDNome: MARIA APARECIDA DOS SANTOS OLIVEIRA PERE^FS\r\n"
+        "^FO130,130^AD^FDCartao SUS: 7000^FS\r\n^FO130,150^AD^FDMae:LUCIA^FS\r\n"
+        "^FO130,170^AD^FDNasc: 31/12/2001    Sexo:F^FS\r\n^LL250\r\n^XZ\r\n";
+    EXPECT_EQ(porta("com7.prn"), esperado);
+
+    // A first code above the last prints nothing; a typed text that is not a
+    // code never reaches the statement; cancelled boxes keep the patient's code.
+    QFile::remove(pasta.filePath("com7.prn"));
+    ScriptedMessages m;
+    m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("902"));
+    m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("901"));
+    m.expect(ui::MsgKind::Information, QStringLiteral("Fim de impressao de etiqueta"));
+    m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("0 OR 1=1"));
+    m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("902"));
+    m.expect(ui::MsgKind::Warning, QStringLiteral("inválido"));
+    m.expect(ui::MsgKind::Information, QStringLiteral("Fim de impressao de etiqueta"));
+    m.expectInput(QStringLiteral("Codigo:"), std::nullopt);
+    m.expectInput(QStringLiteral("Codigo:"), std::nullopt);
+    m.expect(ui::MsgKind::Information, QStringLiteral("Fim de impressao de etiqueta"));
+    etiquetas::w_Etiqueta2Click();
+    EXPECT_FALSE(QFile::exists(pasta.filePath("com7.prn")));
+    etiquetas::w_Etiqueta2Click();
+    EXPECT_FALSE(QFile::exists(pasta.filePath("com7.prn")));
+    etiquetas::w_Etiqueta2Click();
+    EXPECT_TRUE(porta("com7.prn").startsWith("^XA\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD901^FS"));
+    EXPECT_EQ(porta("com7.prn").count("^XA"), 1);
+}
+
+TEST_F(EtiquetasTest, UnconfiguredPortIsReportedAndNothingIsWritten)
+{
+    Arquivos::IniUsuario->writeString(QStringLiteral("impressao"), QStringLiteral("portprint"), QStringLiteral("LPT9"));
+    ScriptedMessages m;
+    m.expect(ui::MsgKind::Warning, QStringLiteral("LPT9"));
+    etiquetas::w_EtiquetaClick();
+    EXPECT_FALSE(QFile::exists(pasta.filePath("LPT9")));
+}
+
+TEST_F(EtiquetasTest, EnvelopeShowsTheAddresseeAndTheHealthPostLinesOnlyWhenAsked)
+{
+    TEnvelope env;
+    etiquetas::preencheEnvelope(env);
+    report::TextCapture c = report::captureText(env.layout());
+    EXPECT_EQ(c.pageCount, 1);
+    EXPECT_TRUE(c.contains(QStringLiteral("JOÃO DA SILVA")));
+    // No complement: street, number and district only.
+    EXPECT_TRUE(c.contains(QStringLiteral("RUA DAS FLORES, 12,  SAVASSI ")));
+    EXPECT_TRUE(c.contains(QStringLiteral(" BELO HORIZONTE  / MG   C.E.P.:30.140-071")));
+    EXPECT_TRUE(c.contains(QStringLiteral("901")));
+    EXPECT_FALSE(c.contains(QStringLiteral("Hospital Demonstração Ltda")));
+    EXPECT_FALSE(c.contains(QStringLiteral("Identidade:")));
+    EXPECT_FALSE(c.contains(QStringLiteral("[imagem]")));
+
+    parametro(QStringLiteral("FichaPostoSaude"), QStringLiteral("S"));
+    etiquetas::preencheEnvelope(env);
+    c = report::captureText(env.layout());
+    for (const char* t : {"Data Nascimento:", "20/05/1990", "Identidade:", "MG123", "Prontuario:", " 898001 "})
+        EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t;
+    const QString pdf = pasta.filePath("envelope.pdf");
+    ASSERT_TRUE(env.relatorio().exportPdf(pdf));
+
+    // Put back, the form prints the company's block for other users, with
+    // the e-mail picture (the demo company has an e-mail but no web address).
+    etiquetas::restauraEnvelope(env);
+    c = report::captureText(env.layout());
+    EXPECT_TRUE(c.contains(QStringLiteral("Hospital Demonstração Ltda")));
+    EXPECT_TRUE(c.contains(QStringLiteral("Rua das Acácias, Centro, 30.110-000")));
+    EXPECT_TRUE(c.contains(QStringLiteral("Tel:(313) 200-0000   Fax:")));
+    EXPECT_EQ(c.find(QStringLiteral("[imagem]")).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "platform/os/RawPrinter.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class RawPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        os::RawPrinter::setResolver([this](const QString& porta) -> QString {
+            if (porta.compare(QLatin1String("LPT1"), Qt::CaseInsensitive) == 0) return dir.filePath("lpt1");
+            if (porta == QLatin1String("FILA")) return QStringLiteral("fila:-x");
+            return {};
+        });
+    }
+    void TearDown() override { os::RawPrinter::setResolver({}); }
+    QByteArray conteudo(const QString& nome) const
+    {
+        QFile f(dir.filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(RawPrinterTest, BytesReachTheConfiguredTargetUnchangedAndInOrder)
+{
+    const QByteArray a("^XA\r\n\x0f" "DATA\x12\r\n", 12);
+    os::RawPrinter::send(QStringLiteral("lpt1"), a);
+    os::RawPrinter::send(QStringLiteral(" LPT1 "), QByteArray("^XZ\r\n"));
+    EXPECT_EQ(conteudo("lpt1"), a + QByteArray("^XZ\r\n"));
+}
+
+TEST_F(RawPrinterTest, UnconfiguredPortOrBadQueueIsRefusedAndWritesNothing)
+{
+    EXPECT_THROW(os::RawPrinter::send(QStringLiteral("LPT2"), "x"), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(dir.filePath("LPT2")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("LPT2")));
+    // A queue name that would read as an option of lp is not passed on.
+    EXPECT_THROW(os::RawPrinter::send(QStringLiteral("FILA"), "x"), std::runtime_error);
+}
+
+TEST_F(RawPrinterTest, TextGoesOutInTheWindowsCodePage)
+{
+    EXPECT_EQ(os::RawPrinter::ansi(QStringLiteral("João Ç €—✓")), QByteArray("Jo\xe3o \xc7 \x80\x97?"));
+}
+
+}  // namespace
