@@ -39,7 +39,10 @@
 #include "data/WhatsApp.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
+#include "patients/Carteirinha.h"
 #include "patients/ConsultaListaPac.h"
+#include "patients/Etiquetas.h"
+#include "patients/ExportaJSON.h"
 #include "patients/RegrasCadPaciente.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -272,6 +275,20 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
         });
     });
     connect(m_ui->BotaoAtertaCancela, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { paciente()->cancel(); }); });
+    // Labels, envelope, identification sheet and export of the patient shown.
+    connect(m_ui->w_Etiqueta, &QPushButton::clicked, this, [] { ui::runGuarded([] { etiquetas::w_EtiquetaClick(); }); });
+    connect(m_ui->BitBtn5, &QPushButton::clicked, this,
+            [this] { ui::runGuarded([this] { etiquetas::BitBtn5Click(w_Convenio->currentText()); }); });
+    connect(m_ui->w_Etiqueta2, &QPushButton::clicked, this, [] { ui::runGuarded([] { etiquetas::w_Etiqueta2Click(); }); });
+    connect(m_ui->w_Envelope, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { etiquetas::w_EnvelopeClick(this); }); });
+    connect(m_ui->BitBtn9, &QPushButton::clicked, this, [] { ui::runGuarded([] { exportaJSON::BitBtn9Click(); }); });
+    auto* imprimir = new QAction(QStringLiteral("Imprimir"), this);
+    imprimir->setObjectName(QStringLiteral("ActImprimir"));
+    imprimir->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    imprimir->setShortcutContext(Qt::WindowShortcut);
+    addAction(imprimir);
+    connect(imprimir, &QAction::triggered, this, [this] { ui::runGuarded([this] { carteirinha::ActImprimir(false, this); }); });
+    connect(m_ui->w_Cartao, &QPushButton::clicked, imprimir, &QAction::trigger);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { ui::runGuarded([this, i] { abrePagina(i); }); });
     connect(PageControl4, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { abrePagina(PageControl1->currentIndex()); }); });
 
