@@ -4,6 +4,8 @@
 // same items further right and frames the addressee block.
 #include <memory>
 
+#include <QtCore/QString>
+
 namespace report {
 class Item;
 class ImageItem;

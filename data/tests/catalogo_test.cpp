@@ -408,7 +408,7 @@ TEST_F(Catalogo, ReadQueriesOpenWithTheirDeclaredFields)
 // wider than one query promises, for its other users) and the required flags.
 TEST_F(Catalogo, EveryDeclaredFieldIsThereAndNoNarrowerThanDeclared)
 {
-    ScriptedMessages msgs;
+    tav::test::ScriptedMessages msgs;
     int consultas = 0;
     for (db::Query* q : catalogo()) {
         const QList<CampoDeclarado> campos = CamposDeclaradosConsulta(q->objectName());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QToolButton>
 #include <memory>
 
+#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"

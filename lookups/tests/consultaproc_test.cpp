@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

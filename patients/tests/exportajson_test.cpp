@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 #include <stdexcept>
 
+#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/ExportaJSON.h"
 #include "platform/db/Database.h"

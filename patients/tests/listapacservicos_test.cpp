@@ -5,6 +5,7 @@
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/ListaPacServicos.h"
+#include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"

@@ -14,6 +14,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
+#include "platform/db/Database.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
