@@ -1,6 +1,7 @@
 #include "core/Janelas.h"
 
 #include "core/Sobre.h"
+#include "lookups/Janelas.h"
 #include "patients/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -10,6 +11,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     // window (the login, the password and personal-data dialogs are opened
     // by the main window itself).
     patients::registerWindows(registro);
+    lookups::registerWindows(registro);
     // The core's own windows opened from the menu.
     registro.add<TAboutBox>();
 }
