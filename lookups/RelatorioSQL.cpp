@@ -225,8 +225,12 @@ void montaGrafico(QChart& grafico, db::Query& consulta, const QList<LayoutColuna
     if (!consulta.active()) consulta.open();
     const int colunas = consulta.fieldCount();
     QStringList rotulos;
-    for (consulta.first(); !consulta.eof(); consulta.next())
-        rotulos << (colunas > 0 ? consulta.field(0)->asString() : QString());
+    for (consulta.first(); !consulta.eof(); consulta.next()) {
+        // A category axis merges equal labels: a repeated one gets its row number.
+        QString rotulo = colunas > 0 ? consulta.field(0)->asString() : QString();
+        if (rotulos.contains(rotulo)) rotulo += QStringLiteral(" (") + QString::number(rotulos.size() + 1) + QLatin1Char(')');
+        rotulos << rotulo;
+    }
 
     QBarCategoryAxis* eixoX = nullptr;
     QValueAxis* eixoY = nullptr;

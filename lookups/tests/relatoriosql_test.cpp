@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCharts/QAbstractSeries>
+#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -183,6 +184,12 @@ TEST_F(RelatorioSQLTest, GraficoUmaSeriePorLinhaDoLayoutAlemDaPrimeira)
     ASSERT_EQ(barras->barSets().size(), 1);
     EXPECT_EQ(s(barras->barSets()[0]->label()), "CODIGO");
     EXPECT_EQ(barras->barSets()[0]->at(0), 3.0);   // BLOQUEADO SAÚDE comes first
+    // Every row keeps its own category, also when two share a label.
+    ASSERT_EQ(barras->attachedAxes().size(), 2);
+    auto* categorias = qobject_cast<QBarCategoryAxis*>(barras->attachedAxes()[0]);
+    ASSERT_NE(categorias, nullptr);
+    EXPECT_EQ(categorias->categories(), (QStringList{QStringLiteral("BLOQUEADO SAÚDE"), QStringLiteral("SAÚDE VIDA"),
+                                                     QStringLiteral("SAÚDE VIDA (3)")}));
     auto* pizza = qobject_cast<QPieSeries*>(series[2]);
     ASSERT_NE(pizza, nullptr);
     EXPECT_EQ(pizza->count(), 3);
