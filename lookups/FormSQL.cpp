@@ -6,6 +6,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -15,6 +16,7 @@
 
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "core/PerfilMenu.h"
 #include "lookups/ImprimeSQL.h"
 #include "lookups/ParametrosSQL.h"
 #include "platform/db/DataSource.h"
@@ -139,10 +141,44 @@ void TFormSQL::inicia()
     connect(ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
     connect(ui->pclGuia, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([&] { pclGuiaChange(p); }); });
 
+    connect(ui->DBGrid4->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ui::runGuarded([&] { DBGrid4TitleClick(c); }); });
+
+    leDireitos();
     Relatorios->open();
     Relatorios1->open();
     mostraRelatorio();
     habilita();
+}
+
+void TFormSQL::leDireitos()
+{
+    // The logged-in user's rights to this program; the administrator (code 1)
+    // has them all. Without a session (a window on a database of its own) nothing is held back.
+    TDados* d = Dados();
+    if (!d || !d->Vendedor || !d->Vendedor->active() || d->Vendedor->isEmpty()) return;
+    if (d->Vendedor->fieldByName(QStringLiteral("CODIGO"))->asInteger() == 1) return;
+    const QString programa = QString::fromUtf8(PerfilMenuProgramaRelatorios);
+    const auto direito = [&](const char* coluna) {
+        return d->Acesso && d->Acesso->active()
+               && d->Acesso->lookup(QStringLiteral("PROGRAMA"), {programa}, QLatin1String(coluna)).toString().trimmed()
+                      == QLatin1String("S");
+    };
+    m_podeIncluir = direito("INCLUIR");
+    m_podeAlterar = direito("ALTERAR");
+    m_podeExcluir = direito("EXCLUIR");
+}
+
+void TFormSQL::DBGrid4TitleClick(int coluna)
+{
+    // The column's field comes from the grid's own columns, never from typing.
+    const QList<ui::GridColumn>& colunas = ui->DBGrid4->dataModel()->effectiveColumns();
+    if (coluna < 0 || coluna >= colunas.size()) return;
+    Relatorios->close();
+    Relatorios->setSqlLine(1, QStringLiteral("ORDER BY Relatorios.") + colunas[coluna].fieldName);
+    Relatorios->setSqlLine(2, Relatorios->sql().value(2).trimmed() == QLatin1String("ASC") ? QStringLiteral("DESC")
+                                                                                              : QStringLiteral("ASC"));
+    Relatorios->open();
 }
 
 relsql::Relatorio TFormSQL::relatorioAtual()
@@ -173,9 +209,10 @@ void TFormSQL::mostraRelatorio()
 void TFormSQL::habilita()
 {
     const bool navega = m_modo == Modo::Navegando;
-    ui->Incluir->setEnabled(navega);
-    ui->Alterar->setEnabled(navega && Relatorios->active() && !Relatorios->isEmpty());
-    ui->Excluir->setEnabled(navega && Relatorios->active() && !Relatorios->isEmpty());
+    const bool temLinha = Relatorios->active() && !Relatorios->isEmpty();
+    ui->Incluir->setEnabled(navega && m_podeIncluir);
+    ui->Alterar->setEnabled(navega && temLinha && m_podeAlterar);
+    ui->Excluir->setEnabled(navega && temLinha && m_podeExcluir);
     ui->Confirmar->setEnabled(!navega);
     ui->NaoConfirmar->setEnabled(!navega);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->w_Relatorio, ui->edQtdeColuna, ui->cbPaisagem, ui->cbZebra,
@@ -191,6 +228,7 @@ void TFormSQL::habilita()
 
 void TFormSQL::IncluirClick()
 {
+    if (!m_podeIncluir) return;
     m_modo = Modo::Incluindo;
     ui->w_Relatorio->clear();
     ui->DBMemo1->clear();
@@ -206,7 +244,7 @@ void TFormSQL::IncluirClick()
 
 void TFormSQL::AlterarClick()
 {
-    if (!Relatorios->active() || Relatorios->isEmpty()) return;
+    if (!m_podeAlterar || !Relatorios->active() || Relatorios->isEmpty()) return;
     m_modo = Modo::Editando;
     habilita();
     ui->w_Relatorio->setFocus();
@@ -271,7 +309,7 @@ void TFormSQL::ConfirmarClick()
 
 void TFormSQL::ExcluirClick()
 {
-    if (!Relatorios->active() || Relatorios->isEmpty()) return;
+    if (!m_podeExcluir || !Relatorios->active() || Relatorios->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
     db::Query q(m_banco, m_tr);
     q.setSql(QStringLiteral("DELETE FROM RELATORIOS WHERE INDICE = :INDICE"));

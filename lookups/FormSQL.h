@@ -73,6 +73,8 @@ private:
     void habilita();
     relsql::Relatorio relatorioAtual();
     void gravaRelatorio();
+    void leDireitos();
+    void DBGrid4TitleClick(int coluna);
 
     db::Database* m_banco = nullptr;
     db::Transaction* m_tr = nullptr;
@@ -82,5 +84,6 @@ private:
     db::DataSource* xConsulta = nullptr;
     TFiltroDinamico* m_filtro = nullptr;
     TRelSQL* m_rel = nullptr;
+    bool m_podeIncluir = true, m_podeAlterar = true, m_podeExcluir = true;
     enum class Modo { Navegando, Incluindo, Editando } m_modo = Modo::Navegando;
 };

@@ -14,7 +14,12 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -111,11 +116,26 @@ protected:
     }
 
     // Answers the parameter form when it shows: insurers 2 to 4, type 902 ticked.
+    // Runs `faz` on the modal window of class T as soon as it is up.
+    template <class T>
+    static void quandoModal(std::function<void(T*)> faz)
+    {
+        auto tenta = std::make_shared<std::function<void()>>();
+        auto vezes = std::make_shared<int>(0);
+        *tenta = [faz = std::move(faz), tenta, vezes] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w) {
+                if (++*vezes < 5000) QTimer::singleShot(1, *tenta);
+                return;
+            }
+            faz(w);
+        };
+        QTimer::singleShot(0, *tenta);
+    }
+
     void respondeFiltro(bool ok = true)
     {
-        QTimer::singleShot(0, [this, ok] {
-            auto* f = qobject_cast<TFiltroDinamico*>(QApplication::activeModalWidget());
-            ASSERT_NE(f, nullptr);
+        quandoModal<TFiltroDinamico>([this, ok](TFiltroDinamico* f) {
             filtroVisivel.clear();
             for (QWidget* g : {static_cast<QWidget*>(f->w_Convenio), static_cast<QWidget*>(f->w_TipoAtend),
                                static_cast<QWidget*>(f->w_Datas), static_cast<QWidget*>(f->w_Medicos)})
@@ -131,9 +151,7 @@ protected:
     // Closes the print preview when it shows.
     void fechaPreview()
     {
-        QTimer::singleShot(50, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-        });
+        quandoModal<report::PreviewDialog>([](report::PreviewDialog* p) { p->reject(); });
     }
 
     std::unique_ptr<TFormSQL> form;
@@ -291,6 +309,61 @@ TEST_F(RelatorioSQLTest, ImpressaoComGruposTotaisELayoutPadrao)
         }
     EXPECT_GT(escuros, 200);
     EXPECT_GT(cinzas, 100);
+}
+
+TEST_F(RelatorioSQLTest, IncluiAlteraEExcluiRelatorioPelosBotoes)
+{
+    form->ui->Incluir->click();
+    EXPECT_EQ(s(form->ui->Estado->text()), "Incluindo...");
+    EXPECT_FALSE(form->ui->Incluir->isEnabled());
+    form->ui->w_Relatorio->setText(QStringLiteral("Novo Relatório"));
+    form->ui->DBMemo1->setPlainText(QStringLiteral("SELECT 1 AS UM FROM RDB$DATABASE"));
+    form->ui->cbPaisagem->setChecked(true);
+    form->ui->Confirmar->click();
+    EXPECT_EQ(s(form->ui->Estado->text()), "Navegando...");
+    const QVariant indice = valorGravado(QStringLiteral("SELECT INDICE FROM RELATORIOS WHERE RELATORIO = 'Novo Relatório'"));
+    ASSERT_FALSE(indice.isNull());
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT ORIENTACAO || COLUNAS || ATIVO FROM RELATORIOS WHERE INDICE = ")
+                           + indice.toString()).toString(),
+              QStringLiteral("11S"));   // landscape, one column, active
+    EXPECT_EQ(form->Relatorios->fieldByName(QStringLiteral("INDICE"))->asInteger(), indice.toInt());
+
+    // An empty name is refused and the row stays as it was.
+    form->ui->Alterar->click();
+    form->ui->w_Relatorio->clear();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Descrição do Relatório"));
+        form->ui->Confirmar->click();
+    }
+    EXPECT_EQ(s(form->ui->Estado->text()), "Editando...");
+    form->ui->NaoConfirmar->click();
+    EXPECT_EQ(s(form->ui->w_Relatorio->text()), "Novo Relatório");
+
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        form->ui->Excluir->click();
+    }
+    EXPECT_TRUE(valorGravado(QStringLiteral("SELECT COUNT(*) FROM RELATORIOS WHERE INDICE = ") + indice.toString())
+                    .toInt() == 0);
+}
+
+TEST_F(RelatorioSQLTest, TituloDaListaOrdenaAlternandoADirecao)
+{
+    executa(QStringLiteral("INSERT INTO RELATORIOS (INDICE, RELATORIO) VALUES (901, 'AAA Primeiro')"));
+    form->Relatorios->close();
+    form->Relatorios->open();
+    const auto primeiro = [this] {
+        form->Relatorios->first();
+        return s(form->Relatorios->fieldByName(QStringLiteral("RELATORIO"))->asString());
+    };
+    EXPECT_EQ(primeiro(), "AAA Primeiro");
+    form->ui->DBGrid4->horizontalHeader()->sectionClicked(1);   // RELATORIO, descending
+    EXPECT_EQ(s(form->Relatorios->sql().value(1)), "ORDER BY Relatorios.RELATORIO");
+    EXPECT_EQ(primeiro(), "Planos por Convênio");
+    form->ui->DBGrid4->horizontalHeader()->sectionClicked(1);   // ascending again
+    EXPECT_EQ(primeiro(), "AAA Primeiro");
 }
 
 }  // namespace
