@@ -2,6 +2,7 @@
 
 #include <QtCore/QLocale>
 #include <QtGui/QColor>
+#include <algorithm>
 
 #include "core/Formatacao.h"
 #include "platform/db/Field.h"
