@@ -2,6 +2,7 @@
 
 #include "attendance/Janelas.h"
 #include "core/JanelasCore.h"
+#include "lookups/Janelas.h"
 #include "patients/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -11,6 +12,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     // window (the login, the password and personal-data dialogs are opened
     // by the main window itself).
     core::registerWindows(registro);
+    lookups::registerWindows(registro);
     patients::registerWindows(registro);
     attendance::registerWindows(registro);
 }

@@ -11,7 +11,7 @@ PACKAGES=(
   libldap-dev libfprint-2-dev libglib2.0-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils unzip
   libcpp-httplib-dev libssl-dev openssl python3-aiosmtpd
 )
 

@@ -935,10 +935,10 @@ TEST_F(MenuJanelas, AtalhoPreferidoAbreAJanelaDoUsuario)
 
 TEST_F(MenuJanelas, RelatoriosDoUsuarioSoParaQuemPodeRodarRelatorios)
 {
-    executa("CREATE TABLE RELATORIOS (RELATORIO VARCHAR(60), ATIVO CHAR(1))");
-    executa("INSERT INTO RELATORIOS VALUES ('Zeta ', 'S')");
-    executa("INSERT INTO RELATORIOS VALUES ('Alfa', NULL)");
-    executa("INSERT INTO RELATORIOS VALUES ('Inativo', 'N')");
+    executa("DELETE FROM RELATORIOS");
+    executa("INSERT INTO RELATORIOS (INDICE, RELATORIO, ATIVO) VALUES (901, 'Zeta ', 'S')");
+    executa("INSERT INTO RELATORIOS (INDICE, RELATORIO, ATIVO) VALUES (902, 'Alfa', NULL)");
+    executa("INSERT INTO RELATORIOS (INDICE, RELATORIO, ATIVO) VALUES (903, 'Inativo', 'N')");
     registro.add(QStringLiteral("TFormSQL"), [] { return new QPlainTextEdit; });
     direito(5, "Construtor de SQL / Relatórios");
     const struct {

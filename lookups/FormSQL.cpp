@@ -1,0 +1,395 @@
+#include "lookups/FormSQL.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QPainter>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "core/PerfilMenu.h"
+#include "lookups/ImprimeSQL.h"
+#include "lookups/ParametrosSQL.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_FormSQL.h"
+
+namespace {
+
+enum FormSqlPagina { kFormSqlRelatorios = 0, kFormSqlResultado = 1, kFormSqlSQL = 2, kFormSqlGrafico = 3 };
+
+// A report name made safe as a file name: it is typed by users and must
+// not lead the file out of the spreadsheet folder.
+QString formSqlNomeArquivo(const QString& nome)
+{
+    QString n;
+    for (const QChar c : nome)
+        n += (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+                 ? c
+                 : QLatin1Char('_');
+    n = n.trimmed();
+    return n.isEmpty() ? QStringLiteral("Relatorio") : n;
+}
+
+QString formSqlAjuda()
+{
+    QStringList linhas{QStringLiteral("PARAMETROS QUE PODEM SER UTILIZADOS NO CONSTRUTOR DE RELATORIOS"),
+                       QString(64, QLatin1Char('='))};
+    const QStringList& nomes = relsql::nomesParametros();
+    for (int i = 0; i < 22 && i < nomes.size(); ++i) {
+        QString l = QLatin1Char(':') + nomes[i];
+        if (i == 0) l += QStringLiteral(" <- Profissional Inicial");
+        if (i == 1) l += QStringLiteral(" <- Profissional Final");
+        linhas << l;
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+TFormSQL::TFormSQL(QWidget* parent) : TFormSQL(SGBD()->Fatura, SGBD()->TransFatura, parent) {}
+
+TFormSQL::TFormSQL(db::Database* banco, db::Transaction* tr, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFormSQL>()), m_banco(banco), m_tr(tr)
+{
+    ui->setupUi(this);
+    inicia();
+}
+
+TFormSQL::~TFormSQL()
+{
+    // The datasets go with the window's children: nothing may repaint a half-destroyed window.
+    disconnect(xRelatorio, nullptr, this, nullptr);
+}
+
+QChart* TFormSQL::grafico() const { return ui->Grafico->chart(); }
+
+void TFormSQL::inicia()
+{
+    pastaPlanilha = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The user's script runs with the program's rights: a read-only
+    // transaction of its own keeps it from changing anything.
+    m_leitura = new db::Transaction(m_banco, this);
+    m_leitura->setReadOnly(true);
+
+    Relatorios = new db::Query(m_banco, m_tr, this);
+    Relatorios->setSql(QStringList{QStringLiteral("select * from RELATORIOS"), QStringLiteral("ORDER BY RELATORIO "),
+                                   QStringLiteral("ASC")});
+    Relatorios1 = new db::Query(m_banco, m_tr, this);
+    Relatorios1->setSql(QStringList{QStringLiteral("select * from RELATORIOS1"), QStringLiteral("WHERE INDICE = :INDICE"),
+                                    QStringLiteral("ORDER BY ORDEM"), QStringLiteral("ASC")});
+    Consulta = new db::Query(m_banco, m_leitura, this);
+    xRelatorio = new db::DataSource(Relatorios, this);
+    xRelatorio1 = new db::DataSource(Relatorios1, this);
+    xConsulta = new db::DataSource(Consulta, this);
+    Relatorios1->setMasterSource(xRelatorio);
+
+    ui->DBGrid4->setDataSource(xRelatorio);
+    ui->DBGrid4->setColumns({{QStringLiteral("INDICE"), QStringLiteral("INDICE")},
+                             {QStringLiteral("RELATORIO"), QStringLiteral("Descrição do Relatório"), 250},
+                             {QStringLiteral("ATIVO"), QStringLiteral("ATIVO")},
+                             {QStringLiteral("CAPTIONFORM"), QStringLiteral("CAPTIONFORM")},
+                             {QStringLiteral("COMPONENTEFORM"), QStringLiteral("COMPONENTEFORM")},
+                             {QStringLiteral("LEFTFORM"), QStringLiteral("LEFTFORM")},
+                             {QStringLiteral("TOPFORM"), QStringLiteral("TOPFORM")}});
+    ui->DbGrid1->setDataSource(xRelatorio1);
+    ui->DbGrid1->setColumns({{QStringLiteral("ORDEM"), QStringLiteral("Ordem")},
+                             {QStringLiteral("CAMPO"), QStringLiteral("Nome do Campo")},
+                             {QStringLiteral("TITULO"), QStringLiteral("Titulo do Campo")},
+                             {QStringLiteral("TAMANHO"), QStringLiteral("Tamanho")},
+                             {QStringLiteral("ALINHAMENTO"), QStringLiteral("Alinha")},
+                             {QStringLiteral("MASCARA"), QStringLiteral("Mascara")},
+                             {QStringLiteral("TOTALIZA"), QStringLiteral("Totaliza")},
+                             {QStringLiteral("GRUPO"), QStringLiteral("Grupo")},
+                             {QStringLiteral("TOTALGRUPO"), QStringLiteral("Total Grupo")},
+                             {QStringLiteral("GRAFICO"), QStringLiteral("Tp Grafico")}});
+    ui->DBGrid5->setDataSource(xConsulta);
+    ui->w_FontDetalhe->addItems({QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("Courier New"),
+                                 QStringLiteral("System"), QStringLiteral("Times New Roman")});
+    ui->Memo2->setPlainText(formSqlAjuda());
+    ui->Grafico->setRenderHint(QPainter::Antialiasing);
+    ui->pclGuia->setCurrentIndex(kFormSqlRelatorios);
+
+    m_rel = new TRelSQL(this);
+
+    connect(xRelatorio, &db::DataSource::recordChanged, this, [this] { mostraRelatorio(); });
+    connect(ui->Atualizar, &QPushButton::clicked, this, ui::guarded([this] { AtualizarClick(); }));
+    connect(ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(ui->Excel, &QPushButton::clicked, this, ui::guarded([this] { ExcelClick(); }));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] { IncluirClick(); }));
+    connect(ui->Alterar, &QPushButton::clicked, this, ui::guarded([this] { AlterarClick(); }));
+    connect(ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { ConfirmarClick(); }));
+    connect(ui->NaoConfirmar, &QPushButton::clicked, this, ui::guarded([this] { NaoConfirmarClick(); }));
+    connect(ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
+    connect(ui->pclGuia, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([&] { pclGuiaChange(p); }); });
+
+    connect(ui->DBGrid4->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ui::runGuarded([&] { DBGrid4TitleClick(c); }); });
+
+    leDireitos();
+    Relatorios->open();
+    Relatorios1->open();
+    mostraRelatorio();
+    habilita();
+}
+
+void TFormSQL::leDireitos()
+{
+    // The logged-in user's rights to this program; the administrator (code 1)
+    // has them all. Without a session (a window on a database of its own) nothing is held back.
+    TDados* d = Dados();
+    if (!d || !d->Vendedor || !d->Vendedor->active() || d->Vendedor->isEmpty()) return;
+    if (d->Vendedor->fieldByName(QStringLiteral("CODIGO"))->asInteger() == 1) return;
+    const QString programa = QString::fromUtf8(PerfilMenuProgramaRelatorios);
+    const auto direito = [&](const char* coluna) {
+        return d->Acesso && d->Acesso->active()
+               && d->Acesso->lookup(QStringLiteral("PROGRAMA"), {programa}, QLatin1String(coluna)).toString().trimmed()
+                      == QLatin1String("S");
+    };
+    m_podeIncluir = direito("INCLUIR");
+    m_podeAlterar = direito("ALTERAR");
+    m_podeExcluir = direito("EXCLUIR");
+}
+
+void TFormSQL::DBGrid4TitleClick(int coluna)
+{
+    // The column's field comes from the grid's own columns, never from typing.
+    const QList<ui::GridColumn>& colunas = ui->DBGrid4->dataModel()->effectiveColumns();
+    if (coluna < 0 || coluna >= colunas.size()) return;
+    Relatorios->close();
+    Relatorios->setSqlLine(1, QStringLiteral("ORDER BY Relatorios.") + colunas[coluna].fieldName);
+    Relatorios->setSqlLine(2, Relatorios->sql().value(2).trimmed() == QLatin1String("ASC") ? QStringLiteral("DESC")
+                                                                                              : QStringLiteral("ASC"));
+    Relatorios->open();
+}
+
+relsql::Relatorio TFormSQL::relatorioAtual()
+{
+    relsql::Relatorio r;
+    if (!Relatorios->active() || Relatorios->isEmpty()) return r;
+    relsql::leRelatorio(*m_banco, *m_tr, Relatorios->fieldByName(QStringLiteral("INDICE"))->asInteger(), r);
+    return r;
+}
+
+void TFormSQL::mostraRelatorio()
+{
+    if (m_modo != Modo::Navegando) return;
+    const relsql::Relatorio r = relatorioAtual();
+    ui->w_Relatorio->setText(r.nome);
+    ui->DBMemo1->setPlainText(r.script);
+    ui->edQtdeColuna->setValue(r.colunas);
+    ui->cbPaisagem->setChecked(r.paisagem);
+    ui->cbZebra->setChecked(r.zebra);
+    ui->cbOrder->setChecked(r.ordem);
+    ui->cbLinha->setChecked(r.linha);
+    ui->w_FontDetalhe->setCurrentText(r.fonte.isEmpty() ? QStringLiteral("Courier New") : r.fonte);
+    ui->w_TamanhoFonte->setValue(r.fonteTamanho > 0 ? r.fonteTamanho : 9);
+    ui->cbAtivo->setChecked(Relatorios->active() && !Relatorios->isEmpty()
+                            && Relatorios->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QLatin1String("S"));
+}
+
+void TFormSQL::habilita()
+{
+    const bool navega = m_modo == Modo::Navegando;
+    const bool temLinha = Relatorios->active() && !Relatorios->isEmpty();
+    ui->Incluir->setEnabled(navega && m_podeIncluir);
+    ui->Alterar->setEnabled(navega && temLinha && m_podeAlterar);
+    ui->Excluir->setEnabled(navega && temLinha && m_podeExcluir);
+    ui->Confirmar->setEnabled(!navega);
+    ui->NaoConfirmar->setEnabled(!navega);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->w_Relatorio, ui->edQtdeColuna, ui->cbPaisagem, ui->cbZebra,
+                                                     ui->cbOrder, ui->cbLinha, ui->w_FontDetalhe, ui->w_TamanhoFonte,
+                                                     ui->cbAtivo})
+        w->setEnabled(!navega);
+    ui->DBMemo1->setReadOnly(navega);
+    ui->DBGrid4->setEnabled(navega);
+    ui->Estado->setText(m_modo == Modo::Incluindo ? QStringLiteral("Incluindo...")
+                        : m_modo == Modo::Editando ? QStringLiteral("Editando...")
+                                                   : QStringLiteral("Navegando..."));
+}
+
+void TFormSQL::IncluirClick()
+{
+    if (!m_podeIncluir) return;
+    m_modo = Modo::Incluindo;
+    ui->w_Relatorio->clear();
+    ui->DBMemo1->clear();
+    ui->edQtdeColuna->setValue(1);
+    ui->cbPaisagem->setChecked(false);
+    ui->cbZebra->setChecked(false);
+    ui->cbOrder->setChecked(false);
+    ui->cbLinha->setChecked(false);
+    ui->cbAtivo->setChecked(true);
+    habilita();
+    ui->w_Relatorio->setFocus();
+}
+
+void TFormSQL::AlterarClick()
+{
+    if (!m_podeAlterar || !Relatorios->active() || Relatorios->isEmpty()) return;
+    m_modo = Modo::Editando;
+    habilita();
+    ui->w_Relatorio->setFocus();
+}
+
+void TFormSQL::NaoConfirmarClick()
+{
+    m_modo = Modo::Navegando;
+    mostraRelatorio();
+    habilita();
+}
+
+void TFormSQL::gravaRelatorio()
+{
+    const QString nome = ui->w_Relatorio->text().trimmed();
+    if (nome.isEmpty()) {
+        ui::warning(QStringLiteral("Campo 'Descrição do Relatório' deve ser informado"));
+        throw db::Abort();
+    }
+    int indice = 0;
+    db::Query q(m_banco, m_tr);
+    if (m_modo == Modo::Incluindo) {
+        indice = static_cast<int>(m_banco->currentValue(QStringLiteral("GEN_RELATORIO")) + 1);
+        m_banco->nextValue(QStringLiteral("GEN_RELATORIO"));
+        q.setSql(QStringLiteral(
+            "INSERT INTO RELATORIOS (INDICE, RELATORIO, SCRIPT, COLUNAS, ORIENTACAO, ZEBRA, ORDEM, LINHA, FONTEDETALHE, "
+            "FONTEDETALHETAM, ATIVO) VALUES (:INDICE, :RELATORIO, :SCRIPT, :COLUNAS, :ORIENTACAO, :ZEBRA, :ORDEM, :LINHA, "
+            ":FONTEDETALHE, :FONTEDETALHETAM, :ATIVO)"));
+    } else {
+        indice = Relatorios->fieldByName(QStringLiteral("INDICE"))->asInteger();
+        q.setSql(QStringLiteral(
+            "UPDATE RELATORIOS SET RELATORIO = :RELATORIO, SCRIPT = :SCRIPT, COLUNAS = :COLUNAS, ORIENTACAO = :ORIENTACAO, "
+            "ZEBRA = :ZEBRA, ORDEM = :ORDEM, LINHA = :LINHA, FONTEDETALHE = :FONTEDETALHE, "
+            "FONTEDETALHETAM = :FONTEDETALHETAM, ATIVO = :ATIVO WHERE INDICE = :INDICE"));
+    }
+    const auto marca = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    q.setParam(QStringLiteral("INDICE"), indice);
+    q.setParam(QStringLiteral("RELATORIO"), nome);
+    q.setParam(QStringLiteral("SCRIPT"), ui->DBMemo1->toPlainText());
+    q.setParam(QStringLiteral("COLUNAS"), ui->edQtdeColuna->value());
+    q.setParam(QStringLiteral("ORIENTACAO"), marca(ui->cbPaisagem));
+    q.setParam(QStringLiteral("ZEBRA"), marca(ui->cbZebra));
+    q.setParam(QStringLiteral("ORDEM"), marca(ui->cbOrder));
+    q.setParam(QStringLiteral("LINHA"), marca(ui->cbLinha));
+    q.setParam(QStringLiteral("FONTEDETALHE"), ui->w_FontDetalhe->currentText());
+    q.setParam(QStringLiteral("FONTEDETALHETAM"), ui->w_TamanhoFonte->value());
+    q.setParam(QStringLiteral("ATIVO"), ui->cbAtivo->isChecked() ? QVariant(QStringLiteral("S")) : QVariant());
+    q.execSQL();
+    m_tr->commitRetaining();
+    Relatorios->close();
+    Relatorios->open();
+    Relatorios->locate(QStringLiteral("INDICE"), {indice});
+}
+
+void TFormSQL::ConfirmarClick()
+{
+    gravaRelatorio();
+    m_modo = Modo::Navegando;
+    mostraRelatorio();
+    habilita();
+}
+
+void TFormSQL::ExcluirClick()
+{
+    if (!m_podeExcluir || !Relatorios->active() || Relatorios->isEmpty()) return;
+    if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
+    db::Query q(m_banco, m_tr);
+    q.setSql(QStringLiteral("DELETE FROM RELATORIOS WHERE INDICE = :INDICE"));
+    q.setParam(QStringLiteral("INDICE"), Relatorios->fieldByName(QStringLiteral("INDICE"))->asInteger());
+    q.execSQL();
+    m_tr->commitRetaining();
+    Relatorios->close();
+    Relatorios->open();
+    mostraRelatorio();
+    habilita();
+}
+
+bool TFormSQL::AtualizarClick()
+{
+    const relsql::Relatorio r = relatorioAtual();
+    Consulta->close();
+    if (m_leitura->inTransaction()) m_leitura->commit();
+    Consulta->clearParams();
+    Consulta->setSql(r.script);
+    if (ui->pclGuia->currentIndex() != kFormSqlGrafico) ui->pclGuia->setCurrentIndex(kFormSqlResultado);
+    ui->MemoSQL->setPlainText(r.script);
+    m_rel->ListaParametro.clear();
+    if (!relsql::parametrosDoScript(r.script).isEmpty()) {
+        if (!m_filtro) m_filtro = new TFiltroDinamico(m_banco, m_tr, this);
+        m_filtro->setWindowTitle(r.nome);
+        m_filtro->prepara(r.script);
+        if (m_filtro->exec() != QDialog::Accepted) return false;
+        m_filtro->preenche(*Consulta);
+        m_rel->ListaParametro = m_filtro->ListaParametro;
+    }
+    Consulta->open();
+    return true;
+}
+
+void TFormSQL::BitBtn1Click()
+{
+    // The builder's catalogue queries are not kept by this window: nothing to close.
+}
+
+void TFormSQL::BitBtn3Click()
+{
+    const db::Bookmark marca = Relatorios->bookmark();
+    if (!AtualizarClick()) return;
+    Relatorios->gotoBookmark(marca);
+    const relsql::Relatorio r = relatorioAtual();
+    if (Dados() && Dados()->Vendedor && Dados()->Vendedor->active())
+        m_rel->usuario = Dados()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
+    report::Report& rel = m_rel->prepara(*Consulta, r, relsql::leLayout(*m_banco, *m_tr, r.indice));
+    UltimaImpressao = rel.layout();
+    report::preview(UltimaImpressao, this);
+}
+
+void TFormSQL::ExcelClick()
+{
+    if (!Consulta->active()) return;
+    const relsql::Relatorio r = relatorioAtual();
+    QDir().mkpath(pastaPlanilha);
+    const QString caminho = QDir(pastaPlanilha).filePath(formSqlNomeArquivo(r.nome) + QStringLiteral(".xlsx"));
+    QString erro;
+    if (!relsql::exportaXlsx(*Consulta, caminho, &erro)) {
+        ui::error(erro);
+        return;
+    }
+    ultimaPlanilha = caminho;
+    ui::information(QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(caminho));
+}
+
+void TFormSQL::pclGuiaChange(int pagina)
+{
+    if (pagina != kFormSqlGrafico) return;
+    if (!AtualizarClick()) return;
+    const relsql::Relatorio r = relatorioAtual();
+    relsql::montaGrafico(*ui->Grafico->chart(), *Consulta, relsql::leLayout(*m_banco, *m_tr, r.indice), r.nome);
+}
+
+void TFormSQL::ImprimeRelatorio(const QString& relatorio)
+{
+    ui->pclGuia->setCurrentIndex(kFormSqlRelatorios);
+    Relatorios->locate(QStringLiteral("RELATORIO"), {relatorio});
+    BitBtn3Click();
+}

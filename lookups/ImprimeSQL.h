@@ -1,0 +1,54 @@
+#pragma once
+// The print of a user-defined report: fixed-width text lines made of the
+// result's columns, fitted to the widths of the report's layout, with up to
+// four group levels, a subtotal per first-level group and report totals.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+#include <vector>
+
+#include "lookups/RelatorioSQL.h"
+
+namespace db {
+class Query;
+}
+namespace report {
+class Report;
+class Item;
+}
+
+class TRelSQL : public QObject {
+    Q_OBJECT
+public:
+    explicit TRelSQL(QObject* parent = nullptr);
+    ~TRelSQL() override;
+
+    // The lines of the chosen parameter values, shown under the title.
+    QStringList ListaParametro;
+    // The logged-in user's name, in the page footer.
+    QString usuario;
+
+    // Builds the print of the report over its open result. The report lives
+    // until the next call.
+    report::Report& prepara(db::Query& consulta, const relsql::Relatorio& relatorio,
+                            const QList<relsql::LayoutColuna>& layout);
+
+    // The lines as they print, for the window and for tests.
+    QString linhaTitulo() const;
+    QString linhaDetalhe();
+    QString linhaTotal() const;
+
+private:
+    QString ajusta(const QString& texto, const relsql::LayoutColuna& c, bool direita) const;
+
+    std::unique_ptr<report::Report> m_report;
+    db::Query* m_consulta = nullptr;
+    relsql::Relatorio m_relatorio;
+    QList<relsql::LayoutColuna> m_layout;
+    QList<relsql::LayoutColuna> m_porColuna;   // the layout of each result column
+    QString m_totaliza;                         // TOTALIZA of each layout row, in order
+    std::vector<double> m_totais;               // per result column
+    double m_somaGrupo = 0;
+    int m_linhas = 0;
+};

@@ -1,0 +1,302 @@
+#include "lookups/RelatorioSQL.h"
+
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QValueAxis>
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <algorithm>
+#include <xlsxwriter.h>
+
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace relsql {
+
+const QStringList& nomesParametros()
+{
+    static const QStringList nomes{
+        QStringLiteral("medico1"),       QStringLiteral("medico2"),     QStringLiteral("grupo1"),
+        QStringLiteral("convenio1"),     QStringLiteral("convenio2"),   QStringLiteral("especialidade1"),
+        QStringLiteral("codigoamb1"),    QStringLiteral("codigoamb2"),  QStringLiteral("tipoatend"),
+        QStringLiteral("data1"),         QStringLiteral("data2"),       QStringLiteral("usuario"),
+        QStringLiteral("subgrupo1"),     QStringLiteral("subgrupo2"),   QStringLiteral("valor"),
+        QStringLiteral("cremeb1"),       QStringLiteral("cremeb2"),     QStringLiteral("gruposus1"),
+        QStringLiteral("gruposus2"),     QStringLiteral("plano1"),      QStringLiteral("unidadenegocio1"),
+        QStringLiteral("cor"),           QStringLiteral("alas1"),       QStringLiteral("alas2")};
+    return nomes;
+}
+
+QStringList parametrosDoScript(const QString& script)
+{
+    QStringList achados;
+    for (const QString& nome : nomesParametros())
+        if (script.contains(QLatin1Char(':') + nome, Qt::CaseInsensitive)) achados << nome;
+    return achados;
+}
+
+QString Formata(const QString& mascara)
+{
+    const QString m = mascara.toUpper();
+    if (m == QLatin1String("INTEIRO")) return QStringLiteral("#,##0");
+    if (m == QLatin1String("MOEDA")) return QStringLiteral("R$ #,##0.00");
+    if (m == QLatin1String("DATA")) return QStringLiteral("dd/mm/yyyy");
+    if (m == QLatin1String("HORA")) return QStringLiteral("hh:nn");
+    if (m == QLatin1String("DATAHORA")) return QStringLiteral("dd/mm/yyyy hh:nn");
+    if (m == QLatin1String("NUMERO")) return QStringLiteral("#,##0.00");
+    return mascara;
+}
+
+bool tipoNumerico(db::FieldType tipo)
+{
+    using T = db::FieldType;
+    return tipo == T::Integer || tipo == T::LargeInt || tipo == T::Float || tipo == T::Numeric;
+}
+
+bool tipoData(db::FieldType tipo)
+{
+    using T = db::FieldType;
+    return tipo == T::Date || tipo == T::Time || tipo == T::DateTime;
+}
+
+namespace {
+
+// "#,##0.00" and the like: the text before the first digit placeholder is
+// kept, decimals are the placeholders after '.', ',' asks for grouping.
+QString relsqlNumero(double valor, const QString& formato)
+{
+    int inicio = 0;
+    while (inicio < formato.size() && formato[inicio] != QLatin1Char('#') && formato[inicio] != QLatin1Char('0'))
+        ++inicio;
+    if (inicio == formato.size()) return formato;   // no placeholder: the text itself
+    const QString prefixo = formato.left(inicio);
+    const QString corpo = formato.mid(inicio);
+    const int ponto = corpo.indexOf(QLatin1Char('.'));
+    const int decimais = ponto < 0 ? 0 : static_cast<int>(corpo.size() - ponto - 1);
+    const bool agrupa = corpo.contains(QLatin1Char(','));
+    QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (!agrupa) br.setNumberOptions(QLocale::OmitGroupSeparator);
+    return prefixo + br.toString(valor, 'f', decimais);
+}
+
+// Delphi-style date format to Qt's: "mm" after "hh" and "nn" are minutes.
+QString relsqlFormatoData(const QString& formato)
+{
+    QString qt = formato;
+    qt.replace(QLatin1String("nn"), QLatin1String("\x01"));
+    qt.replace(QLatin1String("mm"), QLatin1String("MM"));
+    qt.replace(QLatin1String("\x01"), QLatin1String("mm"));
+    return qt;
+}
+
+}  // namespace
+
+QString formataValor(const QVariant& valor, db::FieldType tipo, const QString& formato)
+{
+    if (valor.isNull()) return QString();
+    if (formato.isEmpty()) return db::Field::toText(valor);
+    if (tipoNumerico(tipo)) return relsqlNumero(valor.toDouble(), formato);
+    if (tipoData(tipo)) {
+        const QString f = relsqlFormatoData(formato);
+        if (tipo == db::FieldType::Time) return valor.toTime().toString(f);
+        if (tipo == db::FieldType::Date) return valor.toDate().toString(f);
+        return valor.toDateTime().toString(f);
+    }
+    return db::Field::toText(valor);
+}
+
+int LayoutColuna::nivelGrupo() const
+{
+    const int n = grupo.toInt();
+    return n >= 1 && n <= 4 ? n : 0;
+}
+
+QList<LayoutColuna> leLayout(db::Database& banco, db::Transaction& tr, int indice)
+{
+    db::Query q(&banco, &tr);
+    q.setSql(QStringLiteral("SELECT ORDEM, CAMPO, TITULO, TAMANHO, ALINHAMENTO, MASCARA, TOTALIZA, GRUPO, "
+                            "TOTALGRUPO, GRAFICO FROM RELATORIOS1 WHERE INDICE = :INDICE ORDER BY ORDEM, SEQUENCIA"));
+    q.setParam(QStringLiteral("INDICE"), indice);
+    q.open();
+    QList<LayoutColuna> layout;
+    const auto tx = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome))->asString().trimmed(); };
+    for (; !q.eof(); q.next()) {
+        LayoutColuna c;
+        c.ordem = q.fieldByName(QStringLiteral("ORDEM"))->asInteger();
+        c.campo = tx("CAMPO");
+        c.titulo = tx("TITULO");
+        c.tamanho = q.fieldByName(QStringLiteral("TAMANHO"))->asInteger();
+        c.alinhamento = tx("ALINHAMENTO").toUpper();
+        c.mascara = tx("MASCARA");
+        c.totaliza = tx("TOTALIZA").toUpper();
+        c.grupo = tx("GRUPO");
+        if (c.grupo.isEmpty()) c.grupo = QStringLiteral("0");
+        c.totalGrupo = tx("TOTALGRUPO").toUpper();
+        c.grafico = q.fieldByName(QStringLiteral("GRAFICO"))->asInteger();
+        layout << c;
+    }
+    return layout;
+}
+
+LayoutColuna layoutDaColuna(const QList<LayoutColuna>& layout, const db::Query& consulta, int coluna)
+{
+    const db::Field* f = consulta.field(coluna);
+    for (const LayoutColuna& c : layout)
+        if (c.campo.compare(f->fieldName(), Qt::CaseInsensitive) == 0) return c;
+    LayoutColuna padrao;
+    padrao.padrao = true;
+    padrao.campo = f->fieldName();
+    padrao.titulo = f->fieldName();
+    const int largura = f->size() > 0 ? f->size() : (tipoData(f->dataType()) ? 16 : 12);
+    padrao.tamanho = std::clamp(std::max<int>(largura, static_cast<int>(padrao.titulo.size())), 1, 40);
+    padrao.alinhamento = tipoNumerico(f->dataType()) ? QStringLiteral("D") : QStringLiteral("E");
+    return padrao;
+}
+
+bool leRelatorio(db::Database& banco, db::Transaction& tr, int indice, Relatorio& r)
+{
+    db::Query q(&banco, &tr);
+    q.setSql(QStringLiteral("SELECT * FROM RELATORIOS WHERE INDICE = :INDICE"));
+    q.setParam(QStringLiteral("INDICE"), indice);
+    q.open();
+    if (q.eof()) return false;
+    const auto tx = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome))->asString(); };
+    const auto marcado = [&tx](const char* nome) { return tx(nome).trimmed() == QLatin1String("1"); };
+    r.indice = indice;
+    r.nome = tx("RELATORIO").trimmed();
+    r.script = tx("SCRIPT").trimmed();
+    r.colunas = std::max(1, q.fieldByName(QStringLiteral("COLUNAS"))->asInteger());
+    r.paisagem = marcado("ORIENTACAO");
+    r.zebra = marcado("ZEBRA");
+    r.ordem = marcado("ORDEM");
+    r.linha = marcado("LINHA");
+    r.fonte = tx("FONTEDETALHE").trimmed();
+    r.fonteTamanho = q.fieldByName(QStringLiteral("FONTEDETALHETAM"))->asInteger();
+    r.componenteForm = tx("COMPONENTEFORM").trimmed();
+    return true;
+}
+
+bool exportaXlsx(db::Query& consulta, const QString& caminho, QString* erro)
+{
+    const QByteArray arquivo = caminho.toLocal8Bit();
+    lxw_workbook* livro = workbook_new(arquivo.constData());
+    if (!livro) {
+        if (erro) *erro = QStringLiteral("Não foi possível criar a planilha ") + caminho;
+        return false;
+    }
+    lxw_worksheet* folha = workbook_add_worksheet(livro, nullptr);
+    if (!consulta.active()) consulta.open();
+    const int colunas = consulta.fieldCount();
+    lxw_row_t linha = 0;
+    QByteArray texto;
+    for (consulta.first(); !consulta.eof(); consulta.next(), ++linha) {
+        for (int c = 0; c < colunas; ++c) {
+            const db::Field* f = consulta.field(c);
+            if (f->isNull()) continue;
+            texto = f->asString().toUtf8();
+            worksheet_write_string(folha, linha, static_cast<lxw_col_t>(c), texto.constData(), nullptr);
+        }
+    }
+    const lxw_error r = workbook_close(livro);
+    if (r != LXW_NO_ERROR) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ")
+                    + QString::fromUtf8(lxw_strerror(r));
+        return false;
+    }
+    return true;
+}
+
+void montaGrafico(QChart& grafico, db::Query& consulta, const QList<LayoutColuna>& layout, const QString& titulo)
+{
+    grafico.removeAllSeries();
+    for (QAbstractAxis* eixo : grafico.axes()) {
+        grafico.removeAxis(eixo);
+        delete eixo;
+    }
+    grafico.setTitle(titulo);
+    if (!consulta.active()) consulta.open();
+    const int colunas = consulta.fieldCount();
+    QStringList rotulos;
+    for (consulta.first(); !consulta.eof(); consulta.next()) {
+        // A category axis merges equal labels: a repeated one gets its row number.
+        QString rotulo = colunas > 0 ? consulta.field(0)->asString() : QString();
+        if (rotulos.contains(rotulo)) rotulo += QStringLiteral(" (") + QString::number(rotulos.size() + 1) + QLatin1Char(')');
+        rotulos << rotulo;
+    }
+
+    QBarCategoryAxis* eixoX = nullptr;
+    QValueAxis* eixoY = nullptr;
+    const auto eixos = [&](QAbstractSeries* s) {
+        if (!eixoX) {
+            eixoX = new QBarCategoryAxis;
+            eixoX->append(rotulos);
+            eixoY = new QValueAxis;
+            grafico.addAxis(eixoX, Qt::AlignBottom);
+            grafico.addAxis(eixoY, Qt::AlignLeft);
+        }
+        s->attachAxis(eixoX);
+        s->attachAxis(eixoY);
+    };
+    double minimo = 0, maximo = 0;
+    for (int k = 1; k < layout.size() && k < colunas; ++k) {
+        const QString nome = consulta.field(k)->fieldName();
+        QList<double> valores;
+        for (consulta.first(); !consulta.eof(); consulta.next()) valores << consulta.field(k)->asFloat();
+        for (double v : valores) {
+            minimo = std::min(minimo, v);
+            maximo = std::max(maximo, v);
+        }
+        const int tipo = layout[k].grafico;
+        if (tipo == 2) {
+            auto* serie = new QBarSeries;
+            auto* conjunto = new QBarSet(nome);
+            for (double v : valores) conjunto->append(v);
+            serie->append(conjunto);
+            serie->setName(nome);
+            serie->setLabelsVisible(false);
+            grafico.addSeries(serie);
+            eixos(serie);
+        } else if (tipo == 1 || tipo == 3 || tipo == 4) {
+            auto* linha = new QLineSeries;
+            for (int i = 0; i < valores.size(); ++i) linha->append(i, valores[i]);
+            linha->setName(nome);
+            if (tipo == 1) {
+                linha->setPointsVisible(true);
+                linha->setMarkerSize(10);
+            }
+            linha->setPointLabelsVisible(true);
+            linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            QAbstractSeries* serie = linha;
+            if (tipo == 4) {
+                auto* area = new QAreaSeries(linha);
+                linha->setParent(area);
+                area->setName(nome);
+                area->setPointLabelsVisible(true);
+                area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                serie = area;
+            }
+            grafico.addSeries(serie);
+            eixos(serie);
+        } else {
+            auto* pizza = new QPieSeries;
+            pizza->setName(nome);
+            for (int i = 0; i < valores.size(); ++i) {
+                QPieSlice* fatia = pizza->append(rotulos.value(i), valores[i]);
+                fatia->setLabel(rotulos.value(i) + QStringLiteral(": ") + QLocale().toString(valores[i]));
+                fatia->setLabelVisible(true);
+            }
+            grafico.addSeries(pizza);
+        }
+    }
+    if (eixoY) eixoY->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
+}
+
+}  // namespace relsql

@@ -1,0 +1,96 @@
+#pragma once
+// User-defined SQL reports: the parameters a script may use, the column
+// layout, the display formats, and the outputs that do not need a window
+// (spreadsheet, chart series). The windows (TFormSQL, TFiltroDinamico,
+// TRelSQL) build on these.
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+class QChart;
+
+namespace db {
+class Database;
+class Query;
+class Transaction;
+enum class FieldType;
+}  // namespace db
+
+namespace relsql {
+
+// The 24 parameter names a report script may use, in the order the
+// parameter form reads them, without the colon and in lower case.
+const QStringList& nomesParametros();
+
+// The names of that list that occur in the script, letter case ignored
+// (":Medico1" is ":medico1"). A plain substring search: a name inside a
+// comment, or at the start of a longer name, counts.
+QStringList parametrosDoScript(const QString& script);
+
+// Format text of a layout mask: INTEIRO, MOEDA, DATA, HORA, DATAHORA and
+// NUMERO by name (upper-cased); any other text as it stands; empty: none.
+QString Formata(const QString& mascara);
+
+// A value as text under a format of Formata: numbers with "#,##0.00"-style
+// formats (Brazilian separators, any text before the digits kept), dates
+// with "dd/mm/yyyy hh:nn"-style formats. An empty format gives the plain text.
+QString formataValor(const QVariant& valor, db::FieldType tipo, const QString& formato);
+bool tipoNumerico(db::FieldType tipo);
+bool tipoData(db::FieldType tipo);
+
+// One row of RELATORIOS1: how one result column prints and charts.
+struct LayoutColuna {
+    int ordem = 0;
+    QString campo;
+    QString titulo;
+    int tamanho = 0;
+    QString alinhamento = QStringLiteral("E");
+    QString mascara;
+    QString totaliza = QStringLiteral("N");
+    QString grupo = QStringLiteral("0");
+    QString totalGrupo = QStringLiteral("N");
+    int grafico = 0;
+    bool padrao = false;   // made up for a result column without a layout row
+
+    bool agrupa() const { return !grupo.isEmpty() && grupo != QLatin1String("0"); }
+    int nivelGrupo() const;   // 1 to 4, or 0
+};
+
+// The layout rows of a report, in ORDEM order.
+QList<LayoutColuna> leLayout(db::Database& banco, db::Transaction& tr, int indice);
+
+// The layout row of a result column by name (case ignored); a column with
+// none gets a default one: its name as title, the width of its values
+// (at least the title's, at most 40), right-aligned numbers, no group.
+LayoutColuna layoutDaColuna(const QList<LayoutColuna>& layout, const db::Query& consulta, int coluna);
+
+// One row of RELATORIOS: the report's settings.
+struct Relatorio {
+    int indice = 0;
+    QString nome;
+    QString script;
+    int colunas = 1;
+    bool paisagem = false;
+    bool zebra = false;
+    bool ordem = false;
+    bool linha = false;
+    QString fonte;
+    int fonteTamanho = 0;
+    QString componenteForm;
+};
+// The report of that key; false when there is none.
+bool leRelatorio(db::Database& banco, db::Transaction& tr, int indice, Relatorio& r);
+
+// Writes every result row, from the first, into the first sheet of a new
+// workbook (row 1 on, column 1 on), each value as its text; no title row.
+// False with the reason when the file cannot be written.
+bool exportaXlsx(db::Query& consulta, const QString& caminho, QString* erro = nullptr);
+
+// Clears the chart and draws the result: the first layout row is the label
+// column; each further layout row k makes one series (GRAFICO 1 line, 2 bar,
+// 3 fast line, 4 area, other pie) over result column k, named after it.
+// Layout rows beyond the result's columns make no series.
+void montaGrafico(QChart& grafico, db::Query& consulta, const QList<LayoutColuna>& layout, const QString& titulo);
+
+}  // namespace relsql

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <QtCharts/QAbstractSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCore/QMap>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtCore/QXmlStreamReader>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <functional>
+#include <memory>
+
+#include "data/tests/DataFixture.h"
+#include "lookups/FormSQL.h"
+#include "lookups/ImprimeSQL.h"
+#include "lookups/ParametrosSQL.h"
+#include "lookups/RelatorioSQL.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "ui_FormSQL.h"
+
+namespace {
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+TEST(RelatorioSQLParametros, AchadosSemLevarEmContaMaiusculas)
+{
+    const struct {
+        const char* script;
+        QStringList esperados;
+    } casos[] = {
+        {"select 1 from rdb$database", {}},
+        {"where a = :Medico1 and b = :MEDICO2", {"medico1", "medico2"}},
+        {"-- :data1 só no comentário\nselect 1", {"data1"}},
+        {"where x = :data12", {"data1"}},                  // a longer name still counts
+        {"where t = :TipoAtend", {"tipoatend"}},
+        {"where c between :convenio1 and :Convenio2 and :alas2", {"convenio1", "convenio2", "alas2"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(relsql::parametrosDoScript(QString::fromUtf8(c.script)), c.esperados) << c.script;
+    EXPECT_EQ(relsql::nomesParametros().size(), 24);
+}
+
+TEST(RelatorioSQLFormata, MascarasPorNomeOuComoDigitadas)
+{
+    const struct {
+        const char* mascara;
+        const char* formato;
+    } casos[] = {{"inteiro", "#,##0"}, {"MOEDA", "R$ #,##0.00"}, {"Data", "dd/mm/yyyy"}, {"HORA", "hh:nn"},
+                 {"DATAHORA", "dd/mm/yyyy hh:nn"}, {"NUMERO", "#,##0.00"}, {"BOLEANO", "BOLEANO"}, {"", ""}};
+    for (const auto& c : casos) EXPECT_EQ(s(relsql::Formata(QString::fromUtf8(c.mascara))), c.formato) << c.mascara;
+
+    using T = db::FieldType;
+    EXPECT_EQ(s(relsql::formataValor(1234567.891, T::Float, QStringLiteral("R$ #,##0.00"))), "R$ 1.234.567,89");
+    EXPECT_EQ(s(relsql::formataValor(1234, T::Integer, QStringLiteral("#,##0"))), "1.234");
+    EXPECT_EQ(s(relsql::formataValor(QDateTime(QDate(2026, 3, 4), QTime(7, 5)), T::DateTime,
+                                     QStringLiteral("dd/mm/yyyy hh:nn"))),
+              "04/03/2026 07:05");
+    EXPECT_EQ(s(relsql::formataValor(12.5, T::Float, QString())), "12.5");
+}
+
+// A report of plans by insurer with an insurer range and the attendance
+// types, written with parameter names in mixed case, and a layout in which
+// the last result column (TIPOS) has no row.
+class RelatorioSQLTest : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        executa(QStringLiteral("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (901, 'AMBULATORIO TESTE')"));
+        executa(QStringLiteral("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (902, 'EMERGENCIA TESTE')"));
+        executa(QStringLiteral("INSERT INTO RELATORIOS (INDICE, RELATORIO, SCRIPT, COLUNAS, ORIENTACAO, ZEBRA, ORDEM, "
+                               "LINHA, ATIVO) VALUES (900, 'Planos de Teste', :P0, 1, '0', '1', '1', '1', 'S')"),
+                {QStringLiteral("SELECT C.A_NOME AS CONVENIO, P.DESCRICAO AS PLANO, P.CODIGO,\n"
+                                "  CAST(P.CODIGO * 10.5 AS NUMERIC(15,2)) AS VALOR, CAST(:tipoatend AS VARCHAR(30)) AS TIPOS\n"
+                                "FROM CONVPLANO P JOIN CONVENIO C ON C.CONVENIO = P.CONVENIO\n"
+                                "WHERE P.CONVENIO BETWEEN :Convenio1 AND :CONVENIO2\n"
+                                "ORDER BY C.A_NOME, P.CODIGO")});
+        const QString layout = QStringLiteral(
+            "INSERT INTO RELATORIOS1 (SEQUENCIA, INDICE, ORDEM, CAMPO, TITULO, TAMANHO, ALINHAMENTO, MASCARA, "
+            "TOTALIZA, GRUPO, TOTALGRUPO, GRAFICO) VALUES (:P0, 900, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10)");
+        executa(layout, {901, 1, "CONVENIO", QStringLiteral("Convênio"), 20, "E", QVariant(), "N", "1", "N", 0});
+        executa(layout, {902, 2, "plano", "Plano", 12, "E", QVariant(), "N", "0", "N", 1});
+        executa(layout, {903, 3, "CODIGO", QStringLiteral("Cód"), 4, "D", "INTEIRO", "S", "0", "S", 2});
+        executa(layout, {904, 4, "VALOR", "Valor", 12, "D", "MOEDA", "S", "0", "N", 5});
+        form = std::make_unique<TFormSQL>(sgbd->Fatura, sgbd->TransFatura);
+        ASSERT_TRUE(form->Relatorios->locate(QStringLiteral("INDICE"), {900}));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DadosFixture::TearDown();
+    }
+
+    // Answers the parameter form when it shows: insurers 2 to 4, type 902 ticked.
+    // Runs `faz` on the modal window of class T as soon as it is up.
+    template <class T>
+    static void quandoModal(std::function<void(T*)> faz)
+    {
+        auto tenta = std::make_shared<std::function<void()>>();
+        auto vezes = std::make_shared<int>(0);
+        *tenta = [faz = std::move(faz), tenta, vezes] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w) {
+                if (++*vezes < 5000) QTimer::singleShot(1, *tenta);
+                return;
+            }
+            faz(w);
+        };
+        QTimer::singleShot(0, *tenta);
+    }
+
+    void respondeFiltro(bool ok = true)
+    {
+        quandoModal<TFiltroDinamico>([this, ok](TFiltroDinamico* f) {
+            filtroVisivel.clear();
+            for (QWidget* g : {static_cast<QWidget*>(f->w_Convenio), static_cast<QWidget*>(f->w_TipoAtend),
+                               static_cast<QWidget*>(f->w_Datas), static_cast<QWidget*>(f->w_Medicos)})
+                filtroVisivel << (g->isVisible() ? g->objectName() : QString());
+            f->w_Convenio1->setCurrentIndex(f->w_Convenio1->findData(2));
+            f->w_Convenio2->setCurrentIndex(f->w_Convenio2->findData(4));
+            for (int i = 0; i < f->clbTipo->count(); ++i)
+                f->clbTipo->item(i)->setCheckState(f->clbTipo->item(i)->data(Qt::UserRole).toInt() == 902 ? Qt::Checked
+                                                                                                      : Qt::Unchecked);
+            f->findChild<QPushButton*>(ok ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn3"))->click();
+        });
+    }
+    // Closes the print preview when it shows.
+    void fechaPreview()
+    {
+        quandoModal<report::PreviewDialog>([](report::PreviewDialog* p) { p->reject(); });
+    }
+
+    std::unique_ptr<TFormSQL> form;
+    QStringList filtroVisivel;
+};
+
+TEST_F(RelatorioSQLTest, RodaNaGradeComOsParametrosDoFormulario)
+{
+    respondeFiltro();
+    ASSERT_TRUE(form->AtualizarClick());
+    EXPECT_EQ(filtroVisivel, (QStringList{"w_Convenio", "w_TipoAtend", "", ""}));
+    EXPECT_EQ(form->ui->pclGuia->currentWidget(), form->ui->TabSheet1);
+    db::Query& q = *form->Consulta;
+    ASSERT_TRUE(q.active());
+    EXPECT_EQ(q.recordCount(), 3);   // the plans of insurers 2 and 4, none of insurer 1
+    EXPECT_EQ(form->ui->DBGrid5->model()->rowCount(), 3);
+    EXPECT_EQ(s(q.fieldByName(QStringLiteral("TIPOS"))->asString()), ",902,");
+    EXPECT_EQ(form->filtro()->ListaParametro, (QStringList{QStringLiteral("Convênio: 2 até 4"),
+                                                           QStringLiteral("Tipo de Atendimento: EMERGENCIA TESTE")}));
+    EXPECT_EQ(s(form->ui->MemoSQL->toPlainText().left(6)), "SELECT");
+
+    // Closed without OK: the run is abandoned, silently.
+    respondeFiltro(false);
+    EXPECT_FALSE(form->AtualizarClick());
+    EXPECT_FALSE(form->Consulta->active());
+}
+
+TEST_F(RelatorioSQLTest, RodaNumaTransacaoSoDeLeitura)
+{
+    executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"),
+            {QStringLiteral("SELECT MON$READ_ONLY FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION")});
+    ASSERT_TRUE(form->AtualizarClick());
+    EXPECT_EQ(form->Consulta->field(0)->asInteger(), 1);
+}
+
+TEST_F(RelatorioSQLTest, GraficoUmaSeriePorLinhaDoLayoutAlemDaPrimeira)
+{
+    respondeFiltro();
+    form->ui->pclGuia->setCurrentWidget(form->ui->TabSheet5);
+    QChart* g = form->grafico();
+    EXPECT_EQ(s(g->title()), "Planos de Teste");
+    const QList<QAbstractSeries*> series = g->series();
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(series[0]->type(), QAbstractSeries::SeriesTypeLine);
+    EXPECT_EQ(s(series[0]->name()), "PLANO");
+    auto* barras = qobject_cast<QBarSeries*>(series[1]);
+    ASSERT_NE(barras, nullptr);
+    ASSERT_EQ(barras->barSets().size(), 1);
+    EXPECT_EQ(s(barras->barSets()[0]->label()), "CODIGO");
+    EXPECT_EQ(barras->barSets()[0]->at(0), 3.0);   // BLOQUEADO SAÚDE comes first
+    // Every row keeps its own category, also when two share a label.
+    ASSERT_EQ(barras->attachedAxes().size(), 2);
+    auto* categorias = qobject_cast<QBarCategoryAxis*>(barras->attachedAxes()[0]);
+    ASSERT_NE(categorias, nullptr);
+    EXPECT_EQ(categorias->categories(), (QStringList{QStringLiteral("BLOQUEADO SAÚDE"), QStringLiteral("SAÚDE VIDA"),
+                                                     QStringLiteral("SAÚDE VIDA (3)")}));
+    auto* pizza = qobject_cast<QPieSeries*>(series[2]);
+    ASSERT_NE(pizza, nullptr);
+    EXPECT_EQ(pizza->count(), 3);
+    EXPECT_DOUBLE_EQ(pizza->sum(), 63.0);   // 10.5 + 21 + 31.5
+}
+
+// The cells of the first sheet of an .xlsx, read back through unzip.
+QMap<QString, QString> relatorioSqlCelulas(const QString& arquivo)
+{
+    const auto le = [&arquivo](const char* parte) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QLatin1String(parte)});
+        p.waitForFinished();
+        return p.readAllStandardOutput();
+    };
+    QStringList compartilhados;
+    QXmlStreamReader ss(le("xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
+            compartilhados << ss.readElementText();
+    QMap<QString, QString> celulas;
+    QXmlStreamReader folha(le("xl/worksheets/sheet1.xml"));
+    QString ref, tipo;
+    while (!folha.atEnd()) {
+        if (folha.readNext() != QXmlStreamReader::StartElement) continue;
+        if (folha.name() == QLatin1String("c")) {
+            ref = folha.attributes().value(QLatin1String("r")).toString();
+            tipo = folha.attributes().value(QLatin1String("t")).toString();
+        } else if (folha.name() == QLatin1String("v")) {
+            const QString v = folha.readElementText();
+            celulas[ref] = tipo == QLatin1String("s") ? compartilhados.value(v.toInt()) : v;
+        }
+    }
+    return celulas;
+}
+
+TEST_F(RelatorioSQLTest, PlanilhaLidaDeVoltaCelulaPorCelula)
+{
+    QTemporaryDir pasta;
+    form->pastaPlanilha = pasta.filePath(QStringLiteral("planilhas"));
+    respondeFiltro();
+    ASSERT_TRUE(form->AtualizarClick());
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Planilha gravada"));
+    form->ExcelClick();
+    EXPECT_EQ(s(form->ultimaPlanilha), s(pasta.filePath(QStringLiteral("planilhas/Planos de Teste.xlsx"))));
+
+    QMap<QString, QString> esperado;
+    db::Query& q = *form->Consulta;
+    int linha = 1;
+    for (q.first(); !q.eof(); q.next(), ++linha)
+        for (int c = 0; c < q.fieldCount(); ++c)
+            esperado[QString(QChar('A' + c)) + QString::number(linha)] = q.field(c)->asString();
+    EXPECT_EQ(esperado.size(), 15);
+    EXPECT_EQ(esperado.value(QStringLiteral("A1")), QStringLiteral("BLOQUEADO SAÚDE"));
+    EXPECT_EQ(relatorioSqlCelulas(form->ultimaPlanilha), esperado);
+}
+
+TEST_F(RelatorioSQLTest, ImpressaoComGruposTotaisELayoutPadrao)
+{
+    respondeFiltro();
+    fechaPreview();
+    form->ImprimeRelatorio(QStringLiteral("Planos de Teste"));
+    const report::TextCapture t = report::captureText(form->UltimaImpressao);
+    ASSERT_EQ(t.pageCount, 1) << s(t.toString());
+    // The group column leaves the lines and heads each group; TIPOS has no
+    // layout row and prints with a default one, its name as its title.
+    EXPECT_TRUE(t.contains(QStringLiteral("  Ord  Plano         Cód        Valor TIPOS                          ")))
+        << s(t.toString());
+    EXPECT_TRUE(t.contains(QStringLiteral("Convênio: BLOQUEADO SAÚDE")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Convênio: SAÚDE VIDA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("    1  BÁSICO BLOQU    3     R$ 31,50 ,902,                          ")))
+        << s(t.toString());
+    EXPECT_TRUE(t.contains(QStringLiteral("    2  BÁSICO          1     R$ 10,50 ,902,                          ")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Convênio: 2 até 4")));
+    // A subtotal of CODIGO per insurer (3, and 1 + 2); totals of CODIGO and VALOR.
+    EXPECT_EQ(t.find(QStringLiteral("Total")).size(), 2u);
+    EXPECT_EQ(t.find(QStringLiteral("3,00")).size(), 2u);
+    EXPECT_TRUE(t.contains(QString(23, QLatin1Char(' ')) + QStringLiteral("6     R$ 63,00 "))) << s(t.toString());
+
+    // The PDF, looked at as pictures.
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("rel.pdf"));
+    ASSERT_TRUE(report::exportPdf(form->UltimaImpressao, pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                         pasta.filePath(QStringLiteral("pag"))});
+    ASSERT_TRUE(p.waitForFinished());
+    QImage pagina(pasta.filePath(QStringLiteral("pag-1.png")));
+    ASSERT_FALSE(pagina.isNull());
+    if (qEnvironmentVariableIsSet("TAV_GUARDA_PDF")) pagina.save(qEnvironmentVariable("TAV_GUARDA_PDF"));
+    // Ink in the top band (title) and in the detail area; zebra grey somewhere.
+    int escuros = 0, cinzas = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x) {
+            const QColor c = pagina.pixelColor(x, y);
+            if (c.lightness() < 100) ++escuros;
+            if (c.red() == 230 && c.green() == 230 && c.blue() == 230) ++cinzas;
+        }
+    EXPECT_GT(escuros, 200);
+    EXPECT_GT(cinzas, 100);
+}
+
+TEST_F(RelatorioSQLTest, IncluiAlteraEExcluiRelatorioPelosBotoes)
+{
+    form->ui->Incluir->click();
+    EXPECT_EQ(s(form->ui->Estado->text()), "Incluindo...");
+    EXPECT_FALSE(form->ui->Incluir->isEnabled());
+    form->ui->w_Relatorio->setText(QStringLiteral("Novo Relatório"));
+    form->ui->DBMemo1->setPlainText(QStringLiteral("SELECT 1 AS UM FROM RDB$DATABASE"));
+    form->ui->cbPaisagem->setChecked(true);
+    form->ui->Confirmar->click();
+    EXPECT_EQ(s(form->ui->Estado->text()), "Navegando...");
+    const QVariant indice = valorGravado(QStringLiteral("SELECT INDICE FROM RELATORIOS WHERE RELATORIO = 'Novo Relatório'"));
+    ASSERT_FALSE(indice.isNull());
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT ORIENTACAO || COLUNAS || ATIVO FROM RELATORIOS WHERE INDICE = ")
+                           + indice.toString()).toString(),
+              QStringLiteral("11S"));   // landscape, one column, active
+    EXPECT_EQ(form->Relatorios->fieldByName(QStringLiteral("INDICE"))->asInteger(), indice.toInt());
+
+    // An empty name is refused and the row stays as it was.
+    form->ui->Alterar->click();
+    form->ui->w_Relatorio->clear();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Descrição do Relatório"));
+        form->ui->Confirmar->click();
+    }
+    EXPECT_EQ(s(form->ui->Estado->text()), "Editando...");
+    form->ui->NaoConfirmar->click();
+    EXPECT_EQ(s(form->ui->w_Relatorio->text()), "Novo Relatório");
+
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        form->ui->Excluir->click();
+    }
+    EXPECT_TRUE(valorGravado(QStringLiteral("SELECT COUNT(*) FROM RELATORIOS WHERE INDICE = ") + indice.toString())
+                    .toInt() == 0);
+}
+
+TEST_F(RelatorioSQLTest, TituloDaListaOrdenaAlternandoADirecao)
+{
+    executa(QStringLiteral("INSERT INTO RELATORIOS (INDICE, RELATORIO) VALUES (901, 'AAA Primeiro')"));
+    form->Relatorios->close();
+    form->Relatorios->open();
+    const auto primeiro = [this] {
+        form->Relatorios->first();
+        return s(form->Relatorios->fieldByName(QStringLiteral("RELATORIO"))->asString());
+    };
+    EXPECT_EQ(primeiro(), "AAA Primeiro");
+    form->ui->DBGrid4->horizontalHeader()->sectionClicked(1);   // RELATORIO, descending
+    EXPECT_EQ(s(form->Relatorios->sql().value(1)), "ORDER BY Relatorios.RELATORIO");
+    EXPECT_EQ(primeiro(), "Planos por Convênio");
+    form->ui->DBGrid4->horizontalHeader()->sectionClicked(1);   // ascending again
+    EXPECT_EQ(primeiro(), "AAA Primeiro");
+}
+
+}  // namespace
