@@ -1,5 +1,8 @@
 #include "lookups/ParametrosSQL.h"
 
+#include <utility>
+
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -13,7 +16,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaConvenio.h"
 #include "lookups/RelatorioSQL.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -43,6 +49,17 @@ W* parametrosSqlPoe(QGroupBox* g, const char* nome, const QString& rotulo, W* w)
     return w;
 }
 
+// Puts the list on the row whose key is `chave` (no row: left as it is).
+void parametrosSqlPoeChave(QComboBox* lista, int chave)
+{
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->itemData(i).toInt() == chave) {
+            lista->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
 void parametrosSqlMostra(QWidget* w, bool sim)
 {
     w->setVisible(sim);
@@ -68,8 +85,10 @@ TFiltroDinamico::TFiltroDinamico(db::Database* banco, db::Transaction* tr, QWidg
     };
     w_Medicos = grupo("w_Medicos", QStringLiteral(" Profissional "));
     const QString medicos = QStringLiteral("SELECT A_MEDICOS, A_NOME || ' - ' || A_MEDICOS FROM MEDICOS ORDER BY A_MEDICOS");
-    w_Medico1 = parametrosSqlPoe(w_Medicos, "w_Medico1", QStringLiteral("De"), lista(QString(), medicos));
-    w_Medico2 = parametrosSqlPoe(w_Medicos, "w_Medico2", QStringLiteral("Até"), lista(QString(), medicos));
+    x_med1 = parametrosSqlPoe(w_Medicos, "x_med1", QStringLiteral("De"), new QLineEdit(this));
+    w_Medico1 = parametrosSqlPoe(w_Medicos, "w_Medico1", QString(), lista(QString(), medicos));
+    x_Med2 = parametrosSqlPoe(w_Medicos, "x_Med2", QStringLiteral("Até"), new QLineEdit(this));
+    w_Medico2 = parametrosSqlPoe(w_Medicos, "w_Medico2", QString(), lista(QString(), medicos));
     if (w_Medico2->count() > 0) w_Medico2->setCurrentIndex(w_Medico2->count() - 1);
 
     gbGrupo = grupo("gbGrupo", QStringLiteral(" Grupo Profissional "));
@@ -78,8 +97,10 @@ TFiltroDinamico::TFiltroDinamico(db::Database* banco, db::Transaction* tr, QWidg
 
     w_Convenio = grupo("w_Convenio", QStringLiteral(" Convênio "));
     const QString convenios = QStringLiteral("SELECT CONVENIO, A_NOME || ' - ' || CONVENIO FROM CONVENIO ORDER BY CONVENIO");
-    w_Convenio1 = parametrosSqlPoe(w_Convenio, "w_Convenio1", QStringLiteral("De"), lista(QString(), convenios));
-    w_Convenio2 = parametrosSqlPoe(w_Convenio, "w_Convenio2", QStringLiteral("Até"), lista(QString(), convenios));
+    edConvenio1 = parametrosSqlPoe(w_Convenio, "edConvenio1", QStringLiteral("De"), new QLineEdit(this));
+    w_Convenio1 = parametrosSqlPoe(w_Convenio, "w_Convenio1", QString(), lista(QString(), convenios));
+    edConvenio2 = parametrosSqlPoe(w_Convenio, "edConvenio2", QStringLiteral("Até"), new QLineEdit(this));
+    w_Convenio2 = parametrosSqlPoe(w_Convenio, "w_Convenio2", QString(), lista(QString(), convenios));
     if (w_Convenio2->count() > 0) w_Convenio2->setCurrentIndex(w_Convenio2->count() - 1);
 
     gbEspecialidade = grupo("gbEspecialidade", QStringLiteral(" Especialidade "));
@@ -153,6 +174,19 @@ TFiltroDinamico::TFiltroDinamico(db::Database* banco, db::Transaction* tr, QWidg
     GrupoCremeb = grupo("GrupoCremeb", QStringLiteral(" Cremeb Solicitante"));
     x_Cremeb1 = parametrosSqlPoe(GrupoCremeb, "x_Cremeb1", QStringLiteral("De"), new QLineEdit(this));
     x_Cremeb2 = parametrosSqlPoe(GrupoCremeb, "x_Cremeb2", QStringLiteral("Ate"), new QLineEdit(this));
+    // Code boxes and lists in step; F1 in a code box opens its lookup.
+    for (const auto& [caixa, listaDaCaixa] : {std::pair{x_med1, w_Medico1}, std::pair{x_Med2, w_Medico2},
+                                             std::pair{edConvenio1, w_Convenio1}, std::pair{edConvenio2, w_Convenio2}}) {
+        caixa->setMaximumWidth(70);
+        caixa->installEventFilter(this);
+        connect(caixa, &QLineEdit::editingFinished, this, [caixa, listaDaCaixa] {
+            if (!caixa->text().trimmed().isEmpty()) parametrosSqlPoeChave(listaDaCaixa, caixa->text().trimmed().toInt());
+        });
+        connect(listaDaCaixa, &QComboBox::activated, this,
+                [caixa, listaDaCaixa] { caixa->setText(listaDaCaixa->currentData().toString()); });
+    }
+    x_Cremeb1->installEventFilter(this);
+    x_Cremeb2->installEventFilter(this);
 
     gbPlano = grupo("gbPlano", QStringLiteral(" Plano "));
     x_Plano = parametrosSqlPoe(gbPlano, "x_Plano", QStringLiteral("Plano"),
@@ -232,10 +266,14 @@ void TFiltroDinamico::prepara(const QString& script)
     const auto usa = [&usados](const char* nome) { return usados.contains(QLatin1String(nome)); };
     parametrosSqlMostra(w_Medico1, usa("medico1"));
     parametrosSqlMostra(w_Medico2, usa("medico2"));
+    parametrosSqlMostra(x_med1, usa("medico1"));
+    parametrosSqlMostra(x_Med2, usa("medico2"));
     w_Medicos->setVisible(usa("medico1") || usa("medico2"));
     gbGrupo->setVisible(usa("grupo1"));
     parametrosSqlMostra(w_Convenio1, usa("convenio1"));
     parametrosSqlMostra(w_Convenio2, usa("convenio2"));
+    parametrosSqlMostra(edConvenio1, usa("convenio1"));
+    parametrosSqlMostra(edConvenio2, usa("convenio2"));
     w_Convenio->setVisible(usa("convenio1") || usa("convenio2"));
     gbEspecialidade->setVisible(usa("especialidade1"));
     Valor->setVisible(usa("valor"));
@@ -396,4 +434,30 @@ void TFiltroDinamico::preenche(db::Query& consulta)
         p("tipoatend", tipos.isEmpty() ? QVariant() : QVariant(QLatin1Char(',') + tipos.join(QLatin1Char(',')) + QLatin1Char(',')));
         if (!nomes.isEmpty()) linha(QStringLiteral("Tipo de Atendimento: ") + nomes.join(QStringLiteral(", ")));
     }
+}
+
+bool TFiltroDinamico::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1) return QDialog::eventFilter(o, e);
+    ui::runGuarded([this, o] {
+        QLineEdit* caixa = nullptr;
+        QComboBox* listaDaCaixa = nullptr;
+        int codigo = 0;
+        if (o == x_med1 || o == x_Cremeb1 || o == x_Med2 || o == x_Cremeb2) {
+            const bool primeiro = o == x_med1 || o == x_Cremeb1;
+            caixa = primeiro ? x_med1 : x_Med2;
+            listaDaCaixa = primeiro ? w_Medico1 : w_Medico2;
+            if (Consulta()->ShowMedicos() == TConsulta::Escolheu) codigo = Consulta()->A_Medicos();
+        } else if (o == edConvenio1 || o == edConvenio2) {
+            caixa = static_cast<QLineEdit*>(o);
+            listaDaCaixa = o == edConvenio1 ? w_Convenio1 : w_Convenio2;
+            TConsultaConvenio* c = ConsultaConvenio();
+            if (c->Show() == 1) codigo = c->CodigoConv();
+        }
+        if (caixa && codigo != 0) {
+            caixa->setText(QString::number(codigo));
+            parametrosSqlPoeChave(listaDaCaixa, codigo);
+        }
+    });
+    return true;
 }

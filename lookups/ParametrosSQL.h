@@ -38,6 +38,8 @@ public:
     QComboBox *w_Medico1, *w_Medico2, *x_Grupo, *w_Convenio1, *w_Convenio2, *x_Especialidade, *w_SubGrupo1,
         *w_SubGrupo2, *x_Cor, *Usuario, *x_Plano, *w_Unidade1, *w_alas1, *w_alas2, *w_Intervalo;
     QLineEdit *edValor, *Procedimento1, *Procedimento2, *GrupoSUS1, *GrupoSUS2, *x_Cremeb1, *x_Cremeb2;
+    // Code boxes beside the professional and insurer lists (F1: their lookups).
+    QLineEdit *x_med1, *x_Med2, *edConvenio1, *edConvenio2;
     QCheckBox *CheckBox1, *cbUnidadeNegocio, *w_TodosAlas;
     QListWidget* clbTipo;
     QDateEdit *w_Data1, *w_Data2;
@@ -45,6 +47,9 @@ public:
     // The period choices: today, yesterday, last 7 days, this month, last
     // month, last 30 days. Returns the first and last day of position n.
     static QPair<QDate, QDate> periodo(int n, const QDate& hoje);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void w_IntervaloChange(int n);

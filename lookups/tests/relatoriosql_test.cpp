@@ -23,10 +23,13 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
 #include "data/tests/DataFixture.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaConvenio.h"
 #include "lookups/FormSQL.h"
 #include "lookups/ImprimeSQL.h"
 #include "lookups/ParametrosSQL.h"
@@ -364,6 +367,38 @@ TEST_F(RelatorioSQLTest, TituloDaListaOrdenaAlternandoADirecao)
     EXPECT_EQ(primeiro(), "Planos por Convênio");
     form->ui->DBGrid4->horizontalHeader()->sectionClicked(1);   // ascending again
     EXPECT_EQ(primeiro(), "AAA Primeiro");
+}
+
+// The code boxes beside the professional and insurer lists: F1 opens their
+// lookups and the pick lands in box and list; a typed code moves the list.
+TEST_F(RelatorioSQLTest, CodigosDoFormularioComF1EDigitados)
+{
+    executa(QStringLiteral("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'AAA PROFISSIONAL TESTE', 'S')"));
+    // The generic lookup is made at start-up; here the test makes it.
+    auto consulta = std::make_unique<TConsulta>();
+    setConsulta(consulta.get());
+    TFiltroDinamico f(sgbd->Fatura, sgbd->TransFatura);
+    f.prepara(QStringLiteral("where m between :medico1 and :medico2 and c between :convenio1 and :convenio2"));
+    f.show();
+    EXPECT_TRUE(f.x_med1->isVisible());
+
+    quandoModal<TConsulta>([](TConsulta* c) { c->BitBtn1->click(); });
+    QTest::keyClick(f.x_med1, Qt::Key_F1);
+    EXPECT_EQ(s(f.x_med1->text()), "900");
+    EXPECT_EQ(f.w_Medico1->currentData().toInt(), 900);
+
+    quandoModal<TConsultaConvenio>([](TConsultaConvenio* c) { c->BitBtn1->click(); });
+    QTest::keyClick(f.edConvenio2, Qt::Key_F1);
+    EXPECT_NE(s(f.edConvenio2->text()), "");
+    EXPECT_EQ(f.w_Convenio2->currentData().toInt(), f.edConvenio2->text().toInt());
+
+    f.edConvenio1->setText(QStringLiteral("3"));
+    Q_EMIT f.edConvenio1->editingFinished();
+    EXPECT_EQ(f.w_Convenio1->currentData().toInt(), 3);
+    f.w_Medico2->setCurrentIndex(f.w_Medico2->findData(900));
+    Q_EMIT f.w_Medico2->activated(f.w_Medico2->currentIndex());
+    EXPECT_EQ(s(f.x_Med2->text()), "900");
+    setConsulta(nullptr);
 }
 
 }  // namespace
