@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// The shared data module is complete here: every test of the fixture owns
+// one through a unique_ptr.
+#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
-
-class TDados;
 
 // A program folder with instalacao.ini, and the connection module built on it.
 class ProgramaFixture : public ::testing::Test {
