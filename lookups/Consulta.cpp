@@ -21,6 +21,8 @@
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "lookups/TiposConsulta.h"
+#include "platform/db/Like.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -46,35 +48,11 @@ constexpr int kConsultaTiques = 10;
 // The background of the search field (a light yellow).
 const QColor kConsultaCorBusca = ui::colorFromNumber(12968674);
 
-// Upper-case input for the kinds that search upper-case tables.
-class ConsultaMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 QString consultaSemBrancosAoFim(const QString& s)
 {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1).isSpace()) --n;
     return s.left(n);
-}
-
-// The LIKE pattern of a partial search: the user's own % and _ (and the
-// escape character) are literal; the wildcards are the program's.
-QString consultaEscapaLike(const QString& s)
-{
-    QString r;
-    r.reserve(s.size() * 2);
-    for (QChar c : s) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return r;
 }
 
 db::Query* consultaDataSetCompartilhado(consulta::Lista lista)
@@ -271,7 +249,7 @@ void TConsulta::prepara()
         return;
     }
     const Tipo& t = *m_tipo;
-    if (t.opcoes & consulta::Maiusculas) w_Busca->setValidator(new ConsultaMaiusculas(w_Busca));
+    if (t.opcoes & consulta::Maiusculas) w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
     // "Só Ativo": hidden (its state kept) for most kinds, shown and ticked
     // for users; kits leave it as their caller set it.
     if (t.soAtivo == consulta::SoAtivo::MostraEMarca) {
@@ -393,7 +371,7 @@ QString TConsulta::linhaDeBusca(const Tipo& t, db::Query& q, QString* valor) con
         // user typed is looked for as such.
         qsizetype i = 0;
         while (i < texto.size() && texto.at(i) == u'%') ++i;
-        texto = consultaEscapaLike(texto.mid(i));
+        texto = db::escapeLike(texto.mid(i));
         if (w_BuscaParcial->isChecked()) {
             const qsizetype branco = texto.indexOf(u' ');
             if (branco >= 0) texto[branco] = u'%';

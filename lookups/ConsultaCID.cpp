@@ -14,6 +14,8 @@
 
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/Like.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -32,16 +34,6 @@ namespace {
 constexpr int kConsultaCIDIntervalo = 100;
 constexpr int kConsultaCIDTiques = 10;
 
-class ConsultaCIDMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 QString consultaCIDSemBrancosAoFim(const QString& s)
 {
     qsizetype n = s.size();
@@ -52,12 +44,7 @@ QString consultaCIDSemBrancosAoFim(const QString& s)
 // The text anywhere; the user's % and _ are literal.
 QString consultaCIDContem(const QString& texto)
 {
-    QString r;
-    for (QChar c : texto) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return QStringLiteral("%") + r + QStringLiteral("%");
+    return QStringLiteral("%") + db::escapeLike(texto) + QStringLiteral("%");
 }
 
 void consultaCIDBanco(db::Query* q)
@@ -173,7 +160,7 @@ QString TConsultaCID::campoAtual(db::Query* q, const char* nome)
 
 void TConsultaCID::preparaLista()
 {
-    w_Busca->setValidator(new ConsultaCIDMaiusculas(w_Busca));
+    w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
     CID->close();
     CID->clearParams();
     consultaCIDBanco(CID);

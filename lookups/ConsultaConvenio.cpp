@@ -21,6 +21,8 @@
 
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/Like.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -35,26 +37,6 @@ QPointer<TConsultaConvenio> convInstancia;
 
 constexpr int kConvTiques = 10;
 const char* const kConvAtivos = " AND ((LIBERADO='N') OR (LIBERADO IS NULL))";
-
-class ConvMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-QString convEscapa(const QString& s)
-{
-    QString r;
-    for (QChar c : s) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return r;
-}
 
 }  // namespace
 
@@ -74,14 +56,14 @@ TConsultaConvenio::Condicao TConsultaConvenio::montaCondicao(const QString& text
     if (parcial) {
         // The first blank stands for anything between two words; the
         // user's own % and _ are literal.
-        QString p = convEscapa(t);
+        QString p = db::escapeLike(t);
         const qsizetype i = p.indexOf(QLatin1Char(' '));
         if (i >= 0) p.replace(i, 1, QStringLiteral("%"));
         c.linha = QStringLiteral("WHERE UPPER(A_NOME) LIKE :BUSCA ESCAPE '\\'") + ativos;
         c.busca = QStringLiteral("%") + p + QStringLiteral("%");
     } else if (semFim.startsWith(QLatin1Char('%'))) {
         c.linha = QStringLiteral("WHERE UPPER(A_NOME) LIKE :BUSCA ESCAPE '\\'") + ativos;
-        c.busca = QStringLiteral("%") + convEscapa(t.mid(1)) + QStringLiteral("%");
+        c.busca = QStringLiteral("%") + db::escapeLike(t.mid(1)) + QStringLiteral("%");
     } else {
         c.linha = QStringLiteral("WHERE UPPER(A_NOME) >= :BUSCA") + ativos;
         c.busca = t;
@@ -99,7 +81,7 @@ TConsultaConvenio::TConsultaConvenio(QWidget* parent) : QDialog(parent), m_ui(st
     DBGrid1 = m_ui->DBGrid1;
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
-    w_Busca->setValidator(new ConvMaiusculas(w_Busca));
+    w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
     QPalette pb = w_Busca->palette();
     pb.setColor(QPalette::Base, ui::colorFromNumber(12968674));
     w_Busca->setPalette(pb);

@@ -20,6 +20,8 @@
 
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/Like.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -33,26 +35,6 @@ namespace {
 QPointer<TConsultaMedicos> medInstancia;
 
 constexpr int kMedTiques = 10;
-
-class MedMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-QString medEscapa(const QString& s)
-{
-    QString r;
-    for (QChar c : s) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return r;
-}
 
 QString medFone(const QString& fone)
 {
@@ -79,7 +61,7 @@ TConsultaMedicos::Condicao TConsultaMedicos::montaCondicao(const QString& texto,
     if (parcial) {
         // Up to four words in order, anything between them; the user's own
         // % and _ are literal.
-        QString p = medEscapa(t);
+        QString p = db::escapeLike(t);
         for (int n = 0; n < 3; ++n) {
             const qsizetype i = p.indexOf(QLatin1Char(' '));
             if (i < 0) break;
@@ -113,7 +95,7 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
     DBGrid1 = m_ui->DBGrid1;
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
-    w_Busca->setValidator(new MedMaiusculas(w_Busca));
+    w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
     QPalette pb = w_Busca->palette();
     pb.setColor(QPalette::Base, ui::colorFromNumber(12968674));
     w_Busca->setPalette(pb);

@@ -24,6 +24,7 @@
 #include "core/Documentos.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -50,16 +51,6 @@ const char* const kConsultaProcTipos[] = {
 const QString kConsultaProcCampos = QStringLiteral(
     "CODIGOSERV, APELIDO, LAB, A_NOME, GRUPO, A_CODAMB, CO, CH, A_FILME, CHB, SP, TABELA, ATIVO, A_PORTE, "
     "A_AUXILIO, AUTORIZACAO, GRUPOSUS, INCIDENCIA");
-
-class ConsultaProcMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QString consultaProcSemBrancosAoFim(const QString& s)
 {
@@ -98,7 +89,7 @@ TConsultaProc::TConsultaProc(QWidget* parent) : QDialog(parent), m_ui(std::make_
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
     for (const char* t : kConsultaProcTipos) w_Tipo->addItem(QString::fromUtf8(t));
-    w_Busca->setValidator(new ConsultaProcMaiusculas(w_Busca));
+    w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
     // The search field's light yellow.
     QPalette pBusca = w_Busca->palette();
     pBusca.setColor(QPalette::Base, ui::colorFromNumber(12968674));

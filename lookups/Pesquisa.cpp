@@ -14,6 +14,8 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/Like.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -27,16 +29,6 @@ namespace {
 constexpr int kPesquisaIntervalo = 75;
 constexpr int kPesquisaTiques = 10;
 
-class PesquisaMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 QString pesquisaEmpresa(const char* campo)
 {
     TDados* d = Dados();
@@ -48,12 +40,7 @@ QString pesquisaEmpresa(const char* campo)
 
 QString pesquisaContem(const QString& texto)
 {
-    QString r;
-    for (QChar c : texto.trimmed().toUpper()) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return QStringLiteral("%") + r + QStringLiteral("%");
+    return QStringLiteral("%") + db::escapeLike(texto.trimmed().toUpper()) + QStringLiteral("%");
 }
 
 }  // namespace
@@ -71,7 +58,7 @@ TPesquisa::TPesquisa(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     DBGrid1 = m_ui->DBGrid1;
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
-    w_Busca->setValidator(new PesquisaMaiusculas(w_Busca));
+    w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
     Panel3->setVisible(false);
 
     Tempo = new QTimer(this);

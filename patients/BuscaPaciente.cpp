@@ -4,6 +4,7 @@
 #include <QtCore/QLatin1StringView>
 
 #include "patients/Fonetiza.h"
+#include "platform/db/Like.h"
 
 namespace pacbusca {
 
@@ -42,17 +43,6 @@ QString semBrancosFinais(const QString& texto)
     return texto.left(n);
 }
 
-QString escapaLike(const QString& texto)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (QChar c : texto) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) r += QLatin1Char('\\');
-        r += c;
-    }
-    return r;
-}
-
 Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula)
 {
     Condicao c;
@@ -72,7 +62,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
         } else if (like) {
             c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
-            c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + escapaLike(SemAcentoPac(t).toUpper()) + QStringLiteral("%");
+            c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + db::escapeLike(SemAcentoPac(t).toUpper()) + QStringLiteral("%");
         } else {
             c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -105,7 +95,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     } else if (like) {
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
         c.parametros[QStringLiteral("BUSCA")] =
-            QStringLiteral("%") + buscaPalavras(escapaLike(SemAcentoPac(t).toUpper())) + QStringLiteral("%");
+            QStringLiteral("%") + buscaPalavras(db::escapeLike(SemAcentoPac(t).toUpper())) + QStringLiteral("%");
     } else {
         c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
         c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -129,4 +119,5 @@ Condicao porIdentidade(const QString& texto) { return buscaIgual("WHERE P.IDENTI
 Condicao porMatricula(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MATRICULA) = :BUSCA)", texto.toUpper()); }
 Condicao porMae(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MAE) = :BUSCA)", texto.toUpper()); }
 
-}  // namespace pacbusca
+}  // namespace pacbusca#include "platform/db/Like.h"
+

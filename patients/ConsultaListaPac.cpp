@@ -24,6 +24,7 @@
 #include "data/U_SGBD.h"
 #include "patients/BuscaPaciente.h"
 #include "patients/Cad_Pacientes.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -40,16 +41,6 @@ QPointer<TConsultaListaPac> listaPacInstancia;
 constexpr int kListaPacIntervalo = 75;
 constexpr int kListaPacTiques = 10;
 constexpr int kListaPacAltura = 48;
-
-class ListaPacMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 // "(31) 99999-8888" from the stored digits.
 QString listaPacFone(const QString& fone)
@@ -88,7 +79,7 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
     btnIncluir = m_ui->btnIncluir;
 
     for (QLineEdit* e : {w_Busca, Edit2, w_Busca1, Edit1}) {
-        e->setValidator(new ListaPacMaiusculas(e));
+        e->setValidator(new ui::UpperCaseValidator(e));
         QPalette p = e->palette();
         p.setColor(QPalette::Base, ui::colorFromNumber(12968674));
         e->setPalette(p);

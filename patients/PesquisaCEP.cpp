@@ -12,6 +12,8 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/Like.h"
+#include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -26,25 +28,10 @@ namespace {
 constexpr int kPesquisaCEPIntervalo = 75;
 constexpr int kPesquisaCEPTiques = 10;
 
-class PesquisaCEPMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 // A LIKE pattern holding the text anywhere; the user's % and _ are literal.
 QString pesquisaCEPContem(const QString& texto)
 {
-    QString r;
-    for (QChar c : texto.trimmed().toUpper()) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return QStringLiteral("%") + r + QStringLiteral("%");
+    return QStringLiteral("%") + db::escapeLike(texto.trimmed().toUpper()) + QStringLiteral("%");
 }
 
 QString pesquisaCEPEmpresa(const char* campo)
@@ -70,8 +57,8 @@ TPesquisaCEP::TPesquisaCEP(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     DBGrid1 = m_ui->DBGrid1;
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
-    w_Endereco->setValidator(new PesquisaCEPMaiusculas(w_Endereco));
-    w_Bairro->setValidator(new PesquisaCEPMaiusculas(w_Bairro));
+    w_Endereco->setValidator(new ui::UpperCaseValidator(w_Endereco));
+    w_Bairro->setValidator(new ui::UpperCaseValidator(w_Bairro));
 
     Tempo = new QTimer(this);
     Tempo->setObjectName(QStringLiteral("Tempo"));
