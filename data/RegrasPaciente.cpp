@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 #include "core/Formatacao.h"
@@ -14,6 +15,7 @@
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
+#include "patients/DadosCEP.h"
 #include "patients/Fonetiza.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -86,6 +88,43 @@ QString pacSenhaContatos()
 QString pacArquivoContatos()
 {
     return Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("sgbd"), QStringLiteral("leucotron")).trimmed() : QString();
+}
+
+
+// The address of a known CEP from the postal-code database: state and city
+// unless an edited patient already has them, district and street only when
+// empty. A base that is not configured or cannot be read fills nothing; the
+// entry stands either way.
+void pacPreencheEndereco(db::Field& f, const QString& cep)
+{
+    TSGBD* s = SGBD();
+    if (!s || !s->CEP || s->CEP->databaseName().trimmed().isEmpty()) return;
+    bool ok = false;
+    const int numero = QString(cep).remove(QRegularExpression(QStringLiteral("[^0-9]"))).toInt(&ok);
+    if (!ok) return;
+    db::Query* ds = f.dataSet();
+    try {
+        db::Query* q = DadosCEP(Dados())->Logradouro;
+        q->close();
+        q->setParam(QStringLiteral("CEP"), numero);
+        q->open();
+        if (!q->isEmpty()) {
+            const bool editando = ds->state() == db::State::Edit;
+            const auto poe = [ds, q](const char* nome, bool sempre) {
+                db::Field* campo = ds->findField(QLatin1String(nome));
+                if (campo && (sempre || campo->asString().trimmed().isEmpty()))
+                    campo->setValue(q->fieldByName(QLatin1String(nome))->asString().trimmed().toUpper());
+            };
+            poe("UF", !editando);
+            poe("CIDADE", !editando);
+            poe("BAIRRO", false);
+            poe("ENDERECO", false);
+        }
+        q->close();
+    } catch (const db::Error& e) {
+        qCWarning(lcTav) << "Busca do C.E.P." << cep << "na base de C.E.P.:" << e.message();
+    }
+    s->CEP->disconnect();
 }
 
 }  // namespace
@@ -263,6 +302,7 @@ void TRegrasPaciente::PacienteCEPValidate(db::Field& f)
 {
     const QString cep = f.asString().trimmed();
     if (cep.isEmpty()) return;
+    pacPreencheEndereco(f, cep);
     db::Field* uf = f.dataSet()->findField(QStringLiteral("UF"));
     if (!core::ValidaCEP(cep, uf ? uf->asString().trimmed() : QString()))
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("C.E.P. não Existe"));

@@ -14,6 +14,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Script.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/StdString.h"
@@ -32,7 +33,10 @@ protected:
     {
         DadosFixture::SetUp();
         contatos = tav::test::freshDatabaseFile("contacts");
-        abrePrograma("leucotron=" + contatos);
+        abrePrograma("leucotron=" + contatos + "\ncep=" + tav::test::freshDatabaseFile("cep"));
+        db::Script(*sgbd->CEP).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/cep/001_cep.sql"));
+        sgbd->TransCEP->commit();
+        sgbd->CEP->disconnect();
         criaDados();
         setCacheParametros(&cache);
         executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (905, 'BETO', 'BETO', 'S')");
@@ -354,6 +358,41 @@ TEST_F(Paciente, HealthCardNumbersAndTheFixingOfThePatient)
     msgs.expect(ui::MsgKind::Warning, "Paciente não Cadastrado!");
     EXPECT_FALSE(dados->TudoCertoPaciente(901, 0, false, QString()));
     EXPECT_TRUE(dados->TudoCertoPaciente(900, 0, false, QString()));
+}
+
+// A CEP of the postal-code base fills the address: state and city on a new
+// patient (on an edited one only when empty), district and street only when
+// empty; an unknown CEP fills nothing and is checked against the state.
+TEST_F(Paciente, AKnownCepFillsTheAddressWithoutOverwritingWhatWasTyped)
+{
+    ScriptedMessages msgs;
+    novo("MARIA CEP");
+    campo("UF")->setValue("SP");
+    campo("CIDADE")->setValue("SAO PAULO");
+    campo("BAIRRO")->setValue(QVariant());
+    campo("ENDERECO")->setValue("RUA DIGITADA");
+    campo("CEP")->setValue("30130150");
+    EXPECT_EQ(s(campo("UF")->asString()), "MG");
+    EXPECT_EQ(s(campo("CIDADE")->asString()), "BELO HORIZONTE");
+    EXPECT_EQ(s(campo("BAIRRO")->asString()), "SAVASSI");
+    EXPECT_EQ(s(campo("ENDERECO")->asString()), "RUA DIGITADA");
+    dados->Paciente->cancel();
+
+    dados->FixaPaciente("900");   // UF MG, city BH, street RUA, no district
+    dados->Paciente->edit();
+    campo("CEP")->setValue("30110000");
+    EXPECT_EQ(s(campo("CIDADE")->asString()), "BH");
+    EXPECT_EQ(s(campo("BAIRRO")->asString()), "CENTRO");
+    EXPECT_EQ(s(campo("ENDERECO")->asString()), "RUA");
+    EXPECT_FALSE(sgbd->CEP->connected());
+
+    // Not in the base: nothing filled; a CEP outside the state's range is told.
+    campo("BAIRRO")->setValue(QVariant());
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("C.E.P. não Existe"));
+    campo("CEP")->setValue("01001000");
+    EXPECT_TRUE(campo("BAIRRO")->isNull());
+    EXPECT_EQ(s(campo("CEP")->asString()), "01001000");
+    msgs.verifyDone();
 }
 
 }  // namespace
