@@ -125,6 +125,33 @@ TEST_F(TotaisConta, OutpatientAccountTotalsAreTheChargedItems)
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
 
+// A public-health account: an exam request charges its exam into the account
+// as it is saved, and the totals count it with the other items.
+TEST_F(TotaisConta, AnExamChargedFromItsRequestCountsInTheTotals)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    parametro("ExameDiretonaConta", "S");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2099-12-31', 1)");
+    abreConta();
+    procedimento("80000001");
+    dados->CPS6->close();
+    dados->CPS6->open();
+    dados->CPS6->append();
+    dados->CPS6->fieldByName("CODIGOAMB")->setValue("31000010");
+    dados->CPS6->post();
+    matmed(901, 2);
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toInt(), 1)
+        << s(msgs.transcript());
+
+    const Somas somas = somasAmbulatoriais();
+    EXPECT_GT(valor("SELECT VALOR FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toDouble(), 0);
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), somas.procedimentos);
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed);
+}
+
 TEST_F(TotaisConta, EmptyTotalsBecomeZeroOrTheItemsSums)
 {
     executa("UPDATE CPS1 SET VALORTOTAL = NULL, TOTALMATMED = NULL");
