@@ -5,6 +5,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -14,6 +17,7 @@
 #include "core/xPrincipal.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
+#include "patients/Cad_Pacientes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "tests/support/ScriptedMessages.h"
@@ -219,6 +223,24 @@ TEST_F(UnirPacientes, FalhaNoMeioDesfazTudo)
     EXPECT_THROW(UnificarPacientes(), db::Error);
     m.verifyDone();
     esperaIntacto();
+}
+
+// The patient form's "Unificar Pacientes" runs the merge on the patient it shows.
+TEST_F(UnirPacientes, BotaoDaFichaUnificaOPacienteMostrado)
+{
+    ScriptedMessages m;
+    m.allowAny(ui::Answer::Yes);
+    m.expectInput(QStringLiteral("Cód do Paciente"), QStringLiteral("901"));
+    auto ficha = std::make_unique<TCad_Pacientes>();
+    ficha->show();
+    QApplication::processEvents();
+    dados->FixaPaciente(QStringLiteral("900"));
+    auto* botao = ficha->findChild<QPushButton*>(QStringLiteral("BitBtn10"));
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->text(), QStringLiteral("Unificar Pacientes"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(linhas(QStringLiteral("PACIENTE"), QStringLiteral("CODIGOPAC"), 901), 0) << s(m.transcript());
+    EXPECT_EQ(orfaos(), 0);
 }
 
 }  // namespace
