@@ -6,6 +6,7 @@
 #include <QtCore/QVariant>
 #include <cmath>
 #include <utility>
+#include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
@@ -79,6 +80,8 @@ TPacDados::TPacDados(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     if (d->CorTitulo.isValid()) {
         QPalette p = m_ui->PanelTitulo->palette();
         p.setColor(QPalette::Window, d->CorTitulo);
+        // Light text on a dark title colour, dark text on a light one.
+        p.setColor(QPalette::WindowText, d->CorTitulo.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
         m_ui->PanelTitulo->setPalette(p);
     }
 
