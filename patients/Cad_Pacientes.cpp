@@ -44,6 +44,7 @@
 #include "patients/Etiquetas.h"
 #include "patients/ExportaJSON.h"
 #include "patients/RegrasCadPaciente.h"
+#include "patients/UnirPacientes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
@@ -274,6 +275,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
             m_ui->EditAviso->setFocus();
         });
     });
+    connect(m_ui->BitBtn10, &QPushButton::clicked, this, [] { ui::runGuarded([] { UnificarPacientes(); }); });
     connect(m_ui->BotaoAtertaCancela, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { paciente()->cancel(); }); });
     // Labels, envelope, identification sheet and export of the patient shown.
     connect(m_ui->w_Etiqueta, &QPushButton::clicked, this, [] { ui::runGuarded([] { etiquetas::w_EtiquetaClick(); }); });
