@@ -17,6 +17,7 @@
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
 #include "patients/BuscaPaciente.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
