@@ -1,0 +1,6 @@
+-- Indigenous ethnicities of Brazil, chosen into PACIENTE.ETNIA.
+CREATE TABLE ETNIA (
+  ETNIA_ID  VARCHAR(4) NOT NULL,
+  NOME      VARCHAR(200),
+  CONSTRAINT PK_ETNIA PRIMARY KEY (ETNIA_ID)
+);
