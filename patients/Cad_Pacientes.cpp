@@ -42,7 +42,9 @@
 #include "patients/Carteirinha.h"
 #include "patients/ConsultaListaPac.h"
 #include "patients/Etiquetas.h"
+#include "patients/Etnia.h"
 #include "patients/ExportaJSON.h"
+#include "patients/FingerMao.h"
 #include "patients/RegrasCadPaciente.h"
 #include "patients/UnirPacientes.h"
 #include "platform/db/DataSet.h"
@@ -291,6 +293,29 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     addAction(imprimir);
     connect(imprimir, &QAction::triggered, this, [this] { ui::runGuarded([this] { carteirinha::ActImprimir(false, this); }); });
     connect(m_ui->w_Cartao, &QPushButton::clicked, imprimir, &QAction::trigger);
+    // Ethnicity while the patient is edited; the patient's fingers; Scroll
+    // Lock finds the patient whose finger the reader identifies.
+    connect(m_ui->SpeedButton9, &QPushButton::clicked, this, [] { ui::runGuarded([] { Etnia()->exec(); }); });
+    connect(m_ui->sbDigital, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            TFormFinger dedos(this);
+            dedos.Registro = campo("CODIGOPAC")->asString();
+            dedos.Tabela = QStringLiteral("PACIENTE");
+            dedos.Atualiza();
+            dedos.exec();
+        });
+    });
+    auto* digital = new QAction(this);
+    digital->setObjectName(QStringLiteral("ActIdentificaDigital"));
+    digital->setShortcut(QKeySequence(Qt::Key_ScrollLock));
+    digital->setShortcutContext(Qt::WindowShortcut);
+    addAction(digital);
+    connect(digital, &QAction::triggered, this, [] {
+        ui::runGuarded([] {
+            const double codigo = IdentificaDigital(QStringLiteral("PACIENTE"));
+            if (codigo > 0) Dados()->FixaPaciente(QString::number(static_cast<qint64>(codigo)));
+        });
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { ui::runGuarded([this, i] { abrePagina(i); }); });
     connect(PageControl4, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { abrePagina(PageControl1->currentIndex()); }); });
 
