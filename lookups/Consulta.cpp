@@ -46,7 +46,7 @@ constexpr int kConsultaIntervalo = 75;
 constexpr int kConsultaTiques = 10;
 
 // The background of the search field (a light yellow).
-const QColor kConsultaCorBusca = ui::colorFromNumber(12968674);
+const QColor kConsultaCorBusca = ui::editFieldColor();
 
 QString consultaSemBrancosAoFim(const QString& s)
 {

@@ -81,9 +81,7 @@ TConsultaCID::TConsultaCID(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     BotaoFavorito = m_ui->BotaoFavorito;
     BotaoFavorito->setText(QStringLiteral("Adiciona o CID ao\nmeus Favoritos"));
     // The search field's light yellow.
-    QPalette pBusca = w_Busca->palette();
-    pBusca.setColor(QPalette::Base, ui::colorFromNumber(12968674));
-    w_Busca->setPalette(pBusca);
+    ui::paintEditField(w_Busca);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kConsultaCIDIntervalo);

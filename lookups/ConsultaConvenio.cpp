@@ -82,9 +82,7 @@ TConsultaConvenio::TConsultaConvenio(QWidget* parent) : QDialog(parent), m_ui(st
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
     w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
-    QPalette pb = w_Busca->palette();
-    pb.setColor(QPalette::Base, ui::colorFromNumber(12968674));
-    w_Busca->setPalette(pb);
+    ui::paintEditField(w_Busca);
     w_Busca->installEventFilter(this);
     DBGrid1->installEventFilter(this);
     TeclaInicial.clear();

@@ -60,9 +60,7 @@ TConsultaNome::TConsultaNome(const Definicao& def, QWidget* parent)
     for (const auto& [campo, titulo] : m_def.colunas) colunas.append(ui::GridColumn{campo, titulo, 0});
     DBGrid1->setColumns(colunas);
 
-    QPalette pb = w_Busca->palette();
-    pb.setColor(QPalette::Base, ui::colorFromNumber(12968674));
-    w_Busca->setPalette(pb);
+    ui::paintEditField(w_Busca);
     if (TDados* d = Dados()) {
         if (d->CorTitulo.isValid()) {
             QPalette pt = PanelTopo->palette();

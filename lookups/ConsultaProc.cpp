@@ -91,9 +91,7 @@ TConsultaProc::TConsultaProc(QWidget* parent) : QDialog(parent), m_ui(std::make_
     for (const char* t : kConsultaProcTipos) w_Tipo->addItem(QString::fromUtf8(t));
     w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
     // The search field's light yellow.
-    QPalette pBusca = w_Busca->palette();
-    pBusca.setColor(QPalette::Base, ui::colorFromNumber(12968674));
-    w_Busca->setPalette(pBusca);
+    ui::paintEditField(w_Busca);
     QPalette pp = PanelConsulta->palette();
     pp.setColor(QPalette::Window, QColor(0, 0, 128));
     pp.setColor(QPalette::WindowText, Qt::yellow);

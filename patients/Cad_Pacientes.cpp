@@ -68,7 +68,7 @@ namespace {
 
 QPointer<TCad_Pacientes> cadPacInstancia;
 
-const QColor kCadPacNormal = ui::colorFromNumber(12968674);
+const QColor kCadPacNormal = ui::editFieldColor();
 const QColor kCadPacFoco = ui::colorFromNumber(16248543);
 constexpr quint32 kCadPacObrigatorio = 12367856;
 

@@ -68,9 +68,7 @@ TConsultaAPac::TConsultaAPac(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     for (QLineEdit* e : {w_Busca, w_Busca1, w_Busca2}) {
         e->setValidator(new ui::UpperCaseValidator(e));
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, ui::colorFromNumber(12968674));
-        e->setPalette(p);
+        ui::paintEditField(e);
     }
     w_Busca->installEventFilter(this);
     aPacPintaTitulo(m_ui->PanelTopo);

@@ -80,9 +80,7 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
 
     for (QLineEdit* e : {w_Busca, Edit2, w_Busca1, Edit1}) {
         e->setValidator(new ui::UpperCaseValidator(e));
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, ui::colorFromNumber(12968674));
-        e->setPalette(p);
+        ui::paintEditField(e);
         e->installEventFilter(this);
     }
 

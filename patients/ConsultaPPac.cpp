@@ -54,9 +54,7 @@ TConsultaPPac::TConsultaPPac(QWidget* parent) : QDialog(parent), m_ui(std::make_
     Observacoes = m_ui->Observacoes;
 
     w_Busca->setValidator(new ui::UpperCaseValidator(w_Busca));
-    QPalette pb = w_Busca->palette();
-    pb.setColor(QPalette::Base, ui::colorFromNumber(12968674));
-    w_Busca->setPalette(pb);
+    ui::paintEditField(w_Busca);
     w_Busca->installEventFilter(this);
 
     Query1 = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);

@@ -2,6 +2,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+#include <QtWidgets/QWidget>
 #include <cstdint>
 
 namespace ui {
@@ -144,6 +145,15 @@ QString colorToString(const QColor& color)
         if (f.value == n)
             return QLatin1String(f.name);
     return QStringLiteral("$%1").arg(n, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QColor editFieldColor() { return colorFromNumber(12968674); }
+
+void paintEditField(QWidget* field, const QColor& color)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, color);
+    field->setPalette(p);
 }
 
 }  // namespace ui

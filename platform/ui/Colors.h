@@ -2,6 +2,8 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
+class QWidget;
+
 namespace ui {
 
 // Colours as the system stores them: an identifier such as "clRed" or
@@ -16,5 +18,11 @@ quint32 colorToNumber(const QColor& color);
 // The identifier when the colour is one of the fixed ones, else "$00BBGGRR";
 // "clNone" for an invalid colour.
 QString colorToString(const QColor& color);
+
+// The light yellow (12968674) the system's search and edit fields are
+// painted with.
+QColor editFieldColor();
+// Paints an edit field's background (its palette's Base colour).
+void paintEditField(QWidget* field, const QColor& color = editFieldColor());
 
 }  // namespace ui
