@@ -254,21 +254,7 @@ void TConsultaProc::prepara()
     Query1->close();
     Query1->clearParams();
     Query1->setSql(QStringList{QString(), QString(), QString(), QStringLiteral("ASC")});
-    montaFonte();
-    if (m_mista) {
-        Query1->setSqlLine(1, QStringLiteral("WHERE (ATIVO<>'N' OR ATIVO IS NULL)"));
-    } else {
-        switch (tipoTabela()) {
-        case TipoTabela::Ambas: Query1->setSqlLine(1, QStringLiteral("WHERE (TABELA = :TABPROC OR TABELA = :TABTAXA)")); break;
-        case TipoTabela::Honorarios: Query1->setSqlLine(1, QStringLiteral("WHERE TABELA = :TABPROC")); break;
-        case TipoTabela::Taxas: Query1->setSqlLine(1, QStringLiteral("WHERE TABELA = :TABTAXA")); break;
-        }
-    }
-    montaOrdem();
-    Query1->setSqlLine(3, QStringLiteral("ASC"));
-    montaColunas();
-    reabre();
-    preenchePainel();
+    remontaLista();
 }
 
 void TConsultaProc::preenchePainel()
@@ -395,10 +381,10 @@ void TConsultaProc::Busca()
     Q_EMIT buscaFeita();
 }
 
-void TConsultaProc::mudouTabela()
+// The list's source, table condition, order and columns for the insurer and
+// table chosen, reopened, with the panel that follows it.
+void TConsultaProc::remontaLista()
 {
-    Query1->close();
-    Query1->clearParams();
     montaFonte();
     if (m_mista) {
         Query1->setSqlLine(1, QStringLiteral("WHERE (ATIVO<>'N' OR ATIVO IS NULL)"));
@@ -414,6 +400,13 @@ void TConsultaProc::mudouTabela()
     montaColunas();
     reabre();
     preenchePainel();
+}
+
+void TConsultaProc::mudouTabela()
+{
+    Query1->close();
+    Query1->clearParams();
+    remontaLista();
     DBGrid1->setFocus();
 }
 

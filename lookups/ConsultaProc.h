@@ -93,6 +93,7 @@ private:
     void ligaParametros();
     void reabre();
     void preenchePainel();
+    void remontaLista();
     void mudouTabela();
     void mudouOrdem();
     void ordenaTitulo(int coluna);
