@@ -73,6 +73,23 @@ db::Query* NaPrincipal(db::Query& q)
 }
 void setSGBD(TSGBD* m) { g_sgbd = m; }
 
+bool ChaveInstalacao(const QString& nome)
+{
+    return g_sgbd && g_sgbd->instalacao().chaves.contains(nome.toLower());
+}
+
+void setChaveInstalacao(const QString& nome, bool ligada)
+{
+    if (!g_sgbd) return;
+    g_sgbd->ligaChave(nome, ligada);
+}
+
+void TSGBD::ligaChave(const QString& nome, bool ligada)
+{
+    if (ligada) m_inst.chaves.insert(nome.toLower());
+    else m_inst.chaves.remove(nome.toLower());
+}
+
 ConfigInstalacao ConfigInstalacao::le(const QString& arquivo)
 {
     const os::IniFile ini(arquivo);
@@ -93,6 +110,10 @@ ConfigInstalacao ConfigInstalacao::le(const QString& arquivo)
     c.numeros.base = static_cast<quint16>(ini.readInteger("cripto", "base", 0));
     c.numeros.deslocamento = static_cast<quint16>(ini.readInteger("cripto", "deslocamento", 0));
     c.numeros.ciclo = ini.readInteger("cripto", "ciclo", 0);
+    for (const QString& k : ini.readSection("chaves")) {
+        const QString v = ini.readString("chaves", k).trimmed().toLower();
+        if (v == QLatin1String("1") || v == QLatin1String("s") || v == QLatin1String("true")) c.chaves.insert(k.toLower());
+    }
     return c;
 }
 

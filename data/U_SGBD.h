@@ -3,6 +3,7 @@
 // transaction of each, configured from the workstation's config.ini, and the
 // global handler that turns database errors into messages.
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <array>
 #include <exception>
@@ -34,6 +35,9 @@ struct ConfigInstalacao {
     QString letrasSenha;        // three letters put into the rebuilt password
     int trechosSenha[3][2] = {};// start and length of the three runs taken from the password
     core::NumerosCripto numeros{0, 0, 0};
+    // Installation switches (section [chaves], value 1/S/true): behaviour
+    // tied to one installation, off unless named here. Names in lower case.
+    QSet<QString> chaves;
 
     static ConfigInstalacao le(const QString& arquivo);
     // Rebuilds the 19-character password from the unscrambled one.
@@ -78,6 +82,7 @@ public:
     bool ErroFinal = false;
 
     const ConfigInstalacao& instalacao() const { return m_inst; }
+    void ligaChave(const QString& nome, bool ligada);
     const QString& pasta() const { return m_pasta; }
 
     // Global handler of every exception no window caught.
@@ -105,6 +110,12 @@ QString LinhaDoTexto(const QString& texto, int n);
 // Points a query at the main database and its transaction; throws when the
 // main database is not configured.
 db::Query* NaPrincipal(db::Query& q);
+
+// Whether the installation switch of that name is on (names compare
+// without regard to case); off when no connection module exists.
+bool ChaveInstalacao(const QString& nome);
+// Turns a switch on or off for the rest of the run (tests, set-up).
+void setChaveInstalacao(const QString& nome, bool ligada);
 
 // The program's connection module.
 TSGBD* SGBD();

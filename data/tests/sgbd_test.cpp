@@ -1,3 +1,5 @@
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QPointer>
 
 #include "data/tests/DataFixture.h"
@@ -232,3 +234,22 @@ TEST_F(SgbdTest, ConnectionsLeaveBeforeTheModuleAtItsEnd)
 }
 
 }  // namespace
+
+TEST_F(SgbdTest, InstallationSwitchesAreOffUnlessNamedAndCompareWithoutCase)
+{
+    QTemporaryDir outra;
+    QFile f(outra.filePath("instalacao.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[chaves]\nInstalacaoQTN=1\nEsconderTermoInternacao=S\nAlaLeitoApenasTipo7=0\n");
+    f.close();
+    const ConfigInstalacao c = ConfigInstalacao::le(outra.filePath("instalacao.ini"));
+    EXPECT_EQ(c.chaves, (QSet<QString>{"instalacaoqtn", "escondertermointernacao"}));
+
+    ScriptedMessages msgs;
+    cria();
+    EXPECT_FALSE(ChaveInstalacao("InstalacaoQTN"));
+    setChaveInstalacao("InstalacaoQTN", true);
+    EXPECT_TRUE(ChaveInstalacao("instalacaoqtn"));
+    setChaveInstalacao("INSTALACAOQTN", false);
+    EXPECT_FALSE(ChaveInstalacao("InstalacaoQTN"));
+}

@@ -1,0 +1,5 @@
+#include "attendance/EstadoCPS.h"
+
+namespace EstadoCPS {
+bool RevisaoPendente = false;
+}
