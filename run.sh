@@ -19,8 +19,8 @@ fi
 
 # The other databases of the demo set, each from its own schema folder and
 # its demo rows when schema/demo has a folder of that name: stock,
-# financial, postal codes and the telephony contacts.
-for par in almoxa:stock financeiro:financial cep:cep leucotron:contacts; do
+# financial, postal codes, the telephony contacts and the image bank.
+for par in almoxa:stock financeiro:financial cep:cep leucotron:contacts imagens:images; do
   ARQ="$BUILD/demo/${par%%:*}.fdb"
   PASTA="${par#*:}"
   EXTRA=()
@@ -38,7 +38,7 @@ senha=
 cripto=
 almoxa=$BUILD/demo/almoxa.fdb
 patrim=
-imagens=
+imagens=$BUILD/demo/imagens.fdb
 financeiro=$BUILD/demo/financeiro.fdb
 contabil=
 cep=$BUILD/demo/cep.fdb
@@ -46,5 +46,7 @@ leucotron=$BUILD/demo/leucotron.fdb
 pacsdb=
 INI
 fi
+# A config.ini written before the image bank existed gets its database.
+sed -i "s|^imagens=\$|imagens=$BUILD/demo/imagens.fdb|" "$CONFIG"
 
 exec "$BUILD/bin/tavrolin" "$@"

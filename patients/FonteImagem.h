@@ -3,7 +3,11 @@
 // for the scanner, the camera and, in tests, a picture file.
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QWidget;
 
 class FonteImagem {
 public:
@@ -11,8 +15,9 @@ public:
     // What the source is, for messages ("Arquivo", "Câmera", "Scanner").
     virtual QString nome() const = 0;
     // One picture; none when the device gave nothing (the user gave up, or
-    // the picture could not be read).
-    virtual std::optional<QImage> captura() = 0;
+    // the picture could not be read). `janela` is the window the device's
+    // own dialog (the camera's preview) stands over.
+    virtual std::optional<QImage> captura(QWidget* janela = nullptr) = 0;
 };
 
 // A picture read from a file.
@@ -20,8 +25,26 @@ class FonteImagemArquivo : public FonteImagem {
 public:
     explicit FonteImagemArquivo(QString arquivo) : m_arquivo(std::move(arquivo)) {}
     QString nome() const override { return QStringLiteral("Arquivo"); }
-    std::optional<QImage> captura() override;
+    std::optional<QImage> captura(QWidget* janela = nullptr) override;
 
 private:
     QString m_arquivo;
 };
+
+using FabricaFonteImagem = std::function<std::unique_ptr<FonteImagem>()>;
+
+// The scanner of the workstation (the first one SANE finds), or null when
+// there is none or the program was built without SANE.
+std::unique_ptr<FonteImagem> fonteScanner();
+// The camera of the workstation (the default video input of Qt Multimedia),
+// or null when there is none or the program was built without it.
+std::unique_ptr<FonteImagem> fonteCamera();
+// Replace the device lookups (tests give a file source); an empty function
+// restores the device.
+void setFabricaScanner(FabricaFonteImagem fabrica);
+void setFabricaCamera(FabricaFonteImagem fabrica);
+
+// The device backends, one file each, built when their library is found
+// (else a stand-in that finds no device).
+std::unique_ptr<FonteImagem> fonteImagemProcuraScanner();
+std::unique_ptr<FonteImagem> fonteImagemProcuraCamera();

@@ -9,6 +9,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   libcurl4-openssl-dev libxml2-dev libzint-dev libxlsxwriter-dev
   libldap-dev libfprint-2-dev libglib2.0-dev
+  libsane-dev qt6-multimedia-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils unzip

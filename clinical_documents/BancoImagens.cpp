@@ -1,0 +1,303 @@
+#include "clinical_documents/BancoImagens.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <optional>
+#include <utility>
+
+#include "core/UtilJanelas.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "patients/FonteImagem.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Item.h"
+#include "platform/report/Page.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_BancoImagens.h"
+
+namespace {
+
+constexpr int kBancoImagensQualidadeJpeg = 90;
+
+QByteArray bancoImagensJpeg(const QImage& imagem)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    // JPEG has no alpha channel: transparent parts become white, not black.
+    QImage opaca = imagem;
+    if (opaca.hasAlphaChannel()) {
+        opaca = QImage(imagem.size(), QImage::Format_RGB32);
+        opaca.fill(Qt::white);
+        opaca.setDevicePixelRatio(imagem.devicePixelRatio());
+        QPainter(&opaca).drawImage(0, 0, imagem);
+    }
+    if (!opaca.save(&buffer, "JPG", kBancoImagensQualidadeJpeg)) return {};
+    return jpeg;
+}
+
+int bancoImagensUsuario()
+{
+    TDados* d = Dados();
+    db::DataSet* v = d ? d->Vendedor : nullptr;
+    if (!v || !v->active() || v->isEmpty()) return 0;
+    db::Field* f = v->findField(QStringLiteral("CODIGO"));
+    return f ? f->asInteger() : 0;
+}
+
+}  // namespace
+
+TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_unique<Ui::TBancoImagens>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("BancoImagens"));
+    DBGrid4 = m_ui->DBGrid4;
+    Imagem = m_ui->Imagem;
+    NomeDocumento = m_ui->NomeDocumento;
+    Documento = m_ui->Documento;
+    Scanner = m_ui->Scanner;
+    Impressora = m_ui->Impressora;
+    Excluir = m_ui->Excluir;
+    BotaoCamera = m_ui->BotaoCamera;
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    FOTO1 = PopupMenu1->addAction(QStringLiteral("Foto"));
+    FOTO1->setObjectName(QStringLiteral("FOTO1"));
+    OutroDocumento1 = PopupMenu1->addAction(QStringLiteral("Outro documento..."));
+    OutroDocumento1->setObjectName(QStringLiteral("OutroDocumento1"));
+    Documento->setMenu(PopupMenu1);
+
+    TSGBD* s = SGBD();
+    Imag = new db::DataSet(s ? s->Imagens : nullptr, s ? s->TransImagens : nullptr, this);
+    Imag->setObjectName(QStringLiteral("Imag"));
+    Imag->setSql(QStringList{QStringLiteral("SELECT * FROM IMAGENS"), QStringLiteral("WHERE tipo = :tipo"),
+                             QStringLiteral("ORDER BY NUMERO"), QStringLiteral("ASC")});
+    Imag->setInsertSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, DATA, USUARIO) "
+                                      "VALUES (:NUMERO, :TIPO, :NOME, :IMAGEM, :DATA, :USUARIO)"));
+    Imag->setDeleteSql(QStringLiteral("DELETE FROM IMAGENS WHERE NUMERO = :OLD_NUMERO"));
+    Imag->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_IMAGENS"), 1,
+                            db::DataSet::GeneratorField::Apply::OnPost};
+    Imag->keyFields = QStringLiteral("NUMERO");
+    DataSource = new db::DataSource(Imag, this);
+    DataSource->autoEdit = false;
+    DBGrid4->setDataSource(DataSource);
+    DBGrid4->setColumns({ui::GridColumn{QStringLiteral("NUMERO"), QStringLiteral("Nº"), 50},
+                         ui::GridColumn{QStringLiteral("NOME"), QStringLiteral("Documento"), 140},
+                         ui::GridColumn{QStringLiteral("DATA"), QStringLiteral("Data"), 120}});
+    DBGrid4->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f) {
+        return DBGrid4DrawColumnCell(p, o, linha, f);
+    };
+    connect(DataSource, &db::DataSource::recordChanged, this, ui::guarded([this] { mostraAtual(); }));
+
+    connect(Scanner, &QPushButton::clicked, this, ui::guarded([this] { ScannerClick(); }));
+    connect(BotaoCamera, &QPushButton::clicked, this, ui::guarded([this] { BotaoCameraClick(); }));
+    connect(Impressora, &QPushButton::clicked, this, ui::guarded([this] { ImpressoraClick(); }));
+    connect(Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
+    connect(FOTO1, &QAction::triggered, this, ui::guarded([this] { FOTO1Click(); }));
+    connect(OutroDocumento1, &QAction::triggered, this, ui::guarded([this] { OutroDocumento1Click(); }));
+}
+
+TBancoImagens::~TBancoImagens()
+{
+    // The dataset goes after the controls: its last signals must not reach them.
+    disconnect(DataSource, nullptr, this, nullptr);
+}
+
+bool TBancoImagens::bancoPronto()
+{
+    db::Database* banco = Imag->database();
+    if (!banco || banco->databaseName().isEmpty()) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Banco de imagens não configurado."));
+        return false;
+    }
+    return true;
+}
+
+void TBancoImagens::AbreImagens(const QString& tipo)
+{
+    Imag->close();
+    m_tipo = tipo;
+    m_aguardando = false;
+    if (tipo.isEmpty() || !bancoPronto()) {
+        mostraAtual();
+        return;
+    }
+    Imag->setParam(QStringLiteral("tipo"), tipo);
+    Imag->open();
+    mostraAtual();
+}
+
+void TBancoImagens::escolheDocumento(const QString& nome)
+{
+    m_nomeDocumento = nome;
+    NomeDocumento->setText(nome.isEmpty() ? QString() : QStringLiteral("Documento: ") + nome);
+    m_aguardando = !nome.isEmpty() && !m_tipo.isEmpty();
+}
+
+void TBancoImagens::FOTO1Click() { escolheDocumento(QStringLiteral("FOTO")); }
+
+void TBancoImagens::OutroDocumento1Click()
+{
+    const std::optional<QString> nome =
+        ui::inputBox(QStringLiteral("Documento"), QStringLiteral("Nome do documento"), m_nomeDocumento);
+    if (!nome || nome->trimmed().isEmpty()) return;
+    escolheDocumento(nome->trimmed().toUpper().left(60));
+}
+
+bool TBancoImagens::GravaImagem(const QImage& imagem)
+{
+    if (m_tipo.isEmpty()) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum registro selecionado para as imagens."));
+        return false;
+    }
+    if (!bancoPronto() || imagem.isNull()) return false;
+    if (m_nomeDocumento.isEmpty()) OutroDocumento1Click();
+    if (m_nomeDocumento.isEmpty()) return false;
+    const QByteArray jpeg = bancoImagensJpeg(imagem);
+    if (jpeg.isEmpty()) {
+        ui::showMessage(ui::MsgKind::Error, QStringLiteral("Não foi possível converter a imagem."));
+        return false;
+    }
+    if (!Imag->active()) AbreImagens(m_tipo);
+    db::Transaction* tr = Imag->transaction();
+    try {
+        // The owner has one photo: readers take the first "FOTO" of the list.
+        if (m_nomeDocumento == QLatin1String("FOTO")) {
+            db::Query apaga(Imag->database(), tr);
+            apaga.setSql(QStringLiteral("DELETE FROM IMAGENS WHERE TIPO = :TIPO AND NOME = :NOME"));
+            apaga.setParam(QStringLiteral("TIPO"), m_tipo);
+            apaga.setParam(QStringLiteral("NOME"), m_nomeDocumento);
+            apaga.execSQL();
+        }
+        Imag->append();
+        Imag->fieldByName(QStringLiteral("TIPO"))->setValue(m_tipo);
+        Imag->fieldByName(QStringLiteral("NOME"))->setValue(m_nomeDocumento);
+        Imag->fieldByName(QStringLiteral("IMAGEM"))->setValue(jpeg);
+        Imag->fieldByName(QStringLiteral("DATA"))->setValue(QDateTime::currentDateTime());
+        Imag->fieldByName(QStringLiteral("USUARIO"))->setValue(bancoImagensUsuario());
+        Imag->post();
+        tr->commitRetaining();
+    } catch (...) {
+        if (Imag->state() != db::State::Browse && Imag->active()) Imag->cancel();
+        tr->rollbackRetaining();
+        throw;
+    }
+    const QVariant numero = Imag->fieldByName(QStringLiteral("NUMERO"))->value();
+    Imag->close();
+    Imag->open();
+    Imag->locate(QStringLiteral("NUMERO"), {numero});
+    m_aguardando = false;
+    mostraAtual();
+    return true;
+}
+
+void TBancoImagens::capturaDe(std::unique_ptr<FonteImagem> fonte, const QString& semDispositivo)
+{
+    if (m_tipo.isEmpty()) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum registro selecionado para as imagens."));
+        return;
+    }
+    if (!fonte) {
+        ui::showMessage(ui::MsgKind::Information, semDispositivo);
+        return;
+    }
+    const std::optional<QImage> imagem = fonte->captura(this);
+    if (!imagem || imagem->isNull()) return;
+    GravaImagem(*imagem);
+}
+
+void TBancoImagens::ScannerClick() { capturaDe(fonteScanner(), QStringLiteral("Nenhum scanner encontrado.")); }
+
+void TBancoImagens::BotaoCameraClick() { capturaDe(fonteCamera(), QStringLiteral("Nenhuma câmera encontrada.")); }
+
+void TBancoImagens::ExcluirClick()
+{
+    if (!Imag->active() || Imag->isEmpty()) return;
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir a imagem selecionada?"), ui::Buttons::YesNo) !=
+        ui::Answer::Yes)
+        return;
+    db::Transaction* tr = Imag->transaction();
+    try {
+        Imag->remove();
+        tr->commitRetaining();
+    } catch (...) {
+        tr->rollbackRetaining();
+        throw;
+    }
+    mostraAtual();
+}
+
+namespace {
+
+// The current image, whole, on an A4 page.
+std::unique_ptr<report::Report> bancoImagensRelatorio(const QImage& imagem, const QString& titulo)
+{
+    auto r = std::make_unique<report::Report>();
+    r->title = titulo;
+    r->setPage(report::Paper::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+    report::Band& b = r->addBand(report::BandType::Title, 277);
+    b.addLabel(0, 0, 190, 6, titulo, report::Font(QStringLiteral("Arial"), 10, true));
+    b.addImage(0, 8, 190, 267, imagem);
+    return r;
+}
+
+}  // namespace
+
+bool TBancoImagens::imprimeImagem(const QString& arquivoPdf)
+{
+    if (!Imag->active() || Imag->isEmpty()) return false;
+    QImage imagem;
+    if (!imagem.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) return false;
+    auto r = bancoImagensRelatorio(imagem, Imag->fieldByName(QStringLiteral("NOME"))->asString());
+    QString erro;
+    const bool ok = r->exportPdf(arquivoPdf, &erro);
+    if (!ok && !erro.isEmpty()) ui::error(erro);
+    return ok;
+}
+
+void TBancoImagens::ImpressoraClick()
+{
+    if (!Imag->active() || Imag->isEmpty()) return;
+    QImage imagem;
+    if (!imagem.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("A imagem não pode ser lida."));
+        return;
+    }
+    bancoImagensRelatorio(imagem, Imag->fieldByName(QStringLiteral("NOME"))->asString())->preview(this);
+}
+
+bool TBancoImagens::DBGrid4DrawColumnCell(QPainter* painter, const QStyleOptionViewItem& opcao, int linha, db::Field*)
+{
+    return PintaLinhasGrade(*DBGrid4, painter, opcao, linha);
+}
+
+void TBancoImagens::mostraAtual()
+{
+    Imagem->clear();
+    Excluir->setEnabled(Imag->active() && !Imag->isEmpty());
+    Impressora->setEnabled(Excluir->isEnabled());
+    if (!Imag->active() || Imag->isEmpty()) return;
+    QPixmap p;
+    if (!p.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) return;
+    const QSize caixa = Imagem->contentsRect().size().expandedTo(QSize(240, 180));
+    Imagem->setPixmap(p.scaled(caixa, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}

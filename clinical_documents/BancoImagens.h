@@ -1,0 +1,90 @@
+#pragma once
+// The image and document bank: the pictures and scanned documents kept
+// under one owner key (a patient's under "paciente" + code, an insurer
+// authorisation's under "autpac" + code) in the image database, stored as
+// JPEG. A frame placed on the windows that keep documents.
+#include <QtCore/QString>
+#include <QtWidgets/QFrame>
+#include <memory>
+
+class FonteImagem;
+class QAction;
+class QImage;
+class QLabel;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QStyleOptionViewItem;
+class QToolButton;
+
+namespace Ui {
+class TBancoImagens;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Field;
+}
+namespace ui {
+class DBGrid;
+}
+
+class TBancoImagens : public QFrame {
+    Q_OBJECT
+public:
+    explicit TBancoImagens(QWidget* parent = nullptr);
+    ~TBancoImagens() override;
+
+    // Opens the list of the documents of `tipo` (the owner key); an empty
+    // key closes it.
+    void AbreImagens(const QString& tipo);
+    QString tipo() const { return m_tipo; }
+
+    // The document kind the next image is stored under ("FOTO" after
+    // FOTO1), and whether the frame waits for that image.
+    QString nomeDocumento() const { return m_nomeDocumento; }
+    bool aguardandoImagem() const { return m_aguardando; }
+
+    // Stores `imagem` as JPEG under the owner key with the chosen document
+    // kind (asked when none was chosen); a new "FOTO" replaces the owner's
+    // previous one. False when nothing was stored.
+    bool GravaImagem(const QImage& imagem);
+
+    // Handlers of the frame's controls.
+    void ScannerClick();
+    void BotaoCameraClick();
+    void ImpressoraClick();
+    void ExcluirClick();
+    void FOTO1Click();
+    void OutroDocumento1Click();
+    bool DBGrid4DrawColumnCell(QPainter* painter, const QStyleOptionViewItem& opcao, int linha, db::Field* campo);
+
+    // Prints the current image to a PDF file (what the printer button
+    // prints); false without an image.
+    bool imprimeImagem(const QString& arquivoPdf);
+
+    db::DataSet* Imag = nullptr;
+    db::DataSource* DataSource = nullptr;
+    ui::DBGrid* DBGrid4 = nullptr;
+    QLabel* Imagem = nullptr;
+    QLabel* NomeDocumento = nullptr;
+    QToolButton* Documento = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* FOTO1 = nullptr;
+    QAction* OutroDocumento1 = nullptr;
+    QPushButton* Scanner = nullptr;
+    QPushButton* Impressora = nullptr;
+    QPushButton* Excluir = nullptr;
+    QPushButton* BotaoCamera = nullptr;
+
+private:
+    void capturaDe(std::unique_ptr<FonteImagem> fonte, const QString& semDispositivo);
+    bool bancoPronto();
+    void mostraAtual();
+    void escolheDocumento(const QString& nome);
+
+    std::unique_ptr<Ui::TBancoImagens> m_ui;
+    QString m_tipo;
+    QString m_nomeDocumento;
+    bool m_aguardando = false;
+};

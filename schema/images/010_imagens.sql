@@ -1,0 +1,27 @@
+-- The image and document bank: pictures and scanned documents of an owner
+-- (a patient's documents and photo under "paciente" + code, an insurer
+-- authorisation's under "autpac" + code ...), stored as JPEG.
+CREATE GENERATOR GEN_IMAGENS;
+
+CREATE TABLE IMAGENS (
+  NUMERO     INTEGER NOT NULL,
+  TIPO       VARCHAR(40) NOT NULL,
+  NOME       VARCHAR(60),
+  IMAGEM     BLOB SUB_TYPE 0,
+  DATA       TIMESTAMP,
+  USUARIO    INTEGER,
+  -- Older readers order a list by CODIGO: the same number.
+  CODIGO     COMPUTED BY (NUMERO),
+  CONSTRAINT PK_IMAGENS PRIMARY KEY (NUMERO)
+);
+CREATE INDEX IMAGENS_TIPO ON IMAGENS (TIPO);
+
+SET TERM ^ ;
+CREATE TRIGGER IMAGENS_BI FOR IMAGENS ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.NUMERO IS NULL OR NEW.NUMERO <= 0) THEN
+    NEW.NUMERO = GEN_ID(GEN_IMAGENS, 1);
+  IF (NEW.DATA IS NULL) THEN
+    NEW.DATA = CURRENT_TIMESTAMP;
+END^
+SET TERM ; ^
