@@ -61,6 +61,31 @@ struct TMostraCartaoPaciente::Itens {
     report::ImageItem* logo = nullptr;
 };
 
+// The values of a layout, each filled from an expression before printing,
+// and the company's logo.
+struct CarteirinhaItens {
+    std::vector<std::pair<report::Item*, std::function<QString()>>> valores;
+    report::ImageItem* logo = nullptr;
+
+    report::Item* valor(report::Band& b, double x, double y, double w, double h, std::function<QString()> f,
+                        const report::Font& fonte = report::Font(QStringLiteral("Arial"), 10))
+    {
+        report::Item* i = &b.addLabel(x, y, w, h, QString(), fonte);
+        valores.emplace_back(i, std::move(f));
+        return i;
+    }
+    void preenche()
+    {
+        for (auto& [item, f] : valores) item->text = f();
+        if (!logo) return;
+        logo->image = QImage();
+        if (db::Query* e = cartaoEmpresa(); e && e->active() && !e->isEmpty())
+            if (db::Field* l = e->findField(QStringLiteral("LOGO")); l && !l->isNull())
+                logo->image = QImage::fromData(l->value().toByteArray());
+        logo->visible = !logo->image.isNull();
+    }
+};
+
 TMostraCartaoPaciente::TMostraCartaoPaciente()
     : m_relatorio(std::make_unique<report::Report>()), m_itens(std::make_unique<Itens>())
 {
@@ -165,6 +190,186 @@ report::Document TMostraCartaoPaciente::layout()
     return m_relatorio->layout();
 }
 
+namespace {
+
+std::function<QString()> cartaoDoPaciente(const char* c)
+{
+    return [c] { return cartaoCampo(cartaoPaciente(), c); };
+}
+
+std::function<QString()> cartaoDaEmpresa(const char* c)
+{
+    return [c] { return cartaoCampo(cartaoEmpresa(), c); };
+}
+
+// The social name stands in for the registered one when there is one.
+QString cartaoNomeSocial()
+{
+    const QString apelido = cartaoCampo(cartaoPaciente(), "APELIDO").trimmed();
+    return apelido.isEmpty() ? cartaoCampo(cartaoPaciente(), "A_NOME") : apelido;
+}
+
+QString cartaoOperador()
+{
+    TDados* d = Dados();
+    return cartaoCampo(d ? d->Vendedor : nullptr, "CODIGO");
+}
+
+// A table of empty rows under its column titles (widths in mm).
+void cartaoGrade(report::Band& b, double x, double y, const std::vector<std::pair<const char*, double>>& colunas,
+                 int linhas, double altura)
+{
+    const report::Font titulo(QStringLiteral("Arial"), 7, true);
+    double cx = x;
+    for (const auto& [t, w] : colunas) {
+        report::Item& i = b.addLabel(cx, y, w, altura, QString::fromUtf8(t), titulo);
+        i.setAlign(report::Align::Center);
+        i.frame.left = i.frame.right = i.frame.top = i.frame.bottom = true;
+        for (int l = 1; l <= linhas; ++l) {
+            report::Item& c = b.addLabel(cx, y + l * altura, w, altura, QString(), titulo);
+            c.frame.left = c.frame.right = c.frame.top = c.frame.bottom = true;
+        }
+        cx += w;
+    }
+}
+
+}  // namespace
+
+TMostraCartao::TMostraCartao()
+    : m_relatorio(std::make_unique<report::Report>()), m_itens(std::make_unique<CarteirinhaItens>())
+{
+    using report::Font;
+    report::Report& r = *m_relatorio;
+    r.title = QStringLiteral("Cartão de Identificação");
+    r.setPage(report::Paper::A5, report::Orientation::Portrait, {8, 8, 8, 8});
+    CarteirinhaItens& it = *m_itens;
+    const double largura = 132;
+    report::Band& d = r.addBand(report::BandType::Title, 180);
+    it.logo = &d.addImage(0, 0, 24, 18, QImage());
+    it.valor(d, 26, 0, largura - 26, 5, cartaoDaEmpresa("MENSCART"), Font(QStringLiteral("Arial"), 10, true));
+    it.valor(d, 26, 5, largura - 26, 4, [] {
+        return cartaoCampo(cartaoEmpresa(), "ENDERECO") + QStringLiteral(" - ") + cartaoCampo(cartaoEmpresa(), "CIDADE") +
+               QStringLiteral("/") + cartaoCampo(cartaoEmpresa(), "UF");
+    }, Font(QStringLiteral("Arial"), 8));
+    it.valor(d, 26, 9, largura - 26, 4, [] { return QStringLiteral("Fone: ") + cartaoCampo(cartaoEmpresa(), "TELEFONE"); },
+             Font(QStringLiteral("Arial"), 8));
+    it.valor(d, 26, 13, largura - 26, 4, cartaoDaEmpresa("EMAIL"), Font(QStringLiteral("Arial"), 8));
+    d.addLabel(0, 21, largura, 7, r.title, Font(QStringLiteral("Arial"), 13, true)).setAlign(report::Align::Center);
+
+    const Font rotulo(QStringLiteral("Arial"), 7, true);
+    const Font texto(QStringLiteral("Arial"), 10);
+    d.addLabel(0, 31, 90, 4, QStringLiteral("US de Emissão"), rotulo);
+    it.valor(d, 0, 35, 90, 6, cartaoDaEmpresa("RAZAOSOCIAL"), texto)->frame.bottom = true;
+    d.addLabel(94, 31, 38, 4, QStringLiteral("Prontuário"), rotulo);
+    it.valor(d, 94, 35, 38, 6, cartaoDoPaciente("CODIGOPAC"), Font(QStringLiteral("Arial"), 11, true))->frame.bottom = true;
+    d.addLabel(0, 43, 60, 4, QStringLiteral("Nº da Matricula"), rotulo);
+    it.valor(d, 0, 47, 60, 6, cartaoDoPaciente("MATRICULA"), texto)->frame.bottom = true;
+    d.addLabel(64, 43, 68, 4, QStringLiteral("Senha acesso WEB"), rotulo);
+    it.valor(d, 64, 47, 68, 6, cartaoDoPaciente("SENHA"), Font(QStringLiteral("Arial"), 11, true))->frame.bottom = true;
+    d.addLabel(0, 55, 60, 4, QStringLiteral("Nome"), rotulo);
+    w_Nome = it.valor(d, 0, 59, largura, 6, cartaoDoPaciente("A_NOME"), Font(QStringLiteral("Arial"), 11, true));
+    w_Nome->frame.bottom = true;
+
+    d.addLabel(0, 69, largura, 5, QStringLiteral("OUTROS PRONTUÁRIOS OU FADA"), rotulo).setAlign(report::Align::Center);
+    cartaoGrade(d, 0, 74, {{"US", 44}, {"PRONTUÁRIO", 44}, {"FADA", 44}}, 2, 5);
+    cartaoGrade(d, 0, 92, {{"DATA", 20}, {"US", 22}, {"MÉDICO", 36}, {"HORA", 14}, {"RUBRICA", 24}, {"Nº SALA", 16}}, 8,
+                6);
+    const Font aviso(QStringLiteral("Arial"), 8, true);
+    d.addLabel(0, 150, largura, 4,
+               QStringLiteral("OBS: APRESENTE ESTE CARTÃO NO SEU COMPARECIMENTO A US. COMPAREÇA"), aviso);
+    d.addLabel(0, 154, largura, 4, QStringLiteral("NO HORÁRIO MARCADO. CONSULTA ODONTOLOGICA TRAZER ESCOVA DENTAL."),
+               aviso);
+    report::Band& rodape = r.addBand(report::BandType::PageFooter, 6);
+    it.valor(rodape, 0, 0, largura, 5, [] { return QStringLiteral("Operador: ") + cartaoOperador(); },
+             Font(QStringLiteral("Arial"), 7));
+}
+
+TMostraCartao::~TMostraCartao() = default;
+
+void TMostraCartao::antesImprimir() { m_itens->preenche(); }
+
+report::Document TMostraCartao::layout()
+{
+    antesImprimir();
+    return m_relatorio->layout();
+}
+
+TMostraCartao1::TMostraCartao1()
+    : m_relatorio(std::make_unique<report::Report>()), m_itens(std::make_unique<CarteirinhaItens>())
+{
+    using report::Font;
+    report::Report& r = *m_relatorio;
+    r.title = QStringLiteral("F I C H A     D E    I D E N T I F I C A Ç Ã O");
+    r.setPage(report::Paper::A4, report::Orientation::Portrait, {12, 10, 12, 10});
+    CarteirinhaItens& it = *m_itens;
+    const double largura = 186;
+    report::Band& d = r.addBand(report::BandType::Title, 250);
+    it.logo = &d.addImage(0, 0, 30, 22, QImage());
+    d.addLabel(34, 4, 150, 8, QStringLiteral("SECRETARIA MUNICIPAL DE SAÚDE"), Font(QStringLiteral("Arial"), 14, true));
+    d.addLabel(0, 26, largura, 8, r.title, Font(QStringLiteral("Arial"), 14, true)).setAlign(report::Align::Center);
+
+    const Font rotulo(QStringLiteral("Arial"), 7, true);
+    const Font texto(QStringLiteral("Arial"), 10);
+    double y = 38;
+    // A numbered box: its caption in the top corner, the value below it.
+    auto caixa = [&](double x, double w, const char* titulo, std::function<QString()> f) -> report::Item* {
+        report::Item& moldura = d.addLabel(x, y, w, 12, QString(), rotulo);
+        moldura.frame.left = moldura.frame.right = moldura.frame.top = moldura.frame.bottom = true;
+        d.addLabel(x + 1, y + 0.5, w - 2, 4, QString::fromUtf8(titulo), rotulo);
+        return f ? it.valor(d, x + 1, y + 5, w - 2, 6, std::move(f), texto) : nullptr;
+    };
+    caixa(0, 120, "01.UNIDADE DE SAÚDE", cartaoDaEmpresa("RAZAOSOCIAL"));
+    caixa(120, 66, "02. DISTRITO SANITÁRIO", [] { return QString(); });
+    y += 12;
+    caixa(0, 62, "03. MATRICULA PREVIDENCIÁRIA", cartaoDoPaciente("PREVIDENCIA"));
+    caixa(62, 62, "04. Nº DA MATRÍCULA", cartaoDoPaciente("MATRICULA"));
+    caixa(124, 62, "05. PROTUÁRIO FAMILIAR", cartaoDoPaciente("PRONTUARIO"));
+    y += 12;
+    w_Nome = caixa(0, 150, "06.NOME DO PACIENTE", cartaoNomeSocial);
+    caixa(150, 36, "PRONTUÁRIO", cartaoDoPaciente("CODIGOPAC"));
+    y += 12;
+    caixa(0, largura, "07. NOME DO PAI", cartaoDoPaciente("PAI"));
+    y += 12;
+    caixa(0, largura, "08. NOME DA MÃE", cartaoDoPaciente("MAE"));
+    y += 12;
+    caixa(0, 50, "09. DATA DE NASCIMENTO", [] { return cartaoData(cartaoPaciente(), "NASC"); });
+    caixa(50, 40, "10. SEXO", [] { return carteirinha::sexo(cartaoCampo(cartaoPaciente(), "SEXO")); });
+    W_CIVIL = caixa(90, 46, "11. ESTADO CIVIL",
+                    [] { return carteirinha::estadoCivil(cartaoCampo(cartaoPaciente(), "CIVIL")); });
+    caixa(136, 50, "12. NATURALIDADE", cartaoDoPaciente("NATURALIDADE"));
+    y += 12;
+    caixa(0, largura, "13. LOCAL DE TRABALHO", cartaoDoPaciente("TRABALHO1"));
+    y += 12;
+    caixa(0, largura, "14. NOME DO RESPOSÁVEL PELO PACIENTE", cartaoDoPaciente("SEGURADO"));
+    y += 12;
+    caixa(0, 62, "CARTÃO", cartaoDoPaciente("CARTAO"));
+    caixa(62, 62, "PLANO", [] {
+        TDados* dd = Dados();
+        db::Query* p = cartaoPaciente();
+        if (!dd || !p || !p->active() || p->isEmpty()) return QString();
+        db::Query plano(p->database(), p->transaction());
+        plano.setSql(QStringLiteral("select descricao from convplano where convenio = :convenio and codigo = :codigo"));
+        plano.setParam(QStringLiteral("convenio"), p->fieldByName(QStringLiteral("CONVENIO"))->value());
+        plano.setParam(QStringLiteral("codigo"), p->fieldByName(QStringLiteral("CONVPLANO"))->value());
+        plano.open();
+        return plano.isEmpty() ? QString() : plano.field(0)->asString();
+    });
+    caixa(124, 62, "SENHA WEB - PRONTUÁRIO", cartaoDoPaciente("SENHA"));
+    y += 22;
+    caixa(0, 50, "DATA", [] { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); });
+    caixa(60, 126, "ASSINATURA DO FUNCIONÁRIO", {});
+}
+
+TMostraCartao1::~TMostraCartao1() = default;
+
+void TMostraCartao1::antesImprimir() { m_itens->preenche(); }
+
+report::Document TMostraCartao1::layout()
+{
+    antesImprimir();
+    return m_relatorio->layout();
+}
+
 TRel_Cartao::TRel_Cartao() : m_relatorio(std::make_unique<report::Report>())
 {
     using report::Font;
@@ -221,6 +426,14 @@ QString estadoCivil(const QString& civil)
     return {};
 }
 
+QString sexo(const QString& sexo)
+{
+    const QString c = sexo.trimmed().toUpper();
+    if (c == QLatin1String("M")) return QStringLiteral("MASCULINO");
+    if (c == QLatin1String("F")) return QStringLiteral("FEMININO");
+    return {};
+}
+
 TMostraCartaoPaciente& MostraCartaoPaciente()
 {
     static std::unique_ptr<TMostraCartaoPaciente> folha;
@@ -228,7 +441,21 @@ TMostraCartaoPaciente& MostraCartaoPaciente()
     return *folha;
 }
 
-TMostraCartaoPaciente* ActImprimir(bool direto, QWidget* parent, const QString& arquivoPdf)
+TMostraCartao& MostraCartao()
+{
+    static std::unique_ptr<TMostraCartao> cartao;
+    if (!cartao) cartao = std::make_unique<TMostraCartao>();
+    return *cartao;
+}
+
+TMostraCartao1& MostraCartao1()
+{
+    static std::unique_ptr<TMostraCartao1> folha;
+    if (!folha) folha = std::make_unique<TMostraCartao1>();
+    return *folha;
+}
+
+report::Report* ActImprimir(bool direto, QWidget* parent, const QString& arquivoPdf)
 {
     TDados* d = Dados();
     db::DataSet* p = d ? d->Paciente : nullptr;
@@ -244,42 +471,64 @@ TMostraCartaoPaciente* ActImprimir(bool direto, QWidget* parent, const QString& 
                                     ui::Buttons::YesNo) != ui::Answer::Yes)
         return nullptr;
 
-    // The sheet carries the header of the company that issues the insurer's cards.
-    const QVariant convenio = p->fieldByName(QStringLiteral("CONVENIO"))->value();
-    if (d->Convenio) {
-        if (!d->Convenio->active()) d->Convenio->open();
-        d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
-    }
-    const QString empresa = cartaoCampo(d->Convenio, "EMPRESA").trimmed();
-    TMostraCartaoPaciente& folha = MostraCartaoPaciente();
-    struct VoltaEmpresa {
-        TDados* d;
-        bool trocou;
-        ~VoltaEmpresa()
-        {
-            if (!trocou) return;
-            try {
-                d->MudaEmpresa(1);
-            } catch (...) {
-                os::logSwallowed("carteirinha::ActImprimir");
-            }
+    // The layout of the installation: config.ini [main] tipocartaosus.
+    const QString tipo =
+        Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("main"), QStringLiteral("tipocartaosus")).trimmed()
+                            : QString();
+    auto imprime = [&](report::Report& r) {
+        if (direto || !arquivoPdf.isEmpty()) {
+            report::PrintOptions opcoes;
+            opcoes.outputFile = arquivoPdf;
+            QString erro;
+            if (!r.print(opcoes, &erro) && !erro.isEmpty()) ui::error(erro);
+        } else {
+            r.preview(parent);
         }
-    } volta{d, !empresa.isEmpty() && empresa.toInt() > 0};
-    if (volta.trocou) d->MudaEmpresa(empresa.toInt());
-    folha.antesImprimir();
-    if (direto || !arquivoPdf.isEmpty()) {
-        report::PrintOptions opcoes;
-        opcoes.outputFile = arquivoPdf;
-        QString erro;
-        if (!folha.relatorio().print(opcoes, &erro) && !erro.isEmpty()) ui::error(erro);
+    };
+    report::Report* impressa = nullptr;
+    if (tipo == QLatin1String("0") || tipo == QLatin1String("1")) {
+        if (tipo == QLatin1String("0")) {
+            TMostraCartao& c = MostraCartao();
+            c.antesImprimir();
+            impressa = &c.relatorio();
+        } else {
+            TMostraCartao1& c = MostraCartao1();
+            c.antesImprimir();
+            impressa = &c.relatorio();
+        }
+        imprime(*impressa);
     } else {
-        folha.relatorio().preview(parent);
+        // The sheet carries the header of the company that issues the insurer's cards.
+        const QVariant convenio = p->fieldByName(QStringLiteral("CONVENIO"))->value();
+        if (d->Convenio) {
+            if (!d->Convenio->active()) d->Convenio->open();
+            d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+        }
+        const QString empresa = cartaoCampo(d->Convenio, "EMPRESA").trimmed();
+        TMostraCartaoPaciente& folha = MostraCartaoPaciente();
+        struct VoltaEmpresa {
+            TDados* d;
+            bool trocou;
+            ~VoltaEmpresa()
+            {
+                if (!trocou) return;
+                try {
+                    d->MudaEmpresa(1);
+                } catch (...) {
+                    os::logSwallowed("carteirinha::ActImprimir");
+                }
+            }
+        } volta{d, !empresa.isEmpty() && empresa.toInt() > 0};
+        if (volta.trocou) d->MudaEmpresa(empresa.toInt());
+        folha.antesImprimir();
+        impressa = &folha.relatorio();
+        imprime(*impressa);
     }
     if (!impresso) {
         if (p->state() == db::State::Browse) p->edit();
         p->fieldByName(QStringLiteral("IMPRESSO"))->setValue(QStringLiteral("S"));
     }
-    return &folha;
+    return impressa;
 }
 
 }  // namespace carteirinha

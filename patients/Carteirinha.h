@@ -34,6 +34,44 @@ private:
     std::unique_ptr<Itens> m_itens;
 };
 
+struct CarteirinhaItens;
+
+// The identification card (A5 portrait): the company's card message and
+// contacts, the patient's code, registration number, name and web password,
+// the boxes for other records and appointments, and the notice to bring it.
+class TMostraCartao {
+public:
+    TMostraCartao();
+    ~TMostraCartao();
+    report::Report& relatorio() { return *m_relatorio; }
+    void antesImprimir();
+    report::Document layout();
+
+    report::Item* w_Nome = nullptr;
+
+private:
+    std::unique_ptr<report::Report> m_relatorio;
+    std::unique_ptr<CarteirinhaItens> m_itens;
+};
+
+// The identification sheet of the municipal health service (A4 portrait):
+// numbered boxes 01 to 14, card number, plan and web password.
+class TMostraCartao1 {
+public:
+    TMostraCartao1();
+    ~TMostraCartao1();
+    report::Report& relatorio() { return *m_relatorio; }
+    void antesImprimir();
+    report::Document layout();
+
+    report::Item* w_Nome = nullptr;
+    report::Item* W_CIVIL = nullptr;
+
+private:
+    std::unique_ptr<report::Report> m_relatorio;
+    std::unique_ptr<CarteirinhaItens> m_itens;
+};
+
 // The membership card (custom landscape page) with its QR code.
 class TRel_Cartao {
 public:
@@ -63,15 +101,22 @@ namespace carteirinha {
 // code outside 1 to 5.
 QString estadoCivil(const QString& civil);
 
-// The patient form's "Imprimir" (Ctrl+I): gives the patient a web password
-// when it has none, asks before printing again, prints the identification
-// sheet (to the printer when `direto`, else in a preview) with the header of
-// the insurer's company and marks the patient as printed (saved with the
-// record). With `arquivoPdf` the sheet is printed to that PDF file.
-// Returns the sheet that was printed, or null when abandoned.
-TMostraCartaoPaciente* ActImprimir(bool direto, QWidget* parent, const QString& arquivoPdf = {});
+// Sex as the cards print it ("MASCULINO", "FEMININO"); blank otherwise.
+QString sexo(const QString& sexo);
 
-// The sheet of the run, created on first use.
+// The patient form's "Imprimir" (Ctrl+I): gives the patient a web password
+// when it has none, asks before printing again, prints the layout that
+// config.ini [main] tipocartaosus chooses ("0" the card TMostraCartao, "1"
+// the sheet TMostraCartao1, anything else the sheet TMostraCartaoPaciente
+// with the header of the insurer's company), to the printer when `direto`,
+// else in a preview, and marks the patient as printed (saved with the
+// record). With `arquivoPdf` the layout is printed to that PDF file.
+// Returns the report that was printed, or null when abandoned.
+report::Report* ActImprimir(bool direto, QWidget* parent, const QString& arquivoPdf = {});
+
+// The layouts of the run, each created on first use.
 TMostraCartaoPaciente& MostraCartaoPaciente();
+TMostraCartao& MostraCartao();
+TMostraCartao1& MostraCartao1();
 
 }  // namespace carteirinha

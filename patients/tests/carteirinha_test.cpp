@@ -2,12 +2,14 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <memory>
 
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Carteirinha.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
@@ -46,8 +48,8 @@ TEST_F(CarteirinhaTest, FirstPrintGivesAPasswordUsesTheInsurersCompanyAndMarksTh
 {
     fixa(901);
     const QString pdf = pasta.filePath("ficha.pdf");
-    TMostraCartaoPaciente* folha = carteirinha::ActImprimir(false, nullptr, pdf);
-    ASSERT_TRUE(folha);
+    ASSERT_TRUE(carteirinha::ActImprimir(false, nullptr, pdf));
+    TMostraCartaoPaciente* folha = &carteirinha::MostraCartaoPaciente();
     EXPECT_TRUE(QFile(pdf).size() > 0);
     const QString senha = campo("SENHA")->asString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8,}$")).match(senha).hasMatch()) << s(senha);
@@ -78,8 +80,8 @@ TEST_F(CarteirinhaTest, AnUnknownMaritalStatusPrintsBlankAfterAnotherPatient)
     fixa(902);
     ScriptedMessages m;
     m.expect(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"), ui::Answer::Yes);
-    TMostraCartaoPaciente* folha = carteirinha::ActImprimir(false, nullptr, pasta.filePath("b.pdf"));
-    ASSERT_TRUE(folha);
+    ASSERT_TRUE(carteirinha::ActImprimir(false, nullptr, pasta.filePath("b.pdf")));
+    TMostraCartaoPaciente* folha = &carteirinha::MostraCartaoPaciente();
     EXPECT_TRUE(folha->W_CIVIL->text.isEmpty());
     EXPECT_EQ(s(folha->w_Nome->text), "ANA");
     const report::TextCapture c = report::captureText(folha->relatorio().layout());
@@ -113,6 +115,78 @@ TEST_F(CarteirinhaTest, MembershipCardCarriesALocalQrOfTheHolderOrTheDependant)
     EXPECT_EQ(s(cartao.QRLabel2->text), "Inscrição:");
     ASSERT_TRUE(cartao.relatorio().exportPdf(pasta.filePath("cartao.pdf")));
     EXPECT_GT(QFile(pasta.filePath("cartao.pdf")).size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// config.ini [main] tipocartaosus chooses the layout.
+class CarteirinhaLayoutTest : public CarteirinhaTest {
+protected:
+    void tipoCartao(const char* tipo)
+    {
+        QFile f(pasta.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString texto = QString::fromUtf8(f.readAll());
+        f.close();
+        texto.remove(QRegularExpression(QStringLiteral("\\n?\\[main\\][^\\[]*")));
+        escreve(QStringLiteral("config.ini"), texto + QStringLiteral("\n[main]\ntipocartaosus=") + QLatin1String(tipo) +
+                                                  QStringLiteral("\n"));
+        Arquivos::IniConfig = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("config.ini")));
+    }
+};
+
+TEST_F(CarteirinhaLayoutTest, TheIdentificationCardOfLayoutZero)
+{
+    tipoCartao("0");
+    fixa(901);
+    const QString pdf = pasta.filePath("cartao0.pdf");
+    ASSERT_EQ(carteirinha::ActImprimir(false, nullptr, pdf), &carteirinha::MostraCartao().relatorio());
+    EXPECT_GT(QFile(pdf).size(), 0);
+    EXPECT_EQ(s(campo("IMPRESSO")->asString()), "S");
+    const QString senha = campo("SENHA")->asString();
+    const report::TextCapture c = report::captureText(carteirinha::MostraCartao().layout());
+    EXPECT_EQ(c.pageCount, 1);
+    for (const char* t : {"Cartão de Identificação", "US de Emissão", "Hospital Demonstração Ltda", "Nº da Matricula",
+                          " 4455 ", "Senha acesso WEB", "OUTROS PRONTUÁRIOS OU FADA", "MÉDICO", "RUBRICA", "Nº SALA",
+                          "OBS: APRESENTE ESTE CARTÃO NO SEU COMPARECIMENTO A US. COMPAREÇA",
+                          "NO HORÁRIO MARCADO. CONSULTA ODONTOLOGICA TRAZER ESCOVA DENTAL."})
+        EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(c.contains(senha));
+    // This card carries the registered name.
+    EXPECT_EQ(s(carteirinha::MostraCartao().w_Nome->text), "JOSE CARLOS");
+}
+
+TEST_F(CarteirinhaLayoutTest, TheSheetOfLayoutOnePrintsBlankForUnknownCodesAfterAnotherPatient)
+{
+    tipoCartao("1");
+    executa(QStringLiteral("UPDATE PACIENTE SET SEXO = 'M', CARTAO = '898001', PREVIDENCIA = 'PV-77', "
+                           "TRABALHO1 = 'PADARIA CENTRAL' WHERE CODIGOPAC = 901"));
+    fixa(901);
+    ASSERT_EQ(carteirinha::ActImprimir(false, nullptr, pasta.filePath("f1.pdf")), &carteirinha::MostraCartao1().relatorio());
+    TMostraCartao1& folha = carteirinha::MostraCartao1();
+    report::TextCapture c = report::captureText(folha.layout());
+    for (const char* t : {"SECRETARIA MUNICIPAL DE SAÚDE", "F I C H A     D E    I D E N T I F I C A Ç Ã O",
+                          "01.UNIDADE DE SAÚDE", "Hospital Demonstração Ltda", "03. MATRICULA PREVIDENCIÁRIA", "PV-77",
+                          "14. NOME DO RESPOSÁVEL PELO PACIENTE", "PADARIA CENTRAL", "MASCULINO", "2-Casado(a)",
+                          "898001", "EXECUTIVO", "SENHA WEB - PRONTUÁRIO", "ASSINATURA DO FUNCIONÁRIO"})
+        EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t;
+    // The social name stands in for the registered one.
+    EXPECT_EQ(s(folha.w_Nome->text), "JULIA");
+
+    Dados()->Paciente->cancel();
+    fixa(902);   // marital status "9", no sex stored
+    ScriptedMessages m;
+    m.expect(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"), ui::Answer::Yes);
+    ASSERT_TRUE(carteirinha::ActImprimir(false, nullptr, pasta.filePath("f2.pdf")));
+    EXPECT_TRUE(folha.W_CIVIL->text.isEmpty());
+    c = report::captureText(folha.layout());
+    EXPECT_FALSE(c.contains(QStringLiteral("2-Casado(a)")));
+    EXPECT_FALSE(c.contains(QStringLiteral("MASCULINO")));
+    EXPECT_FALSE(c.contains(QStringLiteral("PADARIA CENTRAL")));
+    EXPECT_TRUE(c.contains(QStringLiteral("12345678")));
+    EXPECT_EQ(s(folha.w_Nome->text), "ANA");
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// The billing list of a patient ("Faturamento por Paciente"): every charged
+// item of the patient's attendances, newest attendance first, with its
+// status, its invoice and the totals billed, not sent, disallowed and sent.
+#include <QtCore/QString>
+#include <memory>
+
+namespace db {
+class Query;
+}
+namespace report {
+class Item;
+class Report;
+struct Document;
+}
+
+class TListaPacServicosFin {
+public:
+    TListaPacServicosFin();
+    ~TListaPacServicosFin();
+    // The patient whose items are listed (bound as :CODIGOPAC).
+    void setPaciente(int codigopac);
+    // The period the opener shows in the header ("data até data2").
+    void setPeriodo(const QString& inicio, const QString& fim);
+    report::Report& relatorio() { return *m_relatorio; }
+    // Opens the list and lays the pages out; the list is closed afterwards.
+    report::Document layout();
+
+    // "Status" of an item's A_SITUACAO ("0" "Normal" ... "6" "perda");
+    // blank for any other code.
+    static QString status(const QString& situacao);
+
+    db::Query* pacfin = nullptr;
+    report::Item* data = nullptr;
+    report::Item* data2 = nullptr;
+    report::Item* w_valorn = nullptr;
+    report::Item* x_valore1 = nullptr;
+
+private:
+    std::unique_ptr<db::Query> m_consulta;
+    std::unique_ptr<report::Report> m_relatorio;
+    double m_enviado = 0;
+    double m_naoEnviado = 0;
+    double m_total = 0;
+    double m_glosa = 0;
+};
