@@ -8,10 +8,12 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -225,7 +227,19 @@ void TBancoImagens::capturaDe(std::unique_ptr<FonteImagem> fonte, const QString&
     GravaImagem(*imagem);
 }
 
-void TBancoImagens::ScannerClick() { capturaDe(fonteScanner(), QStringLiteral("Nenhum scanner encontrado.")); }
+void TBancoImagens::ScannerClick()
+{
+    // Looking for scanners asks every SANE backend (the network ones too): seconds.
+    std::unique_ptr<FonteImagem> fonte;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Volta {
+            ~Volta() { QApplication::restoreOverrideCursor(); }
+        } volta;
+        fonte = fonteScanner();
+    }
+    capturaDe(std::move(fonte), QStringLiteral("Nenhum scanner encontrado."));
+}
 
 void TBancoImagens::BotaoCameraClick() { capturaDe(fonteCamera(), QStringLiteral("Nenhuma câmera encontrada.")); }
 

@@ -55,12 +55,6 @@ QString cartaoCor(const QString& cor)
 
 }  // namespace
 
-// One caption and one value, each filled from an expression before printing.
-struct TMostraCartaoPaciente::Itens {
-    std::vector<std::pair<report::Item*, std::function<QString()>>> valores;
-    report::ImageItem* logo = nullptr;
-};
-
 // The values of a layout, each filled from an expression before printing,
 // and the company's logo.
 struct CarteirinhaItens {
@@ -87,7 +81,7 @@ struct CarteirinhaItens {
 };
 
 TMostraCartaoPaciente::TMostraCartaoPaciente()
-    : m_relatorio(std::make_unique<report::Report>()), m_itens(std::make_unique<Itens>())
+    : m_relatorio(std::make_unique<report::Report>()), m_itens(std::make_unique<CarteirinhaItens>())
 {
     using report::Font;
     report::Report& r = *m_relatorio;
@@ -176,12 +170,7 @@ TMostraCartaoPaciente::~TMostraCartaoPaciente() = default;
 
 void TMostraCartaoPaciente::antesImprimir()
 {
-    for (auto& [item, f] : m_itens->valores) item->text = f();
-    m_itens->logo->image = QImage();
-    if (db::Query* e = cartaoEmpresa(); e && e->active() && !e->isEmpty())
-        if (db::Field* logo = e->findField(QStringLiteral("LOGO")); logo && !logo->isNull())
-            m_itens->logo->image = QImage::fromData(logo->value().toByteArray());
-    m_itens->logo->visible = !m_itens->logo->image.isNull();
+    m_itens->preenche();
 }
 
 report::Document TMostraCartaoPaciente::layout()

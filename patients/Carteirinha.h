@@ -14,6 +14,9 @@ class Report;
 struct Document;
 }
 
+// The values of a layout, filled before printing.
+struct CarteirinhaItens;
+
 // The identification sheet (A4 portrait) of the current patient of the shared
 // patient dataset, with the header of the shared company record.
 class TMostraCartaoPaciente {
@@ -30,11 +33,8 @@ public:
 
 private:
     std::unique_ptr<report::Report> m_relatorio;
-    struct Itens;
-    std::unique_ptr<Itens> m_itens;
+    std::unique_ptr<CarteirinhaItens> m_itens;
 };
-
-struct CarteirinhaItens;
 
 // The identification card (A5 portrait): the company's card message and
 // contacts, the patient's code, registration number, name and web password,
