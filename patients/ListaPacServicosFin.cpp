@@ -18,7 +18,9 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Page.h"
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Colors.h"
 
 namespace {
@@ -230,4 +232,22 @@ report::Document TListaPacServicosFin::layout()
     report::Document doc = m_relatorio->layout();
     pacfin->close();
     return doc;
+}
+
+void TListaPacServicosFin::imprime(bool direto, QWidget* parent, const QString& arquivoPdf)
+{
+    struct Fecha {
+        db::Query* q;
+        ~Fecha() { q->close(); }
+    } fecha{pacfin};
+    pacfin->close();
+    pacfin->open();
+    if (direto || !arquivoPdf.isEmpty()) {
+        report::PrintOptions opcoes;
+        opcoes.outputFile = arquivoPdf;
+        QString erro;
+        if (!m_relatorio->print(opcoes, &erro) && !erro.isEmpty()) ui::error(erro);
+    } else {
+        m_relatorio->preview(parent);
+    }
 }

@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <memory>
 
+class QWidget;
+
 namespace db {
 class Query;
 }
@@ -25,6 +27,9 @@ public:
     report::Report& relatorio() { return *m_relatorio; }
     // Opens the list and lays the pages out; the list is closed afterwards.
     report::Document layout();
+    // Prints the list to the printer when `direto`, else in a preview; with
+    // `arquivoPdf` to that PDF file. The list is closed afterwards.
+    void imprime(bool direto, QWidget* parent, const QString& arquivoPdf = {});
 
     // "Status" of an item's A_SITUACAO ("0" "Normal" ... "6" "perda");
     // blank for any other code.

@@ -123,7 +123,9 @@ TEST_F(ListaPacServicosFinTest, ListsTheChargedItemsWithStatusInvoiceAndTotals)
     const report::TextCapture c2 = report::captureText(lista.layout());
     EXPECT_TRUE(c2.contains(QStringLiteral("115,00")));
     EXPECT_FALSE(c2.contains(QStringLiteral("230,00")));
-    ASSERT_TRUE(lista.relatorio().exportPdf(pasta.filePath("fin.pdf")));
+    lista.imprime(false, nullptr, pasta.filePath("fin.pdf"));
+    EXPECT_GT(QFile(pasta.filePath("fin.pdf")).size(), 0);
+    EXPECT_FALSE(lista.pacfin->active());
 }
 
 }  // namespace
