@@ -333,6 +333,34 @@ TEST_F(GravaCPS, AnAdmissionTakesItsBedTreatmentsAndGuideNumberAndTheDischargeFr
     msgs.verifyDone();
 }
 
+TEST_F(GravaCPS, ASurgicalBookingsAdmissionTakesItsImplantsRequestHistoryAndStatus)
+{
+    ScriptedMessages msgs;
+    for (const char* v : {"941, 'PLACA', '72000008', 'S'", "942, 'PARAFUSO', '72000009', 'S'"})
+        executa(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (%1)").arg(QLatin1String(v)));
+    executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (941, '2020-01-01', 100)");
+    executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (942, '2020-01-01', 10)");
+    executa("INSERT INTO MARCACIROPME (MARCACAO, CODIGOMM, QTDE) VALUES (900, 941, 1)");
+    executa("INSERT INTO MARCACIROPME (MARCACAO, CODIGOMM, QTDE) VALUES (900, 942, 4)");
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, HISTORICO, PROVADIAG) VALUES (900, 'DOR HA 3 DIAS', 'FRATURA')");
+    executa("INSERT INTO SOLICITAGUIA2 (CODIGOCPS2, MARCACAO, STATUS) VALUES (900, 900, 1)");
+    Arquivos::OrigemAtendimento = QStringLiteral("MARCACCIRURGICA");
+    novo(3, QStringLiteral("40301010"));
+    poe("MARCACAO", 900);
+    grava->ActGravarExecute();
+    msgs.verifyDone();
+    const int cps = codigo();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT LIST(CODIGOMM || ':' || QUANTIDADE, ' ') FROM (SELECT CODIGOMM, QUANTIDADE "
+                                            "FROM INTER32 WHERE CODIGOINT = %1 ORDER BY CODIGOMM)")
+                                 .arg(cps))
+                    .toString()),
+              "941:1 942:4");
+    EXPECT_EQ(total(QStringLiteral("SELECT STATUS FROM SOLICITAGUIA2 WHERE MARCACAO = 900")), 5);
+    EXPECT_EQ(s(Arquivos::OrigemAtendimento), "CPS");
+    EXPECT_EQ(s(campo("ATENDIMENTO")), "DOR HA 3 DIAS");
+    EXPECT_EQ(s(campo("DIAGNOSTICO")), "FRATURA");
+}
+
 TEST_F(GravaCPS, ADischargeRefusedLeavesTheAdmissionAsItWas)
 {
     // Private pay in the installation that wants a receipt first.
