@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "attendance/EscolhaPrioridade.h"
+#include "attendance/EstadoCPS.h"
 #include "attendance/FormWebService.h"
 #include "attendance/InsInter2.h"
 #include "attendance/NumeraTiss.h"
@@ -219,6 +220,7 @@ QString TGravaCPS::cpfsolicita()
 
 QString TGravaCPS::IncluiAtendimento()
 {
+    EstadoCPS::RevisaoPendente = true;
     TDados& d = *Dados();
     db::DataSet* c = d.CPS1;
     if (!c->active()) c->open();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "attendance/EscolhaPrioridade.h"
+#include "attendance/EstadoCPS.h"
 #include "attendance/GravaCPS.h"
 #include "attendance/InsInter2.h"
 #include "attendance/NumeraTiss.h"
@@ -149,6 +150,56 @@ TEST_F(GravaCPS, ANewAttendanceGivesThePatientAWebPasswordAndItsCardNumber)
     grava->ActGravarExecute();
     msgs.verifyDone();
     EXPECT_EQ(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 1").toString(), senha);
+}
+
+TEST_F(GravaCPS, IncludingStartsAnEmptyAttendanceWithTheDefaultInsurer)
+{
+    ScriptedMessages msgs;
+    const struct {
+        const char* conveniopadrao;
+        const char* iniciaCodigoPac;
+        const char* foco;
+        int convenio;
+    } casos[] = {
+        {"10", "S", "w_TipoAtende", 10},
+        {"0", "S", "w_Paciente", 0},
+        {"", "N", "w_Convenio", 0},
+    };
+    for (const auto& c : casos) {
+        cache.VetorConfig.clear();
+        cache.VetorConfigVal.clear();
+        parametro(QStringLiteral("conveniopadrao"), QLatin1String(c.conveniopadrao));
+        parametro(QStringLiteral("IniciaCodigoPac"), QLatin1String(c.iniciaCodigoPac));
+        abreAtendimento();
+        EstadoCPS::RevisaoPendente = false;
+        EXPECT_EQ(s(grava->IncluiAtendimento()), c.foco);
+        EXPECT_TRUE(EstadoCPS::RevisaoPendente);
+        EXPECT_EQ(cab()->state(), db::State::Insert);
+        EXPECT_EQ(cab()->fieldByName(QStringLiteral("CONVENIO"))->asInteger(), c.convenio);
+        for (const char* zero : {"VALORTOTAL", "TOTALMATMED", "DESCONTO"}) EXPECT_EQ(s(campo(zero)), "0") << zero;
+        // Including again while typing appends no second row.
+        const int numero = codigo();
+        EXPECT_TRUE(grava->IncluiAtendimento().isEmpty());
+        EXPECT_EQ(codigo(), numero);
+        cab()->cancel();
+    }
+    msgs.verifyDone();
+}
+
+TEST_F(GravaCPS, TheInsurersMandatoryColumnsAreLiftedByTheAccountStatus5)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CONVENIO SET KCA_GUIA = '1', KCAUTORIZA = '1' WHERE CONVENIO = 10");
+    novo(1, QStringLiteral("31000010"));
+    EXPECT_THROW(grava->ActGravarExecute(), db::Error);
+    EXPECT_EQ(cab()->state(), db::State::Insert);
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1")), 1);
+    poe("A_SITUACAO", "5");
+    grava->ActGravarExecute();
+    EXPECT_EQ(cab()->state(), db::State::Browse);
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1")), 2);
+    EXPECT_FALSE(cab()->fieldByName(QStringLiteral("A_GUIA"))->required);
+    msgs.verifyDone();
 }
 
 TEST_F(GravaCPS, EveryRefusalComesBeforeTheHeaderIsStored)
