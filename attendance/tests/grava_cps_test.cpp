@@ -558,8 +558,13 @@ TEST_F(GravaCPS, GuideNumbersFollowTheInsurersRangesAndFormats)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        TearDown();
-        SetUp();
+        // Each case starts from the attendance unnumbered and the insurer without ranges.
+        cache.VetorConfig.clear();
+        cache.VetorConfigVal.clear();
+        executa("DELETE FROM NUMERAGUIA WHERE CONVENIO = 10");
+        executa("UPDATE CPS1 SET A_GUIA = NULL, FATURA = 0 WHERE CODIGOCPS = 1");
+        executa("UPDATE CONVENIO SET ABRAMGE = NULL WHERE CONVENIO = 10");
+        dados->Convenio->close();
         parametro(QStringLiteral("avisoguiatiss"), QStringLiteral("S"));
         executa(QStringLiteral("UPDATE CONVENIO SET FROMCONVENIO = %1 WHERE CONVENIO = 10").arg(c.tipoConvenio));
         executa(QStringLiteral("INSERT INTO NUMERAGUIA (CONVENIO, %1)").arg(QLatin1String(c.faixas)));
