@@ -412,6 +412,25 @@ TEST_F(GravaCPS, ASurgicalBookingsAdmissionTakesItsImplantsRequestHistoryAndStat
     EXPECT_EQ(s(campo("DIAGNOSTICO")), "FRATURA");
 }
 
+TEST_F(GravaCPS, AnEmergencyKeepingBedsRecordsItsStayOnce)
+{
+    ScriptedMessages msgs;
+    grava->xLeitoEmergencia = QStringLiteral("S");
+    executa("UPDATE CPS1 SET CODIGOPLA = 2, PRINCIPAL = '31000010', VALORTOTAL = 1, A_ALA = 901, A_LEITO = 912 WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    for (int vez = 0; vez < 2; ++vez) {
+        cab()->edit();
+        poe("OBSCPS", QStringLiteral("vez %1").arg(vez));
+        grava->ActGravarExecute();
+    }
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 1")), 1);
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 1 AND DATA = '%1' AND HORA = '08:00' "
+                                   "AND LEITO = 912 AND A_ALA = 901")
+                        .arg(dia.toString(Qt::ISODate))),
+              1);
+    msgs.verifyDone();
+}
+
 TEST_F(GravaCPS, ADischargeRefusedLeavesTheAdmissionAsItWas)
 {
     // Private pay in the installation that wants a receipt first.
