@@ -3,9 +3,16 @@
 // requester copy, and the save with its checks, the posting of the header
 // and what a save sets in motion (guide number, treatments, notes row, first
 // account item, bed periods, totals, discharge).
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <functional>
+#include <optional>
 
+class QDialog;
 class QWidget;
+class TEscolhaPrioridade;
+class TFormWebService;
+class TInsInter2;
 
 class TGravaCPS {
 public:
@@ -32,9 +39,60 @@ public:
     bool SelecionaPrioridade = false;
     QString xLeitoEmergencia;
     // Codes of the attendance being stored: the main one and, from a
-    // surgical booking, the second and third procedure.
+    // surgical booking, the second and third procedure. The second and third
+    // are cleared once the attendance they came with is stored.
     QString m_CodigoAmb, m_CodigoAmb1, m_CodigoAmb2, m_medicos;
 
+    // Company parameters "CodUNIMED" and "cpfsolicita", read on first use.
+    QString CodUNIMED();
+    QString cpfsolicita();
+
+    // Shows a dialog modally and returns its result; tests answer here.
+    std::function<int(QDialog&)> exibeModal;
+    // The window's card-machine fill-in of the insurers paid by card machine.
+    std::function<void()> preencheMaquineta;
+
+    // The small windows of the save, created on first use.
+    TEscolhaPrioridade* EscolhaPrioridade();
+    TInsInter2* InsInter2();
+    TFormWebService* FormWebService();
+
 private:
+    // The steps of the save, in its order.
+    bool passosAntesDoPost();
+    void verificaAntesDoPost(bool inserindo, bool editando);
+    void seguimentoNovo();
+    void lancaTratamentos();
+    bool lancaTratamentoDoCodigo(const QString& codigo, bool comProcedimento);
+    void avisaSemTratamento(const QString& texto);
+    void abreTratamentoManual();
+    void ocupaLeito();
+    void periodosAlterados();
+    void permanenciaEmergencia();
+    void historicoSolicitacao();
+    void matriculaDoPaciente();
+    bool recusaIdentidade();
+    void pesquisaSatisfacao();
+    void enviaWhatsapp();
+
+    void mostraPagina(const char* nome);
+    void foca(const char* nome);
+    QString textoDoCampo(const char* nome) const;
+
     QWidget* m_janela;
+    std::optional<QString> m_codUnimed, m_cpfSolicita;
+    QPointer<TEscolhaPrioridade> m_escolhaPrioridade;
+    QPointer<TInsInter2> m_insInter2;
+    QPointer<TFormWebService> m_formWebService;
+
+    // Kept before the discharge step; the later steps test these.
+    enum class Estado { Navegando, Editando, Inserindo };
+    Estado m_estado = Estado::Navegando;
+    int m_codigoPac = 0;
+    QString m_principal;
+    // The deactivation of a dead patient agreed on, carried out once the
+    // header is stored.
+    bool m_desativaPaciente = false;
+    // A treatment has to be entered by hand once the save is over.
+    bool m_tratamentoManual = false;
 };
