@@ -12,6 +12,7 @@
 #include "patients/FonteImagem.h"
 
 class FonteImagem;
+class TRel_Cartao;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -76,6 +77,47 @@ public:
     // Colour of a control's background (tests read it).
     static QColor corDe(QWidget* w);
 
+    // Record navigation (1 first, 2 previous, 3 next, 4 last) and the direct
+    // searches of the buttons beside the fields (PacienteNavegacao.cpp).
+    void Navega(int tipo);
+    void BotaoCodigoClick();
+    void SpeedButton20Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton18Click();
+    void SpeedButton19Click();
+    void BotaoAuditoriaClick();
+    // The fingerprint reader's patient (Scroll Lock).
+    void IdentificaPacienteDigital();
+
+    // Address aids (PacienteEndereco.cpp): municipality and district lists,
+    // postal code from the city, the local postal-code search, e-mail,
+    // the insurer's eligibility portal.
+    void w_CidadeEnter();
+    void w_CidadeExit();
+    void w_BairroEnter();
+    void w_BairroExit();
+    void SpeedButton11Click();
+    void SpeedButton10Click();
+    void SpeedButton17Click();
+    // Opens a link (mailto:, http:) with the desktop; tests replace it.
+    std::function<void(const QString&)> abreEndereco;
+    // The postal-code search dialog's answer; unset: the dialog itself.
+    std::function<QString()> pesquisaCEP;
+
+    // Satellite pages (PacienteSatelites.cpp).
+    void AlergiaSubstanciaClick();
+    void AutorizacaoConsultaClick(const QString& coluna);
+    void UndFamiliaDuploClique();
+    void FichaNavega(int tipo);
+
+    // Member card of a card-issuing installation (PacienteCartao.cpp):
+    // "Titular" or "Dependente", previewed, its issue date stored.
+    void ImprimeCartao(bool titular);
+    // Shows the prepared card; unset: the report's preview (tests set their own).
+    std::function<void(TRel_Cartao&)> previewCartao;
+
     // Sender of the WhatsApp message (sender, contact, body) -> result text.
     // Unset: the shared data module's gateway sender (tests set their own).
     std::function<QString(const QString&, const QString&, const QString&)> enviaWhatsapp;
@@ -137,6 +179,18 @@ public:
     db::Query* ConvPlano = nullptr;
     db::DataSet* ContaCorrente = nullptr;
     db::DataSet* Germes = nullptr;
+    db::DataSet* Procedimentos = nullptr;
+    db::Query* Internamentos = nullptr;
+    db::Query* Posse = nullptr;
+    db::Query* CPSAMEV = nullptr;
+    db::DataSet* Autorizacao = nullptr;
+    db::Query* UndFamilia = nullptr;
+    db::DataSet* SMORADIA = nullptr;
+    db::DataSet* PACIENTEPROGGOV = nullptr;
+    db::DataSet* Alergias = nullptr;
+    // The image bank frames of the documents pages; the bank fills them.
+    QWidget* BancoImagensPac = nullptr;
+    QWidget* BancoImagens1 = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -162,6 +216,17 @@ private:
     QString tipoEmpresa() const;
     void posicionaConvenio();
     QString convenioFlag(const char* coluna) const;
+    // PacienteNavegacao.cpp
+    void ligaNavegacao();
+    // PacienteEndereco.cpp
+    void ligaEndereco();
+    // PacienteCartao.cpp
+    void ligaCartao();
+    // PacienteSatelites.cpp
+    void criaSatelites();
+    void ligaSatelites();
+    void abreSatelites(bool servicos, QWidget* interna);
+    void abreFamilia();
 
     std::unique_ptr<Ui::TCad_Pacientes> m_ui;
     bool m_ativando = false;

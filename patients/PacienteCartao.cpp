@@ -1,0 +1,75 @@
+// The member card of a card-issuing installation: "Titular" or "Dependente"
+// from the bottom bar's "Imprimir", the card previewed and its issue date
+// stored on the patient.
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <optional>
+
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "patients/Cad_Pacientes.h"
+#include "patients/Carteirinha.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/report/Item.h"
+#include "platform/report/Report.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_Cad_Pacientes.h"
+
+namespace {
+
+// The card report of the run, made by its first use.
+TRel_Cartao& cartaoPacRelatorio()
+{
+    static TRel_Cartao relatorio;
+    return relatorio;
+}
+
+}  // namespace
+
+void TCad_Pacientes::ligaCartao()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MenuCartao"));
+    QAction* titular = menu->addAction(QStringLiteral("Titular"));
+    QAction* dependente = menu->addAction(QStringLiteral("Dependente"));
+    connect(titular, &QAction::triggered, this, [this] { ui::runGuarded([this] { ImprimeCartao(true); }); });
+    connect(dependente, &QAction::triggered, this, [this] { ui::runGuarded([this] { ImprimeCartao(false); }); });
+    connect(m_ui->BitBtn7, &QPushButton::clicked, this, [this, menu] {
+        menu->popup(m_ui->PanelBottom->mapToGlobal(QPoint(m_ui->BitBtn7->x(), m_ui->PanelBottom->height())));
+    });
+    const bool emissora = ChaveInstalacao(QStringLiteral("InstalacaoEmissoraCartao"));
+    m_ui->BitBtn7->setVisible(emissora);
+}
+
+void TCad_Pacientes::ImprimeCartao(bool titular)
+{
+    db::DataSet* p = paciente();
+    if (!p->active() || p->isEmpty()) return;
+    const std::optional<QString> nome = ui::inputBox(QStringLiteral("Cliente"), QStringLiteral("Nome"), campo("A_NOME")->asString());
+    if (!nome) return;
+    TRel_Cartao& cartao = cartaoPacRelatorio();
+    cartao.QRLabel3->text = titular ? QStringLiteral("Titular") : QStringLiteral("Dependente");
+    // The holder's line is printed on a dependant's card only.
+    cartao.QRLabel4->visible = !titular;
+    cartao.w_Titular->visible = !titular;
+    cartao.w_Nome->text = *nome;
+    if (previewCartao) previewCartao(cartao);
+    else {
+        cartao.antesImprimir();
+        cartao.relatorio().preview(this);
+    }
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("update paciente set data_emissao_cartao = current_date"), QStringLiteral("where codigopac = :CODIGOPAC")});
+    q.setParam(QStringLiteral("CODIGOPAC"), campo("CODIGOPAC")->value());
+    q.execSQL();
+    SGBD()->TransFatura->commitRetaining();
+    if (p->state() == db::State::Browse) p->refresh();
+}
