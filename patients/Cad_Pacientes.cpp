@@ -946,6 +946,7 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
                 if (ed == w_Matricula) return [this] { w_MatriculaExit(); };
                 if (ed == w_MAE) return [this] { w_MAEExit(); };
                 if (ed == DBEdit8) return [this] { MudaCorObrigatorio(); };
+                if (ed == w_CEP) return [this] { QTimer::singleShot(0, m_ui->w_Numero, qOverload<>(&QWidget::setFocus)); };
                 return {};
             }();
             if (regra && !ui::runGuarded(regra)) QTimer::singleShot(0, ed, qOverload<>(&QWidget::setFocus));
@@ -979,6 +980,10 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
                 if (nome == QLatin1String("CONVENIO") || nome == QLatin1String("CODIGOAMB") || nome == QLatin1String("A_MEDICOS"))
                     AutorizacaoConsultaClick(nome);
             });
+            return true;
+        }
+        if (k->key() == Qt::Key_F1 && o == w_CEP) {
+            ui::runGuarded([this] { w_CEPF1(); });
             return true;
         }
         if (k->key() == Qt::Key_F1 && o == DBEdit8) {

@@ -99,6 +99,8 @@ public:
     void w_BairroEnter();
     void w_BairroExit();
     void SpeedButton11Click();
+    // F1 in w_CEP: the address search; its postal code becomes CEP.
+    void w_CEPF1();
     void SpeedButton10Click();
     void SpeedButton17Click();
     // Opens a link (mailto:, http:) with the desktop; tests replace it.

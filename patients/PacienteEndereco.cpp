@@ -18,6 +18,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "patients/Cad_Pacientes.h"
+#include "lookups/Pesquisa.h"
 #include "patients/PesquisaCEP.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -202,4 +203,13 @@ void TCad_Pacientes::SpeedButton17Click()
     QGuiApplication::clipboard()->setText(w_Matricula->text());
     if (abreEndereco) abreEndereco(portal);
     else QDesktopServices::openUrl(QUrl::fromUserInput(portal));
+}
+
+void TCad_Pacientes::w_CEPF1()
+{
+    if (!editando() && !inserindo()) return;
+    TPesquisa pesquisa(this);
+    pesquisa.Load(3);
+    if (pesquisa.exec() != QDialog::Accepted || pesquisa.Codigo() <= 0) return;
+    regra::poe(paciente(), "CEP", QStringLiteral("%1").arg(pesquisa.Codigo(), 8, 10, QLatin1Char('0')));
 }

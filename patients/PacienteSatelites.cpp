@@ -515,11 +515,16 @@ void TCad_Pacientes::ligaSatelites()
         connect(b.gravar, &QPushButton::clicked, this, [grava, lista] { grava(lista); });
         connect(b.excluir, &QPushButton::clicked, this, [exclui, lista] { exclui(lista); });
     }
-    connect(m_ui->CancelarAutorizacao, &QPushButton::clicked, this, [this] {
-        ui::runGuarded([this] {
-            if (Autorizacao->state() == db::State::Edit || Autorizacao->state() == db::State::Insert) Autorizacao->cancel();
+    const auto cancela = [](db::DataSet* lista) {
+        ui::runGuarded([lista] {
+            if (lista->state() == db::State::Edit || lista->state() == db::State::Insert) lista->cancel();
         });
-    });
+    };
+    connect(m_ui->CancelarAutorizacao, &QPushButton::clicked, this, [cancela, this] { cancela(Autorizacao); });
+    connect(satBotao(m_ui->PanelAlergias, QStringLiteral("CancelarAlergia"), QStringLiteral("Cancelar")), &QPushButton::clicked, this,
+            [cancela, this] { cancela(Alergias); });
+    connect(satBotao(m_ui->PanelProgGov, QStringLiteral("CancelarProgGov"), QStringLiteral("Cancelar")), &QPushButton::clicked, this,
+            [cancela, this] { cancela(PACIENTEPROGGOV); });
     // Lookups of the authorisation's insurer, procedure and professional, and of the allergy's substance.
     const auto consulta = [this](QWidget* painel, const QString& nome, const QString& texto, std::function<void()> fn) {
         connect(satBotao(painel, nome, texto), &QPushButton::clicked, this, [fn] { ui::runGuarded(fn); });

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtTest/QTest>
@@ -16,6 +22,7 @@
 #include <QtWidgets/QTextEdit>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/Acessos.h"
 #include "core/Datas.h"
@@ -31,6 +38,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "platform/db/Script.h"
 #include "platform/db/Database.h"
 #include "platform/report/Item.h"
@@ -494,6 +502,54 @@ TEST_F(SatelitesPac, TheMemberCardOfADependantStoresItsIssueDate)
     EXPECT_EQ(s(cartoes.join(",")), "Dependente|MARIA S.|T");
     EXPECT_EQ(valorGravado("SELECT DATA_EMISSAO_CARTAO FROM PACIENTE WHERE CODIGOPAC = 901").toDate(), QDate::currentDate());
     setChaveInstalacao(QStringLiteral("InstalacaoEmissoraCartao"), false);
+}
+
+}  // namespace
+
+namespace {
+
+// The workstation's reader (leitordigital=S) identifies a finger: Scroll Lock
+// shows the patient the finger belongs to. The reader is a script that puts
+// the finger row's code on the clipboard through the test's timer.
+TEST_F(SatelitesPac, ScrollLockShowsThePatientOfTheIdentifiedFinger)
+{
+    QTemporaryDir dir;
+    const QString leitor = dir.filePath("leitor.sh");
+    QFile f(leitor);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\ncp '%1/resposta' '%1/clip'; i=0; while [ -f '%1/clip' ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n")
+                .arg(dir.path())
+                .toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile resposta(dir.filePath("resposta"));
+    ASSERT_TRUE(resposta.open(QIODevice::WriteOnly));
+    resposta.write("950");
+    resposta.close();
+    QTimer clip;
+    QObject::connect(&clip, &QTimer::timeout, [&dir] {
+        QFile c(dir.filePath("clip"));
+        if (!c.open(QIODevice::ReadOnly)) return;
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.readAll()).trimmed());
+        c.remove();
+    });
+    clip.start(10);
+    executa("INSERT INTO FINGER (CODIGO, VINCULACAO, TABELA, DEDO) VALUES (950, 901, 'PACIENTE', 2)");
+    cache.VetorConfig << QStringLiteral("LeitorBiométrico");
+    cache.VetorConfigVal << leitor;
+    setCacheParametros(&cache);
+    std::unique_ptr<os::IniFile> iniAntigo = std::move(Arquivos::IniUsuario);
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(dir.filePath("user.ini"));
+    Arquivos::IniUsuario->writeString("main", "leitordigital", "S");
+    sessao(1);
+    Arquivos::IniUsuario = std::move(iniAntigo);
+    EXPECT_EQ(s(form->xLeitor), "S");
+    EXPECT_FALSE(botao("sbDigital")->isHidden());
+    dados->FixaPaciente("900");
+    auto* acao = form->findChild<QAction*>("ActIdentificaDigital");
+    ASSERT_TRUE(acao);
+    acao->trigger();
+    EXPECT_EQ(codigo(), 901);
 }
 
 }  // namespace
