@@ -31,6 +31,9 @@ class DataSource;
 class Field;
 class Query;
 }
+namespace report {
+struct Document;
+}
 namespace ui {
 class DBEdit;
 class DBGrid;
@@ -119,6 +122,12 @@ public:
     void ImprimeCartao(bool titular);
     // Shows the prepared card; unset: the report's preview (tests set their own).
     std::function<void(TRel_Cartao&)> previewCartao;
+    // "Impressão" of the page "Serviços": the patient's service list, printed
+    // when "Direto p/ Impressora" is ticked, else previewed.
+    void BitBtn6Click();
+    // Receives the laid-out list and whether it goes to the printer; unset:
+    // the printer or the preview (tests set their own).
+    std::function<void(const report::Document&, bool)> imprimeServicos;
 
     // Sender of the WhatsApp message (sender, contact, body) -> result text.
     // Unset: the shared data module's gateway sender (tests set their own).

@@ -1,6 +1,7 @@
-// The member card of a card-issuing installation: "Titular" or "Dependente"
-// from the bottom bar's "Imprimir", the card previewed and its issue date
-// stored on the patient.
+// Prints of the patient form: the member card of a card-issuing installation
+// ("Titular" or "Dependente" from the bottom bar's "Imprimir", the card
+// previewed and its issue date stored on the patient) and the list of the
+// patient's services of the page "Serviços".
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtGui/QAction>
@@ -12,12 +13,16 @@
 #include "data/U_SGBD.h"
 #include "patients/Cad_Pacientes.h"
 #include "patients/Carteirinha.h"
+#include "patients/ListaPacServicos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
+#include "platform/report/Document.h"
 #include "platform/report/Item.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -47,6 +52,25 @@ void TCad_Pacientes::ligaCartao()
     });
     const bool emissora = ChaveInstalacao(QStringLiteral("InstalacaoEmissoraCartao"));
     m_ui->BitBtn7->setVisible(emissora);
+    connect(m_ui->BitBtn6, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn6Click(); }); });
+}
+
+void TCad_Pacientes::BitBtn6Click()
+{
+    if (!paciente()->active() || paciente()->isEmpty()) return;
+    TListaPacServicos lista;
+    lista.setPaciente(campo("CODIGOPAC")->asInteger());
+    const report::Document documento = lista.layout();
+    if (imprimeServicos) {
+        imprimeServicos(documento, m_ui->CheckBox2->isChecked());
+        return;
+    }
+    if (m_ui->CheckBox2->isChecked()) {
+        QString erro;
+        if (!report::print(documento, report::PrintOptions{}, &erro) && !erro.isEmpty()) ui::error(erro);
+    } else {
+        report::preview(documento, this);
+    }
 }
 
 void TCad_Pacientes::ImprimeCartao(bool titular)

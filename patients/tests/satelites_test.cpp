@@ -41,6 +41,8 @@
 #include "platform/os/IniFile.h"
 #include "platform/db/Script.h"
 #include "platform/db/Database.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
@@ -404,6 +406,10 @@ TEST_F(SatelitesPac, TheHistoryShowsAdmissionsAndTheProfessionalsNotes)
 {
     executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, CONVENIO, MEDRESP, ESPECIALIDADE, A_DATAFAT, MOTIVO) "
             "VALUES (900, 900, 3, 900, 900, '01', '2024-03-01', '2')");
+    executa("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (901, 'AMBULATORIAL')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (901, '10101012', 'CONSULTA EM CONSULTORIO', 11)");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, A_DATAFAT, ESPECIALIDADE) VALUES (901, 900, 900, 901, '2024-04-02', '01')");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, A_MEDICOS, HORA, DHE, VALOR) VALUES (901, 901, 901, 900, '2024-04-02 09:30:00', 'H', 80)");
     executa("INSERT INTO CPSAMEV (CODIGOPAC, MEDICO, ANAMENESE, EVOLUCAO) VALUES (900, 900, 'DOR TORACICA', 'MELHORA')");
     executa("INSERT INTO CPSAMEV (CODIGOPAC, MEDICO, ANAMENESE, EVOLUCAO) VALUES (900, 901, 'CEFALEIA', 'ALTA')");
     dados->FixaPaciente("900");
@@ -411,6 +417,8 @@ TEST_F(SatelitesPac, TheHistoryShowsAdmissionsAndTheProfessionalsNotes)
     ASSERT_TRUE(form->Internamentos->active());
     ASSERT_FALSE(form->Internamentos->isEmpty());
     EXPECT_EQ(s(form->Internamentos->fieldByName("DESCMOTIVO")->asString()), "Óbito");
+    ASSERT_FALSE(form->Procedimentos->isEmpty());
+    EXPECT_EQ(s(form->Procedimentos->fieldByName("PROCEDIMENTO")->asString()), "CONSULTA EM CONSULTORIO");
 
     paginaServicos("TabFicha");
     auto* prof = form->findChild<QLabel*>("LabelProfFicha");
@@ -420,6 +428,18 @@ TEST_F(SatelitesPac, TheHistoryShowsAdmissionsAndTheProfessionalsNotes)
     EXPECT_EQ(s(form->findChild<QTextEdit*>("EditAnamnese")->toPlainText()), "CEFALEIA");
     clica(form->findChild<QPushButton*>("BitBtn1"));
     EXPECT_EQ(s(prof->text()), "TEREZA BARROS LIMA");
+    // "Impressão" lays out the patient's service list, previewed unless "Direto p/ Impressora".
+    QStringList impressos;
+    form->imprimeServicos = [&impressos](const report::Document& d, bool direto) {
+        const report::TextCapture c = report::captureText(d);
+        impressos << QString::fromLatin1(direto ? "impressora" : "tela") +
+                         (c.contains(QStringLiteral("CONSULTA EM CONSULTORIO")) ? QStringLiteral(":lista") : QString());
+    };
+    paginaServicos("TabProcedimentos");
+    clica(botao("BitBtn6"));
+    form->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+    clica(botao("BitBtn6"));
+    EXPECT_EQ(s(impressos.join(",")), "tela:lista,impressora:lista");
     // Leaving the page "Serviços" closes the history.
     form->PageControl1->setCurrentIndex(0);
     EXPECT_FALSE(form->Internamentos->active());
