@@ -405,7 +405,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
             data->setText(tem ? campo("DATA_EMISSAO_CARTAO")->asDate().toString(QStringLiteral("dd/MM/yyyy")) : QString());
         });
     }
-    for (QLabel* t : {m_ui->TituloTabProcedimentos, m_ui->TituloFicha, m_ui->TituloTabAutorizacoes, m_ui->TituloTabFamilia,
+    for (QLabel* t : {m_ui->TituloTabProcedimentos, m_ui->TituloInternamentos, m_ui->TituloFicha, m_ui->TituloTabAutorizacoes, m_ui->TituloTabFamilia,
                       m_ui->TituloTabAlergias, m_ui->TituloTabCCIH, m_ui->TituloTabConta}) {
         QPalette p = t->palette();
         p.setColor(QPalette::Window, Dados()->CorTitulo);

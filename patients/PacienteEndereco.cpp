@@ -178,6 +178,7 @@ void TCad_Pacientes::SpeedButton11Click()
                 regra::poe(sus, "CEP_MUNICIPIO", m.fieldByName(QStringLiteral("MUNCOD"))->asString());
                 regra::poe(sus, "CEP_UF", uf);
                 sus->post();
+                SGBD()->TransCEP->commitRetaining();
             }
         }
     }

@@ -446,6 +446,37 @@ void TCad_Pacientes::ligaSatelites()
     grade(m_ui->DBGridAlergias, Alergias,
           {C{"PRINCIPIO", "Cod. Substância", 90}, C{"NOMEPRINCIPIO", "Descrição da Substância", 260}, C{"DESCRICAO", "Observação", 300}});
 
+    // An exam of the history is marked released, with its delivery date.
+    auto* fonteProc = m_ui->DBGrid1->dataSource();
+    m_ui->EditDataEntrega->setDataSource(fonteProc);
+    m_ui->EditDataEntrega->setDataField(QStringLiteral("DATAENTREGA"));
+    m_ui->EditDataEntrega->setEditMask(QStringLiteral("!99/99/0000;1;_"));
+    const auto mostraExame = [this] {
+        const QSignalBlocker b(m_ui->CheckLiberadoExame);
+        const bool tem = Procedimentos->active() && !Procedimentos->isEmpty();
+        m_ui->CheckLiberadoExame->setChecked(tem && Procedimentos->fieldByName(QStringLiteral("LIBERADO_EXAME"))->asString() == QLatin1String("S"));
+        m_ui->CheckLiberadoExame->setEnabled(tem);
+        m_ui->GravarExame->setEnabled(Procedimentos->active() && Procedimentos->state() == db::State::Edit);
+    };
+    connect(fonteProc, &db::DataSource::recordChanged, m_ui->CheckLiberadoExame, mostraExame);
+    connect(fonteProc, &db::DataSource::stateChanged, m_ui->CheckLiberadoExame, mostraExame);
+    connect(fonteProc, &db::DataSource::fieldChanged, m_ui->CheckLiberadoExame, mostraExame);
+    mostraExame();
+    connect(m_ui->CheckLiberadoExame, &QCheckBox::clicked, this, [this, mostraExame](bool marcado) {
+        if (!ui::runGuarded([&] {
+                if (!Procedimentos->active() || Procedimentos->isEmpty()) db::abort();
+                if (Procedimentos->state() == db::State::Browse) Procedimentos->edit();
+                Procedimentos->fieldByName(QStringLiteral("LIBERADO_EXAME"))->setValue(marcado ? QStringLiteral("S") : QStringLiteral("N"));
+            }))
+            mostraExame();
+    });
+    connect(m_ui->GravarExame, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            if (auto* ed = qobject_cast<ui::DBEdit*>(QApplication::focusWidget()); ed && !ed->commit()) return;
+            if (Procedimentos->state() == db::State::Edit) Procedimentos->post();
+        });
+    });
+
     // Typing into a list: edits bound to its current row.
     auto* fonteAut = m_ui->DBGrid2->dataSource();
     satCampos(m_ui->layoutAutControle, 1, QStringLiteral("PanelCamposAut"), fonteAut,

@@ -419,6 +419,13 @@ TEST_F(SatelitesPac, TheHistoryShowsAdmissionsAndTheProfessionalsNotes)
     EXPECT_EQ(s(form->Internamentos->fieldByName("DESCMOTIVO")->asString()), "Óbito");
     ASSERT_FALSE(form->Procedimentos->isEmpty());
     EXPECT_EQ(s(form->Procedimentos->fieldByName("PROCEDIMENTO")->asString()), "CONSULTA EM CONSULTORIO");
+    // The exam is marked released with its delivery date.
+    EXPECT_FALSE(botao("GravarExame")->isEnabled());
+    form->findChild<QCheckBox*>("CheckLiberadoExame")->click();
+    EXPECT_TRUE(escreve("EditDataEntrega", "10042024"));
+    clica(botao("GravarExame"));
+    EXPECT_EQ(s(valorGravado("SELECT LIBERADO_EXAME FROM CPS2 WHERE INDICE = 901").toString()), "S");
+    EXPECT_EQ(valorGravado("SELECT DATAENTREGA FROM CPS2 WHERE INDICE = 901").toDate(), QDate(2024, 4, 10));
 
     paginaServicos("TabFicha");
     auto* prof = form->findChild<QLabel*>("LabelProfFicha");
@@ -479,6 +486,23 @@ TEST_F(SatelitesPac, AddressAidsListTownsAndDistrictsAndFillThePostalCode)
     clica(botao("SpeedButton11"));
     EXPECT_EQ(s(dados->Paciente->fieldByName("CEP")->asString()), "30130150");
     EXPECT_EQ(s(dados->Paciente->fieldByName("BAIRRO")->asString()), "SAVASSI");
+    dados->Paciente->cancel();
+
+    // For a public-system patient an unknown postal code is added to the
+    // public system's postal table with the town's code.
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, PC_MATRICULA, TAMANHOMAT, LIBERADO) VALUES (902, 'SUS', 10, '0', 0, 'N')");
+    dados->Convenio->close();
+    dados->Convenio->open();
+    clica(form->Incluir);
+    dados->Paciente->fieldByName("CONVENIO")->setValue(902);
+    form->pesquisaCEP = [] { return QStringLiteral("32310000|CONTAGEM|MG"); };
+    clica(botao("SpeedButton11"));
+    EXPECT_EQ(s(dados->Paciente->fieldByName("CEP")->asString()), "32310000");
+    db::Query sus(sgbd->CEP, sgbd->TransCEP);
+    sus.setSql(QStringLiteral("SELECT CEP_MUNICIPIO || CEP_UF FROM CEP_SUS WHERE CEP_CODIGO = '32310000'"));
+    sus.open();
+    ASSERT_FALSE(sus.isEmpty());
+    EXPECT_EQ(s(sus.field(0)->asString()), "311860MG");
     dados->Paciente->cancel();
 
     // The eligibility button copies the registration number and opens the insurer's portal.
