@@ -411,6 +411,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
         p.setColor(QPalette::Window, Dados()->CorTitulo);
         p.setColor(QPalette::WindowText, Qt::white);
         t->setPalette(p);
+        t->setAutoFillBackground(true);
     }
     QPalette pt = m_ui->PanelTopo->palette();
     pt.setColor(QPalette::Window, Dados()->CorTitulo);
