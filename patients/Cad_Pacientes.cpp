@@ -18,6 +18,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -28,6 +29,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 
+#include "core/Acessos.h"
 #include "core/Datas.h"
 #include "core/Formatacao.h"
 #include "core/Navegacao.h"
@@ -245,8 +247,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     for (QPushButton* b : {m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4}) {
         connect(b, &QPushButton::clicked, this, [this, tag] {
             ui::runGuarded([this, tag] {
-                NavegaRegistro(QStringLiteral("CODIGOPAC"), QStringLiteral("GEN_CODIGOPAC"), DataSource, tag, 1);
-                MudaCorObrigatorio();
+                Navega(tag);
             });
         });
         ++tag;
@@ -310,12 +311,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     digital->setShortcut(QKeySequence(Qt::Key_ScrollLock));
     digital->setShortcutContext(Qt::WindowShortcut);
     addAction(digital);
-    connect(digital, &QAction::triggered, this, [] {
-        ui::runGuarded([] {
-            const double codigo = IdentificaDigital(QStringLiteral("PACIENTE"));
-            if (codigo > 0) Dados()->FixaPaciente(QString::number(static_cast<qint64>(codigo)));
-        });
-    });
+    connect(digital, &QAction::triggered, this, [this] { ui::runGuarded([this] { IdentificaPacienteDigital(); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { ui::runGuarded([this, i] { abrePagina(i); }); });
     connect(PageControl4, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { abrePagina(PageControl1->currentIndex()); }); });
 
@@ -329,7 +325,12 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     });
 
     criaListas();
+    criaSatelites();
     liga();
+    ligaSatelites();
+    ligaNavegacao();
+    ligaEndereco();
+    ligaCartao();
 
     // Creation: parameters, rights, colours, the last patient.
     EnderecoCEP = LeParametro(QStringLiteral("EnderecoCEP"));
@@ -338,6 +339,17 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     w_UF->setEnabled(EnderecoCEP != QLatin1String("S"));
     w_Cidade->setEnabled(EnderecoCEP != QLatin1String("S"));
     xMudaCorPacDesat = LeParametro(QStringLiteral("MudaCorPacDesat"));
+    xLeitor = !LeParametro(QStringLiteral("LeitorBiométrico")).isEmpty() && Arquivos::IniUsuario &&
+                      Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("leitordigital")) == QLatin1String("S")
+                  ? QStringLiteral("S")
+                  : QStringLiteral("N");
+    m_ui->sbDigital->setVisible(xLeitor == QLatin1String("S"));
+    // The right to change an existing patient's fixed data is asked first:
+    // registering the window's own program leaves the access row on it.
+    ui::runGuarded([this] {
+        xblq = ChecaAcessoPrograma(QStringLiteral("Bloquear Dados Fixo do Paciente"), 0, 0, 0, QStringLiteral("P"));
+        ChecaAcessoPrograma(QStringLiteral("Pacientes"), 0, 0, 0, QStringLiteral("F"));
+    });
     xColor = ui::colorFromNumber(kCadPacObrigatorio);
     const int usuario = regrascadastro::usuarioLogado(*Dados());
     if (usuario != 1 && Dados()->Acesso && Dados()->Acesso->active() && !Dados()->Acesso->isEmpty()) {
@@ -353,16 +365,53 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     } else if (LeParametro(QStringLiteral("MostrarProntuarioAntigo")) == QLatin1String("S")) {
         m_ui->Label130->show();
         m_ui->DBEdit7->show();
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("SpeedButton20"))) b->show();
     }
     for (const char* nome : {"w_IDENTIDADE", "w_TRABALHO", "w_EstadoCivil", "w_Cor", "DBComboBox25", "w_ENDERECO", "w_CEP", "w_TELEFONE",
                              "w_CELULAR", "w_Cidade", "w_UF", "w_TelefoneTrab", "w_Bairro", "DBEdit9"})
         if (QWidget* w = findChild<QWidget*>(QLatin1String(nome))) w->setProperty("Tag", 1);
-    for (QLabel* t : {m_ui->TituloTabProcedimentos, m_ui->TituloFicha, m_ui->TituloTabAutorizacoes, m_ui->TituloTabFamilia,
+    // Family-health data for the public-system companies; the card number
+    // for the public system only with the national card.
+    const QString tipoEmp = tipoEmpresa();
+    const bool saudeFamilia = tipoEmp == QLatin1String("0") || tipoEmp == QLatin1String("3");
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->w_bolsafamilia, m_ui->w_Area, m_ui->w_MicroArea, m_ui->LabelArea, m_ui->LabelMicro})
+        w->setVisible(saudeFamilia);
+    if (!militar()) {
+        const bool semOutras = LeParametro(QStringLiteral("NaoExibirOutrasInformacoes")) == QLatin1String("S");
+        m_ui->GrupoOutros->setVisible(!semOutras);
+        m_ui->PanelCadastradoEm->setVisible(semOutras);
+    }
+    if (tipoEmp == QLatin1String("3") && !ChaveInstalacao(QStringLiteral("InstalacaoCartaoNacional"))) {
+        m_ui->LabelCartao->hide();
+        m_ui->DBEdit50->hide();
+    }
+    // The card's issue date, in the card-issuing installation only.
+    {
+        auto* rotulo = new QLabel(QStringLiteral("Emissão Cartão"));
+        rotulo->setObjectName(QStringLiteral("LabelZELT"));
+        auto* data = new QLabel;
+        data->setObjectName(QStringLiteral("DBTextZELT"));
+        auto* grade = qobject_cast<QGridLayout*>(m_ui->GrupoOutros->layout());
+        const int linha = grade ? grade->rowCount() : 0;
+        if (grade) {
+            grade->addWidget(rotulo, linha, 0);
+            grade->addWidget(data, linha, 1);
+        }
+        const bool emissora = ChaveInstalacao(QStringLiteral("InstalacaoEmissoraCartao"));
+        rotulo->setVisible(emissora);
+        data->setVisible(emissora);
+        connect(DataSource, &db::DataSource::recordChanged, data, [this, data] {
+            const bool tem = paciente()->active() && !paciente()->isEmpty();
+            data->setText(tem ? campo("DATA_EMISSAO_CARTAO")->asDate().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        });
+    }
+    for (QLabel* t : {m_ui->TituloTabProcedimentos, m_ui->TituloInternamentos, m_ui->TituloFicha, m_ui->TituloTabAutorizacoes, m_ui->TituloTabFamilia,
                       m_ui->TituloTabAlergias, m_ui->TituloTabCCIH, m_ui->TituloTabConta}) {
         QPalette p = t->palette();
         p.setColor(QPalette::Window, Dados()->CorTitulo);
         p.setColor(QPalette::WindowText, Qt::white);
         t->setPalette(p);
+        t->setAutoFillBackground(true);
     }
     QPalette pt = m_ui->PanelTopo->palette();
     pt.setColor(QPalette::Window, Dados()->CorTitulo);
@@ -531,6 +580,7 @@ void TCad_Pacientes::criaListas()
 
 void TCad_Pacientes::ligaCombo(QComboBox* combo, const QString& nomeCampo, bool textoLivre)
 {
+    combo->setProperty("campoPaciente", nomeCampo);
     const auto mostra = [this, combo, nomeCampo, textoLivre] {
         db::Field* f = paciente()->active() ? paciente()->findField(nomeCampo) : nullptr;
         const QSignalBlocker b(combo);
@@ -723,8 +773,9 @@ void TCad_Pacientes::mostraEstado()
                                     "w_TelefoneTrab", "w_mail", "w_Cor", "w_IDENTIDADE", "w_Escolaridade", "w_TRABALHO", "w_Complemento",
                                     "w_Sexo", "DBEdit7"};
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
-        if (cadPacTag(e) != 30 && e != w_CodigoPac) e->setReadOnly(trava && !livres.contains(e->objectName()));
-    for (QComboBox* c : findChildren<QComboBox*>()) c->setEnabled(!(trava && !livres.contains(c->objectName())));
+        if (cadPacTag(e) != 30 && e != w_CodigoPac && e->dataSource() == DataSource) e->setReadOnly(trava && !livres.contains(e->objectName()));
+    for (QComboBox* c : findChildren<QComboBox*>())
+        if (c->property("campoPaciente").isValid()) c->setEnabled(!(trava && !livres.contains(c->objectName())));
 }
 
 void TCad_Pacientes::mostraRegistro()
@@ -863,7 +914,18 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn && (qobject_cast<ui::DBEdit*>(o) || qobject_cast<QComboBox*>(o))) {
         cadPacPinta(static_cast<QWidget*>(o), kCadPacFoco);
         if (o == w_Plano && w_Plano->count() == 0) QTimer::singleShot(0, w_Matricula, qOverload<>(&QWidget::setFocus));
+        if (o == w_Cidade) ui::runGuarded([this] { w_CidadeEnter(); });
+        if (o == w_Bairro) ui::runGuarded([this] { w_BairroEnter(); });
     } else if (e->type() == QEvent::FocusOut) {
+        if (o == m_ui->DBMemo2) {
+            ui::runGuarded([this] {
+                const db::State st = Autorizacao->state();
+                if ((st == db::State::Edit || st == db::State::Insert) &&
+                    Autorizacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString() != m_ui->DBMemo2->toPlainText())
+                    regra::poe(Autorizacao, "OBSERVACAO", m_ui->DBMemo2->toPlainText());
+            });
+            return false;
+        }
         if (o == m_ui->DBMemo1) {
             ui::runGuarded([this] {
                 if ((editando() || inserindo()) && campo("OBSERVACAO")->asString() != m_ui->DBMemo1->toPlainText())
@@ -885,16 +947,46 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
                 if (ed == w_Matricula) return [this] { w_MatriculaExit(); };
                 if (ed == w_MAE) return [this] { w_MAEExit(); };
                 if (ed == DBEdit8) return [this] { MudaCorObrigatorio(); };
+                if (ed == w_CEP) return [this] { QTimer::singleShot(0, m_ui->w_Numero, qOverload<>(&QWidget::setFocus)); };
                 return {};
             }();
             if (regra && !ui::runGuarded(regra)) QTimer::singleShot(0, ed, qOverload<>(&QWidget::setFocus));
             PintaCampos();
-        } else if (qobject_cast<QComboBox*>(o)) {
+        } else if (auto* combo = qobject_cast<QComboBox*>(o)) {
+            if (o == w_Cidade || o == w_Bairro) {
+                // The typed text is written first, then the field's exit rule runs.
+                const char* nome = o == w_Cidade ? "CIDADE" : "BAIRRO";
+                ui::runGuarded([this, combo, nome, o] {
+                    if ((editando() || inserindo()) && campo(nome)->asString() != combo->currentText())
+                        regra::poe(paciente(), nome, combo->currentText());
+                    if (o == w_Cidade) w_CidadeExit();
+                    else w_BairroExit();
+                });
+            }
             if (o == w_Convenio || o == m_ui->w_Nascionalidade || o == m_ui->DBLookupComboBox1) ui::runGuarded([this] { MudaCorObrigatorio(); });
             PintaCampos();
         }
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // F1 or the space bar in a list opens its lookup.
+        if ((k->key() == Qt::Key_F1 || k->key() == Qt::Key_Space) && (o == m_ui->DBGrid2 || o == m_ui->DBGridAlergias)) {
+            ui::runGuarded([this, o] {
+                if (o == m_ui->DBGridAlergias) {
+                    AlergiaSubstanciaClick();
+                    return;
+                }
+                const int coluna = m_ui->DBGrid2->currentIndex().column();
+                db::Field* f = coluna >= 0 ? m_ui->DBGrid2->dataModel()->columnField(coluna) : nullptr;
+                const QString nome = f ? f->fieldName().toUpper() : QString();
+                if (nome == QLatin1String("CONVENIO") || nome == QLatin1String("CODIGOAMB") || nome == QLatin1String("A_MEDICOS"))
+                    AutorizacaoConsultaClick(nome);
+            });
+            return true;
+        }
+        if (k->key() == Qt::Key_F1 && o == w_CEP) {
+            ui::runGuarded([this] { w_CEPF1(); });
+            return true;
+        }
         if (k->key() == Qt::Key_F1 && o == DBEdit8) {
             ui::runGuarded([this] { ConsultaConvenioF1(); });
             return true;
@@ -1343,6 +1435,7 @@ void TCad_Pacientes::abrePagina(int indice)
             l.lista->close();
         }
     }
+    abreSatelites(servicos, interna);
     if (pagina == m_ui->Imagens && inserindo()) {
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("É necessário primeiro Gravar o Cadastro para acessar as imagens"));
         PageControl1->setCurrentIndex(0);

@@ -12,6 +12,7 @@
 #include "patients/FonteImagem.h"
 
 class FonteImagem;
+class TRel_Cartao;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,9 @@ class DataSet;
 class DataSource;
 class Field;
 class Query;
+}
+namespace report {
+struct Document;
 }
 namespace ui {
 class DBEdit;
@@ -75,6 +79,55 @@ public:
     QByteArray fotoJpeg;
     // Colour of a control's background (tests read it).
     static QColor corDe(QWidget* w);
+
+    // Record navigation (1 first, 2 previous, 3 next, 4 last) and the direct
+    // searches of the buttons beside the fields (PacienteNavegacao.cpp).
+    void Navega(int tipo);
+    void BotaoCodigoClick();
+    void SpeedButton20Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton18Click();
+    void SpeedButton19Click();
+    void BotaoAuditoriaClick();
+    // The fingerprint reader's patient (Scroll Lock).
+    void IdentificaPacienteDigital();
+
+    // Address aids (PacienteEndereco.cpp): municipality and district lists,
+    // postal code from the city, the local postal-code search, e-mail,
+    // the insurer's eligibility portal.
+    void w_CidadeEnter();
+    void w_CidadeExit();
+    void w_BairroEnter();
+    void w_BairroExit();
+    void SpeedButton11Click();
+    // F1 in w_CEP: the address search; its postal code becomes CEP.
+    void w_CEPF1();
+    void SpeedButton10Click();
+    void SpeedButton17Click();
+    // Opens a link (mailto:, http:) with the desktop; tests replace it.
+    std::function<void(const QString&)> abreEndereco;
+    // The postal-code search dialog's answer; unset: the dialog itself.
+    std::function<QString()> pesquisaCEP;
+
+    // Satellite pages (PacienteSatelites.cpp).
+    void AlergiaSubstanciaClick();
+    void AutorizacaoConsultaClick(const QString& coluna);
+    void UndFamiliaDuploClique();
+    void FichaNavega(int tipo);
+
+    // Member card of a card-issuing installation (PacienteCartao.cpp):
+    // "Titular" or "Dependente", previewed, its issue date stored.
+    void ImprimeCartao(bool titular);
+    // Shows the prepared card; unset: the report's preview (tests set their own).
+    std::function<void(TRel_Cartao&)> previewCartao;
+    // "Impressão" of the page "Serviços": the patient's service list, printed
+    // when "Direto p/ Impressora" is ticked, else previewed.
+    void BitBtn6Click();
+    // Receives the laid-out list and whether it goes to the printer; unset:
+    // the printer or the preview (tests set their own).
+    std::function<void(const report::Document&, bool)> imprimeServicos;
 
     // Sender of the WhatsApp message (sender, contact, body) -> result text.
     // Unset: the shared data module's gateway sender (tests set their own).
@@ -137,6 +190,18 @@ public:
     db::Query* ConvPlano = nullptr;
     db::DataSet* ContaCorrente = nullptr;
     db::DataSet* Germes = nullptr;
+    db::DataSet* Procedimentos = nullptr;
+    db::Query* Internamentos = nullptr;
+    db::Query* Posse = nullptr;
+    db::Query* CPSAMEV = nullptr;
+    db::DataSet* Autorizacao = nullptr;
+    db::Query* UndFamilia = nullptr;
+    db::DataSet* SMORADIA = nullptr;
+    db::DataSet* PACIENTEPROGGOV = nullptr;
+    db::DataSet* Alergias = nullptr;
+    // The image bank frames of the documents pages; the bank fills them.
+    QWidget* BancoImagensPac = nullptr;
+    QWidget* BancoImagens1 = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -162,6 +227,17 @@ private:
     QString tipoEmpresa() const;
     void posicionaConvenio();
     QString convenioFlag(const char* coluna) const;
+    // PacienteNavegacao.cpp
+    void ligaNavegacao();
+    // PacienteEndereco.cpp
+    void ligaEndereco();
+    // PacienteCartao.cpp
+    void ligaCartao();
+    // PacienteSatelites.cpp
+    void criaSatelites();
+    void ligaSatelites();
+    void abreSatelites(bool servicos, QWidget* interna);
+    void abreFamilia();
 
     std::unique_ptr<Ui::TCad_Pacientes> m_ui;
     bool m_ativando = false;
