@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "attendance/AssinaturaAvancada.h"
+#include "attendance/ClassificaRisco.h"
 #include "attendance/FichaClassificacao.h"
 #include "attendance/xFrProntuario.h"
 #include "data/Arquivos.h"
@@ -233,6 +234,26 @@ TEST_F(ClassificacaoTest, ThePatientIsCalledToThePanelByItsSocialName)
     cache.VetorConfigVal[cache.VetorConfig.indexOf("PainelPorta")] = QString::number(tav::nettest::freePort());
     mensagens.expect(ui::MsgKind::Warning, "Painel de Chamada Ocupado. tentar Novamente.");
     frame->Paciente->click();
+}
+
+TEST_F(ClassificacaoTest, TheWindowFindsTheAttendanceByItsCodeAndLoadsTheProtocol)
+{
+    ScriptedMessages mensagens;
+    parametro("CodigoProtocoloClassifRisco", "900");
+    TClassificaRisco janela;
+    janela.show();
+    EXPECT_EQ(janela.grupoQuestionario(), 900);
+    mensagens.expectInput("Codigo...", QString("777"));
+    mensagens.expect(ui::MsgKind::Warning, "Registro não Encontrado!");
+    janela.BuscaCodigo->click();
+    mensagens.verifyDone();
+    EXPECT_TRUE(janela.FrProntuarios1->paineis().isEmpty());
+    mensagens.expectInput("Codigo...", QString("900"));
+    janela.BuscaCodigo->click();
+    EXPECT_EQ(s(janela.w_NomePaciente->text()), "JOSÉ DA SILVA");
+    EXPECT_EQ(s(janela.FrProntuarios1->Panel1Titulo->text()), "PROTOCOLO DE ACOLHIMENTO");
+    EXPECT_EQ(janela.FrProntuarios1->paineis().size(), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PRONTUARIO WHERE PRONT_CPS = 900").toInt(), 11);
 }
 
 TEST_F(ClassificacaoTest, ThePanelAddressFallsBackToTheDefaults)
