@@ -2,16 +2,14 @@
 
 #include <QtCore/QVariant>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
+#include "ui_Glasgow.h"
 
 namespace {
 
@@ -27,44 +25,30 @@ void glasgowItens(QComboBox* lista, const QStringList& itens)
 
 }  // namespace
 
-TGLASGOW1::TGLASGOW1(QWidget* parent) : QDialog(parent)
+TGLASGOW1::TGLASGOW1(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::GLASGOW1>())
 {
-    setObjectName(QStringLiteral("GLASGOW1"));
-    setWindowTitle(QStringLiteral("Escala de Coma de Glasgow"));
-    auto* caixa = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    AberturaOcular = new QComboBox(this);
-    AberturaOcular->setObjectName(QStringLiteral("AberturaOcular"));
+    m_ui->setupUi(this);
+    AberturaOcular = m_ui->AberturaOcular;
+    RespostaVerbal = m_ui->RespostaVerbal;
+    RespostaMotora = m_ui->RespostaMotora;
+    Total = m_ui->Total;
+    BotaoGravar = m_ui->BotaoGravar;
     glasgowItens(AberturaOcular, {QStringLiteral("Espontânea"), QStringLiteral("Ao estímulo verbal"),
                                   QStringLiteral("Ao estímulo doloroso"), QStringLiteral("Ausente")});
-    RespostaVerbal = new QComboBox(this);
-    RespostaVerbal->setObjectName(QStringLiteral("RespostaVerbal"));
     glasgowItens(RespostaVerbal, {QStringLiteral("Orientada"), QStringLiteral("Confusa"),
                                   QStringLiteral("Palavras inapropriadas"), QStringLiteral("Sons incompreensíveis"),
                                   QStringLiteral("Ausente")});
-    RespostaMotora = new QComboBox(this);
-    RespostaMotora->setObjectName(QStringLiteral("RespostaMotora"));
     glasgowItens(RespostaMotora, {QStringLiteral("Obedece comandos"), QStringLiteral("Localiza a dor"),
                                   QStringLiteral("Retirada à dor"), QStringLiteral("Flexão anormal"),
                                   QStringLiteral("Extensão anormal"), QStringLiteral("Ausente")});
-    Total = new QLabel(this);
-    Total->setObjectName(QStringLiteral("Total"));
-    form->addRow(QStringLiteral("Abertura ocular:"), AberturaOcular);
-    form->addRow(QStringLiteral("Resposta verbal:"), RespostaVerbal);
-    form->addRow(QStringLiteral("Resposta motora:"), RespostaMotora);
-    form->addRow(QStringLiteral("Total:"), Total);
-    caixa->addLayout(form);
-    auto* botoes = new QDialogButtonBox(this);
-    BotaoGravar = botoes->addButton(QStringLiteral("Gravar"), QDialogButtonBox::AcceptRole);
-    BotaoGravar->setObjectName(QStringLiteral("BotaoGravar"));
-    QPushButton* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    caixa->addWidget(botoes);
     for (QComboBox* c : {AberturaOcular, RespostaVerbal, RespostaMotora})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { atualizaTotal(); });
     connect(BotaoGravar, &QPushButton::clicked, this, ui::guarded([this] { GravarClick(); }));
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->BotaoCancelar, &QPushButton::clicked, this, &QDialog::reject);
     atualizaTotal();
 }
+
+TGLASGOW1::~TGLASGOW1() = default;
 
 int TGLASGOW1::pontos() const
 {

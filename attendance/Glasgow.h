@@ -3,15 +3,20 @@
 // answers add up to the score, kept in the attendance's clinical notes
 // (CPSOBS.GLASGOW).
 #include <QtWidgets/QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
+namespace Ui {
+class GLASGOW1;
+}
 
 class TGLASGOW1 : public QDialog {
     Q_OBJECT
 public:
     explicit TGLASGOW1(QWidget* parent = nullptr);
+    ~TGLASGOW1() override;
 
     int CodigoCPS = 0;
     int AvaliacaoEnf = 0;   // 0: not tied to a nursing evaluation row
@@ -31,4 +36,5 @@ protected:
 
 private:
     void atualizaTotal();
+    std::unique_ptr<Ui::GLASGOW1> m_ui;
 };

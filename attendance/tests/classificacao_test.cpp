@@ -4,6 +4,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QFocusEvent>
 #include <QtTest/QTest>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -20,6 +22,7 @@
 #include "attendance/AssinaturaAvancada.h"
 #include "attendance/ClassificaRisco.h"
 #include "attendance/FichaClassificacao.h"
+#include "attendance/Glasgow.h"
 #include "attendance/xFrProntuario.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -282,6 +285,26 @@ TEST_F(ClassificacaoTest, APatientWhoGaveUpIsMarked)
     frame->LoadProntuario(900, 0, false);
     mensagens.expect(ui::MsgKind::Warning, "Paciente não informado.\rSelecione um paciente!");
     frame->btGlasGow->click();
+}
+
+TEST_F(ClassificacaoTest, TheGlasgowScaleIsStoredForTheAttendance)
+{
+    ScriptedMessages mensagens;
+    abreAtendimento(900);
+    frame->LoadProntuario(900, 900, false);
+    int pontos = 0;
+    QTimer::singleShot(0, [&pontos] {
+        auto* g = qobject_cast<TGLASGOW1*>(QApplication::activeModalWidget());
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->CodigoCPS, 900);
+        g->RespostaVerbal->setCurrentIndex(1);   // confused: 4
+        g->RespostaMotora->setCurrentIndex(2);   // withdraws from pain: 4
+        pontos = g->Total->text().toInt();
+        g->BotaoGravar->click();
+    });
+    frame->btGlasGow->click();
+    EXPECT_EQ(pontos, 12);
+    EXPECT_EQ(s(valorGravado("SELECT GLASGOW FROM CPSOBS WHERE CODIGOCPS = 900").toString()), "12");
 }
 
 // The signing service on 127.0.0.1 over HTTPS, trusted by the test.
