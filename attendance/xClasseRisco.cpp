@@ -240,6 +240,8 @@ void TClasseRisco::FormActivate()
         u.open();
         if (!u.isEmpty()) w_CodigoUser->setText(u.field(0)->asString() + QStringLiteral(" -") + u.field(1)->asString());
     }
+    const QString paciente = classeCampo(cps1, "CODIGOPAC");
+    if (!paciente.isEmpty() && d->Paciente) d->FixaPaciente(paciente);
     m_ui->w_Paciente->setText(classeCampo(d->Paciente, "A_NOME"));
     abreAlergias();
     w_suicidio->setText(obs && obs->active() && !obs->isEmpty() ? TextoRiscoSuicidio(obs->fieldByName(QStringLiteral("RISCOSUICIDIO"))->value())

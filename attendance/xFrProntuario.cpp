@@ -695,6 +695,8 @@ void TFrProntuarios::montaPainel(TCategoryPanel* painel, int idGrupo, const QStr
             cb->setGeometry(esquerdo, l.topo >= 1 ? l.topo + 15 : topo, l.largura >= 1 ? l.largura : 18,
                             cb->sizeHint().height());
             connect(cb, &QCheckBox::clicked, this, [this] { Edit1Change(); });
+            // The next question goes below the box, which its label would cover.
+            if (l.topo < 1) topo += cb->height();
             c = cb;
         }
         if (!c) continue;   // an unknown type shows its label only

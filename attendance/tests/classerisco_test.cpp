@@ -51,6 +51,7 @@ TEST_F(ClasseRiscoTest, ShowsTheNursesClassificationAndStoresTheProfessionalsGra
 {
     ScriptedMessages mensagens;
     auto form = abre();
+    EXPECT_EQ(s(form->findChild<QLabel*>("w_Paciente")->text()), "MARIA");
     EXPECT_EQ(s(form->w_Classe->text()), "Laranja");
     EXPECT_EQ(form->w_Classe->palette().color(QPalette::Window), QColor(0xFF, 0x9F, 0x3E));
     EXPECT_EQ(form->w_Classe->palette().color(QPalette::WindowText), QColor(Qt::white));

@@ -170,6 +170,14 @@ TEST_F(ClassificacaoTest, TheAnswersReachTheAttendanceClassifiedAndPostTheMeasur
     abreAtendimento(900);
     classifica();
     EXPECT_EQ(s(valor("SELECT PRONT_RESPOSTA FROM PRONTUARIO WHERE PRONT_CPS = 900 AND ID_PRONT_PERG = 908").toString()), "SIM");
+    // The question after a check box stands below it, not over it.
+    {
+        auto* box = controle<QCheckBox>(906);
+        for (QLabel* rotulo : box->parentWidget()->findChildren<QLabel*>())
+            if (rotulo->text() == QStringLiteral("Classificação")) {
+                EXPECT_GT(rotulo->y(), box->geometry().bottom());
+            }
+    }
     // The build after the answers copies them (the list reloads the patient).
     frame->LoadProntuario(900, 900, false);
     EXPECT_EQ(s(campo(900, "TA1").toString()), "120 x 80");
