@@ -57,7 +57,9 @@ bool EnviaAssinaturaAvancada(const QByteArray& documento, const QString& token, 
 {
     hash.clear();
     const QString base = LeParametro(QStringLiteral("WEBSERVICEPD")).trimmed();
-    if (base.isEmpty() || token.isEmpty() || token == QLatin1String("Erro")) {
+    // The token is a secret: it only travels over an encrypted connection.
+    if (base.isEmpty() || !base.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) || token.isEmpty() ||
+        token == QLatin1String("Erro")) {
         ui::error(assinaturaFalha());
         return false;
     }

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
@@ -119,13 +120,15 @@ FichaContexto fichaContexto(double cps)
 }
 
 // The answers of the attendance in a group, as the print procedure gives them.
-std::vector<RespostaImpressa> fichaRespostas(int grupo, double cps)
+std::vector<RespostaImpressa> fichaRespostas(int grupo, double cps, const QDate& data)
 {
     std::vector<RespostaImpressa> r;
     TSGBD* s = SGBD();
     db::Query q(s->Fatura, s->TransFatura);
     q.setSql(QStringLiteral("SELECT p.PERGUNTA_TIPO, p.DESCR_GRUPO, p.PERGUNTA, p.RESPOSTA FROM "
-                            "CLASSIFICACAO_RISCO_IMPRESSO(:IN_GRUPO, :CPS) p WHERE p.RESPOSTA IS NOT NULL"));
+                            "CLASSIFICACAO_RISCO_IMPRESSO(:IN_GRUPO, :CPS) p WHERE p.RESPOSTA IS NOT NULL") +
+             (data.isValid() ? QStringLiteral(" AND p.DATA = :DATA") : QString()));
+    if (data.isValid()) q.setParam(QStringLiteral("DATA"), QDateTime(data, QTime(0, 0)));
     q.setParam(QStringLiteral("IN_GRUPO"), grupo);
     q.setParam(QStringLiteral("CPS"), cps);
     q.open();
@@ -154,23 +157,39 @@ QString fichaResposta(double cps, const QString& grupo, const QString& pergunta)
     return q.isEmpty() ? QString() : q.field(0)->asString();
 }
 
-// The nurse who answered first: name and registration, replacing the opener's.
-QString fichaEnfermeiro(int grupo, double cps, const QString& doAbridor)
+// The nurse who answered first: name and registration (replacing the
+// opener's) and the signature picture of the professional record.
+struct FichaEnfermeiro {
+    QString texto;
+    QImage assinatura;
+};
+
+FichaEnfermeiro fichaEnfermeiro(int grupo, double cps, const QString& doAbridor)
 {
+    FichaEnfermeiro r{doAbridor, {}};
     try {
         TSGBD* s = SGBD();
         db::Query q(s->Fatura, s->TransFatura);
-        q.setSql(QStringLiteral("SELECT FIRST 1 u.A_NOME, u.MATRICULA FROM CLASSIFICACAO_RISCO_IMPRESSO(:IN_GRUPO, :CPS) p "
+        q.setSql(QStringLiteral("SELECT FIRST 1 u.A_NOME, u.MATRICULA, u.MEDICO FROM CLASSIFICACAO_RISCO_IMPRESSO(:IN_GRUPO, :CPS) p "
                                 "inner join USUARIOS u on (u.CODIGO = p.USER1) WHERE p.RESPOSTA IS NOT NULL"));
         q.setParam(QStringLiteral("IN_GRUPO"), grupo);
         q.setParam(QStringLiteral("CPS"), cps);
         q.open();
-        if (q.isEmpty()) return doAbridor;
-        return q.field(0)->asString() + QStringLiteral(" / CR:") + q.field(1)->asString();
+        if (q.isEmpty()) return r;
+        r.texto = q.field(0)->asString() + QStringLiteral(" / CR:") + q.field(1)->asString();
+        const QString medico = q.field(2)->asString().trimmed();
+        if (medico.isEmpty() || !s->Imagens || !s->Imagens->connected()) return r;
+        db::Query imag(s->Imagens, s->TransImagens);
+        imag.setSql(QStringList{QStringLiteral("select IMAGEM, NOME, USER1 from IMAGENS"),
+                                QStringLiteral("where TIPO = :Tipo and NOME = :NOME ")});
+        imag.setParam(QStringLiteral("Tipo"), QStringLiteral("medicos") + medico);
+        imag.setParam(QStringLiteral("NOME"), QStringLiteral("RUBRICA"));
+        imag.open();
+        if (!imag.isEmpty()) r.assinatura.loadFromData(imag.field(0)->value().toByteArray(), "JPG");
     } catch (...) {
         os::logSwallowed("ficha::fichaEnfermeiro");
-        return doAbridor;
     }
+    return r;
 }
 
 // The emergency visits of the patient in the last 30 days, or empty.
@@ -260,13 +279,15 @@ double fichaBlocoPaciente(report::Band& b, const FichaContexto& c, const QString
 }
 
 void fichaRodape(report::Report& r, const QString& data, const QString& hora, const QString& enfermeiro,
-                 const QString& codigo)
+                 const QString& codigo, const QImage& assinatura = {})
 {
-    report::Band& b = r.addBand(report::BandType::PageFooter, 12);
+    report::Band& b = r.addBand(report::BandType::PageFooter, 16);
+    // Without a signature picture the place stays empty.
+    if (!assinatura.isNull()) b.addImage(150, 5, 35, 8, assinatura);
     b.addLabel(0, 0, 40, 4, QStringLiteral("Data: ") + data, fichaFonte(8));
     b.addLabel(40, 0, 30, 4, QStringLiteral("HORA: ") + hora, fichaFonte(8));
     b.addLabel(70, 0, 120, 4, QStringLiteral("ENFERMEIRO(A): ") + enfermeiro, fichaFonte(8));
-    b.addLabel(150, 6, 40, 4, codigo, fichaFonte(6)).setAlign(report::Align::Right);
+    b.addLabel(150, 13, 40, 3, codigo, fichaFonte(6)).setAlign(report::Align::Right);
 }
 
 QString fichaPad(const QString& texto, int largura) { return texto.leftJustified(largura, QLatin1Char(' ')); }
@@ -357,12 +378,12 @@ report::Document FichaClassifRisco(const DadosFicha& dados)
     const QString aviso = fichaAvisoEmergencia(c);
     report::Band& alerta = paciente.addChild(aviso.isEmpty() ? 0 : 8);
     if (!aviso.isEmpty()) alerta.addLabel(0, 1, 190, 5, aviso, fichaFonte(8, true)).setColor(QColor(Qt::red));
-    const QStringList linhas = LinhasRespostas(fichaRespostas(dados.GrupoPai, dados.Cps));
+    const QStringList linhas = LinhasRespostas(fichaRespostas(dados.GrupoPai, dados.Cps, dados.Data));
     report::Band& detalhe = r.addBand(report::BandType::Detail, 10);
     detalhe.autoStretch = true;
     detalhe.addMemo(0, 0, 190, 10, linhas.join(QLatin1Char('\n'))).setFont(report::Font(QStringLiteral("Courier New"), 7));
-    fichaRodape(r, dados.wData, dados.wHora, fichaEnfermeiro(dados.GrupoPai, dados.Cps, dados.wEnfermeiro),
-                QStringLiteral("FichaClassifRisco"));
+    const FichaEnfermeiro enfermeiro = fichaEnfermeiro(dados.GrupoPai, dados.Cps, dados.wEnfermeiro);
+    fichaRodape(r, dados.wData, dados.wHora, enfermeiro.texto, QStringLiteral("FichaClassifRisco"), enfermeiro.assinatura);
     return r.layout();
 }
 
@@ -493,8 +514,8 @@ report::Document FichaClassifRiscoQTN(const DadosFicha& dados)
     secao(QStringLiteral("Hábitos de Vida:"), resp("Condição Geral", "Hábitos de Vida"));
     secao(QStringLiteral("Classificação de Dor:"), resp("Condição Geral", "Escala de Dor"));
     secao(QStringLiteral("Conduta:"), resp("Condição Geral", "Conduta"));
-    fichaRodape(r, dados.wData, dados.wHora, fichaEnfermeiro(1, dados.Cps, dados.wEnfermeiro),
-                QStringLiteral("FichaClassifRiscoQTN"));
+    const FichaEnfermeiro enfermeiro = fichaEnfermeiro(1, dados.Cps, dados.wEnfermeiro);
+    fichaRodape(r, dados.wData, dados.wHora, enfermeiro.texto, QStringLiteral("FichaClassifRiscoQTN"), enfermeiro.assinatura);
     return r.layout();
 }
 

@@ -4,6 +4,7 @@
 // group and question in fixed sections, with the body-mass index and the
 // diagnoses of the latest attendances) and the two-sided sheet (front with
 // the answers, back for handwriting).
+#include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -24,6 +25,8 @@ struct DadosFicha {
     QString wEnfermeiro;
     QString wData;
     QString wHora;
+    // Standard sheet: when set, only the answers of that day.
+    QDate Data;
 };
 
 report::Document FichaClassifRisco(const DadosFicha& dados);

@@ -390,6 +390,14 @@ TEST_F(AssinaturaTest, RefusalsAndSilenceAreShownAndLeaveNoFile)
     mensagens.expect(ui::MsgKind::Error, "Ocorreu alguma falha na assinatura avançada");
     frame->BitBtn108->click();
     mensagens.verifyDone();
+    // The token never travels in clear: an address without TLS sends nothing.
+    tav::nettest::HttpServer claro;
+    cache.VetorConfigVal[cache.VetorConfig.indexOf("WEBSERVICEPD")] = claro.baseUrl();
+    mensagens.expect(ui::MsgKind::Error, "Ocorreu alguma falha na assinatura avançada");
+    frame->BitBtn108->click();
+    mensagens.verifyDone();
+    EXPECT_TRUE(claro.calls().empty());
+    cache.VetorConfigVal[cache.VetorConfig.indexOf("WEBSERVICEPD")] = servidor->baseUrl();
     assinatura::setTempoLimite(300);
     servidor->answer({200, "", "text/plain", true});
     mensagens.expect(ui::MsgKind::Error, "Ocorreu alguma falha na assinatura avançada");
@@ -462,6 +470,16 @@ TEST_F(ClassificacaoTest, TheSheetsPrintTheAnswersAndTheQtnSheetTheLatestDiagnos
     EXPECT_TRUE(texto.contains("PA (mmHg): 120 x 80")) << s(texto);
     EXPECT_TRUE(texto.contains("Classificação: Laranja")) << s(texto);
     EXPECT_TRUE(texto.contains("PACIENTE GESTANTE")) << s(texto);
+
+    // Asked for one day, the standard sheet prints that day's answers only.
+    executa("UPDATE PRONTUARIO SET DATA1 = '2026-01-02 10:00:00' WHERE PRONT_CPS = 900 AND ID_PRONT_PERG = 911");
+    ficha::DadosFicha doDia;
+    doDia.Cps = 900;
+    doDia.GrupoPai = 900;
+    doDia.Data = QDate(2026, 1, 2);
+    const QString dia = report::captureText(ficha::FichaClassifRisco(doDia)).texts().join("\n");
+    EXPECT_TRUE(dia.contains("Sintoma(s): Tosse e febre")) << s(dia);
+    EXPECT_FALSE(dia.contains("PA (mmHg)")) << s(dia);
 
     // QTN: the diagnoses of the patient's latest attendances are filled.
     setChaveInstalacao("InstalacaoQTN", true);
