@@ -263,6 +263,13 @@ TFrProntuarios::TFrProntuarios(QWidget* parent) : QWidget(parent)
     fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
     Panel1Titulo->setFont(fonte);
     l1->addWidget(Panel1Titulo);
+    l1->addStretch();
+    btGlasGow = new QPushButton(QStringLiteral("GLASGOW"), Panel1);
+    btGlasGow->setObjectName(QStringLiteral("btGlasGow"));
+    BotaoAuditoria = new QPushButton(QStringLiteral("Auditoria"), Panel1);
+    BotaoAuditoria->setObjectName(QStringLiteral("BotaoAuditoria"));
+    l1->addWidget(btGlasGow);
+    l1->addWidget(BotaoAuditoria);
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setFrameShape(QFrame::StyledPanel);
@@ -273,6 +280,14 @@ TFrProntuarios::TFrProntuarios(QWidget* parent) : QWidget(parent)
     Foto->setFrameShape(QFrame::Box);
     Foto->setScaledContents(true);
     l3->addWidget(Foto);
+    Imprimir = new QPushButton(QStringLiteral("Imprimir"), Panel3);
+    Imprimir->setObjectName(QStringLiteral("Imprimir"));
+    Paciente = new QPushButton(QStringLiteral("Paciente"), Panel3);
+    Paciente->setObjectName(QStringLiteral("Paciente"));
+    Desistiu = new QPushButton(QStringLiteral("Desistiu"), Panel3);
+    Desistiu->setObjectName(QStringLiteral("Desistiu"));
+    for (QPushButton* b : {Imprimir, Paciente, Desistiu}) l3->addWidget(b);
+    Panel3->setFocusPolicy(Qt::StrongFocus);
     GroupBoxMedResp = new QGroupBox(QStringLiteral("Profissional que irá atender o paciente"), Panel3);
     GroupBoxMedResp->setObjectName(QStringLiteral("GroupBoxMedResp"));
     auto* lm = new QVBoxLayout(GroupBoxMedResp);
@@ -301,7 +316,15 @@ TFrProntuarios::TFrProntuarios(QWidget* parent) : QWidget(parent)
     le->addWidget(DBLookupComboBox1);
     le->addWidget(SpeedButton2);
     l3->addWidget(GroupBoxEspecialidade);
+    BitBtn108 = new QPushButton(QStringLiteral("Assinatura Avançada"), Panel3);
+    BitBtn108->setObjectName(QStringLiteral("BitBtn108"));
+    l3->addWidget(BitBtn108);
     l3->addStretch();
+    connect(btGlasGow, &QPushButton::clicked, this, ui::guarded([this] { btGlasGowClick(); }));
+    connect(Imprimir, &QPushButton::clicked, this, ui::guarded([this] { ImprimirClick(); }));
+    connect(Paciente, &QPushButton::clicked, this, ui::guarded([this] { PacienteClick(); }));
+    connect(Desistiu, &QPushButton::clicked, this, ui::guarded([this] { DesistiuClick(); }));
+    connect(BitBtn108, &QPushButton::clicked, this, ui::guarded([this] { BitBtn108Click(); }));
     Panel3->setMaximumWidth(300);
     connect(SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
@@ -365,6 +388,7 @@ void TFrProntuarios::LoadProntuario(int Grupo, double Cps, bool Recriar)
     limpaPaineis();
     m_cps = Cps;
     m_previa = false;
+    m_ultimoGrupo = 0;
     Alterou = false;
 
     db::Database& bd = prontBanco();
@@ -405,6 +429,7 @@ void TFrProntuarios::LoadProntuario(int Grupo, double Cps, bool Recriar)
     }
     if (prontTrans()->inTransaction()) prontTrans()->commitRetaining();
     MontaQuestionario(Grupo, Cps);
+    leEnderecoPainel();
     mostraEspecialidade();
 }
 
@@ -572,7 +597,8 @@ void TFrProntuarios::MontaQuestionario(int Grupo, double Cps)
         m_paineis->insertWidget(m_paineis->count() - 1, painel);
         connect(painel->titulo(), &QToolButton::toggled, this,
                 ui::guarded([this, painel] { CategoryPanel1Expand(painel); }));
-        montaPainel(painel, g.id, Cps);
+        montaPainel(painel, g.id, g.descricao, Cps);
+        m_ultimoGrupo = g.id;
         painel->setExpandido(false);
     }
 }
@@ -583,7 +609,7 @@ void TFrProntuarios::liga(QWidget* controle)
     for (QWidget* filho : controle->findChildren<QWidget*>()) filho->installEventFilter(this);
 }
 
-void TFrProntuarios::montaPainel(TCategoryPanel* painel, int idGrupo, double Cps)
+void TFrProntuarios::montaPainel(TCategoryPanel* painel, int idGrupo, const QString& descricao, double Cps)
 {
     QWidget* corpo = painel->corpo();
     const int larguraPainel = std::max(CategoryPanelGroup1->viewport()->width() - 8, 400);
@@ -598,6 +624,7 @@ void TFrProntuarios::montaPainel(TCategoryPanel* painel, int idGrupo, double Cps
             rotulo->move(l.esquerdo, topo);
             topo += 16;
         }
+        if (modoClassificacao() && !m_previa && Cps > 0) classificaLinha(descricao, l.descricao, l.resposta);
         const int esquerdo = l.esquerdo >= 1 ? l.esquerdo : 1;
         QWidget* c = nullptr;
         QPalette amarelo;
@@ -668,6 +695,8 @@ void TFrProntuarios::montaPainel(TCategoryPanel* painel, int idGrupo, double Cps
             cb->setGeometry(esquerdo, l.topo >= 1 ? l.topo + 15 : topo, l.largura >= 1 ? l.largura : 18,
                             cb->sizeHint().height());
             connect(cb, &QCheckBox::clicked, this, [this] { Edit1Change(); });
+            // The next question goes below the box, which its label would cover.
+            if (l.topo < 1) topo += cb->height();
             c = cb;
         }
         if (!c) continue;   // an unknown type shows its label only

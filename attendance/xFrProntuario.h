@@ -5,9 +5,11 @@
 // question and attendance, written when the user leaves its control.
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 
 class QComboBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -54,6 +56,15 @@ public:
     QPushButton* SpeedButton2;        // "Alterar" / "Salvar"
     QComboBox* DBLookupComboBox1;     // specialities: CODESP, NOME
     QLabel* w_Esp;                    // under "Atual": code - name
+    // Classification mode: the Glasgow scale and the audit of the title
+    // panel; printing, calling, the gave-up marker and the signature of the
+    // side panel.
+    QPushButton* btGlasGow;
+    QPushButton* BotaoAuditoria;
+    QPushButton* Imprimir;
+    QPushButton* Paciente;
+    QPushButton* Desistiu;
+    QPushButton* BitBtn108;           // "Assinatura Avançada"
     QFrame* Panel2;        // bottom panel
     QScrollArea* CategoryPanelGroup1;
 
@@ -78,6 +89,23 @@ public:
     // of the loaded questionnaire has no answer; hosts ask before finishing.
     bool ConfereObrigatorias();
 
+    // Classification mode (ClassificacaoRisco.cpp).
+    // Posts the higher-level consultation of ConsultaNivelSuperior.
+    void LancaConsultaNivelSuperior();
+    // Calls the patient to the call panel: "CR*" + the (social) name.
+    void PacienteClick();
+    // Marks the attendance as given up by the patient (STATUS 9).
+    void DesistiuClick();
+    void btGlasGowClick();
+    void ImprimirClick();
+    // Sends the classification for advanced signature.
+    void BitBtn108Click();
+    // The call panel's address last read: company parameters PainelIP and
+    // PainelPorta, else config.ini [chamador] ip / porta.
+    QString Painel_IP;
+    QString Painel_Porta;
+    int ModeloImp = 0;
+
     static QString SimNao(bool valor);
     static bool RespostaSim(const QString& texto);
 
@@ -96,12 +124,21 @@ protected:
 private:
     void limpaPaineis();
     void MontaQuestionario(int Grupo, double Cps);
-    void montaPainel(TCategoryPanel* painel, int idGrupo, double Cps);
+    void montaPainel(TCategoryPanel* painel, int idGrupo, const QString& descricao, double Cps);
     void CarregaFotoPaciente(double Cps);
     void liga(QWidget* controle);
     bool modoClassificacao() const;
     void posicionaCPS1();
     void mostraEspecialidade();
+    // Classification mode, for every answer row built: vital signs and the
+    // colour class into CPS1, the measurement procedures into CPS2.
+    void classificaLinha(const QString& descricaoGrupo, const QString& pergunta, const QVariant& resposta);
+    void LancaAfericao(const QString& grupoSus, const QString& codigoAmb, const QString& chave,
+                       const QString& profissional);
+    void leEnderecoPainel();
+    // The last group panel built (the one the print and signature read).
+    int m_ultimoGrupo = 0;
+    QDialog* m_glasgow = nullptr;
 
     double m_cps = 0;
     int GrupoPai = 0;
