@@ -1,6 +1,7 @@
 #include "attendance/Janelas.h"
 
 #include "attendance/Guiche.h"
+#include "attendance/InformeConsultorio.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace attendance {
@@ -9,6 +10,8 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     // One line per window of the attendance subsystem, as each is built.
     registro.add<TGuiche>();
+    // Asked by the main menu before the physician's record opens.
+    registro.add<TInformeConsultorio>();
 }
 
 }  // namespace attendance
