@@ -16,17 +16,22 @@
 #include "attendance/AltaaPedido.h"
 #include "attendance/Auditoria.h"
 #include "attendance/ContaRN.h"
+#include "attendance/FiltroAtendimento.h"
 #include "attendance/FiltroCPS.h"
 #include "attendance/FormEncaminhamento.h"
 #include "attendance/InformeConsultorio.h"
+#include "attendance/ListaAtendimento.h"
 #include "data/Arquivos.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "ui_AltaaPedido.h"
+#include "ui_FiltroAtendimento.h"
 #include "ui_Auditoria.h"
 #include "ui_FiltroCPS.h"
 #include "ui_FormEncaminhamento.h"
@@ -383,6 +388,67 @@ TEST_F(AtendimentoDialogos, ConsultingRoomIsHandedBack)
     c.ui->ListaConsultorio->setCurrentIndex(c.ui->ListaConsultorio->findData(907));
     c.Button1Click();
     EXPECT_EQ(c.NumeroSala, 907);
+}
+
+// ------------------------------------------------------------ list by professional
+
+TEST_F(AtendimentoDialogos, ListByProfessionalGroupsByTheChosenDate)
+{
+    const QDate hoje = QDate::currentDate();
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, EME) VALUES (907, 'DRA. LUZ', 'S', 'S', 'S')");
+    executa("UPDATE MEDICOS SET AMB = 'S' WHERE A_MEDICOS = 1");
+    const QString laudo = QStringLiteral("INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, "
+                                         "DATASAIDA, HORASAIDA) VALUES (:P0, 1, 10, :P1, :P2, :P3, :P4, :P5)");
+    const auto dh = [&](int dias, int h, int m) { return QDateTime(hoje.addDays(dias), QTime(h, m)); };
+    executa(laudo, {901, 1, dh(0, 0, 0), dh(0, 9, 15), dh(1, 0, 0), dh(1, 14, 0)});
+    executa(laudo, {902, 907, dh(0, 0, 0), dh(0, 8, 5), QVariant(), QVariant()});
+    executa(laudo, {903, 907, dh(-3, 0, 0), dh(-3, 7, 0), dh(0, 16, 40), dh(0, 16, 40)});
+    dados->Convenio->close();
+    dados->PesquisaMed->close();
+
+    TFiltroAtendimento f;
+    QList<report::Document> vistos;
+    f.mostra = [&](const report::Document& doc) { vistos << doc; };
+    f.FormActivate();
+    // Defaults: every professional and insurer, today's exams.
+    f.BitBtn1Click();
+    ASSERT_EQ(vistos.size(), 1);
+    report::TextCapture t = report::captureText(vistos.last());
+    EXPECT_TRUE(t.contains("Listagem de Atendimentos"));
+    EXPECT_TRUE(t.contains("Data do Exame: " + hoje.toString("dd/MM/yyyy"))) << s(t.toString());
+    EXPECT_TRUE(t.contains("Data do Laudo"));
+    EXPECT_TRUE(t.contains("901"));
+    EXPECT_TRUE(t.contains("902"));
+    EXPECT_FALSE(t.contains("903"));
+    EXPECT_TRUE(t.contains("08:05"));
+    EXPECT_TRUE(t.contains("DRA. LUZ"));
+    EXPECT_TRUE(t.contains("PLANO SAUDE"));
+    EXPECT_TRUE(t.contains("MARIA"));
+    EXPECT_TRUE(t.contains("Hospital Demonstração Ltda"));
+    // The professionals' list is back in name order.
+    EXPECT_TRUE(dados->PesquisaMed->sql().value(3).contains("A_NOME"));
+
+    // By report date: those without one are not listed; the same dialog and print form serve again.
+    TListaAtendimento* lista = f.ListaAtendimento();
+    f.FormActivate();
+    EXPECT_EQ(f.ListaAtendimento(), lista);
+    f.ui->SelecaoLaudo->setChecked(true);
+    f.BitBtn1Click();
+    ASSERT_EQ(vistos.size(), 2);
+    t = report::captureText(vistos.last());
+    EXPECT_TRUE(t.contains("Data do Laudo: " + hoje.toString("dd/MM/yyyy"))) << s(t.toString());
+    EXPECT_TRUE(t.contains("903"));
+    EXPECT_TRUE(t.contains("16:40"));
+    EXPECT_FALSE(t.contains("901"));
+    EXPECT_FALSE(t.contains("902"));
+
+    // A professional range that holds nobody's exams prints nothing.
+    f.ui->w_Medico2->setCurrentIndex(f.ui->w_Medico2->findData(1));
+    f.ui->w_Medico1->setCurrentIndex(f.ui->w_Medico1->findData(1));
+    f.ui->w_Data1->setDate(hoje.addDays(-1));
+    f.ui->w_Data2->setDate(hoje.addDays(-1));
+    f.BitBtn1Click();
+    EXPECT_EQ(vistos.size(), 2);
 }
 
 }  // namespace
