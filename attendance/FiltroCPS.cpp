@@ -80,7 +80,7 @@ TFiltroCPS::TFiltroCPS(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 {
     ui->setupUi(this);
     if (TDados* d = Dados(); d && d->CorTitulo.isValid())
-        ui->lbTitulo->setStyleSheet(QStringLiteral("background-color: %1;").arg(d->CorTitulo.name()));
+        ui->lbTitulo->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(d->CorTitulo.name()));
     const QDate hoje = QDate::currentDate();
     for (QDateEdit* e : {ui->Atendimento1, ui->Fatura1, ui->Saida1}) e->setDate(hoje.addMonths(-1));
     for (QDateEdit* e : {ui->Atendimento2, ui->Fatura2, ui->Saida2}) e->setDate(hoje);

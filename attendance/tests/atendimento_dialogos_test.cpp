@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -28,6 +29,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "ui_AltaaPedido.h"
@@ -41,6 +43,14 @@ using tav::test::s;
 using tav::test::ScriptedMessages;
 
 namespace {
+
+// With TAV_GUARDA_JANELAS naming a folder, a window is saved there as a picture to be looked at.
+void guardaJanela(QWidget& janela, const char* nome)
+{
+    if (!qEnvironmentVariableIsSet("TAV_GUARDA_JANELAS")) return;
+    janela.adjustSize();
+    janela.grab().save(qEnvironmentVariable("TAV_GUARDA_JANELAS") + QLatin1Char('/') + QLatin1String(nome) + ".png");
+}
 
 class AtendimentoDialogos : public AtendimentoFixture {
 protected:
@@ -185,6 +195,7 @@ TEST_F(AtendimentoDialogos, FilterRestrictsTheSearchWithBoundValues)
             {QDateTime(dia, QTime(0, 0))});
     TFiltroCPS f;
     f.FormActivate();
+    guardaJanela(f, "FiltroCPS");
     const auto codigos = [&] {
         QList<int> r;
         db::Query* q = dados->CPSPesquisa;
@@ -301,6 +312,7 @@ TEST_F(AtendimentoDialogos, AuditShowsTheStoredFactsOfEachAttendance)
     EXPECT_EQ(s(a.ui->ConferiuUsuario->text()), "ANA");
     EXPECT_EQ(s(a.ui->ConferiuDataHora->text()), "12/03/2026 10:00");
     EXPECT_EQ(s(a.ui->Edit15->text()), "BETO");   // the latest protocol's owner
+    guardaJanela(a, "Auditoria");
     a.ui->PageControl1->setCurrentIndex(TAuditoria::PaginaPaciente);
     EXPECT_EQ(s(a.ui->Edit7->text()), "BETO");
     EXPECT_EQ(s(a.ui->Edit8->text()), "ANA");
@@ -334,6 +346,7 @@ TEST_F(AtendimentoDialogos, DischargeAtRequestWritesOneControlRowPerReason)
     a.setMotivo(4);
     EXPECT_TRUE(a.ui->w_Motivo->isEnabled());
     a.ui->w_Motivo->setText(QStringLiteral("viagem"));
+    guardaJanela(a, "AltaaPedido");
     a.ui->BitBtn1->click();
     a.FormActivate();
     EXPECT_TRUE(a.ui->w_Motivo->text().isEmpty());
@@ -362,6 +375,7 @@ TEST_F(AtendimentoDialogos, ReferralIsStoredAndShownInTheAttendance)
     f.ui->w_TipoSaida->setCurrentIndex(f.ui->w_TipoSaida->findData(901));
     EXPECT_EQ(s(f.ui->DBEdit19->text()), "901");
     f.ui->w_EncaminhadoEm->setText(QStringLiteral("15/03/2026"));
+    guardaJanela(f, "FormEncaminhamento");
     f.BitBtn1Click();
     EXPECT_EQ(valorGravado("SELECT TIPOSAIDA FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 901);
     EXPECT_EQ(valorGravado("SELECT ENCAMINHADOEM FROM CPS1 WHERE CODIGOCPS = 1").toDate(), QDate(2026, 3, 15));
@@ -386,6 +400,7 @@ TEST_F(AtendimentoDialogos, ConsultingRoomIsHandedBack)
     }
     EXPECT_EQ(c.NumeroSala, 0);
     c.ui->ListaConsultorio->setCurrentIndex(c.ui->ListaConsultorio->findData(907));
+    guardaJanela(c, "InformeConsultorio");
     c.Button1Click();
     EXPECT_EQ(c.NumeroSala, 907);
 }
@@ -410,6 +425,7 @@ TEST_F(AtendimentoDialogos, ListByProfessionalGroupsByTheChosenDate)
     QList<report::Document> vistos;
     f.mostra = [&](const report::Document& doc) { vistos << doc; };
     f.FormActivate();
+    guardaJanela(f, "FiltroAtendimento");
     // Defaults: every professional and insurer, today's exams.
     f.BitBtn1Click();
     ASSERT_EQ(vistos.size(), 1);
@@ -425,6 +441,8 @@ TEST_F(AtendimentoDialogos, ListByProfessionalGroupsByTheChosenDate)
     EXPECT_TRUE(t.contains("PLANO SAUDE"));
     EXPECT_TRUE(t.contains("MARIA"));
     EXPECT_TRUE(t.contains("Hospital Demonstração Ltda"));
+    if (qEnvironmentVariableIsSet("TAV_GUARDA_JANELAS"))
+        report::exportPdf(vistos.last(), qEnvironmentVariable("TAV_GUARDA_JANELAS") + "/ListaAtendimento.pdf");
     // The professionals' list is back in name order.
     EXPECT_TRUE(dados->PesquisaMed->sql().value(3).contains("A_NOME"));
 
