@@ -13,6 +13,8 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaConvenio.h"
 #include "lookups/TabFiltro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -87,6 +89,8 @@ TFiltroCPS::TFiltroCPS(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     ui->cbxSituacao->addItems({QStringLiteral("Normal"), QStringLiteral("Pendente"), QStringLiteral("A Faturar"),
                                QStringLiteral("Fat. Online"), QStringLiteral("Credenciado")});
     ui->cbConvenio->setChecked(true);
+    ui->edMedico->installEventFilter(this);
+    ui->edConvenio1->installEventFilter(this);
     ligaControles();
     if (TTabFiltro* t = TabFiltro(); t && t->Convenio1) {
         if (!t->Convenio1->active()) t->Convenio1->open();
@@ -157,6 +161,26 @@ void TFiltroCPS::ligaControles()
                 reject();
             }));
     connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFiltroCPS::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F1 ||
+        (objeto != ui->edMedico && objeto != ui->edConvenio1))
+        return QDialog::eventFilter(objeto, evento);
+    ui::runGuarded([this, objeto] {
+        int codigo = 0;
+        if (objeto == ui->edMedico) {
+            if (Consulta()->ShowMedicos() == TConsulta::Escolheu) codigo = Consulta()->A_Medicos();
+        } else if (TConsultaConvenio* c = ConsultaConvenio(); c->Show() == 1) {
+            codigo = c->CodigoConv();
+        }
+        if (codigo == 0) return;
+        auto* caixa = static_cast<QLineEdit*>(objeto);
+        caixa->setText(QString::number(codigo));
+        filtroCpsPoeChave(objeto == ui->edMedico ? ui->w_Medico : ui->w_Convenio, codigo);
+    });
+    return true;
 }
 
 void TFiltroCPS::mascaraProcedimento()

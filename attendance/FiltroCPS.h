@@ -36,6 +36,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // F1 in the professional's or the insurer's code box opens its lookup.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void monta();

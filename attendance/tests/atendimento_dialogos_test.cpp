@@ -11,7 +11,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
+#include <QtTest/QTest>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "attendance/AltaaPedido.h"
@@ -23,6 +27,8 @@
 #include "attendance/InformeConsultorio.h"
 #include "attendance/ListaAtendimento.h"
 #include "data/Arquivos.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaConvenio.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -50,6 +56,23 @@ void guardaJanela(QWidget& janela, const char* nome)
     if (!qEnvironmentVariableIsSet("TAV_GUARDA_JANELAS")) return;
     janela.adjustSize();
     janela.grab().save(qEnvironmentVariable("TAV_GUARDA_JANELAS") + QLatin1Char('/') + QLatin1String(nome) + ".png");
+}
+
+// Runs `faz` on the modal window of class T as soon as it is up.
+template <class T>
+void atendDialogoQuandoModal(std::function<void(T*)> faz)
+{
+    auto tenta = std::make_shared<std::function<void()>>();
+    auto vezes = std::make_shared<int>(0);
+    *tenta = [faz = std::move(faz), tenta, vezes] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w) {
+            if (++*vezes < 5000) QTimer::singleShot(1, *tenta);
+            return;
+        }
+        faz(w);
+    };
+    QTimer::singleShot(0, *tenta);
 }
 
 class AtendimentoDialogos : public AtendimentoFixture {
@@ -276,6 +299,27 @@ TEST_F(AtendimentoDialogos, FilterFromTheWindowStandsTheAttendanceOnTheLastMatch
     m.expect(ui::MsgKind::Error, "Erro ao tentar executar o filtro");
     EXPECT_FALSE(f.Executa());
     EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 903);
+}
+
+TEST_F(AtendimentoDialogos, FilterCodesPickedWithF1)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB) VALUES (900, 'AAA PROFISSIONAL TESTE', 'S', 'S')");
+    dados->PesquisaMed->close();
+    auto consulta = std::make_unique<TConsulta>();
+    setConsulta(consulta.get());
+    TFiltroCPS f;
+    f.show();
+    atendDialogoQuandoModal<TConsulta>([](TConsulta* c) { c->BitBtn1->click(); });
+    QTest::keyClick(f.ui->edMedico, Qt::Key_F1);
+    EXPECT_EQ(s(f.ui->edMedico->text()), "900");
+    EXPECT_EQ(f.ui->w_Medico->currentData().toInt(), 900);
+    f.ui->cbConvenio->setChecked(false);
+    atendDialogoQuandoModal<TConsultaConvenio>([](TConsultaConvenio* c) { c->BitBtn1->click(); });
+    QTest::keyClick(f.ui->edConvenio1, Qt::Key_F1);
+    EXPECT_NE(s(f.ui->edConvenio1->text()), "");
+    EXPECT_EQ(f.ui->w_Convenio->currentData().toInt(), f.ui->edConvenio1->text().toInt());
+    f.hide();
+    setConsulta(nullptr);
 }
 
 // ------------------------------------------------------------ audit
