@@ -51,7 +51,7 @@ using tav::test::ScriptedMessages;
 namespace {
 
 // With TAV_GUARDA_JANELAS naming a folder, a window is saved there as a picture to be looked at.
-void guardaJanela(QWidget& janela, const char* nome)
+void atendDialogoGuardaJanela(QWidget& janela, const char* nome)
 {
     if (!qEnvironmentVariableIsSet("TAV_GUARDA_JANELAS")) return;
     janela.adjustSize();
@@ -150,6 +150,8 @@ TEST_F(AtendimentoDialogos, NewbornAccountFromTheMothersAdmission)
         EXPECT_EQ(valor("SELECT A_HORA FROM CPS1 WHERE CODIGOCPS = :P0", {novo}).toDateTime().time(), QTime(7, 30));
         EXPECT_EQ(s(texto("SELECT TRIM(A_CID) FROM CPS1 WHERE CODIGOCPS = :P0", {novo})), "O80");
         EXPECT_EQ(s(texto("SELECT TIPOATEND1 FROM CPS1 WHERE CODIGOCPS = :P0", {novo})), "9");
+        // The newborn stays in the mother's ward and bed.
+        EXPECT_EQ(s(texto("SELECT A_ALA || '/' || A_LEITO FROM CPS1 WHERE CODIGOCPS = :P0", {novo})), "4/12");
         EXPECT_EQ(s(texto("SELECT CORONAVIRUS FROM CPS1 WHERE CODIGOCPS = :P0", {novo})), "N");
         EXPECT_EQ(s(texto("SELECT COALESCE(GRUPOSUS, '') FROM CPS1 WHERE CODIGOCPS = :P0", {novo})), c.grupo);
         EXPECT_EQ(s(texto("SELECT COALESCE(PRINCIPAL, '') FROM CPS1 WHERE CODIGOCPS = :P0", {novo})), c.principal);
@@ -218,7 +220,7 @@ TEST_F(AtendimentoDialogos, FilterRestrictsTheSearchWithBoundValues)
             {QDateTime(dia, QTime(0, 0))});
     TFiltroCPS f;
     f.FormActivate();
-    guardaJanela(f, "FiltroCPS");
+    atendDialogoGuardaJanela(f, "FiltroCPS");
     const auto codigos = [&] {
         QList<int> r;
         db::Query* q = dados->CPSPesquisa;
@@ -356,7 +358,7 @@ TEST_F(AtendimentoDialogos, AuditShowsTheStoredFactsOfEachAttendance)
     EXPECT_EQ(s(a.ui->ConferiuUsuario->text()), "ANA");
     EXPECT_EQ(s(a.ui->ConferiuDataHora->text()), "12/03/2026 10:00");
     EXPECT_EQ(s(a.ui->Edit15->text()), "BETO");   // the latest protocol's owner
-    guardaJanela(a, "Auditoria");
+    atendDialogoGuardaJanela(a, "Auditoria");
     a.ui->PageControl1->setCurrentIndex(TAuditoria::PaginaPaciente);
     EXPECT_EQ(s(a.ui->Edit7->text()), "BETO");
     EXPECT_EQ(s(a.ui->Edit8->text()), "ANA");
@@ -390,7 +392,7 @@ TEST_F(AtendimentoDialogos, DischargeAtRequestWritesOneControlRowPerReason)
     a.setMotivo(4);
     EXPECT_TRUE(a.ui->w_Motivo->isEnabled());
     a.ui->w_Motivo->setText(QStringLiteral("viagem"));
-    guardaJanela(a, "AltaaPedido");
+    atendDialogoGuardaJanela(a, "AltaaPedido");
     a.ui->BitBtn1->click();
     a.FormActivate();
     EXPECT_TRUE(a.ui->w_Motivo->text().isEmpty());
@@ -419,7 +421,7 @@ TEST_F(AtendimentoDialogos, ReferralIsStoredAndShownInTheAttendance)
     f.ui->w_TipoSaida->setCurrentIndex(f.ui->w_TipoSaida->findData(901));
     EXPECT_EQ(s(f.ui->DBEdit19->text()), "901");
     f.ui->w_EncaminhadoEm->setText(QStringLiteral("15/03/2026"));
-    guardaJanela(f, "FormEncaminhamento");
+    atendDialogoGuardaJanela(f, "FormEncaminhamento");
     f.BitBtn1Click();
     EXPECT_EQ(valorGravado("SELECT TIPOSAIDA FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 901);
     EXPECT_EQ(valorGravado("SELECT ENCAMINHADOEM FROM CPS1 WHERE CODIGOCPS = 1").toDate(), QDate(2026, 3, 15));
@@ -444,7 +446,7 @@ TEST_F(AtendimentoDialogos, ConsultingRoomIsHandedBack)
     }
     EXPECT_EQ(c.NumeroSala, 0);
     c.ui->ListaConsultorio->setCurrentIndex(c.ui->ListaConsultorio->findData(907));
-    guardaJanela(c, "InformeConsultorio");
+    atendDialogoGuardaJanela(c, "InformeConsultorio");
     c.Button1Click();
     EXPECT_EQ(c.NumeroSala, 907);
 }
@@ -469,7 +471,7 @@ TEST_F(AtendimentoDialogos, ListByProfessionalGroupsByTheChosenDate)
     QList<report::Document> vistos;
     f.mostra = [&](const report::Document& doc) { vistos << doc; };
     f.FormActivate();
-    guardaJanela(f, "FiltroAtendimento");
+    atendDialogoGuardaJanela(f, "FiltroAtendimento");
     // Defaults: every professional and insurer, today's exams.
     f.BitBtn1Click();
     ASSERT_EQ(vistos.size(), 1);
