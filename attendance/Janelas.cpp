@@ -2,6 +2,7 @@
 
 #include "attendance/ClassificaRisco.h"
 #include "attendance/Guiche.h"
+#include "attendance/InformeConsultorio.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace attendance {
@@ -11,6 +12,8 @@ void registerWindows(ui::WindowRegistry& registro)
     // One line per window of the attendance subsystem, as each is built.
     registro.add<TGuiche>();
     registro.add<TClassificaRisco>();
+    // Asked by the main menu before the physician's record opens.
+    registro.add<TInformeConsultorio>();
 }
 
 }  // namespace attendance

@@ -3,6 +3,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCore/QDir>
+#include <QtCore/QVariant>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+#include <algorithm>
 
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -26,6 +28,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DBControls.h"
@@ -79,6 +82,7 @@ TFormSQL::~TFormSQL()
 {
     // The datasets go with the window's children: nothing may repaint a half-destroyed window.
     disconnect(xRelatorio, nullptr, this, nullptr);
+    disconnect(xRelatorio1, nullptr, this, nullptr);
 }
 
 QChart* TFormSQL::grafico() const { return ui->Grafico->chart(); }
@@ -132,6 +136,12 @@ void TFormSQL::inicia()
     m_rel = new TRelSQL(this);
 
     connect(xRelatorio, &db::DataSource::recordChanged, this, [this] { mostraRelatorio(); });
+    connect(xRelatorio1, &db::DataSource::recordChanged, this, [this] { mostraCampo(); });
+    connect(ui->IncluirCampo, &QPushButton::clicked, this, ui::guarded([this] { IncluirCampoClick(); }));
+    connect(ui->AlterarCampo, &QPushButton::clicked, this, ui::guarded([this] { AlterarCampoClick(); }));
+    connect(ui->GravarCampo, &QPushButton::clicked, this, ui::guarded([this] { GravarCampoClick(); }));
+    connect(ui->CancelarCampo, &QPushButton::clicked, this, ui::guarded([this] { CancelarCampoClick(); }));
+    connect(ui->ExcluirCampo, &QPushButton::clicked, this, ui::guarded([this] { ExcluirCampoClick(); }));
     connect(ui->Atualizar, &QPushButton::clicked, this, ui::guarded([this] { AtualizarClick(); }));
     connect(ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
     connect(ui->Excel, &QPushButton::clicked, this, ui::guarded([this] { ExcelClick(); }));
@@ -151,6 +161,7 @@ void TFormSQL::inicia()
     Relatorios1->open();
     mostraRelatorio();
     habilita();
+    mostraCampo();
 }
 
 void TFormSQL::leDireitos()
@@ -206,6 +217,7 @@ void TFormSQL::mostraRelatorio()
     ui->w_TamanhoFonte->setValue(r.fonteTamanho > 0 ? r.fonteTamanho : 9);
     ui->cbAtivo->setChecked(Relatorios->active() && !Relatorios->isEmpty()
                             && Relatorios->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QLatin1String("S"));
+    ui->w_ComponenteForm->setText(r.componenteForm);
 }
 
 void TFormSQL::habilita()
@@ -219,13 +231,14 @@ void TFormSQL::habilita()
     ui->NaoConfirmar->setEnabled(!navega);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->w_Relatorio, ui->edQtdeColuna, ui->cbPaisagem, ui->cbZebra,
                                                      ui->cbOrder, ui->cbLinha, ui->w_FontDetalhe, ui->w_TamanhoFonte,
-                                                     ui->cbAtivo})
+                                                     ui->cbAtivo, ui->w_ComponenteForm})
         w->setEnabled(!navega);
     ui->DBMemo1->setReadOnly(navega);
     ui->DBGrid4->setEnabled(navega);
     ui->Estado->setText(m_modo == Modo::Incluindo ? QStringLiteral("Incluindo...")
                         : m_modo == Modo::Editando ? QStringLiteral("Editando...")
                                                    : QStringLiteral("Navegando..."));
+    habilitaCampo();
 }
 
 void TFormSQL::IncluirClick()
@@ -240,6 +253,7 @@ void TFormSQL::IncluirClick()
     ui->cbOrder->setChecked(false);
     ui->cbLinha->setChecked(false);
     ui->cbAtivo->setChecked(true);
+    ui->w_ComponenteForm->clear();
     habilita();
     ui->w_Relatorio->setFocus();
 }
@@ -273,14 +287,14 @@ void TFormSQL::gravaRelatorio()
         m_banco->nextValue(QStringLiteral("GEN_RELATORIO"));
         q.setSql(QStringLiteral(
             "INSERT INTO RELATORIOS (INDICE, RELATORIO, SCRIPT, COLUNAS, ORIENTACAO, ZEBRA, ORDEM, LINHA, FONTEDETALHE, "
-            "FONTEDETALHETAM, ATIVO) VALUES (:INDICE, :RELATORIO, :SCRIPT, :COLUNAS, :ORIENTACAO, :ZEBRA, :ORDEM, :LINHA, "
-            ":FONTEDETALHE, :FONTEDETALHETAM, :ATIVO)"));
+            "FONTEDETALHETAM, ATIVO, COMPONENTEFORM) VALUES (:INDICE, :RELATORIO, :SCRIPT, :COLUNAS, :ORIENTACAO, :ZEBRA, "
+            ":ORDEM, :LINHA, :FONTEDETALHE, :FONTEDETALHETAM, :ATIVO, :COMPONENTEFORM)"));
     } else {
         indice = Relatorios->fieldByName(QStringLiteral("INDICE"))->asInteger();
         q.setSql(QStringLiteral(
             "UPDATE RELATORIOS SET RELATORIO = :RELATORIO, SCRIPT = :SCRIPT, COLUNAS = :COLUNAS, ORIENTACAO = :ORIENTACAO, "
             "ZEBRA = :ZEBRA, ORDEM = :ORDEM, LINHA = :LINHA, FONTEDETALHE = :FONTEDETALHE, "
-            "FONTEDETALHETAM = :FONTEDETALHETAM, ATIVO = :ATIVO WHERE INDICE = :INDICE"));
+            "FONTEDETALHETAM = :FONTEDETALHETAM, ATIVO = :ATIVO, COMPONENTEFORM = :COMPONENTEFORM WHERE INDICE = :INDICE"));
     }
     const auto marca = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
     q.setParam(QStringLiteral("INDICE"), indice);
@@ -294,6 +308,8 @@ void TFormSQL::gravaRelatorio()
     q.setParam(QStringLiteral("FONTEDETALHE"), ui->w_FontDetalhe->currentText());
     q.setParam(QStringLiteral("FONTEDETALHETAM"), ui->w_TamanhoFonte->value());
     q.setParam(QStringLiteral("ATIVO"), ui->cbAtivo->isChecked() ? QVariant(QStringLiteral("S")) : QVariant());
+    const QString componente = ui->w_ComponenteForm->text().trimmed();
+    q.setParam(QStringLiteral("COMPONENTEFORM"), componente.isEmpty() ? QVariant() : QVariant(componente));
     q.execSQL();
     m_tr->commitRetaining();
     Relatorios->close();
@@ -359,6 +375,9 @@ void TFormSQL::BitBtn3Click()
     const relsql::Relatorio r = relatorioAtual();
     if (Dados() && Dados()->Vendedor && Dados()->Vendedor->active())
         m_rel->usuario = Dados()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
+    m_rel->empresa = relsql::leEmpresa(
+        *m_banco, *m_tr,
+        Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("empresa")) : QString());
     report::Report& rel = m_rel->prepara(*Consulta, r, relsql::leLayout(*m_banco, *m_tr, r.indice));
     UltimaImpressao = rel.layout();
     report::preview(UltimaImpressao, this);
@@ -392,4 +411,139 @@ void TFormSQL::ImprimeRelatorio(const QString& relatorio)
     ui->pclGuia->setCurrentIndex(kFormSqlRelatorios);
     Relatorios->locate(QStringLiteral("RELATORIO"), {relatorio});
     BitBtn3Click();
+}
+
+// ------------------------------------------------------------ column layout rows
+
+void TFormSQL::mostraCampo()
+{
+    if (m_modoCampo != Modo::Navegando) return;
+    const bool tem = Relatorios1->active() && !Relatorios1->isEmpty();
+    const auto tx = [&](const char* nome) {
+        return tem ? Relatorios1->fieldByName(QString::fromLatin1(nome))->asString().trimmed() : QString();
+    };
+    const auto n = [&](const char* nome) { return tem ? Relatorios1->fieldByName(QString::fromLatin1(nome))->asInteger() : 0; };
+    ui->w_Ordem->setValue(n("ORDEM"));
+    ui->w_Campo->setText(tx("CAMPO"));
+    ui->w_Titulo->setText(tx("TITULO"));
+    ui->w_Tamanho->setValue(n("TAMANHO"));
+    ui->w_Alinhamento->setCurrentText(tx("ALINHAMENTO").isEmpty() ? QStringLiteral("E") : tx("ALINHAMENTO"));
+    ui->w_Mascara->setCurrentText(tx("MASCARA"));
+    ui->w_Totaliza->setCurrentIndex(tx("TOTALIZA") == QLatin1String("S") ? 1 : 0);
+    const int grupo = tx("GRUPO").toInt();
+    ui->w_Grupo->setCurrentIndex(grupo >= 0 && grupo <= 4 ? grupo : 0);
+    ui->w_TotalGrupo->setCurrentIndex(tx("TOTALGRUPO") == QLatin1String("S") ? 1 : 0);
+    ui->w_Grafico->setValue(n("GRAFICO"));
+    habilitaCampo();
+}
+
+void TFormSQL::habilitaCampo()
+{
+    const bool navega = m_modoCampo == Modo::Navegando;
+    const bool temRelatorio = Relatorios->active() && !Relatorios->isEmpty() && m_modo == Modo::Navegando;
+    const bool temLinha = Relatorios1->active() && !Relatorios1->isEmpty();
+    ui->IncluirCampo->setEnabled(navega && temRelatorio && m_podeAlterar);
+    ui->AlterarCampo->setEnabled(navega && temLinha && m_podeAlterar);
+    ui->ExcluirCampo->setEnabled(navega && temLinha && m_podeAlterar);
+    ui->GravarCampo->setEnabled(!navega);
+    ui->CancelarCampo->setEnabled(!navega);
+    ui->gbCampo->setEnabled(!navega);
+    ui->DbGrid1->setEnabled(navega);
+}
+
+void TFormSQL::IncluirCampoClick()
+{
+    if (!m_podeAlterar || !Relatorios->active() || Relatorios->isEmpty()) return;
+    m_modoCampo = Modo::Incluindo;
+    int ordem = 0;
+    for (Relatorios1->first(); !Relatorios1->eof(); Relatorios1->next())
+        ordem = std::max(ordem, Relatorios1->fieldByName(QStringLiteral("ORDEM"))->asInteger());
+    ui->w_Ordem->setValue(ordem + 1);
+    ui->w_Campo->clear();
+    ui->w_Titulo->clear();
+    ui->w_Tamanho->setValue(0);
+    ui->w_Alinhamento->setCurrentText(QStringLiteral("E"));
+    ui->w_Mascara->setCurrentText(QString());
+    ui->w_Totaliza->setCurrentIndex(0);
+    ui->w_Grupo->setCurrentIndex(0);
+    ui->w_TotalGrupo->setCurrentIndex(0);
+    ui->w_Grafico->setValue(0);
+    habilitaCampo();
+    ui->w_Campo->setFocus();
+}
+
+void TFormSQL::AlterarCampoClick()
+{
+    if (!m_podeAlterar || !Relatorios1->active() || Relatorios1->isEmpty()) return;
+    m_modoCampo = Modo::Editando;
+    habilitaCampo();
+    ui->w_Campo->setFocus();
+}
+
+void TFormSQL::CancelarCampoClick()
+{
+    m_modoCampo = Modo::Navegando;
+    mostraCampo();
+}
+
+void TFormSQL::GravarCampoClick()
+{
+    if (m_modoCampo == Modo::Navegando) return;
+    const QString campo = ui->w_Campo->text().trimmed();
+    if (campo.isEmpty()) {
+        ui::warning(QStringLiteral("Campo 'Nome do Campo' deve ser informado"));
+        throw db::Abort();
+    }
+    const int indice = Relatorios->fieldByName(QStringLiteral("INDICE"))->asInteger();
+    int sequencia = 0;
+    db::Query q(m_banco, m_tr);
+    if (m_modoCampo == Modo::Incluindo) {
+        sequencia = static_cast<int>(m_banco->nextValue(QStringLiteral("GEN_RELATORIO1")));
+        q.setSql(QStringLiteral(
+            "INSERT INTO RELATORIOS1 (SEQUENCIA, INDICE, ORDEM, CAMPO, TITULO, TAMANHO, ALINHAMENTO, MASCARA, TOTALIZA, "
+            "GRUPO, TOTALGRUPO, GRAFICO, DATAUSER1) VALUES (:SEQUENCIA, :INDICE, :ORDEM, :CAMPO, :TITULO, :TAMANHO, "
+            ":ALINHAMENTO, :MASCARA, :TOTALIZA, :GRUPO, :TOTALGRUPO, :GRAFICO, CURRENT_TIMESTAMP)"));
+        q.setParam(QStringLiteral("INDICE"), indice);
+    } else {
+        sequencia = Relatorios1->fieldByName(QStringLiteral("SEQUENCIA"))->asInteger();
+        q.setSql(QStringLiteral(
+            "UPDATE RELATORIOS1 SET ORDEM = :ORDEM, CAMPO = :CAMPO, TITULO = :TITULO, TAMANHO = :TAMANHO, "
+            "ALINHAMENTO = :ALINHAMENTO, MASCARA = :MASCARA, TOTALIZA = :TOTALIZA, GRUPO = :GRUPO, "
+            "TOTALGRUPO = :TOTALGRUPO, GRAFICO = :GRAFICO, DATAUSER2 = CURRENT_TIMESTAMP WHERE SEQUENCIA = :SEQUENCIA"));
+    }
+    // Picked texts keep their first character: "1 - Primeiro Grupo" is "1", "SIM" and "Sim" are "S".
+    const auto primeira = [](const QString& t) { return t.trimmed().left(1).toUpper(); };
+    const QString mascara = ui->w_Mascara->currentText().trimmed();
+    q.setParam(QStringLiteral("SEQUENCIA"), sequencia);
+    q.setParam(QStringLiteral("ORDEM"), ui->w_Ordem->value());
+    q.setParam(QStringLiteral("CAMPO"), campo);
+    q.setParam(QStringLiteral("TITULO"), ui->w_Titulo->text().trimmed());
+    q.setParam(QStringLiteral("TAMANHO"), ui->w_Tamanho->value());
+    q.setParam(QStringLiteral("ALINHAMENTO"), primeira(ui->w_Alinhamento->currentText()));
+    q.setParam(QStringLiteral("MASCARA"), mascara.isEmpty() ? QVariant() : QVariant(mascara));
+    q.setParam(QStringLiteral("TOTALIZA"), primeira(ui->w_Totaliza->currentText()));
+    q.setParam(QStringLiteral("GRUPO"), primeira(ui->w_Grupo->currentText()));
+    q.setParam(QStringLiteral("TOTALGRUPO"), primeira(ui->w_TotalGrupo->currentText()));
+    q.setParam(QStringLiteral("GRAFICO"), ui->w_Grafico->value());
+    q.execSQL();
+    m_tr->commitRetaining();
+    m_modoCampo = Modo::Navegando;
+    Relatorios1->close();
+    Relatorios1->open();
+    Relatorios1->locate(QStringLiteral("SEQUENCIA"), {sequencia});
+    mostraCampo();
+}
+
+void TFormSQL::ExcluirCampoClick()
+{
+    if (!m_podeAlterar || !Relatorios1->active() || Relatorios1->isEmpty()) return;
+    if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
+    db::Query q(m_banco, m_tr);
+    q.setSql(QStringLiteral("DELETE FROM RELATORIOS1 WHERE SEQUENCIA = :SEQUENCIA"));
+    q.setParam(QStringLiteral("SEQUENCIA"), Relatorios1->fieldByName(QStringLiteral("SEQUENCIA"))->asInteger());
+    q.execSQL();
+    m_tr->commitRetaining();
+    Relatorios1->close();
+    Relatorios1->open();
+    mostraCampo();
 }

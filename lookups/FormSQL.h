@@ -51,6 +51,13 @@ public:
     void NaoConfirmarClick();
     void ExcluirClick();
 
+    // The column layout rows of the current report, edited under their grid.
+    void IncluirCampoClick();
+    void AlterarCampoClick();
+    void GravarCampoClick();
+    void CancelarCampoClick();
+    void ExcluirCampoClick();
+
     // The folder the spreadsheets go to (the user's documents folder by default).
     QString pastaPlanilha;
     // The file the last export wrote.
@@ -75,6 +82,8 @@ private:
     void gravaRelatorio();
     void leDireitos();
     void DBGrid4TitleClick(int coluna);
+    void mostraCampo();
+    void habilitaCampo();
 
     db::Database* m_banco = nullptr;
     db::Transaction* m_tr = nullptr;
@@ -86,4 +95,5 @@ private:
     TRelSQL* m_rel = nullptr;
     bool m_podeIncluir = true, m_podeAlterar = true, m_podeExcluir = true;
     enum class Modo { Navegando, Incluindo, Editando } m_modo = Modo::Navegando;
+    Modo m_modoCampo = Modo::Navegando;
 };

@@ -4,9 +4,13 @@
 #include <QtGui/QColor>
 #include <algorithm>
 
+#include <QtCore/QVariant>
+#include <QtGui/QTextDocument>
+
 #include "core/Formatacao.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/text/Rtf.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
@@ -16,7 +20,72 @@ namespace {
 
 const QColor kImprimeSqlCinza(230, 230, 230);
 
+// The result column whose rich text prints under each line when the report asks for it.
+const QString kImprimeSqlAtendimento = QStringLiteral("ATENDIMENTO");
+
+QString imprimeSqlHtml(const QString& texto)
+{
+    QTextDocument doc;
+    text::rtfToDocument(texto, &doc);
+    return doc.toHtml();
+}
+
 }  // namespace
+
+namespace relsql {
+
+Empresa leEmpresa(db::Database& banco, db::Transaction& tr, const QString& codigo)
+{
+    Empresa e;
+    bool numero = false;
+    const qlonglong chave = codigo.trimmed().toLongLong(&numero);
+    db::Query q(&banco, &tr);
+    for (const bool porCodigo : {true, false}) {
+        if (porCodigo && !numero) continue;
+        q.close();
+        q.setSql(porCodigo ? QStringLiteral("SELECT FIRST 1 * FROM EMPRESAS WHERE CODIGO = :CODIGO")
+                           : QStringLiteral("SELECT FIRST 1 * FROM EMPRESAS ORDER BY CODIGO"));
+        if (porCodigo) q.setParam(QStringLiteral("CODIGO"), chave);
+        q.open();
+        if (!q.isEmpty()) break;
+    }
+    if (q.isEmpty()) return e;
+    const auto tx = [&q](const char* nome) {
+        const db::Field* f = q.findField(QString::fromLatin1(nome));
+        return f ? f->asString().trimmed() : QString();
+    };
+    e.razaoSocial = tx("RAZAOSOCIAL");
+    e.endereco = tx("ENDERECO");
+    e.cidade = tx("CIDADE");
+    e.cnpj = tx("CNPJ");
+    e.telefone = tx("TELEFONE");
+    e.email = tx("EMAIL");
+    if (const db::Field* f = q.findField(QStringLiteral("LOGO")); f && !f->isNull()) e.logo.loadFromData(f->asBytes());
+    return e;
+}
+
+void cabecalhoEmpresa(report::Band& banda, double largura, const Empresa& e, const QString& rotuloEmail)
+{
+    using namespace report;
+    const double x = e.logo.isNull() ? 0 : 32;
+    if (!e.logo.isNull()) banda.addImage(0, 0, 30, 20, e.logo);
+    const Font rotulo(QStringLiteral("Arial"), 7, true);
+    const Font valor(QStringLiteral("Arial"), 8);
+    banda.addLabel(x, 0, largura - x, 6, e.razaoSocial, Font(QStringLiteral("Arial"), 12, true));
+    banda.addLabel(x, 7, 18, 4, QStringLiteral("Endereço:"), rotulo);
+    banda.addLabel(x + 18, 7, largura - x - 78, 4, e.endereco, valor);
+    banda.addLabel(x, 11, 18, 4, QStringLiteral("Cidade..:"), rotulo);
+    banda.addLabel(x + 18, 11, largura - x - 78, 4, e.cidade, valor);
+    banda.addLabel(x, 15, 18, 4, rotuloEmail, rotulo);
+    banda.addLabel(x + 18, 15, largura - x - 78, 4, e.email, valor);
+    banda.addLabel(largura - 58, 7, 16, 4, QStringLiteral("CNPJ:"), rotulo);
+    banda.addLabel(largura - 42, 7, 42, 4, e.cnpj, valor);
+    banda.addLabel(largura - 58, 11, 16, 4, QStringLiteral("Telefone:"), rotulo);
+    banda.addLabel(largura - 42, 11, 42, 4, e.telefone, valor);
+    banda.addShape(0, kAlturaCabecalhoEmpresa - 1, largura, 0.5, ShapeType::HorizontalLine);
+}
+
+}  // namespace relsql
 
 TRelSQL::TRelSQL(QObject* parent) : QObject(parent) {}
 TRelSQL::~TRelSQL() = default;
@@ -114,10 +183,12 @@ report::Report& TRelSQL::prepara(db::Query& consulta, const relsql::Relatorio& r
                             relatorio.fonteTamanho > 0 ? relatorio.fonteTamanho : 9);
     const double alturaLinha = fonteDetalhe.size * 25.4 / 72.0 * 1.3;
 
-    Band& titulo = r.addBand(BandType::Title, 14 + 4.5 * ListaParametro.size());
-    titulo.addLabel(0, 0, largura, 7, relatorio.nome, Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
+    const double topo = relsql::kAlturaCabecalhoEmpresa;
+    Band& titulo = r.addBand(BandType::Title, topo + 14 + 4.5 * ListaParametro.size());
+    relsql::cabecalhoEmpresa(titulo, largura, empresa, QStringLiteral("E-mail..:"));
+    titulo.addLabel(0, topo, largura, 7, relatorio.nome, Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
     for (int i = 0; i < ListaParametro.size(); ++i)
-        titulo.addLabel(0, 9 + 4.5 * i, largura, 4.5, ListaParametro[i], Font(QStringLiteral("Arial"), 8)).align =
+        titulo.addLabel(0, topo + 9 + 4.5 * i, largura, 4.5, ListaParametro[i], Font(QStringLiteral("Arial"), 8)).align =
             Align::Right;
 
     Band& cabecalho = r.addBand(BandType::ColumnHeader, 6);
@@ -154,6 +225,16 @@ report::Report& TRelSQL::prepara(db::Query& consulta, const relsql::Relatorio& r
     if (relatorio.linha) {
         ShapeItem& regua = detalhe.addShape(0, alturaLinha + 0.2, largura, 0.4, ShapeType::HorizontalLine, 0.5);
         regua.color = QColor(192, 192, 192);
+    }
+    // The report asks for the rich text of the attendance under each line.
+    if (!relatorio.componenteForm.trimmed().isEmpty() && consulta.findField(kImprimeSqlAtendimento)) {
+        const double y = detalhe.height;
+        detalhe.height += 8;
+        detalhe.autoStretch = true;
+        detalhe.addRichText(0, y, largura, 8, [this] {
+            const db::Field* f = m_consulta->findField(kImprimeSqlAtendimento);
+            return f && !f->isNull() ? imprimeSqlHtml(f->asString()) : QString();
+        });
     }
     const bool zebra = relatorio.zebra;
     detalhe.beforePrint = [this, &qrCampo, zebra](Band&) {

@@ -10,13 +10,35 @@
 
 #include "lookups/RelatorioSQL.h"
 
+#include <QtGui/QImage>
+
 namespace db {
+class Database;
 class Query;
-}
+class Transaction;
+}  // namespace db
 namespace report {
+class Band;
 class Report;
 class Item;
-}
+}  // namespace report
+
+namespace relsql {
+
+// The company that heads the system's printed lists.
+struct Empresa {
+    QString razaoSocial, endereco, cidade, cnpj, telefone, email;
+    QImage logo;
+};
+// The company of that code (the workstation's user.ini main/empresa), or
+// the first one when the code is empty or unknown.
+Empresa leEmpresa(db::Database& banco, db::Transaction& tr, const QString& codigo = QString());
+// The company's name, address, city, CNPJ, phone, e-mail and logo across
+// the top of a band, 22 mm high; `rotuloEmail` is the e-mail's label.
+void cabecalhoEmpresa(report::Band& banda, double largura, const Empresa& e, const QString& rotuloEmail);
+constexpr double kAlturaCabecalhoEmpresa = 22.0;
+
+}  // namespace relsql
 
 class TRelSQL : public QObject {
     Q_OBJECT
@@ -28,6 +50,8 @@ public:
     QStringList ListaParametro;
     // The logged-in user's name, in the page footer.
     QString usuario;
+    // The company in the heading of the first page.
+    relsql::Empresa empresa;
 
     // Builds the print of the report over its open result. The report lives
     // until the next call.

@@ -402,3 +402,97 @@ TEST_F(RelatorioSQLTest, CodigosDoFormularioComF1EDigitados)
 }
 
 }  // namespace
+
+TEST_F(RelatorioSQLTest, LinhaDoLayoutEditadaNaJanelaValeNaImpressao)
+{
+    // CODIGO (row 903) gets a new title and leaves the subtotal; a new row
+    // gives TIPOS a title and width of its own, picked texts keeping their first character.
+    ASSERT_TRUE(form->Relatorios1->locate(QStringLiteral("SEQUENCIA"), {903}));
+    EXPECT_EQ(s(form->ui->w_Campo->text()), "CODIGO");
+    EXPECT_FALSE(form->ui->gbCampo->isEnabled());
+    form->ui->AlterarCampo->click();
+    form->ui->w_Titulo->setText(QStringLiteral("Código"));
+    form->ui->w_TotalGrupo->setCurrentText(QStringLiteral("Não"));
+    form->ui->GravarCampo->click();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT TITULO || TOTALGRUPO FROM RELATORIOS1 WHERE SEQUENCIA = 903")).toString()),
+              "CódigoN");
+
+    form->ui->IncluirCampo->click();
+    EXPECT_EQ(form->ui->w_Ordem->value(), 5);
+    form->ui->w_Campo->setText(QStringLiteral("tipos"));
+    form->ui->w_Titulo->setText(QStringLiteral("Tipos"));
+    form->ui->w_Tamanho->setValue(6);
+    form->ui->w_Grupo->setCurrentText(QStringLiteral("0 - Sem Grupo"));
+    form->ui->w_Totaliza->setCurrentText(QStringLiteral("NÃO"));
+    form->ui->GravarCampo->click();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT ORDEM || CAMPO || TAMANHO || GRUPO || TOTALIZA || ALINHAMENTO FROM "
+                                            "RELATORIOS1 WHERE INDICE = 900 AND TITULO = 'Tipos'"))
+                    .toString()),
+              "5tipos60NE");
+    EXPECT_EQ(s(form->ui->w_Campo->text()), "tipos");
+
+    // A row without a field name is refused and nothing is written.
+    form->ui->IncluirCampo->click();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Nome do Campo"));
+        form->ui->GravarCampo->click();
+    }
+    form->ui->CancelarCampo->click();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM RELATORIOS1 WHERE INDICE = 900")).toInt(), 5);
+
+    respondeFiltro();
+    fechaPreview();
+    form->ImprimeRelatorio(QStringLiteral("Planos de Teste"));
+    const report::TextCapture t = report::captureText(form->UltimaImpressao);
+    EXPECT_TRUE(t.contains(QStringLiteral("  Ord  Plano        Código        Valor Tipos  "))) << s(t.toString());
+    EXPECT_TRUE(t.contains(QStringLiteral("    3  EXECUTIVO       2     R$ 21,00 ,902,  "))) << s(t.toString());
+    EXPECT_FALSE(t.contains(QStringLiteral("Total")));
+    // The company heads the first page, under it the report's title.
+    EXPECT_TRUE(t.contains(QStringLiteral("Hospital Demonstração Ltda")));
+    EXPECT_TRUE(t.contains(QStringLiteral("11.222.333/0001-81")));
+    EXPECT_TRUE(t.contains(QStringLiteral("E-mail..:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("contato@hospitaldemo.example")));
+    const report::CapturedItem* empresa = t.first(QStringLiteral("Hospital Demonstração Ltda"));
+    const report::CapturedItem* titulo = t.first(QStringLiteral("Planos de Teste"));
+    ASSERT_TRUE(empresa && titulo);
+    EXPECT_LT(empresa->y, titulo->y);
+
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        form->ui->ExcluirCampo->click();
+    }
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM RELATORIOS1 WHERE INDICE = 900 AND TITULO = 'Tipos'")).toInt(), 0);
+}
+
+TEST_F(RelatorioSQLTest, TextoDoAtendimentoSobCadaLinhaQuandoPedido)
+{
+    executa(QStringLiteral("INSERT INTO RELATORIOS (INDICE, RELATORIO, SCRIPT, COLUNAS, ORIENTACAO, ATIVO) "
+                           "VALUES (901, 'Evoluções', :P0, 1, '0', 'S')"),
+            {QStringLiteral("SELECT 'Maria' AS NOME, CAST(:P AS VARCHAR(200)) AS ATENDIMENTO FROM RDB$DATABASE")
+                 .replace(QStringLiteral(":P"), QStringLiteral("'{\\rtf1\\ansi Paciente {\\b estável} hoje}'"))});
+    executa(QStringLiteral("INSERT INTO RELATORIOS1 (SEQUENCIA, INDICE, ORDEM, CAMPO, TITULO, TAMANHO, ALINHAMENTO, "
+                           "TOTALIZA, GRUPO) VALUES (905, 901, 1, 'NOME', 'Nome', 10, 'E', 'N', '0')"));
+    form->Relatorios->close();
+    form->Relatorios->open();
+    ASSERT_TRUE(form->Relatorios->locate(QStringLiteral("INDICE"), {901}));
+    const auto imprime = [this] {
+        fechaPreview();
+        form->ui->BitBtn3->click();
+        return report::captureText(form->UltimaImpressao);
+    };
+    report::TextCapture t = imprime();
+    EXPECT_TRUE(t.contains(QStringLiteral("Maria      "))) << s(t.toString());
+    EXPECT_FALSE(t.toString().contains(QStringLiteral("estável")));
+
+    // Asked for in the window: the rich text prints under the line, as text.
+    form->ui->Alterar->click();
+    form->ui->w_ComponenteForm->setText(QStringLiteral("ATENDIMENTO"));
+    form->ui->Confirmar->click();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT COMPONENTEFORM FROM RELATORIOS WHERE INDICE = 901")).toString()),
+              "ATENDIMENTO");
+    t = imprime();
+    EXPECT_TRUE(t.toString().contains(QStringLiteral("Paciente estável hoje"))) << s(t.toString());
+    EXPECT_FALSE(t.toString().contains(QStringLiteral("rtf1")));
+}
