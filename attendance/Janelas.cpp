@@ -1,5 +1,6 @@
 #include "attendance/Janelas.h"
 
+#include "attendance/Cad_CPS.h"
 #include "attendance/Guiche.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -9,6 +10,7 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     // One line per window of the attendance subsystem, as each is built.
     registro.add<TGuiche>();
+    registro.add<TCad_CPS>();
 }
 
 }  // namespace attendance
