@@ -161,6 +161,19 @@ TEST_F(CadCPSTest, OpensOnTheLastAttendanceAndMovesWithTheRecordButtons)
     EXPECT_EQ(atual(), 902);
 }
 
+TEST_F(CadCPSTest, AWindowCreatedOnANewRowKeepsIt)
+{
+    // An opener appends the attendance before the window exists.
+    vaiPara(1);
+    dados->CPS1->append();
+    abre();
+    EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
+    EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Incluindo...");
+    EXPECT_TRUE(c<QPushButton>("Confirmar")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("Incluir")->isEnabled());
+    dados->CPS1->cancel();
+}
+
 TEST_F(CadCPSTest, ButtonsFollowTheEditingState)
 {
     abre();
