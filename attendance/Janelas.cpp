@@ -1,5 +1,6 @@
 #include "attendance/Janelas.h"
 
+#include "attendance/Cad_CPS.h"
 #include "attendance/ClassificaRisco.h"
 #include "attendance/Guiche.h"
 #include "attendance/InformeConsultorio.h"
@@ -14,6 +15,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TClassificaRisco>();
     // Asked by the main menu before the physician's record opens.
     registro.add<TInformeConsultorio>();
+    registro.add<TCad_CPS>();
 }
 
 }  // namespace attendance

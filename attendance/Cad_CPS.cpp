@@ -1,0 +1,999 @@
+#include "attendance/Cad_CPS.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QVariant>
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+#include <QtGui/QPalette>
+#include <QtGui/QPixmap>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+
+#include "attendance/Cad_CPSInterno.h"
+#include "attendance/EstadoCPS.h"
+#include "core/Acessos.h"
+#include "core/Navegacao.h"
+#include "core/Parametros.h"
+#include "core/UtilJanelas.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/RegrasCadastro.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Event.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Page.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/text/Rtf.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/Messages.h"
+#include "ui_Cad_CPS.h"
+
+namespace {
+
+QPointer<TCad_CPS> cadCpsInstancia;
+
+ui::MainFrame* cadCpsJanelaPrincipal()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* mf = qobject_cast<ui::MainFrame*>(w)) return mf;
+    return nullptr;
+}
+
+// Edits of the header and of the pages, and the columns they show.
+const struct {
+    const char* controle;
+    const char* campo;
+} kCadCpsEdits[] = {
+    {"DBEdit1", "CODIGOCPS"},        {"w_Paciente", "CODIGOPAC"},    {"w_Data", "A_DATAFAT"},      {"w_Hora", "A_HORA"},
+    {"w_Matricula", "MATRICULA"},    {"w_Convenio", "CONVENIO"},     {"w_Produto", "PRODUTO"},     {"w_Guia", "A_GUIA"},
+    {"w_CodAtend", "PRINCIPAL"},     {"w_grupoSUS", "GRUPOSUS"},     {"w_Medico", "MEDRESP"},      {"w_Cid10", "A_CID"},
+    {"w_Autorizacao", "AUTORIZA"},   {"w_DataAutoriza", "DATAAUTORIZA"}, {"DBEdit22", "GUIASOL"},  {"w_ValidadeGuia", "VALIDGUIA"},
+    {"DBEdit27", "GUIAPRINCIPAL"},   {"DBEdit3", "DESCONTO"},        {"w_CidObito", "CIDOBITO"},   {"w_NumeroObito", "NUMEROOBITO"},
+    {"DBEdit21", "GUIASOL"},
+};
+
+}  // namespace
+
+TCad_CPS* Cad_CPS() { return cadCpsInstancia; }
+
+TCad_CPS* AbreCadCPS()
+{
+    // Held by a guarded pointer: a window that went is made again, never used after it went.
+    if (ui::MainFrame* mf = cadCpsJanelaPrincipal()) {
+        QWidget* w = mf->openRegistered(QStringLiteral("TCad_CPS"));
+        if (!w) w = mf->openChild<TCad_CPS>();
+        cadCpsInstancia = qobject_cast<TCad_CPS*>(w);
+    } else {
+        if (!cadCpsInstancia) cadCpsInstancia = new TCad_CPS;
+        cadCpsInstancia->show();
+        cadCpsInstancia->raise();
+    }
+    return cadCpsInstancia;
+}
+
+TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std::make_unique<Ui::TCad_CPS>())
+{
+    m_ui->setupUi(this);
+    cadCpsInstancia = this;
+    DataSource = new db::DataSource(Dados()->CPS1, this);
+    DataSource->autoEdit = false;
+    cadcps::aceitaFiltroComAlias(Dados()->CPS1);
+    criaDataSets();
+    try {
+        criaMenus();
+        liga();
+        FormCreate();
+    } catch (...) {
+        EspMed->setMasterSource(nullptr);
+        throw;
+    }
+    ui::runGuarded([this] {
+        DataSourceStateChange();
+        DataSourceDataChange();
+    });
+}
+
+TCad_CPS::~TCad_CPS()
+{
+    // The children go in creation order: the detail lets go of its master first.
+    EspMed->setMasterSource(nullptr);
+}
+
+db::DataSet* TCad_CPS::cps1() const { return Dados()->CPS1; }
+QString TCad_CPS::cps(const char* nome) const { return regra::txAberto(cps1(), nome).trimmed(); }
+int TCad_CPS::tipo() const { return cps("CODIGOPLA").toInt(); }
+bool TCad_CPS::navegando() const { return cps1()->state() == db::State::Browse; }
+bool TCad_CPS::inserindo() const { return cps1()->state() == db::State::Insert; }
+bool TCad_CPS::editando() const { return cps1()->state() == db::State::Edit; }
+
+void TCad_CPS::posicionaConvenio()
+{
+    db::Query* c = Dados()->Convenio;
+    const QString conv = cps("CONVENIO");
+    if (!c->active()) c->open();
+    if (conv.isEmpty()) return;
+    if (!c->isEmpty() && regra::tx(c, "CONVENIO").trimmed() == conv) return;
+    c->locate(QStringLiteral("CONVENIO"), {conv.toInt()});
+}
+
+QString TCad_CPS::convenioCampo(const char* nome) const
+{
+    db::Query* c = Dados()->Convenio;
+    if (!c->active() || c->isEmpty() || cps("CONVENIO").isEmpty()) return {};
+    if (regra::tx(c, "CONVENIO").trimmed() != cps("CONVENIO")) return {};
+    return regra::tx(c, nome).trimmed();
+}
+
+int TCad_CPS::tipoConvenio() const { return convenioCampo("FROMCONVENIO").toInt(); }
+
+void TCad_CPS::mostra(const char* nome, bool visivel)
+{
+    if (QWidget* w = findChild<QWidget*>(QLatin1String(nome))) {
+        // A page is shown or hidden through its tab.
+        if (auto* pagina = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+            const int i = pagina->indexOf(w);
+            if (i >= 0) {
+                pagina->setTabVisible(i, visivel);
+                return;
+            }
+        }
+        w->setVisible(visivel);
+    }
+}
+
+void TCad_CPS::habilita(const char* nome, bool ligado)
+{
+    if (QWidget* w = findChild<QWidget*>(QLatin1String(nome))) w->setEnabled(ligado);
+}
+
+void TCad_CPS::filtraCPS1(const QString& linha)
+{
+    db::DataSet* c = cps1();
+    c->close();
+    c->setSqlLine(4, linha);
+    c->open();
+}
+
+void TCad_CPS::mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool visivel)
+{
+    if (!grade || !grade->dataModel()) return;
+    const int col = grade->dataModel()->columnOfField(campo);
+    if (col >= 0) grade->setColumnHidden(col, !visivel);
+}
+
+void TCad_CPS::criaDataSets()
+{
+    db::Database* banco = SGBD()->Fatura;
+    db::Transaction* tr = SGBD()->TransFatura;
+    const auto consulta = [this, banco, tr](const char* nome, const QStringList& sql) {
+        auto* q = new db::Query(banco, tr, this);
+        q->setObjectName(QLatin1String(nome));
+        q->setSql(sql);
+        return q;
+    };
+    EspMed = consulta("EspMed", {QStringLiteral("SELECT Defprof1.INDICE, Defprof1.A_MEDICOS, DefProf1.ATIVO, Defprof1.ESPECIALIDADE, "
+                                                "Especialidade.NOME, Especialidade.CODESP "),
+                                 QStringLiteral("FROM DEFPROF1 Defprof1 LEFT JOIN ESPECIALIDADE Especialidade "
+                                                "ON (Defprof1.ESPECIALIDADE = Especialidade.CODESP)"),
+                                 QStringLiteral("WHERE DefProf1.A_MEDICOS = :MEDRESP"), QStringLiteral("ORDER BY Especialidade.NOME")});
+    EspMed->setMasterSource(DataSource);
+    MotivoAltaTiss = consulta("MotivoAltaTiss", {QStringLiteral("SELECT CODIGO, DESCRICAO FROM TISS114"),
+                                                 QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO = '')"), QStringLiteral("ORDER BY CODIGO")});
+    TipoAtendimentoTISS = consulta("TipoAtendimentoTISS", {QStringLiteral("SELECT * FROM TISS110"), QStringLiteral("ORDER BY DESCRICAO")});
+    OrigemPac = consulta("OrigemPac", {QStringLiteral("SELECT * FROM ORIGEMPAC"), QStringLiteral("ORDER BY DESCRICAO")});
+    Alas = consulta("Alas", {QStringLiteral("select A_ALA, A_NOME "), QStringLiteral("FROM ALAS"), QString(), QStringLiteral("ORDER BY A_ALA")});
+    Leitos = consulta("Leitos", {QStringLiteral("SELECT LEITO, A_NOME, CODIGOINT, TRATAMENTO"), QStringLiteral("FROM LEITOS"),
+                                 QStringLiteral("WHERE A_GRUPO=:A_ALA"), QStringLiteral("ORDER BY LEITO")});
+    Leitos->setParam(QStringLiteral("A_ALA"), 0);
+    ConsultaPacInternado = consulta(
+        "ConsultaPacInternado",
+        {QStringLiteral("SELECT O.CODLEITO, O.LEITO, O.CODIGOCPS, O.A_ALA, O.CODCONVENIO, CONVENIO.A_NOME AS NOMECONVENIO, O.PRINCIPAL, "
+                        "O.A_CID, O.CODMEDICO, MEDICOS.A_NOME AS NOMEMEDICO, O.DATA, O.PRORROGA, O.DIASSOL AS DIARIA, "
+                        "ALAS.A_NOME AS NOMEALA, O.MATRICULA, O.DIASSOL, O.TIPOATEND1, O.CODIGOPAC"),
+         QStringLiteral("FROM OCUPLEITO2020(CURRENT_DATE, 'S') O"), QStringLiteral("LEFT JOIN ALAS ON (ALAS.A_ALA = O.A_ALA)"),
+         QStringLiteral("LEFT JOIN CONVENIO ON (CONVENIO.CONVENIO = O.CODCONVENIO)"),
+         QStringLiteral("LEFT JOIN MEDICOS ON (MEDICOS.A_MEDICOS = O.CODMEDICO)"),
+         QStringLiteral("where (O.codconvenio between :convenioinicio and :conveniofim) and (O.a_ala between :alainicio and :alafim) and"),
+         QStringLiteral("(CURRENT_DATE - CAST(O.DATA AS DATE) between :perminicio and :permfim) and (O.CodigoPAC = :CodigoPAC)"),
+         QStringLiteral("ORDER BY O.A_ALA, O.LEITO")});
+    Procedimentos = consulta(
+        "Procedimentos",
+        {QStringLiteral("SELECT CONVENIO.A_NOME AS NOMECONVENIO, CPS1.A_DATAFAT, CPS1.CODIGOCPS, CPS1.A_CID, CPS1.A_HORA, "
+                        "MEDICOS.A_NOME AS NOMEMEDICO, TIPO.DESCRICAO AS TIPOATENDIMENTO, ESPECIALIDADE.NOME AS ESPECIALIDADE, "
+                        "CPS1.PRINCIPAL, CPS1.DATASAIDA, CPS1.HORASAIDA, CPS1.AUTORIZA"),
+         QStringLiteral("FROM CPS1 LEFT JOIN CONVENIO ON (CONVENIO.CONVENIO = CPS1.CONVENIO) LEFT JOIN MEDICOS ON (MEDICOS.A_MEDICOS = CPS1.MEDRESP) "
+                        "LEFT JOIN TIPO ON (TIPO.TIPO = CPS1.CODIGOPLA) LEFT JOIN ESPECIALIDADE ON (ESPECIALIDADE.CODESP = CPS1.ESPECIALIDADE)"),
+         QStringLiteral("WHERE CPS1.CODIGOPAC = :CODIGOPAC"), QStringLiteral("ORDER BY CPS1.A_DATAFAT DESC, CPS1.CODIGOCPS DESC")});
+    Exames = consulta("Exames", {QStringLiteral("SELECT *"), QStringLiteral("FROM EXAMES_SOLICITACAO(CURRENT_DATE - 1, CURRENT_DATE + 1) WHERE CODIGOPLA=2")});
+    TissTipoSaida = consulta("TissTipoSaida", {QStringLiteral("SELECT CODIGO, DESCRICAO FROM TISS112"), QStringLiteral("ORDER BY DESCRICAO")});
+    Markting = consulta("Markting", {QStringLiteral("SELECT * FROM MARKTING"), QStringLiteral("ORDER BY NOME")});
+    ListaPaciente = consulta(
+        "ListaPaciente",
+        {QStringLiteral("SELECT C1.CODIGOCPS, C1.CODIGOPAC, P.A_NOME, C1.A_HORA, CV.A_NOME AS CONVENIO, C1.ESTADO, C1.GRAVIDADE, C1.A_CID,"),
+         QStringLiteral(" E.NOME AS ESPECIALIDADE, C1.CHAMADORPROF,"),
+         QStringLiteral(" CASE C1.GRAVIDADE WHEN 'O' THEN 1 WHEN 'L' THEN 2 WHEN 'A' THEN 3 WHEN 'E' THEN 4 ELSE 5 END AS ORDEMRISCO"),
+         QStringLiteral("FROM CPS1 C1"), QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC = C1.CODIGOPAC)"),
+         QStringLiteral("LEFT JOIN CONVENIO CV ON (CV.CONVENIO = C1.CONVENIO)"),
+         QStringLiteral("LEFT JOIN ESPECIALIDADE E ON (E.CODESP = C1.ESPECIALIDADE)"), QStringLiteral("WHERE (C1.A_DATAFAT=CURRENT_DATE)"),
+         QStringLiteral("ORDER BY C1.A_DATAFAT DESC, C1.A_HORA DESC")});
+    // Key of the last photo shown; the loader reads nothing while it matches.
+    Foto = consulta("Foto", {QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0 AND :TIPO = ''")});
+    Foto->setParam(QStringLiteral("TIPO"), QStringLiteral("paciente0"));
+}
+
+void TCad_CPS::criaMenus()
+{
+    PopAtendimento = new QMenu(this);
+    PopAtendimento->setObjectName(QStringLiteral("PopAtendimento"));
+    N6Personalizado1 = PopAtendimento->addAction(QStringLiteral("&6 - Personalizado"));
+    N6Personalizado1->setObjectName(QStringLiteral("N6Personalizado1"));
+    N6Personalizado1->setMenu(new QMenu(this));
+    N6Personalizado1->setVisible(false);
+    for (const auto& [nome, texto] : {std::pair{"FichadeProntoAtendimentoParte11", "&H - Ficha de Pronto Atendimento (Parte 1)"},
+                                      std::pair{"FichaPerscrio1", "&I - Ficha de Pronto Atendimento (Parte 2)"},
+                                      std::pair{"N3PronturioMdico1", "&3 - Prontuário Profissional "},
+                                      std::pair{"MFichaBeiraLeito1", "M - Ficha Beira Leito"}, std::pair{"KFichadeObito1", "&K-Ficha de Óbito"}}) {
+        QAction* a = PopAtendimento->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QLatin1String(nome));
+    }
+    m_ui->BitBtn1->setMenu(PopAtendimento);
+    PopTermo = new QMenu(this);
+    PopTermo->setObjectName(QStringLiteral("PopTermo"));
+
+    // The account menu of the procedure grid.
+    MenuConta = new QMenu(this);
+    MenuConta->setObjectName(QStringLiteral("MenuConta"));
+    for (const char* nome : {"CodigoImpressoemConta1", "N20Doppler1", "Cacularosx40", "Calcular100doDopplerColorido1", "Audittipos",
+                             "Calcularos70doDopplereIncluirnovoProcedimento1", "IncluirnovoProcedimentoecalcular80sobresonncia1",
+                             "PreSenha1", "erminal1", "VldoFilme1", "Senha1", "MudarCompetncia1"}) {
+        QAction* a = MenuConta->addAction(QLatin1String(nome));
+        a->setObjectName(QLatin1String(nome));
+    }
+    MenuConta->findChild<QAction*>(QStringLiteral("MudarCompetncia1"))->setText(QStringLiteral("Mudar Competência"));
+    GrupoSUS1 = MenuConta->addAction(QStringLiteral("Grupo SUS"));
+    GrupoSUS1->setObjectName(QStringLiteral("GrupoSUS1"));
+    GrupoSUS1->setCheckable(true);
+    Parceiro1 = MenuConta->addAction(QStringLiteral("Parceiro"));
+    Parceiro1->setObjectName(QStringLiteral("Parceiro1"));
+    Parceiro1->setCheckable(true);
+    FornecedorNotaFiscal1 = MenuConta->addAction(QStringLiteral("Fornecedor/Nota-Fiscal"));
+    FornecedorNotaFiscal1->setObjectName(QStringLiteral("FornecedorNotaFiscal1"));
+    FornecedorNotaFiscal1->setCheckable(true);
+    connect(GrupoSUS1, &QAction::triggered, this, [this] { ui::runGuarded([this] { GrupoSUS1Click(); }); });
+    connect(Parceiro1, &QAction::triggered, this, [this] { ui::runGuarded([this] { Parceiro1Click(); }); });
+    m_ui->GridProcedimento->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->GridProcedimento, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { MenuConta->popup(m_ui->GridProcedimento->viewport()->mapToGlobal(p)); });
+}
+
+void TCad_CPS::liga()
+{
+    TDados* d = Dados();
+    for (const auto& e : kCadCpsEdits) {
+        auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
+        if (!edit) continue;
+        edit->setDataSource(DataSource);
+        edit->setDataField(QLatin1String(e.campo));
+        ui::paintEditField(edit);
+    }
+    m_ui->DBEdit1->setReadOnly(true);
+    m_ui->GridProcedimento->setDataSource(d->xCPS2);
+    m_ui->GridMatMed->setDataSource(d->xCPS3);
+    m_ui->DBGridInter2->setDataSource(d->xInter2);
+    m_ui->DBGridInter3->setDataSource(d->xInter3);
+    m_ui->DBGrid32->setDataSource(d->xInter32);
+    m_ui->DbAltGrid1->setDataSource(d->xCPSPesquisa);
+    m_ui->GridControle->setDataSource(d->xCPSControle);
+    m_ui->GridSolAut->setDataSource(d->xCPSAutSol);
+    m_ui->GridTodosCPS->setDataSource(new db::DataSource(Procedimentos, this));
+    m_ui->DBGrid1->setDataSource(new db::DataSource(ListaPaciente, this));
+    m_ui->DBGrid4->setDataSource(new db::DataSource(Exames, this));
+
+    // Coded combo boxes: the item whose code begins the stored value.
+    cadcps::ligaComboCodigo(this, m_ui->w_Situacao, QStringLiteral("A_SITUACAO"));
+    cadcps::ligaComboCodigo(this, m_ui->w_TipodeGuia, QStringLiteral("A_TIPO"));
+    cadcps::ligaComboCodigo(this, m_ui->w_TipoAtend1, QStringLiteral("TIPOATEND1"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Motivo, QStringLiteral("MOTIVO"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Pendencias, QStringLiteral("PENDENCIA"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Status, QStringLiteral("STATUS"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Origem, QStringLiteral("ORIGEM"));
+    cadcps::ligaComboCodigo(this, m_ui->w_TipoDoenca, QStringLiteral("TIPODOENCA"));
+    cadcps::ligaComboCodigo(this, m_ui->w_UndTempo, QStringLiteral("TEMPODOENCAUND"));
+    cadcps::ligaComboCodigo(this, m_ui->w_IndicaAcidente, QStringLiteral("INDICAACIDENTE"));
+    cadcps::ligaComboCodigo(this, m_ui->w_TPAtend, QStringLiteral("TIPOATEND"));
+    cadcps::ligaComboCodigo(this, m_ui->w_TipoAtende, QStringLiteral("CODIGOPLA"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Ala, QStringLiteral("A_ALA"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Leito, QStringLiteral("A_LEITO"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Convenio2, QStringLiteral("CONVENIO"));
+    cadcps::ligaComboCodigo(this, m_ui->w_MedResp, QStringLiteral("MEDRESP"));
+    cadcps::ligaComboCodigo(this, m_ui->w_Especialidade, QStringLiteral("ESPECIALIDADE"));
+    cadcps::ligaComboCodigo(this, m_ui->p, QStringLiteral("ORIGEMPAC"));
+    cadcps::ligaGrupo(this, m_ui->GrupoGravidade, QStringLiteral("GRAVIDADE"),
+                      {{m_ui->GravAzul, "Z"}, {m_ui->GravVerde, "E"}, {m_ui->GravAmarelo, "A"}, {m_ui->GravLaranja, "L"},
+                       {m_ui->GravVermelho, "O"}, {m_ui->GravBranco, "B"}});
+    cadcps::ligaGrupo(this, m_ui->DBRadioGroup1, QStringLiteral("CORONAVIRUS"),
+                      {{m_ui->CoronaSim, "S"}, {m_ui->CoronaNao, "N"}, {m_ui->CoronaConfirmado, "C"}});
+
+    connect(DataSource, &db::DataSource::stateChanged, this, [this] { ui::runGuarded([this] { DataSourceStateChange(); }); });
+    connect(DataSource, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { DataSourceDataChange(); }); });
+    connect(DataSource, &db::DataSource::fieldChanged, this, [this](db::Field*) { ui::runGuarded([this] { DataSourceDataChange(); }); });
+
+    // Record actions and buttons.
+    const auto acao = [this](const QString& texto, const QKeySequence& atalho, void (TCad_CPS::*fn)()) {
+        auto* a = new QAction(texto, this);
+        a->setShortcut(atalho);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, fn] { ui::runGuarded([this, fn] { (this->*fn)(); }); });
+        return a;
+    };
+    ActIncluir = acao(QStringLiteral("Incluir"), QKeySequence(Qt::Key_Insert), &TCad_CPS::ActIncluirExecute);
+    ActEditar = acao(QStringLiteral("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TCad_CPS::ActEditarExecute);
+    ActGravar = acao(QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_G), &TCad_CPS::ActGravarExecute);
+    const auto clique = [this](QAbstractButton* b, auto fn) {
+        connect(b, &QAbstractButton::clicked, this, [this, fn] { ui::runGuarded([this, fn] { (this->*fn)(); }); });
+    };
+    connect(m_ui->Incluir, &QPushButton::clicked, ActIncluir, &QAction::trigger);
+    connect(m_ui->Alterar, &QPushButton::clicked, ActEditar, &QAction::trigger);
+    connect(m_ui->Confirmar, &QPushButton::clicked, ActGravar, &QAction::trigger);
+    clique(m_ui->Excluir, &TCad_CPS::ExcluirClick);
+    clique(m_ui->NaoConfirmar, &TCad_CPS::NaoConfirmarClick);
+    clique(m_ui->SpeedButton30, &TCad_CPS::SpeedButton30Click);
+    connect(m_ui->SpeedButton32, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Gravacao.CopiaSolicitante(); }); });
+    int t = 1;
+    for (QPushButton* b : {m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4}) {
+        connect(b, &QPushButton::clicked, this, [this, t] { ui::runGuarded([this, t] { Navega(t); }); });
+        ++t;
+    }
+    connect(m_ui->DbAltGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { DbAltGrid1DblClick(); }); });
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        if (!m_mostrando) ui::runGuarded([this] { PageControl1Change(); });
+    });
+    connect(m_ui->w_TipoAtend1, &QComboBox::activated, this, [this] { ui::runGuarded([this] { w_TipoAtend1Click(); }); });
+    // The exits of the header: the edit writes what was typed, then the rule runs.
+    cadcps::aoSair(m_ui->w_Paciente, [this] { w_PacienteExit(); });
+    cadcps::aoSair(m_ui->w_Convenio, [this] { w_ConvenioExit(); });
+    // The procedure and material grids post through the save while the header is typed.
+    for (ui::DBGrid* g : {m_ui->GridProcedimento, m_ui->DBGrid2})
+        cadcps::aoEntrar(g, [this] {
+            if (!navegando() && cps1()->active()) Gravacao.ActGravarExecute();
+        });
+
+    // The clinical notes row of the attendance.
+    if (db::DataSet* obs = d->CPSOBS; obs && !obs->property("cadCpsLigado").toBool()) {
+        obs->setProperty("cadCpsLigado", true);
+        db::chain(obs->afterInsert, [](db::DataSet& ds) { regra::poe(&ds, "CODIGOCPS", Dados()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value()); });
+        db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
+    }
+}
+
+void TCad_CPS::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // First activation: the administrator finds the record buttons enabled
+    // whatever the state pattern said before the rights were known.
+    if (!PrimeiraAtivacao) return;
+    PrimeiraAtivacao = false;
+    if (regrascadastro::usuarioLogado(*Dados()) == 1 && navegando()) {
+        m_ui->Incluir->setEnabled(true);
+        m_ui->Alterar->setEnabled(true);
+        m_ui->Excluir->setEnabled(true);
+    }
+}
+
+void TCad_CPS::FormCreate()
+{
+    TDados* d = Dados();
+    const auto passo = [this](const char* texto) { setWindowTitle(QString::fromUtf8(texto)); };
+    // 1. Colours.
+    for (ui::DBGrid* g : findChildren<ui::DBGrid*>()) g->setTitleColor(d->CorDBGridTit);
+    for (const char* nome : {"PanelTotais", "Panel13", "FrCPR1"})
+        if (auto* w = findChild<QWidget*>(QLatin1String(nome))) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, d->CorTitulo);
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+        }
+    {
+        QPalette p = m_ui->w_ObsTotal->palette();
+        p.setColor(QPalette::Base, d->CorDBGrid);
+        m_ui->w_ObsTotal->setPalette(p);
+    }
+    // 2-3.
+    prontuariototal = false;
+    if (ChaveInstalacao(QStringLiteral("EsconderTermoInternacao"))) m_ui->BotaoInterna->hide();
+    w_pediatriaparaneonatal = LeParametro(QStringLiteral("PEDIATRIAPARANEONATAL"));
+    ChecaAcessoPrograma(QStringLiteral("Atendimentos Convênios"), 2, 0, -1, QStringLiteral("F"));
+    // 4. Item rights of the logged user on this program.
+    const bool admin = regrascadastro::usuarioLogado(*d) == 1;
+    const auto direito = [d](const char* coluna) {
+        return d->Acesso && d->Acesso->active() && !d->Acesso->isEmpty() && regra::tx(d->Acesso, coluna) == QLatin1String("S");
+    };
+    PodeIncluirCPS2 = admin || direito("INCLUIR");
+    PodeAlterarCPS2 = admin || direito("ALTERAR");
+    PodeExcluirCPS2 = admin || direito("EXCLUIR");
+    // 5.
+    const bool fichaPA = ChaveInstalacao(QStringLiteral("ExibirFichaProntoAtendimento"));
+    PopAtendimento->findChild<QAction*>(QStringLiteral("FichadeProntoAtendimentoParte11"));
+    for (QAction* a : PopAtendimento->actions())
+        if (a->objectName() == QLatin1String("FichadeProntoAtendimentoParte11") || a->objectName() == QLatin1String("FichaPerscrio1"))
+            a->setVisible(fichaPA);
+    // 6. Parameters.
+    aplicaParametros();
+    // 7-9.
+    NaoTAB = false;
+    ui::runGuarded([d, passo] {
+        passo("Abrindo Maquinetas");
+        if (d->Maquineta && !d->Maquineta->active()) d->Maquineta->open();
+        if (d->Maquineta) d->Maquineta->last();
+        if (d->UnidadeNegocio && !d->UnidadeNegocio->active()) d->UnidadeNegocio->open();
+    });
+    m_ui->SpeedButton62->setVisible(regra::txAberto(d->Empresas, "INTEGRALAUDO").trimmed() == QLatin1String("S"));
+    CaminhoPDF.clear();
+    m_ui->pnListaCPS->setMaximumWidth(269);
+    PrimeiraAtivacao = true;
+    xPrimeiraVez = true;
+    m_ui->lbFiltro->clear();
+    xColor = ui::colorFromNumber(12968674);
+    // 10. Glyphs of the record buttons, when the installation has them.
+    if (ExisteFigura(QStringLiteral("primeiro.bmp"))) {
+        try {
+            CarregaFigurasBotoes(m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4, m_ui->Incluir, m_ui->Alterar,
+                                 m_ui->Excluir, m_ui->Confirmar, m_ui->NaoConfirmar);
+        } catch (...) {
+            os::logSwallowed("TCad_CPS::FormCreate figuras");
+        }
+    }
+    for (const auto& [arquivo, botao] : {std::pair{"FichaAtendimento.bmp", m_ui->BitBtn1}, std::pair{"ContaMedica2.bmp", m_ui->BitBtn3},
+                                         std::pair{"quemfoi.bmp", m_ui->BotaoAuditoria}}) {
+        if (!ExisteFigura(QLatin1String(arquivo))) continue;
+        try {
+            botao->setIcon(FiguraBotao(QLatin1String(arquivo)));
+        } catch (...) {
+            os::logSwallowed("TCad_CPS::FormCreate figura");
+        }
+    }
+    m_ui->SpeedButton63->setVisible(true);
+    // 11.
+    w_Colorido = d->CorDBGrid;
+    ui::runGuarded([this, d] {
+        if (!d->TipoAtend->active()) d->TipoAtend->open();
+        cadcps::preencheLista(m_ui->w_TipoAtende, d->TipoAtend, QStringLiteral("TIPO"), QStringLiteral("DESCRICAO"));
+    });
+    m_ui->PageControl2->setCurrentWidget(m_ui->TabSheet1);
+    // 12. Positioning on the last attendance.
+    if (!inserindo()) {
+        db::DataSet* c = cps1();
+        bool vaiAoUltimo = !c->active();
+        if (!vaiAoUltimo) vaiAoUltimo = c->isEmpty() || c->eof() || regra::num(c, "CODIGOCPS") <= 0;
+        if (vaiAoUltimo) ui::runGuarded([this] { Navega(4); });
+    }
+    // 13-14.
+    ui::runGuarded([d, passo] {
+        passo("Abrindo CPS2");
+        if (!d->CPS2->active()) d->CPS2->open();
+        passo("Abrindo CPS5");
+        if (d->CPS5 && !d->CPS5->active()) d->CPS5->open();
+        passo("Abrindo Cps Controle");
+        if (d->CPSControle && !d->CPSControle->active()) d->CPSControle->open();
+        passo("Abrindo Feriados");
+        if (d->Feriados && !d->Feriados->active()) d->Feriados->open();
+        passo("Abrindo CPS Plano");
+        if (!d->Convenio->active()) d->Convenio->open();
+    });
+    // 15. The patient dataset on the last patient.
+    passo("Abrindo PesquisaMed");
+    try {
+        db::DataSet* pac = d->Paciente;
+        pac->close();
+        pac->setSqlLine(1, SQLUltimoGerado(QStringLiteral("CODIGOPAC"), QStringLiteral("PACIENTE"), QStringLiteral("GEN_CODIGOPAC")));
+        pac->open();
+        if (pac->isEmpty()) {
+            pac->close();
+            pac->setSqlLine(1, SQLUltimoRegistro(QStringLiteral("CODIGOPAC"), QStringLiteral("PACIENTE"), QStringLiteral("GEN_CODIGOPAC"), 500,
+                                                 SGBD()->Fatura, SGBD()->TransFatura));
+            pac->open();
+        }
+    } catch (...) {
+        os::logSwallowed("TCad_CPS::FormCreate Paciente");
+        ui::error(QStringLiteral("Erro ao abrir Tabela de Pacientes"));
+    }
+    // 16. Rights.
+    aplicaDireitos();
+    // 17. Pages of the current row.
+    posicionaConvenio();
+    paginasNaCriacao();
+    // 18.
+    passo("Abrindo EspMed");
+    try {
+        EspMed->close();
+        EspMed->open();
+    } catch (...) {
+        os::logSwallowed("TCad_CPS::FormCreate EspMed");
+        ui::error(QStringLiteral("Erro ao abrir Tabela de especialidades"));
+    }
+    // 19. States.
+    passo("Abrindo CadUF");
+    ui::runGuarded([this] {
+        db::Query uf(SGBD()->Fatura, SGBD()->TransFatura);
+        uf.setSql(QStringLiteral("SELECT UFSIGLA, UFNOME FROM CADUF ORDER BY UFSIGLA"));
+        uf.open();
+        for (; !uf.eof(); uf.next()) m_ui->w_UF->addItem(regra::tx(&uf, "UFSIGLA") + QStringLiteral(" - ") + regra::tx(&uf, "UFNOME"));
+    });
+    m_ui->PageControl3->setCurrentIndex(0);
+    // 20. Menus from templates.
+    ui::runGuarded([this] { menusDeModelos(); });
+    // 21.
+    ui::runGuarded([this] {
+        OrigemPac->close();
+        OrigemPac->open();
+        cadcps::preencheLista(m_ui->w_ProdutoPSF, OrigemPac, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        cadcps::preencheLista(m_ui->p, OrigemPac, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    });
+    // 22. Company kind.
+    const QString tipoEmpresa = regra::txAberto(d->Empresas, "TIPOEMPRESA").trimmed();
+    if (tipoEmpresa != QLatin1String("3")) {
+        const QString termo = Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("impressos"), QStringLiteral("termodiferenciada"),
+                                                                                    QStringLiteral("0"))
+                                                  : QStringLiteral("0");
+        m_ui->w_TermoAcomodacaoDif->setVisible(termo == QLatin1String("1"));
+    } else {
+        m_ui->w_TermoAcomodacaoDif->hide();
+        m_ui->Label34->setText(QStringLiteral("Folha/PSF"));
+        const bool psf = LeParametro(QStringLiteral("MostraPSFSUS")) == QLatin1String("S");
+        m_ui->w_ProdutoPSF->setVisible(psf);
+        m_ui->Label34->setVisible(psf);
+        mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("TECNICA"), false);
+    }
+    // 23.
+    passo("Abrindo MotivoAltaTISS");
+    ui::runGuarded([this] {
+        MotivoAltaTiss->close();
+        MotivoAltaTiss->open();
+    });
+    passo("Abrindo TipoAtendimentoTISS");
+    ui::runGuarded([this] {
+        TipoAtendimentoTISS->close();
+        TipoAtendimentoTISS->open();
+    });
+    MudaCorObrigatorio();
+    // 24. Lists of the admission fields.
+    cadcps::criaListasCodificadas(this);
+    if (tipoEmpresa == QLatin1String("4")) m_ui->Label6->setText(QStringLiteral("NIP"));
+    m_ui->w_CidSaida->setText(tipoEmpresa == QLatin1String("3") ? QStringLiteral("Cid da Saída") : QStringLiteral("CID do Obito"));
+    // Ward and bed lists.
+    ui::runGuarded([this] { abreAlasLeitos(); });
+    setWindowTitle(QStringLiteral("Comprovante de Prestação de Serviço (CPS)"));
+    // The save reads these window values.
+    Gravacao.SelecionaPrioridade = SelecionaPrioridade;
+    Gravacao.xLeitoEmergencia = xLeitoEmergencia;
+}
+
+void TCad_CPS::aplicaParametros()
+{
+    TDados* d = Dados();
+    const auto par = [](const char* nome) { return LeParametro(QLatin1String(nome)); };
+    const bool monitor = par("ExibirAPMonitor") == QLatin1String("S");
+    m_ui->Label82->setVisible(monitor);
+    m_ui->DBEdit25->setVisible(monitor);
+    colunatipoatend = par("colunatipoatend");
+    m_ui->GrupoGravidade->setEnabled(par("EditarClassificacaoRisco") != QLatin1String("N") ||
+                                     LeParametroUsuario(QStringLiteral("EditarClassificacaoRisco"), QStringLiteral("N")) == QLatin1String("S"));
+    const bool unidade = par("ExibeUndNegAtendimento") == QLatin1String("S");
+    m_ui->LabelUnidadeNeg->setVisible(unidade);
+    m_ui->w_UnidNeg->setVisible(unidade);
+    xFichaPostoSaude = par("FichaPostoSaude");
+    SelecionaPrioridade = par("SelecionaPrioridade") == QLatin1String("S");
+    m_ui->Button5->setVisible(!par("WorklistIP").trimmed().isEmpty());
+    WorkList = !par("WorklistIP").trimmed().isEmpty();
+    d->CalcAutDiariaConvSUS = par("CalcAutDiariaConvSUS");
+    xLeitoEmergencia = par("leitoemergencia");
+    xValidarAutorizacao = par("ValidarAutorizacao");
+    xmostrarpartes = par("mostrarpartes");
+    xMudarCorCPSCancelado = par("MudarCorCPSCancelado");
+    xReCalcContaInt = LeParametroUsuario(QStringLiteral("ReCalcContaInt"), QStringLiteral("main"));
+    xunidadenegocioamb = par("unidadenegocioamb");
+    xunidadenegocioeme = par("unidadenegocioeme");
+    xunidadenegocioint = par("unidadenegocioint");
+    xOrigemPAI = par("OrigemPAI");
+    if (QAction* a = PopAtendimento->findChild<QAction*>(QStringLiteral("N3PronturioMdico1"))) a->setEnabled(true);
+    for (QAction* a : PopAtendimento->actions())
+        if (a->objectName() == QLatin1String("N3PronturioMdico1"))
+            a->setEnabled(!(LeParametroUsuario(QStringLiteral("ImprimirFichaProntuario"), QStringLiteral("N")) == QLatin1String("N") &&
+                            regrascadastro::usuarioLogado(*d) != 1));
+    if (par("ExibirParceiro") == QLatin1String("S")) Parceiro1Click();
+    m_ui->SpeedButton60->setVisible(!par("FichaGastoEMG").isEmpty());
+    m_ui->sbAtalhoObservacao->setVisible(par("AtalhoparaObsCPS") == QLatin1String("S"));
+    xenfermariaparahospitaldia = par("enfermariaparahospitaldia");
+    xOrigemGinec = LeParametro(QStringLiteral("OrigemGinec/Obstetricia"));
+    EsconderFornecedorCPS = par("EsconderFornecedorCPS");
+    FornecedorNotaFiscal1->setChecked(EsconderFornecedorCPS != QLatin1String("S"));
+    if (par("MultiplaSelecaoConta") == QLatin1String("S"))
+        for (ui::DBGrid* g : {m_ui->DBGridInter3, m_ui->DBGrid32, m_ui->GridMatMed, m_ui->GridProcedimento})
+            g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void TCad_CPS::aplicaDireitos()
+{
+    const auto direito = [](const char* nome) {
+        return ChecaAcessoPrograma(QString::fromUtf8(nome), 0, 0, 0, QStringLiteral("P"));
+    };
+    PodeNormalizarGuiaPendente = direito("Colocar Guia de Pendente para Normal");
+    Ctrl_PodeDeletar = direito("Deletar Controle de Pendências do Atendimento");
+    if (regrascadastro::usuarioLogado(*Dados()) == 1) {
+        PodeLancarContaInternamento = true;
+        SituacaoBloqueada = false;
+        m_ui->GBAuditoria->show();
+        return;
+    }
+    const bool semValor = direito("Não mostrar Coluna Valor no Amb/Emerg.");
+    mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("VALOR"), !semValor);
+    mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("COBRAR"), !semValor);
+    PodeLancarContaInternamento = direito("Lançamento de Conta de Internamento");
+    if (PodeLancarContaInternamento) {
+        const bool retira = direito("Retirar Data de Envio");
+        m_ui->w_RetiraDataEnvio->setEnabled(retira);
+        m_ui->w_RetiraDataEnvio->setVisible(retira);
+    }
+    direito("Modificar Contas Fechadas");
+    m_ui->GBAuditoria->setVisible(direito("Auditoria da Conta"));
+    const bool ocultaMedicacao = direito("Ocultar ABA de Medicação");
+    mostra("TabSheet2", !ocultaMedicacao);
+    mostra("TabSheet5", !ocultaMedicacao);
+    SituacaoBloqueada = !direito("Classificação de Faturas");
+    m_ui->w_Situacao->setEnabled(!SituacaoBloqueada);
+}
+
+void TCad_CPS::paginasNaCriacao()
+{
+    const int t = tipo();
+    const bool sus = tipoConvenio() == 10;
+    const bool aih = t == 3 || t == 7 || t == 9 || (t == 4 && sus);
+    const auto esconde = [&] {
+        mostra("Tela3", false);
+        if (xLeitoEmergencia != QLatin1String("S") && t != 7 && t != 3) mostra("TelaInternamento", false);
+        mostra("tsAIH", aih);
+        m_ui->PageControl1->setCurrentWidget(m_ui->Tela1);
+    };
+    const bool tela3 = m_ui->PageControl1->isTabVisible(m_ui->PageControl1->indexOf(m_ui->Tela3));
+    if (cps("TIPOATEND1") < QLatin1String("1")) {
+        if (tela3) esconde();
+    } else if (t != 4) {
+        mostra("TelaInternamento", true);
+        mostra("Tela3", PodeLancarContaInternamento && (t == 3 || t == 9));
+        mostra("tsAIH", aih);
+    } else {
+        mostra("TelaInternamento", false);
+        mostra("Tela3", false);
+        mostra("tsAIH", false);
+    }
+    if ((t == 7 || (t == 4 && sus)) && m_ui->PageControl1->isTabVisible(m_ui->PageControl1->indexOf(m_ui->Tela3))) esconde();
+}
+
+void TCad_CPS::menusDeModelos()
+{
+    UnirRelatorio = false;
+    Assinatura = false;
+    QMenu* personalizado = N6Personalizado1->menu();
+    personalizado->clear();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("select indice, descricao, tipo from memorando where tipo='Ficha de Atendimento' or tipo='Ficha Atend Resumo' or "
+                            "tipo='Form. Internamento' or tipo = 'Ficha Resumo Assin' or tipo='Formulário' order by indice"));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        N6Personalizado1->setVisible(true);
+        QAction* a = personalizado->addAction(regra::tx(&q, "descricao"));
+        a->setToolTip(regra::tx(&q, "indice").trimmed());
+        connect(a, &QAction::triggered, this, [this, a] { ui::runGuarded([this, a] { ImprimeModeloFicha(a); }); });
+    }
+    if (regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) m_ui->Label6->setText(QStringLiteral("NIP"));
+    m_ui->GrupoGravidade->setVisible(tipo() == 2);
+    PopTermo->clear();
+    db::Query t(SGBD()->Fatura, SGBD()->TransFatura);
+    t.setSql(QStringLiteral("select indice, descricao from memorando where tipo starting with 'Termo' order by indice"));
+    t.open();
+    if (!t.isEmpty()) m_ui->BitBtn5->setMenu(PopTermo);
+    for (; !t.eof(); t.next()) {
+        QAction* a = PopTermo->addAction(regra::tx(&t, "descricao"));
+        a->setToolTip(regra::tx(&t, "indice").trimmed());
+        connect(a, &QAction::triggered, this, [this, a] { ui::runGuarded([this, a] { ImprimeModeloTermo(a); }); });
+    }
+}
+
+namespace {
+
+// The template's plain text on one A4 page through the report engine.
+void cadCpsImprimeModelo(TCad_CPS* janela, QAction* item, const char* condicao)
+{
+    bool ok = false;
+    const int indice = item ? item->toolTip().toInt(&ok) : 0;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT DESCRICAO, TEXTO FROM MEMORANDO WHERE INDICE = :INDICE") + QLatin1String(condicao));
+    q.setParam(QStringLiteral("INDICE"), ok ? indice : -1);
+    q.open();
+    if (q.isEmpty()) {
+        ui::information(QStringLiteral("Modelo não encontrado"));
+        return;
+    }
+    report::Report rel;
+    rel.setPage(report::Paper::A4);
+    report::Band& banda = rel.addBand(report::BandType::Title, 270);
+    banda.addLabel(10, 5, 190, 8, regra::tx(&q, "DESCRICAO"));
+    banda.addMemo(10, 15, 190, 250, text::plainTextOf(regra::tx(&q, "TEXTO")));
+    janela->UltimaImpressao = std::make_shared<report::Document>(rel.layout());
+    if (janela->mostraImpressao)
+        janela->mostraImpressao(*janela->UltimaImpressao);
+    else
+        report::preview(*janela->UltimaImpressao, janela);
+}
+
+}  // namespace
+
+void TCad_CPS::ImprimeModeloFicha(QAction* item) { cadCpsImprimeModelo(this, item, ""); }
+void TCad_CPS::ImprimeModeloTermo(QAction* item) { cadCpsImprimeModelo(this, item, " AND TIPO STARTING WITH 'Termo'"); }
+
+void TCad_CPS::abreAlasLeitos()
+{
+    if (!Alas->active()) Alas->open();
+    Leitos->setParam(QStringLiteral("A_ALA"), cps("A_ALA").toInt());
+    Leitos->close();
+    Leitos->open();
+    cadcps::preencheLista(m_ui->w_Ala, Alas, QStringLiteral("A_ALA"), QStringLiteral("A_NOME"));
+    cadcps::preencheLista(m_ui->w_Leito, Leitos, QStringLiteral("LEITO"), QStringLiteral("A_NOME"));
+}
+
+void TCad_CPS::fechaAlasLeitos()
+{
+    Alas->close();
+    Leitos->close();
+}
+
+void TCad_CPS::DataSourceStateChange()
+{
+    db::DataSet* c = cps1();
+    const db::State estado = c->state();
+    const bool browse = estado == db::State::Browse;
+    const bool insert = estado == db::State::Insert;
+    const int t = tipo();
+    // 1. Ward and bed.
+    if (!ChaveInstalacao(QStringLiteral("AlaLeitoApenasTipo7"))) {
+        if (t == 2 || t == 7) {
+            m_ui->w_Ala->setEnabled(true);
+            m_ui->w_Leito->setEnabled(true);
+        } else if (LeParametro(QStringLiteral("EditarAlainternamento")) != QLatin1String("S")) {
+            m_ui->w_Ala->setEnabled(insert);
+            m_ui->w_Leito->setEnabled(insert);
+        }
+    } else if (t == 7) {
+        m_ui->w_Ala->setEnabled(true);
+        m_ui->w_Leito->setEnabled(true);
+    }
+    // 2-4.
+    for (const char* n : {"wDa_Alta", "SpeedButton3", "BotaoCID10", "SpeedButton32", "SpeedButton53", "SpeedButton54", "SB_PesqCidProc", "SB1",
+                          "SB2", "SB3", "SB5"})
+        habilita(n, !browse);
+    for (const char* n : {"SpeedButton52", "SpeedButton13", "SpeedButtonGuia", "BotaoCodigo", "SpeedButton14", "w_Recibo", "BotaoNome", "Button1",
+                          "Button2", "Button3", "Button4", "BitBtn1", "BitBtn3", "BitBtn4", "BitBtn6", "BitBtn8", "BotaoBoletimInterna",
+                          "w_TermoAcomodacaoDif", "BitBtn28", "BotaoInterna"})
+        habilita(n, browse);
+    m_ui->SpeedButton18->setVisible(browse && !cps("MARCACAO").isEmpty() && cps("MARCACAO") != QLatin1String("0"));
+    m_ui->DBImage1->setVisible(browse);
+    m_ui->SpeedButton30->setEnabled(!insert);
+    for (const char* n : {"DBCheckBox1", "PanelAtalhos", "GrupoAlta"}) mostra(n, !insert);
+    // 5. Record buttons.
+    const bool admin = regrascadastro::usuarioLogado(*Dados()) == 1;
+    m_ui->Incluir->setEnabled(browse && (admin || PodeIncluirCPS2));
+    m_ui->Alterar->setEnabled(browse && (admin || PodeAlterarCPS2));
+    m_ui->Excluir->setEnabled(browse && (admin || PodeExcluirCPS2));
+    m_ui->webserviceCancela->setEnabled(m_ui->Excluir->isEnabled());
+    m_ui->Confirmar->setEnabled(estado == db::State::Edit || insert);
+    m_ui->NaoConfirmar->setEnabled(estado == db::State::Edit || insert);
+    ActIncluir->setEnabled(m_ui->Incluir->isEnabled());
+    ActEditar->setEnabled(m_ui->Alterar->isEnabled());
+    ActGravar->setEnabled(m_ui->Confirmar->isEnabled());
+    // 6. Lists: a new attendance offers only active wards and beds.
+    if (insert) {
+        ui::runGuarded([] {
+            if (Dados()->CPSTOTAL) {
+                Dados()->CPSTOTAL->close();
+                Dados()->CPSTOTAL->open();
+            }
+        });
+        Alas->setSqlLine(2, QStringLiteral("WHERE ATIVO='S' OR ATIVO IS NULL "));
+        Leitos->setSqlLine(2, QStringLiteral("WHERE A_GRUPO=:A_ALA AND ((A_ATIVO='S') OR (A_ATIVO IS NULL))"));
+    } else {
+        Alas->setSqlLine(2, QString());
+        Leitos->setSqlLine(2, QStringLiteral("WHERE A_GRUPO=:A_ALA"));
+    }
+    if (Alas->active()) {
+        Alas->close();
+        ui::runGuarded([this] { abreAlasLeitos(); });
+    }
+    // 7.
+    switch (estado) {
+    case db::State::Insert: m_ui->Estado->setText(QStringLiteral("Incluindo...")); break;
+    case db::State::Edit: m_ui->Estado->setText(QStringLiteral("Editando...")); break;
+    case db::State::Browse: m_ui->Estado->setText(QStringLiteral("Navegando...")); break;
+    default: break;
+    }
+}
+
+void TCad_CPS::ActIncluirExecute()
+{
+    EstadoCPS::RevisaoPendente = true;
+    if (!m_ui->Incluir->isEnabled()) return;
+    mostra("Tela1", true);
+    mostra("Tela2", true);
+    const QString campo = Gravacao.IncluiAtendimento();
+    if (QWidget* w = findChild<QWidget*>(campo)) w->setFocus();
+    Foto->setParam(QStringLiteral("TIPO"), QStringLiteral("paciente0"));
+    m_ui->Foto1->setText(QStringLiteral("Sem foto"));
+}
+
+void TCad_CPS::ActEditarExecute()
+{
+    db::DataSet* c = cps1();
+    if (!c->active() || c->isEmpty() || !m_ui->Alterar->isEnabled()) return;
+    c->edit();
+}
+
+void TCad_CPS::ActGravarExecute()
+{
+    if (!m_ui->Confirmar->isEnabled()) return;
+    // The edits write what is still being typed before the save reads the row.
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
+        if (e->hasFocus()) e->commit();
+    Gravacao.ActGravarExecute();
+}
+
+void TCad_CPS::Navega(int tipoMovimento)
+{
+    TDados* d = Dados();
+    // An item still being typed is posted (or dropped) before moving.
+    for (db::DataSet* item : {d->CPS2, d->CPS3}) {
+        if (!item || (item->state() != db::State::Edit && item->state() != db::State::Insert)) continue;
+        if (ui::confirm(QStringLiteral("Gravar o item em edição antes de mudar de atendimento?")))
+            item->post();
+        else
+            item->cancel();
+    }
+    if (tipoMovimento == 4 && !m_ui->lbFiltro->text().isEmpty()) {
+        cps1()->last();
+        return;
+    }
+    NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4);
+    MudaCorObrigatorio();
+}
+
+void TCad_CPS::MudaCorObrigatorio()
+{
+    if (cps("CONVENIO").isEmpty()) return;
+    posicionaConvenio();
+    // Each edit's tag says whether the insurer (or the attendance) makes it mandatory.
+    const struct {
+        const char* flag;
+        const char* controle;
+    } regras[] = {{"KCMATRICULA", "w_Matricula"}, {"KCA_GUIA", "w_Guia"},          {"KCA_VALIDADE", "w_ValidadeGuia"},
+                  {"KCAUTORIZA", "w_Autorizacao"}, {"KCPRINCIPAL", "w_CodAtend"},  {"KCA_PRODUTO", "w_Produto"},
+                  {"KC_PLANO", "w_Plano"},         {"KCESPECIALIDADE", "w_Especialidade"}};
+    for (const auto& r : regras) {
+        QWidget* w = findChild<QWidget*>(QLatin1String(r.controle));
+        if (!w) continue;
+        const bool obrigatorio = convenioCampo(r.flag) == QLatin1String("S") || convenioCampo(r.flag) == QLatin1String("1");
+        w->setProperty("Tag", obrigatorio ? 1 : 0);
+    }
+    m_ui->w_Cid10->setProperty("Tag", convenioCampo("KCA_CID") == QLatin1String("S") ? 1 : 0);
+}
+
+void TCad_CPS::ValidaLancMarcEmg()
+{
+    bool mostrar = false;
+    if (tipo() == 2 && navegando() && LeParametro(QStringLiteral("LancaMarcacaoEmerg")) == QLatin1String("S")) {
+        const QDate nasc = regra::data(cps1(), "NASC").date();
+        const QDate dia = regra::data(cps1(), "A_DATAFAT").date();
+        mostrar = nasc.isValid() && dia.isValid() && cadcps::idade(nasc, dia) > 13;
+    }
+    m_ui->bbLanMarcaEmerg->setVisible(mostrar);
+}
+
+void TCad_CPS::tipoPlanserv()
+{
+    // The regime list shows the item of the stored guide type.
+    const QString codigo = cps("TIPOATEND");
+    const QSignalBlocker b(m_ui->w_TPAtend);
+    m_ui->w_TPAtend->setCurrentIndex(codigo.isEmpty() ? -1 : m_ui->w_TPAtend->findData(codigo));
+}
+
+void TCad_CPS::Convmotivoaltatiss()
+{
+    const QString versao = convenioCampo("VERSAO_SCHEMA");
+    MotivoAltaTiss->close();
+    if (tipoConvenio() == 10) {
+        if (!versao.isEmpty()) {
+            MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE VERSAO = :VERSAO"));
+            MotivoAltaTiss->setParam(QStringLiteral("VERSAO"), versao);
+            MotivoAltaTiss->open();
+            if (!MotivoAltaTiss->isEmpty()) return;
+            MotivoAltaTiss->close();
+            MotivoAltaTiss->setParam(QStringLiteral("VERSAO"), QStringLiteral("Todos"));
+        } else {
+            MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO = '')"));
+        }
+    } else {
+        MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO = '') OR (VERSAO = 'SUS')"));
+    }
+    MotivoAltaTiss->open();
+}
+
+void TCad_CPS::DestacaAbaAtiva()
+{
+    QTabBar* barra = m_ui->PageControl1->tabBar();
+    for (int i = 0; i < barra->count(); ++i) barra->setTabTextColor(i, i == barra->currentIndex() ? QColor(Qt::blue) : QColor(Qt::black));
+}
+
+void TCad_CPS::CarregaFotoPaciente(QLabel* imagem)
+{
+    if (!imagem || inserindo()) return;
+    const QString chave = QStringLiteral("paciente") + cps("CODIGOPAC");
+    if (Foto->param(QStringLiteral("TIPO")).toString() == chave) return;
+    Foto->setParam(QStringLiteral("TIPO"), chave);
+    // No image bank on this installation: the default picture.
+    imagem->setPixmap(QPixmap());
+    imagem->setText(QStringLiteral("Sem foto"));
+}
+
+void TCad_CPS::GrupoSUS1Click()
+{
+    const bool sus = tipoConvenio() == 10 || convenioCampo("A_NOME") == QLatin1String("SUS");
+    GrupoSUS1->setChecked(sus);
+    for (const char* c : {"AIH_APRES", "SERVICO", "CLASSIFICACAO", "APRESENTACAO", "GRUPOSUS"})
+        mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(c), sus);
+}
+
+void TCad_CPS::Parceiro1Click()
+{
+    Parceiro1->setChecked(!Parceiro1->isChecked());
+    mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("CREMEBSOL"), Parceiro1->isChecked());
+}
+
+void TCad_CPS::SpeedButton30Click()
+{
+    db::DataSet* c = cps1();
+    if (!c->active() || c->isEmpty()) return;
+    if (!ui::confirm(QStringLiteral("Tem certeza que deseja recalcular o CPS?"))) return;
+    TDados* d = Dados();
+    d->Recalculo = true;
+    struct Volta {
+        TDados* d;
+        ~Volta() { d->Recalculo = false; }
+    } volta{d};
+    d->CalculaTotalCPS();
+    c->refresh();
+}

@@ -1,0 +1,190 @@
+#pragma once
+// The attendance record window: the one window in which reception, billing
+// and ward staff register and follow an attendance of any type. It always
+// shows one row of the shared attendance dataset CPS1, adapts its header and
+// pages to that attendance, and hands the save to TGravaCPS.
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+#include "attendance/GravaCPS.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace Ui {
+class TCad_CPS;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Field;
+class Query;
+}
+namespace ui {
+class DBGrid;
+}
+namespace report {
+struct Document;
+}
+
+class TCad_CPS : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_CPS(QWidget* parent = nullptr);
+    ~TCad_CPS() override;
+
+    // Record actions.
+    void ActIncluirExecute();
+    void ActEditarExecute();
+    void ActGravarExecute();
+    // Follows the editing state of CPS1: buttons, state text, ward and bed lists.
+    void DataSourceStateChange();
+    // Adapts the whole window to the attendance shown.
+    void DataSourceDataChange();
+    void PageControl1Change();
+    // Refreshes the content of the active page.
+    void AtualizarPageControl();
+    void w_TipoAtend1Click();
+    // Header exits, delete, cancel, and the jump to a listed attendance.
+    void w_PacienteExit();
+    void w_ConvenioExit();
+    void ExcluirClick();
+    void NaoConfirmarClick();
+    void DbAltGrid1DblClick();
+    // Record navigation of Button1..Button4: 1 first, 2 previous, 3 next, 4 last.
+    void Navega(int tipo);
+    // Marks (property "Tag" 1) the header fields the insurer makes mandatory.
+    void MudaCorObrigatorio();
+    void ValidaLancMarcEmg();
+    void tipoPlanserv();
+    void Convmotivoaltatiss();
+    void DestacaAbaAtiva();
+    // The patient's photo; the default picture (there is no image bank here).
+    void CarregaFotoPaciente(QLabel* imagem);
+    // Public-system columns of the procedure grid, by insurer.
+    void GrupoSUS1Click();
+    void Parceiro1Click();
+    // "Tem certeza que deseja recalcular o CPS?" and the account totals again.
+    void SpeedButton30Click();
+    // Template prints of the menus (key in the action's tool tip).
+    void ImprimeModeloFicha(QAction* item);
+    void ImprimeModeloTermo(QAction* item);
+
+    // The save and its entry points; the window sets its fields at creation.
+    TGravaCPS Gravacao;
+    // Surgical codes of the attendance being stored (the save's own fields).
+    QString& m_CodigoAmb1 = Gravacao.m_CodigoAmb1;
+    QString& m_CodigoAmb2 = Gravacao.m_CodigoAmb2;
+    // The last template printed, and who shows it (unset: the preview window).
+    std::shared_ptr<report::Document> UltimaImpressao;
+    std::function<void(const report::Document&)> mostraImpressao;
+    // The revision window of the last check, and who shows it (unset: modal).
+    std::function<void(QWidget*)> mostraRevisao;
+
+    // Fields read by the window's handlers and by other code.
+    QString w_pediatriaparaneonatal;
+    bool SelecionaPrioridade = false;
+    QString xFichaPostoSaude;
+    bool WorkList = false;
+    bool NaoTAB = false;
+    QColor w_Colorido;
+    QString xunidadenegocioamb, xunidadenegocioeme, xunidadenegocioint;
+    QString xOrigemPAI;
+    bool prontuariototal = false;
+    QString EsconderFornecedorCPS;
+    QString xenfermariaparahospitaldia;
+    QString xValidarAutorizacao, xmostrarpartes, xMudarCorCPSCancelado;
+    QString xReCalcContaInt;
+    QString xOrigemGinec;
+    QColor xColor;
+    bool Assinatura = false, UnirRelatorio = false;
+    QString colunatipoatend;
+    QString CaminhoPDF;
+    bool xPrimeiraVez = true;
+    bool Ctrl_PodeDeletar = false;
+    QString xLeitoEmergencia;
+    // Module flags: one value for the run, set at creation.
+    bool PodeLancarContaInternamento = false;
+    bool SituacaoBloqueada = false;
+    bool PodeNormalizarGuiaPendente = false;
+    bool PrimeiraAtivacao = true;
+    // The user's rights on the attendance and its items.
+    bool PodeIncluirCPS2 = false, PodeAlterarCPS2 = false, PodeExcluirCPS2 = false;
+
+    // Datasets of the window.
+    db::DataSource* DataSource = nullptr;
+    db::Query* EspMed = nullptr;
+    db::Query* MotivoAltaTiss = nullptr;
+    db::Query* TipoAtendimentoTISS = nullptr;
+    db::Query* OrigemPac = nullptr;
+    db::Query* Alas = nullptr;
+    db::Query* Leitos = nullptr;
+    db::Query* ConsultaPacInternado = nullptr;
+    db::Query* Procedimentos = nullptr;
+    db::Query* Exames = nullptr;
+    db::Query* TissTipoSaida = nullptr;
+    db::Query* Markting = nullptr;
+    db::Query* ListaPaciente = nullptr;
+    db::Query* Foto = nullptr;
+
+    // Menus built from data or not on the form.
+    QMenu* PopAtendimento = nullptr;
+    QMenu* PopTermo = nullptr;
+    QMenu* MenuConta = nullptr;
+    QAction* N6Personalizado1 = nullptr;
+    QAction* GrupoSUS1 = nullptr;
+    QAction* Parceiro1 = nullptr;
+    QAction* FornecedorNotaFiscal1 = nullptr;
+    QAction* ActIncluir = nullptr;
+    QAction* ActEditar = nullptr;
+    QAction* ActGravar = nullptr;
+
+    // Convenience for the handlers and the tests.
+    template <class T>
+    T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormCreate();
+    void criaDataSets();
+    void liga();
+    void criaMenus();
+    void paginasNaCriacao();
+    void menusDeModelos();
+    void aplicaParametros();
+    void aplicaDireitos();
+    void cobrancasSUS();
+    void garanteCodigoSUS(const QString& codigo);
+    void paginasPorTipoInternamento(bool naTroca);
+    void abreAlasLeitos();
+    void fechaAlasLeitos();
+    void mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool visivel);
+    void mostra(const char* nome, bool visivel);
+    void habilita(const char* nome, bool ligado);
+    void filtraCPS1(const QString& linha);
+    db::DataSet* cps1() const;
+    QString cps(const char* nome) const;
+    int tipo() const;
+    int tipoConvenio() const;
+    QString convenioCampo(const char* nome) const;
+    bool navegando() const;
+    bool inserindo() const;
+    bool editando() const;
+    void posicionaConvenio();
+
+    std::unique_ptr<Ui::TCad_CPS> m_ui;
+    bool m_mostrando = false;
+};
+
+// The window of the run, or null when none was opened yet.
+TCad_CPS* Cad_CPS();
+// Opens the window (created on first use, brought back maximised later).
+TCad_CPS* AbreCadCPS();

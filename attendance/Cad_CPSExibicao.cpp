@@ -1,0 +1,491 @@
+// What the attendance window shows and allows for the attendance of the
+// current row: header colour, coded lists, insurer fields, pages by type,
+// and the public-system charges of a discharged observation stay.
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtGui/QAction>
+#include <QtGui/QPalette>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSInterno.h"
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/Log.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_Cad_CPS.h"
+
+namespace {
+
+void cadCpsCorFundo(QWidget* w, const QColor& cor)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, cor);
+    p.setColor(QPalette::WindowText, Qt::white);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QStringList cadCpsRegimes(int tipo)
+{
+    QStringList amb{QStringLiteral("0-Outros"), QStringLiteral("1-Domiciliar (A)"), QStringLiteral("2-Remoção (B)"),
+                    QStringLiteral("C-Tratamento Seriado"), QStringLiteral("4-SADT(D)"), QStringLiteral("5-Consulta(Usar o P)"),
+                    QStringLiteral("E-Ambulatórial Clinico"), QStringLiteral("F-Ambulatório Cirurgico"), QStringLiteral("G-Ambulatórial Obstetrico"),
+                    QStringLiteral("P-Consulta"), QStringLiteral("T-Suporte Mendicamentoso"), QStringLiteral("O-Ambulatório Oncologia"),
+                    QStringLiteral("Q-Programa de Endocrinopatia")};
+    if (tipo == 1) return amb;
+    if (tipo == 2) {
+        amb.insert(amb.indexOf(QStringLiteral("P-Consulta")), QStringLiteral("N-Pronto Socorro"));
+        return amb;
+    }
+    return {QStringLiteral("H-Internação-Clinica"), QStringLiteral("I-Internação-Cirurgica"), QStringLiteral("J-Internação-Obstetrica"),
+            QStringLiteral("S-Internação-SADT"), QStringLiteral("K-Hospital dia Cirurgico"), QStringLiteral("L-Hospital Dia Clinico"),
+            QStringLiteral("M-Hospital Dia Obstétrico")};
+}
+
+}  // namespace
+
+void TCad_CPS::DataSourceDataChange()
+{
+    db::DataSet* c = cps1();
+    if (!c->active() || m_mostrando) return;
+    m_mostrando = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{m_mostrando};
+    TDados* d = Dados();
+    posicionaConvenio();
+    const int t = tipo();
+    const int kind = tipoConvenio();
+    const bool sus = kind == 10;
+    const bool internacao = t == 3 || t == 7 || t == 9;
+    // 1.
+    m_ui->w_Apresentacao->clear();
+    m_ui->PanelFILTROAIH->hide();
+    for (QAction* a : MenuConta->actions())
+        if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("MudarCompetncia1")) a->setVisible(true);
+    // 2. Header colour by type.
+    cadCpsCorFundo(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
+    // 3. Regime list of the type.
+    const int tipoLista = t == 1 ? 1 : t == 2 ? 2 : 3;
+    if (m_ui->w_TPAtend->property("cadCpsTipo").toInt() != tipoLista) {
+        cadcps::poeItens(m_ui->w_TPAtend, cadCpsRegimes(tipoLista));
+        m_ui->w_TPAtend->setProperty("cadCpsTipo", tipoLista);
+    }
+    for (QAction* a : PopAtendimento->actions())
+        if (a->objectName() == QLatin1String("MFichaBeiraLeito1")) a->setVisible(t != 1);
+    // 4. Insurer fields.
+    const auto varios = [this](std::initializer_list<const char*> nomes, bool v) {
+        for (const char* n : nomes) mostra(n, v);
+    };
+    const char* const autorizacao[] = {"Label22", "w_Autorizacao", "SpeedButton59", "Label26", "w_DataAutoriza", "SpeedButton55", "DBEdit22", "Label79"};
+    const char* const auditoriaRel[] = {"x_Rat", "w_Rat", "x_Rat1", "w_Rat1", "w_DataRat", "x_DataRat"};
+    m_ui->FichaApac->hide();
+    m_ui->Label83->setText(QStringLiteral("Protocolo"));
+    varios({"DBEdit22", "Label79", "Label26", "w_DataAutoriza", "SpeedButton55", "Label30", "w_ValidadeGuia", "SpeedButton3", "DBEdit27", "Label98",
+            "webServiceAutorizacao", "webserviceCancela"},
+           true);
+    varios({"w_MordadordeRua", "BotaoBuscarAIH"}, false);
+    for (const char* col : {"SUSCNPJ", "SUSNOTA", "ORDEM", "TRATAMENTO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), false);
+    const bool guiaOculta = convenioCampo("MOSTRAGUIA") == QLatin1String("1") ||
+                            regra::txAberto(d->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("3");
+    if (kind == 99) {
+        m_ui->Label7->setText(QStringLiteral("ASO"));
+    } else if (kind == 13) {
+        for (const char* n : autorizacao) mostra(n, false);
+        for (const char* n : auditoriaRel) mostra(n, false);
+        varios({"webServiceAutorizacao", "webserviceCancela", "DBEdit27", "Label98", "Label30", "w_ValidadeGuia", "SpeedButton3", "SpeedButtonGuia"}, false);
+        varios({"Orcamento", "SpeedButton13"}, true);
+        m_ui->Label7->setText(QStringLiteral("NF"));
+        m_ui->Panel25->setMaximumHeight(38 * 4);
+    } else if (sus) {
+        for (const char* n : autorizacao) mostra(n, false);
+        for (const char* n : auditoriaRel) mostra(n, false);
+        varios({"webServiceAutorizacao", "webserviceCancela", "DBEdit27", "Label98", "SpeedButtonGuia"}, false);
+        varios({"BotaoBuscarAIH", "w_MordadordeRua", "w_corrigiresp", "MudaTratamento", "FichaApac", "SpeedButton13"}, true);
+        m_ui->Label27->setText(QStringLiteral("Tipo de Atendimento"));
+        m_ui->Label83->setText(QStringLiteral("SisReg"));
+        if (t == 7)
+            for (const char* col : {"SUSCNPJ", "SUSNOTA", "ORDEM", "TRATAMENTO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), true);
+    } else {
+        for (const char* n : autorizacao) mostra(n, true);
+        for (const char* n : auditoriaRel) mostra(n, false);
+        m_ui->Label27->setText(QStringLiteral("Tipo Atend. TISS (Campo 32)"));
+        m_ui->Label7->setText(QStringLiteral("Guia"));
+        mostra("SpeedButton13", !guiaOculta);
+        mostra("SpeedButtonGuia", !guiaOculta && (t == 3 || t == 9));
+    }
+    // 5.
+    m_ui->SpeedButton7->setVisible(sus);
+    for (QAction* a : PopAtendimento->actions())
+        if (a->objectName() == QLatin1String("KFichadeObito1")) a->setEnabled(cps("MOTIVO") == QLatin1String("2"));
+    // 6. Admission page.
+    if (t == 4)
+        mostra("TelaInternamento", false);
+    else
+        mostra("TelaInternamento", internacao || xLeitoEmergencia == QLatin1String("S"));
+    // 7. Invoice marker and room.
+    const double fatura = regra::num(c, "FATURA");
+    m_ui->ImagemEnviado->setVisible(fatura != 0);
+    m_ui->w_NumFatura->setVisible(fatura != 0);
+    m_ui->w_NumFatura->setText(fatura != 0 ? QStringLiteral("Fat: ") + QString::number(static_cast<qint64>(fatura)) : QString());
+    m_ui->w_Consultorio->setText(cps("CONSULTORIO").isEmpty() ? QString() : QStringLiteral("Consultório: ") + cps("CONSULTORIO"));
+    // 8-11.
+    const bool aih = internacao || (t == 4 && sus);
+    mostra("tsAIH", aih);
+    const bool marcacao = !cps("MARCACAO").isEmpty() && cps("MARCACAO") != QLatin1String("0");
+    m_ui->SpeedButton18->setVisible(marcacao && navegando());
+    m_ui->Label36->setVisible(marcacao && !inserindo());
+    const bool recibo = kind == 13 || t == 3 || t == 9 || LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S");
+    m_ui->w_Recibo->setVisible(recibo);
+    m_ui->CheckBox11->setVisible(recibo);
+    mostra("Tela1", t == 1 || t == 2 || t == 7);
+    // 12. By type.
+    const QString versao = convenioCampo("VERSAO_SCHEMA");
+    if (t == 1 || t == 2) {
+        varios({"DBEdit3", "Label16", "BitBtn3"}, true);
+        mostra("GrupoAns", versao != QLatin1String("3.04.00") && versao != QLatin1String("3.03.03") && versao != QLatin1String("3.03.02"));
+        mostra("GrupoIntOutros", false);
+        varios({"Label79", "DBEdit21", "TabSheet7"}, true);
+        if (!cps("MOTIVO").isEmpty()) Convmotivoaltatiss();
+        m_ui->Label76->setText(sus ? QStringLiteral("Destino") : QStringLiteral("Saida Consulta"));
+    } else if (t == 7) {
+        if (navegando()) {
+            m_ui->PanelFILTROAIH->show();
+            cobrancasSUS();
+        }
+        varios({"DBEdit3", "Label16", "GrupoAns"}, false);
+        varios({"BitBtn3", "GrupoIntOutros"}, true);
+        if (!cps("MOTIVO").isEmpty()) Convmotivoaltatiss();
+        m_ui->Label76->setText(QStringLiteral("Destino"));
+    } else {
+        varios({"DBEdit3", "Label16", "BitBtn3", "DBEdit21"}, false);
+        mostra("GrupoAns", versao != QLatin1String("3.05.00") && versao != QLatin1String("3.04.00") && versao != QLatin1String("3.03.03") &&
+                               versao != QLatin1String("3.03.02"));
+        varios({"GrupoIntOutros", "Acompanhante"}, true);
+        if (!cps("MOTIVO").isEmpty()) Convmotivoaltatiss();
+    }
+    // 14. Pages by internment type.
+    paginasPorTipoInternamento(false);
+    // 15.
+    tipoPlanserv();
+    m_ui->GrupoGravidade->setVisible(t == 2);
+    m_ui->w_Ds1->setVisible(cps("STATUS") == QLatin1String("9"));
+    m_ui->w_DS2->setVisible(cps("STATUS") == QLatin1String("9"));
+    // 16. Accident list by TISS version.
+    {
+        QStringList acidente{QStringLiteral("0-de Trabalho"), QStringLiteral("1-de Transito"), QStringLiteral("2-Outros")};
+        if (versao == QLatin1String("4.01.00") || versao == QLatin1String("4.02.00")) acidente << QStringLiteral("9-Não Acidente");
+        if (m_ui->w_IndicaAcidente->count() != acidente.size()) cadcps::poeItens(m_ui->w_IndicaAcidente, acidente);
+    }
+    // 18. Public-system columns.
+    for (const char* col : {"AIH_APRES", "SERVICO", "CLASSIFICACAO", "APRESENTACAO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), sus);
+    if (ChaveInstalacao(QStringLiteral("ExibirSenhaProcedimento"))) mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("SENHA"), sus);
+    if (sus)
+        GrupoSUS1Click();
+    else if (GrupoSUS1->isChecked())
+        GrupoSUS1Click();
+    // 19.
+    m_ui->PanelMaquineta->hide();
+    varios({"w_ValidadeGuia", "Label30", "SpeedButton3", "PanelMarqueting", "webServiceAutorizacao", "webserviceCancela"}, true);
+    for (const char* n : auditoriaRel) mostra(n, true);
+    m_ui->Panel25->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_ui->BotaoBuscarAIH->hide();
+    m_ui->BotaoCID10->setVisible(!(sus && t == 7));
+    // 20. Second pass by insurer kind.
+    QAction* competencia = MenuConta->findChild<QAction*>(QStringLiteral("MudarCompetncia1"));
+    for (QAction* a : MenuConta->actions())
+        if (a->objectName() == QLatin1String("MudarCompetncia1")) competencia = a;
+    if (kind == 2 || kind == 18) {
+        m_ui->PanelMaquineta->show();
+        m_ui->w_grupoSUS->hide();
+        m_ui->w_grupoSUS->setProperty("Tag", 0);
+    } else if (kind == 13) {
+        for (const char* n : autorizacao) mostra(n, false);
+        for (const char* n : auditoriaRel) mostra(n, false);
+        varios({"webServiceAutorizacao", "webserviceCancela", "DBEdit27", "Label98", "Label30", "w_ValidadeGuia", "SpeedButton3", "SpeedButtonGuia"}, false);
+        varios({"Orcamento", "SpeedButton13"}, true);
+        m_ui->Label7->setText(QStringLiteral("NF"));
+        m_ui->w_grupoSUS->hide();
+    } else if (sus) {
+        m_ui->BotaoBuscarAIH->show();
+        varios({"webServiceAutorizacao", "webserviceCancela", "PanelMarqueting", "w_ValidadeGuia", "Label30", "SpeedButton3", "Label16", "DBEdit3"}, false);
+        for (const char* n : auditoriaRel) mostra(n, false);
+        m_ui->w_grupoSUS->show();
+        m_ui->w_grupoSUS->setProperty("Tag", 1);
+        for (QAction* a : MenuConta->actions())
+            if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("Senha1")) a->setVisible(false);
+        if (competencia) competencia->setVisible(true);
+    } else {
+        m_ui->w_grupoSUS->hide();
+        if (competencia) competencia->setVisible(false);
+    }
+    // 21. Financial page: the receivable of this attendance.
+    if (d->xExportarFinanceiro == QLatin1String("S") && !cps("PRINCIPAL").isEmpty()) {
+        const bool particular = convenioCampo("PARTICULAR") == QLatin1String("S");
+        mostra("TabSheet10", particular);
+        if (particular && SGBD()->Financeiro) {
+            try {
+                db::Query q(SGBD()->Financeiro, SGBD()->TransFinanceiro);
+                q.setSql(QStringList{QStringLiteral("SELECT NUMEROCPR"), QStringLiteral("FROM CPR1"), QStringLiteral("WHERE DOCUMENTO = :DOCUMENTO")});
+                q.setParam(QStringLiteral("DOCUMENTO"), QStringLiteral("CPS") + cps("CODIGOCPS"));
+                q.open();
+                m_ui->LabelCPR->setText(q.isEmpty() ? QStringLiteral("Contas a Receber") : QStringLiteral("Contas a Receber nº ") + regra::tx(&q, "NUMEROCPR"));
+            } catch (...) {
+                os::logSwallowed("TCad_CPS::DataSourceDataChange financeiro");
+                ui::error(QStringLiteral("Erro ao tentar exportar para o banco financeiro"));
+            }
+        }
+    }
+    // 22.
+    m_ui->PageControl1->setTabText(m_ui->PageControl1->indexOf(m_ui->TelaInternamento),
+                                   internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9"));
+    varios({"TabSheet8", "tsMedAcomp", "tsNutricao"}, internacao);
+    m_ui->CheckBox6->setVisible(t != 1);
+    m_ui->CheckBox2->setVisible(t != 1);
+    m_ui->SpeedButton2->setEnabled(!regra::nulo(c, "DATASAIDA"));
+    // 23. Cancelled colour.
+    if (xMudarCorCPSCancelado == QLatin1String("S")) {
+        const QColor cor = cps("A_SITUACAO") == QLatin1String("7") ? QColor(0xFF, 0x00, 0xFF) : QColor(Qt::white);
+        for (QWidget* w : {static_cast<QWidget*>(m_ui->PanelCPS1), static_cast<QWidget*>(m_ui->Panel12), static_cast<QWidget*>(m_ui->GroupBox1)}) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, cor);
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+        }
+    }
+    // 25. Patient, obstetric button, photo.
+    if (!cps("CODIGOPAC").isEmpty()) d->FixaPaciente(cps("CODIGOPAC"));
+    m_ui->DBText1->setText(cps("A_NOME"));
+    m_ui->DBText4->setText(regra::nulo(c, "CONFERIDODATA") ? QString() : regra::data(c, "CONFERIDODATA").toString(QStringLiteral("dd/MM/yyyy")));
+    {
+        const QSignalBlocker b(m_ui->DBCheckBox1);
+        m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("S"));
+    }
+    m_ui->BotaoObstetrica->setVisible((cps("TIPOATEND1") == QLatin1String("8") || cps("TIPOATEND1") == QLatin1String("9")) && internacao);
+    CarregaFotoPaciente(m_ui->Foto1);
+    // 26.
+    m_ui->SpeedButtonCodigoCompativel->setVisible(sus);
+    if (sus && t == 7) m_ui->PageControl2->setCurrentWidget(m_ui->tsAIH);
+    ValidaLancMarcEmg();
+}
+
+void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
+{
+    TDados* d = Dados();
+    const int t = tipo();
+    const bool sus = tipoConvenio() == 10;
+    const bool aih = t == 3 || t == 7 || t == 9 || (t == 4 && sus);
+    QTabWidget* pc = m_ui->PageControl1;
+    const auto visivel = [pc](QWidget* p) { return pc->isTabVisible(pc->indexOf(p)); };
+    if (cps("TIPOATEND1") < QLatin1String("1")) {
+        if ((visivel(m_ui->Tela3) || visivel(m_ui->TelaInternamento)) && (t != 9 || naTroca)) {
+            mostra("Tela3", false);
+            mostra("TelaInternamento", xLeitoEmergencia == QLatin1String("S") || t == 7 || t == 3);
+            mostra("tsAIH", aih);
+            if (naTroca && pc->currentWidget() == m_ui->Tela3) pc->setCurrentWidget(m_ui->Tela1);
+            if (visivel(m_ui->TelaInternamento) && xLeitoEmergencia != QLatin1String("S") && t != 2 && t != 7) fechaAlasLeitos();
+            if (t == 7 || t == 2) abreAlasLeitos();
+            for (db::DataSet* ds : {d->Inter2, d->Inter3, d->Inter32, d->Tratamento})
+                if (ds) ds->close();
+        }
+        return;
+    }
+    mostra("TelaInternamento", t != 4);
+    mostra("tsAIH", aih);
+    abreAlasLeitos();
+    if (PodeLancarContaInternamento && (t == 3 || t == 9) && !sus) {
+        if (inserindo()) {
+            mostra("Tela3", false);
+        } else {
+            mostra("Tela3", true);
+            if (d->Inter2 && !d->Inter2->active()) d->Inter2->open();
+            const bool honorarios = m_ui->PageControl4->currentWidget() == m_ui->TabSheet4;
+            if (d->Inter3) honorarios ? d->Inter3->open() : d->Inter3->close();
+            if (d->Inter32) honorarios ? d->Inter32->close() : d->Inter32->open();
+        }
+    } else if (sus || !PodeLancarContaInternamento || !(t == 3 || t == 9)) {
+        mostra("Tela3", false);
+    }
+}
+
+void TCad_CPS::cobrancasSUS()
+{
+    TDados* d = Dados();
+    db::DataSet* c = cps1();
+    if (!navegando() || !d->CPS2->active() || regra::nulo(c, "DATASAIDA")) return;
+    d->FixaPaciente(cps("CODIGOPAC"));
+    const QDate nasc = regra::data(d->Paciente, "NASC").date();
+    const int anos = cadcps::idade(nasc, regra::data(c, "DATASAIDA").date());
+    if (cps("CORONAVIRUS") == QLatin1String("C")) {
+        if (anos < 18)
+            garanteCodigoSUS(QStringLiteral("02010300"));
+        else if (cps("A_TIPO") == QLatin1String("3"))
+            garanteCodigoSUS(QStringLiteral("02010296"));
+        return;
+    }
+    if (d->CalcAutDiariaConvSUS != QLatin1String("S")) return;
+    const QString grupo = cps("GRUPOSUS");
+    const QString principal = cps("PRINCIPAL");
+    if (grupo == QLatin1String("03") && principal.startsWith(QLatin1String("100"))) {
+        garanteCodigoSUS(QStringLiteral("02010032"));
+    } else if (grupo == QLatin1String("04") && principal.startsWith(QLatin1String("11"))) {
+        garanteCodigoSUS(QStringLiteral("02010032"));
+    } else if (grupo == QLatin1String("04")) {
+        // A refused age code leaves no half-typed item behind, and no message.
+        try {
+            if (anos < 18)
+                garanteCodigoSUS(QStringLiteral("02010024"));
+            else if (anos <= 59)
+                garanteCodigoSUS(QStringLiteral("02010016"));
+            else if (anos > 60)
+                garanteCodigoSUS(QStringLiteral("02010040"));
+        } catch (...) {
+            os::logSwallowed("TCad_CPS::cobrancasSUS");
+            if (d->CPS2->state() == db::State::Insert || d->CPS2->state() == db::State::Edit) d->CPS2->cancel();
+        }
+    }
+}
+
+void TCad_CPS::garanteCodigoSUS(const QString& codigo)
+{
+    db::DataSet* itens = Dados()->CPS2;
+    // The item is looked up in the database, not only in the rows the grid
+    // shows: a code posted once is never posted again for the attendance.
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT FIRST 1 INDICE FROM CPS2 WHERE CODIGOCPS2 = :CPS AND CODIGOAMB = :CODIGO"));
+    q.setParam(QStringLiteral("CPS"), cps("CODIGOCPS").toInt());
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    if (!q.isEmpty()) return;
+    itens->append();
+    try {
+        // Dated at the discharge, as the stay it charges ends then: the code
+        // is priced for that day.
+        const QDateTime saida = regra::data(cps1(), "DATASAIDA");
+        regra::poe(itens, "DATA", QDateTime(saida.date(), QTime(0, 0)));
+        regra::poe(itens, "HORA", saida);
+        regra::poe(itens, "GRUPOSUS", QStringLiteral("08"));
+        regra::poe(itens, "CODIGOAMB", codigo);
+        regra::poe(itens, "QUANTIDADE", 1);
+        if (itens->findField(QStringLiteral("ORDEM"))) regra::poe(itens, "ORDEM", 99);
+        itens->post();
+    } catch (...) {
+        if (itens->state() == db::State::Insert) itens->cancel();
+        throw;
+    }
+    itens->close();
+    itens->open();
+}
+
+void TCad_CPS::AtualizarPageControl()
+{
+    QWidget* ativa = m_ui->PageControl1->currentWidget();
+    if (ativa == m_ui->TodosCPS) {
+        Procedimentos->close();
+        Procedimentos->setParam(QStringLiteral("CODIGOPAC"), cps("CODIGOPAC").toInt());
+        Procedimentos->open();
+    } else {
+        Procedimentos->close();
+    }
+}
+
+void TCad_CPS::PageControl1Change()
+{
+    DestacaAbaAtiva();
+    QWidget* ativa = m_ui->PageControl1->currentWidget();
+    const int t = tipo();
+    // 2.
+    if (ativa == m_ui->TodosCPS && !cps("CODIGOPAC").isEmpty())
+        AtualizarPageControl();
+    else
+        Procedimentos->close();
+    // 3. Exams requested from yesterday to tomorrow.
+    if (ativa == m_ui->TabSheet13) {
+        const QDate hoje = QDate::currentDate();
+        Exames->close();
+        Exames->setSqlLine(1, QStringLiteral("FROM EXAMES_SOLICITACAO('%1','%2') WHERE CODIGOPLA=2")
+                                  .arg(hoje.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")), hoje.addDays(1).toString(QStringLiteral("dd.MM.yyyy"))));
+        Exames->open();
+    } else {
+        Exames->close();
+    }
+    // 4.
+    if (ativa == m_ui->Tela2) {
+        TissTipoSaida->close();
+        TissTipoSaida->open();
+        Markting->close();
+        Markting->open();
+        cadcps::preencheLista(m_ui->w_TipoSaida, TissTipoSaida, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        cadcps::preencheLista(m_ui->w_Marketing, Markting, QStringLiteral("CODIGO"), QStringLiteral("NOME"));
+    } else {
+        TissTipoSaida->close();
+    }
+    // 5-6.
+    if (ativa != m_ui->Imagens) paginasPorTipoInternamento(true);
+    if (t == 2 || t == 7) abreAlasLeitos();
+    // 8. Reception list of the day.
+    if (ativa == m_ui->TabSheet12) {
+        ListaPaciente->close();
+        if (m_ui->CheckBox3->isChecked()) {
+            ListaPaciente->setSqlLine(7, QStringLiteral("WHERE (C1.MEDRESP = :MEDRESP) AND (C1.A_DATAFAT=CURRENT_DATE)"));
+            ListaPaciente->setParam(QStringLiteral("MEDRESP"), cps("MEDRESP").toInt());
+        } else {
+            ListaPaciente->setSqlLine(7, QStringLiteral("WHERE (C1.A_DATAFAT=CURRENT_DATE)"));
+        }
+        ListaPaciente->open();
+    } else {
+        ListaPaciente->close();
+    }
+    // 9.
+    if (ativa == m_ui->TelaInternamento) {
+        ui::runGuarded([] {
+            if (Dados()->Clinicas && !Dados()->Clinicas->active()) Dados()->Clinicas->open();
+        });
+        abreAlasLeitos();
+        const bool internacao = t == 3 || t == 7 || t == 9;
+        mostra("TabSheet8", internacao);
+        mostra("tsMedAcomp", internacao);
+        mostra("tsNutricao", internacao);
+        m_ui->PageControl1->setTabText(m_ui->PageControl1->indexOf(m_ui->TelaInternamento),
+                                       internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9"));
+    }
+}
+
+void TCad_CPS::w_TipoAtend1Click()
+{
+    const int t = tipo();
+    const bool sus = tipoConvenio() == 10;
+    if (m_ui->w_TipoAtend1->currentIndex() <= 0) {
+        mostra("Tela3", false);
+        mostra("TelaInternamento", xLeitoEmergencia == QLatin1String("S") || t == 7 || t == 3);
+        mostra("tsAIH", t == 3 || t == 7 || t == 9 || sus);
+    } else if (t != 4) {
+        mostra("TelaInternamento", true);
+        mostra("Tela3", PodeLancarContaInternamento && (t == 3 || t == 9));
+    } else {
+        mostra("TelaInternamento", false);
+        mostra("Tela3", false);
+        mostra("tsAIH", false);
+    }
+}

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QVariant>
+#include <QtGui/QAction>
+#include <QtGui/QPalette>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/EscRevisao.h"
+#include "attendance/EstadoCPS.h"
+#include "core/Acessos.h"
+#include "core/xPrincipal.h"
+#include "data/Arquivos.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::ScriptedMessages;
+
+namespace {
+
+using tav::test::s;
+
+// The attendance of the fixture (1, outpatient) and attendances 900 to 902:
+// an emergency of patient 900 on a public-system insurer, an admission of
+// patient 901 in bed 900 on a private-pay insurer, and an outpatient visit of
+// patient 900 with an invoice batch and a room; the window opens on the last.
+class CadCPSTest : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        principal = std::make_unique<TPrincipal>();
+        setPrincipal(principal.get());
+        // Only the attendances of the test: the navigation and the counts read them all.
+        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, "
+                "MOETABRX, MOEDATABTOM, CONSULTA, CONSULTA1, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA) "
+                "VALUES (900, 'SUS', 10, 30, 1, 2, 0, 5, 6, 5, 5, 5, 80, 100, 'S', 10, 0, 1, 'S', 'S')");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO) VALUES (901, 'PARTICULAR', 13, 0)");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, MEDICOPADRAO) VALUES (902, 'VIDA PLENA', 1, 30, 900)");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'DRA. PADRAO', 'S')");
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MATRICULA, ENDERECO, IDENTIDADE) VALUES (900, 'JOAO MENOR', 'M', '2009-06-01', 'CART900', 'RUA A', 'MG900')");
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (901, 'ANA INTERNADA', 'F', '1950-01-01', 'RUA B', 'MG901')");
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (900, 'ALA NORTE', 'S')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (900, 900, 'LEITO 900', 'S')");
+        insereCPS(900, 900, 900, 2, QDate(2026, 3, 10));
+        insereCPS(901, 901, 901, 3, QDate::currentDate().addDays(-2));
+        executa("UPDATE CPS1 SET A_ALA = 900, A_LEITO = 900 WHERE CODIGOCPS = 901");
+        insereCPS(902, 900, 10, 1, QDate::currentDate().addDays(-10));
+        executa("UPDATE CPS1 SET FATURA = 55, CONSULTORIO = '12' WHERE CODIGOCPS = 902");
+        executa("SET GENERATOR GEN_CPS1 TO 902");
+        sessao(1);
+        dados->CPS1->close();
+        // Any message a test does not expect fails it (none waits for a click).
+        geral = std::make_unique<ScriptedMessages>();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        geral.reset();
+        principal.reset();
+        setPrincipal(nullptr);
+        AtendimentoFixture::TearDown();
+    }
+    void insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia)
+    {
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+                "VALUES (:P0, :P1, :P2, :P3, 1, :P4, :P5, :P4, 1, 1, 0, 1)",
+                {codigo, paciente, convenio, tipo, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
+    }
+    void sessao(int usuario)
+    {
+        principal->UsuarioEmUso = QString::number(usuario);
+        logaUsuario(usuario);
+        CarregaAcessos(usuario);
+    }
+    TCad_CPS& abre()
+    {
+        janela = std::make_unique<TCad_CPS>();
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        QApplication::processEvents();
+        return *janela;
+    }
+    template <class T>
+    T* c(const char* nome) const
+    {
+        T* w = janela->findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    void clica(const char* nome)
+    {
+        auto* b = c<QPushButton>(nome);
+        ASSERT_TRUE(b->isEnabled()) << nome;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void vaiPara(int codigo)
+    {
+        dados->CPS1->close();
+        dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(codigo));
+        dados->CPS1->open();
+        QApplication::processEvents();
+    }
+    int atual() const { return dados->CPS1->fieldByName("CODIGOCPS")->asInteger(); }
+    bool paginaVisivel(const char* nome) const
+    {
+        auto* pc = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        return pc->isTabVisible(pc->indexOf(janela->findChild<QWidget*>(QLatin1String(nome))));
+    }
+    // Leaves a header edit as the user does (the edit writes, then the rule runs).
+    void sai(const char* nome, const QString& texto)
+    {
+        auto* e = c<ui::DBEdit>(nome);
+        QApplication::setActiveWindow(janela.get());
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<ScriptedMessages> geral;
+    std::unique_ptr<TCad_CPS> janela;
+};
+
+TEST_F(CadCPSTest, OpensOnTheLastAttendanceAndMovesWithTheRecordButtons)
+{
+    TCad_CPS& j = abre();
+    EXPECT_EQ(atual(), 902);
+    EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Navegando...");
+    EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "JOAO MENOR");
+    EXPECT_EQ(s(j.windowTitle()), "Comprovante de Prestação de Serviço (CPS)");
+    clica("Button2");
+    EXPECT_EQ(atual(), 901);
+    clica("Button1");
+    EXPECT_EQ(atual(), 1);
+    clica("Button3");
+    EXPECT_EQ(atual(), 900);
+    clica("Button4");
+    EXPECT_EQ(atual(), 902);
+}
+
+TEST_F(CadCPSTest, AWindowCreatedOnANewRowKeepsIt)
+{
+    // An opener appends the attendance before the window exists.
+    vaiPara(1);
+    dados->CPS1->append();
+    abre();
+    EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
+    EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Incluindo...");
+    EXPECT_TRUE(c<QPushButton>("Confirmar")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("Incluir")->isEnabled());
+    dados->CPS1->cancel();
+}
+
+TEST_F(CadCPSTest, ButtonsFollowTheEditingState)
+{
+    abre();
+    for (const char* b : {"Incluir", "Alterar", "Excluir", "Button1", "BotaoNome", "webserviceCancela"}) EXPECT_TRUE(c<QPushButton>(b)->isEnabled()) << b;
+    for (const char* b : {"Confirmar", "NaoConfirmar", "SB2", "SB3", "SpeedButton32"}) EXPECT_FALSE(c<QPushButton>(b)->isEnabled()) << b;
+    // An attendance without an invoice batch can be changed.
+    vaiPara(1);
+    clica("Alterar");
+    EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Editando...");
+    for (const char* b : {"Confirmar", "NaoConfirmar", "SB2", "SB3", "SpeedButton32", "SpeedButton30"}) EXPECT_TRUE(c<QPushButton>(b)->isEnabled()) << b;
+    for (const char* b : {"Incluir", "Alterar", "Excluir", "Button1", "Button4", "BitBtn1"}) EXPECT_FALSE(c<QPushButton>(b)->isEnabled()) << b;
+    // Cancelling an edit stays on the attendance.
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
+    clica("NaoConfirmar");
+    EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Navegando...");
+    EXPECT_EQ(atual(), 1);
+    // A new row lists active wards only, and cancelling it returns to the last attendance.
+    vaiPara(1);
+    dados->CPS1->append();
+    QApplication::processEvents();
+    EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Incluindo...");
+    EXPECT_FALSE(c<QPushButton>("SpeedButton30")->isEnabled());
+    EXPECT_TRUE(janela->Alas->sql().at(2).contains(QStringLiteral("ATIVO='S'")));
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
+    clica("NaoConfirmar");
+    EXPECT_EQ(atual(), 902);
+    EXPECT_TRUE(janela->Alas->sql().at(2).isEmpty());
+}
+
+TEST_F(CadCPSTest, RightsOfAUserWithoutThemKeepTheRecordButtonsAndTheAccountStatusLocked)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, A_NOME, ATIVO) VALUES (906, 'USUARIO 906', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (906, 906, 'Atendimentos Convênios', 'S', 'N', 'N')");
+    sessao(906);
+    TCad_CPS& j = abre();
+    EXPECT_TRUE(c<QPushButton>("Incluir")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("Alterar")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("Excluir")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("webserviceCancela")->isEnabled());
+    EXPECT_TRUE(j.SituacaoBloqueada);
+    EXPECT_FALSE(j.PodeLancarContaInternamento);
+    EXPECT_FALSE(c<QComboBox>("w_Situacao")->isEnabled());
+    EXPECT_TRUE(c<QGroupBox>("GBAuditoria")->isHidden());
+    janela.reset();
+    // The administrator has them all.
+    sessao(1);
+    TCad_CPS& adm = abre();
+    EXPECT_FALSE(adm.SituacaoBloqueada);
+    EXPECT_TRUE(adm.PodeLancarContaInternamento);
+    EXPECT_TRUE(c<QComboBox>("w_Situacao")->isEnabled());
+    EXPECT_FALSE(c<QGroupBox>("GBAuditoria")->isHidden());
+}
+
+TEST_F(CadCPSTest, DisplayFollowsTheAttendanceTypeAndTheInsurerKind)
+{
+    abre();
+    const auto corTopo = [this] { return c<QFrame>("PanelTop")->palette().color(QPalette::Window); };
+    const auto regimes = [this] {
+        QStringList l;
+        auto* cb = c<QComboBox>("w_TPAtend");
+        for (int i = 0; i < cb->count(); ++i) l << cb->itemText(i);
+        return l;
+    };
+    // Outpatient on a TISS insurer: navy, guide fields, invoice marker and room.
+    EXPECT_EQ(corTopo(), QColor(0, 0, 0x80));
+    EXPECT_FALSE(regimes().contains(QStringLiteral("N-Pronto Socorro")));
+    EXPECT_TRUE(c<QGroupBox>("GrupoGravidade")->isHidden());
+    EXPECT_EQ(s(c<QLabel>("Label7")->text()), "Guia");
+    EXPECT_FALSE(c<QWidget>("w_Autorizacao")->isHidden());
+    EXPECT_EQ(s(c<QLabel>("w_NumFatura")->text()), "Fat: 55");
+    EXPECT_FALSE(c<QLabel>("w_NumFatura")->isHidden());
+    EXPECT_EQ(s(c<QLabel>("w_Consultorio")->text()), "Consultório: 12");
+    EXPECT_TRUE(paginaVisivel("Tela1"));
+    EXPECT_FALSE(paginaVisivel("TelaInternamento"));
+    // Emergency on the public system: dark red, the emergency regimes, SUS fields.
+    vaiPara(900);
+    EXPECT_EQ(corTopo(), QColor(0xA4, 0, 0));
+    EXPECT_TRUE(regimes().contains(QStringLiteral("N-Pronto Socorro")));
+    EXPECT_FALSE(c<QGroupBox>("GrupoGravidade")->isHidden());
+    EXPECT_EQ(s(c<QLabel>("Label83")->text()), "SisReg");
+    EXPECT_FALSE(c<QWidget>("BotaoBuscarAIH")->isHidden());
+    EXPECT_FALSE(c<QWidget>("w_grupoSUS")->isHidden());
+    EXPECT_TRUE(c<QWidget>("w_Autorizacao")->isHidden());
+    EXPECT_TRUE(c<QWidget>("webServiceAutorizacao")->isHidden());
+    EXPECT_TRUE(janela->GrupoSUS1->isChecked());
+    EXPECT_EQ(s(c<QLabel>("w_NumFatura")->text()), "");
+    EXPECT_TRUE(c<QLabel>("w_NumFatura")->isHidden());
+    EXPECT_EQ(s(c<QLabel>("w_Consultorio")->text()), "");
+    // Admission on private pay: green, admission regimes and pages, receipt, "NF".
+    vaiPara(901);
+    EXPECT_EQ(corTopo(), QColor(0, 0x80, 0));
+    EXPECT_TRUE(regimes().contains(QStringLiteral("H-Internação-Clinica")));
+    EXPECT_EQ(s(c<QLabel>("Label7")->text()), "NF");
+    EXPECT_TRUE(c<QWidget>("w_Autorizacao")->isHidden());
+    EXPECT_FALSE(c<QWidget>("w_Recibo")->isHidden());
+    EXPECT_TRUE(paginaVisivel("TelaInternamento"));
+    EXPECT_FALSE(paginaVisivel("Tela1"));
+    EXPECT_FALSE(janela->GrupoSUS1->isChecked());
+    auto* pc = c<QTabWidget>("PageControl1");
+    EXPECT_EQ(s(pc->tabText(pc->indexOf(c<QWidget>("TelaInternamento")))), "Internamento - F9");
+}
+
+TEST_F(CadCPSTest, DischargedPublicSystemStayGetsItsChargeOnce)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, CO, ATIVO, GRUPOSUS) "
+            "VALUES (900, '02010300', 'DIARIA COVID PEDIATRICA', 'H', 1, 10, 0, 'S', '08')");
+    // The public system prices in currency 1.
+    executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'SUS', '2020-01-01', '2030-12-31', 1)");
+    insereCPS(903, 900, 900, 7, QDate(2026, 3, 1));
+    executa("UPDATE CPS1 SET CORONAVIRUS = 'C', DATASAIDA = '2026-03-05', A_CID = 'B342', A_ALA = 900, A_LEITO = 900 "
+            "WHERE CODIGOCPS = 903");
+    executa("SET GENERATOR GEN_CPS1 TO 903");
+    abre();
+    ASSERT_EQ(atual(), 903);
+    const auto quantas = [this] { return valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 903 AND CODIGOAMB = '02010300'").toInt(); };
+    EXPECT_EQ(quantas(), 1);
+    clica("Button2");
+    clica("Button3");
+    EXPECT_EQ(atual(), 903);
+    EXPECT_EQ(quantas(), 1);
+    EXPECT_EQ(s(valor("SELECT GRUPOSUS FROM CPS2 WHERE CODIGOCPS2 = 903").toString()), "08");
+}
+
+TEST_F(CadCPSTest, AnAdmissionForAPatientInABedOffersToJumpToIt)
+{
+    abre();
+    // Answering No keeps the new row.
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Paciente Já Está Internado \rCPS: 901"), ui::Answer::No);
+        dados->CPS1->append();
+        dados->CPS1->fieldByName("CODIGOPLA")->setValue(3);
+        dados->CPS1->fieldByName("CONVENIO")->setValue(10);
+        sai("w_Paciente", QStringLiteral("901"));
+        msgs.verifyDone();
+        EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
+    }
+    // Yes shows the open admission.
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja ir para a CPS"), ui::Answer::Yes);
+        sai("w_Paciente", QStringLiteral("901"));
+        msgs.verifyDone();
+        EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+        EXPECT_EQ(atual(), 901);
+    }
+    // An outpatient visit never asks.
+    ScriptedMessages msgs;
+    dados->CPS1->append();
+    dados->CPS1->fieldByName("CODIGOPLA")->setValue(1);
+    dados->CPS1->fieldByName("CONVENIO")->setValue(901);
+    sai("w_Paciente", QStringLiteral("901"));
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+    EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
+    dados->CPS1->cancel();
+}
+
+TEST_F(CadCPSTest, PatientExitTakesTheCardNumberAndShowsTheRevisionPeriod)
+{
+    executa("UPDATE CONVENIO SET REVISAO = 30 WHERE CONVENIO = 10");
+    abre();
+    QString mostrada;
+    janela->mostraRevisao = [&](QWidget* w) { mostrada = w->windowTitle(); };
+    EstadoCPS::RevisaoPendente = true;
+    dados->CPS1->append();
+    dados->CPS1->fieldByName("CODIGOPLA")->setValue(1);
+    dados->CPS1->fieldByName("CONVENIO")->setValue(10);
+    dados->CPS1->fieldByName("A_DATAFAT")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    sai("w_Paciente", QStringLiteral("900"));
+    EXPECT_EQ(s(dados->CPS1->fieldByName("MATRICULA")->asString()), "CART900");
+    EXPECT_EQ(s(mostrada), "Atendimentos em Periodos de Revisão");
+    EXPECT_FALSE(EstadoCPS::RevisaoPendente);
+    auto* rev = janela->findChild<TEscRevisao*>();
+    ASSERT_NE(rev, nullptr);
+    // Patient 900 had attendance 902 ten days ago on this insurer (within 30 days); 900 was on another one.
+    EXPECT_EQ(rev->ArqRevisao->fieldByName("CODIGOCPS")->asInteger(), 902);
+    EXPECT_EQ(s(rev->vemdaonde), "CPS");
+    // The insurer's default professional goes in on leaving the insurer.
+    dados->CPS1->fieldByName("CONVENIO")->setValue(902);
+    janela->w_ConvenioExit();
+    EXPECT_EQ(dados->CPS1->fieldByName("MEDRESP")->asInteger(), 900);
+    dados->CPS1->cancel();
+}
+
+TEST_F(CadCPSTest, DeleteIsRefusedWhileAnythingDependsOnTheAttendance)
+{
+    const struct {
+        const char* preparo;
+        const char* desfaz;
+        const char* texto;
+    } casos[] = {
+        {"UPDATE CPS1 SET ATENDIMENTO = 'Queixa' WHERE CODIGOCPS = 900", "UPDATE CPS1 SET ATENDIMENTO = NULL WHERE CODIGOCPS = 900",
+         "Profissional já iniciou atendimento escrito"},
+        {"INSERT INTO CPSIMPRESSO (INDICE, CODIGOCPS, TIPO) VALUES (900, 900, 'Receita')", "DELETE FROM CPSIMPRESSO",
+         "tal como receitas"},
+        {"INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOAMB) VALUES (900, 900, '40301010')", "DELETE FROM CPS6 WHERE SEQUENCIA = 900",
+         "solicitação"},
+        {"INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (900, 900)", "DELETE FROM NOTAMED WHERE A_NOTAMED = 900",
+         "Existe Prescrição para este atendimento"},
+    };
+    abre();
+    for (const auto& caso : casos) {
+        executa(QLatin1String(caso.preparo));
+        vaiPara(900);
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QString::fromUtf8(caso.texto));
+        clica("Excluir");
+        msgs.verifyDone();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = 900").toInt(), 1) << caso.texto;
+        executa(QLatin1String(caso.desfaz));
+    }
+    // An account invoiced online is locked for a user without the invoice right.
+    executa("UPDATE CPS1 SET A_SITUACAO = '3' WHERE CODIGOCPS = 900");
+    janela->SituacaoBloqueada = true;
+    vaiPara(900);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("C.P.S. Bloqueado!"));
+    clica("Excluir");
+    msgs.verifyDone();
+    // A reason is required.
+    janela->SituacaoBloqueada = false;
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+    msgs.expectInput(QStringLiteral("Motivo"), QStringLiteral("   "));
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Não é possível excluir a guia sem um motivo"));
+    clica("Excluir");
+    msgs.verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = 900").toInt(), 1);
+}
+
+TEST_F(CadCPSTest, DeleteStoresTheReasonAndTheUserBeforeTheRowGoes)
+{
+    // What the row held at the moment it was deleted.
+    executa("CREATE TABLE T_CPS1_EXCLUIDO (CODIGOCPS INTEGER, MOTIVO VARCHAR(200), USUARIO INTEGER)");
+    executa("CREATE TRIGGER T_CPS1_EXCLUI FOR CPS1 AFTER DELETE AS BEGIN "
+            "INSERT INTO T_CPS1_EXCLUIDO VALUES (OLD.CODIGOCPS, OLD.MOTIVOEXCLUSAO, OLD.A_CODIGO1); END");
+    abre();
+    vaiPara(900);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::No);
+    clica("Excluir");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = 900").toInt(), 1);
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+    msgs.expectInput(QStringLiteral("Motivo"), QStringLiteral("Paciente desistiu'; DELETE FROM CPS1; --  "));
+    clica("Excluir");
+    msgs.verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = 900").toInt(), 0);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS1").toInt(), 3);
+    EXPECT_EQ(s(valorGravado("SELECT MOTIVO FROM T_CPS1_EXCLUIDO WHERE CODIGOCPS = 900").toString()), "Paciente desistiu'; DELETE FROM CPS1; --");
+    EXPECT_EQ(valorGravado("SELECT USUARIO FROM T_CPS1_EXCLUIDO WHERE CODIGOCPS = 900").toInt(), 1);
+    // The window moves to the last attendance.
+    EXPECT_EQ(atual(), 902);
+}
+
+TEST_F(CadCPSTest, ListedAttendanceOpensWithTheAliasFilter)
+{
+    abre();
+    dados->CPSPesquisa->close();
+    dados->CPSPesquisa->setSqlLine(3, QStringLiteral("AND CPS1.CODIGOCPS = 900"));
+    dados->CPSPesquisa->open();
+    janela->DbAltGrid1DblClick();
+    EXPECT_EQ(atual(), 900);
+    EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "JOAO MENOR");
+}
+
+TEST_F(CadCPSTest, TemplateMenusPrintTheTemplateText)
+{
+    executa("INSERT INTO MEMORANDO (INDICE, DESCRICAO, TIPO, TEXTO) VALUES (900, 'Ficha Simples', 'Ficha de Atendimento', 'Texto da ficha')");
+    executa("INSERT INTO MEMORANDO (INDICE, DESCRICAO, TIPO, TEXTO) VALUES (901, 'Termo de Ciencia', 'Termo Geral', 'Texto do termo')");
+    abre();
+    ASSERT_TRUE(janela->N6Personalizado1->isVisible());
+    ASSERT_EQ(janela->N6Personalizado1->menu()->actions().size(), 1);
+    ASSERT_EQ(janela->PopTermo->actions().size(), 1);
+    int mostradas = 0;
+    janela->mostraImpressao = [&](const report::Document&) { ++mostradas; };
+    janela->N6Personalizado1->menu()->actions().at(0)->trigger();
+    janela->PopTermo->actions().at(0)->trigger();
+    EXPECT_EQ(mostradas, 2);
+    // A key that is gone.
+    QAction perdido;
+    perdido.setToolTip(QStringLiteral("999"));
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Modelo não encontrado"));
+    janela->ImprimeModeloFicha(&perdido);
+    EXPECT_EQ(mostradas, 2);
+}
+
+}  // namespace

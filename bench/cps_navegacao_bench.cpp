@@ -1,0 +1,258 @@
+// Moving to the next attendance in the attendance record window over
+// 100,000 attendances (TAV_BENCH_ROWS): the window runs its display rules,
+// page rules and shows the account of each attendance. The counters give the
+// statements each move runs (prepared and executed, from the database
+// layer's trace), and the same reads run bare on the Firebird API (the
+// attendance row by the next key, its procedure items and its patient) give
+// the floor to compare the time with.
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Apoio.h"
+#include "attendance/Cad_CPS.h"
+#include "core/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Script.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+using namespace Firebird;
+
+class CpsNavRespostas : public ui::Responder {
+public:
+    int mensagens = 0;
+    ui::Answer message(ui::MsgKind, const QString&, ui::Buttons b, const QString&) override
+    {
+        ++mensagens;
+        return b == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
+};
+
+// Statements the database layer prepared and executed while counting.
+std::atomic<long long> cpsNavPreparados{0}, cpsNavExecutados{0};
+bool cpsNavContando = false;
+QtMessageHandler cpsNavAnterior = nullptr;
+
+void cpsNavMensagem(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto)
+{
+    if (ctx.category && std::strcmp(ctx.category, "tav.sql") == 0) {
+        if (cpsNavContando) {
+            if (texto.startsWith(QLatin1String("prepare"))) ++cpsNavPreparados;
+            if (texto.startsWith(QLatin1String("execute"))) ++cpsNavExecutados;
+        }
+        return;
+    }
+    if (cpsNavAnterior) cpsNavAnterior(tipo, ctx, texto);
+}
+
+struct CpsNavBench {
+    QTemporaryDir dir;
+    QString banco;
+    std::unique_ptr<TSGBD> sgbd;
+    std::unique_ptr<TDados> dados;
+    CacheParametros cache;
+    CpsNavRespostas respostas;
+    std::unique_ptr<TCad_CPS> janela;
+    std::unique_ptr<bench::BareFirebird> bare;
+    int linhas = 0;
+
+    CpsNavBench()
+    {
+        linhas = bench::rows(100000);
+        ui::setResponder(&respostas);
+        banco = dir.filePath(QStringLiteral("cps.fdb"));
+        db::createFromScripts(banco, {QStringLiteral(TAV_SOURCE_DIR "/schema/main"), QStringLiteral(TAV_SOURCE_DIR "/schema/demo")});
+        QFile::copy(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"), dir.filePath(QStringLiteral("instalacao.ini")));
+        QFile config(dir.filePath(QStringLiteral("config.ini")));
+        config.open(QIODevice::WriteOnly);
+        config.write(("[sgbd]\nusuario=SYSDBA\nfatura=" + banco + "\n").toUtf8());
+        config.close();
+        sgbd = std::make_unique<TSGBD>(dir.path());
+        setSGBD(sgbd.get());
+        sgbd->DataModuleCreate();
+        dados = std::make_unique<TDados>();
+        setDados(dados.get());
+        dados->DataModuleCreate();
+        setCacheParametros(&cache);
+
+        executa("DELETE FROM CPS1");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'DR. BENCH', 'S')");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) VALUES (900, 'PLANO BENCH', 1)");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) VALUES (901, 'SUS BENCH', 10)");
+        // 1,000 patients and the attendances in bulk, of types 1, 2 and 3 and both insurers.
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) "
+                "WITH RECURSIVE N (X) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < 1000) "
+                "SELECT 1000 + X, 'PACIENTE ' || X, 'F', DATEADD(-X DAY TO DATE '2000-01-01') FROM N");
+        const QString cps1 = QStringLiteral(
+            "INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA, "
+            "A_SITUACAO, CONSULTORIO) "
+            "WITH RECURSIVE A (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM A WHERE X < 999), "
+            "B (Y) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT Y + 1 FROM B WHERE Y < %1) "
+            "SELECT Y * 1000 + X + 1, 1001 + MOD(X, 1000), IIF(MOD(X, 4) = 0, 901, 900), MOD(X, 3) + 1, 900, "
+            "DATE '2026-01-01' + MOD(X, 300), TIMESTAMP '2026-01-01 08:00:00', DATE '2026-01-01', 1, 1, MOD(X, 7), 1, '0', "
+            "IIF(MOD(X, 2) = 0, '01', NULL) FROM B, A");
+        executa(cps1.arg((linhas + 999) / 1000 - 1).toUtf8().constData());
+        executa(QStringLiteral("DELETE FROM CPS1 WHERE CODIGOCPS > %1").arg(linhas).toUtf8().constData());
+        executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO %1").arg(linhas).toUtf8().constData());
+        dados->Vendedor->close();
+        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        dados->Vendedor->open();
+        janela = std::make_unique<TCad_CPS>();
+        janela->show();
+        QApplication::processEvents();
+        bare = std::make_unique<bench::BareFirebird>(banco);
+    }
+
+    ~CpsNavBench()
+    {
+        bare.reset();
+        janela.reset();
+        dados.reset();
+        setDados(nullptr);
+        setCacheParametros(nullptr);
+        sgbd.reset();
+        setSGBD(nullptr);
+        ui::setResponder(nullptr);
+    }
+
+    void executa(const char* sql)
+    {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QString::fromUtf8(sql));
+        q.execSQL();
+        sgbd->TransFatura->commitRetaining();
+    }
+
+    int atual() const { return dados->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(); }
+
+    void proximo()
+    {
+        // From the last attendance the first comes next.
+        if (atual() >= linhas)
+            janela->Navega(1);
+        else
+            janela->controle<QPushButton>("Button3")->click();
+    }
+
+    // The reads of one move run bare: the next attendance with its patient
+    // and insurer, its procedure items, its material items.
+    int bareProximo(int chave)
+    {
+        QStringList cpsSql = dados->CPS1->sql();
+        cpsSql[4] = QStringLiteral("WHERE CODIGOCPS = (SELECT MIN(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > %1)").arg(chave);
+        int achada = chave;
+        consulta(cpsSql.join(QLatin1Char('\n')), &achada);
+        QStringList itens = dados->CPS2->sql();
+        consulta(itens.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QString::number(achada)), nullptr);
+        QStringList mat = dados->CPS3->sql();
+        consulta(mat.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QString::number(achada)), nullptr);
+        return achada >= linhas ? 0 : achada;
+    }
+
+    void consulta(const QString& sql, int* primeiro)
+    {
+        ThrowStatusWrapper& w = bare->w;
+        const QByteArray texto = sql.toUtf8();
+        IStatement* stmt = bare->att->prepare(&w, bare->tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
+        std::vector<unsigned char> buf(meta->getMessageLength(&w));
+        IResultSet* rs = stmt->openCursor(&w, bare->tra, nullptr, nullptr, meta, 0);
+        bool um = true;
+        while (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
+            if (um && primeiro) {
+                short nulo = 0;
+                std::memcpy(&nulo, buf.data() + meta->getNullOffset(&w, 0), sizeof nulo);
+                if (!nulo) std::memcpy(primeiro, buf.data() + meta->getOffset(&w, 0), sizeof *primeiro);
+            }
+            um = false;
+            benchmark::DoNotOptimize(buf.data());
+        }
+        rs->close(&w);
+        meta->release();
+        stmt->free(&w);
+    }
+};
+
+std::unique_ptr<CpsNavBench> cpsNav;
+constexpr int kMovimentos = 200;
+
+void BM_Janela_ProximoAtendimento(benchmark::State& state)
+{
+    for (int i = 0; i < 5; ++i) cpsNav->proximo();   // statements prepared once per session
+    cpsNav->sgbd->Fatura->setTrace(true);
+    cpsNavPreparados = 0;
+    cpsNavExecutados = 0;
+    cpsNavContando = true;
+    long long movimentos = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kMovimentos; ++i) cpsNav->proximo();
+        movimentos += kMovimentos;
+    }
+    cpsNavContando = false;
+    cpsNav->sgbd->Fatura->setTrace(false);
+    if (cpsNav->respostas.mensagens != 0) state.SkipWithError("a janela mostrou mensagem");
+    state.SetItemsProcessed(movimentos);
+    state.counters["executados_por_movimento"] = static_cast<double>(cpsNavExecutados) / static_cast<double>(movimentos);
+    state.counters["preparados_por_movimento"] = static_cast<double>(cpsNavPreparados) / static_cast<double>(movimentos);
+    state.counters["ms_por_movimento"] =
+        benchmark::Counter(static_cast<double>(movimentos) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Bare_MesmasLeituras(benchmark::State& state)
+{
+    int chave = 0;
+    long long movimentos = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kMovimentos; ++i) chave = cpsNav->bareProximo(chave);
+        movimentos += kMovimentos;
+    }
+    state.SetItemsProcessed(movimentos);
+    state.counters["ms_por_movimento"] =
+        benchmark::Counter(static_cast<double>(movimentos) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_Janela_ProximoAtendimento)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_MesmasLeituras)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    cpsNavAnterior = qInstallMessageHandler(cpsNavMensagem);
+    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::MedianReporter reporter;
+    const int rc = bench::run([&] {
+        cpsNav = std::make_unique<CpsNavBench>();
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double janela = reporter.median("BM_Janela_ProximoAtendimento");
+        const double nua = reporter.median("BM_Bare_MesmasLeituras");
+        if (nua > 0) std::printf("janela/leituras nuas: %.1fx\n", janela / nua);
+        cpsNav.reset();
+    });
+    benchmark::Shutdown();
+    return rc;
+}
