@@ -40,6 +40,7 @@
 #include "platform/db/Event.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Database.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Log.h"
 #include "platform/report/Band.h"
