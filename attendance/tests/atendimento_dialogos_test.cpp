@@ -276,8 +276,8 @@ TEST_F(AtendimentoDialogos, FilterFromTheWindowStandsTheAttendanceOnTheLastMatch
     executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
             "A_CODIGO1, FATURA, EMPRESA) VALUES (903, 1, 10, 2, 1, :P0, :P0, :P0, 1, 1, 0, 1)",
             {QDateTime(dia, QTime(0, 0))});
-    executa("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (1, 'AMBULATORIO')");
-    executa("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (2, 'EMERGENCIA')");
+    executa("UPDATE OR INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (1, 'AMBULATORIO') MATCHING (TIPO)");
+    executa("UPDATE OR INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (2, 'EMERGENCIA') MATCHING (TIPO)");
     dados->TipoAtend->close();
     abreAtendimento(1);
     TFiltroCPS f;
