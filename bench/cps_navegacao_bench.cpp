@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,8 @@ public:
 
 // Statements the database layer prepared and executed while counting.
 std::atomic<long long> cpsNavPreparados{0}, cpsNavExecutados{0};
+// Executions per statement text (its first 90 characters), printed at the end.
+std::map<QString, long long> cpsNavPorComando;
 bool cpsNavContando = false;
 QtMessageHandler cpsNavAnterior = nullptr;
 
@@ -58,7 +61,10 @@ void cpsNavMensagem(QtMsgType tipo, const QMessageLogContext& ctx, const QString
     if (ctx.category && std::strcmp(ctx.category, "tav.sql") == 0) {
         if (cpsNavContando) {
             if (texto.startsWith(QLatin1String("prepare"))) ++cpsNavPreparados;
-            if (texto.startsWith(QLatin1String("execute"))) ++cpsNavExecutados;
+            if (texto.startsWith(QLatin1String("execute"))) {
+                ++cpsNavExecutados;
+                ++cpsNavPorComando[texto.mid(8, 90).simplified()];
+            }
         }
         return;
     }
@@ -214,8 +220,8 @@ void BM_Janela_ProximoAtendimento(benchmark::State& state)
     state.SetItemsProcessed(movimentos);
     state.counters["executados_por_movimento"] = static_cast<double>(cpsNavExecutados) / static_cast<double>(movimentos);
     state.counters["preparados_por_movimento"] = static_cast<double>(cpsNavPreparados) / static_cast<double>(movimentos);
-    state.counters["ms_por_movimento"] =
-        benchmark::Counter(static_cast<double>(movimentos) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["tempo_por_movimento"] =
+        benchmark::Counter(static_cast<double>(movimentos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Bare_MesmasLeituras(benchmark::State& state)
@@ -227,8 +233,8 @@ void BM_Bare_MesmasLeituras(benchmark::State& state)
         movimentos += kMovimentos;
     }
     state.SetItemsProcessed(movimentos);
-    state.counters["ms_por_movimento"] =
-        benchmark::Counter(static_cast<double>(movimentos) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["tempo_por_movimento"] =
+        benchmark::Counter(static_cast<double>(movimentos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_Janela_ProximoAtendimento)->Unit(benchmark::kMillisecond);
@@ -251,6 +257,7 @@ int main(int argc, char** argv)
         const double janela = reporter.median("BM_Janela_ProximoAtendimento");
         const double nua = reporter.median("BM_Bare_MesmasLeituras");
         if (nua > 0) std::printf("janela/leituras nuas: %.1fx\n", janela / nua);
+        for (const auto& [texto, vezes] : cpsNavPorComando) std::printf("%8lld  %s\n", vezes, texto.toUtf8().constData());
         cpsNav.reset();
     });
     benchmark::Shutdown();
