@@ -297,6 +297,7 @@ void TCad_CPS::criaMenus()
 void TCad_CPS::liga()
 {
     TDados* d = Dados();
+    ligaDialogos();
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -885,8 +886,8 @@ void TCad_CPS::Navega(int tipoMovimento)
         else
             item->cancel();
     }
-    if (tipoMovimento == 4 && !m_ui->lbFiltro->text().isEmpty()) {
-        cps1()->last();
+    if (filtroAtivo()) {
+        NavegaFiltro(tipoMovimento);
         return;
     }
     NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4);

@@ -12,6 +12,11 @@
 #include "attendance/GravaCPS.h"
 
 class QAction;
+class TAltaaPedido;
+class TAuditoria;
+class TEscolhaPrioridade;
+class TFiltroCPS;
+class TFormEncaminhamento;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -72,6 +77,14 @@ public:
     void Parceiro1Click();
     // "Tem certeza que deseja recalcular o CPS?" and the account totals again.
     void SpeedButton30Click();
+    // The dialogs around the attendance (each created once).
+    void BotaoAuditoriaClick();
+    // "Filtrar Atendimento": while the filter is on, navigation moves in the search.
+    void SpeedButton14Click();
+    void SpeedButton65Click();
+    void SpeedButton10Click();
+    void w_MotivoExit();
+    void CriarContaRNClick();
     // Template prints of the menus (key in the action's tool tip).
     void ImprimeModeloFicha(QAction* item);
     void ImprimeModeloTermo(QAction* item);
@@ -154,6 +167,9 @@ protected:
 
 private:
     void FormCreate();
+    void ligaDialogos();
+    bool filtroAtivo() const;
+    void NavegaFiltro(int tipoMovimento);
     void criaDataSets();
     void liga();
     void criaMenus();
@@ -182,6 +198,11 @@ private:
 
     std::unique_ptr<Ui::TCad_CPS> m_ui;
     bool m_mostrando = false;
+    TAuditoria* m_auditoria = nullptr;
+    TFiltroCPS* m_filtro = nullptr;
+    TEscolhaPrioridade* m_prioridade = nullptr;
+    TFormEncaminhamento* m_encaminhamento = nullptr;
+    TAltaaPedido* m_altaPedido = nullptr;
 };
 
 // The window of the run, or null when none was opened yet.

@@ -462,3 +462,52 @@ TEST_F(CadCPSTest, TemplateMenusPrintTheTemplateText)
 }
 
 }  // namespace
+
+// The reception's road through the window: include, type the header, save;
+// the stored attendance gets its first account item from the main code.
+TEST_F(CadCPSTest, AnOutpatientAttendanceIsRegisteredAndSavedThroughTheWindow)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 0, 'S', 'CONSULTA')");
+    TCad_CPS& j = abre();
+    j.mostraRevisao = [](QWidget*) {};
+    clica("Incluir");
+    ASSERT_EQ(dados->CPS1->state(), db::State::Insert);
+    EXPECT_TRUE(EstadoCPS::RevisaoPendente);
+    const auto escolhe = [this](const char* nome, int codigo) {
+        auto* combo = c<QComboBox>(nome);
+        const int i = combo->findData(codigo);
+        ASSERT_GE(i, 0) << nome;
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+        QApplication::processEvents();
+    };
+    escolhe("w_TipoAtende", 1);
+    sai("w_Convenio", QStringLiteral("10"));
+    sai("w_Paciente", QStringLiteral("1"));
+    sai("w_Medico", QStringLiteral("1"));
+    sai("w_CodAtend", QStringLiteral("31000010"));
+    clica("Confirmar");
+    ASSERT_EQ(dados->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    const int cps = atual();
+    EXPECT_GT(cps, 902);
+    EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Navegando...");
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 1);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CODIGOAMB || '/' || PRINCIPAL FROM CPS2 WHERE CODIGOCPS2 = %1").arg(cps)).toString()),
+              "31000010/S");
+}
+
+// While the filter is on, the record buttons move among the attendances it found.
+TEST_F(CadCPSTest, RecordButtonsMoveInsideAnActiveFilter)
+{
+    abre();
+    dados->CPSPesquisa->close();
+    dados->CPSPesquisa->setSqlLine(3, QStringLiteral("AND CPS1.CODIGOCPS IN (1, 901) ORDER BY CPS1.CODIGOCPS"));
+    dados->CPSPesquisa->open();
+    c<QLabel>("lbFiltro")->setText(QStringLiteral("Filtro Ativado"));
+    clica("Button4");
+    EXPECT_EQ(atual(), 901);
+    clica("Button1");
+    EXPECT_EQ(atual(), 1);
+    clica("Button3");
+    EXPECT_EQ(atual(), 901);
+}
