@@ -11,7 +11,7 @@ scripts/build.sh
 DEMO="$BUILD/demo/fatura.fdb"
 if [ ! -f "$DEMO" ]; then
   mkdir -p "$BUILD/demo"
-  "$BUILD/bin/tavrolin-criabanco" "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo"
+  "$BUILD/bin/tavrolin-criabanco" "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/schema/demo/atendimentos"
   # The administrator's password: TAV_SENHA_ADMIN when given, else a random
   # one printed here, once.
   TAV_SENHA="${TAV_SENHA_ADMIN:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 1 || { rm -f "$DEMO"; exit 1; }
