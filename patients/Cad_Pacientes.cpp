@@ -1,6 +1,9 @@
 #include "patients/Cad_Pacientes.h"
 
 #include <initializer_list>
+#include <memory>
+#include <optional>
+#include <QtGui/QImage>
 #include <QtGui/QKeySequence>
 #include <QtGui/QColor>
 #include <QtCore/QVariant>
@@ -29,6 +32,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 
+#include "clinical_documents/BancoImagens.h"
 #include "core/Acessos.h"
 #include "core/Datas.h"
 #include "core/Formatacao.h"
@@ -41,12 +45,14 @@
 #include "data/WhatsApp.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
+#include "patients/CEP.h"
 #include "patients/Carteirinha.h"
 #include "patients/ConsultaListaPac.h"
 #include "patients/Etiquetas.h"
 #include "patients/Etnia.h"
 #include "patients/ExportaJSON.h"
 #include "patients/FingerMao.h"
+#include "patients/ListaPacServicosFin.h"
 #include "patients/RegrasCadPaciente.h"
 #include "patients/UnirPacientes.h"
 #include "platform/db/DataSet.h"
@@ -56,6 +62,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -69,6 +76,26 @@ EnderecoPaciente EnderecoAnterior;
 namespace {
 
 QPointer<TCad_Pacientes> cadPacInstancia;
+
+bool cadPacImagensConfiguradas(const TBancoImagens& banco)
+{
+    const db::Database* d = banco.Imag->database();
+    return d && !d->databaseName().isEmpty();
+}
+
+// The photo window: one picture from the source, kept in the image bank as
+// the owner's "FOTO" (it replaces the owner's previous photo). Its own bank
+// frame, so that the documents page keeps the document kind the user chose.
+bool cadPacFotografa(FonteImagem& fonte, const QString& indiceImagens, QWidget* janela)
+{
+    TBancoImagens fotografar;
+    fotografar.AbreImagens(indiceImagens);
+    if (!fotografar.Imag->active()) return false;
+    const std::optional<QImage> imagem = fonte.captura(janela);
+    if (!imagem || imagem->isNull()) return false;
+    fotografar.FOTO1Click();
+    return fotografar.GravaImagem(*imagem);
+}
 
 const QColor kCadPacNormal = ui::editFieldColor();
 const QColor kCadPacFoco = ui::colorFromNumber(16248543);
@@ -201,6 +228,8 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     AtitudeTomada = m_ui->AtitudeTomada;
     Estado = m_ui->Estado;
     Foto = m_ui->Foto;
+    BancoImagensPac = m_ui->BancoImagensPac;
+    BancoImagens1 = m_ui->BancoImagens1;
     DataSource = Dados()->xPaciente;
 
     const auto acao = [this](const QString& texto, const QKeySequence& atalho, void (TCad_Pacientes::*fn)()) {
@@ -222,6 +251,9 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     connect(Excluir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ExcluirClick(); }); });
     connect(BitBtn18, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn18Click(); }); });
     connect(m_ui->Button5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Button5Click(); }); });
+    Foto->installEventFilter(this);
+    connect(m_ui->SpeedButton8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { SpeedButton8Click(); }); });
+    connect(m_ui->BitBtn11, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn11Click(); }); });
     // The patient list, without its include buttons, finds a patient by name or mother.
     const auto lista = [this] {
         ui::runGuarded([this] {
@@ -336,6 +368,10 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     EnderecoCEP = LeParametro(QStringLiteral("EnderecoCEP"));
     OcultaFichaClinicaCadPac = LeParametro(QStringLiteral("OcultaFichaClinicaCadPac")) == QLatin1String("S");
     if (LeParametro(QStringLiteral("EtiquetaProntuario")) == QLatin1String("S")) m_ui->w_Etiqueta2->setToolTip(QStringLiteral("Etiqueta Prontuário"));
+    if (LeParametro(QStringLiteral("Acumpuntura")) == QLatin1String("S")) {
+        m_ui->LabelApelido->setText(QStringLiteral("Indicação"));
+        m_ui->CheckBox6->show();
+    }
     w_UF->setEnabled(EnderecoCEP != QLatin1String("S"));
     w_Cidade->setEnabled(EnderecoCEP != QLatin1String("S"));
     xMudaCorPacDesat = LeParametro(QStringLiteral("MudaCorPacDesat"));
@@ -818,6 +854,7 @@ void TCad_Pacientes::mostraRegistro()
     m_ui->LabelNome3->setText(tem ? campo("A_NOME")->asString() : QString());
     m_ui->LabelCodigo3->setText(codigo);
     if (!m_ativando) PintaCampos();
+    ui::runGuarded([this] { CarregaFoto(); });
 }
 
 void TCad_Pacientes::ultimoPaciente(int janela)
@@ -911,6 +948,10 @@ void TCad_Pacientes::MudaCorObrigatorio()
 
 bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == Foto && e->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] { FotoDblClick(); });
+        return true;
+    }
     if (e->type() == QEvent::FocusIn && (qobject_cast<ui::DBEdit*>(o) || qobject_cast<QComboBox*>(o))) {
         cadPacPinta(static_cast<QWidget*>(o), kCadPacFoco);
         if (o == w_Plano && w_Plano->count() == 0) QTimer::singleShot(0, w_Matricula, qOverload<>(&QWidget::setFocus));
@@ -1436,27 +1477,105 @@ void TCad_Pacientes::abrePagina(int indice)
         }
     }
     abreSatelites(servicos, interna);
-    if (pagina == m_ui->Imagens && inserindo()) {
-        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("É necessário primeiro Gravar o Cadastro para acessar as imagens"));
-        PageControl1->setCurrentIndex(0);
+    if (pagina == m_ui->Imagens) {
+        if (inserindo()) {
+            ui::showMessage(ui::MsgKind::Warning, QStringLiteral("É necessário primeiro Gravar o Cadastro para acessar as imagens"));
+            PageControl1->setCurrentIndex(0);
+        } else {
+            BancoImagensPac->AbreImagens(donoImagens());
+        }
     }
+}
+
+QString TCad_Pacientes::donoImagens() const
+{
+    db::DataSet* p = paciente();
+    if (!p->active() || p->isEmpty() || p->state() == db::State::Insert) return {};
+    return QStringLiteral("paciente") + cadPacCodigo(campo("CODIGOPAC")->value());
+}
+
+void TCad_Pacientes::CarregaFoto(bool forcado)
+{
+    const auto limpa = [this] {
+        Foto->clear();
+        fotoJpeg.clear();
+    };
+    const QString dono = donoImagens();
+    TBancoImagens* banco = BancoImagensPac;
+    // Without the image database there is no photo; the documents page says why.
+    if (dono.isEmpty() || !cadPacImagensConfiguradas(*banco)) {
+        limpa();
+        return;
+    }
+    if (forcado || banco->tipo() != dono || !banco->Imag->active()) banco->AbreImagens(dono);
+    db::DataSet* imag = banco->Imag;
+    if (!imag->active() || imag->isEmpty() || !imag->locate(QStringLiteral("NOME"), {QStringLiteral("FOTO")})) {
+        limpa();
+        return;
+    }
+    const QByteArray jpeg = imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray();
+    if (jpeg.isEmpty()) {
+        limpa();
+        return;
+    }
+    // A picture that cannot be read leaves the one shown.
+    QPixmap foto;
+    if (!foto.loadFromData(jpeg)) return;
+    Foto->setPixmap(foto);
+    fotoJpeg = jpeg;
 }
 
 void TCad_Pacientes::Button5Click()
 {
     if (editando() || inserindo()) {
-        ActGravarExecute();
+        Confirmar->click();
         if (editando() || inserindo()) return;
     }
-    if (!fonteFoto) {
+    const QString dono = donoImagens();
+    if (dono.isEmpty()) return;
+    std::unique_ptr<FonteImagem> camera;
+    FonteImagem* fonte = fonteFoto.get();
+    if (!fonte) {
+        camera = fonteCamera();
+        fonte = camera.get();
+    }
+    if (!fonte) {
         ui::showMessage(ui::MsgKind::Information, QStringLiteral("Nenhum dispositivo de imagem disponível"));
         return;
     }
-    const std::optional<QImage> imagem = fonteFoto->captura();
-    if (!imagem) return;
-    QBuffer buffer(&fotoJpeg);
-    fotoJpeg.clear();
-    buffer.open(QIODevice::WriteOnly);
-    imagem->save(&buffer, "JPG");
-    Foto->setPixmap(QPixmap::fromImage(*imagem));
+    cadPacFotografa(*fonte, dono, this);
+    CarregaFoto(true);
+}
+
+void TCad_Pacientes::FotoDblClick()
+{
+    PageControl1->setCurrentWidget(m_ui->Imagens);
+    // A new patient was warned and sent back to the record.
+    if (PageControl1->currentWidget() != m_ui->Imagens) return;
+    const QString dono = donoImagens();
+    if (dono.isEmpty()) return;
+    BancoImagensPac->AbreImagens(dono);
+    BancoImagensPac->FOTO1Click();
+    if (BancoImagensPac->aguardandoImagem()) BancoImagensPac->ScannerClick();
+    CarregaFoto();
+}
+
+void TCad_Pacientes::SpeedButton8Click()
+{
+    TCEP dlg(this);
+    dlg.exec();
+}
+
+void TCad_Pacientes::BitBtn11Click()
+{
+    if (!paciente()->active() || paciente()->isEmpty() || inserindo()) return;
+    // One list for the run: the form is kept open once created.
+    if (!m_listaFin) m_listaFin = std::make_unique<TListaPacServicosFin>();
+    TListaPacServicosFin* lista = m_listaFin.get();
+    lista->setPaciente(static_cast<int>(campo("CODIGOPAC")->asFloat()));
+    if (imprimeServicosFin) {
+        imprimeServicosFin(lista->layout(), m_ui->CheckBox6->isChecked());
+        return;
+    }
+    lista->imprime(m_ui->CheckBox6->isChecked(), this);
 }

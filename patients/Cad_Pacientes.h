@@ -12,6 +12,8 @@
 #include "patients/FonteImagem.h"
 
 class FonteImagem;
+class TBancoImagens;
+class TListaPacServicosFin;
 class TRel_Cartao;
 class QAction;
 class QCheckBox;
@@ -71,12 +73,27 @@ public:
     // "Enviar Senha WhatsApp": makes the password when there is none, then sends it.
     void BitBtn18Click();
     // "Fotografar": saves a record being typed first, then takes the photo
-    // from fonteFoto and shows it.
+    // from fonteFoto, keeps it in the image bank as the patient's "FOTO" and
+    // shows it.
     void Button5Click();
-    // The device photos come from (camera, scanner, or a file in tests).
+    // The device photos come from; unset: the workstation's camera (tests
+    // give a file).
     std::unique_ptr<FonteImagem> fonteFoto;
-    // The last photo taken, as JPEG.
+    // The JPEG of the photo shown in Foto (empty when none).
     QByteArray fotoJpeg;
+    // Shows the patient's stored "FOTO" in Foto; the documents list is read
+    // again when it is on another owner or when `forcado`.
+    void CarregaFoto(bool forcado = false);
+    // Double click on the photo: the documents page, ready to scan a new photo.
+    void FotoDblClick();
+    // "+" beside the CEP: the postal-code registry.
+    void SpeedButton8Click();
+    // "Relatório" of the history: the patient's billing list, printed when
+    // CheckBox6 is ticked, else previewed.
+    void BitBtn11Click();
+    // The owner key of the patient's documents ("paciente" + code); empty
+    // without a saved patient.
+    QString donoImagens() const;
     // Colour of a control's background (tests read it).
     static QColor corDe(QWidget* w);
 
@@ -128,6 +145,8 @@ public:
     // Receives the laid-out list and whether it goes to the printer; unset:
     // the printer or the preview (tests set their own).
     std::function<void(const report::Document&, bool)> imprimeServicos;
+    // The same for the billing list of "Relatório".
+    std::function<void(const report::Document&, bool)> imprimeServicosFin;
 
     // Sender of the WhatsApp message (sender, contact, body) -> result text.
     // Unset: the shared data module's gateway sender (tests set their own).
@@ -199,9 +218,10 @@ public:
     db::DataSet* SMORADIA = nullptr;
     db::DataSet* PACIENTEPROGGOV = nullptr;
     db::DataSet* Alergias = nullptr;
-    // The image bank frames of the documents pages; the bank fills them.
-    QWidget* BancoImagensPac = nullptr;
-    QWidget* BancoImagens1 = nullptr;
+    // The image bank frames of the pages "Documentos - F9" and of the
+    // authorisations' "Documentos".
+    TBancoImagens* BancoImagensPac = nullptr;
+    TBancoImagens* BancoImagens1 = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -240,6 +260,7 @@ private:
     void abreFamilia();
 
     std::unique_ptr<Ui::TCad_Pacientes> m_ui;
+    std::unique_ptr<TListaPacServicosFin> m_listaFin;
     bool m_ativando = false;
 };
 

@@ -38,6 +38,7 @@
 #include "lookups/ConsultaMedicos.h"
 #include "lookups/ConsultaProc.h"
 #include "lookups/Consulta_Substancia.h"
+#include "clinical_documents/BancoImagens.h"
 #include "patients/Cad_Pacientes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -175,8 +176,8 @@ QPushButton* satBotao(QWidget* painel, const QString& nome, const QString& texto
 
 void TCad_Pacientes::criaSatelites()
 {
-    BancoImagensPac = m_ui->BancoImagensPac;
-    BancoImagens1 = m_ui->BancoImagens1;
+    // The authorisations' documents come from scans only.
+    BancoImagens1->BotaoCamera->hide();
 
     // History of procedures; an exam may be marked released with its delivery date.
     Procedimentos = satNovaLista(
@@ -715,6 +716,13 @@ void TCad_Pacientes::abreSatelites(bool servicos, QWidget* interna)
         if (Autorizacao->state() == db::State::Browse || !Autorizacao->active()) reabre(Autorizacao, QStringLiteral("codigopac"));
     } else {
         fecha(Autorizacao);
+    }
+    // The documents of the authorisations are kept under the patient.
+    if (servicos && interna == m_ui->TabAutorizacoes && m_ui->PageControlAut->currentWidget() == m_ui->TabAutDocumentos) {
+        const QString dono = QStringLiteral("autpac") + QString::number(static_cast<qlonglong>(codigo.toDouble()));
+        if (BancoImagens1->tipo() != dono || !BancoImagens1->Imag->active()) BancoImagens1->AbreImagens(dono);
+    } else if (!BancoImagens1->tipo().isEmpty()) {
+        BancoImagens1->AbreImagens(QString());
     }
     if (servicos && interna == m_ui->TabAlergias) {
         if (Alergias->state() == db::State::Browse || !Alergias->active()) reabre(Alergias, QStringLiteral("CODIGOPAC"));

@@ -32,6 +32,7 @@
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::ScriptedMessages;
 
@@ -44,6 +45,10 @@ using tav::test::s;
 // characters), professional 900, and patient 900 with CPF, identity and mother.
 class CadPacientes : public DadosFixture {
 protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
     void SetUp() override
     {
         DadosFixture::SetUp();
@@ -74,6 +79,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        setFabricaCamera({});
         setCacheParametros(nullptr);
         DadosFixture::TearDown();
     }
@@ -404,6 +410,7 @@ TEST_F(CadPacientes, ThePhotoComesFromTheImageSource)
     QImage imagem(40, 50, QImage::Format_RGB32);
     imagem.fill(Qt::darkGreen);
     ASSERT_TRUE(imagem.save(arquivo));
+    setFabricaCamera([] { return std::unique_ptr<FonteImagem>(); });
     msgs.expect(ui::MsgKind::Information, "Nenhum dispositivo de imagem disponível");
     clica(controle<QPushButton>("Button5"));
     msgs.verifyDone();

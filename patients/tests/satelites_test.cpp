@@ -9,6 +9,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtTest/QTest>
@@ -33,6 +34,9 @@
 #include "data/tests/DataFixture.h"
 #include "patients/Cad_Pacientes.h"
 #include "patients/Carteirinha.h"
+#include "patients/FonteImagem.h"
+#include "patients/CEP.h"
+#include "clinical_documents/BancoImagens.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -65,7 +69,8 @@ protected:
     QString outrosBancos() const override
     {
         return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\ncep=") +
-               tav::test::freshDatabaseFile(QStringLiteral("cep")) + QStringLiteral("\n");
+               tav::test::freshDatabaseFile(QStringLiteral("cep")) + QStringLiteral("\nimagens=") +
+               tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
     }
     void SetUp() override
     {
@@ -93,6 +98,8 @@ protected:
     void TearDown() override
     {
         form.reset();
+        setFabricaScanner({});
+        setFabricaCamera({});
         principal.reset();
         setPrincipal(nullptr);
         setCacheParametros(nullptr);
@@ -148,6 +155,45 @@ protected:
         QApplication::processEvents();
     }
     int codigo() { return dados->Paciente->fieldByName("CODIGOPAC")->asInteger(); }
+    // A picture file of the given size, for the camera and the scanner.
+    QString figura(const char* nome, QSize tamanho)
+    {
+        const QString arquivo = pasta.filePath(QLatin1String(nome));
+        QImage img(tamanho, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        EXPECT_TRUE(img.save(arquivo));
+        return arquivo;
+    }
+    // A document stored straight into the image database.
+    void guardaImagem(const char* tipo, const char* nome, const QByteArray& imagem)
+    {
+        db::Query q(sgbd->Imagens, sgbd->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (TIPO, NOME, IMAGEM) VALUES (:TIPO, :NOME, :IMAGEM)"));
+        q.setParam(QStringLiteral("TIPO"), QLatin1String(tipo));
+        q.setParam(QStringLiteral("NOME"), QLatin1String(nome));
+        q.setParam(QStringLiteral("IMAGEM"), imagem.isNull() ? QVariant() : QVariant(imagem));
+        q.execSQL();
+        sgbd->TransImagens->commitRetaining();
+    }
+    // Owner and name of every stored document, in order.
+    QStringList imagens()
+    {
+        db::Query q(sgbd->Imagens, sgbd->TransImagens);
+        q.setSql(QStringLiteral("SELECT TIPO, NOME FROM IMAGENS ORDER BY NUMERO"));
+        q.open();
+        QStringList r;
+        for (; !q.eof(); q.next()) r << q.field(0)->asString() + QLatin1Char('/') + q.field(1)->asString();
+        return r;
+    }
+    // The names listed by an image bank frame.
+    static QStringList lista(TBancoImagens* banco)
+    {
+        QStringList r;
+        if (!banco->Imag->active()) return r;
+        for (banco->Imag->first(); !banco->Imag->eof(); banco->Imag->next())
+            r << banco->Imag->fieldByName(QStringLiteral("NOME"))->asString();
+        return r;
+    }
 
     CacheParametros cache;
     std::unique_ptr<TPrincipal> principal;
@@ -594,6 +640,164 @@ TEST_F(SatelitesPac, ScrollLockShowsThePatientOfTheIdentifiedFinger)
     ASSERT_TRUE(acao);
     acao->trigger();
     EXPECT_EQ(codigo(), 901);
+}
+
+}  // namespace
+
+namespace {
+
+// "Fotografar" saves the record being typed, keeps the photo in the image
+// bank as the patient's "FOTO" (a new one replaces it) and the photo follows
+// the patient shown.
+TEST_F(SatelitesPac, APhotoTakenIsKeptInTheImageBankAndFollowsThePatient)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE PACIENTE SET CODIGO = 1, A_CODIGO1 = 1 WHERE CODIGOPAC = 900");
+    dados->FixaPaciente("900");
+    clica(botao("Alterar"));
+    ASSERT_TRUE(escreve("w_Nome", QStringLiteral("JOSE DA SILVA SOUZA")));
+    form->fonteFoto = std::make_unique<FonteImagemArquivo>(figura("foto1.png", QSize(40, 50)));
+    clica(botao("Button5"));
+    EXPECT_EQ(dados->Paciente->state(), db::State::Browse);
+    EXPECT_EQ(s(valorGravado("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = 900").toString()), "JOSE DA SILVA SOUZA");
+    EXPECT_EQ(imagens(), QStringList({"paciente900/FOTO"}));
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(40, 50));
+
+    // Another patient has no photo; back on the first, the stored one shows.
+    dados->FixaPaciente("901");
+    EXPECT_TRUE(form->Foto->pixmap().isNull());
+    EXPECT_TRUE(form->fotoJpeg.isEmpty());
+    dados->FixaPaciente("900");
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(40, 50));
+    QImage lida;
+    ASSERT_TRUE(lida.loadFromData(form->fotoJpeg, "JPG"));
+    EXPECT_EQ(lida.size(), QSize(40, 50));
+
+    // A second photo replaces the first; the documents page keeps the
+    // other documents and its own choice of kind.
+    guardaImagem("paciente900", "RG", QByteArray());
+    form->fonteFoto = std::make_unique<FonteImagemArquivo>(figura("foto2.png", QSize(30, 20)));
+    clica(botao("Button5"));
+    EXPECT_EQ(imagens(), QStringList({"paciente900/RG", "paciente900/FOTO"}));
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(30, 20));
+    EXPECT_TRUE(form->BancoImagensPac->nomeDocumento().isEmpty());
+
+    // An unreadable stored photo leaves the picture; an empty one clears it.
+    executaEm(sgbd->Imagens, sgbd->TransImagens, "UPDATE IMAGENS SET IMAGEM = 'nao e jpeg' WHERE NOME = 'FOTO'");
+    form->CarregaFoto(true);
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(30, 20));
+    executaEm(sgbd->Imagens, sgbd->TransImagens, "UPDATE IMAGENS SET IMAGEM = NULL WHERE NOME = 'FOTO'");
+    form->CarregaFoto(true);
+    EXPECT_TRUE(form->Foto->pixmap().isNull());
+
+    // Without a camera nothing is taken.
+    form->fonteFoto.reset();
+    setFabricaCamera([] { return std::unique_ptr<FonteImagem>(); });
+    msgs.expect(MsgKind::Information, "Nenhum dispositivo de imagem disponível");
+    clica(botao("Button5"));
+    msgs.verifyDone();
+    EXPECT_EQ(imagens().size(), 2);
+}
+
+// The page "Documentos - F9" lists the patient's own documents; a new
+// patient is sent back; a double click on the photo scans a new one.
+TEST_F(SatelitesPac, TheDocumentsPageListsThePatientsDocumentsAndScansThePhoto)
+{
+    ScriptedMessages nada;
+    guardaImagem("paciente900", "RG", QByteArray());
+    guardaImagem("paciente901", "CPF", QByteArray());
+    guardaImagem("autpac900", "GUIA", QByteArray());
+    dados->FixaPaciente("900");
+    auto* paginaImagens = form->findChild<QWidget*>("Imagens");
+    form->PageControl1->setCurrentWidget(paginaImagens);
+    EXPECT_EQ(s(form->BancoImagensPac->tipo()), "paciente900");
+    EXPECT_EQ(lista(form->BancoImagensPac), QStringList({"RG"}));
+    clica(botao("Button3"));
+    EXPECT_EQ(codigo(), 901);
+    EXPECT_EQ(lista(form->BancoImagensPac), QStringList({"CPF"}));
+
+    {
+        ScriptedMessages msgs;
+        form->PageControl1->setCurrentIndex(0);
+        clica(form->Incluir);
+        msgs.expect(MsgKind::Warning, "É necessário primeiro Gravar o Cadastro para acessar as imagens");
+        QTest::mouseDClick(form->Foto, Qt::LeftButton);
+        msgs.verifyDone();
+        EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+        msgs.expect(MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
+        clica(form->NaoConfirmar);
+    }
+
+    const QString scaneada = figura("scanner.png", QSize(60, 80));
+    setFabricaScanner([scaneada] { return std::make_unique<FonteImagemArquivo>(scaneada); });
+    dados->FixaPaciente("900");
+    QTest::mouseDClick(form->Foto, Qt::LeftButton);
+    EXPECT_EQ(form->PageControl1->currentWidget(), paginaImagens);
+    EXPECT_EQ(imagens(), QStringList({"paciente900/RG", "paciente901/CPF", "autpac900/GUIA", "paciente900/FOTO"}));
+    EXPECT_EQ(lista(form->BancoImagensPac), QStringList({"RG", "FOTO"}));
+    EXPECT_EQ(form->Foto->pixmap().size(), QSize(60, 80));
+}
+
+// The authorisations' documents are kept under "autpac" + the patient's
+// code, scanned only.
+TEST_F(SatelitesPac, TheAuthorisationDocumentsAreKeptUnderThePatientsAuthorisationKey)
+{
+    guardaImagem("paciente900", "RG", QByteArray());
+    guardaImagem("autpac900", "GUIA", QByteArray());
+    guardaImagem("autpac901", "GUIA 2", QByteArray());
+    dados->FixaPaciente("900");
+    paginaServicos("TabAutorizacoes");
+    auto* aut = form->findChild<QTabWidget*>("PageControlAut");
+    aut->setCurrentWidget(form->findChild<QWidget*>("TabAutDocumentos"));
+    EXPECT_EQ(s(form->BancoImagens1->tipo()), "autpac900");
+    EXPECT_EQ(lista(form->BancoImagens1), QStringList({"GUIA"}));
+    EXPECT_TRUE(form->BancoImagens1->BotaoCamera->isHidden());
+    EXPECT_FALSE(form->BancoImagensPac->BotaoCamera->isHidden());
+
+    const QString scaneada = figura("guia.png", QSize(30, 30));
+    setFabricaScanner([scaneada] { return std::make_unique<FonteImagemArquivo>(scaneada); });
+    ScriptedMessages msgs;
+    msgs.expectInput(QStringLiteral("Nome do documento"), QStringLiteral("senha"));
+    clica(form->BancoImagens1->Scanner);
+    msgs.verifyDone();
+    EXPECT_EQ(imagens(), QStringList({"paciente900/RG", "autpac900/GUIA", "autpac901/GUIA 2", "autpac900/SENHA"}));
+    clica(botao("Button3"));
+    EXPECT_EQ(lista(form->BancoImagens1), QStringList({"GUIA 2"}));
+    // Leaving the page closes the list.
+    aut->setCurrentIndex(0);
+    EXPECT_FALSE(form->BancoImagens1->Imag->active());
+}
+
+// "+" beside the CEP opens the postal-code registry; "Relatório" prints the
+// billing list when the acupuncture clinic's box is ticked.
+TEST_F(SatelitesPac, TheRegistryAndTheBillingListButtons)
+{
+    ScriptedMessages nada;
+    QString titulo;
+    QTimer::singleShot(0, [&titulo] {
+        if (auto* d = qobject_cast<TCEP*>(QApplication::activeModalWidget())) {
+            titulo = d->windowTitle();
+            d->reject();
+        }
+    });
+    clica(form->findChild<QPushButton*>("SpeedButton8"));
+    EXPECT_EQ(s(titulo), "Cadastro de C.E.P.");
+
+    auto* caixa = form->findChild<QCheckBox*>("CheckBox6");
+    EXPECT_TRUE(caixa->isHidden());
+    cache.VetorConfig << "Acumpuntura";
+    cache.VetorConfigVal << "S";
+    sessao(1);
+    caixa = form->findChild<QCheckBox*>("CheckBox6");
+    EXPECT_FALSE(caixa->isHidden());
+    EXPECT_EQ(s(form->findChild<QLabel*>("LabelApelido")->text()), "Indicação");
+    dados->FixaPaciente("900");
+    QStringList impressos;
+    form->imprimeServicosFin = [&impressos](const report::Document&, bool direto) { impressos << (direto ? "impressora" : "tela"); };
+    clica(botao("BitBtn11"));
+    caixa->setChecked(true);
+    clica(botao("BitBtn11"));
+    EXPECT_EQ(impressos, QStringList({"tela", "impressora"}));
 }
 
 }  // namespace
