@@ -32,6 +32,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 
+#include "attendance/Guiche.h"
 #include "clinical_documents/BancoImagens.h"
 #include "core/Acessos.h"
 #include "core/Datas.h"
@@ -251,6 +252,13 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     connect(Excluir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ExcluirClick(); }); });
     connect(BitBtn18, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn18Click(); }); });
     connect(m_ui->Button5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Button5Click(); }); });
+    // "Gerar Senha": the reception desk's queue ticket for the patient shown.
+    connect(m_ui->w_PreNatal1, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            if (!m_guiche) m_guiche = new TGuiche(this);
+            m_guiche->exec();
+        });
+    });
     Foto->installEventFilter(this);
     connect(m_ui->SpeedButton8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { SpeedButton8Click(); }); });
     connect(m_ui->BitBtn11, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn11Click(); }); });

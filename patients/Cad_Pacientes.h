@@ -12,6 +12,7 @@
 #include "patients/FonteImagem.h"
 
 class FonteImagem;
+class TGuiche;
 class TBancoImagens;
 class TListaPacServicosFin;
 class TRel_Cartao;
@@ -260,6 +261,7 @@ private:
     void abreFamilia();
 
     std::unique_ptr<Ui::TCad_Pacientes> m_ui;
+    TGuiche* m_guiche = nullptr;
     std::unique_ptr<TListaPacServicosFin> m_listaFin;
     bool m_ativando = false;
 };
