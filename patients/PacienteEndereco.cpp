@@ -17,6 +17,7 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/U_SGBD.h"
 #include "patients/Cad_Pacientes.h"
 #include "lookups/Pesquisa.h"
 #include "patients/PesquisaCEP.h"

@@ -15,6 +15,7 @@
 #include "core/Navegacao.h"
 #include "core/UtilJanelas.h"
 #include "data/Arquivos.h"
+#include "data/U_SGBD.h"
 #include "patients/Cad_Pacientes.h"
 #include "patients/FingerMao.h"
 #include "platform/db/DataSet.h"

@@ -31,6 +31,8 @@
 #include "lookups/ConsultaConvenio.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
