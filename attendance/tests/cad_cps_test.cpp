@@ -511,3 +511,30 @@ TEST_F(CadCPSTest, RecordButtonsMoveInsideAnActiveFilter)
     clica("Button3");
     EXPECT_EQ(atual(), 901);
 }
+
+// An appointment's attendance as the scheduling window hands it over (row
+// appended from the booking before the window shows it), saved by the
+// window's own button: the booking stays on the attendance and the window
+// offers the way back to the appointments.
+TEST_F(CadCPSTest, AnAttendanceOpenedFromAnAppointmentIsSavedByTheWindow)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 0, 'S', 'CONSULTA')");
+    executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, CODIGOPAC, CONVENIO, CODIGOAMB) VALUES (930, 1, CURRENT_DATE, 1, 10, '31000010')");
+    vaiPara(1);
+    db::DataSet* c1 = dados->CPS1;
+    c1->append();
+    c1->fieldByName("MARCACAO")->setValue(930);
+    c1->fieldByName("CONVENIO")->setValue(10);
+    c1->fieldByName("CODIGOPLA")->setValue(1);
+    c1->fieldByName("CODIGOPAC")->setValue(1);
+    c1->fieldByName("MEDRESP")->setValue(1);
+    c1->fieldByName("PRINCIPAL")->setValue("31000010");
+    TCad_CPS& j = abre();
+    j.mostraRevisao = [](QWidget*) {};
+    clica("Confirmar");
+    ASSERT_EQ(c1->state(), db::State::Browse) << s(geral->transcript());
+    const int cps = atual();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT MARCACAO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 930);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = %1 AND CODIGOAMB = '31000010'").arg(cps)).toInt(), 1);
+    EXPECT_TRUE(c<QPushButton>("SpeedButton18")->isVisible());
+}
