@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/Programa.h"
 #include "core/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
@@ -32,43 +33,9 @@ namespace {
 constexpr int kItens = 10000;
 constexpr int kCodigos = 100;
 
-// No message box may wait for a user during the run.
-class ContaBenchRespostas : public ui::Responder {
-public:
-    int mensagens = 0;
-    ui::Answer message(ui::MsgKind, const QString&, ui::Buttons b, const QString&) override
+struct ContaBench : bench::Programa {
+    ContaBench() : Programa(QStringLiteral("conta.fdb"))
     {
-        ++mensagens;
-        return b == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-};
-
-struct ContaBench {
-    QTemporaryDir dir;
-    std::unique_ptr<TSGBD> sgbd;
-    std::unique_ptr<TDados> dados;
-    CacheParametros cache;
-    ContaBenchRespostas respostas;
-
-    ContaBench()
-    {
-        ui::setResponder(&respostas);
-        const QString banco = dir.filePath(QStringLiteral("conta.fdb"));
-        db::createFromScripts(banco, {QStringLiteral(TAV_SOURCE_DIR "/schema/main"), QStringLiteral(TAV_SOURCE_DIR "/schema/demo")});
-        QFile::copy(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"), dir.filePath(QStringLiteral("instalacao.ini")));
-        QFile config(dir.filePath(QStringLiteral("config.ini")));
-        config.open(QIODevice::WriteOnly);
-        config.write(("[sgbd]\nusuario=SYSDBA\nfatura=" + banco + "\n").toUtf8());
-        config.close();
-        sgbd = std::make_unique<TSGBD>(dir.path());
-        setSGBD(sgbd.get());
-        sgbd->DataModuleCreate();
-        dados = std::make_unique<TDados>();
-        setDados(dados.get());
-        dados->DataModuleCreate();
-        setCacheParametros(&cache);
-
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (1, 'DR. BENCH', 'S')");
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (1, 'PACIENTE', 'F')");
         executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (5, 'CH', '2020-01-01', '2030-12-31', 0.5)");
@@ -90,16 +57,6 @@ struct ContaBench {
         dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=01"));
         dados->CPS1->open();
         dados->CPS2->open();
-    }
-
-    ~ContaBench()
-    {
-        dados.reset();
-        setDados(nullptr);
-        setCacheParametros(nullptr);
-        sgbd.reset();
-        setSGBD(nullptr);
-        ui::setResponder(nullptr);
     }
 
     void executa(const char* sql)

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/Programa.h"
 #include "Apoio.h"
 #include "attendance/Cad_CPS.h"
 #include "core/Parametros.h"
@@ -37,17 +38,6 @@
 namespace {
 
 using namespace Firebird;
-
-class CpsNavRespostas : public ui::Responder {
-public:
-    int mensagens = 0;
-    ui::Answer message(ui::MsgKind, const QString&, ui::Buttons b, const QString&) override
-    {
-        ++mensagens;
-        return b == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-};
 
 // Statements the database layer prepared and executed while counting.
 std::atomic<long long> cpsNavPreparados{0}, cpsNavExecutados{0};
@@ -71,35 +61,14 @@ void cpsNavMensagem(QtMsgType tipo, const QMessageLogContext& ctx, const QString
     if (cpsNavAnterior) cpsNavAnterior(tipo, ctx, texto);
 }
 
-struct CpsNavBench {
-    QTemporaryDir dir;
-    QString banco;
-    std::unique_ptr<TSGBD> sgbd;
-    std::unique_ptr<TDados> dados;
-    CacheParametros cache;
-    CpsNavRespostas respostas;
+struct CpsNavBench : bench::Programa {
     std::unique_ptr<TCad_CPS> janela;
     std::unique_ptr<bench::BareFirebird> bare;
     int linhas = 0;
 
-    CpsNavBench()
+    CpsNavBench() : Programa(QStringLiteral("cps.fdb"))
     {
         linhas = bench::rows(100000);
-        ui::setResponder(&respostas);
-        banco = dir.filePath(QStringLiteral("cps.fdb"));
-        db::createFromScripts(banco, {QStringLiteral(TAV_SOURCE_DIR "/schema/main"), QStringLiteral(TAV_SOURCE_DIR "/schema/demo")});
-        QFile::copy(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"), dir.filePath(QStringLiteral("instalacao.ini")));
-        QFile config(dir.filePath(QStringLiteral("config.ini")));
-        config.open(QIODevice::WriteOnly);
-        config.write(("[sgbd]\nusuario=SYSDBA\nfatura=" + banco + "\n").toUtf8());
-        config.close();
-        sgbd = std::make_unique<TSGBD>(dir.path());
-        setSGBD(sgbd.get());
-        sgbd->DataModuleCreate();
-        dados = std::make_unique<TDados>();
-        setDados(dados.get());
-        dados->DataModuleCreate();
-        setCacheParametros(&cache);
 
         executa("DELETE FROM CPS1");
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'DR. BENCH', 'S')");
@@ -133,12 +102,6 @@ struct CpsNavBench {
     {
         bare.reset();
         janela.reset();
-        dados.reset();
-        setDados(nullptr);
-        setCacheParametros(nullptr);
-        sgbd.reset();
-        setSGBD(nullptr);
-        ui::setResponder(nullptr);
     }
 
     void executa(const char* sql)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/Apoio.h"
+#include "bench/Programa.h"
 #include "core/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -30,50 +31,16 @@ using namespace Firebird;
 
 namespace {
 
-// No message box may wait for a user during the run.
-class TotaisBenchRespostas : public ui::Responder {
-public:
-    int mensagens = 0;
-    ui::Answer message(ui::MsgKind, const QString&, ui::Buttons b, const QString&) override
-    {
-        ++mensagens;
-        return b == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-};
-
 const char* const kTotaisAgregado =
     "SELECT (SELECT SUM(VALOR) FROM CPS2 WHERE CODIGOCPS2 = 1 AND COBRAR = 'S'), "
     "(SELECT SUM(TOTAL) FROM CPS3 WHERE CODIGOCPS = 1 AND COBRAR = 'S') FROM RDB$DATABASE";
 
-struct TotaisBench {
-    QTemporaryDir dir;
-    QString banco;
-    std::unique_ptr<TSGBD> sgbd;
-    std::unique_ptr<TDados> dados;
+struct TotaisBench : bench::Programa {
     std::unique_ptr<bench::BareFirebird> bare;
-    CacheParametros cache;
-    TotaisBenchRespostas respostas;
     int linhas = bench::rows(5000);
 
-    TotaisBench()
+    TotaisBench() : Programa(QStringLiteral("totais.fdb"))
     {
-        ui::setResponder(&respostas);
-        banco = dir.filePath(QStringLiteral("totais.fdb"));
-        db::createFromScripts(banco, {QStringLiteral(TAV_SOURCE_DIR "/schema/main"), QStringLiteral(TAV_SOURCE_DIR "/schema/demo")});
-        QFile::copy(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"), dir.filePath(QStringLiteral("instalacao.ini")));
-        QFile config(dir.filePath(QStringLiteral("config.ini")));
-        config.open(QIODevice::WriteOnly);
-        config.write(("[sgbd]\nusuario=SYSDBA\nfatura=" + banco + "\n").toUtf8());
-        config.close();
-        sgbd = std::make_unique<TSGBD>(dir.path());
-        setSGBD(sgbd.get());
-        sgbd->DataModuleCreate();
-        dados = std::make_unique<TDados>();
-        setDados(dados.get());
-        dados->DataModuleCreate();
-        setCacheParametros(&cache);
-
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (1, 'DR. BENCH', 'S')");
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (1, 'PACIENTE', 'F')");
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, EMPRESA) VALUES (10, 'PLANO', 1, 1)");
@@ -109,12 +76,6 @@ struct TotaisBench {
     ~TotaisBench()
     {
         bare.reset();
-        dados.reset();
-        setDados(nullptr);
-        setCacheParametros(nullptr);
-        sgbd.reset();
-        setSGBD(nullptr);
-        ui::setResponder(nullptr);
     }
 
     void executa(const QString& sql)
