@@ -4,7 +4,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTimer>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPalette>
@@ -18,6 +21,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -65,6 +69,108 @@ ui::MainFrame* cadCpsJanelaPrincipal()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* mf = qobject_cast<ui::MainFrame*>(w)) return mf;
     return nullptr;
+}
+
+// The columns the display rules showed or hid, by field, are kept on the grid so
+// they survive the grid reading its dataset's layout again (a reopen).
+const char* const kCadCpsColunasMostradas = "cadCpsColunasMostradas";
+
+void cadCpsReaplicaColunas(ui::DBGrid* grade)
+{
+    const QVariantMap mostradas = grade->property(kCadCpsColunasMostradas).toMap();
+    for (auto it = mostradas.cbegin(); it != mostradas.cend(); ++it) {
+        const int col = grade->dataModel()->columnOfField(it.key());
+        if (col >= 0) grade->setColumnHidden(col, !it.value().toBool());
+    }
+}
+
+// The account and list grids show what a clerk reads, keys left out. Columns the
+// display rules show or hide by field name stay in the list, hidden at first.
+void cadCpsColunasGrades(Ui::TCad_CPS* u)
+{
+    // A column: field, title, width, shown at first.
+    const auto c = [](const char* campo, const char* titulo, int largura, bool visivel = true) {
+        return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura, visivel};
+    };
+    u->GridProcedimento->setColumns(
+        {c("DATA", "Data", 78), c("HORA", "Hora", 150), c("CODIGOAMB", "Código", 80), c("NOMEPROCEDIMENTO", "Procedimento", 280),
+         c("A_NOME", "Profissional", 180), c("QUANTIDADE", "Qtde", 45), c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50),
+         c("GRAUPARTICIPACAO", "Grau", 40), c("VIA", "Via", 35), c("TECNICA", "Técnica", 55), c("GLOSA", "Glosa", 70),
+         c("SENHA", "Senha", 90, false), c("CREMEBSOL", "Parceiro", 90, false), c("SUSCNPJ", "Fornecedor", 120, false),
+         c("SUSNOTA", "Nota fiscal", 90, false), c("TRATAMENTO", "Tratamento", 70, false),
+         c("AIH_APRES", "Apres. AIH", 70, false), c("SERVICO", "Serviço", 60, false), c("CLASSIFICACAO", "Classificação", 80, false),
+         c("APRESENTACAO", "Apresentação", 80, false), c("GRUPOSUS", "Grupo SUS", 70, false)});
+    u->GridMatMed->setColumns({c("DATA", "Data", 78), c("HORA", "Hora", 150), c("CODIGOMM", "Código", 70),
+                               c("A_NOME", "Material/Medicamento", 300), c("APRESENTA", "Apresentação", 110),
+                               c("QUANTIDADE", "Qtde", 50), c("UNITARIO", "Unitário", 80), c("TOTAL", "Total", 85),
+                               c("COBRAR", "Cobrar", 50), c("NOMEMEDICO", "Profissional", 170)});
+    u->DBGridInter2->setColumns({c("TRATAMENTO", "Trat.", 45), c("NOME", "Tratamento", 220), c("A_NOME", "Convênio", 160),
+                                 c("A_DATA", "Início", 78), c("A_HORA", "Hora", 50), c("A_DATAFIM", "Fim", 78),
+                                 c("A_HORAFIM", "Hora fim", 55), c("A_GUIA", "Guia", 110), c("A_VALOR", "Valor", 85),
+                                 c("FATURA", "Fatura", 60)});
+    u->DBGridInter3->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 50), c("CODIGOAMB", "Código", 80),
+                                 c("A_NOME", "Procedimento", 260), c("A_NOME1", "Profissional", 170), c("QUANTIDADE", "Qtde", 45),
+                                 c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50), c("GRAUPARTICIPACAO", "Grau", 40),
+                                 c("GLOSA", "Glosa", 70)});
+    u->DBGrid32->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 50), c("CODIGOMM", "Código", 70),
+                             c("A_NOME", "Material/Medicamento", 280), c("DESC_MEDIDA", "Unidade", 70), c("QUANTIDADE", "Qtde", 50),
+                             c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50), c("NOMEMEDICO", "Profissional", 160),
+                             c("SAIDA", "Saída Estoq.", 80, false)});
+    u->GridTodosCPS->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_DATAFAT", "Data", 80), c("A_HORA", "Hora", 150),
+                                 c("TIPOATENDIMENTO", "Tipo", 110), c("NOMECONVENIO", "Convênio", 150),
+                                 c("NOMEMEDICO", "Profissional", 180), c("ESPECIALIDADE", "Especialidade", 140),
+                                 c("PRINCIPAL", "Cód. Principal", 100), c("A_CID", "CID", 55), c("DATASAIDA", "Saída", 120),
+                                 c("HORASAIDA", "Hora saída", 150), c("AUTORIZA", "Autorização", 100)});
+    u->DBGrid1->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_HORA", "Hora", 150), c("CODIGOPAC", "Paciente", 70),
+                            c("A_NOME", "Nome do Paciente", 260), c("CONVENIO", "Convênio", 150),
+                            c("ESPECIALIDADE", "Especialidade", 150), c("GRAVIDADE", "Risco", 50), c("A_CID", "CID", 55),
+                            c("ESTADO", "Estado", 80)});
+    u->DBGrid4->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_DATAFAT", "Data", 120), c("CODIGOPAC", "Paciente", 70),
+                            c("A_NOME", "Nome do Paciente", 240), c("CODIGOAMB", "Código", 80), c("PROCEDIMENTO", "Exame", 260),
+                            c("QTDE", "Qtde", 45), c("A_SITUACAO", "Situação", 60)});
+    u->DbAltGrid1->setColumns({c("CODIGOCPS", "Atendim.", 70), c("CONVENIO", "Conv.", 45), c("FATURA", "Fatura", 55),
+                               c("CELULAR", "Celular", 90)});
+    for (ui::DBGrid* g : {u->GridProcedimento, u->GridMatMed, u->DBGridInter2, u->DBGridInter3, u->DBGrid32, u->GridTodosCPS,
+                          u->DBGrid1, u->DBGrid4, u->DbAltGrid1})
+        QObject::connect(g->dataModel(), &ui::DataSetModel::columnsReset, g, [g] { cadCpsReaplicaColunas(g); });
+}
+
+// A header combo over a code column, listing a code/name table by name. The
+// stored code is kept in the list (looked up when the list left it out, e.g. an
+// inactive professional), so the name beside the code always shows.
+void cadCpsListaNomes(QComboBox* combo, db::DataSource* fonte, const QString& campo, const QString& tabela, const QString& chave,
+                      const QString& nome)
+{
+    const auto garante = [combo, fonte, campo, tabela, chave, nome] {
+        db::Query* ds = fonte->dataSet();
+        db::Field* f = ds && ds->active() ? ds->findField(campo) : nullptr;
+        const bool vazio = combo->count() == 0;
+        const QString v = f && !f->isNull() ? f->asString().trimmed() : QString();
+        if (!vazio && (v.isEmpty() || combo->findData(v) >= 0)) return;
+        ui::runGuarded([&] {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            const QSignalBlocker b(combo);
+            if (vazio) {
+                q.setSql(QStringList{QStringLiteral("SELECT %1, %2 FROM %3").arg(chave, nome, tabela), QStringLiteral("ORDER BY %1").arg(nome)});
+                q.open();
+                for (; !q.eof(); q.next())
+                    combo->addItem(q.fieldByName(nome)->asString().trimmed(), q.fieldByName(chave)->asString().trimmed());
+                q.close();
+            }
+            if (v.isEmpty() || combo->findData(v) >= 0) return;
+            q.setSql(QStringList{QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :CODIGO").arg(nome, tabela, chave)});
+            q.setParam(QStringLiteral("CODIGO"), v);
+            q.open();
+            if (!q.eof()) combo->addItem(q.fieldByName(nome)->asString().trimmed(), v);
+            q.close();
+        });
+    };
+    // Connected before the combo's own binding, so the item is there when it is chosen.
+    QObject::connect(fonte, &db::DataSource::recordChanged, combo, garante);
+    QObject::connect(fonte, &db::DataSource::stateChanged, combo, garante);
+    QObject::connect(fonte, &db::DataSource::fieldChanged, combo, [garante, campo](db::Field* f) {
+        if (!f || f->fieldName().compare(campo, Qt::CaseInsensitive) == 0) garante();
+    });
 }
 
 // Edits of the header and of the pages, and the columns they show.
@@ -186,7 +292,11 @@ void TCad_CPS::mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool v
 {
     if (!grade || !grade->dataModel()) return;
     const int col = grade->dataModel()->columnOfField(campo);
-    if (col >= 0) grade->setColumnHidden(col, !visivel);
+    if (col < 0) return;
+    QVariantMap mostradas = grade->property(kCadCpsColunasMostradas).toMap();
+    mostradas.insert(campo.toUpper(), visivel);
+    grade->setProperty(kCadCpsColunasMostradas, mostradas);
+    grade->setColumnHidden(col, !visivel);
 }
 
 void TCad_CPS::criaDataSets()
@@ -317,6 +427,7 @@ void TCad_CPS::liga()
     m_ui->GridTodosCPS->setDataSource(new db::DataSource(Procedimentos, this));
     m_ui->DBGrid1->setDataSource(new db::DataSource(ListaPaciente, this));
     m_ui->DBGrid4->setDataSource(new db::DataSource(Exames, this));
+    cadCpsColunasGrades(m_ui.get());
 
     // Coded combo boxes: the item whose code begins the stored value.
     cadcps::ligaComboCodigo(this, m_ui->w_Situacao, QStringLiteral("A_SITUACAO"));
@@ -333,9 +444,21 @@ void TCad_CPS::liga()
     cadcps::ligaComboCodigo(this, m_ui->w_TipoAtende, QStringLiteral("CODIGOPLA"));
     cadcps::ligaComboCodigo(this, m_ui->w_Ala, QStringLiteral("A_ALA"));
     cadcps::ligaComboCodigo(this, m_ui->w_Leito, QStringLiteral("A_LEITO"));
+    cadCpsListaNomes(m_ui->w_Convenio2, DataSource, QStringLiteral("CONVENIO"), QStringLiteral("CONVENIO"), QStringLiteral("CONVENIO"),
+                     QStringLiteral("A_NOME"));
+    cadCpsListaNomes(m_ui->w_MedResp, DataSource, QStringLiteral("MEDRESP"), QStringLiteral("MEDICOS"), QStringLiteral("A_MEDICOS"),
+                     QStringLiteral("A_NOME"));
     cadcps::ligaComboCodigo(this, m_ui->w_Convenio2, QStringLiteral("CONVENIO"));
     cadcps::ligaComboCodigo(this, m_ui->w_MedResp, QStringLiteral("MEDRESP"));
     cadcps::ligaComboCodigo(this, m_ui->w_Especialidade, QStringLiteral("ESPECIALIDADE"));
+    // The specialities of the attendance's professional, listed again each time they are read.
+    db::chain(EspMed->afterOpen, [this](db::Query& q) {
+        QComboBox* combo = m_ui->w_Especialidade;
+        cadcps::preencheLista(combo, &q, QStringLiteral("ESPECIALIDADE"), QStringLiteral("NOME"));
+        const QString v = cps("ESPECIALIDADE");
+        const QSignalBlocker b(combo);
+        combo->setCurrentIndex(v.isEmpty() ? -1 : combo->findData(v));
+    });
     cadcps::ligaComboCodigo(this, m_ui->p, QStringLiteral("ORIGEMPAC"));
     cadcps::ligaGrupo(this, m_ui->GrupoGravidade, QStringLiteral("GRAVIDADE"),
                       {{m_ui->GravAzul, "Z"}, {m_ui->GravVerde, "E"}, {m_ui->GravAmarelo, "A"}, {m_ui->GravLaranja, "L"},
@@ -399,6 +522,10 @@ void TCad_CPS::liga()
 void TCad_CPS::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // A child of the main window works maximised: its compact header would
+    // otherwise let the frame shrink to the layout's size when fields hide.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+        QTimer::singleShot(0, sub, &QWidget::showMaximized);
     // First activation: the administrator finds the record buttons enabled
     // whatever the state pattern said before the rights were known.
     if (!PrimeiraAtivacao) return;

@@ -537,4 +537,60 @@ TEST_F(CadCPSTest, AnAttendanceOpenedFromAnAppointmentIsSavedByTheWindow)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT MARCACAO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 930);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = %1 AND CODIGOAMB = '31000010'").arg(cps)).toInt(), 1);
     EXPECT_TRUE(c<QPushButton>("SpeedButton18")->isVisible());
+
+// The header names the attendance's professional and insurer beside their codes,
+// also a professional registered after the window listed them.
+TEST_F(CadCPSTest, HeaderNamesTheProfessionalAndTheInsurerBesideTheirCodes)
+{
+    abre();
+    const QString medico1 = valorGravado(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = 1")).toString().trimmed();
+    ASSERT_FALSE(medico1.isEmpty());
+    EXPECT_EQ(s(c<QComboBox>("w_MedResp")->currentText()), s(medico1));
+    vaiPara(900);
+    EXPECT_EQ(s(c<QComboBox>("w_Convenio2")->currentText()), "SUS");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (903, 'DR. RECEM CHEGADO', 'N')");
+    executa("UPDATE CPS1 SET MEDRESP = 903 WHERE CODIGOCPS = 901");
+    vaiPara(901);
+    EXPECT_EQ(s(c<QComboBox>("w_MedResp")->currentText()), "DR. RECEM CHEGADO");
+    EXPECT_EQ(s(c<QComboBox>("w_Convenio2")->currentText()), "PARTICULAR");
+    // Choosing a name writes its code.
+    clica("Alterar");
+    auto* combo = c<QComboBox>("w_MedResp");
+    const int i = combo->findData(QStringLiteral("900"));
+    ASSERT_GE(i, 0);
+    combo->setCurrentIndex(i);
+    Q_EMIT combo->activated(i);
+    EXPECT_EQ(dados->CPS1->fieldByName("MEDRESP")->asInteger(), 900);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
+    clica("NaoConfirmar");
+}
+
+// The procedure grid shows titled columns without the keys; a column a display
+// rule shows stays shown when the items are read again.
+TEST_F(CadCPSTest, ProcedureGridShowsTitledColumnsAndKeepsRuleColumnsAcrossAReopen)
+{
+    abre();
+    auto* grade = c<ui::DBGrid>("GridProcedimento");
+    ui::DataSetModel* m = grade->dataModel();
+    const auto titulo = [m](const char* campo) {
+        const int col = m->columnOfField(QLatin1String(campo));
+        return col < 0 ? std::string("(ausente)") : s(m->headerData(col, Qt::Horizontal).toString());
+    };
+    EXPECT_EQ(titulo("NOMEPROCEDIMENTO"), "Procedimento");
+    EXPECT_EQ(titulo("A_NOME"), "Profissional");
+    EXPECT_EQ(titulo("QUANTIDADE"), "Qtde");
+    EXPECT_EQ(titulo("INDICE"), "(ausente)");
+    EXPECT_EQ(titulo("CODIGOCPS2"), "(ausente)");
+    const auto oculta = [grade, m](const char* campo) { return grade->isColumnHidden(m->columnOfField(QLatin1String(campo))); };
+    EXPECT_TRUE(oculta("AIH_APRES"));
+    vaiPara(900);  // public-system insurer: its columns show
+    EXPECT_FALSE(oculta("AIH_APRES"));
+    dados->CPS2->close();
+    dados->CPS2->open();
+    QApplication::processEvents();
+    EXPECT_FALSE(oculta("AIH_APRES"));
+    EXPECT_FALSE(oculta("NOMEPROCEDIMENTO"));
+    vaiPara(902);
+    EXPECT_TRUE(oculta("AIH_APRES"));
 }
