@@ -537,6 +537,7 @@ TEST_F(CadCPSTest, AnAttendanceOpenedFromAnAppointmentIsSavedByTheWindow)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT MARCACAO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 930);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = %1 AND CODIGOAMB = '31000010'").arg(cps)).toInt(), 1);
     EXPECT_TRUE(c<QPushButton>("SpeedButton18")->isVisible());
+}
 
 // The header names the attendance's professional and insurer beside their codes,
 // also a professional registered after the window listed them.
