@@ -240,6 +240,7 @@ void TCad_CPS::ExcluirClick()
 void TCad_CPS::NaoConfirmarClick()
 {
     TDados* d = Dados();
+    TGravaCPS::PosicionaUsuario();
     if (d->Programa && d->Programa->active() && regra::tx(d->Programa, "PROGRAMA").trimmed() != QStringLiteral("Atendimentos Convênios"))
         ChecaAcessoPrograma(QStringLiteral("Atendimentos Convênios"), 2, 0, -1, QStringLiteral("F"));
     if (!m_ui->DBGridInter3->hasFocus() && !m_ui->DBGrid32->hasFocus()) {

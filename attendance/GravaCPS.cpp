@@ -218,6 +218,15 @@ QString TGravaCPS::cpfsolicita()
 
 // ---------------------------------------------------------------- include
 
+void TGravaCPS::PosicionaUsuario()
+{
+    TDados& d = *Dados();
+    if (TPrincipal* p = Principal(); p && !p->UsuarioEmUso.isEmpty() && regra::tx(d.Vendedor, "CODIGO") != p->UsuarioEmUso) {
+        if (!d.Vendedor->active()) d.Vendedor->open();
+        d.Vendedor->locate(QStringLiteral("CODIGO"), {p->UsuarioEmUso.toInt()});
+    }
+}
+
 QString TGravaCPS::IncluiAtendimento()
 {
     EstadoCPS::RevisaoPendente = true;
@@ -511,10 +520,7 @@ bool TGravaCPS::passosAntesDoPost()
     }
 
     // 6. The logged user.
-    if (TPrincipal* p = Principal(); p && !p->UsuarioEmUso.isEmpty() && regra::tx(d.Vendedor, "CODIGO") != p->UsuarioEmUso) {
-        if (!d.Vendedor->active()) d.Vendedor->open();
-        d.Vendedor->locate(QStringLiteral("CODIGO"), {p->UsuarioEmUso.toInt()});
-    }
+    PosicionaUsuario();
 
     // 7. Kept state and values.
     m_estado = inserindo ? Estado::Inserindo : editando ? Estado::Editando : Estado::Navegando;

@@ -31,6 +31,9 @@ public:
     // "Copiar Executante para Solicitante": the responsible professional
     // becomes the requester of the attendance being edited or inserted.
     void CopiaSolicitante();
+    // Stands the shared user row on the main window's user when it stands
+    // on another one (the save and the window's cancel both need it).
+    static void PosicionaUsuario();
     // The whole save (button Confirmar, and the entry of the procedure
     // grids); a refusal shows its message and ends in db::Abort.
     void ActGravarExecute();
