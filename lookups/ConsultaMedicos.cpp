@@ -126,10 +126,7 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
     if (Dados()) {
         DBGrid1->setOddRowColor(Dados()->CorDBGrid);
         DBGrid1->setTitleColor(Dados()->CorDBGridTit);
-        QPalette p = m_ui->PanelTopo->palette();
-        p.setColor(QPalette::Window, Dados()->CorTitulo);
-        p.setColor(QPalette::WindowText, Qt::white);
-        m_ui->PanelTopo->setPalette(p);
+        ui::paintTitle(m_ui->PanelTopo, Dados()->CorTitulo);
     }
     DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field* f) {
         if (!f) return false;

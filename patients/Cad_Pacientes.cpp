@@ -451,16 +451,10 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     }
     for (QLabel* t : {m_ui->TituloTabProcedimentos, m_ui->TituloInternamentos, m_ui->TituloFicha, m_ui->TituloTabAutorizacoes, m_ui->TituloTabFamilia,
                       m_ui->TituloTabAlergias, m_ui->TituloTabCCIH, m_ui->TituloTabConta}) {
-        QPalette p = t->palette();
-        p.setColor(QPalette::Window, Dados()->CorTitulo);
-        p.setColor(QPalette::WindowText, Qt::white);
-        t->setPalette(p);
+        ui::paintTitle(t, Dados()->CorTitulo);
         t->setAutoFillBackground(true);
     }
-    QPalette pt = m_ui->PanelTopo->palette();
-    pt.setColor(QPalette::Window, Dados()->CorTitulo);
-    pt.setColor(QPalette::WindowText, Qt::white);
-    m_ui->PanelTopo->setPalette(pt);
+    ui::paintTitle(m_ui->PanelTopo, Dados()->CorTitulo);
     ui::runGuarded([this] {
         ultimoPaciente(500);
         ConvPlano->open();

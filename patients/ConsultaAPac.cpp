@@ -8,6 +8,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -36,15 +37,6 @@ constexpr int kAPacTiques = 10;
 
 const QString kAPacCampos = QStringLiteral("CODIGOPAC, A_NOME, IDENTIDADE, MATRICULA, NASC, SEXO, MAE FROM PACIENTE");
 
-void aPacPintaTitulo(QWidget* w)
-{
-    if (!Dados()) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, Dados()->CorTitulo);
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-}
-
 }  // namespace
 
 TConsultaAPac* ConsultaAPac()
@@ -71,8 +63,9 @@ TConsultaAPac::TConsultaAPac(QWidget* parent) : QDialog(parent), m_ui(std::make_
         ui::paintEditField(e);
     }
     w_Busca->installEventFilter(this);
-    aPacPintaTitulo(m_ui->PanelTopo);
-    aPacPintaTitulo(m_ui->Panel1);
+    if (Dados())
+        for (QFrame* titulo : {m_ui->PanelTopo, m_ui->Panel1})
+            ui::paintTitle(titulo, Dados()->CorTitulo);
     if (Dados() && regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4"))
         Label3->setText(QStringLiteral("NIP"));
     TeclaInicial.clear();

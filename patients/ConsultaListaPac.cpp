@@ -176,10 +176,7 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
     if (militar()) Label2->setText(QStringLiteral("NIP"));
     TeclaInicial.clear();
     if (Dados()) {
-        QPalette p = m_ui->PanelTopo->palette();
-        p.setColor(QPalette::Window, Dados()->CorTitulo);
-        p.setColor(QPalette::WindowText, Qt::white);
-        m_ui->PanelTopo->setPalette(p);
+        ui::paintTitle(m_ui->PanelTopo, Dados()->CorTitulo);
     }
 }
 

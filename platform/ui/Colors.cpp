@@ -156,4 +156,12 @@ void paintEditField(QWidget* field, const QColor& color)
     field->setPalette(p);
 }
 
+void paintTitle(QWidget* title, const QColor& color)
+{
+    QPalette p = title->palette();
+    p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(p);
+}
+
 }  // namespace ui

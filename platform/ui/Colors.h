@@ -24,5 +24,8 @@ QString colorToString(const QColor& color);
 QColor editFieldColor();
 // Paints an edit field's background (its palette's Base colour).
 void paintEditField(QWidget* field, const QColor& color = editFieldColor());
+// Paints a title panel or label: its background (Window) in `color`, its
+// text white.
+void paintTitle(QWidget* title, const QColor& color);
 
 }  // namespace ui
