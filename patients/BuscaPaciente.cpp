@@ -2,9 +2,12 @@
 
 #include <QtCore/QChar>
 #include <QtCore/QLatin1StringView>
+#include <QtWidgets/QLineEdit>
 
 #include "patients/Fonetiza.h"
+#include "platform/db/Field.h"
 #include "platform/db/Like.h"
+#include "platform/db/Query.h"
 
 namespace pacbusca {
 
@@ -119,5 +122,12 @@ Condicao porIdentidade(const QString& texto) { return buscaIgual("WHERE P.IDENTI
 Condicao porMatricula(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MATRICULA) = :BUSCA)", texto.toUpper()); }
 Condicao porMae(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MAE) = :BUSCA)", texto.toUpper()); }
 
-}  // namespace pacbusca#include "platform/db/Like.h"
+void percorreLista(db::Query* lista, QLineEdit* busca, bool paraBaixo)
+{
+    if (!lista->active()) return;
+    paraBaixo ? lista->next() : lista->prior();
+    if (semBrancosFinais(busca->text()).startsWith(QLatin1Char('%')) && !lista->isEmpty())
+        busca->setText(lista->fieldByName(QStringLiteral("A_NOME"))->asString());
+}
 
+}  // namespace pacbusca

@@ -1,9 +1,14 @@
 #pragma once
 // The statements of the patient searches: the row-limit line and the
 // condition line of the patient list, with the typed text as parameters
-// (never spliced into the text).
+// (never spliced into the text); and the arrow keys of the search fields.
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
+
+class QLineEdit;
+namespace db {
+class Query;
+}
 
 namespace pacbusca {
 
@@ -35,5 +40,9 @@ Condicao porMae(const QString& texto);
 QString semBrancosFinais(const QString& texto);
 // The user's % and _ made literal for LIKE ... ESCAPE '\'.
 QString escapaLike(const QString& texto);
+
+// Down or up in the search field of a patient picker: moves the list one
+// row; during a "%" search the name of the row reached fills the field.
+void percorreLista(db::Query* lista, QLineEdit* busca, bool paraBaixo);
 
 }  // namespace pacbusca

@@ -204,12 +204,7 @@ bool TConsultaAPac::eventFilter(QObject* o, QEvent* e)
             return true;
         case Qt::Key_Down:
         case Qt::Key_Up:
-            ui::runGuarded([&] {
-                if (!Query1->active()) return;
-                k->key() == Qt::Key_Down ? Query1->next() : Query1->prior();
-                if (pacbusca::semBrancosFinais(w_Busca->text()).startsWith(QLatin1Char('%')) && !Query1->isEmpty())
-                    w_Busca->setText(Query1->fieldByName(QStringLiteral("A_NOME"))->asString());
-            });
+            ui::runGuarded([&] { pacbusca::percorreLista(Query1, w_Busca, k->key() == Qt::Key_Down); });
             return true;
         default:
             w_Tempo = 0;
