@@ -14,6 +14,7 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "lookups/ListasEndereco.h"
 #include "platform/db/Like.h"
 #include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
@@ -28,15 +29,6 @@ namespace {
 
 constexpr int kPesquisaIntervalo = 75;
 constexpr int kPesquisaTiques = 10;
-
-QString pesquisaEmpresa(const char* campo)
-{
-    TDados* d = Dados();
-    db::Query* e = d ? d->Empresas : nullptr;
-    if (!e || !e->active() || e->isEmpty()) return {};
-    db::Field* f = e->findField(QString::fromLatin1(campo));
-    return f ? f->asString().trimmed() : QString();
-}
 
 QString pesquisaContem(const QString& texto)
 {
@@ -138,9 +130,9 @@ void TPesquisa::Load(int Tipo, const QString& Param1)
                            cidade.isEmpty() ? QStringLiteral("AND upper(a.LOC_NO) LIKE CAST(:CIDADE AS VARCHAR(80))")
                                             : QStringLiteral("AND upper(a.LOC_NO) = upper(CAST(:CIDADE AS VARCHAR(60)))"),
                            QString(), QString(), QString()});
-        qPesquisa->setParam(QStringLiteral("UF"), (uf.isEmpty() ? pesquisaEmpresa("UF") : uf).toUpper());
+        qPesquisa->setParam(QStringLiteral("UF"), (uf.isEmpty() ? listasendereco::daEmpresa("UF") : uf).toUpper());
         qPesquisa->setParam(QStringLiteral("CIDADE"),
-                            cidade.isEmpty() ? QStringLiteral("%") + pesquisaEmpresa("CIDADE").toUpper() + QStringLiteral("%")
+                            cidade.isEmpty() ? QStringLiteral("%") + listasendereco::daEmpresa("CIDADE").toUpper() + QStringLiteral("%")
                                              : cidade);
         DBGrid1->setColumns({ui::GridColumn{QStringLiteral("UFE_SG"), QStringLiteral("UF"), 32},
                              ui::GridColumn{QStringLiteral("LOG_NO"), QStringLiteral("Logradouro"), 230},
@@ -167,29 +159,11 @@ void TPesquisa::showEvent(QShowEvent* e)
         q->setDatabase(s ? s->CEP : nullptr);
         q->setTransaction(s ? s->TransCEP : nullptr);
     }
-    ui::runGuarded([this] {
-        const QSignalBlocker mudo(ComboBox1);
-        ComboBox1->clear();
-        UF->open();
-        for (UF->first(); !UF->eof(); UF->next()) ComboBox1->addItem(UF->fieldByName(QStringLiteral("UFE_SG"))->asString());
-        const int i = ComboBox1->findText(pesquisaEmpresa("UF"), Qt::MatchFixedString);
-        if (i >= 0) ComboBox1->setCurrentIndex(i);
-    });
+    ui::runGuarded([this] { listasendereco::preencheUFs(ComboBox1, UF); });
     ui::runGuarded([this] { preencheCidades(); });
 }
 
-void TPesquisa::preencheCidades()
-{
-    ComboBox2->clear();
-    Cidade->close();
-    Cidade->setParam(QStringLiteral("UFE_SG"), ComboBox1->currentText());
-    Cidade->open();
-    ComboBox2->addItem(QString());
-    for (Cidade->first(); !Cidade->eof(); Cidade->next())
-        ComboBox2->addItem(Cidade->fieldByName(QStringLiteral("LOC_NO"))->asString());
-    const int i = ComboBox2->findText(pesquisaEmpresa("CIDADE"), Qt::MatchFixedString);
-    if (i >= 0) ComboBox2->setCurrentIndex(i);
-}
+void TPesquisa::preencheCidades() { listasendereco::preencheCidades(ComboBox2, Cidade, ComboBox1->currentText()); }
 
 void TPesquisa::tique()
 {

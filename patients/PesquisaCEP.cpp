@@ -12,6 +12,7 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "lookups/ListasEndereco.h"
 #include "platform/db/Like.h"
 #include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
@@ -32,15 +33,6 @@ constexpr int kPesquisaCEPTiques = 10;
 QString pesquisaCEPContem(const QString& texto)
 {
     return QStringLiteral("%") + db::escapeLike(texto.trimmed().toUpper()) + QStringLiteral("%");
-}
-
-QString pesquisaCEPEmpresa(const char* campo)
-{
-    TDados* d = Dados();
-    db::Query* e = d ? d->Empresas : nullptr;
-    if (!e || !e->active() || e->isEmpty()) return {};
-    db::Field* f = e->findField(QString::fromLatin1(campo));
-    return f ? f->asString().trimmed() : QString();
 }
 
 }  // namespace
@@ -117,33 +109,13 @@ void TPesquisaCEP::showEvent(QShowEvent* e)
     w_Tempo = 0;
     w_Stado = false;
     Tempo->start();
-    ui::runGuarded([this] {
-        // The states, with the company's state chosen, and its towns.
-        const QSignalBlocker mudo(ComboBox1);
-        ComboBox1->clear();
-        UF->close();
-        UF->open();
-        for (UF->first(); !UF->eof(); UF->next()) ComboBox1->addItem(UF->fieldByName(QStringLiteral("UFE_SG"))->asString());
-        const int i = ComboBox1->findText(pesquisaCEPEmpresa("UF"), Qt::MatchFixedString);
-        if (i >= 0) ComboBox1->setCurrentIndex(i);
-    });
+    // The states, with the company's state chosen, and its towns.
+    ui::runGuarded([this] { listasendereco::preencheUFs(ComboBox1, UF); });
     ui::runGuarded([this] { preencheCidades(); });
     w_Endereco->setFocus();
 }
 
-void TPesquisaCEP::preencheCidades()
-{
-    ComboBox2->clear();
-    Cidade->close();
-    Cidade->setParam(QStringLiteral("UFE_SG"), ComboBox1->currentText());
-    Cidade->open();
-    // An empty first item searches every town of the state.
-    ComboBox2->addItem(QString());
-    for (Cidade->first(); !Cidade->eof(); Cidade->next())
-        ComboBox2->addItem(Cidade->fieldByName(QStringLiteral("LOC_NO"))->asString());
-    const int i = ComboBox2->findText(pesquisaCEPEmpresa("CIDADE"), Qt::MatchFixedString);
-    if (i >= 0) ComboBox2->setCurrentIndex(i);
-}
+void TPesquisaCEP::preencheCidades() { listasendereco::preencheCidades(ComboBox2, Cidade, ComboBox1->currentText()); }
 
 void TPesquisaCEP::mudou()
 {
