@@ -4,6 +4,7 @@
 #include <QtWidgets/QComboBox>
 
 #include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
