@@ -5,6 +5,9 @@ cd "$(dirname "$0")"
 RAIZ="$(pwd)"
 BUILD="$RAIZ/build"
 
+# No include climbs a floor (docs/ARCHITECTURE.md), and the check finds one.
+scripts/check-floors.py --self-test
+scripts/check-floors.py
 scripts/build.sh
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

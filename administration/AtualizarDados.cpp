@@ -4,7 +4,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"

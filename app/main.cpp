@@ -1,5 +1,5 @@
 // The program's entry point.
-#include "core/Inicio.h"
+#include "shell/Inicio.h"
 #include "data/U_SGBD.h"
 #include "platform/os/Workstation.h"
 #include "platform/ui/ErrorHandler.h"

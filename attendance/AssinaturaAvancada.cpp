@@ -5,7 +5,7 @@
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"

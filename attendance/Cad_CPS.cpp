@@ -14,7 +14,6 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -31,10 +30,10 @@
 
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/EstadoCPS.h"
-#include "core/Acessos.h"
-#include "core/Navegacao.h"
-#include "core/Parametros.h"
-#include "core/UtilJanelas.h"
+#include "data/Acessos.h"
+#include "data/Navegacao.h"
+#include "data/Parametros.h"
+#include "data/UtilJanelas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/RegrasCadastro.h"
@@ -63,13 +62,6 @@
 namespace {
 
 QPointer<TCad_CPS> cadCpsInstancia;
-
-ui::MainFrame* cadCpsJanelaPrincipal()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* mf = qobject_cast<ui::MainFrame*>(w)) return mf;
-    return nullptr;
-}
 
 // The columns the display rules showed or hid, by field, are kept on the grid so
 // they survive the grid reading its dataset's layout again (a reopen).
@@ -193,7 +185,7 @@ TCad_CPS* Cad_CPS() { return cadCpsInstancia; }
 TCad_CPS* AbreCadCPS()
 {
     // Held by a guarded pointer: a window that went is made again, never used after it went.
-    if (ui::MainFrame* mf = cadCpsJanelaPrincipal()) {
+    if (ui::MainFrame* mf = ui::MainFrame::find()) {
         QWidget* w = mf->openRegistered(QStringLiteral("TCad_CPS"));
         if (!w) w = mf->openChild<TCad_CPS>();
         cadCpsInstancia = qobject_cast<TCad_CPS*>(w);

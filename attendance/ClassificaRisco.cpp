@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "attendance/xFrProntuario.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"

@@ -21,7 +21,7 @@
 #include "attendance/FichaClassificacao.h"
 #include "attendance/Glasgow.h"
 #include "attendance/xFrProntuario.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCadastro.h"

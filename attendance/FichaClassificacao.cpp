@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "core/Datas.h"
-#include "core/Parametros.h"
-#include "core/xPrincipal.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -115,7 +115,7 @@ FichaContexto fichaContexto(double cps)
                   fichaTxt(c.paciente, "CIDADE").trimmed();
     c.enderecoQTN = rua + QStringLiteral(", ") + numero + QStringLiteral(", ") + complemento;
     c.gravidade = fichaCorPorExtenso(fichaTxt(c.cps1, "GRAVIDADE").trimmed());
-    if (TPrincipal* p = Principal(); p && p->LabelTopo) c.titulo = p->LabelTopo->text();
+    if (Sessao().TituloPrincipal) c.titulo = Sessao().TituloPrincipal();
     return c;
 }
 

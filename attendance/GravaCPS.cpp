@@ -16,10 +16,10 @@
 #include "attendance/FormWebService.h"
 #include "attendance/InsInter2.h"
 #include "attendance/NumeraTiss.h"
-#include "core/Acessos.h"
+#include "data/Acessos.h"
 #include "core/Datas.h"
-#include "core/Parametros.h"
-#include "core/xPrincipal.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
@@ -221,9 +221,9 @@ QString TGravaCPS::cpfsolicita()
 void TGravaCPS::PosicionaUsuario()
 {
     TDados& d = *Dados();
-    if (TPrincipal* p = Principal(); p && !p->UsuarioEmUso.isEmpty() && regra::tx(d.Vendedor, "CODIGO") != p->UsuarioEmUso) {
+    if (const QString& usuario = Sessao().UsuarioEmUso; !usuario.isEmpty() && regra::tx(d.Vendedor, "CODIGO") != usuario) {
         if (!d.Vendedor->active()) d.Vendedor->open();
-        d.Vendedor->locate(QStringLiteral("CODIGO"), {p->UsuarioEmUso.toInt()});
+        d.Vendedor->locate(QStringLiteral("CODIGO"), {usuario.toInt()});
     }
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/Formatacao.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"

@@ -18,7 +18,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include "attendance/FichaClassificacao.h"
-#include "core/Programas.h"
+#include "data/Programas.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"

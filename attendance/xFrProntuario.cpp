@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"

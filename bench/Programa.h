@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "platform/ui/Messages.h"
 
 class TDados;

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "bench/Programa.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
 #include "data/U_SGBD.h"

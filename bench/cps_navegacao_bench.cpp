@@ -25,7 +25,7 @@
 #include "bench/Programa.h"
 #include "Apoio.h"
 #include "attendance/Cad_CPS.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"

@@ -21,7 +21,7 @@
 
 #include "bench/Apoio.h"
 #include "patients/BuscaPaciente.h"
-#include "patients/Fonetiza.h"
+#include "core/Fonetiza.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 

@@ -12,7 +12,7 @@
 #include <QtCore/QTemporaryDir>
 #include <memory>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "platform/db/Database.h"
 #include "platform/db/Script.h"

@@ -17,7 +17,7 @@
 
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"

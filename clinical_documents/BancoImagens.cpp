@@ -17,10 +17,10 @@
 #include <optional>
 #include <utility>
 
-#include "core/UtilJanelas.h"
+#include "data/UtilJanelas.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
-#include "patients/FonteImagem.h"
+#include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"

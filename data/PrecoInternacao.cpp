@@ -8,14 +8,14 @@
 #include <QtCore/QVariantMap>
 #include <initializer_list>
 
-#include "core/Acessos.h"
+#include "data/Acessos.h"
 #include "core/Arredonda.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCPS1.h"
-#include "core/xPrincipal.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -120,7 +120,7 @@ void TPrecoInternacao::Inter3BeforeInsert(db::DataSet&)
 
 void TPrecoInternacao::Inter3BeforeEdit(db::DataSet&)
 {
-    travaEnvio(PrecoProcedimento().usuario() == 1 || (Principal() && Principal()->SuperServer));
+    travaEnvio(PrecoProcedimento().usuario() == 1 || Sessao().SuperServer);
 }
 
 void TPrecoInternacao::Inter3BeforeDelete(db::DataSet& ds)
@@ -201,7 +201,7 @@ void TPrecoInternacao::confereDataLinha(const QDate& dia, bool noDiaDaSaida)
     if (dia < regra::campo(cab, "A_DATAFAT")->asDateTime().date())
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Data < que a data do Atendimento!"));
     db::Field* saida = regra::campo(cab, "DATASAIDA");
-    if (!saida || saida->isNull() || (Principal() && Principal()->SuperServer)) return;
+    if (!saida || saida->isNull() || Sessao().SuperServer) return;
     const QDate diaSaida = saida->asDateTime().date();
     if (noDiaDaSaida ? dia >= diaSaida : dia > diaSaida)
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente"));

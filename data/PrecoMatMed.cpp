@@ -8,7 +8,7 @@
 #include <QtCore/QVariant>
 
 #include "core/Arredonda.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"

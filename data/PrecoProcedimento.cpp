@@ -8,8 +8,8 @@
 #include <QtCore/QTime>
 #include <cmath>
 
-#include "core/Acessos.h"
-#include "core/Parametros.h"
+#include "data/Acessos.h"
+#include "data/Parametros.h"
 #include "core/Precificacao.h"
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"

@@ -5,8 +5,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
-#include "core/Navegacao.h"
-#include "core/Parametros.h"
+#include "data/Navegacao.h"
+#include "data/Parametros.h"
 #include "core/Precificacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"

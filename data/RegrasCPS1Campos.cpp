@@ -7,7 +7,7 @@
 #include <QtCore/QVariantMap>
 
 #include "core/Documentos.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"

@@ -5,8 +5,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
-#include "core/Acessos.h"
-#include "core/Parametros.h"
+#include "data/Acessos.h"
+#include "data/Parametros.h"
 #include "core/Precificacao.h"
 #include "data/CamposRegra.h"
 #include "data/Arquivos.h"

@@ -7,7 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 
-#include "core/Navegacao.h"
+#include "data/Navegacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"

@@ -6,8 +6,8 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariantMap>
 
-#include "core/Acessos.h"
-#include "core/Parametros.h"
+#include "data/Acessos.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/PrecoProcedimento.h"

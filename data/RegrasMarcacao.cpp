@@ -9,7 +9,7 @@
 #include <QtCore/QTime>
 
 #include "core/Datas.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"

@@ -6,7 +6,7 @@
 #include <QtCore/QVariant>
 
 #include "core/Arredonda.h"
-#include "core/xPrincipal.h"
+#include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"
@@ -182,7 +182,7 @@ void TRegrasInter32::Inter32AfterCancel(db::DataSet& ds)
 
 void TRegrasInter32::Inter32A_DATAValidate(db::Field&)
 {
-    if (!regra::nulo(d.Inter2, "A_ENVIO") && !(Principal() && Principal()->SuperServer))
+    if (!regra::nulo(d.Inter2, "A_ENVIO") && !Sessao().SuperServer)
         regra::recusa(ui::MsgKind::Warning,
                       QStringLiteral("Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente"));
 }

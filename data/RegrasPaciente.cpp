@@ -10,13 +10,13 @@
 #include <QtCore/QStringList>
 
 #include "core/Formatacao.h"
-#include "core/Navegacao.h"
-#include "core/Parametros.h"
+#include "data/Navegacao.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
-#include "patients/DadosCEP.h"
-#include "patients/Fonetiza.h"
+#include "data/DadosCEP.h"
+#include "core/Fonetiza.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"

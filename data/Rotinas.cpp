@@ -1,11 +1,10 @@
 // Routines of the shared data module that windows call instead of writing
 // their own statements.
-#include <QtWidgets/QDialog>
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/Parametros.h"
-#include "core/Senha.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -96,8 +95,7 @@ bool TDados::LoginDinamico()
 {
     if (valorDoCampo(Empresas, "LOGINDINAMICO").toString() != QLatin1String("S")) return true;
     if (valorDoCampo(Vendedor, "CODIGO").toInt() == 1) return true;
-    TSenha senha;
-    return senha.exec() != QDialog::Rejected;
+    return Sessao().Reautentica && Sessao().Reautentica();
 }
 
 void TDados::AAGrupoMed()

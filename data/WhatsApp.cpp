@@ -7,7 +7,7 @@
 #include <QtCore/QPair>
 #include <atomic>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"

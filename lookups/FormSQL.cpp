@@ -19,7 +19,7 @@
 
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
-#include "core/PerfilMenu.h"
+#include "data/PerfilMenu.h"
 #include "lookups/ImprimeSQL.h"
 #include "lookups/ParametrosSQL.h"
 #include "platform/db/DataSource.h"

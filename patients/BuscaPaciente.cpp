@@ -4,7 +4,7 @@
 #include <QtCore/QLatin1StringView>
 #include <QtWidgets/QLineEdit>
 
-#include "patients/Fonetiza.h"
+#include "core/Fonetiza.h"
 #include "platform/db/Field.h"
 #include "platform/db/Like.h"
 #include "platform/db/Query.h"

@@ -21,6 +21,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -32,13 +33,12 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 
-#include "attendance/Guiche.h"
 #include "clinical_documents/BancoImagens.h"
-#include "core/Acessos.h"
+#include "data/Acessos.h"
 #include "core/Datas.h"
 #include "core/Formatacao.h"
-#include "core/Navegacao.h"
-#include "core/Parametros.h"
+#include "data/Navegacao.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/RegrasCadastro.h"
@@ -70,6 +70,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "platform/ui/WindowRegistry.h"
 #include "ui_Cad_Pacientes.h"
 
 EnderecoPaciente EnderecoAnterior;
@@ -159,13 +160,6 @@ int cadPacTag(QObject* o) { return o->property("Tag").toInt(); }
 
 QString cadPacCodigo(const QVariant& v) { return QString::number(static_cast<qlonglong>(v.toDouble())); }
 
-ui::MainFrame* cadPacJanelaPrincipal()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* mf = qobject_cast<ui::MainFrame*>(w)) return mf;
-    return nullptr;
-}
-
 }  // namespace
 
 TCad_Pacientes* Cad_Pacientes() { return cadPacInstancia; }
@@ -174,7 +168,7 @@ TCad_Pacientes* AbreCadPacientes(const QString& voltar)
 {
     // The instance is held by a guarded pointer: a window that was destroyed
     // is made again instead of being used after it went.
-    if (ui::MainFrame* mf = cadPacJanelaPrincipal()) {
+    if (ui::MainFrame* mf = ui::MainFrame::find()) {
         QWidget* w = mf->openRegistered(QStringLiteral("TCad_Pacientes"));
         if (!w) w = mf->openChild<TCad_Pacientes>();
         cadPacInstancia = qobject_cast<TCad_Pacientes*>(w);
@@ -252,10 +246,17 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     connect(Excluir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ExcluirClick(); }); });
     connect(BitBtn18, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn18Click(); }); });
     connect(m_ui->Button5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Button5Click(); }); });
-    // "Gerar Senha": the reception desk's queue ticket for the patient shown.
-    connect(m_ui->w_PreNatal1, &QPushButton::clicked, this, [this] {
-        ui::runGuarded([this] {
-            if (!m_guiche) m_guiche = new TGuiche(this);
+    // "Gerar Senha": the reception desk's queue ticket for the patient shown,
+    // a dialog of the attendance windows reached through the registry.
+    const ui::WindowRegistry::Factory guiche = ui::windowRegistry().factory(QStringLiteral("TGuiche"));
+    m_ui->w_PreNatal1->setVisible(bool(guiche));
+    connect(m_ui->w_PreNatal1, &QPushButton::clicked, this, [this, guiche] {
+        ui::runGuarded([this, guiche] {
+            if (!m_guiche) {
+                m_guiche = qobject_cast<QDialog*>(guiche());
+                if (!m_guiche) return;
+                m_guiche->setParent(this, m_guiche->windowFlags() | Qt::Dialog);
+            }
             m_guiche->exec();
         });
     });

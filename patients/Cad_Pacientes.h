@@ -9,16 +9,16 @@
 #include <functional>
 #include <memory>
 
-#include "patients/FonteImagem.h"
+#include "platform/ui/FonteImagem.h"
 
 class FonteImagem;
-class TGuiche;
 class TBancoImagens;
 class TListaPacServicosFin;
 class TRel_Cartao;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -261,7 +261,7 @@ private:
     void abreFamilia();
 
     std::unique_ptr<Ui::TCad_Pacientes> m_ui;
-    TGuiche* m_guiche = nullptr;
+    QDialog* m_guiche = nullptr;   // the queue ticket dialog, made on first use
     std::unique_ptr<TListaPacServicosFin> m_listaFin;
     bool m_ativando = false;
 };

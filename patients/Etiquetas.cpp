@@ -7,10 +7,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/Acessos.h"
+#include "data/Acessos.h"
 #include "core/Datas.h"
 #include "core/Formatacao.h"
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "patients/Envelope.h"

@@ -11,8 +11,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
-#include "core/Parametros.h"
-#include "core/Programas.h"
+#include "data/Parametros.h"
+#include "data/Programas.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

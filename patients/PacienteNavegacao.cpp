@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "core/Formatacao.h"
-#include "core/Navegacao.h"
-#include "core/UtilJanelas.h"
+#include "data/Navegacao.h"
+#include "data/UtilJanelas.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "patients/Cad_Pacientes.h"

@@ -28,8 +28,8 @@
 #include <utility>
 
 #include "core/Datas.h"
-#include "core/Navegacao.h"
-#include "core/Parametros.h"
+#include "data/Navegacao.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/RegrasCadastro.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/Acessos.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"

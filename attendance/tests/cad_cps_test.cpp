@@ -20,8 +20,9 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/EscRevisao.h"
 #include "attendance/EstadoCPS.h"
-#include "core/Acessos.h"
-#include "core/xPrincipal.h"
+#include "data/Acessos.h"
+#include "data/Sessao.h"
+#include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -46,8 +47,7 @@ protected:
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
-        principal = std::make_unique<TPrincipal>();
-        setPrincipal(principal.get());
+        principal = std::make_unique<ui::MainFrame>();
         // Only the attendances of the test: the navigation and the counts read them all.
         executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, "
@@ -76,7 +76,7 @@ protected:
         janela.reset();
         geral.reset();
         principal.reset();
-        setPrincipal(nullptr);
+        Sessao() = TSessao();
         AtendimentoFixture::TearDown();
     }
     void insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia)
@@ -87,7 +87,7 @@ protected:
     }
     void sessao(int usuario)
     {
-        principal->UsuarioEmUso = QString::number(usuario);
+        Sessao().UsuarioEmUso = QString::number(usuario);
         logaUsuario(usuario);
         CarregaAcessos(usuario);
     }
@@ -139,7 +139,7 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<ui::MainFrame> principal;
     std::unique_ptr<ScriptedMessages> geral;
     std::unique_ptr<TCad_CPS> janela;
 };

@@ -5,7 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/tests/DataFixture.h"
 
 namespace db {

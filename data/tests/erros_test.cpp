@@ -1,4 +1,4 @@
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"

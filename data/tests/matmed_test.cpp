@@ -3,7 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/PrecoMatMed.h"
 #include "data/tests/MatMedFixture.h"

@@ -4,7 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasPaciente.h"
 #include "platform/os/IniFile.h"

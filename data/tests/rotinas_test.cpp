@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 
-#include "core/Navegacao.h"
-#include "core/Senha.h"
+#include "data/Navegacao.h"
+#include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
@@ -211,18 +209,16 @@ TEST_F(Rotinas, LoginDinamicoAsksAgainOnlyWhenTheCompanyWantsItAndNotTheAdminist
         dados->Empresas->open();
         logaUsuario(c.usuario);
         int janelas = 0;
-        QTimer fecha;
-        fecha.setInterval(0);
-        QObject::connect(&fecha, &QTimer::timeout, [&] {
-            if (auto* senha = qobject_cast<TSenha*>(QApplication::activeModalWidget())) {
-                ++janelas;
-                c.aceita ? senha->accept() : senha->reject();
-            }
-        });
-        fecha.start();
+        Sessao().Reautentica = [&] {
+            ++janelas;
+            return c.aceita;
+        };
         EXPECT_EQ(dados->LoginDinamico(), c.resultado);
         EXPECT_EQ(janelas, c.janelas);
     }
+    // Without a main window to ask, the login is refused.
+    Sessao().Reautentica = nullptr;
+    EXPECT_FALSE(dados->LoginDinamico());
 }
 
 TEST_F(Rotinas, AssinaProntuarioStoresOneRowPerRecordCpfAndPage)

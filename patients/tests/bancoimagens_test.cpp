@@ -10,7 +10,7 @@
 
 #include "clinical_documents/BancoImagens.h"
 #include "data/tests/DataFixture.h"
-#include "patients/FonteImagem.h"
+#include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

@@ -15,15 +15,15 @@
 #include <functional>
 #include <memory>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
 #include "patients/ConsultaListaPac.h"
 #include "patients/Cad_Pacientes.h"
-#include "patients/Fonetiza.h"
-#include "patients/FonteImagem.h"
+#include "core/Fonetiza.h"
+#include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"

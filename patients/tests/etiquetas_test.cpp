@@ -6,7 +6,7 @@
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Envelope.h"

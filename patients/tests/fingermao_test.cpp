@@ -11,7 +11,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
-#include "core/Parametros.h"
+#include "data/Parametros.h"
 #include "data/tests/DataFixture.h"
 #include "patients/FingerMao.h"
 #include "tests/support/ScriptedMessages.h"

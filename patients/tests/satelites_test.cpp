@@ -25,16 +25,17 @@
 #include <optional>
 #include <utility>
 
-#include "core/Acessos.h"
+#include "data/Acessos.h"
 #include "core/Datas.h"
-#include "core/Parametros.h"
-#include "core/xPrincipal.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
+#include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Cad_Pacientes.h"
 #include "patients/Carteirinha.h"
-#include "patients/FonteImagem.h"
+#include "platform/ui/FonteImagem.h"
 #include "patients/CEP.h"
 #include "clinical_documents/BancoImagens.h"
 #include "platform/db/DataSet.h"
@@ -76,8 +77,7 @@ protected:
     {
         DadosFixture::SetUp();
         criaDados();
-        principal = std::make_unique<TPrincipal>();
-        setPrincipal(principal.get());
+        principal = std::make_unique<ui::MainFrame>();
         setCacheParametros(&cache);
         db::Script(*sgbd->CEP).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/cep/001_cep.sql"));
         sgbd->TransCEP->commitRetaining();
@@ -101,7 +101,7 @@ protected:
         setFabricaScanner({});
         setFabricaCamera({});
         principal.reset();
-        setPrincipal(nullptr);
+        Sessao() = TSessao();
         setCacheParametros(nullptr);
         DadosFixture::TearDown();
     }
@@ -116,7 +116,7 @@ protected:
     void sessao(int usuario)
     {
         form.reset();
-        principal->UsuarioEmUso = QString::number(usuario);
+        Sessao().UsuarioEmUso = QString::number(usuario);
         db::DataSet& v = *dados->Vendedor;
         v.close();
         v.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
@@ -196,7 +196,7 @@ protected:
     }
 
     CacheParametros cache;
-    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<ui::MainFrame> principal;
     std::unique_ptr<TCad_Pacientes> form;
 };
 

@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Acessos.h"
-#include "core/xPrincipal.h"
+#include "data/Acessos.h"
+#include "data/Sessao.h"
+#include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Cad_Pacientes.h"
@@ -49,8 +50,7 @@ protected:
     {
         DadosFixture::SetUp();
         criaDados();
-        principal = std::make_unique<TPrincipal>();
-        setPrincipal(principal.get());
+        principal = std::make_unique<ui::MainFrame>();
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NASC, MAE, ENDERECO, TELEFONE) VALUES "
                 "(900, 'JOSE DA SILVA', '1970-05-06', 'RITA DA SILVA', 'RUA A, 10', '3100')");
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NASC, MAE, ENDERECO, TELEFONE) VALUES "
@@ -73,12 +73,12 @@ protected:
     void TearDown() override
     {
         principal.reset();
-        setPrincipal(nullptr);
+        Sessao() = TSessao();
         DadosFixture::TearDown();
     }
     void sessao(int usuario)
     {
-        principal->UsuarioEmUso = QString::number(usuario);
+        Sessao().UsuarioEmUso = QString::number(usuario);
         db::DataSet& v = *dados->Vendedor;
         v.close();
         v.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
@@ -110,7 +110,7 @@ protected:
         EXPECT_EQ(linhas(QStringLiteral("CPS1"), QStringLiteral("CODIGOPAC"), 900), 2);
     }
 
-    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<ui::MainFrame> principal;
 };
 
 TEST_F(UnirPacientes, MoveTodaAHistoriaDoDuplicadoEApagaOSemOrfaos)

@@ -10,8 +10,9 @@
 #include <QtWidgets/QPushButton>
 #include <memory>
 
-#include "core/Acessos.h"
-#include "core/xPrincipal.h"
+#include "data/Acessos.h"
+#include "data/Sessao.h"
+#include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Cad_Pacientes.h"
@@ -35,8 +36,7 @@ protected:
     {
         DadosFixture::SetUp();
         criaDados();
-        principal = std::make_unique<TPrincipal>();
-        setPrincipal(principal.get());
+        principal = std::make_unique<ui::MainFrame>();
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, PC_MATRICULA, TAMANHOMAT, LIBERADO) VALUES (900, 'SAUDE TOTAL', 2, '0', 0, 'N')");
         for (const char* sql : {"INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MAE, IDENTIDADE, ENDERECO, CIDADE, UF, CONVENIO, SEGURADO, "
                                 "TELEFONE, CELULAR, A_CPF, MATRICULA, GAVETA, GAVETA1, CODIGO, A_CODIGO1, USER1) VALUES (900, 'ANA SOUZA', 'F', "
@@ -56,12 +56,12 @@ protected:
         janela.reset();
         delete Cad_Pacientes();
         principal.reset();
-        setPrincipal(nullptr);
+        Sessao() = TSessao();
         DadosFixture::TearDown();
     }
     void sessao(int usuario)
     {
-        principal->UsuarioEmUso = QString::number(usuario);
+        Sessao().UsuarioEmUso = QString::number(usuario);
         db::DataSet& v = *dados->Vendedor;
         v.close();
         v.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
@@ -83,7 +83,7 @@ protected:
     }
     QString campo(const char* nome) { return dados->Paciente->fieldByName(QLatin1String(nome))->asString(); }
 
-    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<ui::MainFrame> principal;
     std::unique_ptr<TPacDados> janela;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/MainFrame.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -34,6 +35,13 @@ protected:
 };
 
 }  // namespace
+
+MainFrame* MainFrame::find()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* mf = qobject_cast<MainFrame*>(w)) return mf;
+    return nullptr;
+}
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_registry(&windowRegistry())
 {

@@ -20,6 +20,10 @@ public:
     explicit MainFrame(QWidget* parent = nullptr);
     ~MainFrame() override;
 
+    // The main window of the run: the first top-level MainFrame; null when
+    // there is none (tests, tools).
+    static MainFrame* find();
+
     QMdiArea* mdiArea() const { return m_mdi; }
 
     // The child of the class, created by create() on the first call.

@@ -1,0 +1,282 @@
+#include "data/Acessos.h"
+
+#include <stdexcept>
+
+#include "data/Programas.h"
+#include "data/Sessao.h"
+#include "data/Arquivos.h"
+#include "data/Catalogo.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/os/Log.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+const QString kTodos = QStringLiteral("WHERE (1=1)");
+constexpr int kTamanhoNome = 46;   // PROGRAMASX.PROGRAMA
+
+TDados& dados()
+{
+    TDados* d = Dados();
+    if (!d) throw db::Error(QStringLiteral("Módulo de dados não criado"));
+    return *d;
+}
+
+QString usuarioEmUso()
+{
+    return Sessao().UsuarioEmUso.trimmed();
+}
+
+// CODIGO of the current row of Vendedor; 0 without one.
+int codigoDoVendedor()
+{
+    db::DataSet* v = dados().Vendedor;
+    if (!v->active() || v->isEmpty()) return 0;
+    return v->fieldByName(QStringLiteral("CODIGO"))->asInteger();
+}
+
+QString campoAtual(db::Query& ds, const char* campo)
+{
+    if (!ds.active() || ds.isEmpty()) return QString();
+    return ds.fieldByName(QLatin1String(campo))->asString();
+}
+
+// Appends the program to the catalogue. On failure the append is cancelled
+// and the error goes on.
+void registra(db::DataSet& catalogo, const QString& nome, int horizontal, int vertical, int sub, const QString& tipo)
+{
+    try {
+        catalogo.append();
+        catalogo.fieldByName(QStringLiteral("PROGRAMA"))->setValue(nome);
+        catalogo.fieldByName(QStringLiteral("MENUHORIZONTAL"))->setValue(horizontal);
+        catalogo.fieldByName(QStringLiteral("MENUVERTICAL"))->setValue(vertical);
+        catalogo.fieldByName(QStringLiteral("SUBMENU"))->setValue(sub);
+        catalogo.fieldByName(QStringLiteral("RELATORIO"))->setValue(tipo.left(1));
+        catalogo.post();
+    } catch (...) {
+        try {
+            catalogo.cancel();
+        } catch (...) {
+            os::logSwallowed("Acessos registra (cancel)");
+        }
+        throw;
+    }
+}
+
+// A right granted after the session loaded its rights.
+bool concedidoDepois(const QString& usuario, const QString& nome)
+{
+    // The rights table is the one the session's rights dataset is defined
+    // on, whatever its select text looks like.
+    const QString tabela = TabelaDoCatalogo(dados().Acesso->objectName());
+    if (tabela.isEmpty()) return false;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT PROGRAMA FROM ") + tabela
+             + QStringLiteral(" WHERE OPERADOR = :OPERADOR AND TRIM(PROGRAMA) = :PROGRAMA"));
+    q.setParam(QStringLiteral("OPERADOR"), usuario.toInt());
+    q.setParam(QStringLiteral("PROGRAMA"), nome);
+    q.open();
+    return !q.isEmpty();
+}
+
+// A program of kind "D" is used only after the logged-in user's finger is
+// read. The identification speaks for itself when it matches nobody; the
+// finger of another user refuses silently.
+void confirmaDigital(int esperado)
+{
+    int lido = 0;
+    try {
+        lido = CadastraDigital(QStringLiteral("0"), QStringLiteral("USUARIOS"));
+    } catch (const db::Abort&) {
+        throw;
+    } catch (const db::Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::warning(QString::fromUtf8(e.what()));
+        db::abort();
+    }
+    if (lido == 0 || lido != esperado) db::abort();
+}
+
+}  // namespace
+
+void MostraTodosProgramas()
+{
+    db::DataSet& c = *dados().Programa;
+    if (c.sql().value(1) != kTodos) {
+        c.close();
+        c.setSqlLine(1, kTodos);
+        c.clearParams();
+    }
+    if (!c.active()) c.open();
+}
+
+void FiltraProgramas(const QString& texto)
+{
+    if (texto.isEmpty()) {
+        MostraTodosProgramas();
+        return;
+    }
+    db::DataSet& c = *dados().Programa;
+    c.close();
+    c.setSqlLine(1, QStringLiteral("WHERE UPPER( PROGRAMA ) LIKE :FILTRO"));
+    c.setParam(QStringLiteral("FILTRO"), QLatin1Char('%') + texto.toUpper() + QLatin1Char('%'));
+    c.open();
+}
+
+bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu, const QString& tipo)
+{
+    TDados& d = dados();
+    const QString nome = programa.trimmed();
+    const QString chave = nome.left(kTamanhoNome).trimmed();
+
+    MostraTodosProgramas();
+    db::DataSet& catalogo = *d.Programa;
+    catalogo.locate(QStringLiteral("PROGRAMA"), {chave});
+    if (campoAtual(catalogo, "PROGRAMA").trimmed().toUpper() != nome.toUpper()) {
+        // A program that cannot be registered (a longer name whose first
+        // characters are taken, say) is still checked.
+        try {
+            registra(catalogo, chave, menuHorizontal, menuVertical, subMenu, tipo);
+        } catch (...) {
+            os::logSwallowed("ChecaAcessoPrograma (registro)");
+        }
+    }
+
+    const QString usuario = usuarioEmUso();
+    bool permitido = false;
+    if (usuario == QLatin1String("1"))
+        permitido = true;
+    else if (usuario.isEmpty() || !d.Acesso->active())
+        return false;
+    else
+        permitido = d.Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, nome.left(kTamanhoNome)})
+                    || concedidoDepois(usuario, nome);
+
+    if (permitido && catalogo.locate(QStringLiteral("PROGRAMA"), {chave})
+        && campoAtual(catalogo, "RELATORIO") == QLatin1String("D"))
+        confirmaDigital(usuario == QLatin1String("1") ? codigoDoVendedor() : usuario.toInt());
+    return permitido;
+}
+
+bool VerificaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu, const QString& tipo)
+{
+    TDados& d = dados();
+    // Whole catalogue: a search of the access-control window would hide the
+    // row and make the registration collide with it.
+    MostraTodosProgramas();
+    db::DataSet& catalogo = *d.Programa;
+    catalogo.locate(QStringLiteral("PROGRAMA"), {programa});
+    if (campoAtual(catalogo, "PROGRAMA") != programa)
+        registra(catalogo, programa, menuHorizontal, menuVertical, subMenu, tipo);
+
+    const int usuario = codigoDoVendedor();
+    if (usuario == 1) return true;
+    return d.Acesso->active() && d.Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, programa});
+}
+
+bool TemAcessoSistema(const QString& programa)
+{
+    {
+        db::Query q;
+        NaPrincipal(q);
+        // Both sides upper-cased by the server: names with accented letters
+        // ("Não ...") must be found again.
+        q.setSql(QStringList{QStringLiteral("SELECT PROGRAMA FROM PROGRAMASX"),
+                             QStringLiteral("WHERE UPPER(Programa) = UPPER(:PROGRAMA)")});
+        q.setParam(QStringLiteral("PROGRAMA"), programa);
+        q.open();
+        if (q.isEmpty()) {
+            MostraTodosProgramas();
+            registra(*dados().Programa, programa, 0, 0, 0, QStringLiteral("P"));
+        }
+    }
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringList{QStringLiteral("SELECT PROGRAMA, OPERADOR FROM ACESSOSX"),
+                         QStringLiteral("WHERE PROGRAMA = :PROGRAMA AND OPERADOR = :OPERADOR")});
+    q.setParam(QStringLiteral("PROGRAMA"), programa);
+    q.setParam(QStringLiteral("OPERADOR"), codigoDoVendedor());
+    q.open();
+    return !q.isEmpty();
+}
+
+void CarregaAcessos(int usuario)
+{
+    db::DataSet& a = *dados().Acesso;
+    a.close();
+    a.setSqlLine(1, QStringLiteral("WHERE OPERADOR = :OPERADOR"));
+    a.setParam(QStringLiteral("OPERADOR"), usuario);
+    a.open();
+}
+
+void PreparaControleAcesso(db::DataSet& acessoOperador, db::DataSet& perfil2, db::DataSet& userRotina)
+{
+    const QString colunasAcesso = QStringLiteral("ACESSO, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, OPERADOR, PROGRAMA, CACHES, "
+                                                 "DATA1, DATA2, USER1, USER2");
+    const QString colunasPerfil = QStringLiteral("ACESSO, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, FUNCAO, PROGRAMA, CACHES");
+    // The users' list has no program column: a new row takes the chosen
+    // program from the dataset's parameter.
+    const QString colunasUsuarios = QStringLiteral("ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, USER1, "
+                                                   "USER2, DATA1, DATA2");
+    const auto atribuicoes = [](const QString& colunas) {
+        QStringList r;
+        for (const QString& c : colunas.split(QStringLiteral(", "))) r << QStringLiteral("%1 = :%1").arg(c);
+        return r.join(QStringLiteral(", "));
+    };
+    const auto valores = [](const QString& colunas) {
+        QStringList r;
+        for (const QString& c : colunas.split(QStringLiteral(", "))) r << QLatin1Char(':') + c;
+        return r.join(QStringLiteral(", "));
+    };
+    // The key comes from the server's trigger; RETURNING brings it back so
+    // that the row can be read again.
+    const auto insercao = [&](const QString& tabela, const QString& colunas) {
+        return QStringList{QStringLiteral("Insert into ") + tabela, QLatin1Char('(') + colunas + QLatin1Char(')'),
+                           QStringLiteral("values (") + valores(colunas) + QLatin1Char(')'), QStringLiteral("RETURNING ACESSO")};
+    };
+
+    acessoOperador.close();
+    acessoOperador.setSql(QStringList{QStringLiteral("select * from AcessosM"),
+                                      QStringLiteral("Where Operador=:Codigo order by Operador")});
+    acessoOperador.refreshSql() = QStringList{QStringLiteral("SELECT ") + colunasAcesso
+                                              + QStringLiteral(" from ACESSOSM Where ACESSO = :ACESSO")};
+    acessoOperador.modifySql() = QStringList{QStringLiteral("update ACESSOSM set ") + atribuicoes(colunasAcesso),
+                                             QStringLiteral("where ACESSO = :OLD_ACESSO")};
+    acessoOperador.insertSql() = insercao(QStringLiteral("ACESSOSM"), colunasAcesso);
+    acessoOperador.deleteSql() = QStringList{QStringLiteral("Delete from ACESSOSM Where ACESSO = :OLD_ACESSO")};
+    acessoOperador.keyFields = QStringLiteral("ACESSO");
+    acessoOperador.open();
+
+    perfil2.close();
+    perfil2.setSql(QStringList{QStringLiteral("SELECT * from PERFILAM"), QStringLiteral("WHERE FUNCAO=:FUNCAO")});
+    perfil2.refreshSql() = QStringList{QStringLiteral("SELECT ") + colunasPerfil
+                                       + QStringLiteral(" from PERFILAM where ACESSO = :ACESSO")};
+    perfil2.modifySql() = QStringList{QStringLiteral("update PERFILAM set ") + atribuicoes(colunasPerfil),
+                                      QStringLiteral("where ACESSO = :OLD_ACESSO")};
+    perfil2.insertSql() = insercao(QStringLiteral("PERFILAM"), colunasPerfil);
+    perfil2.deleteSql() = QStringList{QStringLiteral("Delete from PERFILAM"), QStringLiteral("where ACESSO = :OLD_ACESSO")};
+    perfil2.keyFields = QStringLiteral("ACESSO");
+    perfil2.open();
+
+    const QStringList selecaoUsuarios{
+        QStringLiteral("SELECT AcessosM.ACESSO, AcessosM.OPERADOR, AcessosM.INCLUIR, AcessosM.ALTERAR, AcessosM.EXCLUIR, "
+                       "AcessosM.IMPRIMIR, AcessosM.USER1, AcessosM.USER2, AcessosM.DATA1, AcessosM.DATA2, Usuarios.A_NOME "
+                       "FROM AcessosM AcessosM"),
+        QStringLiteral("INNER JOIN USUARIOS Usuarios ON ( Usuarios.CODIGO = AcessosM.OPERADOR )")};
+    userRotina.close();
+    userRotina.setSql(selecaoUsuarios + QStringList{QStringLiteral("whERE AcessosM.PROGRAMA = :PROGRAMA")});
+    userRotina.refreshSql() = selecaoUsuarios + QStringList{QStringLiteral("whEre ACESSO = :ACESSO")};
+    userRotina.modifySql() = QStringList{
+        QStringLiteral("update ACESSOSM set ")
+            + atribuicoes(QStringLiteral("ACESSO, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, USER1, USER2, DATA1, DATA2")),
+        QStringLiteral("where ACESSO = :OLD_ACESSO")};
+    userRotina.insertSql() = insercao(QStringLiteral("ACESSOSM"), colunasUsuarios);
+    userRotina.deleteSql() = QStringList{QStringLiteral("DELETE from AcessosM WHere ACESSO = :OLD_ACESSO")};
+    userRotina.keyFields = QStringLiteral("ACESSO");
+    userRotina.open();
+}

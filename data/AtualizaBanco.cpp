@@ -1,0 +1,228 @@
+#include "data/AtualizaBanco.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
+
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+namespace core {
+
+namespace {
+
+// Status codes of the server that say the statement's object is already
+// there. A data-definition statement that meets a name already taken fails
+// with a unique-key violation in the system tables (a column or trigger), or
+// with its own "already exists" code (a table, generator, domain or index).
+bool atualizaJaExiste(const db::Error& e)
+{
+    static const qint64 codigos[] = {
+        335544665,   // unique key violation in a system table: the name is taken
+        335544349,   // duplicate value in a unique index of the system tables
+        336068740,   // table already exists
+        336068862,   // generator (sequence) already exists
+        336068812,   // domain name exists
+        336068813,   // column name exists
+        336068859,   // index already exists
+    };
+    for (qint64 c : codigos)
+        if (e.hasCode(c)) return true;
+    return false;
+}
+
+bool atualizaTabelaAusente(const db::Error& e)
+{
+    return e.hasCode(336068849) || e.hasCode(335544580) || e.hasCode(336397206);
+}
+
+// The first line of the server's reason that names the cause, not the
+// general "unsuccessful metadata update".
+QString atualizaMotivo(const db::Error& e)
+{
+    const QStringList& l = e.lines();
+    for (qsizetype i = l.size() - 1; i >= 0; --i) {
+        const QString t = l.at(i).trimmed();
+        if (!t.isEmpty()) return t.startsWith(QLatin1Char('-')) ? t.mid(1) : t;
+    }
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+const QStringList& ComandosAtualizacaoCompleta()
+{
+    static const QStringList lista{
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD0 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD1 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD2 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD3 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD4 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD5 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD6 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD7 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD8 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD9 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD10 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD11 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD12 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD13 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD14 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD15 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD16 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD17 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD18 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD19 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD20 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD21 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD22 SMALLINT"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HD23 SMALLINT"),
+        QStringLiteral("ALTER TABLE PRESCRICAOENF1 ADD OBSERVACAO VARCHAR(60)"),
+        QStringLiteral("CREATE TABLE PROTOCOLOITEM_PEDIDO (INDICE INTEGER NOT NULL PRIMARY KEY, FRASESPRESCRICAOENF INTEGER NOT NULL, PRODUTO INTEGER NOT NULL, QUANTIDADE INTEGER NOT NULL, USER1 INTEGER NOT NULL, DATA1 TIMESTAMP NOT NULL, IP VARCHAR(16), VERSAO VARCHAR(20), USER2 INTEGER, DATA2 TIMESTAMP, IP1 VARCHAR(16), VERSAO1 VARCHAR(20))"),
+        QStringLiteral("CREATE GENERATOR GEN_PROTOCOLOITEM_PEDIDO"),
+        QStringLiteral("CREATE TRIGGER INS_PROTOCOLOITEM_PEDIDO FOR PROTOCOLOITEM_PEDIDO BEFORE INSERT AS BEGIN     NEW.INDICE = GEN_ID(GEN_PROTOCOLOITEM_PEDIDO,1); END "),
+        QStringLiteral("ALTER TABLE NOTAMED ADD DATAHORATRAVA TIMESTAMP"),
+        QStringLiteral("ALTER TABLE SOLICITAGUIA ADD TIPOURGENCIA CHAR(1)"),
+        QStringLiteral("ALTER TABLE PELEGRUPO ADD CLOROREXIDINA CHAR(1)"),
+        QStringLiteral("ALTER TABLE CPS1 ADD SUICIDIO VARCHAR(1)"),
+        QStringLiteral("ALTER TABLE EXAMES2 ADD MNM VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE NOTAMED3 ADD MNM VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD COMPACIENTE CHAR(1)"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD NAOPADRAO CHAR(1)"),
+        QStringLiteral("ALTER TABLE LEITOS ADD CODESP VARCHAR(4)"),
+        QStringLiteral("ALTER TABLE CTRL_DISPOSITIVOS ADD FIMUSO TIMESTAMP"),
+        QStringLiteral("ALTER TABLE AVALIACAOENF ADD VOMITO CHAR(1)"),
+        QStringLiteral("ALTER TABLE AVALIACAOENF ADD ESCAVADO CHAR(1)"),
+        QStringLiteral("ALTER TABLE LAUDOPADRX ADD PADRAO CHAR(1)"),
+        QStringLiteral("ALTER TABLE CPS1 ADD AUTISMO CHAR(1)"),
+        QStringLiteral("ALTER TABLE AIH_EDITAVEL ADD TIPOATEND1 CHAR(1)"),
+        QStringLiteral("ALTER TABLE AIH_EDITAVEL ADD DATASOL DATE"),
+        QStringLiteral("ALTER TABLE NOTASALA1 ADD CID VARCHAR(4)"),
+        QStringLiteral("ALTER TABLE PELEGRUPO ADD CLOREX1 VARCHAR(1)"),
+        QStringLiteral("ALTER TABLE PELEGRUPO ADD CLOREX2 VARCHAR(1)"),
+        QStringLiteral("ALTER TABLE PELEGRUPO ADD PHMBESPUMA1 VARCHAR(1)"),
+        QStringLiteral("ALTER TABLE PELEGRUPO ADD PHMBESPUMA2 VARCHAR(1)"),
+        QStringLiteral("ALTER TABLE PELEGRUPO ADD PHMBGAZE VARCHAR(1)"),
+        QStringLiteral("ALTER TABLE CPS1 ADD PLANONUTRICAO BLOB"),
+        QStringLiteral("ALTER TABLE CPS1 ADD PLANOFISIO BLOB"),
+        QStringLiteral("ALTER TABLE CPS1 ADD PLANOFONO BLOB"),
+        QStringLiteral("ALTER TABLE CPS1 ADD PLANOENFERMAGEM BLOB"),
+        QStringLiteral("ALTER TABLE NOTAMED4 ADD OBSERVACAO VARCHAR(80)"),
+        QStringLiteral("CREATE GENERATOR GEN_HEMODIALISECONV"),
+        QStringLiteral("CREATE TABLE HEMODIALISECONV (ID INTEGER NOT NULL PRIMARY KEY, CONVENIO INTEGER NOT NULL, CODIGOAMB VARCHAR(10) NOT NULL, USER1 INTEGER NOT NULL, DATAUSER1 TIMESTAMP NOT NULL, IP1 VARCHAR(16) NOT NULL, VERSAO1 VARCHAR(20) NOT NULL, USER2 INTEGER, DATAUSER2 TIMESTAMP, IP2 VARCHAR(16), VERSAO2 VARCHAR(20))"),
+        QStringLiteral("CREATE TRIGGER INS_HEMODIALISECONV FOR HEMODIALISECONV BEFORE INSERT AS BEGIN     NEW.ID = GEN_ID(GEN_HEMODIALISECONV,1); END "),
+        QStringLiteral("ALTER TABLE CPSOBS ADD FPESO DOUBLE PRECISION"),
+        QStringLiteral("ALTER TABLE CPS1 ADD SUTURA VARCHAR(1)"),
+        QStringLiteral("ALTER TABLE CPS1 ADD MUDANCAPROCEDIMENTO VARCHAR(800)"),
+        QStringLiteral("ALTER TABLE CPS1 ADD MUDANCACODIGO VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE CPS1 ADD CIDMUDANCA VARCHAR(4)"),
+        QStringLiteral("ALTER TABLE PACIENTE ADD DNV VARCHAR(11)"),
+        QStringLiteral("ALTER TABLE MEDICOS ADD UTI VARCHAR(1)"),
+    };
+    return lista;
+}
+
+const QStringList& ComandosAtualizacaoSessao()
+{
+    static const QStringList lista{
+        QStringLiteral("ALTER TABLE LEITOS_ESTADO ADD OBSERVACAO VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE SOLICITAGUIA2 ADD OPMEAUT CHAR(1)"),
+        QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD INTERCORRENCIA CHAR(1)"),
+        QStringLiteral("ALTER TABLE CPSOBS ADD RISCOSUICIDIO INTEGER"),
+        QStringLiteral("ALTER TABLE CPSOBS ADD NEGACORMOBIDADES varchar(1)"),
+        QStringLiteral("ALTER TABLE CPSOBS ADD OUTRASCORMOBIDADES varchar(1)"),
+        QStringLiteral("ALTER TABLE ESPECIALIDADE ADD INTERCONSULTA CHAR(1)"),
+    };
+    return lista;
+}
+
+bool ParametroAtualizacao(const QStringList& argumentos)
+{
+    return argumentos.size() > 1 && argumentos.at(1).trimmed().compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) == 0;
+}
+
+bool PodeAlterarEsquema(db::Database& banco)
+{
+    banco.ensureConnected();
+    db::Transaction tr(&banco);
+    db::Query q(&banco, &tr);
+    q.setSql(QStringList{QStringLiteral("SELECT CASE WHEN CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN'"),
+                         QStringLiteral("  OR CURRENT_USER = (SELECT TRIM(MON$OWNER) FROM MON$DATABASE) THEN 1 ELSE 0 END"),
+                         QStringLiteral("FROM RDB$DATABASE")});
+    q.open();
+    const bool pode = q.field(0)->asInteger() == 1;
+    q.close();
+    tr.rollback();
+    return pode;
+}
+
+ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
+{
+    ResultadoAtualizacao r;
+    if (!PodeAlterarEsquema(banco)) return r;
+    r.executada = true;
+    QStringList comandos;
+    if (completa) comandos << ComandosAtualizacaoCompleta();
+    comandos << ComandosAtualizacaoSessao();
+    for (qsizetype i = 0; i < comandos.size(); ++i) {
+        const QString& comando = comandos.at(i);
+        db::Transaction tr(&banco);
+        try {
+            banco.executeImmediate(comando, &tr);
+            tr.commit();
+            ++r.aplicados;
+        } catch (const db::Error& e) {
+            if (tr.inTransaction()) tr.rollback();
+            // The number in the whole list, the statement's head and the reason.
+            const qsizetype numero = i + 1 + (completa ? 0 : ComandosAtualizacaoCompleta().size());
+            const QString inicio = comando.simplified();
+            if (atualizaJaExiste(e))
+                ++r.existentes;
+            else if (atualizaTabelaAusente(e))
+                r.ausentes << inicio;
+            else
+                r.falhas << QStringLiteral("%1. %2: %3")
+                                .arg(numero)
+                                .arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio, atualizaMotivo(e));
+        }
+    }
+    return r;
+}
+
+QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusentes)
+{
+    const bool ausentes = comAusentes && !r.ausentes.isEmpty();
+    if (r.falhas.isEmpty() && !ausentes) return QString();
+    QStringList linhas;
+    if (!r.falhas.isEmpty()) {
+        linhas << QStringLiteral("A atualização do banco de dados não conseguiu executar %1 comando(s):").arg(r.falhas.size());
+        linhas << r.falhas;
+    }
+    if (ausentes) {
+        // One line for the tables, however many statements touch them.
+        static const QRegularExpression tabelaDoComando(QStringLiteral("^(?:ALTER TABLE|CREATE TRIGGER \\w+ FOR) (\\w+)"));
+        QStringList tabelas;
+        for (const QString& c : r.ausentes) {
+            const QString t = tabelaDoComando.match(c).captured(1);
+            if (!t.isEmpty() && !tabelas.contains(t)) tabelas << t;
+        }
+        if (!linhas.isEmpty()) linhas << QString();
+        linhas << QStringLiteral("%1 comando(s) não se aplicam porque este banco não tem as tabelas:").arg(r.ausentes.size())
+               << tabelas.join(QStringLiteral(", "));
+    }
+    return linhas.join(QLatin1Char('\r'));
+}
+
+void AtualizaBancoDaSessao()
+{
+    TSGBD* s = SGBD();
+    if (!s || !s->Fatura) return;
+    const bool completa = ParametroAtualizacao(QCoreApplication::arguments());
+    const ResultadoAtualizacao r = AtualizaBanco(*s->Fatura, completa);
+    const QString mensagem = MensagemFalhasAtualizacao(r, completa);
+    if (!mensagem.isEmpty()) ui::warning(mensagem);
+}
+
+}  // namespace core

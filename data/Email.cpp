@@ -1,0 +1,155 @@
+#include "data/Email.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QVariant>
+#include <atomic>
+#include <stdexcept>
+
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/net/Smtp.h"
+#include "platform/os/Log.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+std::atomic<int> emailTempoLimite{60000};
+
+void emailConfere(const QString& host, const QString& assunto)
+{
+    if (host.trimmed().isEmpty()) throw std::runtime_error(QStringLiteral("O host não foi informado").toStdString());
+    if (assunto.isEmpty())
+        throw std::runtime_error(QStringLiteral("O assunto da mensagem não foi informado").toStdString());
+}
+
+// The user's text for a failed send; libcurl's own words (which never hold
+// the password) go to the log only.
+net::SendError emailErro(const net::SmtpSettings& st, const net::SmtpResult& r)
+{
+    qCWarning(lcTav) << "e-mail to" << st.host << st.port << "failed:" << net::statusName(r.status) << r.replyCode
+                     << r.error;
+    const QString onde = QStringLiteral("%1:%2").arg(st.host.trimmed()).arg(st.port);
+    switch (r.status) {
+    case net::Status::Refused:
+        return net::SendError(r.status, QStringLiteral("O servidor de e-mail %1 recusou a mensagem (código %2).")
+                                            .arg(onde)
+                                            .arg(r.replyCode));
+    case net::Status::Malformed:
+        return net::SendError(r.status, QStringLiteral("Resposta inválida do servidor de e-mail %1.").arg(onde));
+    case net::Status::NoAnswer:
+        return net::SendError(r.status, QStringLiteral("O servidor de e-mail %1 não respondeu.").arg(onde));
+    case net::Status::Ok:
+    case net::Status::Unreachable:
+        break;
+    }
+    return net::SendError(net::Status::Unreachable,
+                          QStringLiteral("Não foi possível conectar ao servidor de e-mail %1 com segurança.").arg(onde));
+}
+
+net::SmtpMessage emailMensagem(const QString& assunto, const QStringList& corpo, const QString& remetente,
+                               const QString& destinatarios)
+{
+    net::SmtpMessage m;
+    m.from = remetente.trimmed();
+    m.fromName = remetente.trimmed();
+    m.to = {destinatarios};
+    m.subject = assunto;
+    m.body = corpo;
+    return m;
+}
+
+QString emailCampo(db::Query& q, const char* nome)
+{
+    const db::Field* f = q.findField(QLatin1String(nome));
+    return f ? f->asString() : QString();
+}
+
+}  // namespace
+
+namespace email {
+void defineTempoLimite(int ms) { emailTempoLimite = ms; }
+int tempoLimite() { return emailTempoLimite; }
+}  // namespace email
+
+void EnviaEmail(const QString& host, const QString& usuario, int porta, const QString& assunto,
+                const QStringList& corpo, const QString& remetente, const QString& destinatarios,
+                const QString& senha, const QString& anexo)
+{
+    emailConfere(host, assunto);
+    net::SmtpSettings st;
+    st.host = host.trimmed();
+    st.port = porta;
+    st.security = net::SmtpSecurity::StartTlsIfOffered;
+    st.user = usuario;
+    st.password = senha;
+    st.authenticate = !usuario.isEmpty() && !senha.isEmpty();
+    st.timeoutMs = email::tempoLimite();
+    net::SmtpMessage m = emailMensagem(assunto, corpo, remetente, destinatarios);
+    if (!anexo.isEmpty()) {
+        if (!QFileInfo(anexo).isFile()) {
+            ui::warning(QStringLiteral("Erro no Envio do Email"));
+            throw std::runtime_error(QStringLiteral("Arquivo anexo não encontrado: %1").arg(anexo).toStdString());
+        }
+        m.attachments << anexo;
+    }
+    const net::SmtpResult r = net::sendMail(st, m);
+    if (r.ok()) return;
+    ui::warning(QStringLiteral("Erro no Envio do Email"));
+    throw emailErro(st, r);
+}
+
+void EnviaEmailSSL(const QString& host, const QString& usuario, int porta, const QString& assunto,
+                   const QStringList& corpo, const QString& remetente, const QString& destinatarios,
+                   const QString& senha, const QString& anexo, const QString& autentica, const QString& usaTLS)
+{
+    emailConfere(host, assunto);
+    net::SmtpSettings st;
+    st.host = host.trimmed();
+    st.port = porta > 0 ? porta : 25;
+    st.authenticate = autentica == QLatin1String("S");
+    st.user = usuario;
+    st.password = senha;
+    if (usaTLS == QLatin1String("S"))
+        st.security = st.port == 25 || st.port == 587 ? net::SmtpSecurity::StartTls : net::SmtpSecurity::ImplicitTls;
+    else
+        st.security = net::SmtpSecurity::StartTlsIfOffered;
+    st.connectTimeoutMs = 2000;
+    st.timeoutMs = email::tempoLimite();
+    net::SmtpMessage m = emailMensagem(assunto, corpo, remetente, destinatarios);
+    if (!anexo.isEmpty() && QFileInfo(anexo).isFile()) m.attachments << anexo;
+    const net::SmtpResult r = net::sendMail(st, m);
+    if (!r.ok()) throw emailErro(st, r);
+    ui::information(QStringLiteral("Email enviado com sucesso!"));
+}
+
+void EnviaArquivoEmail(const QString& anexo, const QString& descricao, const QString& assunto,
+                       const QString& destinatario)
+{
+    TDados* d = Dados();
+    QVariant usuario;
+    if (d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty())
+        usuario = d->Vendedor->fieldByName(QStringLiteral("CODIGO"))->value();
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL FROM USUARIOS\n"
+                            "WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), usuario);
+    q.open();
+
+    if (!ui::confirm(QStringLiteral("Deseja Enviar e-mail ") + descricao + QStringLiteral(" para o e-mail: ") +
+                     destinatario))
+        return;
+    const QString nome = emailCampo(q, "A_NOME");
+    const QStringList corpo{QStringLiteral("Prezado Sr(s). "), QString(), QString(), QStringLiteral("Segue anexo ") + assunto,
+                            QString(), QString(), QStringLiteral("Atenciosamente,"), QString(), nome, QString()};
+    QString empresa;
+    if (d && d->Empresas && d->Empresas->active() && !d->Empresas->isEmpty())
+        empresa = d->Empresas->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
+    const int porta = emailCampo(q, "PORTAEMAIL").toInt();
+    EnviaEmail(emailCampo(q, "SMTP"), emailCampo(q, "SMTPUSERID"), porta > 0 ? porta : 25,
+               empresa + QStringLiteral(" - ") + assunto, corpo, emailCampo(q, "EMAIL"), destinatario,
+               emailCampo(q, "SMTPSENHA"), anexo);
+}

@@ -1,0 +1,7 @@
+#include "data/Sessao.h"
+
+TSessao& Sessao()
+{
+    static TSessao sessao;
+    return sessao;
+}

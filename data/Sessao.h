@@ -1,0 +1,20 @@
+#pragma once
+// The session of the logged-in user as the data rules and the windows of the
+// subsystems see it. The main window owns the session: it fills these values
+// and installs what only it can do, so that nothing below it includes it.
+#include <QtCore/QString>
+#include <functional>
+
+struct TSessao {
+    QString UsuarioEmUso;      // CODIGO of the logged-in user; empty: no session
+    bool SuperServer = false;  // may change closed accounts
+    // Asks the logged-in user to identify again (the company's dynamic
+    // login); true when he did. Unset (no main window): refused.
+    std::function<bool()> Reautentica;
+    // The heading of the main window (company and unit), for forms that print
+    // it; unset or empty without a main window.
+    std::function<QString()> TituloPrincipal;
+};
+
+// The session of the run.
+TSessao& Sessao();

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+
+#include "data/AtualizaBanco.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+using tav::test::s;
+
+QVariant atualizaValor(db::Database& banco, const QString& sql)
+{
+    db::Transaction tr(&banco);
+    db::Query q(&banco, &tr);
+    q.setSql(sql);
+    q.open();
+    const QVariant v = q.field(0)->value();
+    q.close();
+    tr.commit();
+    return v;
+}
+
+TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
+{
+    EXPECT_TRUE(core::ParametroAtualizacao({"tavrolin", "update"}));
+    EXPECT_TRUE(core::ParametroAtualizacao({"tavrolin", "UPDATE", "outro"}));
+    EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin"}));
+    EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin", "outro", "UPDATE"}));
+    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 65);
+    EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 7);
+    // The haemodialysis table comes after its generator and before its trigger.
+    const QStringList& c = core::ComandosAtualizacaoCompleta();
+    const auto pos = [&c](const char* inicio) {
+        for (qsizetype i = 0; i < c.size(); ++i)
+            if (c.at(i).startsWith(QLatin1String(inicio))) return i;
+        return qsizetype(-1);
+    };
+    EXPECT_LT(pos("CREATE GENERATOR GEN_HEMODIALISECONV"), pos("CREATE TABLE HEMODIALISECONV"));
+    EXPECT_LT(pos("CREATE TABLE HEMODIALISECONV"), pos("CREATE TRIGGER INS_HEMODIALISECONV"));
+}
+
+// The demo database twice through the whole upgrade: the first run creates
+// what is missing, the second changes nothing and fails on nothing new.
+TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
+{
+    std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
+    ASSERT_TRUE(core::PodeAlterarEsquema(*banco));
+    const core::ResultadoAtualizacao primeira = core::AtualizaBanco(*banco, true);
+    EXPECT_TRUE(primeira.executada);
+    EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
+    // At least the two new tables, their generators and triggers; columns the
+    // schema scripts do not have yet are added too.
+    EXPECT_GE(primeira.aplicados, 6) << s(primeira.ausentes.join('\n'));
+    EXPECT_GT(primeira.existentes, 10);
+
+    banco->executeImmediate(
+        "INSERT INTO HEMODIALISECONV (CONVENIO, CODIGOAMB, USER1, DATAUSER1, IP1, VERSAO1) VALUES (1, '30909023', 1, "
+        "CURRENT_TIMESTAMP, '10.0.0.1', 'v1')");
+    banco->defaultTransaction()->commit();
+    const core::ResultadoAtualizacao segunda = core::AtualizaBanco(*banco, true);
+    EXPECT_EQ(segunda.aplicados, 0);
+    EXPECT_TRUE(segunda.falhas.isEmpty()) << s(segunda.falhas.join('\n'));
+    EXPECT_EQ(segunda.ausentes, primeira.ausentes);
+    EXPECT_EQ(segunda.existentes, primeira.existentes + primeira.aplicados);
+    EXPECT_EQ(atualizaValor(*banco, "SELECT ID || ':' || CODIGOAMB FROM HEMODIALISECONV").toString(), QStringLiteral("1:30909023"));
+
+    // Without the parameter only the session's tail runs.
+    const core::ResultadoAtualizacao sessao = core::AtualizaBanco(*banco, false);
+    EXPECT_EQ(sessao.aplicados + sessao.existentes + sessao.ausentes.size() + sessao.falhas.size(), 7);
+    EXPECT_TRUE(core::MensagemFalhasAtualizacao(sessao, false).isEmpty());
+}
+
+TEST(AtualizaBanco, OtherFailuresAreToldInOneMessage)
+{
+    core::ResultadoAtualizacao r;
+    r.falhas << "66. ALTER TABLE SOLICITAGUIA2 ADD OPMEAUT CHAR(1): lock conflict on no wait transaction";
+    r.ausentes << "ALTER TABLE NOTAMED2 ADD HD0 SMALLINT" << "ALTER TABLE NOTAMED2 ADD HD1 SMALLINT"
+               << "CREATE TRIGGER INS_PROTOCOLOITEM_PEDIDO FOR PROTOCOLOITEM_PEDIDO BEFORE INSERT AS BEGIN END";
+    const QString sem = core::MensagemFalhasAtualizacao(r, false);
+    EXPECT_EQ(s(sem), "A atualização do banco de dados não conseguiu executar 1 comando(s):\r"
+                      "66. ALTER TABLE SOLICITAGUIA2 ADD OPMEAUT CHAR(1): lock conflict on no wait transaction");
+    const QString com = core::MensagemFalhasAtualizacao(r, true);
+    EXPECT_TRUE(com.startsWith(sem)) << s(com);
+    EXPECT_TRUE(com.endsWith("3 comando(s) não se aplicam porque este banco não tem as tabelas:\rNOTAMED2, PROTOCOLOITEM_PEDIDO"))
+        << s(com);
+    r.falhas.clear();
+    EXPECT_TRUE(core::MensagemFalhasAtualizacao(r, false).isEmpty());
+}
+
+// A user who is neither the administrator, the owner nor in the admin role
+// gets no upgrade at all.
+TEST(AtualizaBanco, OnlyAUserWhoMayChangeTheSchemaRunsIt)
+{
+    const QString arquivo = tav::test::freshDatabaseFile();
+    db::Database banco;
+    banco.setDatabaseName(arquivo);
+    banco.setUserName(QStringLiteral("OPERADOR"));
+    ASSERT_FALSE(core::PodeAlterarEsquema(banco));
+    const core::ResultadoAtualizacao r = core::AtualizaBanco(banco, true);
+    EXPECT_FALSE(r.executada);
+    EXPECT_EQ(r.aplicados + r.existentes + r.falhas.size() + r.ausentes.size(), 0);
+}
+
+}  // namespace

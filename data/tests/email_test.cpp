@@ -1,0 +1,236 @@
+// E-mail sending against a real SMTP server on 127.0.0.1.
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "data/Email.h"
+#include "data/Arquivos.h"
+#include "data/tests/DataFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/net/Net.h"
+#include "platform/net/testing/TestServers.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+using namespace tav::nettest;
+
+namespace {
+
+const QString kEmailSenha = QStringLiteral("Pw-9f8e7d!");
+
+// Every log line written while it lives.
+class EmailLogCapture {
+public:
+    EmailLogCapture() { anterior = qInstallMessageHandler(&EmailLogCapture::guarda); }
+    ~EmailLogCapture() { qInstallMessageHandler(anterior); }
+    static QString& texto()
+    {
+        static QString t;
+        return t;
+    }
+
+private:
+    static void guarda(QtMsgType, const QMessageLogContext&, const QString& msg) { texto() += msg + '\n'; }
+    QtMessageHandler anterior;
+};
+
+class EmailTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { cert = new Certificate; }
+    static void TearDownTestSuite()
+    {
+        delete cert;
+        cert = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(cert->valid());
+        net::setTrustedCaFile(cert->certFile());
+        email::defineTempoLimite(5000);
+        EmailLogCapture::texto().clear();
+    }
+    void TearDown() override
+    {
+        net::setTrustedCaFile({});
+        email::defineTempoLimite(60000);
+    }
+    static Certificate* cert;
+};
+Certificate* EmailTest::cert = nullptr;
+
+}  // namespace
+
+TEST_F(EmailTest, HostAndSubjectAreCheckedBeforeAnyConnection)
+{
+    ScriptedMessages msgs;
+    const struct {
+        const char* host;
+        const char* assunto;
+        const char* erro;
+    } casos[] = {{" ", "Assunto", "O host não foi informado"}, {"127.0.0.1", "", "O assunto da mensagem não foi informado"}};
+    for (const auto& c : casos) {
+        try {
+            EnviaEmailSSL(c.host, "ana", 1, c.assunto, {"x"}, "a@x.test", "b@x.test", "", "", "S", "S");
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), QString::fromUtf8(c.erro).toStdString());
+        }
+        EXPECT_THROW(EnviaEmail(c.host, "ana", 1, c.assunto, {"x"}, "a@x.test", "b@x.test", "", ""), std::runtime_error);
+    }
+    EXPECT_TRUE(msgs.seen().empty());
+}
+
+TEST_F(EmailTest, ImplicitTlsWithLoginSendsWithoutTheMissingAttachmentAndSaysSo)
+{
+    SmtpServer server(SmtpServer::Mode::ImplicitTls, cert, "ana", kEmailSenha);
+    ASSERT_TRUE(server.started()) << s(server.log());
+    EmailLogCapture log;
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, "Email enviado com sucesso!");
+    EnviaEmailSSL("127.0.0.1", "ana", server.port(), "Agenda", {"Linha 1", "Linha 2"}, "ana@hosp.test",
+                  "p1@x.test;p2@x.test", kEmailSenha, "/nao/existe.pdf", "S", "S");
+    const auto got = server.received();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(s(got[0].login), "ana");
+    EXPECT_EQ(got[0].rcptTos, QStringList({"p1@x.test", "p2@x.test"}));
+    EXPECT_FALSE(got[0].content.contains("filename="));
+    EXPECT_TRUE(got[0].content.contains("Linha 1\r\nLinha 2"));
+    EXPECT_FALSE(EmailLogCapture::texto().contains(kEmailSenha));
+}
+
+TEST_F(EmailTest, StartTlsIsUsedWhenOfferedAndRefusalsReachTheCaller)
+{
+    SmtpServer server(SmtpServer::Mode::StartTls, cert, "ana", kEmailSenha);
+    ASSERT_TRUE(server.started()) << s(server.log());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, "Email enviado com sucesso!");
+        EnviaEmailSSL("127.0.0.1", "ana", server.port(), "Agenda", {"x"}, "ana@hosp.test", "p@x.test", kEmailSenha, "",
+                      "S", "N");
+        EXPECT_EQ(server.received().size(), 1);
+    }
+    EmailLogCapture log;
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, "Erro no Envio do Email");
+    try {
+        EnviaEmail("127.0.0.1", "ana", server.port(), "Agenda", {"x"}, "ana@hosp.test", "p@x.test", "errada", "");
+        ADD_FAILURE() << "no error";
+    } catch (const net::SendError& e) {
+        EXPECT_EQ(e.status(), net::Status::Refused);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("recusou a mensagem")) << e.what();
+    }
+    EXPECT_EQ(server.received().size(), 1);
+    EXPECT_FALSE(EmailLogCapture::texto().contains("errada"));
+}
+
+TEST_F(EmailTest, GarbageSilenceAndNoServerAreToldApart)
+{
+    const QByteArray nada;
+    struct Caso {
+        std::unique_ptr<TcpServer> servidor;
+        int porta;
+        net::Status status;
+        const char* texto;
+    };
+    std::vector<Caso> casos;
+    casos.push_back({std::make_unique<TcpServer>(TcpServer::Script{"123 pronto\r\n", nada, nada}), 0,
+                     net::Status::Malformed, "Resposta inválida do servidor de e-mail"});
+    casos.push_back({std::make_unique<TcpServer>(TcpServer::Script{nada, "never", nada, true}), 0, net::Status::NoAnswer,
+                     "não respondeu"});
+    casos.push_back({nullptr, freePort(), net::Status::Unreachable, "Não foi possível conectar"});
+    email::defineTempoLimite(1000);
+    for (auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const int porta = c.servidor ? c.servidor->port() : c.porta;
+        ScriptedMessages msgs;
+        try {
+            EnviaEmailSSL("127.0.0.1", "", porta, "Agenda", {"x"}, "a@x.test", "b@x.test", "", "", "N", "N");
+            ADD_FAILURE() << "no error";
+        } catch (const net::SendError& e) {
+            EXPECT_EQ(e.status(), c.status);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.texto))) << e.what();
+        }
+    }
+}
+
+namespace {
+
+class EnviaArquivoEmailTest : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        cert = std::make_unique<Certificate>();
+        ASSERT_TRUE(cert->valid());
+        net::setTrustedCaFile(cert->certFile());
+        server = std::make_unique<SmtpServer>(SmtpServer::Mode::StartTls, cert.get(), "ana.smtp", kEmailSenha);
+        ASSERT_TRUE(server->started());
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL) "
+                "VALUES (900, 'ANA', 'Ana Lima', 'S', '127.0.0.1', 'ana.smtp', :P0, 'ana@hosp.test', :P1)",
+                {kEmailSenha, server->port()});
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (901, 'BIA', 'Bia', 'S')");
+        criaDados();
+        loga(900);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4");
+        pdf.close();
+    }
+    void TearDown() override
+    {
+        net::setTrustedCaFile({});
+        DadosFixture::TearDown();
+    }
+    void loga(int codigo)
+    {
+        dados->Vendedor->close();
+        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+        dados->Vendedor->open();
+    }
+    std::unique_ptr<Certificate> cert;
+    std::unique_ptr<SmtpServer> server;
+    QTemporaryDir dir;
+    QFile pdf{dir.filePath("receita.pdf")};
+};
+
+}  // namespace
+
+TEST_F(EnviaArquivoEmailTest, AskedThenMailedFromTheUsersAccount)
+{
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, "Deseja Enviar e-mail a receita para o e-mail: p@x.test", ui::Answer::Yes);
+    EnviaArquivoEmail(pdf.fileName(), "a receita", "Receita", "p@x.test");
+    const auto got = server->received();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(s(got[0].login), "ana.smtp");
+    EXPECT_EQ(s(got[0].mailFrom), "ana@hosp.test");
+    const QString empresa = dados->Empresas->fieldByName("RAZAOSOCIAL")->asString();
+    EXPECT_TRUE(got[0].content.contains("Subject: =?UTF-8?B?" + (empresa + " - Receita").toUtf8().toBase64()) ||
+                got[0].content.contains(("Subject: " + empresa + " - Receita").toUtf8()))
+        << got[0].content.toStdString();
+    // Quoted-printable keeps the line's trailing blank as "=20".
+    EXPECT_TRUE(got[0].content.contains("Prezado Sr(s).=20\r\n\r\n\r\nSegue anexo Receita\r\n\r\n\r\nAtenciosamente,\r\n\r\nAna Lima\r\n"))
+        << got[0].content.toStdString();
+    EXPECT_TRUE(got[0].content.contains("filename=\"receita.pdf\""));
+}
+
+TEST_F(EnviaArquivoEmailTest, NoSendsNothingAndAUserWithoutAccountIsTold)
+{
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, "Deseja Enviar e-mail", ui::Answer::No);
+        EnviaArquivoEmail(pdf.fileName(), "a receita", "Receita", "p@x.test");
+    }
+    loga(901);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, "Deseja Enviar e-mail", ui::Answer::Yes);
+    try {
+        EnviaArquivoEmail(pdf.fileName(), "a receita", "Receita", "p@x.test");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), QStringLiteral("O host não foi informado").toStdString());
+    }
+    EXPECT_TRUE(server->received().isEmpty());
+}

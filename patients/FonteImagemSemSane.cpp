@@ -1,6 +1,0 @@
-// Built without SANE: the workstation has no scanner.
-#include <memory>
-
-#include "patients/FonteImagem.h"
-
-std::unique_ptr<FonteImagem> fonteImagemProcuraScanner() { return nullptr; }

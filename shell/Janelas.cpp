@@ -1,0 +1,18 @@
+#include "shell/Janelas.h"
+
+#include "attendance/Janelas.h"
+#include "shell/JanelasCore.h"
+#include "lookups/Janelas.h"
+#include "patients/Janelas.h"
+#include "platform/ui/WindowRegistry.h"
+
+void RegistraJanelas(ui::WindowRegistry& registro)
+{
+    // One line per subsystem directory that has child windows of the main
+    // window (the login, the password and personal-data dialogs are opened
+    // by the main window itself).
+    core::registerWindows(registro);
+    lookups::registerWindows(registro);
+    patients::registerWindows(registro);
+    attendance::registerWindows(registro);
+}
