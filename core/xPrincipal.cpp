@@ -810,6 +810,7 @@ void TPrincipal::EscondeItensSemJanela()
     // Their windows belong to other subsystems; the buttons wait for them.
     BotaoSMS->setVisible(registrada("TSMS"));
     BotaoMensagens->setVisible(registrada("TMostraMensagemCarta"));
+    if (!BotaoMensagens->isVisibleTo(this)) Label3->hide();
 }
 
 // ------------------------------------------------------------------ menu profile
@@ -939,10 +940,10 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
         const QString prescri = QStringLiteral("PRESCRI");
         for (const PerfilMenuDireito& d : perfil.direitos) {
             const QString& programa = d.programa;
-            if (programa == QLatin1String("Admissão Médica")) BotaoAdmissao->show();
+            if (programa == QStringLiteral("Admissão Médica")) BotaoAdmissao->show();
             if (programa == QLatin1String("Aprazamento de Enfermagem")) BotaoAprazamento->show();
-            if (programa == QLatin1String("Evolução do Paciente")) BotaoEvolucao->show();
-            if (programa == QLatin1String("Relatório de Alta")) BotaoRelAlta->show();
+            if (programa == QStringLiteral("Evolução do Paciente")) BotaoEvolucao->show();
+            if (programa == QStringLiteral("Relatório de Alta")) BotaoRelAlta->show();
             if (principalMaiusculasAZ(programa.left(7)) == prescri) {
                 BotaoPrescricao->show();
                 BotaoPrescricao->setEnabled(true);
@@ -1070,7 +1071,8 @@ void TPrincipal::BuscaMensagem()
                          QStringLiteral("WHERE C.PARA = :PARA AND (C.LIDA<>'S' OR (C.LIDA IS NULL))")});
     q.setParam(QStringLiteral("PARA"), UsuarioEmUso.trimmed().toInt());
     q.open();
-    Label3->setVisible(!q.isEmpty());
+    // "Novo" points at the messages button: without it there is nothing to read them with.
+    Label3->setVisible(!q.isEmpty() && BotaoMensagens->isVisibleTo(this));
 }
 
 bool TPrincipal::eventFilter(QObject* objeto, QEvent* evento)
