@@ -1,7 +1,184 @@
 #include "administration/RecuperarSenha.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QEvent>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTimer>
+#include <QtCore/QVariant>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "core/Documentos.h"
+#include "data/Parametros.h"
+#include "core/SenhaHash.h"
+#include "data/Sessao.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "data/WhatsApp.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+QString recuperaDigitos(const QString& texto)
+{
+    QString d;
+    for (const QChar c : texto)
+        if (c.isDigit()) d += c;
+    return d;
+}
+
+}  // namespace
+
 TRecuperarSenha::TRecuperarSenha(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("RecuperarSenha"));
     setWindowTitle(QStringLiteral("Recuperar Senha"));
+
+    auto* grade = new QGridLayout(this);
+    w_CPF = new QLineEdit(this);
+    w_CPF->setObjectName(QStringLiteral("w_CPF"));
+    w_CPF->setInputMask(QStringLiteral("999.999.999-99;_"));
+    w_Nascimento = new QLineEdit(this);
+    w_Nascimento->setObjectName(QStringLiteral("w_Nascimento"));
+    w_Nascimento->setInputMask(QStringLiteral("99/99/9999;_"));
+    auto* rotuloCpf = new QLabel(QStringLiteral("Informe seu C.P.F."), this);
+    rotuloCpf->setBuddy(w_CPF);
+    auto* rotuloNasc = new QLabel(QStringLiteral("Informe sua Data de Nascimento"), this);
+    rotuloNasc->setBuddy(w_Nascimento);
+    grade->addWidget(rotuloCpf, 0, 0);
+    grade->addWidget(w_CPF, 0, 1);
+    grade->addWidget(rotuloNasc, 1, 0);
+    grade->addWidget(w_Nascimento, 1, 1);
+
+    auto* botoes = new QHBoxLayout;
+    BotaoRecuperar = new QPushButton(QStringLiteral("Recuperar"), this);
+    BotaoRecuperar->setObjectName(QStringLiteral("BotaoRecuperar"));
+    BotaoRecuperar->setDefault(true);
+    BotaoCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BotaoCancelar->setObjectName(QStringLiteral("BotaoCancelar"));
+    botoes->addStretch();
+    botoes->addWidget(BotaoRecuperar);
+    botoes->addWidget(BotaoCancelar);
+    grade->addLayout(botoes, 2, 0, 1, 2);
+
+    w_CPF->installEventFilter(this);
+    connect(BotaoRecuperar, &QPushButton::clicked, this, ui::guarded([this] { RecuperarClick(); }));
+    connect(BotaoCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TRecuperarSenha::cpf() const { return recuperaDigitos(w_CPF->text()); }
+
+void TRecuperarSenha::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    contador = 3;
+    w_CPF->clear();
+    w_Nascimento->clear();
+    w_CPF->setFocus();
+    w_CPF->setCursorPosition(0);
+}
+
+bool TRecuperarSenha::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == w_CPF && e->type() == QEvent::FocusOut && !cpf().isEmpty()) {
+        QString aviso;
+        if (cpf().size() != 11)
+            aviso = QStringLiteral("AtençãoDeve-se Digitar CPF Valido\rsem ., / ou - ");
+        else if (!core::ValidaCPF(cpf()))
+            aviso = QStringLiteral("Número de C.P.F. Invalido.");
+        if (!aviso.isEmpty()) {
+            ui::warning(aviso);
+            QTimer::singleShot(0, w_CPF, qOverload<>(&QWidget::setFocus));
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+QString TRecuperarSenha::SenhaTemporaria()
+{
+    static const QString alfabeto =
+        QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz023456789@#$%&*<>?");
+    // The operating system's generator: a password must not be guessable
+    // from the moment it was made.
+    QRandomGenerator* gerador = QRandomGenerator::system();
+    QString senha;
+    for (int i = 0; i < 8; ++i) senha += alfabeto.at(int(gerador->bounded(quint32(alfabeto.size()))));
+    return senha;
+}
+
+void TRecuperarSenha::RecuperarClick()
+{
+    if (cpf().isEmpty()) {
+        ui::error(QStringLiteral("Obrigatório preenchimento de CPF"));
+        w_CPF->setFocus();
+        return;
+    }
+    const QString digitosData = recuperaDigitos(w_Nascimento->text());
+    if (digitosData.isEmpty()) {
+        ui::error(QStringLiteral("Obrigatório preenchimento da Data de Nascimento"));
+        w_Nascimento->setFocus();
+        return;
+    }
+    const QDate nascimento = QDate::fromString(digitosData, QStringLiteral("ddMMyyyy"));
+
+    TDados* d = Dados();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGO, CELULAR FROM USUARIOS"),
+                         QStringLiteral("WHERE A_CPF = :CPF AND NASCIMENTO = :NASCIMENTO")});
+    q.setParam(QStringLiteral("CPF"), cpf());
+    q.setParam(QStringLiteral("NASCIMENTO"), nascimento.isValid() ? QVariant(nascimento) : QVariant());
+    q.open();
+    if (q.isEmpty() || !nascimento.isValid()) {
+        --contador;
+        ui::warning(QStringLiteral("Usuário não identificado no nosso sistema\rVocê tem mais %1 tentativas").arg(contador));
+        if (contador <= 0) TerminaAplicacao();
+        return;
+    }
+    const int codigo = q.fieldByName(QStringLiteral("CODIGO"))->asInteger();
+    const QString celular = q.fieldByName(QStringLiteral("CELULAR"))->asString().trimmed();
+    q.close();
+
+    db::DataSet* usuarios = d->Vendedor;
+    if (!usuarios->active()) usuarios->open();
+    if (!usuarios->locate(QStringLiteral("CODIGO"), {codigo})) {
+        ui::error(QStringLiteral("Usuário não Encontrado!"));
+        return;
+    }
+    // Without a mobile number the temporary password could reach nobody:
+    // the password stays as it is.
+    if (celular.isEmpty()) {
+        ui::error(QStringLiteral("Não há celular cadastrado para este usuário: a nova senha não pode ser enviada.\r"
+                                 "Procure o administrador do sistema."));
+        return;
+    }
+
+    const QString senha = SenhaTemporaria();
+    QString empresa;
+    if (d->Empresas && d->Empresas->active() && !d->Empresas->isEmpty())
+        empresa = d->Empresas->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
+    const QString aplicativo = Sessao().NomeAplicativo;
+    const QString texto = QStringLiteral("Você acabou de receber a seguinte senha ") + senha +
+                          QStringLiteral(" , para ser utilizada no sistema  ") + aplicativo + QStringLiteral(" da empresa ") +
+                          empresa + QStringLiteral(" pelo motivo de solicitação de recuperação de senha");
+    // The password changes only once the gateway took the message; a
+    // failed send (reported by the sender) leaves the old one.
+    const ResultadoWhatsapp envio =
+        d->SendToWhatsapp(LeParametro(QStringLiteral("numerowhatappgw")), QStringLiteral("55") + celular,
+                          QStringLiteral("xbazmehqfedc"), QStringLiteral("text"), texto, QStringLiteral("N"));
+    if (!envio.enviado()) return;
+
+    usuarios->edit();
+    usuarios->fieldByName(QStringLiteral("SENHA"))->setValue(geraHashSenha(senha));
+    usuarios->fieldByName(QStringLiteral("SOLICITASENHA"))->setValue(QStringLiteral("S"));
+    usuarios->post();
+    ui::information(QStringLiteral("Foi enviado para seu Whatsapp sua nova senha temporária."));
+    accept();
 }

@@ -1,9 +1,35 @@
 #pragma once
-// The password-recovery window, opened from the login window's link.
+// The password-recovery window, opened from the login window's link: a user
+// who forgot his password gives his CPF and birth date and receives a
+// temporary password on his WhatsApp; the next login asks him to change it.
+#include <QtCore/QString>
 #include <QtWidgets/QDialog>
+
+class QLineEdit;
+class QPushButton;
 
 class TRecuperarSenha : public QDialog {
     Q_OBJECT
 public:
     explicit TRecuperarSenha(QWidget* parent = nullptr);
+
+    // The CPF typed, digits only.
+    QString cpf() const;
+    // "Recuperar": identifies the user and sends him a temporary password.
+    void RecuperarClick();
+    // A temporary password: 8 characters drawn from the recovery's alphabet.
+    static QString SenhaTemporaria();
+
+    QLineEdit* w_CPF = nullptr;
+    QLineEdit* w_Nascimento = nullptr;
+    QPushButton* BotaoRecuperar = nullptr;
+    QPushButton* BotaoCancelar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Attempts left in this showing; the third unknown one ends the program.
+    int contador = 3;
 };

@@ -167,22 +167,50 @@ const char* const kDezADezenove[] = {"DEZ ", "ONZE ", "DOZE ", "TREZE ", "QUATOR
 const char* const kCentenas[] = {"", "CENTO ", "DUZENTOS ", "TREZENTOS ", "QUATROCENTOS ", "QUINHENTOS ",
                                  "SEISCENTOS ", "SETECENTOS ", "OITOCENTOS ", "NOVECENTOS "};
 
-enum class Grupo { Milhoes, Milhares, Unidades, Centavos };
+enum class Grupo { Bilhoes, Milhoes, Milhares, Unidades, Centavos };
+
+// The words reach the hundreds of billions; a larger amount is written in
+// figures (1.234.567,89), so that it is never silently cut.
+constexpr qint64 kExtensoLimiteCentavos = Q_INT64_C(100000000000000);
+
+QString ExtensoEmAlgarismos(qint64 centavos)
+{
+    QString inteiro = QString::number(centavos / 100);
+    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+        inteiro.insert(i, u'.');
+    return inteiro + u',' + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
 QString ValorExtenso(const QString& singular, const QString& plural, double valor, bool apara)
 {
+    if (!std::isfinite(valor))
+        return QString();
     // Rounded to the cent first, as amounts are rounded everywhere (halves to
-    // even); the billions are not written.
-    const qint64 emCentavos = std::llround(Arredonda(std::fabs(valor), 2) * 100.0);
+    // even); a negative amount is written with its sign.
+    const double arredondado = Arredonda(std::fabs(valor), 2);
+    const bool negativo = valor < 0 && arredondado > 0;
+    if (arredondado * 100.0 >= double(kExtensoLimiteCentavos)) {
+        const QString figuras = QString::fromLatin1(negativo ? "-" : "")
+                                + ExtensoEmAlgarismos(std::llround(arredondado * 100.0));
+        const QString nome = plural.trimmed();
+        return nome.isEmpty() ? figuras : figuras + u' ' + nome;
+    }
+    const qint64 emCentavos = std::llround(arredondado * 100.0);
     const qint64 inteiro = emCentavos / 100;
     const int centavos = int(emCentavos % 100);
+    const int bilhoes = int(inteiro / 1000000000);
     const int milhoes = int(inteiro / 1000000 % 1000);
     const int milhares = int(inteiro / 1000 % 1000);
     const int unidades = int(inteiro % 1000);
 
     QString texto;
+    // "E " joins two groups; never at the start, never twice.
+    const auto juncao = [&texto] {
+        if (!texto.isEmpty() && !texto.endsWith(QLatin1String("E ")))
+            texto += QLatin1String("E ");
+    };
     const auto escreve = [&](int grupo, Grupo tipo) {
         if (grupo == 0)
             return;
@@ -210,6 +238,7 @@ QString ValorExtenso(const QString& singular, const QString& plural, double valo
             }
         }
         switch (tipo) {
+        case Grupo::Bilhoes: texto += QLatin1String(grupo == 1 ? "BILHAO " : "BILHOES "); break;
         case Grupo::Milhoes: texto += QLatin1String(grupo == 1 ? "MILHAO " : "MILHOES "); break;
         case Grupo::Milhares: texto += QLatin1String("MIL "); break;
         case Grupo::Unidades: texto += emCentavos < 200 ? singular : plural; break;
@@ -217,22 +246,27 @@ QString ValorExtenso(const QString& singular, const QString& plural, double valo
         }
     };
 
+    escreve(bilhoes, Grupo::Bilhoes);
+    // Billions join the rest as millions join the thousands below.
+    if ((milhoes != 0 || milhares != 0 || unidades != 0)
+        && (milhoes <= 100 || (milhoes % 100 == 0 && milhares == 0 && unidades == 0)))
+        juncao();
     escreve(milhoes, Grupo::Milhoes);
     if ((milhares != 0 || unidades != 0)
         && ((milhoes != 0 && milhares <= 100) || (milhares % 100 == 0 && unidades == 0)))
-        texto += QLatin1String("E ");
+        juncao();
     escreve(milhares, Grupo::Milhares);
     if (milhares != 0 && unidades != 0)
-        texto += QLatin1String("E ");
+        juncao();
     escreve(unidades, Grupo::Unidades);
-    if (unidades == 0 && milhares == 0 && milhoes != 0)
+    if (unidades == 0 && milhares == 0 && (milhoes != 0 || bilhoes != 0))
         texto += QLatin1String("DE ") + plural;
-    else if (unidades == 0 && (milhoes != 0 || milhares != 0))
+    else if (unidades == 0 && (bilhoes != 0 || milhoes != 0 || milhares != 0))
         texto += plural;
     escreve(centavos, Grupo::Centavos);
 
-    if (texto.startsWith(QLatin1String("E ")))
-        texto.remove(0, 2);
+    if (negativo && !texto.isEmpty())
+        texto.prepend(QLatin1String("MENOS "));
     return apara ? Apara(texto) : texto;
 }
 

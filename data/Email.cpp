@@ -25,6 +25,21 @@ void emailConfere(const QString& host, const QString& assunto)
         throw std::runtime_error(QStringLiteral("O assunto da mensagem não foi informado").toStdString());
 }
 
+// A line break inside an address would become an SMTP command of its own
+// (another recipient, say): such an address is refused before connecting.
+void emailConfereEnderecos(const QString& remetente, const QString& destinatarios)
+{
+    for (const QString& endereco : {remetente, destinatarios}) {
+        if (net::smtpAddressAllowed(endereco)) continue;
+        QString visivel;
+        for (const QChar c : endereco) visivel += net::smtpAddressAllowed(QString(c)) ? c : QChar(u'?');
+        throw std::runtime_error(QStringLiteral("Endereço de e-mail inválido: \"%1\" contém quebra de linha ou outro "
+                                                "caractere de controle.")
+                                     .arg(visivel.trimmed())
+                                     .toStdString());
+    }
+}
+
 // The user's text for a failed send; libcurl's own words (which never hold
 // the password) go to the log only.
 net::SendError emailErro(const net::SmtpSettings& st, const net::SmtpResult& r)
@@ -79,6 +94,7 @@ void EnviaEmail(const QString& host, const QString& usuario, int porta, const QS
                 const QString& senha, const QString& anexo)
 {
     emailConfere(host, assunto);
+    emailConfereEnderecos(remetente, destinatarios);
     net::SmtpSettings st;
     st.host = host.trimmed();
     st.port = porta;
@@ -106,12 +122,17 @@ void EnviaEmailSSL(const QString& host, const QString& usuario, int porta, const
                    const QString& senha, const QString& anexo, const QString& autentica, const QString& usaTLS)
 {
     emailConfere(host, assunto);
+    emailConfereEnderecos(remetente, destinatarios);
     net::SmtpSettings st;
     st.host = host.trimmed();
     st.port = porta > 0 ? porta : 25;
     st.authenticate = autentica == QLatin1String("S");
     st.user = usuario;
     st.password = senha;
+    // Servers on the relay and submission ports (25, 587) greet in plain
+    // text and offer STARTTLS; TLS from the first byte there would never
+    // connect. STARTTLS is then required (no plain fallback, certificate
+    // checked before the login), which protects as much as implicit TLS.
     if (usaTLS == QLatin1String("S"))
         st.security = st.port == 25 || st.port == 587 ? net::SmtpSecurity::StartTls : net::SmtpSecurity::ImplicitTls;
     else

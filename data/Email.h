@@ -6,7 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-// Checks host and subject, then sends. STARTTLS is used whenever the server
+// Checks host, subject and addresses (none may hold a line break or another
+// control character), then sends. STARTTLS is used whenever the server
 // offers it; with a password the connection must be encrypted before the
 // login. An attachment name that is given must name an existing file. On
 // failure: the warning "Erro no Envio do Email", then the error.

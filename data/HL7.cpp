@@ -13,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/net/TcpClient.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ QString escapa(const QString& valor)
     return out;
 }
 
-net::Status leAck(const QByteArray& ack, QString* codigo, QString* texto)
+net::Status leAck(const QByteArray& ack, const QString& controle, QString* codigo, QString* texto)
 {
     const QString msg = QString::fromLatin1(ack);
     QChar sep = QLatin1Char('|');
@@ -79,12 +80,42 @@ net::Status leAck(const QByteArray& ack, QString* codigo, QString* texto)
         const QString c = campos.value(1).trimmed().toUpper();
         if (codigo) *codigo = c;
         if (texto) *texto = campos.value(3).trimmed();
+        // An answer to another message says nothing about this one.
+        if (campos.value(2).trimmed() != controle) return net::Status::Malformed;
         if (c == QLatin1String("AA") || c == QLatin1String("CA")) return net::Status::Ok;
         if (c == QLatin1String("AE") || c == QLatin1String("AR") || c == QLatin1String("CE") || c == QLatin1String("CR"))
             return net::Status::Refused;
         return net::Status::Malformed;
     }
     return net::Status::Malformed;
+}
+
+QByteArray emLatin1(const QString& mensagem, QStringList* trocados)
+{
+    QByteArray bytes;
+    bytes.reserve(mensagem.size());
+    for (qsizetype i = 0; i < mensagem.size(); ++i) {
+        const QChar c = mensagem.at(i);
+        if (c.unicode() < 0x100) {
+            bytes.append(char(c.unicode()));
+            continue;
+        }
+        QString original(c);
+        // A character beyond the 16-bit range is one character, in two halves.
+        if (c.isHighSurrogate() && i + 1 < mensagem.size() && mensagem.at(i + 1).isLowSurrogate())
+            original += mensagem.at(++i);
+        // The nearest letter the code page holds: Ễ decomposes into Ê and a
+        // tilde, Ê is ISO 8859-1.
+        QChar base = original.size() == 1 ? c : QChar();
+        while (!base.isNull() && base.unicode() >= 0x100 &&
+               base.decompositionTag() == QChar::Canonical && !base.decomposition().isEmpty())
+            base = base.decomposition().at(0);
+        const QChar troca = !base.isNull() && base.unicode() < 0x100 && base.isLetterOrNumber() ? base : QChar(u'?');
+        bytes.append(char(troca.unicode()));
+        const QString aviso = original + QStringLiteral(" por ") + troca;
+        if (trocados && !trocados->contains(aviso)) trocados->append(aviso);
+    }
+    return bytes;
 }
 
 void defineTempoLimite(int ms) { hl7TempoLimite = ms; }
@@ -99,7 +130,8 @@ void TDados::WorklistDCM4CHEE(int)
     const QString agoraTexto = agora.toString(ts);
     db::Query* pac = Paciente;
     const QString msh = QStringLiteral("MSH|^~\\&|KORVANTELO|RADIOLOGIA|BVWORKLIST|BVWORKLIST|") +
-                        hl7Data(CPS1, "A_DATAFAT", ts) + QStringLiteral("||ORM^O01|GEN_HL7|P|2.3.1|||||| ||");
+                        hl7Data(CPS1, "A_DATAFAT", ts) + QStringLiteral("||ORM^O01|") + QLatin1String(hl7::ControleMensagem) +
+                        QStringLiteral("|P|2.3.1|||||| ||");
     const QString pid = QStringLiteral("PID|||") + hl7Numero(CPS1, "CODIGOPAC") + QStringLiteral("^^^ADT1|| & ^") +
                         hl7Campo(pac, "A_NOME") + QLatin1Char('|') + hl7Campo(pac, "MAE") + QStringLiteral("& ^ |") +
                         hl7Data(pac, "NASC", QStringLiteral("yyyyMMdd")) + QStringLiteral("000000|") +
@@ -129,9 +161,12 @@ void TDados::WorklistDCM4CHEE(int)
     const QString host = LeParametro(QStringLiteral("WorklistIP")).trimmed();
 
     // The message declares no character set (MSH-18), so it goes in the
-    // 8-bit default, ISO 8859-1, which holds every Portuguese letter.
+    // 8-bit default, ISO 8859-1, which holds every Portuguese letter; what
+    // it cannot hold is replaced and the user told after the send.
+    QStringList trocados;
+    const QByteArray bytes = hl7::emLatin1(mensagem, &trocados);
     const net::mllp::Exchange e =
-        net::mllp::exchange(host, quint16(porta), mensagem.toLatin1(), hl7::tempoLimite(), hl7::tempoLimite());
+        net::mllp::exchange(host, quint16(porta), bytes, hl7::tempoLimite(), hl7::tempoLimite());
     const QString onde = QStringLiteral(" (%1:%2)").arg(host).arg(porta);
     switch (e.status) {
     case net::Status::Ok:
@@ -148,7 +183,7 @@ void TDados::WorklistDCM4CHEE(int)
                                                          QStringLiteral(". A Worklist não foi confirmada."));
     }
     QString codigo, texto;
-    const net::Status ack = hl7::leAck(e.reply, &codigo, &texto);
+    const net::Status ack = hl7::leAck(e.reply, QLatin1String(hl7::ControleMensagem), &codigo, &texto);
     if (ack == net::Status::Refused)
         throw net::SendError(ack, QStringLiteral("O servidor de imagens recusou a Worklist (%1)%2").arg(codigo,
                                   texto.isEmpty() ? QString() : QStringLiteral(": ") + texto));
@@ -159,4 +194,7 @@ void TDados::WorklistDCM4CHEE(int)
     CPS2->edit();
     CPS2->fieldByName(QStringLiteral("DICOM"))->setValue(1);
     CPS2->post();
+    if (!trocados.isEmpty())
+        ui::warning(QStringLiteral("Worklist enviada. Caracteres sem equivalente em ISO 8859-1 foram trocados: ") +
+                    trocados.join(QStringLiteral(", ")));
 }

@@ -335,10 +335,7 @@ int identifica(TNBioBSP& bsp)
         return 0;
     }
     bsp.IndexSearch.IdentifyUser(bsp.Extraction.TextEncodeFIR(), 6);
-    if (bsp.IndexSearch.ErrorCode == ErroBiometrico::NaoIdentificado) {
-        ui::warning(QStringLiteral("Digital de Usuário não identificada!"));
-        return 0;
-    }
+    // A finger that matches nobody is a failed identification like any other.
     if (bsp.IndexSearch.ErrorCode != ErroBiometrico::Nenhum) {
         ui::information(QStringLiteral("Erro ao identificar usuário"));
         return 0;

@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 
+#include "data/Acessos.h"
 #include "core/Datas.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -56,9 +57,25 @@ TRegrasMarcacao::TRegrasMarcacao(TDados& dados) : QObject(&dados), d(dados) {}
 
 int TRegrasMarcacao::usuario() const { return regrascadastro::usuarioLogado(d); }
 
+bool TRegrasMarcacao::outroProfissional(const QVariant& medico) const
+{
+    const int codigo = usuario();
+    if (codigo == 1 || codigo == 0) return false;
+    db::DataSet* acesso = d.Acesso;
+    const bool aberto = acesso && acesso->active();
+    const db::Bookmark onde = aberto ? acesso->bookmark() : db::Bookmark{};
+    const bool restrito =
+        VerificaAcessoPrograma(QStringLiteral("Não Marca para Outro Médico"), 0, 0, 0, QStringLiteral("P"));
+    if (aberto && acesso->bookmarkValid(onde)) acesso->gotoBookmark(onde);
+    if (!restrito) return false;
+    const QVariant proprio = d.Vendedor->fieldByName(QStringLiteral("MEDICO"))->value();
+    return proprio.isNull() || medico.isNull() || proprio.toInt() != medico.toInt();
+}
+
 void TRegrasMarcacao::instala()
 {
     db::DataSet* m = d.Marcacao;
+    m->beforeInsert = [this](db::DataSet& ds) { MarcacaoBeforeInsert(ds); };
     m->afterInsert = [this](db::DataSet& ds) { MarcacaoAfterInsert(ds); };
     m->beforeEdit = [this](db::DataSet& ds) { MarcacaoBeforeEdit(ds); };
     m->afterEdit = [this](db::DataSet& ds) { MarcacaoAfterEdit(ds); };
@@ -142,6 +159,14 @@ QString TRegrasMarcacao::IncluirMarcacaoEmerg(int codigocps, int medico)
     return QString();
 }
 
+// The restricted user opens slots in his own professional's agenda only,
+// the one the module's professional query stands on.
+void TRegrasMarcacao::MarcacaoBeforeInsert(db::DataSet&)
+{
+    if (outroProfissional(regra::txAberto(d.PesquisaMed, "A_MEDICOS")))
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossível marcar para outro profissional"));
+}
+
 void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
 {
     if (!d.PesquisaMed->active() || d.PesquisaMed->isEmpty() || regra::txAberto(d.PesquisaMed, "A_MEDICOS").toInt() == 0) {
@@ -166,6 +191,9 @@ void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
 
 void TRegrasMarcacao::MarcacaoBeforeEdit(db::DataSet& ds)
 {
+    // The appointment's own professional decides, whatever window shows it.
+    if (outroProfissional(marCampo(ds, "A_MEDICOS")->value()))
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossível marcar para outro profissional"));
     if (marCampo(ds, "ESTADO")->asString() == QStringLiteral("Ï"))
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!"));
     marcandoPrimeiraVez = marCampo(ds, "PACIENTE")->asString().trimmed().isEmpty();
@@ -312,6 +340,8 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
 
 void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)
 {
+    if (outroProfissional(marCampo(ds, "A_MEDICOS")->value()))
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossível excluir a agenda de outro profissional"));
     if (marCampo(ds, "STATUS")->asInteger() == 4)
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\ro mesmo encontra-se Concluido!. "
                                                        "Necessitando realmente alterar,\rsolicite ao médico abra novamente o atendimento "

@@ -5,6 +5,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 class TDados;
 namespace db {
@@ -19,6 +20,7 @@ public:
 
     void instala();
 
+    void MarcacaoBeforeInsert(db::DataSet& ds);
     void MarcacaoAfterInsert(db::DataSet& ds);
     void MarcacaoBeforeEdit(db::DataSet& ds);
     void MarcacaoAfterEdit(db::DataSet& ds);
@@ -42,6 +44,10 @@ public:
 
 private:
     int usuario() const;
+    // A user other than 1 who holds the right "Não Marca para Outro Médico"
+    // and whose own professional is not `medico`. The rights row the agenda
+    // reads (Acesso) stays where it was.
+    bool outroProfissional(const QVariant& medico) const;
     // The procedure-code check both agendas share; `livres` are the fee-line
     // codes the agenda leaves unchecked.
     void confereProcedimento(db::Field& f, const QStringList& livres);

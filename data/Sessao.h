@@ -8,6 +8,8 @@
 struct TSessao {
     QString UsuarioEmUso;      // CODIGO of the logged-in user; empty: no session
     bool SuperServer = false;  // may change closed accounts
+    bool Terminando = false;   // the program was told to end: closing asks nothing
+    QString NomeAplicativo;    // the program's name in messages to the users
     // Asks the logged-in user to identify again (the company's dynamic
     // login); true when he did. Unset (no main window): refused.
     std::function<bool()> Reautentica;
@@ -18,3 +20,8 @@ struct TSessao {
 
 // The session of the run.
 TSessao& Sessao();
+
+// Ends the program at once, without the exit question: the event loops
+// return and the program's normal end follows (the session's exit time, the
+// disconnections). Goes through the connection module's hook when it has one.
+void TerminaAplicacao();

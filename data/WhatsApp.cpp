@@ -2,9 +2,12 @@
 #include "data/WhatsApp.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QUrl>
 #include <atomic>
 
 #include "data/Parametros.h"
@@ -39,6 +42,43 @@ QString whatsCorpo(const QString& corpo)
     return t;
 }
 
+// The gateway's answer names the outcome: {"result":"success", ...} is a
+// sent message, any other result a refusal; an answer without a result
+// confirms nothing.
+net::Status whatsResultado(const QByteArray& corpo, QString* motivo)
+{
+    QJsonParseError erro{};
+    const QJsonDocument doc = QJsonDocument::fromJson(corpo, &erro);
+    if (erro.error != QJsonParseError::NoError || !doc.isObject()) return net::Status::Malformed;
+    const QJsonObject o = doc.object();
+    const QJsonValue mensagem = o.value(QLatin1String("message"));
+    if (mensagem.isString()) *motivo = mensagem.toString();
+    const QJsonValue resultado = o.value(QLatin1String("result"));
+    if (!resultado.isString()) return net::Status::Malformed;
+    return resultado.toString().trimmed().compare(QLatin1String("success"), Qt::CaseInsensitive) == 0
+               ? net::Status::Ok
+               : net::Status::Refused;
+}
+
+// The gateway's words without the key, however it echoed it: as sent
+// (percent-encoded, in either case of the hex digits), plainly, or escaped
+// in JSON (which the reading of the message field has undone). When the
+// key still shows once the text is percent-decoded, nothing of it is shown.
+QString whatsSemChave(QString texto, const QString& chave)
+{
+    if (chave.isEmpty()) return texto;
+    const QString codificada = QString::fromLatin1(QUrl::toPercentEncoding(chave));
+    QString formulario = codificada;
+    formulario.replace(QLatin1String("%20"), QLatin1String("+"));
+    const QString oculta = QStringLiteral("***");
+    texto.replace(chave, oculta);
+    texto.replace(codificada, oculta, Qt::CaseInsensitive);
+    texto.replace(formulario, oculta, Qt::CaseInsensitive);
+    texto.replace(chave.toHtmlEscaped(), oculta);
+    if (QUrl::fromPercentEncoding(texto.toUtf8()).contains(chave)) return QString();
+    return texto;
+}
+
 ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const WhatsItens& itens,
                              const QString& contato, const QString& alerta)
 {
@@ -61,12 +101,10 @@ ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const Wh
     r.status = http.status;
     r.httpStatus = http.httpStatus;
     r.resposta = QString::fromUtf8(http.body);
-    if (r.status == net::Status::Ok) {
-        // The gateway answers JSON; anything else is not a confirmation.
-        QJsonParseError erro{};
-        QJsonDocument::fromJson(http.body, &erro);
-        if (erro.error != QJsonParseError::NoError) r.status = net::Status::Malformed;
-    }
+    QString motivo;
+    const net::Status resultado = whatsResultado(http.body, &motivo);
+    if (r.status == net::Status::Ok) r.status = resultado;
+    if (motivo.isEmpty()) motivo = r.resposta;
     switch (r.status) {
     case net::Status::Ok:
         if (alerta == QLatin1String("S"))
@@ -74,12 +112,12 @@ ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const Wh
         break;
     case net::Status::Refused: {
         // The gateway's own words, without the key should it echo the request.
-        QString motivo = r.resposta.left(300);
-        motivo.replace(chave, QStringLiteral("***"));
-        ui::error(QStringLiteral("Whatsapp não enviado para nº %1: o gateway recusou a mensagem (código %2).\r%3")
-                      .arg(contato)
-                      .arg(r.httpStatus)
-                      .arg(motivo));
+        const QString palavras = whatsSemChave(motivo.left(300), chave);
+        const QString codigo = r.httpStatus >= 200 && r.httpStatus < 300
+                                   ? QString()
+                                   : QStringLiteral(" (código %1)").arg(r.httpStatus);
+        ui::error(QStringLiteral("Whatsapp não enviado para nº %1: o gateway recusou a mensagem%2.\r%3")
+                      .arg(contato, codigo, palavras));
         break;
     }
     case net::Status::Malformed:

@@ -232,7 +232,7 @@ void TConsulta::expandeAtivo(db::Query& q, const Tipo& t, bool linhaBuscaTambem)
             q.setSqlLine(i, QString(t.linhas[i]).replace(QLatin1String("{ATIVO}"), ativo));
 }
 
-void TConsulta::prepara()
+void TConsulta::prepara(bool parts)
 {
     m_chave = Label3->text();
     m_tipo = tipoEfetivo();
@@ -255,7 +255,8 @@ void TConsulta::prepara()
     if (t.soAtivo == consulta::SoAtivo::MostraEMarca) {
         CheckBox1->setVisible(true);
         CheckBox1->setChecked(true);
-    } else if (t.soAtivo == consulta::SoAtivo::Oculto) {
+    } else if (t.soAtivo == consulta::SoAtivo::Oculto || parts) {
+        // ShowModalParts hides the box of every other kind, its state kept.
         CheckBox1->setVisible(false);
     }
     Label7->setVisible(!CheckBox1->isHidden());
@@ -277,7 +278,7 @@ void TConsulta::prepara()
         q->setDatabase(banco);
         q->setTransaction(transacao);
         q->clearParams();
-        q->setSql(t.linhas);
+        q->setSql(parts && !t.linhasParts.isEmpty() ? t.linhasParts : t.linhas);
         expandeAtivo(*q, t, true);
         ligaParametros(*q);
     } else {
@@ -285,7 +286,7 @@ void TConsulta::prepara()
     }
     DataSource->setDataSet(q);
     QList<ui::GridColumn> colunas;
-    for (const consulta::Coluna& c : t.colunas)
+    for (const consulta::Coluna& c : parts && !t.colunasParts.isEmpty() ? t.colunasParts : t.colunas)
         colunas.append(ui::GridColumn{c.campo, c.titulo.isEmpty() ? c.campo : c.titulo, c.largura});
     DBGrid1->setColumns(colunas);
     q->open();
@@ -295,18 +296,20 @@ void TConsulta::prepara()
         DBGrid1->resizeColumnToContents(i);
         if (DBGrid1->columnWidth(i) > 320) DBGrid1->setColumnWidth(i, 320);
     }
-    if (!t.titulo.isEmpty()) setWindowTitle(t.titulo);
+    const QString titulo = parts && !t.tituloParts.isEmpty() ? t.tituloParts : t.titulo;
+    if (!titulo.isEmpty()) setWindowTitle(titulo);
 }
 
 int TConsulta::mostra(const QString& chave)
 {
     Label3->setText(chave);
-    return ShowModalParts();
+    prepara();
+    return exec();
 }
 
 int TConsulta::ShowModalParts()
 {
-    prepara();
+    prepara(true);
     return exec();
 }
 
@@ -437,6 +440,16 @@ void TConsulta::ordena(int coluna)
     db::Query* q = DataSource->dataSet();
     if (!q) return;
     const QList<ui::GridColumn>& colunas = DBGrid1->dataModel()->effectiveColumns();
+    if (q == consultaDataSetCompartilhado(consulta::Lista::TabSus)) {
+        // The public-system procedure table is ordered by the clicked column
+        // (named by the catalogue, never typed); it is shared, so it keeps
+        // all its rows.
+        if (coluna < 0 || coluna >= colunas.size()) return;
+        q->close();
+        q->setSql(QStringLiteral("SELECT * FROM TABELASUS ORDER BY ") + colunas[coluna].fieldName);
+        q->open();
+        return;
+    }
     q->close();
     // The column names come from the catalogue, never from typing.
     if (m_tipo && m_tipo->linhaOrdem >= 0 && coluna >= 0 && coluna < colunas.size() && q == Query1)

@@ -49,7 +49,9 @@ public:
     // Writes the key into Label3, prepares its list and shows the dialog
     // modally; returns the modal result.
     int mostra(const QString& chave);
-    // Prepares the kind named in Label3 and shows the dialog modally.
+    // Prepares the kind named in Label3 with ShowModalParts' own caption,
+    // columns and lines where the catalogue gives them, and shows the dialog
+    // modally.
     int ShowModalParts();
     // One opener per kind, for callers that name the kind by method.
     int ShowMedicos() { return mostra(QStringLiteral("Medicos")); }
@@ -102,8 +104,9 @@ public:
     int ShowGrauParticipacao() { return mostra(QStringLiteral("GrauParticipacao")); }
 
     // Prepares the kind named in Label3 without showing (for callers that
-    // show the dialog themselves). Throws db::Error when the list cannot open.
-    void prepara();
+    // show the dialog themselves), as its Show method does or, with `parts`,
+    // as ShowModalParts does. Throws db::Error when the list cannot open.
+    void prepara(bool parts = false);
 
     // Runs the search of the typed text now (the timer runs it after a
     // pause in typing).

@@ -40,14 +40,19 @@ QList<Tipo> criaTipos()
               .linhaOrdem = 5,
               .colunas = {C{"A_MEDICOS", "Codigo"}, C{"A_NOME", "Nome do Profissional"},
                           C{"A_CREMEB", "Nº Cons. Prof."}, C{"A_NOMEGRUPO", "Grupo Profissional", 160}},
-              .resultado = "A_Medicos"});
+              .resultado = "A_Medicos",
+              .tituloParts = "Selecione um Profissional p/ Marcação"});
     t.append({.chave = "MEDICOSOL", .titulo = "Selecione um Profissional Solicitante",
               .linhas = {"select FIRST 18 CRM, NOME, ESPECIALIDADE, TIPOCONSELHO, UF from MEDICOSOLICITANTE",
                          "WHERE NOME>='A' ", "ORDER BY NOME", "ASC"},
               .linhaBusca = 1, .busca = kUpperNome, .linhaOrdem = 2,
               .colunas = {C{"NOME", "Nome", 260}, C{"CRM", "C.R.M.", 60}, C{"ESPECIALIDADE", "Especialidade", 150},
                           C{"UF", "Uf", 40}, C{"TIPOCONSELHO", "Conselho", 80}},
-              .resultado = "MedicoSol"});
+              .resultado = "MedicoSol",
+              .linhasParts = {"select FIRST 18 CRM, NOME, ESPECIALIDADE, UF, TIPOCONSELHO from MEDICOSOLICITANTE",
+                              "WHERE NOME>='A' ", "ORDER BY NOME", "ASC"},
+              .colunasParts = {C{"NOME", "Nome", 260}, C{"CRM", "C.R.M.", 60}, C{"ESPECIALIDADE", "Especialidade", 200},
+                               C{"UF", "Uf", 40}, C{"TIPOCONSELHO", "Conselho", 80}}});
     t.append({.chave = "MedicoSolicitante",
               .linhas = {"SELECT FIRST 18 MEDICOSOLICITANTE.INDICE, MEDICOSOLICITANTE.NOME, MEDICOSOLICITANTE.CRM,",
                          "MEDICOSOLICITANTE.ESPECIALIDADE FROM MEDICOSOLICITANTE",
@@ -77,7 +82,9 @@ QList<Tipo> criaTipos()
               .linhaBusca = 1, .busca = "WHERE upper(NOME) {OP} upper({V}){ESC}",
               .colunas = {C{"CODIGO", "Código"}, C{"NOME", "Descrição", 200}, C{"TELEFONE", "Telefone"},
                           C{"CELULAR", "Celular"}, C{"FAX", "Fax"}, C{"EMAIL", "e_mail"}, C{"TIPO", "Tipo"}},
-              .resultado = "ListaContato", .opcoes = MostraIrParaTela});
+              .resultado = "ListaContato", .opcoes = MostraIrParaTela,
+              .linhasParts = {"select CODIGO ,NOME, TELEFONE, CELULAR, FAX, EMAIL, TIPO from LISTACONTATOS",
+                              "WHERE upper(NOME)>=upper('A')", "ORDER BY NOME", "ASC"}});
     t.append({.chave = "Tecnico", .titulo = "Selecione um Técnico",
               .linhas = {"SELECT FORNECEDOR, NOME, TELEFONE FROM TECNICO", "WHERE NOME>='A' ", "ORDER BY NOME"},
               .linhaBusca = 1, .busca = kUpperNome,
@@ -116,13 +123,18 @@ QList<Tipo> criaTipos()
                          "ORDER BY DESCRICAO", "ASC"},
               .linhaBusca = 1, .busca = "WHERE Upper(DESCRICAO) {OP} upper({V}){ESC}", .linhaOrdem = 2,
               .colunas = {C{"DESCRICAO", "Descrição"}, C{"CODIGO", "Codigo"}},
-              .resultado = "TipoConselho"});
+              .resultado = "TipoConselho",
+              .tituloParts = "Selecione o Tipo do Conselho",
+              .linhasParts = {"SELECT FIRST 18 CODIGO, DESCRICAO FROM Tiss12", "WHERE DESCRICAO>='A' ",
+                              "ORDER BY DESCRICAO", "ASC"}});
     t.append({.chave = "UnidadeNegocio", .titulo = "Selecione uma Unidade de Negócio",
               .linhas = {"SELECT CODIGO, NOME FROM UNIDADENEGOCIO", "WHERE NOME>='A' ",
                          "AND (ATIVO = 'S' OR ATIVO IS NULL )", "ORDER BY NOME"},
               .linhaBusca = 1, .busca = kUpperNome,
               .colunas = {C{"CODIGO", "Codigo"}, C{"NOME", "Descrição da Unidade de Negócio"}},
-              .resultado = "UnidadeNegocio"});
+              .resultado = "UnidadeNegocio",
+              .linhasParts = {"select FIRST 18 CODIGO, NOME from UNIDADENEGOCIO", "WHERE NOME>='A' ",
+                              "AND (ATIVO = 'S' OR ATIVO IS NULL )", "ORDER BY NOME", "ASC"}});
     t.append({.chave = "ALA", .titulo = "Selecione uma Ala",
               .linhas = {"SELECT A_ALA, A_NOME FROM ALAS", "WHERE A_NOME >= 'A' ", "ORDER BY A_NOME"},
               .colunas = {C{"A_ALA", "Ala"}, C{"A_NOME", "Descrição"}},
@@ -162,21 +174,33 @@ QList<Tipo> criaTipos()
                          "ASC"},
               .linhaBusca = 1, .busca = "WHERE upper( DESCR ) {OP} upper({V}){ESC}", .linhaOrdem = 2,
               .colunas = {C{"CID10", "Codigo"}, C{"DESCR", "Descrição"}, C{"RESTRSEXO", "Rest. a Sexo"}},
-              .resultado = "CID10"});
+              .resultado = "CID10",
+              .tituloParts = "Selecione um CID-10",
+              .linhasParts = {"select FIRST 200 CID10 ,DESCR, RESTRSEXO from CID", "WHERE DESCR>='A' ", "ORDER BY DESCR",
+                              "ASC"},
+              .colunasParts = {C{"DESCR", "Descrição"}, C{"CID10", "Codigo"}, C{"RESTRSEXO", "Rest. a Sexo"}}});
     t.append({.chave = "CID10H", .titulo = "Selecione um Cid-10 somente para Sexo Masculino",
               .linhas = {"SELECT FIRST 200 CID10, DESCR, RESTRSEXO from CID", "WHERE DESCR>='A' AND RESTRSEXO<>'3' ",
                          "ORDER BY DESCR", "ASC"},
               .linhaBusca = 1, .busca = "WHERE upper(DESCR) {OP} upper({V}){ESC} AND (RESTRSEXO<>'3')",
               .linhaOrdem = 2,
               .colunas = {C{"CID10", "Codigo"}, C{"DESCR", "Descrição"}},
-              .resultado = "CID10H"});
+              .resultado = "CID10H",
+              .tituloParts = "Selecione um CID-10 para o Sexo Masculino",
+              .linhasParts = {"select FIRST 200 CID10 ,DESCR from CID", "WHERE DESCR>='A' AND RESTRSEXO<>'3' ",
+                              "ORDER BY DESCR", "ASC"},
+              .colunasParts = {C{"DESCR", "Descrição"}, C{"CID10", "Codigo"}}});
     t.append({.chave = "CID10M", .titulo = "Selecione um Cid-10 somente para Sexo Feminino",
               .linhas = {"SELECT FIRST 200 CID10, DESCR, RESTRSEXO from CID", "WHERE DESCR>='A' AND RESTRSEXO<>'1' ",
                          "ORDER BY DESCR", "ASC"},
               .linhaBusca = 1, .busca = "WHERE upper(DESCR) {OP} upper({V}){ESC} AND (RESTRSEXO<>'1')",
               .linhaOrdem = 2,
               .colunas = {C{"CID10", "Codigo"}, C{"DESCR", "Descrição"}},
-              .resultado = "CID10M"});
+              .resultado = "CID10M",
+              .tituloParts = "Selecione um CID-10 para o Sexo Feminino",
+              .linhasParts = {"select FIRST 200 CID10 ,DESCR from CID", "WHERE DESCR>='A' AND RESTRSEXO<>'1' ",
+                              "ORDER BY DESCR", "ASC"},
+              .colunasParts = {C{"DESCR", "Descrição"}, C{"CID10", "Codigo"}}});
     t.append({.chave = "CID10Proc", .titulo = "Selecione um CID-10",
               .linhas = {"select FIRST 200 DISTINCT cidproc.cid10,cidproc.codigoamb, "
                          "COALESCE(CID.DESCRICAO,cid.descr) AS DESCR from cidproc",
@@ -184,7 +208,8 @@ QList<Tipo> criaTipos()
                          "and cidproc.codigoamb = :CODIGOAMB", "order by 3", "ASC"},
               .linhaBusca = 2, .busca = "WHERE upper(cid.DESCR) {OP} Upper({V}){ESC}",
               .colunas = {C{"DESCR", "Descrição", 580}, C{"CID10", "Codigo"}},
-              .resultado = "CID10Proc"});
+              .resultado = "CID10Proc",
+              .colunasParts = {C{"DESCR", "Descrição"}, C{"CID10", "Codigo"}}});
     t.append({.chave = "Mneumonico", .titulo = "Selecione um Mneumonico",
               .linhas = {"SELECT LAUDOPADRX.LAUDO, LAUDOPADRX.MNM FROM LAUDOPADRX",
                          "LEFT JOIN VINCULORX ON (VINCULORX.LAUDO=LAUDOPADRX.LAUDO )",
@@ -250,14 +275,22 @@ QList<Tipo> criaTipos()
               .linhaBusca = 1, .busca = "WHERE A_NOME {OP} upper({V}){ESC} AND A_ATIVO<>'N'", .linhaOrdem = 2,
               .colunas = {C{"A_NOME", "Descrição"}, C{"CODIGOMM", "Codigo"}, C{"APRESENTA", "Apresentação"},
                           C{"A_LABO", "Laboratório"}},
-              .resultado = "CodigoMM"});
+              .resultado = "CodigoMM",
+              .tituloParts = "Selecione um Mat/Med",
+              .linhasParts = {"SELECT FIRST 18 CODIGOMM, A_NOME, APRESENTA, A_LABO, ULTPRECO FROM MATMED",
+                              "WHERE A_NOME>='A' AND A_ATIVO<>'N'", "ORDER BY A_NOME"},
+              .colunasParts = {C{"CODIGOMM", "Codigo"}, C{"A_NOME", "Descrição"}, C{"ULTPRECO", "Ult. Preço"}}});
     t.append({.chave = "MatMed2", .titulo = "Selecione um Material/Medicamento",
               .linhas = {"SELECT FIRST 18 CODIGOMM, A_NOME, APRESENTA, A_LABO FROM MATMED",
                          "WHERE A_NOME>='A' AND A_ATIVO<>'N' AND A_CODAMB<>'99999999'", "ORDER BY A_NOME"},
               .linhaBusca = 1, .busca = "WHERE A_NOME {OP} upper({V}){ESC} AND A_ATIVO<>'N'", .linhaOrdem = 2,
               .colunas = {C{"A_NOME", "Descrição"}, C{"CODIGOMM", "Codigo"}, C{"APRESENTA", "Apresentação"},
                           C{"A_LABO", "Laboratório"}},
-              .resultado = "CodigoMM2"});
+              .resultado = "CodigoMM2",
+              .tituloParts = "Selecione um Mat/Med",
+              .linhasParts = {"SELECT FIRST 18 CODIGOMM, A_NOME, APRESENTA, A_LABO, ULTPRECO FROM MATMED",
+                              "WHERE A_NOME>='A' AND A_ATIVO<>'N' AND A_CODAMB<>'99999999'", "ORDER BY A_NOME"},
+              .colunasParts = {C{"CODIGOMM", "Codigo"}, C{"A_NOME", "Descrição"}, C{"ULTPRECO", "Ult. Preço"}}});
     t.append({.chave = "MatMedConvenio", .titulo = "Selecione um Cod. de Mat/Med",
               .linhas = {"SELECT FIRST 18 * FROM MATMEDPLANSERV", "WHERE NOME>='A' ", "ORDER BY NOME", "ASC"},
               .linhaBusca = 1, .busca = "WHERE NOME {OP} upper({V}){ESC}", .linhaOrdem = 2,
@@ -276,13 +309,15 @@ QList<Tipo> criaTipos()
               .linhaBusca = 1, .busca = kUpperNome, .linhaOrdem = 3,
               .colunas = {C{"NOME", "Descrição"}, C{"PACOTE", "Codigo"}, C{"GRUPO", "Tipo"}},
               .resultado = "Pacote", .opcoes = MostraKit, .soAtivo = SoAtivo::ComoEsta,
-              .textoAtivo = "AND ((ATIVO IS NULL) OR (ATIVO>='S'))"});
+              .textoAtivo = "AND ((ATIVO IS NULL) OR (ATIVO>='S'))",
+              .colunasParts = {C{"PACOTE", "Codigo"}, C{"NOME", "Descrição do Kit"}, C{"GRUPO", "Tipo"}}});
     t.append({.chave = "Kits1", .titulo = "Selecione um Acerto/Convênio",
               .linhas = {"SELECT FIRST 18 A_PACOTE, A_NOME FROM PacPlan", "WHERE A_NOME >= 'A' and ativo = 'S'",
                          "ORDER BY A_NOME", "ASC"},
               .linhaBusca = 1, .busca = "WHERE Upper(A_NOME) {OP} upper({V}){ESC} and ativo='S'", .linhaOrdem = 2,
               .colunas = {C{"A_NOME", "Descrição"}, C{"A_PACOTE", "Codigo"}},
-              .resultado = "Pacote1"});
+              .resultado = "Pacote1",
+              .colunasParts = {C{"A_PACOTE", "Codigo"}, C{"A_NOME", "Descrição"}}});
     t.append({.chave = "Brasindice", .titulo = "Selecione Medicamento do Brasindice",
               .linhas = {"select first 18 cod_item, item||apresentacao as item, cod_apr, apresentacao, cod_lab, "
                          "laboratorio, tiss, tuss, generico, PRECO_FRACAO preco from brasindice",
@@ -292,7 +327,13 @@ QList<Tipo> criaTipos()
                           C{"APRESENTACAO", "Apresentação", 160}, C{"COD_LAB", "Cód.", 40},
                           C{"LABORATORIO", "Laboratório", 80}, C{"PRECO", "Preço", 60}, C{"TISS", "TiSS", 60},
                           C{"TUSS", "TUSS", 60}, C{"GENERICO", "Genérico", 60}},
-              .resultado = "BrasIndice"});
+              .resultado = "BrasIndice",
+              .linhasParts = {"select first 18 cod_item, item||apresentacao as item, cod_lab, laboratorio, tiss, tuss, generico, "
+                              "PRECO_FRACAO from brasindice",
+                              "WHERE ITEM||APRESENTACAO>='A' ", "ORDER BY 2", "ASC"},
+              .colunasParts = {C{"COD_ITEM", "Cód.", 40}, C{"ITEM", "Item", 210}, C{"COD_LAB", "Cód.", 40},
+                               C{"LABORATORIO", "Laboratório", 80}, C{"PRECO_FRACAO", "Preço", 60}, C{"TISS", "TiSS", 65},
+                               C{"TUSS", "TUSS", 60}, C{"GENERICO", "Genérico", 60}}});
     t.append({.chave = "SIMPRO", .titulo = "Selecione um Codigo Simpro",
               .linhas = {"select FIRST 200 CD_SIMPRO, DESCRICAO, PC_FR_FAB, TP_EMBAL, TUSS from SIMPRO",
                          "WHERE UPPER(DESCRICAO)>='A' ", "ORDER BY DESCRICAO", "ASC"},
@@ -396,7 +437,10 @@ QList<Tipo> criaTipos()
               .linhas = {"SELECT CODIGO, DESCRICAO FROM TISS119", "WHERE DESCRICAO>='A' ", "ORDER BY DESCRICAO"},
               .linhaBusca = 1, .busca = "WHERE Upper(DESCRICAO) {OP} upper({V}){ESC}",
               .colunas = {C{"CODIGO", "Codigo"}, C{"DESCRICAO", "Descrição do grau de participação"}},
-              .resultado = "GrauParticipacao"});
+              .resultado = "GrauParticipacao",
+              .linhasParts = {"select FIRST 18 CODIGO, DESCRICAO from TISS119", "WHERE DESCRICAO>='A' ",
+                              "ORDER BY DESCRICAO", "ASC"},
+              .colunasParts = {C{"CODIGO", "Codigo"}, C{"DESCRICAO", "Descrição do Tipo de Participação"}}});
     return t;
 }
 

@@ -65,6 +65,11 @@ struct Tipo {
     // current procedure item) falls back to kind `senao` when it is empty.
     QString exige{};
     QString senao{};
+    // ShowModalParts prepares some kinds with a caption, columns or lines
+    // of its own; empty fields keep the kind's.
+    QString tituloParts{};
+    QStringList linhasParts{};
+    QList<Coluna> colunasParts{};
 };
 
 // A result property: the field of the chosen row it gives.

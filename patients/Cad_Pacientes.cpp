@@ -18,16 +18,21 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
+#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -372,6 +377,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     ligaNavegacao();
     ligaEndereco();
     ligaCartao();
+    ligaPopupBarra();
 
     // Creation: parameters, rights, colours, the last patient.
     EnderecoCEP = LeParametro(QStringLiteral("EnderecoCEP"));
@@ -578,6 +584,20 @@ void TCad_Pacientes::criaListas()
                                              {"5", "5-INDIGENA"}, {"P", "PARDO"},   {"B", "BRANCO"},  {"N", "NEGRO"}}
             : QList<QPair<QString, QString>>{{" ", " "}, {"P", "PARDO"}, {"B", "BRANCO"}, {"N", "NEGRO"}, {"A", "AMARELA"}, {"I", "INDIGENA"}};
     for (const auto& c : cores) w_Cor->addItem(c.second, c.first);
+    // Codes stored by another installation or an older list still show,
+    // without being offered.
+    const QList<QPair<QString, QString>> guardadas{
+        {"P", "PARDO"},    {"B", "BRANCO"},     {"N", "NEGRO"},         {"A", "AMARELA"},   {"I", "INDIGINA"},
+        {"S", "SEM INFORMACAO"}, {"1", "1-BRANCA"}, {"2", "2-PRETA"}, {"3", "3-PARDA"}, {"4", "4-AMARELA"},
+        {"5", "5-INDIGENA"}, {"9", "9-SEM INFORMAÇÃO"}};
+    auto* listaCores = qobject_cast<QListView*>(w_Cor->view());
+    auto* modeloCores = qobject_cast<QStandardItemModel*>(w_Cor->model());
+    for (const auto& c : guardadas) {
+        if (w_Cor->findData(c.first) >= 0) continue;
+        w_Cor->addItem(c.second, c.first);
+        if (listaCores) listaCores->setRowHidden(w_Cor->count() - 1, true);
+        if (modeloCores) modeloCores->item(w_Cor->count() - 1)->setEnabled(false);
+    }
 
     ui::runGuarded([this] {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
@@ -844,7 +864,7 @@ void TCad_Pacientes::mostraRegistro()
     g.setColor(QPalette::Window, inativo ? QColor(Qt::red) : QColor(Qt::white));
     m_ui->Grupo1->setPalette(g);
     m_ui->Grupo1->setAutoFillBackground(inativo);
-    cadPacPinta(w_Nome, inativo && xMudaCorPacDesat == QLatin1String("S") ? QColor(Qt::red) : kCadPacNormal);
+    if (w_Nome != QApplication::focusWidget()) cadPacPinta(w_Nome, corDoNome());
     const bool semValidade = tipoConv == QLatin1String("8") || tipoConv == QLatin1String("10") || tipoConv == QLatin1String("13");
     m_ui->DBEdit9->setVisible(!semValidade);
     m_ui->Label41->setVisible(!semValidade);
@@ -918,13 +938,60 @@ void TCad_Pacientes::ativacao()
 
 QColor TCad_Pacientes::corDe(QWidget* w) { return w->palette().color(QPalette::Base); }
 
+QColor TCad_Pacientes::corDoNome() const
+{
+    const bool inativo = paciente()->active() && !paciente()->isEmpty() && campo("ATIVO")->asString() == QLatin1String("N");
+    return inativo && xMudaCorPacDesat == QLatin1String("S") ? QColor(Qt::red) : kCadPacNormal;
+}
+
+void TCad_Pacientes::w_NASCClick()
+{
+    if (!paciente()->active() || paciente()->isEmpty() || campo("NASC")->isNull()) return;
+    const QDate nasc = campo("NASC")->asDate();
+    const QDate hoje = QDate::currentDate();
+    QString dica = QStringLiteral("Idade: ") + core::IdadeExtenso(nasc, hoje);
+    const QString sexo = campo("SEXO")->asString().trimmed();
+    if (!sexo.isEmpty()) dica += QStringLiteral("\nIdade para Laudos: ") + core::FaixaEtaria(sexo, nasc, hoje);
+    dica += QStringLiteral("\nIdade Resumida: ") + QString::number(core::CalculaIdade(nasc, hoje)) + QStringLiteral(" anos");
+    w_NASC->setToolTip(dica);
+}
+
+void TCad_Pacientes::w_MatriculaClick()
+{
+    w_Matricula->setToolTip(QStringLiteral("Tamanho da Matricula Digitada: ") + QString::number(w_Matricula->text().trimmed().size()));
+}
+
+void TCad_Pacientes::ligaPopupBarra()
+{
+    QFrame* barra = m_ui->PanelBottom;
+    auto* menu = new QMenu(barra);
+    menu->setObjectName(QStringLiteral("PopupBarra"));
+    connect(menu->addAction(QStringLiteral("Topo")), &QAction::triggered, this, [this] { posicionaBarra(true); });
+    connect(menu->addAction(QStringLiteral("Abaixo")), &QAction::triggered, this, [this] { posicionaBarra(false); });
+    // Kept for the familiar menu; a bar at the side would not fit the buttons.
+    menu->addAction(QStringLiteral("A Esquerda"));
+    menu->addAction(QStringLiteral("A Direita"));
+    barra->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(barra, &QWidget::customContextMenuRequested, this,
+            [barra, menu](const QPoint& onde) { menu->popup(barra->mapToGlobal(onde)); });
+}
+
+void TCad_Pacientes::posicionaBarra(bool topo)
+{
+    auto* coluna = qobject_cast<QBoxLayout*>(m_ui->Tela1->layout());
+    if (!coluna) return;
+    coluna->removeWidget(m_ui->PanelBottom);
+    coluna->insertWidget(topo ? 0 : coluna->count(), m_ui->PanelBottom);
+}
+
 void TCad_Pacientes::PintaCampos()
 {
     QWidget* foco = QApplication::focusWidget();
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) {
         if (e == foco) cadPacPinta(e, kCadPacFoco);
         else if (cadPacTag(e) != 0 && e->text().trimmed().isEmpty()) cadPacPinta(e, xColor);
-        else if (e != w_Nome || cadPacTag(e) != 0) cadPacPinta(e, kCadPacNormal);
+        else if (e == w_Nome) cadPacPinta(e, corDoNome());
+        else cadPacPinta(e, kCadPacNormal);
     }
     for (QComboBox* c : findChildren<QComboBox*>()) {
         if (c == foco || (c->isEditable() && c->lineEdit() == foco)) cadPacPinta(c, kCadPacFoco);
@@ -954,6 +1021,10 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
     if (o == Foto && e->type() == QEvent::MouseButtonDblClick) {
         ui::runGuarded([this] { FotoDblClick(); });
         return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress && (o == w_NASC || o == w_Matricula)) {
+        ui::runGuarded([this, o] { o == w_NASC ? w_NASCClick() : w_MatriculaClick(); });
+        return false;
     }
     if (e->type() == QEvent::FocusIn && (qobject_cast<ui::DBEdit*>(o) || qobject_cast<QComboBox*>(o))) {
         cadPacPinta(static_cast<QWidget*>(o), kCadPacFoco);

@@ -248,6 +248,15 @@ private:
     QString tipoEmpresa() const;
     void posicionaConvenio();
     QString convenioFlag(const char* coluna) const;
+    // The hints a click on the birth date and on the registration number shows.
+    void w_NASCClick();
+    void w_MatriculaClick();
+    // The popup of the button bar: "Topo" puts it above the record, "Abaixo" back below.
+    void ligaPopupBarra();
+    void posicionaBarra(bool topo);
+    // The colour of w_Nome when it has not the focus (red for an inactive
+    // patient where the installation asks for it).
+    QColor corDoNome() const;
     // PacienteNavegacao.cpp
     void ligaNavegacao();
     // PacienteEndereco.cpp

@@ -282,7 +282,10 @@ bool TConsultaListaPac::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::KeyPress && (o == w_Busca1 || o == Edit1 || o == Edit2)) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space) {
+        // Mothers' names and health-card numbers have spaces: there the
+        // space is typed and only Enter (or "Buscar") searches.
+        const bool espacoBusca = o == w_Busca1 && k->key() == Qt::Key_Space;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || espacoBusca) {
             ui::runGuarded([&] {
                 if (o == w_Busca1) BuscaIdentidade();
                 else if (o == Edit1) BuscaMatricula();

@@ -124,6 +124,7 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
     // A new main window starts without a session.
     UsuarioEmUso.clear();
     SuperServer = false;
+    Terminando = false;
     // What the lower floors ask of the main window.
     Sessao().TituloPrincipal = [this] { return LabelTopo ? LabelTopo->text() : QString(); };
     Sessao().Reautentica = [] {
@@ -170,6 +171,8 @@ TPrincipal::~TPrincipal()
     if (cacheParametros() == &Parametros) setCacheParametros(nullptr);
     UsuarioEmUso.clear();
     SuperServer = false;
+    Terminando = false;
+    NomeAplicativo.clear();
     Sessao().TituloPrincipal = nullptr;
     Sessao().Reautentica = nullptr;
 }
@@ -823,6 +826,7 @@ void TPrincipal::EscondeItensSemJanela()
     // Their windows belong to other subsystems; the buttons wait for them.
     BotaoSMS->setVisible(registrada("TSMS"));
     BotaoMensagens->setVisible(registrada("TMostraMensagemCarta"));
+    if (!BotaoMensagens->isVisibleTo(this)) Label3->hide();
 }
 
 // ------------------------------------------------------------------ menu profile
@@ -952,10 +956,10 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
         const QString prescri = QStringLiteral("PRESCRI");
         for (const PerfilMenuDireito& d : perfil.direitos) {
             const QString& programa = d.programa;
-            if (programa == QLatin1String("Admissão Médica")) BotaoAdmissao->show();
+            if (programa == QStringLiteral("Admissão Médica")) BotaoAdmissao->show();
             if (programa == QLatin1String("Aprazamento de Enfermagem")) BotaoAprazamento->show();
-            if (programa == QLatin1String("Evolução do Paciente")) BotaoEvolucao->show();
-            if (programa == QLatin1String("Relatório de Alta")) BotaoRelAlta->show();
+            if (programa == QStringLiteral("Evolução do Paciente")) BotaoEvolucao->show();
+            if (programa == QStringLiteral("Relatório de Alta")) BotaoRelAlta->show();
             if (principalMaiusculasAZ(programa.left(7)) == prescri) {
                 BotaoPrescricao->show();
                 BotaoPrescricao->setEnabled(true);
@@ -1083,7 +1087,8 @@ void TPrincipal::BuscaMensagem()
                          QStringLiteral("WHERE C.PARA = :PARA AND (C.LIDA<>'S' OR (C.LIDA IS NULL))")});
     q.setParam(QStringLiteral("PARA"), UsuarioEmUso.trimmed().toInt());
     q.open();
-    Label3->setVisible(!q.isEmpty());
+    // "Novo" points at the messages button: without it there is nothing to read them with.
+    Label3->setVisible(!q.isEmpty() && BotaoMensagens->isVisibleTo(this));
 }
 
 bool TPrincipal::eventFilter(QObject* objeto, QEvent* evento)
@@ -1142,16 +1147,6 @@ void TPrincipal::CapturaSinaisDeEncerramento()
 {
     if (findChild<ui::TerminationSignals*>(QString(), Qt::FindDirectChildrenOnly)) return;
     new ui::TerminationSignals([](int) { TerminaAplicacao(); }, this);
-}
-
-void TerminaAplicacao()
-{
-    if (TPrincipal* p = Principal()) p->Terminando = true;
-    TSGBD* s = SGBD();
-    if (s && s->encerraAplicacao)
-        s->encerraAplicacao();
-    else
-        ui::terminateApplication();
 }
 
 TPrincipal* Principal() { return instancia; }

@@ -83,7 +83,7 @@ public:
     // Session state.
     bool Login = false;    // the next paint runs the login
     bool Loginx = false;   // cancelling that login ends the program
-    bool Terminando = false;   // the program was told to end: closing asks nothing
+    bool& Terminando = Sessao().Terminando;   // the program was told to end: closing asks nothing
     // CODIGO of the logged-in user, kept in the session the lower floors read.
     QString& UsuarioEmUso = Sessao().UsuarioEmUso;
     qint64 xxLogUsuario = 0;   // key of this session's LOGUSUARIO row; 0: none open
@@ -91,7 +91,7 @@ public:
     bool& SuperServer = Sessao().SuperServer;  // may change closed accounts
     int QuantidadeConvenios = 0;
     bool ProducaoPorUnidadeAtiva = false;
-    QString NomeAplicativo;
+    QString& NomeAplicativo = Sessao().NomeAplicativo;
     QColor corprincipal;
     QColor corsecundaria;
     QString NomeEmpresa, sitecoorporativo, emailcoorporativo, telefone, endereco;
@@ -255,11 +255,6 @@ private:
     int m_proximoRelatorio = 290;
     std::unique_ptr<Ui::Principal> m_ui;
 };
-
-// Ends the program at once, without the exit question: the event loops
-// return and the program's normal end follows (the session's exit time, the
-// disconnections). Goes through the connection module's hook when it has one.
-void TerminaAplicacao();
 
 // The main window of the run; closing it ends the program.
 TPrincipal* Principal();

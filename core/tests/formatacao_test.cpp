@@ -257,7 +257,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Exact halves of a cent go to the even cent.
         Extenso{0.125, "DOZE CENTAVOS"}, Extenso{0.135, "QUATORZE CENTAVOS"}, Extenso{0.005, ""},
         Extenso{1.005, "UM REAL"}, Extenso{2.675, "DOIS REAIS E SESSENTA E OITO CENTAVOS"},
-        Extenso{-0.125, "DOZE CENTAVOS"}));
+        // A negative amount keeps its sign; a billion is written, not lost.
+        Extenso{-0.125, "MENOS DOZE CENTAVOS"}, Extenso{-2, "MENOS DOIS REAIS"},
+        Extenso{-1234.56, "MENOS UM MIL E DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"},
+        Extenso{-0.001, ""}, Extenso{999999999.995, "UM BILHAO DE REAIS"},
+        Extenso{2000000001, "DOIS BILHOES E UM REAIS"},
+        Extenso{1500000000, "UM BILHAO E QUINHENTOS MILHOES DE REAIS"},
+        Extenso{1000100000, "UM BILHAO E CEM MIL REAIS"},
+        Extenso{1234000000.5, "UM BILHAO DUZENTOS E TRINTA E QUATRO MILHOES DE REAIS E CINQUENTA CENTAVOS"},
+        // Beyond the words the amount is written in figures.
+        Extenso{1e12, "1.000.000.000.000,00 REAIS"}, Extenso{-1234567890123.4, "-1.234.567.890.123,40 REAIS"}));
 
 TEST(Formatacao, ArredondaTakesHalvesToEven)
 {

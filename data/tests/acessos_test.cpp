@@ -249,7 +249,7 @@ TEST_F(Acessos, ProgramaComDigitalConfereODedoDoUsuario)
     leitor->placeFinger(QStringLiteral("dedo de ninguém"));
     {
         ScriptedMessages mensagens;
-        mensagens.expect(MsgKind::Warning, "Digital de Usuário não identificada!");
+        mensagens.expect(MsgKind::Information, "Erro ao identificar usuário");
         EXPECT_THROW(ChecaAcessoPrograma(QStringLiteral("Liberar Glosa"), 0, 0, 0, QStringLiteral("P")), db::Abort);
     }
     os::setFingerprintReaderFactory([] { return std::shared_ptr<os::FingerprintReader>(); });

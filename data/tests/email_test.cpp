@@ -126,6 +126,38 @@ TEST_F(EmailTest, StartTlsIsUsedWhenOfferedAndRefusalsReachTheCaller)
     EXPECT_FALSE(EmailLogCapture::texto().contains("errada"));
 }
 
+TEST_F(EmailTest, AnAddressWithALineBreakIsRefusedBeforeAnyCommand)
+{
+    SmtpServer server(SmtpServer::Mode::StartTls, cert, "ana", kEmailSenha);
+    ASSERT_TRUE(server.started()) << s(server.log());
+    const struct {
+        const char* remetente;
+        const char* destinatarios;
+    } casos[] = {
+        {"ana@hosp.test", "p@x.test\r\nRCPT TO:<intruso@x.test>"},
+        {"ana@hosp.test", "p@x.test; q@x.test\n"},
+        {"ana@hosp.test>\r\nRCPT TO:<intruso@x.test", "p@x.test"},
+        {"ana@hosp.test", "p@x\x01.test"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destinatarios);
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        EXPECT_THROW(EnviaEmailSSL("127.0.0.1", "ana", server.port(), "Agenda", {"x"}, c.remetente, c.destinatarios,
+                                   kEmailSenha, "", "S", "N"),
+                     std::exception);
+        try {
+            EnviaEmail("127.0.0.1", "ana", server.port(), "Agenda", {"x"}, c.remetente, c.destinatarios, kEmailSenha,
+                       "");
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("caractere de controle"))) << e.what();
+        }
+        for (const auto& m : msgs.seen()) EXPECT_NE(m.kind, ui::MsgKind::Information) << s(m.text);
+    }
+    EXPECT_TRUE(server.received().isEmpty());
+}
+
 TEST_F(EmailTest, GarbageSilenceAndNoServerAreToldApart)
 {
     const QByteArray nada;

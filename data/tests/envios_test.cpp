@@ -133,6 +133,55 @@ TEST_F(WhatsappTest, RefusalBadAnswerSilenceAndNoGatewayAreToldApart)
     EXPECT_EQ(dados->SendToWhatsapp("1", "2", "x", "text", "oi", "S").status, net::Status::Unreachable);
 }
 
+TEST_F(WhatsappTest, OnlyAnAnswerThatSaysSuccessIsASuccess)
+{
+    const struct {
+        const char* corpo;
+        net::Status status;
+        const char* mensagem;
+    } casos[] = {
+        {R"({"result":"error","message":"numero invalido"})", net::Status::Refused, "numero invalido"},
+        {R"({"result":"ERROR"})", net::Status::Refused, "o gateway recusou a mensagem"},
+        {R"({"message_id":"77"})", net::Status::Malformed, "não há confirmação do envio"},
+        {R"(["success"])", net::Status::Malformed, "não há confirmação do envio"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.corpo);
+        gateway.answer({200, c.corpo});
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QString::fromUtf8(c.mensagem));
+        const auto r = dados->SendToWhatsapp("1", "2", "x", "text", "oi", "S");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(r.enviado());
+        msgs.verifyDone();
+    }
+    gateway.answer({200, R"({"result":"Success","message_id":"78"})"});
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, "Whatsapp enviado com sucesso");
+    EXPECT_TRUE(dados->SendToWhatsapp("1", "2", "x", "text", "oi", "S").enviado());
+}
+
+TEST_F(WhatsappTest, AnEchoedKeyIsHiddenInEveryEncoding)
+{
+    cache.VetorConfigVal[cache.VetorConfig.indexOf("tokenwhatappgw")] = QStringLiteral("k3y/é+z");
+    const char* ecos[] = {
+        "GET /api/WhatsGw/Send?apikey=k3y%2F%C3%A9%2Bz&phone_number=1 rejeitado",
+        "GET /api/WhatsGw/Send?apikey=k3y%2f%c3%a9%2bz&phone_number=1 rejeitado",
+        R"({"result":"error","message":"apikey k3y\/\u00e9+z invalida"})",
+        R"({"result":"error","message":"apikey k3y%2F%C3%A9%2Bz invalida"})",
+        "apikey=k3y/%C3%A9%2bz invalida",
+    };
+    for (const char* eco : ecos) {
+        SCOPED_TRACE(eco);
+        gateway.answer({400, eco, "text/plain"});
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, "o gateway recusou a mensagem");
+        dados->SendToWhatsapp("1", "2", "x", "text", "oi", "S");
+        ASSERT_EQ(msgs.seen().size(), 1u);
+        EXPECT_FALSE(msgs.seen()[0].text.contains(QStringLiteral("k3y"))) << s(msgs.seen()[0].text);
+    }
+}
+
 // ---------------------------------------------------------------- worklist
 
 TEST(Hl7, ValuesAreEscapedAndAcksRead)
@@ -149,9 +198,12 @@ TEST(Hl7, ValuesAreEscapedAndAcksRead)
         {"MSH|^~\\&|A|B\r", net::Status::Malformed},
         {"OK", net::Status::Malformed},
     };
-    for (const auto& c : casos) EXPECT_EQ(hl7::leAck(c.ack), c.status) << c.ack;
+    for (const auto& c : casos) EXPECT_EQ(hl7::leAck(c.ack, "GEN_HL7"), c.status) << c.ack;
+    // An acknowledgement of another message confirms nothing.
+    EXPECT_EQ(hl7::leAck("MSH|^~\\&|A|B\rMSA|AA|OUTRA\r", "GEN_HL7"), net::Status::Malformed);
+    EXPECT_EQ(hl7::leAck("MSH|^~\\&|A|B\rMSA|AA\r", "GEN_HL7"), net::Status::Malformed);
     QString codigo, texto;
-    hl7::leAck("MSH|^~\\&\rMSA|AE|1|campo invalido\r", &codigo, &texto);
+    hl7::leAck("MSH|^~\\&\rMSA|AE|1|campo invalido\r", "1", &codigo, &texto);
     EXPECT_EQ(s(codigo), "AE");
     EXPECT_EQ(s(texto), "campo invalido");
 }
@@ -224,6 +276,43 @@ TEST_F(WorklistTest, MessageIsFramedByteByByteAndTheLineMarkedOnAA)
     EXPECT_EQ(s(seg[3]), "OBR|1|A100Z^BV_ORDPLC|B100Z^BV_ORDFIL|P1^Proce dure 1^ERL_MESA^X1_A1^RX TORAX PA\\S\\PERFIL"
                          "^DSS_MESA|||||||||OBS.||Radiology^^^^R|||1|1|||||CR|||1^once^^^^S|||WALK||||||||||||||");
     EXPECT_EQ(s(seg[4]), "ZDS|1.2.1^100^Korvantelo^DICOM");
+    EXPECT_EQ(dicom().toInt(), 1);
+}
+
+TEST_F(WorklistTest, AnAcknowledgementOfAnotherMessageIsNoConfirmation)
+{
+    const QByteArray outro = net::mllp::frame("MSH|^~\\&|ARQ|ARQ|KORVANTELO|RADIOLOGIA|20261212||ACK^O01|1|P|2.3.1\r"
+                                              "MSA|AA|OUTRA_MENSAGEM\r");
+    TcpServer archive({"", QByteArray("\x1c\x0d"), outro});
+    arquivo(archive.port());
+    ScriptedMessages msgs;
+    try {
+        dados->WorklistDCM4CHEE(0);
+        ADD_FAILURE() << "no error";
+    } catch (const net::SendError& e) {
+        EXPECT_EQ(e.status(), net::Status::Malformed);
+    }
+    EXPECT_TRUE(dicom().isNull());
+}
+
+TEST_F(WorklistTest, LettersOutsideLatin1AreSentAsTheNearestLetterAndToldAsReplaced)
+{
+    executa("UPDATE PACIENTE SET A_NOME = 'ŁUKASZ NGUYỄN ÇÃO', MAE = 'MÃE ‘X’' WHERE CODIGOPAC = 1");
+    dados->Paciente->close();
+    dados->FixaPaciente("1");
+    TcpServer archive({"", QByteArray("\x1c\x0d"), ack("AA")});
+    arquivo(archive.port());
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, "Ł por ?");
+    dados->WorklistDCM4CHEE(0);
+    msgs.verifyDone();
+    ASSERT_EQ(msgs.seen().size(), 1u);
+    EXPECT_TRUE(msgs.seen()[0].text.contains(QStringLiteral("‘ por ?"))) << s(msgs.seen()[0].text);
+    EXPECT_TRUE(msgs.seen()[0].text.contains(QStringLiteral("Ễ por Ê"))) << s(msgs.seen()[0].text);
+    ASSERT_EQ(archive.received().size(), 1);
+    // Latin-1 bytes: Ç and Ã travel as themselves, Ễ as the nearest letter Ê.
+    EXPECT_TRUE(archive.received()[0].contains(QByteArray("?UKASZ NGUY\xCAN \xC7\xC3O|M\xC3" "E ?X?&")))
+        << archive.received()[0].toStdString();
     EXPECT_EQ(dicom().toInt(), 1);
 }
 

@@ -172,6 +172,61 @@ TEST_F(Marcacao, DeletingNeedsTheRightAndAnAppointmentNotConcluded)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE NUMERO = 901").toInt(), 0);
 }
 
+TEST_F(Marcacao, ARestrictedUserTouchesOnlyHisOwnProfessionalsAgenda)
+{
+    ScriptedMessages msgs;
+    // Ana (user 5) is professional 901 and may not book for another one;
+    // she may otherwise include and delete.
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (901, 'DR. PAULO', 'S')");
+    executa("UPDATE USUARIOS SET MEDICO = 901 WHERE CODIGO = 5");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, EXCLUIR) VALUES (901, 5, 'TMARCACAO', 'S', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA) VALUES (902, 5, 'Não Marca para Outro Médico')");
+    dados->Acesso->setSqlLine(1, "WHERE OPERADOR = 5");
+    dados->Acesso->open();
+    ASSERT_TRUE(dados->Acesso->locate("PROGRAMA", {"TMARCACAO"}));
+    logaUsuario(5);
+    dados->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
+    dados->PesquisaMed->open();
+
+    vaiPara(901);
+    msgs.expect(ui::MsgKind::Error, "Impossível marcar para outro profissional");
+    EXPECT_THROW(dados->Marcacao->edit(), db::Abort);
+    EXPECT_EQ(dados->Marcacao->state(), db::State::Browse);
+    msgs.expect(ui::MsgKind::Error, "Impossível excluir a agenda de outro profissional");
+    EXPECT_THROW(dados->Marcacao->remove(), db::Abort);
+    msgs.expect(ui::MsgKind::Error, "Impossível marcar para outro profissional");
+    EXPECT_THROW(dados->Marcacao->append(), db::Abort);
+    EXPECT_EQ(dados->Marcacao->state(), db::State::Browse);
+    msgs.verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900").toInt(), 2);
+
+    // In her own agenda the rights row of the agenda still rules the delete.
+    executa("UPDATE MARCACAO SET A_MEDICOS = 901 WHERE NUMERO = 901");
+    abreAgenda();
+    dados->Marcacao->close();
+    dados->Marcacao->setSqlLine(4, "WHERE M.A_MEDICOS = 901");
+    dados->Marcacao->open();
+    vaiPara(901);
+    dados->Marcacao->edit();
+    campo("OBSERVACAO")->setValue("retorno");
+    dados->Marcacao->post();
+    msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::Yes);
+    dados->Marcacao->remove();
+    msgs.verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE NUMERO = 901").toInt(), 0);
+
+    // Without the right, another professional's agenda is open to her.
+    executa("DELETE FROM ACESSOSM WHERE ACESSO = 902");
+    dados->Acesso->close();
+    dados->Acesso->open();
+    ASSERT_TRUE(dados->Acesso->locate("PROGRAMA", {"TMARCACAO"}));
+    abreAgenda();
+    vaiPara(900);
+    dados->Marcacao->edit();
+    dados->Marcacao->cancel();
+    msgs.verifyDone();
+}
+
 TEST_F(Marcacao, TheInsurerMustExistBeLinkedAndAllowTheProfessional)
 {
     ScriptedMessages msgs;

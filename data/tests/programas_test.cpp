@@ -488,7 +488,7 @@ TEST_F(DigitalTest, EnrolledFingerIsStoredAndThenRecognised)
     leitor->placeFinger("indicador do joao");
     EXPECT_EQ(CadastraDigital("0", "USUARIOS"), 3);
 
-    msgs.expect(MsgKind::Warning, "Digital de Usuário não identificada!");
+    msgs.expect(MsgKind::Information, "Erro ao identificar usuário");
     leitor->placeFinger("dedo de um estranho");
     EXPECT_EQ(CadastraDigital("0", "USUARIOS"), 0);
 }
@@ -509,7 +509,7 @@ TEST_F(DigitalTest, InactiveUsersAreNotIdentified)
     ScriptedMessages msgs;
     cadastra("polegar da maria", 2);
     executa("UPDATE USUARIOS SET ATIVO = 'N' WHERE CODIGO = 2");
-    msgs.expect(MsgKind::Warning, "Digital de Usuário não identificada!");
+    msgs.expect(MsgKind::Information, "Erro ao identificar usuário");
     EXPECT_EQ(CadastraDigital("0", "USUARIOS"), 0);
 }
 

@@ -506,3 +506,70 @@ TEST_F(ConsultaTest, EquipmentIsLookedUpInTheFixedAssetsDatabase)
 }
 
 }  // namespace
+
+namespace {
+
+// The columns the grid shows, as "FIELD:Title".
+QStringList consultaColunas(TConsulta& c)
+{
+    QStringList r;
+    for (const ui::GridColumn& g : c.DBGrid1->dataModel()->columns()) r << g.fieldName.toUpper() + ':' + g.title;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(ConsultaTest, ShowModalPartsPreparesItsOwnCaptionsColumnsAndLists)
+{
+    const struct {
+        const char* chave;
+        const char* titulo;
+        QStringList colunas;   // empty: not looked at
+    } casos[] = {
+        {"CID10", "Selecione um CID-10", {"DESCR:Descrição", "CID10:Codigo", "RESTRSEXO:Rest. a Sexo"}},
+        {"CID10H", "Selecione um CID-10 para o Sexo Masculino", {"DESCR:Descrição", "CID10:Codigo"}},
+        {"CID10M", "Selecione um CID-10 para o Sexo Feminino", {"DESCR:Descrição", "CID10:Codigo"}},
+        {"MedicosX", "Selecione um Profissional p/ Marcação", {}},
+        {"TipoConselho", "Selecione o Tipo do Conselho", {}},
+        {"Kits", "Selecione um Kit", {"PACOTE:Codigo", "NOME:Descrição do Kit", "GRUPO:Tipo"}},
+        {"Kits1", "Selecione um Acerto/Convênio", {"A_PACOTE:Codigo", "A_NOME:Descrição"}},
+        {"MatMed", "Selecione um Mat/Med", {"CODIGOMM:Codigo", "A_NOME:Descrição", "ULTPRECO:Ult. Preço"}},
+        {"MatMed2", "Selecione um Mat/Med", {"CODIGOMM:Codigo", "A_NOME:Descrição", "ULTPRECO:Ult. Preço"}},
+        {"GrauParticipacao", "Selecione uma Grau de Participação",
+         {"CODIGO:Codigo", "DESCRICAO:Descrição do Tipo de Participação"}},
+        {"Brasindice", "Selecione Medicamento do Brasindice",
+         {"COD_ITEM:Cód.", "ITEM:Item", "COD_LAB:Cód.", "LABORATORIO:Laboratório", "PRECO_FRACAO:Preço", "TISS:TiSS",
+          "TUSS:TUSS", "GENERICO:Genérico"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        dlg->Label3->setText(QString::fromUtf8(c.chave));
+        QTimer::singleShot(0, dlg.get(), [this] { dlg->done(TConsulta::Abandonou); });
+        EXPECT_EQ(dlg->ShowModalParts(), TConsulta::Abandonou);
+        EXPECT_EQ(s(dlg->windowTitle()), c.titulo);
+        if (!c.colunas.isEmpty()) EXPECT_EQ(consultaColunas(*dlg), c.colunas);
+        EXPECT_TRUE(dlg->Query1->active());
+        EXPECT_TRUE(dlg->CheckBox1->isHidden());
+    }
+    // The kinds' own Show methods keep theirs.
+    QTimer::singleShot(0, dlg.get(), [this] { dlg->done(TConsulta::Abandonou); });
+    dlg->ShowCid10();
+    EXPECT_EQ(s(dlg->windowTitle()), "Selecione um Cid-10");
+    EXPECT_EQ(consultaColunas(*dlg), QStringList({"CID10:Codigo", "DESCR:Descrição", "RESTRSEXO:Rest. a Sexo"}));
+    QTimer::singleShot(0, dlg.get(), [this] { dlg->done(TConsulta::Abandonou); });
+    dlg->ShowKits();
+    EXPECT_EQ(consultaColunas(*dlg), QStringList({"NOME:Descrição", "PACOTE:Codigo", "GRUPO:Tipo"}));
+}
+
+TEST_F(ConsultaTest, ATitleClickOrdersThePublicSystemProcedureTable)
+{
+    abre(QStringLiteral("CODSUS"));
+    EXPECT_EQ(s(primeiro("IP_DSCR")), "CONSULTA MEDICA EM ATENCAO ESPECIALIZADA");
+    QHeaderView* titulos = dlg->DBGrid1->horizontalHeader();
+    const int colunaCodigo = dlg->DBGrid1->dataModel()->columnOfField(QStringLiteral("IP_COD"));
+    ASSERT_GE(colunaCodigo, 0);
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(colunaCodigo) + 5, titulos->height() / 2));
+    EXPECT_EQ(s(primeiro("IP_COD")), "02020203");
+    EXPECT_EQ(lista(), Dados()->TabSus);
+}

@@ -7,14 +7,18 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <functional>
 #include <memory>
 
+#include "core/Datas.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
@@ -347,6 +351,114 @@ TEST_F(CadPacientes, TheWhatsappPasswordIsMadeOnceAndReused)
     EXPECT_TRUE(enviados[0].startsWith("5531999990000|"));
     EXPECT_TRUE(enviados[0].endsWith(" senha: " + senha));
     EXPECT_EQ(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString(), senha);
+}
+
+TEST_F(CadPacientes, MothersNameAndRegistrationNumberTakeSpacesAndSearchOnEnter)
+{
+    ScriptedMessages msgs;
+    TConsultaListaPac lista;
+    lista.prepara();
+    lista.show();
+    QApplication::setActiveWindow(&lista);
+    QApplication::processEvents();
+    const struct {
+        QLineEdit* campo;
+        const char* texto;
+    } casos[] = {{lista.Edit2, "rita da silva"}, {lista.Edit1, "m 900"}};
+    executa("UPDATE PACIENTE SET MATRICULA = 'M 900' WHERE CODIGOPAC = 900");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        lista.w_Busca->clear();
+        c.campo->clear();
+        c.campo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(c.campo, QString::fromUtf8(c.texto));
+        // Every space is in the text; nothing was searched while typing.
+        EXPECT_EQ(s(c.campo->text()), QString::fromUtf8(c.texto).toUpper().toStdString());
+        EXPECT_TRUE(lista.w_Busca->text().isEmpty());
+        QTest::keyClick(c.campo, Qt::Key_Return);
+        EXPECT_EQ(lista.CodigoPacNo(), 900);
+        EXPECT_EQ(s(lista.w_Busca->text()), "JOSE DA SILVA");
+    }
+}
+
+TEST_F(CadPacientes, ClicksOnBirthDateAndRegistrationNumberExplainThem)
+{
+    ScriptedMessages msgs;
+    QTest::mouseClick(form->w_NASC, Qt::LeftButton);
+    const QDate nasc(1970, 5, 6), hoje = QDate::currentDate();
+    EXPECT_EQ(s(form->w_NASC->toolTip()),
+              s(QStringLiteral("Idade: ") + core::IdadeExtenso(nasc, hoje) + QStringLiteral("\nIdade para Laudos: ") +
+                core::FaixaEtaria(QStringLiteral("M"), nasc, hoje) + QStringLiteral("\nIdade Resumida: ") +
+                QString::number(core::CalculaIdade(nasc, hoje)) + QStringLiteral(" anos")));
+    QTest::mouseClick(form->w_Matricula, Qt::LeftButton);
+    EXPECT_EQ(s(form->w_Matricula->toolTip()), "Tamanho da Matricula Digitada: 4");
+}
+
+TEST_F(CadPacientes, EveryStoredColourCodeIsShown)
+{
+    ScriptedMessages msgs;
+    const struct {
+        const char* codigo;
+        const char* texto;
+    } casos[] = {{"9", "9-SEM INFORMAÇÃO"}, {"S", "SEM INFORMACAO"}, {"1", "1-BRANCA"}, {"5", "5-INDIGENA"},
+                 {"A", "AMARELA"},          {"P", "PARDO"},          {"N", "NEGRO"}};
+    for (const auto& c : casos) {
+        executa("UPDATE PACIENTE SET COR = :P0 WHERE CODIGOPAC = 900", {QString::fromLatin1(c.codigo)});
+        dados->Paciente->close();
+        dados->FixaPaciente("900");
+        QApplication::processEvents();
+        EXPECT_EQ(s(form->w_Cor->currentText()), c.texto) << c.codigo;
+    }
+    executa("UPDATE PACIENTE SET COR = 'I' WHERE CODIGOPAC = 900");
+    dados->Paciente->close();
+    dados->FixaPaciente("900");
+    EXPECT_EQ(s(form->w_Cor->currentData().toString()), "I");
+    EXPECT_FALSE(form->w_Cor->currentText().isEmpty());
+}
+
+TEST_F(CadPacientes, TheButtonBarMovesAboveAndBelowAndFitsItsCaptions)
+{
+    ScriptedMessages msgs;
+    auto* barra = form->findChild<QFrame*>(QStringLiteral("PanelBottom"));
+    auto* dados_ = form->findChild<QWidget*>(QStringLiteral("ScrollDados"));
+    ASSERT_TRUE(barra && dados_);
+    form->resize(1600, 860);
+    QApplication::processEvents();
+    for (auto* b : barra->findChildren<QAbstractButton*>())
+        if (b->isVisible()) EXPECT_GE(b->width(), b->sizeHint().width()) << s(b->objectName()) << " " << s(b->text());
+    EXPECT_LE(form->minimumSizeHint().width(), 1600);
+
+    QMenu* menu = barra->findChild<QMenu*>(QStringLiteral("PopupBarra"));
+    ASSERT_TRUE(menu);
+    QStringList itens;
+    for (QAction* a : menu->actions()) itens << a->text();
+    EXPECT_EQ(itens, QStringList({"Topo", "Abaixo", "A Esquerda", "A Direita"}));
+    menu->actions()[0]->trigger();
+    QApplication::processEvents();
+    EXPECT_LT(barra->y(), dados_->y());
+    menu->actions()[2]->trigger();   // nothing
+    menu->actions()[3]->trigger();
+    QApplication::processEvents();
+    EXPECT_LT(barra->y(), dados_->y());
+    menu->actions()[1]->trigger();
+    QApplication::processEvents();
+    EXPECT_GT(barra->y(), dados_->y());
+}
+
+TEST_F(CadPacientes, NameLosesTheFocusColourWhenLeft)
+{
+    ScriptedMessages msgs;
+    const QColor foco(223, 238, 247), normal(226, 226, 197);
+    clica(form->Alterar);
+    form->w_Nome->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(TCad_Pacientes::corDe(form->w_Nome), foco);
+    form->w_Segurado->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(TCad_Pacientes::corDe(form->w_Nome), normal);
+    msgs.expect(ui::MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
+    clica(form->NaoConfirmar);
 }
 
 TEST_F(CadPacientes, TheListsIncludeButtonOpensTheFormOnANewPatient)

@@ -137,9 +137,9 @@ QVariant Field::convert(const QVariant& v) const
     if (v.isNull() || !v.isValid()) return QVariant();
     const bool isText = v.typeId() == QMetaType::QString;
     const QString text = isText ? v.toString().trimmed() : QString();
-    auto bad = [&](const char* what) {
-        return Error(QStringLiteral("'%1' não é %2 válido").arg(v.toString(), QLatin1String(what)));
-    };
+    // The whole sentence per kind: the texts are UTF-8 and never pass
+    // through a Latin-1 view, which would garble their accents.
+    auto bad = [&](const QString& sentence) { return Error(sentence.arg(v.toString())); };
     switch (m_type) {
     case FieldType::String:
     case FieldType::Memo: return isText ? v : QVariant(toText(v));
@@ -152,7 +152,7 @@ QVariant Field::convert(const QVariant& v) const
         if (text.isEmpty()) return QVariant();
         bool ok = false;
         const qlonglong n = text.toLongLong(&ok);
-        if (!ok) throw bad("um valor inteiro");
+        if (!ok) throw bad(QStringLiteral("'%1' não é um valor inteiro válido"));
         return QVariant(n);
     }
     case FieldType::Float:
@@ -166,7 +166,7 @@ QVariant Field::convert(const QVariant& v) const
             if (t.contains(',')) t.remove('.').replace(',', '.');
             d = t.toDouble(&ok);
         }
-        if (!ok) throw bad("um valor numérico");
+        if (!ok) throw bad(QStringLiteral("'%1' não é um valor numérico válido"));
         return QVariant(d);
     }
     case FieldType::Date:
@@ -179,7 +179,7 @@ QVariant Field::convert(const QVariant& v) const
         if (text.isEmpty()) return QVariant();
         bool ok = false;
         const QDateTime dt = parseDateTime(text, &ok);
-        if (!ok) throw bad("uma data válida e");
+        if (!ok) throw bad(QStringLiteral("'%1' não é uma data válida"));
         return m_type == FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
     }
     case FieldType::Time: {
@@ -189,7 +189,7 @@ QVariant Field::convert(const QVariant& v) const
             const QTime t = QTime::fromString(text, QLatin1String(f));
             if (t.isValid()) return QVariant(t);
         }
-        throw bad("uma hora");
+        throw bad(QStringLiteral("'%1' não é uma hora válida"));
     }
     case FieldType::Boolean: {
         if (!isText) return QVariant(v.toBool());

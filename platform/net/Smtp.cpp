@@ -59,9 +59,27 @@ QStringList smtpAddresses(const QStringList& lists)
     return out;
 }
 
+bool smtpAddressAllowed(const QString& text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            return false;
+    }
+    return true;
+}
+
 SmtpResult sendMail(const SmtpSettings& s, const SmtpMessage& msg)
 {
     SmtpResult r;
+    bool allowed = smtpAddressAllowed(msg.from);
+    for (const QString& list : msg.to)
+        allowed = allowed && smtpAddressAllowed(list);
+    if (!allowed) {
+        r.status = Status::Refused;
+        r.error = QStringLiteral("sender or recipient holds a control character");
+        return r;
+    }
     const QStringList rcpts = smtpAddresses(msg.to);
     if (s.host.trimmed().isEmpty() || rcpts.isEmpty() || msg.from.trimmed().isEmpty()) {
         r.status = Status::Unreachable;
@@ -145,8 +163,10 @@ SmtpResult sendMail(const SmtpSettings& s, const SmtpMessage& msg)
     // A reply of 4xx or 5xx is the server saying no, whatever libcurl calls it.
     if (r.replyCode >= 400 && r.status != Status::NoAnswer) r.status = Status::Refused;
     if (rc == CURLE_USE_SSL_FAILED) r.status = Status::Refused;
+    // libcurl's words name the step that failed, never the credentials;
+    // replacing the password inside them would only show it (a password
+    // "o" turns "connect" into "c***nnect").
     r.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
-    if (!s.password.isEmpty()) r.error.replace(s.password, QStringLiteral("***"));
     return r;
 }
 

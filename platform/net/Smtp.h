@@ -42,12 +42,20 @@ struct SmtpMessage {
 struct SmtpResult {
     Status status = Status::Unreachable;
     long replyCode = 0;   // the server's last reply code
-    QString error;        // libcurl's words; never holds the password
+    QString error;        // libcurl's words (which never hold the password)
     bool ok() const { return status == Status::Ok; }
 };
 
 // The recipients of an address-list text, trimmed, empty entries dropped.
 QStringList smtpAddresses(const QStringList& lists);
+
+// Whether a sender or recipient text may go into the SMTP commands: no
+// control character (CR and LF above all, which would start a command of
+// their own) and no Unicode line or paragraph separator.
+bool smtpAddressAllowed(const QString& text);
+
+// Sends one message. A sender or recipient text that smtpAddressAllowed
+// refuses stops it before any connection (Refused, reply code 0).
 
 SmtpResult sendMail(const SmtpSettings& settings, const SmtpMessage& message);
 

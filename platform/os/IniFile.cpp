@@ -194,11 +194,15 @@ void IniFile::load() const
     m_stamp = stampOnDisk();
     m_sections.clear();
     m_sections.append(Section{});
+    m_crlf = false;
 
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QStringList lines = decode(file.readAll()).split(u'\n');
+    const QString text = decode(file.readAll());
+    const qsizetype firstBreak = text.indexOf(u'\n');
+    m_crlf = firstBreak > 0 && text.at(firstBreak - 1) == u'\r';
+    QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
 
@@ -225,12 +229,13 @@ void IniFile::load() const
 
 void IniFile::save()
 {
+    const QString end = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const Section& section : std::as_const(m_sections)) {
         if (!section.header.isEmpty())
-            text += section.header + u'\n';
+            text += section.header + end;
         for (const Line& line : section.lines)
-            text += line.text + u'\n';
+            text += line.text + end;
     }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encode(text)) < 0 || !file.commit())

@@ -7,7 +7,8 @@
 //
 // The files are written by Windows tools in a single-byte code page,
 // Windows-1252 unless the program names another; a file that begins with a
-// UTF-8 byte-order mark is read and written as UTF-8.
+// UTF-8 byte-order mark is read and written as UTF-8. Writes keep the line
+// ends the file has (CR LF or LF); a new file gets LF.
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -85,6 +86,9 @@ private:
     QString m_path;
     QByteArray m_codePage;
     mutable bool m_utf8Bom = false;
+    // The file's line ends (CR LF as Windows tools write them, or LF); the
+    // first line break read decides, and writes keep it.
+    mutable bool m_crlf = false;
     mutable QList<Section> m_sections;
     mutable Stamp m_stamp;
 };

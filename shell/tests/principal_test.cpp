@@ -8,6 +8,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -42,6 +43,7 @@
 #include "core/SenhaHash.h"
 #include "shell/SenhaPapel.h"
 #include "shell/Sobre.h"
+#include "data/UtilJanelas.h"
 #include "shell/xAviso.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
@@ -655,6 +657,24 @@ TEST_F(SessaoPrincipal, PrimeiraExibicaoPedeOLoginNaJanelaDeLogin)
 }
 
 
+TEST_F(SessaoPrincipal, BarraDeAtalhoMostraAsFigurasInstaladas)
+{
+    principal.reset();
+    DefinePastaFiguras(QStringLiteral(TAV_SOURCE_DIR "/figuras"));
+    principal = std::make_unique<TPrincipal>();
+    setPrincipal(principal.get());
+    DefinePastaFiguras(QString());
+    for (QToolButton* b : {principal->Casa, principal->Opcao00x, principal->OpcaoTabx, principal->Opcao05x}) {
+        ASSERT_FALSE(b->icon().isNull()) << s(b->objectName());
+        const QImage img = b->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        int desenho = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) desenho += img.pixelColor(x, y).alpha() == 255;
+        EXPECT_GT(desenho, 60) << s(b->objectName());
+        EXPECT_EQ(img.pixelColor(0, img.height() - 1).alpha(), 0) << s(b->objectName());
+    }
+}
+
 TEST_F(SessaoPrincipal, AvisoDeMensagensNaoLidasAcompanhaACaixaDoUsuario)
 {
     usuario(5, "JOAO");
@@ -668,6 +688,8 @@ TEST_F(SessaoPrincipal, AvisoDeMensagensNaoLidasAcompanhaACaixaDoUsuario)
     carta(5, 6, "N");        // to someone else
     ScriptedMessages mensagens;
     loga(5);
+    // The messages window is there to read them.
+    principal->BotaoMensagens->show();
     EXPECT_FALSE(principal->Label3->isVisibleTo(principal.get()));
 
     carta(6, 5, nullptr);
@@ -681,6 +703,17 @@ TEST_F(SessaoPrincipal, AvisoDeMensagensNaoLidasAcompanhaACaixaDoUsuario)
     principal->BuscaMensagem();
     EXPECT_FALSE(principal->Label3->isVisibleTo(principal.get()));
     carta(6, 5, "N");
+    principal->BuscaMensagem();
+    EXPECT_TRUE(principal->Label3->isVisibleTo(principal.get()));
+
+    // Without the button that reads them (its window is not there, or the
+    // user may not use it), "Novo" points at nothing.
+    principal->EscondeItensSemJanela();
+    EXPECT_FALSE(principal->BotaoMensagens->isVisibleTo(principal.get()));
+    EXPECT_FALSE(principal->Label3->isVisibleTo(principal.get()));
+    principal->BuscaMensagem();
+    EXPECT_FALSE(principal->Label3->isVisibleTo(principal.get()));
+    principal->BotaoMensagens->show();
     principal->BuscaMensagem();
     EXPECT_TRUE(principal->Label3->isVisibleTo(principal.get()));
     mensagens.verifyDone();
@@ -791,7 +824,7 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
         EXPECT_EQ(s(a->text()), c.legenda);
         EXPECT_EQ(s(a->shortcut().toString(QKeySequence::PortableText)), c.atalho) << c.nome;
     }
-    const int tamanhos[] = {10, 38, 12, 18, 3};
+    const int tamanhos[] = {10, 37, 12, 18, 3};
     for (int h = 0; h < 5; ++h)
         EXPECT_EQ(principal->MenuPrincipal->actions()[h]->menu()->actions().size(), tamanhos[h]) << h;
     // Disabled until the profile enables them, unless designed enabled.
@@ -905,6 +938,21 @@ TEST_F(MenuJanelas, PerfilLidoForaDaLinhaDaJanelaEAplicadoNela)
     EXPECT_EQ(s(principal->w_Usuario->text()), "1");
     for (QPushButton* b : {principal->BotaoAdmissao, principal->BotaoPrescricao, principal->BotaoRelAlta})
         EXPECT_TRUE(b->isVisibleTo(principal.get()));
+}
+
+TEST_F(MenuJanelas, BotoesDaBarraSeguemOsDireitosDeNomeAcentuado)
+{
+    for (const char* classe : {"TCad_Admissao", "TCad_Alta", "TCad_Enfermagem"})
+        registro.add(QLatin1String(classe), [] { return new QPlainTextEdit; });
+    for (const char* nome : {"Admissão Médica", "Relatório de Alta", "Evolução do Paciente"}) {
+        programa(QString::fromUtf8(nome), 1, 19, -1, "F");
+        direito(5, QString::fromUtf8(nome));
+    }
+    ScriptedMessages mensagens;
+    loga(5);
+    for (QPushButton* b : {principal->BotaoAdmissao, principal->BotaoRelAlta, principal->BotaoEvolucao})
+        EXPECT_TRUE(b->isVisibleTo(principal.get())) << s(b->objectName());
+    EXPECT_FALSE(principal->BotaoAprazamento->isVisibleTo(principal.get()));
 }
 
 TEST_F(MenuJanelas, AtalhoPreferidoAbreAJanelaDoUsuario)

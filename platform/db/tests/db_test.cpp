@@ -143,6 +143,34 @@ TEST_F(DbTest, ValuesRoundTripThroughParametersAndFields)
     EXPECT_EQ(ds.fieldByName("FOTO")->asBytes(), foto);
 }
 
+// A value the field cannot take is refused with one plain Portuguese sentence.
+TEST_F(DbTest, ABadValueIsRefusedInOneClearSentence)
+{
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT * FROM PAC WHERE CODIGO = 0");
+    ds.open();
+    ds.append();
+    const struct {
+        const char* campo;
+        const char* valor;
+        const char* mensagem;
+    } casos[] = {
+        {"NASC", "31/02/2020x", "'31/02/2020x' não é uma data válida"},
+        {"HORA", "25:99", "'25:99' não é uma hora válida"},
+        {"VALOR", "12,3,4x", "'12,3,4x' não é um valor numérico válido"},
+        {"CODIGO", "7a", "'7a' não é um valor inteiro válido"},
+    };
+    for (const auto& c : casos) {
+        try {
+            ds.fieldByName(c.campo)->setAsString(QString::fromUtf8(c.valor));
+            ADD_FAILURE() << c.campo << " took " << c.valor;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem)) << c.campo;
+        }
+    }
+    ds.cancel();
+}
+
 TEST_F(DbTest, NamedParametersSkipLiteralsAndRepeat)
 {
     QStringList names;

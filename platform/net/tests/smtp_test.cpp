@@ -132,3 +132,34 @@ TEST_F(SmtpTest, WrongPasswordUntrustedCertificateGarbageAndSilenceAreToldApart)
     EXPECT_EQ(net::sendMail(settings(freePort(), net::SmtpSecurity::StartTls), message()).status,
               net::Status::Unreachable);
 }
+
+TEST_F(SmtpTest, AnAddressWithAControlCharacterNeverReachesTheServer)
+{
+    SmtpServer server(SmtpServer::Mode::Plain, nullptr);
+    ASSERT_TRUE(server.started()) << s(server.log());
+    for (const char* ruim : {"b@x.test\r\nRCPT TO:<c@x.test>", "b@x.test\n", "b@x\t.test", "b@x.test\x7f",
+                             "b@x.test\u2028"}) {
+        auto m = message();
+        m.to = {QString::fromUtf8(ruim)};
+        EXPECT_EQ(net::sendMail(settings(server.port(), net::SmtpSecurity::StartTlsIfOffered, false), m).status,
+                  net::Status::Refused)
+            << ruim;
+        m = message();
+        m.from = QStringLiteral("ana@hospital.test>\r\nRCPT TO:<c@x.test");
+        EXPECT_EQ(net::sendMail(settings(server.port(), net::SmtpSecurity::StartTlsIfOffered, false), m).status,
+                  net::Status::Refused);
+    }
+    EXPECT_TRUE(server.received().isEmpty());
+}
+
+TEST_F(SmtpTest, AShortPasswordIsNotRevealedByMaskingTheErrorText)
+{
+    // libcurl's words never hold the password; masking every "o" in them
+    // would show what the password is.
+    auto st = settings(freePort(), net::SmtpSecurity::StartTls);
+    st.password = QStringLiteral("o");
+    const auto r = net::sendMail(st, message());
+    EXPECT_EQ(r.status, net::Status::Unreachable);
+    EXPECT_FALSE(r.error.contains(QStringLiteral("***"))) << s(r.error);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("onnect"))) << s(r.error);
+}

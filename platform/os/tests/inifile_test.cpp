@@ -127,6 +127,7 @@ TEST_F(IniFileTest, NumbersAndFlags)
 
 TEST_F(IniFileTest, WritesKeepOtherSectionsOrderAndComments)
 {
+    // Written by a Windows tool: the file keeps its CR LF line ends.
     put("; Tavrolin\r\n"
         "[Banco]\r\n"
         "Servidor=srv01\r\n"
@@ -143,38 +144,59 @@ TEST_F(IniFileTest, WritesKeepOtherSectionsOrderAndComments)
     ini.writeString(QStringLiteral("Banco"), QStringLiteral("Usuario"), QStringLiteral("TAV"));
     ini.writeInteger(QStringLiteral("Rede"), QStringLiteral("Tempo"), 30);
     ini.writeString(QStringLiteral("Nova"), QStringLiteral("Chave"), QStringLiteral("v"));
-    EXPECT_EQ(contents(), QByteArray("; Tavrolin\n"
-                                     "[Banco]\n"
-                                     "Servidor=srv02\n"
-                                     "; caminho no servidor\n"
-                                     "Caminho=/dados/tav.fdb\n"
-                                     "Usuario=TAV\n"
-                                     "\n"
-                                     "; impressoras\n"
-                                     "[Impressao]\n"
-                                     "Padrao=HP\n"
-                                     "[Rede]\n"
-                                     "Porta=3050\n"
-                                     "Tempo=30\n"
-                                     "[Nova]\n"
-                                     "Chave=v\n"));
+    EXPECT_EQ(contents(), QByteArray("; Tavrolin\r\n"
+                                     "[Banco]\r\n"
+                                     "Servidor=srv02\r\n"
+                                     "; caminho no servidor\r\n"
+                                     "Caminho=/dados/tav.fdb\r\n"
+                                     "Usuario=TAV\r\n"
+                                     "\r\n"
+                                     "; impressoras\r\n"
+                                     "[Impressao]\r\n"
+                                     "Padrao=HP\r\n"
+                                     "[Rede]\r\n"
+                                     "Porta=3050\r\n"
+                                     "Tempo=30\r\n"
+                                     "[Nova]\r\n"
+                                     "Chave=v\r\n"));
 
     ini.deleteKey(QStringLiteral("BANCO"), QStringLiteral("caminho"));
     ini.eraseSection(QStringLiteral("impressao"));
-    EXPECT_EQ(contents(), QByteArray("; Tavrolin\n"
-                                     "[Banco]\n"
-                                     "Servidor=srv02\n"
-                                     "; caminho no servidor\n"
-                                     "Usuario=TAV\n"
-                                     "\n"
-                                     "; impressoras\n"
-                                     "[Rede]\n"
-                                     "Porta=3050\n"
-                                     "Tempo=30\n"
-                                     "[Nova]\n"
-                                     "Chave=v\n"));
+    EXPECT_EQ(contents(), QByteArray("; Tavrolin\r\n"
+                                     "[Banco]\r\n"
+                                     "Servidor=srv02\r\n"
+                                     "; caminho no servidor\r\n"
+                                     "Usuario=TAV\r\n"
+                                     "\r\n"
+                                     "; impressoras\r\n"
+                                     "[Rede]\r\n"
+                                     "Porta=3050\r\n"
+                                     "Tempo=30\r\n"
+                                     "[Nova]\r\n"
+                                     "Chave=v\r\n"));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("Impressao")));
     EXPECT_EQ(ini.readString(QStringLiteral("Banco"), QStringLiteral("Caminho"), QStringLiteral("-")), QStringLiteral("-"));
+}
+
+TEST_F(IniFileTest, WritesKeepTheFilesLineEnds)
+{
+    // A file written on Windows keeps CR LF; one written here keeps LF.
+    const struct {
+        const char* antes;
+        const char* depois;
+    } casos[] = {
+        {"; config\r\n[main]\r\nconvenio=1\r\n\r\n[sgbd]\r\nfatura=a.fdb\r\n",
+         "; config\r\n[main]\r\nconvenio=2\r\ncnpj=9\r\n\r\n[sgbd]\r\nfatura=a.fdb\r\n"},
+        {"[main]\nconvenio=1\n[sgbd]\nfatura=a.fdb\n", "[main]\nconvenio=2\ncnpj=9\n[sgbd]\nfatura=a.fdb\n"},
+    };
+    for (const auto& c : casos) {
+        put(c.antes);
+        os::IniFile ini(path());
+        ini.writeString(QStringLiteral("main"), QStringLiteral("convenio"), QStringLiteral("2"));
+        ini.writeString(QStringLiteral("main"), QStringLiteral("cnpj"), QStringLiteral("9"));
+        EXPECT_EQ(contents(), QByteArray(c.depois));
+        EXPECT_EQ(ini.readString(QStringLiteral("sgbd"), QStringLiteral("fatura")), QStringLiteral("a.fdb"));
+    }
 }
 
 TEST_F(IniFileTest, WritingCreatesTheFile)
@@ -197,7 +219,7 @@ TEST_F(IniFileTest, ReadsAndWritesTheWindowsCodePage)
     struct Case { const char* what; QByteArray bytes; QString name; QByteArray rewritten; };
     const Case cases[] = {
         {"windows-1252", "[Paciente]\r\nNome=Jos\xE9 Concei\xE7\xE3o\r\nCidade=S\xE3o Paulo\r\n",
-         QStringLiteral("José Conceição"), "[Paciente]\nNome=Jos\xE9 Concei\xE7\xE3o\nCidade=S\xE3o Paulo\nLeito=12\n"},
+         QStringLiteral("José Conceição"), "[Paciente]\r\nNome=Jos\xE9 Concei\xE7\xE3o\r\nCidade=S\xE3o Paulo\r\nLeito=12\r\n"},
         // Single bytes that happen to form valid UTF-8 are still single bytes.
         {"valid utf-8 bytes", "[Paciente]\nNome=Jos\xC3\xA9\nCidade=S\xC3\xA3o Paulo\n", QStringLiteral("JosÃ©"),
          "[Paciente]\nNome=Jos\xC3\xA9\nCidade=S\xC3\xA3o Paulo\nLeito=12\n"},
