@@ -68,6 +68,10 @@ QList<Item> menuTabela()
     Item farmacia = menuFilha("Opcao18", "Pedido da &Farmácia", 1, 8, -1, "TCad_PV");
     farmacia.programa = farmacia.rotulo = "Pedido da Farmácia";
     Item autoriza = menuFilha("Opcao115", "Controle &de Autorizações/Solicitações Médicas", 1, 15, -1, "TControleAutoriza");
+    // The attendance record's own menu item: the main window's heading names
+    // the window by its caption, and the record's rules read that heading.
+    Item atendimentos = menuFilha("Opcao137", "Atendimentos Convênios", 1, 37, -1, "TCad_CPS");
+    atendimentos.programa = "Atendimentos Convênios";
     Item producao{"Opcao117", "Produção Profissional", 1, 17, -1, nullptr, 0, "TFiltroProducao", A::Modal, P::Mostra,
                   "", 0, "", "Relatório de Produção Profissional"};
     t << prontuario << menuFilha("Opcao11", "Prescrição", 1, 1, -1, "TCad_PrescricaoMed", "Ctrl+R")
@@ -104,7 +108,8 @@ QList<Item> menuTabela()
       << Item{"Registraremprestimo1", "Registrar Recebimentos", 1, 35, -1, nullptr, Ativo, "TReceberSaidas", A::Filha,
               P::Esconde, "", 0, "", nullptr}
       << Item{"ResultadosdeExames1", "Resultados de Exames", 1, 36, -1, nullptr, Ativo, "Tresultadoexames", A::Modal,
-              P::Mantem, "", 0, "", nullptr};
+              P::Mantem, "", 0, "", nullptr}
+      << atendimentos;
 
     // &Relatórios
     const auto relatorio = [](const char* nome, const char* legenda, int i, int s, const char* classe, A abertura,

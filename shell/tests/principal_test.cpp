@@ -824,7 +824,7 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
         EXPECT_EQ(s(a->text()), c.legenda);
         EXPECT_EQ(s(a->shortcut().toString(QKeySequence::PortableText)), c.atalho) << c.nome;
     }
-    const int tamanhos[] = {10, 37, 12, 18, 3};
+    const int tamanhos[] = {10, 38, 12, 18, 3};
     for (int h = 0; h < 5; ++h)
         EXPECT_EQ(principal->MenuPrincipal->actions()[h]->menu()->actions().size(), tamanhos[h]) << h;
     // Disabled until the profile enables them, unless designed enabled.
