@@ -53,7 +53,10 @@ declare -a PIDS=()
 encerra() {
   for p in "${PIDS[@]}"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
   if [ -n "$SERVIDOR_PID" ]; then
+    # Asked to stop; a server that has not stopped within 15 s is ended.
     kill "$SERVIDOR_PID" 2>/dev/null || true
+    for _ in $(seq 1 150); do kill -0 "$SERVIDOR_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$SERVIDOR_PID" 2>/dev/null || true
     wait "$SERVIDOR_PID" 2>/dev/null || true
   fi
   if [ "$GUARDA" = 1 ]; then echo "estacoes: pasta guardada em $PASTA"; else rm -rf "$PASTA"; fi
@@ -113,12 +116,13 @@ inicia() {   # station number: a new process for what is left of the run
 }
 for i in $(seq 1 "$ESTACOES"); do inicia "$i"; done
 
-# The kills, spread over the run.
-INTERVALO=$(( SEGUNDOS * 1000 / (MORTES + 1) ))
+# The kills, spread over the run: each waits a random part of the time left
+# per kill still to come, so all of them happen before the end.
 MORTAS=0
 while [ "$MORTAS" -lt "$MORTES" ]; do
-  sleep "$(awk -v ms="$INTERVALO" -v r="$RANDOM" 'BEGIN { printf "%.2f", ms * (0.5 + r / 32767) / 1000 }')"
-  [ "$(date +%s)" -ge $((FIM - 2)) ] && break
+  RESTA=$(( FIM - 2 - $(date +%s) ))
+  [ "$RESTA" -le 0 ] && break
+  sleep "$(awk -v t="$RESTA" -v k="$((MORTES - MORTAS))" -v r="$RANDOM" 'BEGIN { printf "%.2f", t / (k + 1) * (0.5 + r / 32767) }')"
   ALVO=$(( RANDOM % ESTACOES + 1 ))
   if kill -9 "${PIDS[$ALVO]}" 2>/dev/null; then
     wait "${PIDS[$ALVO]}" 2>/dev/null || true

@@ -280,7 +280,19 @@ void Transaction::endUnit(bool store)
     } else if (!store) {
         return;
     }
-    if (m_unitDepth == 0) commitRetaining();
+    if (m_unitDepth > 0) return;
+    try {
+        commitRetaining();
+    } catch (...) {
+        // A commit the server refused leaves the unit's work pending: it goes,
+        // so no later commit stores half of it.
+        try {
+            rollbackRetaining();
+        } catch (...) {
+            os::logSwallowed("db::Transaction::endUnit rollback");
+        }
+        throw;
+    }
 }
 
 void Transaction::undoUnits() noexcept

@@ -16,6 +16,7 @@
 // The password of the database comes in TAV_ESTACAO_SENHA, never on the
 // command line.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -26,11 +27,15 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "attendance/GravaCPS.h"
 #include "core/Parametros.h"
@@ -111,12 +116,16 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
     registro.linha(QStringLiteral("INICIO %1 %2").arg(estacao).arg(QCoreApplication::applicationPid()));
 
     // The patients this station registered, in this life and the earlier ones.
-    QList<int> meus;
+    QList<int> meus, internados;
     {
         QFile antigo(caminho);
         if (antigo.open(QIODevice::ReadOnly | QIODevice::Text))
-            for (const QByteArray& l : antigo.readAll().split('\n'))
-                if (l.startsWith("PAC ")) meus << l.split(' ').value(1).toInt();
+            for (const QByteArray& l : antigo.readAll().split('\n')) {
+                const QList<QByteArray> partes = l.split(' ');
+                if (l.startsWith("PAC ")) meus << partes.value(1).toInt();
+                if (l.startsWith("ATD ") && partes.value(3) == "3") internados << partes.value(1).toInt();
+                if (l.startsWith("ALTA ")) internados.removeAll(partes.value(1).toInt());
+            }
     }
     QRandomGenerator sorte(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()) ^ static_cast<quint32>(estacao * 7919));
     int sequencia = static_cast<int>(sorte.bounded(1000000));
@@ -163,6 +172,29 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                 meus << codigo;
                 continue;
             }
+            if (!internados.isEmpty() && sorte.bounded(3) == 0) {
+                // The discharge of one of its admissions frees its bed.
+                const int cps = internados.takeFirst();
+                db::DataSet* c = d.CPS1;
+                c->close();
+                c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(cps));
+                c->open();
+                d.CPS2->close();
+                d.CPS2->open();
+                c->edit();
+                const QDateTime agora = QDateTime::currentDateTime();
+                c->fieldByName(QStringLiteral("DATASAIDA"))->setValue(QDateTime(agora.date(), QTime(0, 0)));
+                c->fieldByName(QStringLiteral("HORASAIDA"))->setValue(agora);
+                c->fieldByName(QStringLiteral("MOTIVO"))->setValue(QStringLiteral("1"));
+                try {
+                    grava.ActGravarExecute();
+                } catch (...) {
+                    if (c->state() != db::State::Browse) c->cancel();
+                    throw;
+                }
+                registro.linha(QStringLiteral("ALTA %1").arg(cps));
+                continue;
+            }
             // An attendance of one of its own patients.
             const int paciente = meus[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(meus.size())))];
             const int tipo = 1 + static_cast<int>(sorte.bounded(3));
@@ -193,6 +225,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
             }
             const int cps = c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
             registro.linha(QStringLiteral("ATD %1 %2 %3").arg(cps).arg(paciente).arg(tipo));
+            if (tipo == 3) internados << cps;
             if (tipo != 3) {
                 // One more account item, through the account's own rules.
                 db::DataSet* itens = d.CPS2;
@@ -245,6 +278,7 @@ struct EstacaoLinhas {
     QMap<int, Atendimento> atendimentos;
     int atendimentosRepetidos = 0;
     QList<QPair<int, int>> itens;           // (attendance, item)
+    QList<int> altas;                       // discharged admissions
     int bloqueios = 0, bloqueiosAnonimos = 0, bloqueiosEncerrados = 0, erros = 0, recusas = 0, vidas = 0;
     QHash<int, QSet<int>> pacientesDaEstacao;
 };
@@ -273,6 +307,8 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
                 const int codigo = l.value(1).toInt();
                 if (r.atendimentos.contains(codigo)) ++r.atendimentosRepetidos;
                 r.atendimentos.insert(codigo, {estacao, l.value(2).toInt(), l.value(3).toInt()});
+            } else if (tipo == QLatin1String("ALTA")) {
+                r.altas << l.value(1).toInt();
             } else if (tipo == QLatin1String("ITEM")) {
                 r.itens.append({l.value(1).toInt(), l.value(2).toInt()});
             } else if (tipo == QLatin1String("BLOQUEIO")) {
@@ -326,6 +362,14 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
     for (const auto& [cps, item] : linhas.itens)
         if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND INDICE = :P1"), {cps, item}) != 1)
             ++perdidos;
+    // A discharge stored is whole: the date, every bed period closed, the bed free.
+    int altasIncompletas = 0;
+    for (const int cps : linhas.altas)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C WHERE C.CODIGOCPS = :P0 AND C.DATASAIDA IS NOT NULL "
+                                            "AND NOT EXISTS (SELECT 1 FROM INTER4 L WHERE L.CODIGOINT = C.CODIGOCPS AND L.DATAFIM IS NULL) "
+                                            "AND NOT EXISTS (SELECT 1 FROM LEITOS B WHERE B.CODIGOINT = C.CODIGOCPS)"),
+                         {cps}) != 1)
+            ++altasIncompletas;
     // Every attendance the stations made, logged or not (a station killed
     // between its commit and its line), on a patient of the same station.
     alheios += estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC "
@@ -351,6 +395,7 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         << "pacientes gravados: " << pacientes << " (registrados " << linhas.pacientes.size() << ")\n"
         << "atendimentos gravados: " << atendimentos << " (registrados " << linhas.atendimentos.size() << ")\n"
         << "itens de conta gravados: " << itens << "\n"
+        << "altas registradas: " << linhas.altas.size() << "\n"
         << "recusas: " << linhas.recusas << ", outros erros: " << linhas.erros << ", conflitos de bloqueio: " << linhas.bloqueios
         << " (dono já encerrado, sem mensagem: " << linhas.bloqueiosEncerrados << ")\n";
     const struct {
@@ -362,6 +407,7 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         {"gravações que voltaram em outra linha", linhas.trocas},
         {"números de guia repetidos", guiasRepetidas},
         {"atendimentos incompletos", incompletos},
+        {"altas incompletas", altasIncompletas},
         {"atendimentos em paciente de outra estação", alheios},
         {"conflitos de bloqueio sem o dono", linhas.bloqueiosAnonimos},
     };
