@@ -59,26 +59,14 @@ int gravaExecuta(const QString& sql, const QVariantMap& params)
     return q.execSQL();
 }
 
-// Statements that belong together: committed together, or rolled back
-// together when one of them fails.
+// Statements that belong together: stored together, or undone together when
+// one of them fails. Inside the save's unit they are stored with the save.
 template <typename F>
 void gravaJuntos(F&& passos)
 {
-    db::Transaction* tr = SGBD()->TransFatura;
-    // What earlier steps posted is theirs and stays; only these statements
-    // are undone together.
-    tr->commitRetaining();
-    try {
-        passos();
-        tr->commitRetaining();
-    } catch (...) {
-        try {
-            tr->rollbackRetaining();
-        } catch (...) {
-            os::logSwallowed("TGravaCPS gravaJuntos rollback");
-        }
-        throw;
-    }
+    db::TransactionUnit juntos(SGBD()->TransFatura);
+    passos();
+    juntos.store();
 }
 
 QString gravaTx(db::Query* q, const char* nome) { return regra::txAberto(q, nome).trimmed(); }
@@ -338,6 +326,45 @@ void TGravaCPS::ActGravarExecute()
     // leaves the row as typed.
     if (editando) verificaAntesDoPost(inserindo, editando);
 
+    // The save is one unit of work: the header and everything the steps
+    // below write (notes row, first account item, guide number, bed, bed
+    // periods, totals) are stored by one commit, or none of it when a step
+    // fails or the program dies half-way. The rules keep asking for their
+    // retaining commits; the unit holds them until its end.
+    const db::DataSet::PendingEdit digitado = c->pendingEdit();
+    m_enviaWhatsapp = false;
+    try {
+        db::TransactionUnit unidade(SGBD()->TransFatura);
+        gravaUnidade(inserindo, editando);
+        unidade.store();
+    } catch (...) {
+        // Nothing was stored: a header already posted goes back to what was
+        // typed, so the user can correct it and save again.
+        if (c->active() && c->state() == db::State::Browse && digitado.valid()) {
+            try {
+                c->resumeEdit(digitado);
+            } catch (...) {
+                os::logSwallowed("TGravaCPS retoma cabecalho");
+            }
+        }
+        throw;
+    }
+    // A message about the save goes out once the save is stored.
+    if (m_enviaWhatsapp) enviaWhatsapp();
+    if (m_tratamentoManual) abreTratamentoManual();
+    // 21. Discharge: identity and survey.
+    if (!gravaDataVazia(c, "DATASAIDA") && gravaDia(c, "DATASAIDA") >= gravaInicioIdentidade && regra::nulo(c, "SOLUCX")) {
+        if (recusaIdentidade()) db::abort();
+        pesquisaSatisfacao();
+    }
+}
+
+// Steps 12 to 20: the post of the header and what it sets in motion, inside
+// the save's unit of work.
+void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
+{
+    TDados& d = *Dados();
+    db::DataSet* c = d.CPS1;
     // 12. Posting.
     const int tipo = regra::inteiro(c, "CODIGOPLA");
     if (editando) {
@@ -379,14 +406,6 @@ void TGravaCPS::ActGravarExecute()
     }
     // 20. The card number goes to the patient record.
     if (m_estado == Estado::Inserindo) matriculaDoPaciente();
-    // What the steps posted is stored with the save.
-    SGBD()->TransFatura->commitRetaining();
-    if (m_tratamentoManual) abreTratamentoManual();
-    // 21. Discharge: identity and survey.
-    if (!gravaDataVazia(c, "DATASAIDA") && gravaDia(c, "DATASAIDA") >= gravaInicioIdentidade && regra::nulo(c, "SOLUCX")) {
-        if (recusaIdentidade()) db::abort();
-        pesquisaSatisfacao();
-    }
 }
 
 // Steps 1 to 11; false when the save ends there without error.
@@ -733,8 +752,8 @@ void TGravaCPS::seguimentoNovo()
         }
     }
 
-    // 5. The exam-results login by WhatsApp.
-    if (LeParametro(QStringLiteral("MandaWhatapp")) == QLatin1String("S")) enviaWhatsapp();
+    // 5. The exam-results login by WhatsApp, sent once the save is stored.
+    if (LeParametro(QStringLiteral("MandaWhatapp")) == QLatin1String("S")) m_enviaWhatsapp = true;
 
     // 6. The appointment is ready to be attended, in one installation.
     if (ChaveInstalacao(QStringLiteral("InstalacaoQTN")) && tipo == 1) {

@@ -63,6 +63,7 @@ public:
 private:
     // The steps of the save, in its order.
     bool passosAntesDoPost();
+    void gravaUnidade(bool inserindo, bool editando);
     void verificaAntesDoPost(bool inserindo, bool editando);
     void seguimentoNovo();
     void lancaTratamentos();
@@ -98,4 +99,6 @@ private:
     bool m_desativaPaciente = false;
     // A treatment has to be entered by hand once the save is over.
     bool m_tratamentoManual = false;
+    // The exam-results login goes by WhatsApp once the save is stored.
+    bool m_enviaWhatsapp = false;
 };

@@ -438,17 +438,22 @@ void TSGBD::TrataErroBanco(const db::Error& e)
 
 void TSGBD::MostraDonoDoBloqueio(const db::Error& e)
 {
+    // The change was refused: the user is always told, with the holder's
+    // address while the holder still runs.
+    static const QString travado = QStringLiteral("A ação que você está tentando está travado por outro usuário.");
     const QString mensagem = e.message();
     const int pos = mensagem.indexOf(QLatin1String("number is "));
-    if (pos < 0 || !Fatura) return;
-    const QString trecho = mensagem.mid(pos + 10, 30);
+    const QString trecho = pos < 0 ? QString() : mensagem.mid(pos + 10, 30);
     // The transaction number goes in as a parameter: only its leading digits count.
     const QString limpo = trecho.trimmed();
     int fim = 0;
     while (fim < limpo.size() && limpo[fim].isDigit()) ++fim;
     bool ok = false;
     const qint64 transacao = limpo.left(fim).toLongLong(&ok);
-    if (!ok) return;
+    if (!ok || !Fatura) {
+        ui::showMessage(ui::MsgKind::Error, travado + QStringLiteral("\rTente novamente mais tarde."));
+        return;
+    }
     // The monitoring tables are a snapshot per transaction: read them in a
     // fresh one so the owner seen is the current one.
     db::Transaction leitura(Fatura);
@@ -460,11 +465,16 @@ void TSGBD::MostraDonoDoBloqueio(const db::Error& e)
                          QStringLiteral("WHERE m1.MON$TRANSACTION_ID = :TRANSACAO")});
     q.setParam(QStringLiteral("TRANSACAO"), transacao);
     q.open();
-    if (!q.isEmpty())
-        ui::showMessage(ui::MsgKind::Error, QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ")
-                                                + q.fieldByName(QStringLiteral("MON$REMOTE_ADDRESS"))->asString()
-                                                + QStringLiteral("\rTente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)")
-                                                + QStringLiteral("\rTransação: ") + trecho);
+    const bool ativo = !q.isEmpty();
+    const QString endereco = ativo ? q.fieldByName(QStringLiteral("MON$REMOTE_ADDRESS"))->asString() : QString();
     q.close();
     leitura.commit();
+    if (ativo)
+        ui::showMessage(ui::MsgKind::Error, travado + QStringLiteral("\rI.P. número: ") + endereco
+                                                + QStringLiteral("\rTente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)")
+                                                + QStringLiteral("\rTransação: ") + trecho);
+    else
+        // The holder ended between the refusal and this look-up.
+        ui::showMessage(ui::MsgKind::Error, travado + QStringLiteral("\rO outro usuário já terminou: tente novamente.")
+                                                + QStringLiteral("\rTransação: ") + trecho);
 }

@@ -33,6 +33,20 @@ bool whatsParametro(const QString& nome, QString& valor)
     return false;
 }
 
+// The request carries the gateway key and the patient's data in its address:
+// it only goes over an encrypted connection.
+bool whatsEnderecoSeguro(const QString& base)
+{
+    const QUrl url(base.trimmed());
+    if (url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !url.host().isEmpty())
+        return true;
+    ui::warning(QStringLiteral("O endereço do gateway do Whatsapp (parâmetro \"%1\") precisa começar com https://.\r"
+                               "A mensagem leva a chave do gateway e dados do paciente e só é enviada por conexão segura.\r"
+                               "Nenhuma mensagem foi enviada.")
+                    .arg(QLatin1String(whatsapp::ParametroEndereco)));
+    return false;
+}
+
 // The gateway turns the two characters backslash and n into a line break;
 // the callers write line breaks as "¿".
 QString whatsCorpo(const QString& corpo)
@@ -147,6 +161,7 @@ ResultadoWhatsapp TDados::SendToWhatsapp(const QString& sSend, const QString& sC
     QString chave, base;
     if (!whatsParametro(QStringLiteral("tokenwhatappgw"), chave)) return naoConfigurado;
     if (!whatsParametro(QLatin1String(whatsapp::ParametroEndereco), base)) return naoConfigurado;
+    if (!whatsEnderecoSeguro(base)) return naoConfigurado;
     return whatsEnvia(chave, base,
                       {{QStringLiteral("phone_number"), sSend},
                        {QStringLiteral("contact_phone_number"), sContact},
@@ -165,6 +180,7 @@ ResultadoWhatsapp TDados::SendToWhatsappEnquete(const QString& sSend, const QStr
     QString chave, base;
     if (!whatsParametro(QStringLiteral("tokenwhatappgw"), chave)) return naoConfigurado;
     if (!whatsParametro(QLatin1String(whatsapp::ParametroEndereco), base)) return naoConfigurado;
+    if (!whatsEnderecoSeguro(base)) return naoConfigurado;
     const QString numero = Marcacao && Marcacao->active() && !Marcacao->isEmpty()
                                ? Marcacao->fieldByName(QStringLiteral("NUMERO"))->asString()
                                : QString();

@@ -6,7 +6,7 @@
 #include "platform/net/Net.h"
 
 // How a message to the gateway ended. `configurado` false: the key or the
-// address parameter is empty and nothing was sent.
+// address parameter is empty, or the address is not https, and nothing was sent.
 struct ResultadoWhatsapp {
     bool configurado = true;
     net::Status status = net::Status::Unreachable;

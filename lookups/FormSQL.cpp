@@ -283,8 +283,8 @@ void TFormSQL::gravaRelatorio()
     int indice = 0;
     db::Query q(m_banco, m_tr);
     if (m_modo == Modo::Incluindo) {
-        indice = static_cast<int>(m_banco->currentValue(QStringLiteral("GEN_RELATORIO")) + 1);
-        m_banco->nextValue(QStringLiteral("GEN_RELATORIO"));
+        // Drawn, not forecast: another station may draw the next value first.
+        indice = static_cast<int>(m_banco->nextValue(QStringLiteral("GEN_RELATORIO")));
         q.setSql(QStringLiteral(
             "INSERT INTO RELATORIOS (INDICE, RELATORIO, SCRIPT, COLUNAS, ORIENTACAO, ZEBRA, ORDEM, LINHA, FONTEDETALHE, "
             "FONTEDETALHETAM, ATIVO, COMPONENTEFORM) VALUES (:INDICE, :RELATORIO, :SCRIPT, :COLUNAS, :ORIENTACAO, :ZEBRA, "
@@ -343,6 +343,10 @@ void TFormSQL::ExcluirClick()
 bool TFormSQL::AtualizarClick()
 {
     const relsql::Relatorio r = relatorioAtual();
+    if (relsql::chamaGerador(r.script)) {
+        ui::warning(relsql::recusaGerador());
+        return false;
+    }
     Consulta->close();
     if (m_leitura->inTransaction()) m_leitura->commit();
     Consulta->clearParams();

@@ -11,6 +11,7 @@
 #include <QtCharts/QValueAxis>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <xlsxwriter.h>
 
@@ -40,6 +41,72 @@ QStringList parametrosDoScript(const QString& script)
     for (const QString& nome : nomesParametros())
         if (script.contains(QLatin1Char(':') + nome, Qt::CaseInsensitive)) achados << nome;
     return achados;
+}
+
+namespace {
+
+bool relsqlTemGerador(const QString& codigo)
+{
+    static const QRegularExpression gerador(QStringLiteral("\\bGEN_ID\\s*\\(|\\bNEXT\\s+VALUE\\s+FOR\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return gerador.match(codigo).hasMatch();
+}
+
+}  // namespace
+
+bool chamaGerador(const QString& script)
+{
+    // The code with comments and literals blanked out, and the literals apart.
+    QString codigo;
+    QStringList literais;
+    codigo.reserve(script.size());
+    const qsizetype n = script.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = script[i];
+        const QChar prox = i + 1 < n ? script[i + 1] : QChar();
+        if (c == QLatin1Char('-') && prox == QLatin1Char('-')) {
+            while (i < n && script[i] != QLatin1Char('\n')) ++i;
+            codigo += QLatin1Char(' ');
+        } else if (c == QLatin1Char('/') && prox == QLatin1Char('*')) {
+            const qsizetype fim = script.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+            codigo += QLatin1Char(' ');
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A doubled quote stands for itself inside the literal or name.
+            QString dentro;
+            ++i;
+            while (i < n) {
+                if (script[i] == c) {
+                    if (i + 1 < n && script[i + 1] == c) {
+                        dentro += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                dentro += script[i++];
+            }
+            if (c == QLatin1Char('\'')) literais << dentro;
+            codigo += QLatin1Char(' ');
+        } else {
+            codigo += c;
+            ++i;
+        }
+    }
+    if (relsqlTemGerador(codigo)) return true;
+    static const QRegularExpression dinamico(QStringLiteral("\\bEXECUTE\\s+STATEMENT\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!dinamico.match(codigo).hasMatch()) return false;
+    for (const QString& l : literais)
+        if (relsqlTemGerador(l)) return true;
+    return false;
+}
+
+QString recusaGerador()
+{
+    return QStringLiteral("Este relatório não pode ser executado: o texto usa geradores (GEN_ID ou NEXT VALUE FOR).\r"
+                          "Geradores alteram a numeração usada por todas as estações, e relatórios apenas consultam dados.\r"
+                          "Retire a chamada do gerador do texto do relatório.");
 }
 
 QString Formata(const QString& mascara)

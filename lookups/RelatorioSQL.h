@@ -28,6 +28,15 @@ const QStringList& nomesParametros();
 // comment, or at the start of a longer name, counts.
 QStringList parametrosDoScript(const QString& script);
 
+// True when the script calls a generator (GEN_ID, NEXT VALUE FOR; letter
+// case ignored, comments and string literals skipped, except the strings an
+// EXECUTE STATEMENT of the script would run). Generators live outside
+// transactions: a report run read-only would still move the counters every
+// workstation draws its keys from, so such a script is refused.
+bool chamaGerador(const QString& script);
+// The refusal shown for such a script.
+QString recusaGerador();
+
 // Format text of a layout mask: INTEIRO, MOEDA, DATA, HORA, DATAHORA and
 // NUMERO by name (upper-cased); any other text as it stands; empty: none.
 QString Formata(const QString& mascara);

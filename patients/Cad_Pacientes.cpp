@@ -1409,21 +1409,16 @@ void TCad_Pacientes::ActGravarExecute()
         }
     }
     // 7-9.
-    const int usuario = regrascadastro::usuarioLogado(*Dados());
     if (novo && campo("SENHA")->asString().trimmed().isEmpty()) regra::poe(p, "SENHA", pacregras::novaSenhaWeb());
     p->post();
     AtitudeTomada->setText(QStringLiteral("G"));
-    // 10. The new patient's key: the user's latest among the last keys drawn.
+    // 10. The new patient's key: the one its own insert got back. Other
+    // stations draw from the same generator, so neither its current value nor
+    // the user's latest row is necessarily this one.
     QVariant novoCodigo;
     if (novo) {
         p->close();
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGOPAC FROM PACIENTE"),
-                             QStringLiteral("WHERE (CODIGOPAC >= (SELECT GEN_ID(GEN_CODIGOPAC, 0) - 100 FROM RDB$DATABASE))"),
-                             QStringLiteral("AND (USER1 = :USUARIO) ORDER BY CODIGOPAC DESC")});
-        q.setParam(QStringLiteral("USUARIO"), usuario);
-        q.open();
-        novoCodigo = q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("CODIGOPAC"))->value();
+        if (!p->insertedKey().isEmpty() && !p->insertedKey().first().isNull()) novoCodigo = p->insertedKey().first();
         p->setSqlLine(1, QStringLiteral("where codigopac=%1").arg(novoCodigo.isValid() ? static_cast<qlonglong>(novoCodigo.toDouble()) : 0));
         p->open();
         if (LeParametro(QStringLiteral("MandaWhatapp")) == QLatin1String("S")) enviaSenha();

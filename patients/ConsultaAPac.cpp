@@ -71,6 +71,8 @@ TConsultaAPac::TConsultaAPac(QWidget* parent) : QDialog(parent), m_ui(std::make_
     TeclaInicial.clear();
 
     Query1 = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
+    // A typed text longer than the column finds nothing rather than fail.
+    Query1->cutLongTextParams = true;
     Query1->keyFields = QStringLiteral("CODIGOPAC");
     Query1->addCalculatedField(QStringLiteral("IDADE"), db::FieldType::Integer);
     Query1->onCalcFields = [](db::Query& q) {

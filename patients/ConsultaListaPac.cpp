@@ -85,6 +85,8 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
     }
 
     Query1 = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
+    // A typed text longer than the column finds nothing rather than fail.
+    Query1->cutLongTextParams = true;
     Query1->setSql(QStringList{
         QStringLiteral("SELECT FIRST 100 "),
         QStringLiteral("P.A_NOME, P.MAE, P.ATIVO, P.CODIGOPAC, P.NASC, P.IDENTIDADE, P.TELEFONE,  P.CELULAR, P.MATRICULA, P.SEXO, "

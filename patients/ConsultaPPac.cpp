@@ -58,6 +58,8 @@ TConsultaPPac::TConsultaPPac(QWidget* parent) : QDialog(parent), m_ui(std::make_
     w_Busca->installEventFilter(this);
 
     Query1 = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
+    // A typed text longer than the column finds nothing rather than fail.
+    Query1->cutLongTextParams = true;
     Query1->keyFields = QStringLiteral("CODIGOPAC");
     Query1->setSql(QStringList{kPPacPacientes, QStringLiteral("WHERE P.A_NOME >= ' '"), QStringLiteral("ORDER BY P.A_NOME"),
                                QStringLiteral("ASC")});

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev
-  firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+  firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libcurl4-openssl-dev libxml2-dev libzint-dev libxlsxwriter-dev
   libldap-dev libfprint-2-dev libglib2.0-dev
   libsane-dev qt6-multimedia-dev

@@ -16,6 +16,7 @@
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -44,6 +45,7 @@ protected:
         dados->Vendedor->setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE ATIVO IS DISTINCT FROM 'N' ORDER BY A_NOME"));
         dados->Vendedor->open();
         whatsapp::defineTempoLimite(2000);
+        net::setTrustedCaFile(cert.certFile());
         cache.VetorConfig << "tokenwhatappgw" << "urlwhatappgw" << "numerowhatappgw";
         cache.VetorConfigVal << "chave" << gateway.baseUrl() << "553133330000";
         setCacheParametros(&cache);
@@ -58,6 +60,7 @@ protected:
         janela.reset();
         setCacheParametros(nullptr);
         whatsapp::defineTempoLimite(30000);
+        net::setTrustedCaFile({});
         DadosFixture::TearDown();
     }
     void preenche(const QString& cpf, const QString& nascimento)
@@ -68,7 +71,8 @@ protected:
     QString senhaGravada(int codigo) { return valorGravado(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toString(); }
 
     CacheParametros cache;
-    tav::nettest::HttpServer gateway;
+    tav::nettest::Certificate cert;
+    tav::nettest::HttpServer gateway{&cert};
     std::unique_ptr<TRecuperarSenha> janela;
 };
 

@@ -104,6 +104,21 @@ protected:
         poe("MOTIVO", "1");
     }
 
+    // An insert into `tabela` fails while the program's own connection has
+    // the failure armed (armaFalha), as a server error at that step would.
+    void falhaEm(const char* tabela)
+    {
+        executa(QStringLiteral("CREATE TRIGGER FALHA_%1 FOR %1 BEFORE INSERT AS BEGIN "
+                               "IF (RDB$GET_CONTEXT('USER_SESSION', 'TAV_FALHA') = '%1') THEN EXCEPTION FALHA_TESTE; END")
+                    .arg(QLatin1String(tabela)));
+    }
+    void armaFalha(const QString& tabela)
+    {
+        sgbd->Fatura->executeImmediate(
+            QStringLiteral("EXECUTE BLOCK AS DECLARE X INTEGER; BEGIN X = RDB$SET_CONTEXT('USER_SESSION', 'TAV_FALHA', '%1'); END")
+                .arg(tabela));
+    }
+
     std::unique_ptr<TGravaCPS> grava;
 };
 
@@ -128,6 +143,59 @@ TEST_F(GravaCPS, AnOutpatientAttendanceIsStoredWithItsFirstAccountItemAndNotesRo
     msgs.verifyDone();
 }
 
+TEST_F(GravaCPS, ASaveThatFailsAtALateStepStoresNothingAndKeepsWhatWasTyped)
+{
+    executa("CREATE EXCEPTION FALHA_TESTE 'falha forçada'");
+    falhaEm("CPS2");
+    falhaEm("INTER4");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 2 WHERE CONVENIO = 10");
+    executa("INSERT INTO NUMERAGUIA (CONVENIO, INTERNACAO, FIM_INTERNACAO) VALUES (10, 41, 900)");
+    ScriptedMessages msgs;
+    const struct {
+        int tipo;
+        const char* principal;
+        const char* falha;   // the step that fails: the first account item, the bed period
+    } casos[] = {{1, "31000010", "CPS2"}, {3, "40301010", "INTER4"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.falha);
+        const int antes = total(QStringLiteral("SELECT COUNT(*) FROM CPS1"));
+        const int ultimo = total(QStringLiteral("SELECT MAX(CODIGOCPS) FROM CPS1"));
+        novo(c.tipo, QLatin1String(c.principal), 913);
+        armaFalha(QLatin1String(c.falha));
+        EXPECT_THROW(grava->ActGravarExecute(), db::Error);
+        // Nothing of the save is stored, as this station and the others see it.
+        for (const bool propria : {false, true}) {
+            const auto conta = [&](const QString& sql) { return (propria ? valor(sql) : valorGravado(sql)).toInt(); };
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CPS1")), antes);
+            for (const char* t : {"CPSOBS", "CPSAUTSOL"})
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGOCPS > %2").arg(QLatin1String(t)).arg(ultimo)), 0) << t;
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 > %1").arg(ultimo)), 0);
+            for (const char* t : {"INTER2", "INTER3", "INTER4"})
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
+            EXPECT_EQ(conta(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 913")), 0);
+        }
+        // The attendance is back as typed, ready to be saved again.
+        EXPECT_EQ(cab()->state(), db::State::Insert);
+        EXPECT_EQ(s(campo("PRINCIPAL")), c.principal);
+        EXPECT_EQ(cab()->fieldByName("CODIGOPAC")->asInteger(), 1);
+
+        armaFalha(QString());
+        grava->ActGravarExecute();
+        const int cps = codigo();
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1")), antes + 1);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPSOBS WHERE CODIGOCPS = %1").arg(cps)), 1);
+        if (c.tipo == 1) {
+            EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = %1").arg(cps)), 1);
+        } else {
+            EXPECT_FALSE(valorGravado(QStringLiteral("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).isNull());
+            EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1").arg(cps)), 1);
+            EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 913")), cps);
+            EXPECT_GE(total(QStringLiteral("SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = %1").arg(cps)), 1);
+        }
+    }
+    msgs.verifyDone();
+}
+
 TEST_F(GravaCPS, ANewAttendanceGivesThePatientAWebPasswordAndItsCardNumber)
 {
     parametro(QStringLiteral("MandaWhatapp"), QStringLiteral("S"));
@@ -135,8 +203,9 @@ TEST_F(GravaCPS, ANewAttendanceGivesThePatientAWebPasswordAndItsCardNumber)
     ScriptedMessages msgs;
     novo(1, QStringLiteral("31000010"));
     poe("MATRICULA", "222");
-    msgs.expect(ui::MsgKind::Information, "Número do Celular do Paciente não está preenchido\rImpossivel enviar mensagem");
+    // The message goes out once the save is stored, after the save's own notices.
     msgs.expect(ui::MsgKind::Information, "Atenção a matricula do paciente será substituido pela matricula do atendimento.");
+    msgs.expect(ui::MsgKind::Information, "Número do Celular do Paciente não está preenchido\rImpossivel enviar mensagem");
     grava->ActGravarExecute();
     msgs.verifyDone();
     const QString senha = valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 1").toString();

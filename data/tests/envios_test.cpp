@@ -1,5 +1,5 @@
 // The outside senders of the shared data module against servers on
-// 127.0.0.1: the WhatsApp gateway (HTTP) and the image archive's worklist
+// 127.0.0.1: the WhatsApp gateway (HTTPS) and the image archive's worklist
 // (HL7 over MLLP).
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
@@ -11,6 +11,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/net/Net.h"
 #include "platform/net/TcpClient.h"
 #include "platform/net/testing/TestServers.h"
 #include "tests/support/ScriptedMessages.h"
@@ -28,6 +29,7 @@ protected:
     {
         AtendimentoFixture::SetUp();
         whatsapp::defineTempoLimite(500);
+        net::setTrustedCaFile(cert.certFile());
         parametro("tokenwhatappgw", "chave&secreta");
         parametro("urlwhatappgw", gateway.baseUrl() + "/");
         parametro("linkconfirmamarcacao", "https://confirma.test/c.php?x=1&");
@@ -36,9 +38,11 @@ protected:
     void TearDown() override
     {
         whatsapp::defineTempoLimite(30000);
+        net::setTrustedCaFile({});
         AtendimentoFixture::TearDown();
     }
-    HttpServer gateway;
+    Certificate cert;
+    HttpServer gateway{&cert};
 };
 
 }  // namespace
@@ -127,7 +131,7 @@ TEST_F(WhatsappTest, RefusalBadAnswerSilenceAndNoGatewayAreToldApart)
         ASSERT_EQ(msgs.seen().size(), 1u);
         EXPECT_FALSE(msgs.seen()[0].text.contains("chave&secreta"));
     }
-    cache.VetorConfigVal[cache.VetorConfig.indexOf("urlwhatappgw")] = QStringLiteral("http://127.0.0.1:%1").arg(freePort());
+    cache.VetorConfigVal[cache.VetorConfig.indexOf("urlwhatappgw")] = QStringLiteral("https://127.0.0.1:%1").arg(freePort());
     ScriptedMessages msgs;
     msgs.expect(ui::MsgKind::Error, "Sem Comunicação com Whatsapp");
     EXPECT_EQ(dados->SendToWhatsapp("1", "2", "x", "text", "oi", "S").status, net::Status::Unreachable);
@@ -180,6 +184,30 @@ TEST_F(WhatsappTest, AnEchoedKeyIsHiddenInEveryEncoding)
         ASSERT_EQ(msgs.seen().size(), 1u);
         EXPECT_FALSE(msgs.seen()[0].text.contains(QStringLiteral("k3y"))) << s(msgs.seen()[0].text);
     }
+}
+
+TEST_F(WhatsappTest, AnAddressWithoutHttpsSendsNothingAndSaysWhy)
+{
+    // The same gateway reached without encryption: the key and the patient's
+    // data would travel in the clear.
+    HttpServer aberto;
+    for (const QString& endereco : {aberto.baseUrl(), QStringLiteral("127.0.0.1:%1").arg(aberto.port()),
+                                    QStringLiteral("HTTP://127.0.0.1:%1").arg(aberto.port())}) {
+        SCOPED_TRACE(s(endereco));
+        cache.VetorConfigVal[cache.VetorConfig.indexOf("urlwhatappgw")] = endereco;
+        for (const bool enquete : {false, true}) {
+            ScriptedMessages msgs;
+            msgs.expect(ui::MsgKind::Warning, "precisa começar com https://");
+            const auto r = enquete ? dados->SendToWhatsappEnquete("1", "2", "x", "text", "oi", "S")
+                                   : dados->SendToWhatsapp("1", "2", "x", "text", "oi", "S");
+            EXPECT_FALSE(r.configurado);
+            EXPECT_FALSE(r.enviado());
+            ASSERT_EQ(msgs.seen().size(), 1u);
+            EXPECT_TRUE(msgs.seen()[0].text.contains("Nenhuma mensagem foi enviada"));
+        }
+    }
+    EXPECT_TRUE(aberto.calls().empty());
+    EXPECT_TRUE(gateway.calls().empty());
 }
 
 // ---------------------------------------------------------------- worklist

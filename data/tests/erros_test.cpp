@@ -244,10 +244,11 @@ TEST_F(ErrosTest, TheCauseIsFoundBehindTheDynamicSqlError)
         msgs.expect(c.tipo, QString::fromUtf8(c.texto), Answer::No);
         trata(db::Error(-303, {335544569, 335544436, c.codigo}, {"Dynamic SQL Error", "SQL error code = -303", "Table unknown", "X"}));
     }
-    // A lock conflict behind it still looks for the owner (who has gone: nothing is shown).
+    // A lock conflict behind it still looks for the holder (who has gone).
     ScriptedMessages msgs;
+    msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.\rO outro usuário já terminou");
     trata(db::Error(-901, {335544569, 335544345}, {"lock conflict on no wait transaction", "concurrent transaction number is 999999"}));
-    EXPECT_TRUE(msgs.seen().empty());
+    msgs.verifyDone();
 }
 
 TEST_F(ErrosTest, MissingDatabaseFileAsksToEndTheProgram)
@@ -287,11 +288,23 @@ TEST_F(ErrosTest, RowHeldByAnotherWorkstationNamesItsTransaction)
         EXPECT_TRUE(msgs.seen()[0].text.contains("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)"));
     }
     sgbd->TransFatura->rollback();
-    // The owner has gone: nothing is shown.
+    // The holder has gone, or the server named none: the refusal is still told.
     outra.defaultTransaction()->rollback();
-    ScriptedMessages msgs;
-    trata(db::Error(0, {335544345}, {"lock conflict on no wait transaction", "concurrent transaction number is 999999"}));
-    EXPECT_TRUE(msgs.seen().empty());
+    const struct {
+        const char* linha;
+        const char* texto;
+    } casos[] = {
+        {"concurrent transaction number is 999999", "\rO outro usuário já terminou: tente novamente.\rTransação: 999999"},
+        {"deadlock", "\rTente novamente mais tarde."},
+    };
+    for (const auto& c : casos) {
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.");
+        trata(db::Error(0, {335544345}, {"lock conflict on no wait transaction", c.linha}));
+        ASSERT_EQ(msgs.seen().size(), 1u);
+        EXPECT_TRUE(msgs.seen()[0].text.contains(QString::fromUtf8(c.texto))) << msgs.transcript().toStdString();
+        EXPECT_FALSE(msgs.seen()[0].text.contains("I.P."));
+    }
 }
 
 TEST_F(ErrosTest, CodesTheEngineCannotRaiseHere)

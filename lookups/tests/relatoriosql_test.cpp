@@ -49,6 +49,31 @@ namespace {
 using tav::test::s;
 using tav::test::ScriptedMessages;
 
+TEST(RelatorioSQLGeradores, ChamadasDeGeradorAchadasForaDeComentariosETextos)
+{
+    const struct {
+        const char* script;
+        bool recusa;
+    } casos[] = {
+        {"SELECT GEN_ID(GEN_CPS1, 1000) FROM RDB$DATABASE", true},
+        {"select gen_id ( gen_cps1 , -5 ) from rdb$database", true},
+        {"select\n  Gen_Id(\n GEN_CPS1, 1) from rdb$database", true},
+        {"SELECT NEXT VALUE FOR GEN_CPS1 FROM RDB$DATABASE", true},
+        {"select next\n value   for gen_cps1 from rdb$database", true},
+        {"select 1 from rdb$database where 1 = (select gen_id(gen_cps1, 0) from rdb$database)", true},
+        {"execute block returns (n bigint) as begin execute statement 'select gen_id(gen_cps1, 9) from rdb$database' into n; "
+         "suspend; end",
+         true},
+        {"select 'GEN_ID(GEN_CPS1, 1)' as texto from rdb$database", false},
+        {"select 'it''s NEXT VALUE FOR x' from rdb$database", false},
+        {"-- select gen_id(gen_cps1, 1)\nselect 1 from rdb$database", false},
+        {"/* next value for gen_cps1 */ select 1 from rdb$database", false},
+        {"select my_gen_id(1), \"GEN_ID(\" from t", false},
+        {"select codigogen_id from t", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(relsql::chamaGerador(QString::fromUtf8(c.script)), c.recusa) << c.script;
+}
+
 TEST(RelatorioSQLParametros, AchadosSemLevarEmContaMaiusculas)
 {
     const struct {
@@ -188,6 +213,18 @@ TEST_F(RelatorioSQLTest, RodaNumaTransacaoSoDeLeitura)
             {QStringLiteral("SELECT MON$READ_ONLY FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION")});
     ASSERT_TRUE(form->AtualizarClick());
     EXPECT_EQ(form->Consulta->field(0)->asInteger(), 1);
+}
+
+TEST_F(RelatorioSQLTest, UmRelatorioQueMoveGeradorEhRecusadoSemTocarNoContador)
+{
+    executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO 500"));
+    executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"),
+            {QStringLiteral("SELECT GEN_ID(GEN_CPS1, 1000) AS N FROM RDB$DATABASE")});
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, "o texto usa geradores (GEN_ID ou NEXT VALUE FOR)");
+    EXPECT_FALSE(form->AtualizarClick());
+    EXPECT_FALSE(form->Consulta->active());
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE")).toLongLong(), 500);
 }
 
 TEST_F(RelatorioSQLTest, GraficoUmaSeriePorLinhaDoLayoutAlemDaPrimeira)

@@ -29,6 +29,7 @@
 #include "core/Fonetiza.h"
 #include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -174,6 +175,45 @@ protected:
     QStringList enviados;
 };
 
+TEST_F(CadPacientes, ASavedPatientIsTheRowItsInsertMadeWhileAnotherStationRegistersToo)
+{
+    // Another reception desk, logged in as the same user, registers a patient
+    // between this insert and the form reading its new patient back.
+    int outras = 0;
+    const auto antes = dados->Paciente->afterPost.replace(nullptr);
+    dados->Paciente->afterPost = [&](db::DataSet& ds) {
+        db::Database outra;
+        outra.setDatabaseName(sgbd->Fatura->databaseName());
+        outra.setUserName(QStringLiteral("SYSDBA"));
+        outra.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (A_NOME, SEXO, USER1) VALUES ('OUTRA ESTACAO %1', 'F', 1)")
+                                   .arg(++outras));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+        antes(ds);
+    };
+    ScriptedMessages msgs;
+    clica(form->Incluir);
+    digita(form->w_Nome, "ana clara pereira");
+    campo("CONVENIO")->setValue(900);
+    campo("A_MEDICOS")->setValue(900);
+    digita(form->w_NASC, "02011980");
+    digita(form->w_MAE, "JOANA BATISTA");
+    digita(form->w_IDENTIDADE, "MG777");
+    digita(form->w_CPF, "11144477735");
+    digita(form->w_ENDERECO, "RUA DAS FLORES");
+    clica(form->Confirmar);
+    EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "Gravou Registro");
+    const double codigo = campo("CODIGOPAC")->asFloat();
+    dados->Paciente->afterPost = nullptr;
+    dados->Paciente->afterPost = antes;
+    ASSERT_EQ(outras, 1);
+    EXPECT_EQ(s(campo("A_NOME")->asString()), "ANA CLARA PEREIRA");
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = %1").arg(codigo)).toString()),
+              "ANA CLARA PEREIRA");
+    // The other desk drew the generator last.
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE")).toDouble(), codigo + 1);
+}
+
 TEST_F(CadPacientes, APatientTypedThroughTheFormIsSavedAndFoundByEverySearch)
 {
     ScriptedMessages msgs;
@@ -221,6 +261,16 @@ TEST_F(CadPacientes, APatientTypedThroughTheFormIsSavedAndFoundByEverySearch)
     EXPECT_EQ(porBotao(lista.Edit2, lista.BitBtn6, "joana batista"), codigo);
     // A quote in a typed text is a character, not a way into the statement.
     EXPECT_EQ(porBotao(lista.w_Busca1, lista.BitBtn3, "X' OR '1'='1"), 0);
+    // A text longer than its column finds nothing instead of failing.
+    const QString longo(3000, QLatin1Char('X'));
+    EXPECT_EQ(porBotao(lista.w_Busca1, lista.BitBtn3, longo), 0);
+    EXPECT_EQ(porBotao(lista.Edit1, lista.BitBtn5, longo), 0);
+    EXPECT_EQ(porBotao(lista.Edit2, lista.BitBtn6, longo), 0);
+    lista.w_BuscaParcial->setChecked(true);
+    lista.CheckFonetica->setChecked(false);
+    lista.w_Busca->setText(longo);
+    lista.BuscaNome();
+    EXPECT_EQ(lista.CodigoPacNo(), 0);
     // Ok positions the shared patient on the chosen row.
     porBotao(lista.Edit2, lista.BitBtn6, "RITA DA SILVA");
     QTest::mouseClick(lista.BitBtn1, Qt::LeftButton);

@@ -1,5 +1,8 @@
 #include "platform/db/DataSet.h"
 
+#include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -100,9 +103,36 @@ void DataSet::writeFieldValue(Field& f, const QVariant& v)
     notifyFieldChanged(&f);
 }
 
-int DataSet::runWrite(const QStringList& sql, bool withNew)
+QString DataSet::insertText() const
 {
-    Statement st(m_db, m_tr, sql.join('\n'));
+    QString text = m_insertSql.join('\n');
+    if (generatorField.field.isEmpty() || generatorField.apply != GeneratorField::Apply::OnServer) return text;
+    static const QRegularExpression insertStart(QStringLiteral("^\\s*INSERT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression returning(QStringLiteral("\\bRETURNING\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!insertStart.match(text).hasMatch() || returning.match(text).hasMatch() || !plainName.match(generatorField.field).hasMatch())
+        return text;
+    return text + QStringLiteral("\nRETURNING ") + generatorField.field;
+}
+
+QString DataSet::selectText() const
+{
+    QString text = Query::selectText();
+    if (m_pinnedGeneratorValue.isNull() || generatorField.generator.isEmpty()) return text;
+    bool ok = false;
+    const qlonglong key = m_pinnedGeneratorValue.toLongLong(&ok);
+    if (!ok) return text;
+    // Other stations draw from the same generator: its current value is
+    // theirs as often as ours, so the row this insert made is read by its key.
+    const QRegularExpression current(
+        QStringLiteral("GEN_ID\\s*\\(\\s*\"?%1\"?\\s*,\\s*0\\s*\\)").arg(QRegularExpression::escape(generatorField.generator)),
+        QRegularExpression::CaseInsensitiveOption);
+    return text.replace(current, QString::number(key));
+}
+
+int DataSet::runWrite(const QString& text, bool withNew)
+{
+    Statement st(m_db, m_tr, text);
     const QStringList& names = st.paramNames();
     const Row& oldRow = m_state == State::Edit ? m_oldRow : (withNew ? Row{} : m_rows[static_cast<size_t>(m_current)]);
     const Row& newRow = withNew ? m_editRow : m_rows[static_cast<size_t>(m_current)];
@@ -169,15 +199,26 @@ void DataSet::post()
     if (sql.join(QString()).trimmed().isEmpty())
         throw Error(inserting ? QStringLiteral("Este conjunto de dados não permite inclusão")
                               : QStringLiteral("Este conjunto de dados não permite alteração"));
-    runWrite(sql, true);
+    runWrite(inserting ? insertText() : sql.join('\n'), true);
     readBack(m_editRow);
+    if (inserting) {
+        m_insertedKey.clear();
+        const QString keys = keyFields.isEmpty() ? generatorField.field : keyFields;
+        for (const QString& k : keys.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (Field* f = findField(k.trimmed())) m_insertedKey << m_editRow.values[static_cast<size_t>(f->index())];
+    }
     m_rows[static_cast<size_t>(m_current)] = m_editRow;
     m_editing = false;
     m_modified = false;
     m_oldRow = Row{};
     setState(State::Browse);
     notifyRecordChanged();
-    if (afterPost) afterPost(*this);
+    if (!afterPost) return;
+    // The refresh the after-post handlers make of a new row stands on it.
+    if (inserting && !generatorField.field.isEmpty())
+        if (Field* g = findField(generatorField.field)) m_pinnedGeneratorValue = m_editRow.values[static_cast<size_t>(g->index())];
+    const auto unpin = qScopeGuard([this] { m_pinnedGeneratorValue = QVariant(); });
+    afterPost(*this);
 }
 
 void DataSet::cancel()
@@ -210,7 +251,7 @@ void DataSet::remove()
     if (beforeDelete) beforeDelete(*this);
     if (m_deleteSql.join(QString()).trimmed().isEmpty())
         throw Error(QStringLiteral("Este conjunto de dados não permite exclusão"));
-    runWrite(m_deleteSql, false);
+    runWrite(m_deleteSql.join('\n'), false);
     m_rows.erase(m_rows.begin() + m_current);
     ensureFetched(m_current);
     if (m_current >= static_cast<int>(m_rows.size())) m_current = static_cast<int>(m_rows.size()) - 1;
@@ -218,6 +259,54 @@ void DataSet::remove()
     for (DataSource* ds : m_sources) ds->emitLayoutChanged();
     notifyRecordChanged();
     if (afterDelete) afterDelete(*this);
+}
+
+DataSet::PendingEdit DataSet::pendingEdit() const
+{
+    PendingEdit p;
+    if (state() != State::Edit && state() != State::Insert) return p;
+    p.m_state = state();
+    p.m_sql = m_sql;
+    p.m_mark = bookmark();
+    p.m_old = m_oldRow.values;
+    p.m_edit = m_editRow.values;
+    return p;
+}
+
+void DataSet::resumeEdit(const PendingEdit& edit)
+{
+    if (!edit.valid()) return;
+    if (state() == State::Edit || state() == State::Insert) cancel();
+    close();
+    m_sql = edit.m_sql;
+    open();
+    const size_t columns = m_fields.size();
+    State resumed = edit.m_state;
+    if (resumed == State::Edit) {
+        gotoBookmark(edit.m_mark);
+        // The row is gone: what was typed comes back as a new row.
+        if (isEmpty()) resumed = State::Insert;
+    }
+    if (resumed == State::Insert) {
+        recordCount();
+        Row blank;
+        blank.values.resize(columns);
+        m_rows.push_back(blank);
+        m_current = static_cast<int>(m_rows.size()) - 1;
+        m_oldRow = Row{};
+        m_eof = m_bof = false;
+        for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    } else {
+        m_oldRow.values = edit.m_old;
+        m_oldRow.values.resize(columns);
+    }
+    m_editRow.values = edit.m_edit;
+    m_editRow.values.resize(columns);
+    m_editing = true;
+    calculate(m_editRow);
+    m_modified = true;
+    setState(resumed);
+    notifyRecordChanged();
 }
 
 void DataSet::refresh()

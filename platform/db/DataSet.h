@@ -1,6 +1,8 @@
 #pragma once
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <vector>
 
 #include "platform/db/Event.h"
 #include "platform/db/Query.h"
@@ -44,7 +46,29 @@ public:
     // Posts when in edit or insert state.
     void checkBrowseMode() override;
     bool modified() const { return m_modified; }
+    // Key values (in the order of keyFields) of the row this dataset's last
+    // insert made, as the insert learned them: the generator value drawn
+    // before it or the server's RETURNING. Empty before the first insert.
+    const QVariantList& insertedKey() const { return m_insertedKey; }
     bool canModify() const { return !m_modifySql.isEmpty() || !m_insertSql.isEmpty(); }
+
+    // The edit a post is about to store: when the work the post belongs to is
+    // undone afterwards (a unit of work that failed), resumeEdit reopens the
+    // dataset on the select it had and takes the edit up again as it was,
+    // without the insert or edit events.
+    class PendingEdit {
+    public:
+        bool valid() const { return m_state == State::Edit || m_state == State::Insert; }
+
+    private:
+        friend class DataSet;
+        State m_state = State::Browse;
+        QStringList m_sql;
+        Bookmark m_mark;
+        std::vector<QVariant> m_old, m_edit;
+    };
+    PendingEdit pendingEdit() const;
+    void resumeEdit(const PendingEdit& edit);
 
     Event<void(DataSet&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
     Event<void(DataSet&)> beforePost, afterPost, beforeCancel, afterCancel;
@@ -52,14 +76,22 @@ public:
 
 protected:
     void writeFieldValue(Field& f, const QVariant& v) override;
+    QString selectText() const override;
 
 private:
     void startInsert(bool atEnd);
-    int runWrite(const QStringList& sql, bool withNew);
+    int runWrite(const QString& text, bool withNew);
     // Reads the row again by its key; false when no row came back.
     bool readBack(Row& row);
 
+    // The insert statement as run: a key the server draws comes back by RETURNING.
+    QString insertText() const;
+
     QStringList m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
+    QVariantList m_insertedKey;
+    // Set while the after-post handlers of an insert run: the generator's
+    // current value in the select text stands for the key this insert made.
+    QVariant m_pinnedGeneratorValue;
     bool m_modified = false;
     int m_insertAt = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <exception>
+#include <stdexcept>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -207,6 +208,7 @@ void Transaction::closeQueries()
 
 void Transaction::commit()
 {
+    if (m_unitDepth > 0) throw std::logic_error("db::Transaction::commit inside a unit of work");
     if (!m_handle) return;
     closeQueries();
     // A refused commit keeps the transaction, so the program can still roll it back.
@@ -216,6 +218,7 @@ void Transaction::commit()
 
 void Transaction::rollback()
 {
+    m_savepoints = 0;
     if (!m_handle) return;
     closeQueries();
     // The server may already have ended it (lost connection): the handle goes either way.
@@ -224,19 +227,94 @@ void Transaction::rollback()
 
 void Transaction::commitRetaining()
 {
+    // Held: the unit's end commits.
+    if (m_unitDepth > 0) return;
     if (!m_handle) return;
     fb::call([&](ThrowStatusWrapper* w) { m_handle->commitRetaining(w); });
 }
 
 void Transaction::rollbackRetaining()
 {
+    if (m_unitDepth > 0 && m_savepoints > 0) {
+        // Everything since the last commit the caller knows of: the whole unit.
+        runSavepoint(QStringLiteral("ROLLBACK TO SAVEPOINT TAV_UNIDADE_1"));
+        m_savepoints = 1;
+        return;
+    }
     if (!m_handle) return;
     fb::call([&](ThrowStatusWrapper* w) { m_handle->rollbackRetaining(w); });
+}
+
+void Transaction::runSavepoint(const QString& text)
+{
+    Statement st(m_db, this, text);
+    st.execute();
+}
+
+void Transaction::beginUnit()
+{
+    if (!m_db) throw Error(QStringLiteral("Transação sem banco de dados"));
+    // A savepoint only counts when every outer one still exists.
+    if (m_savepoints == m_unitDepth) {
+        runSavepoint(QStringLiteral("SAVEPOINT TAV_UNIDADE_%1").arg(m_unitDepth + 1));
+        ++m_savepoints;
+    }
+    ++m_unitDepth;
+}
+
+void Transaction::endUnit(bool store)
+{
+    if (m_unitDepth <= 0) return;
+    const int depth = m_unitDepth;
+    const bool exists = m_savepoints >= depth && m_handle;
+    --m_unitDepth;
+    if (exists) {
+        m_savepoints = depth - 1;
+        if (!store) {
+            // Undoing keeps the savepoint; it goes with the release.
+            runSavepoint(QStringLiteral("ROLLBACK TO SAVEPOINT TAV_UNIDADE_%1").arg(depth));
+            runSavepoint(QStringLiteral("RELEASE SAVEPOINT TAV_UNIDADE_%1 ONLY").arg(depth));
+            return;
+        }
+        runSavepoint(QStringLiteral("RELEASE SAVEPOINT TAV_UNIDADE_%1 ONLY").arg(depth));
+    } else if (!store) {
+        return;
+    }
+    if (m_unitDepth > 0) return;
+    try {
+        commitRetaining();
+    } catch (...) {
+        // A commit the server refused leaves the unit's work pending: it goes,
+        // so no later commit stores half of it.
+        try {
+            rollbackRetaining();
+        } catch (...) {
+            os::logSwallowed("db::Transaction::endUnit rollback");
+        }
+        throw;
+    }
+}
+
+void Transaction::undoUnits() noexcept
+{
+    if (m_unitDepth > 0 && m_savepoints > 0 && m_handle) {
+        try {
+            runSavepoint(QStringLiteral("ROLLBACK TO SAVEPOINT TAV_UNIDADE_1"));
+        } catch (...) {
+            os::logSwallowed("db::Transaction::undoUnits");
+            endQuietly();
+        }
+    }
+    m_unitDepth = 0;
+    m_savepoints = 0;
 }
 
 void Transaction::databaseGoingAway()
 {
     closeQueries();
+    // A unit still open is unfinished work: it is undone, whatever the
+    // default action does with what came before it.
+    undoUnits();
     if (!m_handle) return;
     if (m_defaultAction == DefaultAction::Commit) {
         try {
@@ -252,7 +330,29 @@ void Transaction::databaseGoingAway()
 
 void Transaction::endQuietly() noexcept
 {
+    m_savepoints = 0;
     fb::endQuietly(m_handle, [](ITransaction* t, ThrowStatusWrapper* w) { t->rollback(w); });
+}
+
+// ---------------------------------------------------------------- TransactionUnit
+
+TransactionUnit::TransactionUnit(Transaction* tr) : m_tr(tr) { m_tr->beginUnit(); }
+
+TransactionUnit::~TransactionUnit()
+{
+    if (!m_open) return;
+    try {
+        m_tr->endUnit(false);
+    } catch (...) {
+        os::logSwallowed("db::TransactionUnit::~TransactionUnit");
+    }
+}
+
+void TransactionUnit::store()
+{
+    if (!m_open) return;
+    m_open = false;
+    m_tr->endUnit(true);
 }
 
 }  // namespace db

@@ -119,6 +119,18 @@ public:
 
     Firebird::ITransaction* handle();
 
+    // Units of work. While a unit is open, the retaining commits that rules
+    // ask for are held: what the unit writes is stored by one commit when the
+    // outermost unit ends well, or undone (back to a savepoint taken at its
+    // start) when it ends badly, so a save that several rules write is never
+    // half stored. Units nest; an inner one that fails undoes only its own
+    // writes. A retaining rollback inside a unit undoes the whole unit's
+    // writes; a hard commit inside one is a fault of the program.
+    void beginUnit();
+    // Ends the innermost unit: stores (the outermost commits retaining) or undoes it.
+    void endUnit(bool store);
+    int unitDepth() const { return m_unitDepth; }
+
 private:
     friend class Query;
     friend class Database;
@@ -129,12 +141,32 @@ private:
     void databaseGoingAway();
     void endQuietly() noexcept;
 
+    void undoUnits() noexcept;
+    void runSavepoint(const QString& text);
+
     Database* m_db;
+    int m_unitDepth = 0;
+    int m_savepoints = 0;   // savepoints of open units that still exist
     bool m_wait = false;
     bool m_readOnly = false;
     DefaultAction m_defaultAction = DefaultAction::Rollback;
     fb::Ref<Firebird::ITransaction> m_handle;
     QList<Query*> m_queries;
+};
+
+// Opens a unit of work on a transaction and undoes it unless store() is
+// called; the guard of every path, errors included.
+class TransactionUnit {
+public:
+    explicit TransactionUnit(Transaction* tr);
+    ~TransactionUnit();
+    TransactionUnit(const TransactionUnit&) = delete;
+    TransactionUnit& operator=(const TransactionUnit&) = delete;
+    void store();
+
+private:
+    Transaction* m_tr;
+    bool m_open = true;
 };
 
 }  // namespace db

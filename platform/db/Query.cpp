@@ -101,7 +101,14 @@ void Query::masterChanged()
 void Query::bindParams(Statement& st)
 {
     const QStringList& names = st.paramNames();
-    for (int i = 0; i < names.size(); ++i) st.setParam(i, resolveParam(names[i]));
+    for (int i = 0; i < names.size(); ++i) {
+        QVariant v = resolveParam(names[i]);
+        if (cutLongTextParams && v.typeId() == QMetaType::QString) {
+            const int size = st.paramTextLength(i);
+            if (size > 0 && v.toString().size() > size) v = v.toString().left(size);
+        }
+        st.setParam(i, v);
+    }
 }
 
 Field* Query::addField(const QString& name)
@@ -122,6 +129,8 @@ Field* Query::addCalculatedField(const QString& name, FieldType type, int size)
     return f;
 }
 
+QString Query::selectText() const { return m_sql.join('\n'); }
+
 void Query::open()
 {
     if (active()) return;
@@ -130,7 +139,7 @@ void Query::open()
     m_db->ensureConnected();
     if (!m_tr) setTransaction(m_db->defaultTransaction());
 
-    auto st = std::make_unique<Statement>(m_db, m_tr, m_sql.join('\n'));
+    auto st = std::make_unique<Statement>(m_db, m_tr, selectText());
     if (!st->hasOutput()) throw Error(QStringLiteral("O comando não retorna registros"));
     bindParams(*st);
     st->execute();

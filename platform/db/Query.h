@@ -66,6 +66,11 @@ public:
     QString keyFields;
     // Rows fetched per batch.
     int batchSize = 64;
+    // Text parameters longer than the statement describes them (the size of
+    // the column they are compared with) are cut to that size: for searches
+    // on typed text, where a longer text can match nothing and would
+    // otherwise fail with a string truncation.
+    bool cutLongTextParams = false;
 
     void open();
     void close();
@@ -142,6 +147,8 @@ protected:
     const QVariant& currentValue(int index) const;
     QVariant currentOldValue(int index) const;
     virtual void writeFieldValue(Field& f, const QVariant& v);
+    // The text an opening runs (the select lines joined).
+    virtual QString selectText() const;
 
     void setState(State s);
     void notifyRecordChanged();

@@ -165,6 +165,20 @@ Statement::~Statement()
 
 void Statement::setParam(int i, const QVariant& v) { m_inputs[static_cast<size_t>(i)] = v; }
 
+int Statement::paramTextLength(int i) const
+{
+    return fb::call([&](ThrowStatusWrapper* w) {
+        const auto n = static_cast<unsigned>(i);
+        if (n >= m_inMeta->getCount(w)) return 0;
+        const unsigned type = m_inMeta->getType(w, n) & ~1u;
+        if (type != SQL_VARYING && type != SQL_TEXT) return 0;
+        const unsigned charset = m_inMeta->getCharSet(w, n) & 0xFFu;
+        // Bytes per character: UTF8 4, UNICODE_FSS 3, single-byte sets 1.
+        const unsigned perChar = charset == kCharsetUtf8 ? 4u : charset == 3u ? 3u : 1u;
+        return static_cast<int>(m_inMeta->getLength(w, n) / perChar);
+    });
+}
+
 bool Statement::returnsRows() const
 {
     return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;

@@ -37,6 +37,9 @@ public:
 
     const QStringList& paramNames() const { return m_paramNames; }
     void setParam(int i, const QVariant& v);
+    // Characters a text parameter holds as the server describes it; 0 when
+    // the parameter is not text.
+    int paramTextLength(int i) const;
     bool returnsRows() const;     // a SELECT
     bool hasOutput() const { return !m_columns.empty(); }
     const std::vector<ColumnInfo>& columns() const { return m_columns; }

@@ -1,5 +1,7 @@
 #include <QtCore/QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/db/DataSet.h"
@@ -535,3 +537,248 @@ TEST(DbTrace, TracingNeverWritesPasswordsOrParameterValues)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- several stations
+
+namespace {
+
+// A table whose key an insert trigger draws, as the system's registers do.
+void criaFicha(Database& d)
+{
+    d.executeImmediate("CREATE GENERATOR GEN_FICHA");
+    d.executeImmediate("CREATE TABLE FICHA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))");
+    d.executeImmediate("CREATE TRIGGER FICHA_BI FOR FICHA BEFORE INSERT AS BEGIN "
+                       "IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_FICHA, 1); END");
+    d.defaultTransaction()->commit();
+}
+
+// The newest row by the generator's current value, with a key the server
+// draws and an after-post that commits and reads the dataset again.
+std::unique_ptr<DataSet> fichaDaEstacao(Database& d, std::function<void()> antesDeReler)
+{
+    auto ds = std::make_unique<DataSet>(&d, d.defaultTransaction());
+    ds->setSql(QStringList{"SELECT ID, NOME FROM FICHA", "WHERE ID = (SELECT GEN_ID(GEN_FICHA, 0) FROM RDB$DATABASE)"});
+    ds->setInsertSql("INSERT INTO FICHA (NOME) VALUES (:NOME)");
+    ds->setRefreshSql("SELECT ID, NOME FROM FICHA WHERE ID = :ID");
+    ds->keyFields = "ID";
+    ds->generatorField = {"ID", "GEN_FICHA", 1, DataSet::GeneratorField::Apply::OnServer};
+    ds->afterPost = [antesDeReler](DataSet& s) {
+        s.transaction()->commitRetaining();
+        antesDeReler();
+        const Bookmark b = s.bookmark();
+        s.close();
+        s.open();
+        s.gotoBookmark(b);
+    };
+    return ds;
+}
+
+std::unique_ptr<Database> outraEstacao(const Database& d)
+{
+    auto o = std::make_unique<Database>();
+    o->setDatabaseName(d.databaseName());
+    o->setUserName("SYSDBA");
+    return o;
+}
+
+// Rows as a transaction of its own sees them, or as `tr` does.
+int contaGravadas(Database& leitor, const QString& onde, Transaction* tr = nullptr)
+{
+    Transaction propria(&leitor);
+    Transaction& t = tr ? *tr : propria;
+    Query q(&leitor, &t);
+    q.setSql("SELECT COUNT(*) FROM PAC WHERE " + onde);
+    q.open();
+    const int n = q.field(0)->asInteger();
+    q.close();
+    if (!tr) t.commit();
+    return n;
+}
+
+}  // namespace
+
+TEST_F(DbTest, TwoStationsInsertingInTurnEachReadBackTheRowItsInsertMade)
+{
+    criaFicha(*d);
+    std::unique_ptr<Database> o = outraEstacao(*d);
+    std::unique_ptr<DataSet> a, b;
+    // Each station's insert is followed, before its after-post reads the
+    // row again, by an insert of the other station.
+    int rodada = 0;
+    const auto outraInsere = [&](DataSet& ds, const QString& nome) {
+        ds.append();
+        ds.fieldByName("NOME")->setValue(nome);
+        ds.post();
+    };
+    a = fichaDaEstacao(*d, [&] { outraInsere(*b, QStringLiteral("B%1").arg(rodada)); });
+    b = fichaDaEstacao(*o, [] {});
+    a->open();
+    b->open();
+    for (rodada = 1; rodada <= 3; ++rodada) {
+        SCOPED_TRACE(rodada);
+        a->append();
+        a->fieldByName("NOME")->setValue(QStringLiteral("A%1").arg(rodada));
+        a->post();
+        EXPECT_EQ(a->fieldByName("NOME")->asString(), QStringLiteral("A%1").arg(rodada));
+        ASSERT_EQ(a->insertedKey().size(), 1);
+        EXPECT_EQ(a->fieldByName("ID")->asInteger(), a->insertedKey().first().toInt());
+        EXPECT_EQ(b->fieldByName("NOME")->asString(), QStringLiteral("B%1").arg(rodada));
+        // The other station drew the generator last.
+        EXPECT_EQ(b->insertedKey().first().toInt(), a->insertedKey().first().toInt() + 1);
+    }
+    // Outside the refresh of its insert, the select text means what it says:
+    // the newest row of any station.
+    a->close();
+    a->open();
+    EXPECT_EQ(a->fieldByName("NOME")->asString(), "B3");
+    o->defaultTransaction()->commit();
+}
+
+TEST_F(DbTest, AUnitOfWorkStoresEverythingByOneCommitOrNothing)
+{
+    std::unique_ptr<Database> leitor = outraEstacao(*d);
+    Transaction* tr = d->defaultTransaction();
+    const auto insere = [&](int codigo) {
+        d->executeImmediate(QStringLiteral("INSERT INTO PAC (CODIGO, NOME) VALUES (%1, 'p%1')").arg(codigo), tr);
+    };
+    // The retaining commits of the rules are held until the unit's end; an
+    // inner unit that fails undoes only its own rows.
+    {
+        TransactionUnit unidade(tr);
+        insere(10);
+        tr->commitRetaining();
+        EXPECT_EQ(contaGravadas(*leitor, "CODIGO = 10"), 0);
+        {
+            TransactionUnit juntos(tr);
+            insere(11);
+            tr->commitRetaining();
+        }
+        {
+            TransactionUnit juntos(tr);
+            insere(12);
+            juntos.store();
+        }
+        EXPECT_EQ(tr->unitDepth(), 1);
+        EXPECT_THROW(tr->commit(), std::logic_error);
+        EXPECT_EQ(contaGravadas(*leitor, "CODIGO >= 10"), 0);
+        unidade.store();
+    }
+    EXPECT_EQ(contaGravadas(*leitor, "CODIGO >= 10"), 2);
+    EXPECT_EQ(contaGravadas(*leitor, "CODIGO IN (10, 12)"), 2);
+
+    // A unit that fails leaves nothing, in its own view as in the others'; the
+    // work pending before it stays pending.
+    insere(20);
+    try {
+        TransactionUnit unidade(tr);
+        insere(21);
+        tr->commitRetaining();
+        throw std::runtime_error("falhou");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(tr->unitDepth(), 0);
+    EXPECT_EQ(contaGravadas(*d, "CODIGO = 21", tr), 0);
+    tr->commitRetaining();
+    EXPECT_EQ(contaGravadas(*leitor, "CODIGO IN (20, 21)"), 1);
+
+    // A retaining rollback inside a unit undoes the whole unit, no more.
+    insere(30);
+    {
+        TransactionUnit unidade(tr);
+        insere(31);
+        {
+            TransactionUnit juntos(tr);
+            insere(32);
+            tr->rollbackRetaining();
+            juntos.store();
+        }
+        insere(33);
+        unidade.store();
+    }
+    EXPECT_EQ(contaGravadas(*leitor, "CODIGO BETWEEN 30 AND 39"), 2);
+    EXPECT_EQ(contaGravadas(*leitor, "CODIGO IN (30, 33)"), 2);
+
+    // A connection that ends with a unit open (the program ends in the middle
+    // of a save) does not store the unit, even when its transaction commits
+    // on the way out.
+    tr->setDefaultAction(Transaction::DefaultAction::Commit);
+    insere(40);
+    auto unidade = std::make_unique<TransactionUnit>(tr);
+    insere(41);
+    d->disconnect();
+    unidade.reset();
+    EXPECT_EQ(contaGravadas(*leitor, "CODIGO IN (40, 41)"), 1);
+    EXPECT_EQ(contaGravadas(*leitor, "CODIGO = 40"), 1);
+}
+
+TEST_F(DbTest, AnEditUndoneWithItsUnitIsTakenUpAgainAsTyped)
+{
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql(QStringList{"SELECT CODIGO, NOME FROM PAC", "WHERE CODIGO = 1"});
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+    ds.keyFields = "CODIGO";
+    int novos = 0;
+    ds.onNewRecord = [&](DataSet&) { ++novos; };
+    ds.afterPost = [](DataSet& s) {
+        // The after-post reads another row, as the rules of the system do.
+        s.close();
+        s.sql()[1] = "WHERE CODIGO = 50";
+        s.open();
+    };
+    ds.open();
+
+    ds.append();
+    ds.fieldByName("CODIGO")->setValue(50);
+    ds.fieldByName("NOME")->setValue("digitado");
+    DataSet::PendingEdit digitado;
+    {
+        TransactionUnit unidade(d->defaultTransaction());
+        digitado = ds.pendingEdit();
+        ds.post();
+        EXPECT_EQ(ds.state(), State::Browse);
+    }   // not stored: the insert is undone
+    ds.resumeEdit(digitado);
+    EXPECT_EQ(novos, 1);
+    EXPECT_EQ(ds.state(), State::Insert);
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "digitado");
+    EXPECT_EQ(ds.sql()[1], "WHERE CODIGO = 1");
+    EXPECT_EQ(contaGravadas(*d, "CODIGO = 50", d->defaultTransaction()), 0);
+    ds.cancel();
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 1);
+
+    ds.edit();
+    ds.fieldByName("NOME")->setValue("mudado");
+    const DataSet::PendingEdit p = ds.pendingEdit();
+    ds.afterPost = nullptr;
+    {
+        TransactionUnit unidade(d->defaultTransaction());
+        ds.post();
+    }
+    ds.resumeEdit(p);
+    EXPECT_EQ(ds.state(), State::Edit);
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "mudado");
+    EXPECT_EQ(ds.fieldByName("NOME")->oldValue().toString(), "Ana; 'Maria'");
+    ds.post();
+    EXPECT_EQ(contaGravadas(*d, "NOME = 'mudado'", d->defaultTransaction()), 1);
+}
+
+TEST_F(DbTest, ATypedTextLongerThanTheColumnFindsNothingWhenCut)
+{
+    const QString longo(3000, QLatin1Char('A'));
+    for (const char* condicao : {"NOME = :BUSCA", "NOME LIKE :BUSCA"}) {
+        SCOPED_TRACE(condicao);
+        Query q(d.get(), d->defaultTransaction());
+        q.setSql(QStringList{"SELECT CODIGO FROM PAC", QStringLiteral("WHERE ") + condicao});
+        q.setParam("BUSCA", longo);
+        EXPECT_THROW(q.open(), Error);
+        q.cutLongTextParams = true;
+        q.open();
+        EXPECT_TRUE(q.isEmpty());
+        q.close();
+        // Texts that fit are bound as typed.
+        q.setParam("BUSCA", QStringLiteral("Ana; 'Maria'"));
+        q.open();
+        EXPECT_EQ(q.recordCount(), 1);
+    }
+}

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Several workstations at once on one Firebird server.
+#
+#   scripts/estacoes.sh [--estacoes N] [--segundos S] [--mortes K] [--build DIR] [--guarda]
+#
+# Starts a Firebird server of its own on 127.0.0.1 (a free port, its own
+# firebird.conf and security database, as the current user, everything in a
+# temporary folder), creates a database from schema/ (main, demo and the
+# stations' data in tests/estacoes/banco), and starts N workstation processes
+# (build/bin/tavrolin-estacao: the program's own data modules) that register
+# patients and save attendances for S seconds while a random one is killed
+# (SIGKILL) K times and started again. At the end it checks that no row a
+# station saw committed is missing, no key or guide number was given twice,
+# no attendance is half made, every attendance is on a patient of its own
+# station, every lock conflict message names its holder, and that
+# `gfix -v -full` finds nothing. Exit status 0 only when every count is 0.
+# Defaults: 8 stations, 600 s, 20 kills (the long run).
+set -euo pipefail
+RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="$RAIZ/build"
+ESTACOES=8
+SEGUNDOS=600
+MORTES=20
+GUARDA=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --estacoes) ESTACOES="$2"; shift 2 ;;
+    --segundos) SEGUNDOS="$2"; shift 2 ;;
+    --mortes) MORTES="$2"; shift 2 ;;
+    --build) BUILD="$2"; shift 2 ;;
+    --guarda) GUARDA=1; shift ;;
+    *) echo "opção desconhecida: $1" >&2; exit 2 ;;
+  esac
+done
+
+ESTACAO="$BUILD/bin/tavrolin-estacao"
+CRIABANCO="$BUILD/bin/tavrolin-criabanco"
+SERVIDOR="${FB_SERVIDOR:-/usr/sbin/firebird}"
+FB_RAIZ="${FB_RAIZ:-/usr/lib/x86_64-linux-gnu/firebird/3.0}"
+for f in "$ESTACAO" "$CRIABANCO" "$SERVIDOR" "$FB_RAIZ/firebird.msg" "$(command -v isql-fb || echo isql-fb)" "$(command -v gfix || echo gfix)"; do
+  if [ ! -e "$f" ]; then
+    echo "estacoes: falta $f (scripts/install-deps.sh instala o servidor firebird3.0-server; scripts/build.sh compila)" >&2
+    exit 2
+  fi
+done
+
+# In memory when the machine has it: the run measures concurrency, not the disk.
+BASE="${TMPDIR:-/tmp}"
+[ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && BASE=/dev/shm
+PASTA="$(mktemp -d "$BASE/tav-estacoes.XXXXXX")"
+SERVIDOR_PID=""
+declare -a PIDS=()
+encerra() {
+  for p in "${PIDS[@]}"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
+  if [ -n "$SERVIDOR_PID" ]; then
+    # Asked to stop; a server that has not stopped within 15 s is ended.
+    kill "$SERVIDOR_PID" 2>/dev/null || true
+    for _ in $(seq 1 150); do kill -0 "$SERVIDOR_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$SERVIDOR_PID" 2>/dev/null || true
+    wait "$SERVIDOR_PID" 2>/dev/null || true
+  fi
+  if [ "$GUARDA" = 1 ]; then echo "estacoes: pasta guardada em $PASTA"; else rm -rf "$PASTA"; fi
+}
+trap encerra EXIT
+
+# The server's own root: the engine's files, and a configuration and a
+# security database of its own.
+mkdir -p "$PASTA/raiz" "$PASTA/trava" "$PASTA/tmp"
+for x in UDF firebird.msg intl lib plugins include; do
+  [ -e "$FB_RAIZ/$x" ] && ln -s "$FB_RAIZ/$x" "$PASTA/raiz/$x"
+done
+[ -e "$FB_RAIZ/plugins.conf" ] && cp -L "$FB_RAIZ/plugins.conf" "$PASTA/raiz/plugins.conf"
+PORTA="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')"
+cat > "$PASTA/raiz/firebird.conf" <<EOF
+RemoteServicePort = $PORTA
+RemoteBindAddress = 127.0.0.1
+ServerMode = Super
+SecurityDatabase = $PASTA/security3.fdb
+AuthServer = Srp
+AuthClient = Srp
+UserManager = Srp
+WireCrypt = Required
+DatabaseAccess = Restrict $PASTA
+EOF
+echo "security.db = $PASTA/security3.fdb" > "$PASTA/raiz/databases.conf"
+export FIREBIRD="$PASTA/raiz" FIREBIRD_LOCK="$PASTA/trava" FIREBIRD_TMP="$PASTA/tmp"
+
+SENHA="$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)"
+isql-fb -q <<EOF >/dev/null
+CREATE DATABASE '$PASTA/security3.fdb' USER 'SYSDBA';
+CREATE USER SYSDBA PASSWORD '$SENHA' USING PLUGIN Srp;
+COMMIT;
+EOF
+
+ARQUIVO="$PASTA/estacoes.fdb"
+"$CRIABANCO" "$ARQUIVO" "$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/tests/estacoes/banco"
+
+"$SERVIDOR" >"$PASTA/servidor.log" 2>&1 &
+SERVIDOR_PID=$!
+for _ in $(seq 1 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$PORTA") 2>/dev/null && break
+  kill -0 "$SERVIDOR_PID" 2>/dev/null || { echo "estacoes: o servidor não iniciou" >&2; cat "$PASTA/servidor.log" >&2; exit 1; }
+  sleep 0.1
+done
+BANCO="127.0.0.1/$PORTA:$ARQUIVO"
+export TAV_ESTACAO_SENHA="$SENHA" ISC_USER=SYSDBA ISC_PASSWORD="$SENHA"
+echo "estacoes: servidor em 127.0.0.1:$PORTA, $ESTACOES estações, $SEGUNDOS s, $MORTES mortes"
+
+INICIO=$(date +%s)
+FIM=$((INICIO + SEGUNDOS))
+inicia() {   # station number: a new process for what is left of the run
+  local resta=$((FIM - $(date +%s)))
+  [ "$resta" -lt 1 ] && resta=1
+  "$ESTACAO" trabalha "$BANCO" "$1" "$resta" "$PASTA/estacao-$1.log" >>"$PASTA/estacao-$1.saida" 2>&1 &
+  PIDS[$1]=$!
+}
+for i in $(seq 1 "$ESTACOES"); do inicia "$i"; done
+
+# The kills, spread over the run: each waits a random part of the time left
+# per kill still to come, so all of them happen before the end.
+MORTAS=0
+while [ "$MORTAS" -lt "$MORTES" ]; do
+  RESTA=$(( FIM - 2 - $(date +%s) ))
+  [ "$RESTA" -le 0 ] && break
+  sleep "$(awk -v t="$RESTA" -v k="$((MORTES - MORTAS))" -v r="$RANDOM" 'BEGIN { printf "%.2f", t / (k + 1) * (0.5 + r / 32767) }')"
+  ALVO=$(( RANDOM % ESTACOES + 1 ))
+  if kill -9 "${PIDS[$ALVO]}" 2>/dev/null; then
+    wait "${PIDS[$ALVO]}" 2>/dev/null || true
+    MORTAS=$((MORTAS + 1))
+    inicia "$ALVO"
+  fi
+done
+
+FALHAS=0
+for i in $(seq 1 "$ESTACOES"); do
+  if ! wait "${PIDS[$i]}"; then
+    echo "estacoes: a estação $i terminou com erro:" >&2
+    tail -5 "$PASTA/estacao-$i.saida" >&2 || true
+    FALHAS=$((FALHAS + 1))
+  fi
+  PIDS[$i]=""
+done
+echo "estacoes: $MORTAS estações mortas e reiniciadas; $FALHAS terminaram com erro"
+
+RESULTADO=0
+"$ESTACAO" verifica "$BANCO" "$PASTA"/estacao-*.log || RESULTADO=1
+VALIDA="$(gfix -v -full "$BANCO" 2>&1)" || { VALIDA="gfix falhou: $VALIDA"; }
+if [ -n "$VALIDA" ]; then
+  echo "gfix -v -full: $VALIDA"
+  RESULTADO=1
+else
+  echo "gfix -v -full: sem erros"
+fi
+[ "$FALHAS" -eq 0 ] || RESULTADO=1
+[ "$RESULTADO" -eq 0 ] || GUARDA=1
+exit "$RESULTADO"

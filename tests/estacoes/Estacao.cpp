@@ -1,0 +1,443 @@
+// One workstation of the multi-workstation run (scripts/estacoes.sh), and the
+// check at its end.
+//
+//   tavrolin-estacao trabalha <banco> <estação> <segundos> <registro>
+//     Registers patients and saves outpatient, emergency and admission
+//     attendances with account items through the program's own data modules
+//     (TSGBD, TDados, TGravaCPS) against <banco> (host/port:path) until
+//     <segundos> have passed. Every row it stored is written to <registro>
+//     once its commit returned, so a line is a promise the database must keep.
+//     The process may be killed at any moment; a new one of the same station
+//     appends to the same file.
+//   tavrolin-estacao verifica <banco> <registro>...
+//     Compares the database with the files and prints one count per fault;
+//     exit status 1 when any is not zero.
+//
+// The password of the database comes in TAV_ESTACAO_SENHA, never on the
+// command line.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
+#include <cstdio>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "attendance/GravaCPS.h"
+#include "data/Parametros.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+// Lines of the station's file. Written unbuffered, one write per line.
+class EstacaoRegistro {
+public:
+    explicit EstacaoRegistro(const QString& caminho) : m_arquivo(caminho)
+    {
+        if (!m_arquivo.open(QIODevice::Append | QIODevice::Unbuffered | QIODevice::Text))
+            throw std::runtime_error("registro da estação não pôde ser aberto");
+    }
+    void linha(const QString& texto)
+    {
+        const QByteArray b = (texto + QLatin1Char('\n')).toUtf8();
+        m_arquivo.write(b);
+    }
+
+private:
+    QFile m_arquivo;
+};
+
+// Answers every message as a clerk in a hurry would (OK, Yes) and keeps the
+// texts, so the station can tell what a failure showed.
+class EstacaoRespostas : public ui::Responder {
+public:
+    QStringList vistas;
+    ui::Answer message(ui::MsgKind, const QString& texto, ui::Buttons b, const QString&) override
+    {
+        vistas << texto;
+        return b == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
+};
+
+QString estacaoUmaLinha(QString t) { return t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+
+const int kEstacaoLeitos[] = {9001, 9002, 9003, 9004, 9005, 9006};
+
+int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QString& caminho)
+{
+    EstacaoRegistro registro(caminho);
+    QTemporaryDir pasta;
+    {
+        QFile inst(pasta.filePath(QStringLiteral("instalacao.ini")));
+        QFile modelo(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"));
+        if (!modelo.open(QIODevice::ReadOnly) || !inst.open(QIODevice::WriteOnly)) return 2;
+        inst.write(modelo.readAll());
+        QFile config(pasta.filePath(QStringLiteral("config.ini")));
+        if (!config.open(QIODevice::WriteOnly)) return 2;
+        config.write(("[sgbd]\nusuario=SYSDBA\nsenha=" + qgetenv("TAV_ESTACAO_SENHA") + "\nfatura=" + banco.toUtf8() + "\n"));
+    }
+    EstacaoRespostas respostas;
+    ui::setResponder(&respostas);
+    CacheParametros cache;
+    auto sgbd = std::make_unique<TSGBD>(pasta.path());
+    setSGBD(sgbd.get());
+    sgbd->DataModuleCreate();
+    auto dados = std::make_unique<TDados>();
+    setDados(dados.get());
+    dados->DataModuleCreate();
+    setCacheParametros(&cache);
+    TDados& d = *dados;
+    d.Vendedor->close();
+    d.Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+    d.Vendedor->open();
+    TGravaCPS grava;
+    registro.linha(QStringLiteral("INICIO %1 %2").arg(estacao).arg(QCoreApplication::applicationPid()));
+
+    // The patients this station registered, in this life and the earlier ones.
+    QList<int> meus, internados;
+    {
+        QFile antigo(caminho);
+        if (antigo.open(QIODevice::ReadOnly | QIODevice::Text))
+            for (const QByteArray& l : antigo.readAll().split('\n')) {
+                const QList<QByteArray> partes = l.split(' ');
+                if (l.startsWith("PAC ")) meus << partes.value(1).toInt();
+                if (l.startsWith("ATD ") && partes.value(3) == "3") internados << partes.value(1).toInt();
+                if (l.startsWith("ALTA ")) internados.removeAll(partes.value(1).toInt());
+            }
+    }
+    QRandomGenerator sorte(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()) ^ static_cast<quint32>(estacao * 7919));
+    int sequencia = static_cast<int>(sorte.bounded(1000000));
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < qint64(segundos) * 1000) {
+        const int vez = ++sequencia;
+        respostas.vistas.clear();
+        try {
+            if (meus.isEmpty() || sorte.bounded(3) == 0) {
+                // A patient at the reception desk.
+                const QString nome = QStringLiteral("ESTACAO%1 PACIENTE %2").arg(estacao).arg(vez);
+                db::DataSet* p = d.Paciente;
+                if (!p->active()) p->open();
+                p->append();
+                const auto poe = [p](const char* campo, const QVariant& v) { p->fieldByName(QLatin1String(campo))->setValue(v); };
+                poe("A_NOME", nome);
+                poe("SEXO", vez % 2 ? QStringLiteral("F") : QStringLiteral("M"));
+                poe("NASC", QDateTime(QDate(1950 + vez % 60, 1 + vez % 12, 1 + vez % 28), QTime(0, 0)));
+                poe("MAE", QStringLiteral("MAE %1").arg(vez));
+                poe("IDENTIDADE", QStringLiteral("E%1-%2").arg(estacao).arg(vez));
+                poe("ENDERECO", QStringLiteral("RUA %1").arg(vez));
+                poe("CIDADE", QStringLiteral("BELO HORIZONTE"));
+                poe("UF", QStringLiteral("MG"));
+                poe("CONVENIO", 10);
+                poe("SEGURADO", nome);
+                poe("GAVETA", 1);
+                poe("GAVETA1", 1);
+                poe("CODIGO", 1);
+                poe("A_CODIGO1", 1);
+                p->post();
+                // As the patient window does once the row is stored: the
+                // dataset stands on the key its insert got back.
+                const int codigo = p->insertedKey().value(0).toInt();
+                p->close();
+                p->setSqlLine(1, QStringLiteral("where codigopac=%1").arg(codigo));
+                p->open();
+                const QString lido = p->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+                if (codigo <= 0 || lido != nome || p->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger() != codigo) {
+                    registro.linha(QStringLiteral("TROCA %1 %2").arg(codigo).arg(vez));
+                    continue;
+                }
+                registro.linha(QStringLiteral("PAC %1 %2").arg(codigo).arg(vez));
+                meus << codigo;
+                continue;
+            }
+            if (!internados.isEmpty() && sorte.bounded(3) == 0) {
+                // The discharge of one of its admissions frees its bed.
+                const int cps = internados.takeFirst();
+                db::DataSet* c = d.CPS1;
+                c->close();
+                c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(cps));
+                c->open();
+                d.CPS2->close();
+                d.CPS2->open();
+                c->edit();
+                const QDateTime agora = QDateTime::currentDateTime();
+                c->fieldByName(QStringLiteral("DATASAIDA"))->setValue(QDateTime(agora.date(), QTime(0, 0)));
+                c->fieldByName(QStringLiteral("HORASAIDA"))->setValue(agora);
+                c->fieldByName(QStringLiteral("MOTIVO"))->setValue(QStringLiteral("1"));
+                try {
+                    grava.ActGravarExecute();
+                } catch (...) {
+                    if (c->state() != db::State::Browse) c->cancel();
+                    throw;
+                }
+                registro.linha(QStringLiteral("ALTA %1").arg(cps));
+                continue;
+            }
+            // An attendance of one of its own patients.
+            const int paciente = meus[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(meus.size())))];
+            const int tipo = 1 + static_cast<int>(sorte.bounded(3));
+            db::DataSet* c = d.CPS1;
+            c->close();
+            c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0"));
+            c->open();
+            d.CPS2->close();
+            d.CPS2->open();
+            c->append();
+            const auto poe = [c](const char* campo, const QVariant& v) { c->fieldByName(QLatin1String(campo))->setValue(v); };
+            poe("CODIGOPAC", paciente);
+            poe("CONVENIO", 10);
+            poe("CODIGOPLA", tipo);
+            poe("MEDRESP", 1);
+            poe("PRINCIPAL", tipo == 3 ? QStringLiteral("40301010") : QStringLiteral("31000010"));
+            if (tipo == 3) {
+                poe("A_CID", QStringLiteral("J18"));
+                poe("TIPOATEND1", QStringLiteral("1"));
+                poe("A_ALA", 901);
+                poe("A_LEITO", kEstacaoLeitos[sorte.bounded(static_cast<quint32>(std::size(kEstacaoLeitos)))]);
+            }
+            try {
+                grava.ActGravarExecute();
+            } catch (...) {
+                if (c->state() != db::State::Browse) c->cancel();
+                throw;
+            }
+            const int cps = c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
+            registro.linha(QStringLiteral("ATD %1 %2 %3").arg(cps).arg(paciente).arg(tipo));
+            if (tipo == 3) internados << cps;
+            if (tipo != 3) {
+                // One more account item, through the account's own rules.
+                db::DataSet* itens = d.CPS2;
+                if (!itens->active()) itens->open();
+                itens->append();
+                itens->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QStringLiteral("31000010"));
+                itens->post();
+                registro.linha(QStringLiteral("ITEM %1 %2").arg(cps).arg(itens->fieldByName(QStringLiteral("INDICE"))->asInteger()));
+            }
+        } catch (const db::Abort&) {
+            registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(respostas.vistas.join(QLatin1Char('|')))));
+        } catch (const db::Error& e) {
+            // What the user would see: the program's own error handling.
+            respostas.vistas.clear();
+            sgbd->ControleDeErroException(std::current_exception());
+            const QString vistas = estacaoUmaLinha(respostas.vistas.join(QLatin1Char('|')));
+            if (e.hasCode(335544345) || e.hasCode(335544336))
+                // The translation names the holder while it still runs and
+                // says the holder has ended otherwise; silence is a fault.
+                registro.linha(QStringLiteral("BLOQUEIO %1 %2")
+                                   .arg(vistas.contains(QStringLiteral("I.P. número:"))  ? QStringLiteral("NOMEADO")
+                                        : vistas.contains(QStringLiteral("já terminou")) ? QStringLiteral("ENCERRADO")
+                                                                                         : QStringLiteral("ANONIMO"),
+                                        vistas));
+            else
+                registro.linha(QStringLiteral("ERRO %1 %2 %3").arg(e.status()).arg(estacaoUmaLinha(e.message()), vistas));
+            for (db::DataSet* ds : {d.CPS1, d.CPS2, d.Paciente})
+                if (ds->active() && ds->state() != db::State::Browse) ds->cancel();
+        }
+    }
+    registro.linha(QStringLiteral("FIM %1").arg(estacao));
+    setCacheParametros(nullptr);
+    dados.reset();
+    setDados(nullptr);
+    sgbd.reset();
+    setSGBD(nullptr);
+    ui::setResponder(nullptr);
+    return 0;
+}
+
+// ---------------------------------------------------------------- the check
+
+struct EstacaoLinhas {
+    QMap<int, QPair<int, int>> pacientes;   // code -> (station, sequence)
+    int pacientesRepetidos = 0;             // a code given back to two saves
+    int trocas = 0;                         // a save that came back on another row
+    struct Atendimento {
+        int estacao, paciente, tipo;
+    };
+    QMap<int, Atendimento> atendimentos;
+    int atendimentosRepetidos = 0;
+    QList<QPair<int, int>> itens;           // (attendance, item)
+    QList<int> altas;                       // discharged admissions
+    int bloqueios = 0, bloqueiosAnonimos = 0, bloqueiosEncerrados = 0, erros = 0, recusas = 0, vidas = 0;
+    QHash<int, QSet<int>> pacientesDaEstacao;
+};
+
+EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
+{
+    EstacaoLinhas r;
+    for (const QString& arquivo : arquivos) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        int estacao = 0;
+        for (const QByteArray& bruta : f.readAll().split('\n')) {
+            const QStringList l = QString::fromUtf8(bruta).split(QLatin1Char(' '));
+            const QString tipo = l.value(0);
+            if (tipo == QLatin1String("INICIO")) {
+                estacao = l.value(1).toInt();
+                ++r.vidas;
+            } else if (tipo == QLatin1String("PAC")) {
+                const int codigo = l.value(1).toInt();
+                if (r.pacientes.contains(codigo)) ++r.pacientesRepetidos;
+                r.pacientes.insert(codigo, {estacao, l.value(2).toInt()});
+                r.pacientesDaEstacao[estacao].insert(codigo);
+            } else if (tipo == QLatin1String("TROCA")) {
+                ++r.trocas;
+            } else if (tipo == QLatin1String("ATD")) {
+                const int codigo = l.value(1).toInt();
+                if (r.atendimentos.contains(codigo)) ++r.atendimentosRepetidos;
+                r.atendimentos.insert(codigo, {estacao, l.value(2).toInt(), l.value(3).toInt()});
+            } else if (tipo == QLatin1String("ALTA")) {
+                r.altas << l.value(1).toInt();
+            } else if (tipo == QLatin1String("ITEM")) {
+                r.itens.append({l.value(1).toInt(), l.value(2).toInt()});
+            } else if (tipo == QLatin1String("BLOQUEIO")) {
+                ++r.bloqueios;
+                if (l.value(1) == QLatin1String("ENCERRADO")) ++r.bloqueiosEncerrados;
+                else if (l.value(1) != QLatin1String("NOMEADO")) ++r.bloqueiosAnonimos;
+            } else if (tipo == QLatin1String("ERRO")) {
+                ++r.erros;
+            } else if (tipo == QLatin1String("RECUSA")) {
+                ++r.recusas;
+            }
+        }
+    }
+    return r;
+}
+
+int estacaoConta(db::Database& bd, const QString& sql, const QVariantList& valores = {})
+{
+    db::Query q(&bd, bd.defaultTransaction());
+    q.setSql(sql);
+    for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores[i]);
+    q.open();
+    const int n = q.isEmpty() ? 0 : q.field(0)->asInteger();
+    q.close();
+    return n;
+}
+
+int estacaoVerifica(const QString& banco, const QStringList& arquivos)
+{
+    const EstacaoLinhas linhas = estacaoLeLinhas(arquivos);
+    db::Database bd;
+    bd.setDatabaseName(banco);
+    bd.setUserName(QStringLiteral("SYSDBA"));
+    bd.setPassword(QString::fromUtf8(qgetenv("TAV_ESTACAO_SENHA")));
+    db::Transaction* tr = bd.defaultTransaction();
+    tr->setReadOnly(true);
+
+    int perdidos = 0, alheios = 0;
+    for (auto it = linhas.pacientes.cbegin(); it != linhas.pacientes.cend(); ++it) {
+        const QString nome = QStringLiteral("ESTACAO%1 PACIENTE %2").arg(it.value().first).arg(it.value().second);
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM PACIENTE WHERE CODIGOPAC = :P0 AND A_NOME = :P1"), {it.key(), nome}) != 1)
+            ++perdidos;
+    }
+    for (auto it = linhas.atendimentos.cbegin(); it != linhas.atendimentos.cend(); ++it) {
+        const auto& a = it.value();
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = :P0 AND CODIGOPAC = :P1 AND CODIGOPLA = :P2"),
+                         {it.key(), a.paciente, QString::number(a.tipo)}) != 1)
+            ++perdidos;
+        if (!linhas.pacientesDaEstacao.value(a.estacao).contains(a.paciente)) ++alheios;
+    }
+    for (const auto& [cps, item] : linhas.itens)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND INDICE = :P1"), {cps, item}) != 1)
+            ++perdidos;
+    // A discharge stored is whole: the date, every bed period closed, the bed free.
+    int altasIncompletas = 0;
+    for (const int cps : linhas.altas)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C WHERE C.CODIGOCPS = :P0 AND C.DATASAIDA IS NOT NULL "
+                                            "AND NOT EXISTS (SELECT 1 FROM INTER4 L WHERE L.CODIGOINT = C.CODIGOCPS AND L.DATAFIM IS NULL) "
+                                            "AND NOT EXISTS (SELECT 1 FROM LEITOS B WHERE B.CODIGOINT = C.CODIGOCPS)"),
+                         {cps}) != 1)
+            ++altasIncompletas;
+    // Every attendance the stations made, logged or not (a station killed
+    // between its commit and its line), on a patient of the same station.
+    alheios += estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC "
+                                               "WHERE C.CODIGOCPS > 100000 AND P.A_NOME NOT STARTING WITH 'ESTACAO'"));
+    const int guiasRepetidas = estacaoConta(
+        bd, QStringLiteral("SELECT COUNT(*) FROM (SELECT A_GUIA FROM CPS1 WHERE A_GUIA IS NOT NULL AND A_GUIA <> '' "
+                           "GROUP BY A_GUIA HAVING COUNT(*) > 1)"));
+    const int incompletos = estacaoConta(
+        bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C WHERE C.CODIGOCPS > 100000 AND ("
+                           "NOT EXISTS (SELECT 1 FROM CPSOBS O WHERE O.CODIGOCPS = C.CODIGOCPS) "
+                           "OR (C.CODIGOPLA IN ('1', '2') AND NOT EXISTS (SELECT 1 FROM CPS2 I WHERE I.CODIGOCPS2 = C.CODIGOCPS)) "
+                           "OR (C.CODIGOPLA = '3' AND (C.A_GUIA IS NULL OR C.A_GUIA = '' "
+                           "OR NOT EXISTS (SELECT 1 FROM INTER4 L WHERE L.CODIGOINT = C.CODIGOCPS) "
+                           "OR NOT EXISTS (SELECT 1 FROM INTER2 T WHERE T.CODIGOINT = C.CODIGOCPS))))"));
+    const int pacientes = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM PACIENTE WHERE A_NOME STARTING WITH 'ESTACAO'"));
+    const int atendimentos = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS > 100000"));
+    const int itens = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 > 100000"));
+    tr->commit();
+    bd.disconnect();
+
+    QTextStream out(stdout);
+    out << "estações (vidas): " << linhas.vidas << "\n"
+        << "pacientes gravados: " << pacientes << " (registrados " << linhas.pacientes.size() << ")\n"
+        << "atendimentos gravados: " << atendimentos << " (registrados " << linhas.atendimentos.size() << ")\n"
+        << "itens de conta gravados: " << itens << "\n"
+        << "altas registradas: " << linhas.altas.size() << "\n"
+        << "recusas: " << linhas.recusas << ", outros erros: " << linhas.erros << ", conflitos de bloqueio: " << linhas.bloqueios
+        << " (dono já encerrado: " << linhas.bloqueiosEncerrados << ")\n";
+    const struct {
+        const char* nome;
+        int n;
+    } faltas[] = {
+        {"linhas gravadas perdidas", perdidos},
+        {"chaves devolvidas a duas gravações", linhas.pacientesRepetidos + linhas.atendimentosRepetidos},
+        {"gravações que voltaram em outra linha", linhas.trocas},
+        {"números de guia repetidos", guiasRepetidas},
+        {"atendimentos incompletos", incompletos},
+        {"altas incompletas", altasIncompletas},
+        {"atendimentos em paciente de outra estação", alheios},
+        {"conflitos de bloqueio sem o dono", linhas.bloqueiosAnonimos},
+    };
+    int total = 0;
+    for (const auto& f : faltas) {
+        out << f.nome << ": " << f.n << "\n";
+        total += f.n;
+    }
+    out.flush();
+    return total == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.value(0) == QLatin1String("trabalha") && args.size() == 5)
+            return estacaoTrabalha(args[1], args[2].toInt(), args[3].toInt(), args[4]);
+        if (args.value(0) == QLatin1String("verifica") && args.size() >= 3) return estacaoVerifica(args[1], args.mid(2));
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    std::fprintf(stderr, "uso: tavrolin-estacao trabalha <banco> <estação> <segundos> <registro>\n"
+                         "     tavrolin-estacao verifica <banco> <registro>...\n");
+    return 2;
+}
