@@ -506,6 +506,42 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
     dados->CPS1->cancel();
 }
 
+// The TISS exit reasons of the discharge block follow the insurer: the public
+// system's and the unversioned ones for it; an insurer's own TISS version,
+// else those of every version; the unversioned ones for an insurer without one.
+TEST_F(CadCPSTest, TheExitReasonsFollowTheInsurer)
+{
+    executa("DELETE FROM TISS114");
+    for (const char* v : {"'11', 'ALTA SUS', 'SUS'", "'12', 'ALTA GERAL', NULL", "'13', 'ALTA 3.05', '3.05.00'", "'14', 'ALTA TODOS', 'Todos'"})
+        executa(QStringLiteral("INSERT INTO TISS114 (CODIGO, DESCRICAO, VERSAO) VALUES (%1)").arg(QLatin1String(v)));
+    abre();
+    const auto codigos = [this] {
+        QStringList r;
+        for (janela->MotivoAltaTiss->first(); !janela->MotivoAltaTiss->eof(); janela->MotivoAltaTiss->next())
+            r << janela->MotivoAltaTiss->fieldByName("CODIGO")->asString().trimmed();
+        return r.join(QLatin1Char(','));
+    };
+    vaiPara(900);   // public system
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "11,12");
+    vaiPara(902);   // an insurer without a TISS version
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "12");
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '3.05.00' WHERE CONVENIO = 10");
+    dados->Convenio->close();
+    dados->Convenio->open();
+    vaiPara(902);
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "13");
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+    dados->Convenio->close();
+    dados->Convenio->open();
+    vaiPara(902);
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "14");
+    EXPECT_GE(c<QComboBox>("w_MotivodaAlta")->findData(QStringLiteral("14")), 0);
+}
+
 // Deleting an admission with its reason: one unit that frees its bed, removes
 // its bed periods, parts and items, and keeps the row with the reason where
 // the page "Deletados" of the patient's attendances shows it. A refusal of
