@@ -85,45 +85,51 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
         return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura, visivel};
     };
     u->GridProcedimento->setColumns(
-        {c("DATA", "Data", 78), c("HORA", "Hora", 150), c("CODIGOAMB", "Código", 80), c("NOMEPROCEDIMENTO", "Procedimento", 280),
+        {c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOAMB", "Código", 80), c("NOMEPROCEDIMENTO", "Procedimento", 280),
          c("A_NOME", "Profissional", 180), c("QUANTIDADE", "Qtde", 45), c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50),
          c("GRAUPARTICIPACAO", "Grau", 40), c("VIA", "Via", 35), c("TECNICA", "Técnica", 55), c("GLOSA", "Glosa", 70),
          c("SENHA", "Senha", 90, false), c("CREMEBSOL", "Parceiro", 90, false), c("SUSCNPJ", "Fornecedor", 120, false),
          c("SUSNOTA", "Nota fiscal", 90, false), c("TRATAMENTO", "Tratamento", 70, false),
          c("AIH_APRES", "Apres. AIH", 70, false), c("SERVICO", "Serviço", 60, false), c("CLASSIFICACAO", "Classificação", 80, false),
          c("APRESENTACAO", "Apresentação", 80, false), c("GRUPOSUS", "Grupo SUS", 70, false)});
-    u->GridMatMed->setColumns({c("DATA", "Data", 78), c("HORA", "Hora", 150), c("CODIGOMM", "Código", 70),
-                               c("A_NOME", "Material/Medicamento", 300), c("APRESENTA", "Apresentação", 110),
-                               c("QUANTIDADE", "Qtde", 50), c("UNITARIO", "Unitário", 80), c("TOTAL", "Total", 85),
-                               c("COBRAR", "Cobrar", 50), c("NOMEMEDICO", "Profissional", 170)});
+    u->GridMatMed->setColumns({c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOMM", "Codigo", 70),
+                               c("A_NOME", "Descrição Mat/Med", 300), c("APRESENTA", "Apresentação", 110),
+                               c("QUANTIDADE", "Quant.", 50), c("UNITARIO", "Unitário", 80), c("TOTAL", "Total", 85),
+                               c("COBRAR", "Cobrar", 50), c("NOMEMEDICO", "Nome do Profissional", 170)});
     u->DBGridInter2->setColumns({c("TRATAMENTO", "Trat.", 45), c("NOME", "Tratamento", 220), c("A_NOME", "Convênio", 160),
-                                 c("A_DATA", "Início", 78), c("A_HORA", "Hora", 50), c("A_DATAFIM", "Fim", 78),
-                                 c("A_HORAFIM", "Hora fim", 55), c("A_GUIA", "Guia", 110), c("A_VALOR", "Valor", 85),
+                                 c("A_DATA", "Início", 78), c("A_HORA", "Hora", 65), c("A_DATAFIM", "Fim", 78),
+                                 c("A_HORAFIM", "Hora fim", 65), c("A_GUIA", "Guia", 110), c("A_VALOR", "Valor", 85),
                                  c("FATURA", "Fatura", 60)});
-    u->DBGridInter3->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 50), c("CODIGOAMB", "Código", 80),
+    u->DBGridInter3->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 65), c("CODIGOAMB", "Código", 80),
                                  c("A_NOME", "Procedimento", 260), c("A_NOME1", "Profissional", 170), c("QUANTIDADE", "Qtde", 45),
                                  c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50), c("GRAUPARTICIPACAO", "Grau", 40),
                                  c("GLOSA", "Glosa", 70)});
-    u->DBGrid32->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 50), c("CODIGOMM", "Código", 70),
+    u->DBGrid32->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 65), c("CODIGOMM", "Código", 70),
                              c("A_NOME", "Material/Medicamento", 280), c("DESC_MEDIDA", "Unidade", 70), c("QUANTIDADE", "Qtde", 50),
                              c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50), c("NOMEMEDICO", "Profissional", 160),
                              c("SAIDA", "Saída Estoq.", 80, false)});
-    u->GridTodosCPS->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_DATAFAT", "Data", 80), c("A_HORA", "Hora", 150),
+    u->GridTodosCPS->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_DATAFAT", "Data", 80), c("A_HORA", "Hora", 50),
                                  c("TIPOATENDIMENTO", "Tipo", 110), c("NOMECONVENIO", "Convênio", 150),
                                  c("NOMEMEDICO", "Profissional", 180), c("ESPECIALIDADE", "Especialidade", 140),
-                                 c("PRINCIPAL", "Cód. Principal", 100), c("A_CID", "CID", 55), c("DATASAIDA", "Saída", 120),
-                                 c("HORASAIDA", "Hora saída", 150), c("AUTORIZA", "Autorização", 100)});
-    u->DBGrid1->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_HORA", "Hora", 150), c("CODIGOPAC", "Paciente", 70),
+                                 c("PRINCIPAL", "Cód. Principal", 100), c("A_CID", "CID", 55), c("DATASAIDA", "Saída", 80),
+                                 c("HORASAIDA", "Hora saída", 70), c("AUTORIZA", "Autorização", 100)});
+    u->DBGrid1->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_HORA", "Hora", 50), c("CODIGOPAC", "Paciente", 70),
                             c("A_NOME", "Nome do Paciente", 260), c("CONVENIO", "Convênio", 150),
                             c("ESPECIALIDADE", "Especialidade", 150), c("GRAVIDADE", "Risco", 50), c("A_CID", "CID", 55),
                             c("ESTADO", "Estado", 80)});
     u->DBGrid4->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_DATAFAT", "Data", 120), c("CODIGOPAC", "Paciente", 70),
                             c("A_NOME", "Nome do Paciente", 240), c("CODIGOAMB", "Código", 80), c("PROCEDIMENTO", "Exame", 260),
                             c("QTDE", "Qtde", 45), c("A_SITUACAO", "Situação", 60)});
+    u->GridDeletados->setColumns({c("ORIGEM", "Origem", 85), c("CODIGOCPS", "Atendim.", 65), c("INDICE", "Índice", 60),
+                                  c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOAMB", "Código", 75),
+                                  c("A_MEDICOS", "Profissional", 85), c("QUANTIDADE", "Qtde", 45), c("VALOR", "Valor", 75),
+                                  c("DHE", "DHE", 35), c("CODIGO", "Usuário", 55), c("USUARIONOME", "Usuario Nome", 150),
+                                  c("DATADELETADO", "Deletado em", 130), c("TRATAMENTO", "Trat.", 45), c("GLOSATIPO", "Glosa", 50),
+                                  c("MOTIVO", "Motivo", 260)});
     u->DbAltGrid1->setColumns({c("CODIGOCPS", "Atendim.", 70), c("CONVENIO", "Conv.", 45), c("FATURA", "Fatura", 55),
                                c("CELULAR", "Celular", 90)});
     for (ui::DBGrid* g : {u->GridProcedimento, u->GridMatMed, u->DBGridInter2, u->DBGridInter3, u->DBGrid32, u->GridTodosCPS,
-                          u->DBGrid1, u->DBGrid4, u->DbAltGrid1})
+                          u->DBGrid1, u->DBGrid4, u->DbAltGrid1, u->GridDeletados})
         QObject::connect(g->dataModel(), &ui::DataSetModel::columnsReset, g, [g] { cadCpsReaplicaColunas(g); });
 }
 
@@ -175,7 +181,7 @@ const struct {
     {"w_CodAtend", "PRINCIPAL"},     {"w_grupoSUS", "GRUPOSUS"},     {"w_Medico", "MEDRESP"},      {"w_Cid10", "A_CID"},
     {"w_Autorizacao", "AUTORIZA"},   {"w_DataAutoriza", "DATAAUTORIZA"}, {"DBEdit22", "GUIASOL"},  {"w_ValidadeGuia", "VALIDGUIA"},
     {"DBEdit27", "GUIAPRINCIPAL"},   {"DBEdit3", "DESCONTO"},        {"w_CidObito", "CIDOBITO"},   {"w_NumeroObito", "NUMEROOBITO"},
-    {"DBEdit21", "GUIASOL"},
+    {"DBEdit21", "GUIASOL"},         {"w_DataSaida", "DATASAIDA"},   {"w_HoraSaida", "HORASAIDA"}, {"w_TravaDia", "TRAVADIA"},
 };
 
 }  // namespace
@@ -346,6 +352,18 @@ void TCad_CPS::criaDataSets()
          QStringLiteral("LEFT JOIN CONVENIO CV ON (CV.CONVENIO = C1.CONVENIO)"),
          QStringLiteral("LEFT JOIN ESPECIALIDADE E ON (E.CODESP = C1.ESPECIALIDADE)"), QStringLiteral("WHERE (C1.A_DATAFAT=CURRENT_DATE)"),
          QStringLiteral("ORDER BY C1.A_DATAFAT DESC, C1.A_HORA DESC")});
+    // The times of the lists are times of day.
+    for (db::Query* q : {Procedimentos, ListaPaciente})
+        for (const char* hora : {"A_HORA", "HORASAIDA"}) q->addField(QLatin1String(hora))->displayFormat = QStringLiteral("hh:mm");
+    Procedimentos->addField(QStringLiteral("DATASAIDA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
+    // What was deleted: the attendance's items and the patient's attendances, with who deleted them.
+    Deletados = consulta("Deletados", {QStringLiteral("SELECT D.*, U.A_NOME AS USUARIONOME"),
+                                       QStringLiteral("FROM CPSDELETADO2(:CPS, :PACIENTE) D"),
+                                       QStringLiteral("LEFT JOIN USUARIOS U ON (U.CODIGO = D.CODIGO)")});
+    Deletados->addField(QStringLiteral("HORA"))->displayFormat = QStringLiteral("hh:mm");
+    Deletados->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
+    Deletados->addField(QStringLiteral("DATADELETADO"))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
+    Deletados->addField(QStringLiteral("VALOR"))->displayFormat = QStringLiteral("#,##0.00");
     // Key of the last photo shown; the loader reads nothing while it matches.
     Foto = consulta("Foto", {QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0 AND :TIPO = ''")});
     Foto->setParam(QStringLiteral("TIPO"), QStringLiteral("paciente0"));
@@ -419,6 +437,14 @@ void TCad_CPS::liga()
     m_ui->GridTodosCPS->setDataSource(new db::DataSource(Procedimentos, this));
     m_ui->DBGrid1->setDataSource(new db::DataSource(ListaPaciente, this));
     m_ui->DBGrid4->setDataSource(new db::DataSource(Exames, this));
+    m_ui->GridDeletados->setDataSource(new db::DataSource(Deletados, this));
+    // The totals bar follows the totals query, which the account's recalculations read again.
+    if (d->CPSTOTAL) {
+        auto* totais = new db::DataSource(d->CPSTOTAL, this);
+        const auto mostra = [this] { ui::runGuarded([this] { mostraTotais(); }); };
+        connect(totais, &db::DataSource::recordChanged, this, mostra);
+        connect(totais, &db::DataSource::layoutChanged, this, mostra);
+    }
     cadCpsColunasGrades(m_ui.get());
 
     // Coded combo boxes: the item whose code begins the stored value.
@@ -436,6 +462,15 @@ void TCad_CPS::liga()
     cadcps::ligaComboCodigo(this, m_ui->w_TipoAtende, QStringLiteral("CODIGOPLA"));
     cadcps::ligaComboCodigo(this, m_ui->w_Ala, QStringLiteral("A_ALA"));
     cadcps::ligaComboCodigo(this, m_ui->w_Leito, QStringLiteral("A_LEITO"));
+    // The bed list is the chosen ward's, as the ward changes.
+    connect(DataSource, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
+        if (f && f->fieldName().compare(QLatin1String("A_ALA"), Qt::CaseInsensitive) == 0) ui::runGuarded([this] { leitosDaAla(); });
+    });
+    // The TISS exit reasons of the attendance's insurer, listed again each time they are read.
+    cadcps::ligaComboCodigo(this, m_ui->w_MotivodaAlta, QStringLiteral("TIPOALTATISS"));
+    db::chain(MotivoAltaTiss->afterOpen, [this](db::Query& q) {
+        cadcps::preencheLista(m_ui->w_MotivodaAlta, &q, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    });
     cadCpsListaNomes(m_ui->w_Convenio2, DataSource, QStringLiteral("CONVENIO"), QStringLiteral("CONVENIO"), QStringLiteral("CONVENIO"),
                      QStringLiteral("A_NOME"));
     cadCpsListaNomes(m_ui->w_MedResp, DataSource, QStringLiteral("MEDRESP"), QStringLiteral("MEDICOS"), QStringLiteral("A_MEDICOS"),
@@ -494,6 +529,7 @@ void TCad_CPS::liga()
         if (!m_mostrando) ui::runGuarded([this] { PageControl1Change(); });
     });
     connect(m_ui->w_TipoAtend1, &QComboBox::activated, this, [this] { ui::runGuarded([this] { w_TipoAtend1Click(); }); });
+    connect(m_ui->PageControl3, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { PageControl3Change(); }); });
     // The exits of the header: the edit writes what was typed, then the rule runs.
     cadcps::aoSair(m_ui->w_Paciente, [this] { w_PacienteExit(); });
     cadcps::aoSair(m_ui->w_Convenio, [this] { w_ConvenioExit(); });
@@ -514,10 +550,13 @@ void TCad_CPS::liga()
 void TCad_CPS::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // A child of the main window works maximised: its compact header would
+    // A child of the main window opens maximised: its compact header would
     // otherwise let the frame shrink to the layout's size when fields hide.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+    // Only once: a window it opens later takes the front and keeps it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized() && !m_maximizada) {
+        m_maximizada = true;
         QTimer::singleShot(0, sub, &QWidget::showMaximized);
+    }
     // First activation: the administrator finds the record buttons enabled
     // whatever the state pattern said before the rights were known.
     if (!PrimeiraAtivacao) return;
@@ -539,6 +578,8 @@ void TCad_CPS::FormCreate()
         if (auto* w = findChild<QWidget*>(QLatin1String(nome))) {
             QPalette p = w->palette();
             p.setColor(QPalette::Window, d->CorTitulo);
+            // The title colour is dark: its texts are white.
+            p.setColor(QPalette::WindowText, Qt::white);
             w->setPalette(p);
             w->setAutoFillBackground(true);
         }
@@ -575,6 +616,8 @@ void TCad_CPS::FormCreate()
         if (d->Maquineta && !d->Maquineta->active()) d->Maquineta->open();
         if (d->Maquineta) d->Maquineta->last();
         if (d->UnidadeNegocio && !d->UnidadeNegocio->active()) d->UnidadeNegocio->open();
+        // The diagnoses are looked up by the CID search of the header, not kept open.
+        passo("Abrindo Cid-10");
     });
     m_ui->SpeedButton62->setVisible(regra::txAberto(d->Empresas, "INTEGRALAUDO").trimmed() == QLatin1String("S"));
     CaminhoPDF.clear();
@@ -890,6 +933,17 @@ void TCad_CPS::abreAlasLeitos()
     cadcps::preencheLista(m_ui->w_Leito, Leitos, QStringLiteral("LEITO"), QStringLiteral("A_NOME"));
 }
 
+void TCad_CPS::leitosDaAla()
+{
+    if (!cps1()->active()) return;
+    const int ala = cps("A_ALA").toInt();
+    if (Leitos->active() && Leitos->param(QStringLiteral("A_ALA")).toInt() == ala) return;
+    Leitos->close();
+    Leitos->setParam(QStringLiteral("A_ALA"), ala);
+    Leitos->open();
+    cadcps::preencheLista(m_ui->w_Leito, Leitos, QStringLiteral("LEITO"), QStringLiteral("A_NOME"));
+}
+
 void TCad_CPS::fechaAlasLeitos()
 {
     Alas->close();
@@ -1057,20 +1111,23 @@ void TCad_CPS::Convmotivoaltatiss()
     const QString versao = convenioCampo("VERSAO_SCHEMA");
     MotivoAltaTiss->close();
     if (tipoConvenio() == 10) {
-        if (!versao.isEmpty()) {
-            MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE VERSAO = :VERSAO"));
-            MotivoAltaTiss->setParam(QStringLiteral("VERSAO"), versao);
-            MotivoAltaTiss->open();
-            if (!MotivoAltaTiss->isEmpty()) return;
-            MotivoAltaTiss->close();
-            MotivoAltaTiss->setParam(QStringLiteral("VERSAO"), QStringLiteral("Todos"));
-        } else {
-            MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO = '')"));
+        MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE (VERSAO = 'SUS') OR ((VERSAO IS NULL) OR (VERSAO = ''))"));
+    } else if (!versao.isEmpty()) {
+        // The reasons of the insurer's TISS version, else those of every version.
+        MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE VERSAO = :VERSAO"));
+        MotivoAltaTiss->setParam(QStringLiteral("VERSAO"), versao);
+        MotivoAltaTiss->open();
+        if (!MotivoAltaTiss->isEmpty()) {
+            MotivoAltaTiss->first();
+            return;
         }
+        MotivoAltaTiss->close();
+        MotivoAltaTiss->setParam(QStringLiteral("VERSAO"), QStringLiteral("Todos"));
     } else {
-        MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO = '') OR (VERSAO = 'SUS')"));
+        MotivoAltaTiss->setSqlLine(1, QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO = '')"));
     }
     MotivoAltaTiss->open();
+    MotivoAltaTiss->first();
 }
 
 void TCad_CPS::DestacaAbaAtiva()

@@ -14,6 +14,7 @@
 class QAction;
 class TAltaaPedido;
 class TAuditoria;
+class TClasseRisco;
 class TEscolhaPrioridade;
 class TFiltroCPS;
 class TFormEncaminhamento;
@@ -84,6 +85,19 @@ public:
     void SpeedButton65Click();
     void SpeedButton10Click();
     void w_MotivoExit();
+    // The discharge block: fill and remove the discharge, who filled it, and
+    // the account lock date (today or none).
+    void wDa_AltaClick();
+    void SpeedButton2Click();
+    void SpeedButton53Click();
+    void SpeedButton54Click();
+    void BitBtn12Click();
+    // "Classe Risco": the attendance's risk classification, where only the
+    // professional's grading and the allergies can be changed.
+    void BotaoClasseRiscoClick();
+    // The page "Deletados": what was deleted from the attendance and the
+    // patient's deleted attendances, read while the page shows.
+    void PageControl3Change();
     void CriarContaRNClick();
     // Template prints of the menus (key in the action's tool tip).
     void ImprimeModeloFicha(QAction* item);
@@ -99,6 +113,8 @@ public:
     std::function<void(const report::Document&)> mostraImpressao;
     // The revision window of the last check, and who shows it (unset: modal).
     std::function<void(QWidget*)> mostraRevisao;
+    // Who shows the risk classification (unset: modal).
+    std::function<void(TClasseRisco*)> mostraClasseRisco;
 
     // Fields read by the window's handlers and by other code.
     QString w_pediatriaparaneonatal;
@@ -145,6 +161,7 @@ public:
     db::Query* Markting = nullptr;
     db::Query* ListaPaciente = nullptr;
     db::Query* Foto = nullptr;
+    db::Query* Deletados = nullptr;
 
     // Menus built from data or not on the form.
     QMenu* PopAtendimento = nullptr;
@@ -181,6 +198,10 @@ private:
     void garanteCodigoSUS(const QString& codigo);
     void paginasPorTipoInternamento(bool naTroca);
     void abreAlasLeitos();
+    // The bed list follows the ward of the row.
+    void leitosDaAla();
+    // The totals bar of the account page.
+    void mostraTotais();
     void fechaAlasLeitos();
     void mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool visivel);
     void mostra(const char* nome, bool visivel);
@@ -198,11 +219,13 @@ private:
 
     std::unique_ptr<Ui::TCad_CPS> m_ui;
     bool m_mostrando = false;
+    bool m_maximizada = false;
     TAuditoria* m_auditoria = nullptr;
     TFiltroCPS* m_filtro = nullptr;
     TEscolhaPrioridade* m_prioridade = nullptr;
     TFormEncaminhamento* m_encaminhamento = nullptr;
     TAltaaPedido* m_altaPedido = nullptr;
+    TClasseRisco* m_classeRisco = nullptr;
 };
 
 // The window of the run, or null when none was opened yet.

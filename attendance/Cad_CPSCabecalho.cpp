@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
@@ -28,6 +29,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/Log.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPS.h"
@@ -42,6 +44,64 @@ bool cadCpsExiste(db::Database* banco, db::Transaction* tr, const QString& sql, 
     q.setParam(QStringLiteral("VALOR"), valor);
     q.open();
     return !q.isEmpty();
+}
+
+int cadCpsExecuta(db::Transaction* tr, const QString& sql, const QVariantMap& params)
+{
+    db::Query q(SGBD()->Fatura, tr);
+    q.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.setParam(it.key(), it.value());
+    return q.execSQL();
+}
+
+// Names the deleting user (or no one) for the rest of the transaction.
+void cadCpsUsuarioExclusao(db::Transaction* tr, const QVariant& usuario)
+{
+    db::Query q(SGBD()->Fatura, tr);
+    q.setSql(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'TAV_USUARIO', :USUARIO) FROM RDB$DATABASE"));
+    q.setParam(QStringLiteral("USUARIO"), usuario);
+    q.open();
+    q.close();
+}
+
+// Deletes the attendance the header stands on, with everything that hangs on
+// it, as one unit: the reason and the deleting user go on the row (the
+// database keeps the deleted row with them), the admission's beds are freed,
+// its bed periods, account parts and their lines go, and so do the items of
+// the outpatient account. The header's own delete rules run first; any
+// refusal or failure leaves the attendance exactly as it was.
+void cadCpsExclui(db::DataSet* c, const QString& motivo, int usuario)
+{
+    db::Transaction* tr = SGBD()->TransFatura;
+    const QVariantMap cps{{QStringLiteral("CPS"), regra::campo(c, "CODIGOCPS")->asLargeInt()}};
+    // What earlier steps stored is theirs; only these statements go together.
+    tr->commitRetaining();
+    try {
+        cadCpsUsuarioExclusao(tr, QString::number(usuario));
+        QVariantMap motivoUsuario = cps;
+        motivoUsuario.insert(QStringLiteral("MOTIVO"), motivo);
+        motivoUsuario.insert(QStringLiteral("USUARIO"), usuario);
+        cadCpsExecuta(tr, QStringLiteral("UPDATE CPS1 SET MOTIVOEXCLUSAO = :MOTIVO, A_CODIGO1 = :USUARIO WHERE CODIGOCPS = :CPS"),
+                      motivoUsuario);
+        // The header's rules (invoice batch, insurer lock, finished
+        // appointment, prescriptions) and the delete itself.
+        c->remove();
+        for (const char* sql : {"UPDATE LEITOS SET CODIGOINT = 0 WHERE CODIGOINT = :CPS", "DELETE FROM INTER4 WHERE CODIGOINT = :CPS",
+                                "DELETE FROM INTER3 WHERE CODIGOINT = :CPS", "DELETE FROM INTER32 WHERE CODIGOINT = :CPS",
+                                "DELETE FROM INTER2 WHERE CODIGOINT = :CPS", "DELETE FROM CPS2 WHERE CODIGOCPS2 = :CPS",
+                                "DELETE FROM CPS3 WHERE CODIGOCPS = :CPS"})
+            cadCpsExecuta(tr, QLatin1String(sql), cps);
+        cadCpsUsuarioExclusao(tr, QVariant());
+        tr->commitRetaining();
+    } catch (...) {
+        try {
+            cadCpsUsuarioExclusao(tr, QVariant());
+            tr->rollbackRetaining();
+        } catch (...) {
+            os::logSwallowed("TCad_CPS cadCpsExclui rollback");
+        }
+        throw;
+    }
 }
 
 }  // namespace
@@ -215,21 +275,11 @@ void TCad_CPS::ExcluirClick()
     bool excluiu = false;
     c->disableControls();
     try {
-        // The reason and the user go on the row before it is removed.
-        c->edit();
-        regra::poe(c, "MOTIVOEXCLUSAO", texto.left(c->fieldByName(QStringLiteral("MOTIVOEXCLUSAO"))->size() > 0
-                                                         ? c->fieldByName(QStringLiteral("MOTIVOEXCLUSAO"))->size()
-                                                         : texto.size()));
-        regra::poe(c, "A_CODIGO1", regrascadastro::usuarioLogado(*Dados()));
-        c->post();
-        c->remove();
-        // The deletion is kept like every other change of the window: committed at once.
-        SGBD()->TransFatura->commitRetaining();
+        cadCpsExclui(c, texto.left(200), regrascadastro::usuarioLogado(*Dados()));
         excluiu = true;
     } catch (...) {
-        if (c->state() == db::State::Edit) c->cancel();
         c->enableControls();
-        if (c->active()) c->refresh();
+        if (c->active() && !c->isEmpty()) c->refresh();
         throw;
     }
     c->enableControls();

@@ -3,6 +3,7 @@
 // and the public-system charges of a discharged observation stay.
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QTime>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
@@ -284,6 +285,9 @@ void TCad_CPS::DataSourceDataChange()
     }
     m_ui->BotaoObstetrica->setVisible((cps("TIPOATEND1") == QLatin1String("8") || cps("TIPOATEND1") == QLatin1String("9")) && internacao);
     CarregaFotoPaciente(m_ui->Foto1);
+    // Totals bar and the page of what was deleted.
+    mostraTotais();
+    if (m_ui->PageControl3->currentWidget() == m_ui->TabSheet7) PageControl3Change();
     // 26.
     m_ui->SpeedButtonCodigoCompativel->setVisible(sus);
     if (sus && t == 7) m_ui->PageControl2->setCurrentWidget(m_ui->tsAIH);
@@ -488,4 +492,38 @@ void TCad_CPS::w_TipoAtend1Click()
         mostra("Tela3", false);
         mostra("tsAIH", false);
     }
+}
+
+void TCad_CPS::mostraTotais()
+{
+    db::DataSet* c = cps1();
+    if (!c->active() || c->isEmpty() || inserindo()) {
+        m_ui->w_Total->clear();
+        return;
+    }
+    // The account's amounts as the database holds them now (the totals query
+    // of the attendance), the discounts from the row.
+    db::Query* totais = Dados()->CPSTOTAL;
+    if (totais && !totais->active()) ui::runGuarded([totais] { totais->open(); });
+    const bool daConsulta = totais && totais->active() && !totais->isEmpty();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const auto valor = [&](const char* nome) {
+        const bool total = daConsulta && totais->findField(QLatin1String(nome));
+        return br.toString(regra::num(total ? totais : c, nome), 'f', 2);
+    };
+    m_ui->w_Total->setText(QStringLiteral("Honorários: %1    Desc. no Total: %2    Valor Líquido*: %3    Mat/Med: %4    "
+                                          "Desc. nos Itens/Glosa: %5    * Valor liquido s/ Desconto nos itens")
+                               .arg(valor("VALORTOTAL"), valor("DESCONTO"), valor("LIQUIDO"), valor("TOTALMATMED"), valor("GLOSA")));
+}
+
+void TCad_CPS::PageControl3Change()
+{
+    if (m_ui->PageControl3->currentWidget() != m_ui->TabSheet7) {
+        Deletados->close();
+        return;
+    }
+    Deletados->close();
+    Deletados->setParam(QStringLiteral("CPS"), cps("CODIGOCPS").toInt());
+    Deletados->setParam(QStringLiteral("PACIENTE"), cps("CODIGOPAC").toInt());
+    Deletados->open();
 }

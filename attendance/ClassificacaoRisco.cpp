@@ -360,6 +360,8 @@ void TFrProntuarios::ImprimirClick()
             throw db::Abort();
         }
     }
+    // A sheet is printed from a questionnaire whose mandatory answers are all there.
+    if (!ConfereObrigatorias()) throw db::Abort();
     if (SpeedButton1->text() == QLatin1String("Salvar")) SpeedButton1Click();
     if (ModeloImp == 0 && !LeParametro(QStringLiteral("ModeloImpClassRisco")).trimmed().isEmpty())
         ModeloImp = LeParametro(QStringLiteral("ModeloImpClassRisco")).trimmed().toInt();

@@ -151,7 +151,8 @@ void TFiltroCPS::ligaControles()
             BitBtn1Click();
         } catch (const db::Abort&) {
         } catch (...) {
-            // The opener restores its dataset and tells the user.
+            // The cause goes to the log; the opener restores its dataset and tells the user.
+            os::logSwallowed("TFiltroCPS::BitBtn1Click");
             m_erro = true;
             reject();
         }
@@ -388,21 +389,26 @@ bool TFiltroCPS::Executa()
     }
     m_erro = false;
     const int resultado = exec();
-    try {
-        if (m_erro) throw db::Error(QStringLiteral("filtro"));
-        if (resultado != QDialog::Accepted) return false;
-        d->CPSPesquisa->last();
-        MostraAtendimentoPesquisa();
-        return true;
-    } catch (...) {
+    // A failed search puts the window's attendance list back and tells the user.
+    const auto desfaz = [&] {
         try {
             d->CPS1->close();
             d->CPS1->setSql(textoCps);
             d->CPS1->open();
         } catch (...) {
-            os::logSwallowed("TFiltroCPS::Executa");
+            os::logSwallowed("TFiltroCPS::Executa restaura");
         }
         ui::error(QStringLiteral("Erro ao tentar executar o filtro. Existem algum dados inconsistente. Ação cancelada."));
         return false;
+    };
+    if (m_erro) return desfaz();
+    if (resultado != QDialog::Accepted) return false;
+    try {
+        d->CPSPesquisa->last();
+        MostraAtendimentoPesquisa();
+        return true;
+    } catch (...) {
+        os::logSwallowed("TFiltroCPS::Executa");
+        return desfaz();
     }
 }

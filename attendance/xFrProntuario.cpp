@@ -771,6 +771,15 @@ void TFrProntuarios::Edit1Exit(QWidget* controle)
                         .arg(controle->property(prontPropDescricao).toString()));
         throw db::Abort();
     }
+    // The classification itself is given only once every mandatory question is answered.
+    if (modoClassificacao() && !resposta.texto.trimmed().isEmpty() &&
+        controle->property(prontPropDescricao).toString().trimmed().toUpper().startsWith(QLatin1String("CLASSIFICA")) &&
+        !ConfereObrigatorias(idPront)) {
+        Alterou = false;
+        for (const ProntLinha& l : prontLinhas(GrupoPai, m_cps, false))
+            if (l.idPront == idPront) prontMostra(controle, l);
+        throw db::Abort();
+    }
     db::Query grava(&bd, prontTrans());
     grava.setSql(QStringLiteral("UPDATE PRONTUARIO SET PRONT_RESPOSTA = :RESPOSTA, ID_PRONT_RESP = :ID_PRONT_RESP, "
                                 "USER2 = :USUARIO WHERE id_pront = :ID_PRONT"));
@@ -784,7 +793,7 @@ void TFrProntuarios::Edit1Exit(QWidget* controle)
     prontTrans()->commitRetaining();
 }
 
-bool TFrProntuarios::ConfereObrigatorias()
+bool TFrProntuarios::ConfereObrigatorias(int exceto)
 {
     if (m_previa || m_cps <= 0) return true;
     // What counts is what is stored: a default shown in a memo is no answer
@@ -792,7 +801,8 @@ bool TFrProntuarios::ConfereObrigatorias()
     for (TCategoryPanel* p : paineis()) {
         const int idGrupo = p->objectName().mid(QStringLiteral("Categoria").size()).toInt();
         for (const ProntLinha& l : prontLinhas(idGrupo, m_cps, false)) {
-            if (!l.obrigatorio || l.tipo == QLatin1String("C") || !l.resposta.toString().trimmed().isEmpty()) continue;
+            if (!l.obrigatorio || l.tipo == QLatin1String("C") || !l.resposta.toString().trimmed().isEmpty() || l.idPront == exceto)
+                continue;
             if (!controleDaPergunta(l.idPerg)) continue;   // a type with no control cannot be answered
             ui::warning(QStringLiteral("A pergunta \"%1\" é de resposta obrigatória.").arg(l.descricao));
             p->titulo()->setChecked(true);

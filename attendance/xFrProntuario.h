@@ -87,7 +87,8 @@ public:
     void SpeedButton2Click();
     // False, after a message naming the first one, while a mandatory question
     // of the loaded questionnaire has no answer; hosts ask before finishing.
-    bool ConfereObrigatorias();
+    // The answer row `exceto` (being saved now) is left out.
+    bool ConfereObrigatorias(int exceto = 0);
 
     // Classification mode (ClassificacaoRisco.cpp).
     // Posts the higher-level consultation of ConsultaNivelSuperior.

@@ -57,7 +57,14 @@ double FatorUrgenciaHorario(const QDate& dia, const QTime& hora, int tabela, boo
     if (precificacaoTabelaCbhpm(tabela)) return precificacaoFatorTabelaCbhpm(diaSemana, hora);
     if (diaSemana == 7) return 1.3;
     if (!janelas.normal1.isValid()) return precificacaoNaJanela(hora, QTime(22, 0), QTime(5, 0)) ? 1.3 : 1.0;
-    if (diaSemana == 6) return precificacaoNaJanela(hora, janelas.sabado1, janelas.sabado2) ? 1.3 : 1.0;
+    if (diaSemana == 6) {
+        // An insurer that gives no Saturday window still pays Saturday nights:
+        // its weekday night window holds on Saturday too.
+        const bool semSabado = !janelas.sabado1.isValid() && !janelas.sabado2.isValid();
+        return precificacaoNaJanela(hora, semSabado ? janelas.normal1 : janelas.sabado1, semSabado ? janelas.normal2 : janelas.sabado2)
+                   ? 1.3
+                   : 1.0;
+    }
     return precificacaoNaJanela(hora, janelas.normal1, janelas.normal2) ? 1.3 : 1.0;
 }
 

@@ -27,7 +27,8 @@ struct JanelasUrgencia {
     QTime normal1, normal2, sabado1, sabado2;
 };
 // Urgency factor (1.3 or 1) of an outpatient item dated `dia` at `hora`.
-// `tabela` is 3 for a CBHPM insurer, else its fee table.
+// `tabela` is 3 for a CBHPM insurer, else its fee table. A Saturday of an
+// insurer without a Saturday window takes its weekday night window.
 double FatorUrgenciaHorario(const QDate& dia, const QTime& hora, int tabela, bool feriado, bool semAdicionalConsulta,
                             const QString& codigo, const JanelasUrgencia& janelas);
 // The same for an inpatient item: no consultation exception, no insurer window.

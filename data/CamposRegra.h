@@ -25,6 +25,10 @@ bool nulo(db::Query* q, const char* nome);
 QDateTime data(db::Query* q, const char* nome);
 // Writes a field that must exist.
 void poe(db::Query* q, const char* nome, const QVariant& v);
+// A date-time column that holds a time of day (A_HORA, HORASAIDA, HORA):
+// shown and typed as "hh:mm"; a typed time keeps the day the value had (today
+// when it had none), a full date and time is taken as it is.
+void soHora(db::Query* q, const char* nome);
 // Shows the refusal and stops the action silently (db::Abort).
 [[noreturn]] void recusa(ui::MsgKind tipo, const QString& texto);
 

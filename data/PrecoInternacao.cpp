@@ -15,6 +15,7 @@
 #include "data/ComandoPreparado.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCPS1.h"
+#include "data/RegrasInternacao.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -102,6 +103,8 @@ void TPrecoInternacao::instala()
 void TPrecoInternacao::travaEnvio(bool permitido)
 {
     RegrasCPS1().BloqueaCPSConferido();
+    // What was received for the part is what it holds.
+    RegrasInternacao().TravaParteRecebida();
     db::DataSet* parte = d.Inter2;
     const auto preenchida = [&](const char* nome) {
         db::Field* f = regra::campo(parte, nome);
@@ -345,8 +348,11 @@ void TPrecoInternacao::marcaLinhasDoCatalogo(db::DataSet& ds)
 
 void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)
 {
-    // The lines the saved line raised are owed now.
+    // The lines the saved line raised are owed now; lines some other line
+    // left behind belong to no account and go.
+    const bool daLinha = pendentesDaLinha;
     pendentesDaLinha = false;
+    if (!daLinha && !m_lancandoPendentes && !PrecoProcedimento().m_pendentesDoItem) Arquivos::LimpaLinhasPendentes();
     const QVariant data = ds.fieldByName(QStringLiteral("A_DATA"))->value();
     const QVariant hora = ds.fieldByName(QStringLiteral("A_HORA"))->value();
     const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
@@ -357,7 +363,7 @@ void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)
     ds.disableControls();
     try {
         ds.last();
-        adicionaLinhasPendentes(data, hora, medico);
+        if (daLinha) adicionaLinhasPendentes(data, hora, medico);
     } catch (...) {
         ds.enableControls();
         throw;
@@ -478,9 +484,14 @@ void TPrecoInternacao::adicionaLinhasPendentes(const QVariant& data, const QVari
             }
         }
     } catch (...) {
+        LimpaLinhasPendentes();
+        pendentesDaLinha = false;
         m_lancandoPendentes = false;
         throw;
     }
+    // The fee lines' own pricing may raise marks of its own: none outlives this save.
+    LimpaLinhasPendentes();
+    pendentesDaLinha = false;
     m_lancandoPendentes = false;
 }
 
@@ -702,22 +713,24 @@ void TPrecoInternacao::Inter3CODIGOAMBValidate(db::Field& campo)
 
         using namespace Arquivos;
         const int aux = static_cast<int>(piN(servico, "A_AUXILIO"));
-        if (aux >= 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = 0.3 * valor, CodigoProcedimentoOrigem = codigo;
+        // Only what this line raises makes the lines its own.
+        bool marcou = false;
+        if (aux >= 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = 0.3 * valor, CodigoProcedimentoOrigem = codigo, marcou = true;
         if (aux >= 2) LancaAuxiliar2 = 1, ValorAuxiliar2 = 0.2 * valor, CodigoProcedimentoOrigem = codigo;
         if (aux >= 3) LancaAuxiliar3 = 1, ValorAuxiliar3 = 0.2 * valor, CodigoProcedimentoOrigem = codigo;
         if (piN(servico, "A_PORTE") > 3)
-            LancaInstrumentador = 1, ValorInstrumentador = 0.1 * valor, CodigoProcedimentoOrigem = codigo;
+            LancaInstrumentador = 1, ValorInstrumentador = 0.1 * valor, CodigoProcedimentoOrigem = codigo, marcou = true;
         if (!piFormulaPropria(formula)) {
             const int porte = static_cast<int>(piN(servico, "A_PORTE"));
             if (!piCodigoAuxiliar(codigo) && porte > 0) {
                 PorteAnestesista = static_cast<short>(porte);
                 CodigoProcedimentoOrigem = codigo;
+                marcou = true;
             } else {
                 PorteAnestesista = 0;
             }
         }
-        pendentesDaLinha = LancaAuxiliar1 || LancaAuxiliar2 || LancaAuxiliar3 || LancaInstrumentador ||
-                           PorteAnestesista > 0;
+        if (marcou) pendentesDaLinha = true;
     }
 
     // The catalogue row stays for the line's before-post rule.

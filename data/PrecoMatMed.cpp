@@ -78,6 +78,15 @@ TPrecoMatMed::~TPrecoMatMed()
 
 void TPrecoMatMed::instala()
 {
+    // The captions the catalogue's grids show.
+    const struct {
+        const char* campo;
+        const char* rotulo;
+    } rotulos[] = {{"CODIGOMM", "Cod. Mat/Med"},  {"A_CODAMB", "Cod. AMB"},    {"A_NOME", "Nome do Mat/Med."},
+                   {"A_RESUMO", "Nome Resumido"}, {"A_LABO", "Laboratório"}, {"APRESENTA", "Apresentação"},
+                   {"MAXDIA", "Max. por Dia"},    {"A_ATIVO", "Ativo"}};
+    for (const auto& r : rotulos) d.MatMed->addField(QLatin1String(r.campo))->displayLabel = QString::fromUtf8(r.rotulo);
+    d.MatMed->addField(QStringLiteral("A_CODAMB"))->editMask = QStringLiteral("99.99.999-9;0;_");
     d.CPS3->addField(QStringLiteral("CODIGOMM"))->onValidate = [this](db::Field& f) { CPS3CODIGOMMValidate(f); };
     d.Inter32->addField(QStringLiteral("CODIGOMM"))->onValidate = [this](db::Field& f) { Inter32CODIGOMMValidate(f); };
 }

@@ -11,6 +11,7 @@
 #include "data/Acessos.h"
 #include "data/Parametros.h"
 #include "core/Precificacao.h"
+#include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"
 #include "data/U_SGBD.h"
@@ -60,6 +61,12 @@ bool ppCodigoConsulta(const QString& c)
 {
     return c == QLatin1String("00010014") || c == QLatin1String("01010014") || c == QLatin1String("00010022") ||
            c == QLatin1String("10101012");
+}
+
+// The code rule's trace on the main window (shown only while tracing is on).
+void ppRastro(const char* passo)
+{
+    if (Sessao().RastroCodigo) Sessao().RastroCodigo(QString::fromUtf8(passo));
 }
 
 bool ppCodigoAuxiliar(const QString& c)
@@ -531,10 +538,12 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
     // 13. Completion.
     regra::poe(it, "CODIGOSERV", m_servicoAtual.value(QStringLiteral("CODIGOSERV")));
     materiallab = ppS(m_servicoAtual, "MSGMATERIAL");
+    ppRastro("Nome do Serviço");
     if (regra::tx(d.Vendedor, "LABORATORIO") == QLatin1String("S") && !m_servicoAtual.value(QStringLiteral("MATCOLETA")).isNull()) {
         ComandoPreparado& mat = cmd(QStringLiteral("SELECT NOME FROM MATCOLETA WHERE INDICE = :INDICE"));
         if (mat.abre({{"INDICE", m_servicoAtual.value(QStringLiteral("MATCOLETA"))}}))
             regra::poe(it, "MATERIAL", mat.texto(QStringLiteral("NOME")).left(30));
+        ppRastro("Laboratorio Ativado no cad Usuário");
     }
     if (LeParametro(QStringLiteral("LancaEspecProcedimento")) == QLatin1String("S") && !ppS(m_servicoAtual, "CODESP").isEmpty())
         regra::poe(it, "ESPECIALIDADE", ppS(m_servicoAtual, "CODESP"));
@@ -586,6 +595,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
                              ? ppN(m_servicoAtual, "A_FILME") * ValorFilmeProcedimento(codigo)
                              : 0.0;
     regra::poe(it, "A_FILME", filme);
+    ppRastro("Insere Filme");
     w_FilmeAnt = filme;
     rw_Filme = filme;
 
@@ -681,6 +691,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
             }
         }
     }
+    ppRastro("Validação do Código AMB Terminada");
 }
 
 // ---------------------------------------------------------------- value
@@ -787,6 +798,7 @@ void TPrecoProcedimento::precificaItem(Estado& e)
                  QStringLiteral("Via de acesso inválida: \"%1\".\rInforme 0, 1, 2, 3 ou 4, ou deixe em branco.").arg(textoVia));
     const double via = *percentual / 100;
     e.via = via;
+    ppRastro("Colocou Via");
 
     const bool temCbhpm = regra::inteiro(cv, "TABCBHPM") != 0;
     const int tabelaUrgencia = temCbhpm ? 3 : regra::inteiro(cv, "TABHON");
@@ -923,6 +935,8 @@ void TPrecoProcedimento::precificaItem(Estado& e)
     }
     e.urgencia = urgencia;
 
+    ppRastro("Insere preço");
+
     // V7. Bookkeeping and pending fee lines.
     const double valor = regra::num(it, "VALOR");
     w_QuantAnt = regra::inteiro(it, "QUANTIDADE");
@@ -935,24 +949,25 @@ void TPrecoProcedimento::precificaItem(Estado& e)
         d.Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(regra::inteiro(it, "CODIGOSERV")));
         d.Servicos->open();
     }
+    // Only what this item raises makes the lines its own.
+    bool marcou = false;
     if (casoTabela) {
         const int aux = static_cast<int>(ppN(sv, "A_AUXILIO"));
-        if (aux >= 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = valor * 0.3, CodigoProcedimentoOrigem = codigo;
+        if (aux >= 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = valor * 0.3, CodigoProcedimentoOrigem = codigo, marcou = true;
         if (aux >= 2) LancaAuxiliar2 = 1, ValorAuxiliar2 = valor * 0.2, CodigoProcedimentoOrigem = codigo;
         if (aux >= 3) LancaAuxiliar3 = 1, ValorAuxiliar3 = valor * 0.2, CodigoProcedimentoOrigem = codigo;
-        if (ppN(sv, "A_PORTE") > 3) LancaInstrumentador = 1, ValorInstrumentador = valor * 0.1, CodigoProcedimentoOrigem = codigo;
+        if (ppN(sv, "A_PORTE") > 3)
+            LancaInstrumentador = 1, ValorInstrumentador = valor * 0.1, CodigoProcedimentoOrigem = codigo, marcou = true;
     }
     if (casoPrincipal) {
         if (!ppCodigoAuxiliar(codigo)) {
             const int porte = static_cast<int>(ppN(sv, "A_PORTE"));
             PorteAnestesista = static_cast<short>(porte > 0 ? porte : 0);
-            if (porte > 0) CodigoProcedimentoOrigem = codigo;
+            if (porte > 0) CodigoProcedimentoOrigem = codigo, marcou = true;
         }
-        if (e.tipoPla == 7 && ppN(sv, "A_PORTE") > 0) LancaInstrumentador = 1, ValorInstrumentador = ch * 0.3;
+        if (e.tipoPla == 7 && ppN(sv, "A_PORTE") > 0) LancaInstrumentador = 1, ValorInstrumentador = ch * 0.3, marcou = true;
     }
-    if (LancaAuxiliar1 || LancaAuxiliar2 || LancaAuxiliar3 || LancaInstrumentador || PorteAnestesista > 0 ||
-        ValorLinhaComplementar > 0)
-        m_pendentesDoItem = true;
+    if (marcou || ValorLinhaComplementar > 0) m_pendentesDoItem = true;
 }
 
 void TPrecoProcedimento::ajustesFinais(Estado& e)

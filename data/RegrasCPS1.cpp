@@ -91,6 +91,9 @@ void TRegrasCPS1::instala()
     c->addCalculatedField(QStringLiteral("TOTAL"), db::FieldType::Integer);
     c->addCalculatedField(QStringLiteral("COR"), db::FieldType::String, 15);
     c->addCalculatedField(QStringLiteral("MedSol"), db::FieldType::String, 20);
+    // The header's times are times of day, whatever the column keeps beside them.
+    regra::soHora(c, "A_HORA");
+    regra::soHora(c, "HORASAIDA");
 
     d.CPSOBS->afterOpen = [](db::Query& q) {
         auto& ds = static_cast<db::DataSet&>(q);
@@ -162,6 +165,7 @@ void TRegrasCPS1::CPS1AfterInsert(db::DataSet& ds)
     regra::poe(&ds, "A_CODIGO1", usuario());
     regra::poe(&ds, "IP", Arquivos::IPEstacao);
     regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+    regra::poe(&ds, "DATA1", agora);
     regra::poe(&ds, "RESULTADO", QString());
     if (rc1Ini("oftalmo", QStringLiteral("0")) == QLatin1String("1") || LeParametro(QStringLiteral("oftalmo")) == QLatin1String("S") ||
         LeParametroUsuario(QStringLiteral("oftalmoUsuario"), QStringLiteral("S")) == QLatin1String("S"))
@@ -218,9 +222,11 @@ void TRegrasCPS1::CPS1AfterPost(db::DataSet& ds)
 
 void TRegrasCPS1::CPS1AfterEdit(db::DataSet& ds)
 {
+    // The last change is stamped beside the creation, which stays as it was.
     regra::poe(&ds, "A_CODIGO1", usuario());
-    regra::poe(&ds, "IP", Arquivos::IPEstacao);
-    regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
+    regra::poe(&ds, "DATA2", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP1", Arquivos::IPEstacao);
+    regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
     if (regra::tx(&ds, "INDICAACIDENTE").isEmpty()) regra::poe(&ds, "INDICAACIDENTE", QStringLiteral("2"));
     for (const char* blob : {"ATENDIMENTO", "ANTECEDENTE", "EXAME", "RESULTADO", "TRATAMENTO"})
         if (regra::campo(&ds, blob)->isNull()) regra::poe(&ds, blob, QStringLiteral(" "));

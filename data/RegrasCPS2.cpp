@@ -4,13 +4,16 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
+#include <QtWidgets/QLabel>
 
 #include "data/Acessos.h"
 #include "data/Parametros.h"
 #include "core/Precificacao.h"
+#include "data/Sessao.h"
 #include "data/CamposRegra.h"
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"
+#include "data/PrecoInternacao.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCPS1.h"
 #include "data/U_SGBD.h"
@@ -39,6 +42,7 @@ void TPrecoProcedimento::instala()
     campo("QUANTIDADE")->onValidate = [this](db::Field& f) { CPS2QUANTIDADEValidate(f); };
     campo("DATA")->onValidate = [this](db::Field& f) { CPS2DATAValidate(f); };
     campo("HORA")->onValidate = [this](db::Field& f) { CPS2HORAValidate(f); };
+    regra::soHora(it, "HORA");
     campo("ESPECIALIDADE")->onValidate = [this](db::Field& f) { CPS2ESPECIALIDADEValidate(f); };
     // A route outside the table would price the item at zero.
     campo("VIA")->onValidate = [](db::Field& f) {
@@ -118,7 +122,14 @@ void TPrecoProcedimento::CPS2AfterInsert(db::DataSet& ds)
     const QDateTime agora = QDateTime::currentDateTime();
     const QTime agoraMinuto(agora.time().hour(), agora.time().minute());
     QDateTime data, hora;
-    if (xDataLancaProcDiaAmbEme != QLatin1String("S")) {
+    // Items added while the surgical bulletin is in use take the bulletin's moment.
+    const bool boletim = d.DataBoletim.isValid() && Sessao().TituloPrincipal &&
+                         Sessao().TituloPrincipal() == QLatin1String("Boletim de Cirurgia e Anestesia");
+    if (boletim) {
+        const QTime minuto(d.DataBoletim.time().hour(), d.DataBoletim.time().minute());
+        data = QDateTime(d.DataBoletim.date(), QTime(0, 0));
+        hora = QDateTime(d.DataBoletim.date(), minuto);
+    } else if (xDataLancaProcDiaAmbEme != QLatin1String("S")) {
         if (regra::inteiro(cab, "CODIGOPLA") == 7) {
             const QDateTime saida = regra::data(cab, "DATASAIDA");
             data = saida.isValid() ? saida : QDateTime(agora.date(), QTime(0, 0));
@@ -136,7 +147,7 @@ void TPrecoProcedimento::CPS2AfterInsert(db::DataSet& ds)
     }
     regra::poe(&ds, "DATA", data);
     regra::poe(&ds, "HORA", hora);
-    regra::poe(&ds, "AIH_APRES", rc2Competencia(data.date()));
+    regra::poe(&ds, "AIH_APRES", rc2Competencia(boletim ? agora.date() : data.date()));
     regra::poe(&ds, "A_MEDICOS", cab->fieldByName(QStringLiteral("MEDRESP"))->value());
     regra::poe(&ds, "GRUPOSUS", cab->fieldByName(QStringLiteral("GRUPOSUS"))->value());
     const QString principal = regra::tx(cab, "PRINCIPAL").trimmed();
@@ -193,8 +204,11 @@ void TPrecoProcedimento::CPS2BeforePost(db::DataSet& ds)
 
 void TPrecoProcedimento::CPS2AfterPost(db::DataSet& ds)
 {
-    // The lines the saved item raised are its own now.
+    // Only the lines this item's own pricing raised are posted with it; any
+    // others were left by an item of some other account and are not owed here.
+    const bool doItem = m_pendentesDoItem;
     m_pendentesDoItem = false;
+    if (!doItem && !m_lancandoPendentes && !PrecoInternacao().pendentesDaLinha) Arquivos::LimpaLinhasPendentes();
     const QDateTime data = regra::data(&ds, "DATA");
     const QDateTime hora = regra::data(&ds, "HORA");
     const int medico = regra::inteiro(&ds, "A_MEDICOS");
@@ -211,7 +225,7 @@ void TPrecoProcedimento::CPS2AfterPost(db::DataSet& ds)
         regra::poe(cab, "PRINCIPAL", codigo);
         cab->post();
     }
-    adicionaLinhasPendentes(data, hora, medico);
+    if (doItem) adicionaLinhasPendentes(data, hora, medico);
     if (cab->active()) cab->refresh();
 }
 
@@ -230,11 +244,12 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
         double* valor;
         const char* codigo;
         const char* tipoAto;
+        const char* falta;
     };
-    Linha linhas[] = {{&LancaAuxiliar1, &ValorAuxiliar1, "17120012", "02"},
-                      {&LancaAuxiliar2, &ValorAuxiliar2, "17120020", "03"},
-                      {&LancaAuxiliar3, &ValorAuxiliar3, "17120030", nullptr},
-                      {&LancaInstrumentador, &ValorInstrumentador, "17120039", "06"}};
+    Linha linhas[] = {{&LancaAuxiliar1, &ValorAuxiliar1, "17120012", "02", "17.12.001-2 - Primeiro Auxiliar"},
+                      {&LancaAuxiliar2, &ValorAuxiliar2, "17120020", "03", "17.12.002-0 - Segundo Auxiliar"},
+                      {&LancaAuxiliar3, &ValorAuxiliar3, "17120030", nullptr, "17.12.003-0 - Terceiro Auxiliar"},
+                      {&LancaInstrumentador, &ValorInstrumentador, "17120039", "06", "17.12.003-9 - Instrumentador"}};
     m_lancandoPendentes = true;
     it->disableControls();
     const auto adiciona = [&](const QString& codigoTaxa, const QVariant& valor, const char* tipoAto, int profissional) {
@@ -252,9 +267,14 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
     try {
         for (Linha& l : linhas) {
             if (*l.flag != 1) continue;
-            if (!serv.abre({{"TABELA", tabHon}, {"COD", QLatin1String(l.codigo)}})) continue;   // tried after the next save
             const double valor = *l.valor;
             *l.flag = 0;
+            // A fee line the insurer's table lacks is dropped, never kept for another account.
+            if (!serv.abre({{"TABELA", tabHon}, {"COD", QLatin1String(l.codigo)}})) {
+                ui::warning(QStringLiteral("Não Encontrado Codigo de Auxiliar para Convênio\r") + QString::fromUtf8(l.falta) +
+                            QStringLiteral(", Favor Cadastrar"));
+                continue;
+            }
             adiciona(QLatin1String(l.codigo), valor, l.tipoAto, medico);
             it->post();
         }
@@ -286,17 +306,26 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
                 }
             }
         }
-        if (ValorLinhaComplementar > 0 && serv.abre({{"TABELA", tabHon}, {"COD", QStringLiteral("17120000")}})) {
+        if (ValorLinhaComplementar > 0) {
             const double valor = ValorLinhaComplementar;
             ValorLinhaComplementar = 0;
-            adiciona(QStringLiteral("17120000"), valor, nullptr, regra::inteiro(d.Empresas, "A_MEDICO"));
-            it->post();
+            // The companion line is charged only where the insurer's table has
+            // its code (every item of a kind-7 account raises one): otherwise it goes.
+            if (serv.abre({{"TABELA", tabHon}, {"COD", QStringLiteral("17120000")}})) {
+                adiciona(QStringLiteral("17120000"), valor, nullptr, regra::inteiro(d.Empresas, "A_MEDICO"));
+                it->post();
+            }
         }
     } catch (...) {
+        // Whatever was not posted goes with the failure: no other save may take it.
+        LimpaLinhasPendentes();
         m_lancandoPendentes = false;
         it->enableControls();
         throw;
     }
+    // The fee lines' own pricing may raise marks of its own: none outlives this save.
+    LimpaLinhasPendentes();
+    m_pendentesDoItem = false;
     m_lancandoPendentes = false;
     it->enableControls();
 }

@@ -26,6 +26,25 @@ void TRegrasCPS3::instala()
     db::DataSet* it = d.CPS3;
     it->addField(QStringLiteral("DATA"))->onValidate = [this](db::Field& f) { CPS3DATAValidate(f); };
     it->addField(QStringLiteral("HORA"))->onValidate = [this](db::Field& f) { CPS3HORAValidate(f); };
+    regra::soHora(it, "HORA");
+    // The captions and formats the account grids show.
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        const char* formato;
+    } rotulos[] = {{"CODIGOCPS", "Cps", nullptr},           {"CODIGOMM", "Codigo", nullptr},
+                   {"A_NOME", "Descrição Mat/Med", nullptr}, {"DATA", "Data", "dd/MM/yy"},
+                   {"HORA", "Hora", "hh:mm"},               {"QUANTIDADE", "Quant.", nullptr},
+                   {"UNITARIO", "Unitário", "#,##0.00"},    {"TOTAL", "Total", "#,##0.00"},
+                   {"GLOSA", "Glosa", "#,##0.00"},          {"LIQUIDO", "Líquido", "#,##0.00"},
+                   {"REPRESENTA", "Representado", "#,##0.00"}, {"A_LABO", "Marca", nullptr},
+                   {"A_MEDICOS", "Prof.", nullptr},         {"NOMEMEDICO", "Nome do Profissional", nullptr}};
+    for (const auto& r : rotulos) {
+        db::Field* f = it->addField(QLatin1String(r.campo));
+        f->displayLabel = QString::fromUtf8(r.rotulo);
+        if (r.formato) f->displayFormat = QLatin1String(r.formato);
+    }
+    it->addField(QStringLiteral("A_CODAMB"))->editMask = QStringLiteral("99.99.999-9;0;_");
     it->addField(QStringLiteral("GLOSA"))->onValidate = [this](db::Field& f) { CPS3GLOSAValidate(f); };
     it->addField(QStringLiteral("REPRESENTA"))->onValidate = [this](db::Field& f) { CPS3REPRESENTAValidate(f); };
     db::chain(it->beforeInsert, [this](db::DataSet& ds) { CPS3BeforeEdit(ds); });

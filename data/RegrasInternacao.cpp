@@ -184,12 +184,13 @@ void TRegrasInternacao::ExportaParteFinanceiro(db::DataSet& parte)
         !internacaoDataPreenchida(&parte, "A_DATAFIM") || regra::tx(cv, "PARTICULAR") != QLatin1String("S") ||
         LeParametro(QStringLiteral("ExpFinDreno")) == QLatin1String("N"))
         return;
-    // A part launched before keeps its receivable: saving it again must not
-    // charge the patient twice.
-    if (!regra::nulo(&parte, "LANCAMENTOFIN")) return;
-
+    const QDate vencimento = regra::campo(&parte, "A_DATAFIM")->asDateTime().date();
     TSGBD* s = SGBD();
     try {
+        // A part launched before keeps its receivable: saving it again must
+        // not charge the patient twice, but what is charged is its total.
+        if (!regra::nulo(&parte, "LANCAMENTOFIN") && acertaRecebivel(regra::campo(&parte, "LANCAMENTOFIN")->value(), total, vencimento))
+            return;
         if (!s || !s->Almoxa || !s->Financeiro) throw std::runtime_error("banco do estoque ou do financeiro não configurado");
         db::Query cadastro(s->Almoxa, s->TransAlmoxa);
         cadastro.setSql(QStringLiteral("SELECT FORNECEDOR, CUSTOS FROM CADASTRO WHERE CONVENIO = :CONVENIO"));
@@ -235,6 +236,8 @@ void TRegrasInternacao::ExportaParteFinanceiro(db::DataSet& parte)
         lanca.open();
         const QVariant lancamento = lanca.isEmpty() ? QVariant() : lanca.field(0)->value();
         lanca.close();
+        // An entry launched before (the part's own mark lost) is brought to the total too.
+        if (!lancamento.isNull()) acertaRecebivel(lancamento, total, vencimento);
         s->TransFinanceiro->commitRetaining();
         regra::poe(&parte, "LANCAMENTOFIN", lancamento);
     } catch (const db::Abort&) {
@@ -251,6 +254,70 @@ void TRegrasInternacao::ExportaParteFinanceiro(db::DataSet& parte)
         ui::error(QStringLiteral("Erro na exportação para o financeiro"));
         db::abort();
     }
+}
+
+namespace {
+
+// Open and unpaid: nothing received, not settled, not cancelled.
+bool internacaoRecebivelAberto(const QVariant& pago, const QString& situacao)
+{
+    return pago.toDouble() < 0.005 && (situacao.isEmpty() || situacao == QLatin1String("A"));
+}
+
+QString internacaoRecebido(const QVariant& codigo)
+{
+    return QStringLiteral("A Conta a Receber nº %1 desta conta particular já foi paga no financeiro.\r"
+                          "O valor da conta não pode mudar: estorne o recebimento no financeiro antes de alterá-la.")
+        .arg(codigo.toString());
+}
+
+}  // namespace
+
+bool TRegrasInternacao::acertaRecebivel(const QVariant& codigo, double total, const QDate& vencimento)
+{
+    TSGBD* s = SGBD();
+    if (!s || !s->Financeiro) return true;   // no financial database here: nothing to bring up to date
+    db::Query q(s->Financeiro, s->TransFinanceiro);
+    q.setSql(QStringLiteral("SELECT VALOR, VALORPAGO, SITUACAO FROM CPR WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    if (q.isEmpty()) return false;
+    const double valor = core::Arredonda(q.fieldByName(QStringLiteral("VALOR"))->asFloat());
+    const QVariant pago = q.fieldByName(QStringLiteral("VALORPAGO"))->value();
+    const QString situacao = q.fieldByName(QStringLiteral("SITUACAO"))->asString().trimmed().toUpper();
+    q.close();
+    if (situacao == QLatin1String("C")) return false;
+    if (valor == core::Arredonda(total)) return true;
+    if (!internacaoRecebivelAberto(pago, situacao)) regra::recusa(ui::MsgKind::Error, internacaoRecebido(codigo));
+    db::Query acerta(s->Financeiro, s->TransFinanceiro);
+    acerta.setSql(QStringLiteral("UPDATE CPR SET VALOR = :VALOR, VENCIMENTO = :VENCIMENTO WHERE CODIGO = :CODIGO AND "
+                                 "COALESCE(VALORPAGO, 0) = 0 AND COALESCE(SITUACAO, 'A') = 'A'"));
+    acerta.setParam(QStringLiteral("VALOR"), core::Arredonda(total));
+    acerta.setParam(QStringLiteral("VENCIMENTO"), vencimento);
+    acerta.setParam(QStringLiteral("CODIGO"), codigo);
+    // Paid meanwhile at the cashier: the new total is refused as above.
+    if (acerta.execSQL() == 0) regra::recusa(ui::MsgKind::Error, internacaoRecebido(codigo));
+    s->TransFinanceiro->commitRetaining();
+    return true;
+}
+
+void TRegrasInternacao::TravaParteRecebida()
+{
+    db::DataSet* parte = d.Inter2;
+    if (!parte || !parte->active() || parte->isEmpty() || regra::nulo(parte, "LANCAMENTOFIN")) return;
+    TSGBD* s = SGBD();
+    if (!s || !s->Financeiro) return;
+    const QVariant codigo = regra::campo(parte, "LANCAMENTOFIN")->value();
+    db::Query q(s->Financeiro, s->TransFinanceiro);
+    q.setSql(QStringLiteral("SELECT VALORPAGO, SITUACAO FROM CPR WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    if (q.isEmpty()) return;
+    const QVariant pago = q.fieldByName(QStringLiteral("VALORPAGO"))->value();
+    const QString situacao = q.fieldByName(QStringLiteral("SITUACAO"))->asString().trimmed().toUpper();
+    q.close();
+    if (situacao != QLatin1String("C") && !internacaoRecebivelAberto(pago, situacao))
+        regra::recusa(ui::MsgKind::Error, internacaoRecebido(codigo));
 }
 
 void TRegrasInternacao::Inter2AfterDelete(db::DataSet&) { SGBD()->TransFatura->commitRetaining(); }

@@ -3,7 +3,9 @@
 // admission: numbering and defaults of a new part, audit stamps, the launch
 // of a closed private-pay part as a receivable in the financial database,
 // and the discharge locks of the bed periods.
+#include <QtCore/QDate>
 #include <QtCore/QObject>
+#include <QtCore/QVariant>
 
 class TDados;
 namespace db {
@@ -30,12 +32,19 @@ public:
 
     // Launches the current part of Inter2 in the financial database when it
     // is a closed private-pay part not launched yet; a part launched before
-    // keeps its receivable. Shows "Erro na exportação para o financeiro" and
-    // aborts on failure.
+    // keeps its receivable, whose value follows the part's total while it is
+    // open and unpaid. A paid receivable refuses a new total. Shows "Erro na
+    // exportação para o financeiro" and aborts on failure.
     void ExportaParteFinanceiro(db::DataSet& parte);
+    // Refuses (message, abort) a change of the lines of the current part
+    // when its receivable was paid in the financial database.
+    void TravaParteRecebida();
 
 private:
     void Inter4CalcFields(db::Query& q);
+    // Brings the receivable `codigo` to the part's total; false when it is
+    // gone or cancelled (a new one is due).
+    bool acertaRecebivel(const QVariant& codigo, double total, const QDate& vencimento);
     TDados& d;
 };
 

@@ -16,6 +16,9 @@ struct TSessao {
     // The heading of the main window (company and unit), for forms that print
     // it; unset or empty without a main window.
     std::function<QString()> TituloPrincipal;
+    // Shows a step of the code rules' trace on the main window (it shows
+    // them only while tracing is on); unset without a main window.
+    std::function<void(const QString&)> RastroCodigo;
 };
 
 // The session of the run.

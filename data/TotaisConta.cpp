@@ -36,11 +36,14 @@ bool TDados::CalculaTotalCPS()
         return true;
     }
 
-    // Only the items charged to the insurer count.
+    // Only the items charged to the insurer count: charge flag "S" or empty.
+    // Every line counted is a line the account grids show.
     ComandoPreparado& somas = p.cmd(QStringLiteral(
         "SELECT C.VALORTOTAL, C.TOTALMATMED, "
-        "(SELECT COALESCE(SUM(I.VALOR), 0) FROM CPS2 I WHERE I.CODIGOCPS2 = C.CODIGOCPS AND I.COBRAR = 'S') AS PROCEDIMENTOS, "
-        "(SELECT COALESCE(SUM(M.TOTAL), 0) FROM CPS3 M WHERE M.CODIGOCPS = C.CODIGOCPS AND M.COBRAR = 'S') AS MATMED "
+        "(SELECT COALESCE(SUM(I.VALOR), 0) FROM CPS2 I WHERE I.CODIGOCPS2 = C.CODIGOCPS AND COALESCE(TRIM(I.COBRAR), '') IN ('S', '')) "
+        "AS PROCEDIMENTOS, "
+        "(SELECT COALESCE(SUM(M.TOTAL), 0) FROM CPS3 M WHERE M.CODIGOCPS = C.CODIGOCPS AND COALESCE(TRIM(M.COBRAR), '') IN ('S', '')) "
+        "AS MATMED "
         "FROM CPS1 C WHERE C.CODIGOCPS = :CPS"));
     if (!somas.abre({{"CPS", numero}})) return false;
     const double procedimentos = core::Arredonda(somas.numero(QStringLiteral("PROCEDIMENTOS")));

@@ -212,6 +212,23 @@ QList<LayoutColuna> leLayout(db::Database& banco, db::Transaction& tr, int indic
     return layout;
 }
 
+int larguraExibida(const db::Field& f)
+{
+    // The characters the value takes when shown, not the bytes it takes stored.
+    using T = db::FieldType;
+    switch (f.dataType()) {
+    case T::Date: return 10;                       // dd/mm/yyyy
+    case T::Time: return 8;                        // hh:mm:ss
+    case T::DateTime: return 19;                   // dd/mm/yyyy hh:mm:ss
+    case T::Integer: return f.size() == 2 ? 6 : 11;
+    case T::LargeInt: return 20;
+    case T::Float:
+    case T::Numeric: return 15;
+    case T::Boolean: return 5;
+    default: return f.size() > 0 ? f.size() : 12;
+    }
+}
+
 LayoutColuna layoutDaColuna(const QList<LayoutColuna>& layout, const db::Query& consulta, int coluna)
 {
     const db::Field* f = consulta.field(coluna);
@@ -221,8 +238,7 @@ LayoutColuna layoutDaColuna(const QList<LayoutColuna>& layout, const db::Query& 
     padrao.padrao = true;
     padrao.campo = f->fieldName();
     padrao.titulo = f->fieldName();
-    const int largura = f->size() > 0 ? f->size() : (tipoData(f->dataType()) ? 16 : 12);
-    padrao.tamanho = std::clamp(std::max<int>(largura, static_cast<int>(padrao.titulo.size())), 1, 40);
+    padrao.tamanho = std::clamp(std::max<int>(larguraExibida(*f), static_cast<int>(padrao.titulo.size())), 1, 40);
     padrao.alinhamento = tipoNumerico(f->dataType()) ? QStringLiteral("D") : QStringLiteral("E");
     return padrao;
 }

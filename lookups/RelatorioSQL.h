@@ -12,6 +12,7 @@ class QChart;
 
 namespace db {
 class Database;
+class Field;
 class Query;
 class Transaction;
 enum class FieldType;
@@ -69,6 +70,9 @@ struct LayoutColuna {
 // The layout rows of a report, in ORDEM order.
 QList<LayoutColuna> leLayout(db::Database& banco, db::Transaction& tr, int indice);
 
+// Characters a column's value takes when shown (a date 10, a timestamp 19,
+// a text its length), the default width of a column the layout leaves out.
+int larguraExibida(const db::Field& f);
 // The layout row of a result column by name (case ignored); a column with
 // none gets a default one: its name as title, the width of its values
 // (at least the title's, at most 40), right-aligned numbers, no group.

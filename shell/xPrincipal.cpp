@@ -127,6 +127,7 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
     Terminando = false;
     // What the lower floors ask of the main window.
     Sessao().TituloPrincipal = [this] { return LabelTopo ? LabelTopo->text() : QString(); };
+    Sessao().RastroCodigo = [this](const QString& passo) { MostraAuditoriaCodigo(passo); };
     Sessao().Reautentica = [] {
         TSenha senha;
         return senha.exec() != QDialog::Rejected;
@@ -174,6 +175,7 @@ TPrincipal::~TPrincipal()
     Terminando = false;
     NomeAplicativo.clear();
     Sessao().TituloPrincipal = nullptr;
+    Sessao().RastroCodigo = nullptr;
     Sessao().Reautentica = nullptr;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtCore/QtGlobal>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -51,6 +53,10 @@ using tav::test::s;
 using tav::test::ScriptedMessages;
 
 namespace {
+
+// What the program logs while a test looks.
+QStringList atendDialogoLog;
+void atendDialogoGuardaLog(QtMsgType, const QMessageLogContext&, const QString& texto) { atendDialogoLog << texto; }
 
 // With TAV_GUARDA_JANELAS naming a folder, a window is saved there as a picture to be looked at.
 void atendDialogoGuardaJanela(QWidget& janela, const char* nome)
@@ -295,14 +301,20 @@ TEST_F(AtendimentoDialogos, FilterFromTheWindowStandsTheAttendanceOnTheLastMatch
     ASSERT_TRUE(f.Executa()) << s(m.transcript());
     EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 903);
 
-    // Letters in a code box: the window's dataset is restored and the user told.
+    // Letters in a code box: the window's dataset is restored and the user
+    // told; the cause is not thrown away, it goes to the log.
     QTimer::singleShot(0, &f, [&] {
         f.ui->edConvenio1->setText(QStringLiteral("1 OR 1=1"));
         f.ui->BitBtn1->click();
     });
     m.expect(ui::MsgKind::Error, "Erro ao tentar executar o filtro");
-    EXPECT_FALSE(f.Executa());
+    atendDialogoLog.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(atendDialogoGuardaLog);
+    const bool achou = f.Executa();
+    qInstallMessageHandler(anterior);
+    EXPECT_FALSE(achou);
     EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 903);
+    EXPECT_TRUE(atendDialogoLog.join(QLatin1Char('\n')).contains(QStringLiteral("TFiltroCPS::BitBtn1Click: "))) << s(atendDialogoLog.join(QLatin1Char('\n')));
 }
 
 TEST_F(AtendimentoDialogos, FilterCodesPickedWithF1)

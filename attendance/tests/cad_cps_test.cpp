@@ -2,8 +2,11 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QEvent>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtGui/QColor>
 #include <QtGui/QPalette>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -12,6 +15,8 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -20,6 +25,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/EscRevisao.h"
 #include "attendance/EstadoCPS.h"
+#include "attendance/xClasseRisco.h"
 #include "data/Acessos.h"
 #include "data/Sessao.h"
 #include "platform/ui/MainFrame.h"
@@ -29,6 +35,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/MainFrame.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -426,6 +433,260 @@ TEST_F(CadCPSTest, DeleteStoresTheReasonAndTheUserBeforeTheRowGoes)
     EXPECT_EQ(valorGravado("SELECT USUARIO FROM T_CPS1_EXCLUIDO WHERE CODIGOCPS = 900").toInt(), 1);
     // The window moves to the last attendance.
     EXPECT_EQ(atual(), 902);
+}
+
+// A new admission: the bed list is the chosen ward's as soon as the ward is
+// chosen; saved, the bed is the admission's. Discharged by hand from the
+// discharge block, the bed period closes and the bed is free again.
+TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 0, 'S', 'CONSULTA')");
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (901, 'ALA SUL', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT) VALUES (910, 901, 'LEITO 910', 'S', 0)");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT) VALUES (911, 901, 'LEITO 911', 'S', 0)");
+    TCad_CPS& j = abre();
+    j.mostraRevisao = [](QWidget*) {};
+    clica("Incluir");
+    ASSERT_EQ(dados->CPS1->state(), db::State::Insert);
+    const auto escolhe = [this](const char* nome, const QVariant& codigo) {
+        auto* combo = c<QComboBox>(nome);
+        const int i = combo->findData(codigo.toString());
+        ASSERT_GE(i, 0) << nome << " " << s(codigo.toString());
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+        QApplication::processEvents();
+    };
+    escolhe("w_TipoAtende", 3);
+    sai("w_Convenio", QStringLiteral("901"));
+    sai("w_Paciente", QStringLiteral("1"));
+    sai("w_Medico", QStringLiteral("1"));
+    sai("w_CodAtend", QStringLiteral("31000010"));
+    sai("w_Cid10", QStringLiteral("I10"));
+    escolhe("w_Ala", 901);
+    // The beds of the ward just chosen, without leaving the page.
+    auto* leitos = c<QComboBox>("w_Leito");
+    ASSERT_EQ(leitos->count(), 2);
+    EXPECT_EQ(leitos->itemData(0).toInt(), 910);
+    escolhe("w_Leito", 911);
+    escolhe("w_TipoAtend1", 6);
+    {
+        ScriptedMessages aviso;
+        aviso.expect(ui::MsgKind::Warning, QStringLiteral("sem vinculação com Tratamento"));
+        clica("Confirmar");
+    }
+    ASSERT_EQ(dados->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    const int cps = atual();
+    EXPECT_GT(cps, 902);
+    EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 911").toInt(), cps);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1 AND DATAFIM IS NULL").arg(cps)).toInt(), 1);
+
+    // The discharge block has its date and time; "Preencher Alta" fills them.
+    clica("Alterar");
+    EXPECT_TRUE(c<QWidget>("GrupoAlta")->isVisibleTo(janela.get()));
+    clica("wDa_Alta");
+    EXPECT_EQ(dados->CPS1->fieldByName("DATASAIDA")->asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(s(c<ui::DBEdit>("w_DataSaida")->text()), s(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(c<ui::DBEdit>("w_HoraSaida")->text().size(), 5);
+    escolhe("w_Motivo", QStringLiteral("1"));
+    clica("Confirmar");
+    ASSERT_EQ(dados->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 911").toInt(), 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1 AND DATAFIM IS NULL").arg(cps)).toInt(), 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT MOTIVO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toString().toStdString(), "1");
+
+    // "Limpar a Alta" empties the discharge; the lock date buttons fill and clear it.
+    clica("Alterar");
+    clica("SpeedButton2");
+    EXPECT_TRUE(dados->CPS1->fieldByName("DATASAIDA")->isNull());
+    EXPECT_TRUE(dados->CPS1->fieldByName("MOTIVO")->isNull());
+    clica("SpeedButton53");
+    EXPECT_EQ(dados->CPS1->fieldByName("TRAVADIA")->asDateTime().date(), QDate::currentDate());
+    clica("SpeedButton54");
+    EXPECT_TRUE(dados->CPS1->fieldByName("TRAVADIA")->isNull());
+    dados->CPS1->cancel();
+}
+
+// The TISS exit reasons of the discharge block follow the insurer: the public
+// system's and the unversioned ones for it; an insurer's own TISS version,
+// else those of every version; the unversioned ones for an insurer without one.
+TEST_F(CadCPSTest, TheExitReasonsFollowTheInsurer)
+{
+    executa("DELETE FROM TISS114");
+    for (const char* v : {"'11', 'ALTA SUS', 'SUS'", "'12', 'ALTA GERAL', NULL", "'13', 'ALTA 3.05', '3.05.00'", "'14', 'ALTA TODOS', 'Todos'"})
+        executa(QStringLiteral("INSERT INTO TISS114 (CODIGO, DESCRICAO, VERSAO) VALUES (%1)").arg(QLatin1String(v)));
+    abre();
+    const auto codigos = [this] {
+        QStringList r;
+        for (janela->MotivoAltaTiss->first(); !janela->MotivoAltaTiss->eof(); janela->MotivoAltaTiss->next())
+            r << janela->MotivoAltaTiss->fieldByName("CODIGO")->asString().trimmed();
+        return r.join(QLatin1Char(','));
+    };
+    vaiPara(900);   // public system
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "11,12");
+    vaiPara(902);   // an insurer without a TISS version
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "12");
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '3.05.00' WHERE CONVENIO = 10");
+    dados->Convenio->close();
+    dados->Convenio->open();
+    vaiPara(902);
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "13");
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+    dados->Convenio->close();
+    dados->Convenio->open();
+    vaiPara(902);
+    janela->Convmotivoaltatiss();
+    EXPECT_EQ(s(codigos()), "14");
+    EXPECT_GE(c<QComboBox>("w_MotivodaAlta")->findData(QStringLiteral("14")), 0);
+}
+
+// Deleting an admission with its reason: one unit that frees its bed, removes
+// its bed periods, parts and items, and keeps the row with the reason where
+// the page "Deletados" of the patient's attendances shows it. A refusal of
+// the header's own rules leaves everything as it was.
+TEST_F(CadCPSTest, ADeletedAttendanceKeepsItsReasonOnDeletadosAndFreesItsBed)
+{
+    executa("UPDATE LEITOS SET CODIGOINT = 901 WHERE LEITO = 900");
+    executa("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA, LEITO) VALUES (901, CURRENT_DATE - 2, '09:00', 900, 900)");
+    executa("INSERT INTO INTER2 (CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, CODIGO) VALUES (901, 10, 901, CURRENT_DATE - 2, 1)");
+    executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, COBRAR) VALUES (901, '31000010', 1, 1, 10, 'S')");
+    insereCPS(904, 901, 901, 1, QDate::currentDate());
+    executa("SET GENERATOR GEN_CPS1 TO 904");
+    abre();
+
+    // Locked by an invoice batch: the header's rule refuses, nothing changes.
+    executa("UPDATE CPS1 SET FATURA = 77 WHERE CODIGOCPS = 901");
+    vaiPara(901);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        msgs.expectInput(QStringLiteral("Motivo"), QStringLiteral("Paciente desistiu"));
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("77"));
+        clica("Excluir");
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = 901").toInt(), 1);
+    EXPECT_TRUE(valorGravado("SELECT MOTIVOEXCLUSAO FROM CPS1 WHERE CODIGOCPS = 901").isNull());
+    EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 900").toInt(), 901);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 901").toInt(), 1);
+
+    executa("UPDATE CPS1 SET FATURA = 0 WHERE CODIGOCPS = 901");
+    vaiPara(901);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        msgs.expectInput(QStringLiteral("Motivo"), QStringLiteral("Paciente desistiu da internação"));
+        clica("Excluir");
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = 901").toInt(), 0);
+    EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 900").toInt(), 0);
+    for (const char* sql : {"SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 901", "SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = 901",
+                            "SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 901"})
+        EXPECT_EQ(valorGravado(QLatin1String(sql)).toInt(), 0) << sql;
+    EXPECT_EQ(s(valorGravado("SELECT MOTIVOEXCLUSAO || '/' || CODIGO FROM X_CPS1 WHERE CODIGOCPS = 901").toString()),
+              "Paciente desistiu da internação/1");
+
+    // Another attendance of the patient shows the deleted one with its reason.
+    vaiPara(904);
+    auto* paginas = c<QTabWidget>("PageControl1");
+    paginas->setCurrentWidget(c<QWidget>("Tela2"));
+    c<QTabWidget>("PageControl3")->setCurrentWidget(c<QWidget>("TabSheet7"));
+    QApplication::processEvents();
+    ASSERT_TRUE(janela->Deletados->active());
+    bool achou = false;
+    for (janela->Deletados->first(); !janela->Deletados->eof(); janela->Deletados->next())
+        if (janela->Deletados->fieldByName("CODIGOCPS")->asInteger() == 901 &&
+            janela->Deletados->fieldByName("MOTIVO")->asString() == QStringLiteral("Paciente desistiu da internação"))
+            achou = true;
+    EXPECT_TRUE(achou);
+    auto* grade = c<ui::DBGrid>("GridDeletados");
+    EXPECT_GE(grade->model()->rowCount(), 1);
+    EXPECT_EQ(s(c<QLabel>("LabelDeletados")->text()), "Itens do Atendimento Deletados pelos usuários");
+}
+
+// "Classe Risco" shows the attendance's risk classification, where only the
+// professional's grading and the allergies can be changed.
+TEST_F(CadCPSTest, TheRiskClassificationOpensFromTheAttendance)
+{
+    abre();
+    vaiPara(900);
+    TClasseRisco* mostrada = nullptr;
+    janela->mostraClasseRisco = [&](TClasseRisco* f) { mostrada = f; };
+    clica("BotaoClasseRisco");
+    ASSERT_NE(mostrada, nullptr);
+    EXPECT_FALSE(mostrada->Panel1->isEnabled());
+    EXPECT_FALSE(mostrada->DBMemo4->isEnabled());
+    EXPECT_TRUE(mostrada->DBComboBox24->isEnabled());
+    EXPECT_EQ(dados->CPSOBS->fieldByName("CODIGOCPS")->asInteger(), 900);
+}
+
+// The header and the account grids show times of day; the totals bar shows
+// the account's totals in white on the title colour; the texts of the pages.
+TEST_F(CadCPSTest, TimesTotalsAndCaptionsOfTheWindow)
+{
+    QStringList passos;
+    struct Legendas : QObject {
+        QStringList* passos;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::WindowTitleChange && o->inherits("TCad_CPS"))
+                passos->append(static_cast<QWidget*>(o)->windowTitle());
+            return false;
+        }
+    } legendas;
+    legendas.passos = &passos;
+    qApp->installEventFilter(&legendas);
+    executa("UPDATE CPS1 SET VALORTOTAL = 1234.5, TOTALMATMED = 10, DESCONTO = 0, GLOSA = 0 WHERE CODIGOCPS = 900");
+    executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, COBRAR, DATA, HORA) "
+            "VALUES (900, '31000010', 1, 1, 10, 'S', '2026-03-10', '2026-03-10 14:25:00')");
+    abre();
+    qApp->removeEventFilter(&legendas);
+    EXPECT_TRUE(passos.contains(QStringLiteral("Abrindo Cid-10"))) << s(passos.join(QLatin1Char('|')));
+    vaiPara(900);
+    EXPECT_EQ(s(c<ui::DBEdit>("w_Hora")->text()), "09:00");
+    auto* grade = c<ui::DBGrid>("GridProcedimento");
+    const int coluna = grade->dataModel()->columnOfField(QStringLiteral("HORA"));
+    ASSERT_GE(coluna, 0);
+    ASSERT_GE(grade->model()->rowCount(), 1);
+    EXPECT_EQ(s(grade->model()->index(0, coluna).data().toString()), "14:25");
+    const QString totais = c<QLabel>("w_Total")->text();
+    EXPECT_TRUE(totais.contains(QStringLiteral("Honorários: 1.234,50"))) << s(totais);
+    EXPECT_TRUE(totais.contains(QStringLiteral("Mat/Med: 10,00"))) << s(totais);
+    EXPECT_EQ(c<QWidget>("PanelTotais")->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(s(c<QLabel>("Label53")->text()), "ANS:Regime de Internação");
+    EXPECT_EQ(s(c<QLabel>("Label62")->text()), "Campo 22 - Tipo de Internamento");
+    EXPECT_EQ(s(c<QGroupBox>("GrupoAlta")->title()), " Dados da Saida do Paciente ");
+}
+
+// A window opened from the maximised attendance window comes in front and
+// stays there: the attendance window maximises itself once, when it opens.
+TEST_F(CadCPSTest, AWindowOpenedOverTheMaximisedAttendanceStaysInFront)
+{
+    ui::MainFrame moldura;
+    moldura.resize(1200, 800);
+    moldura.show();
+    auto* atendimento = moldura.openChild<TCad_CPS>();
+    ASSERT_NE(atendimento, nullptr);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QMdiSubWindow* sub = moldura.subWindow(QStringLiteral("TCad_CPS"));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    QWidget* outra = moldura.openChild(QStringLiteral("OutraJanela"), [] {
+        auto* w = new QWidget;
+        w->setWindowTitle(QStringLiteral("Outra"));
+        return w;
+    });
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QMdiArea* area = moldura.mdiArea();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), outra);
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last()->widget(), outra);
+    // It opens at its own size, not maximised because the attendance window is.
+    EXPECT_FALSE(moldura.subWindow(QStringLiteral("OutraJanela"))->isMaximized());
+    moldura.hide();
 }
 
 TEST_F(CadCPSTest, ListedAttendanceOpensWithTheAliasFilter)

@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -30,6 +31,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/report/Capture.h"
@@ -447,6 +449,103 @@ TEST(FichaClassificacao, BodyMassIndex)
         EXPECT_NEAR(ficha::IndiceMassaCorporal(c.peso, c.altura, &aviso), c.indice, 0.001) << c.peso << " " << c.altura;
         EXPECT_EQ(!aviso.isEmpty(), c.aviso);
     }
+}
+
+// A mandatory question left unanswered holds back the classification: the
+// colour is not stored, and no sheet is printed, until it is answered.
+TEST_F(ClassificacaoTest, MandatoryAnswersComeBeforeTheClassificationAndItsSheet)
+{
+    std::optional<report::TextCapture> folha;
+    ficha::setVisualizador([&folha](const report::Document& doc) { folha = report::captureText(doc); });
+    executa("UPDATE PRONTUARIO_PERGUNTA SET OBRIGATORIO = 'S' WHERE ID_PRONT_PERG = 911");
+    abreAtendimento(900);
+    frame->LoadProntuario(900, 900, false);
+    for (TCategoryPanel* p : frame->paineis()) p->titulo()->click();
+    ScriptedMessages mensagens;
+    mensagens.expect(ui::MsgKind::Warning, "\"Sintoma(s)\" é de resposta obrigatória");
+    auto* cor = controle<QComboBox>(907);
+    cor->setCurrentIndex(cor->findText("Laranja"));
+    sai(cor);
+    mensagens.verifyDone();
+    EXPECT_TRUE(valor("SELECT COALESCE(PRONT_RESPOSTA, ID_PRONT_RESP) FROM PRONTUARIO WHERE PRONT_CPS = 900 AND ID_PRONT_PERG = 907").isNull());
+
+    // Printing a sheet is refused the same way.
+    executa("UPDATE PRONTUARIO SET ID_PRONT_RESP = 901 WHERE PRONT_CPS = 900 AND ID_PRONT_PERG = 907");
+    mensagens.expect(ui::MsgKind::Warning, "\"Sintoma(s)\" é de resposta obrigatória");
+    frame->Imprimir->click();
+    mensagens.verifyDone();
+    EXPECT_FALSE(folha);
+
+    // Answered, the classification and the sheet go through.
+    executa("UPDATE PRONTUARIO SET ID_PRONT_RESP = NULL WHERE PRONT_CPS = 900 AND ID_PRONT_PERG = 907");
+    frame->LoadProntuario(900, 900, false);
+    for (TCategoryPanel* p : frame->paineis())
+        if (!p->titulo()->isChecked()) p->titulo()->click();
+    digita(911, "Tosse");
+    cor = controle<QComboBox>(907);
+    cor->setCurrentIndex(cor->findText("Laranja"));
+    sai(cor);
+    EXPECT_EQ(s(valor("SELECT COALESCE(R.PRONT_RESPOSTA, A.PRONT_RESPOSTA) FROM PRONTUARIO A LEFT JOIN PRONTUARIO_RESPOSTA R "
+                      "ON (R.ID_PRONT_RESP = A.ID_PRONT_RESP) WHERE A.PRONT_CPS = 900 AND A.ID_PRONT_PERG = 907")
+                    .toString()),
+              "Laranja");
+    frame->LoadProntuario(900, 900, false);
+    EXPECT_EQ(s(campo(900, "GRAVIDADE").toString()), "L");
+    frame->Imprimir->click();
+    EXPECT_TRUE(folha);
+}
+
+// The demo set names a classification protocol with a question of every kind
+// of answer, so a triage nurse can classify on it.
+TEST_F(ClassificacaoTest, TheDemoProtocolClassifies)
+{
+    ScriptedMessages mensagens;
+    const QString protocolo =
+        valor("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'CodigoProtocoloClassifRisco' AND UPPER(SISTEMA) = 'VANTELO'")
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(protocolo.isEmpty());
+    parametro("CodigoProtocoloClassifRisco", protocolo);
+    TClassificaRisco janela;
+    janela.show();
+    ASSERT_TRUE(janela.CarregaAtendimento(900));
+    TFrProntuarios* f = janela.FrProntuarios1;
+    EXPECT_EQ(f->paineis().size(), 2);
+    QSet<QString> tipos;
+    db::Query q(sgbd->Fatura, sgbd->TransFatura);
+    q.setSql(QStringLiteral("SELECT P.ID_PRONT_PERG, P.PRONT_PERG_TIPO, P.PRONT_PERG_DESCRICAO, P.OBRIGATORIO FROM PRONTUARIO_PERGUNTA P "
+                            "JOIN PRONTUARIO_GRUPO G ON (G.ID_PRONT_GRUPO = P.PRONT_PERG_GRUPO) WHERE G.ID_PRONT_GRUPO_PAI = :P"));
+    q.setParam(QStringLiteral("P"), protocolo.toInt());
+    int classificacao = 0;
+    for (q.open(); !q.eof(); q.next()) {
+        const int id = q.field(0)->asInteger();
+        tipos << q.field(1)->asString().trimmed();
+        EXPECT_NE(f->controleDaPergunta(id), nullptr) << s(q.field(2)->asString());
+        if (q.field(2)->asString().startsWith(QStringLiteral("Classifica"))) classificacao = id;
+    }
+    q.close();
+    for (const char* t : {"N", "D", "H", "A", "T", "R", "L", "C"}) EXPECT_TRUE(tipos.contains(QLatin1String(t))) << t;
+    ASSERT_GT(classificacao, 0);
+    // Answered in order (the mandatory complaint first), the colour reaches the attendance.
+    for (TCategoryPanel* p : f->paineis())
+        if (!p->titulo()->isChecked()) p->titulo()->click();
+    q.setSql(QStringLiteral("SELECT ID_PRONT_PERG FROM PRONTUARIO_PERGUNTA WHERE PRONT_PERG_TIPO = 'N' AND OBRIGATORIO = 'S' AND "
+                            "PRONT_PERG_GRUPO IN (SELECT ID_PRONT_GRUPO FROM PRONTUARIO_GRUPO WHERE ID_PRONT_GRUPO_PAI = :P)"));
+    q.setParam(QStringLiteral("P"), protocolo.toInt());
+    for (q.open(); !q.eof(); q.next()) {
+        auto* e = qobject_cast<QLineEdit*>(f->controleDaPergunta(q.field(0)->asInteger()));
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("Dor no peito"));
+        sai(e);
+    }
+    q.close();
+    auto* cor = qobject_cast<QComboBox*>(f->controleDaPergunta(classificacao));
+    ASSERT_NE(cor, nullptr);
+    cor->setCurrentIndex(cor->findText(QStringLiteral("Amarelo")));
+    sai(cor);
+    f->LoadProntuario(janela.grupoQuestionario(), 900, false);
+    EXPECT_EQ(s(campo(900, "GRAVIDADE").toString()), "A");
 }
 
 TEST_F(ClassificacaoTest, TheSheetsPrintTheAnswersAndTheQtnSheetTheLatestDiagnoses)

@@ -34,6 +34,7 @@ TEST(Precificacao, FatorUrgenciaAtTheEdgesOfEveryWindow)
     const QDate terca(2026, 3, 10), sabado(2026, 3, 14), domingo(2026, 3, 15);
     const JanelasUrgencia semJanela;
     const JanelasUrgencia janela{QTime(20, 0), QTime(6, 0), QTime(13, 0), QTime(7, 0)};
+    const JanelasUrgencia semSabado{QTime(20, 0), QTime(6, 0), QTime(), QTime()};
     const struct {
         QDate dia;
         QTime hora;
@@ -62,6 +63,10 @@ TEST(Precificacao, FatorUrgenciaAtTheEdgesOfEveryWindow)
         {terca, QTime(19, 59), 7, false, false, "31000001", &janela, 1.0},
         {sabado, QTime(13, 0), 7, false, false, "31000001", &janela, 1.3},
         {sabado, QTime(12, 59), 7, false, false, "31000001", &janela, 1.0},
+        // No Saturday window: Saturday night is still night, by the weekday window.
+        {sabado, QTime(21, 0), 7, false, false, "31000001", &semSabado, 1.3},
+        {sabado, QTime(6, 0), 7, false, false, "31000001", &semSabado, 1.3},
+        {sabado, QTime(13, 0), 7, false, false, "31000001", &semSabado, 1.0},
         {domingo, QTime(10, 0), 7, false, true, "00010014", &semJanela, 1.0},   // ADCAMB "N"
         {domingo, QTime(10, 0), 7, false, true, "10101012", &semJanela, 1.3},
     };

@@ -51,6 +51,44 @@ TEST_F(Atendimento, ANewAttendanceStartsWithItsDefaultsAndGetsTheDatabasesNumber
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS1").toInt(), 3);
 }
 
+// The audit of an attendance reads who and when created it and changed it
+// last, from which workstation and version; a change keeps the creation's.
+TEST_F(Atendimento, CreationAndLastChangeAreStampedApart)
+{
+    ScriptedMessages msgs;
+    const QString ipAntes = Arquivos::IPEstacao, versaoAntes = Arquivos::VersaoSistema;
+    Arquivos::IPEstacao = QStringLiteral("10.0.0.1");
+    Arquivos::VersaoSistema = QStringLiteral("1.0");
+    abreAtendimento();
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    dados->CPS1->append();
+    poe("CODIGOPAC", 1);
+    poe("CONVENIO", 10);
+    poe("CODIGOPLA", 1);
+    poe("MEDRESP", 1);
+    dados->CPS1->post();
+    const int cps = dados->CPS1->fieldByName("CODIGOCPS")->asInteger();
+    const auto gravado = [&](const char* coluna) {
+        return valor(QStringLiteral("SELECT %1 FROM CPS1 WHERE CODIGOCPS = :P0").arg(QLatin1String(coluna)), {cps});
+    };
+    EXPECT_GE(gravado("DATA1").toDateTime(), antes);
+    EXPECT_EQ(s(gravado("IP").toString()), "10.0.0.1");
+    EXPECT_TRUE(gravado("DATA2").isNull());
+
+    Arquivos::IPEstacao = QStringLiteral("10.0.0.2");
+    Arquivos::VersaoSistema = QStringLiteral("1.1");
+    dados->CPS1->edit();
+    poe("MATRICULA", QStringLiteral("123"));
+    dados->CPS1->post();
+    EXPECT_GE(gravado("DATA2").toDateTime(), antes);
+    EXPECT_EQ(s(gravado("IP1").toString()), "10.0.0.2");
+    EXPECT_EQ(s(gravado("VERSAO1").toString()), "1.1");
+    EXPECT_EQ(s(gravado("IP").toString()), "10.0.0.1");
+    EXPECT_EQ(s(gravado("VERSAO").toString()), "1.0");
+    Arquivos::IPEstacao = ipAntes;
+    Arquivos::VersaoSistema = versaoAntes;
+}
+
 TEST_F(Atendimento, NewAttendancesRefusedByTheUserFileOrTheCompany)
 {
     ScriptedMessages msgs;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
 #include <QtCore/QDateTime>
+#include <QtWidgets/QLabel>
 
+#include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -261,6 +264,85 @@ TEST_F(ContaAmbulatorial, AnItemNeverSavedLeavesNoFeeLines)
     dados->CPS2->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2").toInt(), 2);
     EXPECT_EQ(itens("17120012"), 0);
+}
+
+TEST_F(ContaAmbulatorial, AFeeLineTheInsurerLacksIsDroppedWithItsCodeNeverPostedIntoAnotherAccount)
+{
+    // A procedure with three auxiliaries: the fee table of insurer 10 has no
+    // third-auxiliary code. Insurer 30 (table 4) has it, and a second
+    // attendance of another patient is on insurer 30.
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, INCIDENCIA, CHB) "
+            "VALUES ('40302020', 1, 'H', 100, 0, 0, 3, 0, 'S', 'CIRURGIA', 1, '3A')");
+    executa("INSERT INTO TABELAHON (NUMERO, DESCRICAO, PADRAO) VALUES (4, 'HONORARIOS 30', '1')");
+    for (const char* c : {"31000010", "17120012", "17120020", "17120030"})
+        executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, "
+                               "INCIDENCIA, CHB) VALUES ('%1', 4, 'H', 10, 0, 0, 0, 0, 'S', 'SERVICO', 1, '3A')")
+                    .arg(QLatin1String(c)));
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, FROMCONVENIO, ADCAMB, FILME, "
+            "FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA) VALUES (30, 'OUTRO PLANO', 4, 2, 0, 5, 6, 1, 'S', 10, 0, 1, 'S', 'S')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE) VALUES (2, 'JOSE', 'M', 'RUA B', '456')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "FATURA, EMPRESA) VALUES (2, 2, 30, 1, 1, :P0, :P1, :P0, 1, 1, 0, 1)",
+            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
+
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("17.12.003-0"));
+    abreAtendimento(1);
+    lancaItem("40302020");
+    dados->CPS2->post();
+    msgs.verifyDone();
+    const auto linhas = [&](int cps, const char* codigo) {
+        return valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND CODIGOAMB = :P1", {cps, QString::fromLatin1(codigo)}).toInt();
+    };
+    EXPECT_EQ(linhas(1, "17120012"), 1);
+    EXPECT_EQ(linhas(1, "17120020"), 1);
+    EXPECT_EQ(linhas(1, "17120030"), 0);
+    EXPECT_EQ(Arquivos::LancaAuxiliar3, 0);
+
+    // The next item saved, in the other patient's account, is alone there.
+    abreAtendimento(2);
+    lancaItem("31000010");
+    dados->CPS2->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2").toInt(), 1);
+    EXPECT_EQ(linhas(2, "17120030"), 0);
+
+    // Marks no item of this account raised are not posted by its save either.
+    Arquivos::LancaAuxiliar1 = 1;
+    Arquivos::ValorAuxiliar1 = 99;
+    lancaItem("31000010");
+    dados->CPS2->post();
+    EXPECT_EQ(linhas(2, "17120012"), 0);
+    EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
+}
+
+// The code rule leaves its trace on the main window while tracing is on; an
+// item added while the surgical bulletin is in use takes the bulletin's moment.
+TEST_F(ContaAmbulatorial, CodeRuleTraceAndTheSurgicalBulletinsMoment)
+{
+    ScriptedMessages msgs;
+    QStringList rastro;
+    QString titulo;
+    Sessao().RastroCodigo = [&](const QString& passo) { rastro << passo; };
+    Sessao().TituloPrincipal = [&] { return titulo; };
+    abreAtendimento();
+    lancaItem("31000010");
+    ASSERT_FALSE(rastro.isEmpty());
+    EXPECT_EQ(s(rastro.last()), "Validação do Código AMB Terminada");
+    dados->CPS2->cancel();
+
+    dados->DataBoletim = QDateTime(dia.addDays(1), QTime(14, 35, 20));
+    titulo = QStringLiteral("Boletim de Cirurgia e Anestesia");
+    dados->CPS2->append();
+    EXPECT_EQ(dados->CPS2->fieldByName("DATA")->asDateTime(), QDateTime(dia.addDays(1), QTime(0, 0)));
+    EXPECT_EQ(dados->CPS2->fieldByName("HORA")->asDateTime().time(), QTime(14, 35));
+    EXPECT_EQ(s(campoItem("AIH_APRES")), s(QDate::currentDate().toString(QStringLiteral("MMyyyy"))));
+    dados->CPS2->cancel();
+    // Any other window in use: the attendance's own date.
+    titulo = QStringLiteral("Assistência Profissional");
+    dados->CPS2->append();
+    EXPECT_EQ(dados->CPS2->fieldByName("DATA")->asDateTime().date(), dia);
+    dados->CPS2->cancel();
+    Sessao() = TSessao();
 }
 
 TEST_F(ContaAmbulatorial, QuantityDenialAndPublicSystemFields)

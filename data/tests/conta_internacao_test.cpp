@@ -286,6 +286,23 @@ TEST_F(ContaInternacao, SavingASurgicalLineAddsItsFeeLines)
     dados->Inter3->cancel();
 }
 
+TEST_F(ContaInternacao, FeeMarksNoLineOfThePartRaisedAreNotPostedIntoIt)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO SERVICOS (A_CODAMB, A_NOME, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, INCIDENCIA, ATIVO) "
+            "VALUES ('17120012', 'PRIMEIRO AUXILIAR', 1, 'H', 0, 0, 0, 0, 0, 0, 'S')");
+    // Left behind by an outpatient item of another account.
+    Arquivos::LancaAuxiliar1 = 1;
+    Arquivos::ValorAuxiliar1 = 30;
+    Arquivos::CodigoProcedimentoOrigem = QStringLiteral("40301010");
+    abreParte();
+    lancaLinha("31000010");
+    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    dados->Inter3->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
+    EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
+}
+
 TEST_F(ContaInternacao, ALineWorthNothingIsNotSaved)
 {
     ScriptedMessages msgs;

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
+#include <utility>
 
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -218,6 +219,36 @@ TEST_F(LinhaMatMedAmbulatorial, NewLineIsPricedFilledAndSaved)
     EXPECT_EQ(dados->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 7);
     dados->CPS3->cancel();
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+// The grids over the line and the catalogue take the captions and formats
+// of their fields.
+TEST_F(LinhaMatMedAmbulatorial, LinesAndCatalogueCarryTheirCaptions)
+{
+    ScriptedMessages msgs;
+    abre();
+    lanca(901);
+    dados->CPS3->fieldByName("QUANTIDADE")->setValue(3);
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        const char* texto;
+    } linha[] = {{"CODIGOMM", "Codigo", "901"},          {"A_NOME", "Descrição Mat/Med", "DIPIRONA"}, {"DATA", "Data", "10/03/26"},
+                 {"HORA", "Hora", "08:00"},               {"QUANTIDADE", "Quant.", "3"},               {"UNITARIO", "Unitário", nullptr},
+                 {"TOTAL", "Total", nullptr},             {"GLOSA", "Glosa", nullptr},                 {"A_MEDICOS", "Prof.", nullptr},
+                 {"NOMEMEDICO", "Nome do Profissional", nullptr}};
+    for (const auto& l : linha) {
+        db::Field* f = dados->CPS3->fieldByName(QLatin1String(l.campo));
+        EXPECT_EQ(s(f->label()), l.rotulo) << l.campo;
+        if (l.texto) EXPECT_EQ(s(f->displayText()), l.texto) << l.campo;
+    }
+    EXPECT_EQ(dados->CPS3->fieldByName("UNITARIO")->displayFormat.toStdString(), "#,##0.00");
+    dados->CPS3->cancel();
+    dados->MudaMatMed(901);
+    for (const auto& [campo, rotulo] : {std::pair{"CODIGOMM", "Cod. Mat/Med"}, std::pair{"A_CODAMB", "Cod. AMB"},
+                                        std::pair{"A_NOME", "Nome do Mat/Med."}, std::pair{"A_LABO", "Laboratório"},
+                                        std::pair{"APRESENTA", "Apresentação"}, std::pair{"A_ATIVO", "Ativo"}})
+        EXPECT_EQ(s(dados->MatMed->fieldByName(QLatin1String(campo))->label()), rotulo) << campo;
 }
 
 TEST_F(LinhaMatMedAmbulatorial, BusinessUnitOfTheWorkstationAndDelete)

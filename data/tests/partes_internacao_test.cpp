@@ -222,6 +222,32 @@ TEST_F(ParteInternacao, AccountBuiltThroughTheDatasetsLaunchesOneReceivable)
     msgs.verifyDone();
 }
 
+// The receivable of a closed private-pay part follows its total while it is
+// open and unpaid; once paid, the part's lines no longer change.
+TEST_F(ParteInternacao, TheReceivableFollowsThePartUntilItIsPaid)
+{
+    ScriptedMessages msgs;
+    abreParte();
+    lancaLinha("80000001");
+    fechaParte();
+    ASSERT_EQ(recebiveis(), 1);
+    EXPECT_DOUBLE_EQ(noFinanceiro("SELECT VALOR FROM CPR").toDouble(), 20.00);
+    lancaLinha("31000010");
+    EXPECT_DOUBLE_EQ(totalParte(), 26.00);
+    EXPECT_EQ(recebiveis(), 1);
+    EXPECT_DOUBLE_EQ(noFinanceiro("SELECT VALOR FROM CPR").toDouble(), 26.00);
+    EXPECT_EQ(noFinanceiro("SELECT VENCIMENTO FROM CPR").toDate(), dia.addDays(2));
+
+    // Paid at the cashier: a new line is refused and the receivable stays.
+    executaEm(sgbd->Financeiro, "UPDATE CPR SET VALORPAGO = 26, SITUACAO = 'P'");
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("já foi paga no financeiro"));
+    EXPECT_THROW(lancaLinha("31000010"), db::Abort);
+    msgs.verifyDone();
+    if (dados->Inter3->state() != db::State::Browse) dados->Inter3->cancel();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 2);
+    EXPECT_DOUBLE_EQ(noFinanceiro("SELECT VALOR FROM CPR").toDouble(), 26.00);
+}
+
 TEST_F(ParteInternacao, PartsThatAreNotLaunched)
 {
     ScriptedMessages msgs;

@@ -125,6 +125,34 @@ TEST_F(TotaisConta, OutpatientAccountTotalsAreTheChargedItems)
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
 
+// Every line the header's total counts is a line the account grid shows: a
+// fee line whose professional is not registered (the company's default one
+// left empty) and a line whose charge flag is empty count and show alike.
+TEST_F(TotaisConta, HeaderTotalIsTheSumOfTheChargedLinesTheGridShows)
+{
+    ScriptedMessages msgs;
+    abreConta();
+    procedimento("31000010");
+    procedimento("32010010", false);
+    executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, CODIGOSERV, A_MEDICOS, QUANTIDADE, VALOR, COBRAR) "
+            "VALUES (1, '17120000', NULL, 0, 1, 7.50, 'S')");
+    executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, CODIGOSERV, A_MEDICOS, QUANTIDADE, VALOR, COBRAR) "
+            "SELECT 1, A_CODAMB, CODIGOSERV, 1, 1, 2.25, NULL FROM SERVICOS WHERE A_CODAMB = '80000001'");
+    abreConta();
+    dados->CalculaTotalCPS();
+    db::DataSet* it = dados->CPS2;
+    double mostradas = 0;
+    int linhas = 0;
+    for (it->first(); !it->eof(); it->next()) {
+        ++linhas;
+        const QString cobrar = it->fieldByName("COBRAR")->asString().trimmed();
+        if (cobrar.isEmpty() || cobrar == QLatin1String("S")) mostradas += it->fieldByName("VALOR")->asFloat();
+    }
+    EXPECT_EQ(linhas, valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), core::Arredonda(mostradas));
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 6.00 + 7.50 + 2.25);
+}
+
 // A public-health account: an exam request charges its exam into the account
 // as it is saved, and the totals count it with the other items.
 TEST_F(TotaisConta, AnExamChargedFromItsRequestCountsInTheTotals)

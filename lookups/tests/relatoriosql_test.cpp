@@ -351,6 +351,24 @@ TEST_F(RelatorioSQLTest, ImpressaoComGruposTotaisELayoutPadrao)
     EXPECT_GT(cinzas, 100);
 }
 
+// A column the layout leaves out is as wide as what it shows: a date is not
+// cut to the bytes it takes stored ("14/12/202").
+TEST_F(RelatorioSQLTest, LarguraPadraoDaColunaEhADoTextoExibido)
+{
+    db::Query q(sgbd->Fatura, sgbd->TransFatura);
+    q.setSql(QStringLiteral("SELECT CAST('2026-12-14' AS DATE) AS D, CAST('2026-12-14 10:30:15' AS TIMESTAMP) AS T, "
+                            "CAST(-32000 AS SMALLINT) AS S, CAST(-2000000000 AS INTEGER) AS I, CAST(123456.78 AS NUMERIC(15,2)) AS N, "
+                            "CAST('ABCDEFGHIJ' AS VARCHAR(10)) AS V FROM RDB$DATABASE"));
+    q.open();
+    for (int c = 0; c < q.fieldCount(); ++c) {
+        const relsql::LayoutColuna l = relsql::layoutDaColuna({}, q, c);
+        const QString texto = relsql::formataValor(q.field(c)->value(), q.field(c)->dataType(), QString());
+        EXPECT_GE(l.tamanho, texto.size()) << s(q.field(c)->fieldName()) << " " << s(texto);
+    }
+    EXPECT_EQ(relsql::layoutDaColuna({}, q, 0).tamanho, 10);
+    EXPECT_EQ(relsql::layoutDaColuna({}, q, 5).tamanho, 10);
+}
+
 TEST_F(RelatorioSQLTest, IncluiAlteraEExcluiRelatorioPelosBotoes)
 {
     form->ui->Incluir->click();

@@ -34,6 +34,10 @@ protected:
     }
 };
 
+// A child opens at its own size and keeps it when another child is activated:
+// a maximised child does not make every window opened after it maximised.
+void mainFrameArea(QMdiArea* area) { area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true); }
+
 }  // namespace
 
 MainFrame* MainFrame::find()
@@ -45,6 +49,7 @@ MainFrame* MainFrame::find()
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_registry(&windowRegistry())
 {
+    mainFrameArea(m_mdi);
     setCentralWidget(m_mdi);
 }
 
@@ -86,6 +91,7 @@ void MainFrame::useMdiArea(QMdiArea* area)
     if (!area || area == m_mdi) return;
     if (m_mdi && centralWidget() == m_mdi) delete m_mdi.data();
     m_mdi = area;
+    mainFrameArea(m_mdi);
 }
 
 QWidget* MainFrame::openRegistered(const QString& className)

@@ -1699,6 +1699,10 @@ TEST_F(SessaoPrincipal, AJanelaPrincipalServeASessaoAosAndaresDeBaixo)
     EXPECT_TRUE(Sessao().SuperServer);
     ASSERT_TRUE(Sessao().TituloPrincipal);
     EXPECT_EQ(Sessao().TituloPrincipal(), principal->LabelTopo->text());
+    principal->AuditoriaCodigo = true;
+    ASSERT_TRUE(Sessao().RastroCodigo);
+    Sessao().RastroCodigo(QStringLiteral("passo"));
+    EXPECT_EQ(s(principal->w_Arquivos->text()), "passo");
 
     // The dynamic login asks through the login window.
     int janelas = 0;
@@ -1721,4 +1725,5 @@ TEST_F(SessaoPrincipal, AJanelaPrincipalServeASessaoAosAndaresDeBaixo)
     EXPECT_FALSE(Sessao().SuperServer);
     EXPECT_FALSE(Sessao().Reautentica);
     EXPECT_FALSE(Sessao().TituloPrincipal);
+    EXPECT_FALSE(Sessao().RastroCodigo);
 }
