@@ -7,6 +7,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -211,8 +212,9 @@ void TCad_CPSMed::TabSheet3Hide()
 void TCad_CPSMed::DBMemo1Exit()
 {
     if (xDuzedized != QLatin1String("S") || !cadCpsMedTxEditando(CPSAMEV)) return;
-    // Leaving for the page's own tab bar is leaving the page: its question decides.
-    if (m_ui->PageControl1->currentWidget() != m_ui->TabSheet3) return;
+    // Only a move within the page saves here; leaving the page asks (TabSheet3Hide).
+    const QWidget* destino = QApplication::focusWidget();
+    if (!destino || !m_ui->TabSheet3->isAncestorOf(destino)) return;
     gravaEditores(xCPSAMEV);
     CPSAMEV->post();
 }

@@ -126,6 +126,8 @@ protected:
         pc->setCurrentWidget(c<QWidget>(nome));
         QApplication::processEvents();
     }
+    // Back on the attendance page after a conclusion sent the window to its lists.
+    void mostraAtendimento() { c<QTabWidget>("PageControl5")->setCurrentIndex(1); }
     QString subPaginaAtual() const { return janela->findChild<QTabWidget*>("PageControl1")->currentWidget()->objectName(); }
     int atendimentosDaMarcacao(int numero) { return valor("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = :P0", {numero}).toInt(); }
 
@@ -244,6 +246,293 @@ TEST_F(CadCPSMedTest, RefusalsOfTakingSayWhyAndWriteNothing)
     janela->DBGrid14DblClick();
     geral->verifyDone();
     EXPECT_TRUE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 910").isNull());
+}
+
+// Takes appointment 900 and comes to the sub-page.
+class CadCPSMedTextos : public CadCPSMedTest {
+protected:
+    void SetUp() override
+    {
+        CadCPSMedTest::SetUp();
+        abre();
+        tomaMarcacao(900);
+        cps = dados->CPS1->fieldByName("CODIGOCPS")->asInteger();
+    }
+    QString gravado(const char* sql)
+    {
+        QString texto = QString::fromUtf8(sql);
+        if (texto.contains(QLatin1String("%1"))) texto = texto.arg(cps);
+        return valorGravado(texto).toString();
+    }
+    // Leaves the page through the tab bar, as the physician does.
+    void saiPara(const char* pagina) { subPagina(pagina); }
+    int cps = 0;
+};
+
+TEST_F(CadCPSMedTextos, AnAnamnesisWithBoldAndBulletsIsSavedAndReopenedIdentical)
+{
+    subPagina("TabSheet3");
+    auto* memo = c<ui::DBRichEdit>("DBMemo1");
+    ASSERT_FALSE(memo->isReadOnly());
+    memo->setFocus();
+    QTextCharFormat negrito;
+    negrito.setFontWeight(QFont::Bold);
+    memo->mergeCurrentCharFormat(negrito);
+    QTest::keyClicks(memo, QStringLiteral("Queixa:"));
+    negrito.setFontWeight(QFont::Normal);
+    memo->mergeCurrentCharFormat(negrito);
+    QTest::keyClicks(memo, QStringLiteral(" cefaleia"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    memo->textCursor().createList(QTextListFormat::ListDisc);
+    QTest::keyClicks(memo, QStringLiteral("febre"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("tosse"));
+    EXPECT_EQ(janela->CPSAMEV->state(), db::State::Edit);
+    clica("Confirmar");
+
+    const QString rtf = gravado("SELECT ANAMENESE FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1");
+    EXPECT_TRUE(text::isRtf(rtf)) << s(rtf);
+    // Readable by the RTF reader as plain text: the bullets are the list's, not the text's.
+    EXPECT_EQ(s(text::plainTextOf(rtf)), "Queixa: cefaleia\nfebre\ntosse");
+
+    // Reopened: the same document.
+    janela.reset();
+    dados->CPS1->close();
+    abre();
+    tomaMarcacao(900);
+    subPagina("TabSheet3");
+    memo = c<ui::DBRichEdit>("DBMemo1");
+    const QTextDocument* doc = memo->document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    EXPECT_EQ(doc->firstBlock().textList(), nullptr);
+    EXPECT_GE(doc->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(s(doc->firstBlock().begin().fragment().text()), "Queixa:");
+    ASSERT_NE(doc->lastBlock().textList(), nullptr);
+    EXPECT_EQ(doc->lastBlock().textList(), doc->findBlockByNumber(1).textList());
+    EXPECT_EQ(doc->lastBlock().textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(s(text::documentToRtf(doc)), s(rtf));
+}
+
+TEST_F(CadCPSMedTextos, TheEvolutionToolbarFormatsAndFollowsTheCaret)
+{
+    subPagina("TabEvolucao");
+    auto* memo = c<ui::DBRichEdit>("DBMemo2");
+    EXPECT_FALSE(c<QWidget>("ToolBar2")->isVisible());   // only while the row is written
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("Evolui bem"));
+    EXPECT_TRUE(c<QWidget>("ToolBar2")->isVisible());
+    EXPECT_TRUE(c<QWidget>("Panel32")->isVisible());
+    // The second word bold and 14 points, the paragraph centred and bulleted.
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    clica("ToolButtonBL");
+    c<QSpinBox>("FontSize2")->setValue(14);
+    clica("ToolButton23");
+    clica("BulletsButton2");
+    clica("BotaoGravarAMEV");
+
+    const QString rtf = gravado("SELECT EVOLUCAO FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1");
+    QTextDocument lido;
+    text::rtfToDocument(rtf, &lido);
+    const QTextBlock bloco = lido.firstBlock();
+    ASSERT_NE(bloco.textList(), nullptr);
+    EXPECT_TRUE(bloco.blockFormat().alignment() & Qt::AlignHCenter);
+    QTextBlock::iterator it = bloco.begin();
+    EXPECT_EQ(s(it.fragment().text()), "Evolui ");
+    EXPECT_LT(it.fragment().charFormat().fontWeight(), QFont::DemiBold);
+    ++it;
+    EXPECT_EQ(s(it.fragment().text()), "bem");
+    EXPECT_GE(it.fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(it.fragment().charFormat().fontPointSize(), 14);
+
+    // The caret in the bold word presses bold and shows its size, without changing the text.
+    cursor = memo->textCursor();
+    cursor.setPosition(9);
+    memo->setTextCursor(cursor);
+    EXPECT_TRUE(c<QToolButton>("ToolButtonBL")->isChecked());
+    EXPECT_TRUE(c<QToolButton>("ToolButton23")->isChecked());
+    EXPECT_TRUE(c<QToolButton>("BulletsButton2")->isChecked());
+    EXPECT_EQ(c<QSpinBox>("FontSize2")->value(), 14);
+    cursor.setPosition(2);
+    memo->setTextCursor(cursor);
+    EXPECT_FALSE(c<QToolButton>("ToolButtonBL")->isChecked());
+    EXPECT_EQ(janela->CPSAMEV->state(), db::State::Browse);
+}
+
+TEST_F(CadCPSMedTextos, APhraseChosenByTypeAheadGoesIntoTheComplaint)
+{
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'TORAX', 'Dor torácica em aperto há 2 dias')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (2, 0, 'NEGA', 'Nega DOR abdominal')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (3, 2, 'OUTRO', 'dor de outro profissional')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (4, 1, 'FEBRE', 'Febre alta')");
+    subPagina("Tela3");
+    c<QTabWidget>("AbasAtendimento")->setCurrentWidget(c<QWidget>("TabQueixa"));
+    auto* queixaK = c<ui::DBRichEdit>("QueixaK");
+    queixaK->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dados->CPS1->state(), db::State::Edit);   // entering the complaint edits the attendance
+
+    std::vector<int> listados;
+    janela->mostraFrases = [&listados](TConsultaFrases2& d) {
+        d.show();
+        QTest::keyClicks(d.w_Busca, QStringLiteral("dor"));
+        for (int i = 0; i < 10; ++i) d.Timer1Timer();
+        EXPECT_EQ(d.Query1->recordCount(), 3);   // typing pauses: not searched yet
+        d.Timer1Timer();
+        for (d.Query1->first(); !d.Query1->eof(); d.Query1->next())
+            listados.push_back(d.Query1->fieldByName("INDICE")->asInteger());
+        d.Query1->locate("INDICE", {1});
+        d.done(QDialog::Accepted);
+        return d.result();
+    };
+    QTest::keyClick(queixaK, Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_EQ(listados, (std::vector<int>{1, 2}));   // the own and the shared, case aside; never another's
+    EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "Dor torácica em aperto há 2 dias");
+    // The complaint of "Todos" and of "Queixa" show one column.
+    EXPECT_EQ(s(c<ui::DBRichEdit>("QueixadoPaciente")->toPlainText()), "Dor torácica em aperto há 2 dias");
+    saiPara("Tela2");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT ATENDIMENTO FROM CPS1 WHERE CODIGOCPS = %1"))), "Dor torácica em aperto há 2 dias");
+    EXPECT_EQ(s(queixaK->toPlainText()), "Dor torácica em aperto há 2 dias");
+
+    // Cancelled, the clipboard still gets the current phrase, and nothing is inserted.
+    subPagina("Tela3");
+    janela->mostraFrases = [](TConsultaFrases2& d) {
+        d.show();
+        EXPECT_TRUE(d.w_Busca->text().isEmpty());   // the list of the last search, with an empty search box
+        EXPECT_EQ(d.Query1->recordCount(), 2);
+        d.Query1->locate("INDICE", {2});
+        d.done(QDialog::Rejected);
+        return d.result();
+    };
+    QTest::keyClick(queixaK, Qt::Key_F1);
+    EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "Nega DOR abdominal");
+    EXPECT_EQ(s(c<ui::DBRichEdit>("QueixadoPaciente")->toPlainText()), "Dor torácica em aperto há 2 dias");
+}
+
+TEST_F(CadCPSMedTextos, TheEmergencyRecordIsSavedWhenThePageIsLeft)
+{
+    subPagina("Tela3");
+    const struct {
+        const char* editor;
+        const char* texto;
+    } textos[] = {{"QueixadoPaciente", "Dor lombar"}, {"w_ExameFisico", "Giordano negativo"},
+                  {"DBRichEdit5b", "Analgesia"}, {"DBRichEdit2", "Urina normal"}};
+    for (const auto& t : textos) {
+        auto* e = c<ui::DBRichEdit>(t.editor);
+        e->setFocus();
+        QTest::keyClicks(e, QLatin1String(t.texto));
+    }
+    saiPara("Tela2");
+    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    const QString atendimento = gravado("SELECT ATENDIMENTO FROM CPS1 WHERE CODIGOCPS = %1");
+    EXPECT_TRUE(text::isRtf(atendimento));
+    EXPECT_EQ(s(text::plainTextOf(atendimento)), "Dor lombar");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT EXAME FROM CPS1 WHERE CODIGOCPS = %1"))), "Giordano negativo");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT TRATAMENTO FROM CPS1 WHERE CODIGOCPS = %1"))), "Analgesia");
+    // The results are kept as plain text.
+    EXPECT_EQ(s(gravado("SELECT RESULTADO FROM CPS1 WHERE CODIGOCPS = %1")), "Urina normal");
+
+    // A concluded attendance is not put into edit by entering its complaint.
+    clica("BotaoConcluirAtendimento");
+    dados->FixaCPS(QString::number(cps));
+    mostraAtendimento();
+    subPagina("Tela3");
+    c<ui::DBRichEdit>("QueixadoPaciente")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+}
+
+TEST_F(CadCPSMedTextos, AnsweringNoToSavingTheRecordDropsTheChange)
+{
+    parametro(QStringLiteral("Duzedized"), QStringLiteral("S"));
+    janela->xDuzedized = QStringLiteral("S");
+    const auto escreve = [this](const char* texto) {
+        subPagina("TabSheet3");
+        auto* memo = c<ui::DBRichEdit>("DBMemo1");
+        memo->selectAll();
+        QTest::keyClicks(memo, QLatin1String(texto));
+        EXPECT_EQ(janela->CPSAMEV->state(), db::State::Edit);
+    };
+    escreve("recusado");
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja salvar Prontuario?"), ui::Answer::No);
+    subPagina("Tela2");
+    EXPECT_EQ(janela->CPSAMEV->state(), db::State::Browse);
+    janela->CPSAMEV->close();   // closing saves a row being written: nothing is left to save
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT ANAMENESE FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "");
+
+    escreve("aceito");
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja salvar Prontuario?"), ui::Answer::Yes);
+    subPagina("Tela2");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT ANAMENESE FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "aceito");
+    geral->verifyDone();
+}
+
+// The record folder of the tests and the signing service's parameters.
+class CadCPSMedAssinatura : public CadCPSMedTextos {
+protected:
+    void SetUp() override
+    {
+        CadCPSMedTextos::SetUp();
+        ASSERT_TRUE(pastas.isValid());
+        parametro(QStringLiteral("pasta_prontuario"), pastas.filePath("prontuarios"));
+        parametro(QStringLiteral("pasta_prontuario_assinado"), pastas.filePath("assinados"));
+        parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente"));
+        parametro(QStringLiteral("SafeID_clientSecret"), QStringLiteral("segredo"));
+        parametro(QStringLiteral("safeid_enderecoassinador"), QStringLiteral("https://assinador.example"));
+        QDir().mkpath(pastas.filePath("prontuarios"));
+        // As an older main window built it: with the secret, which must not go out.
+        dados->urlAssinaturaEletronica = QStringLiteral("&SafeID_clientSecret=segredo&SafeID_client_id=cliente&usuario=7");
+        setAbridorDeDocumentos([this](const QUrl& u) {
+            abertos << u;
+            return true;
+        });
+        janela->mostraImpressao = [this](const report::Document& doc, bool) { impressos.push_back(doc.pages.size()); };
+        subPagina("TabEvolucao");
+        auto* memo = c<ui::DBRichEdit>("DBMemo2");
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("Evolucao assinada"));
+        clica("BotaoGravarAMEV");
+    }
+    QTemporaryDir pastas;
+    QList<QUrl> abertos;
+    std::vector<size_t> impressos;
+};
+
+TEST_F(CadCPSMedAssinatura, SigningWritesTheRecordPdfShowsItAndOpensThePageWithoutTheSecret)
+{
+    clica("c");
+    const QString pdf = pastas.filePath(QStringLiteral("prontuarios/prontuario_%1/evolucaoprontuario_%1.pdf").arg(cps));
+    EXPECT_TRUE(QFile::exists(pdf)) << s(pdf);
+    EXPECT_TRUE(QDir(pastas.filePath(QStringLiteral("assinados/prontuario_%1").arg(cps))).exists());
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_GE(impressos.front(), 1u);
+    ASSERT_EQ(abertos.size(), 1);
+    const QString endereco = abertos.front().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(endereco.startsWith(QStringLiteral("https://assinador.example/qrcode.php?tipofolha=retrato&nomearquivo=")))
+        << s(endereco);
+    EXPECT_TRUE(endereco.contains(QStringLiteral("evolucaoprontuario_%1").arg(cps))) << s(endereco);
+    EXPECT_TRUE(endereco.endsWith(QStringLiteral("&SafeID_client_id=cliente&usuario=7"))) << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("segredo"))) << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("Secret"), Qt::CaseInsensitive)) << s(endereco);
+}
+
+TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
+{
+    // A folder where the file should be: the PDF cannot be written.
+    QDir().mkpath(pastas.filePath(QStringLiteral("prontuarios/prontuario_%1/evolucaoprontuario_%1.pdf").arg(cps)));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não foi possível gerar o arquivo PDF do prontuário"));
+    clica("c");
+    geral->verifyDone();
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_EQ(janela->TagImprimeEvolucao, 0);
+
+    // Without the client id the button does nothing.
+    cache.VetorConfigVal[cache.VetorConfig.indexOf(QStringLiteral("SafeID_client_id"))] = QString();
+    clica("c");
+    EXPECT_TRUE(abertos.isEmpty());
 }
 
 }  // namespace

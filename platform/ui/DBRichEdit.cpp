@@ -114,7 +114,10 @@ void DBRichEdit::refresh()
         return;
     }
     m_refreshing = true;
-    const QString stored = f && !f->isNull() ? f->asString() : QString();
+    // A text of blanks (what some rules write into an empty column) shows as
+    // empty, so that typing does not start before them.
+    QString stored = f && !f->isNull() ? f->asString() : QString();
+    if (stored.trimmed().isEmpty()) stored.clear();
     if (m_plain && !text::isRtf(stored))
         document()->setPlainText(stored);
     else

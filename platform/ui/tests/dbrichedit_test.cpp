@@ -114,6 +114,14 @@ TEST_F(RichEditControl, CancelAndRefusalBringTheFieldBack)
     ds->open();
     ds->next();   // the empty note
     EXPECT_TRUE(edit.document()->isEmpty());
+    // Blanks a rule writes into the empty column show as nothing, so what is typed is all there is.
+    ds->edit();
+    ds->fieldByName(QStringLiteral("TEXTO"))->setValue(QStringLiteral(" "));
+    EXPECT_TRUE(edit.document()->isEmpty());
+    QTest::keyClicks(&edit, QStringLiteral("ok"));
+    ASSERT_TRUE(edit.commit());
+    EXPECT_EQ(s(text::plainTextOf(ds->fieldByName(QStringLiteral("TEXTO"))->asString())), "ok");
+    ds->cancel();
     QTest::keyClicks(&edit, QStringLiteral("rascunho"));
     EXPECT_EQ(ds->state(), db::State::Edit);
     ds->cancel();
