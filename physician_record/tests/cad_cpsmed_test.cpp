@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
@@ -33,6 +34,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
@@ -194,6 +196,50 @@ TEST_F(CadCPSMedTest, TakingFromTheAttendedListAndConcluding)
 
     clica("BotaoConcluirAtendimento");
     EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 910").toInt(), 4);
+}
+
+TEST_F(CadCPSMedTest, CtrlATakesTheAppointmentAndConcludesIt)
+{
+    abre();
+    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    QTest::keyClick(c<ui::DBGrid>("DBGrid1"), Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    const int cps = valor("SELECT CODIGOCPS FROM CPS1 WHERE MARCACAO = 900").toInt();
+    ASSERT_GT(cps, 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 4);
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 900").toInt(), 4);
+    EXPECT_EQ(janela->NumeroMarcacaoAtendida, 0);
+    // Back on the lists, which show the appointment attended.
+    EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet11");
+    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    EXPECT_EQ(dados->Marcacao->fieldByName("STATUS")->asInteger(), 4);
+}
+
+TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
+{
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'BETA', 'frase b')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (2, 0, 'ALFA', 'frase a')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (3, 1, 'GAMA', 'frase c')");
+    TConsultaFrases2 d;
+    d.show();
+    const auto ordem = [&d] {
+        QString nomes;
+        for (d.Query1->first(); !d.Query1->eof(); d.Query1->next()) nomes += d.Query1->fieldByName("NOME")->asString() + u' ';
+        return s(nomes.trimmed());
+    };
+    EXPECT_EQ(ordem(), "BETA ALFA GAMA");
+    d.DBGrid1TitleClick(1);
+    EXPECT_EQ(s(d.w_TextoBusca->text()), "Buscar por Nome");
+    EXPECT_EQ(ordem(), "GAMA BETA ALFA");
+    d.DBGrid1TitleClick(1);
+    EXPECT_EQ(ordem(), "ALFA BETA GAMA");
+    d.DBGrid1TitleClick(2);   // by the phrase itself
+    EXPECT_EQ(ordem(), "GAMA BETA ALFA");
+    // A search typed with the user's own wildcard matches it literally.
+    QTest::keyClicks(d.w_Busca, QStringLiteral("%"));
+    for (int i = 0; i < 11; ++i) d.Timer1Timer();
+    EXPECT_EQ(d.Query1->recordCount(), 0);
+    d.done(QDialog::Rejected);
 }
 
 TEST_F(CadCPSMedTest, RefusalsOfTakingSayWhyAndWriteNothing)
@@ -467,6 +513,31 @@ TEST_F(CadCPSMedTextos, AnsweringNoToSavingTheRecordDropsTheChange)
     subPagina("Tela2");
     EXPECT_EQ(s(text::plainTextOf(gravado("SELECT ANAMENESE FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "aceito");
     geral->verifyDone();
+}
+
+TEST_F(CadCPSMedTextos, TheRunningRecordPrintsItsAnamnesisAndEvolution)
+{
+    subPagina("TabEvolucao");
+    auto* evolucao = c<ui::DBRichEdit>("DBMemo2");
+    QTest::keyClicks(evolucao, QStringLiteral("Melhora da febre"));
+    subPagina("TabSheet3");
+    QTest::keyClicks(c<ui::DBRichEdit>("DBMemo1"), QStringLiteral("Cefaleia frontal"));
+    std::vector<report::TextCapture> capturas;
+    janela->mostraImpressao = [&capturas](const report::Document& doc, bool direto) {
+        EXPECT_FALSE(direto);
+        capturas.push_back(report::captureText(doc));
+    };
+    subPagina("TabEvolucao");
+    clica("ImprimeEvolucao");   // the row is saved, then printed as stored
+    ASSERT_EQ(capturas.size(), 1u);
+    const QString texto = capturas.front().texts().join(u'\n');
+    for (const QString& esperado : {QStringLiteral("Prontuário Médico"), QStringLiteral("Anamnese"), QStringLiteral("Evolução"),
+                                    QStringLiteral("Atendimento: %1").arg(cps), QStringLiteral("Paciente: MARIA"),
+                                    QStringLiteral("Convênio: PLANO SAUDE"), QStringLiteral("Cefaleia frontal"),
+                                    QStringLiteral("Melhora da febre")})
+        EXPECT_TRUE(texto.contains(esperado)) << s(esperado) << "\n" << s(texto);
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT EVOLUCAO FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "Melhora da febre");
+    EXPECT_TRUE(c<QPushButton>("ImprimeEvolucao")->isEnabled());
 }
 
 // The record folder of the tests and the signing service's parameters.
