@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
@@ -225,6 +226,7 @@ void TCad_CPSMed::FormCreate()
     const bool tempo = !LeParametro(QStringLiteral("TempoAtend")).isEmpty();
     m_ui->w_TempoAtend->setVisible(tempo);
     m_ui->LabelTempoAtend->setVisible(tempo);
+    m_ui->w_Data->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     m_ui->w_Data->setSelectedDate(QDate::currentDate());
     if (Dados()) {
         ui::paintTitle(m_ui->PanelTopo, d.CorTitulo);
@@ -282,23 +284,38 @@ void TCad_CPSMed::liga()
                             {QStringLiteral("A_NOME"), QStringLiteral("Convênio"), 150},
                             {QStringLiteral("A_NOME1"), QStringLiteral("Procedimento"), 220},
                             {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendim."), 70}});
+    // The appointment's time as hours and minutes, its status by its caption.
     u->DBGrid1->onDrawColumnCell = [g = u->DBGrid1](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
-        if (!f || f->fieldName() != QLatin1String("STATUS")) return false;
-        QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*g, opcao, linha);
-        const QVariant v = g->valueAt(linha, QStringLiteral("STATUS"));
+        if (!f || (f->fieldName() != QLatin1String("STATUS") && f->fieldName() != QLatin1String("HORA"))) return false;
+        const QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*g, opcao, linha);
+        const QVariant v = g->valueAt(linha, f->fieldName());
+        QString texto;
+        if (!v.isNull())
+            texto = f->fieldName() == QLatin1String("HORA")
+                        ? (v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime()).toString(QStringLiteral("hh:mm"))
+                        : cadCpsMedStatusMarcacao(v.toInt());
         p->fillRect(o.rect, o.backgroundBrush);
         p->setPen(o.palette.color(QPalette::Text));
-        p->drawText(o.rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    v.isNull() ? QString() : cadCpsMedStatusMarcacao(v.toInt()));
+        p->drawText(o.rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, texto);
         return true;
     };
     u->DBGrid14->setDataSource(xListaPaciente);
-    u->DBGrid14->setColumns({{QStringLiteral("A_HORA"), QStringLiteral("Hora"), 130},
+    u->DBGrid14->setColumns({{QStringLiteral("A_HORA"), QStringLiteral("Hora"), 60},
                              {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendim."), 70},
                              {QStringLiteral("A_NOME"), QStringLiteral("Paciente"), 280},
                              {QStringLiteral("NOMECONVENIO"), QStringLiteral("Convênio"), 150},
                              {QStringLiteral("GRAVIDADE"), QStringLiteral("Risco"), 50},
                              {QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 110}});
+    u->DBGrid14->onDrawColumnCell = [g = u->DBGrid14](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
+        if (!f || f->fieldName() != QLatin1String("A_HORA")) return false;
+        const QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*g, opcao, linha);
+        const QVariant v = g->valueAt(linha, f->fieldName());
+        p->fillRect(o.rect, o.backgroundBrush);
+        p->setPen(o.palette.color(QPalette::Text));
+        p->drawText(o.rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                    v.isNull() ? QString() : v.toDateTime().time().toString(QStringLiteral("hh:mm")));
+        return true;
+    };
     for (ui::DBGrid* g : {u->DBGrid1, u->DBGrid14, u->DBGridAMEV, u->DBGridObs, u->DBGridExames, u->DBGridConsumo}) {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -433,6 +450,9 @@ bool TCad_CPSMed::eventFilter(QObject* o, QEvent* e)
 void TCad_CPSMed::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // A child of the main window works maximised, its lists and texts at full size.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+        QTimer::singleShot(0, sub, &QWidget::showMaximized);
 }
 
 // ---------------------------------------------------------------- helpers
@@ -495,7 +515,10 @@ void TCad_CPSMed::gravaEditores(db::DataSource* fonte)
 void TCad_CPSMed::mostraPagina(QWidget* pagina)
 {
     m_ui->PageControl5->setCurrentWidget(m_ui->TabSheet12);
-    if (pagina) m_ui->PageControl1->setCurrentWidget(pagina);
+    if (!pagina) return;
+    // A page already in front is shown again: its content follows the attendance taken.
+    if (m_ui->PageControl1->currentWidget() == pagina) mostraConteudo(pagina);
+    else m_ui->PageControl1->setCurrentWidget(pagina);
 }
 
 void TCad_CPSMed::mostraCabecalho()
@@ -511,6 +534,11 @@ void TCad_CPSMed::mostraCabecalho()
     m_ui->LabelAtendimento->setText(QStringLiteral("Atendimento: ") + regra::tx(c, "CODIGOCPS"));
     m_ui->LabelStatus->setText(cadCpsMedEstado(regra::tx(c, "ESTADO")));
     m_ui->LabelMedico->setText(QStringLiteral("Profissional: ") + regra::tx(c, "NOMEMEDICO"));
+    db::Query* convenio = Dados()->Convenio;
+    if (!convenio->active()) convenio->open();
+    m_ui->LabelConvenio->setText(
+        QStringLiteral("Convênio: ") +
+        convenio->lookup(QStringLiteral("CONVENIO"), {regra::inteiro(c, "CONVENIO")}, QStringLiteral("A_NOME")).toString());
 }
 
 void TCad_CPSMed::idade()
@@ -611,6 +639,7 @@ void TCad_CPSMed::CarregaUltimosAtendimentos()
         }
         cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
     }
+    if (AtendAnterior->isEmpty()) cursor.insertText(QStringLiteral("Nenhum atendimento anterior deste paciente."));
     AtendAnterior->close();
     m_ui->w_ObsTotal->moveCursor(QTextCursor::Start);
 }
@@ -624,6 +653,11 @@ void TCad_CPSMed::PageControl1Change()
     if (anterior == atual) return;
     if (anterior == m_ui->TabSheet3 || anterior == m_ui->TabEvolucao) TabSheet3Hide();
     if (anterior == m_ui->Tela3) Tela3Exit();
+    mostraConteudo(atual);
+}
+
+void TCad_CPSMed::mostraConteudo(QWidget* atual)
+{
     if (atual == m_ui->TabSheet3) TabSheet3Show();
     else if (atual == m_ui->TabEvolucao) {
         TabEvolucaoEnter();

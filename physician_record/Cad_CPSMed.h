@@ -209,6 +209,8 @@ private:
     // Records the physician's start on the attendance (first take only).
     void registraInicio(double codigo);
     void mostraPagina(QWidget* pagina);
+    // What a sub-page of "Atendimento" does when it is shown.
+    void mostraConteudo(QWidget* pagina);
     void mostraCabecalho();
     void idade();
     void fonte(ui::DBRichEdit* editor, db::DataSet* emEdicao);

@@ -141,11 +141,8 @@ void TCad_CPSMed::AtendeMarcacao()
     else if (!faturista) sub = m_ui->TabSheet3;
     else if (s == 6 || s == 8) sub = m_ui->TabExames;
     else sub = m_ui->Tela2;
-    const bool jaNaFrente = m_ui->PageControl5->currentWidget() == m_ui->TabSheet12 && m_ui->PageControl1->currentWidget() == sub;
     if (!m_ui->PageControl1->isTabVisible(m_ui->PageControl1->indexOf(sub))) sub = m_ui->Tela2;
     mostraPagina(sub);
-    if (jaNaFrente && sub == m_ui->Tela2) CarregaUltimosAtendimentos();
-    if (jaNaFrente && sub == m_ui->TabExames) PageControl1Change();
     idade();
 }
 

@@ -20,6 +20,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <memory>
 
@@ -166,6 +167,8 @@ TEST_F(CadCPSMedTest, TakingABookedPatientCreatesTheAttendanceAndRecordsTheStart
     EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), cps);
     EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet12");
     EXPECT_EQ(s(subPaginaAtual()), "Tela2");   // a professional who bills starts on the last attendances
+    EXPECT_TRUE(c<QTextEdit>("w_ObsTotal")->toPlainText().startsWith(QStringLiteral("10/03/2026 - ")))
+        << s(c<QTextEdit>("w_ObsTotal")->toPlainText());
     EXPECT_EQ(janela->NumeroMarcacaoAtendida, 900);
     // The running record of the patient has its row.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1").toInt(), 1);

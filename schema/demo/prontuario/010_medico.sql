@@ -3,9 +3,9 @@
 -- day the demo set is made, and phrases of her own for the record's texts.
 -- Her password is set by run.sh (TAV_SENHA_MEDICO, else printed once).
 -- Loaded into the demo databases only: the tests keep their own fixtures.
-INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, EXPIRA, MEDICO, SEXO,
+INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, EXPIRA, HORAINICIO, HORAFIM, MEDICO, SEXO,
                       ENDERECO, BAIRRO, CIDADE, UF, CEP, TELEFONE1, CELULAR, EMAIL)
-VALUES (51, 'LUIZA', 'LUIZA ALVES MOURA', 'DRA LUIZA', 'S', '2099-12-31', 51, 'F',
+VALUES (51, 'LUIZA', 'LUIZA ALVES MOURA', 'DRA LUIZA', 'S', '2099-12-31', '00:00:00', '23:59:59', 51, 'F',
         'Rua das Acácias, 100', 'Centro', 'Belo Horizonte', 'MG', '30110000', '3132005100', '31988885100',
         'luiza@hospitaldemo.example');
 UPDATE MEDICOS SET FATURISTA = 'S', MOSTRAANAMNESE = 'S', BRANCO = 'S' WHERE A_MEDICOS = 51;
