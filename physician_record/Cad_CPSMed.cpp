@@ -404,9 +404,15 @@ bool TCad_CPSMed::eventFilter(QObject* o, QEvent* e)
         (o == this || isAncestorOf(static_cast<QWidget*>(o)))) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QKeySequence tecla(k->keyCombination());
+        // Taking the selected appointment belongs to the lists' page, the
+        // search of the patient's attendances to the attendance's: on the
+        // record's texts Ctrl+A stays the editor's "select all" and never
+        // concludes another patient's attendance.
+        const bool naLista = m_ui->PageControl5->currentWidget() == m_ui->TabSheet11;
         QAction* acao = nullptr;
-        for (QAction* a : {Action1, Action2, Action3, Action4})
-            if (a && a->shortcut() == tecla) acao = a;
+        for (QAction* a : {Action1, Action2, Action4})
+            if (naLista && a && a->shortcut() == tecla) acao = a;
+        if (!naLista && Action3 && Action3->shortcut() == tecla) acao = Action3;
         QWidget* pagina = nullptr;
         if (k->modifiers() == Qt::NoModifier) {
             if (k->key() == Qt::Key_F5) pagina = m_ui->TabSheet3;

@@ -23,8 +23,10 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <memory>
+#include <optional>
 
 #include "clinical_documents/ConsultaFrases2.h"
+#include "clinical_documents/QuelvardCampo.h"
 #include "data/Arquivos.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
@@ -216,6 +218,18 @@ TEST_F(CadCPSMedTest, CtrlATakesTheAppointmentAndConcludesIt)
     EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet11");
     ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
     EXPECT_EQ(dados->Marcacao->fieldByName("STATUS")->asInteger(), 4);
+
+    // In the record's texts Ctrl+A selects the text and takes nothing.
+    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {902}));
+    executa("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = 902");
+    c<QTabWidget>("PageControl5")->setCurrentIndex(1);
+    subPagina("Tela3");
+    auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
+    queixa->setFocus();
+    QTest::keyClick(queixa, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(atendimentosDaMarcacao(902), 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 4);
 }
 
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
@@ -541,6 +555,46 @@ TEST_F(CadCPSMedTextos, TheRunningRecordPrintsItsAnamnesisAndEvolution)
         EXPECT_TRUE(texto.contains(esperado)) << s(esperado) << "\n" << s(texto);
     EXPECT_EQ(s(text::plainTextOf(gravado("SELECT EVOLUCAO FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "Melhora da febre");
     EXPECT_TRUE(c<QPushButton>("ImprimeEvolucao")->isEnabled());
+}
+
+TEST_F(CadCPSMedTextos, FontButtonOneFieldEditorAndObservations)
+{
+    // The "A" of the complaint puts the attendance into edit and sets the font of what is typed next.
+    janela->escolheFonte = [](const QFont& atual) {
+        QFont f = atual;
+        f.setPointSize(16);
+        f.setBold(true);
+        return std::optional<QFont>(f);
+    };
+    subPagina("Tela3");
+    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    clica("SpeedButton34");
+    EXPECT_EQ(dados->CPS1->state(), db::State::Edit);
+    auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
+    QTest::keyClicks(queixa, QStringLiteral("Forte"));
+    clica("Confirmar");
+    QTextDocument lido;
+    text::rtfToDocument(gravado("SELECT ATENDIMENTO FROM CPS1 WHERE CODIGOCPS = %1"), &lido);
+    const QTextCharFormat f = lido.firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(f.fontPointSize(), 16);
+    EXPECT_GE(f.fontWeight(), QFont::Bold);
+
+    // "Exames Complem.": the results in the one-field editor, saved by its Confirmar.
+    janela->SpeedButton57Click();
+    auto* campo = janela->findChild<TQuelvardCampo*>();
+    ASSERT_NE(campo, nullptr);
+    EXPECT_EQ(s(campo->Panel1->text()), "Exames Complementares");
+    QTest::keyClicks(campo->DbMemo1, QStringLiteral("Hemograma normal"));
+    QTest::mouseClick(campo->BotaoConfirmar, Qt::LeftButton);
+    EXPECT_EQ(s(gravado("SELECT RESULTADO FROM CPS1 WHERE CODIGOCPS = %1")), "Hemograma normal");
+    EXPECT_EQ(s(c<ui::DBRichEdit>("DBRichEdit2")->toPlainText()), "Hemograma normal");
+
+    // An observation of the attendance.
+    c<QTabWidget>("AbasAtendimento")->setCurrentWidget(c<QWidget>("TabObservacoes"));
+    clica("BotaoIncluirObs");
+    QTest::keyClicks(c<ui::DBRichEdit>("DBMemo25"), QStringLiteral("Aguarda raio-x"));
+    clica("BotaoGravarObs");
+    EXPECT_EQ(s(gravado("SELECT DESCRICAO || ':' || USER1 FROM ATENDIMENTO_OBSERVACOES WHERE CODIGOCPS = %1")), "Aguarda raio-x:7");
 }
 
 // The record folder of the tests and the signing service's parameters.
