@@ -482,9 +482,12 @@ int TCad_CPSMed::codigoMedicoPagina() const
 
 void TCad_CPSMed::posicionaMedicoLogado()
 {
-    const int logado = Dados()->medicoatualsistema.trimmed().toInt();
+    // A user who is no professional writes the record of the professional
+    // whose lists the page shows.
+    int medico = Dados()->medicoatualsistema.trimmed().toInt();
+    if (medico == 0) medico = codigoMedicoPagina();
     if (!Medicos->active()) Medicos->open();
-    if (logado != 0 && regra::inteiro(Medicos, "A_MEDICOS") != logado) Medicos->locate(QStringLiteral("A_MEDICOS"), {logado});
+    if (medico != 0 && regra::inteiro(Medicos, "A_MEDICOS") != medico) Medicos->locate(QStringLiteral("A_MEDICOS"), {medico});
 }
 
 void TCad_CPSMed::fixaAtendimento(double codigo)

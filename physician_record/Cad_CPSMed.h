@@ -199,7 +199,7 @@ private:
     void abreCPSAMEV(int codigoPac, bool garanteLinha);
     // Writes what the text editors of a data source hold into its fields.
     void gravaEditores(db::DataSource* fonte);
-    // The logged-in professional on the window's list.
+    // The logged-in professional (for a user who is none, the page's) on the window's list.
     void posicionaMedicoLogado();
     // The professional shown on the page (the shared PesquisaMed row).
     QString medicoPagina(const char* campo) const;
