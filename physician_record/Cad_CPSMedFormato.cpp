@@ -14,7 +14,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
-#include "data/CamposRegra.h"
+#include "data/Arquivos.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DBRichEdit.h"

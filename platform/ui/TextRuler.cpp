@@ -30,6 +30,8 @@ TextRuler::TextRuler(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+QTextEdit* TextRuler::editor() const { return m_editor; }
+
 QSize TextRuler::sizeHint() const { return {400, kReguaAltura}; }
 QSize TextRuler::minimumSizeHint() const { return {60, kReguaAltura}; }
 

@@ -18,7 +18,7 @@ public:
     explicit TextRuler(QWidget* parent = nullptr);
 
     void setEditor(QTextEdit* editor);
-    QTextEdit* editor() const { return m_editor; }
+    QTextEdit* editor() const;
 
     // Where a mark stands, in the ruler's pixels.
     int markPosition(Mark mark) const;
