@@ -11,10 +11,13 @@ scripts/build.sh
 DEMO="$BUILD/demo/fatura.fdb"
 if [ ! -f "$DEMO" ]; then
   mkdir -p "$BUILD/demo"
-  "$BUILD/bin/tavrolin-criabanco" "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/schema/demo/atendimentos"
+  "$BUILD/bin/tavrolin-criabanco" "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/schema/demo/atendimentos" \
+    "$RAIZ/schema/demo/prontuario"
   # The administrator's password: TAV_SENHA_ADMIN when given, else a random
   # one printed here, once.
   TAV_SENHA="${TAV_SENHA_ADMIN:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 1 || { rm -f "$DEMO"; exit 1; }
+  # The demo physician (user 51): TAV_SENHA_MEDICO when given, else a random one printed here, once.
+  TAV_SENHA="${TAV_SENHA_MEDICO:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 51 || { rm -f "$DEMO"; exit 1; }
 fi
 
 # The other databases of the demo set, each from its own schema folder and

@@ -4,6 +4,7 @@
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
 #include "patients/Janelas.h"
+#include "physician_record/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 
 void RegistraJanelas(ui::WindowRegistry& registro)
@@ -15,4 +16,5 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     lookups::registerWindows(registro);
     patients::registerWindows(registro);
     attendance::registerWindows(registro);
+    physician_record::registerWindows(registro);
 }

@@ -10,7 +10,10 @@
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextList>
+#include <QtGui/QTextListFormat>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -87,15 +90,21 @@ struct CharProps
 
 enum class Align { Left, Center, Right, Justify };
 
+// Paragraph numbering: a bulleted or numbered paragraph.
+enum class ListKind { None, Bullet, Decimal };
+
 struct ParaProps
 {
     Align align = Align::Left;
     int left = 0;  // indents in twips
     int right = 0;
     int first = 0;
+    ListKind list = ListKind::None;
 };
 
-enum class Dest { Text, Skip, FontTable, ColorTable };
+// Pn: the numbering of the paragraph ({\*\pn ...}), whose kind goes to the
+// paragraph of the enclosing group when the group ends.
+enum class Dest { Text, Skip, FontTable, ColorTable, Pn };
 
 struct GroupState
 {
@@ -103,7 +112,11 @@ struct GroupState
     ParaProps para;
     int uc = 1;  // characters that stand in for each \uN
     Dest dest = Dest::Text;
+    ListKind pn = ListKind::None;
 };
+
+// Twips of indent per list level, as the writer puts them.
+constexpr int kRtfListIndentTwips = 720;
 
 struct Tables
 {
@@ -145,10 +158,10 @@ public:
     void text(const QString& s, const CharProps& p) override { m_cursor.insertText(s, charFormat(p)); }
     void paragraph(const ParaProps& p) override
     {
-        m_cursor.setBlockFormat(blockFormat(p));
+        setFormat(p);
         m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     }
-    void finish(const ParaProps& p) override { m_cursor.setBlockFormat(blockFormat(p)); }
+    void finish(const ParaProps& p) override { setFormat(p); }
 
 private:
     QColor color(int index) const
@@ -186,6 +199,28 @@ private:
         return f;
     }
 
+    // The block's format, and its place in a list: consecutive paragraphs of
+    // one kind and level make one list.
+    void setFormat(const ParaProps& p)
+    {
+        m_cursor.setBlockFormat(blockFormat(p));
+        if (p.list == ListKind::None) {
+            m_list = nullptr;
+            return;
+        }
+        const int level = std::max(1, int(std::lround(p.left / double(kRtfListIndentTwips))));
+        const QTextListFormat::Style style =
+            p.list == ListKind::Bullet ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal;
+        if (m_list && m_list->format().style() == style && m_list->format().indent() == level) {
+            m_list->add(m_cursor.block());
+            return;
+        }
+        QTextListFormat f;
+        f.setStyle(style);
+        f.setIndent(level);
+        m_list = m_cursor.createList(f);
+    }
+
     static QTextBlockFormat blockFormat(const ParaProps& p)
     {
         QTextBlockFormat f;
@@ -195,17 +230,19 @@ private:
         case Align::Right: f.setAlignment(Qt::AlignRight); break;
         case Align::Justify: f.setAlignment(Qt::AlignJustify); break;
         }
-        if (p.left)
+        // A list paragraph's indents are the list's level.
+        if (p.left && p.list == ListKind::None)
             f.setLeftMargin(p.left / 20.0);
         if (p.right)
             f.setRightMargin(p.right / 20.0);
-        if (p.first)
+        if (p.first && p.list == ListKind::None)
             f.setTextIndent(p.first / 20.0);
         return f;
     }
 
     QTextCursor m_cursor;
     const Tables& m_tables;
+    QTextList* m_list = nullptr;
 };
 
 bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -234,7 +271,8 @@ bool isSkippedDestination(QStringView w)
         u"filetbl", u"pgdsctbl", u"themedata", u"colorschememapping",
         u"latentstyles", u"datastore", u"xmlnstbl", u"generator",
         u"template", u"xe", u"tc", u"bkmkstart", u"bkmkend",
-        u"docvar", u"userprops", u"mmathPr"};
+        u"docvar", u"userprops", u"mmathPr", u"pntext", u"listtext",
+        u"pntxta", u"pntxtb"};
     return std::find(std::begin(names), std::end(names), w) != std::end(names);
 }
 
@@ -266,8 +304,12 @@ public:
                 ++i;
                 if (m_stack.empty())
                     break;
+                const bool numbering = m_st.dest == Dest::Pn;
+                const ListKind kind = m_st.pn;
                 m_st = m_stack.back();
                 m_stack.pop_back();
+                if (numbering && m_st.dest != Dest::Pn)
+                    m_st.para.list = kind;
                 if (m_stack.empty())
                     break;  // end of the document's group
             } else if (c == u'\\') {
@@ -351,7 +393,10 @@ private:
     void symbol(QChar d)
     {
         if (d == u'*') {
-            // Optional destination: none of them carries text of the document.
+            // Optional destination: none of them carries text of the document;
+            // the paragraph numbering ({\*\pn}) is read for its kind.
+            if (m_st.dest != Dest::Skip)
+                m_starPending = true;
             m_st.dest = Dest::Skip;
             return;
         }
@@ -371,8 +416,23 @@ private:
 
     void controlWord(QStringView w, bool hasParam, int param)
     {
+        if (std::exchange(m_starPending, false) && w == u"pn") {
+            m_st.dest = Dest::Pn;
+            m_st.pn = ListKind::Bullet;
+            return;
+        }
         if (m_st.dest == Dest::Skip)
             return;
+        if (m_st.dest == Dest::Pn) {
+            if (w == u"pnlvlblt")
+                m_st.pn = ListKind::Bullet;
+            else if (w == u"pnlvlbody" || w == u"pndec" || w == u"pnlcltr" || w == u"pnucltr" || w == u"pnlcrm" ||
+                     w == u"pnucrm")
+                m_st.pn = ListKind::Decimal;
+            else if (isSkippedDestination(w))
+                m_st.dest = Dest::Skip;
+            return;
+        }
         if (w == u"u") {
             if (skipsOne())
                 return;
@@ -415,6 +475,14 @@ private:
             chr = CharProps{};
         else if (w == u"pard")
             para = ParaProps{};
+        else if (w == u"pn") {
+            m_st.dest = Dest::Pn;
+            m_st.pn = ListKind::Bullet;
+        } else if (w == u"ls") {
+            // A list of the newer kind, whose table is not read: a bullet.
+            if (param > 0 && para.list == ListKind::None)
+                para.list = ListKind::Bullet;
+        }
         else if (w == u"b")
             chr.bold = on;
         else if (w == u"i")
@@ -524,7 +592,8 @@ private:
     void put(QChar c)
     {
         switch (m_st.dest) {
-        case Dest::Skip: return;
+        case Dest::Skip:
+        case Dest::Pn: return;
         case Dest::FontTable:
             if (c == u';')
                 commitFont();
@@ -588,6 +657,7 @@ private:
     GroupState m_st;
     std::vector<GroupState> m_stack;
     int m_skipChars = 0;
+    bool m_starPending = false;
     QByteArray m_bytes;
     std::optional<QStringDecoder> m_decoder;
     QString m_run;
@@ -618,6 +688,8 @@ void loadPlain(const QString& plain, QTextDocument* document)
 }
 
 // ---------------------------------------------------------------- writer
+
+constexpr QLatin1StringView kRtfSymbolFont("Symbol");
 
 void appendEscaped(QString& out, QStringView s)
 {
@@ -657,7 +729,7 @@ public:
         QString body;
         QString last;
         for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
-            body += paragraphProps(block.blockFormat());
+            body += paragraphProps(block);
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment frag = it.fragment();
                 if (!frag.isValid())
@@ -674,7 +746,9 @@ public:
 
         QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-            out += QStringLiteral("{\\f") + QString::number(i) + QStringLiteral("\\fnil\\fcharset0 ");
+            // The bullet is a character of the Symbol font, whose charset is its own.
+            out += QStringLiteral("{\\f") + QString::number(i) +
+                   (m_fonts[i] == kRtfSymbolFont ? QStringLiteral("\\fnil\\fcharset2 ") : QStringLiteral("\\fnil\\fcharset0 "));
             appendEscaped(out, m_fonts[i]);
             out += u";}";
         }
@@ -715,9 +789,33 @@ private:
         return int(m_colors.size());
     }
 
-    static QString paragraphProps(const QTextBlockFormat& f)
+    // The numbering of a list paragraph as Windows rich-text controls write
+    // it: the text shown by readers that do not number ({\pntext}), the
+    // numbering itself ({\*\pn}) and the indents of the list's level.
+    QString numbering(const QTextBlock& block)
     {
+        const QTextList* list = block.textList();
+        const QTextListFormat lf = list->format();
+        const QString indents = QStringLiteral("\\fi-360\\li") + QString::number(kRtfListIndentTwips * std::max(1, lf.indent()));
+        const QTextListFormat::Style style = lf.style();
+        if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+            style == QTextListFormat::ListSquare) {
+            const QString f = QString::number(fontIndex(kRtfSymbolFont));
+            return QStringLiteral("{\\pntext\\f") + f + QStringLiteral("\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf") + f +
+                   QStringLiteral("\\pnindent0{\\pntxtb\\'b7}}") + indents;
+        }
+        const QString n = QString::number(list->itemNumber(block) + 1);
+        return QStringLiteral("{\\pntext\\f0 ") + n + QStringLiteral(".\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}") +
+               indents;
+    }
+
+    QString paragraphProps(const QTextBlock& block)
+    {
+        const QTextBlockFormat f = block.blockFormat();
+        const bool listed = block.textList() != nullptr;
         QString s = QStringLiteral("\\pard");
+        if (listed)
+            s += numbering(block);
         const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
         if (a & Qt::AlignJustify)
             s += u"\\qj";
@@ -726,11 +824,11 @@ private:
         else if (a & (Qt::AlignRight | Qt::AlignTrailing))
             s += u"\\qr";
         const auto twips = [](qreal pt) { return QString::number(qRound(pt * 20)); };
-        if (qRound(f.leftMargin() * 20))
+        if (qRound(f.leftMargin() * 20) && !listed)
             s += QStringLiteral("\\li") + twips(f.leftMargin());
         if (qRound(f.rightMargin() * 20))
             s += QStringLiteral("\\ri") + twips(f.rightMargin());
-        if (qRound(f.textIndent() * 20))
+        if (qRound(f.textIndent() * 20) && !listed)
             s += QStringLiteral("\\fi") + twips(f.textIndent());
         return s + u' ';
     }

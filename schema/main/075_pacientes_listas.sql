@@ -133,15 +133,29 @@ CREATE TABLE PACIENTEPROGGOV (
 );
 CREATE INDEX PACIENTEPROGGOV_CODIGOPAC ON PACIENTEPROGGOV (CODIGOPAC);
 
--- The professionals' anamnesis and evolution of a patient, and the
--- movements of the paper record between its keepers.
+-- The professionals' running record of a patient (anamnesis and evolution
+-- in rich text), rows of one patient and professional from attendance to
+-- attendance, and the movements of the paper record between its keepers.
+CREATE GENERATOR GEN_CPSAMEV;
 CREATE TABLE CPSAMEV (
+  NUMERO               INTEGER NOT NULL,
   CODIGOPAC            INTEGER NOT NULL,
   MEDICO               INTEGER NOT NULL,
   ANAMENESE            BLOB SUB_TYPE TEXT,
   EVOLUCAO             BLOB SUB_TYPE TEXT,
-  CONSTRAINT PK_CPSAMEV PRIMARY KEY (CODIGOPAC, MEDICO)
+  DATA                 TIMESTAMP,
+  CID                  VARCHAR(10),
+  USER1                INTEGER,
+  DATAUSER1            TIMESTAMP,
+  IP                   VARCHAR(16),
+  VERSAO               VARCHAR(20),
+  USER2                INTEGER,
+  DATAUSER2            TIMESTAMP,
+  IP1                  VARCHAR(16),
+  VERSAO1              VARCHAR(20),
+  CONSTRAINT PK_CPSAMEV PRIMARY KEY (NUMERO)
 );
+CREATE INDEX CPSAMEV_CODIGOPAC ON CPSAMEV (CODIGOPAC, MEDICO);
 
 CREATE GENERATOR GEN_POSSE;
 CREATE TABLE POSSE (
@@ -155,6 +169,12 @@ CREATE TABLE POSSE (
 CREATE INDEX POSSE_INTER2NO ON POSSE (INTER2NO);
 
 SET TERM ^ ;
+CREATE TRIGGER CPSAMEV_BI FOR CPSAMEV ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.NUMERO IS NULL OR NEW.NUMERO = 0) THEN
+    NEW.NUMERO = GEN_ID(GEN_CPSAMEV, 1);
+END^
+
 CREATE TRIGGER PACIENTEGERME_BI FOR PACIENTEGERME ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN
   IF (NEW.INDICE IS NULL OR NEW.INDICE = 0) THEN

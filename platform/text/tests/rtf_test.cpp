@@ -9,6 +9,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextList>
 
 namespace {
 
@@ -173,6 +174,98 @@ TEST(Rtf, LoadingReplacesContentsAndLeavesNoUndo)
     EXPECT_EQ(s(doc.toPlainText()), "novo");
     EXPECT_FALSE(doc.isUndoAvailable());
     EXPECT_FALSE(doc.isModified());
+}
+
+// The list of each block: "-" none, else the style ("disc", "decimal"), its
+// level and the list's number in the document (1 for the first list).
+std::string listsOf(const QTextDocument& doc)
+{
+    std::vector<const QTextList*> seen;
+    std::string out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextList* l = b.textList();
+        if (!l) {
+            out += "- ";
+            continue;
+        }
+        auto it = std::find(seen.begin(), seen.end(), l);
+        if (it == seen.end())
+            it = seen.insert(seen.end(), l);
+        out += l->format().style() == QTextListFormat::ListDisc ? "disc" : l->format().style() == QTextListFormat::ListDecimal ? "decimal" : "other";
+        out += std::to_string(l->format().indent()) + "#" + std::to_string(it - seen.begin() + 1) + " ";
+    }
+    return out;
+}
+
+TEST(Rtf, ParagraphNumberingReadsAsLists)
+{
+    const struct
+    {
+        const char* nome;
+        const char* rtf;
+        const char* listas;
+    } casos[] = {
+        // A Windows rich-text control's bullets: the numbering stays in force until \pard.
+        {"RichEditBullets",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+         "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-720\\li720 um\\par"
+         "{\\pntext\\f1\\'B7\\tab}dois\\par\\pard depois\\par}",
+         "disc1#1 disc1#1 - "},
+        {"NumberedThenBulleted",
+         "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li720 a\\par"
+         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}\\li1440 b\\par}",
+         "decimal1#1 disc2#2 "},
+        {"NewerListsAsBullets", "{\\rtf1\\pard{\\listtext\\'b7\\tab}\\ls1\\ilvl0\\li720 x\\par\\pard y}", "disc1#1 - "},
+        {"PnWithoutStar", "{\\rtf1{\\pn\\pnlvlblt}a\\par}", "disc1#1 "},
+    };
+    for (const auto& c : casos) {
+        QTextDocument doc;
+        text::rtfToDocument(q(c.rtf), &doc);
+        EXPECT_EQ(listsOf(doc), c.listas) << c.nome;
+        // The numbering's own text is not the document's.
+        EXPECT_FALSE(doc.toPlainText().contains(QChar(0xB7))) << c.nome;
+        EXPECT_FALSE(text::plainTextOf(q(c.rtf)).contains(QChar(0xB7))) << c.nome;
+    }
+    EXPECT_EQ(s(text::plainTextOf(q(casos[0].rtf))), "um\ndois\ndepois");
+}
+
+TEST(Rtf, ListsRoundTrip)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat negrito;
+    negrito.setFontWeight(QFont::Bold);
+    c.insertText(q("Queixa: "), negrito);
+    c.insertText(q("dor"), QTextCharFormat());
+    c.insertBlock();
+    QTextListFormat marcas;
+    marcas.setStyle(QTextListFormat::ListDisc);
+    c.createList(marcas);
+    c.insertText(q("febre"));
+    c.insertBlock();
+    c.insertText(q("tosse"), negrito);
+    c.insertBlock(QTextBlockFormat());
+    QTextListFormat numeros;
+    numeros.setStyle(QTextListFormat::ListDecimal);
+    numeros.setIndent(2);
+    c.createList(numeros);
+    c.insertText(q("um"));
+    c.insertBlock();
+    c.insertText(q("dois"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(q("fim"));
+    ASSERT_EQ(listsOf(doc), "- disc1#1 disc1#1 decimal2#2 decimal2#2 - ");
+
+    const QString rtf = text::documentToRtf(&doc);
+    EXPECT_TRUE(rtf.contains(q("{\\f1\\fnil\\fcharset2 Symbol;}"))) << s(rtf);
+    EXPECT_TRUE(rtf.contains(q("{\\pntext\\f0 2.\\tab}"))) << s(rtf);
+    QTextDocument lido;
+    text::rtfToDocument(rtf, &lido);
+    EXPECT_EQ(listsOf(lido), listsOf(doc));
+    const qreal padrao = doc.defaultFont().pointSizeF();
+    EXPECT_EQ(describe(lido, padrao), describe(doc, padrao));
+    EXPECT_EQ(s(text::documentToRtf(&lido)), s(rtf));
+    EXPECT_EQ(s(text::plainTextOf(rtf)), "Queixa: dor\nfebre\ntosse\num\ndois\nfim");
 }
 
 class RtfRoundTrip : public ::testing::Test

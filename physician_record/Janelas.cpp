@@ -1,0 +1,14 @@
+#include "physician_record/Janelas.h"
+
+#include "physician_record/Cad_CPSMed.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace physician_record {
+
+void registerWindows(ui::WindowRegistry& registro)
+{
+    // One line per window of the physician's record, as each is built.
+    registro.add<TCad_CPSMed>();
+}
+
+}  // namespace physician_record

@@ -1,0 +1,666 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextList>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolButton>
+#include <memory>
+#include <optional>
+
+#include "clinical_documents/ConsultaFrases2.h"
+#include "clinical_documents/QuelvardCampo.h"
+#include "data/Arquivos.h"
+#include "data/Programas.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "physician_record/Cad_CPSMed.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/text/Rtf.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// The physician of the tests is professional 1 (DR. TESTE, user 7). Today he
+// has appointment 900 of patient 1 (booked), 901 an empty slot and 902 of
+// patient 900 (gave up); the reception registered attendance 910 of patient
+// 900 for him today.
+class CadCPSMedTest : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        hoje = QDate::currentDate();
+        executa("UPDATE MEDICOS SET AMB = 'S', FATURISTA = 'S', MOSTRAANAMNESE = 'S', BRANCO = 'S' WHERE A_MEDICOS = 1");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOSE DA URGENCIA', 'M', "
+                "'1970-05-01', 'RUA B', 'MG900')");
+        marcacao(900, 1, "MARIA", 1, QTime(9, 0));
+        marcacao(901, 0, "", 1, QTime(9, 30));
+        marcacao(902, 900, "JOSE DA URGENCIA", 9, QTime(10, 0));
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+                "FATURA, EMPRESA, A_SITUACAO) VALUES (910, 900, 10, 2, 1, :P0, :P1, :P0, 1, 1, 0, 1, '0')",
+                {QDateTime(hoje, QTime(0, 0)), QDateTime(hoje, QTime(8, 30))});
+        executa("SET GENERATOR GEN_CPS1 TO 910");
+        Sessao().UsuarioEmUso = QStringLiteral("7");
+        logaUsuario(7);
+        dados->medicoatualsistema = QStringLiteral("1");
+        geral = std::make_unique<ScriptedMessages>();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        geral.reset();
+        setAbridorDeDocumentos({});
+        Arquivos::IniUsuario.reset();
+        Sessao() = TSessao();
+        AtendimentoFixture::TearDown();
+    }
+    void marcacao(int numero, int paciente, const char* nome, int status, const QTime& hora)
+    {
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, STATUS, CODIGOAMB, CODIGO) "
+                "VALUES (:P0, 1, :P1, :P2, :P3, :P4, 10, :P5, '10101012', 1)",
+                {numero, hoje, hora, paciente ? QVariant(paciente) : QVariant(), QString::fromUtf8(nome), status});
+    }
+    TCad_CPSMed& abre()
+    {
+        janela = std::make_unique<TCad_CPSMed>();
+        janela->resize(1200, 760);
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        QApplication::processEvents();
+        return *janela;
+    }
+    template <class T>
+    T* c(const char* nome) const
+    {
+        T* w = janela->findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    void clica(const char* nome)
+    {
+        auto* b = c<QAbstractButton>(nome);
+        ASSERT_TRUE(b->isEnabled()) << nome;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Selects the appointment and presses Enter in the list, as the physician does.
+    void tomaMarcacao(int numero)
+    {
+        c<QTabWidget>("PageControl5")->setCurrentIndex(0);
+        ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {numero}));
+        QApplication::processEvents();
+        auto* grade = c<ui::DBGrid>("DBGrid1");
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void subPagina(const char* nome)
+    {
+        auto* pc = c<QTabWidget>("PageControl1");
+        pc->setCurrentWidget(c<QWidget>(nome));
+        QApplication::processEvents();
+    }
+    // Back on the attendance page after a conclusion sent the window to its lists.
+    void mostraAtendimento() { c<QTabWidget>("PageControl5")->setCurrentIndex(1); }
+    QString subPaginaAtual() const { return janela->findChild<QTabWidget*>("PageControl1")->currentWidget()->objectName(); }
+    int atendimentosDaMarcacao(int numero) { return valor("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = :P0", {numero}).toInt(); }
+
+    QDate hoje;
+    std::unique_ptr<ScriptedMessages> geral;
+    std::unique_ptr<TCad_CPSMed> janela;
+};
+
+TEST_F(CadCPSMedTest, TakingABookedPatientCreatesTheAttendanceAndRecordsTheStartOnce)
+{
+    abre();
+    ASSERT_TRUE(dados->Marcacao->active());
+    EXPECT_EQ(dados->Marcacao->recordCount(), 3);
+    tomaMarcacao(900);
+    EXPECT_EQ(s(geral->transcript()), "");
+
+    // A new attendance of the appointment's patient, insurer and professional.
+    ASSERT_EQ(atendimentosDaMarcacao(900), 1);
+    const int cps = valor("SELECT CODIGOCPS FROM CPS1 WHERE MARCACAO = 900").toInt();
+    EXPECT_GT(cps, 910);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CODIGOPAC || ':' || CONVENIO || ':' || MEDRESP || ':' || CODIGOPLA || ':' || ESTADO "
+                                            "|| ':' || PRINCIPAL FROM CPS1 WHERE CODIGOCPS = %1")
+                                 .arg(cps))
+                      .toString()),
+              "1:10:1:1:3:10101012");
+    const QDateTime inicio = valorGravado(QStringLiteral("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toDateTime();
+    EXPECT_LE(std::abs(inicio.secsTo(QDateTime::currentDateTime())), 60);
+    // The appointment is in attendance, linked to it, with the time the patient came in.
+    EXPECT_EQ(s(valorGravado("SELECT STATUS || ':' || CODIGOCPS FROM MARCACAO WHERE NUMERO = 900").toString()),
+              s(QStringLiteral("3:%1").arg(cps)));
+    const QTime chegada = valorGravado("SELECT HORA1 FROM MARCACAO WHERE NUMERO = 900").toTime();
+    EXPECT_TRUE(chegada.isValid());
+    // The shared attendance stands on it, on the page of the attendance.
+    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), cps);
+    EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet12");
+    EXPECT_EQ(s(subPaginaAtual()), "Tela2");   // a professional who bills starts on the last attendances
+    EXPECT_TRUE(c<QTextEdit>("w_ObsTotal")->toPlainText().startsWith(QStringLiteral("10/03/2026 - ")))
+        << s(c<QTextEdit>("w_ObsTotal")->toPlainText());
+    EXPECT_EQ(janela->NumeroMarcacaoAtendida, 900);
+    // The running record of the patient has its row.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1").toInt(), 1);
+
+    // Taken again: the same attendance, the first moments kept.
+    executa(QStringLiteral("UPDATE CPS1 SET DATAHORAMED1 = '2020-01-01 08:00' WHERE CODIGOCPS = %1").arg(cps));
+    executa("UPDATE MARCACAO SET HORA1 = '07:45' WHERE NUMERO = 900");
+    janela->w_DataClick();
+    tomaMarcacao(900);
+    EXPECT_EQ(atendimentosDaMarcacao(900), 1);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toDateTime(),
+              QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+    EXPECT_EQ(valorGravado("SELECT HORA1 FROM MARCACAO WHERE NUMERO = 900").toTime(), QTime(7, 45));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1").toInt(), 1);
+}
+
+TEST_F(CadCPSMedTest, TakingFromTheAttendedListAndConcluding)
+{
+    abre();
+    c<QTabWidget>("PageControl2")->setCurrentIndex(1);
+    ASSERT_TRUE(janela->ListaPaciente->locate("CODIGOCPS", {910}));
+    janela->DBGrid14DblClick();
+    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 910);
+    EXPECT_EQ(s(subPaginaAtual()), "Tela3");
+    EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 910").toInt(), 3);
+    EXPECT_FALSE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 910").isNull());
+    EXPECT_EQ(janela->medicoantigo, 1);
+
+    clica("BotaoConcluirAtendimento");
+    EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 910").toInt(), 4);
+}
+
+TEST_F(CadCPSMedTest, CtrlATakesTheAppointmentAndConcludesIt)
+{
+    abre();
+    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    QTest::keyClick(c<ui::DBGrid>("DBGrid1"), Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    const int cps = valor("SELECT CODIGOCPS FROM CPS1 WHERE MARCACAO = 900").toInt();
+    ASSERT_GT(cps, 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 4);
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 900").toInt(), 4);
+    EXPECT_EQ(janela->NumeroMarcacaoAtendida, 0);
+    // Back on the lists, which show the appointment attended.
+    EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet11");
+    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    EXPECT_EQ(dados->Marcacao->fieldByName("STATUS")->asInteger(), 4);
+
+    // In the record's texts Ctrl+A selects the text and takes nothing.
+    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {902}));
+    executa("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = 902");
+    c<QTabWidget>("PageControl5")->setCurrentIndex(1);
+    subPagina("Tela3");
+    auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
+    queixa->setFocus();
+    QTest::keyClick(queixa, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(atendimentosDaMarcacao(902), 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 4);
+}
+
+TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
+{
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'BETA', 'frase b')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (2, 0, 'ALFA', 'frase a')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (3, 1, 'GAMA', 'frase c')");
+    TConsultaFrases2 d;
+    d.show();
+    const auto ordem = [&d] {
+        QString nomes;
+        for (d.Query1->first(); !d.Query1->eof(); d.Query1->next()) nomes += d.Query1->fieldByName("NOME")->asString() + u' ';
+        return s(nomes.trimmed());
+    };
+    EXPECT_EQ(ordem(), "BETA ALFA GAMA");
+    d.DBGrid1TitleClick(1);
+    EXPECT_EQ(s(d.w_TextoBusca->text()), "Buscar por Nome");
+    EXPECT_EQ(ordem(), "GAMA BETA ALFA");
+    d.DBGrid1TitleClick(1);
+    EXPECT_EQ(ordem(), "ALFA BETA GAMA");
+    d.DBGrid1TitleClick(2);   // by the phrase itself
+    EXPECT_EQ(ordem(), "GAMA BETA ALFA");
+    // A search typed with the user's own wildcard matches it literally.
+    QTest::keyClicks(d.w_Busca, QStringLiteral("%"));
+    for (int i = 0; i < 11; ++i) d.Timer1Timer();
+    EXPECT_EQ(d.Query1->recordCount(), 0);
+    d.done(QDialog::Rejected);
+}
+
+TEST_F(CadCPSMedTest, RefusalsOfTakingSayWhyAndWriteNothing)
+{
+    abre();
+    // An empty slot.
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Paciente ainda não Cadastrado. Impossível realizar atendimento."));
+    tomaMarcacao(901);
+    // A patient who gave up, for a professional who may not open attendances.
+    executa("UPDATE MEDICOS SET FATURISTA = 'N' WHERE A_MEDICOS = 1");
+    dados->PesquisaMed->close();
+    dados->PesquisaMed->open();
+    geral->expect(ui::MsgKind::Error,
+                  QStringLiteral("Profissional não pode Abrir CPS. Deve esperar que a Recepção Abra o Atendimento"));
+    tomaMarcacao(902);
+    // Ctrl+D on the empty slot.
+    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {901}));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Selecione Primeiro um Paciente na Agenda"));
+    QTest::keyClick(c<ui::DBGrid>("DBGrid1"), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    geral->verifyDone();
+    EXPECT_EQ(atendimentosDaMarcacao(901) + atendimentosDaMarcacao(902), 0);
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 902").toInt(), 9);
+
+    // The attended list: a cancelled attendance, one not yet classified, one
+    // another workstation took meanwhile.
+    c<QTabWidget>("PageControl2")->setCurrentIndex(1);
+    const auto duploClique = [this] {
+        janela->ListaPaciente->close();
+        janela->ListaPaciente->open();
+        ASSERT_TRUE(janela->ListaPaciente->locate("CODIGOCPS", {910}));
+        janela->DBGrid14DblClick();
+    };
+    executa("UPDATE CPS1 SET A_SITUACAO = '7' WHERE CODIGOCPS = 910");
+    geral->expect(ui::MsgKind::Information,
+                  QStringLiteral("Status do Atendimento encontra-se \r\rCANCELADO\r\rCaso deseje atender o paciente mesmo assim\rfavor "
+                                 "entrar em contato com a recepção para\rmodificar o status par NORMAL do atendimento 910"));
+    duploClique();
+    executa("UPDATE CPS1 SET A_SITUACAO = '0' WHERE CODIGOCPS = 910");
+    parametro(QStringLiteral("SOATENDERPACIENTECLASSIF"), QStringLiteral("S"));
+    geral->expect(ui::MsgKind::Information,
+                  QStringLiteral("Não é possivel iniciar atendimento\rPaciente ainda nao passou pela classificação de risco"));
+    duploClique();
+    executa("UPDATE CPS1 SET GRAVIDADE = 'A' WHERE CODIGOCPS = 910");
+    janela->ListaPaciente->close();
+    janela->ListaPaciente->open();
+    ASSERT_TRUE(janela->ListaPaciente->locate("CODIGOCPS", {910}));
+    executa("UPDATE CPS1 SET ESTADO = 3 WHERE CODIGOCPS = 910");
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Atendimento modificou o estado enquanto estava sendo escolhido"));
+    janela->DBGrid14DblClick();
+    geral->verifyDone();
+    EXPECT_TRUE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 910").isNull());
+}
+
+// Takes appointment 900 and comes to the sub-page.
+class CadCPSMedTextos : public CadCPSMedTest {
+protected:
+    void SetUp() override
+    {
+        CadCPSMedTest::SetUp();
+        abre();
+        tomaMarcacao(900);
+        cps = dados->CPS1->fieldByName("CODIGOCPS")->asInteger();
+    }
+    QString gravado(const char* sql)
+    {
+        QString texto = QString::fromUtf8(sql);
+        if (texto.contains(QLatin1String("%1"))) texto = texto.arg(cps);
+        return valorGravado(texto).toString();
+    }
+    // Leaves the page through the tab bar, as the physician does.
+    void saiPara(const char* pagina) { subPagina(pagina); }
+    int cps = 0;
+};
+
+TEST_F(CadCPSMedTextos, AnAnamnesisWithBoldAndBulletsIsSavedAndReopenedIdentical)
+{
+    subPagina("TabSheet3");
+    auto* memo = c<ui::DBRichEdit>("DBMemo1");
+    ASSERT_FALSE(memo->isReadOnly());
+    memo->setFocus();
+    QTextCharFormat negrito;
+    negrito.setFontWeight(QFont::Bold);
+    memo->mergeCurrentCharFormat(negrito);
+    QTest::keyClicks(memo, QStringLiteral("Queixa:"));
+    negrito.setFontWeight(QFont::Normal);
+    memo->mergeCurrentCharFormat(negrito);
+    QTest::keyClicks(memo, QStringLiteral(" cefaleia"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    memo->textCursor().createList(QTextListFormat::ListDisc);
+    QTest::keyClicks(memo, QStringLiteral("febre"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("tosse"));
+    EXPECT_EQ(janela->CPSAMEV->state(), db::State::Edit);
+    clica("Confirmar");
+
+    const QString rtf = gravado("SELECT ANAMENESE FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1");
+    EXPECT_TRUE(text::isRtf(rtf)) << s(rtf);
+    // Readable by the RTF reader as plain text: the bullets are the list's, not the text's.
+    EXPECT_EQ(s(text::plainTextOf(rtf)), "Queixa: cefaleia\nfebre\ntosse");
+
+    // Reopened: the same document.
+    janela.reset();
+    dados->CPS1->close();
+    abre();
+    tomaMarcacao(900);
+    subPagina("TabSheet3");
+    memo = c<ui::DBRichEdit>("DBMemo1");
+    const QTextDocument* doc = memo->document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    EXPECT_EQ(doc->firstBlock().textList(), nullptr);
+    EXPECT_GE(doc->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(s(doc->firstBlock().begin().fragment().text()), "Queixa:");
+    ASSERT_NE(doc->lastBlock().textList(), nullptr);
+    EXPECT_EQ(doc->lastBlock().textList(), doc->findBlockByNumber(1).textList());
+    EXPECT_EQ(doc->lastBlock().textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(s(text::documentToRtf(doc)), s(rtf));
+}
+
+TEST_F(CadCPSMedTextos, TheEvolutionToolbarFormatsAndFollowsTheCaret)
+{
+    subPagina("TabEvolucao");
+    auto* memo = c<ui::DBRichEdit>("DBMemo2");
+    EXPECT_FALSE(c<QWidget>("ToolBar2")->isVisible());   // only while the row is written
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("Evolui bem"));
+    EXPECT_TRUE(c<QWidget>("ToolBar2")->isVisible());
+    EXPECT_TRUE(c<QWidget>("Panel32")->isVisible());
+    // The second word bold and 14 points, the paragraph centred and bulleted.
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    clica("ToolButtonBL");
+    c<QSpinBox>("FontSize2")->setValue(14);
+    clica("ToolButton23");
+    clica("BulletsButton2");
+    clica("BotaoGravarAMEV");
+
+    const QString rtf = gravado("SELECT EVOLUCAO FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1");
+    QTextDocument lido;
+    text::rtfToDocument(rtf, &lido);
+    const QTextBlock bloco = lido.firstBlock();
+    ASSERT_NE(bloco.textList(), nullptr);
+    EXPECT_TRUE(bloco.blockFormat().alignment() & Qt::AlignHCenter);
+    QTextBlock::iterator it = bloco.begin();
+    EXPECT_EQ(s(it.fragment().text()), "Evolui ");
+    EXPECT_LT(it.fragment().charFormat().fontWeight(), QFont::DemiBold);
+    ++it;
+    EXPECT_EQ(s(it.fragment().text()), "bem");
+    EXPECT_GE(it.fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(it.fragment().charFormat().fontPointSize(), 14);
+
+    // The caret in the bold word presses bold and shows its size, without changing the text.
+    cursor = memo->textCursor();
+    cursor.setPosition(9);
+    memo->setTextCursor(cursor);
+    EXPECT_TRUE(c<QToolButton>("ToolButtonBL")->isChecked());
+    EXPECT_TRUE(c<QToolButton>("ToolButton23")->isChecked());
+    EXPECT_TRUE(c<QToolButton>("BulletsButton2")->isChecked());
+    EXPECT_EQ(c<QSpinBox>("FontSize2")->value(), 14);
+    cursor.setPosition(2);
+    memo->setTextCursor(cursor);
+    EXPECT_FALSE(c<QToolButton>("ToolButtonBL")->isChecked());
+    EXPECT_EQ(janela->CPSAMEV->state(), db::State::Browse);
+}
+
+TEST_F(CadCPSMedTextos, APhraseChosenByTypeAheadGoesIntoTheComplaint)
+{
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'TORAX', 'Dor torácica em aperto há 2 dias')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (2, 0, 'NEGA', 'Nega DOR abdominal')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (3, 2, 'OUTRO', 'dor de outro profissional')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (4, 1, 'FEBRE', 'Febre alta')");
+    subPagina("Tela3");
+    c<QTabWidget>("AbasAtendimento")->setCurrentWidget(c<QWidget>("TabQueixa"));
+    auto* queixaK = c<ui::DBRichEdit>("QueixaK");
+    queixaK->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dados->CPS1->state(), db::State::Edit);   // entering the complaint edits the attendance
+
+    std::vector<int> listados;
+    janela->mostraFrases = [&listados](TConsultaFrases2& d) {
+        d.show();
+        QTest::keyClicks(d.w_Busca, QStringLiteral("dor"));
+        for (int i = 0; i < 10; ++i) d.Timer1Timer();
+        EXPECT_EQ(d.Query1->recordCount(), 3);   // typing pauses: not searched yet
+        d.Timer1Timer();
+        for (d.Query1->first(); !d.Query1->eof(); d.Query1->next())
+            listados.push_back(d.Query1->fieldByName("INDICE")->asInteger());
+        d.Query1->locate("INDICE", {1});
+        d.done(QDialog::Accepted);
+        return d.result();
+    };
+    QTest::keyClick(queixaK, Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_EQ(listados, (std::vector<int>{1, 2}));   // the own and the shared, case aside; never another's
+    EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "Dor torácica em aperto há 2 dias");
+    // The complaint of "Todos" and of "Queixa" show one column.
+    EXPECT_EQ(s(c<ui::DBRichEdit>("QueixadoPaciente")->toPlainText()), "Dor torácica em aperto há 2 dias");
+    saiPara("Tela2");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT ATENDIMENTO FROM CPS1 WHERE CODIGOCPS = %1"))), "Dor torácica em aperto há 2 dias");
+    EXPECT_EQ(s(queixaK->toPlainText()), "Dor torácica em aperto há 2 dias");
+
+    // Cancelled, the clipboard still gets the current phrase, and nothing is inserted.
+    subPagina("Tela3");
+    janela->mostraFrases = [](TConsultaFrases2& d) {
+        d.show();
+        EXPECT_TRUE(d.w_Busca->text().isEmpty());   // the list of the last search, with an empty search box
+        EXPECT_EQ(d.Query1->recordCount(), 2);
+        d.Query1->locate("INDICE", {2});
+        d.done(QDialog::Rejected);
+        return d.result();
+    };
+    QTest::keyClick(queixaK, Qt::Key_F1);
+    EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "Nega DOR abdominal");
+    EXPECT_EQ(s(c<ui::DBRichEdit>("QueixadoPaciente")->toPlainText()), "Dor torácica em aperto há 2 dias");
+}
+
+TEST_F(CadCPSMedTextos, TheEmergencyRecordIsSavedWhenThePageIsLeft)
+{
+    subPagina("Tela3");
+    const struct {
+        const char* editor;
+        const char* texto;
+    } textos[] = {{"QueixadoPaciente", "Dor lombar"}, {"w_ExameFisico", "Giordano negativo"},
+                  {"DBRichEdit5b", "Analgesia"}, {"DBRichEdit2", "Urina normal"}};
+    for (const auto& t : textos) {
+        auto* e = c<ui::DBRichEdit>(t.editor);
+        e->setFocus();
+        QTest::keyClicks(e, QLatin1String(t.texto));
+    }
+    saiPara("Tela2");
+    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    const QString atendimento = gravado("SELECT ATENDIMENTO FROM CPS1 WHERE CODIGOCPS = %1");
+    EXPECT_TRUE(text::isRtf(atendimento));
+    EXPECT_EQ(s(text::plainTextOf(atendimento)), "Dor lombar");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT EXAME FROM CPS1 WHERE CODIGOCPS = %1"))), "Giordano negativo");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT TRATAMENTO FROM CPS1 WHERE CODIGOCPS = %1"))), "Analgesia");
+    // The results are kept as plain text.
+    EXPECT_EQ(s(gravado("SELECT RESULTADO FROM CPS1 WHERE CODIGOCPS = %1")), "Urina normal");
+
+    // A concluded attendance is not put into edit by entering its complaint.
+    clica("BotaoConcluirAtendimento");
+    dados->FixaCPS(QString::number(cps));
+    mostraAtendimento();
+    subPagina("Tela3");
+    c<ui::DBRichEdit>("QueixadoPaciente")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+}
+
+TEST_F(CadCPSMedTextos, AnsweringNoToSavingTheRecordDropsTheChange)
+{
+    parametro(QStringLiteral("Duzedized"), QStringLiteral("S"));
+    janela->xDuzedized = QStringLiteral("S");
+    const auto escreve = [this](const char* texto) {
+        subPagina("TabSheet3");
+        auto* memo = c<ui::DBRichEdit>("DBMemo1");
+        memo->selectAll();
+        QTest::keyClicks(memo, QLatin1String(texto));
+        EXPECT_EQ(janela->CPSAMEV->state(), db::State::Edit);
+    };
+    escreve("recusado");
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja salvar Prontuario?"), ui::Answer::No);
+    subPagina("Tela2");
+    EXPECT_EQ(janela->CPSAMEV->state(), db::State::Browse);
+    janela->CPSAMEV->close();   // closing saves a row being written: nothing is left to save
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT ANAMENESE FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "");
+
+    escreve("aceito");
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja salvar Prontuario?"), ui::Answer::Yes);
+    subPagina("Tela2");
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT ANAMENESE FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "aceito");
+    geral->verifyDone();
+}
+
+TEST_F(CadCPSMedTextos, TheRunningRecordPrintsItsAnamnesisAndEvolution)
+{
+    subPagina("TabEvolucao");
+    auto* evolucao = c<ui::DBRichEdit>("DBMemo2");
+    QTest::keyClicks(evolucao, QStringLiteral("Melhora da febre"));
+    subPagina("TabSheet3");
+    QTest::keyClicks(c<ui::DBRichEdit>("DBMemo1"), QStringLiteral("Cefaleia frontal"));
+    std::vector<report::TextCapture> capturas;
+    janela->mostraImpressao = [&capturas](const report::Document& doc, bool direto) {
+        EXPECT_FALSE(direto);
+        capturas.push_back(report::captureText(doc));
+    };
+    subPagina("TabEvolucao");
+    clica("ImprimeEvolucao");   // the row is saved, then printed as stored
+    ASSERT_EQ(capturas.size(), 1u);
+    const QString texto = capturas.front().texts().join(u'\n');
+    for (const QString& esperado : {QStringLiteral("Prontuário Médico"), QStringLiteral("Anamnese"), QStringLiteral("Evolução"),
+                                    QStringLiteral("Atendimento: %1").arg(cps), QStringLiteral("Paciente: MARIA"),
+                                    QStringLiteral("Convênio: PLANO SAUDE"), QStringLiteral("Cefaleia frontal"),
+                                    QStringLiteral("Melhora da febre")})
+        EXPECT_TRUE(texto.contains(esperado)) << s(esperado) << "\n" << s(texto);
+    EXPECT_EQ(s(text::plainTextOf(gravado("SELECT EVOLUCAO FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "Melhora da febre");
+    EXPECT_TRUE(c<QPushButton>("ImprimeEvolucao")->isEnabled());
+}
+
+TEST_F(CadCPSMedTextos, FontButtonOneFieldEditorAndObservations)
+{
+    // The "A" of the complaint puts the attendance into edit and sets the font of what is typed next.
+    janela->escolheFonte = [](const QFont& atual) {
+        QFont f = atual;
+        f.setPointSize(16);
+        f.setBold(true);
+        return std::optional<QFont>(f);
+    };
+    subPagina("Tela3");
+    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    clica("SpeedButton34");
+    EXPECT_EQ(dados->CPS1->state(), db::State::Edit);
+    auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
+    QTest::keyClicks(queixa, QStringLiteral("Forte"));
+    clica("Confirmar");
+    QTextDocument lido;
+    text::rtfToDocument(gravado("SELECT ATENDIMENTO FROM CPS1 WHERE CODIGOCPS = %1"), &lido);
+    const QTextCharFormat f = lido.firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(f.fontPointSize(), 16);
+    EXPECT_GE(f.fontWeight(), QFont::Bold);
+
+    // "Exames Complem.": the results in the one-field editor, saved by its Confirmar.
+    janela->SpeedButton57Click();
+    auto* campo = janela->findChild<TQuelvardCampo*>();
+    ASSERT_NE(campo, nullptr);
+    EXPECT_EQ(s(campo->Panel1->text()), "Exames Complementares");
+    QTest::keyClicks(campo->DbMemo1, QStringLiteral("Hemograma normal"));
+    QTest::mouseClick(campo->BotaoConfirmar, Qt::LeftButton);
+    EXPECT_EQ(s(gravado("SELECT RESULTADO FROM CPS1 WHERE CODIGOCPS = %1")), "Hemograma normal");
+    EXPECT_EQ(s(c<ui::DBRichEdit>("DBRichEdit2")->toPlainText()), "Hemograma normal");
+
+    // An observation of the attendance.
+    c<QTabWidget>("AbasAtendimento")->setCurrentWidget(c<QWidget>("TabObservacoes"));
+    clica("BotaoIncluirObs");
+    QTest::keyClicks(c<ui::DBRichEdit>("DBMemo25"), QStringLiteral("Aguarda raio-x"));
+    clica("BotaoGravarObs");
+    EXPECT_EQ(s(gravado("SELECT DESCRICAO || ':' || USER1 FROM ATENDIMENTO_OBSERVACOES WHERE CODIGOCPS = %1")), "Aguarda raio-x:7");
+}
+
+// The record folder of the tests and the signing service's parameters.
+class CadCPSMedAssinatura : public CadCPSMedTextos {
+protected:
+    void SetUp() override
+    {
+        CadCPSMedTextos::SetUp();
+        ASSERT_TRUE(pastas.isValid());
+        parametro(QStringLiteral("pasta_prontuario"), pastas.filePath("prontuarios"));
+        parametro(QStringLiteral("pasta_prontuario_assinado"), pastas.filePath("assinados"));
+        parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente"));
+        parametro(QStringLiteral("SafeID_clientSecret"), QStringLiteral("segredo"));
+        parametro(QStringLiteral("safeid_enderecoassinador"), QStringLiteral("https://assinador.example"));
+        QDir().mkpath(pastas.filePath("prontuarios"));
+        // As an older main window built it: with the secret, which must not go out.
+        dados->urlAssinaturaEletronica = QStringLiteral("&SafeID_clientSecret=segredo&SafeID_client_id=cliente&usuario=7");
+        setAbridorDeDocumentos([this](const QUrl& u) {
+            abertos << u;
+            return true;
+        });
+        janela->mostraImpressao = [this](const report::Document& doc, bool) { impressos.push_back(doc.pages.size()); };
+        subPagina("TabEvolucao");
+        auto* memo = c<ui::DBRichEdit>("DBMemo2");
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("Evolucao assinada"));
+        clica("BotaoGravarAMEV");
+    }
+    QTemporaryDir pastas;
+    QList<QUrl> abertos;
+    std::vector<size_t> impressos;
+};
+
+TEST_F(CadCPSMedAssinatura, SigningWritesTheRecordPdfShowsItAndOpensThePageWithoutTheSecret)
+{
+    clica("c");
+    const QString pdf = pastas.filePath(QStringLiteral("prontuarios/prontuario_%1/evolucaoprontuario_%1.pdf").arg(cps));
+    EXPECT_TRUE(QFile::exists(pdf)) << s(pdf);
+    EXPECT_TRUE(QDir(pastas.filePath(QStringLiteral("assinados/prontuario_%1").arg(cps))).exists());
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_GE(impressos.front(), 1u);
+    ASSERT_EQ(abertos.size(), 1);
+    const QString endereco = abertos.front().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(endereco.startsWith(QStringLiteral("https://assinador.example/qrcode.php?tipofolha=retrato&nomearquivo=")))
+        << s(endereco);
+    EXPECT_TRUE(endereco.contains(QStringLiteral("evolucaoprontuario_%1").arg(cps))) << s(endereco);
+    EXPECT_TRUE(endereco.endsWith(QStringLiteral("&SafeID_client_id=cliente&usuario=7"))) << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("segredo"))) << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("Secret"), Qt::CaseInsensitive)) << s(endereco);
+}
+
+TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
+{
+    // A folder where the file should be: the PDF cannot be written.
+    QDir().mkpath(pastas.filePath(QStringLiteral("prontuarios/prontuario_%1/evolucaoprontuario_%1.pdf").arg(cps)));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não foi possível gerar o arquivo PDF do prontuário"));
+    clica("c");
+    geral->verifyDone();
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_EQ(janela->TagImprimeEvolucao, 0);
+
+    // Without the client id the button does nothing.
+    cache.VetorConfigVal[cache.VetorConfig.indexOf(QStringLiteral("SafeID_client_id"))] = QString();
+    clica("c");
+    EXPECT_TRUE(abertos.isEmpty());
+}
+
+}  // namespace

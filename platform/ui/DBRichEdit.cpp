@@ -1,0 +1,195 @@
+#include "platform/ui/DBRichEdit.h"
+
+#include <QtGui/QFocusEvent>
+#include <QtGui/QTextDocument>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/text/Rtf.h"
+#include "platform/ui/ErrorHandler.h"
+
+namespace ui {
+
+DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { documentChanged(); });
+    updateReadOnly();
+}
+
+DBRichEdit::DBRichEdit(db::DataSource* source, const QString& fieldName, QWidget* parent) : DBRichEdit(parent)
+{
+    m_fieldName = fieldName;
+    setDataSource(source);
+}
+
+DBRichEdit::~DBRichEdit()
+{
+    for (const auto& c : m_connections)
+        QObject::disconnect(c);
+}
+
+db::DataSource* DBRichEdit::dataSource() const { return m_source; }
+
+void DBRichEdit::setDataSource(db::DataSource* source)
+{
+    m_source = source;
+    bind();
+}
+
+void DBRichEdit::setDataField(const QString& fieldName)
+{
+    m_fieldName = fieldName;
+    refresh();
+}
+
+void DBRichEdit::setPlainField(bool on)
+{
+    m_plain = on;
+    setAcceptRichText(!on);
+    refresh();
+}
+
+void DBRichEdit::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    updateReadOnly();
+}
+
+void DBRichEdit::bind()
+{
+    for (const auto& c : m_connections)
+        QObject::disconnect(c);
+    m_connections.clear();
+    if (m_source) {
+        m_connections << connect(m_source, &db::DataSource::recordChanged, this, [this] { refresh(); })
+                      << connect(m_source, &db::DataSource::stateChanged, this, [this] { refresh(); })
+                      << connect(m_source, &db::DataSource::layoutChanged, this, [this] { refresh(); })
+                      << connect(m_source, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
+                             if (!f || f == field())
+                                 refresh();
+                         });
+    }
+    refresh();
+}
+
+db::Field* DBRichEdit::field() const
+{
+    if (!m_source || m_fieldName.isEmpty())
+        return nullptr;
+    db::Query* q = m_source->dataSet();
+    if (!q || !q->active())
+        return nullptr;
+    return q->findField(m_fieldName);
+}
+
+bool DBRichEdit::canEdit(db::Field* f) const
+{
+    if (m_readOnly || !f || f->readOnly || f->isCalculated())
+        return false;
+    db::DataSet* ds = m_source ? m_source->editable() : nullptr;
+    if (!ds)
+        return false;
+    const db::State st = ds->state();
+    if (st == db::State::Edit || st == db::State::Insert)
+        return true;
+    return st == db::State::Browse && !ds->isEmpty() && m_source->autoEdit && ds->canModify();
+}
+
+void DBRichEdit::updateReadOnly() { QTextEdit::setReadOnly(!canEdit(field())); }
+
+void DBRichEdit::refresh()
+{
+    if (m_refreshing)
+        return;
+    // While the document holds a change of its own and the row is still being
+    // edited, the rules that run with the edit (which may touch this field)
+    // leave it alone; a row cancelled or saved without it drops the change.
+    db::Field* f = field();
+    const db::DataSet* ds = m_source ? m_source->editable() : nullptr;
+    if (m_modified && f && ds && (ds->state() == db::State::Edit || ds->state() == db::State::Insert)) {
+        updateReadOnly();
+        return;
+    }
+    m_refreshing = true;
+    // A text of blanks (what some rules write into an empty column) shows as
+    // empty, so that typing does not start before them.
+    QString stored = f && !f->isNull() ? f->asString() : QString();
+    if (stored.trimmed().isEmpty()) stored.clear();
+    if (m_plain && !text::isRtf(stored))
+        document()->setPlainText(stored);
+    else
+        text::rtfToDocument(stored, document());
+    document()->setModified(false);
+    moveCursor(QTextCursor::Start);
+    m_modified = false;
+    updateReadOnly();
+    m_refreshing = false;
+}
+
+void DBRichEdit::reset()
+{
+    m_modified = false;
+    refresh();
+}
+
+void DBRichEdit::documentChanged()
+{
+    if (m_refreshing)
+        return;
+    db::Field* f = field();
+    db::DataSet* ds = m_source ? m_source->editable() : nullptr;
+    if (!f || !ds || !canEdit(f)) {
+        reset();
+        return;
+    }
+    if (ds->state() == db::State::Browse) {
+        m_refreshing = true;
+        const bool ok = runGuarded([ds] { ds->edit(); });
+        m_refreshing = false;
+        if (!ok || (ds->state() != db::State::Edit && ds->state() != db::State::Insert)) {
+            reset();
+            return;
+        }
+    }
+    m_modified = true;
+    updateReadOnly();
+}
+
+bool DBRichEdit::commit()
+{
+    if (!m_modified)
+        return true;
+    db::Field* f = field();
+    if (!f) {
+        reset();
+        return false;
+    }
+    QString value;
+    if (!document()->isEmpty())
+        value = m_plain ? document()->toPlainText() : text::documentToRtf(document());
+    m_modified = false;
+    // Accepted, the document already shows the value (and keeps its caret);
+    // refused, the field's text comes back.
+    m_refreshing = true;
+    const bool ok = runGuarded([f, &value] {
+        if (value.isEmpty())
+            f->clear();
+        else if (value != f->asString())
+            f->setValue(value);
+    });
+    m_refreshing = false;
+    if (!ok)
+        refresh();
+    return ok;
+}
+
+void DBRichEdit::focusOutEvent(QFocusEvent* e)
+{
+    commit();
+    QTextEdit::focusOutEvent(e);
+}
+
+}  // namespace ui

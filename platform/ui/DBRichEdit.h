@@ -1,0 +1,67 @@
+#pragma once
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtWidgets/QTextEdit>
+
+namespace db {
+class DataSource;
+class Field;
+}
+
+namespace ui {
+
+// A rich-text editor bound to a text field of a data source's current row.
+// The field keeps RTF (platform/text), which Windows rich-text controls and
+// the prints read; a plain text already stored loads as plain text. Any
+// change of the document (typing, pasting, a format) puts the dataset in edit
+// state when the data source allows it; a refused edit brings the field's
+// text back. Leaving the control, or commit(), writes the text to the field.
+class DBRichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit DBRichEdit(QWidget* parent = nullptr);
+    DBRichEdit(db::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
+    ~DBRichEdit() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const;
+    void setDataField(const QString& fieldName);
+    const QString& dataField() const { return m_fieldName; }
+    // The bound field, or null while the dataset is closed or lacks it.
+    db::Field* field() const;
+
+    // The field keeps the plain text (a column read as plain text elsewhere).
+    void setPlainField(bool on);
+    bool plainField() const { return m_plain; }
+    // Read-only by the window's choice, on top of the dataset's own rules.
+    // (Hides QTextEdit::setReadOnly on purpose.)
+    void setReadOnly(bool on);
+    bool isReadOnlyByControl() const { return m_readOnly; }
+
+    // True while the document holds a change not yet written to the field.
+    bool isPending() const { return m_modified; }
+    // Writes a pending change now; false when the field refused it.
+    bool commit();
+    // Shows the field's text again, dropping the change.
+    void reset();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void bind();
+    void refresh();
+    void updateReadOnly();
+    void documentChanged();
+    bool canEdit(db::Field* f) const;
+
+    QPointer<db::DataSource> m_source;
+    QString m_fieldName;
+    bool m_plain = false;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    bool m_refreshing = false;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+}  // namespace ui
