@@ -28,7 +28,9 @@ endfunction()
 
 set_property(GLOBAL PROPERTY TAV_LIBRARIES "")
 
-# tav_add_library(name sources...): a static library of the system.
+# tav_add_library(name sources...): a static library of the system. Each
+# directory's CMakeLists names the libraries of the floors below it that its
+# code calls (tav_uses), so a program links only what it stands on.
 function(tav_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC tav_common)
@@ -37,7 +39,14 @@ function(tav_add_library name)
   set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
 endfunction()
 
-# Links a program against every library of the system as one group.
+# tav_uses(library other...): `library` calls into the others (its floor or
+# below; scripts/check-floors.py keeps the includes that way).
+function(tav_uses name)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# Links a program against every library of the system as one group: the
+# application and the benchmarks.
 function(tav_link_all target)
   get_property(libs GLOBAL PROPERTY TAV_LIBRARIES)
   list(JOIN libs "," joined)
@@ -46,19 +55,28 @@ function(tav_link_all target)
   tav_moc_without_pch(${target})
 endfunction()
 
-# tav_add_test(name sources...): one test program per directory, run by ctest.
+# tav_add_test(<dir>_tests sources...): one test program per directory. It
+# links its directory's library (and with it the floors below); an edit
+# elsewhere does not relink it.
 function(tav_add_test name)
   add_executable(${name} ${ARGN})
-  tav_link_all(${name})
-  target_link_libraries(${name} PRIVATE tav_test_support GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
-    TIMEOUT 600)
+  string(REGEX REPLACE "_tests$" "" lib ${name})
+  target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
+  target_precompile_headers(${name} REUSE_FROM tav_pch)
+  tav_moc_without_pch(${name})
+  tav_add_suites(${name} ${ARGN})
 endfunction()
 
 function(tav_add_tests_of)
   foreach(dir ${ARGN})
     add_subdirectory(${dir}/tests ${CMAKE_BINARY_DIR}/${dir}/tests)
   endforeach()
+endfunction()
+
+# Registers a test program with ctest.
+function(tav_add_suites name)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
+    TIMEOUT 600)
 endfunction()
