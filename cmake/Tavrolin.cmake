@@ -57,7 +57,8 @@ endfunction()
 
 # tav_add_test(<dir>_tests sources...): one test program per directory. It
 # links its directory's library (and with it the floors below); an edit
-# elsewhere does not relink it.
+# elsewhere does not relink it. ctest sees each test suite of its sources
+# as an entry of its own (tav_add_suites).
 function(tav_add_test name)
   add_executable(${name} ${ARGN})
   string(REGEX REPLACE "_tests$" "" lib ${name})
@@ -73,10 +74,40 @@ function(tav_add_tests_of)
   endforeach()
 endfunction()
 
-# Registers a test program with ctest.
+# Registers each test suite of a test program's sources with ctest as an
+# entry of its own (<program>.<Suite>), so that the suites of one program
+# run on several cores and none nears the time limit. The suites are read
+# from the sources at configure time instead of running every program after
+# it is linked; an entry <program>.others runs whatever the reading missed
+# (a suite added since the last configuration), so no test is left out.
 function(tav_add_suites name)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
-    TIMEOUT 600)
+  set(suites "")
+  foreach(src ${ARGN})
+    get_filename_component(path ${src} ABSOLUTE)
+    if(NOT path MATCHES "_test\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${path} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*[A-Z_]+[ \t]*\\([ \t]*([A-Za-z0-9_]+).*$" "\\1" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(env "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
+  set(all "")
+  foreach(suite IN LISTS suites)
+    # Plain, parameterised (Prefix/Suite.Test/N) and typed (Suite/N.Test) tests.
+    set(filter "${suite}.*:*/${suite}.*:${suite}/*")
+    string(APPEND all ":${filter}")
+    add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${filter})
+    set_tests_properties(${name}.${suite} PROPERTIES ENVIRONMENT "${env}" LABELS ${name} TIMEOUT 600)
+  endforeach()
+  if(all STREQUAL "")
+    add_test(NAME ${name}.others COMMAND ${name})
+  else()
+    string(SUBSTRING "${all}" 1 -1 all)
+    add_test(NAME ${name}.others COMMAND ${name} --gtest_filter=-${all})
+  endif()
+  set_tests_properties(${name}.others PROPERTIES ENVIRONMENT "${env}" LABELS ${name} TIMEOUT 600)
 endfunction()
