@@ -39,6 +39,20 @@ function(tav_add_library name)
   set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
 endfunction()
 
+# tav_forms(library): the Designer forms (*.ui) of the library's directory,
+# each compiled by uic on its own (qt_wrap_ui) into the directory's build
+# folder, which the library's users see too. AUTOUIC is not used: with Ninja
+# its headers count as made anew whenever any source of the target changes
+# (CMake 3.25), so an edit of one window recompiled every source that
+# includes a form.
+function(tav_forms name)
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  qt_wrap_ui(headers ${forms})
+  target_sources(${name} PRIVATE ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+  set_target_properties(${name} PROPERTIES AUTOUIC OFF)
+endfunction()
+
 # tav_uses(library other...): `library` calls into the others (its floor or
 # below; scripts/check-floors.py keeps the includes that way).
 function(tav_uses name)
