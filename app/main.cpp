@@ -1,5 +1,6 @@
 // The program's entry point.
 #include "shell/Inicio.h"
+#include "shell/Janelas.h"
 #include "data/U_SGBD.h"
 #include "platform/os/Workstation.h"
 #include "platform/ui/ErrorHandler.h"
@@ -7,7 +8,7 @@
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
-    IniciaAplicacao(os::programDir());
+    IniciaAplicacao(os::programDir(), RegistraJanelas);
     if (SGBD()->encerramentoPedido()) return 1;
     return app.exec();
 }

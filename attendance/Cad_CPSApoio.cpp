@@ -13,7 +13,6 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "core/Datas.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"

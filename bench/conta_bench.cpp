@@ -2,20 +2,32 @@
 // datasets, as the account grid does: append an item to CPS2, write its
 // procedure code (the code rule validates, completes and prices it) and
 // drop it. 10,000 items per iteration over 100 codes of the fee and rates
-// tables; the counters give the statements each item runs and how many had
-// to be prepared while pricing (0 once the first items have run).
+// tables; the counters give every statement each item runs (the parameter
+// readers' included, from the database layer's trace) and how many had to be
+// prepared while pricing (0 once the first items have run). The statements
+// of one item, captured with their values, run bare on the Firebird API for
+// the floor to compare the time per item with.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ibase.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "bench/Apoio.h"
 #include "bench/Programa.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -26,11 +38,129 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/Messages.h"
 
 namespace {
 
+using namespace Firebird;
+
 constexpr int kItens = 10000;
+
+// Statements the database layer prepared and executed while counting.
+std::atomic<long long> contaPreparados{0}, contaExecutados{0};
+bool contaContando = false;
+QtMessageHandler contaAnterior = nullptr;
+
+void contaMensagem(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto)
+{
+    if (ctx.category && std::strcmp(ctx.category, "tav.sql") == 0) {
+        if (contaContando) {
+            if (texto.startsWith(QLatin1String("prepare"))) ++contaPreparados;
+            if (texto.startsWith(QLatin1String("execute"))) ++contaExecutados;
+        }
+        return;
+    }
+    if (contaAnterior) contaAnterior(tipo, ctx, texto);
+}
+
+// The statements of one item as they ran, with their values.
+struct ContaComando {
+    QString texto;
+    std::vector<QVariant> valores;
+};
+std::vector<ContaComando> contaCapturados;
+bool contaCapturando = false;
+
+void contaObserva(const QString& texto, const std::vector<QVariant>& valores)
+{
+    if (contaCapturando) contaCapturados.push_back({texto, valores});
+}
+
+// One captured statement prepared on the bare attachment with its input
+// message built once: the loop only runs it and reads its rows.
+struct ContaNua {
+    IStatement* stmt = nullptr;
+    IMessageMetadata* in = nullptr;
+    IMessageMetadata* out = nullptr;
+    std::vector<unsigned char> inBuf, outBuf;
+    bool cursor = false;
+};
+
+ContaNua contaPreparaNua(bench::BareFirebird& b, const ContaComando& c)
+{
+    ThrowStatusWrapper& w = b.w;
+    ContaNua n;
+    const QByteArray texto = c.texto.toUtf8();
+    n.stmt = b.att->prepare(&w, b.tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    const unsigned tipo = n.stmt->getType(&w);
+    n.cursor = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+    n.out = n.stmt->getOutputMetadata(&w);
+    n.outBuf.assign(n.out->getMessageLength(&w), 0);
+    IMessageMetadata* descrito = n.stmt->getInputMetadata(&w);
+    const unsigned count = descrito->getCount(&w);
+    IMetadataBuilder* builder = descrito->getBuilder(&w);
+    std::vector<QByteArray> textos(count);
+    for (unsigned i = 0; i < count && i < c.valores.size(); ++i) {
+        const QVariant& v = c.valores[i];
+        if (v.isNull()) continue;
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Bool:
+            builder->setType(&w, i, SQL_INT64 + 1);
+            builder->setLength(&w, i, sizeof(ISC_INT64));
+            builder->setScale(&w, i, 0);
+            break;
+        case QMetaType::Double:
+            builder->setType(&w, i, SQL_DOUBLE + 1);
+            builder->setLength(&w, i, sizeof(double));
+            builder->setScale(&w, i, 0);
+            break;
+        default:
+            textos[i] = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8()
+                      : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8()
+                                                           : v.toString().toUtf8();
+            builder->setType(&w, i, SQL_VARYING + 1);
+            builder->setCharSet(&w, i, 4);
+            builder->setLength(&w, i, std::max<unsigned>(1, static_cast<unsigned>(textos[i].size())));
+            break;
+        }
+    }
+    n.in = builder->getMetadata(&w);
+    builder->release();
+    descrito->release();
+    n.inBuf.assign(n.in->getMessageLength(&w), 0);
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned char* p = n.inBuf.data() + n.in->getOffset(&w, i);
+        auto* nulo = reinterpret_cast<short*>(n.inBuf.data() + n.in->getNullOffset(&w, i));
+        const QVariant v = i < c.valores.size() ? c.valores[i] : QVariant();
+        *nulo = v.isNull() ? -1 : 0;
+        if (v.isNull()) continue;
+        switch (n.in->getType(&w, i) & ~1u) {
+        case SQL_INT64: { const ISC_INT64 x = v.toLongLong(); std::memcpy(p, &x, sizeof x); break; }
+        case SQL_DOUBLE: { const double x = v.toDouble(); std::memcpy(p, &x, sizeof x); break; }
+        case SQL_VARYING: {
+            const auto len = static_cast<unsigned short>(textos[i].size());
+            std::memcpy(p, &len, sizeof len);
+            std::memcpy(p + sizeof len, textos[i].constData(), len);
+            break;
+        }
+        default: *nulo = -1; break;
+        }
+    }
+    return n;
+}
+
+void contaRodaNua(bench::BareFirebird& b, ContaNua& n)
+{
+    ThrowStatusWrapper& w = b.w;
+    if (n.cursor) {
+        IResultSet* rs = n.stmt->openCursor(&w, b.tra, n.in, n.inBuf.data(), n.out, 0);
+        while (rs->fetchNext(&w, n.outBuf.data()) == IStatus::RESULT_OK) benchmark::DoNotOptimize(n.outBuf.data());
+        rs->close(&w);
+    } else {
+        n.stmt->execute(&w, b.tra, n.in, n.inBuf.data(), n.out, n.outBuf.data());
+    }
+}
 constexpr int kCodigos = 100;
 
 struct ContaBench : bench::Programa {
@@ -77,26 +207,61 @@ struct ContaBench : bench::Programa {
     }
 };
 
+std::unique_ptr<ContaBench> conta;
+
 void BM_PrecificaItensAmbulatoriais(benchmark::State& state)
 {
-    ContaBench b;
-    for (int i = 0; i < kCodigos; ++i) b.precifica(i);   // the first items prepare the statements
-    const int preparadas = PrecoProcedimento().preparacoes();
-    const int executadas = PrecoProcedimento().execucoes();
+    ContaBench& b = *conta;
+    b.sgbd->Fatura->setTrace(true);
+    contaPreparados = 0;
+    contaExecutados = 0;
+    contaContando = true;
     long long itens = 0;
     for (auto _ : state) {
         for (int i = 0; i < kItens; ++i) b.precifica(i);
         itens += kItens;
     }
+    contaContando = false;
+    b.sgbd->Fatura->setTrace(false);
     if (b.respostas.mensagens != 0) state.SkipWithError("uma regra mostrou mensagem");
     state.SetItemsProcessed(itens);
-    state.counters["comandos_por_item"] =
-        static_cast<double>(PrecoProcedimento().execucoes() - executadas) / static_cast<double>(itens);
-    state.counters["preparados_no_laco"] = PrecoProcedimento().preparacoes() - preparadas;
+    state.counters["comandos_por_item"] = static_cast<double>(contaExecutados) / static_cast<double>(itens);
+    state.counters["preparados_no_laco"] = static_cast<double>(contaPreparados);
     state.counters["us_por_item"] = benchmark::Counter(static_cast<double>(itens), benchmark::Counter::kIsRate |
                                                                                        benchmark::Counter::kInvert);
 }
+
+// The statements of one item (as captured) run bare, prepared once.
+void BM_Bare_MesmosComandos(benchmark::State& state)
+{
+    bench::BareFirebird bare(conta->banco);
+    std::vector<ContaNua> nuas;
+    int puladas = 0;
+    for (const ContaComando& c : contaCapturados) {
+        ContaNua n = contaPreparaNua(bare, c);
+        if (n.cursor || c.texto.trimmed().startsWith(QLatin1String("EXECUTE PROCEDURE"), Qt::CaseInsensitive)) nuas.push_back(std::move(n));
+        else ++puladas;   // a write: the bare transaction only reads
+    }
+    long long itens = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kItens; ++i)
+            for (ContaNua& n : nuas) contaRodaNua(bare, n);
+        itens += kItens;
+    }
+    for (ContaNua& n : nuas) {
+        n.in->release();
+        n.out->release();
+        n.stmt->free(&bare.w);
+    }
+    state.SetItemsProcessed(itens);
+    state.counters["comandos_por_item"] = static_cast<double>(nuas.size());
+    state.counters["escritas_puladas"] = puladas;
+    state.counters["us_por_item"] = benchmark::Counter(static_cast<double>(itens), benchmark::Counter::kIsRate |
+                                                                                       benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_PrecificaItensAmbulatoriais)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Bare_MesmosComandos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -104,9 +269,26 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    contaAnterior = qInstallMessageHandler(contaMensagem);
+    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::MedianReporter reporter;
+    const int rc = bench::run([&] {
+        conta = std::make_unique<ContaBench>();
+        for (int i = 0; i < kCodigos; ++i) conta->precifica(i);   // the first items prepare the statements
+        db::setExecuteObserver(contaObserva);
+        contaCapturando = true;
+        conta->precifica(kCodigos + 7);
+        contaCapturando = false;
+        db::setExecuteObserver(nullptr);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double janela = reporter.median("BM_PrecificaItensAmbulatoriais");
+        const double nua = reporter.median("BM_Bare_MesmosComandos");
+        if (nua > 0) std::printf("precificação/comandos nus: %.1fx\n", janela / nua);
+        for (const ContaComando& c : contaCapturados) std::printf("  %s\n", c.texto.left(100).simplified().toUtf8().constData());
+        conta.reset();
+    });
     benchmark::Shutdown();
-    return 0;
+    return rc;
 }

@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
 #include "platform/db/Database.h"
 #include "platform/db/Script.h"
 

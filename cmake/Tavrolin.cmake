@@ -28,7 +28,9 @@ endfunction()
 
 set_property(GLOBAL PROPERTY TAV_LIBRARIES "")
 
-# tav_add_library(name sources...): a static library of the system.
+# tav_add_library(name sources...): a static library of the system. Each
+# directory's CMakeLists names the libraries of the floors below it that its
+# code calls (tav_uses), so a program links only what it stands on.
 function(tav_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC tav_common)
@@ -37,7 +39,28 @@ function(tav_add_library name)
   set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
 endfunction()
 
-# Links a program against every library of the system as one group.
+# tav_forms(library): the Designer forms (*.ui) of the library's directory,
+# each compiled by uic on its own (qt_wrap_ui) into the directory's build
+# folder, which the library's users see too. AUTOUIC is not used: with Ninja
+# its headers count as made anew whenever any source of the target changes
+# (CMake 3.25), so an edit of one window recompiled every source that
+# includes a form.
+function(tav_forms name)
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  qt_wrap_ui(headers ${forms})
+  target_sources(${name} PRIVATE ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+  set_target_properties(${name} PROPERTIES AUTOUIC OFF)
+endfunction()
+
+# tav_uses(library other...): `library` calls into the others (its floor or
+# below; scripts/check-floors.py keeps the includes that way).
+function(tav_uses name)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# Links a program against every library of the system as one group: the
+# application and the benchmarks.
 function(tav_link_all target)
   get_property(libs GLOBAL PROPERTY TAV_LIBRARIES)
   list(JOIN libs "," joined)
@@ -46,19 +69,59 @@ function(tav_link_all target)
   tav_moc_without_pch(${target})
 endfunction()
 
-# tav_add_test(name sources...): one test program per directory, run by ctest.
+# tav_add_test(<dir>_tests sources...): one test program per directory. It
+# links its directory's library (and with it the floors below); an edit
+# elsewhere does not relink it. ctest sees each test suite of its sources
+# as an entry of its own (tav_add_suites).
 function(tav_add_test name)
   add_executable(${name} ${ARGN})
-  tav_link_all(${name})
-  target_link_libraries(${name} PRIVATE tav_test_support GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
-    TIMEOUT 600)
+  string(REGEX REPLACE "_tests$" "" lib ${name})
+  target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
+  target_precompile_headers(${name} REUSE_FROM tav_pch)
+  tav_moc_without_pch(${name})
+  tav_add_suites(${name} ${ARGN})
 endfunction()
 
 function(tav_add_tests_of)
   foreach(dir ${ARGN})
     add_subdirectory(${dir}/tests ${CMAKE_BINARY_DIR}/${dir}/tests)
   endforeach()
+endfunction()
+
+# Registers each test suite of a test program's sources with ctest as an
+# entry of its own (<program>.<Suite>), so that the suites of one program
+# run on several cores and none nears the time limit. The suites are read
+# from the sources at configure time instead of running every program after
+# it is linked; an entry <program>.others runs whatever the reading missed
+# (a suite added since the last configuration), so no test is left out.
+function(tav_add_suites name)
+  set(suites "")
+  foreach(src ${ARGN})
+    get_filename_component(path ${src} ABSOLUTE)
+    if(NOT path MATCHES "_test\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${path} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*[A-Z_]+[ \t]*\\([ \t]*([A-Za-z0-9_]+).*$" "\\1" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(env "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
+  set(all "")
+  foreach(suite IN LISTS suites)
+    # Plain, parameterised (Prefix/Suite.Test/N) and typed (Suite/N.Test) tests.
+    set(filter "${suite}.*:*/${suite}.*:${suite}/*")
+    string(APPEND all ":${filter}")
+    add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${filter})
+    set_tests_properties(${name}.${suite} PROPERTIES ENVIRONMENT "${env}" LABELS ${name} TIMEOUT 600)
+  endforeach()
+  if(all STREQUAL "")
+    add_test(NAME ${name}.others COMMAND ${name})
+  else()
+    string(SUBSTRING "${all}" 1 -1 all)
+    add_test(NAME ${name}.others COMMAND ${name} --gtest_filter=-${all})
+  endif()
+  set_tests_properties(${name}.others PROPERTIES ENVIRONMENT "${env}" LABELS ${name} TIMEOUT 600)
 endfunction()

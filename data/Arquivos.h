@@ -6,15 +6,17 @@
 #include <QtGui/QColor>
 #include <memory>
 
+// The values shared by all windows and the accessor Dados() have headers
+// of their own, for files that need nothing else of the module.
+#include "data/ArquivosValores.h"
+#include "data/Dados.h"
+
 namespace db {
 class DataSet;
 class Database;
 class Query;
 class DataSource;
 class Transaction;
-}
-namespace os {
-class IniFile;
 }
 struct ResultadoWhatsapp;
 
@@ -346,20 +348,3 @@ private:
     void ligaManipuladores();
     void leCores();
 };
-
-// Values of the module shared by all windows.
-namespace Arquivos {
-extern std::unique_ptr<os::IniFile> IniConfig;
-extern std::unique_ptr<os::IniFile> IniUsuario;
-extern std::unique_ptr<os::IniFile> IniMed;
-extern QString NomeSistema;
-extern QString VersaoSistema;
-extern QString IPEstacao;
-extern QString RetornoRegistroPaciente;
-extern QString OrigemAtendimento;
-extern QString EnderecoAjudaOnline;
-}
-
-// The program's shared data module.
-TDados* Dados();
-void setDados(TDados* d);

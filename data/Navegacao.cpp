@@ -118,30 +118,39 @@ void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSourc
     qint64 valor = 0;
     if (ds->active() && !ds->isEmpty())
         if (const db::Field* f = ds->findField(coluna); f && !f->isNull()) valor = f->asLargeInt();
-    const QString atual = QString::number(valor);
     ds->close();
 
+    // The keys are bound, so each kind of move keeps one text and its
+    // statement is prepared once per session.
     const auto abre = [&](const QString& where) {
         ds->close();
         ds->setSqlLine(linha, where);
         ds->open();
     };
+    const QString igual = QStringLiteral("WHERE ") + coluna + QStringLiteral(" = :NAV_CHAVE");
     switch (tipo) {
     case 1:
         abre(SQLPrimeiroRegistro(coluna, tabela));
         break;
     case 2:
-        abre(SQLCodigoAnterior(coluna, tabela, atual));
+        ds->setParam(QStringLiteral("NAV_CHAVE"), valor - 1);
+        abre(igual);
         if (!ds->isEmpty()) break;
-        abre(SQLRegistroAnterior(coluna, tabela, atual, JanelaNavegacao));
+        ds->setParam(QStringLiteral("NAV_CHAVE"), valor);
+        ds->setParam(QStringLiteral("NAV_INICIO"), valor - JanelaNavegacao);
+        abre(QStringLiteral("Where ") + coluna + QStringLiteral("=(SELECT MAX(") + coluna + QStringLiteral(") FROM ") + tabela +
+             QStringLiteral(" WHERE (") + coluna + QStringLiteral(" > :NAV_INICIO) AND (") + coluna +
+             QStringLiteral(" < :NAV_CHAVE))"));
         if (!ds->isEmpty()) break;
-        abre(QStringLiteral("WHERE ") + coluna + QStringLiteral(" = ") + atual);
+        abre(igual);
         ui::warning(QStringLiteral("Atenção você já está no primeiro registro da tabela"));
         break;
     case 3:
-        abre(SQLProximoRegistro(coluna, tabela, atual));
+        ds->setParam(QStringLiteral("NAV_CHAVE"), valor);
+        abre(QStringLiteral("Where ") + coluna + QStringLiteral(" = ( SELECT MIN( ") + coluna + QStringLiteral(" ) FROM ") +
+             tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" > :NAV_CHAVE)"));
         if (!ds->isEmpty()) break;
-        abre(QStringLiteral("WHERE ") + coluna + QStringLiteral("=") + atual);
+        abre(igual);
         ui::warning(QStringLiteral("Atenção você já está no ultimo registro da tabela"));
         break;
     case 4:

@@ -31,6 +31,23 @@ QVariant usuarioLogado()
     return f ? f->value() : QVariant();
 }
 
+// What the session's readers found, absent parameters (empty) included.
+QHash<QString, QString>& parametrosDaSessao()
+{
+    static QHash<QString, QString> lidos;
+    return lidos;
+}
+
+template <class Le>
+QString parametrosLembrado(const QString& chave, Le le)
+{
+    QHash<QString, QString>& lidos = parametrosDaSessao();
+    if (const auto achado = lidos.constFind(chave); achado != lidos.cend()) return *achado;
+    const QString valor = le();
+    lidos.insert(chave, valor);
+    return valor;
+}
+
 QString parametrosPastaDoPrograma()
 {
     if (TSGBD* s = SGBD()) return s->pasta();
@@ -43,6 +60,8 @@ CacheParametros::CacheParametros() : VetorConfig{kEntradaFixa}, VetorConfigVal{Q
 
 void CacheParametros::CarregaVetorConfig(db::Database* banco, db::Transaction* trans)
 {
+    // Whatever the session read of the other parameters is read again too.
+    EsqueceParametrosSessao();
     m_indexados.clear();
     m_indice.clear();
     VetorConfig = QStringList{kEntradaFixa};
@@ -107,47 +126,56 @@ void setCacheParametros(CacheParametros* cache) { g_cache = cache; }
 
 QString LeParametro(const QString& nome) { return g_cache ? g_cache->le(nome) : QString(); }
 
+void EsqueceParametrosSessao() { parametrosDaSessao().clear(); }
+
 QString LeParametroSistema(const QString& sistema, const QString& nome)
 {
-    db::Query q;
-    NaPrincipal(q);
-    q.setSql(QStringList{QStringLiteral("SELECT VALOR FROM EMPRESACONFIG"),
-                         QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND UPPER(PARAMETRO) = :PARAMETRO AND (VALOR IS NOT NULL)")});
-    q.setParam(QStringLiteral("SISTEMA"), sistema.toUpper());
-    q.setParam(QStringLiteral("PARAMETRO"), nome.toUpper());
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0)->asString();
+    return parametrosLembrado(QStringLiteral("S\x1f%1\x1f%2").arg(sistema.toUpper(), nome.toUpper()), [&] {
+        db::Query q;
+        NaPrincipal(q);
+        q.setSql(QStringList{QStringLiteral("SELECT VALOR FROM EMPRESACONFIG"),
+                             QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND UPPER(PARAMETRO) = :PARAMETRO AND (VALOR IS NOT NULL)")});
+        q.setParam(QStringLiteral("SISTEMA"), sistema.toUpper());
+        q.setParam(QStringLiteral("PARAMETRO"), nome.toUpper());
+        q.open();
+        return q.isEmpty() ? QString() : q.field(0)->asString();
+    });
 }
 
 QString LeTextoParametro(const QString& nome)
 {
-    db::Query q;
-    NaPrincipal(q);
-    q.setSql(QStringList{QStringLiteral("SELECT TEXTO FROM EMPRESACONFIG"),
-                         QStringLiteral("WHERE UPPER( SISTEMA ) = :SISTEMA AND PARAMETRO = :PARAMETRO AND (VALOR IS NOT NULL)")});
-    q.setParam(QStringLiteral("SISTEMA"), sistemaDoPrograma());
-    q.setParam(QStringLiteral("PARAMETRO"), nome);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0)->asString();
+    return parametrosLembrado(QStringLiteral("T\x1f%1").arg(nome), [&] {
+        db::Query q;
+        NaPrincipal(q);
+        q.setSql(QStringList{QStringLiteral("SELECT TEXTO FROM EMPRESACONFIG"),
+                             QStringLiteral("WHERE UPPER( SISTEMA ) = :SISTEMA AND PARAMETRO = :PARAMETRO AND (VALOR IS NOT NULL)")});
+        q.setParam(QStringLiteral("SISTEMA"), sistemaDoPrograma());
+        q.setParam(QStringLiteral("PARAMETRO"), nome);
+        q.open();
+        return q.isEmpty() ? QString() : q.field(0)->asString();
+    });
 }
 
 QString LeParametroUsuario(const QString& nome, const QString& secao)
 {
-    {
-        db::Query q;
-        NaPrincipal(q);
-        q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 VALOR FROM USUARIOCONFIG"),
-                             QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND UPPER(PARAMETRO) = :PARAMETRO"
-                                            " AND USUARIO = :USUARIO AND (VALOR IS NOT NULL) ORDER BY SISTEMA DESC")});
-        q.setParam(QStringLiteral("SISTEMA"), sistemaDoPrograma());
-        q.setParam(QStringLiteral("PARAMETRO"), nome.toUpper());
-        q.setParam(QStringLiteral("USUARIO"), usuarioLogado());
-        q.open();
-        if (!q.isEmpty()) return q.field(0)->asString();
-    }
-    if (secao == QLatin1String("NADA")) return QString();
-    const os::IniFile ini(QDir(parametrosPastaDoPrograma()).filePath(QStringLiteral("user.ini")));
-    return ini.readString(secao.isEmpty() ? QStringLiteral("main") : secao, nome, QString());
+    const QVariant usuario = usuarioLogado();
+    return parametrosLembrado(QStringLiteral("U\x1f%1\x1f%2\x1f%3").arg(usuario.toString(), nome, secao), [&] {
+        {
+            db::Query q;
+            NaPrincipal(q);
+            q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 VALOR FROM USUARIOCONFIG"),
+                                 QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND UPPER(PARAMETRO) = :PARAMETRO"
+                                                " AND USUARIO = :USUARIO AND (VALOR IS NOT NULL) ORDER BY SISTEMA DESC")});
+            q.setParam(QStringLiteral("SISTEMA"), sistemaDoPrograma());
+            q.setParam(QStringLiteral("PARAMETRO"), nome.toUpper());
+            q.setParam(QStringLiteral("USUARIO"), usuario);
+            q.open();
+            if (!q.isEmpty()) return q.field(0)->asString();
+        }
+        if (secao == QLatin1String("NADA")) return QString();
+        const os::IniFile ini(QDir(parametrosPastaDoPrograma()).filePath(QStringLiteral("user.ini")));
+        return ini.readString(secao.isEmpty() ? QStringLiteral("main") : secao, nome, QString());
+    });
 }
 
 QString BuscaCampo(const QString& tabela, const QString& campoChave, const QString& valor, const QString& campo,

@@ -44,6 +44,11 @@ void setCacheParametros(CacheParametros* cache);
 
 // Company parameter from the cache; never touches the database.
 QString LeParametro(const QString& nome);
+// The company parameters of any system code, their long texts and the
+// user's parameters (with user.ini) are read once per session: a value
+// read, or the absence of one, is remembered until this is called (a new
+// login, a new connection module).
+void EsqueceParametrosSessao();
 // Company parameter of any system code, system code and name in any case.
 QString LeParametroSistema(const QString& sistema, const QString& nome);
 // Long text of a company parameter of the program's system code; the name

@@ -147,8 +147,9 @@ void TDados::FixaPaciente(const QString& codigopac)
     bool ok = false;
     const qlonglong codigo = codigopac.trimmed().toLongLong(&ok);
     if (Paciente->active()) Paciente->close();
-    // The code reaches the select line only as a number.
-    Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC=0%1").arg(ok ? codigo : 0));
+    // The code is bound: the text stays the same from patient to patient.
+    Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC = :FIXA_CODIGOPAC"));
+    Paciente->setParam(QStringLiteral("FIXA_CODIGOPAC"), ok ? codigo : 0);
     Paciente->open();
 }
 

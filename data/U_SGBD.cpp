@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "data/Parametros.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -127,6 +128,8 @@ QString ConfigInstalacao::remontaSenha(const QString& s) const
 
 TSGBD::TSGBD(const QString& pasta, QObject* parent) : QObject(parent), m_pasta(pasta)
 {
+    // A new connection module starts a new session of parameters.
+    EsqueceParametrosSessao();
     m_inst = ConfigInstalacao::le(QDir(pasta).filePath(QStringLiteral("instalacao.ini")));
     db::Database** conexoes[9] = {nullptr, &Fatura, &Almoxa, &Patrim, &CEP, &Imagens, &Financeiro, &Contabil, &Pacsdb};
     db::Transaction** transacoes[9] = {nullptr, &TransFatura, &TransAlmoxa, &TransPatrim, &TransCEP, &TransImagens,
@@ -154,6 +157,7 @@ TSGBD::TSGBD(const QString& pasta, QObject* parent) : QObject(parent), m_pasta(p
 TSGBD::~TSGBD()
 {
     if (g_sgbd == this) g_sgbd = nullptr;
+    EsqueceParametrosSessao();
     // The connections report their disconnect to this module: they go while
     // it is still whole, not later among its QObject children.
     delete DConsulta;

@@ -9,7 +9,6 @@
 #include <QtWidgets/QPushButton>
 #include <optional>
 
-#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "patients/Cad_Pacientes.h"
 #include "patients/Carteirinha.h"

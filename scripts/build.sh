@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds into ./build (or $TAV_BUILD_DIR); run.sh
 # and test.sh start here. The build: Test type (-O1 -g1), unity batches, the
-# shared precompiled header, mold as linker; no benchmarks (scripts/bench.sh).
+# shared precompiled header, mold as linker (TAV_LINKER); no benchmarks
+# (scripts/bench.sh).
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TAV_BUILD_DIR:-$RAIZ/build}"

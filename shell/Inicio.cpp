@@ -6,7 +6,6 @@
 
 #include "billing_reports/DadosFinanceiro.h"
 #include "clinical_documents/DadosCPSMED.h"
-#include "shell/Janelas.h"
 #include "core/RegistrosSoap.h"
 #include "shell/Senha.h"
 #include "shell/Splash.h"
@@ -36,7 +35,7 @@ T* cria(T* objeto)
 
 }  // namespace
 
-void IniciaAplicacao(const QString& pastaPrograma)
+void IniciaAplicacao(const QString& pastaPrograma, void (*registraJanelas)(ui::WindowRegistry&))
 {
     ordem.clear();
     criados.clear();
@@ -74,11 +73,11 @@ void IniciaAplicacao(const QString& pastaPrograma)
     // Its creation made the first connection, and with it the database
     // client took the termination signals: they are taken back here.
     principal->CapturaSinaisDeEncerramento();
-    static const bool registradas = [] {
-        RegistraJanelas(ui::windowRegistry());
-        return true;
-    }();
-    (void)registradas;
+    static bool registradas = false;
+    if (registraJanelas && !registradas) {
+        registraJanelas(ui::windowRegistry());
+        registradas = true;
+    }
 
     auto* splash = cria(new TSplashForm);
     setDadosFinanceiro(cria(new TDadosFinanceiro(qApp)));

@@ -35,6 +35,7 @@
 #include "shell/Predefinicoes.h"
 #include "shell/Senha.h"
 #include "shell/Splash.h"
+#include "data/Parametros.h"
 #include "data/UtilJanelas.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -356,6 +357,8 @@ void TPrincipal::FormPaint()
 
 void TPrincipal::ConfiguraSessao()
 {
+    // The new user's parameters are read anew.
+    EsqueceParametrosSessao();
     TDados& d = *Dados();
     db::DataSet& usuario = principalVendedor();
     const QString medico = campo(usuario, "MEDICO").trimmed();

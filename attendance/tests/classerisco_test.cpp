@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "attendance/xClasseRisco.h"
+#include "data/Arquivos.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "tests/support/ScriptedMessages.h"

@@ -37,6 +37,9 @@ TSGBD& ProgramaFixture::cria()
 
 ConfigInstalacao ProgramaFixture::instalacao() const { return ConfigInstalacao::le(pasta.filePath("instalacao.ini")); }
 
+DadosFixture::DadosFixture() = default;
+DadosFixture::~DadosFixture() = default;
+
 void DadosFixture::SetUp()
 {
     ProgramaFixture::SetUp();

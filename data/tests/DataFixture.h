@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// The shared data module is complete here: every test of the fixture owns
-// one through a unique_ptr.
-#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+
+// The shared data module is only named here (its constructor and
+// destructor are out of line): a test that reads its datasets includes
+// data/Arquivos.h, and a change of it recompiles only those.
+class TDados;
 
 // A program folder with instalacao.ini, and the connection module built on it.
 class ProgramaFixture : public ::testing::Test {
@@ -29,6 +31,8 @@ protected:
 // the connection module on it, and the shared data module on demand.
 class DadosFixture : public ProgramaFixture {
 protected:
+    DadosFixture();
+    ~DadosFixture() override;
     void SetUp() override;
     void TearDown() override;
     // Writes config.ini on a fresh main database, with further lines of

@@ -4,6 +4,7 @@
 #include <QtCore/QTime>
 
 #include "data/Arquivos.h"
+#include "data/Parametros.h"
 #include "data/PrecoMatMed.h"
 #include "platform/db/Query.h"
 
@@ -59,4 +60,6 @@ void MatMedFixture::parametroConvenio(const QString& nome, const QString& valor)
     executa("INSERT INTO EMPRESACONFIG (INDICE, SISTEMA, PARAMETRO, VALOR) VALUES "
             "((SELECT COALESCE(MAX(INDICE), 900) + 1 FROM EMPRESACONFIG), 'CONVENIO10', :P0, :P1)",
             {nome, valor});
+    // Parameters are read once per session: the next one reads it.
+    EsqueceParametrosSessao();
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 
 #include "data/Arquivos.h"
+#include "data/Parametros.h"
 #include "data/RegrasCPS1.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -241,6 +242,7 @@ TEST_F(Atendimento, EditAndDeleteLocks)
     executa("UPDATE CPS1 SET FATURA = 12");
     executa("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (1, 1, 'VANTELO', "
             "'LIBERAACESSOTTATEND', 'S')");
+    EsqueceParametrosSessao();   // read at the next login
     abreAtendimento();
     dados->CPS1->edit();
     dados->CPS1->cancel();

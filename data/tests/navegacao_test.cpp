@@ -1,5 +1,7 @@
 #include "data/Navegacao.h"
 
+#include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -110,23 +112,28 @@ TEST_F(Navegacao, MovesFromRowToRowAndWarnsAtTheEnds)
 {
     const char* primeiro = "Atenção você já está no primeiro registro da tabela";
     const char* ultimo = "Atenção você já está no ultimo registro da tabela";
+    // Keys are bound: the WHERE line keeps one text per kind of move.
+    const QString igual = QStringLiteral("WHERE CODIGO = :NAV_CHAVE");
+    const QString janela = QStringLiteral("Where CODIGO=(SELECT MAX(CODIGO) FROM NAVEGA WHERE (CODIGO > :NAV_INICIO) AND (CODIGO < :NAV_CHAVE))");
     const struct {
         int de;      // 0: an empty dataset (no current key)
         int tipo;
         int para;    // -1: no row
         const char* aviso;
-        const char* linha;   // WHERE line left in the select text
+        QString linha;   // WHERE line left in the select text
+        QVariant chave;  // the key it was bound to
+        QVariant inicio; // the start of the window searched backwards
     } casos[] = {
-        {11, 2, 10, nullptr, "WHERE CODIGO = 10"},   // key - 1 exists: no window query
-        {13, 2, 11, nullptr, "Where CODIGO=(SELECT MAX(CODIGO) FROM NAVEGA WHERE (CODIGO >(13 - 3000)) AND (CODIGO<13))"},
-        {10, 2, 10, primeiro, "WHERE CODIGO = 10"},
-        {5000, 2, 5000, primeiro, "WHERE CODIGO = 5000"},   // 20 lies beyond the window
-        {13, 3, 20, nullptr, nullptr},
-        {5000, 3, 5000, ultimo, "WHERE CODIGO=5000"},
-        {5000, 1, 10, nullptr, nullptr},
-        {11, 4, 5000, nullptr, "WHERE CODIGO = 5000"},   // the generator's row was never saved
-        {0, 3, 10, nullptr, nullptr},                     // no current key moves as from 0
-        {0, 2, -1, primeiro, "WHERE CODIGO = 0"},
+        {11, 2, 10, nullptr, igual, 10, {}},   // key - 1 exists: no window query
+        {13, 2, 11, nullptr, janela, 13, 13 - 3000},
+        {10, 2, 10, primeiro, igual, 10, {}},
+        {5000, 2, 5000, primeiro, igual, 5000, {}},   // 20 lies beyond the window
+        {13, 3, 20, nullptr, {}, {}, {}},
+        {5000, 3, 5000, ultimo, igual, 5000, {}},
+        {5000, 1, 10, nullptr, {}, {}, {}},
+        {11, 4, 5000, nullptr, "WHERE CODIGO = 5000", {}, {}},   // the generator's row was never saved
+        {0, 3, 10, nullptr, {}, {}, {}},                     // no current key moves as from 0
+        {0, 2, -1, primeiro, igual, 0, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << "de " << c.de << " tipo " << c.tipo);
@@ -137,8 +144,14 @@ TEST_F(Navegacao, MovesFromRowToRowAndWarnsAtTheEnds)
         NavegaRegistro("CODIGO", "GEN_NAVEGA", fonte.get(), c.tipo, 1);
         msgs.verifyDone();
         EXPECT_EQ(atual(), c.para);
-        if (c.linha) {
-            EXPECT_EQ(s(ds->sql().at(1)), c.linha);
+        if (!c.linha.isEmpty()) {
+            EXPECT_EQ(s(ds->sql().at(1)), s(c.linha));
+        }
+        if (c.chave.isValid()) {
+            EXPECT_EQ(ds->param("NAV_CHAVE").toLongLong(), c.chave.toLongLong());
+        }
+        if (c.inicio.isValid()) {
+            EXPECT_EQ(ds->param("NAV_INICIO").toLongLong(), c.inicio.toLongLong());
         }
         EXPECT_EQ(s(ds->sql().at(0)), "select * from NAVEGA");
         EXPECT_EQ(s(ds->sql().at(2)), "ORDER BY CODIGO");

@@ -167,6 +167,45 @@ TEST_F(Parametros, UserParameterFallsBackToTheLocalUserFile)
         EXPECT_EQ(s(LeParametroUsuario(c.nome, c.secao)), c.esperado) << c.nome << " [" << c.secao << "]";
 }
 
+TEST_F(Parametros, ReadersRememberValuesAndAbsencesForTheSession)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (2, 'ANA')");
+    empresa("CONVENIO3", "ValidaMatr", "S");
+    doUsuario(2, "VANTELO", "Impressora", "HP");
+    logaUsuario(2);
+    EXPECT_EQ(s(LeParametroSistema("CONVENIO3", "ValidaMatr")), "S");
+    EXPECT_EQ(s(LeParametroSistema("CONVENIO3", "Deflator")), "");
+    EXPECT_EQ(s(LeParametroUsuario("Impressora", "NADA")), "HP");
+    EXPECT_EQ(s(LeParametroUsuario("Gaveta", "")), "");
+    EXPECT_EQ(s(LeTextoParametro("Cabecalho")), "");
+
+    // Changed in the database and in user.ini: the session keeps what it
+    // read, a value or its absence, without asking again.
+    executa("UPDATE EMPRESACONFIG SET VALOR = 'N' WHERE PARAMETRO = 'ValidaMatr'");
+    empresa("CONVENIO3", "Deflator", "N");
+    empresa("VANTELO", "Cabecalho", "S", "Hospital");
+    executa("UPDATE USUARIOCONFIG SET VALOR = 'Epson' WHERE USUARIO = 2");
+    escreve("user.ini", "[main]\nGaveta=2\n");
+    EXPECT_EQ(s(LeParametroSistema("convenio3", "VALIDAMATR")), "S");
+    EXPECT_EQ(s(LeParametroSistema("CONVENIO3", "Deflator")), "");
+    EXPECT_EQ(s(LeParametroUsuario("Impressora", "NADA")), "HP");
+    EXPECT_EQ(s(LeParametroUsuario("Gaveta", "")), "");
+    EXPECT_EQ(s(LeTextoParametro("Cabecalho")), "");
+
+    // A new session reads them again.
+    EsqueceParametrosSessao();
+    EXPECT_EQ(s(LeParametroSistema("CONVENIO3", "ValidaMatr")), "N");
+    EXPECT_EQ(s(LeParametroSistema("CONVENIO3", "Deflator")), "N");
+    EXPECT_EQ(s(LeParametroUsuario("Impressora", "NADA")), "Epson");
+    EXPECT_EQ(s(LeParametroUsuario("Gaveta", "")), "2");
+    EXPECT_EQ(s(LeTextoParametro("Cabecalho")), "Hospital");
+
+    // Another user has parameters of his own.
+    executa("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (3, 'BIA')");
+    logaUsuario(3);
+    EXPECT_EQ(s(LeParametroUsuario("Impressora", "NADA")), "");
+}
+
 TEST_F(Parametros, BuscaCampoBindsTheKeyAndWarnsOnceWhenNothingMatches)
 {
     executa("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (2, 'D''AVILA')");

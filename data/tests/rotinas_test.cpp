@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 
+#include "data/Parametros.h"
 #include "data/Navegacao.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
@@ -176,11 +177,14 @@ TEST_F(Rotinas, MudaEmpresaStandsOnTheFixedOrTheGivenCompany)
     dados->MudaEmpresa(99);   // no such company: stays
     EXPECT_EQ(empresa(), 2);
 
+    // user.ini is read once per session: these are the next sessions.
     escreve("user.ini", "[main]\nEmpresaFixa=1\n");
+    EsqueceParametrosSessao();
     dados->MudaEmpresa(2);
     EXPECT_EQ(empresa(), 1);
 
     escreve("user.ini", "[main]\nEmpresaFixa=um\n");
+    EsqueceParametrosSessao();
     EXPECT_ANY_THROW(dados->MudaEmpresa(2));
     EXPECT_EQ(empresa(), 1);
 }

@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTextEdit>
 
+#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/ConsultaPPac.h"
 #include "platform/db/Field.h"

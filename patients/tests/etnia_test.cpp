@@ -6,6 +6,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Etnia.h"
 #include "platform/db/DataSet.h"

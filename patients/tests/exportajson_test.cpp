@@ -11,7 +11,6 @@
 #include <QtCore/QStringList>
 #include <stdexcept>
 
-#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "patients/ExportaJSON.h"
 #include "platform/db/Database.h"

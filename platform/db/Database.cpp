@@ -25,7 +25,7 @@ IMaster* master()
     return m;
 }
 
-Database::Database(QObject* parent) : QObject(parent) {}
+Database::Database(QObject* parent) : QObject(parent), m_statements(std::make_shared<StatementCache>(this)) {}
 
 Database::~Database()
 {
@@ -35,6 +35,7 @@ Database::~Database()
         os::logSwallowed("db::Database::~Database");
     }
     for (Transaction* t : m_transactions) t->m_db = nullptr;
+    m_statements.reset();
 }
 
 IAttachment* Database::attachment()
@@ -118,6 +119,8 @@ void Database::disconnect()
             if (!failure) failure = std::current_exception();
         }
     }
+    // Prepared statements belong to the attachment.
+    m_statements->clear();
     // A lost connection cannot be detached cleanly; the handle is dropped.
     fb::endQuietly(m_attachment, [](IAttachment* a, ThrowStatusWrapper* w) { a->detach(w); });
     detached();
@@ -128,6 +131,7 @@ void Database::drop()
 {
     ensureConnected();
     for (Transaction* t : QList<Transaction*>(m_transactions)) t->endQuietly();
+    m_statements->clear();
     fb::end(m_attachment, [](IAttachment* a, ThrowStatusWrapper* w) { a->dropDatabase(w); });
     detached();
 }

@@ -16,6 +16,7 @@ class IMaster;
 namespace db {
 
 class Query;
+class StatementCache;
 class Transaction;
 
 // The Firebird client's master interface, loaded once.
@@ -71,6 +72,10 @@ public:
 
     Firebird::IAttachment* attachment();
 
+    // The statements prepared on this attachment and idle, by SQL text
+    // (platform/db/Statement.h): a text run again is not prepared again.
+    const std::shared_ptr<StatementCache>& statementCache() { return m_statements; }
+
 Q_SIGNALS:
     void connectedChanged(bool connected);
 
@@ -86,6 +91,7 @@ private:
     void detached();
 
     fb::Ref<Firebird::IAttachment> m_attachment;
+    std::shared_ptr<StatementCache> m_statements;
     Transaction* m_default = nullptr;
     QList<Transaction*> m_transactions;
 };

@@ -145,7 +145,43 @@ void Query::open()
     st->execute();
 
     // Bind columns to fields, keeping the field objects (and the rules hung on
-    // them) from one opening to the next.
+    // them) from one opening to the next. Reopened on the same columns (the
+    // usual case), the fields stand as they are.
+    const auto& cols = st->columns();
+    bool sameColumns = static_cast<int>(cols.size()) == m_columnCount && m_fields.size() >= cols.size();
+    for (size_t i = 0; sameColumns && i < cols.size(); ++i)
+        sameColumns = m_fields[i]->m_index == static_cast<int>(i) && !m_fields[i]->m_calculated &&
+                      m_fields[i]->fieldName() == cols[i].name;
+    if (sameColumns) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const ColumnInfo& c = cols[i];
+            Field& f = *m_fields[i];
+            f.m_type = c.type;
+            f.m_size = c.type == FieldType::String ? static_cast<int>(c.length / 4) : static_cast<int>(c.length);
+            f.m_scale = c.scale;
+        }
+    } else {
+        bindFields(cols);
+    }
+
+    m_stmt = std::move(st);
+    m_rows.clear();
+    m_editing = false;
+    m_cursorDone = false;
+    m_state = State::Browse;
+    fetchMore();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    if (afterOpen) afterOpen(*this);
+    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    notifyStateChanged();
+    notifyRecordChanged();
+    if (afterScroll) afterScroll(*this);
+}
+
+void Query::bindFields(const std::vector<ColumnInfo>& cols)
+{
     std::vector<std::unique_ptr<Field>> pool;
     for (auto& f : m_fields) pool.push_back(std::move(f));
     for (auto& f : m_unbound) pool.push_back(std::move(f));
@@ -156,7 +192,6 @@ void Query::open()
             if (f && f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return std::move(f);
         return nullptr;
     };
-    const auto& cols = st->columns();
     m_columnCount = static_cast<int>(cols.size());
     for (int i = 0; i < m_columnCount; ++i) {
         const ColumnInfo& c = cols[static_cast<size_t>(i)];
@@ -183,21 +218,6 @@ void Query::open()
             m_unbound.push_back(std::move(f));
         }
     }
-
-    m_stmt = std::move(st);
-    m_rows.clear();
-    m_editing = false;
-    m_cursorDone = false;
-    m_state = State::Browse;
-    fetchMore();
-    m_current = m_rows.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.empty();
-    if (afterOpen) afterOpen(*this);
-    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
-    notifyStateChanged();
-    notifyRecordChanged();
-    if (afterScroll) afterScroll(*this);
 }
 
 void Query::close()

@@ -16,6 +16,7 @@ class Database;
 class DataSource;
 class Statement;
 class Transaction;
+struct ColumnInfo;
 
 enum class State { Inactive, Browse, Edit, Insert };
 
@@ -158,6 +159,7 @@ protected:
     void ensureFetched(int index);
     void calculate(Row& row);
     void bindParams(Statement& st);
+    void bindFields(const std::vector<ColumnInfo>& cols);
     QVariant resolveParam(const QString& name) const;
     void masterChanged();
 

@@ -1,8 +1,14 @@
 #include "platform/db/Statement.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QHashFunctions>
 #include <QtCore/QRegularExpression>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <list>
+#include <memory>
+#include <unordered_map>
 #include <firebird/Interface.h>
 #include <ibase.h>
 #include <utility>
@@ -116,9 +122,57 @@ QString parseParams(const QString& sql, QStringList* names)
     return out;
 }
 
+
+// ------------------------------------------------------------------ Prepared
+
+struct Prepared {
+    QString key;                 // the text as the caller wrote it (:NAMES)
+    QString text;                // as sent to the server
+    QStringList paramNames;
+    quint64 epoch = 0;           // of the cache that prepared it
+    std::weak_ptr<StatementCache> cache;
+    fb::Ref<IStatement> stmt;
+    fb::Ref<IMessageMetadata> inMeta;
+    fb::Ref<IMessageMetadata> outMeta;
+    std::vector<ColumnInfo> columns;
+    std::vector<unsigned char> outBuf;
+    unsigned type = 0;
+    // The input message built for the last values: reused while the next
+    // values have the same types and fit the same lengths.
+    std::vector<std::pair<unsigned, unsigned>> inShape;
+    fb::Ref<IMessageMetadata> inBuilt;
+    std::vector<unsigned> inOffsets, inNullOffsets, inTypes;
+    unsigned inLength = 0;
+
+    ~Prepared()
+    {
+        fb::endQuietly(stmt, [](IStatement* st, ThrowStatusWrapper* w) { st->free(w); });
+    }
+    bool reusable() const
+    {
+        switch (type) {
+        case isc_info_sql_stmt_select:
+        case isc_info_sql_stmt_select_for_upd:
+        case isc_info_sql_stmt_insert:
+        case isc_info_sql_stmt_update:
+        case isc_info_sql_stmt_delete:
+        case isc_info_sql_stmt_exec_procedure: return true;
+        default: return false;   // DDL, transaction control, SET GENERATOR...
+        }
+    }
+};
+
+namespace {
+
+ExecuteObserver statementObserver = nullptr;
+
+// Bumped whenever a statement changes the metadata: every cache, of any
+// attachment, drops what it prepared before.
+std::atomic<quint64> statementMetadataGeneration{0};
+
 // PSQL bodies use :NAME for their own variables; such statements take no
 // named parameters of ours.
-static bool isPsqlBody(const QString& sql)
+bool statementIsPsqlBody(const QString& sql)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(EXECUTE\\s+BLOCK|(CREATE|ALTER|RECREATE)(\\s+OR\\s+ALTER)?\\s+(PROCEDURE|TRIGGER|FUNCTION|PACKAGE))\\b"),
@@ -126,42 +180,133 @@ static bool isPsqlBody(const QString& sql)
     return re.match(sql).hasMatch();
 }
 
-Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames) : m_db(db), m_tr(tr)
+std::unique_ptr<Prepared> statementPrepare(Database* db, Transaction* tr, const QString& sqlWithNames)
 {
-    m_text = isPsqlBody(sqlWithNames) ? sqlWithNames : parseParams(sqlWithNames, &m_paramNames);
-    m_inputs.resize(m_paramNames.size());
+    auto p = std::make_unique<Prepared>();
+    p->key = sqlWithNames;
+    p->text = statementIsPsqlBody(sqlWithNames) ? sqlWithNames : parseParams(sqlWithNames, &p->paramNames);
     IAttachment* att = db->attachment();
-    if (db->trace()) qCInfo(lcSql).noquote() << "prepare" << m_text;
+    if (db->trace()) qCInfo(lcSql).noquote() << "prepare" << p->text;
     fb::call([&](ThrowStatusWrapper* w) {
-        const QByteArray text = m_text.toUtf8();
-        m_stmt.reset(att->prepare(w, tr->handle(), 0, text.constData(), db->sqlDialect(), IStatement::PREPARE_PREFETCH_METADATA));
-        m_type = m_stmt->getType(w);
-        m_inMeta.reset(m_stmt->getInputMetadata(w));
-        m_outMeta.reset(m_stmt->getOutputMetadata(w));
-        const unsigned count = m_outMeta->getCount(w);
-        m_columns.resize(count);
+        const QByteArray text = p->text.toUtf8();
+        p->stmt.reset(att->prepare(w, tr->handle(), 0, text.constData(), db->sqlDialect(), IStatement::PREPARE_PREFETCH_METADATA));
+        p->type = p->stmt->getType(w);
+        p->inMeta.reset(p->stmt->getInputMetadata(w));
+        p->outMeta.reset(p->stmt->getOutputMetadata(w));
+        const unsigned count = p->outMeta->getCount(w);
+        p->columns.resize(count);
         for (unsigned i = 0; i < count; ++i) {
-            ColumnInfo& c = m_columns[i];
-            c.name = QString::fromUtf8(m_outMeta->getAlias(w, i));
-            if (c.name.isEmpty()) c.name = QString::fromUtf8(m_outMeta->getField(w, i));
-            c.sqlType = m_outMeta->getType(w, i) & ~1u;
-            c.subType = m_outMeta->getSubType(w, i);
-            c.scale = m_outMeta->getScale(w, i);
-            c.length = m_outMeta->getLength(w, i);
-            c.offset = m_outMeta->getOffset(w, i);
-            c.nullOffset = m_outMeta->getNullOffset(w, i);
-            c.charSet = m_outMeta->getCharSet(w, i);
+            ColumnInfo& c = p->columns[i];
+            c.name = QString::fromUtf8(p->outMeta->getAlias(w, i));
+            if (c.name.isEmpty()) c.name = QString::fromUtf8(p->outMeta->getField(w, i));
+            c.sqlType = p->outMeta->getType(w, i) & ~1u;
+            c.subType = p->outMeta->getSubType(w, i);
+            c.scale = p->outMeta->getScale(w, i);
+            c.length = p->outMeta->getLength(w, i);
+            c.offset = p->outMeta->getOffset(w, i);
+            c.nullOffset = p->outMeta->getNullOffset(w, i);
+            c.charSet = p->outMeta->getCharSet(w, i);
             c.type = typeOf(c.sqlType, c.subType, c.scale);
         }
-        m_outBuf.assign(m_outMeta->getMessageLength(w), 0);
+        p->outBuf.assign(p->outMeta->getMessageLength(w), 0);
     });
+    return p;
+}
+
+}  // namespace
+
+void setExecuteObserver(ExecuteObserver observer) { statementObserver = observer; }
+
+// ------------------------------------------------------------ StatementCache
+
+// Idle statements by text, and the order they were given back in (oldest
+// first) for dropping the least recently used.
+struct StatementCache::Idle {
+    std::unordered_map<QString, std::vector<std::unique_ptr<Prepared>>> byText;
+    std::list<Prepared*> order;
+    quint64 epoch = 1;
+    quint64 seenGeneration = 0;
+};
+
+StatementCache::StatementCache(Database* db) : m_db(db), m_idle(std::make_unique<Idle>())
+{
+    m_idle->seenGeneration = statementMetadataGeneration.load();
+}
+
+StatementCache::~StatementCache() { clear(); }
+
+void StatementCache::setLimit(int limit)
+{
+    m_limit = std::max(0, limit);
+    while (static_cast<int>(m_idle->order.size()) > m_limit) {
+        Prepared* oldest = m_idle->order.front();
+        m_idle->order.pop_front();
+        const auto it = m_idle->byText.find(oldest->key);
+        auto& list = it->second;
+        list.erase(std::find_if(list.begin(), list.end(), [oldest](const auto& q) { return q.get() == oldest; }));
+        if (list.empty()) m_idle->byText.erase(it);
+    }
+}
+
+int StatementCache::idle() const { return static_cast<int>(m_idle->order.size()); }
+
+void StatementCache::clear() noexcept
+{
+    // Statements in use when this happens are dropped when they come back.
+    ++m_idle->epoch;
+    m_idle->order.clear();
+    m_idle->byText.clear();
+}
+
+std::unique_ptr<Prepared> StatementCache::take(Transaction* tr, const QString& sqlWithNames)
+{
+    const quint64 generation = statementMetadataGeneration.load();
+    if (generation != m_idle->seenGeneration) {
+        clear();
+        m_idle->seenGeneration = generation;
+    }
+    if (auto it = m_idle->byText.find(sqlWithNames); it != m_idle->byText.end()) {
+        std::unique_ptr<Prepared> p = std::move(it->second.back());
+        it->second.pop_back();
+        if (it->second.empty()) m_idle->byText.erase(it);
+        m_idle->order.remove(p.get());
+        return p;
+    }
+    std::unique_ptr<Prepared> p = statementPrepare(m_db, tr, sqlWithNames);
+    ++m_prepared;
+    p->epoch = m_idle->epoch;
+    p->cache = m_db->statementCache();
+    return p;
+}
+
+void StatementCache::give(std::unique_ptr<Prepared> p)
+{
+    if (!p || p->epoch != m_idle->epoch || !p->reusable() || m_limit == 0 || !m_db->connected() ||
+        statementMetadataGeneration.load() != m_idle->seenGeneration)
+        return;
+    m_idle->order.push_back(p.get());
+    m_idle->byText[p->key].push_back(std::move(p));
+    setLimit(m_limit);
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames) : m_db(db), m_tr(tr)
+{
+    m_p = db->statementCache()->take(tr, sqlWithNames);
+    m_inputs.resize(static_cast<size_t>(m_p->paramNames.size()));
 }
 
 Statement::~Statement()
 {
     closeCursor();
-    fb::endQuietly(m_stmt, [](IStatement* st, ThrowStatusWrapper* w) { st->free(w); });
+    if (std::shared_ptr<StatementCache> cache = m_p->cache.lock()) cache->give(std::move(m_p));
 }
+
+const QStringList& Statement::paramNames() const { return m_p->paramNames; }
+bool Statement::hasOutput() const { return !m_p->columns.empty(); }
+const std::vector<ColumnInfo>& Statement::columns() const { return m_p->columns; }
+const QString& Statement::text() const { return m_p->text; }
 
 void Statement::setParam(int i, const QVariant& v) { m_inputs[static_cast<size_t>(i)] = v; }
 
@@ -169,24 +314,24 @@ int Statement::paramTextLength(int i) const
 {
     return fb::call([&](ThrowStatusWrapper* w) {
         const auto n = static_cast<unsigned>(i);
-        if (n >= m_inMeta->getCount(w)) return 0;
-        const unsigned type = m_inMeta->getType(w, n) & ~1u;
+        if (n >= m_p->inMeta->getCount(w)) return 0;
+        const unsigned type = m_p->inMeta->getType(w, n) & ~1u;
         if (type != SQL_VARYING && type != SQL_TEXT) return 0;
-        const unsigned charset = m_inMeta->getCharSet(w, n) & 0xFFu;
+        const unsigned charset = m_p->inMeta->getCharSet(w, n) & 0xFFu;
         // Bytes per character: UTF8 4, UNICODE_FSS 3, single-byte sets 1.
         const unsigned perChar = charset == kCharsetUtf8 ? 4u : charset == 3u ? 3u : 1u;
-        return static_cast<int>(m_inMeta->getLength(w, n) / perChar);
+        return static_cast<int>(m_p->inMeta->getLength(w, n) / perChar);
     });
 }
 
 bool Statement::returnsRows() const
 {
-    return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+    return m_p->type == isc_info_sql_stmt_select || m_p->type == isc_info_sql_stmt_select_for_upd;
 }
 
 int Statement::affectedRows() const
 {
-    return fb::call([&](ThrowStatusWrapper* w) { return static_cast<int>(m_stmt->getAffectedRecords(w)); });
+    return fb::call([&](ThrowStatusWrapper* w) { return static_cast<int>(m_p->stmt->getAffectedRecords(w)); });
 }
 
 void Statement::closeCursor()
@@ -194,103 +339,135 @@ void Statement::closeCursor()
     fb::endQuietly(m_cursor, [](IResultSet* rs, ThrowStatusWrapper* w) { rs->close(w); });
 }
 
+namespace {
+
+constexpr unsigned kStatementShapeOctets = 1;   // SQL_VARYING in the octets character set
+
+// Room given to a text in the input message: a power of two, so that the
+// next value of another length most often fits the message built for this one.
+unsigned statementTextRoom(const QByteArray& bytes)
+{
+    const auto size = static_cast<unsigned>(bytes.size());
+    unsigned room = 32;
+    while (room < size && room < 32768) room *= 2;
+    return std::min<unsigned>(std::max(room, size), 32765);
+}
+
+// Type and length an input value is sent as, with its bytes for texts and
+// blobs; {0, 0} keeps the described type (null values, blobs, booleans).
+std::pair<unsigned, unsigned> statementInputShape(const QVariant& v, unsigned described, QByteArray& bytes)
+{
+    if (v.isNull() || !v.isValid()) return {0, 0};
+    if (described == SQL_BLOB) {
+        bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        return {0, 0};
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        if (described == SQL_BOOLEAN) return {0, 0};
+        [[fallthrough]];
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return {SQL_INT64, sizeof(ISC_INT64)};
+    case QMetaType::Double:
+    case QMetaType::Float: return {SQL_DOUBLE, sizeof(double)};
+    case QMetaType::QDate: return {SQL_TYPE_DATE, sizeof(ISC_DATE)};
+    case QMetaType::QTime: return {SQL_TYPE_TIME, sizeof(ISC_TIME)};
+    case QMetaType::QDateTime: return {SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)};
+    case QMetaType::QByteArray:
+        bytes = v.toByteArray();
+        return {kStatementShapeOctets, statementTextRoom(bytes)};
+    default:
+        bytes = v.toString().toUtf8();
+        return {SQL_VARYING, statementTextRoom(bytes)};
+    }
+}
+
+}  // namespace
+
 void Statement::execute()
 {
     closeCursor();
     m_singletonPending = false;
+    Prepared& p = *m_p;
     fb::call([&](ThrowStatusWrapper* w) {
-        fb::Ref<IMessageMetadata> inMeta;
-        const unsigned count = m_inMeta->getCount(w);
+        const unsigned count = p.inMeta->getCount(w);
+        if (m_inputs.size() < count) m_inputs.resize(count);
         std::vector<unsigned char> inBuf;
-        std::vector<QByteArray> bytes(count);
         if (count) {
-            fb::Ref<IMetadataBuilder> builder(m_inMeta->getBuilder(w));
-            for (unsigned i = 0; i < count; ++i) {
-                const QVariant& v = m_inputs[i];
-                const unsigned described = m_inMeta->getType(w, i) & ~1u;
-                if (v.isNull() || !v.isValid()) continue;   // keep the described type
-                if (described == SQL_BLOB) {
-                    bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-                    continue;
+            std::vector<QByteArray> bytes(count);
+            std::vector<std::pair<unsigned, unsigned>> shape(count);
+            for (unsigned i = 0; i < count; ++i)
+                shape[i] = statementInputShape(m_inputs[i], p.inMeta->getType(w, i) & ~1u, bytes[i]);
+            // A message built before fits when every value has the same type
+            // and no text is longer than the room it was given.
+            bool fits = p.inBuilt && p.inShape.size() == shape.size();
+            for (unsigned i = 0; fits && i < count; ++i) {
+                const bool text = shape[i].first == SQL_VARYING || shape[i].first == kStatementShapeOctets;
+                fits = p.inShape[i].first == shape[i].first &&
+                       (!text || p.inShape[i].second >= static_cast<unsigned>(bytes[i].size()));
+            }
+            if (!fits) {
+                fb::Ref<IMetadataBuilder> builder(p.inMeta->getBuilder(w));
+                for (unsigned i = 0; i < count; ++i) {
+                    const auto [type, length] = shape[i];
+                    if (type == 0) continue;   // keep the described type
+                    const bool octets = type == kStatementShapeOctets;
+                    if (type == SQL_VARYING || octets) {
+                        builder->setType(w, i, SQL_VARYING + 1);
+                        builder->setCharSet(w, i, octets ? kCharsetOctets : kCharsetUtf8);
+                        builder->setLength(w, i, std::max<unsigned>(1, length));
+                    } else {
+                        builder->setType(w, i, type + 1);
+                        builder->setLength(w, i, length);
+                        if (type == SQL_INT64 || type == SQL_DOUBLE) builder->setScale(w, i, 0);
+                    }
                 }
-                switch (v.typeId()) {
-                case QMetaType::Bool:
-                    if (described == SQL_BOOLEAN) break;
-                    [[fallthrough]];
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                case QMetaType::Long:
-                case QMetaType::ULong:
-                    builder->setType(w, i, SQL_INT64 + 1);
-                    builder->setLength(w, i, sizeof(ISC_INT64));
-                    builder->setScale(w, i, 0);
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    builder->setType(w, i, SQL_DOUBLE + 1);
-                    builder->setLength(w, i, sizeof(double));
-                    builder->setScale(w, i, 0);
-                    break;
-                case QMetaType::QDate:
-                    builder->setType(w, i, SQL_TYPE_DATE + 1);
-                    builder->setLength(w, i, sizeof(ISC_DATE));
-                    break;
-                case QMetaType::QTime:
-                    builder->setType(w, i, SQL_TYPE_TIME + 1);
-                    builder->setLength(w, i, sizeof(ISC_TIME));
-                    break;
-                case QMetaType::QDateTime:
-                    builder->setType(w, i, SQL_TIMESTAMP + 1);
-                    builder->setLength(w, i, sizeof(ISC_TIMESTAMP));
-                    break;
-                case QMetaType::QByteArray:
-                    bytes[i] = v.toByteArray();
-                    builder->setType(w, i, SQL_VARYING + 1);
-                    builder->setCharSet(w, i, kCharsetOctets);
-                    builder->setLength(w, i, std::max<unsigned>(1, static_cast<unsigned>(bytes[i].size())));
-                    break;
-                default:
-                    bytes[i] = v.toString().toUtf8();
-                    builder->setType(w, i, SQL_VARYING + 1);
-                    builder->setCharSet(w, i, kCharsetUtf8);
-                    builder->setLength(w, i, std::max<unsigned>(1, static_cast<unsigned>(bytes[i].size())));
-                    break;
+                p.inBuilt.reset(builder->getMetadata(w));
+                p.inShape = shape;
+                p.inLength = p.inBuilt->getMessageLength(w);
+                p.inOffsets.resize(count);
+                p.inNullOffsets.resize(count);
+                p.inTypes.resize(count);
+                for (unsigned i = 0; i < count; ++i) {
+                    p.inOffsets[i] = p.inBuilt->getOffset(w, i);
+                    p.inNullOffsets[i] = p.inBuilt->getNullOffset(w, i);
+                    p.inTypes[i] = p.inBuilt->getType(w, i) & ~1u;
                 }
             }
-            inMeta.reset(builder->getMetadata(w));
-            inBuf.assign(inMeta->getMessageLength(w), 0);
+            inBuf.assign(p.inLength, 0);
             IAttachment* att = m_db->attachment();
             for (unsigned i = 0; i < count; ++i) {
-                unsigned char* p = inBuf.data() + inMeta->getOffset(w, i);
-                auto* nullFlag = reinterpret_cast<short*>(inBuf.data() + inMeta->getNullOffset(w, i));
+                unsigned char* out = inBuf.data() + p.inOffsets[i];
+                auto* nullFlag = reinterpret_cast<short*>(inBuf.data() + p.inNullOffsets[i]);
                 const QVariant& v = m_inputs[i];
                 if (v.isNull() || !v.isValid()) { *nullFlag = -1; continue; }
                 *nullFlag = 0;
-                const unsigned type = inMeta->getType(w, i) & ~1u;
-                switch (type) {
-                case SQL_INT64: { const ISC_INT64 x = v.toLongLong(); std::memcpy(p, &x, sizeof x); break; }
-                case SQL_DOUBLE: { const double x = v.toDouble(); std::memcpy(p, &x, sizeof x); break; }
-                case SQL_BOOLEAN: { *p = v.toBool() ? 1 : 0; break; }
+                switch (p.inTypes[i]) {
+                case SQL_INT64: { const ISC_INT64 x = v.toLongLong(); std::memcpy(out, &x, sizeof x); break; }
+                case SQL_DOUBLE: { const double x = v.toDouble(); std::memcpy(out, &x, sizeof x); break; }
+                case SQL_BOOLEAN: { *out = v.toBool() ? 1 : 0; break; }
                 case SQL_TYPE_DATE: {
                     const ISC_DATE d = encodeDate(v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate());
-                    std::memcpy(p, &d, sizeof d);
+                    std::memcpy(out, &d, sizeof d);
                     break;
                 }
-                case SQL_TYPE_TIME: { const ISC_TIME t = encodeTime(v.toTime()); std::memcpy(p, &t, sizeof t); break; }
+                case SQL_TYPE_TIME: { const ISC_TIME t = encodeTime(v.toTime()); std::memcpy(out, &t, sizeof t); break; }
                 case SQL_TIMESTAMP: {
                     const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
                     ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
-                    std::memcpy(p, &ts, sizeof ts);
+                    std::memcpy(out, &ts, sizeof ts);
                     break;
                 }
                 case SQL_VARYING: {
                     const auto len = static_cast<unsigned short>(bytes[i].size());
-                    std::memcpy(p, &len, sizeof len);
-                    std::memcpy(p + sizeof len, bytes[i].constData(), len);
+                    std::memcpy(out, &len, sizeof len);
+                    std::memcpy(out + sizeof len, bytes[i].constData(), len);
                     break;
                 }
                 case SQL_BLOB: {
@@ -303,24 +480,29 @@ void Statement::execute()
                     }
                     blob->close(w);
                     (void)blob.take();   // closing gave the reference up
-                    std::memcpy(p, &id, sizeof id);
+                    std::memcpy(out, &id, sizeof id);
                     break;
                 }
                 default: *nullFlag = -1; break;
                 }
             }
         }
-        if (m_db->trace()) qCInfo(lcSql).noquote() << "execute" << m_text;
+        if (m_db->trace()) qCInfo(lcSql).noquote() << "execute" << p.text;
+        if (statementObserver) statementObserver(p.text, m_inputs);
+        IMessageMetadata* inMeta = count ? p.inBuilt.get() : nullptr;
+        void* inData = count ? inBuf.data() : nullptr;
         ITransaction* tra = m_tr->handle();
         if (returnsRows()) {
-            m_cursor.reset(m_stmt->openCursor(w, tra, inMeta.get(), inMeta ? inBuf.data() : nullptr, m_outMeta.get(), 0));
+            m_cursor.reset(p.stmt->openCursor(w, tra, inMeta, inData, p.outMeta.get(), 0));
         } else {
-            const bool out = !m_columns.empty();
-            m_stmt->execute(w, tra, inMeta.get(), inMeta ? inBuf.data() : nullptr, out ? m_outMeta.get() : nullptr,
-                            out ? m_outBuf.data() : nullptr);
+            const bool out = !p.columns.empty();
+            p.stmt->execute(w, tra, inMeta, inData, out ? p.outMeta.get() : nullptr, out ? p.outBuf.data() : nullptr);
             m_singletonPending = out;
         }
     });
+    // The metadata changed: what every attachment prepared before may no
+    // longer describe it.
+    if (p.type == isc_info_sql_stmt_ddl) ++statementMetadataGeneration;
 }
 
 bool Statement::fetch()
@@ -333,7 +515,7 @@ bool Statement::fetch()
     // One status for every fetch of the statement: a fresh one per row costs
     // an allocation on the hot path of reading.
     try {
-        if (m_cursor->fetchNext(m_fetchStatus.get(), m_outBuf.data()) == IStatus::RESULT_OK) return true;
+        if (m_cursor->fetchNext(m_fetchStatus.get(), m_p->outBuf.data()) == IStatus::RESULT_OK) return true;
     } catch (const FbException& e) {
         raise(e.getStatus());
     }
@@ -344,13 +526,13 @@ bool Statement::fetch()
 QVariant Statement::value(int column) const
 {
     QVariant v;
-    decodeColumn(m_columns[static_cast<size_t>(column)], [&v](auto&&... x) { v = QVariant(std::forward<decltype(x)>(x)...); });
+    decodeColumn(m_p->columns[static_cast<size_t>(column)], [&v](auto&&... x) { v = QVariant(std::forward<decltype(x)>(x)...); });
     return v;
 }
 
 void Statement::appendRow(std::vector<QVariant>& row) const
 {
-    for (const ColumnInfo& c : m_columns)
+    for (const ColumnInfo& c : m_p->columns)
         decodeColumn(c, [&row](auto&&... x) { row.emplace_back(std::forward<decltype(x)>(x)...); });
 }
 
@@ -359,9 +541,9 @@ void Statement::appendRow(std::vector<QVariant>& row) const
 template <class Put>
 void Statement::decodeColumn(const ColumnInfo& c, Put&& put) const
 {
-    const unsigned char* p = m_outBuf.data() + c.offset;
+    const unsigned char* p = m_p->outBuf.data() + c.offset;
     short null;
-    std::memcpy(&null, m_outBuf.data() + c.nullOffset, sizeof null);
+    std::memcpy(&null, m_p->outBuf.data() + c.nullOffset, sizeof null);
     if (null) {
         put();
         return;

@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <memory>
 #include <vector>
 
 #include "platform/db/FbApi.h"
@@ -28,6 +29,48 @@ struct ColumnInfo {
     unsigned charSet = 0;
 };
 
+// For benchmarks: called with each statement's text and values as it runs
+// (nothing is logged). None unless set.
+using ExecuteObserver = void (*)(const QString& text, const std::vector<QVariant>& values);
+void setExecuteObserver(ExecuteObserver observer);
+
+// One statement prepared on an attachment: what the server described, kept
+// by the attachment's cache between uses (Statement.cpp).
+struct Prepared;
+
+// The idle prepared statements of one attachment, by SQL text. A statement
+// is handed to one user at a time; when it comes back it waits for the next
+// user of the same text, so a text run again is not prepared again. Only
+// the least recently used `limit` statements are kept.
+class StatementCache {
+public:
+    explicit StatementCache(Database* db);
+    ~StatementCache();
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // An idle statement of this text, else a new one prepared on `tr`.
+    std::unique_ptr<Prepared> take(Transaction* tr, const QString& sqlWithNames);
+    // Back from its user; kept while the attachment it was prepared on lasts.
+    void give(std::unique_ptr<Prepared> p);
+    // Frees every idle statement (the attachment goes, or the metadata changed).
+    void clear() noexcept;
+    int idle() const;
+    // Statements this cache has prepared since it was made.
+    quint64 preparedCount() const { return m_prepared; }
+    void setLimit(int limit);
+
+private:
+    struct Idle;
+    Database* m_db;
+    std::unique_ptr<Idle> m_idle;
+    quint64 m_prepared = 0;
+    int m_limit = 256;
+};
+
+// A statement in use: takes a prepared statement of its text from the
+// attachment's cache (preparing one when none is idle), binds values into
+// it, runs it on a transaction, and gives it back when it goes.
 class Statement {
 public:
     Statement(Database* db, Transaction* tr, const QString& sqlWithNames);
@@ -35,14 +78,14 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    const QStringList& paramNames() const { return m_paramNames; }
+    const QStringList& paramNames() const;
     void setParam(int i, const QVariant& v);
     // Characters a text parameter holds as the server describes it; 0 when
     // the parameter is not text.
     int paramTextLength(int i) const;
     bool returnsRows() const;     // a SELECT
-    bool hasOutput() const { return !m_columns.empty(); }
-    const std::vector<ColumnInfo>& columns() const { return m_columns; }
+    bool hasOutput() const;
+    const std::vector<ColumnInfo>& columns() const;
 
     // A SELECT opens a cursor; anything else runs and, when it has outputs
     // (EXECUTE PROCEDURE, RETURNING), leaves one row to read.
@@ -53,7 +96,7 @@ public:
     // Appends the current row's values to `row`, each built in place.
     void appendRow(std::vector<QVariant>& row) const;
     int affectedRows() const;
-    const QString& text() const { return m_text; }
+    const QString& text() const;
 
 private:
     template <class Put>
@@ -62,17 +105,10 @@ private:
 
     Database* m_db;
     Transaction* m_tr;
-    QString m_text;
-    QStringList m_paramNames;
+    std::unique_ptr<Prepared> m_p;
     std::vector<QVariant> m_inputs;
     mutable fb::Status m_fetchStatus;
-    fb::Ref<Firebird::IStatement> m_stmt;
     fb::Ref<Firebird::IResultSet> m_cursor;
-    fb::Ref<Firebird::IMessageMetadata> m_outMeta;
-    fb::Ref<Firebird::IMessageMetadata> m_inMeta;
-    std::vector<ColumnInfo> m_columns;
-    std::vector<unsigned char> m_outBuf;
-    unsigned m_type = 0;
     bool m_singletonPending = false;
 };
 

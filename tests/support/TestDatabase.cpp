@@ -1,11 +1,16 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QLockFile>
 #include <QtCore/QMutex>
 #include <QtCore/QTemporaryDir>
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <stdexcept>
 
 #include "platform/db/Database.h"
 #include "platform/db/Script.h"
@@ -28,6 +33,53 @@ QTemporaryDir& dir()
 
 QString tempDir() { return dir().path(); }
 
+namespace {
+
+// Names the scripts' contents: a template built from other scripts is
+// never taken for this one.
+QString testDatabaseScriptsKey(const QStringList& pastas)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayLiteral("writes async"));   // how it is built
+    for (const QString& pasta : pastas) {
+        const QDir dir(pasta);
+        for (const QString& nome : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            hash.addData(nome.toUtf8());
+            QFile f(dir.filePath(nome));
+            if (f.open(QIODevice::ReadOnly)) hash.addData(f.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// Test databases are thrown away: their writes need not wait for the disk
+// (the copies of the template inherit the setting).
+void testDatabaseWritesAsync(const QString& path)
+{
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    IStatus* status = master->getStatus();
+    ThrowStatusWrapper w(status);
+    IXpbBuilder* dpb = nullptr;
+    IProvider* provider = nullptr;
+    try {
+        dpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&w, isc_dpb_user_name, "SYSDBA");
+        dpb->insertInt(&w, isc_dpb_force_write, 0);
+        provider = master->getDispatcher();
+        const QByteArray file = path.toUtf8();
+        IAttachment* att = provider->attachDatabase(&w, file.constData(), dpb->getBufferLength(&w), dpb->getBuffer(&w));
+        att->detach(&w);
+    } catch (const FbException&) {
+        // Synchronous writes only make the tests slower.
+    }
+    if (provider) provider->release();
+    if (dpb) dpb->dispose();
+    status->dispose();
+}
+
+}  // namespace
+
 QString templateDatabase(const QString& schema)
 {
     static QMutex guarda;
@@ -38,18 +90,34 @@ QString templateDatabase(const QString& schema)
     const QString src = QStringLiteral(TAV_SOURCE_DIR) + QStringLiteral("/schema/");
     QStringList pastas{src + schema};
     if (schema == QLatin1String("main")) pastas << src + QStringLiteral("demo");
-    // The scripts commit every statement; on a memory file system that takes
-    // a second instead of the half minute of synchronous writes to disk.
-    static QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tav-XXXXXX")
-                                                                             : tempDir() + QStringLiteral("/modelo-XXXXXX"));
-    const QString montagem = (memoria.isValid() ? memoria.path() : tempDir()) + QStringLiteral("/%1.fdb").arg(schema);
-    QFile::remove(montagem);
-    db::createFromScripts(montagem, pastas);
-    const QString p = tempDir() + QStringLiteral("/template-%1.fdb").arg(schema);
-    QFile::remove(p);
-    if (montagem != p) {
-        if (!QFile::copy(montagem, p)) throw std::runtime_error("cannot copy the template database");
+
+    // One template per set of scripts for every test program of the build
+    // (ctest runs each suite as a process of its own): the first process
+    // builds it while the others wait on the lock, and later runs reuse it.
+    const QString base = qEnvironmentVariable("TAV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/templates");
+    QDir().mkpath(base);
+    const QString p = base + QStringLiteral("/%1-%2.fdb").arg(schema, testDatabaseScriptsKey(pastas));
+    QLockFile lock(p + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);   // stale only when its process is gone
+    if (!lock.lock()) throw std::runtime_error("cannot lock the template database");
+    if (!QFile::exists(p)) {
+        // The scripts commit every statement; on a memory file system that
+        // takes a second instead of the half minute of synchronous writes.
+        static QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tav-XXXXXX")
+                                                                                 : tempDir() + QStringLiteral("/modelo-XXXXXX"));
+        const QString montagem = (memoria.isValid() ? memoria.path() : tempDir()) + QStringLiteral("/%1.fdb").arg(schema);
         QFile::remove(montagem);
+        db::createFromScripts(montagem, pastas);
+        testDatabaseWritesAsync(montagem);
+        const QString parcial = p + QStringLiteral(".part");
+        QFile::remove(parcial);
+        if (!QFile::copy(montagem, parcial)) throw std::runtime_error("cannot copy the template database");
+        QFile::remove(montagem);
+        // Templates of older scripts go.
+        const QDir dir(base);
+        for (const QString& velho : dir.entryList({schema + QStringLiteral("-*.fdb")}, QDir::Files))
+            QFile::remove(dir.filePath(velho));
+        if (!QFile::rename(parcial, p)) throw std::runtime_error("cannot place the template database");
     }
     prontos.insert(schema, p);
     return p;

@@ -11,7 +11,8 @@ namespace tav::test {
 // Folder for this test program's files, removed when it ends.
 QString tempDir();
 // The database built from one schema folder ("main", "stock", "cep",
-// "contacts" ...), once per test program; "main" also gets schema/demo.
+// "contacts" ...), once for every test program of the build while the
+// scripts stay the same; "main" also gets schema/demo.
 QString templateDatabase(const QString& schema = QStringLiteral("main"));
 // A fresh copy of that template for one test.
 QString freshDatabaseFile(const QString& schema = QStringLiteral("main"));

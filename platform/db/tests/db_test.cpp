@@ -10,9 +10,11 @@
 #include "platform/db/Error.h"
 #include "platform/db/Script.h"
 #include "platform/db/Statement.h"
+#include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace db;
+using tav::test::s;
 
 namespace {
 
@@ -433,6 +435,102 @@ TEST_F(DbTest, GeneratorsAndTheirNames)
     EXPECT_EQ(d->nextValue("GEN_PAC", 5), 7);
     EXPECT_EQ(d->currentValue("GEN_PAC"), 7);
     EXPECT_THROW(d->nextValue("GEN_PAC, 1) FROM RDB$DATABASE --"), Error);
+}
+
+TEST_F(DbTest, StatementsArePreparedOncePerAttachmentAndTakeNewValues)
+{
+    fill(10);
+    StatementCache& cache = *d->statementCache();
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT ID, DESCR FROM ITEM WHERE ID = :ID");
+    q.setParam("ID", 3);
+    q.open();
+    const quint64 prepared = cache.preparedCount();
+    for (int id : {7, 4, 9}) {
+        q.close();
+        q.setParam("ID", id);
+        q.open();
+        EXPECT_EQ(q.fieldByName("ID")->asInteger(), id);
+    }
+    // A statement run with texts of growing length gets a new input message
+    // only when a text no longer fits.
+    Query texto(d.get(), d->defaultTransaction());
+    texto.setSql("SELECT COUNT(*) FROM ITEM WHERE DESCR = :D OR DESCR = :E");
+    // (19 two-byte characters: longer than the room the first text had.)
+    for (const QString& e : {QString("item 1"), QString(19, QChar(0x00E3)) + "y", QString("item 2"), QString("item 3")}) {
+        texto.close();
+        texto.setParam("D", "item 5");
+        texto.setParam("E", e);
+        texto.open();
+        EXPECT_EQ(texto.field(0)->asInteger(), e.startsWith("item") ? 2 : 1) << s(e);
+    }
+    EXPECT_EQ(cache.preparedCount(), prepared + 1);   // only the second text
+
+    // Two at once with one text: each has a statement of its own.
+    Query outra(d.get(), d->defaultTransaction());
+    outra.setSql("SELECT ID, DESCR FROM ITEM WHERE ID = :ID");
+    outra.setParam("ID", 2);
+    outra.open();
+    EXPECT_EQ(outra.fieldByName("ID")->asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("ID")->asInteger(), 9);
+    q.next();
+    EXPECT_TRUE(q.eof());
+
+    // Writes go through the cache too.
+    const quint64 antes = cache.preparedCount();
+    Query grava(d.get(), d->defaultTransaction());
+    grava.setSql("UPDATE ITEM SET DESCR = :D WHERE ID = :ID");
+    for (int id = 1; id <= 5; ++id) {
+        grava.setParam("D", QStringLiteral("novo %1").arg(id));
+        grava.setParam("ID", id);
+        EXPECT_EQ(grava.execSQL(), 1);
+    }
+    EXPECT_EQ(cache.preparedCount(), antes + 1);
+    outra.close();
+    outra.setParam("ID", 5);
+    outra.open();
+    EXPECT_EQ(outra.fieldByName("DESCR")->asString(), "novo 5");
+}
+
+TEST_F(DbTest, CachedStatementsGoWithTheirAttachmentAndAMetadataChange)
+{
+    fill(3);
+    StatementCache& cache = *d->statementCache();
+    const int ociosos = cache.idle();
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT * FROM ITEM WHERE ID = :ID");
+    q.setParam("ID", 1);
+    q.open();
+    q.close();
+    EXPECT_EQ(cache.idle(), ociosos + 1);
+
+    // Another attachment's time: reconnecting prepares again on the new one.
+    d->disconnect();
+    EXPECT_EQ(cache.idle(), 0);
+    const quint64 prepared = cache.preparedCount();
+    q.open();
+    EXPECT_EQ(q.fieldByName("ID")->asInteger(), 1);
+    EXPECT_EQ(cache.preparedCount(), prepared + 1);
+    q.close();
+
+    // A column added (by any attachment): the text is prepared again and
+    // the new column is there.
+    d->executeImmediate("ALTER TABLE ITEM ADD NOVA INTEGER");
+    d->defaultTransaction()->commit();
+    const quint64 depois = cache.preparedCount();
+    q.open();
+    EXPECT_TRUE(q.findField("NOVA"));
+    EXPECT_EQ(cache.preparedCount(), depois + 1);
+    q.close();
+
+    // Only the most recently used statements stay.
+    cache.setLimit(2);
+    for (int i = 1; i <= 5; ++i) {
+        Query r(d.get(), d->defaultTransaction());
+        r.setSql(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(i));
+        r.open();
+    }
+    EXPECT_EQ(cache.idle(), 2);
 }
 
 TEST_F(DbTest, ServerErrorsCarryTheirStatusAndLines)
