@@ -302,7 +302,7 @@ void TCad_CPSMed::DBGrid14DblClick()
     if (xToLife == QLatin1String("S")) pegatolife();
     else if (xSalus == QLatin1String("S")) pegaSalus(QStringLiteral("N"));
     // An import walks and reopens the list: the take goes on with the row chosen.
-    if (regra::num(ListaPaciente, "CODIGOCPS") != codigo) {
+    if (!ListaPaciente->active() || regra::num(ListaPaciente, "CODIGOCPS") != codigo) {
         if (!ListaPaciente->active()) ListaPaciente->open();
         if (!ListaPaciente->locate(QStringLiteral("CODIGOCPS"), {qlonglong(codigo)})) return;
     }

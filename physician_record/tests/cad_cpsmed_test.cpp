@@ -805,9 +805,9 @@ TEST_F(CadCPSMedSUS, TheConsultationCodeAndWhenNoneIsCharged)
 
 TEST_F(CadCPSMedSUS, TheOutsideTriageIsImportedBeforeTheTake)
 {
-    // A second patient on the list, where an import may leave the cursor.
+    // A second, pending patient on the list, where an import may leave the cursor.
     executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
-            "FATURA, EMPRESA, A_SITUACAO) VALUES (911, 1, 10, 1, 1, :P0, :P1, :P0, 1, 1, 0, 1, '0')",
+            "FATURA, EMPRESA, A_SITUACAO) VALUES (911, 1, 10, 1, 1, :P0, :P1, :P0, 1, 1, 0, 1, '1')",
             {QDateTime(hoje, QTime(0, 0)), QDateTime(hoje, QTime(8, 45))});
     parametro(QStringLiteral("ToLife"), QStringLiteral("S"));
     parametro(QStringLiteral("SALUS"), QStringLiteral("S"));
@@ -834,7 +834,6 @@ TEST_F(CadCPSMedSUS, TheOutsideTriageIsImportedBeforeTheTake)
 
     // The import runs ahead of the reception situation's refusal.
     janela->xToLife = QStringLiteral("N");
-    executa("UPDATE CPS1 SET A_SITUACAO = '1' WHERE CODIGOCPS = 911");
     geral->expect(ui::MsgKind::Information, QStringLiteral("Status do Atendimento encontra-se \r\rPENDENTE"));
     tomaAtendido(911);
     geral->verifyDone();
