@@ -66,6 +66,13 @@ public:
     double LocalizaAtendimentoMarcacao();
     // "Remarcar": the two-step move of an appointment into a free slot.
     void PanelRemarcarClick();
+    // The outside triage's risk classes brought into the attendances: the
+    // SOAP service ("ToLife") and the REST one ("SALUS", `mostraMensagem`
+    // "S" reports a classification it does not import). Each does nothing
+    // unless its company parameter is "S"; the transfer itself is the
+    // integration's (importaToLife, importaSalus).
+    void pegatolife();
+    void pegaSalus(const QString& mostraMensagem);
 
     // ---- pages and lists (Cad_CPSMed.cpp)
     // Rebuilds the day's lists for the professional and date of the page.
@@ -173,6 +180,9 @@ public:
     std::function<std::optional<QFont>(const QFont&)> escolheFonte;
     // Shows a print (preview); prints it when `direto`.
     std::function<void(const report::Document&, bool direto)> mostraImpressao;
+    // The triage integrations' transfers; none while no integration is installed.
+    std::function<void()> importaToLife;
+    std::function<void(const QString& mostraMensagem)> importaSalus;
 
     // Convenience for the handlers and the tests.
     template <class T>
@@ -208,6 +218,11 @@ private:
     void fixaAtendimento(double codigo);
     // Records the physician's start on the attendance (first take only).
     void registraInicio(double codigo);
+    // The public-system charge buttons shown for the attendance's insurer.
+    void mostraBotoesCobranca();
+    // The public-system consultation on the account when the physician takes
+    // an emergency attendance and the account has none yet.
+    void lancaConsultaSUS();
     void mostraPagina(QWidget* pagina);
     // What a sub-page of "Atendimento" does when it is shown.
     void mostraConteudo(QWidget* pagina);

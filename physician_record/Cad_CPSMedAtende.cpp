@@ -8,6 +8,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+#include <exception>
 
 #include "core/Datas.h"
 #include "data/Arquivos.h"
@@ -297,6 +298,14 @@ void TCad_CPSMed::DBGrid14DblClick()
         ui::information(QStringLiteral("Não é possivel iniciar atendimento\rPaciente ainda nao passou pela classificação de risco"));
         return;
     }
+    // The outside triage first, so the record opens with its risk class.
+    if (xToLife == QLatin1String("S")) pegatolife();
+    else if (xSalus == QLatin1String("S")) pegaSalus(QStringLiteral("N"));
+    // An import walks and reopens the list: the take goes on with the row chosen.
+    if (!ListaPaciente->active() || regra::num(ListaPaciente, "CODIGOCPS") != codigo) {
+        if (!ListaPaciente->active()) ListaPaciente->open();
+        if (!ListaPaciente->locate(QStringLiteral("CODIGOCPS"), {qlonglong(codigo)})) return;
+    }
     const QString situacao = regra::tx(ListaPaciente, "A_SITUACAO").trimmed();
     const QString nomeSituacao = situacao == QLatin1String("1")   ? QStringLiteral("PENDENTE")
                                  : situacao == QLatin1String("6") ? QStringLiteral("PERDA")
@@ -315,6 +324,7 @@ void TCad_CPSMed::DBGrid14DblClick()
     fixaAtendimento(codigo);
     mostraPagina(nullptr);
     registraInicio(codigo);
+    mostraBotoesCobranca();
 
     db::DataSet* c = d.CPS1;
 
@@ -345,6 +355,7 @@ void TCad_CPSMed::DBGrid14DblClick()
                 itens->post();
             }
         }
+        if (!ChaveInstalacao(QStringLiteral("SemConsultaSUSAutomatica"))) lancaConsultaSUS();
     }
     fixaAtendimento(codigo);
 
@@ -398,6 +409,81 @@ void TCad_CPSMed::DBGrid14DblClick()
     idade();
 }
 
+namespace {
+
+// The insurer of the shared attendance: its kind and its own consultation code.
+struct CadCpsMedConvenio {
+    int tipo = 0;
+    QString consulta;
+};
+
+CadCpsMedConvenio cadCpsMedConvenio(int convenio)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT FROMCONVENIO, CODCRED1 FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
+    q.setParam(QStringLiteral("CONVENIO"), convenio);
+    q.open();
+    if (q.isEmpty()) return {};
+    return {q.fieldByName(QStringLiteral("FROMCONVENIO"))->asInteger(), q.fieldByName(QStringLiteral("CODCRED1"))->asString().trimmed()};
+}
+
+constexpr int cadCpsMedSistemaPublico = 10;
+
+}  // namespace
+
+void TCad_CPSMed::mostraBotoesCobranca()
+{
+    const bool publico = cadCpsMedConvenio(regra::inteiro(Dados()->CPS1, "CONVENIO")).tipo == cadCpsMedSistemaPublico;
+    m_ui->lancaobservacao->setVisible(publico && LeParametro(QStringLiteral("CobraObsMed")) == QLatin1String("S"));
+    m_ui->sutura->setVisible(publico && !LeParametro(QStringLiteral("CodigoSuturaMed")).trimmed().isEmpty());
+}
+
+void TCad_CPSMed::lancaConsultaSUS()
+{
+    TDados& d = *Dados();
+    db::DataSet* c = d.CPS1;
+    const CadCpsMedConvenio convenio = cadCpsMedConvenio(regra::inteiro(c, "CONVENIO"));
+    // Ten digits: the group, then the procedure.
+    QString codigo = LeParametro(QStringLiteral("CodigoConsultaMed")).trimmed();
+    if (!codigo.isEmpty() && !convenio.consulta.isEmpty()) codigo = convenio.consulta;
+    if (codigo.isEmpty())
+        codigo = ChaveInstalacao(QStringLiteral("ConsultaUrgenciaObservacao")) ? QStringLiteral("0301060029") : QStringLiteral("0301060096");
+    const QString grupo = codigo.left(2);
+    const QString procedimento = codigo.mid(2, 8);
+    const int plantonista = medicoplantonista.trimmed().toInt();
+    const int logado = d.medicoatualsistema.trimmed().toInt();
+
+    // The account as it is now: another workstation may have charged it meanwhile.
+    db::DataSet* itens = d.CPS2;
+    itens->checkBrowseMode();
+    itens->close();
+    itens->open();
+    bool temConsulta = false;
+    for (itens->first(); !itens->eof(); itens->next()) {
+        const QString grupoItem = regra::tx(itens, "GRUPOSUS").trimmed();
+        const QString procedimentoItem = regra::tx(itens, "CODIGOAMB").trimmed();
+        // What the on-duty station charged passes to the physician who takes the patient.
+        if (regra::inteiro(itens, "A_MEDICOS") == plantonista && grupoItem == grupo && procedimentoItem != procedimento) {
+            itens->edit();
+            regra::poe(itens, "A_MEDICOS", logado);
+            itens->post();
+        }
+        if (grupoItem == QLatin1String("03") && procedimentoItem == procedimento) temConsulta = true;
+    }
+    if (temConsulta || convenio.tipo != cadCpsMedSistemaPublico || regra::inteiro(c, "CODIGOPLA") != 2) return;
+    itens->append();
+    try {
+        regra::poe(itens, "A_CODMOE", 1);
+        regra::poe(itens, "GRUPOSUS", grupo);
+        regra::poe(itens, "CODIGOAMB", procedimento);
+        regra::poe(itens, "A_MEDICOS", codigoMedicoPagina());
+        itens->post();
+    } catch (const std::exception&) {
+        // The account stays as it was; the reception charges the consultation.
+        itens->cancel();
+    }
+}
+
 void TCad_CPSMed::MarcaAgendamentoEmAtendimento(int codigoCps, int codigoPac)
 {
     db::DataSet* m = Dados()->Marcacao;
@@ -422,6 +508,20 @@ void TCad_CPSMed::MarcaAgendamentoEmAtendimento(int codigoCps, int codigoPac)
         regra::poe(c, "MARCACAO", NumeroMarcacaoAtendida);
         c->post();
     }
+}
+
+// ---------------------------------------------------------------- outside triage
+
+void TCad_CPSMed::pegatolife()
+{
+    if (xToLife != QLatin1String("S")) return;
+    if (importaToLife) importaToLife();
+}
+
+void TCad_CPSMed::pegaSalus(const QString& mostraMensagem)
+{
+    if (xSalus != QLatin1String("S")) return;
+    if (importaSalus) importaSalus(mostraMensagem);
 }
 
 // ---------------------------------------------------------------- keys

@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -664,3 +665,179 @@ TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
 }
 
 }  // namespace
+
+// Taking from the attended list on the public system's insurer: the charge
+// buttons, the consultation charged to the taking physician, the outside triage.
+class CadCPSMedSUS : public CadCPSMedTest {
+protected:
+    void SetUp() override
+    {
+        CadCPSMedTest::SetUp();
+        executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+        // The public system's consultations in the procedures' table, priced in currency 1.
+        executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2030-12-31', 1)");
+        for (const char* codigo : {"01060096", "01060029", "01010072", "01060118"})
+            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, "
+                                   "A_NOME, GRUPOSUS) VALUES ('%1', 1, 'H', 10, 0, 0, 0, 0, 'S', 'CONSULTA', '03')")
+                        .arg(QLatin1String(codigo)));
+    }
+    // A company parameter changed between the cases of a test (the cache answers its first entry).
+    void muda(const QString& nome, const QString& valor)
+    {
+        const qsizetype i = cache.VetorConfig.indexOf(nome);
+        if (i < 0) parametro(nome, valor);
+        else cache.VetorConfigVal[i] = valor;
+    }
+    void TearDown() override
+    {
+        for (const char* chave : {"SemConsultaSUSAutomatica", "ConsultaUrgenciaObservacao"})
+            setChaveInstalacao(QLatin1String(chave), false);
+        CadCPSMedTest::TearDown();
+    }
+    void tomaAtendido(int codigo = 910)
+    {
+        c<QTabWidget>("PageControl2")->setCurrentIndex(1);
+        janela->ListaPaciente->close();
+        janela->ListaPaciente->open();
+        ASSERT_TRUE(janela->ListaPaciente->locate("CODIGOCPS", {codigo}));
+        janela->DBGrid14DblClick();
+    }
+    int consultas(const char* grupo, const char* procedimento, int medico)
+    {
+        return valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 910 AND GRUPOSUS = '%1' AND CODIGOAMB = '%2' "
+                                           "AND A_CODMOE = 1 AND A_MEDICOS = %3")
+                                .arg(QLatin1String(grupo), QLatin1String(procedimento))
+                                .arg(medico))
+            .toInt();
+    }
+};
+
+TEST_F(CadCPSMedSUS, TheChargeButtonsFollowTheParametersAndTheInsurersKind)
+{
+    struct Caso {
+        int tipoConvenio;
+        const char* cobraObs;
+        const char* codigoSutura;
+        bool observacao, sutura;
+    };
+    const Caso casos[] = {
+        {10, "S", "0401010015", true, true},
+        {10, "N", "", false, false},
+        {10, "S", "", true, false},
+        {1, "S", "0401010015", false, false},
+    };
+    abre();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipoConvenio);
+        SCOPED_TRACE(caso.codigoSutura);
+        executa(QStringLiteral("UPDATE CONVENIO SET FROMCONVENIO = %1 WHERE CONVENIO = 10").arg(caso.tipoConvenio));
+        muda(QStringLiteral("CobraObsMed"), QLatin1String(caso.cobraObs));
+        muda(QStringLiteral("CodigoSuturaMed"), QLatin1String(caso.codigoSutura));
+        tomaAtendido();
+        EXPECT_EQ(c<QPushButton>("lancaobservacao")->isVisibleTo(janela.get()), caso.observacao);
+        EXPECT_EQ(c<QPushButton>("sutura")->isVisibleTo(janela.get()), caso.sutura);
+    }
+    EXPECT_EQ(s(c<QPushButton>("lancaobservacao")->text()), "Cobrar Obs 24h");
+    EXPECT_EQ(s(c<QPushButton>("sutura")->text()), "Cobrar Sutura");
+}
+
+TEST_F(CadCPSMedSUS, TheQueuePhysicianChargesTheConsultationOnceAndTakesTheStationsItems)
+{
+    parametro(QStringLiteral("ListaClassificacaoRisco"), QStringLiteral("S"));
+    // What the on-duty station (placeholder professional 0) charged: a
+    // consultation of its own, and a procedure of another group.
+    for (const char* item : {"5001, '03', '01010010'", "5002, '02', '02020038'"})
+        executa(QStringLiteral("INSERT INTO CPS2 (INDICE, GRUPOSUS, CODIGOAMB, CODIGOCPS2, A_MEDICOS, A_CODMOE, DATA, HORA) "
+                               "VALUES (%1, 910, 0, 1, :P0, :P1)")
+                    .arg(QLatin1String(item)),
+                {QDateTime(hoje, QTime(0, 0)), QDateTime(hoje, QTime(8, 40))});
+    abre();
+    tomaAtendido();
+    EXPECT_EQ(consultas("03", "01060096", 1), 1);
+    EXPECT_EQ(valorGravado("SELECT A_MEDICOS FROM CPS2 WHERE INDICE = 5001").toInt(), 1);
+    EXPECT_EQ(valorGravado("SELECT A_MEDICOS FROM CPS2 WHERE INDICE = 5002").toInt(), 0);
+    EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 910").toInt(), 3);
+    // Taken again: the consultation is there already.
+    tomaAtendido();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 910").toInt(), 3);
+}
+
+TEST_F(CadCPSMedSUS, TheConsultationCodeAndWhenNoneIsCharged)
+{
+    struct Caso {
+        const char* parametro;
+        const char* codCred1;
+        bool observacao, semAutomatica;
+        int tipoConvenio;
+        const char* grupo;        // empty: nothing charged
+        const char* procedimento;
+    };
+    const Caso casos[] = {
+        {"", "", false, false, 10, "03", "01060096"},
+        {"", "", true, false, 10, "03", "01060029"},
+        {"0301010072", "", false, false, 10, "03", "01010072"},
+        {"0301010072", "0301060118", false, false, 10, "03", "01060118"},
+        {"", "0301060118", false, false, 10, "03", "01060096"},
+        {"", "", false, true, 10, "", ""},
+        {"", "", false, false, 1, "", ""},
+    };
+    parametro(QStringLiteral("ListaClassificacaoRisco"), QStringLiteral("S"));
+    abre();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.parametro);
+        SCOPED_TRACE(caso.codCred1);
+        SCOPED_TRACE(caso.tipoConvenio);
+        executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 910");
+        executa(QStringLiteral("UPDATE CONVENIO SET FROMCONVENIO = %1, CODCRED1 = :P0 WHERE CONVENIO = 10").arg(caso.tipoConvenio),
+                {QString::fromLatin1(caso.codCred1)});
+        muda(QStringLiteral("CodigoConsultaMed"), QLatin1String(caso.parametro));
+        setChaveInstalacao(QStringLiteral("ConsultaUrgenciaObservacao"), caso.observacao);
+        setChaveInstalacao(QStringLiteral("SemConsultaSUSAutomatica"), caso.semAutomatica);
+        tomaAtendido();
+        if (*caso.grupo) {
+            EXPECT_EQ(consultas(caso.grupo, caso.procedimento, 1), 1);
+            EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 910").toInt(), 1);
+        } else {
+            EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 910").toInt(), 0);
+        }
+    }
+}
+
+TEST_F(CadCPSMedSUS, TheOutsideTriageIsImportedBeforeTheTake)
+{
+    // A second, pending patient on the list, where an import may leave the cursor.
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "FATURA, EMPRESA, A_SITUACAO) VALUES (911, 1, 10, 1, 1, :P0, :P1, :P0, 1, 1, 0, 1, '1')",
+            {QDateTime(hoje, QTime(0, 0)), QDateTime(hoje, QTime(8, 45))});
+    parametro(QStringLiteral("ToLife"), QStringLiteral("S"));
+    parametro(QStringLiteral("SALUS"), QStringLiteral("S"));
+    abre();
+    int toLife = 0;
+    QStringList salus;
+    janela->importaToLife = [&] {
+        ++toLife;
+        executa("UPDATE CPS1 SET GRAVIDADE = 'L' WHERE CODIGOCPS = 910");
+        janela->ListaPaciente->close();
+        janela->ListaPaciente->open();
+        janela->ListaPaciente->locate("CODIGOCPS", {911});
+    };
+    janela->importaSalus = [&](const QString& mostra) { salus << mostra; };
+
+    // With both integrations on only the SOAP one runs; the take stays on the row chosen.
+    tomaAtendido();
+    EXPECT_EQ(toLife, 1);
+    EXPECT_TRUE(salus.isEmpty());
+    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 910);
+    EXPECT_EQ(s(dados->CPS1->fieldByName("GRAVIDADE")->asString()), "L");
+    EXPECT_FALSE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 910").isNull());
+    EXPECT_TRUE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 911").isNull());
+
+    // The import runs ahead of the reception situation's refusal.
+    janela->xToLife = QStringLiteral("N");
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Status do Atendimento encontra-se \r\rPENDENTE"));
+    tomaAtendido(911);
+    geral->verifyDone();
+    EXPECT_EQ(salus, QStringList{QStringLiteral("N")});
+    EXPECT_EQ(toLife, 1);
+    EXPECT_TRUE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 911").isNull());
+}
