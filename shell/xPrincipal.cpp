@@ -46,6 +46,7 @@
 #include "platform/os/Workstation.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/LiveControls.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Termination.h"
 #include "platform/ui/WindowRegistry.h"
@@ -216,6 +217,17 @@ void TPrincipal::criaComponentes()
 
     for (QAction* a : menu::montaMenu(MenuPrincipal))
         if (!a->objectName().isEmpty()) m_itensMenu.insert(a->objectName(), a);
+    // The open windows, last on the bar: the menu positions of the programs'
+    // catalogue and of the users' rights count the five menus before it.
+    QMenu* janelas = windowMenu();
+    MenuPrincipal->addMenu(janelas);
+    // Its items are no programs: none goes into the catalogue.
+    const auto semCatalogo = [janelas] {
+        janelas->menuAction()->setProperty(PropriedadeTag, -1);
+        for (QAction* a : janelas->actions()) a->setProperty(PropriedadeTag, -1);
+    };
+    semCatalogo();
+    connect(janelas, &QMenu::aboutToShow, this, semCatalogo);
     ligaMenu();
     ligaUtilitarios();
     EscondeItensSemJanela();
@@ -548,9 +560,7 @@ QWidget* TPrincipal::AbrirForm(const QMetaObject& classe, const std::function<QW
     for (QMdiSubWindow* sub : mdiArea()->subWindowList())
         if (sub->widget() && sub->widget()->metaObject()->inherits(&classe)) ultima = sub;
     if (ultima) {
-        ultima->widget()->show();
-        ultima->showMaximized();
-        mdiArea()->setActiveSubWindow(ultima);
+        showChild(ultima);
         return ultima->widget();
     }
     QWidget* solta = nullptr;
@@ -660,6 +670,8 @@ QWidget* TPrincipal::criaDialogo(const QString& classe)
     // A dialog of the main window, kept for the next use; a window without
     // a title bar of its own keeps it that way.
     janela->setParent(this, janela->windowFlags() | Qt::Dialog);
+    // Nothing in it pretends to work.
+    ui::hideDeadControls(janela);
     m_dialogos.insert(classe, janela);
     return janela;
 }
@@ -927,9 +939,10 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
     const QList<QPushButton*> botoes{BotaoAdmissao, BotaoPrescricao, BotaoAprazamento, BotaoEvolucao, BotaoRelAlta};
     for (QPushButton* b : botoes) b->hide();
 
+    // The menus of the programs; the open windows' menu is the main window's own.
     QList<QMenu*> menus;
     for (QAction* a : MenuPrincipal->actions())
-        if (a->menu()) menus << a->menu();
+        if (a->menu() && a->menu() != windowMenu()) menus << a->menu();
 
     if (UsuarioEmUso == QLatin1String("1")) {
         for (QPushButton* b : botoes) b->show();
