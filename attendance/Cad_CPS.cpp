@@ -25,6 +25,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
@@ -200,6 +201,15 @@ TCad_CPS* AbreCadCPS()
 TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std::make_unique<Ui::TCad_CPS>())
 {
     m_ui->setupUi(this);
+    // The pages scroll when the screen is short (1366x768): the header above
+    // them and the record buttons below stay in sight.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("RolagemPaginas"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    delete m_ui->lay_TCad_CPS->replaceWidget(m_ui->PanelMeio, rolagem);
+    rolagem->setWidget(m_ui->PanelMeio);
+    m_ui->lay_TCad_CPS->setStretchFactor(rolagem, 1);
     cadCpsInstancia = this;
     DataSource = new db::DataSource(Dados()->CPS1, this);
     DataSource->autoEdit = false;
@@ -400,6 +410,7 @@ void TCad_CPS::liga()
 {
     TDados* d = Dados();
     ligaDialogos();
+    ligaBuscas();
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -514,10 +525,6 @@ void TCad_CPS::liga()
 void TCad_CPS::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // A child of the main window works maximised: its compact header would
-    // otherwise let the frame shrink to the layout's size when fields hide.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
-        QTimer::singleShot(0, sub, &QWidget::showMaximized);
     // First activation: the administrator finds the record buttons enabled
     // whatever the state pattern said before the rights were known.
     if (!PrimeiraAtivacao) return;
