@@ -25,7 +25,6 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
@@ -57,6 +56,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPS.h"
 
@@ -202,14 +202,8 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
 {
     m_ui->setupUi(this);
     // The pages scroll when the screen is short (1366x768): the header above
-    // them and the record buttons below stay in sight.
-    auto* rolagem = new QScrollArea(this);
-    rolagem->setObjectName(QStringLiteral("RolagemPaginas"));
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    delete m_ui->lay_TCad_CPS->replaceWidget(m_ui->PanelMeio, rolagem);
-    rolagem->setWidget(m_ui->PanelMeio);
-    m_ui->lay_TCad_CPS->setStretchFactor(rolagem, 1);
+    // them, their tabs and the record buttons below stay in sight.
+    ui::scrollTabPages(m_ui->PageControl1);
     cadCpsInstancia = this;
     DataSource = new db::DataSource(Dados()->CPS1, this);
     DataSource->autoEdit = false;

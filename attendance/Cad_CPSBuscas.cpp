@@ -10,6 +10,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -177,11 +178,14 @@ void TCad_CPS::MostraDescricoes()
         m_principalMostrado = principal;
         m_ui->w_NomePrincipal->setText(cadCpsBuscasDescricao(
             QStringLiteral("SELECT FIRST 1 A_NOME FROM SERVICOS WHERE A_CODAMB = :CODIGO"), principal));
+        // The whole name, where the column is too narrow for it.
+        m_ui->w_NomePrincipal->setToolTip(m_ui->w_NomePrincipal->text());
     }
     if (cid != m_cidMostrado) {
         m_cidMostrado = cid;
         m_ui->w_NomeCid->setText(cadCpsBuscasDescricao(
             QStringLiteral("SELECT COALESCE(DESCRICAO, DESCR) FROM CID WHERE CID10 = :CODIGO"), cid));
+        m_ui->w_NomeCid->setToolTip(m_ui->w_NomeCid->text());
     }
 }
 

@@ -181,6 +181,11 @@ void TPrincipal::criaComponentes()
     // The form draws the area of the child windows beside the start panel
     // that covers it until the first window opens.
     useMdiArea(m_ui->AreaJanelas);
+    connect(m_ui->AreaJanelas, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub || !sub->widget()) return;
+        const auto rotulo = m_rotulosJanelas.constFind(QString::fromLatin1(sub->widget()->metaObject()->className()));
+        if (rotulo != m_rotulosJanelas.cend()) LabelTopo->setText(*rotulo);
+    });
     MenuPrincipal = m_ui->MenuPrincipal;
     Menu_Cadastro = m_ui->Menu_Cadastro;
     Lanamentos1 = m_ui->Lanamentos1;
@@ -749,6 +754,7 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
             criaDialogo(QStringLiteral("TOcupLeito"));
         janela = AbrirForm(classe);
         if (!janela) return nullptr;
+        m_rotulosJanelas.insert(QString::fromLatin1(janela->metaObject()->className()), LabelTopo->text());
         if (nome == QLatin1String("Opcao10")) {
             if (existia) {
                 if (auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl5")); paginas && paginas->count() > 1)

@@ -239,10 +239,11 @@ TEST_F(CadPacientes, ADuplicateNameIdentityAndCpfAreWarned)
     EXPECT_TRUE(campo("A_CPF")->isNull());
     msgs.verifyDone();
     // What was typed stays, with the focus, to be corrected; Esc drops it.
-    EXPECT_EQ(s(form->w_CPF->text()), "52998224725");
+    EXPECT_EQ(s(form->w_CPF->displayText()), "529.982.247-25");
     EXPECT_TRUE(form->w_CPF->hasFocus());
     QTest::keyClick(form->w_CPF, Qt::Key_Escape);
-    EXPECT_TRUE(form->w_CPF->text().isEmpty());
+    EXPECT_EQ(s(form->w_CPF->displayText()), "___.___.___-__");
+    EXPECT_TRUE(campo("A_CPF")->isNull());
     EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
 
     // Yes goes to the registered patient and drops the new one.

@@ -1,5 +1,6 @@
 #include "platform/ui/ErrorHandler.h"
 
+#include <QtCore/QPair>
 #include <QtCore/QPointer>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>

@@ -7,6 +7,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -167,6 +168,7 @@ TEST_F(JanelasDoPrograma, OQueSeDigitaNoAtendimentoAbertoPeloMenuCaiNeleENaoNoPa
     ASSERT_NE(atendimento, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TCad_CPS")));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Atendimentos Convênios");
     ASSERT_TRUE(QApplication::focusWidget());
     EXPECT_TRUE(atendimento->isAncestorOf(QApplication::focusWidget())) << s(QApplication::focusWidget()->objectName());
 
@@ -190,8 +192,11 @@ TEST_F(JanelasDoPrograma, OQueSeDigitaNoAtendimentoAbertoPeloMenuCaiNeleENaoNoPa
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TCad_Pacientes")));
     EXPECT_TRUE(cadastro->isAncestorOf(QApplication::focusWidget()));
+    // The title strip follows the window in front.
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Pacientes");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
     EXPECT_FALSE(principal->subWindow(QStringLiteral("TCad_Pacientes"))->isVisible());
     EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TCad_CPS")));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Atendimentos Convênios");
     EXPECT_EQ(paciente->state(), db::State::Browse);
 }
