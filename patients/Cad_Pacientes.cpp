@@ -619,6 +619,9 @@ void TCad_Pacientes::criaListas()
 void TCad_Pacientes::ligaCombo(QComboBox* combo, const QString& nomeCampo, bool textoLivre)
 {
     combo->setProperty("campoPaciente", nomeCampo);
+    // A required field left empty is named by this combo's label and the cursor goes here.
+    combo->setProperty("dataField", nomeCampo);
+    combo->setProperty("dataSource", QVariant::fromValue<QObject*>(DataSource));
     const auto mostra = [this, combo, nomeCampo, textoLivre] {
         db::Field* f = paciente()->active() ? paciente()->findField(nomeCampo) : nullptr;
         const QSignalBlocker b(combo);

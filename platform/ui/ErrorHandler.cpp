@@ -93,9 +93,8 @@ QString errorHandlerTexto(const QLabel* l)
     return t.trimmed();
 }
 
-// The label before the item in the layout that holds it (a grid cell to
-// the left, a form's label, the previous item of a row); the layout of the
-// next level up when this one has none.
+// The label before the item in the layout that holds it: a grid cell to
+// the left, a form's label, the previous item of a row. Null when none.
 QLabel* errorHandlerRotuloNoLayout(QLayout* layout, QLayoutItem* alvo)
 {
     if (!layout) return nullptr;

@@ -1,6 +1,9 @@
+#include <QtCore/QVariant>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -368,10 +371,16 @@ TEST_F(DataControls, ARequiredFieldIsNamedByItsLabelAndTheCursorGoesThere)
     QWidget janela;
     auto* abas = new QTabWidget(&janela);
     (new QVBoxLayout(&janela))->addWidget(abas);
+    // First page: the name with a buddy label placed after it.
     auto* pagina1 = new QWidget;
     auto* nome = new DBEdit(source, QStringLiteral("NOME"), pagina1);
-    (new QVBoxLayout(pagina1))->addWidget(nome);
-    // Second page: a label in the grid cell before the age, a buddy label for the CPF.
+    auto* rotuloNome = new QLabel(QStringLiteral("Nome do paciente"), pagina1);
+    rotuloNome->setBuddy(nome);
+    auto* caixa = new QVBoxLayout(pagina1);
+    caixa->addWidget(nome);
+    caixa->addWidget(rotuloNome);
+    // Second page: a label in the grid cell before the age (in a row of its
+    // own), and a combo over the CPF in a form.
     auto* pagina2 = new QWidget;
     auto* grade = new QGridLayout(pagina2);
     auto* idade = new DBEdit(source, QStringLiteral("IDADE"), pagina2);
@@ -379,11 +388,12 @@ TEST_F(DataControls, ARequiredFieldIsNamedByItsLabelAndTheCursorGoesThere)
     linhaIdade->addWidget(idade);
     grade->addWidget(new QLabel(QStringLiteral("&Idade do paciente:"), pagina2), 0, 0);
     grade->addLayout(linhaIdade, 0, 1);
-    auto* cpf = new DBEdit(source, QStringLiteral("CPF"), pagina2);
-    auto* rotuloCpf = new QLabel(QStringLiteral("C.P.F."), pagina2);
-    rotuloCpf->setBuddy(cpf);
-    grade->addWidget(cpf, 1, 0);
-    grade->addWidget(rotuloCpf, 1, 1);
+    auto* cpf = new QComboBox(pagina2);
+    cpf->setProperty("dataField", QStringLiteral("CPF"));
+    cpf->setProperty("dataSource", QVariant::fromValue<QObject*>(source));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Documento:"), cpf);
+    grade->addLayout(form, 1, 0, 1, 2);
     abas->addTab(pagina1, QStringLiteral("Geral"));
     abas->addTab(pagina2, QStringLiteral("Documentos"));
     janela.show();
@@ -394,27 +404,29 @@ TEST_F(DataControls, ARequiredFieldIsNamedByItsLabelAndTheCursorGoesThere)
         const char* campo;
         const char* rotuloDoCampo;   // the field's own display label, or null
         const char* mensagem;
-        DBEdit* controle;
+        QWidget* controle;
+        int pagina;
     };
     const Case casos[] = {
-        {"IDADE", nullptr, "Campo 'Idade do paciente' deve ter um valor", idade},
-        {"CPF", nullptr, "Campo 'C.P.F.' deve ter um valor", cpf},
-        {"IDADE", "Idade em anos", "Campo 'Idade em anos' deve ter um valor", idade},
+        {"IDADE", nullptr, "Campo 'Idade do paciente' deve ter um valor", idade, 1},
+        {"CPF", nullptr, "Campo 'Documento' deve ter um valor", cpf, 1},
+        {"NOME", nullptr, "Campo 'Nome do paciente' deve ter um valor", nome, 0},
+        {"IDADE", "Idade em anos", "Campo 'Idade em anos' deve ter um valor", idade, 1},
     };
     for (const Case& c : casos) {
         SCOPED_TRACE(c.mensagem);
         db::Field* f = ds->fieldByName(QLatin1String(c.campo));
         f->displayLabel = c.rotuloDoCampo ? QString::fromUtf8(c.rotuloDoCampo) : QString();
         f->required = true;
-        abas->setCurrentIndex(0);
-        nome->setFocus();
+        abas->setCurrentIndex(c.pagina == 0 ? 1 : 0);
+        (c.pagina == 0 ? static_cast<QWidget*>(idade) : static_cast<QWidget*>(nome))->setFocus();
         ds->edit();
         f->clear();
         ScriptedMessages msgs;
         msgs.expect(MsgKind::Warning, QString::fromUtf8(c.mensagem));
         EXPECT_FALSE(runGuarded([this] { ds->post(); }));
         msgs.verifyDone();
-        EXPECT_EQ(abas->currentIndex(), 1);
+        EXPECT_EQ(abas->currentIndex(), c.pagina);
         EXPECT_EQ(QApplication::focusWidget(), c.controle);
         ds->cancel();
         f->required = false;
