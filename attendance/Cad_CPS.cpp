@@ -56,6 +56,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPS.h"
 
@@ -206,6 +207,9 @@ TCad_CPS* AbreCadCPS()
 TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std::make_unique<Ui::TCad_CPS>())
 {
     m_ui->setupUi(this);
+    // The pages scroll when the screen is short (1366x768): the header above
+    // them, their tabs and the record buttons below stay in sight.
+    ui::scrollTabPages(m_ui->PageControl1);
     cadCpsInstancia = this;
     DataSource = new db::DataSource(Dados()->CPS1, this);
     DataSource->autoEdit = false;
@@ -418,6 +422,7 @@ void TCad_CPS::liga()
 {
     TDados* d = Dados();
     ligaDialogos();
+    ligaBuscas();
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -550,13 +555,6 @@ void TCad_CPS::liga()
 void TCad_CPS::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // A child of the main window opens maximised: its compact header would
-    // otherwise let the frame shrink to the layout's size when fields hide.
-    // Only once: a window it opens later takes the front and keeps it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized() && !m_maximizada) {
-        m_maximizada = true;
-        QTimer::singleShot(0, sub, &QWidget::showMaximized);
-    }
     // First activation: the administrator finds the record buttons enabled
     // whatever the state pattern said before the rights were known.
     if (!PrimeiraAtivacao) return;

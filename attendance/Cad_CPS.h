@@ -78,6 +78,28 @@ public:
     void Parceiro1Click();
     // "Tem certeza que deseja recalcular o CPS?" and the account totals again.
     void SpeedButton30Click();
+    // The lookups of the header (Cad_CPSBuscas.cpp): the patient list and a
+    // new patient in the patient register, the main procedure, the
+    // professional, the CID and the CID of the procedure; attendances by
+    // code (F6) and by patient (F3).
+    void SB2Click();
+    void SB3Click();
+    void SB1Click();
+    void SB5Click();
+    void BotaoCID10Click();
+    void SB_PesqCidProcClick();
+    void BotaoCodigoClick();
+    void BotaoNomeClick();
+    // The space bar in the patient field: the last patient registered, when
+    // the attendance has none. In the main procedure: the default one.
+    void UltimoPacienteRegistrado();
+    void ConsultaPadrao();
+    // The professional lookup (the button, or F1 and a letter in the code),
+    // and the CID lookup into that column (A_CID or CIDOBITO).
+    void ConsultaProfissional(bool peloBotao);
+    void ConsultaCid(const char* coluna);
+    // The names beside the main procedure and the diagnosis codes.
+    void MostraDescricoes();
     // The dialogs around the attendance (each created once).
     void BotaoAuditoriaClick();
     // "Filtrar Atendimento": while the filter is on, navigation moves in the search.
@@ -185,6 +207,9 @@ protected:
 private:
     void FormCreate();
     void ligaDialogos();
+    void ligaBuscas();
+    // Procedure and material items still being typed: asked, and posted on Yes.
+    bool GravaItensPendentes(const QString& avisoProcedimento, const QString& avisoMaterial);
     bool filtroAtivo() const;
     void NavegaFiltro(int tipoMovimento);
     void criaDataSets();
@@ -219,13 +244,14 @@ private:
 
     std::unique_ptr<Ui::TCad_CPS> m_ui;
     bool m_mostrando = false;
-    bool m_maximizada = false;
     TAuditoria* m_auditoria = nullptr;
     TFiltroCPS* m_filtro = nullptr;
     TEscolhaPrioridade* m_prioridade = nullptr;
     TFormEncaminhamento* m_encaminhamento = nullptr;
     TAltaaPedido* m_altaPedido = nullptr;
     TClasseRisco* m_classeRisco = nullptr;
+    QString m_principalMostrado;
+    QString m_cidMostrado;
 };
 
 // The window of the run, or null when none was opened yet.

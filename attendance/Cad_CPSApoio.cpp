@@ -73,6 +73,9 @@ void aceitaFiltroComAlias(db::DataSet* cps1)
 void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo)
 {
     db::DataSource* fonte = janela->DataSource;
+    // A required field left empty is named by this combo's label and the cursor goes here.
+    combo->setProperty("dataField", campo);
+    combo->setProperty("dataSource", QVariant::fromValue<QObject*>(fonte));
     const auto mostra = [fonte, combo, campo] {
         db::Query* ds = fonte->dataSet();
         db::Field* f = ds && ds->active() ? ds->findField(campo) : nullptr;

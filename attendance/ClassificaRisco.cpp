@@ -10,6 +10,7 @@
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
@@ -23,9 +24,11 @@ TClassificaRisco::TClassificaRisco(QWidget* parent) : QWidget(parent), m_ui(std:
     w_NomePaciente = m_ui->w_NomePaciente;
     w_CodigoCPS = m_ui->w_CodigoCPS;
     BuscaCodigo = m_ui->BuscaCodigo;
+    BuscaPaciente = m_ui->BuscaPaciente;
     if (LeParametro(QStringLiteral("OcultarEspecCR")).trimmed() == QLatin1String("S"))
         FrProntuarios1->GroupBoxEspecialidade->hide();
     connect(BuscaCodigo, &QPushButton::clicked, this, ui::guarded([this] { BuscaCodigoClick(); }));
+    connect(BuscaPaciente, &QPushButton::clicked, this, ui::guarded([this] { BuscaPacienteClick(); }));
 }
 
 TClassificaRisco::~TClassificaRisco() = default;
@@ -68,4 +71,15 @@ void TClassificaRisco::BuscaCodigoClick()
     const int codigo = resposta->trimmed().toInt(&numero);
     if (!numero || codigo <= 0) return;
     CarregaAtendimento(codigo);
+}
+
+void TClassificaRisco::BuscaPacienteClick()
+{
+    TConsultaAPac* a = ConsultaAPac();
+    a->setWindowTitle(QStringLiteral("Cadastro de CPS"));
+    a->Resultado->setText(QStringLiteral("0"));
+    a->exec();
+    if (a->Resultado->text() == QLatin1String("0")) return;
+    const qint64 codigo = static_cast<qint64>(a->CodigoCPSno());
+    if (codigo > 0) CarregaAtendimento(static_cast<int>(codigo));
 }

@@ -22,12 +22,15 @@ public:
     QLabel* w_NomePaciente;
     QLabel* w_CodigoCPS;
     QPushButton* BuscaCodigo;
+    QPushButton* BuscaPaciente;
     double Cps = 0;
 
     // The questionnaire group of the classification protocol.
     int grupoQuestionario() const;
     // "Busca pelo Codigo do Atendimento (CPS)".
     void BuscaCodigoClick();
+    // "Busca Paciente": an attendance picked among the patient's.
+    void BuscaPacienteClick();
     // Shows attendance `codigo` when it exists; false (after the warning) otherwise.
     bool CarregaAtendimento(int codigo);
 

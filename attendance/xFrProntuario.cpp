@@ -65,6 +65,7 @@ const char* const prontPropTipo = "TIPO";
 const char* const prontPropObrig = "OBRIGATORIO";
 const char* const prontPropDescricao = "PERGUNTA";
 const char* const prontPropResp = "ID_PRONT_RESP";
+const char* const prontPropGrupo = "GRUPO_DESCRICAO";
 
 // Pale yellow of the typed answers ($00C5E2E2 as the system stores it).
 constexpr int prontCorResposta = 12968674;
@@ -706,6 +707,7 @@ void TFrProntuarios::montaPainel(TCategoryPanel* painel, int idGrupo, const QStr
         c->setProperty(prontPropTipo, l.tipo);
         c->setProperty(prontPropObrig, l.obrigatorio);
         c->setProperty(prontPropDescricao, l.descricao);
+        c->setProperty(prontPropGrupo, descricao);
         prontMostra(c, l);
         liga(c);
     }
@@ -791,6 +793,11 @@ void TFrProntuarios::Edit1Exit(QWidget* controle)
     Alterou = false;
     grava.execSQL();
     prontTrans()->commitRetaining();
+    // A classification answer reaches the attendance at once: the vital
+    // signs and the colour are there when the questionnaire is left.
+    if (modoClassificacao() && m_cps > 0)
+        classificaLinha(controle->property(prontPropGrupo).toString(), controle->property(prontPropDescricao).toString(),
+                        resposta.texto);
 }
 
 bool TFrProntuarios::ConfereObrigatorias(int exceto)

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtGui/QBitmap>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -327,6 +328,8 @@ void TraduzDialogos()
     t.noToAll = QStringLiteral("N&ão para Tudo");
     t.yesToAll = QStringLiteral("Sim para &Tudo");
     t.close = QStringLiteral("&Fechar");
+    // The toolkit's own dialogs (files, printing) speak Portuguese too.
+    ui::loadToolkitTranslations(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::setStandardButtonTexts(true);
 
     db::Texts& d = db::texts();

@@ -21,6 +21,20 @@ bool buscaSoDigitos(const QString& t)
     return true;
 }
 
+// A CPF as people write it (123.456.789-09): digits with the points, the
+// dash, a slash or blanks between them. Its digits; empty for anything else.
+QString buscaDigitosDoCPF(const QString& t)
+{
+    QString digitos;
+    for (QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos += c;
+        else if (c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('/') && c != QLatin1Char(' '))
+            return {};
+    }
+    return digitos;
+}
+
 // The first three blanks each become "%%": the words in order, anything between.
 QString buscaPalavras(QString t)
 {
@@ -91,10 +105,11 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         // beats walking the whole name index in order.
         c.ordem = kOrdemOrdenada;
         c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + Fonetiza(n) + QStringLiteral("%");
-    } else if (buscaSoDigitos(texto)) {
+    } else if (buscaSoDigitos(texto) || buscaDigitosDoCPF(t).size() == 11) {
+        // The CPF is stored as its digits.
         c.condicao = QStringLiteral("WHERE (P.A_CPF = :BUSCA)");
         c.ordem = kOrdemOrdenada;
-        c.parametros[QStringLiteral("BUSCA")] = texto;
+        c.parametros[QStringLiteral("BUSCA")] = buscaSoDigitos(texto) ? texto : buscaDigitosDoCPF(t);
     } else if (like) {
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
         c.parametros[QStringLiteral("BUSCA")] =

@@ -13,7 +13,6 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
@@ -640,6 +639,9 @@ void TCad_Pacientes::criaListas()
 void TCad_Pacientes::ligaCombo(QComboBox* combo, const QString& nomeCampo, bool textoLivre)
 {
     combo->setProperty("campoPaciente", nomeCampo);
+    // A required field left empty is named by this combo's label and the cursor goes here.
+    combo->setProperty("dataField", nomeCampo);
+    combo->setProperty("dataSource", QVariant::fromValue<QObject*>(DataSource));
     const auto mostra = [this, combo, nomeCampo, textoLivre] {
         db::Field* f = paciente()->active() ? paciente()->findField(nomeCampo) : nullptr;
         const QSignalBlocker b(combo);
@@ -697,6 +699,8 @@ void TCad_Pacientes::liga()
     w_CodigoPac->setReadOnly(true);
     w_NASC->setEditMask(QStringLiteral("!99/99/0000;1;_"));
     for (ui::DBEdit* f : {w_TELEFONE, w_CELULAR, w_TelefoneTrab}) f->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
+    // The CPF is typed with its points and dash and stored as its digits.
+    w_CPF->setEditMask(QStringLiteral("!999.999.999-99;0;_"));
     m_ui->w_Numero->setMaxLength(15);
     m_ui->w_Complemento->setMaxLength(15);
     ligaCombo(w_Convenio, QStringLiteral("CONVENIO"));
@@ -910,9 +914,6 @@ QString TCad_Pacientes::convenioFlag(const char* coluna) const { return regra::t
 void TCad_Pacientes::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // A child of the main window works maximised.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
-        QTimer::singleShot(0, sub, &QWidget::showMaximized);
     if (OcultaFichaClinicaCadPac) PageControl4->setTabVisible(PageControl4->indexOf(m_ui->TabFicha), false);
     ativacao();
 }
@@ -1028,7 +1029,7 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::FocusIn && (qobject_cast<ui::DBEdit*>(o) || qobject_cast<QComboBox*>(o))) {
         cadPacPinta(static_cast<QWidget*>(o), kCadPacFoco);
-        if (o == w_Plano && w_Plano->count() == 0) QTimer::singleShot(0, w_Matricula, qOverload<>(&QWidget::setFocus));
+        if (o == w_Plano && w_Plano->count() == 0) ui::focusLater(w_Matricula);
         if (o == w_Cidade) ui::runGuarded([this] { w_CidadeEnter(); });
         if (o == w_Bairro) ui::runGuarded([this] { w_BairroEnter(); });
     } else if (e->type() == QEvent::FocusOut) {
@@ -1062,10 +1063,10 @@ bool TCad_Pacientes::eventFilter(QObject* o, QEvent* e)
                 if (ed == w_Matricula) return [this] { w_MatriculaExit(); };
                 if (ed == w_MAE) return [this] { w_MAEExit(); };
                 if (ed == DBEdit8) return [this] { MudaCorObrigatorio(); };
-                if (ed == w_CEP) return [this] { QTimer::singleShot(0, m_ui->w_Numero, qOverload<>(&QWidget::setFocus)); };
+                if (ed == w_CEP) return [this] { ui::focusLater(m_ui->w_Numero); };
                 return {};
             }();
-            if (regra && !ui::runGuarded(regra)) QTimer::singleShot(0, ed, qOverload<>(&QWidget::setFocus));
+            if (regra && !ui::runGuarded(regra)) ui::focusLater(ed);
             PintaCampos();
         } else if (auto* combo = qobject_cast<QComboBox*>(o)) {
             if (o == w_Cidade || o == w_Bairro) {
@@ -1249,7 +1250,7 @@ void TCad_Pacientes::w_MatriculaExit()
         for (QChar c : m) soNumeros = soNumeros && c.isDigit();
         if (!soNumeros) {
             ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Favor digitar no campo Mat/CNS somente números"));
-            QTimer::singleShot(0, w_Matricula, qOverload<>(&QWidget::setFocus));
+            ui::focusLater(w_Matricula);
         }
     }
 }
@@ -1427,8 +1428,10 @@ void TCad_Pacientes::ActGravarExecute()
         p->open();
     }
     Arquivos::RetornoRegistroPaciente = QStringLiteral("Gravou Registro");
-    // 13. Back to the window that asked for the patient.
+    // 13. Back to the window that asked for the patient; this one says what it saved.
     voltaAoChamador(novo);
+    Estado->setText(QStringLiteral("Paciente %1 gravado: %2")
+                        .arg(cadPacCodigo(campo("CODIGOPAC")->value()), campo("A_NOME")->asString().trimmed()));
     // 14. The attendance being registered receives its new patient.
     if (Dados()->cadastrar_paciente == QLatin1String("S") && novo && novoCodigo.isValid()) {
         db::DataSet* cps1 = Dados()->CPS1;
@@ -1441,48 +1444,55 @@ void TCad_Pacientes::ActGravarExecute()
 
 void TCad_Pacientes::voltaAoChamador(bool novo)
 {
-    const QString voltar = w_Voltar->text();
-    if (voltar == QLatin1String("0")) return;
+    const QString voltar = w_Voltar->text().trimmed();
+    // The window stays on the patient unless another window opened it to
+    // have a patient registered.
+    if (voltar.isEmpty() || voltar == QLatin1String("0")) return;
     QMdiSubWindow* propria = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (propria) propria->showMinimized();
-    else if (!voltar.isEmpty()) showMinimized();
-    if (voltar.isEmpty()) {
-        if (!propria) showMinimized();
+    QMdiArea* area = propria ? propria->mdiArea() : nullptr;
+    QMdiSubWindow* chamador = nullptr;
+    if (area) {
+        const QList<QMdiSubWindow*> filhas = area->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = filhas.crbegin(); it != filhas.crend() && !chamador; ++it) {
+            QWidget* w = (*it)->widget();
+            if (!w || *it == propria || !(*it)->isVisible()) continue;
+            const QString nome = w->objectName().toUpper();
+            if (nome == voltar.toUpper() || nome == QLatin1Char('T') + voltar.toUpper()) chamador = *it;
+        }
+    }
+    if (!chamador) {
+        // The caller went away meanwhile: nothing to go back to.
+        w_Voltar->clear();
         return;
     }
-    QMdiArea* area = propria ? propria->mdiArea() : nullptr;
-    if (!area) return;
-    const QList<QMdiSubWindow*> filhas = area->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = filhas.crbegin(); it != filhas.crend(); ++it) {
-        QWidget* w = (*it)->widget();
-        if (!w) continue;
-        QString nome = w->objectName().toUpper();
-        if (nome != voltar.toUpper() && nome != QLatin1Char('T') + voltar.toUpper()) continue;
-        if (nome.startsWith(QLatin1String("TREGMARCACAO")) || nome == QLatin1String("REGMARCACAO")) {
-            db::DataSet* m = Dados()->Marcacao;
-            if (m && m->active() && !m->isEmpty()) {
-                if (!novo) {
-                    const int status = m->fieldByName(QStringLiteral("STATUS"))->asInteger();
-                    const bool mudou = m->fieldByName(QStringLiteral("CONVENIO"))->asString() != campo("CONVENIO")->asString() ||
-                                       m->fieldByName(QStringLiteral("TELEFONE"))->asString() != campo("TELEFONE")->asString() ||
-                                       m->fieldByName(QStringLiteral("TELEFONEAUX"))->asString() != campo("CELULAR")->asString();
-                    if (mudou && (status == 0 || status == 1 || status == 7)) {
-                        if (m->state() == db::State::Browse) m->edit();
-                        m->fieldByName(QStringLiteral("CONVENIO"))->setValue(campo("CONVENIO")->value());
-                        m->fieldByName(QStringLiteral("TELEFONE"))->setValue(campo("TELEFONE")->value());
-                        m->fieldByName(QStringLiteral("TELEFONEAUX"))->setValue(campo("CELULAR")->value());
-                        m->post();
-                    }
-                } else if (m->fieldByName(QStringLiteral("CODIGOPAC"))->isNull()) {
+    const QString nome = chamador->widget()->objectName().toUpper();
+    if (nome.startsWith(QLatin1String("TREGMARCACAO")) || nome == QLatin1String("REGMARCACAO")) {
+        db::DataSet* m = Dados()->Marcacao;
+        if (m && m->active() && !m->isEmpty()) {
+            if (!novo) {
+                const int status = m->fieldByName(QStringLiteral("STATUS"))->asInteger();
+                const bool mudou = m->fieldByName(QStringLiteral("CONVENIO"))->asString() != campo("CONVENIO")->asString() ||
+                                   m->fieldByName(QStringLiteral("TELEFONE"))->asString() != campo("TELEFONE")->asString() ||
+                                   m->fieldByName(QStringLiteral("TELEFONEAUX"))->asString() != campo("CELULAR")->asString();
+                if (mudou && (status == 0 || status == 1 || status == 7)) {
                     if (m->state() == db::State::Browse) m->edit();
-                    m->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(campo("CODIGOPAC")->value());
+                    m->fieldByName(QStringLiteral("CONVENIO"))->setValue(campo("CONVENIO")->value());
+                    m->fieldByName(QStringLiteral("TELEFONE"))->setValue(campo("TELEFONE")->value());
+                    m->fieldByName(QStringLiteral("TELEFONEAUX"))->setValue(campo("CELULAR")->value());
+                    m->post();
                 }
+            } else if (m->fieldByName(QStringLiteral("CODIGOPAC"))->isNull()) {
+                if (m->state() == db::State::Browse) m->edit();
+                m->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(campo("CODIGOPAC")->value());
             }
         }
-        w_Voltar->clear();
-        (*it)->showMaximized();
-        break;
     }
+    w_Voltar->clear();
+    // The caller comes forward as any opened window does; this one stays open behind it.
+    if (auto* principal = qobject_cast<ui::MainFrame*>(area->window()))
+        principal->showChild(chamador);
+    else
+        area->setActiveSubWindow(chamador);
 }
 
 void TCad_Pacientes::BitBtn18Click()

@@ -3,7 +3,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -19,7 +21,9 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/RawPrinter.h"
+#include "platform/report/Document.h"
 #include "platform/report/Item.h"
+#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -56,13 +60,61 @@ QString etiquetasEndereco(const db::Query& p)
            QStringLiteral("/") + etiquetasCampo(p, "UF") + QStringLiteral(" CEP:") + etiquetasCampo(p, "CEP");
 }
 
+std::function<void(const report::Document&)>& etiquetasMostra()
+{
+    static std::function<void(const report::Document&)> mostra;
+    return mostra;
+}
+
+// The lines of a label as the printer receives them, without its control
+// characters, on a page of the label's size in a fixed-pitch font.
+report::Document etiquetasDocumentoTexto(const QString& titulo, const QByteArray& bytes, double largura, double altura)
+{
+    QStringList linhas = QString::fromLatin1(bytes).split(kEtiquetasFimLinha);
+    for (QString& l : linhas) {
+        l.remove(QChar(15));
+        l.remove(QChar(18));
+    }
+    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty()) linhas.removeLast();
+    report::Report r;
+    r.title = titulo;
+    r.setCustomPage(largura, altura, report::Orientation::Portrait, {3, 3, 3, 3});
+    report::Band& banda = r.addBand(report::BandType::Detail, altura - 6);
+    const report::Font fonte(QStringLiteral("Liberation Mono"), 8);
+    for (int i = 0; i < linhas.size(); ++i) banda.addLabel(0, i * 3.6, largura - 6, 3.6, linhas.at(i), fonte);
+    return r.layout();
+}
+
 // The ports of config.ini: [portas] LPT1=/dev/usb/lp0, LPT2=fila:etiquetas.
-void etiquetasEnvia(const QString& porta, const QByteArray& bytes)
+void etiquetasPortas()
 {
     if (!os::RawPrinter::hasResolver())
         os::RawPrinter::setResolver([](const QString& p) {
             return Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("portas"), p) : QString();
         });
+}
+
+// A port that is not configured offers the label through the report engine
+// (preview, printer of the system, PDF) and says where the port is set.
+void etiquetasEnvia(const QString& porta, const QByteArray& bytes, const std::function<report::Document()>& visual)
+{
+    etiquetasPortas();
+    if (os::RawPrinter::target(porta).isEmpty() && visual) {
+        const QString p = porta.trimmed();
+        if (ui::showMessage(ui::MsgKind::Confirmation,
+                            QStringLiteral("A porta de impressão \"%1\" não está configurada.\r"
+                                           "Ela é definida no arquivo config.ini, seção [portas] (por exemplo %1=/dev/usb/lp0 "
+                                           "ou %1=fila:etiquetas).\r\rDeseja visualizar a etiqueta para imprimir ou salvar em PDF?")
+                                .arg(p),
+                            ui::Buttons::YesNo) != ui::Answer::Yes)
+            return;
+        const report::Document doc = visual();
+        if (etiquetasMostra())
+            etiquetasMostra()(doc);
+        else
+            report::preview(doc, QApplication::activeWindow());
+        return;
+    }
     os::RawPrinter::send(porta, bytes);
 }
 
@@ -140,6 +192,26 @@ QByteArray textoEtiquetaCondensada(const db::Query& p, const QString& convenio, 
     return etiquetasLinhas(bloco + bloco);
 }
 
+std::function<void(const report::Document&)>& mostraEtiqueta() { return etiquetasMostra(); }
+
+report::Document documentoEtiquetasCodigo(db::Query& linhas)
+{
+    report::Report r;
+    r.title = QStringLiteral("Etiquetas de Prontuário");
+    r.setCustomPage(100, 40, report::Orientation::Portrait, {4, 3, 4, 3});
+    report::Band& b = r.addBand(report::BandType::Detail, 34);
+    b.addDbBarcode(0, 0, 60, 12, report::BarcodeType::Code39, QStringLiteral("CODIGOPAC"));
+    const report::Font fonte(QStringLiteral("Liberation Sans"), 8);
+    b.addExpression(0, 14, 92, 4, [&linhas] { return QStringLiteral("Nome: ") + etiquetasCampo(linhas, "A_NOME").left(40); }).font = fonte;
+    b.addExpression(0, 18, 92, 4, [&linhas] { return QStringLiteral("Cartao SUS: ") + etiquetasCampo(linhas, "MATRICULA"); }).font = fonte;
+    b.addExpression(0, 22, 92, 4, [&linhas] { return QStringLiteral("Mae:") + etiquetasCampo(linhas, "MAE"); }).font = fonte;
+    b.addExpression(0, 26, 92, 4, [&linhas] {
+         return QStringLiteral("Nasc: ") + etiquetasData(linhas, "NASC") + QStringLiteral("    Sexo:") + etiquetasCampo(linhas, "SEXO");
+     }).font = fonte;
+    r.setDataSet(&linhas);
+    return r.layout();
+}
+
 QByteArray textoEtiquetaZPL(const db::Query& l)
 {
     // ^B3: Code 39 of the patient's code, 48 dots high.
@@ -164,8 +236,10 @@ void w_EtiquetaClick()
         db::Query* p = etiquetasPaciente();
         if (!p) return;
         const bool simples = etiquetasUserIni("relatorios", "tipoetiqueta", "") == QLatin1String("simples");
-        etiquetasEnvia(etiquetasUserIni("impressao", "portprint", "LPT1"),
-                       textoEtiqueta2(*p, simples, etiquetasRazaoSocial(), QDate::currentDate()));
+        const QByteArray texto = textoEtiqueta2(*p, simples, etiquetasRazaoSocial(), QDate::currentDate());
+        etiquetasEnvia(etiquetasUserIni("impressao", "portprint", "LPT1"), texto, [p, texto] {
+            return etiquetasDocumentoTexto(QStringLiteral("Etiqueta - ") + etiquetasCampo(*p, "A_NOME").trimmed(), texto, 100, 40);
+        });
     });
 }
 
@@ -177,8 +251,10 @@ void BitBtn5Click(const QString& convenioMostrado)
         if (ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja Imprimir etiqueta?"), ui::Buttons::YesNo) !=
             ui::Answer::Yes)
             return;
-        etiquetasEnvia(etiquetasUserIni("impressao", "portprint2", "LPT2"),
-                       textoEtiquetaCondensada(*p, convenioMostrado, QDate::currentDate()));
+        const QByteArray texto = textoEtiquetaCondensada(*p, convenioMostrado, QDate::currentDate());
+        etiquetasEnvia(etiquetasUserIni("impressao", "portprint2", "LPT2"), texto, [p, texto] {
+            return etiquetasDocumentoTexto(QStringLiteral("Etiqueta - ") + etiquetasCampo(*p, "A_NOME").trimmed(), texto, 100, 70);
+        });
     });
 }
 
@@ -204,7 +280,15 @@ void w_Etiqueta2Click()
         q.open();
         QString porta = LeParametro(QStringLiteral("portaPadraoTLP2844")).trimmed();
         if (porta.isEmpty()) porta = QStringLiteral("LPT1");
-        for (q.first(); !q.eof(); q.next()) etiquetasEnvia(porta, textoEtiquetaZPL(q));
+        etiquetasPortas();
+        if (os::RawPrinter::target(porta).isEmpty()) {
+            // Without the label printer: the labels of the range, one a page, with their bar code.
+            QByteArray todas;
+            for (q.first(); !q.eof(); q.next()) todas += textoEtiquetaZPL(q);
+            etiquetasEnvia(porta, todas, [&q] { return documentoEtiquetasCodigo(q); });
+            return;
+        }
+        for (q.first(); !q.eof(); q.next()) etiquetasEnvia(porta, textoEtiquetaZPL(q), {});
     });
     ui::information(QStringLiteral("Fim de impressao de etiqueta"));
 }

@@ -7,12 +7,16 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <functional>
 
 class QWidget;
 class TEnvelope;
 
 namespace db {
 class Query;
+}
+namespace report {
+struct Document;
 }
 
 namespace etiquetas {
@@ -27,7 +31,16 @@ QByteArray textoEtiquetaCondensada(const db::Query& paciente, const QString& con
 // SEXO, MAE, NASC).
 QByteArray textoEtiquetaZPL(const db::Query& linha);
 
-// The patient form's buttons.
+// One page a label of the rows (CODIGOPAC, A_NOME, MATRICULA, SEXO, MAE,
+// NASC) with the code as a Code 39 bar code: what the barcode labels show
+// when no label printer is configured.
+report::Document documentoEtiquetasCodigo(db::Query& linhas);
+// Who shows a label offered as preview/PDF (unset: the preview window).
+std::function<void(const report::Document&)>& mostraEtiqueta();
+
+// The patient form's buttons. A port that is not configured offers the
+// label through the report engine (preview, print, PDF) and says where
+// ports are set.
 // "Etiqueta 2": user.ini [impressao] portprint (LPT1), [relatorios] tipoetiqueta.
 void w_EtiquetaClick();
 // "Etiqueta ": asks first; user.ini [impressao] portprint2 (LPT2).

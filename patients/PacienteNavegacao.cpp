@@ -162,7 +162,7 @@ void navPosiciona(const QVariant& codigo, const QString& anterior)
 struct NavBusca {
     const char* prompt;
     const char* condicao;
-    enum Tipo { Numero, Texto, TextoAparado } tipo;
+    enum Tipo { Numero, Texto, TextoAparado, Digitos } tipo;
 };
 
 void cadPacNavBusca(db::DataSet* p, const NavBusca& b)
@@ -175,6 +175,13 @@ void cadPacNavBusca(db::DataSet* p, const NavBusca& b)
         const std::optional<qlonglong> n = navNumero(core::RetiraAcentos(*resposta));
         if (!n || *n <= 0) return;
         valor = *n;
+    } else if (b.tipo == NavBusca::Digitos) {
+        // A CPF typed with its points and dash is stored as its digits.
+        QString digitos;
+        for (QChar c : *resposta)
+            if (c.isDigit()) digitos += c;
+        if (digitos.isEmpty()) return;
+        valor = digitos;
     } else {
         valor = b.tipo == NavBusca::TextoAparado ? resposta->trimmed() : *resposta;
     }
@@ -199,7 +206,7 @@ void TCad_Pacientes::SpeedButton5Click()
     cadPacNavBusca(paciente(), {"Codigo...", "WHERE IDENTIDADE = CAST(:VALOR AS VARCHAR(60))", NavBusca::TextoAparado});
 }
 
-void TCad_Pacientes::SpeedButton6Click() { cadPacNavBusca(paciente(), {"Codigo...", "WHERE A_CPF = CAST(:VALOR AS VARCHAR(60))", NavBusca::Texto}); }
+void TCad_Pacientes::SpeedButton6Click() { cadPacNavBusca(paciente(), {"Codigo...", "WHERE A_CPF = CAST(:VALOR AS VARCHAR(60))", NavBusca::Digitos}); }
 
 void TCad_Pacientes::SpeedButton7Click() { cadPacNavBusca(paciente(), {"Codigo...", "WHERE MATRICULA = CAST(:VALOR AS VARCHAR(60))", NavBusca::Texto}); }
 

@@ -78,7 +78,7 @@ QWidget* TPrincipal::abreMarcacao()
     Poe(marcacao, "Autorizacao", 0);
     preparamarcacao(marcacao);
     PanelPrincipal->hide();
-    if (QMdiSubWindow* sub = subWindow(classe); sub && existia) sub->showMaximized();
+    if (QMdiSubWindow* sub = subWindow(classe); sub && existia) showChild(sub);
     return marcacao;
 }
 

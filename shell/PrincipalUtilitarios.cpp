@@ -84,8 +84,7 @@ void TPrincipal::SpeedButton6Click()
     }
     QMdiSubWindow* ultima = filhas.first();
     LabelTopo->setText(ultima->widget()->windowTitle());
-    ultima->showMaximized();
-    mdiArea()->setActiveSubWindow(ultima);
+    showChild(ultima);
     // The physician's record that was in front of it refreshes its patient list.
     if (filhas.size() > 1) {
         QWidget* anterior = filhas.at(1)->widget();

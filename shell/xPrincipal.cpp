@@ -47,6 +47,7 @@
 #include "platform/os/Workstation.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/LiveControls.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Termination.h"
 #include "platform/ui/WindowRegistry.h"
@@ -186,6 +187,11 @@ void TPrincipal::criaComponentes()
     // The form draws the area of the child windows beside the start panel
     // that covers it until the first window opens.
     useMdiArea(m_ui->AreaJanelas);
+    connect(m_ui->AreaJanelas, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub || !sub->widget()) return;
+        const auto rotulo = m_rotulosJanelas.constFind(QString::fromLatin1(sub->widget()->metaObject()->className()));
+        if (rotulo != m_rotulosJanelas.cend()) LabelTopo->setText(*rotulo);
+    });
     MenuPrincipal = m_ui->MenuPrincipal;
     Menu_Cadastro = m_ui->Menu_Cadastro;
     Lanamentos1 = m_ui->Lanamentos1;
@@ -222,6 +228,17 @@ void TPrincipal::criaComponentes()
 
     for (QAction* a : menu::montaMenu(MenuPrincipal))
         if (!a->objectName().isEmpty()) m_itensMenu.insert(a->objectName(), a);
+    // The open windows, last on the bar: the menu positions of the programs'
+    // catalogue and of the users' rights count the five menus before it.
+    QMenu* janelas = windowMenu();
+    MenuPrincipal->addMenu(janelas);
+    // Its items are no programs: none goes into the catalogue.
+    const auto semCatalogo = [janelas] {
+        janelas->menuAction()->setProperty(PropriedadeTag, -1);
+        for (QAction* a : janelas->actions()) a->setProperty(PropriedadeTag, -1);
+    };
+    semCatalogo();
+    connect(janelas, &QMenu::aboutToShow, this, semCatalogo);
     ligaMenu();
     ligaUtilitarios();
     EscondeItensSemJanela();
@@ -556,9 +573,7 @@ QWidget* TPrincipal::AbrirForm(const QMetaObject& classe, const std::function<QW
     for (QMdiSubWindow* sub : mdiArea()->subWindowList())
         if (sub->widget() && sub->widget()->metaObject()->inherits(&classe)) ultima = sub;
     if (ultima) {
-        ultima->widget()->show();
-        ultima->showMaximized();
-        mdiArea()->setActiveSubWindow(ultima);
+        showChild(ultima);
         return ultima->widget();
     }
     QWidget* solta = nullptr;
@@ -668,6 +683,8 @@ QWidget* TPrincipal::criaDialogo(const QString& classe)
     // A dialog of the main window, kept for the next use; a window without
     // a title bar of its own keeps it that way.
     janela->setParent(this, janela->windowFlags() | Qt::Dialog);
+    // Nothing in it pretends to work.
+    ui::hideDeadControls(janela);
     m_dialogos.insert(classe, janela);
     return janela;
 }
@@ -745,6 +762,7 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
             criaDialogo(QStringLiteral("TOcupLeito"));
         janela = AbrirForm(classe);
         if (!janela) return nullptr;
+        m_rotulosJanelas.insert(QString::fromLatin1(janela->metaObject()->className()), LabelTopo->text());
         if (nome == QLatin1String("Opcao10")) {
             if (existia) {
                 if (auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl5")); paginas && paginas->count() > 1)
@@ -936,9 +954,10 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
     const QList<QPushButton*> botoes{BotaoAdmissao, BotaoPrescricao, BotaoAprazamento, BotaoEvolucao, BotaoRelAlta};
     for (QPushButton* b : botoes) b->hide();
 
+    // The menus of the programs; the open windows' menu is the main window's own.
     QList<QMenu*> menus;
     for (QAction* a : MenuPrincipal->actions())
-        if (a->menu()) menus << a->menu();
+        if (a->menu() && a->menu() != windowMenu()) menus << a->menu();
 
     if (UsuarioEmUso == QLatin1String("1")) {
         for (QPushButton* b : botoes) b->show();

@@ -249,6 +249,9 @@ private:
     bool m_mostrada = false;
     QHash<QString, QPointer<QWidget>> m_dialogos;
     QHash<QString, QPointer<QAction>> m_itensMenu;
+    // The top label each child window was opened with, by class: it follows
+    // the window that comes to the front.
+    QHash<QString, QString> m_rotulosJanelas;
     // The thread reading the profile and what it read.
     QPointer<QThread> m_perfilThread;
     std::shared_ptr<PerfilMenu> m_perfilLido;

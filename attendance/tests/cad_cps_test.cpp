@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QStringList>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
@@ -11,6 +12,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -20,7 +22,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/EscRevisao.h"
@@ -28,6 +32,12 @@
 #include "attendance/xClasseRisco.h"
 #include "data/Acessos.h"
 #include "data/Sessao.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaCID.h"
+#include "lookups/ConsultaMedicos.h"
+#include "lookups/ConsultaProc.h"
+#include "patients/Cad_Pacientes.h"
+#include "patients/ConsultaListaPac.h"
 #include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -36,6 +46,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -684,8 +695,8 @@ TEST_F(CadCPSTest, AWindowOpenedOverTheMaximisedAttendanceStaysInFront)
     ASSERT_NE(area->activeSubWindow(), nullptr);
     EXPECT_EQ(area->activeSubWindow()->widget(), outra);
     EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last()->widget(), outra);
-    // It opens at its own size, not maximised because the attendance window is.
-    EXPECT_FALSE(moldura.subWindow(QStringLiteral("OutraJanela"))->isMaximized());
+    // Like every child brought forward, it is shown maximised, over the attendance.
+    EXPECT_TRUE(moldura.subWindow(QStringLiteral("OutraJanela"))->isMaximized());
     moldura.hide();
 }
 
@@ -855,4 +866,180 @@ TEST_F(CadCPSTest, ProcedureGridShowsTitledColumnsAndKeepsRuleColumnsAcrossAReop
     EXPECT_FALSE(oculta("NOMEPROCEDIMENTO"));
     vaiPara(902);
     EXPECT_TRUE(oculta("AIH_APRES"));
+}
+
+namespace {
+
+// Runs `faz` on the modal dialog of class T as soon as it is up; `visto`
+// tells the test it was.
+template <class T>
+void cadCpsQuandoModal(bool& visto, std::function<void(T*)> faz)
+{
+    auto tenta = std::make_shared<std::function<void()>>();
+    auto vezes = std::make_shared<int>(0);
+    *tenta = [&visto, faz = std::move(faz), tenta, vezes] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w) {
+            if (++*vezes < 5000) QTimer::singleShot(1, *tenta);
+            return;
+        }
+        visto = true;
+        faz(w);
+    };
+    QTimer::singleShot(0, *tenta);
+}
+
+}  // namespace
+
+// Each lookup of the header opens its list and writes the row chosen into
+// its field, with the name beside the code.
+TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('10101012', 1, 'H', 10, 0, 'S', 'CONSULTA EM CONSULTORIO')");
+    // The lists show patients with an insurer and professionals with a speciality.
+    executa("UPDATE PACIENTE SET CONVENIO = 10 WHERE CODIGOPAC = 900");
+    executa("UPDATE MEDICOS SET ESPECIAL = '02' WHERE A_MEDICOS = 900");
+    TCad_CPS& j = abre();
+    j.mostraRevisao = [](QWidget*) {};
+    vaiPara(1);
+    clica("Alterar");
+    ASSERT_EQ(dados->CPS1->state(), db::State::Edit);
+    geral->allowAny();
+    const auto campo = [this](const char* nome) { return dados->CPS1->fieldByName(QLatin1String(nome))->asString().trimmed(); };
+    const auto texto = [this](const char* nome) { return s(c<QLabel>(nome)->text()); };
+
+    // "Busca Paciente": the patient list, searched by name.
+    bool visto = false;
+    cadCpsQuandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) {
+        l->w_Busca->setText(QStringLiteral("JOAO"));
+        l->BuscaNome();
+        EXPECT_TRUE(l->Query1->locate(QStringLiteral("A_NOME"), {QStringLiteral("JOAO MENOR")}));
+        QTest::mouseClick(l->BitBtn1, Qt::LeftButton);
+    });
+    clica("SB2");
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo("CODIGOPAC")), "900");
+    EXPECT_EQ(texto("DBText1"), "JOAO MENOR");
+    EXPECT_EQ(s(c<QLineEdit>("w_Paciente")->text()), "900");
+
+    // F1 in the patient field opens the same list; cancelled, nothing changes.
+    visto = false;
+    cadCpsQuandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) { l->reject(); });
+    c<QLineEdit>("w_Paciente")->setFocus();
+    QTest::keyClick(c<QLineEdit>("w_Paciente"), Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo("CODIGOPAC")), "900");
+
+    // The main procedure, from the procedures of the insurer's tables.
+    visto = false;
+    cadCpsQuandoModal<TConsultaProc>(visto, [](TConsultaProc* p) {
+        EXPECT_TRUE(p->Query1->locate(QStringLiteral("A_CODAMB"), {QStringLiteral("10101012")}));
+        QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+    });
+    clica("SB1");
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo("PRINCIPAL")), "10101012");
+    EXPECT_EQ(texto("w_NomePrincipal"), "CONSULTA EM CONSULTORIO");
+
+    // The professional.
+    visto = false;
+    cadCpsQuandoModal<TConsultaMedicos>(visto, [](TConsultaMedicos* m) {
+        m->w_Busca->setText(QStringLiteral("DRA"));
+        m->Busca();
+        EXPECT_TRUE(m->Query1->locate(QStringLiteral("A_NOME"), {QStringLiteral("DRA. PADRAO")}));
+        QTest::mouseClick(m->BitBtn1, Qt::LeftButton);
+    });
+    clica("SB5");
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo("MEDRESP")), "900");
+    EXPECT_EQ(s(c<QComboBox>("w_MedResp")->currentText()), "DRA. PADRAO");
+
+    // The diagnosis: the button and F1 in the field.
+    visto = false;
+    cadCpsQuandoModal<TConsultaCID>(visto, [](TConsultaCID* d) {
+        EXPECT_TRUE(d->CID->locate(QStringLiteral("CID10"), {QStringLiteral("I10")}));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    clica("BotaoCID10");
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo("A_CID")), "I10");
+    EXPECT_EQ(texto("w_NomeCid"), "HIPERTENSAO ESSENCIAL");
+    visto = false;
+    cadCpsQuandoModal<TConsultaCID>(visto, [](TConsultaCID* d) {
+        EXPECT_TRUE(d->CID->locate(QStringLiteral("CID10"), {QStringLiteral("J069")}));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    c<QLineEdit>("w_CidObito")->setFocus();
+    QTest::keyClick(c<QLineEdit>("w_CidObito"), Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo("CIDOBITO")), "J069");
+    EXPECT_EQ(s(campo("A_CID")), "I10");
+
+    // The CID among those of the main procedure.
+    TConsulta generica;
+    setConsulta(&generica);
+    visto = false;
+    cadCpsQuandoModal<TConsulta>(visto, [](TConsulta* g) {
+        EXPECT_TRUE(g->Query1->locate(QStringLiteral("CID10"), {QStringLiteral("J069")}));
+        QTest::mouseClick(g->BitBtn1, Qt::LeftButton);
+    });
+    clica("SB_PesqCidProc");
+    setConsulta(nullptr);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo("A_CID")), "J069");
+    EXPECT_EQ(texto("w_NomeCid"), "INFECCAO AGUDA VIAS AEREAS SUPERIORES");
+    dados->CPS1->cancel();
+    delete ConsultaListaPac();
+    delete ConsultaMedicos();
+}
+
+// "Paciente Novo!" opens the patient register on a new patient that comes
+// back into the attendance when it is saved.
+TEST_F(CadCPSTest, ANewPatientRegisteredFromTheAttendanceComesBackIntoIt)
+{
+    abre();
+    vaiPara(1);
+    clica("Alterar");
+    geral->allowAny();
+    clica("SB3");
+    TCad_Pacientes* cadastro = Cad_Pacientes();
+    ASSERT_NE(cadastro, nullptr);
+    db::DataSet* p = dados->Paciente;
+    ASSERT_EQ(p->state(), db::State::Insert);
+    EXPECT_EQ(s(cadastro->w_Voltar->text()), "Cad_CPS");
+    for (const auto& [nome, valor] : {std::pair{"A_NOME", "PEDRO ALVES NOVO"}, std::pair{"SEGURADO", "PEDRO ALVES NOVO"}, std::pair{"SEXO", "M"}, std::pair{"ENDERECO", "RUA C"},
+                                      std::pair{"IDENTIDADE", "MG4321"}, std::pair{"CONVENIO", "10"}})
+        p->fieldByName(QLatin1String(nome))->setAsString(QLatin1String(valor));
+    p->fieldByName(QStringLiteral("NASC"))->setValue(QDateTime(QDate(1980, 1, 2), QTime(0, 0)));
+    ui::runGuarded([cadastro] { cadastro->ActGravarExecute(); });
+    ASSERT_EQ(p->state(), db::State::Browse) << s(geral->transcript());
+    const int novo = valorGravado(QStringLiteral("SELECT CODIGOPAC FROM PACIENTE WHERE A_NOME = 'PEDRO ALVES NOVO'")).toInt();
+    ASSERT_GT(novo, 0);
+    EXPECT_EQ(dados->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), novo);
+    EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "PEDRO ALVES NOVO");
+    dados->CPS1->cancel();
+}
+
+// The keys the captions name: F7 and F12 while the attendance is shown.
+TEST_F(CadCPSTest, TheFunctionKeysOfTheCaptionsWork)
+{
+    abre();
+    auto* paginas = c<QTabWidget>("PageControl1");
+    paginas->setCurrentWidget(c<QWidget>("Tela2"));
+    QApplication::setActiveWindow(janela.get());
+    c<QPushButton>("Incluir")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(paginas->currentWidget(), c<QWidget>("Tela1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(paginas->currentWidget(), c<QWidget>("Tela2"));
+    bool visto = false;
+    cadCpsQuandoModal<QDialog>(visto, [](QDialog* d) {
+        EXPECT_EQ(s(d->metaObject()->className()), "TAuditoria");
+        d->reject();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    QApplication::processEvents();
+    EXPECT_TRUE(visto);
 }

@@ -24,6 +24,10 @@ const BuscaCaso kBuscaCasos[] = {
     {"JOSE DA SILVA", true, true, false, "", "SELECT FIRST 200", "WHERE P.NOMEFONETICO LIKE :BUSCA", "%josedasiuva%"},
     {"JOSE DA SILVA", false, true, false, "", "SELECT FIRST 100", "WHERE P.NOMEFONETICO LIKE :BUSCA", "%josasiuva%"},
     {"52998224725", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_CPF = :BUSCA)", "52998224725"},
+    // A CPF typed with its points and dash is searched by its digits.
+    {"529.982.247-25", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_CPF = :BUSCA)", "52998224725"},
+    {" 529 982 247 25 ", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_CPF = :BUSCA)", "52998224725"},
+    {"529.982", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "529.982"},
     {"%SILVA", false, false, false, "", "SELECT", "WHERE P.A_NOME LIKE :BUSCA", "%SILVA"},
     {"O'BRIEN", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "O BRIEN"},
     {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%100\\%\\_A%%B%%C%%D E%"},

@@ -163,7 +163,8 @@ protected:
         EXPECT_EQ(s(campo("TELEFONE")->asString()), "31 33334444");
         digita(form->w_CELULAR, "31988887777");
         clica(form->Confirmar);
-        EXPECT_EQ(s(form->Estado->text()), "Navegando...");
+        // Opened from the menu, the form stays on the saved patient and says so.
+        EXPECT_EQ(form->Estado->text(), QStringLiteral("Paciente %1 gravado: ANA CLARA PEREIRA").arg(campo("CODIGOPAC")->asInteger()));
         EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "Gravou Registro");
         EXPECT_EQ(s(form->AtitudeTomada->text()), "G");
         (void)msgs;
@@ -291,6 +292,13 @@ TEST_F(CadPacientes, ADuplicateNameIdentityAndCpfAreWarned)
     digita(form->w_CPF, "52998224725");
     EXPECT_TRUE(campo("A_CPF")->isNull());
     msgs.verifyDone();
+    // What was typed stays, with the focus, to be corrected; Esc drops it.
+    EXPECT_EQ(s(form->w_CPF->displayText()), "529.982.247-25");
+    EXPECT_TRUE(form->w_CPF->hasFocus());
+    QTest::keyClick(form->w_CPF, Qt::Key_Escape);
+    EXPECT_EQ(s(form->w_CPF->displayText()), "___.___.___-__");
+    EXPECT_TRUE(campo("A_CPF")->isNull());
+    EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
 
     // Yes goes to the registered patient and drops the new one.
     msgs.expect(ui::MsgKind::Information, "Nome já Cadastrado", ui::Answer::Yes);
@@ -379,11 +387,13 @@ TEST_F(CadPacientes, MandatoryFieldsOfTheInsurerArePaintedAndRequired)
     campo("NACIONALIDADE")->setValue("045");
     form->MudaCorObrigatorio();
     EXPECT_EQ(TCad_Pacientes::corDe(form->w_CPF), normal);
-    // The save requires what the insurer asks: the empty phone is refused.
-    msgs.expect(ui::MsgKind::Warning, "TELEFONE");
+    // The save requires what the insurer asks: the empty phone is refused,
+    // named as the form shows it, and the cursor goes there.
+    msgs.expect(ui::MsgKind::Warning, "Campo 'Telefone' deve ter um valor");
     digita(form->w_NASC, "01012000");
     clica(form->Confirmar);
     EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
+    EXPECT_TRUE(form->w_TELEFONE->hasFocus());
 }
 
 TEST_F(CadPacientes, TheWhatsappPasswordIsMadeOnceAndReused)

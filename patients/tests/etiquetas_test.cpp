@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
+#include <vector>
 
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -152,13 +153,48 @@ TEST_F(EtiquetasTest, BarcodeLabelsCoverTheBoundRangeOnTheConfiguredPort)
     EXPECT_EQ(porta("com7.prn").count("^XA"), 1);
 }
 
-TEST_F(EtiquetasTest, UnconfiguredPortIsReportedAndNothingIsWritten)
+TEST_F(EtiquetasTest, UnconfiguredPortOffersTheLabelAsPreviewAndSaysWhereThePortIsSet)
 {
     Arquivos::IniUsuario->writeString(QStringLiteral("impressao"), QStringLiteral("portprint"), QStringLiteral("LPT9"));
-    ScriptedMessages m;
-    m.expect(ui::MsgKind::Warning, QStringLiteral("LPT9"));
-    etiquetas::w_EtiquetaClick();
+    std::vector<report::Document> mostrados;
+    etiquetas::mostraEtiqueta() = [&mostrados](const report::Document& d) { mostrados.push_back(d); };
+    // No: nothing is written anywhere and nothing shown.
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Confirmation, QStringLiteral("A porta de impressão \"LPT9\" não está configurada.\r"
+                                                           "Ela é definida no arquivo config.ini, seção [portas]"),
+                 ui::Answer::No);
+        etiquetas::w_EtiquetaClick();
+    }
     EXPECT_FALSE(QFile::exists(pasta.filePath("LPT9")));
+    EXPECT_TRUE(mostrados.empty());
+    // Yes: the label's lines on a page of the label's size, named after the patient.
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Confirmation, QStringLiteral("LPT9"), ui::Answer::Yes);
+        etiquetas::w_EtiquetaClick();
+    }
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_EQ(s(mostrados[0].title), "Etiqueta - JOÃO DA SILVA");
+    EXPECT_EQ(mostrados[0].pageCount(), 1);
+    const report::TextCapture texto = report::captureText(mostrados[0]);
+    EXPECT_TRUE(texto.first(QStringLiteral("JOÃO DA SILVA")));
+    EXPECT_FALSE(QFile::exists(pasta.filePath("LPT9")));
+
+    // The barcode labels of a range: one page each, with the code as a bar code.
+    parametro(QStringLiteral("portaPadraoTLP2844"), QStringLiteral("COM9"));
+    {
+        ScriptedMessages m;
+        m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("901"));
+        m.expectInput(QStringLiteral("Codigo:"), QStringLiteral("902"));
+        m.expect(ui::MsgKind::Confirmation, QStringLiteral("\"COM9\" não está configurada"), ui::Answer::Yes);
+        m.expect(ui::MsgKind::Information, QStringLiteral("Fim de impressao de etiqueta"));
+        etiquetas::w_Etiqueta2Click();
+    }
+    ASSERT_EQ(mostrados.size(), 2u);
+    EXPECT_EQ(mostrados[1].pageCount(), 2);
+    EXPECT_TRUE(report::captureText(mostrados[1]).first(QStringLiteral("Nome: MARIA APARECIDA DOS SANTOS OLIVEIRA PERE")));
+    etiquetas::mostraEtiqueta() = nullptr;
 }
 
 TEST_F(EtiquetasTest, EnvelopeShowsTheAddresseeAndTheHealthPostLinesOnlyWhenAsked)

@@ -194,7 +194,7 @@ void DataSet::post()
     }
     for (const auto& f : m_fields)
         if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull())
-            throw Error(QString(texts().requiredField).replace(QLatin1String("%s"), f->label()));
+            throw RequiredFieldError(this, f->fieldName(), f->label());
     const QStringList& sql = inserting ? m_insertSql : m_modifySql;
     if (sql.join(QString()).trimmed().isEmpty())
         throw Error(inserting ? QStringLiteral("Este conjunto de dados não permite inclusão")

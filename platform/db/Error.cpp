@@ -13,6 +13,17 @@ Error::Error(const QString& message)
 {
 }
 
+RequiredFieldError::RequiredFieldError(const Query* dataSet, const QString& fieldName, const QString& label)
+    : Error(QString(texts().requiredField).replace(QLatin1String("%s"), label)),
+      m_dataSet(dataSet), m_fieldName(fieldName), m_label(label)
+{
+}
+
+RequiredFieldError RequiredFieldError::relabelled(const QString& label) const
+{
+    return RequiredFieldError(m_dataSet, m_fieldName, label);
+}
+
 QString Error::message() const { return m_lines.join("\r\n"); }
 
 void abort() { throw Abort(); }

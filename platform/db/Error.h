@@ -7,6 +7,8 @@
 
 namespace db {
 
+class Query;
+
 // Every database failure. Carries what the server said: the SQL code, the
 // status codes of the status vector in the server's order (the first is
 // often a general one, such as the dynamic SQL error, with the cause after
@@ -29,6 +31,26 @@ private:
     int m_sqlCode = 0;
     QList<qint64> m_codes;
     QStringList m_lines;
+};
+
+// A row posted without a value in a required field. The message names the
+// field by its display label (its name when it has none); the window that
+// shows it may name it by the label of the control bound to it and put the
+// cursor there (ui::handleException does).
+class RequiredFieldError : public Error {
+public:
+    RequiredFieldError(const Query* dataSet, const QString& fieldName, const QString& label);
+
+    const Query* dataSet() const { return m_dataSet; }
+    const QString& fieldName() const { return m_fieldName; }
+    const QString& label() const { return m_label; }
+    // The same error with the field named by another label.
+    RequiredFieldError relabelled(const QString& label) const;
+
+private:
+    const Query* m_dataSet;
+    QString m_fieldName;
+    QString m_label;
 };
 
 // The silent exception: a rule that refuses shows its one message and throws

@@ -1,5 +1,9 @@
 #include "platform/report/Preview.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QPixmap>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
@@ -98,9 +102,26 @@ void PreviewDialog::refresh()
     m_last->setEnabled(m_page + 1 < pageCount());
 }
 
+QString suggestedPdfPath(const Document& doc, const QDateTime& when)
+{
+    QString nome = doc.title.trimmed();
+    if (nome.isEmpty()) nome = QStringLiteral("documento");
+    // What a file name cannot hold on Linux or Windows becomes a hyphen.
+    static const QRegularExpression proibidos(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]+"));
+    nome.replace(proibidos, QStringLiteral("-"));
+    nome = nome.simplified();
+    if (nome.size() > 80) nome = nome.left(80).trimmed();
+    nome += when.toString(QStringLiteral(" - yyyy-MM-dd HHmm")) + QStringLiteral(".pdf");
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QDir(pasta).exists()) pasta = QDir::homePath();
+    return QDir(pasta).filePath(nome);
+}
+
 void PreviewDialog::printDocument()
 {
     QPrinter printer;
+    // Printing to a file offers the document's name.
+    printer.setDocName(QFileInfo(suggestedPdfPath(*m_doc, QDateTime::currentDateTime())).completeBaseName());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted) return;
@@ -124,7 +145,8 @@ void PreviewDialog::printDocument()
 
 void PreviewDialog::saveAsPdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), QString(),
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
+                                                suggestedPdfPath(*m_doc, QDateTime::currentDateTime()),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QLatin1String(".pdf");

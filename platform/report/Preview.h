@@ -1,4 +1,6 @@
 #pragma once
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
 #include <QtWidgets/QDialog>
 #include <memory>
 
@@ -51,6 +53,11 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_last = nullptr;
 };
+
+// The file name offered when the document is saved as PDF: its title (or
+// "documento") with the characters a file name cannot hold replaced, and
+// the date and time, in the user's documents folder.
+QString suggestedPdfPath(const Document& doc, const QDateTime& when);
 
 // Shows the preview modally.
 void preview(const Document& doc, QWidget* parent = nullptr);

@@ -1,5 +1,8 @@
 #include "platform/ui/DBControls.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -11,6 +14,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/MainFrame.h"
 
 namespace ui {
 
@@ -145,6 +149,8 @@ void DBEdit::refresh()
         setText(QString());
     }
     m_modified = false;
+    m_refusedFocus = -1;
+    ++m_refreshes;
     updateReadOnly();
     m_refreshing = false;
 }
@@ -176,6 +182,7 @@ void DBEdit::userEdited()
         setCursorPosition(cursor);
     }
     m_modified = true;
+    m_refusedFocus = -1;
 }
 
 bool DBEdit::commit()
@@ -189,19 +196,76 @@ bool DBEdit::commit()
         return false;
     }
     const QString value = m_mask.isEmpty() ? text() : m_mask.value(displayText());
+    // The same text refused while the control kept the focus is not put to
+    // the rules again (the window and the control both write on leaving).
+    if (m_refusedFocus == m_focusIns && value == m_refusedValue) {
+        m_modified = true;
+        return false;
+    }
+    const int refreshes = m_refreshes;
     const bool ok = runGuarded([f, &value] {
         if (value != f->text())
             f->setAsString(value);
     });
-    // Accepted: the field's own text (converted, formatted); refused: its unchanged value.
+    if (!ok && refreshes == m_refreshes) {
+        // Refused: the field keeps its value and the control what was typed,
+        // still to be written, so the user corrects it instead of typing it
+        // all again (Esc gives the field's value back).
+        m_modified = true;
+        m_refusedValue = value;
+        m_refusedFocus = m_focusIns;
+        return false;
+    }
+    // Accepted: the field's own text (converted, formatted). A rule that
+    // moved or cancelled the row has shown the row as it is now.
     refresh();
     return ok;
+}
+
+namespace {
+// True while a refused edit takes the focus back: the edit it takes it from
+// does not pull it back in turn.
+bool dbEditDevolvendoFoco = false;
+}  // namespace
+
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    ++m_focusIns;
+    QLineEdit::focusInEvent(e);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    commit();
+    if (commit() || !m_modified)
+        return;
+    // Refused on leaving: the focus comes back here once the message is
+    // gone. Leaving the window (another window, a pop-up) does not pull it back.
+    if (dbEditDevolvendoFoco || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    QPointer<DBEdit> self(this);
+    QTimer::singleShot(0, this, [self] {
+        // Not when the user went to another window meanwhile.
+        if (!self || !self->m_modified || !self->isVisible() || !self->isEnabled() || !focusIsWithWindowOf(self))
+            return;
+        dbEditDevolvendoFoco = true;
+        self->setFocus(Qt::OtherFocusReason);
+        dbEditDevolvendoFoco = false;
+    });
+}
+
+bool DBEdit::event(QEvent* e)
+{
+    // Esc in an edit holding what was typed gives the field's value back
+    // first; the window's own Esc (cancel the record) waits for the next one.
+    if (e->type() == QEvent::ShortcutOverride && m_modified) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e)

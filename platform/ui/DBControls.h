@@ -25,7 +25,8 @@ namespace ui {
 // A line edit bound to a field of a data source's current row. Typing puts
 // the dataset in edit state (when the data source allows it); leaving the
 // control or pressing Enter writes the text to the field. When the field's
-// rules refuse the value, the control shows the field's value again.
+// rules refuse the value, the field keeps its value and the control keeps
+// what was typed, with the focus, until it is corrected or dropped (Esc).
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -54,6 +55,8 @@ public:
     void reset();
 
 protected:
+    bool event(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -72,6 +75,11 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_refreshing = false;
+    int m_refreshes = 0;
+    // Focus entries, and the entry during which m_refusedValue was refused.
+    int m_focusIns = 0;
+    int m_refusedFocus = -1;
+    QString m_refusedValue;
     QList<QMetaObject::Connection> m_connections;
 };
 

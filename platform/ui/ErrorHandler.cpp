@@ -1,10 +1,23 @@
 #include "platform/ui/ErrorHandler.h"
 
+#include <QtCore/QPair>
+#include <QtCore/QPointer>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
 #include <exception>
 #include <functional>
 
+#include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/os/Log.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 
 namespace ui {
@@ -46,17 +59,178 @@ void defaultExceptionHandler(std::exception_ptr e)
     }
 }
 
+namespace {
+
+bool errorHandlerLigado(const QWidget* w, const db::Query* ds, const QString& campo)
+{
+    if (auto* e = qobject_cast<const DBEdit*>(w))
+        return e->dataSource() && e->dataSource()->dataSet() == ds && e->dataField().compare(campo, Qt::CaseInsensitive) == 0;
+    const QVariant nome = w->property("dataField");
+    if (!nome.isValid() || nome.toString().compare(campo, Qt::CaseInsensitive) != 0) return false;
+    auto* fonte = qobject_cast<db::DataSource*>(w->property("dataSource").value<QObject*>());
+    return fonte && fonte->dataSet() == ds;
+}
+
+QWidget* errorHandlerProcura(QWidget* raiz, const db::Query* ds, const QString& campo)
+{
+    if (!raiz) return nullptr;
+    QWidget* oculto = nullptr;
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (!errorHandlerLigado(w, ds, campo)) continue;
+        if (w->isVisible()) return w;
+        // On a page not shown: still the control, its page is brought forward.
+        if (!oculto && !w->isHidden()) oculto = w;
+    }
+    return oculto;
+}
+
+QString errorHandlerTexto(const QLabel* l)
+{
+    QString t = l->text();
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    return t.trimmed();
+}
+
+// The label before the item in the layout that holds it: a grid cell to
+// the left, a form's label, the previous item of a row. Null when none.
+QLabel* errorHandlerRotuloNoLayout(QLayout* layout, QLayoutItem* alvo)
+{
+    if (!layout) return nullptr;
+    const int i = layout->indexOf(alvo);
+    if (i < 0) return nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        int linha = -1;
+        QFormLayout::ItemRole papel;
+        form->getItemPosition(i, &linha, &papel);
+        if (linha >= 0)
+            if (QLayoutItem* r = form->itemAt(linha, QFormLayout::LabelRole))
+                if (auto* l = qobject_cast<QLabel*>(r->widget())) return l;
+        return nullptr;
+    }
+    if (auto* grade = qobject_cast<QGridLayout*>(layout)) {
+        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+        grade->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+        for (int c = coluna - 1; c >= 0; --c)
+            if (QLayoutItem* r = grade->itemAtPosition(linha, c)) {
+                if (auto* l = qobject_cast<QLabel*>(r->widget())) return l;
+                break;
+            }
+        return nullptr;
+    }
+    for (int j = i - 1; j >= 0; --j) {
+        QLayoutItem* r = layout->itemAt(j);
+        if (!r || r->spacerItem()) continue;
+        if (auto* l = qobject_cast<QLabel*>(r->widget()); l && !l->text().trimmed().isEmpty()) return l;
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QWidget* controlOfField(const db::Query* ds, const QString& campo)
+{
+    if (!ds || campo.isEmpty()) return nullptr;
+    QList<QWidget*> janelas;
+    if (QWidget* f = QApplication::focusWidget()) {
+        // The child window that has the focus first, then its main window.
+        for (QWidget* p = f->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(p)) {
+                janelas << p;
+                break;
+            }
+        janelas << f->window();
+    }
+    if (QWidget* a = QApplication::activeWindow()) janelas << a;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) janelas << w;
+    for (QWidget* j : janelas)
+        if (QWidget* c = errorHandlerProcura(j, ds, campo)) return c;
+    return nullptr;
+}
+
+QString labelOfControl(const QWidget* controle)
+{
+    if (!controle) return {};
+    if (QWidget* janela = controle->window())
+        for (QLabel* l : janela->findChildren<QLabel*>())
+            if (l->buddy() == controle && !errorHandlerTexto(l).isEmpty()) return errorHandlerTexto(l);
+    QWidget* pai = controle->parentWidget();
+    if (!pai || !pai->layout()) return {};
+    // The layouts that hold the control, from the innermost out, each with
+    // the item in it that leads to the control.
+    QList<QPair<QLayout*, QLayoutItem*>> cadeia;
+    std::function<bool(QLayout*)> desce = [&](QLayout* l) {
+        for (int k = 0; k < l->count(); ++k) {
+            QLayoutItem* it = l->itemAt(k);
+            if (!it) continue;
+            if (it->widget() == controle || (it->layout() && desce(it->layout()))) {
+                cadeia.append({l, it});
+                return true;
+            }
+        }
+        return false;
+    };
+    desce(pai->layout());
+    for (const auto& [layout, item] : cadeia)
+        if (QLabel* l = errorHandlerRotuloNoLayout(layout, item)) {
+            const QString t = errorHandlerTexto(l);
+            if (!t.isEmpty()) return t;
+        }
+    return {};
+}
+
+void focusControl(QWidget* controle)
+{
+    if (!controle) return;
+    // Its pages come forward, from the outside in.
+    QList<QWidget*> cadeia;
+    for (QWidget* w = controle; w; w = w->parentWidget()) cadeia.prepend(w);
+    for (QWidget* w : cadeia) {
+        QWidget* p = w->parentWidget();
+        auto* pilha = p ? qobject_cast<QStackedWidget*>(p) : nullptr;
+        if (pilha) {
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget())) {
+                const int i = abas->indexOf(w);
+                if (i >= 0 && abas->isTabVisible(i)) abas->setCurrentIndex(i);
+            } else {
+                pilha->setCurrentWidget(w);
+            }
+        }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() && sub->isVisible())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    }
+    if (controle->isVisible() && controle->isEnabled()) controle->setFocus(Qt::OtherFocusReason);
+}
+
 void handleException(std::exception_ptr e)
 {
     if (!e)
         return;
+    QPointer<QWidget> campo;
     try {
         std::rethrow_exception(e);
     } catch (const db::Abort&) {
         return;
+    } catch (const db::RequiredFieldError& r) {
+        // The message names the field as the window shows it; the cursor goes there.
+        campo = controlOfField(r.dataSet(), r.fieldName());
+        if (campo && r.label().compare(r.fieldName(), Qt::CaseInsensitive) == 0) {
+            const QString rotulo = labelOfControl(campo);
+            if (!rotulo.isEmpty()) e = std::make_exception_ptr(r.relabelled(rotulo));
+        }
     } catch (...) {
         // Anything else is handled below.
     }
+    struct Foca {
+        QPointer<QWidget>& campo;
+        ~Foca()
+        {
+            if (campo) focusControl(campo);
+        }
+    } foca{campo};
     // The handler itself must not let anything escape either: it runs inside
     // the event loop too.
     try {

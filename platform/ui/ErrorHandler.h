@@ -3,6 +3,11 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
+namespace db {
+class Query;
+}
+
 namespace ui {
 
 // The program's application object: no exception leaves an event handler
@@ -22,6 +27,21 @@ void handleException(std::exception_ptr e);
 // db::Error by its message and other exceptions by what() as a warning.
 void setExceptionHandler(std::function<void(std::exception_ptr)> handler);
 void defaultExceptionHandler(std::exception_ptr e);
+
+// A db::RequiredFieldError is shown naming the field by the label of the
+// control bound to it (its buddy label, else the label before it in its
+// layout) when the field has no display label of its own, and the cursor
+// goes to that control afterwards (its page and its window brought forward).
+
+// The visible control bound to the field of the dataset (a DBEdit, or a
+// widget carrying the properties "dataField" and "dataSource"), preferring
+// the window that has the focus; null when none.
+QWidget* controlOfField(const db::Query* dataSet, const QString& fieldName);
+// The text of the label that names the control, without '&' and a final
+// ':'; empty when none.
+QString labelOfControl(const QWidget* control);
+// Shows the control (its tab pages, its child window) and puts the focus in it.
+void focusControl(QWidget* control);
 
 // Runs fn; an exception it throws goes to handleException. True when fn
 // ran to its end.

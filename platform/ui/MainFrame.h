@@ -5,6 +5,8 @@
 #include <QtWidgets/QMdiArea>
 #include <functional>
 
+class QAction;
+class QMenu;
 class QMdiSubWindow;
 
 namespace ui {
@@ -14,6 +16,10 @@ class WindowRegistry;
 // The main window: child windows live in its MDI area, one instance per
 // class for the whole run. The first opener creates it; opening it again
 // brings it back maximised. Closing a child hides it and keeps the instance.
+// Whoever opens a child (the menu, a shortcut, another window) finds it in
+// front, maximised, with the focus in its first field; Ctrl+F4 closes the
+// active child, Ctrl+Tab and Ctrl+Shift+Tab move between the open ones, and
+// the menu "Janela" lists them.
 class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -45,10 +51,30 @@ public:
     QWidget* child(const QString& className) const;
     QMdiSubWindow* subWindow(const QString& className) const;
 
+    // Brings the child window in front as an opener does: shown maximised,
+    // active, the focus in its first field.
+    void showChild(QMdiSubWindow* sub);
+    // The open child windows (visible), in the order they were created.
+    QList<QMdiSubWindow*> openChildren() const;
+    // Ctrl+F4, Ctrl+Tab, Ctrl+Shift+Tab.
+    void closeActiveChild();
+    void activateNextChild();
+    void activatePreviousChild();
+
+    // The menu "Janela": the commands above and one item per open child
+    // window, the active one checked. The window puts it on its menu bar.
+    QMenu* windowMenu();
+    QAction* closeChildAction() const { return m_closeChild; }
+    QAction* nextChildAction() const { return m_nextChild; }
+    QAction* previousChildAction() const { return m_previousChild; }
+
 Q_SIGNALS:
     void childCreated(const QString& className, QWidget* widget);
 
 protected:
+    // Ctrl+F4, Ctrl+Tab and Ctrl+Shift+Tab wherever the focus is in the
+    // window, before a child's control or the MDI area takes them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A window whose form draws its own MDI area (among other widgets of its
     // central widget) hands it over here, before any child is opened. The
     // form's setCentralWidget has already dropped the area made by the
@@ -56,9 +82,34 @@ protected:
     void useMdiArea(QMdiArea* area);
 
 private:
+    void fillWindowMenu();
+    void stepChild(int step);
+
     QPointer<QMdiArea> m_mdi;
     const WindowRegistry* m_registry;
     QHash<QString, QPointer<QMdiSubWindow>> m_children;
+    QAction* m_closeChild = nullptr;
+    QAction* m_closeAll = nullptr;
+    QAction* m_cascade = nullptr;
+    QAction* m_tile = nullptr;
+    QAction* m_nextChild = nullptr;
+    QAction* m_previousChild = nullptr;
+    QPointer<QMenu> m_windowMenu;
+    bool m_switching = false;
 };
+
+// Puts the focus on the control once the current event is done (a rule
+// that refuses a value takes the user back to it), unless the user went to
+// another window meanwhile: the focus stays where the user is.
+void focusLater(QWidget* control);
+// True when the focus is in the window the control belongs to (its child
+// window of the main window, or its own window), or nowhere in the program.
+bool focusIsWithWindowOf(const QWidget* control);
+
+// The first field of a window in its tab order: the first visible, enabled
+// control that takes the keyboard and can be typed in (an editable line,
+// spin box, combo or text); failing that, the first control that takes the
+// focus by Tab. Null when there is none.
+QWidget* firstField(QWidget* window);
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/Messages.h"
 
+#include <QtCore/QLibraryInfo>
 #include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QInputDialog>
@@ -145,9 +146,19 @@ DialogTexts& dialogTexts()
     return t;
 }
 
-void setStandardButtonTexts(bool on)
+namespace {
+
+StandardButtonTranslator*& standardButtonTranslator()
 {
     static StandardButtonTranslator* translator = nullptr;
+    return translator;
+}
+
+}  // namespace
+
+void setStandardButtonTexts(bool on)
+{
+    StandardButtonTranslator*& translator = standardButtonTranslator();
     if (on && !translator) {
         translator = new StandardButtonTranslator;
         QCoreApplication::installTranslator(translator);
@@ -156,6 +167,27 @@ void setStandardButtonTexts(bool on)
         delete translator;
         translator = nullptr;
     }
+}
+
+bool loadToolkitTranslations(const QLocale& locale)
+{
+    static QTranslator* toolkit = nullptr;
+    if (toolkit) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    toolkit = t;
+    // The translator installed last is asked first: the program's button
+    // texts stay ahead of the toolkit's.
+    if (StandardButtonTranslator* botoes = standardButtonTranslator()) {
+        QCoreApplication::removeTranslator(botoes);
+        QCoreApplication::installTranslator(botoes);
+    }
+    return true;
 }
 
 QString normalizeLineBreaks(const QString& text)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <optional>
 
@@ -52,6 +53,12 @@ DialogTexts& dialogTexts();
 // While on, the toolkit's standard buttons (QDialogButtonBox, file and
 // colour dialogs...) take their texts from dialogTexts() too.
 void setStandardButtonTexts(bool on);
+// The toolkit's own translation of its dialogs (file, print, colour and font
+// dialogs, context menus of the edits) in the locale's language, from the
+// translations installed with Qt; the standard buttons of
+// setStandardButtonTexts keep the program's texts. Loaded once; false when
+// the system has no translation for the language.
+bool loadToolkitTranslations(const QLocale& locale);
 
 // Installs a responder (not owned); nullptr restores the dialogs.
 void setResponder(Responder* r);

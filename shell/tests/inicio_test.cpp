@@ -101,7 +101,8 @@ TEST_F(Inicio, CriaOsModulosNaOrdemEMostraAJanelaPrincipal)
     EXPECT_EQ(s(Principal()->windowTitle()), "Sistema de Controle Hospitalar Hospital Demo");
     QStringList menus;
     for (QAction* a : Principal()->menuBar()->actions()) menus << a->menu()->title().remove(u'&');
-    EXPECT_EQ(s(menus.join(u',')), "Tabelas,Profissionais,Relatórios,Utilitários,Ajuda");
+    // The five menus of the programs, then the open windows.
+    EXPECT_EQ(s(menus.join(u',')), "Tabelas,Profissionais,Relatórios,Utilitários,Ajuda,Janela");
 
     // The splash window showed both messages and is gone.
     EXPECT_EQ(s(splash.textos.join(u'|')), "Carregando Base de Dados...|Inicializando o Sistema...");

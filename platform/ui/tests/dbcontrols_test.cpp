@@ -1,13 +1,23 @@
+#include <QtCore/QVariant>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
@@ -120,7 +130,7 @@ TEST_F(DataControls, EditFollowsTheRowAndWritesTheField)
     EXPECT_EQ(edit.text(), QStringLiteral("Maria"));
 }
 
-TEST_F(DataControls, EditShowsTheFieldAgainWhenTheRuleRefuses)
+TEST_F(DataControls, EditKeepsWhatWasTypedWhenTheRuleRefuses)
 {
     ds->open();
     db::Field* idade = ds->fieldByName(QStringLiteral("IDADE"));
@@ -136,7 +146,7 @@ TEST_F(DataControls, EditShowsTheFieldAgainWhenTheRuleRefuses)
     struct Case {
         const char* typed;
         const char* message;   // null: accepted
-        const char* shown;
+        const char* stored;    // the field's value afterwards
     };
     const Case cases[] = {
         {"-5", "Idade inválida.", "30"},   // the rule speaks once, Abort stays silent
@@ -151,10 +161,68 @@ TEST_F(DataControls, EditShowsTheFieldAgainWhenTheRuleRefuses)
         retype(edit, QString::fromUtf8(c.typed));
         leave(&edit);
         msgs.verifyDone();
-        EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(idade->asString(), QString::fromUtf8(c.shown));
+        // What was typed stays in the control to be corrected; the field keeps its value.
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(idade->asString(), QString::fromUtf8(c.stored));
     }
     EXPECT_EQ(msgs.seen().size(), 3u);
+    // Refused once for each leaving: the window and the control both write on
+    // leaving, and the user hears of it once. Left again unchanged, refused again.
+    leave(&edit);
+    EXPECT_EQ(msgs.seen().size(), 3u);
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &entra);
+    msgs.expect(MsgKind::Warning, QStringLiteral("Idade inválida."));
+    leave(&edit);
+    msgs.verifyDone();
+    EXPECT_EQ(edit.text(), QStringLiteral("-1"));
+    key(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), QStringLiteral("41"));
+    leave(&edit);
+    EXPECT_EQ(msgs.seen().size(), 4u);
+    // A rule that cancels the row shows the row as it is then.
+    idade->onValidate = nullptr;
+    idade->onValidate = [this](db::Field&) {
+        ds->cancel();
+        throw db::Abort();
+    };
+    retype(edit, QStringLiteral("50"));
+    leave(&edit);
+    EXPECT_EQ(edit.text(), QStringLiteral("30"));
+}
+
+TEST_F(DataControls, TheFocusComesBackToAnEditWhoseValueWasRefused)
+{
+    ds->open();
+    ds->fieldByName(QStringLiteral("IDADE"))->onValidate = [](db::Field& f) {
+        if (f.asInteger() < 0) {
+            ui::warning(QStringLiteral("Idade inválida."));
+            throw db::Abort();
+        }
+    };
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* edit = new DBEdit(source, QStringLiteral("IDADE"), &janela);
+    auto* nome = new DBEdit(source, QStringLiteral("NOME"), &janela);
+    layout->addWidget(edit);
+    layout->addWidget(nome);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    edit->setFocus();
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, QStringLiteral("Idade inválida."));
+    retype(*edit, QStringLiteral("-7"));
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    msgs.verifyDone();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), QStringLiteral("-7"));
+    // Corrected, it lets the focus go.
+    retype(*edit, QStringLiteral("7"));
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(nome->hasFocus());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("IDADE"))->asInteger(), 7);
 }
 
 TEST_F(DataControls, EditIsReadOnlyWhereTheDataCannotChange)
@@ -295,4 +363,73 @@ TEST_F(DataControls, GridColumnsAndCellPaintingHook)
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), 0);
     EXPECT_EQ(grid.valueAt(4, QStringLiteral("NOME")).toString(), QStringLiteral("Nome 4"));
+}
+
+TEST_F(DataControls, ARequiredFieldIsNamedByItsLabelAndTheCursorGoesThere)
+{
+    ds->open();
+    QWidget janela;
+    auto* abas = new QTabWidget(&janela);
+    (new QVBoxLayout(&janela))->addWidget(abas);
+    // First page: the name with a buddy label placed after it.
+    auto* pagina1 = new QWidget;
+    auto* nome = new DBEdit(source, QStringLiteral("NOME"), pagina1);
+    auto* rotuloNome = new QLabel(QStringLiteral("Nome do paciente"), pagina1);
+    rotuloNome->setBuddy(nome);
+    auto* caixa = new QVBoxLayout(pagina1);
+    caixa->addWidget(nome);
+    caixa->addWidget(rotuloNome);
+    // Second page: a label in the grid cell before the age (in a row of its
+    // own), and a combo over the CPF in a form.
+    auto* pagina2 = new QWidget;
+    auto* grade = new QGridLayout(pagina2);
+    auto* idade = new DBEdit(source, QStringLiteral("IDADE"), pagina2);
+    auto* linhaIdade = new QHBoxLayout;
+    linhaIdade->addWidget(idade);
+    grade->addWidget(new QLabel(QStringLiteral("&Idade do paciente:"), pagina2), 0, 0);
+    grade->addLayout(linhaIdade, 0, 1);
+    auto* cpf = new QComboBox(pagina2);
+    cpf->setProperty("dataField", QStringLiteral("CPF"));
+    cpf->setProperty("dataSource", QVariant::fromValue<QObject*>(source));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Documento:"), cpf);
+    grade->addLayout(form, 1, 0, 1, 2);
+    abas->addTab(pagina1, QStringLiteral("Geral"));
+    abas->addTab(pagina2, QStringLiteral("Documentos"));
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    nome->setFocus();
+
+    struct Case {
+        const char* campo;
+        const char* rotuloDoCampo;   // the field's own display label, or null
+        const char* mensagem;
+        QWidget* controle;
+        int pagina;
+    };
+    const Case casos[] = {
+        {"IDADE", nullptr, "Campo 'Idade do paciente' deve ter um valor", idade, 1},
+        {"CPF", nullptr, "Campo 'Documento' deve ter um valor", cpf, 1},
+        {"NOME", nullptr, "Campo 'Nome do paciente' deve ter um valor", nome, 0},
+        {"IDADE", "Idade em anos", "Campo 'Idade em anos' deve ter um valor", idade, 1},
+    };
+    for (const Case& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        db::Field* f = ds->fieldByName(QLatin1String(c.campo));
+        f->displayLabel = c.rotuloDoCampo ? QString::fromUtf8(c.rotuloDoCampo) : QString();
+        f->required = true;
+        abas->setCurrentIndex(c.pagina == 0 ? 1 : 0);
+        (c.pagina == 0 ? static_cast<QWidget*>(idade) : static_cast<QWidget*>(nome))->setFocus();
+        ds->edit();
+        f->clear();
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(runGuarded([this] { ds->post(); }));
+        msgs.verifyDone();
+        EXPECT_EQ(abas->currentIndex(), c.pagina);
+        EXPECT_EQ(QApplication::focusWidget(), c.controle);
+        ds->cancel();
+        f->required = false;
+        f->displayLabel.clear();
+    }
 }

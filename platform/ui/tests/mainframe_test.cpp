@@ -1,9 +1,18 @@
 #include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <gtest/gtest.h>
 
+#include "platform/ui/LiveControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -34,6 +43,33 @@ protected:
     }
 };
 
+// A record window with a read-only code, two fields and a button.
+class TCad_Campos : public QWidget {
+    Q_OBJECT
+public:
+    TCad_Campos()
+    {
+        auto* l = new QVBoxLayout(this);
+        codigo = new QLineEdit(this);
+        codigo->setObjectName(QStringLiteral("codigo"));
+        codigo->setReadOnly(true);
+        nome = new QLineEdit(this);
+        nome->setObjectName(QStringLiteral("nome"));
+        bairro = new QLineEdit(this);
+        bairro->setObjectName(QStringLiteral("bairro"));
+        l->addWidget(codigo);
+        l->addWidget(nome);
+        l->addWidget(bairro);
+    }
+    QLineEdit* codigo;
+    QLineEdit* nome;
+    QLineEdit* bairro;
+};
+
+class TCad_Outra : public TCad_Campos {
+    Q_OBJECT
+};
+
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,6 +77,7 @@ protected:
         TCad_Pacientes::created = 0;
         frame.resize(800, 600);
         frame.show();
+        QApplication::setActiveWindow(&frame);
     }
     MainFrame frame;
 };
@@ -55,7 +92,9 @@ TEST_F(MainFrameTest, OneInstancePerClassMaximisedWhenOpenedAgain)
     EXPECT_EQ(frame.child(QStringLiteral("TCad_Pacientes")), first);
     QMdiSubWindow* sub = frame.subWindow(QStringLiteral("TCad_Pacientes"));
     ASSERT_NE(sub, nullptr);
-    EXPECT_FALSE(sub->isMaximized());
+    // A child works maximised from its first opening.
+    EXPECT_TRUE(sub->isMaximized());
+    sub->showNormal();
 
     auto* other = frame.openChild<TCad_Convenios>();
     EXPECT_NE(static_cast<QWidget*>(other), static_cast<QWidget*>(first));
@@ -123,6 +162,136 @@ TEST_F(MainFrameTest, RegisteredWindowsOpenByClassNameAndOthersAreAbsent)
     EXPECT_EQ(TCad_Pacientes::created, 1);
     EXPECT_EQ(intruders, 0);
     frame.setWindowRegistry(&windowRegistry());
+}
+
+TEST_F(MainFrameTest, TheWindowOpenedComesToTheFrontWithTheFocusInItsFirstField)
+{
+    auto* pacientes = frame.openChild<TCad_Campos>();
+    EXPECT_EQ(firstField(pacientes), pacientes->nome);
+    EXPECT_EQ(QApplication::focusWidget(), pacientes->nome);
+    // The user works in the second field of the first window...
+    pacientes->bairro->setFocus();
+    auto* outra = frame.openChild<TCad_Outra>();
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), frame.subWindow(QStringLiteral("TCad_Outra")));
+    EXPECT_EQ(QApplication::focusWidget(), outra->nome);
+    // ... and what is typed now lands in the window opened, not in the other.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123"));
+    EXPECT_EQ(outra->nome->text(), QStringLiteral("123"));
+    EXPECT_TRUE(pacientes->bairro->text().isEmpty());
+    // Opening the first again brings it forward the same way.
+    frame.openChild<TCad_Campos>();
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), frame.subWindow(QStringLiteral("TCad_Campos")));
+    EXPECT_EQ(QApplication::focusWidget(), pacientes->nome);
+}
+
+TEST_F(MainFrameTest, CtrlF4ClosesTheActiveChildAndCtrlTabMovesBetweenTheOpenOnes)
+{
+    auto* a = frame.openChild<TCad_Campos>();
+    auto* b = frame.openChild<TCad_Outra>();
+    auto* c = frame.openChild<TCad_Pacientes>();
+    QMdiSubWindow* sa = frame.subWindow(QStringLiteral("TCad_Campos"));
+    QMdiSubWindow* sb = frame.subWindow(QStringLiteral("TCad_Outra"));
+    QMdiSubWindow* sc = frame.subWindow(QStringLiteral("TCad_Pacientes"));
+    (void)c;
+    ASSERT_EQ(frame.mdiArea()->activeSubWindow(), sc);
+    // Ctrl+Tab goes round the open windows in the order they were opened.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), sa);
+    EXPECT_EQ(QApplication::focusWidget(), a->nome) << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), sb);
+    EXPECT_EQ(QApplication::focusWidget(), b->nome);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), sa);
+    // Ctrl+F4 closes the active one; a closed window is skipped.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(sa->isVisible());
+    ASSERT_NE(frame.mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_NE(frame.mdiArea()->activeSubWindow(), sa);
+    for (int i = 0; i < 3; ++i) {
+        frame.activateNextChild();
+        EXPECT_NE(frame.mdiArea()->activeSubWindow(), sa);
+    }
+    EXPECT_EQ(frame.openChildren(), (QList<QMdiSubWindow*>{sb, sc}));
+}
+
+TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindowsAndBringsTheChosenOneForward)
+{
+    QMenu* janela = frame.windowMenu();
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->title(), QStringLiteral("&Janela"));
+    auto* a = frame.openChild<TCad_Campos>();
+    a->setWindowTitle(QStringLiteral("Pacientes"));
+    auto* b = frame.openChild<TCad_Outra>();
+    b->setWindowTitle(QStringLiteral("Atendimentos"));
+    Q_EMIT janela->aboutToShow();
+    QStringList itens;
+    QAction* pacientes = nullptr;
+    for (QAction* acao : janela->actions()) {
+        if (acao->isSeparator()) continue;
+        itens << acao->text();
+        if (acao->text().endsWith(QLatin1String("Pacientes"))) pacientes = acao;
+        if (acao->text().endsWith(QLatin1String("Atendimentos"))) {
+            EXPECT_TRUE(acao->isChecked());
+        }
+    }
+    EXPECT_TRUE(itens.contains(QStringLiteral("&1 Pacientes"))) << itens.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(itens.contains(QStringLiteral("&2 Atendimentos")));
+    EXPECT_TRUE(itens.contains(QStringLiteral("&Fechar\tCtrl+F4")));
+    ASSERT_NE(pacientes, nullptr);
+    pacientes->trigger();
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), frame.subWindow(QStringLiteral("TCad_Campos")));
+    EXPECT_EQ(QApplication::focusWidget(), a->nome);
+    // Every item of the menu does something.
+    EXPECT_TRUE(deadControls(&frame).isEmpty()) << deadControls(&frame).join(QLatin1Char('|')).toStdString();
+}
+
+TEST(LiveControls, ButtonsAndItemsWithoutReceiverAreFoundAndHidden)
+{
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* vivo = new QPushButton(QStringLiteral("Gravar"), &janela);
+    vivo->setObjectName(QStringLiteral("vivo"));
+    QObject::connect(vivo, &QPushButton::clicked, &janela, [] {});
+    auto* morto = new QPushButton(QStringLiteral("Nada"), &janela);
+    morto->setObjectName(QStringLiteral("morto"));
+    auto* comMenu = new QPushButton(QStringLiteral("Imprimir"), &janela);
+    comMenu->setObjectName(QStringLiteral("comMenu"));
+    auto* menu = new QMenu(&janela);
+    QAction* itemMorto = menu->addAction(QStringLiteral("Ficha"));
+    itemMorto->setObjectName(QStringLiteral("itemMorto"));
+    comMenu->setMenu(menu);
+    auto* desligado = new QPushButton(QStringLiteral("Desligado"), &janela);
+    desligado->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(vivo), static_cast<QWidget*>(morto), static_cast<QWidget*>(comMenu),
+                       static_cast<QWidget*>(desligado)})
+        l->addWidget(w);
+    janela.show();
+
+    const QStringList mortos = deadControls(&janela);
+    EXPECT_TRUE(mortos.contains(QStringLiteral("QPushButton morto (Nada)"))) << mortos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(mortos.contains(QStringLiteral("QPushButton comMenu (Imprimir)")));
+    EXPECT_TRUE(mortos.contains(QStringLiteral("QAction itemMorto (Ficha)")));
+    EXPECT_EQ(mortos.size(), 3);
+
+    hideDeadControls(&janela);
+    EXPECT_FALSE(morto->isVisible());
+    EXPECT_FALSE(comMenu->isVisible());
+    EXPECT_TRUE(vivo->isVisible());
+    // The window's rules show it again: it stays hidden while it does nothing...
+    morto->show();
+    EXPECT_FALSE(morto->isVisible());
+    // ... and shows once it does something.
+    QObject::connect(morto, &QPushButton::clicked, &janela, [] {});
+    morto->show();
+    EXPECT_TRUE(morto->isVisible());
+    // A menu item that does nothing is hidden when its menu opens.
+    QAction* itemVivo = menu->addAction(QStringLiteral("Recibo"));
+    QObject::connect(itemVivo, &QAction::triggered, &janela, [] {});
+    Q_EMIT menu->aboutToShow();
+    EXPECT_FALSE(itemMorto->isVisible());
+    EXPECT_TRUE(itemVivo->isVisible());
+    EXPECT_TRUE(deadControls(&janela).isEmpty()) << deadControls(&janela).join(QLatin1Char('|')).toStdString();
 }
 
 #include "mainframe_test.moc"

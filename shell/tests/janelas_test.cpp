@@ -1,0 +1,203 @@
+// Every window of the registry as the user meets it at 1366x768: nothing
+// in it pretends to work, and its layouts fit the screen. And the road from
+// the patient register to the attendance window through the menu.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <functional>
+#include <memory>
+
+#include "data/Arquivos.h"
+#include "data/Sessao.h"
+#include "data/tests/DataFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Janelas.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/xPrincipal.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/WindowChecks.h"
+
+using tav::test::ScriptedMessages;
+using tav::test::s;
+
+namespace {
+
+// The main window at 1366x768 (less the title bar of the window manager),
+// the administrator logged in, every window of the program registered.
+class JanelasDoPrograma : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        criaDados();
+        RegistraJanelas(registro);
+        principal = std::make_unique<TPrincipal>();
+        setPrincipal(principal.get());
+        principal->setWindowRegistry(&registro);
+        principal->MostraAlteraSenha = [](TPrincipal&) {};
+        principal->MostraAtualizarDados = [](TPrincipal&) {};
+        principal->ExecutaLogin = [](TPrincipal&) {
+            db::DataSet& v = *Dados()->Vendedor;
+            v.close();
+            v.setSql(QStringLiteral("SELECT * FROM USUARIOS ORDER BY A_NOME"));
+            v.open();
+            return v.locate(QStringLiteral("CODIGO"), {1});
+        };
+        principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
+        mensagens = std::make_unique<ScriptedMessages>();
+        mensagens->allowAny();
+        principal->show();
+        QApplication::setActiveWindow(principal.get());
+        principal->FormActivate();
+        principal->FormPaint();
+        principal->AguardaPerfilMenu();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        mensagens.reset();
+        principal.reset();
+        setPrincipal(nullptr);
+        Sessao() = TSessao();
+        DadosFixture::TearDown();
+    }
+    // The menu item that opens the class, or null.
+    static const menu::Item* itemDe(const QString& classe)
+    {
+        for (const menu::Item& i : menu::itens())
+            if (i.classe && classe == QLatin1String(i.classe)) return &i;
+        return nullptr;
+    }
+
+    ui::WindowRegistry registro;
+    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<ScriptedMessages> mensagens;
+};
+
+}  // namespace
+
+TEST_F(JanelasDoPrograma, NadaNaJanelaPrincipalFingeFuncionar)
+{
+    const QStringList mortos = tav::test::controlesSemAcao(principal.get());
+    EXPECT_TRUE(mortos.isEmpty()) << s(mortos.join(QLatin1Char('\n')));
+}
+
+TEST_F(JanelasDoPrograma, CadaJanelaRegistradaTemAcaoEmCadaBotaoEItemECabeNaTela)
+{
+    ASSERT_FALSE(registro.classNames().isEmpty());
+    for (const QString& classe : registro.classNames()) {
+        SCOPED_TRACE(s(classe));
+        const menu::Item* item = itemDe(classe);
+        QStringList mortos;
+        QStringList foraDaTela;
+        const auto confere = [&](QWidget* janela, const char* quando) {
+            if (!janela) return;
+            for (const QString& m : tav::test::controlesSemAcao(janela)) mortos << QLatin1String(quando) + QStringLiteral(": ") + m;
+            const QString fora = tav::test::foraDaTela(janela);
+            if (!fora.isEmpty()) foraDaTela << QLatin1String(quando) + QStringLiteral(": ") + fora;
+        };
+        if (item && item->abertura == menu::Abertura::Filha) {
+            // A child window, opened by its menu item.
+            QWidget* janela = principal->ExecutaItemMenu(QLatin1String(item->nome));
+            ASSERT_NE(janela, nullptr);
+            QApplication::processEvents();
+            confere(janela, "aberta");
+            // A record window in insertion shows its other buttons.
+            if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("Incluir")); incluir && incluir->isEnabled()) {
+                incluir->click();
+                QApplication::processEvents();
+                confere(janela, "incluindo");
+                if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("NaoConfirmar")); cancelar && cancelar->isEnabled())
+                    cancelar->click();
+                QApplication::processEvents();
+            }
+            principal->closeActiveChild();
+        } else if (item) {
+            // A dialog of the menu: looked at while it is up, then closed.
+            bool visto = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* dialogo = QApplication::activeModalWidget();
+                if (!dialogo) dialogo = principal->Dialogo(classe);
+                confere(dialogo, "aberta");
+                visto = dialogo != nullptr;
+                if (auto* d = qobject_cast<QDialog*>(dialogo)) d->reject();
+                else if (dialogo) dialogo->close();
+            });
+            principal->ExecutaItemMenu(QLatin1String(item->nome));
+            QApplication::processEvents();
+            EXPECT_TRUE(visto);
+        } else {
+            // Opened by other windows: as it is made.
+            std::unique_ptr<QWidget> janela(registro.factory(classe)());
+            ASSERT_TRUE(janela);
+            janela->show();
+            QApplication::processEvents();
+            confere(janela.get(), "aberta");
+        }
+        EXPECT_TRUE(mortos.isEmpty()) << s(mortos.join(QLatin1Char('\n')));
+        EXPECT_TRUE(foraDaTela.isEmpty()) << s(foraDaTela.join(QLatin1Char('\n')));
+    }
+}
+
+TEST_F(JanelasDoPrograma, OQueSeDigitaNoAtendimentoAbertoPeloMenuCaiNeleENaoNoPaciente)
+{
+    db::DataSet* paciente = Dados()->Paciente;
+    QWidget* cadastro = principal->ExecutaItemMenu(QStringLiteral("Opcao00"));
+    ASSERT_NE(cadastro, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(paciente->active());
+    const QString codigo = paciente->fieldByName(QStringLiteral("CODIGOPAC"))->asString();
+    const QString bairro = paciente->fieldByName(QStringLiteral("BAIRRO"))->asString();
+    // The user was working in the patient's district.
+    auto* campoBairro = cadastro->findChild<QWidget*>(QStringLiteral("w_Bairro"));
+    ASSERT_NE(campoBairro, nullptr);
+    campoBairro->setFocus();
+
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TCad_CPS")));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Atendimentos Convênios");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(atendimento->isAncestorOf(QApplication::focusWidget())) << s(QApplication::focusWidget()->objectName());
+
+    // A new attendance; the patient's code typed where the focus is once the
+    // patient field was clicked.
+    auto* incluir = atendimento->findChild<QPushButton*>(QStringLiteral("Incluir"));
+    ASSERT_TRUE(incluir && incluir->isEnabled());
+    incluir->click();
+    QApplication::processEvents();
+    auto* campoPaciente = atendimento->findChild<QLineEdit*>(QStringLiteral("w_Paciente"));
+    ASSERT_NE(campoPaciente, nullptr);
+    QTest::mouseClick(campoPaciente, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("51"));
+    EXPECT_EQ(s(campoPaciente->text()), "51");
+    // The patient shown in the register is untouched.
+    EXPECT_EQ(paciente->state(), db::State::Browse);
+    EXPECT_EQ(paciente->fieldByName(QStringLiteral("CODIGOPAC"))->asString(), codigo);
+    EXPECT_EQ(paciente->fieldByName(QStringLiteral("BAIRRO"))->asString(), bairro);
+
+    // Ctrl+Tab goes back to the register, Ctrl+F4 closes it and the attendance comes forward.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TCad_Pacientes")));
+    EXPECT_TRUE(cadastro->isAncestorOf(QApplication::focusWidget()));
+    // The title strip follows the window in front.
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Pacientes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(principal->subWindow(QStringLiteral("TCad_Pacientes"))->isVisible());
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TCad_CPS")));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Atendimentos Convênios");
+    EXPECT_EQ(paciente->state(), db::State::Browse);
+}
