@@ -18,14 +18,39 @@
 
 namespace ui {
 
-namespace {
-
 void disconnectAll(QList<QMetaObject::Connection>& connections)
 {
     for (const auto& c : connections)
         QObject::disconnect(c);
     connections.clear();
 }
+
+db::Field* sourceField(const db::DataSource* source, const QString& name)
+{
+    if (!source || name.isEmpty())
+        return nullptr;
+    db::Query* q = source->dataSet();
+    if (!q || !q->active())
+        return nullptr;
+    return q->findField(name);
+}
+
+void followSource(QList<QMetaObject::Connection>& connections, db::DataSource* source, QObject* receiver,
+                  const std::function<db::Field*()>& field, const std::function<void()>& refresh)
+{
+    disconnectAll(connections);
+    if (!source)
+        return;
+    connections << QObject::connect(source, &db::DataSource::recordChanged, receiver, refresh)
+                << QObject::connect(source, &db::DataSource::stateChanged, receiver, refresh)
+                << QObject::connect(source, &db::DataSource::layoutChanged, receiver, refresh)
+                << QObject::connect(source, &db::DataSource::fieldChanged, receiver, [field, refresh](db::Field* f) {
+                       if (!f || f == field())
+                           refresh();
+                   });
+}
+
+namespace {
 
 bool isNumeric(db::FieldType t)
 {
@@ -73,28 +98,11 @@ void DBEdit::setDataField(const QString& fieldName)
 
 void DBEdit::bind()
 {
-    disconnectAll(m_connections);
-    if (m_source) {
-        m_connections << connect(m_source, &db::DataSource::recordChanged, this, [this] { refresh(); })
-                      << connect(m_source, &db::DataSource::stateChanged, this, [this] { refresh(); })
-                      << connect(m_source, &db::DataSource::layoutChanged, this, [this] { refresh(); })
-                      << connect(m_source, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
-                             if (!f || f == field())
-                                 refresh();
-                         });
-    }
+    followSource(m_connections, m_source, this, [this] { return field(); }, [this] { refresh(); });
     refresh();
 }
 
-db::Field* DBEdit::field() const
-{
-    if (!m_source || m_fieldName.isEmpty())
-        return nullptr;
-    db::Query* q = m_source->dataSet();
-    if (!q || !q->active())
-        return nullptr;
-    return q->findField(m_fieldName);
-}
+db::Field* DBEdit::field() const { return sourceField(m_source, m_fieldName); }
 
 void DBEdit::setEditMask(const QString& systemMask)
 {

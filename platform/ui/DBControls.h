@@ -22,6 +22,16 @@ class Query;
 
 namespace ui {
 
+// What every data-aware control does with its data source: disconnects what
+// it followed; the field `name` of the source's open dataset (null while
+// closed or without it); and the signals after which the control shows its
+// field again (its record, state and layout, and a change of the field
+// `field()` returns when it runs).
+void disconnectAll(QList<QMetaObject::Connection>& connections);
+db::Field* sourceField(const db::DataSource* source, const QString& name);
+void followSource(QList<QMetaObject::Connection>& connections, db::DataSource* source, QObject* receiver,
+                  const std::function<db::Field*()>& field, const std::function<void()>& refresh);
+
 // A line edit bound to a field of a data source's current row. Typing puts
 // the dataset in edit state (when the data source allows it); leaving the
 // control or pressing Enter writes the text to the field. When the field's

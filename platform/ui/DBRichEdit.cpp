@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rtf.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 
 namespace ui {
@@ -25,11 +26,7 @@ DBRichEdit::DBRichEdit(db::DataSource* source, const QString& fieldName, QWidget
     setDataSource(source);
 }
 
-DBRichEdit::~DBRichEdit()
-{
-    for (const auto& c : m_connections)
-        QObject::disconnect(c);
-}
+DBRichEdit::~DBRichEdit() { disconnectAll(m_connections); }
 
 db::DataSource* DBRichEdit::dataSource() const { return m_source; }
 
@@ -60,30 +57,11 @@ void DBRichEdit::setReadOnly(bool on)
 
 void DBRichEdit::bind()
 {
-    for (const auto& c : m_connections)
-        QObject::disconnect(c);
-    m_connections.clear();
-    if (m_source) {
-        m_connections << connect(m_source, &db::DataSource::recordChanged, this, [this] { refresh(); })
-                      << connect(m_source, &db::DataSource::stateChanged, this, [this] { refresh(); })
-                      << connect(m_source, &db::DataSource::layoutChanged, this, [this] { refresh(); })
-                      << connect(m_source, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
-                             if (!f || f == field())
-                                 refresh();
-                         });
-    }
+    followSource(m_connections, m_source, this, [this] { return field(); }, [this] { refresh(); });
     refresh();
 }
 
-db::Field* DBRichEdit::field() const
-{
-    if (!m_source || m_fieldName.isEmpty())
-        return nullptr;
-    db::Query* q = m_source->dataSet();
-    if (!q || !q->active())
-        return nullptr;
-    return q->findField(m_fieldName);
-}
+db::Field* DBRichEdit::field() const { return sourceField(m_source, m_fieldName); }
 
 bool DBRichEdit::canEdit(db::Field* f) const
 {
