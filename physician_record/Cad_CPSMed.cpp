@@ -95,6 +95,11 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     ligaTextos();
     ligaFormato();
     ligaAtalhos();
+    ligaMenus();
+    ligaListas();
+    ligaChamada();
+    ligaTriagem();
+    ligaAnteriores();
     ui::runGuarded([this] { FormCreate(); });
     m_criado = true;
 }
@@ -124,7 +129,15 @@ void TCad_CPSMed::criaDataSets()
     ListaPaciente = new db::Query(s.Fatura, s.TransFatura, this);
     ListaPaciente->setSql(QStringList{
         QStringLiteral("SELECT C1.CODIGOCPS, C1.CODIGOPAC, C1.MEDRESP, C1.ESTADO, C1.GRAVIDADE, C1.CODIGOPLA, C1.A_SITUACAO, "
-                       "C1.A_HORA, C1.CONVENIO, COALESCE(P.APELIDO, P.A_NOME) AS A_NOME, CV.A_NOME AS NOMECONVENIO"),
+                       "C1.A_HORA, C1.CONVENIO, COALESCE(P.APELIDO, P.A_NOME) AS A_NOME, CV.A_NOME AS NOMECONVENIO, C1.A_DATAFAT, "
+                       "C1.A_CID, C1.CORONAVIRUS, C1.CHAMADORPROF, C1.SUICIDIO, C1.AUTISMO, C1.DATAHORAMED1, C1.DATAHORAMED2, P.NASC, "
+                       "(SELECT FIRST 1 M.STATUS FROM MARCACAO M WHERE M.NUMERO = C1.MARCACAO) AS STATUS, "
+                       "(SELECT FIRST 1 O.SEPSE FROM CPSOBS O WHERE O.CODIGOCPS = C1.CODIGOCPS) AS SEPSE, "
+                       "(SELECT COUNT(*) FROM CPSLAUDO1 L WHERE L.NUMEROORIGEM = C1.CODIGOCPS) AS QUANTLAUDOS, "
+                       "CASE C1.GRAVIDADE WHEN 'O' THEN 1 WHEN 'L' THEN 2 WHEN 'A' THEN 3 WHEN 'E' THEN 4 WHEN 'Z' THEN 5 "
+                       "WHEN 'B' THEN 6 ELSE 7 END AS ORDEM, "
+                       "(SELECT FIRST 1 MD.A_NOME FROM MEDICOS MD WHERE MD.A_MEDICOS = C1.MEDRESP) AS NOMEPROFISSIONAL, "
+                       "(SELECT FIRST 1 T.DESCRICAO FROM TIPO T WHERE T.TIPO = C1.CODIGOPLA) AS TIPOATENDIMENTO"),
         QStringLiteral("FROM CPS1 C1"), QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC = C1.CODIGOPAC)"),
         QStringLiteral("LEFT JOIN CONVENIO CV ON (CV.CONVENIO = C1.CONVENIO)"),
         QStringLiteral("WHERE C1.MEDRESP = :MEDRESP AND CAST(C1.A_DATAFAT AS DATE) = :DATA AND C1.CODIGOPLA < 3"),
@@ -283,7 +296,12 @@ void TCad_CPSMed::liga()
                             {QStringLiteral("STATUS"), QStringLiteral("Situação"), 130},
                             {QStringLiteral("A_NOME"), QStringLiteral("Convênio"), 150},
                             {QStringLiteral("A_NOME1"), QStringLiteral("Procedimento"), 220},
-                            {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendim."), 70}});
+                            {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendim."), 70},
+                            {QStringLiteral("Idade"), QStringLiteral("Idade"), 70},
+                            {QStringLiteral("SALA"), QStringLiteral("Sala"), 50},
+                            {QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 120},
+                            {QStringLiteral("PROFISSAO"), QStringLiteral("Profissão"), 120},
+                            {QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 200}});
     // The appointment's time as hours and minutes, its status by its caption.
     u->DBGrid1->onDrawColumnCell = [g = u->DBGrid1](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
         if (!f || (f->fieldName() != QLatin1String("STATUS") && f->fieldName() != QLatin1String("HORA"))) return false;
@@ -300,22 +318,6 @@ void TCad_CPSMed::liga()
         return true;
     };
     u->DBGrid14->setDataSource(xListaPaciente);
-    u->DBGrid14->setColumns({{QStringLiteral("A_HORA"), QStringLiteral("Hora"), 60},
-                             {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendim."), 70},
-                             {QStringLiteral("A_NOME"), QStringLiteral("Paciente"), 280},
-                             {QStringLiteral("NOMECONVENIO"), QStringLiteral("Convênio"), 150},
-                             {QStringLiteral("GRAVIDADE"), QStringLiteral("Risco"), 50},
-                             {QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 110}});
-    u->DBGrid14->onDrawColumnCell = [g = u->DBGrid14](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
-        if (!f || f->fieldName() != QLatin1String("A_HORA")) return false;
-        const QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*g, opcao, linha);
-        const QVariant v = g->valueAt(linha, f->fieldName());
-        p->fillRect(o.rect, o.backgroundBrush);
-        p->setPen(o.palette.color(QPalette::Text));
-        p->drawText(o.rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    v.isNull() ? QString() : v.toDateTime().time().toString(QStringLiteral("hh:mm")));
-        return true;
-    };
     for (ui::DBGrid* g : {u->DBGrid1, u->DBGrid14, u->DBGridAMEV, u->DBGridObs, u->DBGridExames, u->DBGridConsumo}) {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -626,9 +628,7 @@ void TCad_CPSMed::CarregaUltimosAtendimentos()
     db::DataSet* c = Dados()->CPS1;
     m_ui->w_ObsTotal->clear();
     if (!c->active() || c->isEmpty()) return;
-    AtendAnterior->close();
-    AtendAnterior->setParam(QStringLiteral("CODIGOPAC"), regra::inteiro(c, "CODIGOPAC"));
-    AtendAnterior->setParam(QStringLiteral("CODIGOCPS"), regra::inteiro(c, "CODIGOCPS"));
+    filtraAtendAnterior(regra::inteiro(c, "CODIGOPAC"), regra::inteiro(c, "CODIGOCPS"));
     AtendAnterior->open();
     QTextCursor cursor(m_ui->w_ObsTotal->document());
     QTextCharFormat negrito;
@@ -649,7 +649,8 @@ void TCad_CPSMed::CarregaUltimosAtendimentos()
         cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
     }
     if (AtendAnterior->isEmpty()) cursor.insertText(QStringLiteral("Nenhum atendimento anterior deste paciente."));
-    AtendAnterior->close();
+    // The list beside the text stays on the attendances just read.
+    AtendAnterior->first();
     m_ui->w_ObsTotal->moveCursor(QTextCursor::Start);
 }
 

@@ -9,8 +9,11 @@
 // of the patient (anamnesis and evolution, CPSAMEV) and the texts of the
 // attendance itself (complaint, examination, conclusion, treatment, results,
 // observations). Texts are rich text, stored as RTF.
+#include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
+#include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -18,10 +21,16 @@
 #include <optional>
 
 class QAction;
+class QJsonObject;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTcpSocket;
 class QTimer;
 class TConsultaAPac;
 class TConsultaFrases2;
 class TFicha_CPSMed4;
+class TfrProntuario;
 class TQuelvardCampo;
 
 namespace Ui {
@@ -184,6 +193,86 @@ public:
     std::function<void()> importaToLife;
     std::function<void(const QString& mostraMensagem)> importaSalus;
 
+    // ---- patient call, timers and pause (Cad_CPSMedChamada.cpp)
+    // "Chamar Paciente": the selected appointment called (status 10, its
+    // room), the older call of the professional given back, the panel told.
+    void ChamarPaciente1Click();
+    // The panel's connection is up: it gets "name;room" of the call.
+    void ChamaPainelConnect();
+    void TimerChamadaTimer();
+    void AtualizarListapacTimer();
+    void TimerTempoAtendTimer();
+    void w_TempoAtendExit();
+    void BotaoPausaClick();
+    void PausaAtendimento();
+    // The text the panel gets for an appointment ("name;room"); empty without a room.
+    QByteArray mensagemPainel(int numero) const;
+    QTcpSocket* ChamaPainel = nullptr;
+    QString painelHost;
+    quint16 painelPorta = 2411;
+    int MarcacaoChamada = 0;   // the appointment whose call the panel gets
+    QTimer* AtualizarListapac = nullptr;
+    QTimer* TimerTempoAtend = nullptr;
+    QPushButton* BotaoPausa = nullptr;
+    QString xExigeCIDAtendimentoProf;
+    // The room dialog; the chosen room (0: none).
+    std::function<int()> escolheSala;
+
+    // ---- day lists (Cad_CPSMedListas.cpp)
+    void w_BuscaPacExit();
+    void Edit5Exit();
+    void DBGrid1TitleClick(int coluna);
+    void OpcaoM1Click();
+    void OpcaoM2Click();
+    void OpcaoM3Click();
+    void PageControl11Change();
+    void xListaPacienteDataChange();
+    // The ordering expression of an appointments column; empty when the column cannot order.
+    static QString origemColunaMarcacao(const QString& campo);
+    QLineEdit* w_BuscaPac = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* w_Entrada = nullptr;
+    QLineEdit* w_Saida = nullptr;
+
+    // ---- list menus, agenda copy, pause and reopen (Cad_CPSMedAgenda.cpp)
+    void PopupMenu2Popup(QMenu* menu);
+    void CancelaroAgendimento1Click();
+    void ColocarcomoemAtraso1Click();
+    void Idad1Click(QAction* item);
+    void VisualizarPronturios1Click();
+    // Copies the page's day of the professional to a typed day; the copies made.
+    int Copiaragendaparadia1Click();
+    void MenuItem8Click();
+    void MenuItem11Click();
+    QMenu* PopupMenu2 = nullptr;
+    QMenu* PopupMenu8 = nullptr;
+    QAction* ChamarPaciente1 = nullptr;
+    QAction* ChamarPaciente8 = nullptr;
+    QAction* MenuItem8 = nullptr;
+    QAction* MenuItem11 = nullptr;
+    QAction* OpcaoM[3] = {nullptr, nullptr, nullptr};
+    QList<QAction*> colunasOpcionais;
+
+    // ---- outside triage (Cad_CPSMedTriagem.cpp)
+    void importaToLifeSoap();
+    void importaSalusRest(const QString& mostraMensagem);
+    // Addresses of the services (config.ini [triagem] "tolife", "salus").
+    QString enderecoToLife, enderecoSalus;
+    QString token;
+    bool vemClassificacao = false;
+
+    // ---- previous attendances and other patients' records (Cad_CPSMedAnteriores.cpp)
+    void Btn_TodosClick();
+    void DBGrid13CellClick();
+    void cbSoEspecialidadeClick();
+    void CheckBox2Click();
+    void sbPesqProntClick();
+    void edBuscaPacChange();
+    void mvEvolucaoClick();
+    // Chooses a patient in the patient lookup (tests replace it); 0: none.
+    std::function<int()> escolhePaciente;
+    TfrProntuario* frProntuario = nullptr;
+
     // Convenience for the handlers and the tests.
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
@@ -199,6 +288,23 @@ private:
     void ligaTextos();
     void ligaFormato();
     void ligaAtalhos();
+    void ligaChamada();
+    void ligaListas();
+    void ligaMenus();
+    void ligaTriagem();
+    void ligaAnteriores();
+    bool painelAtivo() const;
+    void reabrePainel();
+    int salaDaChamada();
+    bool naFrenteNaLista(bool marcados) const;
+    void periodoMarcacoes(int periodo);
+    void aplicaColunasOpcionais();
+    bool posicionaNaLista();
+    void reabreLista();
+    void restauraAtendimento(const QString& codigo);
+    // The WHERE of the previous attendances for the page's filters.
+    void filtraAtendAnterior(int codigoPac, int codigoCps);
+    bool avisouSalusSemTls = false;
     void CPSAMEVAfterInsert(db::DataSet& ds);
     void CPSAMEVAfterEdit(db::DataSet& ds);
     void CPSAMEVBeforePost(db::DataSet& ds);
@@ -250,3 +356,22 @@ private:
 
 // The window of the run, or null when none was opened yet.
 TCad_CPSMed* Cad_CPSMed();
+
+// A room typed in the workstation's settings as the number it is ("05" is
+// room 5); 0 when it is no room.
+int CadCpsMedNumeroSala(const QString& texto);
+// Colour of a risk class in the lists; with `somenteVermelho` only red shows.
+QColor CorClassificacaoRisco(const QString& gravidade, bool somenteVermelho);
+// Icon index of the attended list's state column.
+int IconeEstadoAtendimento(const QString& estado, const QString& temperatura, int quantLaudos, int statusMarcacao);
+// Background of a plain row of the attended list (row from 0).
+QColor CorLinhaAtendidos(int linha, const QString& situacao);
+// Risk classes of the outside triage services.
+QString GravidadeToLife(const QString& prioridadeId);
+std::optional<QString> GravidadeSalus(const QString& cor);
+std::optional<QString> EspecialidadeSalus(const QString& especializacao);
+// The triage texts stored in CPS1.TOLIFE.
+QString TextoToLife(const QMap<QString, QString>& paciente);
+QString TextoSalus(const QString& codigo, const QJsonObject& resposta);
+// A value of the REST answer: "Não encontrado" when absent, empty for null.
+QString ValorJSONSalus(const QJsonObject& objeto, const QString& chave);

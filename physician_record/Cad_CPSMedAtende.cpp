@@ -215,7 +215,10 @@ void TCad_CPSMed::AbreAtendimentoMarcacao()
         m->post();
     }
     const QString tempo = LeParametro(QStringLiteral("TempoAtend")).trimmed();
-    if (!tempo.isEmpty()) m_ui->w_TempoAtend->setValue(tempo.toInt());
+    if (!tempo.isEmpty()) {
+        m_ui->w_TempoAtend->setValue(tempo.toInt());
+        w_TempoAtendExit();
+    }
 }
 
 void TCad_CPSMed::Registrarsomentenamarcao1Click()

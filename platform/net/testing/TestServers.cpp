@@ -10,6 +10,8 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <httplib.h>
 
 namespace tav::nettest {
@@ -61,7 +63,7 @@ HttpServer::HttpServer(const Certificate* tls) : m_tls(tls != nullptr)
         for (const auto& [k, v] : req.headers) call.headers.emplace(k, v);
         std::unique_lock lock(m_mutex);
         m_calls.push_back(call);
-        const HttpAnswer a = m_answer;
+        const HttpAnswer a = m_answerer ? m_answerer(call) : m_answer;
         if (a.hang) {
             m_release.wait_for(lock, std::chrono::seconds(20), [this] { return m_stopping; });
             return;
@@ -91,6 +93,12 @@ void HttpServer::answer(const HttpAnswer& a)
 {
     std::lock_guard lock(m_mutex);
     m_answer = a;
+}
+
+void HttpServer::answerWith(std::function<HttpAnswer(const HttpCall&)> answerer)
+{
+    std::lock_guard lock(m_mutex);
+    m_answerer = std::move(answerer);
 }
 
 QString HttpServer::baseUrl() const

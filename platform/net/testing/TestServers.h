@@ -67,6 +67,9 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     void answer(const HttpAnswer& a);
+    // Answers each call by what it asked (runs on the server's thread, under
+    // the server's lock); replaces the fixed answer while set.
+    void answerWith(std::function<HttpAnswer(const HttpCall&)> answerer);
     QString baseUrl() const;
     int port() const { return m_port; }
     std::vector<HttpCall> calls() const;
@@ -80,6 +83,7 @@ private:
     std::condition_variable m_release;
     bool m_stopping = false;
     HttpAnswer m_answer;
+    std::function<HttpAnswer(const HttpCall&)> m_answerer;
     std::vector<HttpCall> m_calls;
 };
 
