@@ -137,14 +137,21 @@ void TCad_CPSMed::criaDataSets()
                        "CASE C1.GRAVIDADE WHEN 'O' THEN 1 WHEN 'L' THEN 2 WHEN 'A' THEN 3 WHEN 'E' THEN 4 WHEN 'Z' THEN 5 "
                        "WHEN 'B' THEN 6 ELSE 7 END AS ORDEM, "
                        "(SELECT FIRST 1 MD.A_NOME FROM MEDICOS MD WHERE MD.A_MEDICOS = C1.MEDRESP) AS NOMEPROFISSIONAL, "
-                       "(SELECT FIRST 1 T.DESCRICAO FROM TIPO T WHERE T.TIPO = C1.CODIGOPLA) AS TIPOATENDIMENTO"),
+                       "(SELECT FIRST 1 T.DESCRICAO FROM TIPO T WHERE T.TIPO = C1.CODIGOPLA) AS TIPOATENDIMENTO, "
+                       "(SELECT FIRST 1 E.NOME FROM ESPECIALIDADE E WHERE E.CODESP = C1.ESPECIALIDADE) AS NOMEESPECIALIDADE"),
         QStringLiteral("FROM CPS1 C1"), QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC = C1.CODIGOPAC)"),
         QStringLiteral("LEFT JOIN CONVENIO CV ON (CV.CONVENIO = C1.CONVENIO)"),
         QStringLiteral("WHERE C1.MEDRESP = :MEDRESP AND CAST(C1.A_DATAFAT AS DATE) = :DATA AND C1.CODIGOPLA < 3"),
         QStringLiteral("ORDER BY C1.A_HORA")});
     ListaPaciente->keyFields = QStringLiteral("CODIGOCPS");
     ListaPaciente->addCalculatedField(QStringLiteral("SITUACAO"), db::FieldType::String, 20);
-    ListaPaciente->onCalcFields = [](db::Query& q) { regra::poe(&q, "SITUACAO", cadCpsMedEstado(regra::tx(&q, "ESTADO"))); };
+    ListaPaciente->addCalculatedField(QStringLiteral("Idade"), db::FieldType::String, 20);
+    ListaPaciente->onCalcFields = [](db::Query& q) {
+        regra::poe(&q, "SITUACAO", cadCpsMedEstado(regra::tx(&q, "ESTADO")));
+        const QDate nasc = regra::data(&q, "NASC").date();
+        const QDate em = regra::data(&q, "A_DATAFAT").date();
+        regra::poe(&q, "Idade", nasc.isValid() && em.isValid() ? QString::number(core::CalculaIdade(nasc, em)) : QString());
+    };
     xListaPaciente = new db::DataSource(ListaPaciente, this);
 
     Medicos = new db::Query(s.Fatura, s.TransFatura, this);

@@ -106,6 +106,9 @@ void TCad_CPSMed::ligaMenus()
         colunasOpcionais.append(a);
     }
     aplicaColunasOpcionais();
+    // The grid's columns come anew with the list's layout: the choice is applied again.
+    connect(u->DBGrid1->dataModel(), &QAbstractItemModel::modelReset, this, [this] { aplicaColunasOpcionais(); });
+    connect(u->DBGrid1->dataModel(), &ui::DataSetModel::columnsReset, this, [this] { aplicaColunasOpcionais(); });
     PopupMenu2->addSeparator();
     item(PopupMenu2, "VisualizarPronturios1", QStringLiteral("Visualizar Prontuários"), &TCad_CPSMed::VisualizarPronturios1Click);
     QAction* copia = PopupMenu2->addAction(QStringLiteral("Copiar agenda para dia..."));

@@ -333,7 +333,11 @@ TEST_F(PeriferiaTest, CopyingTheAgendaTwiceDoesNotDuplicateIt)
 
 TEST_F(PeriferiaTest, StatusCorrectionsAndOptionalColumns)
 {
+    Arquivos::IniMed->writeString("visivel", "observacao", "S");
     abre();
+    // The columns med.ini does not switch on stay hidden once the list has opened.
+    EXPECT_TRUE(c<ui::DBGrid>("DBGrid1")->isColumnHidden(6));
+    EXPECT_FALSE(c<ui::DBGrid>("DBGrid1")->isColumnHidden(10));
     ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {902}));
     janela->CancelaroAgendimento1Click();   // status 2: nothing
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 902").toInt(), 2);
