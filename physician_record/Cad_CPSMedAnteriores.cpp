@@ -123,14 +123,9 @@ void TCad_CPSMed::filtraAtendAnterior(int codigoPac, int codigoCps)
     auto* soEspecialidade = findChild<QCheckBox*>(QStringLiteral("cbSoEspecialidade"));
     auto* soMeus = findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
     QString onde = QStringLiteral("WHERE CPS1.CODIGOPAC = :CODIGOPAC AND CPS1.CODIGOCPS <> :CODIGOCPS");
-    QStringList especialidades;
-    if (soEspecialidade && soEspecialidade->isChecked() && soEspecialidade->isEnabled()) {
-        db::Query e(SGBD()->Fatura, SGBD()->TransFatura);
-        e.setSql(QStringLiteral("SELECT ESPECIALIDADE FROM DEFPROF1 WHERE A_MEDICOS = :MEDICO"));
-        e.setParam(QStringLiteral("MEDICO"), medico);
-        for (e.open(); !e.eof(); e.next())
-            if (!e.field(0)->asString().trimmed().isEmpty()) especialidades << e.field(0)->asString().trimmed();
-    }
+    const QStringList especialidades = soEspecialidade && soEspecialidade->isChecked() && soEspecialidade->isEnabled()
+                                           ? EspecialidadesProfissional(medico)
+                                           : QStringList();
     if (!especialidades.isEmpty()) {
         QStringList marcas;
         for (int i = 0; i < especialidades.size(); ++i) marcas << QStringLiteral(":E%1").arg(i);
@@ -176,25 +171,9 @@ void TCad_CPSMed::DBGrid13CellClick()
     // The detail is a reading aid: what it could gather stays, a failure is not shown.
     try {
         const QDateTime data = regra::data(AtendAnterior, "A_DATAFAT");
-        qlonglong dicom = 0;
-        QStringList pedidos;
-        {
-            db::Query e(SGBD()->Fatura, SGBD()->TransFatura);
-            e.setSql(QStringLiteral("SELECT PROCEDIMENTO, DICOM FROM CPS6 WHERE CODIGOCPS6 = :CODIGOCPS ORDER BY SEQUENCIA"));
-            e.setParam(QStringLiteral("CODIGOCPS"), codigo);
-            for (e.open(); !e.eof(); e.next()) {
-                if (pedidos.isEmpty()) dicom = e.field(1)->asInteger();
-                pedidos << ExameProntuario(e.field(0)->asString());
-            }
-            if (dicom <= 0 && regra::inteiro(AtendAnterior, "MARCACAO") > 0) {
-                db::Query m(SGBD()->Fatura, SGBD()->TransFatura);
-                m.setSql(QStringLiteral("SELECT DICOM FROM MARCACAO WHERE DICOM IS NOT NULL AND NUMERO = :NUMERO"));
-                m.setParam(QStringLiteral("NUMERO"), regra::inteiro(AtendAnterior, "MARCACAO"));
-                m.open();
-                if (!m.isEmpty()) dicom = m.field(0)->asInteger();
-            }
-        }
-        QString cabecalho = CabecalhoAtendimentoProntuario(QDateTime(data.date(), QTime(0, 0)), regra::tx(AtendAnterior, "A_CID"), codigo, dicom);
+        const ExamesProntuario exames = LeExamesProntuario(codigo, regra::inteiro(AtendAnterior, "MARCACAO"));
+        QString cabecalho =
+            CabecalhoAtendimentoProntuario(QDateTime(data.date(), QTime(0, 0)), regra::tx(AtendAnterior, "A_CID"), codigo, exames.dicom);
         const int tipo = regra::inteiro(AtendAnterior, "CODIGOPLA");
         if (tipo == 1) cabecalho += QStringLiteral(" Tipo: Eletivo");
         else if (tipo == 2) cabecalho += QStringLiteral(" Tipo: Emergência");
@@ -211,20 +190,15 @@ void TCad_CPSMed::DBGrid13CellClick()
         };
         texto("Exame Físico......:", "EXAME");
         texto("Antecedente.......:", "ANTECEDENTE");
-        for (int i = 0; i < pedidos.size(); ++i)
-            linhas << (i == 0 ? QStringLiteral("Exame Compl.......:") : QString(19, QLatin1Char(' '))) + pedidos.at(i);
+        linhas << exames.linhas;
         texto("Resultado Diagnost.", "RESULTADO");
         texto("Diagnóstico.......:", "DIAGNOSTICO");
         texto("Tratamento........:", "TRATAMENTO");
-        db::Query p(SGBD()->Fatura, SGBD()->TransFatura);
-        p.setSql(QStringLiteral("SELECT ANAMNESE FROM PACIENTE WHERE ANAMNESE IS NOT NULL AND CODIGOPAC = :CODIGOPAC"));
-        p.setParam(QStringLiteral("CODIGOPAC"), regra::inteiro(AtendAnterior, "CODIGOPAC"));
-        p.open();
-        QString resultado = linhas.join(QLatin1Char('\n')).trimmed();
-        if (!p.isEmpty()) {
-            const QString anamnese = text::plainTextOf(p.field(0)->asString());
-            if (!anamnese.trimmed().isEmpty()) resultado += QLatin1Char('\n') + QuebraLinhasProntuario(anamnese).join(QLatin1Char('\n'));
-        }
+        QStringList todas{linhas.join(QLatin1Char('\n')).trimmed()};
+        todas << AnamneseProntuario(regra::inteiro(AtendAnterior, "CODIGOPAC"));
+        // Where the running record is kept per patient, every professional's entries follow.
+        if (xDuzedized == QLatin1String("S")) todas << EvolucoesProntuario(regra::inteiro(AtendAnterior, "CODIGOPAC"));
+        const QString resultado = todas.join(QLatin1Char('\n'));
         m_ui->w_ObsTotal->setPlainText(resultado);
     } catch (const std::exception&) {
         m_ui->w_ObsTotal->setPlainText(linhas.join(QLatin1Char('\n')));

@@ -50,6 +50,67 @@ QStringList QuebraLinhasProntuario(const QString& texto, int largura)
     return linhas;
 }
 
+ExamesProntuario LeExamesProntuario(qlonglong codigocps, qlonglong marcacao)
+{
+    ExamesProntuario r;
+    db::Query e(SGBD()->Fatura, SGBD()->TransFatura);
+    e.setSql(QStringLiteral("SELECT PROCEDIMENTO, DICOM FROM CPS6 WHERE CODIGOCPS6 = :CODIGOCPS ORDER BY SEQUENCIA"));
+    e.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    for (e.open(); !e.eof(); e.next()) {
+        if (r.linhas.isEmpty()) r.dicom = e.field(1)->asInteger();
+        r.linhas << (r.linhas.isEmpty() ? QStringLiteral("Exame Compl.......:") : QString(19, QLatin1Char(' '))) +
+                        ExameProntuario(e.field(0)->asString());
+    }
+    if (r.dicom <= 0 && marcacao > 0) {
+        db::Query m(SGBD()->Fatura, SGBD()->TransFatura);
+        m.setSql(QStringLiteral("SELECT DICOM FROM MARCACAO WHERE DICOM IS NOT NULL AND NUMERO = :NUMERO"));
+        m.setParam(QStringLiteral("NUMERO"), marcacao);
+        m.open();
+        if (!m.isEmpty()) r.dicom = m.field(0)->asInteger();
+    }
+    return r;
+}
+
+QStringList AnamneseProntuario(qlonglong codigopac)
+{
+    db::Query p(SGBD()->Fatura, SGBD()->TransFatura);
+    p.setSql(QStringLiteral("SELECT ANAMNESE FROM PACIENTE WHERE ANAMNESE IS NOT NULL AND CODIGOPAC = :CODIGOPAC"));
+    p.setParam(QStringLiteral("CODIGOPAC"), codigopac);
+    p.open();
+    if (p.isEmpty()) return {};
+    const QString anamnese = text::plainTextOf(p.field(0)->asString());
+    return anamnese.trimmed().isEmpty() ? QStringList() : QuebraLinhasProntuario(anamnese);
+}
+
+QStringList EspecialidadesProfissional(int medico)
+{
+    QStringList especialidades;
+    db::Query e(SGBD()->Fatura, SGBD()->TransFatura);
+    e.setSql(QStringLiteral("SELECT ESPECIALIDADE FROM DEFPROF1 WHERE A_MEDICOS = :MEDICO"));
+    e.setParam(QStringLiteral("MEDICO"), medico);
+    for (e.open(); !e.eof(); e.next())
+        if (!e.field(0)->asString().trimmed().isEmpty()) especialidades << e.field(0)->asString().trimmed();
+    return especialidades;
+}
+
+QStringList EvolucoesProntuario(qlonglong codigopac)
+{
+    QStringList linhas;
+    db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
+    r.setSql(QStringList{QStringLiteral("SELECT * FROM CPSAMEV"),
+                         QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC AND ((EVOLUCAO IS NOT NULL) OR (ANAMENESE IS NOT NULL))"),
+                         QStringLiteral("ORDER BY MEDICO"), QStringLiteral("ASC")});
+    r.setParam(QStringLiteral("CODIGOPAC"), codigopac);
+    for (r.open(); !r.eof(); r.next()) {
+        const QString data = regra::data(&r, "DATA").date().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString anamnese = listaProntuarioPlano(r, "ANAMENESE");
+        if (!anamnese.isEmpty()) linhas << QStringLiteral("Anamnese em: ") + data << anamnese;
+        const QString evolucao = listaProntuarioPlano(r, "EVOLUCAO");
+        if (!evolucao.isEmpty()) linhas << QStringLiteral("Evoluido em: ") + data << evolucao;
+    }
+    return linhas;
+}
+
 TfrProntuario::TfrProntuario(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrProntuario>())
 {
     m_ui->setupUi(this);
@@ -79,14 +140,8 @@ void TfrProntuario::LoadProntuario(const QString& codigopac)
 
     // The selection: the patient's attendances, or those of the specialties
     // of the logged-in professional.
-    QStringList especialidades;
-    if (m_ui->cbSoEspecialidade->isChecked()) {
-        db::Query e(s.Fatura, s.TransFatura);
-        e.setSql(QStringLiteral("SELECT ESPECIALIDADE FROM DEFPROF1 WHERE A_MEDICOS = :MEDICO"));
-        e.setParam(QStringLiteral("MEDICO"), Dados()->medicoatualsistema.trimmed().toInt());
-        for (e.open(); !e.eof(); e.next())
-            if (!e.field(0)->asString().trimmed().isEmpty()) especialidades << e.field(0)->asString().trimmed();
-    }
+    const QStringList especialidades =
+        m_ui->cbSoEspecialidade->isChecked() ? EspecialidadesProfissional(Dados()->medicoatualsistema.trimmed().toInt()) : QStringList();
     db::Query a(s.Fatura, s.TransFatura);
     QString onde = QStringLiteral("WHERE CPS1.CODIGOPAC = :CODIGOPAC");
     if (!especialidades.isEmpty()) {
@@ -96,33 +151,20 @@ void TfrProntuario::LoadProntuario(const QString& codigopac)
     }
     a.setSql(QStringList{
         QStringLiteral("SELECT CPS1.DIAGNOSTICO, CPS1.EXAME, CPS1.CODIGOCPS, CPS1.ATENDIMENTO, CPS1.TRATAMENTO, CPS1.ANTECEDENTE, "
-                       "CPS1.A_DATAFAT, CPS1.A_HORA, CPS1.A_CID, MEDICOS.A_NOME MEDICO, CPS1.MARCACAO, "
-                       "(SELECT FIRST 1 M.DICOM FROM MARCACAO M WHERE M.DICOM IS NOT NULL AND M.NUMERO = CPS1.MARCACAO) AS DICOMMARCACAO"),
+                       "CPS1.A_DATAFAT, CPS1.A_HORA, CPS1.A_CID, MEDICOS.A_NOME MEDICO, CPS1.MARCACAO"),
         QStringLiteral("FROM CPS1 CPS1"), QStringLiteral("INNER JOIN MEDICOS ON (MEDICOS.A_MEDICOS = CPS1.MEDRESP)"), onde,
         QStringLiteral("ORDER BY CPS1.A_DATAFAT DESC, CPS1.A_HORA"), QStringLiteral("DESC")});
     a.setParam(QStringLiteral("CODIGOPAC"), paciente);
     for (int i = 0; i < especialidades.size(); ++i) a.setParam(QStringLiteral("E%1").arg(i), especialidades.at(i));
 
-    db::Query exames(s.Fatura, s.TransFatura);
-    exames.setSql(QStringLiteral("SELECT PROCEDIMENTO, DICOM FROM CPS6 WHERE CODIGOCPS6 = :CODIGOCPS ORDER BY SEQUENCIA"));
-
     QStringList linhas;
     for (a.open(); !a.eof(); a.next()) {
         const qlonglong codigo = regra::campo(&a, "CODIGOCPS")->asInteger();
-        exames.close();
-        exames.setParam(QStringLiteral("CODIGOCPS"), codigo);
-        exames.open();
-        QStringList pedidos;
-        qlonglong dicom = 0;
-        for (bool primeiro = true; !exames.eof(); exames.next(), primeiro = false) {
-            if (primeiro) dicom = exames.field(1)->asInteger();
-            pedidos << ExameProntuario(exames.field(0)->asString());
-        }
-        if (dicom <= 0) dicom = regra::campo(&a, "DICOMMARCACAO")->asInteger();
+        const ExamesProntuario exames = LeExamesProntuario(codigo, regra::campo(&a, "MARCACAO")->asInteger());
         QDateTime data = regra::data(&a, "A_DATAFAT");
         const QDateTime hora = regra::data(&a, "A_HORA");
         if (data.isValid() && hora.isValid()) data.setTime(hora.time());
-        linhas << CabecalhoAtendimentoProntuario(data, regra::tx(&a, "A_CID"), codigo, dicom);
+        linhas << CabecalhoAtendimentoProntuario(data, regra::tx(&a, "A_CID"), codigo, exames.dicom);
         linhas << QString(65, QLatin1Char('-'));
         linhas << QStringLiteral("Médico............:") + regra::tx(&a, "MEDICO");
         const auto texto = [&](const char* rotulo, const char* campo) {
@@ -132,39 +174,15 @@ void TfrProntuario::LoadProntuario(const QString& codigopac)
         texto("Queixas...........:", "ATENDIMENTO");
         texto("Exame Físico......:", "EXAME");
         texto("Antecedente.......:", "ANTECEDENTE");
-        for (int i = 0; i < pedidos.size(); ++i)
-            linhas << (i == 0 ? QStringLiteral("Exame Compl.......:") : QString(19, QLatin1Char(' '))) + pedidos.at(i);
+        linhas << exames.linhas;
         texto("Diagnóstico.......:", "DIAGNOSTICO");
         texto("Tratamento........:", "TRATAMENTO");
         linhas << QStringLiteral(" ");
     }
 
     // The patient's own anamnesis, in lines the text box shows whole.
-    {
-        db::Query p(s.Fatura, s.TransFatura);
-        p.setSql(QStringLiteral("SELECT ANAMNESE FROM PACIENTE WHERE ANAMNESE IS NOT NULL AND CODIGOPAC = :CODIGOPAC"));
-        p.setParam(QStringLiteral("CODIGOPAC"), paciente);
-        p.open();
-        if (!p.isEmpty()) {
-            const QString anamnese = text::plainTextOf(p.field(0)->asString());
-            if (!anamnese.trimmed().isEmpty()) linhas << QuebraLinhasProntuario(anamnese);
-        }
-    }
-    // The running record of every professional.
-    {
-        db::Query r(s.Fatura, s.TransFatura);
-        r.setSql(QStringList{QStringLiteral("SELECT * FROM CPSAMEV"),
-                             QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC AND ((EVOLUCAO IS NOT NULL) OR (ANAMENESE IS NOT NULL))"),
-                             QStringLiteral("ORDER BY MEDICO"), QStringLiteral("ASC")});
-        r.setParam(QStringLiteral("CODIGOPAC"), paciente);
-        for (r.open(); !r.eof(); r.next()) {
-            const QString data = regra::data(&r, "DATA").date().toString(QStringLiteral("dd/MM/yyyy"));
-            const QString anamnese = listaProntuarioPlano(r, "ANAMENESE");
-            if (!anamnese.isEmpty()) linhas << QStringLiteral("Anamnese em: ") + data << anamnese;
-            const QString evolucao = listaProntuarioPlano(r, "EVOLUCAO");
-            if (!evolucao.isEmpty()) linhas << QStringLiteral("Evoluido em: ") + data << evolucao;
-        }
-    }
+    linhas << AnamneseProntuario(paciente);
+    linhas << EvolucoesProntuario(paciente);
     m_ui->w_ObsTotal->setPlainText(linhas.join(QLatin1Char('\n')));
     m_ui->w_ObsTotal->moveCursor(QTextCursor::Start);
     m_ui->w_ObsTotal->show();

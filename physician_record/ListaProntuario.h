@@ -41,3 +41,16 @@ QString CabecalhoAtendimentoProntuario(const QDateTime& data, const QString& cid
 QString ExameProntuario(const QString& procedimento);
 // Lines of the patient's anamnesis, each longer one broken into pieces of 78 characters.
 QStringList QuebraLinhasProntuario(const QString& texto, int largura = 78);
+
+// The readings the history and the previous attendances share.
+struct ExamesProntuario {
+    QStringList linhas;   // "Exame Compl.......:" and the further requests under it
+    qlonglong dicom = 0;  // the first request's study, else the appointment's
+};
+ExamesProntuario LeExamesProntuario(qlonglong codigocps, qlonglong marcacao);
+// The patient's registry anamnesis in the lines the history shows; none when empty.
+QStringList AnamneseProntuario(qlonglong codigopac);
+// The dated anamneses and evolutions of every professional's running record of the patient.
+QStringList EvolucoesProntuario(qlonglong codigopac);
+// The specialties of a professional (DEFPROF1).
+QStringList EspecialidadesProfissional(int medico);

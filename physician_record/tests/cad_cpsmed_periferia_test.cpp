@@ -584,4 +584,53 @@ TEST_F(PeriferiaTest, TheRecordHistoryListsEachAttendanceAndTheAnamnesisInLinesO
     EXPECT_EQ(s(linhas.join(u'|')), s(esperado.join(u'|')));
 }
 
+TEST_F(PeriferiaTest, PreviousAttendancesAndAnotherPatientsRecord)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
+    atendimento(920, 900, hoje.addDays(-3), 1);
+    atendimento(921, 900, hoje.addDays(-5), 1);
+    atendimento(922, 900, hoje.addDays(-6), 3);   // an admission: not on this list
+    executa("UPDATE CPS1 SET MEDRESP = 2, ATENDIMENTO = :P0 WHERE CODIGOCPS = 921",
+            {QStringLiteral("HMA:\r\rAMF:( )GLAUCOMA  ( )DIABETES  ( )HIPERTENSÃO  ( )OUTROS")});
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'Cefaleia' WHERE CODIGOCPS = 920");
+    executa("UPDATE PACIENTE SET ANAMNESE = 'Asma.' WHERE CODIGOPAC = 900");
+    executa("UPDATE PACIENTE SET ANAMNESE = 'HAS. ' WHERE CODIGOPAC = 1");
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    janela->Btn_TodosClick();
+    ASSERT_EQ(janela->AtendAnterior->recordCount(), 2);
+    auto* texto = c<QTextEdit>("w_ObsTotal");
+    ASSERT_TRUE(janela->AtendAnterior->locate("CODIGOCPS", {921}));
+    janela->DBGrid13CellClick();
+    // Another professional's attendance names him; the untouched eye form is no complaint.
+    EXPECT_EQ(s(texto->toPlainText()), s(QStringLiteral("Data:%1 CID:  Atendimento nº 921 Tipo: Eletivo\n%2\nProfissional......:DR. OUTRO\nAsma.")
+                                             .arg(hoje.addDays(-5).toString(QStringLiteral("dd/MM/yyyy")), QString(65, u'-'))));
+    ASSERT_TRUE(janela->AtendAnterior->locate("CODIGOCPS", {920}));
+    janela->DBGrid13CellClick();
+    EXPECT_EQ(s(texto->toPlainText()), s(QStringLiteral("Data:%1 CID:  Atendimento nº 920 Tipo: Eletivo\n%2\nQueixas...........:Cefaleia\nAsma.")
+                                             .arg(hoje.addDays(-3).toString(QStringLiteral("dd/MM/yyyy")), QString(65, u'-'))));
+    // Only mine (admissions included): the specialty filter steps aside.
+    auto* meus = c<QCheckBox>("CheckBox2");
+    meus->click();
+    EXPECT_FALSE(c<QCheckBox>("cbSoEspecialidade")->isEnabled());
+    QStringList meusAtendimentos;
+    for (janela->AtendAnterior->first(); !janela->AtendAnterior->eof(); janela->AtendAnterior->next())
+        meusAtendimentos << janela->AtendAnterior->fieldByName("CODIGOCPS")->asString();
+    EXPECT_EQ(s(meusAtendimentos.join(u' ')), "920 922");
+
+    // Another patient's history, and his anamnesis appended to patient 1's.
+    int escolhido = 900;
+    janela->escolhePaciente = [&] { return escolhido; };
+    janela->sbPesqProntClick();
+    EXPECT_TRUE(janela->frProntuario->w_ObsTotal()->toPlainText().contains(QStringLiteral("Atendimento nº 921")));
+    escolhido = 1;
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja Mover a evolução do paciente JOSE DA URGENCIA\rpara o paciente "),
+                  ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Importação Realizada"));
+    janela->mvEvolucaoClick();
+    geral->verifyDone();
+    EXPECT_EQ(s(campo("SELECT ANAMNESE FROM PACIENTE WHERE CODIGOPAC = 1")), "HAS. Asma.");
+    EXPECT_EQ(s(campo("SELECT ANAMNESE FROM PACIENTE WHERE CODIGOPAC = 900")), "Asma.");
+}
+
 }  // namespace
