@@ -443,6 +443,10 @@ bool TCad_CPSMed::eventFilter(QObject* o, QEvent* e)
                 ui::runGuarded([this, pagina] { mostraPagina(pagina); });
             return true;
         }
+        if (tipo == QEvent::KeyPress && k->key() == Qt::Key_ScrollLock) {
+            ui::runGuarded([this] { FormKeyUp(); });
+            return true;
+        }
         if (tipo == QEvent::KeyPress && o == m_ui->DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             ui::runGuarded([this] { AtendeMarcacao(); });
             return true;

@@ -15,6 +15,7 @@
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -217,6 +218,11 @@ public:
     QString xExigeCIDAtendimentoProf;
     // The room dialog; the chosen room (0: none).
     std::function<int()> escolheSala;
+    // Scroll Lock on the exams page: the screen, with the outside exam viewer
+    // in front, lands in the attendance's digital exams ("exdigitais").
+    void FormKeyUp();
+    // Takes the picture of the screen (the window steps aside meanwhile).
+    std::function<QImage()> capturaTela;
 
     // ---- day lists (Cad_CPSMedListas.cpp)
     void w_BuscaPacExit();

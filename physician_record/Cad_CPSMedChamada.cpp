@@ -2,10 +2,15 @@
 // call, keeping the attended list current, the attendance countdown and the
 // pause of an attendance.
 #include <QtCore/QDate>
+#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
+#include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtNetwork/QTcpSocket>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QMdiArea>
@@ -21,6 +26,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Parametros.h"
+#include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
@@ -86,6 +92,28 @@ void TCad_CPSMed::ligaChamada()
     m_ui->layoutCabecalhoAtendimento->insertWidget(m_ui->layoutCabecalhoAtendimento->indexOf(m_ui->Confirmar), BotaoPausa);
     connect(BotaoPausa, &QPushButton::clicked, this, ui::guarded([this] { BotaoPausaClick(); }));
 
+    if (!capturaTela)
+        capturaTela = [this] {
+            // The physician's window steps aside for the viewer behind it, as
+            // long as the workstation's setting says, and comes back.
+            QWidget* janela = window();
+            const Qt::WindowStates estado = janela->windowState();
+            janela->showMinimized();
+            bool ok = false;
+            int espera = Arquivos::IniUsuario
+                             ? Arquivos::IniUsuario->readString(QStringLiteral("laudo"), QStringLiteral("scroll"), QStringLiteral("500")).toInt(&ok)
+                             : 500;
+            if (!ok || espera < 0) espera = 500;
+            QEventLoop pausa;
+            QTimer::singleShot(espera, &pausa, &QEventLoop::quit);
+            pausa.exec();
+            QScreen* tela = QGuiApplication::primaryScreen();
+            const QImage imagem = tela ? tela->grabWindow(0).toImage() : QImage();
+            janela->setWindowState(estado);
+            janela->activateWindow();
+            janela->repaint();
+            return imagem;
+        };
     if (!escolheSala)
         escolheSala = [this] {
             TInformeConsultorio dialogo(this);
@@ -247,6 +275,36 @@ void TCad_CPSMed::w_TempoAtendExit()
     } else {
         TimerTempoAtend->stop();
     }
+}
+
+void TCad_CPSMed::FormKeyUp()
+{
+    if (m_ui->PageControl5->currentWidget() != m_ui->TabSheet12 || m_ui->PageControl1->currentWidget() != m_ui->TabExames) return;
+    db::DataSet* c = Dados()->CPS1;
+    if (!c->active() || c->isEmpty() || !capturaTela) return;
+    const QImage imagem = capturaTela();
+    if (imagem.isNull()) return;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPG");
+    TSGBD& s = *SGBD();
+    qlonglong numero = 0;
+    {
+        db::Query g(s.Imagens, s.TransImagens);
+        g.setSql(QStringLiteral("SELECT GEN_ID(GEN_IMAGENS, 1) FROM RDB$DATABASE"));
+        g.open();
+        numero = g.field(0)->asInteger();
+    }
+    db::Query q(s.Imagens, s.TransImagens);
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, USUARIO) VALUES (:NUMERO, :TIPO, :NOME, :IMAGEM, :USUARIO)"));
+    q.setParam(QStringLiteral("NUMERO"), numero);
+    q.setParam(QStringLiteral("TIPO"), QStringLiteral("exdigitais") + regra::tx(c, "CODIGOCPS").trimmed());
+    q.setParam(QStringLiteral("NOME"), QString::number(numero) + QStringLiteral(" - Imagem Médica "));
+    q.setParam(QStringLiteral("IMAGEM"), jpeg);
+    q.setParam(QStringLiteral("USUARIO"), regrascadastro::usuarioLogado(*Dados()));
+    q.execSQL();
+    s.TransImagens->commitRetaining();
 }
 
 void TCad_CPSMed::BotaoPausaClick()

@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtGui/QAction>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
@@ -32,12 +33,14 @@
 #include "physician_record/ListaProntuario.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -631,6 +634,48 @@ TEST_F(PeriferiaTest, PreviousAttendancesAndAnotherPatientsRecord)
     geral->verifyDone();
     EXPECT_EQ(s(campo("SELECT ANAMNESE FROM PACIENTE WHERE CODIGOPAC = 1")), "HAS. Asma.");
     EXPECT_EQ(s(campo("SELECT ANAMNESE FROM PACIENTE WHERE CODIGOPAC = 900")), "Asma.");
+}
+
+// With the image database of the workstation.
+class PeriferiaImagens : public PeriferiaTest {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
+};
+
+TEST_F(PeriferiaImagens, ScrollLockOnTheExamsPageKeepsTheScreenAmongTheDigitalExams)
+{
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    int capturas = 0;
+    janela->capturaTela = [&] {
+        ++capturas;
+        QImage imagem(40, 30, QImage::Format_RGB32);
+        imagem.fill(Qt::red);
+        return imagem;
+    };
+    const auto imagens = [this] {
+        db::Query q(sgbd->Imagens, sgbd->TransImagens);
+        q.setSql(QStringLiteral("SELECT TIPO, NOME, NUMERO, OCTET_LENGTH(IMAGEM) FROM IMAGENS ORDER BY NUMERO"));
+        QStringList linhas;
+        for (q.open(); !q.eof(); q.next())
+            linhas << q.field(0)->asString() + u'|' + (q.field(1)->asString() == QString::number(q.field(2)->asInteger()) + QStringLiteral(" - Imagem Médica ")
+                                                         ? QStringLiteral("nome ok")
+                                                         : q.field(1)->asString()) +
+                          u'|' + (q.field(3)->asInteger() > 0 ? QStringLiteral("jpeg") : QStringLiteral("vazio"));
+        return s(linhas.join(u' '));
+    };
+    // On the lists the key does nothing.
+    QTest::keyClick(c<QWidget>("DBGrid1"), Qt::Key_ScrollLock);
+    EXPECT_EQ(capturas, 0);
+    c<QTabWidget>("PageControl5")->setCurrentIndex(1);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabExames"));
+    QApplication::processEvents();
+    QTest::keyClick(c<QWidget>("DBGridExames"), Qt::Key_ScrollLock);
+    EXPECT_EQ(capturas, 1);
+    EXPECT_EQ(imagens(), "exdigitais910|nome ok|jpeg");
 }
 
 }  // namespace
