@@ -4,7 +4,6 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -16,7 +15,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-#include <functional>
 #include <memory>
 
 #include "attendance/Cad_CPS.h"
@@ -34,31 +32,15 @@
 #include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
+using tav::test::quandoModal;
 using tav::test::ScriptedMessages;
 using tav::test::s;
 
 namespace {
-
-// Runs `faz` on the modal dialog of class T once it shows.
-template <class T>
-void cadCpsTeclasQuandoModal(bool& visto, std::function<void(T*)> faz)
-{
-    auto tenta = std::make_shared<std::function<void()>>();
-    auto vezes = std::make_shared<int>(0);
-    *tenta = [&visto, faz = std::move(faz), tenta, vezes] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w) {
-            if (++*vezes < 5000) QTimer::singleShot(1, *tenta);
-            return;
-        }
-        visto = true;
-        faz(w);
-    };
-    QTimer::singleShot(0, *tenta);
-}
 
 // Attendance 1 of the fixture (outpatient, insurer 10), 900 an admission of
 // patient 900 on the public system, 901 an outpatient visit of patient 900.
@@ -200,7 +182,7 @@ TEST_F(CadCPSTeclasTest, NavigationKeysAndFunctionKeysRunTheirCommands)
 
     // F3: the patient's attendances; the one picked is shown.
     bool visto = false;
-    cadCpsTeclasQuandoModal<TConsultaAPac>(visto, [](TConsultaAPac* d) {
+    quandoModal<TConsultaAPac>(visto, [](TConsultaAPac* d) {
         EXPECT_EQ(s(d->windowTitle()), "Cadastro de CPS");
         d->Resultado->setText(QStringLiteral("1"));
         d->reject();
@@ -212,7 +194,7 @@ TEST_F(CadCPSTeclasTest, NavigationKeysAndFunctionKeysRunTheirCommands)
 
     // F12: the record audit; F5 (in every state): the basic data of the patient.
     visto = false;
-    cadCpsTeclasQuandoModal<QDialog>(visto, [](QDialog* d) {
+    quandoModal<QDialog>(visto, [](QDialog* d) {
         EXPECT_EQ(s(d->metaObject()->className()), "TAuditoria");
         d->reject();
     });
@@ -439,7 +421,7 @@ TEST_F(CadCPSTeclasTest, EnterInThePatientListSearchChoosesThePatient)
     ASSERT_EQ(estado(), db::State::Insert);
     bool visto = false;
     int resultado = -1;
-    cadCpsTeclasQuandoModal<TConsultaListaPac>(visto, [&resultado](TConsultaListaPac* l) {
+    quandoModal<TConsultaListaPac>(visto, [&resultado](TConsultaListaPac* l) {
         QTest::keyClicks(l->w_Busca, QStringLiteral("JOAO TEC"));
         QTest::keyClick(l->w_Busca, Qt::Key_Return);
         resultado = l->result();
