@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -180,17 +181,26 @@ TEST_F(CadCPSTeclasTest, NavigationKeysAndFunctionKeysRunTheirCommands)
     EXPECT_EQ(atual(), 901);
     geral->verifyDone();
 
-    // F3: the patient's attendances; the one picked is shown.
+    // F3: the patient's attendances by the patient's name; the one picked is shown.
     bool visto = false;
     quandoModal<TConsultaAPac>(visto, [](TConsultaAPac* d) {
         EXPECT_EQ(s(d->windowTitle()), "Cadastro de CPS");
-        d->Resultado->setText(QStringLiteral("1"));
-        d->reject();
+        d->Timer1->setInterval(1);
+        QSignalSpy busca(d, &TConsultaAPac::buscaFeita);
+        d->w_Busca->setFocus();
+        QTest::keyClicks(d->w_Busca, QStringLiteral("JOAO TEC"));
+        QTest::keyClick(d->w_Busca, Qt::Key_Return);
+        if (busca.isEmpty()) busca.wait(3000);
+        ASSERT_TRUE(d->Consulta->locate(QStringLiteral("CODIGOCPS"), {900}));
+        const QRect r = d->DBGrid2->visualRect(d->DBGrid2->model()->index(d->Consulta->recNo(), 0));
+        QTest::mouseClick(d->DBGrid2->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(d->DBGrid2->viewport(), Qt::LeftButton, {}, r.center());
+        if (d->isVisible()) d->reject();
     });
-    // No row chosen in its list: nothing changes.
     tecla(Qt::Key_F3);
     EXPECT_TRUE(visto);
-    EXPECT_EQ(atual(), 901);
+    EXPECT_EQ(atual(), 900);
+    vaiPara(901);
 
     // F12: the record audit; F5 (in every state): the basic data of the patient.
     visto = false;
