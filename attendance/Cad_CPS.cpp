@@ -87,6 +87,7 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
     };
     u->GridProcedimento->setColumns(
         {c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOAMB", "Código", 80), c("NOMEPROCEDIMENTO", "Procedimento", 280),
+         c("MATERIAL", "Material", 70, false),
          c("A_NOME", "Profissional", 180), c("QUANTIDADE", "Qtde", 45), c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50),
          c("GRAUPARTICIPACAO", "Grau", 40), c("VIA", "Via", 35), c("TECNICA", "Técnica", 55), c("GLOSA", "Glosa", 70),
          c("SENHA", "Senha", 90, false), c("CREMEBSOL", "Parceiro", 90, false), c("SUSCNPJ", "Fornecedor", 120, false),
@@ -104,11 +105,11 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
     u->DBGridInter3->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 65), c("CODIGOAMB", "Código", 80),
                                  c("A_NOME", "Procedimento", 260), c("A_NOME1", "Profissional", 170), c("QUANTIDADE", "Qtde", 45),
                                  c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50), c("GRAUPARTICIPACAO", "Grau", 40),
-                                 c("GLOSA", "Glosa", 70)});
+                                 c("GLOSA", "Glosa", 70), c("UNIDADENEGOCIO", "Unid. Negócio", 80, false)});
     u->DBGrid32->setColumns({c("A_DATA", "Data", 78), c("A_HORA", "Hora", 65), c("CODIGOMM", "Código", 70),
                              c("A_NOME", "Material/Medicamento", 280), c("DESC_MEDIDA", "Unidade", 70), c("QUANTIDADE", "Qtde", 50),
                              c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50), c("NOMEMEDICO", "Profissional", 160),
-                             c("SAIDA", "Saída Estoq.", 80, false)});
+                             c("SAIDA", "Saída Estoq.", 80, false), c("UNIDADENEGOCIO", "Unid. Negócio", 80, false)});
     u->GridTodosCPS->setColumns({c("CODIGOCPS", "Atendim.", 70), c("A_DATAFAT", "Data", 80), c("A_HORA", "Hora", 50),
                                  c("TIPOATENDIMENTO", "Tipo", 110), c("NOMECONVENIO", "Convênio", 150),
                                  c("NOMEMEDICO", "Profissional", 180), c("ESPECIALIDADE", "Especialidade", 140),
@@ -231,6 +232,8 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
 
 TCad_CPS::~TCad_CPS()
 {
+    // The exits of the header must not run on a window half taken down.
+    setProperty("cadCpsFechando", true);
     // The children go in creation order: the detail lets go of its master first.
     EspMed->setMasterSource(nullptr);
 }
@@ -423,6 +426,9 @@ void TCad_CPS::liga()
     TDados* d = Dados();
     ligaDialogos();
     ligaBuscas();
+    ligaAtivacao();
+    ligaTeclas();
+    ligaSelecao();
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -511,9 +517,10 @@ void TCad_CPS::liga()
         connect(a, &QAction::triggered, this, [this, fn] { ui::runGuarded([this, fn] { (this->*fn)(); }); });
         return a;
     };
-    ActIncluir = acao(QStringLiteral("Incluir"), QKeySequence(Qt::Key_Insert), &TCad_CPS::ActIncluirExecute);
-    ActEditar = acao(QStringLiteral("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TCad_CPS::ActEditarExecute);
-    ActGravar = acao(QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_G), &TCad_CPS::ActGravarExecute);
+    // Their keys (Ctrl+N, Ctrl+E, Ctrl+G) are read by the window's key filter (Cad_CPSTeclas.cpp).
+    ActIncluir = acao(QStringLiteral("Incluir"), QKeySequence(), &TCad_CPS::ActIncluirExecute);
+    ActEditar = acao(QStringLiteral("Alterar"), QKeySequence(), &TCad_CPS::ActEditarExecute);
+    ActGravar = acao(QStringLiteral("Gravar"), QKeySequence(), &TCad_CPS::ActGravarExecute);
     const auto clique = [this](QAbstractButton* b, auto fn) {
         connect(b, &QAbstractButton::clicked, this, [this, fn] { ui::runGuarded([this, fn] { (this->*fn)(); }); });
     };
@@ -555,15 +562,15 @@ void TCad_CPS::liga()
 void TCad_CPS::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // First activation: the administrator finds the record buttons enabled
-    // whatever the state pattern said before the rights were known.
-    if (!PrimeiraAtivacao) return;
-    PrimeiraAtivacao = false;
-    if (regrascadastro::usuarioLogado(*Dados()) == 1 && navegando()) {
-        m_ui->Incluir->setEnabled(true);
-        m_ui->Alterar->setEnabled(true);
-        m_ui->Excluir->setEnabled(true);
+    // Inside the main window the frame of the window tells its activation.
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()); moldura && !moldura->property("cadCpsAtivacao").toBool()) {
+        moldura->setProperty("cadCpsAtivacao", true);
+        connect(moldura, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+            if ((agora & Qt::WindowActive) && !(antes & Qt::WindowActive)) ui::runGuarded([this] { FormActivate(); });
+        });
+        if (moldura->isActiveWindow() || (moldura->windowState() & Qt::WindowActive)) ui::runGuarded([this] { FormActivate(); });
     }
+    ui::runGuarded([this] { FormShow(); });
 }
 
 void TCad_CPS::FormCreate()
@@ -590,15 +597,10 @@ void TCad_CPS::FormCreate()
     prontuariototal = false;
     if (ChaveInstalacao(QStringLiteral("EsconderTermoInternacao"))) m_ui->BotaoInterna->hide();
     w_pediatriaparaneonatal = LeParametro(QStringLiteral("PEDIATRIAPARANEONATAL"));
-    ChecaAcessoPrograma(QStringLiteral("Atendimentos Convênios"), 2, 0, -1, QStringLiteral("F"));
     // 4. Item rights of the logged user on this program.
-    const bool admin = regrascadastro::usuarioLogado(*d) == 1;
-    const auto direito = [d](const char* coluna) {
-        return d->Acesso && d->Acesso->active() && !d->Acesso->isEmpty() && regra::tx(d->Acesso, coluna) == QLatin1String("S");
-    };
-    PodeIncluirCPS2 = admin || direito("INCLUIR");
-    PodeAlterarCPS2 = admin || direito("ALTERAR");
-    PodeExcluirCPS2 = admin || direito("EXCLUIR");
+    PodeIncluirCPS2 = DireitoCPS(Direito::Incluir);
+    PodeAlterarCPS2 = DireitoCPS(Direito::Alterar);
+    PodeExcluirCPS2 = DireitoCPS(Direito::Excluir);
     // 5.
     const bool fichaPA = ChaveInstalacao(QStringLiteral("ExibirFichaProntoAtendimento"));
     PopAtendimento->findChild<QAction*>(QStringLiteral("FichadeProntoAtendimentoParte11"));
@@ -788,8 +790,7 @@ void TCad_CPS::aplicaParametros()
     if (QAction* a = PopAtendimento->findChild<QAction*>(QStringLiteral("N3PronturioMdico1"))) a->setEnabled(true);
     for (QAction* a : PopAtendimento->actions())
         if (a->objectName() == QLatin1String("N3PronturioMdico1"))
-            a->setEnabled(!(LeParametroUsuario(QStringLiteral("ImprimirFichaProntuario"), QStringLiteral("N")) == QLatin1String("N") &&
-                            regrascadastro::usuarioLogado(*d) != 1));
+            a->setEnabled(DireitoCPS(Direito::Parametro, QStringLiteral("ImprimirFichaProntuario")));
     if (par("ExibirParceiro") == QLatin1String("S")) Parceiro1Click();
     m_ui->SpeedButton60->setVisible(!par("FichaGastoEMG").isEmpty());
     m_ui->sbAtalhoObservacao->setVisible(par("AtalhoparaObsCPS") == QLatin1String("S"));
@@ -804,18 +805,11 @@ void TCad_CPS::aplicaParametros()
 
 void TCad_CPS::aplicaDireitos()
 {
-    const auto direito = [](const char* nome) {
-        return ChecaAcessoPrograma(QString::fromUtf8(nome), 0, 0, 0, QStringLiteral("P"));
-    };
+    const auto direito = [this](const char* nome) { return DireitoCPS(Direito::Permissao, QString::fromUtf8(nome)); };
+    const auto restricao = [this](const char* nome) { return DireitoCPS(Direito::Restricao, QString::fromUtf8(nome)); };
     PodeNormalizarGuiaPendente = direito("Colocar Guia de Pendente para Normal");
     Ctrl_PodeDeletar = direito("Deletar Controle de Pendências do Atendimento");
-    if (regrascadastro::usuarioLogado(*Dados()) == 1) {
-        PodeLancarContaInternamento = true;
-        SituacaoBloqueada = false;
-        m_ui->GBAuditoria->show();
-        return;
-    }
-    const bool semValor = direito("Não mostrar Coluna Valor no Amb/Emerg.");
+    const bool semValor = restricao("Não mostrar Coluna Valor no Amb/Emerg.");
     mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("VALOR"), !semValor);
     mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("COBRAR"), !semValor);
     PodeLancarContaInternamento = direito("Lançamento de Conta de Internamento");
@@ -826,7 +820,7 @@ void TCad_CPS::aplicaDireitos()
     }
     direito("Modificar Contas Fechadas");
     m_ui->GBAuditoria->setVisible(direito("Auditoria da Conta"));
-    const bool ocultaMedicacao = direito("Ocultar ABA de Medicação");
+    const bool ocultaMedicacao = restricao("Ocultar ABA de Medicação");
     mostra("TabSheet2", !ocultaMedicacao);
     mostra("TabSheet5", !ocultaMedicacao);
     SituacaoBloqueada = !direito("Classificação de Faturas");
@@ -981,10 +975,9 @@ void TCad_CPS::DataSourceStateChange()
     m_ui->SpeedButton30->setEnabled(!insert);
     for (const char* n : {"DBCheckBox1", "PanelAtalhos", "GrupoAlta"}) mostra(n, !insert);
     // 5. Record buttons.
-    const bool admin = regrascadastro::usuarioLogado(*Dados()) == 1;
-    m_ui->Incluir->setEnabled(browse && (admin || PodeIncluirCPS2));
-    m_ui->Alterar->setEnabled(browse && (admin || PodeAlterarCPS2));
-    m_ui->Excluir->setEnabled(browse && (admin || PodeExcluirCPS2));
+    m_ui->Incluir->setEnabled(browse && PodeIncluirCPS2);
+    m_ui->Alterar->setEnabled(browse && PodeAlterarCPS2);
+    m_ui->Excluir->setEnabled(browse && PodeExcluirCPS2);
     m_ui->webserviceCancela->setEnabled(m_ui->Excluir->isEnabled());
     m_ui->Confirmar->setEnabled(estado == db::State::Edit || insert);
     m_ui->NaoConfirmar->setEnabled(estado == db::State::Edit || insert);
@@ -1018,50 +1011,18 @@ void TCad_CPS::DataSourceStateChange()
     }
 }
 
-void TCad_CPS::ActIncluirExecute()
-{
-    EstadoCPS::RevisaoPendente = true;
-    if (!m_ui->Incluir->isEnabled()) return;
-    mostra("Tela1", true);
-    mostra("Tela2", true);
-    const QString campo = Gravacao.IncluiAtendimento();
-    if (QWidget* w = findChild<QWidget*>(campo)) w->setFocus();
-    Foto->setParam(QStringLiteral("TIPO"), QStringLiteral("paciente0"));
-    m_ui->Foto1->setText(QStringLiteral("Sem foto"));
-}
-
-void TCad_CPS::ActEditarExecute()
-{
-    db::DataSet* c = cps1();
-    if (!c->active() || c->isEmpty() || !m_ui->Alterar->isEnabled()) return;
-    c->edit();
-}
-
-void TCad_CPS::ActGravarExecute()
-{
-    if (!m_ui->Confirmar->isEnabled()) return;
-    // The edits write what is still being typed before the save reads the row.
-    for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
-        if (e->hasFocus()) e->commit();
-    Gravacao.ActGravarExecute();
-}
-
 void TCad_CPS::Navega(int tipoMovimento)
 {
-    TDados* d = Dados();
-    // An item still being typed is posted (or dropped) before moving.
-    for (db::DataSet* item : {d->CPS2, d->CPS3}) {
-        if (!item || (item->state() != db::State::Edit && item->state() != db::State::Insert)) continue;
-        if (ui::confirm(QStringLiteral("Gravar o item em edição antes de mudar de atendimento?")))
-            item->post();
-        else
-            item->cancel();
-    }
-    if (filtroAtivo()) {
+    // An item still being typed is posted on Yes before moving.
+    GravaItensPendentes(QStringLiteral("Atenção. Você esta saindo da conta atual - \rExiste item de Procedimento em Edição.\r"),
+                        QStringLiteral("Atenção. Você esta saindo da conta atual\rExiste item de Material/Medicamento em Edição.\r"));
+    if (filtroAtivo())
         NavegaFiltro(tipoMovimento);
-        return;
-    }
-    NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4);
+    else
+        NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4);
+    // The deleted items shown are the new attendance's.
+    if (m_ui->PageControl1->currentWidget() == m_ui->Tela2 && m_ui->PageControl3->currentWidget() == m_ui->TabSheet7) PageControl3Change();
+    AdaptaCabecalhoConvenio();
     MudaCorObrigatorio();
 }
 

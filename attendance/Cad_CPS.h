@@ -125,6 +125,58 @@ public:
     void ImprimeModeloFicha(QAction* item);
     void ImprimeModeloTermo(QAction* item);
 
+    // What the window offers the logged-in user (Cad_CPSAtivacao.cpp).
+    // FormShow runs each time the window is shown, FormActivate each time it
+    // becomes the active window again (back from the patient register, a
+    // lookup or another child window).
+    void FormShow();
+    void FormActivate();
+    // The one rights check of the window. The record rights are the user's
+    // INCLUIR, ALTERAR and EXCLUIR of "Atendimentos Convênios"; a permission
+    // is held or not; a restriction is a permission that takes something
+    // away; a denial is an access of the system's own list that refuses
+    // (held by the master user too when given to him); a user parameter
+    // "N" takes an item away; the appointment book is the main menu's right
+    // of "Marcação de Consultas"; prices of the account lines are changed by the users marked for
+    // it. The master user passes every right and is never restricted: that
+    // is decided here and nowhere else.
+    enum class Direito { Incluir, Alterar, Excluir, Permissao, Restricao, Negacao, Preco, Parametro, Agenda };
+    bool DireitoCPS(Direito direito, const QString& nome = QString()) const;
+    // Refuses (message, then the silent abort) a command the user has no
+    // right to, however it was reached (button, key, menu).
+    void ExigeDireito(Direito direito, const QString& nome = QString()) const;
+    // "Vai p / Marcação de Consultas", Ctrl+F2 (attendance reviewed) and the
+    // print menu (Ctrl+I).
+    void SpeedButton18Click();
+    void Action5Execute();
+    void ActImprimirExecute();
+
+    // Keys and modes (Cad_CPSTeclas.cpp): the window reads every key typed
+    // on it before its controls do (FormKeyPress: Enter, the Ctrl letters,
+    // Esc, the special-character guard; FormKeyDown: F3 to F12). Each
+    // returns true when it took the key.
+    bool FormKeyPress(QWidget* alvo, int caractere);
+    bool FormKeyDown(int tecla);
+    void ActCancelarExecute();
+    // Ctrl+E on "Conta-F10" and "Alterar" on the treatments grid: the
+    // current treatment into change, unless its "Faturado em" date is
+    // protected for the user.
+    void EditaTratamento(const QString& recusa);
+    // Ctrl+N on "Conta-F10": a new treatment in the treatment window.
+    void IncluiTratamento();
+
+    // Patient and attendance selection (Cad_CPSSelecao.cpp).
+    void SB6Click();
+    void GridTodosCPSDblClick();
+    void DBGrid4DblClick();
+    void DBGrid1DblClick();
+    // The day's reception list, by the two check boxes.
+    void CheckBox3Click();
+    // The header as the insurer of the attendance shown wants it.
+    void AdaptaCabecalhoConvenio();
+    // The patient registry's new patient, when the attendance waits for it.
+    void PacienteDoCadastro();
+
     // The save and its entry points; the window sets its fields at creation.
     TGravaCPS Gravacao;
     // Surgical codes of the attendance being stored (the save's own fields).
@@ -165,6 +217,10 @@ public:
     bool SituacaoBloqueada = false;
     bool PodeNormalizarGuiaPendente = false;
     bool PrimeiraAtivacao = true;
+    // The account situation when the change began.
+    QString SituacaoAnterior;
+    // "NaoMostrarBiom." read on first need.
+    QString NaoMostrarBiom;
     // The user's rights on the attendance and its items.
     bool PodeIncluirCPS2 = false, PodeAlterarCPS2 = false, PodeExcluirCPS2 = false;
 
@@ -196,6 +252,8 @@ public:
     QAction* ActIncluir = nullptr;
     QAction* ActEditar = nullptr;
     QAction* ActGravar = nullptr;
+    // The print menu of Ctrl+I (the account and attendance prints).
+    QMenu* PopupMenu2 = nullptr;
 
     // Convenience for the handlers and the tests.
     template <class T>
@@ -203,11 +261,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void FormCreate();
     void ligaDialogos();
     void ligaBuscas();
+    void ligaAtivacao();
+    void ligaTeclas();
+    void ligaSelecao();
+    bool minhaTecla(QObject* o) const;
+    void aplicaDireitosRegistro();
+    void abreSUSProcedimento();
     // Procedure and material items still being typed: asked, and posted on Yes.
     bool GravaItensPendentes(const QString& avisoProcedimento, const QString& avisoMaterial);
     bool filtroAtivo() const;
@@ -252,6 +318,8 @@ private:
     TClasseRisco* m_classeRisco = nullptr;
     QString m_principalMostrado;
     QString m_cidMostrado;
+    bool m_ativa = false;
+    QWidget* m_insProcedimentoSUS = nullptr;
 };
 
 // The window of the run, or null when none was opened yet.

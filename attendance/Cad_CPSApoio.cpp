@@ -35,6 +35,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // A window going away takes the focus from its edits: no rule runs then.
+        for (QObject* p = o; p; p = p->parent())
+            if (p->property("cadCpsFechando").toBool()) return false;
         if (e->type() == m_tipo) {
             if (m_tipo == QEvent::FocusOut)
                 if (auto* edit = qobject_cast<ui::DBEdit*>(o)) edit->commit();

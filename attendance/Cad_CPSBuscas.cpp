@@ -7,14 +7,11 @@
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
-#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTabWidget>
 #include <functional>
 #include <optional>
 
@@ -134,31 +131,8 @@ void TCad_CPS::ligaBuscas()
             return true;
         });
 
-    // The keys the captions name.
-    const auto tecla = [this](Qt::Key k, std::function<void()> fn) {
-        auto* a = new QAction(this);
-        a->setObjectName(QStringLiteral("Tecla") + QKeySequence(k).toString());
-        a->setShortcut(QKeySequence(k));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [fn = std::move(fn)] { ui::runGuarded(fn); });
-    };
-    const auto clica = [](QAbstractButton* b) {
-        if (b->isVisible() && b->isEnabled()) b->click();
-    };
-    const auto pagina = [this](QWidget* p) {
-        const int i = m_ui->PageControl1->indexOf(p);
-        if (i >= 0 && m_ui->PageControl1->isTabVisible(i)) m_ui->PageControl1->setCurrentIndex(i);
-    };
-    // Only while the attendance is shown, not while it is typed.
-    tecla(Qt::Key_F3, [this, clica] { if (navegando()) clica(m_ui->BotaoNome); });
-    tecla(Qt::Key_F6, [this, clica] { if (navegando()) clica(m_ui->BotaoCodigo); });
-    tecla(Qt::Key_F7, [this, pagina] { if (navegando()) pagina(m_ui->Tela1); });
-    tecla(Qt::Key_F8, [this, pagina] { if (navegando()) pagina(m_ui->Tela2); });
-    tecla(Qt::Key_F9, [this, pagina] { if (navegando()) pagina(m_ui->TelaInternamento); });
-    tecla(Qt::Key_F10, [this, pagina] { if (navegando()) pagina(m_ui->Tela3); });
-    tecla(Qt::Key_F11, [this, pagina] { if (navegando()) pagina(m_ui->Imagens); });
-    tecla(Qt::Key_F12, [this, clica] { if (navegando()) clica(m_ui->BotaoAuditoria); });
+    // The keys the captions name (F3, F6 to F12) are read by the window's
+    // key filter (Cad_CPSTeclas.cpp).
 
     // The names beside the main procedure and the diagnosis.
     const auto descricoes = [this] { ui::runGuarded([this] { MostraDescricoes(); }); };

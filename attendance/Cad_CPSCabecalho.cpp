@@ -232,6 +232,7 @@ void TCad_CPS::w_ConvenioExit()
 void TCad_CPS::ExcluirClick()
 {
     MudaCorObrigatorio();
+    ExigeDireito(Direito::Excluir);
     db::DataSet* c = cps1();
     if (!c->active()) return;
     const QVariant codigo = c->isEmpty() ? QVariant(0) : QVariant(regra::campo(c, "CODIGOCPS")->asLargeInt());

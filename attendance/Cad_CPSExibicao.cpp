@@ -281,7 +281,8 @@ void TCad_CPS::DataSourceDataChange()
     m_ui->DBText4->setText(regra::nulo(c, "CONFERIDODATA") ? QString() : regra::data(c, "CONFERIDODATA").toString(QStringLiteral("dd/MM/yyyy")));
     {
         const QSignalBlocker b(m_ui->DBCheckBox1);
-        m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("S"));
+        // Billing marks a reviewed attendance "1" (Ctrl+F2); older rows hold "S".
+        m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("1") || cps("CONFERIDO") == QLatin1String("S"));
     }
     m_ui->BotaoObstetrica->setVisible((cps("TIPOATEND1") == QLatin1String("8") || cps("TIPOATEND1") == QLatin1String("9")) && internacao);
     CarregaFotoPaciente(m_ui->Foto1);
@@ -450,14 +451,7 @@ void TCad_CPS::PageControl1Change()
     if (t == 2 || t == 7) abreAlasLeitos();
     // 8. Reception list of the day.
     if (ativa == m_ui->TabSheet12) {
-        ListaPaciente->close();
-        if (m_ui->CheckBox3->isChecked()) {
-            ListaPaciente->setSqlLine(7, QStringLiteral("WHERE (C1.MEDRESP = :MEDRESP) AND (C1.A_DATAFAT=CURRENT_DATE)"));
-            ListaPaciente->setParam(QStringLiteral("MEDRESP"), cps("MEDRESP").toInt());
-        } else {
-            ListaPaciente->setSqlLine(7, QStringLiteral("WHERE (C1.A_DATAFAT=CURRENT_DATE)"));
-        }
-        ListaPaciente->open();
+        CheckBox3Click();
     } else {
         ListaPaciente->close();
     }

@@ -332,6 +332,9 @@ void TGravaCPS::ActGravarExecute()
     // fails or the program dies half-way. The rules keep asking for their
     // retaining commits; the unit holds them until its end.
     const db::DataSet::PendingEdit digitado = c->pendingEdit();
+    // The number a new attendance shows is a forecast the post takes away
+    // (the database draws the real one); a refused post gives it back.
+    const QVariant previsto = inserindo ? regra::campo(c, "CODIGOCPS")->value() : QVariant();
     m_enviaWhatsapp = false;
     try {
         db::TransactionUnit unidade(SGBD()->TransFatura);
@@ -347,6 +350,8 @@ void TGravaCPS::ActGravarExecute()
                 os::logSwallowed("TGravaCPS retoma cabecalho");
             }
         }
+        if (c->active() && c->state() == db::State::Insert && !previsto.isNull() && regra::nulo(c, "CODIGOCPS"))
+            regra::poe(c, "CODIGOCPS", previsto);
         throw;
     }
     // A message about the save goes out once the save is stored.

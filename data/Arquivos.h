@@ -311,6 +311,12 @@ public:
     QColor CorDBGrid;
     QColor CorTitulo;
     QColor CorSelecao;
+    // Set by the attendance window for the logged-in user: the parameter
+    // "habilitaColunaAutoriz", and whether the outpatient (AMB/EMG) and the
+    // inpatient account refuse changes to materials and medicines.
+    QString habilitaColunaAutoriz;
+    bool BloqueaMatMedAMBEMG = false;
+    bool BloqueaMatMedINT = false;
     int TabProc = 0;
     int TabTaxa = 0;
     QString urlAssinaturaEletronica;

@@ -270,9 +270,15 @@ bool TConsultaListaPac::eventFilter(QObject* o, QEvent* e)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // "Incluir nome", when shown, is the default button and takes Enter.
             if (BitBtn4->isVisible()) return false;
-            m_tiques = kListaPacTiques;
-            m_pendente = true;
+            // Otherwise Enter chooses the patient the typed name stands on:
+            // the search still waiting for its pause runs first.
+            ui::runGuarded([&] {
+                if (m_pendente && !w_Busca->text().isEmpty()) BuscaNome();
+                // Nothing found: the list stays open for another name.
+                if (Query1->active() && !Query1->isEmpty()) escolhe();
+            });
             return true;
         case Qt::Key_Down:
         case Qt::Key_Up:

@@ -47,9 +47,11 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ErrorHandler.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
+using tav::test::quandoModal;
 using tav::test::ScriptedMessages;
 
 namespace {
@@ -868,29 +870,6 @@ TEST_F(CadCPSTest, ProcedureGridShowsTitledColumnsAndKeepsRuleColumnsAcrossAReop
     EXPECT_TRUE(oculta("AIH_APRES"));
 }
 
-namespace {
-
-// Runs `faz` on the modal dialog of class T as soon as it is up; `visto`
-// tells the test it was.
-template <class T>
-void cadCpsQuandoModal(bool& visto, std::function<void(T*)> faz)
-{
-    auto tenta = std::make_shared<std::function<void()>>();
-    auto vezes = std::make_shared<int>(0);
-    *tenta = [&visto, faz = std::move(faz), tenta, vezes] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w) {
-            if (++*vezes < 5000) QTimer::singleShot(1, *tenta);
-            return;
-        }
-        visto = true;
-        faz(w);
-    };
-    QTimer::singleShot(0, *tenta);
-}
-
-}  // namespace
-
 // Each lookup of the header opens its list and writes the row chosen into
 // its field, with the name beside the code.
 TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
@@ -910,7 +889,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
 
     // "Busca Paciente": the patient list, searched by name.
     bool visto = false;
-    cadCpsQuandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) {
+    quandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) {
         l->w_Busca->setText(QStringLiteral("JOAO"));
         l->BuscaNome();
         EXPECT_TRUE(l->Query1->locate(QStringLiteral("A_NOME"), {QStringLiteral("JOAO MENOR")}));
@@ -924,7 +903,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
 
     // F1 in the patient field opens the same list; cancelled, nothing changes.
     visto = false;
-    cadCpsQuandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) { l->reject(); });
+    quandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) { l->reject(); });
     c<QLineEdit>("w_Paciente")->setFocus();
     QTest::keyClick(c<QLineEdit>("w_Paciente"), Qt::Key_F1);
     QApplication::processEvents();
@@ -933,7 +912,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
 
     // The main procedure, from the procedures of the insurer's tables.
     visto = false;
-    cadCpsQuandoModal<TConsultaProc>(visto, [](TConsultaProc* p) {
+    quandoModal<TConsultaProc>(visto, [](TConsultaProc* p) {
         EXPECT_TRUE(p->Query1->locate(QStringLiteral("A_CODAMB"), {QStringLiteral("10101012")}));
         QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
     });
@@ -944,7 +923,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
 
     // The professional.
     visto = false;
-    cadCpsQuandoModal<TConsultaMedicos>(visto, [](TConsultaMedicos* m) {
+    quandoModal<TConsultaMedicos>(visto, [](TConsultaMedicos* m) {
         m->w_Busca->setText(QStringLiteral("DRA"));
         m->Busca();
         EXPECT_TRUE(m->Query1->locate(QStringLiteral("A_NOME"), {QStringLiteral("DRA. PADRAO")}));
@@ -957,7 +936,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
 
     // The diagnosis: the button and F1 in the field.
     visto = false;
-    cadCpsQuandoModal<TConsultaCID>(visto, [](TConsultaCID* d) {
+    quandoModal<TConsultaCID>(visto, [](TConsultaCID* d) {
         EXPECT_TRUE(d->CID->locate(QStringLiteral("CID10"), {QStringLiteral("I10")}));
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     });
@@ -966,7 +945,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
     EXPECT_EQ(s(campo("A_CID")), "I10");
     EXPECT_EQ(texto("w_NomeCid"), "HIPERTENSAO ESSENCIAL");
     visto = false;
-    cadCpsQuandoModal<TConsultaCID>(visto, [](TConsultaCID* d) {
+    quandoModal<TConsultaCID>(visto, [](TConsultaCID* d) {
         EXPECT_TRUE(d->CID->locate(QStringLiteral("CID10"), {QStringLiteral("J069")}));
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     });
@@ -981,7 +960,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
     TConsulta generica;
     setConsulta(&generica);
     visto = false;
-    cadCpsQuandoModal<TConsulta>(visto, [](TConsulta* g) {
+    quandoModal<TConsulta>(visto, [](TConsulta* g) {
         EXPECT_TRUE(g->Query1->locate(QStringLiteral("CID10"), {QStringLiteral("J069")}));
         QTest::mouseClick(g->BitBtn1, Qt::LeftButton);
     });
@@ -1035,7 +1014,7 @@ TEST_F(CadCPSTest, TheFunctionKeysOfTheCaptionsWork)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
     EXPECT_EQ(paginas->currentWidget(), c<QWidget>("Tela2"));
     bool visto = false;
-    cadCpsQuandoModal<QDialog>(visto, [](QDialog* d) {
+    quandoModal<QDialog>(visto, [](QDialog* d) {
         EXPECT_EQ(s(d->metaObject()->className()), "TAuditoria");
         d->reject();
     });

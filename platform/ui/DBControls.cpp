@@ -581,6 +581,16 @@ void DBGrid::setOddRowColor(const QColor& color)
     }
 }
 
+void DBGrid::setFieldReadOnly(const QString& fieldName, bool readOnly)
+{
+    if (readOnly)
+        m_readOnlyFields.insert(fieldName.toUpper());
+    else
+        m_readOnlyFields.remove(fieldName.toUpper());
+}
+
+bool DBGrid::isFieldReadOnly(const QString& fieldName) const { return m_readOnlyFields.contains(fieldName.toUpper()); }
+
 void DBGrid::setTitleColor(const QColor& color)
 {
     m_titleColor = color;

@@ -2,6 +2,8 @@
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
@@ -58,6 +60,8 @@ public:
     // (Hides QLineEdit::setReadOnly on purpose.)
     void setReadOnly(bool on);
     bool isReadOnlyByControl() const { return m_readOnly; }
+    // A typed text not written to the field yet (Esc drops it first).
+    bool hasPendingText() const { return m_modified; }
 
     // Writes a pending edit now; false when the field refused it.
     bool commit();
@@ -177,6 +181,11 @@ public:
     // current row is not moved to the row being painted).
     QVariant valueAt(int row, const QString& fieldName) const;
 
+    // Columns the user may not change in place (by field name, any case):
+    // a window's rights and parameters set them, the in-place editors obey.
+    void setFieldReadOnly(const QString& fieldName, bool readOnly);
+    bool isFieldReadOnly(const QString& fieldName) const;
+
     // Paints a cell itself when it returns true; the field tells the column
     // (its value at the row: field->dataSet()->valueAt(row, field->index())
     // or valueAt above).
@@ -192,6 +201,7 @@ private:
     DataSetModel* m_model;
     QColor m_oddRowColor;
     QColor m_titleColor;
+    QSet<QString> m_readOnlyFields;
     bool m_moving = false;
 };
 
