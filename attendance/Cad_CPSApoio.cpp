@@ -4,6 +4,7 @@
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -36,6 +37,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == m_tipo) {
+            // A combo's own list taking the focus is no exit of the combo.
+            if (m_tipo == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
             if (m_tipo == QEvent::FocusOut)
                 if (auto* edit = qobject_cast<ui::DBEdit*>(o)) edit->commit();
             ui::runGuarded(m_fn);
