@@ -565,6 +565,17 @@ TEST_F(CadCPSCamposTest, ASecondAttendanceOfTheSameDayAsks)
     // No drops the new attendance; Yes keeps it.
     novo(1, 10, 1, dia);
     {
+        // Opening the type's own list is no exit of it.
+        ScriptedMessages nada;
+        auto* tipo = c<QComboBox>("w_TipoAtende");
+        foca(tipo);
+        tipo->showPopup();
+        QApplication::processEvents();
+        tipo->hidePopup();
+        QApplication::processEvents();
+        EXPECT_TRUE(nada.seen().empty()) << s(nada.transcript());
+    }
+    {
         ScriptedMessages msgs;
         msgs.expect(ui::MsgKind::Warning, pergunta, ui::Answer::No);
         passa("w_TipoAtende");
