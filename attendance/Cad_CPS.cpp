@@ -233,6 +233,8 @@ TCad_CPS::~TCad_CPS()
 {
     // The children go in creation order: the detail lets go of its master first.
     EspMed->setMasterSource(nullptr);
+    // Closing the window moves the focus out of its fields: no exit rule runs then.
+    setProperty("cadCpsFechando", true);
 }
 
 db::DataSet* TCad_CPS::cps1() const { return Dados()->CPS1; }

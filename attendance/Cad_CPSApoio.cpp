@@ -6,6 +6,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QWidget>
@@ -25,6 +26,15 @@
 
 namespace {
 
+// True when the focus goes to a popup of the control itself (a combo's list).
+bool cadCpsListaPropria(QObject* controle, const QFocusEvent* e)
+{
+    if (e->reason() == Qt::PopupFocusReason) return true;
+    for (QObject* p = QApplication::activePopupWidget(); p; p = p->parent())
+        if (p == controle) return true;
+    return false;
+}
+
 // Runs a function on one event type of a watched object.
 class CadCpsFiltroEvento : public QObject {
 public:
@@ -37,8 +47,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == m_tipo) {
+            for (QObject* p = o; p; p = p->parent())
+                if (p->property("cadCpsFechando").toBool()) return false;
             // A combo's own list taking the focus is no exit of the combo.
-            if (m_tipo == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
+            if (m_tipo == QEvent::FocusOut && cadCpsListaPropria(o, static_cast<QFocusEvent*>(e))) return false;
             if (m_tipo == QEvent::FocusOut)
                 if (auto* edit = qobject_cast<ui::DBEdit*>(o)) edit->commit();
             ui::runGuarded(m_fn);

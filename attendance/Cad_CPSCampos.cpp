@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() != m_tipo) return QObject::eventFilter(o, e);
+        for (QObject* p = o; p; p = p->parent())
+            if (p->property("cadCpsFechando").toBool()) return false;
         bool tomou = false;
         ui::runGuarded([&] { tomou = m_fn(e); });
         return tomou;
