@@ -10,7 +10,6 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPalette>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -39,19 +38,6 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPS.h"
-
-namespace {
-
-void cadCpsTipoCor(QWidget* w, const QColor& cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, cor);
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-}  // namespace
 
 void TCad_CPS::ligaTipo()
 {
@@ -110,7 +96,8 @@ void TCad_CPS::w_TipoAtendeExit()
     const int t = tipo();
     const bool internacao = t == 3 || t == 7 || t == 9;
     // 1-2.
-    cadCpsTipoCor(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
+    ui::paintTitle(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
+    m_ui->PanelTop->setAutoFillBackground(true);
     m_ui->GrupoAlta->setVisible(!(inserindo() && internacao));
     // 3.
     if (!cps("CONVENIO").isEmpty()) {
