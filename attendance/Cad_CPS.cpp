@@ -429,6 +429,7 @@ void TCad_CPS::liga()
     ligaAtivacao();
     ligaTeclas();
     ligaSelecao();
+    ligaCampos();
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -1026,26 +1027,6 @@ void TCad_CPS::Navega(int tipoMovimento)
     MudaCorObrigatorio();
 }
 
-void TCad_CPS::MudaCorObrigatorio()
-{
-    if (cps("CONVENIO").isEmpty()) return;
-    posicionaConvenio();
-    // Each edit's tag says whether the insurer (or the attendance) makes it mandatory.
-    const struct {
-        const char* flag;
-        const char* controle;
-    } regras[] = {{"KCMATRICULA", "w_Matricula"}, {"KCA_GUIA", "w_Guia"},          {"KCA_VALIDADE", "w_ValidadeGuia"},
-                  {"KCAUTORIZA", "w_Autorizacao"}, {"KCPRINCIPAL", "w_CodAtend"},  {"KCA_PRODUTO", "w_Produto"},
-                  {"KC_PLANO", "w_Plano"},         {"KCESPECIALIDADE", "w_Especialidade"}};
-    for (const auto& r : regras) {
-        QWidget* w = findChild<QWidget*>(QLatin1String(r.controle));
-        if (!w) continue;
-        const bool obrigatorio = convenioCampo(r.flag) == QLatin1String("S") || convenioCampo(r.flag) == QLatin1String("1");
-        w->setProperty("Tag", obrigatorio ? 1 : 0);
-    }
-    m_ui->w_Cid10->setProperty("Tag", convenioCampo("KCA_CID") == QLatin1String("S") ? 1 : 0);
-}
-
 void TCad_CPS::ValidaLancMarcEmg()
 {
     bool mostrar = false;
@@ -1055,14 +1036,6 @@ void TCad_CPS::ValidaLancMarcEmg()
         mostrar = nasc.isValid() && dia.isValid() && cadcps::idade(nasc, dia) > 13;
     }
     m_ui->bbLanMarcaEmerg->setVisible(mostrar);
-}
-
-void TCad_CPS::tipoPlanserv()
-{
-    // The regime list shows the item of the stored guide type.
-    const QString codigo = cps("TIPOATEND");
-    const QSignalBlocker b(m_ui->w_TPAtend);
-    m_ui->w_TPAtend->setCurrentIndex(codigo.isEmpty() ? -1 : m_ui->w_TPAtend->findData(codigo));
 }
 
 void TCad_CPS::Convmotivoaltatiss()

@@ -176,6 +176,54 @@ public:
     void AdaptaCabecalhoConvenio();
     // The patient registry's new patient, when the attendance waits for it.
     void PacienteDoCadastro();
+    // Insurer, plan and card (Cad_CPSCampos.cpp): the insurer and plan
+    // lookups (F1), the days of the attendance beside the insurer, the card
+    // read from the workstation's card reader, the card terminal the save
+    // records and the insurer's eligibility page.
+    void w_ConvenioKeyDown();
+    void w_ConvenioChange();
+    void w_PlanoKeyDown();
+    void w_MatriculaExit();
+    void w_MatriculaMouseDown();
+    void LeCartao();
+    void PreencheMaquinetaBradesco();
+    void SpeedButton59Click();
+    // Type, start, speciality, main procedure and diagnosis (Cad_CPSTipo.cpp).
+    void w_TipoAtendeClick();
+    void w_TipoAtendeExit();
+    void w_DataEnter();
+    void w_DataExit();
+    void w_EspecialidadeEnter();
+    // False (after its message) when no professional was chosen yet.
+    bool w_EspecialidadeClick();
+    void w_EspecialidadeMouseDown();
+    void w_EspecialidadeExit();
+    void w_grupoSUSKeyUp(int tecla);
+    void w_Cid10MouseDown();
+    void w_Cid10Exit();
+    void SpeedButton48Click();
+    void SpeedButton49Click();
+    void DBRadioGroup1Click();
+    // Guide, authorisation and requester (Cad_CPSGuia.cpp).
+    void w_GuiaEnter();
+    void w_GuiaExit();
+    void w_GuiaDblClick();
+    void SemBiometria1Click();
+    void Reviso1Click();
+    void SpeedButton13Click();
+    void SpeedButtonGuiaClick();
+    void w_DataAutorizaDblClick();
+    void SpeedButton55Click();
+    void SpeedButton3Click();
+    void SpeedButton35Click();
+    void w_SolCNPJMouseDown();
+    void w_RCMMouseDown();
+    void w_DataSolExit();
+    void sbCopiaDadosANSClick();
+    void DBEdit18Exit();
+    // Who shows the biometrics menu (unset: a popup at the guide field).
+    std::function<void(QMenu*)> mostraMenuBiometria;
+    QMenu* PopupMenuBiometria = nullptr;
 
     // The save and its entry points; the window sets its fields at creation.
     TGravaCPS Gravacao;
@@ -274,6 +322,15 @@ private:
     bool minhaTecla(QObject* o) const;
     void aplicaDireitosRegistro();
     void abreSUSProcedimento();
+    void ligaCampos();
+    void ligaTipo();
+    void ligaGuia();
+    // The same-day check of a new attendance; false when it was dropped.
+    bool ChecaMesmoDia();
+    // The return-visit window of a new attendance, for the professional.
+    void OfereceRevisao(int medico);
+    // An attendance found by a search, else the newest one.
+    void MostraAtendimentoBuscado(const QString& linha, const QVariant& valor);
     // Procedure and material items still being typed: asked, and posted on Yes.
     bool GravaItensPendentes(const QString& avisoProcedimento, const QString& avisoMaterial);
     bool filtroAtivo() const;
@@ -320,6 +377,10 @@ private:
     QString m_cidMostrado;
     bool m_ativa = false;
     QWidget* m_insProcedimentoSUS = nullptr;
+    // The plans listed are those of this insurer.
+    QString m_convenioDosPlanos;
+    // While the save asks for the card terminal: it posts the row itself.
+    bool m_gravandoMaquineta = false;
 };
 
 // The window of the run, or null when none was opened yet.

@@ -4,7 +4,9 @@
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QWidget>
@@ -24,6 +26,15 @@
 
 namespace {
 
+// True when the focus goes to a popup of the control itself (a combo's list).
+bool cadCpsListaPropria(QObject* controle, const QFocusEvent* e)
+{
+    if (e->reason() == Qt::PopupFocusReason) return true;
+    for (QObject* p = QApplication::activePopupWidget(); p; p = p->parent())
+        if (p == controle) return true;
+    return false;
+}
+
 // Runs a function on one event type of a watched object.
 class CadCpsFiltroEvento : public QObject {
 public:
@@ -35,10 +46,12 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        // A window going away takes the focus from its edits: no rule runs then.
-        for (QObject* p = o; p; p = p->parent())
-            if (p->property("cadCpsFechando").toBool()) return false;
         if (e->type() == m_tipo) {
+            // A window going away takes the focus from its edits: no rule runs then.
+            for (QObject* p = o; p; p = p->parent())
+                if (p->property("cadCpsFechando").toBool()) return false;
+            // A combo's own list taking the focus is no exit of the combo.
+            if (m_tipo == QEvent::FocusOut && cadCpsListaPropria(o, static_cast<QFocusEvent*>(e))) return false;
             if (m_tipo == QEvent::FocusOut)
                 if (auto* edit = qobject_cast<ui::DBEdit*>(o)) edit->commit();
             ui::runGuarded(m_fn);

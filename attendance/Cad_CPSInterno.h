@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the source files of the attendance record window.
 #include <QtCore/QDate>
+#include <QtCore/QEvent>
 #include <QtCore/QString>
 #include <functional>
 #include <initializer_list>
@@ -32,6 +33,8 @@ void ligaGrupo(TCad_CPS* janela, QGroupBox* grupo, const QString& campo,
 void aoSair(QWidget* edit, std::function<void()> fn);
 // Runs `fn` when the control takes the focus.
 void aoEntrar(QWidget* controle, std::function<void()> fn);
+// Runs `fn` on each event of the type the control gets; true from it takes the event.
+void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> fn);
 // Items "key-description" with the key as data, from an open query.
 void preencheLista(QComboBox* combo, db::Query* q, const QString& chave, const QString& descricao);
 // Items of a coded list; the data of each is the code that begins it.

@@ -182,6 +182,13 @@ CREATE TABLE CONVENIO (
   CONSTRAINT PK_CONVENIO PRIMARY KEY (CONVENIO)
 );
 
+-- Guide numbers that another application draws for some insurers; the
+-- attendance window only reads them to protect the guide field.
+CREATE GENERATOR GEAPGUIA;
+CREATE GENERATOR GEN_SULAMERICA_GUIA;
+CREATE GENERATOR GEN_PARTICULAR_GUIA;
+CREATE GENERATOR GEN_PETROBRAS_GUIA;
+
 -- Plans of an insurer.
 
 CREATE TABLE CONVPLANO (
