@@ -21,6 +21,8 @@ class QAction;
 class QTimer;
 class TConsultaAPac;
 class TConsultaFrases2;
+class TfrImpresso;
+class TfrImpressoV2;
 class TFicha_CPSMed4;
 class TQuelvardCampo;
 
@@ -184,6 +186,10 @@ public:
     std::function<void()> importaToLife;
     std::function<void(const QString& mostraMensagem)> importaSalus;
 
+    // The tab "Receitas" (Cad_CPSMedReceitas.cpp).
+    TfrImpresso* frImpresso1 = nullptr;
+    TfrImpressoV2* frImpressoV21 = nullptr;
+
     // Convenience for the handlers and the tests.
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
@@ -198,6 +204,8 @@ private:
     void liga();
     void ligaTextos();
     void ligaFormato();
+    // The tab "Receitas": the documents component and the prescription items (Cad_CPSMedReceitas.cpp).
+    void ligaReceitas();
     void ligaAtalhos();
     void CPSAMEVAfterInsert(db::DataSet& ds);
     void CPSAMEVAfterEdit(db::DataSet& ds);
