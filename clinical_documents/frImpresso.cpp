@@ -96,12 +96,12 @@ QString impressoCampo(db::Query* ds, const char* nome) { return receita::campo(d
 TfrImpresso::TfrImpresso(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrImpresso>())
 {
     m_ui->setupUi(this);
-    PageControl1 = m_ui->PageControl1;
+    PageControl1 = m_ui->PageControlImpresso;
     TabManual = m_ui->TabManual;
     TabModelo = m_ui->TabModelo;
     TabCadastro = m_ui->TabCadastro;
     w_Medicamento = m_ui->w_Medicamento;
-    CheckBox1 = m_ui->CheckBox1;
+    CheckBox1 = m_ui->CheckBoxDiretoManual;
     CheckBox7 = m_ui->CheckBox7;
     CheckBox10 = m_ui->CheckBox10;
     Edit4 = m_ui->Edit4;
@@ -111,7 +111,7 @@ TfrImpresso::TfrImpresso(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     CheckCabecalhoDoc = m_ui->CheckCabecalhoDoc;
     ComboMedReceita = m_ui->ComboMedReceita;
     ComboImportImp = m_ui->ComboImportImp;
-    DBGrid1 = m_ui->DBGrid1;
+    DBGrid1 = m_ui->DBGridItensManual;
     DBGrid2 = m_ui->DBGrid2;
     DBGrid4 = m_ui->DBGrid4;
     dbgCadReceita = m_ui->dbgCadReceita;
@@ -266,7 +266,7 @@ void TfrImpresso::liga()
     botao(BotaoGravarModelo, &TfrImpresso::BotaoGravarModeloClick);
     botao(BotaoCancelarModelo, &TfrImpresso::BotaoCancelarModeloClick);
     botao(m_ui->BotaoExcluirModelo, &TfrImpresso::BotaoExcluirModeloClick);
-    botao(m_ui->BotaoFonte, &TfrImpresso::BotaoFonteClick);
+    botao(m_ui->BotaoFonteModelo, &TfrImpresso::BotaoFonteClick);
     botao(m_ui->BotaoImporta, &TfrImpresso::BotaoImportaClick);
     botao(m_ui->BotaoImportaDisco, &TfrImpresso::BotaoImportaDiscoClick);
     botao(BotaoIncluirImpresso, &TfrImpresso::BotaoIncluirImpressoClick);

@@ -32,11 +32,11 @@ void impressoV2Commit(db::DataSet&) { SGBD()->TransFatura->commitRetaining(); }
 TfrImpressoV2::TfrImpressoV2(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrImpressoV2>())
 {
     m_ui->setupUi(this);
-    DBGrid1 = m_ui->DBGrid1;
-    DBRichEdit1 = m_ui->DBRichEdit1;
-    BitBtn1 = m_ui->BitBtn1;
-    BitBtn3 = m_ui->BitBtn3;
-    BitBtn4 = m_ui->BitBtn4;
+    DBGrid1 = m_ui->DBGridItensReceita;
+    DBRichEdit1 = m_ui->DBRichPosologia;
+    BitBtn1 = m_ui->BotaoReceitaItens;
+    BitBtn3 = m_ui->BotaoIncluirItem;
+    BitBtn4 = m_ui->BotaoExcluirItem;
 
     Cps7 = new db::DataSet(SGBD()->Fatura, SGBD()->TransFatura, this);
     Cps7->setSql(QStringList{QStringLiteral("select sequencia, codigocps7, tipo_posologia, tipo_adm, tipo_apres, medicamento, "

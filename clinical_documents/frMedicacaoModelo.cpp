@@ -52,11 +52,11 @@ QButtonGroup* modeloOpcoes(QGroupBox* caixa, const char* const (&textos)[N], int
 TfrMedicacaoModelo::TfrMedicacaoModelo(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrMedicacaoModelo>())
 {
     m_ui->setupUi(this);
-    w_Medicamento = m_ui->w_Medicamento;
-    Edit7 = m_ui->Edit7;
-    RichEdit1 = m_ui->RichEdit1;
-    x_Apres = modeloOpcoes(m_ui->x_Apres, kModeloApres, 4);
-    x_Via = modeloOpcoes(m_ui->x_Via, kModeloVia, 2);
+    w_Medicamento = m_ui->w_MedicamentoModelo;
+    Edit7 = m_ui->EditQuantidadeModelo;
+    RichEdit1 = m_ui->RichPosologiaModelo;
+    x_Apres = modeloOpcoes(m_ui->x_ApresModelo, kModeloApres, 4);
+    x_Via = modeloOpcoes(m_ui->x_ViaModelo, kModeloVia, 2);
 
     BrasIndice1 = new db::DataSet(SGBD()->Fatura, SGBD()->TransFatura, this);
     BrasIndice1->setSql(QStringList{QStringLiteral("select * from brasindice1"), QStringLiteral("where codigo = -1")});
@@ -70,10 +70,10 @@ TfrMedicacaoModelo::TfrMedicacaoModelo(QWidget* parent) : QWidget(parent), m_ui(
     const auto botao = [this](QAbstractButton* b, void (TfrMedicacaoModelo::*h)()) {
         connect(b, &QAbstractButton::clicked, this, [this, h] { ui::runGuarded([this, h] { (this->*h)(); }); });
     };
-    botao(m_ui->BMI, &TfrMedicacaoModelo::BMIClick);
-    botao(m_ui->SpeedButton47, &TfrMedicacaoModelo::SpeedButton47Click);
-    botao(m_ui->Button1, &TfrMedicacaoModelo::Button1Click);
-    botao(m_ui->Button2, &TfrMedicacaoModelo::Button2Click);
+    botao(m_ui->BMIModelo, &TfrMedicacaoModelo::BMIClick);
+    botao(m_ui->SpeedButton47Modelo, &TfrMedicacaoModelo::SpeedButton47Click);
+    botao(m_ui->BotaoSalvarModelo, &TfrMedicacaoModelo::Button1Click);
+    botao(m_ui->BotaoCancelarModeloMed, &TfrMedicacaoModelo::Button2Click);
 }
 
 TfrMedicacaoModelo::~TfrMedicacaoModelo() = default;
@@ -108,12 +108,12 @@ void TfrMedicacaoModelo::Button1Click()
     const int v = x_Via->checkedId();
     if (a < 0) {
         ui::error(QStringLiteral("Favor Selecionar uma Apresentação"));
-        m_ui->x_Apres->setFocus();
+        m_ui->x_ApresModelo->setFocus();
         return;
     }
     if (v < 0) {
         ui::error(QStringLiteral("Favor Selecionar uma Via de Administração"));
-        m_ui->x_Via->setFocus();
+        m_ui->x_ViaModelo->setFocus();
         return;
     }
     const QString apres = a == int(std::size(kModeloApres)) - 1 ? ApresOutros : QStringLiteral(", ") + QString::fromUtf8(kModeloApres[a]);
