@@ -27,18 +27,7 @@ using receita::campo;
 using receita::mm;
 
 // A company parameter that must be a whole number when set; `padrao` when empty.
-int receitaParametroInteiro(const QString& nome, int padrao)
-{
-    const QString v = LeParametro(nome).trimmed();
-    if (v.isEmpty()) return padrao;
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok) {
-        ui::error(QStringLiteral("'") + v + QStringLiteral("' não é um número inteiro válido."));
-        db::abort();
-    }
-    return n;
-}
+int receitaParametroInteiro(const QString& nome, int padrao) { return receita::inteiroDaOpcao(LeParametro(nome), padrao); }
 
 // The professional of the item prints: the logged user's on an admission,
 // else the attendance's responsible professional.

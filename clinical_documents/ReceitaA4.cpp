@@ -59,12 +59,7 @@ void TReceitaA4::monta(report::Report& r, db::Query* ReceitaImp)
     double rodape = alturaRodape;
     const QString alturaA4 = LeParametroUsuario(QStringLiteral("AlturaRodapeA4"), QStringLiteral("168")).trimmed();
     if (!alturaA4.isEmpty()) {
-        bool ok = false;
-        const int n = alturaA4.toInt(&ok);
-        if (!ok) {
-            ui::error(QStringLiteral("'") + alturaA4 + QStringLiteral("' não é um número inteiro válido."));
-            db::abort();
-        }
+        const int n = receita::inteiroDaOpcao(alturaA4, 0);
         rodape = n != 0 ? n : 68;
     }
     if (!cps->active()) cps->open();

@@ -4,6 +4,10 @@
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QRadioButton>
 
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -128,9 +132,11 @@ QString opcaoRelatorio(const QString& chave, const QString& padrao)
     return Arquivos::IniUsuario->readString(QStringLiteral("relatorios"), chave, padrao);
 }
 
-int opcaoRelatorioInteira(const QString& chave, int padrao)
+int opcaoRelatorioInteira(const QString& chave, int padrao) { return inteiroDaOpcao(opcaoRelatorio(chave), padrao); }
+
+int inteiroDaOpcao(const QString& valor, int padrao)
 {
-    const QString v = opcaoRelatorio(chave).trimmed();
+    const QString v = valor.trimmed();
     if (v.isEmpty()) return padrao;
     bool ok = false;
     const int n = v.toInt(&ok);
@@ -139,6 +145,18 @@ int opcaoRelatorioInteira(const QString& chave, int padrao)
         db::abort();
     }
     return n;
+}
+
+QButtonGroup* grupoOpcoes(QGroupBox* caixa, const QStringList& opcoes, int colunas)
+{
+    auto* grupo = new QButtonGroup(caixa);
+    auto* layout = new QGridLayout(caixa);
+    for (int i = 0; i < opcoes.size(); ++i) {
+        auto* b = new QRadioButton(opcoes.at(i), caixa);
+        grupo->addButton(b, i);
+        layout->addWidget(b, i / colunas, i % colunas);
+    }
+    return grupo;
 }
 
 QString rtfParaHtml(const QString& rtf)

@@ -5,8 +5,12 @@
 // [relatorios]) and the way a finished print is shown.
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <functional>
+
+class QButtonGroup;
+class QGroupBox;
 
 namespace db {
 class Query;
@@ -51,11 +55,19 @@ QImage assinatura(int medico);
 // ENDERECO + ", " + NUMERO + " - " + BAIRRO of the current company.
 QString enderecoEmpresa();
 
+// A setting that must be a whole number: `padrao` when empty; any other
+// text stops the print (db::Abort after the message).
+int inteiroDaOpcao(const QString& valor, int padrao);
+
 // Key of user.ini [relatorios].
 QString opcaoRelatorio(const QString& chave, const QString& padrao = QString());
 // The same as a whole number; a value that is not one stops the print
 // (db::Abort after the message).
 int opcaoRelatorioInteira(const QString& chave, int padrao);
+
+// Radio buttons of the options in a group box, `colunas` a row; their ids
+// are the options' numbers from 0.
+QButtonGroup* grupoOpcoes(QGroupBox* caixa, const QStringList& opcoes, int colunas);
 
 // The stored rich text as the report's rich-text item takes it.
 QString rtfParaHtml(const QString& rtf);

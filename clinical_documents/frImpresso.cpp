@@ -64,16 +64,11 @@ const char* const kImpressoPosTexto[] = {", Diário", ", 2 vezes ao dia", ", 3 v
                                          ", se necessário"};
 
 template <size_t N>
-QButtonGroup* impressoOpcoes(QGroupBox* caixa, const char* const (&textos)[N], int colunas)
+QStringList impressoLista(const char* const (&textos)[N])
 {
-    auto* grupo = new QButtonGroup(caixa);
-    auto* layout = new QGridLayout(caixa);
-    for (size_t i = 0; i < N; ++i) {
-        auto* b = new QRadioButton(QString::fromUtf8(textos[i]), caixa);
-        grupo->addButton(b, int(i));
-        layout->addWidget(b, int(i) / colunas, int(i) % colunas);
-    }
-    return grupo;
+    QStringList r;
+    for (const char* t : textos) r << QString::fromUtf8(t);
+    return r;
 }
 
 // The text of the chosen option (empty when none).
@@ -127,9 +122,9 @@ TfrImpresso::TfrImpresso(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     BotaoGravarImpresso = m_ui->BotaoGravarImpresso;
     BotaoCancelarImpresso = m_ui->BotaoCancelarImpresso;
 
-    x_Apres = impressoOpcoes(m_ui->x_Apres, kImpressoApres, 3);
-    x_Via = impressoOpcoes(m_ui->x_Via, kImpressoVia, 2);
-    x_Pos = impressoOpcoes(m_ui->x_Pos, kImpressoPos, 1);
+    x_Apres = receita::grupoOpcoes(m_ui->x_Apres, impressoLista(kImpressoApres), 3);
+    x_Via = receita::grupoOpcoes(m_ui->x_Via, impressoLista(kImpressoVia), 2);
+    x_Pos = receita::grupoOpcoes(m_ui->x_Pos, impressoLista(kImpressoPos), 1);
     for (const char* t : kImpressoTiposFiltro) cbTipoReceita->addItem(QString::fromUtf8(t));
     for (const char* t : kImpressoTiposFiltro)
         if (qstrcmp(t, "TODOS") != 0) ComboTipoModelo->addItem(QString::fromUtf8(t));

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "clinical_documents/ConsultaVantelo.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -35,16 +36,11 @@ const char* const kModeloViaTexto[] = {", uso auricular", ", uso nasal", ", uso 
                                        ", uso retal", ", uso sub-cutâneo", ", uso vaginal", ", uso tópico", ", uso vulvar"};
 
 template <size_t N>
-QButtonGroup* modeloOpcoes(QGroupBox* caixa, const char* const (&textos)[N], int colunas)
+QStringList modeloLista(const char* const (&textos)[N])
 {
-    auto* grupo = new QButtonGroup(caixa);
-    auto* layout = new QGridLayout(caixa);
-    for (size_t i = 0; i < N; ++i) {
-        auto* b = new QRadioButton(QString::fromUtf8(textos[i]), caixa);
-        grupo->addButton(b, int(i));
-        layout->addWidget(b, int(i) / colunas, int(i) % colunas);
-    }
-    return grupo;
+    QStringList r;
+    for (const char* t : textos) r << QString::fromUtf8(t);
+    return r;
 }
 
 }  // namespace
@@ -55,8 +51,8 @@ TfrMedicacaoModelo::TfrMedicacaoModelo(QWidget* parent) : QWidget(parent), m_ui(
     w_Medicamento = m_ui->w_MedicamentoModelo;
     Edit7 = m_ui->EditQuantidadeModelo;
     RichEdit1 = m_ui->RichPosologiaModelo;
-    x_Apres = modeloOpcoes(m_ui->x_ApresModelo, kModeloApres, 4);
-    x_Via = modeloOpcoes(m_ui->x_ViaModelo, kModeloVia, 2);
+    x_Apres = receita::grupoOpcoes(m_ui->x_ApresModelo, modeloLista(kModeloApres), 4);
+    x_Via = receita::grupoOpcoes(m_ui->x_ViaModelo, modeloLista(kModeloVia), 2);
 
     BrasIndice1 = new db::DataSet(SGBD()->Fatura, SGBD()->TransFatura, this);
     BrasIndice1->setSql(QStringList{QStringLiteral("select * from brasindice1"), QStringLiteral("where codigo = -1")});
