@@ -1,6 +1,7 @@
 #include "clinical_documents/ConsultaVantelo.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 

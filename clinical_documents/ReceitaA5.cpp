@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"

@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QVariant>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QAbstractItemView>
@@ -255,6 +256,7 @@ void TfrImpresso::liga()
     EditTituloDoc->setDataField(QStringLiteral("TITULO"));
     EditorCadReceita->setDataSource(DSCPSImpresso);
     EditorCadReceita->setDataField(QStringLiteral("DESCRICAO"));
+    EditorCadReceita->installEventFilter(this);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::runGuarded([this] { PageControl1Change(); }); });
     botao(BotaoIncluirModelo, &TfrImpresso::BotaoIncluirModeloClick);
@@ -337,6 +339,20 @@ void TfrImpresso::mostraCabecalhoDoc()
     const QString papel = impressoCampo(CPSImpresso, "PAPEL");
     ComboPapelDoc->setCurrentIndex(papel.isEmpty() ? -1 : ComboPapelDoc->findText(papel));
     CheckCabecalhoDoc->setChecked(impressoCampo(CPSImpresso, "CABECALHO") == QLatin1String("S"));
+}
+
+bool TfrImpresso::eventFilter(QObject* o, QEvent* e)
+{
+    // Enter in the document's text goes on to the next control, as in the
+    // other fields; Shift+Enter breaks the line.
+    if (o == EditorCadReceita && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ShiftModifier)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrImpresso::focusInEvent(QFocusEvent* e)

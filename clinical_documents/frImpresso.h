@@ -129,6 +129,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void criaDataSets();

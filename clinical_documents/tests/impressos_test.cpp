@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -187,6 +188,30 @@ TEST_F(Impressos, ModeloNovoPerguntaSeEPublicoEGuardaAAutoria)
     EXPECT_EQ(s(valorGravado("SELECT TIPO FROM RECEITA WHERE TITULO = 'PRIV'").toString()), "RECEITA");
     EXPECT_EQ(s(text::plainTextOf(valorGravado("SELECT DESCRICAO FROM RECEITA WHERE TITULO = 'PRIV'").toString())),
               "Tomar <%qtd%> comprimidos");
+}
+
+TEST_F(Impressos, ImportaDoDiscoSoOsArquivosDeTitulosNovos)
+{
+    modelo(QStringLiteral("RECEITA EXISTENTE"), QStringLiteral("x"));
+    QTemporaryDir disco;
+    const QString rtf = rtfDe(QStringLiteral("Repouso relativo por 7 dias."));
+    for (const char* nome : {"RECEITA EXISTENTE.rtf", "ORIENTACOES POS OPERATORIO.rtf", "nota.txt"}) {
+        QFile f(QDir(disco.path()).filePath(QString::fromUtf8(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtf.toLatin1());
+    }
+    opcao(QStringLiteral("impressos"), disco.path());
+    TfrImpresso& f = abre();
+    f.PageControl1->setCurrentWidget(f.TabModelo);
+    // Only the new title is offered; it is kept as the physician's own.
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Deseja inserir o arquivo ORIENTACOES POS OPERATORIO\r aos seus impressos?"),
+                      ui::Answer::Yes);
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Deseja disponibilizar a receita para todos os médicos?"), ui::Answer::No);
+    f.BotaoImportaDiscoClick();
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM RECEITA").toInt(), 2);
+    EXPECT_EQ(valorGravado("SELECT A_MEDICOS FROM RECEITA WHERE TITULO = 'ORIENTACOES POS OPERATORIO'").toInt(), 1);
+    EXPECT_EQ(s(valorGravado("SELECT DESCRICAO FROM RECEITA WHERE TITULO = 'ORIENTACOES POS OPERATORIO'").toString()), s(rtf));
 }
 
 TEST_F(Impressos, PapelDaImpressaoPeloImpressoPelaEstacaoEPelaEmpresa)
