@@ -281,7 +281,7 @@ void TfrImpresso::liga()
     connect(Edit4, &QLineEdit::textEdited, this, [this] { ui::runGuarded([this] { Edit4Change(); }); });
     connect(Edit4, &QLineEdit::returnPressed, this, [this] { ui::runGuarded([this] { CriaImpressoDoModelo(); }); });
     connect(DBGrid4, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { CriaImpressoDoModelo(); }); });
-    connect(ComboMedReceita, &QComboBox::activated, this, [this] { ui::runGuarded([this] { abreImportacao(); }); });
+    connect(ComboMedReceita, &QComboBox::activated, this, [this] { ui::runGuarded([this] { abreImportacao(false); }); });
 
     // The template's kind and the document's paper and header follow their rows.
     connect(DSTabReceita, &db::DataSource::recordChanged, this, [this] { estadoModelos(); });
@@ -502,10 +502,10 @@ void TfrImpresso::BotaoFonteClick()
     EditorModelo->setFocus();
 }
 
-void TfrImpresso::abreImportacao()
+void TfrImpresso::abreImportacao(bool medicos)
 {
     TDados& d = *Dados();
-    if (!MedReceita->active() || sender() != ComboMedReceita) {
+    if (medicos || !MedReceita->active()) {
         MedReceita->close();
         MedReceita->setParam(QStringLiteral("MEDICO"), receita::campoInteiro(d.Vendedor, "MEDICO"));
         MedReceita->open();

@@ -140,7 +140,8 @@ private:
     void abreDocumentos();
     void postaModelo();
     void gravaDocumento();
-    void abreImportacao();
+    // The other professionals (when `medicos`) and the chosen one's templates.
+    void abreImportacao(bool medicos = true);
     static void commitReabre(db::DataSet& ds);
 
     std::unique_ptr<Ui::TfrImpresso> m_ui;

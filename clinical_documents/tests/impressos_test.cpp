@@ -214,6 +214,25 @@ TEST_F(Impressos, ImportaDoDiscoSoOsArquivosDeTitulosNovos)
     EXPECT_EQ(s(valorGravado("SELECT DESCRICAO FROM RECEITA WHERE TITULO = 'ORIENTACOES POS OPERATORIO'").toString()), s(rtf));
 }
 
+TEST_F(Impressos, ImportaOModeloDeOutroProfissional)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (902, 'AAA COLEGA', 'S')");
+    const QString corpo = rtfDe(QStringLiteral("Orientações do colega"));
+    modelo(QStringLiteral("MODELO DO COLEGA"), corpo, QStringLiteral("OUTROS"), QStringLiteral("A4"), 902);
+    TfrImpresso& f = abre();
+    f.PageControl1->setCurrentWidget(f.TabModelo);
+    ASSERT_EQ(s(f.ComboMedReceita->currentText()), "AAA COLEGA");
+    ASSERT_EQ(s(f.ComboImportImp->currentText()), "MODELO DO COLEGA");
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Deseja importar o impresso MODELO DO COLEGA?"), ui::Answer::Yes);
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Deseja disponibilizar a receita para todos os médicos?"), ui::Answer::No);
+    f.BotaoImportaClick();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(valorGravado("SELECT TIPO || '|' || A_MEDICOS FROM RECEITA WHERE TITULO = 'MODELO DO COLEGA' AND A_MEDICOS = 1")
+                    .toString()),
+              "OUTROS|1");
+    EXPECT_EQ(s(valorGravado("SELECT DESCRICAO FROM RECEITA WHERE TITULO = 'MODELO DO COLEGA' AND A_MEDICOS = 1").toString()), s(corpo));
+}
+
 TEST_F(Impressos, PapelDaImpressaoPeloImpressoPelaEstacaoEPelaEmpresa)
 {
     struct Caso {
