@@ -13,6 +13,7 @@
 #include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -106,7 +107,8 @@ QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico)
 
 QImage assinatura(int medico)
 {
-    if (medico <= 0 || !SGBD()->Imagens) return {};
+    // An installation without the image bank prints without the picture.
+    if (medico <= 0 || !SGBD()->Imagens || SGBD()->Imagens->databaseName().trimmed().isEmpty()) return {};
     db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
     q.setSql(QStringList{QStringLiteral("SELECT IMAGEM FROM IMAGENS"),
                          QStringLiteral("WHERE TIPO = :TIPO AND NOME = :NOME"), QStringLiteral("ORDER BY CODIGO ASC")});
