@@ -94,6 +94,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     liga();
     ligaTextos();
     ligaFormato();
+    ligaReceitas();
     ligaAtalhos();
     ligaMenus();
     ligaListas();

@@ -30,6 +30,8 @@ class QTcpSocket;
 class QTimer;
 class TConsultaAPac;
 class TConsultaFrases2;
+class TfrImpresso;
+class TfrImpressoV2;
 class TFicha_CPSMed4;
 class TfrProntuario;
 class TQuelvardCampo;
@@ -278,6 +280,9 @@ public:
     // Chooses a patient in the patient lookup (tests replace it); 0: none.
     std::function<int()> escolhePaciente;
     TfrProntuario* frProntuario = nullptr;
+    // The tab "Receitas" (Cad_CPSMedReceitas.cpp).
+    TfrImpresso* frImpresso1 = nullptr;
+    TfrImpressoV2* frImpressoV21 = nullptr;
 
     // Convenience for the handlers and the tests.
     template <class T>
@@ -293,6 +298,8 @@ private:
     void liga();
     void ligaTextos();
     void ligaFormato();
+    // The tab "Receitas": the documents component and the prescription items (Cad_CPSMedReceitas.cpp).
+    void ligaReceitas();
     void ligaAtalhos();
     void ligaChamada();
     void ligaListas();

@@ -1,0 +1,188 @@
+#include "clinical_documents/ReceitaComum.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QLocale>
+#include <QtCore/QVariant>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QRadioButton>
+
+#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/text/Rtf.h"
+#include "platform/ui/Messages.h"
+
+namespace receita {
+
+namespace {
+
+Mostrador& receitaMostrador()
+{
+    static Mostrador m;
+    return m;
+}
+
+}  // namespace
+
+QString campo(db::Query* ds, const char* nome)
+{
+    if (!ds || !ds->active() || ds->isEmpty()) return {};
+    db::Field* f = ds->findField(QLatin1String(nome));
+    if (!f || f->isNull()) return {};
+    return f->asString().trimmed();
+}
+
+QDateTime campoData(db::Query* ds, const char* nome)
+{
+    if (!ds || !ds->active() || ds->isEmpty()) return {};
+    db::Field* f = ds->findField(QLatin1String(nome));
+    if (!f || f->isNull()) return {};
+    return f->asDateTime();
+}
+
+int campoInteiro(db::Query* ds, const char* nome) { return campo(ds, nome).toInt(); }
+
+QString Profissional::nomeImpresso() const
+{
+    return campoInteiro(Dados()->Convenio, "FROMCONVENIO") == 23 ? apelido : nome;
+}
+
+Profissional leProfissional(int codigo)
+{
+    Profissional p;
+    if (codigo <= 0) return p;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT M.A_MEDICOS, M.TITULO, M.TIPOCONSELHO, M.A_NOME, M.A_CREMEB, M.UFCREMEB, "
+                                        "M.APELIDO, ESPECIALIDADE.NOME FROM MEDICOS M"),
+                         QStringLiteral("LEFT JOIN ESPECIALIDADE ON (ESPECIALIDADE.CODESP=M.ESPECIAL)"),
+                         QStringLiteral("WHERE M.A_MEDICOS = :CODIGO")});
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    if (q.isEmpty()) return p;
+    const auto t = [&q](int i) { return q.field(i)->isNull() ? QString() : q.field(i)->asString().trimmed(); };
+    p.achado = true;
+    p.codigo = codigo;
+    p.titulo = t(1);
+    p.tipoConselho = t(2);
+    p.nome = t(3);
+    p.cremeb = t(4);
+    p.ufCremeb = t(5);
+    p.apelido = t(6);
+    p.especialidade = t(7);
+    return p;
+}
+
+int medicoLogado() { return campoInteiro(Dados()->Vendedor, "MEDICO"); }
+
+QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico)
+{
+    if (!depois.isValid() || codigoPac <= 0) return {};
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 DATA, HORA FROM MARCACAO"),
+                         QStringLiteral("WHERE DATA > :DIA AND CODIGOPAC = :CODIGOPAC AND A_MEDICOS = :MEDICO AND CODIGOPAC > 0"),
+                         QStringLiteral("ORDER BY DATA, HORA")});
+    q.setParam(QStringLiteral("DIA"), depois.date());
+    q.setParam(QStringLiteral("CODIGOPAC"), codigoPac);
+    q.setParam(QStringLiteral("MEDICO"), medico);
+    q.open();
+    if (q.isEmpty() || q.field(0)->isNull()) return {};
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    const QDate dia = q.field(0)->asDateTime().date();
+    const QTime hora = q.field(1)->isNull() ? QTime(0, 0) : q.field(1)->asDateTime().time();
+    return QStringLiteral("Retorno marcado para ") + pt.toString(dia, QStringLiteral("dddd dd/MM/yyyy")) +
+           QStringLiteral(" às ") + hora.toString(QStringLiteral("hh:mm"));
+}
+
+QImage assinatura(int medico)
+{
+    // An installation without the image bank prints without the picture.
+    if (medico <= 0 || !SGBD()->Imagens || SGBD()->Imagens->databaseName().trimmed().isEmpty()) return {};
+    db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+    q.setSql(QStringList{QStringLiteral("SELECT IMAGEM FROM IMAGENS"),
+                         QStringLiteral("WHERE TIPO = :TIPO AND NOME = :NOME"), QStringLiteral("ORDER BY CODIGO ASC")});
+    q.setParam(QStringLiteral("TIPO"), QStringLiteral("medicos") + QString::number(medico));
+    q.setParam(QStringLiteral("NOME"), QStringLiteral("ASSINATURA"));
+    q.open();
+    if (q.isEmpty() || q.field(0)->isNull()) return {};
+    const QByteArray bytes = q.field(0)->value().toByteArray();
+    QImage img;
+    if (bytes.isEmpty() || !img.loadFromData(bytes, "JPG")) return {};
+    return img;
+}
+
+QString enderecoEmpresa()
+{
+    db::Query* e = Dados()->Empresas;
+    return campo(e, "ENDERECO") + QStringLiteral(", ") + campo(e, "NUMERO") + QStringLiteral(" - ") + campo(e, "BAIRRO");
+}
+
+QString opcaoRelatorio(const QString& chave, const QString& padrao)
+{
+    if (!Arquivos::IniUsuario) return padrao;
+    return Arquivos::IniUsuario->readString(QStringLiteral("relatorios"), chave, padrao);
+}
+
+int opcaoRelatorioInteira(const QString& chave, int padrao) { return inteiroDaOpcao(opcaoRelatorio(chave), padrao); }
+
+int inteiroDaOpcao(const QString& valor, int padrao)
+{
+    const QString v = valor.trimmed();
+    if (v.isEmpty()) return padrao;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok) {
+        ui::error(QStringLiteral("'") + v + QStringLiteral("' não é um número inteiro válido."));
+        db::abort();
+    }
+    return n;
+}
+
+QButtonGroup* grupoOpcoes(QGroupBox* caixa, const QStringList& opcoes, int colunas)
+{
+    auto* grupo = new QButtonGroup(caixa);
+    auto* layout = new QGridLayout(caixa);
+    for (int i = 0; i < opcoes.size(); ++i) {
+        auto* b = new QRadioButton(opcoes.at(i), caixa);
+        grupo->addButton(b, i);
+        layout->addWidget(b, i / colunas, i % colunas);
+    }
+    return grupo;
+}
+
+QString rtfParaHtml(const QString& rtf)
+{
+    if (rtf.trimmed().isEmpty()) return {};
+    QTextDocument doc;
+    text::rtfToDocument(rtf, &doc);
+    return doc.toHtml();
+}
+
+void mostra(const report::Document& doc, bool direto)
+{
+    if (receitaMostrador()) {
+        receitaMostrador()(doc, direto);
+        return;
+    }
+    if (direto) {
+        QString erro;
+        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return;
+    }
+    report::preview(doc);
+}
+
+void setMostrador(Mostrador m) { receitaMostrador() = std::move(m); }
+
+}  // namespace receita

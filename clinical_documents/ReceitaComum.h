@@ -1,0 +1,80 @@
+#pragma once
+// What the document and prescription prints share: the signing
+// professional, the next booked appointment, the signature picture, the
+// company's address, the workstation's print options (user.ini
+// [relatorios]) and the way a finished print is shown.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+#include <functional>
+
+class QButtonGroup;
+class QGroupBox;
+
+namespace db {
+class Query;
+}
+namespace report {
+struct Document;
+}
+
+namespace receita {
+
+// Band sizes of these forms are given in screen units of 1/96 inch.
+constexpr double kUnidade = 25.4 / 96.0;
+inline double mm(double unidades) { return unidades * kUnidade; }
+
+// A column of a dataset's current row, trimmed; empty when closed, empty or null.
+QString campo(db::Query* ds, const char* nome);
+QDateTime campoData(db::Query* ds, const char* nome);
+int campoInteiro(db::Query* ds, const char* nome);
+
+// The professional of a code (0 or unknown: not found).
+struct Profissional {
+    bool achado = false;
+    int codigo = 0;
+    QString titulo, tipoConselho, nome, cremeb, ufCremeb, apelido, especialidade;
+    // APELIDO when the current insurer's kind is 23, else the name.
+    QString nomeImpresso() const;
+};
+Profissional leProfissional(int codigo);
+
+// The logged user's professional (Vendedor.MEDICO), 0 when none.
+int medicoLogado();
+
+// "Retorno marcado para <weekday dd/MM/yyyy> às hh:mm": the patient's first
+// appointment with the professional strictly after the day of `depois`;
+// empty when there is none.
+QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico);
+
+// The first signature picture ("ASSINATURA" of "medicos" + code) of the
+// image bank; a null image when there is none or it does not read as JPEG.
+QImage assinatura(int medico);
+
+// ENDERECO + ", " + NUMERO + " - " + BAIRRO of the current company.
+QString enderecoEmpresa();
+
+// A setting that must be a whole number: `padrao` when empty; any other
+// text stops the print (db::Abort after the message).
+int inteiroDaOpcao(const QString& valor, int padrao);
+
+// Key of user.ini [relatorios].
+QString opcaoRelatorio(const QString& chave, const QString& padrao = QString());
+// The same as a whole number; a value that is not one stops the print
+// (db::Abort after the message).
+int opcaoRelatorioInteira(const QString& chave, int padrao);
+
+// Radio buttons of the options in a group box, `colunas` a row; their ids
+// are the options' numbers from 0.
+QButtonGroup* grupoOpcoes(QGroupBox* caixa, const QStringList& opcoes, int colunas);
+
+// The stored rich text as the report's rich-text item takes it.
+QString rtfParaHtml(const QString& rtf);
+
+// Prints (direto) or previews a finished print. Tests replace it.
+using Mostrador = std::function<void(const report::Document&, bool direto)>;
+void mostra(const report::Document& doc, bool direto);
+void setMostrador(Mostrador m);
+
+}  // namespace receita

@@ -1,0 +1,87 @@
+#include "clinical_documents/tests/ImpressosFixture.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtGui/QTextDocument>
+
+#include "clinical_documents/ReceitaComum.h"
+#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/text/Rtf.h"
+#include "tests/support/TestDatabase.h"
+
+QString ImpressosFixture::outrosBancos() const
+{
+    return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+}
+
+void ImpressosFixture::SetUp()
+{
+    AtendimentoFixture::SetUp();
+    executa("UPDATE MEDICOS SET A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = 'CRM', TITULO = 'Clínico Geral' "
+            "WHERE A_MEDICOS = 1");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+    executa("UPDATE PACIENTE SET NASC = '1980-03-10' WHERE CODIGOPAC = 1");
+    logaUsuario(7);
+    dados->medicoatualsistema = QStringLiteral("1");
+    abreAtendimento(1);
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(QDir(pasta.path()).filePath(QStringLiteral("user.ini")));
+    receita::setMostrador([this](const report::Document& doc, bool direto) { impressoes.push_back({doc, direto}); });
+    mensagens = std::make_unique<tav::test::ScriptedMessages>();
+}
+
+void ImpressosFixture::TearDown()
+{
+    mensagens.reset();
+    receita::setMostrador({});
+    Arquivos::IniUsuario.reset();
+    AtendimentoFixture::TearDown();
+}
+
+int ImpressosFixture::modelo(const QString& titulo, const QString& corpo, const QString& tipo, const QString& papel, int medico)
+{
+    executa("INSERT INTO RECEITA (TITULO, DESCRICAO, TIPO, PAPEL, A_MEDICOS) VALUES (:P0, :P1, :P2, :P3, :P4)",
+            {titulo, corpo, tipo, papel, medico});
+    return valor("SELECT MAX(CODIGO) FROM RECEITA").toInt();
+}
+
+int ImpressosFixture::documento(const QString& titulo, const QString& texto, const QString& papel, const QString& cabecalho)
+{
+    executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO, PAPEL, CABECALHO) VALUES (1, '2026-03-10', :P0, :P1, :P2, :P3)",
+            {titulo, texto, papel.isEmpty() ? QVariant() : QVariant(papel), cabecalho.isEmpty() ? QVariant() : QVariant(cabecalho)});
+    return valor("SELECT MAX(INDICE) FROM CPSIMPRESSO").toInt();
+}
+
+void ImpressosFixture::opcao(const QString& chave, const QString& valor)
+{
+    Arquivos::IniUsuario->writeString(QStringLiteral("relatorios"), chave, valor);
+}
+
+void ImpressosFixture::assinatura(int medico)
+{
+    QImage img(120, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray jpeg;
+    QBuffer b(&jpeg);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPG");
+    db::Query q(sgbd->Imagens, sgbd->TransImagens);
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, 'ASSINATURA', :I)"));
+    q.setParam(QStringLiteral("N"), 900 + medico);
+    q.setParam(QStringLiteral("T"), QStringLiteral("medicos") + QString::number(medico));
+    q.setParam(QStringLiteral("I"), jpeg);
+    q.execSQL();
+    sgbd->TransImagens->commit();
+}
+
+QString rtfDe(const QString& texto)
+{
+    QTextDocument d;
+    d.setPlainText(texto);
+    return text::documentToRtf(&d);
+}

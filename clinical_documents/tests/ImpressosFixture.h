@@ -1,0 +1,39 @@
+#pragma once
+// Attendance 1 of patient MARIA with professional 1 (DR. TESTE, council CRM
+// 5555 / MG) logged in as user 7, a user.ini of its own, a fresh image
+// database, and the prints caught instead of shown.
+#include <QtCore/QString>
+#include <memory>
+#include <vector>
+
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/report/Document.h"
+#include "tests/support/ScriptedMessages.h"
+
+class ImpressosFixture : public AtendimentoFixture {
+protected:
+    QString outrosBancos() const override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // A template (RECEITA) committed; its key.
+    int modelo(const QString& titulo, const QString& corpo, const QString& tipo = QStringLiteral("ATESTADO"),
+               const QString& papel = QStringLiteral("A5"), int medico = 0);
+    // A document of attendance 1 committed; its key.
+    int documento(const QString& titulo, const QString& texto, const QString& papel = QString(),
+                  const QString& cabecalho = QString());
+    // A key of user.ini [relatorios].
+    void opcao(const QString& chave, const QString& valor);
+    // The signature picture of a professional in the image bank.
+    void assinatura(int medico);
+
+    struct Impressao {
+        report::Document doc;
+        bool direto = false;
+    };
+    std::vector<Impressao> impressoes;
+    std::unique_ptr<tav::test::ScriptedMessages> mensagens;
+};
+
+// A rich text with the plain text given, as the editors write it.
+QString rtfDe(const QString& texto);

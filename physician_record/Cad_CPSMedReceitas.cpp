@@ -1,0 +1,88 @@
+// The tab "Receitas" of the physician's record: the documents of the
+// attendance (TfrImpresso) with, as one more page of it, the prescription
+// items (TfrImpressoV2) beside the physician's medication models.
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <optional>
+
+#include "clinical_documents/frImpresso.h"
+#include "clinical_documents/frImpressoV2.h"
+#include "clinical_documents/frMedicacaoModelo.h"
+#include "data/Arquivos.h"
+#include "lookups/Consulta.h"
+#include "physician_record/Cad_CPSMed.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
+#include "ui_Cad_CPSMed.h"
+
+namespace {
+
+// The drug and the materials lookups of the generic dialog; the choice, or none.
+std::optional<QString> cadCpsMedBrasindice()
+{
+    TConsulta c;
+    if (c.ShowBras() != TConsulta::Escolheu) return std::nullopt;
+    return c.texto(QStringLiteral("BrasIndice"));
+}
+
+std::optional<QString> cadCpsMedMatMed()
+{
+    TConsulta c;
+    if (c.ShowMatMed() != TConsulta::Escolheu || !c.Query1 || !c.Query1->active() || c.Query1->isEmpty()) return std::nullopt;
+    return c.Query1->fieldByName(QStringLiteral("A_NOME"))->asString();
+}
+
+int cadCpsMedAtendimento()
+{
+    db::DataSet* c = Dados()->CPS1;
+    if (!c->active() || c->isEmpty()) return 0;
+    return c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
+}
+
+}  // namespace
+
+void TCad_CPSMed::ligaReceitas()
+{
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("TabReceitas"));
+    auto* layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frImpresso1 = new TfrImpresso(pagina);
+    frImpresso1->setObjectName(QStringLiteral("frImpresso1"));
+    frImpresso1->buscaBrasindice = cadCpsMedBrasindice;
+    frImpresso1->buscaMatMed = cadCpsMedMatMed;
+    layout->addWidget(frImpresso1);
+
+    auto* itens = new QWidget;
+    itens->setObjectName(QStringLiteral("TabItensReceita"));
+    auto* lado = new QHBoxLayout(itens);
+    frImpressoV21 = new TfrImpressoV2(itens);
+    frImpressoV21->setObjectName(QStringLiteral("frImpressoV21"));
+    auto* modelos = new TfrMedicacaoModelo(itens);
+    modelos->setObjectName(QStringLiteral("frMedicacaoModelo1"));
+    modelos->buscaMatMed = cadCpsMedMatMed;
+    lado->addWidget(frImpressoV21, 3);
+    lado->addWidget(modelos, 2);
+    frImpresso1->PageControl1->addTab(itens, QStringLiteral("Receitas"));
+
+    QTabWidget* abas = m_ui->PageControl1;
+    abas->insertTab(abas->indexOf(m_ui->TabExames), pagina, QStringLiteral("Receitas"));
+    // Each time the tab or its items page is shown, it opens on the current attendance.
+    connect(abas, &QTabWidget::currentChanged, this, [this, pagina, abas] {
+        if (abas->currentWidget() != pagina) return;
+        ui::runGuarded([this] {
+            const int cps = cadCpsMedAtendimento();
+            if (cps > 0) frImpresso1->Load(cps);
+        });
+    });
+    connect(frImpresso1->PageControl1, &QTabWidget::currentChanged, this, [this, itens] {
+        if (frImpresso1->PageControl1->currentWidget() != itens) return;
+        ui::runGuarded([this] {
+            const int cps = cadCpsMedAtendimento();
+            if (cps > 0) frImpressoV21->Load(cps);
+        });
+    });
+}
