@@ -67,6 +67,7 @@ void TFicha_Interna2::Prepara(const OpcoesConta& o)
     Inter2->setSqlLine(6, QStringLiteral("WHERE CODIGOINT=:ATENDIMENTO AND INTER2NO IN ") +
                               conta::listaChaves(*Inter2, o.partes));
     Inter2->setParam(QStringLiteral("ATENDIMENTO"), o.atendimento);
+    impresso::fixaPaciente();
 
     QStringList p{
         QStringLiteral("SELECT Inter3.INTER3NO, Inter3.CODIGOINT, Inter3.TRATAMENTO, Inter3.A_DATA, Inter3.A_HORA, Inter3.HORAFINAL,"),
@@ -214,14 +215,15 @@ void TFicha_Interna2::monta()
     tot.font = normal;
     tot.align = Align::Right;
 
-    Band& ChildBand1 = r.addSubDetailHeader(proc, 6);
-    ChildBand1.addExpression(0, 1, 16, 4.5, [this] { return imprimeData ? QStringLiteral("Data de Realização") : QString(); }).font = negrito;
-    ChildBand1.addLabel(17, 1, 18, 4.5, QStringLiteral("Código"), negrito);
-    ChildBand1.addExpression(36, 1, 96, 4.5, [this] { return auditoria ? QStringLiteral("Procedimentos") : QStringLiteral("Procedimentos / Honorários / Taxas"); }).font = negrito;
-    ChildBand1.addExpression(133, 1, 8, 4.5, [this] { return auditoria ? QString() : QStringLiteral("DHE"); }).font = negrito;
-    ChildBand1.addLabel(141, 1, 10, 4.5, QStringLiteral("Qtde"), negrito);
-    ChildBand1.addExpression(152, 1, 18, 4.5, [this] { return auditoria ? QString() : QStringLiteral("Unitário"); }).font = negrito;
-    ChildBand1.addLabel(170, 1, L - 170, 4.5, QStringLiteral("Total"), negrito).align = Align::Right;
+    Band& ChildBand1 = r.addSubDetailHeader(proc, 9);
+    ChildBand1.addExpression(0, 1, 16, 4, [this] { return imprimeData ? QStringLiteral("Data de") : QString(); }).font = negrito;
+    ChildBand1.addExpression(0, 4.5, 16, 4, [this] { return imprimeData ? QStringLiteral("Realização") : QString(); }).font = negrito;
+    ChildBand1.addLabel(17, 4.5, 18, 4.5, QStringLiteral("Código"), negrito);
+    ChildBand1.addExpression(36, 4.5, 96, 4.5, [this] { return auditoria ? QStringLiteral("Procedimentos") : QStringLiteral("Procedimentos / Honorários / Taxas"); }).font = negrito;
+    ChildBand1.addExpression(133, 4.5, 8, 4.5, [this] { return auditoria ? QString() : QStringLiteral("DHE"); }).font = negrito;
+    ChildBand1.addLabel(141, 4.5, 10, 4.5, QStringLiteral("Qtde"), negrito);
+    ChildBand1.addExpression(152, 4.5, 18, 4.5, [this] { return auditoria ? QString() : QStringLiteral("Unitário"); }).font = negrito;
+    ChildBand1.addLabel(170, 4.5, L - 170, 4.5, QStringLiteral("Total"), negrito).align = Align::Right;
 
     Band& SumarioHonorario = r.addSubDetailFooter(proc, 10);
     SumarioHonorario.addShape(0, 0.5, L, 0.2, ShapeType::HorizontalLine);

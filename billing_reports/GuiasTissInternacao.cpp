@@ -114,6 +114,7 @@ void TGuiaTissInternacao::Prepara(const OpcoesConta& o, bool retiraPacote)
         QStringLiteral("WHERE Inter2.CODIGOINT=:ATENDIMENTO AND Inter2.INTER2NO IN ") + conta::listaChaves(*Inter2, o.partes),
         QStringLiteral("ORDER BY Inter2.A_DATA, Inter2.A_HORA, Inter2.A_VIA")});
     Inter2->setParam(QStringLiteral("ATENDIMENTO"), o.atendimento);
+    impresso::fixaPaciente();
 
     QStringList p = guiasTissSelectProc();
     QStringList m = guiasTissSelectMat();
@@ -204,6 +205,7 @@ void TGuiaTissInternacao::PreparaHonorario(const OpcoesConta& o, int profissiona
     }
     Inter3->setParam(QStringLiteral("ATENDIMENTO"), o.atendimento);
     Inter3->setSql(p);
+    impresso::fixaPaciente();
 }
 
 report::Document TGuiaTissInternacao::Documento()

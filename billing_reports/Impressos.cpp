@@ -42,6 +42,12 @@ QString moeda(double valor)
     return brasil.toString(valor, 'f', 2);
 }
 
+void fixaPaciente()
+{
+    TDados* d = Dados();
+    if (const QString paciente = campo(d->CPS1, "CODIGOPAC"); !paciente.isEmpty()) d->FixaPaciente(paciente);
+}
+
 report::Band& cabecalho(report::Report& r, const QString& titulo)
 {
     using namespace report;

@@ -20,6 +20,8 @@ QString data(db::Query* ds, const char* nome, const char* formato = "dd/MM/yy");
 double numero(db::Query* ds, const char* nome);
 // 1234.5 -> "1.234,50".
 QString moeda(double valor);
+// Stands the shared patient on the current attendance's (its name heads the prints).
+void fixaPaciente();
 // Company name, CNPJ, address, city, phone and e-mail of the current company
 // (Dados()->Empresas) with the title beneath, as the page header.
 report::Band& cabecalho(report::Report& r, const QString& titulo);

@@ -61,7 +61,7 @@ TFicha_ContaGeral::TFicha_ContaGeral(QObject* parent) : QObject(parent), m_relat
         QStringLiteral("select tratamento.tratamento, tratamento.nome, inter2.a_data, inter2.a_hora, inter2.a_datafim, "
                        "inter2.a_horafim, inter2.tipoguia, inter2.a_via from inter2"),
         QStringLiteral("inner join tratamento on (tratamento.tratamento = inter2.tratamento)"),
-        QStringLiteral(" where inter2.tratamento = :tratamento and inter2.codigoint = :codigocps")});
+        QStringLiteral(" where inter2.tratamento = :TRATAMENTO and inter2.codigoint = :CODIGOCPS")});
     monta();
 }
 
@@ -95,14 +95,17 @@ void TFicha_ContaGeral::Prepara(int atendimento, const QList<int>& tratamentos, 
     CPS->setParam(QStringLiteral("atendimento"), atendimento);
     CPS->setParam(QStringLiteral("inicio"), QDateTime(de, QTime(0, 0)));
     CPS->setParam(QStringLiteral("fim"), QDateTime(ate, QTime(0, 0)));
-    Inter2->setParam(QStringLiteral("codigocps"), atendimento);
+    Inter2->setParam(QStringLiteral("CODIGOCPS"), atendimento);
 }
 
 report::Document TFicha_ContaGeral::Documento()
 {
     m_classe = m_classeQtd = m_trat = m_tratQtd = m_geral = m_geralQtd = 0;
+    impresso::fixaPaciente();
     CPS->close();
     CPS->open();
+    Inter2->close();
+    Inter2->open();
     return m_relatorio->layout();
 }
 

@@ -102,6 +102,7 @@ void ContaFixture::executaEm(db::Database* banco, const QString& sql)
 
 QVariant ContaFixture::noFinanceiro(const QString& sql) const
 {
+    // What another attachment finds committed in the financial database.
     db::Database outro;
     outro.setDatabaseName(sgbd->Financeiro->databaseName());
     outro.setUserName(QStringLiteral("SYSDBA"));

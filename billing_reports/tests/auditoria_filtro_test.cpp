@@ -41,6 +41,11 @@ TEST_F(ContaAuditoria, ChargedItemsByTreatmentAndClassWithTheirTotals)
     for (const char* c : {"Diarias", "Honorário Médico", "Exame Laboratório", "Taxas", "Tomografia/Ressonância", "Medicamento", "Ortese/Protese"})
         EXPECT_TRUE(ultima.contains(QString::fromUtf8(c))) << c;
     EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA HOSPITALAR (DR. TESTE)")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Paciente: 1 - MARIA")));
+    // Each treatment under its accommodation, route share and period.
+    const QString tudo = ultima.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Guia: Apto 70%   1 - CLINICO   Data: 10/03/26 08:00 até 12/03/26 10:00"))) << s(tudo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Guia: UTI 100%   2 - UTI   Data: 12/03/26 10:00 até")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("300,00")));   // the two rates of the first day
     // Only the daily rates make a class of more than one line.
     EXPECT_EQ(ultima.find(QStringLiteral("Total do Grupo: 3")).size(), 1u);

@@ -19,6 +19,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/report/Document.h"
+#include "platform/report/Band.h"
 #include "platform/report/Report.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -110,6 +111,8 @@ TEST_F(ContaPadrao, StandardAccountTotalsEqualTheChargedLinesOnOnePage)
     EXPECT_TRUE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("33,00")));   // blocked
     EXPECT_TRUE(ultima.contains(QStringLiteral("* Normal")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Paciente: MARIA")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Realização")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_Interna2")));
     EXPECT_EQ(s(j.LimparTratamento), "N");
 }
@@ -193,6 +196,15 @@ TEST_F(ContaPadrao, PdfAndPreparedRequestsAreUsedOnce)
     const report::TextCapture c = report::captureText(j.ContaPreparada->QuickRep1().layout());
     EXPECT_EQ(s(valorAoLado(c, QStringLiteral("TOTAL GERAL DA CONTA:"))), "4.740,00");
     EXPECT_TRUE(j.SalvarArquivo.isEmpty());
+    // The caller's composite print takes it among its own pages.
+    report::Report capa;
+    capa.addBand(report::BandType::Detail, 10).addLabel(0, 0, 50, 5, QStringLiteral("CAPA"));
+    report::Composite prontuario;
+    prontuario.add(capa);
+    prontuario.add(j.ContaPreparada->QuickRep1());
+    const report::TextCapture todas = report::captureText(prontuario.layout());
+    EXPECT_EQ(todas.pageCount, 2);
+    EXPECT_EQ(s(valorAoLado(todas, QStringLiteral("TOTAL GERAL DA CONTA:"))), "4.740,00");
 }
 
 TEST_F(ContaPadrao, FeeRuleAsksForTheOpenPartsOnly)

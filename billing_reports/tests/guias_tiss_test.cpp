@@ -3,6 +3,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGroupBox>
@@ -12,6 +13,7 @@
 #include "billing_reports/GuiasTissInternacao.h"
 #include "billing_reports/tests/ContaFixture.h"
 #include "billing_reports/xFormConta.h"
+#include "platform/report/Report.h"
 #include "data/Arquivos.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
@@ -211,6 +213,42 @@ TEST_F(GuiasTiss, PdfRequestWritesTheGuide)
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("resumo.pdf"))));
     EXPECT_TRUE(j.SalvarArquivo.isEmpty());
     EXPECT_EQ(impressos, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every print of the window as a PDF file: in TAV_IMPRESSOS (to look at the
+// pages) when set, else in a folder of the test.
+TEST_F(GuiasTiss, EveryPrintOfTheWindowWritesItsPdf)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    QTemporaryDir temporaria;
+    const QString pasta = qEnvironmentVariableIsSet("TAV_IMPRESSOS") ? qEnvironmentVariable("TAV_IMPRESSOS") : temporaria.path();
+    TFormConta& j = janela();
+    QStringList escritos;
+    j.mostra = [&](report::Report& r, bool) {
+        const QString arquivo = pasta + QStringLiteral("/%1-%2.pdf").arg(escritos.size() + 1).arg(r.title.left(20).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QString erro;
+        EXPECT_TRUE(r.exportPdf(arquivo, &erro)) << s(erro);
+        escritos << arquivo;
+    };
+    j.w_PreviewClick();
+    j.ResumodeInternao1Click();
+    j.N4ResumodeInternaoVerso1Click();
+    j.GuiadeOutrasDespesas1Click();
+    msgs.expectInput(QStringLiteral("Código"), QStringLiteral("0"));
+    j.HonorrioIndividual1Click();
+    j.N5ContaAuditoria1Click();
+    j.N7ExportarHonorrios1Click();
+    ASSERT_EQ(escritos.size(), 7);
+    for (const QString& arquivo : escritos) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s(arquivo);
+        EXPECT_TRUE(f.read(5).startsWith("%PDF")) << s(arquivo);
+    }
 }
 
 }  // namespace
