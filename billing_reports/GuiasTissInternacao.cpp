@@ -232,12 +232,13 @@ void TGuiaTissInternacao::monta()
     const auto linha = [&cab, normal](double x, double y, double w, std::function<QString()> texto) {
         cab.addExpression(x, y, w, 4.5, std::move(texto)).font = normal;
     };
-    linha(0, 24, 90, [this] { return QStringLiteral("Versão TISS: ") + versao; });
-    linha(90, 24, 90, [] { return QStringLiteral("Operadora: ") + campo(Dados()->Convenio, "A_NOME"); });
-    linha(180, 24, L - 180, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
-    linha(0, 29, 90, [] { return QStringLiteral("Beneficiário: ") + campo(Dados()->Paciente, "A_NOME"); });
-    linha(90, 29, 90, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
-    linha(180, 29, L - 180, [cps] {
+    const double c2 = L / 3, c3 = 2 * L / 3;
+    linha(0, 24, c2, [this] { return QStringLiteral("Versão TISS: ") + versao; });
+    linha(c2, 24, c2, [] { return QStringLiteral("Operadora: ") + campo(Dados()->Convenio, "A_NOME"); });
+    linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
+    linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(Dados()->Paciente, "A_NOME"); });
+    linha(c2, 29, c2, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
+    linha(c3, 29, L - c3, [cps] {
         return QStringLiteral("Internação: ") + impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Alta: ") +
                impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
     });
@@ -380,7 +381,7 @@ void TGuiaTissInternacao::monta()
         Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));
         Band& rodParte = r.addGroupFooter(grupo, 6);
         total(rodParte, QStringLiteral("Total do Tratamento:"), [this] { return moeda(m_parteProc + m_parteMat); });
-        Band& soma = r.addBand(BandType::Summary, 14);
+        Band& soma = r.addBand(BandType::Summary, 6);
         total(soma, QStringLiteral("Total de Procedimentos e Taxas:"), [this] { return moeda(m_totalProc); });
         Band& soma2 = soma.addChild(6);
         total(soma2, QStringLiteral("Total de Materiais e Medicamentos:"), [this] { return moeda(m_totalMat); });

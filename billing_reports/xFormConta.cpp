@@ -227,6 +227,10 @@ TFormConta::TFormConta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     connect(w_Preview, &QPushButton::clicked, this, ui::guarded([this] { w_PreviewClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(w_Fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // Leaving the window gives the prints back to the first company.
+    connect(this, &QDialog::finished, this, ui::guarded([] {
+                if (Dados()) Dados()->MudaEmpresa(1);
+            }));
 
     // Creation.
     LimparTratamento = QStringLiteral("S");
@@ -269,17 +273,18 @@ void TFormConta::showEvent(QShowEvent* event)
     ui::guarded([this] { FormActivate(); })();
 }
 
-void TFormConta::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    if (Dados()) Dados()->MudaEmpresa(1);
-}
 
 void TFormConta::recarrega()
 {
     Inter2->close();
     Inter2->setParam(QStringLiteral("CODIGOCPS"), formContaValor(Dados()->CPS1, "CODIGOCPS").toInt());
     Inter2->open();
+    // The grid's formats; the fields stay from one opening to the next.
+    for (const char* c : {"A_ENVIO", "A_DATA", "A_DATAFIM"})
+        if (db::Field* f = Inter2->findField(QLatin1String(c))) f->displayFormat = QStringLiteral("dd/MM/yy");
+    for (const char* c : {"A_HORA", "A_HORAFIM"})
+        if (db::Field* f = Inter2->findField(QLatin1String(c))) f->displayFormat = QStringLiteral("hh:mm");
+    if (db::Field* f = Inter2->findField(QStringLiteral("TOTAL"))) f->displayFormat = QStringLiteral("#,##0.00");
 }
 
 void TFormConta::FormActivate()
