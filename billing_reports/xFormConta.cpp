@@ -283,7 +283,10 @@ void TFormConta::recarrega()
     for (const char* c : {"A_ENVIO", "A_DATA", "A_DATAFIM"})
         if (db::Field* f = Inter2->findField(QLatin1String(c))) f->displayFormat = QStringLiteral("dd/MM/yy");
     for (const char* c : {"A_HORA", "A_HORAFIM"})
-        if (db::Field* f = Inter2->findField(QLatin1String(c))) f->displayFormat = QStringLiteral("hh:mm");
+        if (db::Field* f = Inter2->findField(QLatin1String(c)); f && !f->onGetText)
+            f->onGetText = [](const db::Field& campo, bool) {
+                return campo.isNull() ? QString() : campo.value().toTime().toString(QStringLiteral("hh:mm"));
+            };
     if (db::Field* f = Inter2->findField(QStringLiteral("TOTAL"))) f->displayFormat = QStringLiteral("#,##0.00");
 }
 
