@@ -1,6 +1,8 @@
 #pragma once
 // The windows of the billing prints, for the main window's registry, and
 // their buttons on the inpatient account page of the attendance window.
+#include <QtCore/QString>
+
 class QWidget;
 namespace ui {
 class WindowRegistry;

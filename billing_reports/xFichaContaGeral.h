@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 #include <memory>
 
 namespace db {

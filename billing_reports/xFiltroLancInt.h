@@ -2,6 +2,7 @@
 // "Seleção de Lançamentos": restricts the procedure and material/medicine
 // lines of the inpatient account (Dados()->Inter3 and Inter32) to the items
 // of a date range, and lifts the restriction.
+#include <QtCore/QDate>
 #include <QtWidgets/QDialog>
 #include <memory>
 

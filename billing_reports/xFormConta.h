@@ -5,6 +5,7 @@
 // (TFicha_Interna2), the TISS guides of the admission, the audit account and
 // the physician-fee report with its export into the financial database.
 #include <QtCore/QDateTime>
+#include <QtCore/QString>
 #include <QtWidgets/QDialog>
 #include <functional>
 #include <memory>

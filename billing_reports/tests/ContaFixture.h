@@ -4,13 +4,19 @@
 // (treatments 1 "CLINICO", closed on 12/03, and 2 "UTI", open), procedure
 // lines of several service types and charge flags, material lines with a
 // prosthesis, and the stock and financial databases beside the main one.
+#include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
 #include <memory>
 
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/report/Capture.h"
 
 class TFormConta;
+namespace db {
+class Database;
+}
 namespace report {
 class Report;
 }
