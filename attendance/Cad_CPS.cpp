@@ -30,6 +30,7 @@
 
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/EstadoCPS.h"
+#include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
@@ -441,6 +442,7 @@ void TCad_CPS::liga()
     m_ui->GridProcedimento->setDataSource(d->xCPS2);
     m_ui->GridMatMed->setDataSource(d->xCPS3);
     m_ui->DBGridInter2->setDataSource(d->xInter2);
+    billing_reports::LigaContaInternamento(this);
     m_ui->DBGridInter3->setDataSource(d->xInter3);
     m_ui->DBGrid32->setDataSource(d->xInter32);
     m_ui->DbAltGrid1->setDataSource(d->xCPSPesquisa);

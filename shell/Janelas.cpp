@@ -1,6 +1,7 @@
 #include "shell/Janelas.h"
 
 #include "attendance/Janelas.h"
+#include "billing_reports/Janelas.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
 #include "patients/Janelas.h"
@@ -17,4 +18,5 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     patients::registerWindows(registro);
     attendance::registerWindows(registro);
     physician_record::registerWindows(registro);
+    billing_reports::registerWindows(registro);
 }

@@ -1,0 +1,417 @@
+#include "billing_reports/GuiasTissInternacao.h"
+
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include "billing_reports/Impressos.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+
+using impresso::campo;
+using impresso::moeda;
+using impresso::numero;
+
+namespace {
+
+const QStringList& guiasTissVersoes3()
+{
+    static const QStringList v{QStringLiteral("3.00.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.01"), QStringLiteral("3.03.02"),
+                               QStringLiteral("3.03.03"), QStringLiteral("3.04.00"), QStringLiteral("3.05.00")};
+    return v;
+}
+
+QString guiasTissTitulo(GuiaTiss tipo)
+{
+    switch (tipo) {
+    case GuiaTiss::Resumo: return QStringLiteral("GUIA DE RESUMO DE INTERNAÇÃO");
+    case GuiaTiss::Verso: return QStringLiteral("GUIA DE RESUMO DE INTERNAÇÃO - VERSO (OPM)");
+    case GuiaTiss::OutrasDespesas: return QStringLiteral("GUIA DE OUTRAS DESPESAS");
+    case GuiaTiss::HonorarioIndividual: return QStringLiteral("GUIA DE HONORÁRIO INDIVIDUAL");
+    }
+    return QString();
+}
+
+// The item lines of the summary and the other-expenses guide.
+const QStringList& guiasTissSelectProc()
+{
+    static const QStringList s{
+        QStringLiteral("SELECT Inter3.INTER3NO, Inter3.CODIGOINT, Inter3.TRATAMENTO, Inter3.A_DATA, Inter3.A_HORA, Inter3.HORAFINAL,"),
+        QStringLiteral("Inter3.CODIGOAMB, Inter3.CODIGOAMB1, Inter3.QUANTIDADE, Inter3.DHE, Inter3.A_MEDICOS, Inter3.PORTE, Inter3.TECNICA,"),
+        QStringLiteral("Inter3.VALOR, Inter3.GRAUPARTICIPACAO, Inter3.CODIGOSERV, Inter3.CODESP, Servicos.TABELA, Servicos.A_NOME,"),
+        QStringLiteral("Servicos.A_TIPO, Servicos.APELIDO, Servicos.PACOTE1, Servicos.ORDEM, Medicos.ESPECIAL, Medicos.A_NOME AS NOMEMEDICO, "
+                       "Inter3.A_FILME, Inter3.COBRAR"),
+        QStringLiteral("FROM INTER3 Inter3"),
+        QStringLiteral("INNER JOIN SERVICOS Servicos ON (Inter3.CODIGOSERV = Servicos.CODIGOSERV)"),
+        QStringLiteral("INNER JOIN MEDICOS  Medicos ON  (Inter3.A_MEDICOS = Medicos.A_MEDICOS)")};
+    return s;
+}
+
+const QStringList& guiasTissSelectMat()
+{
+    static const QStringList s{
+        QStringLiteral("SELECT Inter32.INTER3NO, Inter32.CODIGOINT, Inter32.TRATAMENTO, Inter32.A_DATA, Inter32.A_HORA, "),
+        QStringLiteral("Inter32.CODIGOMM, Inter32.QUANTIDADE, Inter32.VALOR, Inter32.CODIGO, Inter32.TOTAL, Matmed.TUSS,"),
+        QStringLiteral("Matmed.A_NOME, MatMed.A_CODAMB, MatMed.A_LABO, Inter32.LIQUIDO, MatMed.UNIDADE_MEDIDA"),
+        QStringLiteral("FROM INTER32 Inter32"),
+        QStringLiteral("INNER JOIN MATMED Matmed ON (Inter32.CODIGOMM = Matmed.CODIGOMM)")};
+    return s;
+}
+
+}  // namespace
+
+QString LayoutResumoInternacao(const QString& versao, bool guiaResumoIntNova)
+{
+    if (versao == QStringLiteral("4.01.00")) return QStringLiteral("TFicha_InternaTISS4");
+    if (guiasTissVersoes3().contains(versao)) return QStringLiteral("TFichaTissResumoInternacao_3_00_01");
+    return guiaResumoIntNova ? QStringLiteral("TFicha_InternaTISS") : QStringLiteral("TGuiaResumoInternacao");
+}
+
+QString LayoutOutrasDespesas(const QString& versao)
+{
+    static const QStringList v3{QStringLiteral("3.00.01"), QStringLiteral("3.03.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.00")};
+    return v3.contains(versao) ? QStringLiteral("TFicha_TISS_Despesas1_3_02_00") : QStringLiteral("TFicha_TISS_Despesas1");
+}
+
+TGuiaTissInternacao::TGuiaTissInternacao(GuiaTiss tipo, const QString& layout, QObject* parent)
+    : QObject(parent), m_tipo(tipo), m_layout(layout), m_relatorio(std::make_unique<report::Report>())
+{
+    setObjectName(layout);
+    TSGBD* s = SGBD();
+    Inter2 = new db::Query(s->Fatura, s->TransFatura, this);
+    Inter3 = new db::Query(s->Fatura, s->TransFatura, this);
+    Inter32 = new db::Query(s->Fatura, s->TransFatura, this);
+    Inter32OPM = new db::Query(s->Fatura, s->TransFatura, this);
+    m_fonte = new db::DataSource(Inter2, this);
+    if (tipo == GuiaTiss::OutrasDespesas) {
+        Inter3->setMasterSource(m_fonte);
+        Inter32->setMasterSource(m_fonte);
+    }
+    monta();
+}
+
+TGuiaTissInternacao::~TGuiaTissInternacao() = default;
+
+void TGuiaTissInternacao::Prepara(const OpcoesConta& o, bool retiraPacote)
+{
+    for (db::Query* q : {Inter32OPM, Inter32, Inter3, Inter2}) {
+        q->close();
+        q->clearParams();
+    }
+    const bool despesas = m_tipo == GuiaTiss::OutrasDespesas;
+    Inter2->setSql(QStringList{
+        QStringLiteral("SELECT Inter2.CODIGOINT, Inter2.TRATAMENTO, Inter2.CONVENIO, Inter2.A_VIA,"),
+        QStringLiteral("Inter2.A_DATA, Inter2.A_HORA, Inter2.A_VALOR1, Inter2.TOTAL, Tratamento.NOME, Tratamento.TIPO, Inter2.A_DATAFIM, "
+                       "Inter2.A_HORAFIM, Inter2.A_ENVIO, Inter2.DOCUMENTOS,"),
+        QStringLiteral("Inter2.A_DATADIA, Inter2.FATURA, Inter2.CODIGO, Inter2.INTER2NO, Inter2.A_VALOR, INTER2.PARCELA, Inter2.MOTIVOALTA,"),
+        QStringLiteral("Inter2.A_GLOSA, Inter2.MARCADO, Inter2.TIPOGUIA, Inter2.A_GUIA, Inter2.TIPOALTATISS FROM INTER2 Inter2"),
+        QStringLiteral("INNER JOIN TRATAMENTO Tratamento ON (Inter2.TRATAMENTO=Tratamento.TRATAMENTO)"),
+        QStringLiteral("WHERE Inter2.CODIGOINT=:ATENDIMENTO AND Inter2.INTER2NO IN ") + conta::listaChaves(*Inter2, o.partes),
+        QStringLiteral("ORDER BY Inter2.A_DATA, Inter2.A_HORA, Inter2.A_VIA")});
+    Inter2->setParam(QStringLiteral("ATENDIMENTO"), o.atendimento);
+    impresso::fixaPaciente();
+
+    QStringList p = guiasTissSelectProc();
+    QStringList m = guiasTissSelectMat();
+    if (despesas) {
+        p << QStringLiteral("WHERE Inter3.CODIGOINT=:CODIGOINT AND Inter3.TRATAMENTO=:TRATAMENTO");
+        if (!o.tudo) p << conta::linhaPeriodo(QStringLiteral("Inter3"));
+        if (o.cobranca != QStringLiteral("S/H"))
+            if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter3"), o.cobranca, UsoCobranca::Guia); !c.isEmpty()) p << c;
+        if (m_layout == QStringLiteral("TFicha_TISS_Despesas1")) p << conta::linhasClasses(o.classesDesmarcadas);
+        // The types that belong to the summary leave this guide.
+        p << QStringLiteral("AND ( Servicos.A_TIPO<>'H' AND Servicos.A_TIPO<>'R' AND Servicos.A_TIPO<>'Q' AND Servicos.A_TIPO<>'U' ")
+          << QStringLiteral("AND Servicos.A_TIPO<>'M' AND Servicos.A_TIPO<>'V' AND Servicos.A_TIPO<>'O' AND Servicos.A_TIPO<>'P' ")
+          << QStringLiteral("AND Servicos.A_TIPO<>'S' AND Servicos.A_TIPO<>'B' AND Servicos.A_TIPO<>'C' AND Servicos.A_TIPO<>'E' ");
+        if (retiraPacote) p << QStringLiteral("AND Servicos.A_TIPO<>'X'");
+        p << QStringLiteral(") ORDER BY Servicos.ORDEM, Servicos.A_NOME, Medicos.ESPECIAL, Inter3.A_MEDICOS, Inter3.DHE") << QStringLiteral("ASC");
+
+        m << QStringLiteral("WHERE Inter32.CODIGOINT = :CODIGOINT AND Inter32.TRATAMENTO = :TRATAMENTO and ((inter32.cobrar='S') or "
+                            "(inter32.cobrar=' ') or (inter32.cobrar is null))");
+        if (o.cobranca != QStringLiteral("S/H"))
+            if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter32"), o.cobranca, UsoCobranca::Guia); !c.isEmpty()) m << c;
+        if (!o.tudo) m << conta::linhaPeriodo(QStringLiteral("Inter32"));
+        m << QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME");
+    } else {
+        const QString lista = conta::listaChaves(*Inter3, o.tratamentos, QStringLiteral("T"));
+        p << QStringLiteral("WHERE Inter3.CODIGOINT=:CODIGOINT AND Inter3.TRATAMENTO in ") + lista;
+        p << conta::linhasClasses(o.classesDesmarcadas);
+        if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter3"), o.cobranca, UsoCobranca::Guia); !c.isEmpty()) p << c;
+        if (!o.tudo) p << conta::linhaPeriodo(QStringLiteral("Inter3"));
+        p << QStringLiteral("ORDER BY Servicos.ORDEM, Servicos.A_NOME, Medicos.ESPECIAL, Inter3.A_MEDICOS, Inter3.DHE") << QStringLiteral("ASC");
+        Inter3->setParam(QStringLiteral("CODIGOINT"), o.atendimento);
+
+        m << QStringLiteral("WHERE Inter32.CODIGOINT = :CODIGOINT AND Inter32.TRATAMENTO in ") +
+                 conta::listaChaves(*Inter32, o.tratamentos, QStringLiteral("T"));
+        if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter32"), o.cobranca, UsoCobranca::Guia); !c.isEmpty()) m << c;
+        if (!o.tudo) m << conta::linhaPeriodo(QStringLiteral("Inter32"));
+        m << QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME");
+        Inter32->setParam(QStringLiteral("CODIGOINT"), o.atendimento);
+    }
+    Inter3->setSql(p);
+    Inter32->setSql(m);
+
+    // Special materials: charged orthoses, prostheses and special materials
+    // of the marked parts; the back page takes them all, the summary the
+    // first six, within the period.
+    QStringList opm{QStringLiteral("SELECT FIRST 6 Inter32.CODIGOMM, Inter32.QUANTIDADE, Inter32.VALOR, Inter32.TOTAL, Inter32.TRATAMENTO, "
+                                   "Matmed.A_NOME, MatMed.A_CODAMB, Inter32.LIQUIDO, Inter32.A_DATA, Inter32.A_HORA"),
+                    QStringLiteral("FROM INTER32 Inter32"),
+                    QStringLiteral("INNER JOIN INTER2 Inter2 ON ( ( Inter2.TRATAMENTO = Inter32.TRATAMENTO ) AND (Inter2.CODIGOINT = "
+                                   "Inter32.CODIGOINT ) )"),
+                    QStringLiteral("INNER JOIN MATMED Matmed ON  (Inter32.CODIGOMM = Matmed.CODIGOMM)"),
+                    QStringLiteral("WHERE Inter32.CODIGOINT = :ATENDIMENTO AND Inter2.INTER2NO IN ") +
+                        conta::listaChaves(*Inter32OPM, o.partes),
+                    QStringLiteral(" and ( (inter32.cobrar = 'S' or inter32.cobrar is null) and (MatMed.A_CODAMB = '72000008' or "
+                                   "MatMed.A_CODAMB = '72000000' ) )")};
+    if (m_tipo == GuiaTiss::Verso) opm[0].replace(QStringLiteral("SELECT FIRST 6 "), QStringLiteral("SELECT "));
+    else if (!o.tudo) opm << conta::linhaPeriodo(QStringLiteral("Inter32"));
+    opm << QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME");
+    Inter32OPM->setSql(opm);
+    Inter32OPM->setParam(QStringLiteral("ATENDIMENTO"), o.atendimento);
+    if (!o.tudo) {
+        conta::ligaPeriodo(*Inter3, o);
+        conta::ligaPeriodo(*Inter32, o);
+        if (m_tipo != GuiaTiss::Verso) conta::ligaPeriodo(*Inter32OPM, o);
+    }
+}
+
+void TGuiaTissInternacao::PreparaHonorario(const OpcoesConta& o, int profissional, const QString& condicaoCobranca)
+{
+    for (db::Query* q : {Inter3, Inter2}) {
+        q->close();
+        q->clearParams();
+    }
+    QStringList p{
+        QStringLiteral("SELECT Inter3.INTER3NO, Inter3.CODIGOINT, Inter3.TRATAMENTO, Inter3.A_DATA, Inter3.A_HORA, Inter3.CODIGOAMB, "
+                       "Inter3.QUANTIDADE, Inter3.VALOR, Inter3.A_MEDICOS, Inter3.GRAUPARTICIPACAO, Inter3.TECNICA, Inter3.COBRAR,"),
+        QStringLiteral("Servicos.A_NOME, Servicos.TABELA, Medicos.A_NOME AS NOMEMEDICO, Medicos.A_CPF"),
+        QStringLiteral("FROM INTER3 Inter3"),
+        QStringLiteral("INNER JOIN SERVICOS Servicos ON (Inter3.CODIGOSERV = Servicos.CODIGOSERV)"),
+        QStringLiteral("INNER JOIN MEDICOS Medicos ON (Inter3.A_MEDICOS = Medicos.A_MEDICOS)"),
+        QString(),
+        condicaoCobranca,
+        QStringLiteral("ORDER BY Inter3.A_MEDICOS, Inter3.A_DATA, Inter3.A_HORA")};
+    const QString lista = conta::listaChaves(*Inter3, o.tratamentos, QStringLiteral("T"));
+    p[5] = QStringLiteral("WHERE Inter3.codigoint=:ATENDIMENTO and inter3.tratamento in ") + lista;
+    if (profissional != 0) {
+        p[5] += QStringLiteral(" AND Inter3.A_MEDICOS = :PROFISSIONAL");
+        Inter3->setParam(QStringLiteral("PROFISSIONAL"), profissional);
+    }
+    Inter3->setParam(QStringLiteral("ATENDIMENTO"), o.atendimento);
+    Inter3->setSql(p);
+    impresso::fixaPaciente();
+}
+
+report::Document TGuiaTissInternacao::Documento()
+{
+    m_totalProc = m_totalMat = m_totalOpm = 0;
+    for (db::Query* q : {Inter2, Inter3, Inter32, Inter32OPM}) q->close();
+    if (m_tipo == GuiaTiss::OutrasDespesas) Inter2->open();
+    return m_relatorio->layout();
+}
+
+void TGuiaTissInternacao::monta()
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    r.title = guiasTissTitulo(m_tipo);
+    r.setPage(Paper::A4, m_tipo == GuiaTiss::HonorarioIndividual ? Orientation::Portrait : Orientation::Landscape, {8, 8, 8, 8});
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 8);
+    const Font negrito(QStringLiteral("Arial"), 8, true);
+    db::Query* cps = Dados()->CPS1;
+
+    Band& cab = impresso::cabecalho(r, guiasTissTitulo(m_tipo));
+    cab.height = 40;
+    const auto linha = [&cab, normal](double x, double y, double w, std::function<QString()> texto) {
+        cab.addExpression(x, y, w, 4.5, std::move(texto)).font = normal;
+    };
+    const double c2 = L / 3, c3 = 2 * L / 3;
+    linha(0, 24, c2, [this] { return QStringLiteral("Versão TISS: ") + versao; });
+    linha(c2, 24, c2, [] { return QStringLiteral("Operadora: ") + campo(Dados()->Convenio, "A_NOME"); });
+    linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
+    linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(Dados()->Paciente, "A_NOME"); });
+    linha(c2, 29, c2, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
+    linha(c3, 29, L - c3, [cps] {
+        return QStringLiteral("Internação: ") + impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Alta: ") +
+               impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
+    });
+    linha(0, 34, 30, [this] { return w_TpConta; });
+    linha(30, 34, 40, [this] { return w_Condensa; });
+    linha(70, 34, 30, [this] { return w_TPPacote; });
+    linha(100, 34, 60, [this] { return w_Tabela; });
+    SystemDataItem& paginas = cab.addSystemData(L - 40, 34, 40, 4.5, SystemData::PageNumberOfTotal, QStringLiteral("Folha %1/%2"));
+    paginas.font = normal;
+    paginas.align = Align::Right;
+
+    const auto colunasItens = [&](Band& b, bool comProfissional) {
+        b.addLabel(0, 1, 18, 4.5, QStringLiteral("Data"), negrito);
+        b.addLabel(19, 1, 22, 4.5, QStringLiteral("Código"), negrito);
+        b.addLabel(42, 1, comProfissional ? 120 : 170, 4.5, QStringLiteral("Descrição"), negrito);
+        if (comProfissional) b.addLabel(163, 1, 50, 4.5, QStringLiteral("Profissional"), negrito);
+        b.addLabel(L - 66, 1, 14, 4.5, QStringLiteral("Qtde"), negrito).align = Align::Right;
+        b.addLabel(L - 50, 1, 24, 4.5, QStringLiteral("Unitário"), negrito).align = Align::Right;
+        b.addLabel(L - 24, 1, 24, 4.5, QStringLiteral("Total"), negrito).align = Align::Right;
+    };
+    const auto valorDireita = [&](Band& b, double x, double w, std::function<QString()> f) {
+        Item& i = b.addExpression(x, 0, w, 4, std::move(f));
+        i.font = normal;
+        i.align = Align::Right;
+    };
+    const auto linhasProc = [&](Band& b, bool comProfissional) {
+        b.beforePrint = [this](Band&) {
+            m_totalProc += numero(Inter3, "VALOR");
+            m_parteProc += numero(Inter3, "VALOR");
+            return true;
+        };
+        b.addExpression(0, 0, 18, 4, [this] { return impresso::data(Inter3, "A_DATA"); }).font = normal;
+        b.addExpression(19, 0, 22, 4, [this] { return campo(Inter3, "CODIGOAMB"); }).font = normal;
+        b.addExpression(42, 0, comProfissional ? 120 : 170, 4, [this] { return campo(Inter3, "A_NOME"); }).font = normal;
+        if (comProfissional) b.addExpression(163, 0, 50, 4, [this] { return campo(Inter3, "NOMEMEDICO"); }).font = normal;
+        valorDireita(b, L - 66, 14, [this] { return campo(Inter3, "QUANTIDADE"); });
+        valorDireita(b, L - 50, 24, [this] {
+            const double q = numero(Inter3, "QUANTIDADE");
+            return q > 0 ? moeda(numero(Inter3, "VALOR") / q) : QString();
+        });
+        valorDireita(b, L - 24, 24, [this] { return moeda(numero(Inter3, "VALOR")); });
+    };
+    const auto linhasMat = [&](Band& b) {
+        b.beforePrint = [this](Band&) {
+            m_totalMat += numero(Inter32, "TOTAL");
+            m_parteMat += numero(Inter32, "TOTAL");
+            return true;
+        };
+        b.addExpression(0, 0, 18, 4, [this] { return impresso::data(Inter32, "A_DATA"); }).font = normal;
+        b.addExpression(19, 0, 22, 4, [this] { return campo(Inter32, "A_CODAMB"); }).font = normal;
+        b.addExpression(42, 0, 170, 4, [this] { return campo(Inter32, "A_NOME"); }).font = normal;
+        valorDireita(b, L - 66, 14, [this] { return campo(Inter32, "QUANTIDADE"); });
+        valorDireita(b, L - 50, 24, [this] { return moeda(numero(Inter32, "VALOR")); });
+        valorDireita(b, L - 24, 24, [this] { return moeda(numero(Inter32, "TOTAL")); });
+    };
+    const auto titulo = [&](Band& b, const QString& texto) {
+        b.addLabel(0, 0, L, 5, texto, Font(QStringLiteral("Arial"), 9, true));
+        b.height += 5;
+        for (const auto& it : b.items())
+            if (it->text != texto) it->rect.translate(0, 5);
+    };
+    const auto total = [&](Band& b, const QString& rotulo, std::function<QString()> f) {
+        b.addLabel(L - 110, 0.5, 80, 4.5, rotulo, negrito).align = Align::Right;
+        Item& i = b.addExpression(L - 30, 0.5, 30, 4.5, std::move(f));
+        i.font = negrito;
+        i.align = Align::Right;
+    };
+
+    // Every layout counts its totals anew.
+    r.addBand(BandType::Title, 0).beforePrint = [this](Band&) {
+        m_totalProc = m_totalMat = m_totalOpm = 0;
+        return true;
+    };
+    switch (m_tipo) {
+    case GuiaTiss::Resumo: {
+        r.setDataSet(nullptr);
+        r.addBand(BandType::Detail, 0);
+        Band& proc = r.addSubDetail(4.5, Inter3);
+        linhasProc(proc, true);
+        Band& cabProc = r.addSubDetailHeader(proc, 6);
+        colunasItens(cabProc, true);
+        titulo(cabProc, QStringLiteral("Procedimentos e Exames Realizados"));
+        Band& rodProc = r.addSubDetailFooter(proc, 6);
+        total(rodProc, QStringLiteral("Total de Procedimentos:"), [this] { return moeda(m_totalProc); });
+        Band& mat = r.addSubDetail(4.5, Inter32);
+        linhasMat(mat);
+        Band& cabMat = r.addSubDetailHeader(mat, 6);
+        colunasItens(cabMat, false);
+        titulo(cabMat, QStringLiteral("Materiais e Medicamentos"));
+        Band& rodMat = r.addSubDetailFooter(mat, 6);
+        total(rodMat, QStringLiteral("Total de Materiais e Medicamentos:"), [this] { return moeda(m_totalMat); });
+        Band& opm = r.addSubDetail(4.5, Inter32OPM);
+        opm.addExpression(19, 0, 22, 4, [this] { return campo(Inter32OPM, "A_CODAMB"); }).font = normal;
+        opm.addExpression(42, 0, 170, 4, [this] { return campo(Inter32OPM, "A_NOME"); }).font = normal;
+        valorDireita(opm, L - 66, 14, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
+        valorDireita(opm, L - 24, 24, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
+        Band& cabOpm = r.addSubDetailHeader(opm, 5);
+        cabOpm.addLabel(0, 0, L, 5, QStringLiteral("OPM Solicitados"), Font(QStringLiteral("Arial"), 9, true));
+        Band& soma = r.addBand(BandType::Summary, 8);
+        total(soma, QStringLiteral("Total Geral:"), [this] { return moeda(m_totalProc + m_totalMat); });
+        break;
+    }
+    case GuiaTiss::Verso: {
+        r.setDataSet(nullptr);
+        r.addBand(BandType::Detail, 0);
+        Band& opm = r.addSubDetail(4.5, Inter32OPM);
+        opm.beforePrint = [this](Band&) {
+            m_totalOpm += numero(Inter32OPM, "TOTAL");
+            return true;
+        };
+        opm.addExpression(19, 0, 22, 4, [this] { return campo(Inter32OPM, "A_CODAMB"); }).font = normal;
+        opm.addExpression(42, 0, 170, 4, [this] { return campo(Inter32OPM, "A_NOME"); }).font = normal;
+        valorDireita(opm, L - 66, 14, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
+        valorDireita(opm, L - 50, 24, [this] { return moeda(numero(Inter32OPM, "VALOR")); });
+        valorDireita(opm, L - 24, 24, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
+        Band& cabOpm = r.addSubDetailHeader(opm, 6);
+        colunasItens(cabOpm, false);
+        titulo(cabOpm, QStringLiteral("Órteses, Próteses e Materiais Especiais"));
+        Band& soma = r.addBand(BandType::Summary, 8);
+        total(soma, QStringLiteral("Total OPM:"), [this] { return moeda(m_totalOpm); });
+        break;
+    }
+    case GuiaTiss::OutrasDespesas: {
+        r.setDataSet(Inter2);
+        Band& parte = r.addBand(BandType::Detail, 7);
+        parte.beforePrint = [this](Band&) {
+            m_parteProc = m_parteMat = 0;
+            return true;
+        };
+        parte.addExpression(0, 1, L, 5, [this] {
+                 return campo(Inter2, "TRATAMENTO") + QStringLiteral(" - ") + campo(Inter2, "NOME") + QStringLiteral("   ") +
+                        impresso::data(Inter2, "A_DATA") + QStringLiteral(" até ") + impresso::data(Inter2, "A_DATAFIM");
+             }).font = negrito;
+        Band& proc = r.addSubDetail(4.5, Inter3);
+        linhasProc(proc, false);
+        colunasItens(r.addSubDetailHeader(proc, 6), false);
+        Band& mat = r.addSubDetail(4.5, Inter32);
+        linhasMat(mat);
+        colunasItens(r.addSubDetailHeader(mat, 6), false);
+        Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));
+        Band& rodParte = r.addGroupFooter(grupo, 6);
+        total(rodParte, QStringLiteral("Total do Tratamento:"), [this] { return moeda(m_parteProc + m_parteMat); });
+        Band& soma = r.addBand(BandType::Summary, 6);
+        total(soma, QStringLiteral("Total de Procedimentos e Taxas:"), [this] { return moeda(m_totalProc); });
+        Band& soma2 = soma.addChild(6);
+        total(soma2, QStringLiteral("Total de Materiais e Medicamentos:"), [this] { return moeda(m_totalMat); });
+        Band& soma3 = soma2.addChild(6);
+        total(soma3, QStringLiteral("Total Geral:"), [this] { return moeda(m_totalProc + m_totalMat); });
+        break;
+    }
+    case GuiaTiss::HonorarioIndividual: {
+        r.setDataSet(Inter3);
+        Band& prof = r.addGroupHeader(12, QStringLiteral("A_MEDICOS"));
+        prof.forceNewPage = true;
+        prof.beforePrint = [this](Band&) {
+            m_parteProc = 0;
+            return true;
+        };
+        prof.addExpression(0, 1, L, 5, [this] {
+                return QStringLiteral("Profissional: ") + campo(Inter3, "A_MEDICOS") + QStringLiteral(" - ") + campo(Inter3, "NOMEMEDICO") +
+                       QStringLiteral("   CPF: ") + campo(Inter3, "A_CPF");
+            }).font = negrito;
+        prof.addLabel(0, 7, 18, 4.5, QStringLiteral("Data"), negrito);
+        prof.addLabel(19, 7, 22, 4.5, QStringLiteral("Código"), negrito);
+        prof.addLabel(42, 7, 100, 4.5, QStringLiteral("Descrição"), negrito);
+        prof.addLabel(L - 66, 7, 14, 4.5, QStringLiteral("Qtde"), negrito).align = Align::Right;
+        prof.addLabel(L - 24, 7, 24, 4.5, QStringLiteral("Total"), negrito).align = Align::Right;
+        Band& det = r.addBand(BandType::Detail, 4.5);
+        linhasProc(det, false);
+        Band& rod = r.addGroupFooter(prof, 7);
+        total(rod, QStringLiteral("Total do Profissional:"), [this] { return moeda(m_parteProc); });
+        break;
+    }
+    }
+    impresso::rodape(r, m_layout);
+}

@@ -1,0 +1,159 @@
+#include "billing_reports/RelProdSimples.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include "billing_reports/Impressos.h"
+#include "data/Arquivos.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Messages.h"
+
+using impresso::campo;
+using impresso::moeda;
+using impresso::numero;
+
+TRelProdSimples::TRelProdSimples(QObject* parent) : QObject(parent), m_relatorio(std::make_unique<report::Report>())
+{
+    HonMedicoResumo = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
+    using namespace report;
+    Report& r = *m_relatorio;
+    r.title = QStringLiteral("Produção Simples");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    r.setDataSet(HonMedicoResumo);
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 9);
+    const Font negrito(QStringLiteral("Arial"), 9, true);
+    Band& cab = impresso::cabecalho(r, QStringLiteral("PRODUÇÃO SIMPLES"));
+    cab.height = 40;
+    cab.addExpression(0, 24, L, 5, [this] { return w_Titulo1; }).font = negrito;
+    cab.addExpression(0, 29, 100, 5, [this] { return QStringLiteral("Período: ") + w_DataInicial + QStringLiteral(" a ") + w_DataFinal; })
+        .font = normal;
+    cab.addExpression(100, 29, L - 100, 5, [this] { return QStringLiteral("Contas: ") + w_Conta1 + QStringLiteral(" a ") + w_Conta2; })
+        .font = normal;
+    cab.addLabel(0, 34, 20, 5, QStringLiteral("Código"), negrito);
+    cab.addLabel(22, 34, 120, 5, QStringLiteral("Profissional"), negrito);
+    cab.addLabel(L - 40, 34, 40, 5, QStringLiteral("Valor"), negrito).align = Align::Right;
+    Band& det = r.addBand(BandType::Detail, 5);
+    det.addDbText(0, 0, 20, 4.5, QStringLiteral("A_MEDICOS")).font = normal;
+    det.addDbText(22, 0, 120, 4.5, QStringLiteral("A_NOME")).font = normal;
+    Item& v = det.addExpression(L - 40, 0, 40, 4.5, [this] { return moeda(numero(HonMedicoResumo, "VALOR")); });
+    v.font = normal;
+    v.align = Align::Right;
+    impresso::rodape(r, QStringLiteral("TRelProdSimples"));
+}
+
+TRelProdSimples::~TRelProdSimples() = default;
+
+void TRelProdSimples::Prepara(int atendimento)
+{
+    HonMedicoResumo->close();
+    HonMedicoResumo->setSql(QStringList{
+        QStringLiteral("SELECT Inter3.A_MEDICOS, Medicos.A_NOME, Medicos.A_CPF, Medicos.CNPJ, Medicos.EMPRESA,"),
+        QStringLiteral("CAST(SUM(COALESCE(Inter3.VALOR, 0) + COALESCE(Inter3.A_FILME, 0)) AS NUMERIC(15,2)) AS VALOR"),
+        QStringLiteral("FROM INTER3 Inter3 INNER JOIN MEDICOS Medicos ON (Medicos.A_MEDICOS = Inter3.A_MEDICOS)"),
+        QStringLiteral("WHERE Inter3.CODIGOINT = :CODIGOCPS AND (Inter3.COBRAR IS NULL OR Inter3.COBRAR IN ('S', 'H'))"),
+        QStringLiteral("GROUP BY 1, 2, 3, 4, 5"), QStringLiteral("ORDER BY 6, 1")});
+    HonMedicoResumo->setParam(QStringLiteral("CODIGOCPS"), atendimento);
+}
+
+report::Document TRelProdSimples::Documento()
+{
+    HonMedicoResumo->close();
+    HonMedicoResumo->open();
+    return m_relatorio->layout();
+}
+
+ResultadoExportacao ExportaHonorarios(db::Query& resumo, int atendimento, int convenio, const QString& referencia, const QDate& hoje)
+{
+    ResultadoExportacao r;
+    TSGBD* s = SGBD();
+    db::Transaction* tf = s->TransFinanceiro;
+    // Every payable of the export is stored by one commit at the end; a
+    // professional that fails is undone alone and stops the export.
+    db::TransactionUnit todos(tf);
+    const auto grava = qScopeGuard([&todos] { todos.store(); });
+    db::Query jaExportado(s->Financeiro, tf);
+    jaExportado.setSql(QStringLiteral("SELECT DOCUMENTO FROM EXPHONORARIO_FATURA WHERE FATURA = :FATURA AND PROFISSIONAL = :PROFISSIONAL"));
+    db::Query documento(s->Financeiro, tf);
+    documento.setSql(QStringLiteral("SELECT NUMEROCPR FROM EXPHONORARIO WHERE DOCUMENTO = :DOCUMENTO"));
+    db::Query fornecedor(s->Almoxa, s->TransAlmoxa);
+    fornecedor.setSql(QStringLiteral("SELECT CPF, CGC, FORNECEDOR, CUSTOS FROM CADASTRO WHERE CPF = :CPF AND CPF IS NOT NULL"));
+    db::Query exporta(s->Financeiro, tf);
+    exporta.setSql(QStringLiteral("EXECUTE PROCEDURE EXPORTAHONORARIO_2020(:FORNECEDOR, :EMISSAO, :VENCIMENTO, :COMPETENCIA, :DOCUMENTO, "
+                                  ":REFERENCIA, :VALOR, :HISTORICO, :USUARIO, 'HONORARIO', 0, :CONVENIO, :DATALANC, :PROFISSIONAL)"));
+    db::Query fatura(s->Financeiro, tf);
+    fatura.setSql(QStringLiteral("INSERT INTO EXPHONORARIO_FATURA (PROFISSIONAL, FATURA, DOCUMENTO) VALUES (:PROFISSIONAL, :FATURA, :DOCUMENTO)"));
+
+    for (resumo.first(); !resumo.eof(); resumo.next()) {
+        const int codigo = resumo.fieldByName(QStringLiteral("A_MEDICOS"))->asInteger();
+        const QString nome = resumo.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+        const QString cpf = resumo.fieldByName(QStringLiteral("A_CPF"))->asString().trimmed();
+        if (cpf.isEmpty()) {
+            ui::error(QStringLiteral("Profissional não possui CPF\n") + QString::number(codigo) + QStringLiteral(" - ") + nome);
+            r.interrompida = true;
+            return r;
+        }
+        const double valor = resumo.fieldByName(QStringLiteral("VALOR"))->asFloat();
+        if (valor <= 0) continue;
+        const QString chave = QString::number(codigo) + QString::number(convenio) + QString::number(atendimento) +
+                              hoje.toString(QStringLiteral("ddMMyyyy"));
+        // The fee of this professional on this attendance is registered once,
+        // whatever the day of the export.
+        jaExportado.close();
+        jaExportado.setParam(QStringLiteral("FATURA"), atendimento);
+        jaExportado.setParam(QStringLiteral("PROFISSIONAL"), codigo);
+        jaExportado.open();
+        documento.close();
+        documento.setParam(QStringLiteral("DOCUMENTO"), chave);
+        documento.open();
+        if (!jaExportado.isEmpty() || !documento.isEmpty()) {
+            const QString doc = jaExportado.isEmpty() ? chave : jaExportado.field(0)->asString();
+            ui::error(QStringLiteral("Profissional:") + QString::number(codigo) + QLatin1Char('-') + nome + QStringLiteral("\nDocumento:") + doc +
+                      QStringLiteral("\n á Exportado (Erro 2)"));
+            continue;
+        }
+        fornecedor.close();
+        fornecedor.setParam(QStringLiteral("CPF"), cpf);
+        fornecedor.open();
+        if (fornecedor.isEmpty()) continue;
+        const QVariant forn = fornecedor.fieldByName(QStringLiteral("FORNECEDOR"))->value();
+        if (forn.isNull() || forn.toInt() == 0)
+            ui::error(QStringLiteral("Por favor informe o Fornecedor.\nMédico: ") + QString::number(codigo));
+        try {
+            db::TransactionUnit unidade(tf);
+            const QDateTime dia(hoje, QTime(0, 0));
+            exporta.setParam(QStringLiteral("FORNECEDOR"), forn.isNull() || forn.toInt() == 0 ? QVariant() : forn);
+            for (const char* p : {"EMISSAO", "VENCIMENTO", "COMPETENCIA", "DATALANC"}) exporta.setParam(QLatin1String(p), dia);
+            exporta.setParam(QStringLiteral("DOCUMENTO"), chave);
+            exporta.setParam(QStringLiteral("REFERENCIA"), referencia);
+            exporta.setParam(QStringLiteral("VALOR"), valor);
+            exporta.setParam(QStringLiteral("HISTORICO"),
+                             QStringLiteral("Referente Pagamento Médico a ") + QString::number(codigo) + QStringLiteral(" - ") + nome);
+            exporta.setParam(QStringLiteral("USUARIO"), Sessao().UsuarioEmUso.toInt());
+            exporta.setParam(QStringLiteral("CONVENIO"), convenio);
+            exporta.setParam(QStringLiteral("PROFISSIONAL"), codigo);
+            exporta.execSQL();
+            fatura.setParam(QStringLiteral("PROFISSIONAL"), codigo);
+            fatura.setParam(QStringLiteral("FATURA"), atendimento);
+            fatura.setParam(QStringLiteral("DOCUMENTO"), chave);
+            fatura.execSQL();
+            unidade.store();
+            ++r.registrados;
+        } catch (const db::Error&) {
+            ui::error(QStringLiteral("Profissional:") + QString::number(codigo) + QLatin1Char('-') + nome +
+                      QStringLiteral("Ocorreu um erro na tentativa de registrar o CPR no financeiro-Erro Interno #58"));
+            r.interrompida = true;
+            return r;
+        }
+    }
+    return r;
+}

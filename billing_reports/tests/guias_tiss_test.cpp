@@ -1,0 +1,254 @@
+// The TISS guides printed from the inpatient account print window.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+
+#include "billing_reports/GuiasTissInternacao.h"
+#include "billing_reports/tests/ContaFixture.h"
+#include "billing_reports/xFormConta.h"
+#include "platform/report/Report.h"
+#include "data/Arquivos.h"
+#include "data/Parametros.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+class GuiasTiss : public ContaFixture {
+protected:
+    void soParte(int parte)
+    {
+        TFormConta& j = janela();
+        j.SpeedButton2Click();
+        for (j.Inter2->first(); !j.Inter2->eof(); j.Inter2->next())
+            if (j.Inter2->fieldByName("INTER2NO")->asInteger() == parte) {
+                j.Inter2->edit();
+                j.Inter2->fieldByName("MARCADO")->setValue(QStringLiteral("S"));
+                j.Inter2->post();
+            }
+    }
+    void periodo(const QDate& de, const QDate& ate)
+    {
+        TFormConta& j = janela();
+        j.CheckBox3->setChecked(false);
+        j.w_Data1->setDate(de);
+        j.w_hora1->setText(QStringLiteral("00:00"));
+        j.w_Data2->setDate(ate);
+        j.w_hora2->setText(QStringLiteral("23:59"));
+    }
+};
+
+TEST(LayoutsTiss, ByTheInsurersVersion)
+{
+    struct Caso {
+        const char* versao;
+        bool nova;
+        const char* resumo;
+        const char* despesas;
+    } casos[] = {
+        {"4.01.00", false, "TFicha_InternaTISS4", "TFicha_TISS_Despesas1"},
+        {"3.02.00", false, "TFichaTissResumoInternacao_3_00_01", "TFicha_TISS_Despesas1_3_02_00"},
+        {"3.05.00", false, "TFichaTissResumoInternacao_3_00_01", "TFicha_TISS_Despesas1"},
+        {"3.03.00", true, "TFicha_InternaTISS", "TFicha_TISS_Despesas1_3_02_00"},
+        {"3.03.00", false, "TGuiaResumoInternacao", "TFicha_TISS_Despesas1_3_02_00"},
+        {"", false, "TGuiaResumoInternacao", "TFicha_TISS_Despesas1"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(s(LayoutResumoInternacao(QLatin1String(c.versao), c.nova)), c.resumo) << c.versao;
+        EXPECT_EQ(s(LayoutOutrasDespesas(QLatin1String(c.versao))), c.despesas) << c.versao;
+    }
+}
+
+TEST_F(GuiasTiss, SummaryTotalsAndCaptionsOfTheVersion)
+{
+    ScriptedMessages msgs;
+    TFormConta& j = janela();
+    TFormConta::DefineOpcao(j.w_TipodeConta, QStringLiteral("Simplificada"));
+    j.ResumodeInternao1Click();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_EQ(ultima.pageCount, 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_InternaTISS4")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Versão TISS: 4.01.00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("* Simpl.")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Procedimentos:"))), "732,50");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Materiais e Medicamentos:"))), "4.007,50");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total Geral:"))), "4.740,00");
+    // Fees and tomography belong to the summary.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA HOSPITALAR")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("TOMOGRAFIA DE CRANIO")));
+
+    // "S/H": charged or charged by the professional, not the empty flag.
+    TFormConta::DefineOpcao(j.w_Cobranca, QStringLiteral("S/H"));
+    j.ResumodeInternao1Click();
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Procedimentos:"))), "672,50");
+}
+
+TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
+{
+    ScriptedMessages msgs;
+    janela().GuiadeOutrasDespesas1Click();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_TISS_Despesas1")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("VISITA HOSPITALAR")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("HEMOGRAMA")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("TOMOGRAFIA DE CRANIO")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Procedimentos e Taxas:"))), "340,00");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Materiais e Medicamentos:"))), "4.007,50");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total Geral:"))), "4.347,50");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Folha 1/1")));
+
+    // Packages leave it when the insurer says so.
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA) VALUES (906, '90000001', 'X', 'PACOTE PARTO', 'S', 1)");
+    procedimento(1, 906, "90000001", 1, 1000, "S", dia, QTime(10, 0));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("PACOTE PARTO")));
+    executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) VALUES ('CONVENIO10', 'RetiraPacoteOutraDespInt', 'S')");
+    EsqueceParametrosSessao();
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_FALSE(ultima.contains(QStringLiteral("PACOTE PARTO")));
+}
+
+TEST_F(GuiasTiss, SummaryAndOtherExpensesCloseThePeriodAtTheSameInstant)
+{
+    ScriptedMessages msgs;
+    // A rate posted at 23:59:30 of the last day of the period.
+    procedimento(1, 904, "60000002", 1, 7.77, "S", dia.addDays(1), QTime(23, 59, 30));
+    periodo(dia, dia.addDays(1));
+    janela().ResumodeInternao1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("7,77")));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("7,77")));
+    // The prosthesis of the third day is outside both.
+    EXPECT_FALSE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
+}
+
+TEST_F(GuiasTiss, BackPageListsTheSpecialMaterials)
+{
+    ScriptedMessages msgs;
+    janela().N4ResumodeInternaoVerso1Click();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("DIPIRONA 1G")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total OPM:"))), "4.000,00");
+}
+
+TEST_F(GuiasTiss, IndividualFeeGuideTakesTheProfessionalsLinesChargedByThem)
+{
+    procedimento(1, 902, "10101012", 1, 55, "H", dia, QTime(18, 0));
+    ScriptedMessages msgs;
+    msgs.expectInput(QStringLiteral("Código"), QStringLiteral("0"));
+    janela().HonorrioIndividual1Click();
+    msgs.verifyDone();
+    ASSERT_EQ(impressos, 1);
+    // One page per professional.
+    EXPECT_EQ(ultima.pageCount, 2);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Profissional: 1 - DR. TESTE   CPF: 12345678901")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total do Profissional:"))), "55,00");
+    EXPECT_EQ(ultima.find(QStringLiteral("Total do Profissional:")).size(), 2u);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("90,00")));
+
+    msgs.expectInput(QStringLiteral("Código"), QStringLiteral("2"));
+    janela().HonorrioIndividual1Click();
+    EXPECT_EQ(ultima.pageCount, 1);
+    EXPECT_FALSE(ultima.contains(QStringLiteral("55,00")));
+    msgs.expectInput(QStringLiteral("Código"), QStringLiteral("2 OR 1=1"));
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Código de profissional inválido"));
+    janela().HonorrioIndividual1Click();
+    msgs.verifyDone();
+}
+
+TEST_F(GuiasTiss, OneFeeCodeWithSpecialMaterialsTurnsCondensationOff)
+{
+    ScriptedMessages msgs;
+    TFormConta& j = janela();
+    j.ResumodeInternao1Click();
+    EXPECT_EQ(s(TFormConta::Opcao(j.w_Condens)), "Sim");
+    soParte(2);
+    j.ResumodeInternao1Click();
+    EXPECT_EQ(s(TFormConta::Opcao(j.w_Condens)), "Não");
+}
+
+TEST_F(GuiasTiss, NothingMarkedPrintsNothingAndTheChargeFilterWarns)
+{
+    ScriptedMessages msgs;
+    TFormConta& j = janela();
+    j.SpeedButton2Click();
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Primeiro é necessário selecionar um tratamento"));
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Primeiro é necessário selecionar um tratamento"));
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Primeiro é necessário selecionar um tratamento"));
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Primeiro deve selecionar um tratamento"));
+    j.ResumodeInternao1Click();
+    j.N4ResumodeInternaoVerso1Click();
+    j.GuiadeOutrasDespesas1Click();
+    j.HonorrioIndividual1Click();
+    EXPECT_EQ(impressos, 0);
+
+    TFormConta::DefineOpcao(j.w_Cobranca, QStringLiteral("Hon."));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Atenção. \nO Filtro de cobrança está ativo.\nConta não deve ser apresentada ao Paciente"));
+    j.BitBtn1Click();
+    j.PopupMenu1->hide();
+    msgs.verifyDone();
+    EXPECT_EQ(s(j.LimparTratamento), "N");
+}
+
+TEST_F(GuiasTiss, PdfRequestWritesTheGuide)
+{
+    ScriptedMessages msgs;
+    QTemporaryDir pasta;
+    TFormConta& j = janela();
+    j.SalvarArquivo = pasta.filePath(QStringLiteral("resumo.pdf"));
+    j.ResumodeInternao1Click();
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("resumo.pdf"))));
+    EXPECT_TRUE(j.SalvarArquivo.isEmpty());
+    EXPECT_EQ(impressos, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every print of the window as a PDF file: in TAV_IMPRESSOS (to look at the
+// pages) when set, else in a folder of the test.
+TEST_F(GuiasTiss, EveryPrintOfTheWindowWritesItsPdf)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    QTemporaryDir temporaria;
+    const QString pasta = qEnvironmentVariableIsSet("TAV_IMPRESSOS") ? qEnvironmentVariable("TAV_IMPRESSOS") : temporaria.path();
+    TFormConta& j = janela();
+    QStringList escritos;
+    j.mostra = [&](report::Report& r, bool) {
+        const QString arquivo = pasta + QStringLiteral("/%1-%2.pdf").arg(escritos.size() + 1).arg(r.title.left(20).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QString erro;
+        EXPECT_TRUE(r.exportPdf(arquivo, &erro)) << s(erro);
+        escritos << arquivo;
+    };
+    j.w_PreviewClick();
+    j.ResumodeInternao1Click();
+    j.N4ResumodeInternaoVerso1Click();
+    j.GuiadeOutrasDespesas1Click();
+    msgs.expectInput(QStringLiteral("Código"), QStringLiteral("0"));
+    j.HonorrioIndividual1Click();
+    j.N5ContaAuditoria1Click();
+    j.N7ExportarHonorrios1Click();
+    ASSERT_EQ(escritos.size(), 7);
+    for (const QString& arquivo : escritos) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s(arquivo);
+        EXPECT_TRUE(f.read(5).startsWith("%PDF")) << s(arquivo);
+    }
+}
+
+}  // namespace

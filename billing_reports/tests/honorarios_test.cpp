@@ -1,0 +1,122 @@
+// The physician-fee report of an admission and the export of the fees as
+// payables into the financial database.
+#include <gtest/gtest.h>
+
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include "billing_reports/RelProdSimples.h"
+#include "billing_reports/tests/ContaFixture.h"
+#include "billing_reports/xFormConta.h"
+#include "data/Arquivos.h"
+#include "data/Sessao.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+class Honorarios : public ContaFixture {
+protected:
+    void SetUp() override
+    {
+        ContaFixture::SetUp();
+        Sessao().UsuarioEmUso = QStringLiteral("1");
+    }
+    void TearDown() override
+    {
+        Sessao() = TSessao();
+        ContaFixture::TearDown();
+    }
+    int pagaveis() const { return noFinanceiro("SELECT COUNT(*) FROM CPR WHERE TIPO = 'P'").toInt(); }
+    // Runs the menu item with the export on, answering the reference; the
+    // export's own errors come between.
+    void exporta(ScriptedMessages& msgs, const QStringList& erros = {}, const QString& referencia = QStringLiteral("03/2026"))
+    {
+        msgs.expectInput(QStringLiteral("Referência"), referencia);
+        for (const QString& e : erros) msgs.expect(ui::MsgKind::Error, e);
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Final do Processo"));
+        janela().N7ExportarHonorrios1Click();
+        msgs.verifyDone();
+    }
+};
+
+TEST_F(Honorarios, ReportShowsTheFeesOfEachProfessional)
+{
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Final do Processo"));
+    janela().N7ExportarHonorrios1Click();
+    msgs.verifyDone();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Fachamento Enviadas")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("402,50")));   // professional 2, fee lines "H" included
+    EXPECT_TRUE(ultima.contains(QStringLiteral("420,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Período: 10/03/2026 a 13/03/2026")));
+    // The switch off: nothing goes to the financial database.
+    EXPECT_EQ(pagaveis(), 0);
+}
+
+TEST_F(Honorarios, ExportRegistersEachFeeOnceWhateverTheDay)
+{
+    parametro(QStringLiteral("ExportaHonorariosFinanceiro"), QStringLiteral("S"));
+    ScriptedMessages msgs;
+    exporta(msgs, {}, QStringLiteral("03/2026 'extra'"));
+    EXPECT_EQ(pagaveis(), 2);
+    EXPECT_EQ(s(noFinanceiro("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM CPR WHERE TIPO = 'P'").toString()), "822.50");
+    EXPECT_EQ(s(noFinanceiro("SELECT HISTORICO FROM CPR WHERE FORNECEDOR = 701").toString()),
+              "Referente Pagamento Médico a 2 - DRA. D'ANGELO");
+    EXPECT_EQ(s(noFinanceiro("SELECT MAX(REFERENCIA) FROM EXPHONORARIO").toString()), "03/2026 'extra'");
+    const QString doc = QStringLiteral("2101") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+    EXPECT_EQ(noFinanceiro("SELECT COUNT(*) FROM EXPHONORARIO WHERE DOCUMENTO = '" + doc + "'").toInt(), 1);
+
+    // The same day again: every professional already exported.
+    exporta(msgs, {QStringLiteral(" á Exportado (Erro 2)"), QStringLiteral(" á Exportado (Erro 2)")});
+    EXPECT_EQ(pagaveis(), 2);
+
+    // A later day finds the attendance's fees registered too.
+    ScriptedMessages depois;
+    depois.allowAny();
+    TRelProdSimples rel;
+    rel.Prepara(1);
+    rel.Documento();
+    const ResultadoExportacao r = ExportaHonorarios(*rel.HonMedicoResumo, 1, 10, QStringLiteral("04/2026"), QDate::currentDate().addDays(1));
+    EXPECT_EQ(r.registrados, 0);
+    EXPECT_EQ(pagaveis(), 2);
+}
+
+TEST_F(Honorarios, AFailureKeepsThoseBeforeItAndStops)
+{
+    parametro(QStringLiteral("ExportaHonorariosFinanceiro"), QStringLiteral("S"));
+    // Professional 1 (second, by value) has a supplier row without a code.
+    executaEm(sgbd->Almoxa, "UPDATE CADASTRO SET FORNECEDOR = 0 WHERE FORNECEDOR = 700");
+    procedimento(1, 902, "10101012", 1, 814.5, "S", dia, QTime(19, 0));   // professional 1: 1234,50
+    ScriptedMessages msgs;
+    exporta(msgs, {QStringLiteral("Por favor informe o Fornecedor.\nMédico: 1"),
+                   QStringLiteral("Profissional:1-DR. TESTEOcorreu um erro na tentativa de registrar o CPR no financeiro-Erro Interno #58")});
+    EXPECT_EQ(pagaveis(), 1);
+    EXPECT_EQ(noFinanceiro("SELECT COUNT(*) FROM EXPHONORARIO_FATURA").toInt(), 1);
+
+    // With the supplier mended, the second export registers the rest with its value.
+    executaEm(sgbd->Almoxa, "UPDATE CADASTRO SET FORNECEDOR = 700 WHERE FORNECEDOR = 0");
+    exporta(msgs, {QStringLiteral("(Erro 2)")});
+    EXPECT_EQ(pagaveis(), 2);
+    EXPECT_EQ(s(noFinanceiro("SELECT CAST(VALOR AS VARCHAR(20)) FROM CPR WHERE FORNECEDOR = 700").toString()), "1234.50");
+}
+
+TEST_F(Honorarios, ProfessionalsWithoutCpfStopAndWithoutSupplierAreSkipped)
+{
+    parametro(QStringLiteral("ExportaHonorariosFinanceiro"), QStringLiteral("S"));
+    executaEm(sgbd->Almoxa, "DELETE FROM CADASTRO WHERE FORNECEDOR = 701");
+    ScriptedMessages msgs;
+    exporta(msgs);
+    EXPECT_EQ(pagaveis(), 1);
+    EXPECT_TRUE(noFinanceiro("SELECT FIRST 1 1 FROM CPR WHERE FORNECEDOR = 701").isNull());
+
+    executa("UPDATE MEDICOS SET A_CPF = ' ' WHERE A_MEDICOS = 2");
+    exporta(msgs, {QStringLiteral("Profissional não possui CPF\n2 - DRA. D'ANGELO")});
+    EXPECT_EQ(pagaveis(), 1);
+}
+
+}  // namespace
