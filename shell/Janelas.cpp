@@ -4,6 +4,7 @@
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
 #include "patients/Janelas.h"
+#include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -17,4 +18,5 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     patients::registerWindows(registro);
     attendance::registerWindows(registro);
     physician_record::registerWindows(registro);
+    pharmacy::registerWindows(registro);
 }
