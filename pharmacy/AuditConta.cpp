@@ -68,24 +68,28 @@ QString auditTexto(db::Query* q, const char* campo)
 
 QList<ui::GridColumn> auditColunasMov(bool saida)
 {
-    return {{QStringLiteral("TRATAMENTO"), QStringLiteral("Tratamento"), 70},
+    return {{QStringLiteral("TRATAMENTO"), QStringLiteral("Tratamento"), 78},
             {QStringLiteral("DATA"), QStringLiteral("Data"), 70},
             {QStringLiteral("HORA"), QStringLiteral("Hora"), 45},
             {saida ? QStringLiteral("NUMERO") : QStringLiteral("NUMERO2"), QStringLiteral("Produto"), 60},
             {QStringLiteral("A_NOME"), QStringLiteral("Descrição do Produto"), 260},
             {QStringLiteral("QUANTIDADE"), QStringLiteral("Quant."), 55},
-            {QStringLiteral("STOK"), QStringLiteral("Estoque"), 50},
+            {QStringLiteral("STOK"), QStringLiteral("Estoque"), 58},
             {QStringLiteral("NOMEESTOQUE"), QStringLiteral("Nome do Estoque"), 130},
             {QStringLiteral("PEDIDO"), QStringLiteral("Pedido"), 60},
             {QStringLiteral("LOTE"), QStringLiteral("Lote"), 80},
-            {QStringLiteral("VALIDADE"), QStringLiteral("Validade"), 70},
+            {QStringLiteral("VALIDADE"), QStringLiteral("Validade"), 82},
             {QStringLiteral("CODIGOBARRA"), QStringLiteral("Rastreabilidade"), 110}};
 }
 
 void auditFormatos(db::Query& q)
 {
     if (db::Field* f = q.findField(QStringLiteral("DATA"))) f->displayFormat = QStringLiteral("dd/MM/yy");
-    if (db::Field* f = q.findField(QStringLiteral("HORA"))) f->displayFormat = QStringLiteral("hh:mm");
+    // The note's time of day as hours and minutes.
+    if (db::Field* f = q.findField(QStringLiteral("HORA")); f && !f->onGetText)
+        f->onGetText = [](const db::Field& campo, bool) {
+            return campo.isNull() ? QString() : campo.asDateTime().time().toString(QStringLiteral("hh:mm"));
+        };
     if (db::Field* f = q.findField(QStringLiteral("VALIDADE"))) f->displayFormat = QStringLiteral("dd/MM/yyyy");
 }
 
@@ -230,10 +234,10 @@ TAuditConta::TAuditConta(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
                                   {QStringLiteral("NOME"), QStringLiteral("Tratamento"), 200},
                                   {QStringLiteral("A_VIA"), QStringLiteral("Via"), 40},
                                   {QStringLiteral("A_DATA"), QStringLiteral("Início"), 80},
-                                  {QStringLiteral("A_HORA"), QStringLiteral("Hora"), 50},
+                                  {QStringLiteral("A_HORA"), QStringLiteral("Hora"), 70},
                                   {QStringLiteral("A_DATAFIM"), QStringLiteral("Fim"), 80},
                                   {QStringLiteral("A_ENVIO"), QStringLiteral("Envio"), 80},
-                                  {QStringLiteral("A_VALOR"), QStringLiteral("Procedimentos"), 90},
+                                  {QStringLiteral("A_VALOR"), QStringLiteral("Procedimentos"), 105},
                                   {QStringLiteral("A_VALOR1"), QStringLiteral("Mat/Med"), 90},
                                   {QStringLiteral("TOTAL"), QStringLiteral("Total"), 90}});
         DBGridInter2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -243,7 +247,7 @@ TAuditConta::TAuditConta(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     // Issue rows of anything but medicines are written in blue.
     Grid->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
         QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*Grid, opcao, linha);
-        if (Grid->valueAt(linha, QStringLiteral("AGRUPAMENTO")).toString() != QLatin1String("72140011 "))
+        if (Grid->valueAt(linha, QStringLiteral("AGRUPAMENTO")).toString().trimmed() != QLatin1String("72140011"))
             o.palette.setColor(QPalette::Text, (opcao.state & QStyle::State_Selected) ? QColor(Qt::yellow) : QColor(Qt::blue));
         p->fillRect(o.rect, o.backgroundBrush);
         p->setPen(o.palette.color(QPalette::Text));

@@ -156,8 +156,8 @@ report::Report* TLista_Cobrado_Dev_CPS::prepara(const Selecao& s)
     filho.addMemo(0, 9, largura, 4, s.centroCustos).font = normal;
 
     // Columns: product, description, quantity, last purchase, cost total, billing price, total, margin.
-    const double x[] = {0, 16, 96, 110, 128, 148, 166, 184};
-    const double w[] = {15, 79, 13, 17, 19, 17, 17, largura - 184};
+    const double x[] = {0, 14, 78, 90, 108, 128, 148, 168};
+    const double w[] = {13, 63, 11, 17, 19, 19, 19, largura - 168};
     const QString cols[] = {QStringLiteral("Produto"), QStringLiteral("Descrição"), QStringLiteral("Qtde"),
                             QStringLiteral("Ult. Compra"), QStringLiteral("Total (Custo)"), QStringLiteral("Prç Fat (Unit)"),
                             QStringLiteral("Total"), QStringLiteral("Margem")};
