@@ -575,6 +575,14 @@ void TAuditConta::OrdenaColuna(int grade, const QString& campo)
     q->setSqlLine(8, m_ordemDirecao[i]);
     if (aberta) q->open();
     m_ordemCampo[i] = campo;
+    // The arrow of the sorted column in the title row.
+    const auto cols = auditColunasMov(i == 0);
+    for (int secao = 0; secao < cols.size(); ++secao) {
+        if (cols[secao].fieldName != campo) continue;
+        QHeaderView* titulos = (i == 0 ? Grid : Grid1)->horizontalHeader();
+        titulos->setSortIndicatorShown(true);
+        titulos->setSortIndicator(secao, m_ordemDirecao[i].isEmpty() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
 }
 
 void TAuditConta::PageControl1Change()
