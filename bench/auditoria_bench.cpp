@@ -52,9 +52,10 @@ struct AuditoriaSetup {
         const int notas = (rows + 49) / 50;
         database->executeImmediate(QStringLiteral(
             "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGOINT, STOK) "
-            "WITH RECURSIVE N (X) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < %1) "
+            "WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < 999), "
+            "M (X) AS (SELECT A.X * 1000 + B.X + 1 FROM N A CROSS JOIN N B WHERE A.X * 1000 + B.X < %1) "
             "SELECT X, 1, DATEADD(MOD(X, 60) DAY TO DATE '2026-01-01'), TIME '08:00' + MOD(X, 600) * 60, "
-            "1 + MOD(X, 400), 1 FROM N").arg(notas));
+            "1 + MOD(X, 400), 1 FROM M").arg(notas));
         database->executeImmediate(QStringLiteral(
             "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, DATA, QUANTIDADE, LOTE) "
             "WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < 999) "
