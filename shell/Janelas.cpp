@@ -5,6 +5,7 @@
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
 #include "patients/Janelas.h"
+#include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -19,4 +20,5 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     attendance::registerWindows(registro);
     physician_record::registerWindows(registro);
     billing_reports::registerWindows(registro);
+    pharmacy::registerWindows(registro);
 }
