@@ -1,6 +1,7 @@
 #include "prints/FichaProntuario.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
@@ -78,6 +79,8 @@ QString TFichaProntuario::TextoResposta(const QString& tipo, const QVariant& val
         if (tipo == QLatin1String("H")) return dt.toString(QStringLiteral("hh:mm"));
         return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     }
+    if (valor.typeId() == QMetaType::Double)
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.toDouble(), 'f', QLocale::FloatingPointShortest);
     return valor.toString().trimmed();
 }
 

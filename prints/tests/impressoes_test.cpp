@@ -50,6 +50,7 @@ TEST(FichaProntuarioResposta, AnswersPrintAsTheirText)
     EXPECT_EQ(s(TFichaProntuario::TextoResposta("C", "N", {})), "Não");
     EXPECT_EQ(s(TFichaProntuario::TextoResposta("S", " texto ", {})), "texto");
     EXPECT_EQ(s(TFichaProntuario::TextoResposta("S", QVariant(), {})), "");
+    EXPECT_EQ(s(TFichaProntuario::TextoResposta("N", 37.8, {})), "37,8");
 }
 
 // Attendance 1 with four procedure lines (a rate, a fee, one whose service
