@@ -120,11 +120,13 @@ void TFichas1::ligaAcoes()
         CarregaFigurasBotoes(m_ui->Primeiro, m_ui->Anterior, m_ui->Proximo, m_ui->Ultimo, m_ui->Incluir, m_ui->Alterar,
                              m_ui->Excluir, m_ui->Confirmar, m_ui->Cancelar);
     } catch (const std::exception&) {
-        // Without the figures folder the buttons keep their tips.
+        // Without the figures folder the buttons show short signs; their
+        // tips keep the names.
         os::logSwallowed("TFichas1::ligaAcoes");
-        for (QPushButton* b : {m_ui->Primeiro, m_ui->Anterior, m_ui->Proximo, m_ui->Ultimo, m_ui->Incluir, m_ui->Alterar,
-                               m_ui->Excluir, m_ui->Confirmar, m_ui->Cancelar})
-            b->setText(b->toolTip());
+        const char* const sinais[] = {"|<", "<", ">", ">|", "+", "Alt.", "Exc.", "Ok", "Canc."};
+        QPushButton* const botoes[] = {m_ui->Primeiro, m_ui->Anterior, m_ui->Proximo, m_ui->Ultimo, m_ui->Incluir,
+                                       m_ui->Alterar, m_ui->Excluir, m_ui->Confirmar, m_ui->Cancelar};
+        for (int i = 0; i < 9; ++i) botoes[i]->setText(QLatin1String(sinais[i]));
     }
     EstadoMudou();
 }
