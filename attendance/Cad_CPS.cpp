@@ -1,4 +1,5 @@
 #include "attendance/Cad_CPS.h"
+#include "attendance/ContaImpressoes.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
@@ -220,6 +221,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
     try {
         criaMenus();
         liga();
+        contaimp::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);

@@ -1,4 +1,5 @@
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/ListaImpressao.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -101,6 +102,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     ligaChamada();
     ligaTriagem();
     ligaAnteriores();
+    listaimp::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     m_criado = true;
 }

@@ -84,6 +84,7 @@ TFichas1::TFichas1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui:
     ExecSQL->setObjectName(QStringLiteral("ExecSQL"));
     for (QObject* o : {static_cast<QObject*>(DataSource), static_cast<QObject*>(Respostas), static_cast<QObject*>(ExecSQL)})
         o->setProperty(fichaTag, 1);
+    ligaAcoes();
 }
 
 TFichas1::~TFichas1() = default;
@@ -101,6 +102,7 @@ void TFichas1::AbreGrupo(const QString& grupo)
     q.open();
     if (!q.isEmpty()) setWindowTitle(q.field(0)->asString().trimmed());
     q.close();
+    m_grupo = grupo.trimmed().toInt();
     MontaFicha(grupo);
 }
 
@@ -341,6 +343,7 @@ void TFichas1::ColapsarClick(QPushButton* cabecalho)
 void TFichas1::MontaFicha(const QString& grupoPai)
 {
     Label1->clear();
+    Cps = 0;
     PageControl1->setCurrentIndex(0);
     for (db::Query* q : {Respostas, ExecSQL}) {
         q->setDatabase(SGBD()->Fatura);
@@ -369,9 +372,14 @@ void TFichas1::MontaFicha(const QString& grupoPai)
     TabelaBanco->keyFields = QStringLiteral("INDICE");
     TabelaBanco->setSql(QStringList{
         QStringLiteral("SELECT INDICE, CODIGOCPS, USER1, DATAUSER1, IP1, VERSAO1, USER2, DATAUSER2, IP2, VERSAO2"),
-        QStringLiteral("FROM %1").arg(tabela), QStringLiteral("WHERE CODIGOCPS=0"), QStringLiteral("ORDER BY INDICE DESC")});
-    TabelaBanco->refreshSql() =
-        QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM %1").arg(tabela), QStringLiteral("WHERE CODIGOCPS=0")};
+        QStringLiteral("FROM %1").arg(tabela), QStringLiteral("WHERE CODIGOCPS = :CPS"), QStringLiteral("ORDER BY INDICE DESC")});
+    // The row read back after a save is the sheet saved, not the first of
+    // the attendance.
+    TabelaBanco->refreshSql() = QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM %1").arg(tabela),
+                                            QStringLiteral("WHERE CODIGOCPS = :CPS"), QStringLiteral("AND INDICE = :INDICE")};
+    // The table's insert trigger gives the key; the insert reads it back.
+    TabelaBanco->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_%1").arg(tabela), 1,
+                                   db::DataSet::GeneratorField::Apply::OnServer};
     TabelaBanco->insertSql() = QStringList{QStringLiteral("insert into %1 (").arg(tabela),
                                            QStringLiteral("INDICE, CODIGOCPS, USER1, DATAUSER1, IP1, VERSAO1"),
                                            QString(),
@@ -466,5 +474,7 @@ void TFichas1::MontaFicha(const QString& grupoPai)
         }
     }
     TabelaBanco->modifySql() << QStringLiteral("WHERE INDICE = :OLD_INDICE");
+    TabelaBanco->setParam(QStringLiteral("CPS"), static_cast<qint64>(Cps));
+    LigaRegras();
     TabelaBanco->open();
 }

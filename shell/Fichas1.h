@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -16,6 +17,11 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class TConsultaAPac;
+
+namespace report {
+struct Document;
+}
 
 namespace db {
 class DataSet;
@@ -57,7 +63,71 @@ public:
     db::Query* ExecSQL = nullptr;
     QString NomeTabela;
 
+    // ---- the window's own behaviour (Fichas1Acoes.cpp)
+
+    // The attendance whose sheets are shown; 0 before one is chosen.
+    double Cps = 0;
+    // The name of the control last entered (layout editing).
+    QString componente;
+    // The mouse drag of a control (layout editing).
+    int FDownX = 0, FDownY = 0;
+    bool FDragging = false;
+
+    // Choosing the attendance.
+    void BuscaPacienteClick();
+    void BuscaCodigoClick();
+    // Reopens the sheets on the attendance; false (and a message) when the
+    // table cannot be opened.
+    bool CarregaFichas(double cps);
+
+    void IncluirClick();
+    void AlterarClick();
+    void ExcluirClick();
+    void ConfirmarClick();
+    void CancelarClick();
+    void CopiarClick();
+    // Prints or previews the current sheet; for signing, writes it as PDF
+    // into the record folder instead (false when it was not written).
+    bool ImprimirClick(bool assinatura = false);
+    void AssinaturaAvancadaClick();
+    void ColapsarGruposClick();
+    void AuditoriaClick();
+    void PrimeiroClick();
+    void AnteriorClick();
+    void ProximoClick();
+    void UltimoClick();
+    void EstadoMudou();
+
+    // Layout editing (the user whose code is 1).
+    void EntraControle(QWidget* controle);
+    // Moves a control (and its caption) to a screen position; with `grava`
+    // its stored place follows.
+    void MoveControle(QWidget* controle, int esquerda, int topo, bool grava);
+    void EsquerdaExit();
+    void TopoExit();
+    void LarguraExit();
+    // The stored top of a control at a screen top.
+    static int TopoGravado(const QWidget* controle, int topoTela);
+
+    // Modal dialogs and prints go through these (tests replace them).
+    std::function<int(TConsultaAPac&)> mostraConsultaAPac;
+    std::function<void(const report::Document&, bool direto)> mostraImpressao;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    void ligaAcoes();
+    void LigaRegras();
+    // True with an open sheet list, an attendance and a patient; otherwise
+    // "Favor selecionar primeiro um paciente".
+    bool temPaciente(bool avisa = true);
+    void posicionaCPS1(double cps);
+    void reabreNaFicha(const QVariant& indice);
+    void mostraCabecalho();
+    void gravaPosicao(const QString& sql, const QVariantList& valores);
+    int m_grupo = 0;
+
     struct Pergunta;
     void removeConstrucaoAnterior();
     void CriaCamposFixosFicha();

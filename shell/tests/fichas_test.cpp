@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <memory>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -17,6 +23,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -60,6 +69,11 @@ protected:
                     {resposta++, QString::fromUtf8(r)});
         executa(tabela("TAB_AVALIACAODED", "PERG_9001 VARCHAR(100), PERG_9002 INTEGER, PERG_9004 VARCHAR(250), PERG_9005 CHAR(1), "
                                            "PERG_9006 BLOB SUB_TYPE 1, PERG_9010 NUMERIC(18,2)"));
+        // The table's generator and insert trigger, as the template editor makes them.
+        executa("CREATE GENERATOR GEN_TAB_AVALIACAODED");
+        executa("SET GENERATOR GEN_TAB_AVALIACAODED TO 10");
+        executa("CREATE TRIGGER TAB_AVALIACAODED_BI FOR TAB_AVALIACAODED ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+                "IF (NEW.INDICE IS NULL OR NEW.INDICE = 999999999) THEN NEW.INDICE = GEN_ID(GEN_TAB_AVALIACAODED, 1); END");
         executa("INSERT INTO TAB_AVALIACAODED (INDICE, CODIGOCPS, USER1, DATAUSER1, IP1, VERSAO1, PERG_9001, PERG_9002) "
                 "VALUES (1, 0, 1, '2026-03-10 08:00', '10.0.0.1', 'v1', 'JOELHO', 3)");
 
@@ -210,6 +224,234 @@ TEST_F(Fichas, ACaptionThatIsNoPlainNameBuildsNothing)
     EXPECT_EQ(janela->TabelaBanco, nullptr);
     EXPECT_EQ(controle<QWidget>("Compo_9020"), nullptr);
     msgs.verifyDone();
+}
+
+// Attendances 70 and 71 of patient JOAO, and the sheet window on sheet 900.
+class FichasAtendimento : public Fichas {
+protected:
+    void SetUp() override
+    {
+        Fichas::SetUp();
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (50, 'JOAO', 'M')");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (1, 'DR. TESTE', 'S')");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME) VALUES (10, 'PLANO')");
+        for (int cps : {70, 71})
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
+                    "A_CODIGO1, FATURA, EMPRESA) VALUES (:P0, 50, 10, 2, 1, '2026-03-10', '2026-03-10 08:00', '2026-03-10', 1, 1, 0, 1)",
+                    {cps});
+        janela->AbreGrupo("900");
+    }
+    void escolhe(const char* codigo)
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput("Codigo...", QString::fromLatin1(codigo));
+        janela->BuscaCodigoClick();
+        msgs.verifyDone();
+    }
+    QPushButton* botao(const char* nome) { return controle<QPushButton>(nome); }
+    // Typing into an edit of a question.
+    void digita(const char* nome, const QString& texto)
+    {
+        auto* e = controle<ui::DBEdit>(nome);
+        e->setText(texto);
+        Q_EMIT e->textEdited(texto);
+    }
+    QString estado() { return controle<QLabel>("LabelEstado")->text(); }
+};
+
+TEST_F(FichasAtendimento, ASheetIsFilledSavedReopenedCopiedAndPrinted)
+{
+    escolhe("70");
+    EXPECT_EQ(s(janela->Label1->text()), "JOAO");
+    EXPECT_EQ(janela->Cps, 70);
+    EXPECT_TRUE(janela->TabelaBanco->isEmpty());
+
+    botao("Incluir")->click();
+    EXPECT_EQ(s(estado()), "Incluindo...");
+    EXPECT_FALSE(botao("Imprimir")->isEnabled());
+    EXPECT_TRUE(botao("Confirmar")->isEnabled());
+    digita("Compo_9001", "OMBRO");
+    controle<QGroupBox>("Compo_9002")->findChildren<QRadioButton*>().at(1)->click();
+    controle<QComboBox>("Compo_9004")->setCurrentIndex(2);
+    controle<QCheckBox>("Compo_9005")->click();
+    controle<QPlainTextEdit>("Compo_9006")->setPlainText("Dor ao elevar o braço");
+    botao("Confirmar")->click();
+    EXPECT_EQ(s(estado()), "Navegando...");
+
+    // The trigger's key, read back by the insert; the creation columns.
+    EXPECT_EQ(janela->TabelaBanco->fieldByName("INDICE")->asInteger(), 11);
+    EXPECT_EQ(s(valorGravado("SELECT PERG_9001 || ':' || PERG_9002 || ':' || PERG_9004 || ':' || PERG_9005 || ':' || USER1 || ':' "
+                             "|| CODIGOCPS FROM TAB_AVALIACAODED WHERE INDICE = 11")
+                    .toString()),
+              "OMBRO:3:Piorou:S:1:70");
+
+    // Another attendance and back: the same answers in the controls.
+    escolhe("71");
+    EXPECT_TRUE(janela->TabelaBanco->isEmpty());
+    EXPECT_EQ(s(controle<ui::DBEdit>("Compo_9001")->text()), "");
+    escolhe("70");
+    EXPECT_EQ(s(controle<ui::DBEdit>("Compo_9001")->text()), "OMBRO");
+    EXPECT_TRUE(controle<QGroupBox>("Compo_9002")->findChildren<QRadioButton*>().at(1)->isChecked());
+    EXPECT_EQ(s(controle<QComboBox>("Compo_9004")->currentText()), "Piorou");
+    EXPECT_TRUE(controle<QCheckBox>("Compo_9005")->isChecked());
+    EXPECT_EQ(s(controle<QPlainTextEdit>("Compo_9006")->toPlainText()), "Dor ao elevar o braço");
+
+    // The copy: same answers, workstation and version, the logged user and the copy's moment.
+    executa("UPDATE TAB_AVALIACAODED SET USER1 = 1, DATAUSER1 = '2020-01-01 10:00', IP1 = '10.0.0.9', VERSAO1 = 'v7' WHERE INDICE = 11");
+    janela->CarregaFichas(70);
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, "Duplicar a Ficha", ui::Answer::Yes);
+        msgs.expect(ui::MsgKind::Information, "Cópia Realizada com Exito");
+        botao("Copiar")->click();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(janela->TabelaBanco->fieldByName("INDICE")->asInteger(), 12);
+    EXPECT_EQ(s(valorGravado("SELECT PERG_9001 || ':' || PERG_9002 || ':' || PERG_9005 || ':' || USER1 || ':' || IP1 || ':' || VERSAO1 "
+                             "|| ':' || CODIGOCPS FROM TAB_AVALIACAODED WHERE INDICE = 12")
+                    .toString()),
+              "OMBRO:3:S:1:10.0.0.9:v7:70");
+    EXPECT_GE(valorGravado("SELECT DATAUSER1 FROM TAB_AVALIACAODED WHERE INDICE = 12").toDateTime(), antes);
+
+    // The print: the sheet's questions with the answers of the current sheet.
+    std::vector<report::Document> impressos;
+    janela->mostraImpressao = [&impressos](const report::Document& doc, bool) { impressos.push_back(doc); };
+    botao("Imprimir")->click();
+    ASSERT_EQ(impressos.size(), 1u);
+    const report::TextCapture cap = report::captureText(impressos[0]);
+    const QString texto = cap.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Local da dor: OMBRO"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Intensidade: Moderada"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Contínua: Sim"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Paciente: JOAO"))) << s(texto);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("ficha.pdf");
+    ASSERT_TRUE(report::exportPdf(impressos[0], pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+TEST_F(FichasAtendimento, WithoutAPatientTheCommandsAskForOne)
+{
+    ScriptedMessages msgs;
+    for (const char* nome : {"Incluir", "Alterar", "Excluir", "Copiar", "Imprimir"}) {
+        msgs.expect(ui::MsgKind::Information, "Favor selecionar primeiro um paciente");
+        botao(nome)->click();
+    }
+    botao("Confirmar")->setEnabled(true);
+    botao("Confirmar")->click();   // does nothing
+    msgs.verifyDone();
+    EXPECT_EQ(s(estado()), "Navegando...");
+}
+
+TEST_F(FichasAtendimento, AnUnknownAttendanceKeepsThePreviousOne)
+{
+    escolhe("70");
+    ScriptedMessages msgs;
+    msgs.expectInput("Codigo...", QStringLiteral("999"));
+    msgs.expect(ui::MsgKind::Warning, "Registro de Atendimento não Encontrado!");
+    janela->BuscaCodigoClick();
+    msgs.verifyDone();
+    EXPECT_EQ(janela->Cps, 70);
+    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 70);
+}
+
+TEST_F(FichasAtendimento, ASheetOfAnotherUserCannotBeChangedOrDeleted)
+{
+    executa("INSERT INTO TAB_AVALIACAODED (INDICE, CODIGOCPS, USER1, DATAUSER1, PERG_9001) VALUES (5, 70, 7, '2026-03-10 08:00', 'X')");
+    escolhe("70");
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Error, "Usuário não pode alterar ficha feito por outro usuário");
+    botao("Alterar")->click();
+    EXPECT_EQ(s(estado()), "Navegando...");
+    msgs.expect(ui::MsgKind::Confirmation, "Excluir a Ficha", ui::Answer::Yes);
+    msgs.expect(ui::MsgKind::Error, "Usuário não pode excluir ficha feito por outro usuário");
+    botao("Excluir")->click();
+    msgs.verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM TAB_AVALIACAODED WHERE INDICE = 5").toInt(), 1);
+}
+
+TEST_F(FichasAtendimento, ASavedSheetIsReadBackItselfAndNavigationRunsNewestFirst)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO TAB_AVALIACAODED (INDICE, CODIGOCPS, USER1, DATAUSER1, IP1, VERSAO1, PERG_9001, PERG_9006) VALUES (3, 70, 1, '2026-03-10 08:00', '10.0.0.1', 'v1', 'A', 'x')");
+    escolhe("70");
+    botao("Primeiro")->click();   // a single sheet: stays on it
+    EXPECT_EQ(janela->TabelaBanco->fieldByName("INDICE")->asInteger(), 3);
+    executa("INSERT INTO TAB_AVALIACAODED (INDICE, CODIGOCPS, USER1, DATAUSER1, IP1, VERSAO1, PERG_9001, PERG_9006) VALUES (4, 70, 1, '2026-03-10 09:00', '10.0.0.1', 'v1', 'B', 'y')");
+    janela->CarregaFichas(70);
+    EXPECT_EQ(janela->TabelaBanco->fieldByName("INDICE")->asInteger(), 4);   // the newest
+    botao("Anterior")->click();
+    EXPECT_EQ(janela->TabelaBanco->fieldByName("INDICE")->asInteger(), 3);
+    botao("Alterar")->click();
+    digita("Compo_9001", "C");
+    botao("Confirmar")->click();
+    // The older sheet stays in front with its own values, not the newest one's.
+    EXPECT_EQ(janela->TabelaBanco->fieldByName("INDICE")->asInteger(), 3);
+    EXPECT_EQ(s(janela->TabelaBanco->fieldByName("PERG_9001")->asString()), "C");
+    EXPECT_EQ(s(valorGravado("SELECT PERG_9001 || ':' || USER2 FROM TAB_AVALIACAODED WHERE INDICE = 3").toString()), "C:1");
+    EXPECT_EQ(s(valorGravado("SELECT PERG_9001 FROM TAB_AVALIACAODED WHERE INDICE = 4").toString()), "B");
+    botao("Ultimo")->click();
+    EXPECT_EQ(janela->TabelaBanco->fieldByName("INDICE")->asInteger(), 4);
+    botao("Colapsar")->click();
+    EXPECT_EQ(s(controle<QPushButton>("iPanel2")->text()), " + Dor");
+    EXPECT_EQ(controle<QGroupBox>("Grupo901")->height(), 25);
+}
+
+void fichasMouse(QWidget* w, QEvent::Type tipo, const QPoint& local, Qt::MouseButtons botoes)
+{
+    QMouseEvent e(tipo, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, botoes, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(FichasAtendimento, TheAdministratorDragsAFieldAndTheMoveIsStored)
+{
+    janela->resize(1100, 700);
+    janela->show();
+    controle<QPushButton>("iPanel1")->click();   // open every group
+    auto* edit = controle<ui::DBEdit>("Compo_9001");
+    ASSERT_EQ(edit->geometry(), QRect(20, 48, 150, 20));
+    fichasMouse(edit, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    fichasMouse(edit, QEvent::MouseMove, QPoint(35, 15), Qt::LeftButton);
+    fichasMouse(edit, QEvent::MouseButtonRelease, QPoint(35, 15), Qt::NoButton);
+    EXPECT_EQ(edit->pos(), QPoint(50, 58));
+    EXPECT_EQ(controle<QLabel>("Label_9001")->pos(), QPoint(50, 45));
+    EXPECT_EQ(s(valorGravado("SELECT TOPO || ':' || ESQUERDO FROM PRONTUARIO_PERGUNTA WHERE ID_PRONT_PERG = 9001").toString()), "20:50");
+    EXPECT_EQ(s(janela->componente), "Compo_9001");
+    EXPECT_EQ(s(controle<QLineEdit>("Topo")->text()), "58");
+
+    // The properties panel: width and top of the control entered.
+    controle<QLineEdit>("Largura")->setText("200");
+    Q_EMIT controle<QLineEdit>("Largura")->editingFinished();
+    controle<QLineEdit>("Topo")->setText("100");
+    Q_EMIT controle<QLineEdit>("Topo")->editingFinished();
+    EXPECT_EQ(edit->geometry(), QRect(50, 100, 200, 20));
+    EXPECT_EQ(s(valorGravado("SELECT TOPO || ':' || LARGURA FROM PRONTUARIO_PERGUNTA WHERE ID_PRONT_PERG = 9001").toString()), "62:200");
+    // Built again, the control stands where it was left.
+    janela->AbreGrupo("900");
+    EXPECT_EQ(controle<ui::DBEdit>("Compo_9001")->geometry(), QRect(50, 100, 200, 20));
+}
+
+TEST_F(FichasAtendimento, OtherUsersMoveNothing)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (5, 'ANA', 'ANA', 'S')");
+    dados->Vendedor->close();
+    dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 5"));
+    dados->Vendedor->open();
+    janela->AbreGrupo("900");
+    janela->show();
+    controle<QPushButton>("iPanel1")->click();
+    auto* edit = controle<ui::DBEdit>("Compo_9001");
+    fichasMouse(edit, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    fichasMouse(edit, QEvent::MouseMove, QPoint(35, 15), Qt::LeftButton);
+    fichasMouse(edit, QEvent::MouseButtonRelease, QPoint(35, 15), Qt::NoButton);
+    EXPECT_EQ(edit->pos(), QPoint(20, 48));
+    EXPECT_TRUE(janela->componente.isEmpty());
+    // With no control entered, the panel's fields change nothing.
+    controle<QLineEdit>("Esquerda")->setText("300");
+    Q_EMIT controle<QLineEdit>("Esquerda")->editingFinished();
+    EXPECT_EQ(edit->pos(), QPoint(20, 48));
+    EXPECT_EQ(s(valorGravado("SELECT ESQUERDO FROM PRONTUARIO_PERGUNTA WHERE ID_PRONT_PERG = 9001").toString()), "20");
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+#include "attendance/ContaImpressoes.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+#include <QtWidgets/QAbstractButton>
+#include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/FichaGasto.h"
+#include "data/Arquivos.h"
+#include "data/Parametros.h"
+#include "data/RegrasCadastro.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "prints/ContaAtendimento.h"
+
+namespace contaimp {
+
+namespace {
+
+std::function<void(const report::Document&, bool)>& contaImpVisualizador()
+{
+    static std::function<void(const report::Document&, bool)> v;
+    return v;
+}
+
+std::function<void(QWidget*)>& contaImpExecutaGasto()
+{
+    static std::function<void(QWidget*)> v;
+    return v;
+}
+
+void contaImpMostra(QWidget* janela, const report::Document& doc)
+{
+    auto* direto = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    const bool imprime = direto && direto->isChecked();
+    if (contaImpVisualizador()) {
+        contaImpVisualizador()(doc, imprime);
+        return;
+    }
+    if (imprime) {
+        QString erro;
+        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return;
+    }
+    report::preview(doc, janela);
+}
+
+// The attendance's lines as the statements read them, and the mark of a
+// first print (IMPRESSO "N" becomes the user's code).
+void contaImpPrepara()
+{
+    TDados* d = Dados();
+    db::DataSet* c = d->CPS1;
+    c->checkBrowseMode();
+    if (c->fieldByName(QStringLiteral("IMPRESSO"))->asString().trimmed() == QLatin1String("N")) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("update cps1 set impresso = :USUARIO where codigocps = :CPS"));
+        q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*d)));
+        q.setParam(QStringLiteral("CPS"), c->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+        q.execSQL();
+        SGBD()->TransFatura->commitRetaining();
+    }
+    for (db::DataSet* linhas : {d->CPS2, d->CPS3}) {
+        linhas->checkBrowseMode();
+        if (!linhas->active()) linhas->open();
+    }
+}
+
+}  // namespace
+
+void setVisualizador(std::function<void(const report::Document&, bool)> visualizador)
+{
+    contaImpVisualizador() = std::move(visualizador);
+}
+
+void setExecutaFichaGasto(std::function<void(QWidget*)> executa) { contaImpExecutaGasto() = std::move(executa); }
+
+void ContaMedicaRX(QWidget* janela)
+{
+    contaImpPrepara();
+    auto* ficha = janela->findChild<TFicha_CPSRX*>();
+    if (!ficha) ficha = new TFicha_CPSRX(janela);
+    contaImpMostra(janela, ficha->Prepara());
+}
+
+void LaudoAutorizacao(QWidget* janela)
+{
+    TDados* d = Dados();
+    db::DataSet* c = d->CPS1;
+    db::DataSet* itens = d->CPS2;
+    if (!itens->active()) itens->open();
+    if (itens->recordCount() == 1 &&
+        itens->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed() !=
+            c->fieldByName(QStringLiteral("PRINCIPAL"))->asString().trimmed()) {
+        ui::error(QStringLiteral("Impossivel Impressão de CPS\rCodigo Principal diferente de unico codigo cobrado"));
+        return;
+    }
+    db::Query conv(SGBD()->Fatura, SGBD()->TransFatura);
+    conv.setSql(QStringLiteral("SELECT KCA_CID FROM CONVENIO WHERE CONVENIO = :C"));
+    conv.setParam(QStringLiteral("C"), c->fieldByName(QStringLiteral("CONVENIO"))->value());
+    conv.open();
+    const QString kca = conv.isEmpty() ? QString() : conv.field(0)->asString().trimmed();
+    if (kca != QLatin1String("1") && c->fieldByName(QStringLiteral("A_CID"))->asString().trimmed().isEmpty()) {
+        ui::error(QStringLiteral("Você tem que preencher o CID-10 para esse convênio\rPreenchimento Obrigatório"));
+        return;
+    }
+    contaImpPrepara();
+    auto* ficha = janela->findChild<TFicha_CPS5*>();
+    if (!ficha) ficha = new TFicha_CPS5(janela);
+    contaImpMostra(janela, ficha->Prepara());
+}
+
+void LancaFichaGasto(QWidget* janela)
+{
+    const QString kit = LeParametro(QStringLiteral("FichaGastoEMG")).trimmed();
+    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]+$"));
+    if (!soDigitos.match(kit).hasMatch()) {
+        ui::error(QStringLiteral("O Parametro FichaGastoEMG, deve ser configurado com um codigo de pacote(Kit) padrão para que "
+                                 "esse recurso funcione"));
+        return;
+    }
+    TDados* d = Dados();
+    d->CPS1->checkBrowseMode();
+    auto* ficha = janela->findChild<TFichaGasto*>();
+    if (!ficha) ficha = new TFichaGasto(janela);
+    ficha->Abre(d->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(), kit.toInt(), regrascadastro::usuarioLogado(*d));
+    if (contaImpExecutaGasto())
+        contaImpExecutaGasto()(ficha);
+    else
+        ficha->exec();
+    // The recorded quantities are material lines now: the totals and the
+    // material list follow them.
+    if (auto* recalcula = janela->findChild<QAbstractButton*>(QStringLiteral("SpeedButton30"))) {
+        QWidget* lista = janela->findChild<QWidget*>(QStringLiteral("pnListaCPS"));
+        const bool visivel = lista && lista->isVisible();
+        if (lista) lista->show();
+        recalcula->click();
+        if (lista && !visivel) lista->hide();
+    } else {
+        d->CalculaTotalCPS();
+    }
+    d->CPS3->close();
+    d->CPS3->open();
+}
+
+void Liga(TCad_CPS* janela)
+{
+    if (QMenu* menu = janela->PopAtendimento) {
+        QAction* rx = menu->addAction(QStringLiteral("&3 - Conta Médica RX"));
+        rx->setObjectName(QStringLiteral("N3ContaMdicaRX1"));
+        QObject::connect(rx, &QAction::triggered, janela, [janela] { ui::runGuarded([janela] { ContaMedicaRX(janela); }); });
+        QAction* laudo = menu->addAction(QStringLiteral("&9 - Laudo de Autor.  p/ Diagnose"));
+        laudo->setObjectName(QStringLiteral("N10ContaMedicaII1"));
+        QObject::connect(laudo, &QAction::triggered, janela, [janela] { ui::runGuarded([janela] { LaudoAutorizacao(janela); }); });
+    }
+    if (auto* gasto = janela->findChild<QAbstractButton*>(QStringLiteral("SpeedButton60")))
+        QObject::connect(gasto, &QAbstractButton::clicked, janela, [janela] { ui::runGuarded([janela] { LancaFichaGasto(janela); }); });
+}
+
+}  // namespace contaimp

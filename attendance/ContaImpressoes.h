@@ -1,0 +1,32 @@
+#pragma once
+// The account prints and the expense sheet of the attendance window: the
+// print-menu items "&3 - Conta Médica RX" and "&9 - Laudo de Autor.  p/
+// Diagnose" and the button "Lançar Ficha de Gasto" of the outpatient page.
+#include <functional>
+
+class QWidget;
+class TCad_CPS;
+
+namespace report {
+struct Document;
+}
+
+namespace contaimp {
+
+// Adds the items and hooks the button on the window.
+void Liga(TCad_CPS* janela);
+
+// "&3 - Conta Médica RX": marks the attendance printed and shows TFicha_CPSRX.
+void ContaMedicaRX(QWidget* janela);
+// "&9 - Laudo de Autor.  p/ Diagnose": the checks, the mark and TFicha_CPS5.
+void LaudoAutorizacao(QWidget* janela);
+// "Lançar Ficha de Gasto": the kit's expense sheet, then the account again.
+void LancaFichaGasto(QWidget* janela);
+
+// What shows a statement (preview, or the printer when `direto`); tests
+// put their own; an empty function restores the preview.
+void setVisualizador(std::function<void(const report::Document&, bool direto)> visualizador);
+// What runs the expense sheet dialog; tests put their own.
+void setExecutaFichaGasto(std::function<void(QWidget* dialogo)> executa);
+
+}  // namespace contaimp

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include "attendance/ContaImpressoes.h"
+#include "attendance/FichaGasto.h"
+#include "data/Arquivos.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+namespace {
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+// Kit 77: two gloves (material 501, priced 5.00 for the insurer) and three
+// doses of dipyrone (502, no price); kit 78 has no material.
+class FichaGastoTeste : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'LUVA', '72140046')");
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (502, 'DIPIRONA', '72140011')");
+        executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR, DATA) VALUES (1, 501, 10, 5, '2020-01-01')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (77, 'KIT EMERGENCIA')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (78, 'KIT VAZIO')");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (1, 77, 501, 2)");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (2, 77, 502, 3)");
+        abreAtendimento(1);
+    }
+    QString linhasConta()
+    {
+        return valorGravado("SELECT LIST(CODIGOMM || ':' || QUANTIDADE || ':' || TOTAL, ' ') FROM "
+                            "(SELECT CODIGOMM, QUANTIDADE, TOTAL FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY CODIGOMM)")
+            .toString();
+    }
+};
+
+TEST_F(FichaGastoTeste, TheUsedQuantitiesAreStoredAndReachTheAccount)
+{
+    TFichaGasto janela;
+    janela.Abre(1, 77, 1);
+    db::DataSet* f = janela.FichaGasto;
+    ASSERT_EQ(f->recordCount(), 2);
+    // By name: DIPIRONA first.
+    EXPECT_EQ(f->fieldByName("CODIGOMM")->asInteger(), 502);
+    EXPECT_EQ(f->fieldByName("QTDE")->asInteger(), 0);
+    EXPECT_EQ(f->fieldByName("QTDEPADRAO")->asInteger(), 3);
+    EXPECT_TRUE(f->fieldByName("A_NOME")->readOnly);
+
+    // A double click on an empty quantity takes the standard one; a second changes nothing.
+    janela.DBEdit1DblClick();
+    EXPECT_EQ(f->fieldByName("QTDE")->asInteger(), 3);
+    f->fieldByName("QTDE")->setValue(1);
+    janela.DBEdit1DblClick();
+    EXPECT_EQ(f->fieldByName("QTDE")->asInteger(), 1);
+    f->next();   // leaving the row posts it
+    EXPECT_EQ(s(linhasConta()), "502:1:0.00");
+
+    // Closing the window stores the quantity still being typed.
+    janela.DBEdit1DblClick();
+    EXPECT_EQ(f->state(), db::State::Edit);
+    janela.done(1);
+    EXPECT_EQ(s(linhasConta()), "501:2:10.00 502:1:0.00");
+
+    // Opened again: the stored quantities; a quantity of 0 takes the line away.
+    janela.Abre(1, 77, 1);
+    EXPECT_EQ(f->fieldByName("QTDE")->asInteger(), 1);
+    f->next();
+    EXPECT_EQ(f->fieldByName("QTDE")->asInteger(), 2);
+    f->edit();
+    f->fieldByName("QTDE")->setValue(4);
+    f->post();
+    f->first();
+    f->edit();
+    f->fieldByName("QTDE")->setValue(0);
+    f->post();
+    EXPECT_EQ(s(linhasConta()), "501:4:20.00");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM FICHAGASTOITEM WHERE CODIGOCPS = 1").toInt(), 2);
+
+    janela.Abre(1, 78, 1);
+    EXPECT_TRUE(f->isEmpty());
+}
+
+TEST_F(FichaGastoTeste, TheButtonNeedsAKitAndRecomputesTheAccount)
+{
+    QWidget cadcps;
+    {
+        ScriptedMessages msgs;
+        parametro("FichaGastoEMG", "7a");
+        msgs.expect(ui::MsgKind::Error, "O Parametro FichaGastoEMG, deve ser configurado");
+        contaimp::LancaFichaGasto(&cadcps);
+        msgs.verifyDone();
+    }
+    cache.VetorConfigVal[cache.VetorConfig.indexOf(QStringLiteral("FichaGastoEMG"))] = QStringLiteral("77");
+    contaimp::setExecutaFichaGasto([](QWidget* dialogo) {
+        auto* f = static_cast<TFichaGasto*>(dialogo);
+        f->FichaGasto->next();   // LUVA
+        f->DBEdit1DblClick();
+        f->done(1);
+    });
+    contaimp::LancaFichaGasto(&cadcps);
+    contaimp::setExecutaFichaGasto(nullptr);
+    EXPECT_EQ(s(linhasConta()), "501:2:10.00");
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10);
+    EXPECT_EQ(dados->CPS3->recordCount(), 1);
+}
+
+}  // namespace
