@@ -94,7 +94,13 @@ QString templateDatabase(const QString& schema)
     // One template per set of scripts for every test program of the build
     // (ctest runs each suite as a process of its own): the first process
     // builds it while the others wait on the lock, and later runs reuse it.
-    const QString base = qEnvironmentVariable("TAV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/templates");
+    // Without TAV_TEST_TMP (a test program run by hand) the templates folder is
+    // one per source tree: the pruning of older templates below must not take
+    // away the template another checkout's tests are copying.
+    const QString base = qEnvironmentVariableIsSet("TAV_TEST_TMP")
+        ? qEnvironmentVariable("TAV_TEST_TMP") + QStringLiteral("/templates")
+        : QDir::tempPath() + QStringLiteral("/tav-templates-")
+              + QString::fromLatin1(QCryptographicHash::hash(QByteArrayLiteral(TAV_SOURCE_DIR), QCryptographicHash::Sha1).toHex().left(12));
     QDir().mkpath(base);
     const QString p = base + QStringLiteral("/%1-%2.fdb").arg(schema, testDatabaseScriptsKey(pastas));
     QLockFile lock(p + QStringLiteral(".lock"));
