@@ -32,7 +32,7 @@ void DataSet::edit()
         return;
     }
     if (beforeEdit) beforeEdit(*this);
-    m_oldRow = m_rows[static_cast<size_t>(m_current)];
+    m_oldRow = unpacked(m_rows[static_cast<size_t>(m_current)]);
     m_editRow = m_oldRow;
     m_editing = true;
     m_modified = false;
@@ -83,6 +83,7 @@ void DataSet::startInsert(bool atEnd)
 void DataSet::writeFieldValue(Field& f, const QVariant& v)
 {
     if (m_viewRow && f.isCalculated()) {
+        unpack(*m_viewRow);
         m_viewRow->values[static_cast<size_t>(f.index())] = v;
         return;
     }
@@ -140,12 +141,12 @@ int DataSet::runWrite(const QString& text, bool withNew)
         const QString& n = names[i];
         QVariant v;
         if (n.startsWith(QLatin1String("OLD_"))) {
-            if (Field* f = findField(n.mid(4)); f && f->index() < static_cast<int>(oldRow.values.size()))
-                v = oldRow.values[static_cast<size_t>(f->index())];
-            else if (Field* f2 = findField(n)) v = newRow.values[static_cast<size_t>(f2->index())];
+            if (Field* f = findField(n.mid(4)); f && rowHolds(oldRow, f->index()))
+                v = rowValue(oldRow, f->index());
+            else if (Field* f2 = findField(n)) v = rowValue(newRow, f2->index());
             else v = resolveParam(n);
         } else if (Field* f = findField(n)) {
-            v = newRow.values[static_cast<size_t>(f->index())];
+            v = rowValue(newRow, f->index());
         } else {
             v = resolveParam(n);
         }
@@ -164,6 +165,7 @@ int DataSet::runWrite(const QString& text, bool withNew)
 bool DataSet::readBack(Row& row)
 {
     if (m_refreshSql.join(QString()).trimmed().isEmpty()) return true;
+    unpack(row);
     Statement st(m_db, m_tr, m_refreshSql.join('\n'));
     const QStringList& names = st.paramNames();
     for (int i = 0; i < names.size(); ++i) {
@@ -228,7 +230,7 @@ void DataSet::cancel()
     if (state() == State::Insert) {
         m_rows.erase(m_rows.begin() + m_current);
         if (m_current >= static_cast<int>(m_rows.size())) m_current = static_cast<int>(m_rows.size()) - 1;
-        for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+        for (DataSource* ds : sources()) ds->emitLayoutChanged();
     }
     m_editing = false;
     m_modified = false;
@@ -256,7 +258,7 @@ void DataSet::remove()
     ensureFetched(m_current);
     if (m_current >= static_cast<int>(m_rows.size())) m_current = static_cast<int>(m_rows.size()) - 1;
     m_eof = m_rows.empty();
-    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    for (DataSource* ds : sources()) ds->emitLayoutChanged();
     notifyRecordChanged();
     if (afterDelete) afterDelete(*this);
 }
@@ -295,7 +297,7 @@ void DataSet::resumeEdit(const PendingEdit& edit)
         m_current = static_cast<int>(m_rows.size()) - 1;
         m_oldRow = Row{};
         m_eof = m_bof = false;
-        for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+        for (DataSource* ds : sources()) ds->emitLayoutChanged();
     } else {
         m_oldRow.values = edit.m_old;
         m_oldRow.values.resize(columns);

@@ -21,7 +21,7 @@ const QVariant& fieldNullValue()
 }
 }  // namespace
 
-// Readers look at the value in place (the row store) instead of copying it.
+// The value is decoded from the row store as it is read.
 QVariant Field::value() const { return (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)); }
 QVariant Field::oldValue() const { return m_index < 0 ? QVariant() : m_owner->currentOldValue(m_index); }
 bool Field::isNull() const { return (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)).isNull(); }
@@ -48,6 +48,7 @@ QString Field::toText(const QVariant& v)
     }
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    case QMetaType::QString: return *static_cast<const QString*>(v.constData());
     default: return v.toString();
     }
 }
@@ -60,9 +61,15 @@ qint64 Field::asLargeInt() const
 {
     const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::Double) return static_cast<qint64>(std::llround(v.toDouble()));
-    if (v.typeId() == QMetaType::QString) return convert(v).toLongLong();
-    return v.toLongLong();
+    // The types the row store gives are taken as they are: toLongLong goes
+    // through the meta-type conversion for anything but a qlonglong.
+    switch (v.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    case QMetaType::Double: return static_cast<qint64>(std::llround(*static_cast<const double*>(v.constData())));
+    case QMetaType::QString: return convert(v).toLongLong();
+    default: return v.toLongLong();
+    }
 }
 
 double Field::asFloat() const
@@ -77,6 +84,8 @@ double Field::asFloat() const
         t.replace(',', '.');
         return t.toDouble();
     }
+    if (v.typeId() == QMetaType::Double) return *static_cast<const double*>(v.constData());
+    if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
     return v.toDouble();
 }
 

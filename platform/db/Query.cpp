@@ -3,13 +3,14 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/Statement.h"
 
 namespace db {
 
-Query::Query(QObject* parent) : QObject(parent) {}
+Query::Query(QObject* parent) : QObject(parent), m_rows(rowMemory()) {}
 
-Query::Query(Database* db, Transaction* tr, QObject* parent) : QObject(parent)
+Query::Query(Database* db, Transaction* tr, QObject* parent) : QObject(parent), m_rows(rowMemory())
 {
     setDatabase(db);
     setTransaction(tr);
@@ -20,7 +21,7 @@ Query::~Query()
     m_stmt.reset();
     if (m_tr) m_tr->unregisterQuery(this);
     if (m_master) QObject::disconnect(m_master, nullptr, this, nullptr);
-    for (DataSource* ds : m_sources) ds->setDataSet(nullptr);
+    for (DataSource* ds : sources()) ds->setDataSet(nullptr);
 }
 
 void Query::setDatabase(Database* db)
@@ -164,8 +165,10 @@ void Query::open()
         bindFields(cols);
     }
 
-    m_stmt = std::move(st);
     m_rows.clear();
+    if (!m_store) m_store = std::make_unique<RowStore>();
+    m_store->reset(cols);
+    m_stmt = std::move(st);
     m_editing = false;
     m_cursorDone = false;
     m_state = State::Browse;
@@ -174,7 +177,7 @@ void Query::open()
     m_bof = true;
     m_eof = m_rows.empty();
     if (afterOpen) afterOpen(*this);
-    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    for (DataSource* ds : sources()) ds->emitLayoutChanged();
     notifyStateChanged();
     notifyRecordChanged();
     if (afterScroll) afterScroll(*this);
@@ -227,13 +230,14 @@ void Query::close()
     m_stmt.reset();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    if (m_store) m_store->clear();   // the blocks go to the pool the next opening takes from
     m_editing = false;
     m_current = -1;
     m_bof = m_eof = true;
     m_cursorDone = true;
     m_state = State::Inactive;
     if (afterClose) afterClose(*this);
-    for (DataSource* ds : m_sources) ds->emitLayoutChanged();
+    for (DataSource* ds : sources()) ds->emitLayoutChanged();
     notifyStateChanged();
     notifyRecordChanged();
 }
@@ -257,7 +261,6 @@ bool Query::fetchMore()
     const size_t before = m_rows.size();
     // No exact reserve here: growing the buffer by one batch at a time would
     // move every row already read on each batch (quadratic on a full read).
-    const size_t width = static_cast<size_t>(m_columnCount) + (m_fields.size() - static_cast<size_t>(m_columnCount));
     for (int i = 0; i < n; ++i) {
         if (!m_stmt->fetch()) {
             m_cursorDone = true;
@@ -265,9 +268,7 @@ bool Query::fetchMore()
         }
         m_rows.emplace_back();
         Row& r = m_rows.back();
-        r.values.reserve(width);
-        m_stmt->appendRow(r.values);
-        r.values.resize(width);   // calculated fields
+        r.packed = m_stmt->packRow(*m_store);
         if (onCalcFields) calculate(r);
     }
     if (m_cursorDone) m_stmt->closeCursor();
@@ -294,22 +295,55 @@ void Query::calculate(Row& row)
     m_viewRow = saved;
 }
 
-const QVariant& Query::currentValue(int index) const
+QVariant Query::rowValue(const Row& row, int index) const
 {
-    static const QVariant null;
+    if (row.packed) return index < m_columnCount ? m_store->value(row.packed, index) : QVariant();
+    if (index < 0 || index >= static_cast<int>(row.values.size())) return QVariant();
+    return row.values[static_cast<size_t>(index)];
+}
+
+bool Query::rowHolds(const Row& row, int index) const
+{
+    const size_t width = row.packed ? m_fields.size() : row.values.size();
+    return index >= 0 && static_cast<size_t>(index) < width;
+}
+
+void Query::unpack(Row& row) const
+{
+    if (!row.packed) return;
+    std::vector<QVariant> values;
+    values.reserve(m_fields.size());
+    for (int i = 0; i < m_columnCount; ++i) values.push_back(m_store->value(row.packed, i));
+    values.resize(std::max(m_fields.size(), static_cast<size_t>(m_columnCount)));   // calculated fields
+    row.values = std::move(values);
+    row.packed = nullptr;
+}
+
+Query::Row Query::unpacked(const Row& row) const
+{
+    Row copy;
+    if (row.packed) {
+        copy.packed = row.packed;
+        unpack(copy);
+    } else {
+        copy.values = row.values;
+    }
+    return copy;
+}
+
+QVariant Query::currentValue(int index) const
+{
     const Row* r = m_viewRow;
     if (!r) {
         if (m_editing) r = &m_editRow;
         else if (m_current >= 0 && m_current < static_cast<int>(m_rows.size())) r = &m_rows[static_cast<size_t>(m_current)];
     }
-    if (!r || index >= static_cast<int>(r->values.size())) return null;
-    return r->values[static_cast<size_t>(index)];
+    return r ? rowValue(*r, index) : QVariant();
 }
 
 QVariant Query::currentOldValue(int index) const
 {
-    if (m_editing && m_state == State::Edit && index < static_cast<int>(m_oldRow.values.size()))
-        return m_oldRow.values[static_cast<size_t>(index)];
+    if (m_editing && m_state == State::Edit && rowHolds(m_oldRow, index)) return rowValue(m_oldRow, index);
     if (m_editing) return QVariant();
     return currentValue(index);
 }
@@ -317,6 +351,7 @@ QVariant Query::currentOldValue(int index) const
 void Query::writeFieldValue(Field& f, const QVariant& v)
 {
     if (m_viewRow && f.isCalculated()) {
+        unpack(*m_viewRow);
         m_viewRow->values[static_cast<size_t>(f.index())] = v;
         return;
     }
@@ -336,7 +371,7 @@ void Query::notifyRecordChanged()
         m_pendingNotify = true;
         return;
     }
-    for (DataSource* ds : m_sources) ds->emitRecordChanged();
+    for (DataSource* ds : sources()) ds->emitRecordChanged();
 }
 
 void Query::notifyFieldChanged(Field* f)
@@ -345,7 +380,7 @@ void Query::notifyFieldChanged(Field* f)
         m_pendingNotify = true;
         return;
     }
-    for (DataSource* ds : m_sources) ds->emitFieldChanged(f);
+    for (DataSource* ds : sources()) ds->emitFieldChanged(f);
 }
 
 void Query::notifyStateChanged()
@@ -354,14 +389,14 @@ void Query::notifyStateChanged()
         m_pendingNotify = true;
         return;
     }
-    for (DataSource* ds : m_sources) ds->emitStateChanged();
+    for (DataSource* ds : sources()) ds->emitStateChanged();
 }
 
 void Query::enableControls()
 {
     if (m_disabled > 0 && --m_disabled == 0 && m_pendingNotify) {
         m_pendingNotify = false;
-        for (DataSource* ds : m_sources) {
+        for (DataSource* ds : sources()) {
             ds->emitLayoutChanged();
             ds->emitStateChanged();
             ds->emitRecordChanged();
@@ -495,10 +530,10 @@ QStringList Query::fieldNames() const
 
 QVariant Query::valueAt(int row, int fieldIndex)
 {
-    if (row == m_current && m_editing) return m_editRow.values[static_cast<size_t>(fieldIndex)];
+    if (row == m_current && m_editing) return rowValue(m_editRow, fieldIndex);
     ensureFetched(row);
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return QVariant();
-    return m_rows[static_cast<size_t>(row)].values[static_cast<size_t>(fieldIndex)];
+    return rowValue(m_rows[static_cast<size_t>(row)], fieldIndex);
 }
 
 QString Query::displayTextAt(int row, int fieldIndex)
@@ -564,7 +599,7 @@ bool Query::locate(const QString& fields, const QVariantList& values, int option
         const Row& row = m_rows[static_cast<size_t>(r)];
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k)
-            match = sameValue(row.values[static_cast<size_t>(idx[k])], values[static_cast<int>(k)], options);
+            match = sameValue(rowValue(row, idx[k]), values[static_cast<int>(k)], options);
         if (match) {
             if (r != m_current) moveTo(r);
             m_bof = m_eof = false;
@@ -584,8 +619,8 @@ QVariant Query::lookup(const QString& keys, const QVariantList& values, const QS
         const Row& row = m_rows[static_cast<size_t>(r)];
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k)
-            match = sameValue(row.values[static_cast<size_t>(idx[k])], values[static_cast<int>(k)], 0);
-        if (match) return row.values[static_cast<size_t>(result)];
+            match = sameValue(rowValue(row, idx[k]), values[static_cast<int>(k)], 0);
+        if (match) return rowValue(row, result);
     }
 }
 

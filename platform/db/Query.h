@@ -1,10 +1,12 @@
 #pragma once
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "platform/db/Event.h"
@@ -14,6 +16,7 @@ namespace db {
 
 class Database;
 class DataSource;
+class RowStore;
 class Statement;
 class Transaction;
 struct ColumnInfo;
@@ -140,12 +143,23 @@ public:
 protected:
     friend class Field;
     friend class Transaction;
+    // A row as fetched is a record of the row store, decoded as it is read;
+    // a row this program made, edited or calculated holds a value per field.
     struct Row {
+        const unsigned char* packed = nullptr;   // null: `values` holds every field
         std::vector<QVariant> values;
     };
 
+    // Value of field `index` in a row (null past what the row holds).
+    QVariant rowValue(const Row& row, int index) const;
+    // Whether the row holds field `index` (an empty row holds none).
+    bool rowHolds(const Row& row, int index) const;
+    // Turns a fetched row into one with a value per field, to be written.
+    void unpack(Row& row) const;
+    Row unpacked(const Row& row) const;
+
     // Current-row access for fields.
-    const QVariant& currentValue(int index) const;
+    QVariant currentValue(int index) const;
     QVariant currentOldValue(int index) const;
     virtual void writeFieldValue(Field& f, const QVariant& v);
     // The text an opening runs (the select lines joined).
@@ -156,6 +170,9 @@ protected:
     void notifyFieldChanged(Field* f);
     void notifyStateChanged();
     void moveTo(int index);
+    // The data sources as they stand: a copy (shared, not allocated), since
+    // a source told of a change may attach or detach one meanwhile.
+    const QList<DataSource*> sources() const { return m_sources; }
     void ensureFetched(int index);
     void calculate(Row& row);
     void bindParams(Statement& st);
@@ -163,7 +180,6 @@ protected:
     QVariant resolveParam(const QString& name) const;
     void masterChanged();
 
-    std::vector<Row>& rows() { return m_rows; }
     int& current() { return m_current; }
     Row m_editRow;          // edit buffer in edit and insert state
     Row m_oldRow;           // the row as read, during an edit
@@ -175,7 +191,7 @@ protected:
     std::vector<std::pair<QString, QVariant>> m_params;
     DataSource* m_master = nullptr;
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<Row> m_rows;
+    std::pmr::vector<Row> m_rows;   // its memory from rowMemory() (RowStore.h)
     int m_current = -1;
     bool m_bof = true, m_eof = true;
     bool m_cursorDone = true;
@@ -188,6 +204,7 @@ protected:
     std::vector<std::unique_ptr<Field>> m_unbound;   // declared, not in the result
     Row* m_viewRow = nullptr;   // row that field reads refer to while calculating or painting
     int m_columnCount = 0;
+    std::unique_ptr<RowStore> m_store;   // the records of the fetched rows
 };
 
 }  // namespace db

@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/FbApi.h"
+#include "platform/db/RowStore.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
@@ -31,9 +32,7 @@ constexpr unsigned kCharsetUtf8 = 4;
 const int kJulianIscEpoch = QDate(1858, 11, 17).toJulianDay();
 
 ISC_DATE encodeDate(const QDate& d) { return static_cast<ISC_DATE>(d.toJulianDay() - kJulianIscEpoch); }
-QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(d + kJulianIscEpoch); }
 ISC_TIME encodeTime(const QTime& t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
-QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
 
 FieldType typeOf(unsigned sqlType, int subType, int scale)
 {
@@ -55,11 +54,6 @@ FieldType typeOf(unsigned sqlType, int subType, int scale)
     }
 }
 
-double scaled(qint64 v, int scale)
-{
-    static const double pow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    return static_cast<double>(v) / pow10[std::min(-scale, 18)];
-}
 
 }  // namespace
 
@@ -393,6 +387,7 @@ std::pair<unsigned, unsigned> statementInputShape(const QVariant& v, unsigned de
 void Statement::execute()
 {
     closeCursor();
+    m_record = nullptr;
     m_singletonPending = false;
     Prepared& p = *m_p;
     fb::call([&](ThrowStatusWrapper* w) {
@@ -507,6 +502,7 @@ void Statement::execute()
 
 bool Statement::fetch()
 {
+    m_record = nullptr;
     if (m_singletonPending) {
         m_singletonPending = false;
         return true;
@@ -523,112 +519,137 @@ bool Statement::fetch()
     return false;
 }
 
+const unsigned char* Statement::currentRecord() const
+{
+    if (!m_record) {
+        if (!m_scratch) {
+            m_scratch = std::make_unique<RowStore>();
+            m_scratch->reset(m_p->columns);
+        }
+        m_scratch->clear(64 * 1024);   // one row's room stays; a long blob's goes
+        m_record = packRow(*m_scratch);
+    }
+    return m_record;
+}
+
 QVariant Statement::value(int column) const
 {
-    QVariant v;
-    decodeColumn(m_p->columns[static_cast<size_t>(column)], [&v](auto&&... x) { v = QVariant(std::forward<decltype(x)>(x)...); });
-    return v;
+    const unsigned char* record = currentRecord();
+    return m_scratch->value(record, column);
 }
 
 void Statement::appendRow(std::vector<QVariant>& row) const
 {
-    for (const ColumnInfo& c : m_p->columns)
-        decodeColumn(c, [&row](auto&&... x) { row.emplace_back(std::forward<decltype(x)>(x)...); });
+    const unsigned char* record = currentRecord();
+    for (int c = 0; c < static_cast<int>(m_p->columns.size()); ++c) row.push_back(m_scratch->value(record, c));
 }
 
-// Each value is built once, where put(...) constructs it: in place at the
-// end of a row of the row store, or into one variant.
-template <class Put>
-void Statement::decodeColumn(const ColumnInfo& c, Put&& put) const
+namespace {
+
+// Bytes of a fixed-length text without the blanks (and zeros) that pad it.
+qsizetype statementTrimmedLength(const char* s, qsizetype len)
 {
-    const unsigned char* p = m_p->outBuf.data() + c.offset;
-    short null;
-    std::memcpy(&null, m_p->outBuf.data() + c.nullOffset, sizeof null);
-    if (null) {
-        put();
-        return;
-    }
-    switch (c.sqlType) {
-    case SQL_VARYING: {
-        unsigned short len;
-        std::memcpy(&len, p, sizeof len);
-        const char* s = reinterpret_cast<const char*>(p + sizeof len);
-        if (c.charSet == kCharsetOctets) put(QByteArray(s, len));
-        else put(QString::fromUtf8(s, len));
-        return;
-    }
-    case SQL_TEXT: {
-        const char* s = reinterpret_cast<const char*>(p);
-        if (c.charSet == kCharsetOctets) {
-            put(QByteArray(s, static_cast<qsizetype>(c.length)));
-            return;
+    while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\0')) --len;
+    return len;
+}
+
+}  // namespace
+
+const unsigned char* Statement::packRow(RowStore& store) const
+{
+    const std::vector<ColumnInfo>& cols = m_p->columns;
+    const unsigned char* buf = m_p->outBuf.data();
+    const auto isNull = [buf](const ColumnInfo& c) {
+        short null;
+        std::memcpy(&null, buf + c.nullOffset, sizeof null);
+        return null != 0;
+    };
+    // The texts' lengths first, so the record is made at its size; blobs
+    // are read here, once.
+    size_t textBytes = 0;
+    std::vector<QByteArray> blobs;
+    for (const ColumnInfo& c : cols) {
+        if (isNull(c)) continue;
+        const unsigned char* p = buf + c.offset;
+        switch (c.sqlType) {
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, p, sizeof len);
+            textBytes += len;
+            break;
         }
-        qsizetype len = c.length;
-        while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\0')) --len;
-        put(QString::fromUtf8(s, len));
-        return;
+        case SQL_TEXT:
+            textBytes += c.charSet == kCharsetOctets
+                             ? c.length
+                             : static_cast<size_t>(statementTrimmedLength(reinterpret_cast<const char*>(p), c.length));
+            break;
+        case SQL_BLOB:
+            blobs.push_back(readBlob(p));
+            textBytes += static_cast<size_t>(blobs.back().size());
+            break;
+        default: break;
+        }
     }
-    case SQL_SHORT: {
-        short v;
-        std::memcpy(&v, p, sizeof v);
-        if (c.scale < 0) put(scaled(v, c.scale));
-        else put(static_cast<int>(v));
-        return;
+    RowStore::Record r = store.newRecord(textBytes);
+    size_t blob = 0;
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+        const ColumnInfo& c = cols[static_cast<size_t>(i)];
+        if (isNull(c)) {
+            r.setNull(i);
+            continue;
+        }
+        const unsigned char* p = buf + c.offset;
+        switch (c.sqlType) {
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, p, sizeof len);
+            r.setBytes(i, p + sizeof len, len);
+            break;
+        }
+        case SQL_TEXT: {
+            const char* s = reinterpret_cast<const char*>(p);
+            r.setBytes(i, s, c.charSet == kCharsetOctets ? c.length : static_cast<size_t>(statementTrimmedLength(s, c.length)));
+            break;
+        }
+        case SQL_SHORT: {
+            short v;
+            std::memcpy(&v, p, sizeof v);
+            r.setInteger(i, v);
+            break;
+        }
+        case SQL_LONG: {
+            ISC_LONG v;
+            std::memcpy(&v, p, sizeof v);
+            r.setInteger(i, v);
+            break;
+        }
+        case SQL_INT64: {
+            ISC_INT64 v;
+            std::memcpy(&v, p, sizeof v);
+            r.setInteger(i, v);
+            break;
+        }
+        case SQL_FLOAT: {
+            float v;
+            std::memcpy(&v, p, sizeof v);
+            r.setDouble(i, static_cast<double>(v));
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: r.setRaw(i, p, sizeof(double)); break;
+        case SQL_TYPE_DATE: r.setRaw(i, p, sizeof(ISC_DATE)); break;
+        case SQL_TYPE_TIME: r.setRaw(i, p, sizeof(ISC_TIME)); break;
+        case SQL_TIMESTAMP: r.setRaw(i, p, sizeof(ISC_TIMESTAMP)); break;
+        case SQL_BOOLEAN: r.setRaw(i, p, 1); break;
+        case SQL_BLOB: {
+            const QByteArray& b = blobs[blob++];
+            r.setBytes(i, b.constData(), static_cast<size_t>(b.size()));
+            break;
+        }
+        default: r.setNull(i); break;
+        }
     }
-    case SQL_LONG: {
-        ISC_LONG v;
-        std::memcpy(&v, p, sizeof v);
-        if (c.scale < 0) put(scaled(v, c.scale));
-        else put(static_cast<int>(v));
-        return;
-    }
-    case SQL_INT64: {
-        ISC_INT64 v;
-        std::memcpy(&v, p, sizeof v);
-        if (c.scale < 0) put(scaled(v, c.scale));
-        else put(static_cast<qlonglong>(v));
-        return;
-    }
-    case SQL_FLOAT: {
-        float v;
-        std::memcpy(&v, p, sizeof v);
-        put(static_cast<double>(v));
-        return;
-    }
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double v;
-        std::memcpy(&v, p, sizeof v);
-        put(v);
-        return;
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE d;
-        std::memcpy(&d, p, sizeof d);
-        put(decodeDate(d));
-        return;
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME t;
-        std::memcpy(&t, p, sizeof t);
-        put(decodeTime(t));
-        return;
-    }
-    case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, p, sizeof ts);
-        put(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
-        return;
-    }
-    case SQL_BOOLEAN: put(*p != 0); return;
-    case SQL_BLOB: {
-        QByteArray data = readBlob(p);
-        if (c.subType == 1) put(QString::fromUtf8(data));
-        else put(std::move(data));
-        return;
-    }
-    default: put(); return;
-    }
+    return r.data();
 }
 
 QByteArray Statement::readBlob(const unsigned char* idBytes) const

@@ -12,6 +12,7 @@
 namespace db {
 
 class Database;
+class RowStore;
 class Transaction;
 
 // Replaces :NAME parameters by '?' outside literals, quoted names and comments.
@@ -93,15 +94,18 @@ public:
     bool fetch();
     void closeCursor();
     QVariant value(int column) const;
-    // Appends the current row's values to `row`, each built in place.
+    // Appends the current row's values to `row`.
     void appendRow(std::vector<QVariant>& row) const;
+    // Copies the current row into a new record of `store`, laid out for
+    // this statement's columns (RowStore::reset); blobs are read here.
+    const unsigned char* packRow(RowStore& store) const;
     int affectedRows() const;
     const QString& text() const;
 
 private:
-    template <class Put>
-    void decodeColumn(const ColumnInfo& c, Put&& put) const;
     QByteArray readBlob(const unsigned char* id) const;
+    // The current row packed once for value() and appendRow().
+    const unsigned char* currentRecord() const;
 
     Database* m_db;
     Transaction* m_tr;
@@ -110,6 +114,8 @@ private:
     mutable fb::Status m_fetchStatus;
     fb::Ref<Firebird::IResultSet> m_cursor;
     bool m_singletonPending = false;
+    mutable std::unique_ptr<RowStore> m_scratch;
+    mutable const unsigned char* m_record = nullptr;
 };
 
 }  // namespace db

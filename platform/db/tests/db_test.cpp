@@ -1,8 +1,11 @@
 #include <QtCore/QFile>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -879,4 +882,150 @@ TEST_F(DbTest, ATypedTextLongerThanTheColumnFindsNothingWhenCut)
         q.open();
         EXPECT_EQ(q.recordCount(), 1);
     }
+}
+
+// Rows are kept packed and decoded as they are read: every kind of column
+// reads back with its type and value, a null as null, whatever row it is on.
+TEST_F(DbTest, FetchedRowsReadBackEveryKindOfColumn)
+{
+    struct Case {
+        const char* expr;
+        QVariant expected;
+    };
+    const QByteArray octets("a\0 b", 4);
+    const std::vector<Case> cases = {
+        {"CAST('José' AS VARCHAR(10))", QString::fromUtf8("José")},
+        {"CAST('ab' AS CHAR(5))", QString("ab")},   // the padding goes
+        {"CAST('' AS VARCHAR(3))", QString("")},
+        {"CAST(x'6100206200' AS CHAR(5) CHARACTER SET OCTETS)", QByteArray("a\0 b\0", 5)},   // binary texts keep every byte
+        {"CAST(x'61002062' AS VARCHAR(8) CHARACTER SET OCTETS)", octets},
+        {"CAST(-7 AS SMALLINT)", -7},
+        {"CAST(-2147483648 AS INTEGER)", std::numeric_limits<int>::min()},
+        {"CAST(9000000000 AS BIGINT)", Q_INT64_C(9000000000)},
+        {"CAST(-12.5 AS NUMERIC(4,1))", -12.5},
+        {"CAST(-1234.56 AS NUMERIC(9,2))", -1234.56},
+        {"CAST(123456789012.3456 AS NUMERIC(18,4))", 123456789012.3456},
+        {"CAST(1.5 AS FLOAT)", 1.5},
+        {"CAST(2.25 AS DOUBLE PRECISION)", 2.25},
+        {"DATE '2024-02-29'", QDate(2024, 2, 29)},
+        {"TIME '23:59:58.5'", QTime(23, 59, 58, 500)},
+        {"TIMESTAMP '1900-01-01 00:00:00'", QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {"TRUE", true},
+        {"FALSE", false},
+        {"CAST('çã' AS BLOB SUB_TYPE 1)", QString::fromUtf8("çã")},
+        {"CAST(x'00FF' AS BLOB SUB_TYPE 0)", QByteArray("\0\xFF", 2)},
+    };
+    QStringList columns;
+    for (size_t i = 0; i < cases.size(); ++i)
+        columns << QStringLiteral("CASE WHEN N = 2 THEN NULL ELSE %1 END AS C%2").arg(QString::fromUtf8(cases[i].expr)).arg(i);
+    // Three rows: values, nulls of the same columns, values again.
+    const QString select = QStringLiteral("SELECT N, %1 FROM (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
+                                          "RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE) ORDER BY N")
+                               .arg(columns.join(", "));
+    const auto same = [](const QVariant& v, const QVariant& expected) {
+        EXPECT_EQ(v.typeId(), expected.typeId()) << v.typeName();
+        if (expected.typeId() == QMetaType::Double) EXPECT_DOUBLE_EQ(v.toDouble(), expected.toDouble());
+        else EXPECT_EQ(v, expected);
+    };
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql(select);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 3);
+    for (int row : {0, 2, 1}) {
+        q.setRecNo(row);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].expr) + " on row " + std::to_string(row));
+            Field* f = q.field(static_cast<int>(i) + 1);
+            if (row == 1) {
+                EXPECT_TRUE(f->isNull());
+                EXPECT_FALSE(f->value().isValid());
+            } else {
+                same(f->value(), cases[i].expected);
+            }
+        }
+    }
+    // The same values straight from a statement, as a RETURNING or a refresh reads them.
+    Statement st(d.get(), d->defaultTransaction(), select);
+    st.execute();
+    ASSERT_TRUE(st.fetch());
+    std::vector<QVariant> row;
+    st.appendRow(row);
+    ASSERT_EQ(row.size(), cases.size() + 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].expr);
+        same(st.value(static_cast<int>(i) + 1), cases[i].expected);
+        same(row[i + 1], cases[i].expected);
+    }
+    ASSERT_TRUE(st.fetch());
+    EXPECT_TRUE(st.value(1).isNull());
+    EXPECT_EQ(st.value(0).toInt(), 2);
+}
+
+// Many rows of every length, past the blocks the rows are kept in, one text
+// larger than any block; editing, refreshing and deleting rows in between
+// leaves every other row as it was read.
+TEST_F(DbTest, ManyRowsKeepTheirValuesThroughEditsAndDeletes)
+{
+    d->executeImmediate("CREATE TABLE LONGO (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(8000), NUM NUMERIC(9,2))");
+    d->defaultTransaction()->commit();
+    const auto texto = [](int id) {
+        if (id == 700) return QString(8000, QChar(0x00E9));   // 16,000 bytes in UTF-8
+        return QString(id % 97, QChar('a' + id % 26));
+    };
+    // Made by the server in one statement (a recursive row maker goes 1,024 deep at most).
+    d->executeImmediate(QString::fromUtf8(
+        "INSERT INTO LONGO (ID, TXT, NUM) "
+        "WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < 59), "
+        "L (ID) AS (SELECT A.X * 50 + B.X + 1 FROM N A CROSS JOIN N B WHERE B.X < 50) "
+        "SELECT ID, CASE WHEN MOD(ID, 11) = 0 THEN NULL WHEN ID = 700 THEN RPAD('', 8000, 'é') "
+        "ELSE RPAD('', MOD(ID, 97), ASCII_CHAR(97 + MOD(ID, 26))) END, CAST(ID AS NUMERIC(9,2)) / 4 FROM L"));
+    d->defaultTransaction()->commitRetaining();
+
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT ID, TXT, NUM FROM LONGO ORDER BY ID");
+    ds.setModifySql("UPDATE LONGO SET TXT = :TXT WHERE ID = :OLD_ID");
+    ds.setDeleteSql("DELETE FROM LONGO WHERE ID = :OLD_ID");
+    ds.setRefreshSql("SELECT ID, TXT, NUM FROM LONGO WHERE ID = :ID");
+    ds.keyFields = "ID";
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 3000);
+    ASSERT_TRUE(ds.locate("ID", {1500}));
+    ds.edit();
+    EXPECT_EQ(s(ds.fieldByName("TXT")->oldValue().toString()), s(texto(1500)));
+    ds.fieldByName("TXT")->setValue("mudado");
+    ds.post();
+    ASSERT_TRUE(ds.locate("ID", {1501}));
+    ds.remove();
+    d->executeImmediate("UPDATE LONGO SET NUM = 1 WHERE ID = 2000");
+    ASSERT_TRUE(ds.locate("ID", {2000}));
+    ds.refresh();
+    EXPECT_DOUBLE_EQ(ds.fieldByName("NUM")->asFloat(), 1.0);
+
+    int n = 0;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const int id = ds.fieldByName("ID")->asInteger();
+        ++n;
+        if (id == 1500) {
+            EXPECT_EQ(ds.fieldByName("TXT")->asString(), "mudado");
+            continue;
+        }
+        if (id % 11 == 0) EXPECT_TRUE(ds.fieldByName("TXT")->isNull()) << id;
+        else if (ds.fieldByName("TXT")->asString() != texto(id)) ADD_FAILURE() << "row " << id;
+        if (id != 2000 && ds.fieldByName("NUM")->asFloat() != id / 4.0) ADD_FAILURE() << "row " << id;
+    }
+    EXPECT_EQ(n, 2999);
+    EXPECT_EQ(ds.lookup("ID", {700}, "TXT").toString(), texto(700));
+    EXPECT_EQ(ds.valueAt(1499, 0).toInt(), 1500);
+    EXPECT_EQ(ds.valueAt(1500, 0).toInt(), 1502);
+}
+
+// A dataset going away tells every data source, not every other one.
+TEST_F(DbTest, EveryDataSourceIsLetGoWhenItsDatasetGoes)
+{
+    auto q = std::make_unique<Query>(d.get(), d->defaultTransaction());
+    DataSource a(q.get()), b(q.get()), c(q.get());
+    q.reset();
+    EXPECT_EQ(a.dataSet(), nullptr);
+    EXPECT_EQ(b.dataSet(), nullptr);
+    EXPECT_EQ(c.dataSet(), nullptr);
 }
