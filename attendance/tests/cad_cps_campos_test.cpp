@@ -28,6 +28,7 @@
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
@@ -48,7 +49,7 @@ namespace {
 // Attendance 1 of patient 1 on insurer 10 (group 1) on the fixture's day, and
 // insurer 903 (group 2) that wants unique guides, the card number, the guide
 // and the requester's CNPJ, released for outpatients only.
-class CadCPSCamposTest : public AtendimentoFixture {
+class CadCPSCamposTest : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
@@ -58,51 +59,19 @@ protected:
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, AMBULATORIO, NAODUPLICAGUIA, KCMATRICULA, KCA_GUIA, "
                 "KCSOLCNPJ, KCPORIGEM, HTMLAUT) VALUES (903, 'SAUDE UNIDA', 2, 0, 'S', 'S', '1', '1', '1', '1', 'https://elegivel.example/consulta')");
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, KCA_GUIA, KCMATRICULA) VALUES (909, 'GRUPO NOVE', 9, '1', '1')");
-        sessao();
+        sessao(1);
         dados->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
     }
     void TearDown() override
     {
-        janela.reset();
-        geral.reset();
-        principal.reset();
+        CadCpsJanelaFixture::TearDown();
         os::setCardReaderFactory({});
         setAbridorDeDocumentos({});
-        Sessao() = TSessao();
-        AtendimentoFixture::TearDown();
     }
-    void sessao()
-    {
-        Sessao().UsuarioEmUso = QStringLiteral("1");
-        logaUsuario(1);
-        CarregaAcessos(1);
-    }
-    TCad_CPS& abre()
-    {
-        janela = std::make_unique<TCad_CPS>();
-        janela->mostraRevisao = [this](QWidget*) { ++revisoes; };
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        QApplication::processEvents();
-        return *janela;
-    }
-    template <class T>
-    T* c(const char* nome) const
-    {
-        T* w = janela->findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
+    void antesDeMostrar(TCad_CPS& j) override { j.mostraRevisao = [this](QWidget*) { ++revisoes; }; }
     db::Field* f(const char* nome) const { return dados->CPS1->fieldByName(QLatin1String(nome)); }
     QString campo(const char* nome) const { return f(nome)->asString().trimmed(); }
-    void vaiPara(int codigo)
-    {
-        dados->CPS1->close();
-        dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(codigo));
-        dados->CPS1->open();
-        QApplication::processEvents();
-    }
     void foca(QWidget* w)
     {
         QApplication::setActiveWindow(janela.get());
@@ -156,9 +125,6 @@ protected:
         return cb->currentIndex() >= 0 ? cb->currentText() : cb->placeholderText();
     }
 
-    std::unique_ptr<ui::MainFrame> principal;
-    std::unique_ptr<ScriptedMessages> geral;
-    std::unique_ptr<TCad_CPS> janela;
     int revisoes = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "data/Arquivos.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "patients/ConsultaAPac.h"
 #include "patients/ConsultaListaPac.h"
@@ -45,7 +46,7 @@ namespace {
 
 // Attendance 1 of the fixture (outpatient, insurer 10), 900 an admission of
 // patient 900 on the public system, 901 an outpatient visit of patient 900.
-class CadCPSTeclasTest : public AtendimentoFixture {
+class CadCPSTeclasTest : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
@@ -66,22 +67,8 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        geral.reset();
-        Sessao() = TSessao();
         setChaveInstalacao(QStringLiteral("AIHEmTipoAtendimento9"), false);
-        AtendimentoFixture::TearDown();
-    }
-    void insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia)
-    {
-        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
-                "VALUES (:P0, :P1, :P2, :P3, 1, :P4, :P5, :P4, 1, 1, 0, 1)",
-                {codigo, paciente, convenio, tipo, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
-    }
-    void sessao(int usuario)
-    {
-        Sessao().UsuarioEmUso = QString::number(usuario);
-        logaUsuario(usuario);
-        CarregaAcessos(usuario);
+        CadCpsJanelaFixture::TearDown();
     }
     // A user with the record rights given ("S"/"N" for INCLUIR, ALTERAR, EXCLUIR).
     void usuario(int codigo, const char* incluir, const char* alterar, const char* excluir)
@@ -95,28 +82,6 @@ protected:
         executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA) VALUES ((SELECT COALESCE(MAX(ACESSO), 0) + 1 FROM ACESSOSM), :P0, :P1)",
                 {codigo, programa});
     }
-    TCad_CPS& abre()
-    {
-        janela = std::make_unique<TCad_CPS>();
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        QApplication::processEvents();
-        return *janela;
-    }
-    template <class T>
-    T* c(const char* nome) const
-    {
-        T* w = janela->findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
-    void vaiPara(int codigo)
-    {
-        dados->CPS1->close();
-        dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(codigo));
-        dados->CPS1->open();
-        QApplication::processEvents();
-    }
     // A key typed where the focus is (the window's first field when none).
     void tecla(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -129,19 +94,8 @@ protected:
         QTest::keyClick(alvo, static_cast<Qt::Key>(k), mods);
         QApplication::processEvents();
     }
-    int atual() const { return dados->CPS1->fieldByName("CODIGOCPS")->asInteger(); }
     db::State estado() const { return dados->CPS1->state(); }
     QWidget* paginaAtual() const { return janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentWidget(); }
-    bool paginaVisivel(const char* nome) const
-    {
-        auto* pc = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        QWidget* p = janela->findChild<QWidget*>(QLatin1String(nome));
-        if (auto* dentro = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) pc = dentro;
-        return pc->isTabVisible(pc->indexOf(p));
-    }
-
-    std::unique_ptr<ScriptedMessages> geral;
-    std::unique_ptr<TCad_CPS> janela;
 };
 
 // Ctrl and the arrows move between attendances while one is shown; the

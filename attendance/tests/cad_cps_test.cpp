@@ -40,6 +40,7 @@
 #include "patients/ConsultaListaPac.h"
 #include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -62,7 +63,7 @@ using tav::test::s;
 // an emergency of patient 900 on a public-system insurer, an admission of
 // patient 901 in bed 900 on a private-pay insurer, and an outpatient visit of
 // patient 900 with an invoice batch and a room; the window opens on the last.
-class CadCPSTest : public AtendimentoFixture {
+class CadCPSTest : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
@@ -91,60 +92,12 @@ protected:
         // Any message a test does not expect fails it (none waits for a click).
         geral = std::make_unique<ScriptedMessages>();
     }
-    void TearDown() override
-    {
-        janela.reset();
-        geral.reset();
-        principal.reset();
-        Sessao() = TSessao();
-        AtendimentoFixture::TearDown();
-    }
-    void insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia)
-    {
-        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
-                "VALUES (:P0, :P1, :P2, :P3, 1, :P4, :P5, :P4, 1, 1, 0, 1)",
-                {codigo, paciente, convenio, tipo, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
-    }
-    void sessao(int usuario)
-    {
-        Sessao().UsuarioEmUso = QString::number(usuario);
-        logaUsuario(usuario);
-        CarregaAcessos(usuario);
-    }
-    TCad_CPS& abre()
-    {
-        janela = std::make_unique<TCad_CPS>();
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        QApplication::processEvents();
-        return *janela;
-    }
-    template <class T>
-    T* c(const char* nome) const
-    {
-        T* w = janela->findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
     void clica(const char* nome)
     {
         auto* b = c<QPushButton>(nome);
         ASSERT_TRUE(b->isEnabled()) << nome;
         QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
-    }
-    void vaiPara(int codigo)
-    {
-        dados->CPS1->close();
-        dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(codigo));
-        dados->CPS1->open();
-        QApplication::processEvents();
-    }
-    int atual() const { return dados->CPS1->fieldByName("CODIGOCPS")->asInteger(); }
-    bool paginaVisivel(const char* nome) const
-    {
-        auto* pc = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        return pc->isTabVisible(pc->indexOf(janela->findChild<QWidget*>(QLatin1String(nome))));
     }
     // Leaves a header edit as the user does (the edit writes, then the rule runs).
     void sai(const char* nome, const QString& texto)
@@ -158,10 +111,6 @@ protected:
         QTest::keyClick(e, Qt::Key_Tab);
         QApplication::processEvents();
     }
-
-    std::unique_ptr<ui::MainFrame> principal;
-    std::unique_ptr<ScriptedMessages> geral;
-    std::unique_ptr<TCad_CPS> janela;
 };
 
 TEST_F(CadCPSTest, OpensOnTheLastAttendanceAndMovesWithTheRecordButtons)

@@ -1,0 +1,65 @@
+#include "attendance/tests/CadCpsJanelaFixture.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabWidget>
+
+#include "data/Acessos.h"
+#include "data/Arquivos.h"
+#include "data/Sessao.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+
+void CadCpsJanelaFixture::TearDown()
+{
+    janela.reset();
+    geral.reset();
+    principal.reset();
+    Sessao() = TSessao();
+    AtendimentoFixture::TearDown();
+}
+
+void CadCpsJanelaFixture::insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia)
+{
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (:P0, :P1, :P2, :P3, 1, :P4, :P5, :P4, 1, 1, 0, 1)",
+            {codigo, paciente, convenio, tipo, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
+}
+
+void CadCpsJanelaFixture::sessao(int usuario)
+{
+    Sessao().UsuarioEmUso = QString::number(usuario);
+    logaUsuario(usuario);
+    CarregaAcessos(usuario);
+}
+
+TCad_CPS& CadCpsJanelaFixture::abre()
+{
+    janela = std::make_unique<TCad_CPS>();
+    antesDeMostrar(*janela);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    QApplication::processEvents();
+    return *janela;
+}
+
+void CadCpsJanelaFixture::vaiPara(int codigo)
+{
+    dados->CPS1->close();
+    dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(codigo));
+    dados->CPS1->open();
+    QApplication::processEvents();
+}
+
+int CadCpsJanelaFixture::atual() const { return dados->CPS1->fieldByName("CODIGOCPS")->asInteger(); }
+
+bool CadCpsJanelaFixture::paginaVisivel(const char* nome) const
+{
+    auto* pc = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QWidget* p = janela->findChild<QWidget*>(QLatin1String(nome));
+    if (auto* dentro = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) pc = dentro;
+    return pc->isTabVisible(pc->indexOf(p));
+}
