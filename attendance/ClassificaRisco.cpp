@@ -29,6 +29,7 @@ TClassificaRisco::TClassificaRisco(QWidget* parent) : QWidget(parent), m_ui(std:
         FrProntuarios1->GroupBoxEspecialidade->hide();
     connect(BuscaCodigo, &QPushButton::clicked, this, ui::guarded([this] { BuscaCodigoClick(); }));
     connect(BuscaPaciente, &QPushButton::clicked, this, ui::guarded([this] { BuscaPacienteClick(); }));
+    montaLista();
 }
 
 TClassificaRisco::~TClassificaRisco() = default;
