@@ -60,6 +60,6 @@ private:
 QString FormularioOftalmoVazio();
 // A one-letter examination kind expanded ("r": "Refração"); any other value unchanged.
 QString ExpandeExameOftalmo(const QString& exame);
-// The text block of an examination row (field name -> value as text),
-// lines separated by line breaks; empty when `temLinha` is false.
+// The text block of an examination row (column -> value as text), each
+// line ended by a line break.
 QString TextoExameOftalmo(const std::function<QString(const char*)>& valor);
