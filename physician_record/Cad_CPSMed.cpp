@@ -102,8 +102,10 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     ligaChamada();
     ligaTriagem();
     ligaAnteriores();
+    ligaEspecialidades();
     listaimp::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
+    ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;
 }
 
@@ -745,6 +747,7 @@ void TCad_CPSMed::Tela2Show()
 
 void TCad_CPSMed::Tela3Show()
 {
+    especialidadesTela3Show();
     // Unless the professional writes on the whole page, the page is his
     // attendance alone: no conclusion editor, no running evolution.
     if (medicoPagina("BRANCO") != QLatin1String("S")) {
@@ -788,6 +791,7 @@ void TCad_CPSMed::ActGravarExecute()
         d.ATENDIMENTOOBS->post();
     }
     if (RegistroPaciente->active() && RegistroPaciente->state() != db::State::Browse) RegistroPaciente->post();
+    especialidadesGrava();
 }
 
 void TCad_CPSMed::BotaoConcluirAtendimentoClick()

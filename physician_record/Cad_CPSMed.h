@@ -33,6 +33,8 @@ class TConsultaFrases2;
 class TfrImpresso;
 class TfrImpressoV2;
 class TFicha_CPSMed4;
+class TPaginaOftalmo;
+class TOdontograma;
 class TfrProntuario;
 class TQuelvardCampo;
 
@@ -284,6 +286,16 @@ public:
     TfrImpresso* frImpresso1 = nullptr;
     TfrImpressoV2* frImpressoV21 = nullptr;
 
+    // ---- specialty pages (Cad_CPSMedEspecialidades.cpp)
+    // The eye examination on "Emergência-F7" (PaginaOftalmo.h).
+    TPaginaOftalmo* PanelOftalmologia = nullptr;
+    // The page "Odontologia" (the professional's ODONTOLOGIA) and its dental chart (Odontograma.h).
+    QWidget* tsOdontologia = nullptr;
+    TOdontograma* Odontograma1 = nullptr;
+    // The eye examination of the earlier attendance current in AtendAnterior
+    // as the summary shows it; empty without one.
+    QString leituraoftalmo();
+
     // Convenience for the handlers and the tests.
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
@@ -306,6 +318,12 @@ private:
     void ligaMenus();
     void ligaTriagem();
     void ligaAnteriores();
+    void ligaEspecialidades();
+    void especialidadesTela3Show();
+    // The specialty pages shown for the user and the page's professional.
+    void especialidadesMostra();
+    // Saves the specialty records being edited; true when one was.
+    bool especialidadesGrava();
     bool painelAtivo() const;
     void reabrePainel();
     int salaDaChamada();

@@ -194,6 +194,8 @@ void TCad_CPSMed::DBGrid13CellClick()
         texto("Resultado Diagnost.", "RESULTADO");
         texto("Diagnóstico.......:", "DIAGNOSTICO");
         texto("Tratamento........:", "TRATAMENTO");
+        const QString oftalmo = leituraoftalmo();
+        if (!oftalmo.isEmpty()) linhas << oftalmo;
         QStringList todas{linhas.join(QLatin1Char('\n')).trimmed()};
         todas << AnamneseProntuario(regra::inteiro(AtendAnterior, "CODIGOPAC"));
         // Where the running record is kept per patient, every professional's entries follow.

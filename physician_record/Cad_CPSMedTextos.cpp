@@ -271,8 +271,11 @@ void TCad_CPSMed::QueixadoPacienteF1()
 
 void TCad_CPSMed::Tela3Exit()
 {
-    // The ophthalmologist's page saves his ophthalmic record instead (not here).
-    if (LeParametroUsuario(QStringLiteral("oftalmoUsuario"), QStringLiteral("S")) == QLatin1String("S")) return;
+    // The ophthalmologist's page saves his ophthalmic record instead.
+    if (LeParametroUsuario(QStringLiteral("oftalmoUsuario"), QStringLiteral("S")) == QLatin1String("S")) {
+        especialidadesGrava();
+        return;
+    }
     gravaEditores(DataSource);
     if (cadCpsMedTxEditando(Dados()->CPS1)) ActGravarExecute();
 }

@@ -1,0 +1,70 @@
+// The specialty pages of the physician's record, each its own frame placed
+// into the window here: the eye examination on the emergency page, the
+// dental chart on the page "Odontologia".
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QTabWidget>
+
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "physician_record/Cad_CPSMed.h"
+#include "physician_record/Odontograma.h"
+#include "physician_record/PaginaOftalmo.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
+#include "ui_Cad_CPSMed.h"
+
+void TCad_CPSMed::ligaEspecialidades()
+{
+    PanelOftalmologia = new TPaginaOftalmo(m_ui->Tela3);
+    PanelOftalmologia->setObjectName(QStringLiteral("PanelOftalmologia"));
+    m_ui->layoutEmergenciaCorpo->insertWidget(1, PanelOftalmologia);
+    PanelOftalmologia->ligaAtendimento(DataSource);
+
+    // The dental chart on its own page, loaded with the patient when shown.
+    tsOdontologia = new QWidget(m_ui->PageControl1);
+    tsOdontologia->setObjectName(QStringLiteral("tsOdontologia"));
+    auto* layout = new QVBoxLayout(tsOdontologia);
+    Odontograma1 = new TOdontograma(tsOdontologia);
+    Odontograma1->setObjectName(QStringLiteral("Odontograma1"));
+    layout->addWidget(Odontograma1);
+    layout->addStretch();
+    m_ui->PageControl1->addTab(tsOdontologia, QStringLiteral("Odontologia"));
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (m_ui->PageControl1->currentWidget() != tsOdontologia) return;
+        ui::runGuarded([this] {
+            TDados& dd = *Dados();
+            Odontograma1->FrameEnter();
+            Odontograma1->carregaPaciente(dd.CPS1->active() && !dd.CPS1->isEmpty() ? regra::inteiro(dd.CPS1, "CODIGOPAC") : 0);
+        });
+    });
+}
+
+void TCad_CPSMed::especialidadesMostra()
+{
+    PanelOftalmologia->setVisible(TPaginaOftalmo::usuarioOftalmo() || medicoPagina("OFTALMO") == QLatin1String("S"));
+    m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(tsOdontologia), medicoPagina("ODONTOLOGIA") == QLatin1String("S"));
+}
+
+void TCad_CPSMed::especialidadesTela3Show()
+{
+    if (!TPaginaOftalmo::usuarioOftalmo()) return;
+    db::DataSet* o = PanelOftalmologia->CPSOFTALMO;
+    if (!o->active()) o->open();
+    else if (o->state() == db::State::Browse) {
+        o->close();
+        o->open();
+    }
+}
+
+bool TCad_CPSMed::especialidadesGrava()
+{
+    return PanelOftalmologia && PanelOftalmologia->grava();
+}
+
+QString TCad_CPSMed::leituraoftalmo()
+{
+    if (!AtendAnterior->active() || AtendAnterior->isEmpty()) return QString();
+    return PanelOftalmologia->leituraoftalmo(regra::num(AtendAnterior, "CODIGOCPS"), TPaginaOftalmo::usuarioOftalmo());
+}
