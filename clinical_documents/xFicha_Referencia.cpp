@@ -220,7 +220,7 @@ void TFichaReferencia::Prepara()
     MemoExames = exames.join(QLatin1Char('\n'));
 
     referenciaConvenio();
-    w_Idade = CalculaIdade(receita::campoData(d.Paciente, "NASC").date(), receita::campoData(d.CPS1, "A_DATAFAT").date());
+    w_Idade = core::CalculaIdade(receita::campoData(d.Paciente, "NASC").date(), receita::campoData(d.CPS1, "A_DATAFAT").date());
 }
 
 void TFichaReferencia::Termina() { Evolucao->close(); }
