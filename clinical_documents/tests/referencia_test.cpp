@@ -16,14 +16,16 @@
 
 namespace {
 
+using tav::test::s;
+
 class Referencia : public ImpressosFixture {
 protected:
     void SetUp() override
     {
         ImpressosFixture::SetUp();
-        executa("UPDATE OR INSERT INTO CPSOBS (CODIGOCPS, ATENDIMENTO, EXAME) VALUES (1, 'Dor toracica ha 2 horas', "
-                "'Consciente e orientado') MATCHING (CODIGOCPS)");
-        executa("UPDATE CPS1 SET DIAGNOSTICO = 'IAM', TRATAMENTO = 'AAS 300mg' WHERE CODIGOCPS = 1");
+        executa("UPDATE OR INSERT INTO CPSOBS (CODIGOCPS) VALUES (1) MATCHING (CODIGOCPS)");
+        executa("UPDATE CPS1 SET DIAGNOSTICO = 'IAM', TRATAMENTO = 'AAS 300mg', ATENDIMENTO = 'Dor toracica ha 2 horas', "
+                "EXAME = 'Consciente e orientado' WHERE CODIGOCPS = 1");
         abreAtendimento(1);
     }
 
@@ -76,16 +78,18 @@ TEST_F(Referencia, TelaGravaOsDadosComAspasEImprimeAsDuasPaginasEmDuplex)
     for (const char* t : {"Ficha de Referência", "PACIENTE", "  História da Admissão", "Dor toracica ha 2 horas",
                           "Consciente e orientado", "PAS: 120", "PESO: 72.5", "10/03/2026 - HEMOGRAMA COMPLETO",
                           "Ficha_Referencia"})
-        EXPECT_TRUE(p1.contains(QString::fromUtf8(t))) << t << "\n" << p1;
+        EXPECT_TRUE(p1.contains(QString::fromUtf8(t))) << t << "\n" << s(p1);
     for (const char* t : {"CONTRA - REFERÊNCIA", "IAM", "AAS 300mg", "Dipirona d'agua", "1- Suporte Avançado",
                           "Hospital Regional", "DR. TESTE", "CRM: 5555 / MG", "Ficha_Referencia2"})
-        EXPECT_TRUE(p2.contains(QString::fromUtf8(t))) << t << "\n" << p2;
+        EXPECT_TRUE(p2.contains(QString::fromUtf8(t))) << t << "\n" << s(p2);
 
-    EXPECT_EQ(imagens(doc, 1) + 1, imagens(doc, 0)) << "a assinatura na página dois";
+    EXPECT_EQ(imagens(doc, 1), imagens(doc, 0) + 1) << "a assinatura na página dois";
 
     // The picture of the job, for a look by eye when TAV_REFERENCIA_PDF names a file.
     const QByteArray pdf = qgetenv("TAV_REFERENCIA_PDF");
-    if (!pdf.isEmpty()) EXPECT_TRUE(report::exportPdf(doc, QString::fromLocal8Bit(pdf)));
+    if (!pdf.isEmpty()) {
+        EXPECT_TRUE(report::exportPdf(doc, QString::fromLocal8Bit(pdf)));
+    }
 }
 
 TEST_F(Referencia, ImpressoraFechaSemGravarENovaAberturaDescartaODigitado)
@@ -117,7 +121,7 @@ TEST_F(Referencia, SemExamesNemProfissionalDoUsuarioAsSecoesSaemVaziasEOsRotulos
     EXPECT_TRUE(p1.MemoExames.isEmpty());
     const report::TextCapture cap = report::captureText(doc);
     const QString pag2 = pagina(cap, 2);
-    EXPECT_TRUE(pag2.contains(QStringLiteral("Nome do Medico"))) << pag2;
+    EXPECT_TRUE(pag2.contains(QStringLiteral("Nome do Medico"))) << s(pag2);
     EXPECT_TRUE(pag2.contains(QStringLiteral("Cremeb/UF")));
     EXPECT_FALSE(pag2.contains(QStringLiteral("DR. TESTE")));
     EXPECT_EQ(imagens(doc, 1), imagens(doc, 0)) << "sem assinatura";

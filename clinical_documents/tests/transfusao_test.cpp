@@ -4,6 +4,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
+#include <memory>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xFicha_Transfusao.h"
@@ -14,20 +15,31 @@
 
 namespace {
 
+using tav::test::s;
+
 class Transfusao : public ImpressosFixture {
 protected:
-    report::Document imprime()
+    void SetUp() override
     {
-        return transfusao::documento(frente, verso);
+        ImpressosFixture::SetUp();
+        frente = std::make_unique<TFicha_Transfusao>();
+        verso = std::make_unique<TFicha_TransfusaoVerso>();
     }
+    void TearDown() override
+    {
+        verso.reset();
+        frente.reset();
+        ImpressosFixture::TearDown();
+    }
+    report::Document imprime() { return transfusao::documento(*frente, *verso); }
     static int codigos(const report::Document& doc, int p)
     {
         int n = 0;
         for (const report::Element& e : doc.pages[p].elements) n += e.kind == report::ElementKind::Barcode;
         return n;
     }
-    TFicha_Transfusao frente;
-    TFicha_TransfusaoVerso verso;
+    std::unique_ptr<TFicha_Transfusao> frente;
+    std::unique_ptr<TFicha_TransfusaoVerso> verso;
 };
 
 TEST_F(Transfusao, FrenteEVersoComCodigoDeBarrasDoAtendimentoLidoPorLeitor)
@@ -39,7 +51,7 @@ TEST_F(Transfusao, FrenteEVersoComCodigoDeBarrasDoAtendimentoLidoPorLeitor)
     const QString p1 = cap.texts(1).join(QLatin1Char('\n')), p2 = cap.texts(2).join(QLatin1Char('\n'));
     for (const char* t : {"Ficha de Transfusão de sangue", "4 - Histórico Transfusional", "Liberação", "Ficha_Transfusao",
                           "Atendente: TESTE"})
-        EXPECT_TRUE(p1.contains(QString::fromUtf8(t))) << t << "\n" << p1;
+        EXPECT_TRUE(p1.contains(QString::fromUtf8(t))) << t << "\n" << s(p1);
     for (const char* t : {"Informações Adicionais", "Termo de Responsabilidade", "sangue definido pelo hemoterapeuta do KELTRA.",
                           "Ficha_TransfusaoVerso"})
         EXPECT_TRUE(p2.contains(QString::fromUtf8(t))) << t;
@@ -72,10 +84,10 @@ TEST_F(Transfusao, IdadeExtensaDoRecemNascidoEEmpresaSemEmail)
     dados->Empresas->refresh();
     abreAtendimento(1);
     const report::Document doc = imprime();
-    EXPECT_TRUE(frente.w_Idade.contains(QStringLiteral("Mes"))) << frente.w_Idade;
-    EXPECT_FALSE(frente.w_Idade.contains(QStringLiteral("Ano"))) << frente.w_Idade;
+    EXPECT_TRUE(frente->w_Idade.contains(QStringLiteral("Mes"))) << s(frente->w_Idade);
+    EXPECT_FALSE(frente->w_Idade.contains(QStringLiteral("Ano"))) << s(frente->w_Idade);
     const QString p1 = report::captureText(doc).texts(1).join(QLatin1Char('\n'));
-    EXPECT_FALSE(p1.contains(QStringLiteral("E-mail..:"))) << p1;
+    EXPECT_FALSE(p1.contains(QStringLiteral("E-mail..:"))) << s(p1);
 }
 
 }  // namespace
