@@ -1,5 +1,6 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ListaImpressao.h"
+#include "physician_record/Cad_CPSMedReferencia.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -104,6 +105,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     ligaAnteriores();
     ligaEspecialidades();
     listaimp::Liga(this);
+    referenciamed::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;

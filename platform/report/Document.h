@@ -59,6 +59,7 @@ struct Document {
     QString title;
     std::vector<Page> pages;
     QStringList warnings;  // e.g. data a barcode could not encode
+    bool duplex = false;   // the job is meant for both sides of the sheet (front and back)
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     // Appends the pages of another document and numbers the pages again.

@@ -122,6 +122,7 @@ void PreviewDialog::printDocument()
     QPrinter printer;
     // Printing to a file offers the document's name.
     printer.setDocName(QFileInfo(suggestedPdfPath(*m_doc, QDateTime::currentDateTime())).completeBaseName());
+    if (m_doc->duplex) printer.setDuplex(QPrinter::DuplexLongSide);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted) return;

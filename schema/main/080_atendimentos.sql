@@ -537,6 +537,24 @@ CREATE TABLE CPSOBS (
   NEWS                VARCHAR(10),
   GLASGOW             VARCHAR(10),
   FPESO DOUBLE PRECISION,
+  -- Referral to another unit: regulation requests, transport, what is in use, vital signs.
+  FDESTINOREGULACAO   VARCHAR(60),
+  FSOLICITADOREGULACAO VARCHAR(60),
+  FTRANSPORTE         VARCHAR(60),
+  ANTIBIOTICOEMUSO    BLOB SUB_TYPE 1,
+  MEDICAMENTOEMUSO    BLOB SUB_TYPE 1,
+  FPAS                VARCHAR(15),
+  FPAD                VARCHAR(15),
+  FPAM                VARCHAR(15),
+  FFC                 VARCHAR(15),
+  FFR                 VARCHAR(15),
+  FTEMP               VARCHAR(15),
+  FSATURACAO          VARCHAR(15),
+  FO2                 VARCHAR(15),
+  FHGT                VARCHAR(15),
+  FGLASGOW            VARCHAR(15),
+  FRESPVERBAL         VARCHAR(15),
+  FRESPMOTORA         VARCHAR(15),
   CONSTRAINT PK_CPSOBS PRIMARY KEY (CODIGOCPS)
 );
 
