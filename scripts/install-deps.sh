@@ -12,7 +12,7 @@ PACKAGES=(
   libsane-dev qt6-multimedia-dev
   fonts-liberation qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils unzip
+  xvfb xauth poppler-utils zbar-tools unzip
   libcpp-httplib-dev libssl-dev openssl python3-aiosmtpd
 )
 
