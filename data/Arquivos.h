@@ -325,6 +325,8 @@ public:
     int StatusPac = 0;
     double codigopac_ant = 0;
     bool ProntuarioDigitalNS = false;
+    // While on, the QZ prints record which professional signs which page of the record.
+    bool ProntuarioDigitalQZ = false;
     bool VemPrescricao = false;
     int w_NumFarmacia = 0;
     QString wPerfilEmpresa;

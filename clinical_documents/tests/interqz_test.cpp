@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include "clinical_documents/EnvioProntuarioQZ.h"
+#include "clinical_documents/RelatorioQZ.h"
+#include "clinical_documents/tests/ImpressosFixture.h"
+#include "clinical_documents/xFicha_InterQZ.h"
+#include "clinical_documents/xRelAltaQZ.h"
+#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "platform/net/Net.h"
+#include "platform/net/testing/TestServers.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/StdString.h"
+#include <memory>
+
+using tav::test::s;
+
+namespace {
+
+class FichaInterQZ : public ImpressosFixture {
+protected:
+    void SetUp() override
+    {
+        ImpressosFixture::SetUp();
+        executa("INSERT INTO CID (CID10, DESCR) VALUES ('J18', 'PNEUMONIA')");
+        executa("UPDATE CPS1 SET A_CID = 'J18', A_TIPO = '2', TIPOATEND1 = '6', ATENDIMENTO = 'Febre há três dias', "
+                "DIAGNOSTICO = 'Pneumonia' WHERE CODIGOCPS = 1");
+        executa("UPDATE PACIENTE SET MAE = 'JOANA', PAI = 'JOSE', TELEFONE = '3133334444' WHERE CODIGOPAC = 1");
+        abreAtendimento(1);
+        fichaPtr = std::make_unique<TFicha_InterQZ>();
+    }
+    void TearDown() override
+    {
+        fichaPtr.reset();
+        ImpressosFixture::TearDown();
+    }
+    report::TextCapture imprime()
+    {
+        fichaPtr->w_Ala = QStringLiteral("ALA NORTE");
+        fichaPtr->w_Leito = QStringLiteral("LEITO 12");
+        return report::captureText(fichaPtr->Documento());
+    }
+    std::unique_ptr<TFicha_InterQZ> fichaPtr;
+};
+
+TEST_F(FichaInterQZ, PrintsTheSheetWithKeyBarcodeAndSignatureLines)
+{
+    const report::TextCapture t = imprime();
+    EXPECT_EQ(t.pageCount, 1);
+    for (const char* texto : {"FICHA DE INTERNAMENTO", "MARIA", "ALA NORTE", "LEITO 12", "Apartamento", "PNEUMONIA", "Clinico",
+                              "Clínico", "Tipo de Internamento:", "Tipo Inter.:", "DR. TESTE", "CRM: 5555 / MG",
+                              "Paciente - Assinatura", "Atendente - Assinatura", "Histórico / Exames Físico", "Diagnósticos",
+                              "Febre há três dias", "Pneumonia", "Endereço:", "JOANA", "Filiação:", "xFicha_InterQZ"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << s(t.toString());
+    // The key is printed and carried by the barcode: two items with its text.
+    EXPECT_GE(t.find(QStringLiteral("1")).size(), 2u) << s(t.toString());
+    EXPECT_FALSE(t.contains(QStringLiteral(" Prontuário:  ")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Day Hospital")));
+    // Treatment and observation are not written: their headers stay out.
+    EXPECT_FALSE(t.contains(QStringLiteral("Tratamento")));
+    const report::CapturedItem* pag = t.first(QStringLiteral("FICHA DE INTERNAMENTO"));
+    ASSERT_NE(pag, nullptr);
+
+    // And it goes to a PDF file.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ficha.pdf"));
+    QString erro;
+    ASSERT_TRUE(fichaPtr->QuickRep().exportPdf(pdf, &erro)) << s(erro);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+}
+
+TEST_F(FichaInterQZ, InternmentTypeWords)
+{
+    struct Caso {
+        const char* tipo;
+        const char* detalhe;  // empty: no "Tipo Inter.:" line
+        const char* resumo;   // empty: no "Tipo de Internamento:"
+    };
+    const Caso casos[] = {{"7", "Cirúrgico", "Cirúrgico"}, {"8", "Obstétrico", "Obstétrico"}, {"9", "Pediátrico", ""}, {"0", "", ""}, {"", "", ""}};
+    for (const Caso& c : casos) {
+        executa("UPDATE CPS1 SET TIPOATEND1 = :P0 WHERE CODIGOCPS = 1", {*c.tipo ? QVariant(QString::fromUtf8(c.tipo)) : QVariant()});
+        abreAtendimento(1);
+        const report::TextCapture t = imprime();
+        EXPECT_EQ(t.contains(QStringLiteral("Tipo Inter.:")), *c.detalhe != 0) << c.tipo;
+        if (*c.detalhe) {
+            EXPECT_TRUE(t.contains(QString::fromUtf8(c.detalhe))) << c.tipo;
+        }
+        EXPECT_EQ(t.contains(QStringLiteral("Tipo de Internamento:")), *c.resumo != 0) << c.tipo;
+        EXPECT_EQ(fichaPtr->w_TipoInt, QString::fromUtf8(c.resumo)) << c.tipo;
+    }
+}
+
+TEST_F(FichaInterQZ, RequesterSignsWhileTheResponsiblePhysicianStaysInTheDetail)
+{
+    executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES (3, 'CLINICA')");
+    executa("UPDATE MEDICOS SET ESPECIAL = 3 WHERE A_MEDICOS = 1");
+    executa("INSERT INTO MEDICOSOLICITANTE (INDICE, NOME, CRM, UF, CPF) VALUES (901, 'DR. FORA', '777', 'BA', '11122233344')");
+    executa("UPDATE CPS1 SET SOLCREMEB = ' 777 ' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    const report::TextCapture t = imprime();
+    EXPECT_TRUE(t.contains(QStringLiteral("DR. FORA"))) << s(t.toString());
+    EXPECT_TRUE(t.contains(QStringLiteral("CRM: 777 / BA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("DR. TESTE - CLINICA")));
+}
+
+TEST_F(FichaInterQZ, HiddenPersonalDataAndShownRecordNumber)
+{
+    Arquivos::IniConfig->writeString(QStringLiteral("internacao"), QStringLiteral("ocultadados"), QStringLiteral("1"));
+    parametro(QStringLiteral("ExibirCodPacFicha_Inter"), QStringLiteral("S"));
+    const report::TextCapture t = imprime();
+    Arquivos::IniConfig->writeString(QStringLiteral("internacao"), QStringLiteral("ocultadados"), QStringLiteral("0"));
+    for (const char* oculto : {"Endereço:", "Telefone:", "Filiação:", "JOANA", "JOSE", "3133334444"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(oculto))) << oculto;
+    EXPECT_TRUE(t.contains(QStringLiteral("MARIA")));
+    EXPECT_TRUE(t.contains(QStringLiteral(" Prontuário:  ")));
+}
+
+TEST_F(FichaInterQZ, RecordsTheSigningPageOnlyWhileTheDigitalRecordIsOn)
+{
+    imprime();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ASSINATURAS").toInt(), 0);
+    dados->ProntuarioDigitalQZ = true;
+    imprime();
+    imprime();
+    dados->ProntuarioDigitalQZ = false;
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ASSINATURAS WHERE PRONTUARIO = 1 AND PAGINA = 1 AND CPF = '12345678901' "
+                    "AND RELATORIO = 'Ficha_InterQZ'")
+                  .toInt(),
+              1);
+}
+
+
+// The digital-record service on 127.0.0.1 over HTTPS, trusted by the test.
+class EnvioQZ : public FichaInterQZ {
+protected:
+    void SetUp() override
+    {
+        FichaInterQZ::SetUp();
+        ASSERT_TRUE(cert.valid());
+        servidor = std::make_unique<tav::nettest::HttpServer>(&cert);
+        net::setTrustedCaFile(cert.certFile());
+        parametro(QStringLiteral("WEBSERVICEPD"), servidor->baseUrl() + QStringLiteral("/prontuario"));
+        executa("UPDATE EMPRESAS SET TOKENPRONTUARIO = 'tok-secreto-1', CNPJ = '11222333000181'");
+        prontuarioqz::setTempoLimite(5000);
+    }
+    void TearDown() override
+    {
+        net::setTrustedCaFile({});
+        prontuarioqz::setTempoLimite(30000);
+        servidor.reset();
+        FichaInterQZ::TearDown();
+    }
+    void endereco(const QString& url)
+    {
+        const qsizetype i = cache.VetorConfig.indexOf(QStringLiteral("WEBSERVICEPD"));
+        cache.VetorConfigVal[i] = url;
+    }
+    prontuarioqz::Envio envia()
+    {
+        return prontuarioqz::EnviaProntuario(1, [this] { return composto.Documento(); });
+    }
+    TRelatorioQZ composto;
+    tav::nettest::Certificate cert;
+    std::unique_ptr<tav::nettest::HttpServer> servidor;
+};
+
+TEST_F(EnvioQZ, PostsThePdfWithTheSigningPagesOfThisRecordOnly)
+{
+    // An earlier ordinary print left a page of this record, another record has its own.
+    executa("INSERT INTO ASSINATURAS (ID, PRONTUARIO, CPF, PAGINA, RELATORIO) VALUES (90, 1, '99999999999', 7, 'RelAltaQZ')");
+    executa("INSERT INTO ASSINATURAS (ID, PRONTUARIO, CPF, PAGINA, RELATORIO) VALUES (91, 2, '88888888888', 1, 'RelAltaQZ')");
+    executa("INSERT INTO ALTA (CODIGOCPS, MOTIVO, DATA, A_MEDICO) VALUES (1, '1', '2026-03-14', 1)");
+    servidor->answer({200, R"({"success":true})"});
+    const QStringList antes = QDir(QCoreApplication::applicationDirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const prontuarioqz::Envio e = envia();
+    ASSERT_TRUE(e.ok) << s(e.erro) << s(mensagens->transcript());
+    EXPECT_TRUE(mensagens->seen().empty());
+    EXPECT_FALSE(dados->ProntuarioDigitalQZ);
+    const auto chamadas = servidor->calls();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].method, "POST");
+    EXPECT_EQ(chamadas[0].path, "/prontuario");
+    EXPECT_EQ(chamadas[0].header("Authorization"), "Bearer tok-secreto-1");
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(chamadas[0].body)).object();
+    EXPECT_EQ(o.value("filename").toString(), "prontuario1.pdf");
+    EXPECT_EQ(o.value("cnpj").toString(), "11222333000181");
+    EXPECT_EQ(o.value("medicalrecord").toString(), "1");
+    EXPECT_EQ(o.value("type").toString(), "prontuario");
+    EXPECT_EQ(o.value("data_alta").toString(), "");
+    const QJsonArray partes = o.value("parts").toArray();
+    // The internment sheet signs page 1, the discharge report page 2.
+    ASSERT_EQ(partes.size(), 2) << chamadas[0].body.substr(0, 400);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(partes[i].toObject().value("cpf").toString(), "12345678901");
+        EXPECT_EQ(partes[i].toObject().value("page").toInt(), i + 1);
+    }
+    const QString dados64 = o.value("data").toString();
+    EXPECT_FALSE(dados64.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(QByteArray::fromBase64(dados64.toLatin1()).startsWith("%PDF-"));
+    // The other record keeps its row; nothing was left beside the program.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ASSINATURAS WHERE PRONTUARIO = 2").toInt(), 1);
+    EXPECT_EQ(QDir(QCoreApplication::applicationDirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+}
+
+TEST_F(EnvioQZ, FailuresAreReportedNeverTakenForSuccess)
+{
+    struct Caso {
+        const char* nome;
+        int status;
+        const char* corpo;
+        const char* detalhe;
+    };
+    const Caso casos[] = {{"erro do servidor", 500, "{}", "500"},
+                          {"recusa com 200", 200, R"({"success":false,"message":"CPF sem cadastro"})", "CPF sem cadastro"},
+                          {"erro com 200", 200, R"({"error":"token inválido"})", "token inválido"}};
+    for (const Caso& c : casos) {
+        servidor->answer({c.status, c.corpo});
+        mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(c.detalhe));
+        const prontuarioqz::Envio e = envia();
+        EXPECT_FALSE(e.ok) << c.nome;
+        EXPECT_TRUE(e.erro.startsWith(QStringLiteral("Atenção ocorreu um na consulta - Pravel"))) << c.nome;
+        mensagens->verifyDone();
+    }
+    // No service listening.
+    endereco(QStringLiteral("https://127.0.0.1:%1/p").arg(tav::nettest::freePort()));
+    mensagens->expect(ui::MsgKind::Error, QStringLiteral("Atenção ocorreu um na consulta - Pravel"));
+    EXPECT_FALSE(envia().ok);
+    // The token never goes over a plain connection: nothing is sent.
+    const size_t feitas = servidor->calls().size();
+    endereco(QStringLiteral("http://127.0.0.1:%1/p").arg(servidor->port()));
+    mensagens->expect(ui::MsgKind::Error, QStringLiteral("https"));
+    EXPECT_FALSE(envia().ok);
+    EXPECT_EQ(servidor->calls().size(), feitas);
+    mensagens->verifyDone();
+}
+
+TEST_F(FichaInterQZ, DischargeReportTitledByItsReasonRecordsItsSigningPage)
+{
+    // No discharge row: the bands print with empty fields.
+    TRelAltaQZ alta;
+    report::TextCapture t = report::captureText(alta.Documento());
+    EXPECT_TRUE(t.contains(QStringLiteral("RELATÓRIO DE ALTA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("História da Admissão")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ASSINATURAS").toInt(), 0);
+
+    executa("INSERT INTO TISS114 (CODIGO, DESCRICAO) VALUES ('41', 'Transferido para outro estabelecimento')");
+    struct Caso {
+        const char* motivo;
+        const char* titulo;
+        const char* tipo;
+    };
+    const Caso casos[] = {{"3", "RELATÓRIO DE TRANSFERÊNCIA", "3 - Transferência"}, {"2", "RELATÓRIO DE ÓBITO", "2 - Óbito"},
+                          {"1", "RELATÓRIO DE ALTA", "1 - Alta"}, {"9", "RELATÓRIO DE ALTA", ""}};
+    for (const Caso& c : casos) {
+        executa("DELETE FROM ALTA");
+        executa("INSERT INTO ALTA (CODIGOCPS, MOTIVO, TIPOALTATISS, DATA, HISTORICO, A_MEDICO) "
+                "VALUES (1, :P0, '41', '2026-03-14', 'Chegou com febre', 1)",
+                {QString::fromUtf8(c.motivo)});
+        t = report::captureText(alta.Documento());
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo))) << c.motivo;
+        EXPECT_EQ(alta.w_Motivo, QString::fromUtf8(c.tipo)) << c.motivo;
+        EXPECT_TRUE(t.contains(QStringLiteral("Transferido para outro estabelecimento"))) << s(t.toString());
+        EXPECT_TRUE(t.contains(QStringLiteral("DR. TESTE CRM: 5555 / MG")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Chegou com febre")));
+        EXPECT_EQ(alta.QRLabel6, QStringLiteral(", 14/03/2026"));
+    }
+    // Printed outside any upload, still once per record, CPF and page.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ASSINATURAS WHERE PRONTUARIO = 1 AND CPF = '12345678901' AND PAGINA = 1 "
+                    "AND RELATORIO = 'RelAltaQZ'")
+                  .toInt(),
+              1);
+}
+
+TEST_F(FichaInterQZ, CompositeNumbersPagesAcrossTheRecordAndRecordsEachSignersPage)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, A_CREMEB, UFCREMEB) VALUES (2, 'DRA. ALTA', 'S', '22233344455', '42', 'BA')");
+    executa("INSERT INTO ALTA (CODIGOCPS, MOTIVO, DATA, A_MEDICO) VALUES (1, '1', '2026-03-14', 2)");
+    assinatura(1);
+    TRelatorioQZ composto;
+    composto.Ala = QStringLiteral("ALA SUL");
+    composto.prontuariototal = true;
+    dados->ProntuarioDigitalQZ = true;
+    const report::Document doc = composto.Documento();
+    dados->ProntuarioDigitalQZ = false;
+    const report::TextCapture t = report::captureText(doc);
+    EXPECT_EQ(t.pageCount, 2);
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("FICHA DE INTERNAMENTO")));
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("ALA SUL")));
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("[imagem]")));
+    EXPECT_TRUE(t.texts(2).contains(QStringLiteral("RELATÓRIO DE ALTA")));
+    EXPECT_TRUE(t.texts(2).contains(QStringLiteral("Página: 2")));
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT CPF, PAGINA, RELATORIO FROM ASSINATURAS ORDER BY PAGINA"));
+    q.open();
+    QStringList linhas;
+    for (; !q.eof(); q.next())
+        linhas << q.field(0)->asString() + QLatin1Char(' ') + q.field(1)->asString() + QLatin1Char(' ') + q.field(2)->asString();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("12345678901 1 Ficha_InterQZ"), QStringLiteral("22233344455 2 RelAltaQZ")}));
+}
+
+}  // namespace
