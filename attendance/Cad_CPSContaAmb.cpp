@@ -265,6 +265,7 @@ void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const
     if (campo == QLatin1String("CODIGOAMB")) {
         posicionaConvenio();
         TConsultaProc* p = ConsultaProc();
+        if (!p) return;
         p->TeclaInicial = letra;
         if (p->ShowModalParts() != TConsultaProc::Escolheu || p->CodigoAMB().trimmed().isEmpty()) return;
         editaLinha();
@@ -274,12 +275,13 @@ void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const
         regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
     } else if (campo == QLatin1String("A_MEDICOS")) {
         TConsultaMedicos* m = ConsultaMedicos();
-        if (m->Show() != 1 || m->A_MEDICOS().trimmed().isEmpty()) return;
+        if (!m || m->Show() != 1 || m->A_MEDICOS().trimmed().isEmpty()) return;
         editaLinha();
         regra::poe(linhas, "A_MEDICOS", m->A_MEDICOS().trimmed().toInt());
     } else if (campo == QLatin1String("GLOSATIPO") || campo == QLatin1String("GLOSATIPO2")) {
         // Only a confirmed choice writes the reason: a cancelled lookup leaves the line as it was.
         TConsulta* c = Consulta();
+        if (!c) return;
         c->TeclaInicial = letra;
         if (c->mostra(QStringLiteral("Glosas")) != TConsulta::Escolheu) return;
         const QVariant motivo = c->propriedade(QStringLiteral("CodigoGlosa"));
@@ -290,6 +292,7 @@ void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const
         // By key only while the line is being typed; the ellipsis always.
         if (tecla != 0 && linhas->state() == db::State::Browse) return;
         TConsulta* c = Consulta();
+        if (!c) return;
         c->TeclaInicial = letra;
         if (c->mostra(QStringLiteral("MatMed")) != TConsulta::Escolheu || c->CodigoMM() == 0) return;
         editaLinha();

@@ -158,6 +158,8 @@ TEST_F(ContaAmbGrade, DenialReasonIsWrittenOnlyWhenChosen)
 {
     lancaPorTeclado(QStringLiteral("31000010"));
     ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    TConsulta generica;
+    setConsulta(&generica);
     const int col = grade->dataModel()->columnOfField(QStringLiteral("GLOSATIPO"));
     grade->setColumnHidden(col, false);
     vaiPara("GLOSATIPO");
@@ -170,22 +172,26 @@ TEST_F(ContaAmbGrade, DenialReasonIsWrittenOnlyWhenChosen)
     EXPECT_TRUE(dados->CPS2->fieldByName("GLOSATIPO")->isNull() || dados->CPS2->fieldByName("GLOSATIPO")->asInteger() == 0);
 
     visto = false;
-    quandoModal<TConsulta>(visto, [](TConsulta* c) { c->done(TConsulta::Escolheu); });
+    quandoModal<TConsulta>(visto, [](TConsulta* c) {
+        EXPECT_TRUE(c->Query1->locate(QStringLiteral("DEPARA_TISS"), {9705}));
+        QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+    });
     tecla(Qt::Key_F1);
     EXPECT_TRUE(visto);
     ASSERT_EQ(dados->CPS2->state(), db::State::Edit);
-    // The list is by name: the first reason is "AAA AUSENCIA DE GUIA".
     EXPECT_EQ(dados->CPS2->fieldByName("GLOSATIPO")->asInteger(), 9705);
     dados->CPS2->post();
+    setConsulta(nullptr);
 }
 
 TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
 {
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM) VALUES (501, 'SERINGA', 'N')");
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM) VALUES (502, 'SORO', 'S')");
-    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (1, 1, 501, 1, 2, 2, 'S')");
-    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (2, 1, 502, 1, 3, 3, 'S')");
-    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (3, 1, 501, 2, 2, 4, 'S')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM) VALUES (503, 'LUVA', NULL)");
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (1, 1, 501, 1, 2, 2, 'S', '2026-03-10', '2026-03-10 10:00')");
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (2, 1, 502, 1, 3, 3, 'S', '2026-03-10', '2026-03-10 10:00')");
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (3, 1, 503, 2, 2, 4, 'S', '2026-03-10', '2026-03-10 10:00')");
     dados->CPS3->close();
     dados->CPS3->open();
     auto* menu = janela->findChild<QMenu*>(QStringLiteral("PopMatMedAmb"));

@@ -145,7 +145,11 @@ TEST_F(GradeEditavel, TypingALineByKeyboardSkipsReadOnlyColumnsAndPostsAtTheLast
 
 TEST_F(GradeEditavel, PickListStoresTheCodeAndEscCancelsTheLine)
 {
-    grade->setColumnHidden(4, true);   // COBRAR becomes the last column: no post on its Enter
+    // Without the key column COBRAR is the last one: its Enter posts nothing.
+    grade->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
+                       {QStringLiteral("QTD"), QStringLiteral("Qtde"), 40},
+                       {QStringLiteral("VALOR"), QStringLiteral("Valor"), 70},
+                       {QStringLiteral("COBRAR"), QStringLiteral("Cobrar"), 50}});
     tecla(grade.get(), Qt::Key_Insert);
     digita(grade.get(), QStringLiteral("9"));
     tecla(editorAberto(grade.get()), Qt::Key_Return);
@@ -157,6 +161,8 @@ TEST_F(GradeEditavel, PickListStoresTheCodeAndEscCancelsTheLine)
     combo->setCurrentIndex(1);
     tecla(combo, Qt::Key_Return);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("COBRAR"))->asString(), QStringLiteral("N"));
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(linhas(), 0);
 
     tecla(grade.get(), Qt::Key_Escape);
     EXPECT_EQ(ds->state(), db::State::Browse);
