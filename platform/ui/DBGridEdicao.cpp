@@ -67,7 +67,7 @@ QString dbGridEdicaoCodigo(const QString& item)
 QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& index)
 {
     db::Field* f = grid->dataModel()->columnField(index.column());
-    if (!f)
+    if (!f || !grid->isColumnEditable(index.column()))
         return nullptr;
     const GridEditor ed = grid->fieldEditor(f->fieldName());
     if (!ed.pickList.isEmpty()) {
@@ -172,7 +172,9 @@ bool DBGrid::isColumnEditable(int column) const
 
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (index.isValid() && trigger != QAbstractItemView::NoEditTriggers && !isColumnEditable(index.column()))
+    // A grid that is not edited in place keeps the view's own handling (the
+    // check boxes of a check grid go through it).
+    if (m_editable && index.isValid() && trigger != QAbstractItemView::NoEditTriggers && !isColumnEditable(index.column()))
         return false;
     return QTableView::edit(index, trigger, event);
 }
