@@ -98,10 +98,8 @@ void TRegrasCPS3::CPS3BeforePost(db::DataSet& ds)
     const double total = core::Arredonda(regra::inteiro(&ds, "QUANTIDADE") * regra::num(&ds, "UNITARIO"));
     regra::poe(&ds, "TOTAL", total);
     ComandoPreparado& ja = PrecificacaoMatMed().cmd(
-        QStringLiteral("SELECT FIRST 1 INDICE FROM CPS3 WHERE CODIGOCPS = :CPS AND CODIGOMM = :COD AND INDICE IS DISTINCT FROM :IND"));
-    // The line itself is no earlier posting of its product (a change of a saved line).
-    if (ja.abre({{"CPS", regra::num(&ds, "CODIGOCPS")}, {"COD", regra::inteiro(&ds, "CODIGOMM")},
-                 {"IND", ds.fieldByName(QStringLiteral("INDICE"))->value()}}) &&
+        QStringLiteral("SELECT FIRST 1 INDICE FROM CPS3 WHERE CODIGOCPS = :CPS AND CODIGOMM = :COD"));
+    if (ja.abre({{"CPS", regra::num(&ds, "CODIGOCPS")}, {"COD", regra::inteiro(&ds, "CODIGOMM")}}) &&
         ui::showMessage(ui::MsgKind::Warning,
                         QStringLiteral("Material/Medicamento ") + regra::tx(&ds, "A_NOME") +
                             QStringLiteral(" já está na conta?(03)\rDeseja lançar novamente?"),

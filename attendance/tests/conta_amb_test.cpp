@@ -203,7 +203,10 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
         msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Não?"), ui::Answer::No);
         menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarN1"))->trigger();
         EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1 AND COBRAR = 'N'").toInt(), 0);
-        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Não?"), ui::Answer::Yes);
+        // Each changed line is posted with the data module's repeated-item question.
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Não?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes);
         menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarN1"))->trigger();
     }
     EXPECT_EQ(valor("SELECT LIST(INDICE || COBRAR) FROM (SELECT INDICE, COBRAR FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY INDICE)").toString(),
@@ -219,7 +222,9 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
 
     {
         ScriptedMessages msgs;
-        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Sim?"), ui::Answer::Yes);
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Sim?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes);
         menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarS1"))->trigger();
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1 AND COBRAR = 'S'").toInt(), 3);
