@@ -90,12 +90,13 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
     u->GridProcedimento->setColumns(
         {c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOAMB", "Código", 80), c("NOMEPROCEDIMENTO", "Procedimento", 280),
          c("MATERIAL", "Material", 70, false),
-         c("A_NOME", "Profissional", 180), c("QUANTIDADE", "Qtde", 45), c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50),
+         c("A_MEDICOS", "Prof.", 59), c("A_NOME", "Profissional", 180), c("QUANTIDADE", "Qtde", 45), c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50),
          c("GRAUPARTICIPACAO", "Grau", 40), c("VIA", "Via", 35), c("TECNICA", "Técnica", 55), c("GLOSA", "Glosa", 70),
          c("SENHA", "Senha", 90, false), c("CREMEBSOL", "Parceiro", 90, false), c("SUSCNPJ", "Fornecedor", 120, false),
          c("SUSNOTA", "Nota fiscal", 90, false), c("TRATAMENTO", "Tratamento", 70, false),
          c("AIH_APRES", "Apres. AIH", 70, false), c("SERVICO", "Serviço", 60, false), c("CLASSIFICACAO", "Classificação", 80, false),
-         c("APRESENTACAO", "Apresentação", 80, false), c("GRUPOSUS", "Grupo SUS", 70, false)});
+         c("APRESENTACAO", "Apresentação", 80, false), c("GRUPOSUS", "Grupo SUS", 70, false),
+         c("GLOSATIPO", "Glosa Interna", 80, false), c("GLOSATIPO2", "Glosa Externa", 80, false)});
     u->GridMatMed->setColumns({c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOMM", "Codigo", 70),
                                c("A_NOME", "Descrição Mat/Med", 300), c("APRESENTA", "Apresentação", 110),
                                c("QUANTIDADE", "Quant.", 50), c("UNITARIO", "Unitário", 80), c("TOTAL", "Total", 85),
@@ -433,6 +434,7 @@ void TCad_CPS::liga()
     ligaTeclas();
     ligaSelecao();
     ligaCampos();
+    ligaContaAmb();
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;

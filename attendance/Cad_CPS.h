@@ -302,6 +302,15 @@ public:
     QAction* ActGravar = nullptr;
     // The print menu of Ctrl+I (the account and attendance prints).
     QMenu* PopupMenu2 = nullptr;
+    // The popup of the mat/med grid.
+    QMenu* PopMatMedAmb = nullptr;
+    // The account totals on demand and the charge flags of all the mat/med lines.
+    void DBEdit2DblClick();
+    void DBEdit5DblClick();
+    void ColocarCobrarMatMed(bool cobrar);
+    // Percentages of the current procedure line: multiple surgery, Doppler and add-ons.
+    void RecalcularCirurgiaMultiplas(int percentual);
+    void PercentualProcedimento(double fator, bool novaLinha, bool ressonancia);
 
     // Convenience for the handlers and the tests.
     template <class T>
@@ -325,6 +334,11 @@ private:
     void ligaCampos();
     void ligaTipo();
     void ligaGuia();
+    // The outpatient account pages (Cad_CPSContaAmb.cpp).
+    void ligaContaAmb();
+    void ContaAmbBusca(bool matMed, const QString& campo, int tecla, const QString& primeira);
+    void ContaAmbOrdena(bool matMed, int coluna);
+    void ContaAmbReleTotais();
     // The same-day check of a new attendance; false when it was dropped.
     bool ChecaMesmoDia();
     // The return-visit window of a new attendance, for the professional.

@@ -47,10 +47,19 @@ const QString& cadCpsTeclasEspeciais()
 
 // Enter moves to the next field, except where it has a meaning of its own:
 // grids (next column, post the line), texts of several lines and buttons.
+// A cell editor of a grid (inside its viewport) keeps Enter and Esc: the
+// grid ends the cell and goes on, or drops what was typed in the cell.
+bool cadCpsTeclasNaCelula(QObject* o)
+{
+    for (QObject* p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (qobject_cast<QAbstractItemView*>(p)) return true;
+    return false;
+}
+
 bool cadCpsTeclasEnterProprio(QObject* o)
 {
     return qobject_cast<QAbstractItemView*>(o) || qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o) ||
-           qobject_cast<QAbstractButton*>(o) || (o && qobject_cast<QAbstractItemView*>(o->parent()));
+           qobject_cast<QAbstractButton*>(o) || cadCpsTeclasNaCelula(o);
 }
 
 }  // namespace
@@ -80,6 +89,7 @@ bool TCad_CPS::eventFilter(QObject* o, QEvent* e)
     else if (!k->text().isEmpty() && !(mods & Qt::ControlModifier))
         caractere = k->text().at(0).unicode();
     // A refused value in an edit takes the first Esc itself.
+    if (caractere == 27 && cadCpsTeclasNaCelula(o)) return QWidget::eventFilter(o, e);
     if (caractere == 27)
         if (auto* edit = qobject_cast<ui::DBEdit*>(o); edit && edit->hasPendingText()) return QWidget::eventFilter(o, e);
 

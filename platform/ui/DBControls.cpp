@@ -13,6 +13,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBGridEdicao.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
 
@@ -472,6 +473,16 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    db::Query* q = query();
+    auto* ds = dynamic_cast<db::DataSet*>(q);
+    if (index.isValid() && ds && ds->canModify())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
     if (parent.isValid())
@@ -514,6 +525,19 @@ public:
                 return;
         }
         QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        return dbGridCriaEditor(m_grid, parent, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        dbGridMostraNoEditor(m_grid, editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        dbGridGravaDoEditor(m_grid, editor, index);
     }
 
 private:

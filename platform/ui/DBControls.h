@@ -1,9 +1,11 @@
 #pragma once
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
@@ -12,6 +14,7 @@
 
 #include "platform/ui/EditMask.h"
 
+class QKeyEvent;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -131,6 +134,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Cells of an editable dataset may be edited; the grid decides which.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -159,8 +164,20 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
+// How a grid column is edited in place, beyond what its field's type says:
+// a lookup (ellipsis button, F1 and letter keys go to the grid's onLookup) or
+// a pick list (a combo; the text before " - " or "-" is stored when the
+// items carry a code, the item itself otherwise).
+struct GridEditor {
+    bool lookup = false;
+    QStringList pickList;
+    bool storeCode = false;   // store the code in front of the item's dash
+};
+
 // A grid over a dataset: selecting a row moves the dataset, and the dataset
-// moving selects the row.
+// moving selects the row. With editing on, cells are edited in place (one
+// editor per column kind), Enter moves to the next editable column and posts
+// the row on reaching the last, Esc cancels the row, Ins appends one.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -186,6 +203,27 @@ public:
     void setFieldReadOnly(const QString& fieldName, bool readOnly);
     bool isFieldReadOnly(const QString& fieldName) const;
 
+    // In-place editing (off by default).
+    void setEditable(bool on);
+    using QTableView::edit;
+    bool isEditable() const { return m_editable; }
+    void setFieldEditor(const QString& fieldName, const GridEditor& editor);
+    GridEditor fieldEditor(const QString& fieldName) const;
+    // A visible column whose field may be changed here.
+    bool isColumnEditable(int column) const;
+    // The lookup of a lookup column: key is Qt::Key_F1 for F1, 0 for the
+    // ellipsis button, else the letter typed (its first search character).
+    std::function<void(db::Field*, int key, const QString& first)> onLookup;
+    // Keys before the grid's own handling; true when taken.
+    std::function<bool(QKeyEvent*)> onKeyDown;
+    // The grid's Enter: next editable column, the post after the last.
+    void enterKey();
+    // Opens the lookup of the current column as its key would.
+    bool lookupKey(int key, const QString& first);
+    // Puts the typed text into the field of a cell (the row put into editing
+    // first); false when a rule refused it.
+    bool writeCell(const QModelIndex& index, const QVariant& value);
+
     // Paints a cell itself when it returns true; the field tells the column
     // (its value at the row: field->dataSet()->valueAt(row, field->index())
     // or valueAt above).
@@ -193,6 +231,9 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void followDataSet();
@@ -202,6 +243,8 @@ private:
     QColor m_oddRowColor;
     QColor m_titleColor;
     QSet<QString> m_readOnlyFields;
+    QHash<QString, GridEditor> m_editors;
+    bool m_editable = false;
     bool m_moving = false;
 };
 

@@ -1,0 +1,412 @@
+// The outpatient account pages of the attendance window: the procedure and
+// mat/med grids edited in place (lookups by column, pick lists, colours,
+// sorting by title), the totals on demand and the charge flags of all the
+// mat/med lines. Pricing and the line rules are the data module's.
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
+#include <QtCore/QVariant>
+#include <QtGui/QAction>
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
+#include <functional>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSInterno.h"
+#include "core/Arredonda.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/U_SGBD.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaMedicos.h"
+#include "lookups/ConsultaProc.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_Cad_CPS.h"
+
+namespace {
+
+// Runs the function at the end of a scope, also when it is left by an exception.
+class ContaAmbAoSair {
+public:
+    explicit ContaAmbAoSair(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    ~ContaAmbAoSair() { if (m_fn) m_fn(); }
+    ContaAmbAoSair(const ContaAmbAoSair&) = delete;
+    ContaAmbAoSair& operator=(const ContaAmbAoSair&) = delete;
+
+private:
+    std::function<void()> m_fn;
+};
+
+QString contaAmbTexto(ui::DBGrid* g, int linha, const char* campo)
+{
+    return g->valueAt(linha, QLatin1String(campo)).toString().trimmed();
+}
+
+// A double click on the totals bar: the procedure total, or the mat/med total
+// when the click falls on its part of the text.
+class ContaAmbCliqueTotais : public QObject {
+public:
+    ContaAmbCliqueTotais(QObject* parent, std::function<void(QMouseEvent*)> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            ui::runGuarded([&] { m_fn(me); });
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void(QMouseEvent*)> m_fn;
+};
+
+}  // namespace
+
+void TCad_CPS::ligaContaAmb()
+{
+    TDados* d = Dados();
+    ui::DBGrid* gp = m_ui->GridProcedimento;
+    ui::DBGrid* gm = m_ui->GridMatMed;
+    for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);
+    for (const char* campo : {"CODIGOAMB", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gp->setFieldEditor(QLatin1String(campo), {true, {}, false});
+    gp->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});
+    gp->setFieldEditor(QStringLiteral("VIA"), {false,
+                                               {QStringLiteral("0-Unica(100%)"), QStringLiteral("1-Via diferente (70%)"),
+                                                QStringLiteral("2-Mesma via (50%)")},
+                                               true});
+    gp->setFieldEditor(QStringLiteral("TECNICA"), {false,
+                                                   {QStringLiteral("C - Convencional"), QStringLiteral("V - Videolaparoscopica"),
+                                                    QStringLiteral("R - Robótica")},
+                                                   true});
+    for (const char* campo : {"CODIGOMM", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
+    gm->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});
+    for (const char* campo : {"NOMEPROCEDIMENTO", "A_NOME", "GLOSA", "A_FILME"}) gp->setFieldReadOnly(QLatin1String(campo), true);
+    for (const char* campo : {"A_NOME", "NOMEMEDICO", "APRESENTA", "TOTAL"}) gm->setFieldReadOnly(QLatin1String(campo), true);
+
+    gp->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { ContaAmbBusca(false, f->fieldName(), tecla, primeira); };
+    gm->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { ContaAmbBusca(true, f->fieldName(), tecla, primeira); };
+    // The space bar opens the lookups of the mat/med grid too.
+    gm->onKeyDown = [gm](QKeyEvent* e) {
+        return e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && gm->lookupKey(Qt::Key_Space, QString());
+    };
+
+    gp->onDrawColumnCell = [gp, d](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
+        const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        p->fillRect(opt.rect, realce ? d->CorSelecao : (linha % 2 ? d->CorDBGrid : QColor(Qt::white)));
+        QColor cor = realce ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
+        const QString corLinha = contaAmbTexto(gp, linha, "COR");
+        if (contaAmbTexto(gp, linha, "COBRAR") == QLatin1String("N"))
+            cor = Qt::red;
+        else if (contaAmbTexto(gp, linha, "DHE") == QLatin1String("S"))
+            cor = realce ? QColor(Qt::white) : QColor(Qt::blue);
+        else if (!corLinha.isEmpty() && corLinha != QLatin1String("0"))
+            cor = ui::colorFromString(corLinha);
+        QFont fonte = opt.font;
+        if (contaAmbTexto(gp, linha, "PRINCIPAL") == QLatin1String("S")) {
+            fonte.setBold(true);
+            fonte.setItalic(true);
+        } else if (contaAmbTexto(gp, linha, "A_SITUACAO") == QLatin1String("P")) {
+            fonte.setItalic(true);
+        }
+        p->setFont(fonte);
+        p->setPen(cor);
+        const QString texto = f ? f->dataSet()->displayTextAt(linha, f->index()) : QString();
+        p->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), texto);
+        return true;
+    };
+    gm->onDrawColumnCell = [gm, d](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
+        const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const bool mensagem = contaAmbTexto(gm, linha, "STATUS") == QLatin1String("M");
+        const QColor vermelhoClaro = ui::colorFromNumber(0xBFBFFF);
+        QColor fundo = realce ? d->CorSelecao : (linha % 2 ? d->CorDBGrid : QColor(Qt::white));
+        if (mensagem && (!realce || (opt.state & QStyle::State_Selected))) fundo = vermelhoClaro;
+        p->fillRect(opt.rect, fundo);
+        QColor cor = realce ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
+        if (contaAmbTexto(gm, linha, "COBRAR") == QLatin1String("N")) cor = Qt::red;
+        p->setPen(cor);
+        const QString texto = f ? f->dataSet()->displayTextAt(linha, f->index()) : QString();
+        p->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), texto);
+        return true;
+    };
+
+    // Sorting by a click on a title: the same column again turns the direction.
+    for (ui::DBGrid* g : {gp, gm}) {
+        g->horizontalHeader()->setSectionsClickable(true);
+        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, g](int coluna) {
+            ui::runGuarded([this, g, coluna] { ContaAmbOrdena(g == m_ui->GridMatMed, coluna); });
+        });
+    }
+
+    // The mat/med popup: the charge flags of all the lines.
+    PopMatMedAmb = new QMenu(this);
+    PopMatMedAmb->setObjectName(QStringLiteral("PopMatMedAmb"));
+    QAction* n = PopMatMedAmb->addAction(QStringLiteral("Colocar todos os itens para cobrar = N"));
+    n->setObjectName(QStringLiteral("ColocartodosositensparacobrarN1"));
+    QAction* s = PopMatMedAmb->addAction(QStringLiteral("Colocar todos os itens para cobrar = S"));
+    s->setObjectName(QStringLiteral("ColocartodosositensparacobrarS1"));
+    connect(n, &QAction::triggered, this, [this] { ui::runGuarded([this] { ColocarCobrarMatMed(false); }); });
+    connect(s, &QAction::triggered, this, [this] { ui::runGuarded([this] { ColocarCobrarMatMed(true); }); });
+    gm->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gm, &QWidget::customContextMenuRequested, this,
+            [this, gm](const QPoint& p) { PopMatMedAmb->popup(gm->viewport()->mapToGlobal(p)); });
+
+    // Double click on the totals: the mat/med total when the click is on its
+    // amount, else the whole account.
+    m_ui->w_Total->installEventFilter(new ContaAmbCliqueTotais(this, [this](QMouseEvent* e) {
+        const QString texto = m_ui->w_Total->text();
+        const int inicioMatMed = texto.indexOf(QStringLiteral("Mat/Med:"));
+        const int fimMatMed = texto.indexOf(QStringLiteral("Desc. nos Itens"));
+        const QFontMetrics fm(m_ui->w_Total->font());
+        const int x = int(e->position().x());
+        if (inicioMatMed >= 0 && x >= fm.horizontalAdvance(texto.left(inicioMatMed)) &&
+            x < fm.horizontalAdvance(texto.left(fimMatMed < 0 ? texto.size() : fimMatMed)))
+            DBEdit5DblClick();
+        else
+            DBEdit2DblClick();
+    }));
+    m_ui->w_Total->setToolTip(QStringLiteral("Duplo clique: recalcular os totais"));
+
+    // The percentage commands of the procedure grid's menu.
+    const auto item = [this](const char* nome, const char* titulo, std::function<void()> fn) {
+        QAction* a = MenuConta->findChild<QAction*>(QLatin1String(nome));
+        if (!a) {
+            a = MenuConta->addAction(QString());
+            a->setObjectName(QLatin1String(nome));
+        }
+        a->setText(QString::fromUtf8(titulo));
+        connect(a, &QAction::triggered, this, [fn] { ui::runGuarded(fn); });
+    };
+    item("N20Doppler1", "Calcular os 20% Doppler", [this] { PercentualProcedimento(0.2, false, false); });
+    item("Calcularos70doDopplereIncluirnovoProcedimento1", "Incluir novo Procedimento e calcular 70%",
+         [this] { PercentualProcedimento(0.7, true, false); });
+    item("IncluirnovoProcedimentoecalcular80sobresonncia1", "Incluir novo Procedimento e calcular 80% sob Ressonância",
+         [this] { PercentualProcedimento(0.8, true, true); });
+    item("RecalcularCirurgiaMultiplas1", "Recalcular Cirurgia Multiplas, 2º e 3º procedimentos (75%)",
+         [this] { RecalcularCirurgiaMultiplas(75); });
+    item("RecalcularCirurgiaMultiplas4procedimentos601", "Recalcular Cirurgia Multiplas 4º procedimentos (60%)",
+         [this] { RecalcularCirurgiaMultiplas(60); });
+    item("RecalcularCirurgiaMultiplas5procedimentos501", "Recalcular Cirurgia Multiplas 5º procedimentos (50%)",
+         [this] { RecalcularCirurgiaMultiplas(50); });
+}
+
+void TCad_CPS::RecalcularCirurgiaMultiplas(int percentual)
+{
+    db::DataSet* linhas = Dados()->CPS2;
+    if (!linhas->active() || linhas->isEmpty()) return;
+    // Only surgeries (group 04) take the reduction; applied twice it reduces twice.
+    if (regra::txAberto(linhas, "GRUPOSUS").trimmed() != QLatin1String("04")) return;
+    if (linhas->state() == db::State::Browse) linhas->edit();
+    regra::poe(linhas, "VALOR", regra::num(linhas, "VALOR") * percentual / 100.0);
+    linhas->post();
+}
+
+void TCad_CPS::PercentualProcedimento(double fator, bool novaLinha, bool ressonancia)
+{
+    db::DataSet* linhas = Dados()->CPS2;
+    if (!linhas->active() || linhas->isEmpty()) return;
+    if (!novaLinha) {
+        // The Doppler add-on: a share of the value without the film.
+        if (linhas->state() == db::State::Browse) linhas->edit();
+        regra::poe(linhas, "VALOR", core::Arredonda((regra::num(linhas, "VALOR") - regra::num(linhas, "A_FILME")) * fator));
+        regra::poe(linhas, "A_FILME", 0);
+        linhas->post();
+        return;
+    }
+    const QVariant servico = linhas->fieldByName(QStringLiteral("CODIGOSERV"))->value();
+    const QString codigo = regra::txAberto(linhas, "CODIGOAMB").trimmed();
+    const double valor = regra::num(linhas, "VALOR");
+    const double filme = regra::num(linhas, "A_FILME");
+    if (codigo.isEmpty()) return;
+    if (linhas->state() == db::State::Browse) linhas->append();
+    regra::poe(linhas, "CODIGOSERV", servico);
+    regra::poe(linhas, "CODIGOAMB", codigo);
+    if (ressonancia) {
+        regra::poe(linhas, "VALOR", core::Arredonda((valor - filme) * fator) + filme);
+    } else {
+        regra::poe(linhas, "VALOR", core::Arredonda(valor * fator));
+        regra::poe(linhas, "VIA", QStringLiteral("1"));
+    }
+    regra::poe(linhas, "A_FILME", 0);
+    linhas->post();
+}
+
+void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const QString& primeira)
+{
+    TDados* d = Dados();
+    db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
+    if (!linhas->active()) return;
+    // A line is put into editing (a new one on an empty account) just before it is written.
+    const auto editaLinha = [linhas] {
+        if (linhas->state() == db::State::Browse) {
+            if (linhas->isEmpty())
+                linhas->append();
+            else
+                linhas->edit();
+        }
+    };
+    const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
+    if (campo == QLatin1String("CODIGOAMB")) {
+        posicionaConvenio();
+        TConsultaProc* p = ConsultaProc();
+        if (!p) return;
+        p->TeclaInicial = letra;
+        if (p->ShowModalParts() != TConsultaProc::Escolheu || p->CodigoAMB().trimmed().isEmpty()) return;
+        editaLinha();
+        regra::poe(linhas, "CODIGOSERV", p->CodigoServ());
+        if (!m_ui->GridProcedimento->isColumnHidden(m_ui->GridProcedimento->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"))))
+            regra::poe(linhas, "GRUPOSUS", p->Query1GRUPOSUS());
+        regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
+    } else if (campo == QLatin1String("A_MEDICOS")) {
+        TConsultaMedicos* m = ConsultaMedicos();
+        if (!m || m->Show() != 1 || m->A_MEDICOS().trimmed().isEmpty()) return;
+        editaLinha();
+        regra::poe(linhas, "A_MEDICOS", m->A_MEDICOS().trimmed().toInt());
+    } else if (campo == QLatin1String("GLOSATIPO") || campo == QLatin1String("GLOSATIPO2")) {
+        // Only a confirmed choice writes the reason: a cancelled lookup leaves the line as it was.
+        TConsulta* c = Consulta();
+        if (!c) return;
+        c->TeclaInicial = letra;
+        if (c->mostra(QStringLiteral("Glosas")) != TConsulta::Escolheu) return;
+        const QVariant motivo = c->propriedade(QStringLiteral("CodigoGlosa"));
+        if (motivo.toString().trimmed().isEmpty()) return;
+        editaLinha();
+        regra::poe(linhas, campo.toLatin1().constData(), motivo.toInt());
+    } else if (campo == QLatin1String("CODIGOMM")) {
+        // By key only while the line is being typed; the ellipsis always.
+        if (tecla != 0 && linhas->state() == db::State::Browse) return;
+        TConsulta* c = Consulta();
+        if (!c) return;
+        c->TeclaInicial = letra;
+        if (c->mostra(QStringLiteral("MatMed")) != TConsulta::Escolheu || c->CodigoMM() == 0) return;
+        editaLinha();
+        regra::poe(linhas, "CODIGOMM", c->CodigoMM());
+    }
+}
+
+void TCad_CPS::ContaAmbOrdena(bool matMed, int coluna)
+{
+    TDados* d = Dados();
+    ui::DBGrid* g = matMed ? m_ui->GridMatMed : m_ui->GridProcedimento;
+    db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
+    db::Field* f = g->dataModel()->columnField(coluna);
+    if (!f || !linhas->active() || linhas->state() != db::State::Browse) return;
+    // The order comes from the program's own list of columns, never from typing.
+    const QString nome = f->fieldName().toUpper();
+    QString ordem;
+    if (!matMed) {
+        if (nome == QLatin1String("NOMEPROCEDIMENTO"))
+            ordem = QStringLiteral("ORDER BY Servicos.A_NOME");
+        else if (nome == QLatin1String("A_NOME"))
+            ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
+        else if (nome == QLatin1String("DATA"))
+            ordem = QStringLiteral("ORDER BY CPS2.DATA, CPS2.HORA");
+        else
+            ordem = QStringLiteral("ORDER BY CPS2.") + nome;
+    } else {
+        if (nome == QLatin1String("A_NOME") || nome == QLatin1String("APRESENTA") || nome == QLatin1String("COBRARSIM") ||
+            nome == QLatin1String("TUSS") || nome == QLatin1String("SIMPRO") || nome == QLatin1String("TISSBRAS"))
+            ordem = QStringLiteral("ORDER BY Matmed.") + nome;
+        else if (nome == QLatin1String("NOMEMEDICO"))
+            ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
+        else if (nome == QLatin1String("STATUS"))
+            return;
+        else
+            ordem = QStringLiteral("ORDER BY CPS3.") + nome;
+    }
+    const int linhaOrdem = matMed ? 5 : 7;
+    const QString direcao = linhas->sql().value(linhaOrdem + 1).trimmed() == QLatin1String("ASC") ? QStringLiteral("DESC")
+                                                                                                 : QStringLiteral("ASC");
+    linhas->close();
+    linhas->setSqlLine(linhaOrdem, ordem);
+    linhas->setSqlLine(linhaOrdem + 1, direcao);
+    linhas->open();
+}
+
+void TCad_CPS::ContaAmbReleTotais()
+{
+    // The totals bar reads the attendance's amounts as the database holds them now.
+    if (db::Query* totais = Dados()->CPSTOTAL; totais && totais->active()) {
+        totais->close();
+        totais->open();
+    }
+}
+
+void TCad_CPS::DBEdit2DblClick()
+{
+    Dados()->CalculaTotalCPS();
+    SGBD()->TransFatura->commitRetaining();
+    ContaAmbReleTotais();
+    mostraTotais();
+}
+
+void TCad_CPS::DBEdit5DblClick()
+{
+    TDados* d = Dados();
+    db::DataSet* cab = cps1();
+    db::DataSet* linhas = d->CPS3;
+    if (!cab->active() || cab->isEmpty()) return;
+    if (!linhas->active()) linhas->open();
+    // The header's lock and check rules stay out of this sum; they come back
+    // on every way out, a refusal or an error included.
+    auto antesEditar = cab->beforeEdit.replace(nullptr);
+    auto antesGravar = cab->beforePost.replace(nullptr);
+    ContaAmbAoSair volta([cab, &antesEditar, &antesGravar] {
+        (void)cab->beforeEdit.replace(std::move(antesEditar));
+        (void)cab->beforePost.replace(std::move(antesGravar));
+    });
+    if (cab->state() == db::State::Browse) cab->edit();
+    double soma = 0;
+    linhas->first();
+    while (!linhas->eof()) {
+        if (regra::txAberto(linhas, "COBRAR").trimmed() == QLatin1String("S")) soma += regra::num(linhas, "TOTAL");
+        linhas->next();
+    }
+    regra::poe(cab, "TOTALMATMED", soma);
+    cab->post();
+    SGBD()->TransFatura->commitRetaining();
+    ContaAmbReleTotais();
+    mostraTotais();
+}
+
+void TCad_CPS::ColocarCobrarMatMed(bool cobrar)
+{
+    if (!ui::confirm(cobrar ? QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar=Sim?")
+                            : QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar=Não?")))
+        return;
+    db::DataSet* linhas = Dados()->CPS3;
+    if (!linhas->active()) return;
+    if (linhas->state() != db::State::Browse) linhas->cancel();
+    ui::DBGrid* g = m_ui->GridMatMed;
+    g->setUpdatesEnabled(false);
+    ContaAmbAoSair volta([g] { g->setUpdatesEnabled(true); });
+    linhas->first();
+    while (!linhas->eof()) {
+        const QString atual = regra::txAberto(linhas, "COBRAR").trimmed();
+        // Products marked as always charged keep their flag.
+        const bool muda = cobrar ? atual != QLatin1String("S")
+                                 : (atual != QLatin1String("N") && regra::txAberto(linhas, "COBRARSIM").trimmed() != QLatin1String("S"));
+        if (muda) {
+            linhas->edit();
+            regra::poe(linhas, "COBRAR", cobrar ? QStringLiteral("S") : QStringLiteral("N"));
+            linhas->post();
+        }
+        linhas->next();
+    }
+}

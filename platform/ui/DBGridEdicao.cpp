@@ -1,0 +1,326 @@
+// In-place editing of the data grid: the editor of each column kind, the
+// keyboard flow of a line (Enter to the next editable column, the post after
+// the last, Esc, Ins, Ctrl+Del) and the lookups of lookup columns.
+#include "platform/ui/DBGridEdicao.h"
+
+#include <QtCore/QTimer>
+#include <algorithm>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QValidator>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/EditMask.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+
+namespace ui {
+
+namespace {
+
+bool dbGridEdicaoNumerico(db::FieldType t)
+{
+    return t == db::FieldType::Integer || t == db::FieldType::LargeInt || t == db::FieldType::Float ||
+           t == db::FieldType::Numeric;
+}
+
+// F1 inside the editor of a lookup column: the typed text is dropped and the
+// lookup opens, as it does from the grid.
+class DBGridEdicaoTeclaF1 : public QObject {
+public:
+    DBGridEdicaoTeclaF1(DBGrid* grid, QObject* parent) : QObject(parent), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+            DBGrid* g = m_grid;
+            QTimer::singleShot(0, g, [g] { g->lookupKey(Qt::Key_F1, QString()); });
+            if (auto* w = qobject_cast<QWidget*>(obj))
+                w->setProperty("dbGridDescartar", true);
+            g->setFocus();
+            return true;
+        }
+        return QObject::eventFilter(obj, e);
+    }
+
+private:
+    DBGrid* m_grid;
+};
+
+QString dbGridEdicaoCodigo(const QString& item)
+{
+    const int dash = item.indexOf(QLatin1Char('-'));
+    return (dash < 0 ? item : item.left(dash)).trimmed();
+}
+
+}  // namespace
+
+QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& index)
+{
+    db::Field* f = grid->dataModel()->columnField(index.column());
+    if (!f || !grid->isColumnEditable(index.column()))
+        return nullptr;
+    const GridEditor ed = grid->fieldEditor(f->fieldName());
+    if (!ed.pickList.isEmpty()) {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("EditorGrade"));
+        combo->addItems(ed.pickList);
+        return combo;
+    }
+    auto* line = new QLineEdit(parent);
+    line->setObjectName(QStringLiteral("EditorGrade"));
+    line->setFrame(false);
+    const EditMask mask = EditMask::parse(f->editMask);
+    if (!mask.isEmpty())
+        line->setInputMask(mask.inputMask);
+    else if (f->dataType() == db::FieldType::String && f->size() > 0)
+        line->setMaxLength(f->size());
+    if (dbGridEdicaoNumerico(f->dataType()))
+        line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (ed.lookup) {
+        // The ellipsis button at the right end of the cell.
+        auto* lay = new QHBoxLayout(line);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addStretch();
+        auto* botao = new QToolButton(line);
+        botao->setObjectName(QStringLiteral("BotaoReticencias"));
+        botao->setText(QStringLiteral("…"));
+        botao->setCursor(Qt::ArrowCursor);
+        botao->setFocusPolicy(Qt::NoFocus);
+        lay->addWidget(botao);
+        QObject::connect(botao, &QToolButton::clicked, grid, [grid, line] {
+            line->setProperty("dbGridDescartar", true);
+            grid->setFocus();
+            QTimer::singleShot(0, grid, [grid] { grid->lookupKey(0, QString()); });
+        });
+        line->installEventFilter(new DBGridEdicaoTeclaF1(grid, line));
+    }
+    return line;
+}
+
+void dbGridMostraNoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& index)
+{
+    db::Field* f = grid->dataModel()->columnField(index.column());
+    db::Query* q = grid->dataModel()->query();
+    if (!f || !q)
+        return;
+    const QString texto = index.row() == q->recNo() ? f->text() : q->displayTextAt(index.row(), f->index());
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const bool codigo = grid->fieldEditor(f->fieldName()).storeCode;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString item = combo->itemText(i);
+            if ((codigo && dbGridEdicaoCodigo(item) == texto.trimmed()) || item == texto) {
+                combo->setCurrentIndex(i);
+                break;
+            }
+        }
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(texto);
+    }
+}
+
+void dbGridGravaDoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& index)
+{
+    if (editor->property("dbGridDescartar").toBool())
+        return;
+    db::Field* f = grid->dataModel()->columnField(index.column());
+    if (!f)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString item = combo->currentText();
+        grid->writeCell(index, grid->fieldEditor(f->fieldName()).storeCode ? dbGridEdicaoCodigo(item) : item);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        const EditMask mask = EditMask::parse(f->editMask);
+        grid->writeCell(index, mask.isEmpty() ? line->text() : mask.value(line->displayText()));
+    }
+}
+
+// ---------------------------------------------------------------- DBGrid
+
+void DBGrid::setEditable(bool on)
+{
+    m_editable = on;
+    setEditTriggers(on ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::SelectedClicked)
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+void DBGrid::setFieldEditor(const QString& fieldName, const GridEditor& editor)
+{
+    m_editors.insert(fieldName.toUpper(), editor);
+}
+
+GridEditor DBGrid::fieldEditor(const QString& fieldName) const { return m_editors.value(fieldName.toUpper()); }
+
+bool DBGrid::isColumnEditable(int column) const
+{
+    if (!m_editable || column < 0 || column >= m_model->columnCount() || isColumnHidden(column))
+        return false;
+    db::Field* f = m_model->columnField(column);
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    return f && ds && ds->canModify() && !f->readOnly && !f->isCalculated() && !isFieldReadOnly(f->fieldName());
+}
+
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A grid that is not edited in place keeps the view's own handling (the
+    // check boxes of a check grid go through it).
+    if (m_editable && index.isValid() && trigger != QAbstractItemView::NoEditTriggers && !isColumnEditable(index.column()))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in an editor ends the cell and goes on as Enter on the grid.
+    if (m_editable && hint == QAbstractItemDelegate::SubmitModelCache && !editor->property("dbGridDescartar").toBool())
+        enterKey();
+}
+
+bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
+{
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    db::Field* f = m_model->columnField(index.column());
+    if (!ds || !f || !ds->active() || index.row() != ds->recNo())
+        return false;
+    const QString texto = value.toString();
+    // An editor left untouched does not put a saved line into editing.
+    if (ds->state() == db::State::Browse && texto == f->text())
+        return true;
+    return runGuarded([&] {
+        if (ds->state() == db::State::Browse)
+            ds->edit();
+        f->setAsString(texto);
+    });
+}
+
+bool DBGrid::lookupKey(int key, const QString& first)
+{
+    const QModelIndex cur = currentIndex();
+    db::Field* f = m_model->columnField(cur.column());
+    if (!f || !onLookup || !fieldEditor(f->fieldName()).lookup || !isColumnEditable(cur.column()))
+        return false;
+    runGuarded([&] { onLookup(f, key, first); });
+    return true;
+}
+
+void DBGrid::enterKey()
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return;
+    int ultimaVisivel = -1, primeiraVisivel = -1;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        if (primeiraVisivel < 0)
+            primeiraVisivel = c;
+        ultimaVisivel = c;
+    }
+    if (cur.column() >= ultimaVisivel)
+        return;
+    int proxima = ultimaVisivel;
+    for (int c = cur.column() + 1; c < ultimaVisivel; ++c)
+        if (isColumnEditable(c)) {
+            proxima = c;
+            break;
+        }
+    if (proxima != ultimaVisivel) {
+        setCurrentIndex(m_model->index(cur.row(), proxima));
+        return;
+    }
+    // Arriving at the last column: the line is saved, the cursor goes to the
+    // first column of the last line.
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    if (!ds)
+        return;
+    const bool ok = runGuarded([ds] {
+        if (ds->state() == db::State::Edit || ds->state() == db::State::Insert)
+            ds->post();
+        if (ds->active())
+            ds->last();
+    });
+    if (!ok || !ds->active())
+        return;
+    followDataSet();
+    if (ds->recNo() >= 0)
+        setCurrentIndex(m_model->index(ds->recNo(), std::max(0, primeiraVisivel)));
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* e)
+{
+    if (onKeyDown) {
+        bool tomada = false;
+        runGuarded([&] { tomada = onKeyDown(e); });
+        if (tomada)
+            return;
+    }
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    if (!m_editable || !ds || !ds->active()) {
+        QTableView::keyPressEvent(e);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // From an open editor the key comes here too: the editor's own close
+        // goes on from the cell (closeEditor).
+        if (state() != QAbstractItemView::EditingState)
+            enterKey();
+        return;
+    }
+    if (key == Qt::Key_Escape && (ds->state() == db::State::Edit || ds->state() == db::State::Insert)) {
+        runGuarded([ds] { ds->cancel(); });
+        m_model->reload();
+        followDataSet();
+        return;
+    }
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier) {
+        const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (runGuarded([ds] { ds->append(); })) {
+            followDataSet();
+            int c = col;
+            for (int i = 0; i < m_model->columnCount(); ++i)
+                if (isColumnEditable(i)) {
+                    c = i;
+                    break;
+                }
+            if (ds->recNo() >= 0)
+                setCurrentIndex(m_model->index(ds->recNo(), c));
+        }
+        return;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        if (ds->recNo() >= 0 && ui::confirm(QStringLiteral("Excluir o registro?")))
+            runGuarded([ds] { ds->remove(); });
+        return;
+    }
+    const QString texto = e->text();
+    if (key == Qt::Key_F1 && lookupKey(Qt::Key_F1, QString()))
+        return;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+        lookupKey(key, texto.toUpper()))
+        return;
+    // Typing on an empty grid starts its first line.
+    if (m_model->rowCount() == 0 && !texto.isEmpty() && texto.at(0).isPrint() &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (!runGuarded([ds] { ds->append(); }))
+            return;
+        followDataSet();
+        if (!currentIndex().isValid() && ds->recNo() >= 0)
+            setCurrentIndex(m_model->index(ds->recNo(), 0));
+    }
+    QTableView::keyPressEvent(e);
+}
+
+}  // namespace ui

@@ -1,0 +1,224 @@
+#include <QtCore/QVariant>
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// A table of account-like lines edited through the grid: code (lookup),
+// quantity, charge flag (pick list), value (read only).
+class GradeEditavel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = tav::test::scratchDatabase(QStringLiteral(
+                   "CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY, CODIGO VARCHAR(8), QTD INTEGER,\n"
+                   "  COBRAR CHAR(1), VALOR NUMERIC(15,2));\n"))
+                   .release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ds = std::make_unique<db::DataSet>(s_db, s_db->defaultTransaction());
+        ds->setSql(QStringLiteral("SELECT ID, CODIGO, QTD, COBRAR, VALOR FROM LINHA ORDER BY ID"));
+        ds->setInsertSql(QStringLiteral(
+            "INSERT INTO LINHA (ID, CODIGO, QTD, COBRAR, VALOR) VALUES (:ID, :CODIGO, :QTD, :COBRAR, :VALOR)"));
+        ds->setModifySql(QStringLiteral(
+            "UPDATE LINHA SET CODIGO = :CODIGO, QTD = :QTD, COBRAR = :COBRAR, VALOR = :VALOR WHERE ID = :OLD_ID"));
+        ds->setDeleteSql(QStringLiteral("DELETE FROM LINHA WHERE ID = :OLD_ID"));
+        ds->keyFields = QStringLiteral("ID");
+        ds->onNewRecord = [this](db::DataSet& d) {
+            d.fieldByName(QStringLiteral("ID"))->setValue(++proximo);
+            d.fieldByName(QStringLiteral("COBRAR"))->setValue(QStringLiteral("S"));
+        };
+        source = std::make_unique<db::DataSource>(ds.get());
+        ds->open();
+        ds->fieldByName(QStringLiteral("CODIGO"))->onChange = [](db::Field& f) {
+            // The price rule of a code: ten per unit of the code's last digit.
+            f.dataSet()->fieldByName(QStringLiteral("VALOR"))->setValue(f.asString().right(1).toInt() * 10.0);
+        };
+        grade = std::make_unique<ui::DBGrid>();
+        grade->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
+                           {QStringLiteral("QTD"), QStringLiteral("Qtde"), 40},
+                           {QStringLiteral("VALOR"), QStringLiteral("Valor"), 70},
+                           {QStringLiteral("COBRAR"), QStringLiteral("Cobrar"), 50},
+                           {QStringLiteral("ID"), QStringLiteral("Id"), 40}});
+        grade->setDataSource(source.get());
+        grade->setEditable(true);
+        grade->setFieldReadOnly(QStringLiteral("VALOR"), true);
+        grade->setFieldEditor(QStringLiteral("CODIGO"), {true, {}, false});
+        grade->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});
+        grade->resize(400, 200);
+        grade->show();
+        grade->setFocus();
+    }
+    void TearDown() override
+    {
+        grade.reset();
+        source.reset();
+        ds.reset();
+        s_db->defaultTransaction()->rollback();
+    }
+
+    int linhas(const QString& where = QString())
+    {
+        db::Query q(s_db, s_db->defaultTransaction());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM LINHA ") + where);
+        q.open();
+        return q.field(0)->asInteger();
+    }
+
+    static inline db::Database* s_db = nullptr;
+    std::unique_ptr<db::DataSet> ds;
+    std::unique_ptr<db::DataSource> source;
+    std::unique_ptr<ui::DBGrid> grade;
+    int proximo = 0;
+};
+
+QWidget* editorAberto(ui::DBGrid* g) { return g->findChild<QWidget*>(QStringLiteral("EditorGrade")); }
+
+void digita(QWidget* alvo, const QString& texto)
+{
+    QTest::keyClicks(alvo, texto);
+    QApplication::processEvents();
+}
+
+void tecla(QWidget* alvo, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(alvo, k, m);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(GradeEditavel, TypingALineByKeyboardSkipsReadOnlyColumnsAndPostsAtTheLast)
+{
+    tecla(grade.get(), Qt::Key_Insert);
+    ASSERT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(grade->currentIndex().column(), 0);
+
+    digita(grade.get(), QStringLiteral("1"));            // the editor opens with the first key
+    QWidget* ed = editorAberto(grade.get());
+    ASSERT_NE(ed, nullptr);
+    digita(ed, QStringLiteral("2345673"));
+    tecla(ed, Qt::Key_Return);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODIGO"))->asString(), QStringLiteral("12345673"));
+    EXPECT_DOUBLE_EQ(ds->fieldByName(QStringLiteral("VALOR"))->asFloat(), 30.0);
+    EXPECT_EQ(grade->currentIndex().column(), 1);
+
+    digita(grade.get(), QStringLiteral("2"));
+    tecla(editorAberto(grade.get()), Qt::Key_Return);
+    // VALOR is read only: Enter goes to COBRAR.
+    EXPECT_EQ(grade->currentIndex().column(), 3);
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    tecla(grade.get(), Qt::Key_Return);              // arriving at the last column saves
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '12345673' AND QTD = 2 AND VALOR = 30 AND COBRAR = 'S'")), 1);
+    EXPECT_EQ(grade->currentIndex().column(), 0);
+
+    // On the last column Enter does nothing.
+    grade->setCurrentIndex(grade->dataModel()->index(0, 4));
+    tecla(grade.get(), Qt::Key_Return);
+    EXPECT_EQ(grade->currentIndex().column(), 4);
+}
+
+TEST_F(GradeEditavel, PickListStoresTheCodeAndEscCancelsTheLine)
+{
+    // Without the key column COBRAR is the last one: its Enter posts nothing.
+    grade->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
+                       {QStringLiteral("QTD"), QStringLiteral("Qtde"), 40},
+                       {QStringLiteral("VALOR"), QStringLiteral("Valor"), 70},
+                       {QStringLiteral("COBRAR"), QStringLiteral("Cobrar"), 50}});
+    tecla(grade.get(), Qt::Key_Insert);
+    digita(grade.get(), QStringLiteral("9"));
+    tecla(editorAberto(grade.get()), Qt::Key_Return);
+    grade->setCurrentIndex(grade->dataModel()->index(ds->recNo(), 3));
+    tecla(grade.get(), Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setCurrentIndex(1);
+    tecla(combo, Qt::Key_Return);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("COBRAR"))->asString(), QStringLiteral("N"));
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(linhas(), 0);
+
+    tecla(grade.get(), Qt::Key_Escape);
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(grade->dataModel()->rowCount(), 0);
+    EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(GradeEditavel, LookupsByF1LetterAndEllipsisOnlyOnLookupColumns)
+{
+    QList<QPair<int, QString>> pedidos;
+    grade->onLookup = [&](db::Field* f, int key, const QString& first) {
+        pedidos.append({key, first});
+        f->dataSet()->fieldByName(QStringLiteral("CODIGO"))->setValue(QStringLiteral("10000005"));
+    };
+    tecla(grade.get(), Qt::Key_Insert);
+    tecla(grade.get(), Qt::Key_F1);
+    tecla(grade.get(), Qt::Key_B);
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(pedidos[0], qMakePair(int(Qt::Key_F1), QString()));
+    EXPECT_EQ(pedidos[1], qMakePair(int(Qt::Key_B), QStringLiteral("B")));
+    EXPECT_DOUBLE_EQ(ds->fieldByName(QStringLiteral("VALOR"))->asFloat(), 50.0);
+
+    // The ellipsis of the open editor, and F1 inside it: the typed text is dropped.
+    digita(grade.get(), QStringLiteral("7"));
+    auto* botao = editorAberto(grade.get())->findChild<QToolButton*>(QStringLiteral("BotaoReticencias"));
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    QApplication::processEvents();
+    EXPECT_EQ(pedidos.size(), 3);
+    EXPECT_EQ(pedidos[2].first, 0);
+    digita(grade.get(), QStringLiteral("7"));
+    tecla(editorAberto(grade.get()), Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_EQ(pedidos.size(), 4);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODIGO"))->asString(), QStringLiteral("10000005"));
+
+    // A letter on a column without lookup opens nothing.
+    grade->setCurrentIndex(grade->dataModel()->index(ds->recNo(), 1));
+    tecla(grade.get(), Qt::Key_F1);
+    EXPECT_EQ(pedidos.size(), 4);
+}
+
+TEST_F(GradeEditavel, CtrlDelAsksAndDeletesOnlyOnYes)
+{
+    for (int i = 0; i < 2; ++i) {
+        tecla(grade.get(), Qt::Key_Insert);
+        digita(grade.get(), QStringLiteral("1"));
+        tecla(editorAberto(grade.get()), Qt::Key_Return);
+        ds->post();
+    }
+    ASSERT_EQ(linhas(), 2);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir"), ui::Answer::No)
+        .expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir"), ui::Answer::Yes);
+    tecla(grade.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(linhas(), 2);
+    tecla(grade.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(linhas(), 1);
+}
