@@ -17,6 +17,7 @@
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/Sessao.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
@@ -36,7 +37,7 @@ namespace {
 
 // Attendance 1 of the fixture (outpatient, insurer 10 with fee units at 0.50)
 // with a few priced services and two denial reasons; the window opens on it.
-class ContaAmbGrade : public AtendimentoFixture {
+class ContaAmbGrade : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
@@ -55,16 +56,11 @@ protected:
         executa("INSERT INTO PRECOS (CONVENIO, A_CODIGOAMB, A_QUANTIDA) VALUES (10, '99000001', 55)");
         executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (901, 'AAA AUSENCIA DE GUIA', 9705, 'S')");
         executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (902, 'AAB COBRANCA EM DUPLICIDADE', 9802, 'S')");
-        Sessao().UsuarioEmUso = QStringLiteral("1");
-        logaUsuario(1);
-        CarregaAcessos(1);
+        sessao(1);
         dados->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);
-        janela = std::make_unique<TCad_CPS>();
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        QApplication::processEvents();
+        abre();
         janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"))
             ->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("Tela1")));
         QApplication::processEvents();
@@ -72,14 +68,6 @@ protected:
         if (!dados->CPS2->active()) dados->CPS2->open();
         grade->setFocus();
     }
-    void TearDown() override
-    {
-        janela.reset();
-        geral.reset();
-        Sessao() = TSessao();
-        AtendimentoFixture::TearDown();
-    }
-
     void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QWidget* alvo = editor() ? editor() : static_cast<QWidget*>(grade);
@@ -109,8 +97,6 @@ protected:
     }
     double soma(const char* sql) { return valor(QString::fromLatin1(sql)).toDouble(); }
 
-    std::unique_ptr<ScriptedMessages> geral;
-    std::unique_ptr<TCad_CPS> janela;
     ui::DBGrid* grade = nullptr;
 };
 
