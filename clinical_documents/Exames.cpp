@@ -86,9 +86,14 @@ std::unique_ptr<report::Report> TExames::monta()
     using namespace report;
     TDados* d = Dados();
     db::DataSet* cps = d->CPS1;
-    cps->close();
-    cps->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=") + QString::number(static_cast<qint64>(NUMCPS)));
-    cps->open();
+    // An attendance already shown (perhaps being edited in the record) stays as it is.
+    const bool jaPosicionado = cps->active() && !cps->isEmpty() &&
+                               cps->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat() == NUMCPS;
+    if (!jaPosicionado) {
+        cps->close();
+        cps->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=") + QString::number(static_cast<qint64>(NUMCPS)));
+        cps->open();
+    }
     d->FixaPaciente(campo(cps, "CODIGOPAC"));
     db::Query* paciente = d->Paciente;
     db::Query* convenio = d->Convenio;

@@ -58,6 +58,9 @@ void TCad_CPSMed::ligaExames()
 
 void TCad_CPSMed::mostraExamesDigitais()
 {
+    // Without an image database the page shows the requests alone, unasked.
+    TSGBD* s = SGBD();
+    if (!s || !s->Imagens || s->Imagens->databaseName().isEmpty()) return;
     const int cps = cadCpsMedExamesAtendimento();
     const QString dono = cps > 0 ? QStringLiteral("exdigitais") + QString::number(cps) : QString();
     if (BancoImagensExame->tipo() == dono && (dono.isEmpty() || BancoImagensExame->Imag->active())) return;
