@@ -86,6 +86,8 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     BotaoCamera = m_ui->BotaoCamera;
     Arquivo = m_ui->Arquivo;
     BitBtn1 = m_ui->BitBtn1;
+    // Host windows have a BitBtn1 of their own: the frame's must not be found under that name.
+    BitBtn1->setObjectName(QStringLiteral("CopiarDaMemoria"));
     SpeedButton1 = m_ui->SpeedButton1;
     PageControl1 = m_ui->PageControl1;
     PainelImagens = m_ui->PainelImagens;
