@@ -67,6 +67,11 @@ int bancoImagensUsuario()
 
 }  // namespace
 
+// Deleting a stored document is the administrator's (user 1) alone.
+bool TBancoImagens::PodeExcluir() { return bancoImagensUsuario() == 1; }
+
+int TBancoImagens::usuarioAtual() { return bancoImagensUsuario(); }
+
 TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_unique<Ui::TBancoImagens>())
 {
     m_ui->setupUi(this);
@@ -79,6 +84,13 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     Impressora = m_ui->Impressora;
     Excluir = m_ui->Excluir;
     BotaoCamera = m_ui->BotaoCamera;
+    Arquivo = m_ui->Arquivo;
+    BitBtn1 = m_ui->BitBtn1;
+    // Host windows have a BitBtn1 of their own: the frame's must not be found under that name.
+    BitBtn1->setObjectName(QStringLiteral("CopiarDaMemoria"));
+    SpeedButton1 = m_ui->SpeedButton1;
+    PageControl1 = m_ui->PageControl1;
+    PainelImagens = m_ui->PainelImagens;
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -93,8 +105,8 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     Imag->setObjectName(QStringLiteral("Imag"));
     Imag->setSql(QStringList{QStringLiteral("SELECT * FROM IMAGENS"), QStringLiteral("WHERE tipo = :tipo"),
                              QStringLiteral("ORDER BY NUMERO"), QStringLiteral("ASC")});
-    Imag->setInsertSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, DATA, USUARIO) "
-                                      "VALUES (:NUMERO, :TIPO, :NOME, :IMAGEM, :DATA, :USUARIO)"));
+    Imag->setInsertSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, DATA, USUARIO, EXTENSAO, USER1, DATA1) "
+                                      "VALUES (:NUMERO, :TIPO, :NOME, :IMAGEM, :DATA, :USUARIO, :EXTENSAO, :USER1, :DATA1)"));
     Imag->setDeleteSql(QStringLiteral("DELETE FROM IMAGENS WHERE NUMERO = :OLD_NUMERO"));
     Imag->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_IMAGENS"), 1,
                             db::DataSet::GeneratorField::Apply::OnPost};
@@ -116,6 +128,7 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     connect(Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
     connect(FOTO1, &QAction::triggered, this, ui::guarded([this] { FOTO1Click(); }));
     connect(OutroDocumento1, &QAction::triggered, this, ui::guarded([this] { OutroDocumento1Click(); }));
+    iniciaArquivos();
 }
 
 TBancoImagens::~TBancoImagens()
@@ -162,6 +175,7 @@ void TBancoImagens::OutroDocumento1Click()
     const std::optional<QString> nome =
         ui::inputBox(QStringLiteral("Documento"), QStringLiteral("Nome do documento"), m_nomeDocumento);
     if (!nome || nome->trimmed().isEmpty()) return;
+    if (!NomeDocumentoValido(nome->trimmed())) return;
     escolheDocumento(nome->trimmed().toUpper().left(60));
 }
 
@@ -179,6 +193,11 @@ bool TBancoImagens::GravaImagem(const QImage& imagem)
         ui::showMessage(ui::MsgKind::Error, QStringLiteral("Não foi possível converter a imagem."));
         return false;
     }
+    return gravaDocumento(jpeg, QStringLiteral("JPG"));
+}
+
+bool TBancoImagens::gravaDocumento(const QByteArray& conteudo, const QString& extensao)
+{
     if (!Imag->active()) AbreImagens(m_tipo);
     db::Transaction* tr = Imag->transaction();
     try {
@@ -193,9 +212,12 @@ bool TBancoImagens::GravaImagem(const QImage& imagem)
         Imag->append();
         Imag->fieldByName(QStringLiteral("TIPO"))->setValue(m_tipo);
         Imag->fieldByName(QStringLiteral("NOME"))->setValue(m_nomeDocumento);
-        Imag->fieldByName(QStringLiteral("IMAGEM"))->setValue(jpeg);
+        Imag->fieldByName(QStringLiteral("IMAGEM"))->setValue(conteudo);
+        Imag->fieldByName(QStringLiteral("EXTENSAO"))->setValue(extensao);
         Imag->fieldByName(QStringLiteral("DATA"))->setValue(QDateTime::currentDateTime());
         Imag->fieldByName(QStringLiteral("USUARIO"))->setValue(bancoImagensUsuario());
+        Imag->fieldByName(QStringLiteral("USER1"))->setValue(bancoImagensUsuario());
+        Imag->fieldByName(QStringLiteral("DATA1"))->setValue(QDateTime::currentDateTime());
         Imag->post();
         tr->commitRetaining();
     } catch (...) {
@@ -246,6 +268,10 @@ void TBancoImagens::BotaoCameraClick() { capturaDe(fonteCamera(), QStringLiteral
 void TBancoImagens::ExcluirClick()
 {
     if (!Imag->active() || Imag->isEmpty()) return;
+    if (!PodeExcluir()) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Somente o administrador pode excluir documentos."));
+        return;
+    }
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir a imagem selecionada?"), ui::Buttons::YesNo) !=
         ui::Answer::Yes)
         return;
@@ -306,12 +332,9 @@ bool TBancoImagens::DBGrid4DrawColumnCell(QPainter* painter, const QStyleOptionV
 
 void TBancoImagens::mostraAtual()
 {
-    Imagem->clear();
-    Excluir->setEnabled(Imag->active() && !Imag->isEmpty());
-    Impressora->setEnabled(Excluir->isEnabled());
-    if (!Imag->active() || Imag->isEmpty()) return;
-    QPixmap p;
-    if (!p.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) return;
-    const QSize caixa = Imagem->contentsRect().size().expandedTo(QSize(240, 180));
-    Imagem->setPixmap(p.scaled(caixa, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const bool temLinha = Imag->active() && !Imag->isEmpty();
+    Excluir->setEnabled(temLinha && PodeExcluir());
+    Impressora->setEnabled(temLinha);
+    SpeedButton1->setEnabled(temLinha);
+    mostraDocumento();
 }

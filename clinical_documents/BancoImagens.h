@@ -1,14 +1,20 @@
 #pragma once
-// The image and document bank: the pictures and scanned documents kept
-// under one owner key (a patient's under "paciente" + code, an insurer
-// authorisation's under "autpac" + code) in the image database, stored as
-// JPEG. A frame placed on the windows that keep documents.
+// The image and document bank: the pictures, scanned documents and files
+// kept under one owner key (a patient's under "paciente" + code, an insurer
+// authorisation's under "autpac" + code) in the image database. Pictures
+// taken by the frame are stored as JPEG; files are stored byte for byte with
+// their kind in EXTENSAO. A frame placed on the windows that keep documents.
 #include <QtCore/QString>
 #include <QtWidgets/QFrame>
 #include <memory>
 
 class FonteImagem;
 class QAction;
+class QByteArray;
+class QCheckBox;
+class QPdfDocument;
+class QPdfView;
+class QTabWidget;
 class QImage;
 class QLabel;
 class QMenu;
@@ -50,7 +56,24 @@ public:
     // previous one. False when nothing was stored.
     bool GravaImagem(const QImage& imagem);
 
+    // Stores the file's bytes unchanged under the owner key with the chosen
+    // document kind; its upper-case extension becomes EXTENSAO. False when
+    // nothing was stored.
+    bool GravaArquivo(const QString& caminho);
+
+    // The user may delete documents: checked when the deletion runs, not
+    // only by the button's state.
+    static bool PodeExcluir();
+    // A document name takes no ".", "/", "\\" or double blanks: warns and
+    // refuses them.
+    static bool NomeDocumentoValido(const QString& nome);
+
     // Handlers of the frame's controls.
+    void ArquivoClick();
+    void BitBtn1Click();
+    void SpeedButton1Click();
+    void PageControl1Change();
+    void CheckBoxIClick(QCheckBox* caixa);
     void ScannerClick();
     void BotaoCameraClick();
     void ImpressoraClick();
@@ -76,14 +99,26 @@ public:
     QPushButton* Impressora = nullptr;
     QPushButton* Excluir = nullptr;
     QPushButton* BotaoCamera = nullptr;
+    QPushButton* Arquivo = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* PainelImagens = nullptr;
+    QPdfView* PanelPDF = nullptr;
 
 private:
     void capturaDe(std::unique_ptr<FonteImagem> fonte, const QString& semDispositivo);
     bool bancoPronto();
     void mostraAtual();
     void escolheDocumento(const QString& nome);
+    static int usuarioAtual();
+    bool gravaDocumento(const QByteArray& conteudo, const QString& extensao);
+    void iniciaArquivos();
+    void mostraDocumento();
+    void montaMiniaturas();
 
     std::unique_ptr<Ui::TBancoImagens> m_ui;
+    QPdfDocument* m_pdf = nullptr;
     QString m_tipo;
     QString m_nomeDocumento;
     bool m_aguardando = false;

@@ -97,6 +97,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     ligaTextos();
     ligaFormato();
     ligaReceitas();
+    ligaExames();
     ligaAtalhos();
     ligaMenus();
     ligaListas();
@@ -695,6 +696,7 @@ void TCad_CPSMed::mostraConteudo(QWidget* atual)
     else if (atual == m_ui->TabExames) {
         if (Dados()->CPS6->active()) Dados()->CPS6->close();
         Dados()->CPS6->open();
+        mostraExamesDigitais();
     } else if (atual == m_ui->TabConsumo) {
         if (Dados()->CPS2->active()) Dados()->CPS2->close();
         Dados()->CPS2->open();

@@ -31,6 +31,7 @@ class QTimer;
 class TConsultaAPac;
 class TConsultaFrases2;
 class TfrImpresso;
+class TBancoImagens;
 class TfrImpressoV2;
 class TFicha_CPSMed4;
 class TPaginaOftalmo;
@@ -285,6 +286,13 @@ public:
     // The tab "Receitas" (Cad_CPSMedReceitas.cpp).
     TfrImpresso* frImpresso1 = nullptr;
     TfrImpressoV2* frImpressoV21 = nullptr;
+    // The exams page (Cad_CPSMedExames.cpp): requesting and printing the
+    // attendance's exams, and its digital exams in the image bank.
+    QPushButton* BotaoIncluirExame = nullptr;
+    QPushButton* BotaoImprimirExames = nullptr;
+    TBancoImagens* BancoImagensExame = nullptr;
+    void IncluirExameClick();
+    void ImprimirExamesClick();
 
     // ---- specialty pages (Cad_CPSMedEspecialidades.cpp)
     // The eye examination on "Emergência-F7" (PaginaOftalmo.h).
@@ -312,6 +320,8 @@ private:
     void ligaFormato();
     // The tab "Receitas": the documents component and the prescription items (Cad_CPSMedReceitas.cpp).
     void ligaReceitas();
+    void ligaExames();
+    void mostraExamesDigitais();
     void ligaAtalhos();
     void ligaChamada();
     void ligaListas();

@@ -9,10 +9,10 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libcurl4-openssl-dev libxml2-dev libzint-dev libxlsxwriter-dev
   libldap-dev libfprint-2-dev libglib2.0-dev
-  libsane-dev qt6-multimedia-dev
+  libsane-dev qt6-multimedia-dev qt6-pdf-dev qt6-image-formats-plugins zbar-tools
   fonts-liberation qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils zbar-tools unzip
+  xvfb xauth poppler-utils unzip
   libcpp-httplib-dev libssl-dev openssl python3-aiosmtpd
 )
 

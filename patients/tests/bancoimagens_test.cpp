@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "clinical_documents/BancoImagens.h"
+#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
@@ -102,7 +103,12 @@ TEST_F(BancoImagensTest, ScannedImagesAreStoredAsJpegUnderTheOwnerKeyListedAndDe
     banco->AbreImagens(QStringLiteral("paciente901"));
     EXPECT_EQ(banco->Imag->recordCount(), 2);
 
-    // Deleting asks; No keeps the image, Yes removes it for good.
+    // Deleting is the administrator's; it asks, No keeps the image, Yes removes it for good.
+    executa("UPDATE OR INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (1, 'ADMIN', 'ADMIN', 'S') MATCHING (CODIGO)");
+    dados->Vendedor->close();
+    dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+    dados->Vendedor->open();
+    banco->AbreImagens(QStringLiteral("paciente901"));
     banco->Imag->first();
     m.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir a imagem selecionada?"), ui::Answer::No);
     QTest::mouseClick(banco->Excluir, Qt::LeftButton);

@@ -28,6 +28,7 @@
 
 #include "clinical_documents/ConsultaFrases2.h"
 #include "clinical_documents/QuelvardCampo.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
@@ -840,4 +841,27 @@ TEST_F(CadCPSMedSUS, TheOutsideTriageIsImportedBeforeTheTake)
     EXPECT_EQ(salus, QStringList{QStringLiteral("N")});
     EXPECT_EQ(toLife, 1);
     EXPECT_TRUE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 911").isNull());
+}
+
+TEST_F(CadCPSMedTextos, AnExamIsRequestedByItsCodeAndTheRequestPrints)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO) VALUES (77, '40805026', 'RX TORAX', 'R')");
+    QStringList impressos;
+    receita::setMostrador([&impressos](const report::Document& d, bool) {
+        impressos << report::captureText(d).texts().join(QLatin1Char('|'));
+    });
+    subPagina("TabExames");
+    geral->expectInput(QStringLiteral("Código do procedimento"), QStringLiteral("99999999"));
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Procedimento não encontrado: 99999999"));
+    clica("BotaoIncluirExame");
+    geral->expectInput(QStringLiteral("Código do procedimento"), QStringLiteral("40805026"));
+    clica("BotaoIncluirExame");
+    EXPECT_EQ(gravado("SELECT COUNT(*) FROM CPS6 WHERE CODIGOCPS6 = %1"), QStringLiteral("1"));
+    EXPECT_EQ(gravado("SELECT PROCEDIMENTO FROM CPS6 WHERE CODIGOCPS6 = %1"), QStringLiteral("RX TORAX"));
+    clica("BotaoImprimirExames");
+    receita::setMostrador({});
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("Raio-X"))) << impressos[0].toStdString();
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("RX TORAX")));
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("Nome.......: MARIA")));
 }

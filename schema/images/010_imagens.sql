@@ -1,6 +1,7 @@
 -- The image and document bank: pictures and scanned documents of an owner
 -- (a patient's documents and photo under "paciente" + code, an insurer
--- authorisation's under "autpac" + code ...), stored as JPEG.
+-- authorisation's under "autpac" + code ...): pictures as JPEG, other files
+-- (PDF, TIFF, DOCX, XLS, ZIP, XML ...) byte for byte.
 CREATE GENERATOR GEN_IMAGENS;
 
 CREATE TABLE IMAGENS (
@@ -10,6 +11,15 @@ CREATE TABLE IMAGENS (
   IMAGEM     BLOB SUB_TYPE 0,
   DATA       TIMESTAMP,
   USUARIO    INTEGER,
+  -- File kind: upper-case extension without the dot ("JPG", "PDF", "DOCX").
+  EXTENSAO   VARCHAR(20),
+  DESCRICAO  BLOB SUB_TYPE 1,
+  -- Selection flag of the thumbnail page ("S" or "N").
+  SELECIONADO VARCHAR(4),
+  USER1      INTEGER,
+  DATA1      TIMESTAMP,
+  USER2      INTEGER,
+  DATA2      TIMESTAMP,
   -- Older readers order a list by CODIGO: the same number.
   CODIGO     COMPUTED BY (NUMERO),
   CONSTRAINT PK_IMAGENS PRIMARY KEY (NUMERO)

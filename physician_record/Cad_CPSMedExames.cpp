@@ -1,0 +1,129 @@
+// The exams page of the physician's record: an exam requested by its
+// procedure code, the request print of the attendance, and the attendance's
+// digital exams in the image bank.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+#include <optional>
+
+#include "clinical_documents/BancoImagens.h"
+#include "clinical_documents/Exames.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "physician_record/Cad_CPSMed.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_Cad_CPSMed.h"
+
+namespace {
+
+// The attendance on the record; 0 when none.
+int cadCpsMedExamesAtendimento()
+{
+    db::DataSet* c = Dados()->CPS1;
+    if (!c->active() || c->isEmpty()) return 0;
+    return c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
+}
+
+}  // namespace
+
+void TCad_CPSMed::ligaExames()
+{
+    auto* layout = qobject_cast<QVBoxLayout*>(m_ui->TabExames->layout());
+    auto* barra = new QHBoxLayout;
+    BotaoIncluirExame = new QPushButton(QStringLiteral("Incluir Exame"), m_ui->TabExames);
+    BotaoIncluirExame->setObjectName(QStringLiteral("BotaoIncluirExame"));
+    BotaoImprimirExames = new QPushButton(QStringLiteral("Imprimir Solicitação"), m_ui->TabExames);
+    BotaoImprimirExames->setObjectName(QStringLiteral("BotaoImprimirExames"));
+    barra->addWidget(BotaoIncluirExame);
+    barra->addWidget(BotaoImprimirExames);
+    barra->addStretch(1);
+    layout->insertLayout(1, barra);
+    auto* titulo = new QLabel(QStringLiteral("Ex. Digitais"), m_ui->TabExames);
+    layout->addWidget(titulo);
+    BancoImagensExame = new TBancoImagens(m_ui->TabExames);
+    BancoImagensExame->setObjectName(QStringLiteral("BancoImagensExame"));
+    layout->addWidget(BancoImagensExame, 1);
+    connect(BotaoIncluirExame, &QPushButton::clicked, this, ui::guarded([this] { IncluirExameClick(); }));
+    connect(BotaoImprimirExames, &QPushButton::clicked, this, ui::guarded([this] { ImprimirExamesClick(); }));
+}
+
+void TCad_CPSMed::mostraExamesDigitais()
+{
+    // Without an image database the page shows the requests alone, unasked.
+    TSGBD* s = SGBD();
+    if (!s || !s->Imagens || s->Imagens->databaseName().isEmpty()) return;
+    const int cps = cadCpsMedExamesAtendimento();
+    const QString dono = cps > 0 ? QStringLiteral("exdigitais") + QString::number(cps) : QString();
+    if (BancoImagensExame->tipo() == dono && (dono.isEmpty() || BancoImagensExame->Imag->active())) return;
+    BancoImagensExame->AbreImagens(dono);
+}
+
+void TCad_CPSMed::IncluirExameClick()
+{
+    const int cps = cadCpsMedExamesAtendimento();
+    if (cps <= 0) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum atendimento selecionado."));
+        return;
+    }
+    const std::optional<QString> codigo =
+        ui::inputBox(QStringLiteral("Solicitação de Exames"), QStringLiteral("Código do procedimento"));
+    if (!codigo || codigo->trimmed().isEmpty()) return;
+    db::Query servico;
+    NaPrincipal(servico);
+    servico.setSql(QStringLiteral("SELECT FIRST 1 CODIGOSERV, A_CODAMB, A_NOME FROM SERVICOS WHERE A_CODAMB = :A_CODAMB "
+                                  "ORDER BY CODIGOSERV"));
+    servico.setParam(QStringLiteral("A_CODAMB"), codigo->trimmed());
+    servico.open();
+    if (servico.isEmpty()) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Procedimento não encontrado: ") + codigo->trimmed());
+        return;
+    }
+    db::Transaction* tr = SGBD()->TransFatura;
+    try {
+        db::Query q(SGBD()->Fatura, tr);
+        q.setSql(QStringLiteral("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, QTDE, A_SITUACAO, USER1, DATAUSER1) "
+                                "VALUES (:CODIGOCPS6, :CODIGOSERV, :CODIGOAMB, :PROCEDIMENTO, 1, 'S', :USER1, :DATAUSER1)"));
+        q.setParam(QStringLiteral("CODIGOCPS6"), cps);
+        q.setParam(QStringLiteral("CODIGOSERV"), servico.fieldByName(QStringLiteral("CODIGOSERV"))->value());
+        q.setParam(QStringLiteral("CODIGOAMB"), servico.fieldByName(QStringLiteral("A_CODAMB"))->value());
+        q.setParam(QStringLiteral("PROCEDIMENTO"), servico.fieldByName(QStringLiteral("A_NOME"))->value());
+        db::DataSet* v = Dados()->Vendedor;
+        q.setParam(QStringLiteral("USER1"), v->active() && !v->isEmpty() ? v->fieldByName(QStringLiteral("CODIGO"))->value() : QVariant());
+        q.setParam(QStringLiteral("DATAUSER1"), QDateTime::currentDateTime());
+        q.execSQL();
+        tr->commitRetaining();
+    } catch (...) {
+        tr->rollbackRetaining();
+        throw;
+    }
+    db::DataSet* exames = Dados()->CPS6;
+    if (exames->active()) exames->close();
+    exames->open();
+    exames->last();
+}
+
+void TCad_CPSMed::ImprimirExamesClick()
+{
+    const int cps = cadCpsMedExamesAtendimento();
+    if (cps <= 0) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum atendimento selecionado."));
+        return;
+    }
+    const int medico = Dados()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger();
+    TExames& forma = Exames();
+    forma.NUMCPS = cps;
+    forma.MedRespon = medico;
+    forma.NotaMed = 0;
+    forma.Tipo = QStringLiteral("T");
+    forma.Assinatura = receita::assinatura(medico);
+    forma.Preview();
+}
