@@ -14,6 +14,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <functional>
@@ -85,6 +86,15 @@ void TCad_CPS::ligaContaAmb()
     TDados* d = Dados();
     ui::DBGrid* gp = m_ui->GridProcedimento;
     ui::DBGrid* gm = m_ui->GridMatMed;
+    // "Calc." computes the account's totals, as a double click on the totals bar does.
+    connect(m_ui->SpeedButton51, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { DBEdit2DblClick(); }); });
+    // The treatments grid's "Incluir Tratamento" is Ctrl+N of "Conta-F10".
+    connect(m_ui->IncluirTrat, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { IncluiTratamento(); }); });
+    // Their windows are not part of the program yet: the nutrition audit, the
+    // exam sheet and the patient's WhatsApp password.
+    for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->BotaoAuditoriaNutricao), static_cast<QWidget*>(m_ui->w_FichaExame),
+                               static_cast<QWidget*>(m_ui->BitBtn30)})
+        semJanela->hide();
     for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);
     for (const char* campo : {"CODIGOAMB", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gp->setFieldEditor(QLatin1String(campo), {true, {}, false});
     gp->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});

@@ -188,6 +188,8 @@ TCad_Pacientes* AbreCadPacientes(const QString& voltar)
 TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_Pacientes>())
 {
     m_ui->setupUi(this);
+    // The help pages are opened by the main window's help menu; this window has none of its own.
+    m_ui->BotaoAjuda->hide();
     cadPacInstancia = this;
     PageControl1 = m_ui->PageControl1;
     PageControl4 = m_ui->PageControl4;

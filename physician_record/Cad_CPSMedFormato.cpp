@@ -12,6 +12,7 @@
 #include <QtWidgets/QFontComboBox>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 
 #include "data/Arquivos.h"
@@ -44,6 +45,9 @@ void TCad_CPSMed::ligaFormato()
     clique(u->ToolButton15, &TCad_CPSMed::ToolButton15Click);
     clique(u->ToolButton17, &TCad_CPSMed::ToolButton17Click);
     clique(u->ToolButton18, &TCad_CPSMed::ToolButton18Click);
+    // "Desfazer" undoes the text's last edit, while there is one.
+    connect(u->ToolButton13, &QToolButton::clicked, u->DBMemo2, &QTextEdit::undo);
+    connect(u->DBMemo2, &QTextEdit::undoAvailable, u->ToolButton13, &QWidget::setEnabled);
     auto* alinhamentos = new QButtonGroup(this);
     alinhamentos->setExclusive(true);
     for (QAbstractButton* b : {u->ToolButton22, u->ToolButton23, u->ToolButton24}) alinhamentos->addButton(b);
