@@ -87,20 +87,29 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
     const auto c = [](const char* campo, const char* titulo, int largura, bool visivel = true) {
         return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura, visivel};
     };
+    // The account grids keep the column order of their design (the popup's
+    // column commands address them); columns without a field are left out.
     u->GridProcedimento->setColumns(
-        {c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOAMB", "Código", 80), c("NOMEPROCEDIMENTO", "Procedimento", 280),
-         c("MATERIAL", "Material", 70, false),
-         c("A_MEDICOS", "Prof.", 59), c("A_NOME", "Profissional", 180), c("QUANTIDADE", "Qtde", 45), c("VALOR", "Valor", 80), c("COBRAR", "Cobrar", 50),
-         c("GRAUPARTICIPACAO", "Grau", 40), c("VIA", "Via", 35), c("TECNICA", "Técnica", 55), c("GLOSA", "Glosa", 70),
-         c("SENHA", "Senha", 90, false), c("CREMEBSOL", "Parceiro", 90, false), c("SUSCNPJ", "Fornecedor", 120, false),
-         c("SUSNOTA", "Nota fiscal", 90, false), c("TRATAMENTO", "Tratamento", 70, false),
-         c("AIH_APRES", "Apres. AIH", 70, false), c("SERVICO", "Serviço", 60, false), c("CLASSIFICACAO", "Classificação", 80, false),
-         c("APRESENTACAO", "Apresentação", 80, false), c("GRUPOSUS", "Grupo SUS", 70, false),
-         c("GLOSATIPO", "Glosa Interna", 80, false), c("GLOSATIPO2", "Glosa Externa", 80, false)});
-    u->GridMatMed->setColumns({c("DATA", "Data", 78), c("HORA", "Hora", 50), c("CODIGOMM", "Codigo", 70),
-                               c("A_NOME", "Descrição Mat/Med", 300), c("APRESENTA", "Apresentação", 110),
-                               c("QUANTIDADE", "Quant.", 50), c("UNITARIO", "Unitário", 80), c("TOTAL", "Total", 85),
-                               c("COBRAR", "Cobrar", 50), c("NOMEMEDICO", "Nome do Profissional", 170)});
+        {c("DATA", "Data", 74, false), c("HORA", "Hora", 39, false), c("DATASAIDA", "Data Término", 74, false),
+         c("HORASAIDA", "Hora Término", 39, false), c("SENHA", "Senha", 90, false), c("VIA", "Via", 35, false),
+         c("GRUPOSUS", "   ", 30, false), c("CODIGOAMB", "Codigo", 88), c("NOMEPROCEDIMENTO", "Procedimento", 300),
+         c("A_MEDICOS", "Prof.", 59), c("A_NOME", "Profissional", 128), c("QUANTIDADE", "Qtde", 48), c("VALOR", "Valor", 68),
+         c("COBRAR", "Cobrar", 56), c("ESPECIALIDADE", "Esp.", 43), c("PRESENHA", "Pré-Senha", 90, false),
+         c("TERMINAL", "Guia", 90, false), c("UNIDADENEGOCIO", "Unidade", 55), c("GLOSA", "Glosa/Desconto", 80, false),
+         c("A_FILME", "Filme", 60, false), c("SUSTIPOATO", "Tipo Atend", 80, false), c("GRAUPARTICIPACAO", "Grau", 40),
+         c("TECNICA", "Técnica", 55), c("A_SITUACAO", "Pago", 40, false), c("CREMEBSOL", "Parceiro", 90, false),
+         c("MNM", "Mneumonico", 70), c("MATERIAL", "Material", 70, false), c("GLOSATIPO", "Glosa Interna", 80, false),
+         c("GLOSATIPO2", "Glosa Externa", 80, false), c("CODIGOAMB1", "Cod. AMB Conta", 90, false), c("CID", "CID", 55),
+         c("AIH_APRES", "Competência", 70, false), c("SERVICO", "Serviço", 60, false), c("CLASSIFICACAO", "Classificação", 80, false),
+         c("SUSCNPJ", "Fornecedor", 120, false), c("SUSNOTA", "Nota fiscal", 90, false), c("SOLICITANTE", "Solicitante", 120),
+         c("CO", "Custo Operacional", 80, false), c("APRESENTACAO", "Apresentação", 80, false), c("TRATAMENTO", "Tratamento", 70, false)});
+    u->GridMatMed->setColumns({c("CODIGOMM", "Codigo", 53), c("A_NOME", "Descrição Mat/Med", 264), c("DATA", "Data", 61),
+                               c("HORA", "Hora", 38), c("QUANTIDADE", "Quant.", 44), c("UNITARIO", "Unitário", 71),
+                               c("TOTAL", "Total", 76), c("A_MEDICOS", "Prof.", 42), c("NOMEMEDICO", "Nome do Profissional", 124),
+                               c("COBRAR", "Cobrar", 50), c("UNIDADENEGOCIO", "Unidade", 55), c("TISSBRAS", "Cód. TISS", 90, false),
+                               c("SIMPRO", "Cód. Simpro(Padrão)", 93), c("TUSS", "Cod. Cobrança", 100),
+                               c("GLOSATIPO", "Glosa Interna", 80, false), c("GLOSATIPO2", "Glosa Externa", 80, false),
+                               c("A_CODAMB", "Cód. AMB", 70)});
     u->DBGridInter2->setColumns({c("TRATAMENTO", "Trat.", 45), c("NOME", "Tratamento", 220), c("A_NOME", "Convênio", 160),
                                  c("A_DATA", "Início", 78), c("A_HORA", "Hora", 65), c("A_DATAFIM", "Fim", 78),
                                  c("A_HORAFIM", "Hora fim", 65), c("A_GUIA", "Guia", 110), c("A_VALOR", "Valor", 85),

@@ -12,6 +12,9 @@
 #include "attendance/GravaCPS.h"
 
 class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
 class TAltaaPedido;
 class TAuditoria;
 class TClasseRisco;
@@ -311,6 +314,29 @@ public:
     // Percentages of the current procedure line: multiple surgery, Doppler and add-ons.
     void RecalcularCirurgiaMultiplas(int percentual);
     void PercentualProcedimento(double fator, bool novaLinha, bool ressonancia);
+    // The outpatient account's line tools (Cad_CPSContaAmbItens.cpp): the
+    // month and treatment filter of the procedure lines (values bound), the
+    // shortcut bar's include, delete and outside-package commands, the route
+    // of several procedures, the Doppler add-ons written on a code of the
+    // insurer's table, the deletion of the selected mat/med lines and the
+    // body part of an exam.
+    void w_ApresentacaoExit();
+    void w_TipoFiltroClick();
+    void PageControl2Change();
+    void SpeedButton29Click();
+    void SpeedButton27Click();
+    void SpeedButton47Click();
+    void PanelAtalhosDblClick();
+    void DopplerComCodigo(double fator, bool codigoProprio);
+    void ValidaCodigoPercentual(db::Field& campo);
+    void ExcluirRegistrosSelecionados();
+    void RadioGroup1Click(const QString& parte);
+    QCheckBox* w_TipoFiltro = nullptr;
+    QLineEdit* w_Apresentacao = nullptr;
+    QLineEdit* w_Tratamento = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    // Digits typed in the group cell of a line.
+    QString letras;
 
     // Convenience for the handlers and the tests.
     template <class T>
@@ -339,6 +365,11 @@ private:
     void ContaAmbBusca(bool matMed, const QString& campo, int tecla, const QString& primeira);
     void ContaAmbOrdena(bool matMed, int coluna);
     void ContaAmbReleTotais();
+    void ligaContaAmbItens();
+    bool ContaAmbBuscaLinha(bool matMed, const QString& campo, int tecla, const QString& primeira);
+    void ContaAmbLimpaFiltro();
+    void ContaAmbEstadoBotoes();
+    void ContaAmbParteDoCorpo();
     // The same-day check of a new attendance; false when it was dropped.
     bool ChecaMesmoDia();
     // The return-visit window of a new attendance, for the professional.

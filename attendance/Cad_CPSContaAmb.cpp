@@ -215,6 +215,7 @@ void TCad_CPS::ligaContaAmb()
          [this] { RecalcularCirurgiaMultiplas(60); });
     item("RecalcularCirurgiaMultiplas5procedimentos501", "Recalcular Cirurgia Multiplas 5º procedimentos (50%)",
          [this] { RecalcularCirurgiaMultiplas(50); });
+    ligaContaAmbItens();
 }
 
 void TCad_CPS::RecalcularCirurgiaMultiplas(int percentual)
@@ -273,17 +274,21 @@ void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const
         }
     };
     const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
-    if (campo == QLatin1String("CODIGOAMB")) {
+    if (ContaAmbBuscaLinha(matMed, campo, tecla, primeira)) return;
+    if (!matMed && (campo == QLatin1String("CODIGOAMB") || campo == QLatin1String("GRUPOSUS"))) {
         posicionaConvenio();
         TConsultaProc* p = ConsultaProc();
         if (!p) return;
         p->TeclaInicial = letra;
         if (p->ShowModalParts() != TConsultaProc::Escolheu || p->CodigoAMB().trimmed().isEmpty()) return;
         editaLinha();
+        // By the group's ellipsis the code goes first.
+        const bool codigoPrimeiro = campo == QLatin1String("GRUPOSUS") && tecla == 0;
+        if (codigoPrimeiro) regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
         regra::poe(linhas, "CODIGOSERV", p->CodigoServ());
         if (!m_ui->GridProcedimento->isColumnHidden(m_ui->GridProcedimento->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"))))
             regra::poe(linhas, "GRUPOSUS", p->Query1GRUPOSUS());
-        regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
+        if (!codigoPrimeiro) regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
     } else if (campo == QLatin1String("A_MEDICOS")) {
         TConsultaMedicos* m = ConsultaMedicos();
         if (!m || m->Show() != 1 || m->A_MEDICOS().trimmed().isEmpty()) return;

@@ -81,7 +81,7 @@ void TCad_CPS::DataSourceDataChange()
     const bool sus = kind == 10;
     const bool internacao = t == 3 || t == 7 || t == 9;
     // 1.
-    m_ui->w_Apresentacao->clear();
+    ContaAmbLimpaFiltro();
     m_ui->PanelFILTROAIH->hide();
     for (QAction* a : MenuConta->actions())
         if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("MudarCompetncia1")) a->setVisible(true);

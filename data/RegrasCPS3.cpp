@@ -97,9 +97,17 @@ void TRegrasCPS3::CPS3BeforePost(db::DataSet& ds)
 {
     const double total = core::Arredonda(regra::inteiro(&ds, "QUANTIDADE") * regra::num(&ds, "UNITARIO"));
     regra::poe(&ds, "TOTAL", total);
-    ComandoPreparado& ja = PrecificacaoMatMed().cmd(
-        QStringLiteral("SELECT FIRST 1 INDICE FROM CPS3 WHERE CODIGOCPS = :CPS AND CODIGOMM = :COD"));
-    if (ja.abre({{"CPS", regra::num(&ds, "CODIGOCPS")}, {"COD", regra::inteiro(&ds, "CODIGOMM")}}) &&
+    // The question is about launching a product again: a new line, or a saved
+    // one given another product, against the other lines of the account. A
+    // saved line is no earlier posting of itself, so changing its quantity or
+    // its charge flag asks nothing.
+    const db::Field* produto = regra::campo(&ds, "CODIGOMM");
+    const bool lancaProduto = ds.state() == db::State::Insert || (produto && produto->oldValue().toInt() != produto->asInteger());
+    ComandoPreparado& ja = PrecificacaoMatMed().cmd(QStringLiteral(
+        "SELECT FIRST 1 INDICE FROM CPS3 WHERE CODIGOCPS = :CPS AND CODIGOMM = :COD AND INDICE IS DISTINCT FROM :IND"));
+    if (lancaProduto &&
+        ja.abre({{"CPS", regra::num(&ds, "CODIGOCPS")}, {"COD", regra::inteiro(&ds, "CODIGOMM")},
+                 {"IND", ds.state() == db::State::Insert ? QVariant() : regra::campo(&ds, "INDICE")->value()}}) &&
         ui::showMessage(ui::MsgKind::Warning,
                         QStringLiteral("Material/Medicamento ") + regra::tx(&ds, "A_NOME") +
                             QStringLiteral(" já está na conta?(03)\rDeseja lançar novamente?"),

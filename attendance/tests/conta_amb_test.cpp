@@ -7,9 +7,15 @@
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
@@ -189,10 +195,8 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
         msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Não?"), ui::Answer::No);
         menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarN1"))->trigger();
         EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1 AND COBRAR = 'N'").toInt(), 0);
-        // Each changed line is posted with the data module's repeated-item question.
-        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Não?"), ui::Answer::Yes)
-            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes)
-            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes);
+        // One question for the command: a changed line is no second posting of its product.
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Não?"), ui::Answer::Yes);
         menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarN1"))->trigger();
     }
     EXPECT_EQ(valor("SELECT LIST(INDICE || COBRAR) FROM (SELECT INDICE, COBRAR FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY INDICE)").toString(),
@@ -208,9 +212,7 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
 
     {
         ScriptedMessages msgs;
-        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Sim?"), ui::Answer::Yes)
-            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes)
-            .expect(ui::MsgKind::Warning, QStringLiteral("já está na conta"), ui::Answer::Yes);
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Sim?"), ui::Answer::Yes);
         menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarS1"))->trigger();
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1 AND COBRAR = 'S'").toInt(), 3);
@@ -249,4 +251,337 @@ TEST_F(ContaAmbGrade, PercentagesOfTheCurrentLine)
     poe(100, 0, "00");
     aciona("Calcularos70doDopplereIncluirnovoProcedimento1");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND VALOR = 70 AND VIA = '1' AND CODIGOAMB = '31000010'").toInt(), 1);
+}
+
+namespace {
+
+// The line tools of the account: filter, include and delete, group entry,
+// Doppler codes, charges outside the package, route, selected mat/med lines
+// and the body part of an exam.
+class ContaAmbFerramentas : public ContaAmbGrade {
+protected:
+    void linhaCPS2(int indice, const char* apresentacao, const char* competencia, int tratamento)
+    {
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOAMB, CODIGOSERV, QUANTIDADE, VALOR, COBRAR, DATA, HORA, APRESENTACAO, AIH_APRES, "
+                "TRATAMENTO) SELECT :P0, 1, A_CODAMB, CODIGOSERV, 1, 10, 'S', '2026-03-10', '2026-03-10 10:00', :P1, :P2, :P3 FROM SERVICOS "
+                "WHERE A_CODAMB = '31000010'",
+                {indice, QString::fromLatin1(apresentacao), QString::fromLatin1(competencia), tratamento});
+    }
+    QString linhasVistas()
+    {
+        QStringList l;
+        for (dados->CPS2->first(); !dados->CPS2->eof(); dados->CPS2->next()) l << dados->CPS2->fieldByName("INDICE")->asString();
+        return l.join(QLatin1Char(','));
+    }
+    QAction* acaoConta(const char* nome) const
+    {
+        return janela->findChild<QMenu*>(QStringLiteral("MenuConta"))->findChild<QAction*>(QLatin1String(nome));
+    }
+};
+
+}  // namespace
+
+TEST_F(ContaAmbFerramentas, MonthAndTreatmentFilterTakesTheTypedTextAsValues)
+{
+    linhaCPS2(1, "032026", "022026", 5);
+    linhaCPS2(2, "042026", "032026", 5);
+    linhaCPS2(3, "032026", "032026", 6);
+    dados->CPS2->close();
+    dados->CPS2->open();
+    const struct {
+        bool apresentacao;
+        const char* mes;
+        const char* tratamento;
+        const char* vistas;
+    } casos[] = {
+        {true, "03/2026", "", "1,3"},
+        {true, "03/2026", "5", "1"},
+        {false, "03/2026", "", "2,3"},   // "Competência": the public-system month
+        {false, "", "6", "3"},
+        {true, "", "", "1,2,3"},         // the bare attendance condition
+    };
+    for (const auto& c : casos) {
+        janela->w_TipoFiltro->setChecked(c.apresentacao);
+        janela->w_TipoFiltroClick();
+        janela->w_Apresentacao->setText(QString::fromLatin1(c.mes));
+        janela->w_Tratamento->setText(QString::fromLatin1(c.tratamento));
+        janela->w_ApresentacaoExit();
+        EXPECT_EQ(s(linhasVistas()), c.vistas) << c.mes << "/" << c.tratamento;
+        EXPECT_EQ(s(janela->w_TipoFiltro->text()), c.apresentacao ? "Apresentação" : "Competência");
+        // Nothing typed enters the statement's text.
+        EXPECT_FALSE(dados->CPS2->sql().value(6).contains(QStringLiteral("2026")));
+    }
+    // A treatment that is no number filters nothing and says so; a quote never reaches the statement.
+    geral.reset();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("número do tratamento"));
+        janela->w_Tratamento->setText(QStringLiteral("5' OR '1'='1"));
+        janela->w_ApresentacaoExit();
+    }
+    EXPECT_EQ(s(linhasVistas()), "1,2,3");
+    // Another attendance shows all its months again.
+    janela->w_Tratamento->clear();
+    janela->w_Apresentacao->setText(QStringLiteral("04/2026"));
+    janela->w_ApresentacaoExit();
+    EXPECT_EQ(s(linhasVistas()), "2");
+    janela->DataSourceDataChange();
+    EXPECT_TRUE(janela->w_Apresentacao->text().remove(QLatin1Char('/')).trimmed().isEmpty());
+    EXPECT_EQ(s(linhasVistas()), "1,2,3");
+}
+
+TEST_F(ContaAmbFerramentas, IncludeAndDeleteItemFromTheShortcutBar)
+{
+    auto* incluir = c<QPushButton>("SpeedButton29");
+    auto* excluir = c<QPushButton>("SpeedButton27");
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    ASSERT_EQ(dados->CPS2->state(), db::State::Insert);
+    EXPECT_FALSE(incluir->isEnabled());   // only while the lines are browsing
+    EXPECT_EQ(grade->dataModel()->columnField(grade->currentIndex().column())->fieldName(), QStringLiteral("CODIGOAMB"));
+    digita(QStringLiteral("31000010"));
+    tecla(Qt::Key_Return);
+    for (int i = 0; i < 20 && dados->CPS2->state() != db::State::Browse; ++i) tecla(Qt::Key_Return);
+    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    EXPECT_TRUE(incluir->isEnabled());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1);
+
+    geral.reset();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Procedimento?"), ui::Answer::No);
+        QTest::mouseClick(excluir, Qt::LeftButton);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1);
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Procedimento?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Answer::Yes);
+        QTest::mouseClick(excluir, Qt::LeftButton);
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 0);
+}
+
+TEST_F(ContaAmbFerramentas, TwoDigitsInTheGroupCellMoveOn)
+{
+    const int colGrupo = grade->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"));
+    tecla(Qt::Key_Insert);
+    ASSERT_EQ(dados->CPS2->state(), db::State::Insert);
+    grade->setColumnHidden(colGrupo, false);
+    vaiPara("GRUPOSUS");
+    QApplication::processEvents();
+    QTest::keyClick(grade, Qt::Key_0);
+    QApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_4);
+    QApplication::processEvents();
+    EXPECT_NE(grade->currentIndex().column(), colGrupo);
+    EXPECT_EQ(s(dados->CPS2->fieldByName("GRUPOSUS")->asString().trimmed()), "04");
+    dados->CPS2->cancel();
+}
+
+TEST_F(ContaAmbFerramentas, DopplerCodesTakeTheTablesKeyAndKeepTheRuleAfterwards)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, ATIVO, A_NOME) VALUES ('33019991', 1, 'U', 10, 'S', 'DOPPLER COLORIDO')");
+    lancaPorTeclado(QStringLiteral("32010010"));
+    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    const auto poe = [this](double v, double filme) {
+        dados->CPS2->edit();
+        dados->CPS2->fieldByName("VALOR")->setValue(v);
+        dados->CPS2->fieldByName("A_FILME")->setValue(filme);
+        dados->CPS2->post();
+    };
+    const auto num = [this](const char* nome) { return dados->CPS2->fieldByName(nome)->asFloat(); };
+    poe(100, 20);
+    acaoConta("Cacularosx40")->trigger();
+    EXPECT_DOUBLE_EQ(num("VALOR"), 32.0);
+    EXPECT_DOUBLE_EQ(num("A_FILME"), 0.0);
+    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "32010010");
+    poe(100, 20);
+    acaoConta("Calcular100doDopplerColorido1")->trigger();
+    EXPECT_DOUBLE_EQ(num("VALOR"), 80.0);
+    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "33019991");
+    EXPECT_EQ(valor("SELECT S.A_NOME FROM CPS2 C JOIN SERVICOS S ON S.CODIGOSERV = C.CODIGOSERV WHERE C.CODIGOCPS2 = 1").toString(),
+              QStringLiteral("DOPPLER COLORIDO"));
+
+    // A sent account refuses, and the data module's pricing rule is back.
+    executa("UPDATE CPS1 SET FATURA = 7 WHERE CODIGOCPS = 1");
+    dados->CPS1->refresh();
+    geral.reset();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Conta já enviada!"));
+        acaoConta("Calcular100doDopplerColorido1")->trigger();
+        msgs.verifyDone();
+    }
+    if (dados->CPS2->state() != db::State::Browse) dados->CPS2->cancel();
+    executa("UPDATE CPS1 SET FATURA = 0 WHERE CODIGOCPS = 1");
+    dados->CPS1->refresh();
+    geral = std::make_unique<ScriptedMessages>();
+    geral->allowAny(ui::Answer::Yes);
+    dados->CPS2->edit();
+    dados->CPS2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("31000010"));
+    EXPECT_DOUBLE_EQ(num("VALOR"), 6.0);   // priced again by the insurer's table
+    dados->CPS2->cancel();
+
+    // The 20% one only for an insurer without the CBHPM table.
+    QMenu* menu = janela->findChild<QMenu*>(QStringLiteral("MenuConta"));
+    Q_EMIT menu->aboutToShow();
+    EXPECT_TRUE(acaoConta("N20Doppler1")->isEnabled());
+    executa("UPDATE CONVENIO SET TABCBHPM = 3 WHERE CONVENIO = 10");
+    dados->Convenio->close();
+    dados->Convenio->open();
+    Q_EMIT menu->aboutToShow();
+    EXPECT_FALSE(acaoConta("N20Doppler1")->isEnabled());
+}
+
+TEST_F(ContaAmbFerramentas, ChargesOutsideTheInsurersPackageAreNotCharged)
+{
+    for (const char* codigo : {"31000010", "32010010", "99000001", "10101012"}) lancaPorTeclado(QString::fromLatin1(codigo));
+    executa("UPDATE SERVICOS SET A_TIPO = 'X' WHERE A_CODAMB = '10101012'");
+    executa("INSERT INTO CONVSERVICOS (CONVENIO, CODIGOSERV, AMBUL, EMERG) SELECT 10, CODIGOSERV, 'S', 'N' FROM SERVICOS WHERE A_CODAMB = '31000010'");
+    executa("INSERT INTO CONVSERVICOS (CONVENIO, CODIGOSERV, AMBUL, EMERG) SELECT 10, CODIGOSERV, 'N', 'S' FROM SERVICOS WHERE A_CODAMB = '32010010'");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM, A_CODAMB) VALUES (601, 'GAZE', 'N', '72140046')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM, A_CODAMB) VALUES (602, 'SORO', 'S', '72140011')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM, A_CODAMB) VALUES (603, 'STENT', 'N', '72000009')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM, A_CODAMB) VALUES (604, 'LUVA', 'N', '72140046')");
+    executa("INSERT INTO MATMEDCONVREST (CODIGOMM, CONVENIO, AMBUL, EMERG) VALUES (604, 10, 'S', 'N')");
+    for (int p : {601, 602, 603, 604})
+        executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (1, :P0, 1, 1, 1, 'S', "
+                "'2026-03-10', '2026-03-10 10:00')",
+                {p});
+    geral.reset();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("fora do pacote?"), ui::Answer::No);
+        QTest::mouseClick(c<QPushButton>("SpeedButton47"), Qt::LeftButton);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE COBRAR = 'N'").toInt(), 0);
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("fora do pacote?"), ui::Answer::Yes);
+        QTest::mouseClick(c<QPushButton>("SpeedButton47"), Qt::LeftButton);
+        msgs.verifyDone();
+    }
+    // Outpatient: kept where the insurer's row says "S" for the outpatient sector, or a package service.
+    EXPECT_EQ(valor("SELECT LIST(CODIGOAMB || COBRAR) FROM (SELECT CODIGOAMB, COBRAR FROM CPS2 WHERE CODIGOCPS2 = 1 ORDER BY CODIGOAMB)")
+                  .toString(),
+              QStringLiteral("10101012S,31000010S,32010010N,99000001N"));
+    EXPECT_EQ(valor("SELECT LIST(CODIGOMM || COBRAR) FROM (SELECT CODIGOMM, COBRAR FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY CODIGOMM)").toString(),
+              QStringLiteral("601N,602S,603S,604S"));
+}
+
+TEST_F(ContaAmbFerramentas, RouteOfSeveralProceduresKeepsTheHighestWhole)
+{
+    for (const char* codigo : {"31000010", "99000001", "32010010"}) lancaPorTeclado(QString::fromLatin1(codigo));
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 3);
+    const bool tinhaRegra = static_cast<bool>(dados->CPS2->afterPost);
+    QTest::mouseDClick(c<QWidget>("PanelAtalhos"), Qt::LeftButton);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 3);   // no automatic lines
+    EXPECT_EQ(valor("SELECT LIST(CODIGOAMB || '/' || VIA) FROM (SELECT CODIGOAMB, VIA FROM CPS2 WHERE CODIGOCPS2 = 1 ORDER BY CODIGOAMB)")
+                  .toString(),
+              QStringLiteral("31000010/1,32010010/1,99000001/0"));
+    EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM CPS2 WHERE CODIGOAMB = '99000001'").toDouble(), 55.0);
+    EXPECT_LT(valor("SELECT VALOR FROM CPS2 WHERE CODIGOAMB = '31000010'").toDouble(), 6.0);
+    EXPECT_EQ(static_cast<bool>(dados->CPS2->afterPost), tinhaRegra);
+    dados->CPS2->first();
+    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "99000001");   // highest value first
+}
+
+TEST_F(ContaAmbFerramentas, SelectedMatMedLinesAreDeletedAndCounted)
+{
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM) VALUES (701, 'GAZE', 'N')");
+    for (int i = 1; i <= 5; ++i)
+        executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (:P0, 1, 701, 1, 1, 1, "
+                "'S', '2026-03-10', '2026-03-10 10:00')",
+                {i});
+    auto* pc2 = c<QTabWidget>("PageControl2");
+    pc2->setCurrentWidget(c<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    ASSERT_TRUE(dados->CPS3->active());
+    auto* gm = c<ui::DBGrid>("GridMatMed");
+    for (int linha : {0, 2, 4})
+        gm->selectionModel()->select(gm->dataModel()->index(linha, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    geral.reset();
+    {
+        // Each line through the data module's own question, then the count.
+        ScriptedMessages msgs;
+        for (int i = 0; i < 3; ++i) msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Answer::Yes);
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Linhas Deletados: 3"));
+        QAction* excluir = janela->findChild<QMenu*>(QStringLiteral("PopMatMedAmb"))->findChild<QAction*>(QStringLiteral("ExcluirRegistrosSelecionados1"));
+        excluir->trigger();
+        msgs.verifyDone();
+        EXPECT_EQ(valor("SELECT LIST(INDICE) FROM (SELECT INDICE FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY INDICE)").toString(), QStringLiteral("2,4"));
+
+        // A line not confirmed ends the walk: the ones before stay deleted, no count.
+        gm->selectAll();
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Answer::No);
+        excluir->trigger();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(valor("SELECT LIST(INDICE) FROM (SELECT INDICE FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY INDICE)").toString(), QStringLiteral("4"));
+}
+
+TEST_F(ContaAmbFerramentas, BodyPartOfTheExamIsStoredOnTheLine)
+{
+    janela->xmostrarpartes = QStringLiteral("S");
+    executa("INSERT INTO SERVICOSPARTE (CODIGOSERV, NOME) SELECT CODIGOSERV, 'DIREITO' FROM SERVICOS WHERE A_CODAMB = '32010010'");
+    executa("INSERT INTO SERVICOSPARTE (CODIGOSERV, NOME) SELECT CODIGOSERV, 'ESQUERDO' FROM SERVICOS WHERE A_CODAMB = '32010010'");
+    lancaPorTeclado(QStringLiteral("31000010"));
+    EXPECT_FALSE(janela->RadioGroup1->isVisible());
+    lancaPorTeclado(QStringLiteral("32010010"));
+    dados->CPS2->last();
+    QApplication::processEvents();
+    ASSERT_TRUE(janela->RadioGroup1->isVisible());
+    auto* esquerdo = janela->RadioGroup1->findChild<QRadioButton*>(QStringLiteral("ParteDoCorpo1"));
+    ASSERT_NE(esquerdo, nullptr);
+    EXPECT_FALSE(esquerdo->isChecked());
+    esquerdo->click();
+    EXPECT_EQ(valor("SELECT PARTES FROM CPS2 WHERE CODIGOAMB = '32010010'").toString(), QStringLiteral("ESQUERDO"));
+    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "32010010");   // still on the line
+    EXPECT_TRUE(esquerdo->isChecked());
+    dados->CPS2->first();
+    QApplication::processEvents();
+    EXPECT_FALSE(janela->RadioGroup1->isVisible());   // a service without parts
+}
+
+TEST_F(ContaAmbFerramentas, LookupsOfTheOtherColumnsWriteOnlyAChoice)
+{
+    lancaPorTeclado(QStringLiteral("31000010"));
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO) VALUES (77, 'AMBULATORIO CENTRAL', 'S')");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (88, 'ORTOPEDIA', 'S')");
+    TConsulta generica;
+    setConsulta(&generica);
+    const struct {
+        const char* campo;
+        const char* chave;
+        QVariant valorChave;
+        const char* gravado;
+    } casos[] = {
+        {"UNIDADENEGOCIO", "CODIGO", 77, "77"},
+        {"TRATAMENTO", "TRATAMENTO", 88, "88"},
+    };
+    for (const auto& caso : casos) {
+        const int col = grade->dataModel()->columnOfField(QLatin1String(caso.campo));
+        grade->setColumnHidden(col, false);
+        vaiPara(caso.campo);
+        bool visto = false;
+        quandoModal<TConsulta>(visto, [](TConsulta* c) { c->reject(); });
+        tecla(Qt::Key_F1);
+        EXPECT_TRUE(visto) << caso.campo;
+        EXPECT_EQ(dados->CPS2->state(), db::State::Browse) << caso.campo;
+        visto = false;
+        quandoModal<TConsulta>(visto, [&caso](TConsulta* c) {
+            EXPECT_TRUE(c->Query1->locate(QLatin1String(caso.chave), {caso.valorChave}));
+            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+        });
+        tecla(Qt::Key_F1);
+        EXPECT_TRUE(visto) << caso.campo;
+        EXPECT_EQ(s(dados->CPS2->fieldByName(caso.campo)->asString().trimmed()), caso.gravado);
+        dados->CPS2->post();
+    }
+    setConsulta(nullptr);
+    // Letters are typed into the CID cell, not taken by a lookup.
+    const int colCid = grade->dataModel()->columnOfField(QStringLiteral("CID"));
+    grade->setColumnHidden(colCid, false);
+    vaiPara("CID");
+    digita(QStringLiteral("J45"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(s(dados->CPS2->fieldByName("CID")->asString().trimmed()), "J45");
+    if (dados->CPS2->state() != db::State::Browse) dados->CPS2->post();
 }

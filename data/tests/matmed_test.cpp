@@ -415,7 +415,7 @@ TEST_F(LinhaMatMedAmbulatorial, DateTimeDenialAndRepresentedChecks)
     msgs.verifyDone();
 }
 
-TEST_F(LinhaMatMedAmbulatorial, RepeatedItemAskedOnInsertAndOnChange)
+TEST_F(LinhaMatMedAmbulatorial, RepeatedItemAskedOnlyWhenTheProductIsLaunchedAgain)
 {
     ScriptedMessages msgs;
     abre();
@@ -427,18 +427,26 @@ TEST_F(LinhaMatMedAmbulatorial, RepeatedItemAskedOnInsertAndOnChange)
     EXPECT_EQ(dados->CPS3->state(), db::State::Browse);
     EXPECT_EQ(linhas(), 1);
 
-    // A change to the stored line asks as well; No keeps it as stored.
+    // A change to the stored line is no second posting of its product: no question.
     dados->CPS3->first();
     dados->CPS3->edit();
     dados->CPS3->fieldByName("QUANTIDADE")->setValue(4);
-    msgs.expect(ui::MsgKind::Warning, "já está na conta?(03)", ui::Answer::No);
-    EXPECT_THROW(dados->CPS3->post(), db::Abort);
-    EXPECT_EQ(valor("SELECT QUANTIDADE FROM CPS3").toInt(), 1);
+    dados->CPS3->post();
+    EXPECT_EQ(valor("SELECT QUANTIDADE FROM CPS3").toInt(), 4);
 
     lanca(901);
     msgs.expect(ui::MsgKind::Warning, "já está na conta?(03)", ui::Answer::Yes);
     dados->CPS3->post();
     EXPECT_EQ(linhas(), 2);
+
+    // With the product twice on the account, changing one of the lines keeps
+    // its product and asks nothing either.
+    dados->CPS3->last();
+    dados->CPS3->edit();
+    dados->CPS3->fieldByName("COBRAR")->setValue(QStringLiteral("N"));
+    dados->CPS3->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE COBRAR = 'N'").toInt(), 1);
+    msgs.verifyDone();
 }
 
 TEST_F(LinhaMatMedAmbulatorial, PrivatePayDenialAndLocks)

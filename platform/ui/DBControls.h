@@ -172,6 +172,7 @@ struct GridEditor {
     bool lookup = false;
     QStringList pickList;
     bool storeCode = false;   // store the code in front of the item's dash
+    bool letters = true;      // a letter key opens the lookup (else it is typed)
 };
 
 // A grid over a dataset: selecting a row moves the dataset, and the dataset

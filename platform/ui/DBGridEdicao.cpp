@@ -308,8 +308,9 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
     const QString texto = e->text();
     if (key == Qt::Key_F1 && lookupKey(Qt::Key_F1, QString()))
         return;
-    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
-        lookupKey(key, texto.toUpper()))
+    db::Field* atual = m_model->columnField(currentIndex().column());
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && atual &&
+        fieldEditor(atual->fieldName()).letters && lookupKey(key, texto.toUpper()))
         return;
     // Typing on an empty grid starts its first line.
     if (m_model->rowCount() == 0 && !texto.isEmpty() && texto.at(0).isPrint() &&

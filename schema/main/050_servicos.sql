@@ -64,6 +64,13 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- Body parts where an exam of the service can be done (the account line's PARTES).
+CREATE TABLE SERVICOSPARTE (
+  CODIGOSERV  INTEGER NOT NULL,
+  NOME        VARCHAR(20) NOT NULL
+);
+CREATE INDEX SERVICOSPARTE_CODIGOSERV ON SERVICOSPARTE (CODIGOSERV);
+
 -- Procedure-code aliases (an insurer's own code for a range of codes).
 CREATE GENERATOR GEN_APELIDOCODAMB;
 
