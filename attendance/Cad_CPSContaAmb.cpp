@@ -265,14 +265,7 @@ void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const
     db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
     if (!linhas->active()) return;
     // A line is put into editing (a new one on an empty account) just before it is written.
-    const auto editaLinha = [linhas] {
-        if (linhas->state() == db::State::Browse) {
-            if (linhas->isEmpty())
-                linhas->append();
-            else
-                linhas->edit();
-        }
-    };
+    const auto editaLinha = [linhas] { cadcps::editaLinhaConta(linhas); };
     const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
     if (ContaAmbBuscaLinha(matMed, campo, tecla, primeira)) return;
     if (!matMed && (campo == QLatin1String("CODIGOAMB") || campo == QLatin1String("GRUPOSUS"))) {

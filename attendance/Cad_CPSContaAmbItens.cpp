@@ -99,6 +99,15 @@ protected:
 
 }  // namespace
 
+void cadcps::editaLinhaConta(db::DataSet* linhas)
+{
+    if (linhas->state() != db::State::Browse) return;
+    if (linhas->isEmpty())
+        linhas->append();
+    else
+        linhas->edit();
+}
+
 void TCad_CPS::ligaContaAmbItens()
 {
     TDados* d = Dados();
@@ -349,14 +358,7 @@ bool TCad_CPS::ContaAmbBuscaLinha(bool matMed, const QString& campo, int tecla, 
     TDados* d = Dados();
     db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
     const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
-    const auto editaLinha = [linhas] {
-        if (linhas->state() == db::State::Browse) {
-            if (linhas->isEmpty())
-                linhas->append();
-            else
-                linhas->edit();
-        }
-    };
+    const auto editaLinha = [linhas] { cadcps::editaLinhaConta(linhas); };
     // The generic lookup of a kind; its result written when chosen.
     const auto generica = [&](const char* tipo, const char* resultado, const char* coluna, bool comLetra) {
         TConsulta* c = Consulta();

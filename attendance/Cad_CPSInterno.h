@@ -41,6 +41,9 @@ void preencheLista(QComboBox* combo, db::Query* q, const QString& chave, const Q
 void poeItens(QComboBox* combo, const QStringList& itens);
 // The coded lists of the window that depend on its parameters.
 void criaListasCodificadas(TCad_CPS* janela);
+// An account line put into editing just before a lookup writes it: a new
+// line on an empty account, nothing when it is already being typed.
+void editaLinhaConta(db::DataSet* linhas);
 // Whole years at the date.
 int idade(const QDate& nascimento, const QDate& dia);
 

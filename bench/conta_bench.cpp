@@ -209,6 +209,70 @@ struct ContaBench : bench::Programa {
 
 std::unique_ptr<ContaBench> conta;
 
+// Typing procedure lines into one account through the grid's dataset: each
+// line appended, its code written (priced by the insurer's table), posted
+// (the data module commits and keeps the main code) and the totals brought up
+// to date by CalculaTotalCPS, which sums the stored lines in the database in
+// one statement instead of walking the open lines. Against it the same rows
+// inserted by one plain INSERT each, committed as the grid commits a line.
+constexpr int kLinhas = 1000;
+
+void BM_LancaLinhasComTotais(benchmark::State& state)
+{
+    ContaBench& b = *conta;
+    db::DataSet* it = b.dados->CPS2;
+    b.sgbd->Fatura->setTrace(true);
+    contaPreparados = 0;
+    contaExecutados = 0;
+    long long linhas = 0;
+    for (auto _ : state) {
+        contaContando = true;
+        for (int i = 0; i < kLinhas; ++i) {
+            it->append();
+            it->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QString::number(31000000 + (i % kCodigos) * 10 + i % 2));
+            it->post();
+            b.dados->CalculaTotalCPS();
+        }
+        contaContando = false;
+        linhas += kLinhas;
+        state.PauseTiming();
+        b.executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1");
+        it->close();
+        it->open();
+        state.ResumeTiming();
+    }
+    b.sgbd->Fatura->setTrace(false);
+    if (b.respostas.mensagens != 0) state.SkipWithError("uma regra mostrou mensagem");
+    state.counters["comandos_por_linha"] = static_cast<double>(contaExecutados) / static_cast<double>(linhas);
+    state.counters["preparados"] = static_cast<double>(contaPreparados);
+    state.counters["us_por_linha"] = benchmark::Counter(static_cast<double>(linhas), benchmark::Counter::kIsRate |
+                                                                                         benchmark::Counter::kInvert);
+}
+
+void BM_Bare_InsercoesDasLinhas(benchmark::State& state)
+{
+    ContaBench& b = *conta;
+    long long linhas = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kLinhas; ++i) {
+            db::Query q(b.sgbd->Fatura, b.sgbd->TransFatura);
+            q.setSql(QStringLiteral("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, QUANTIDADE, VALOR, COBRAR, DATA, HORA) "
+                                    "VALUES (1, :COD, 1, :VALOR, 'S', '2026-03-10', '2026-03-10 08:00')"));
+            q.setParam(QStringLiteral("COD"), QString::number(31000000 + (i % kCodigos) * 10 + i % 2));
+            q.setParam(QStringLiteral("VALOR"), 10.0 + i % 7);
+            q.execSQL();
+            b.sgbd->TransFatura->commitRetaining();
+        }
+        linhas += kLinhas;
+        state.PauseTiming();
+        b.executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1");
+        state.ResumeTiming();
+    }
+    state.counters["comandos_por_linha"] = 1;
+    state.counters["us_por_linha"] = benchmark::Counter(static_cast<double>(linhas), benchmark::Counter::kIsRate |
+                                                                                         benchmark::Counter::kInvert);
+}
+
 void BM_PrecificaItensAmbulatoriais(benchmark::State& state)
 {
     ContaBench& b = *conta;
@@ -262,6 +326,8 @@ void BM_Bare_MesmosComandos(benchmark::State& state)
 
 BENCHMARK(BM_PrecificaItensAmbulatoriais)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Bare_MesmosComandos)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LancaLinhasComTotais)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Bare_InsercoesDasLinhas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -286,6 +352,9 @@ int main(int argc, char** argv)
         const double janela = reporter.median("BM_PrecificaItensAmbulatoriais");
         const double nua = reporter.median("BM_Bare_MesmosComandos");
         if (nua > 0) std::printf("precificação/comandos nus: %.1fx\n", janela / nua);
+        const double linhas = reporter.median("BM_LancaLinhasComTotais");
+        const double insercoes = reporter.median("BM_Bare_InsercoesDasLinhas");
+        if (insercoes > 0) std::printf("linhas pela grade com totais/inserções nuas: %.1fx\n", linhas / insercoes);
         for (const ContaComando& c : contaCapturados) std::printf("  %s\n", c.texto.left(100).simplified().toUtf8().constData());
         conta.reset();
     });
