@@ -14,8 +14,10 @@
 #include "attendance/frAuditoria.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
@@ -92,6 +94,7 @@ void GlosaSelecionados(ui::DBGrid* grade, db::DataSet* linhas)
         if (negativa) regra::poe(linhas, "COBRAR", QStringLiteral("N"));
         linhas->post();
     }
+    SGBD()->TransFatura->commitRetaining();
 }
 
 void Liga(TCad_CPS* janela)

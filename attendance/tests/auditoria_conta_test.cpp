@@ -79,8 +79,8 @@ protected:
     }
     void linha(const char* codigo, int qtde, double valor)
     {
-        executa("INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOAMB, CODIGOSERV, QUANTIDADE, VALOR, COBRAR, A_MEDICOS) "
-                "SELECT 1, 10, :P0, '11:00', A_CODAMB, CODIGOSERV, :P1, :P2, 'S', 1 FROM SERVICOS WHERE A_CODAMB = :P3",
+        executa("INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOAMB, CODIGOSERV, QUANTIDADE, VALOR, COBRAR, A_MEDICOS, A_CODMOE, CODIGO) "
+                "SELECT 1, 10, :P0, '11:00', A_CODAMB, CODIGOSERV, :P1, :P2, 'S', 1, 5, 1 FROM SERVICOS WHERE A_CODAMB = :P3",
                 {dia, qtde, valor, QString::fromLatin1(codigo)});
     }
     QStringList marcados(QListWidget* lista) const
@@ -314,6 +314,7 @@ TEST_F(AuditoriaConta, DenialCommandsWriteTheReasonOnEverySelectedLine)
     ASSERT_NE(grade, nullptr);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::MultiSelection);
+    grade->clearSelection();
     grade->selectRow(0);
     grade->selectRow(2);
     QAction* comando = janela->findChild<QAction*>(QStringLiteral("Tipoaudit"));
@@ -322,7 +323,8 @@ TEST_F(AuditoriaConta, DenialCommandsWriteTheReasonOnEverySelectedLine)
     // External audit (Yes), and the lines are no longer charged (Yes).
     comando->trigger();
     cadcpsauditoria::escolheGlosa = nullptr;
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1 AND GLOSATIPO2 = 9705 AND COBRAR = 'N'").toInt(), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1 AND GLOSATIPO2 = 9705 AND COBRAR = 'N'").toInt(), 2)
+        << s(geral->transcript());
     EXPECT_EQ(linhaConta("COBRAR", "32010010").toString(), QStringLiteral("S"));
 
     // The denial/discount column of the procedure grid starts hidden and follows its item.
