@@ -461,6 +461,8 @@ void TfrAuditoria::LimparDataAlta()
     if (!Inter2->active() || Inter2->isEmpty()) return;
     if (Inter2->state() == db::State::Browse) Inter2->edit();
     Inter2->fieldByName(QStringLiteral("ALTAAUDITOR"))->clear();
+    // Stored at once: nothing else on the frame would save it.
+    Inter2->post();
 }
 
 void TfrAuditoria::AbreContas()

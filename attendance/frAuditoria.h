@@ -43,7 +43,7 @@ public:
     void PaginaMuda();
     // A click on a column title of the line and kit grids.
     void Ordena(db::Query* q, int coluna);
-    // "Limpar Data de Alta": the auditor's discharge of the part, emptied.
+    // "Limpar Data de Alta": the auditor's discharge of the part, emptied and stored.
     void LimparDataAlta();
 
     // Stored accounts (tab "Contas").
