@@ -29,6 +29,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include "attendance/Cad_CPSAuditoria.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/EstadoCPS.h"
 #include "billing_reports/Janelas.h"
@@ -573,6 +574,7 @@ void TCad_CPS::liga()
         db::chain(obs->afterInsert, [](db::DataSet& ds) { regra::poe(&ds, "CODIGOCPS", Dados()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value()); });
         db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
     }
+    cadcpsauditoria::Liga(this);
 }
 
 void TCad_CPS::showEvent(QShowEvent* e)
@@ -1112,7 +1114,8 @@ void TCad_CPS::SpeedButton30Click()
 {
     db::DataSet* c = cps1();
     if (!c->active() || c->isEmpty()) return;
-    if (!ui::confirm(QStringLiteral("Tem certeza que deseja recalcular o CPS?"))) return;
+    // Over the attendance list the recalculation runs without asking.
+    if (m_ui->pnListaCPS->isHidden() && !ui::confirm(QStringLiteral("Tem certeza que deseja recalcular o CPS?"))) return;
     TDados* d = Dados();
     d->Recalculo = true;
     struct Volta {

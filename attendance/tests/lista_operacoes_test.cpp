@@ -1,0 +1,96 @@
+// The account operations over the attendance list of the active filter.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLineEdit>
+#include <memory>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/ListaOperacoes.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// Three outpatient attendances (1, 2, 3) of insurer 10, open, each with one
+// charged procedure line of 10.00 whose total was never computed; the list
+// holds the three and stands on its last row.
+class ListaOperacoes : public CadCpsJanelaFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+        executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 2, 0, 'S', 'EXAME')");
+        insereCPS(2, 1, 10, 1, dia);
+        insereCPS(3, 1, 10, 1, dia);
+        executa("UPDATE CPS1 SET VALORTOTAL = 0, FATURA = 0 WHERE CODIGOCPS IN (1, 2, 3)");
+        for (int cps : {1, 2, 3})
+            executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, DATA, QUANTIDADE, VALOR, COBRAR, A_MEDICOS) VALUES (:P0, '31000099', :P1, 1, 10, 'S', 1)",
+                    {cps, QDateTime(dia, QTime(10, 0))});
+        sessao(1);
+        geral = std::make_unique<ScriptedMessages>();
+        geral->allowAny(ui::Answer::Yes);
+        abre();
+        vaiPara(1);
+        db::Query* lista = dados->CPSPesquisa;
+        lista->close();
+        lista->setSql(QStringLiteral("SELECT CODIGOCPS, FATURA, CONVENIO FROM CPS1 WHERE CODIGOCPS IN (1, 2, 3) ORDER BY CODIGOCPS"));
+        lista->open();
+        lista->last();
+        janela->findChild<QFrame*>(QStringLiteral("pnListaCPS"))->show();
+        operacoes = janela->findChild<TOperacoesLista*>(QStringLiteral("OperacoesLista"));
+        ASSERT_NE(operacoes, nullptr);
+    }
+    TOperacoesLista* operacoes = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ListaOperacoes, TotalsReachEveryListedAttendanceFromTheFirstRow)
+{
+    operacoes->SpeedButton6Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS IN (1, 2, 3) AND VALORTOTAL = 10").toInt(), 3) << s(geral->transcript());
+    EXPECT_TRUE(geral->transcript().endsWith(QStringLiteral("Termino do Recalculo")));
+    // The window stays on the last attendance of the list.
+    EXPECT_EQ(atual(), 3);
+}
+
+TEST_F(ListaOperacoes, ProcessarAddsTheProcedureToEachAttendanceExactlyOnce)
+{
+    operacoes->EdCodProc->setText(QStringLiteral("310000"));
+    operacoes->Edit1->setText(QStringLiteral("1"));
+    operacoes->SpeedButton61Click();
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("O código deve ter 8 ou 10 dígitos")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOAMB = '31000010'").toInt(), 0);
+
+    operacoes->EdCodProc->setText(QStringLiteral("31000010"));
+    operacoes->SpeedButton61Click();
+    for (int cps : {1, 2, 3})
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND CODIGOAMB = '31000010' AND A_MEDICOS = 1", {cps}).toInt(), 1)
+            << cps << s(geral->transcript());
+    EXPECT_TRUE(geral->transcript().endsWith(QStringLiteral("Termino da Importação dos Procedimentos")));
+}
+
+TEST_F(ListaOperacoes, OpenAccountsOnlyAreRecalculatedAndInvoicedOnesKept)
+{
+    executa("UPDATE CPS1 SET FATURA = 5 WHERE CODIGOCPS = 2");
+    dados->CPSPesquisa->close();
+    dados->CPSPesquisa->open();
+    dados->CPSPesquisa->last();
+    operacoes->SpeedButton46Click();
+    EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10.0);
+    EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 2").toDouble(), 0.0);
+    EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 3").toDouble(), 10.0);
+}
