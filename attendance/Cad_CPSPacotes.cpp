@@ -4,6 +4,7 @@
 // written by data/Pacotes and attendance/CPSComplementar.
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -35,18 +36,6 @@
 
 namespace {
 
-// Runs the function at the end of a scope, also when it is left by an exception.
-class PacotesAoSair {
-public:
-    explicit PacotesAoSair(std::function<void()> fn) : m_fn(std::move(fn)) {}
-    ~PacotesAoSair() { if (m_fn) m_fn(); }
-    PacotesAoSair(const PacotesAoSair&) = delete;
-    PacotesAoSair& operator=(const PacotesAoSair&) = delete;
-
-private:
-    std::function<void()> m_fn;
-};
-
 // The kit lookup with its launch panel: how many kits, the date and the
 // professional. False when the user leaves it.
 bool pacotesEscolheKit(const QDate& data, pacote::Kit& kit)
@@ -56,7 +45,7 @@ bool pacotesEscolheKit(const QDate& data, pacote::Kit& kit)
     k->Label5->setVisible(true);
     k->pnLanca->setVisible(true);
     k->meLanca->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
-    PacotesAoSair esconde([k] { k->pnLanca->setVisible(false); });
+    const auto esconde = qScopeGuard([k] { k->pnLanca->setVisible(false); });
     if (k->ShowKits() != TConsulta::Escolheu) return false;
     kit.pacote = k->inteiro(QStringLiteral("Pacote"));
     kit.vezes = qMax(1, k->edKit->value());
@@ -112,7 +101,7 @@ void TCad_CPS::SpeedButton28Click()
     db::Field* especialidade = d->CPS2->findField(QStringLiteral("ESPECIALIDADE"));
     decltype(especialidade->onValidate.replace(nullptr)) regraEspecialidade;
     if (especialidade) regraEspecialidade = especialidade->onValidate.replace(nullptr);
-    PacotesAoSair volta([especialidade, regraEspecialidade] {
+    const auto volta = qScopeGuard([especialidade, regraEspecialidade] {
         if (especialidade) (void)especialidade->onValidate.replace(regraEspecialidade);
     });
     if (regra::tx(d->Empresas, "PACOTEATIVO").trimmed() == QLatin1String("S")) {
