@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStatusBar>
+#include <optional>
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -81,25 +82,35 @@ void TIncluirPacote::lookup(bool pacote)
     }
 }
 
+namespace {
+
+// The row of a typed code, or the refusal when there is none or it is
+// inactive: the message, the name cleared and the cursor back in the field.
+std::optional<QVariantMap> incluirPacoteLinha(const QString& sql, const QString& codigo, const QString& semLinha, const QString& inativo,
+                                              QLineEdit* campo, QLineEdit* nome)
+{
+    const QList<QVariantMap> r = pacote::linhas({sql}, {{QStringLiteral("COD"), codigo.toInt()}});
+    const QString recusa = r.isEmpty() ? semLinha
+                           : r[0].value(QStringLiteral("ATIVO")).toString().trimmed() == QLatin1String("N") ? inativo
+                                                                                                           : QString();
+    if (recusa.isEmpty()) return r[0];
+    ui::warning(recusa);
+    nome->clear();
+    campo->setFocus();
+    return std::nullopt;
+}
+
+}  // namespace
+
 void TIncluirPacote::w_PacoteExit()
 {
     ui->w_Mensagem->clearMessage();
     const QString codigo = ui->w_Pacote->text().trimmed();
     if (codigo.isEmpty()) return;
-    const QList<QVariantMap> r = pacote::linhas({QStringLiteral("SELECT PACOTE, NOME, ATIVO FROM PACOTE1 WHERE PACOTE = :P")},
-                                                {{QStringLiteral("P"), codigo.toInt()}});
-    QString recusa;
-    if (r.isEmpty())
-        recusa = QStringLiteral("Pacote não Cadastrado");
-    else if (r[0].value(QStringLiteral("ATIVO")).toString().trimmed() == QLatin1String("N"))
-        recusa = QStringLiteral("Pacote Inativo!");
-    if (!recusa.isEmpty()) {
-        ui::warning(recusa);
-        ui->w_NomePacote->clear();
-        ui->w_Pacote->setFocus();
-        return;
-    }
-    ui->w_NomePacote->setText(r[0].value(QStringLiteral("NOME")).toString());
+    const auto r = incluirPacoteLinha(QStringLiteral("SELECT PACOTE, NOME, ATIVO FROM PACOTE1 WHERE PACOTE = :COD"), codigo,
+                                      QStringLiteral("Pacote não Cadastrado"), QStringLiteral("Pacote Inativo!"), ui->w_Pacote,
+                                      ui->w_NomePacote);
+    if (r) ui->w_NomePacote->setText(r->value(QStringLiteral("NOME")).toString());
 }
 
 void TIncluirPacote::w_MedicoExit()
@@ -107,20 +118,12 @@ void TIncluirPacote::w_MedicoExit()
     ui->w_Mensagem->clearMessage();
     const QString codigo = ui->w_Medico->text().trimmed();
     if (codigo.isEmpty()) return;
-    const QList<QVariantMap> r = pacote::linhas({QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS WHERE A_MEDICOS = :M")},
-                                                {{QStringLiteral("M"), codigo.toInt()}});
-    if (r.isEmpty()) {
-        ui::warning(QStringLiteral("Profissional não Cadastrado"));
-        ui->w_NomeMedico->clear();
-        ui->w_Medico->setFocus();
-        return;
-    }
-    if (r[0].value(QStringLiteral("ATIVO")).toString().trimmed() == QLatin1String("N")) {
-        ui::warning(QStringLiteral("Profissional encontra-se Inativo, \rnão posso utilizar para pacote"));
-        ui->w_Medico->setFocus();
-        return;
-    }
-    ui->w_NomeMedico->setText(r[0].value(QStringLiteral("A_NOME")).toString());
+    const auto r = incluirPacoteLinha(QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS WHERE A_MEDICOS = :COD"), codigo,
+                                      QStringLiteral("Profissional não Cadastrado"),
+                                      QStringLiteral("Profissional encontra-se Inativo, \rnão posso utilizar para pacote"), ui->w_Medico,
+                                      ui->w_NomeMedico);
+    if (!r) return;
+    ui->w_NomeMedico->setText(r->value(QStringLiteral("A_NOME")).toString());
     db::DataSet* c = Dados()->CPS1;
     const QList<QVariantMap> restricao =
         pacote::linhas({QStringLiteral("SELECT A_MEDICOS, CONVENIO, TIPO FROM MEDICOREST WHERE A_MEDICOS = :M AND CONVENIO = :C")},

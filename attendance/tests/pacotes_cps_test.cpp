@@ -9,6 +9,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
@@ -224,6 +225,50 @@ TEST_F(PacotesCPSTest, CtrlInsOpensThePackageDialog)
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 2);
     EXPECT_EQ(valorGravado("SELECT QUANTIDADE FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toInt(), 2);
     EXPECT_EQ(s(valorGravado("SELECT PRINCIPAL FROM CPS1 WHERE CODIGOCPS = 1").toString()), "10101012");
+}
+
+// The dialog's fields refuse an unknown or inactive package or professional
+// (the name cleared), a quantity below 1 and an inclusion without data.
+TEST_F(PacotesCPSTest, ThePackageDialogChecksItsFields)
+{
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (61, 'ATIVO', 'S')");
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (62, 'INATIVO', 'N')");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (7, 'DR. INATIVO', 'N')");
+    abreEm(1);
+    TIncluirPacote d(janela.get());
+    const struct {
+        bool pacote;
+        const char* codigo;
+        const char* mensagem;
+        const char* nome;
+    } casos[] = {{true, "99", "Pacote não Cadastrado", ""},
+                 {true, "62", "Pacote Inativo!", ""},
+                 {true, "61", nullptr, "ATIVO"},
+                 {false, "98", "Profissional não Cadastrado", ""},
+                 {false, "7", "Profissional encontra-se Inativo", ""},
+                 {false, "1", nullptr, "DR. TESTE"}};
+    for (const auto& c : casos) {
+        ScriptedMessages m;
+        if (c.mensagem) m.expect(ui::MsgKind::Warning, QString::fromUtf8(c.mensagem));
+        (c.pacote ? d.ui->w_Pacote : d.ui->w_Medico)->setText(QLatin1String(c.codigo));
+        c.pacote ? d.w_PacoteExit() : d.w_MedicoExit();
+        m.verifyDone();
+        EXPECT_EQ(s((c.pacote ? d.ui->w_NomePacote : d.ui->w_NomeMedico)->text()), c.nome) << c.codigo;
+    }
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Warning, QStringLiteral("Não pode ser inferior a 1"));
+        d.ui->w_Quantidade->setValue(0);
+        m.verifyDone();
+        EXPECT_EQ(d.ui->w_Quantidade->value(), 1);
+    }
+    ScriptedMessages m;
+    m.expect(ui::MsgKind::Warning, QStringLiteral("Pacote não incluido\rFavor Completar os Dados"));
+    d.ui->w_Medico->clear();
+    d.ui->w_Pacote->setText(QStringLiteral("61"));
+    d.BitBtn1Click();
+    m.verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 0);
 }
 
 // ---------------------------------------------------------------- complementary attendance
