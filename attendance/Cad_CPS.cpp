@@ -482,6 +482,8 @@ void TCad_CPS::liga()
     cadcps::ligaComboCodigo(this, m_ui->w_Motivo, QStringLiteral("MOTIVO"));
     cadcps::ligaComboCodigo(this, m_ui->w_Pendencias, QStringLiteral("PENDENCIA"));
     cadcps::ligaComboCodigo(this, m_ui->w_Status, QStringLiteral("STATUS"));
+    // After the combos' own bindings: the situation's rules see the value chosen.
+    ligaPacotes();
     cadcps::ligaComboCodigo(this, m_ui->w_Origem, QStringLiteral("ORIGEM"));
     cadcps::ligaComboCodigo(this, m_ui->w_TipoDoenca, QStringLiteral("TIPODOENCA"));
     cadcps::ligaComboCodigo(this, m_ui->w_UndTempo, QStringLiteral("TEMPODOENCAUND"));

@@ -338,6 +338,21 @@ public:
     // Digits typed in the group cell of a line.
     QString letras;
 
+    // Packages and kits (Cad_CPSPacotes.cpp): the kit button and Ctrl+Ins of
+    // the outpatient account choose between the package dialog and the kit
+    // lookup; the kit lookup's launch into the outpatient account.
+    void SpeedButton28Click();
+    void IncluiPacoteConta();
+    // Account situation, pending control and the discharge offered after a
+    // print (Cad_CPSSituacao.cpp); the complementary attendance in another
+    // insurer (Cad_CPSComplementar.cpp).
+    void w_SituacaoChange();
+    void w_SituacaoClick();
+    void PerguntaAltaPaciente();
+    void w_DS2Click();
+    void SpeedButton52Click();
+    QString xquerdaralta;
+
     // Convenience for the handlers and the tests.
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
@@ -350,6 +365,7 @@ protected:
 private:
     void FormCreate();
     void ligaDialogos();
+    void ligaPacotes();
     void ligaBuscas();
     void ligaAtivacao();
     void ligaTeclas();

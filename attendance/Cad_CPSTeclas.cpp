@@ -93,6 +93,17 @@ bool TCad_CPS::eventFilter(QObject* o, QEvent* e)
     if (caractere == 27)
         if (auto* edit = qobject_cast<ui::DBEdit*>(o); edit && edit->hasPendingText()) return QWidget::eventFilter(o, e);
 
+    // The kit: Ctrl+Ins in the outpatient account's grids (a plain Ins adds a
+    // line there), Ins in the main procedure.
+    if (k->key() == Qt::Key_Insert &&
+        ((mods == Qt::ControlModifier && (m_ui->GridProcedimento->isAncestorOf(static_cast<QWidget*>(o)) ||
+                                          m_ui->GridMatMed->isAncestorOf(static_cast<QWidget*>(o)) || o == m_ui->GridProcedimento ||
+                                          o == m_ui->GridMatMed)) ||
+         (mods == Qt::NoModifier && o == m_ui->w_CodAtend))) {
+        if (tipo == QEvent::KeyPress) ui::runGuarded([this] { SpeedButton28Click(); });
+        e->accept();
+        return true;
+    }
     // Which keys the window takes; the override keeps them from the menus.
     const bool ctrl = mods == Qt::ControlModifier;
     const bool semMods = mods == Qt::NoModifier;

@@ -392,6 +392,15 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
 
     // 13. Follow-up of a new attendance.
     if (m_estado == Estado::Inserindo) seguimentoNovo();
+    // 13a. The package of the first item's service, once, in a new
+    // outpatient or emergency attendance with a main procedure.
+    if (m_estado == Estado::Inserindo && tipo < 3 && !regra::tx(c, "PRINCIPAL").trimmed().isEmpty()) {
+        const QVariantMap primeiro = gravaLinha({QStringLiteral("SELECT FIRST 1 CODIGOSERV FROM CPS2 WHERE CODIGOCPS2 = :CPS ORDER BY INDICE")},
+                                                {{QStringLiteral("CPS"), codigo}});
+        const QVariantMap kit = gravaLinha({QStringLiteral("SELECT KIT FROM SERVICOS WHERE CODIGOSERV = :SERV AND KIT > 0")},
+                                           {{QStringLiteral("SERV"), primeiro.value(QStringLiteral("CODIGOSERV")).toInt()}});
+        if (kit.value(QStringLiteral("KIT")).toInt() > 0) d.InserirPacoteAmb(kit.value(QStringLiteral("KIT")).toInt());
+    }
     // 14. Bed occupation of an admission.
     if (tipo == 3 || tipo == 7) ocupaLeito();
     // 15. Bed periods of a changed row.

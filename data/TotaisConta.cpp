@@ -6,6 +6,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"
+#include "data/Pacotes.h"
 #include "data/PrecoMatMed.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -81,4 +82,4 @@ void TDados::FixaCPS(const QString& codigocps)
     CPS1->open();
 }
 
-void TDados::InserirPacoteAmb(int) {}
+void TDados::InserirPacoteAmb(int pacote) { pacote::InserePacoteGravacao(pacote); }

@@ -33,6 +33,7 @@ CREATE TABLE SERVICOS (
   ATOS              SMALLINT,
   ANEST             CHAR(1),
   PACOTE1           CHAR(1),
+  KIT               INTEGER,
   ORDEM             SMALLINT,
   CHPROF            DOUBLE PRECISION,
   ATIVO             CHAR(1),
@@ -223,6 +224,20 @@ CREATE TABLE PACOTE5 (
   CONSTRAINT PK_PACOTE5 PRIMARY KEY (INDICE)
 );
 CREATE INDEX PACOTE5_PACOTE ON PACOTE5 (PACOTE);
+
+-- Per-insurer changes to a package's materials: a quantity added to the
+-- package's own (subtracted when TIPO is "-"), or a material it lacks.
+CREATE GENERATOR GEN_PACOTEEXTRA;
+CREATE TABLE PACOTEEXTRA (
+  INDICE      INTEGER NOT NULL,
+  PACOTE      INTEGER NOT NULL,
+  CONVENIO    INTEGER NOT NULL,
+  CODIGOMM    INTEGER NOT NULL,
+  QUANTIDADE  SMALLINT,
+  TIPO        CHAR(1),
+  CONSTRAINT PK_PACOTEEXTRA PRIMARY KEY (INDICE)
+);
+CREATE INDEX PACOTEEXTRA_PACOTE ON PACOTEEXTRA (PACOTE, CONVENIO);
 
 -- Collection materials of laboratory services.
 CREATE TABLE MATCOLETA (
