@@ -46,3 +46,5 @@ protected:
 // The text printed nearest to the right of a label on its line (the value
 // beside "TOTAL GERAL DA CONTA:").
 QString valorAoLado(const report::TextCapture& c, const QString& rotulo);
+// The text printed under a caption on that page (the guides' totals stand beneath theirs).
+QString valorAbaixo(const report::TextCapture& c, const QString& rotulo, int pagina = 1);
