@@ -19,6 +19,7 @@
 #include "data/Parametros.h"
 #include "platform/db/Error.h"
 #include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -170,9 +171,20 @@ TEST_F(GuiaAntiga, ALongBodyGoesOnOverPagesWithTheContinuedSection)
     j.w_hora1->setText(QStringLiteral("00:00"));
     j.w_Data2->setDate(dia.addDays(2));
     j.w_hora2->setText(QStringLiteral("23:59"));
+    // The pages as a PDF file in TAV_IMPRESSOS, to look at them.
+    if (qEnvironmentVariableIsSet("TAV_IMPRESSOS"))
+        j.mostra = [this](report::Report& r, bool) {
+            ultima = report::captureText(r.layout());
+            r.exportPdf(qEnvironmentVariable("TAV_IMPRESSOS") + QStringLiteral("/resumo-antigo.pdf"));
+        };
     EXPECT_THROW(j.ResumodeInternao1Click(), db::Abort);
     EXPECT_EQ(ultima.pageCount, 2) << s(ultima.toString());
+    // Page 2 goes on with the section under one continued title.
     EXPECT_TRUE(ultima.contains(QStringLiteral("Procedimentos e Exames Realizados (Continuação)")));
+    int titulos = 0;
+    for (const report::CapturedItem& i : ultima.items)
+        if (i.page == 2 && i.text.startsWith(QStringLiteral("Procedimentos e Exames Realizados"))) ++titulos;
+    EXPECT_EQ(titulos, 1);
     EXPECT_TRUE(ultima.contains(QStringLiteral("72-Tota Geral R$")));
     EXPECT_EQ(ultima.find(QStringLiteral("GUIA DE RESUMO DE INTERNAÇÃO")).size(), 1u);
 }

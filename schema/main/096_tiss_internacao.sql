@@ -105,8 +105,8 @@ END^
 -- hours, reduction and technique when CONDENSA is 'S'; with the
 -- professional's name when PROFISSIONAL is 'S'), "Identificação da Equipe"
 -- (one row per professional of those items) and "OPM Utilizados" (charged
--- special materials and prostheses), 20 lines to a page; a section that goes
--- on over a page break is titled "(Continuação)" there.
+-- special materials and prostheses), 20 lines to a page; on the pages after
+-- the one it began on, a section is titled "(Continuação)".
 CREATE PROCEDURE TISS_INTERNACAO_ITEM (CONSULTA VARCHAR(2000), EMPRESA VARCHAR(20), FLAG CHAR(1), FILTRO VARCHAR(2000),
                                        CONDENSA CHAR(1), PROFISSIONAL CHAR(1))
 RETURNS (PROCDATA_45 DATE, PROCHORAINI_46 TIME, PROCHORAFIM_47 TIME, PROCTABELA_48 VARCHAR(2), PROCCODIGOPROC_49 VARCHAR(10),
@@ -121,7 +121,7 @@ DECLARE BASE VARCHAR(8000);
 DECLARE SEL VARCHAR(8000);
 DECLARE LINHAS INTEGER = 0;
 DECLARE TITULO VARCHAR(100);
-DECLARE ULTIMAPAGINA INTEGER = 0;
+DECLARE INICIOSECAO INTEGER = 1;
 DECLARE NOME VARCHAR(200);
 DECLARE MEDICO VARCHAR(70);
 DECLARE PORTE VARCHAR(4);
@@ -148,8 +148,8 @@ BEGIN
     QTDEPROC = QTDEPROC + 1;
     LINHAS = LINHAS + 1;
     PAGINA = 1 + (LINHAS - 1) / 20;
-    TIPO = IIF(QTDEPROC > 1 AND PAGINA <> ULTIMAPAGINA, 'Procedimentos e Exames Realizados (Continuação)', 'Procedimentos e Exames Realizados');
-    ULTIMAPAGINA = PAGINA;
+    IF (QTDEPROC = 1) THEN INICIOSECAO = PAGINA;
+    TIPO = IIF(PAGINA > INICIOSECAO, 'Procedimentos e Exames Realizados (Continuação)', 'Procedimentos e Exames Realizados');
     ORDEM = LINHAS;
     PROCDESCRICAO_50 = LEFT(NOME || IIF(MEDICO IS NULL, '', ', ' || MEDICO), 130);
     PROCVIA_52 = IIF(PORTE = '50%', 'M', IIF(PORTE = '70%', 'D', 'U'));
@@ -171,8 +171,8 @@ BEGIN
     QTDEPROC = QTDEPROC + 1;
     LINHAS = LINHAS + 1;
     PAGINA = 1 + (LINHAS - 1) / 20;
-    TIPO = IIF(QTDEPROC > 1 AND PAGINA <> ULTIMAPAGINA, 'Identificação da Equipe (Continuação)', 'Identificação da Equipe');
-    ULTIMAPAGINA = PAGINA;
+    IF (QTDEPROC = 1) THEN INICIOSECAO = PAGINA;
+    TIPO = IIF(PAGINA > INICIOSECAO, 'Identificação da Equipe (Continuação)', 'Identificação da Equipe');
     ORDEM = LINHAS;
     EQUIPSEQ_57 = QTDEPROC;
     EQUIPGRAU_58 = '00';
@@ -198,7 +198,6 @@ BEGIN
     LINHAS = LINHAS + 1;
     PAGINA = 1 + (LINHAS - 1) / 20;
     TIPO = 'OPM Utilizados';
-    ULTIMAPAGINA = PAGINA;
     ORDEM = LINHAS;
     SUSPEND;
   END
