@@ -115,6 +115,25 @@ QString guiasTissFator(const QString& dhe, const QString& porte, int tipoConveni
     return f;
 }
 
+// Expense code (CD) of a service line of the other-expenses guide: gases 1,
+// daily rates 5; rentals 6 and other fees 4 in the earlier layout, both 7 in 3.x.
+QString guiasTissCdServico(const QString& tipo, bool v3)
+{
+    if (tipo == QLatin1String("G") || tipo == QLatin1String("N")) return QStringLiteral("1");
+    if (tipo == QLatin1String("D")) return QStringLiteral("5");
+    if (v3) return QStringLiteral("7");
+    return tipo == QLatin1String("A") ? QStringLiteral("6") : QStringLiteral("4");
+}
+
+// Of a material line: medicines 2, special materials 8 (3.x only), materials 3.
+QString guiasTissCdMatMed(const QString& classe, bool v3)
+{
+    if (classe == QLatin1String("72140011") || classe == QLatin1String("72000002")) return QStringLiteral("2");
+    if (v3 && (classe == QLatin1String("72000000") || classe == QLatin1String("72000008") || classe == QLatin1String("72000009")))
+        return QStringLiteral("8");
+    return QStringLiteral("3");
+}
+
 resumo::ItemProc guiasTissItem(db::Query* q)
 {
     resumo::ItemProc i;
@@ -301,14 +320,15 @@ void TGuiaTissInternacao::monta()
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = guiasTissTitulo(m_tipo);
+    r.title = m_tipo == GuiaTiss::OutrasDespesas ? (despesas3x() ? QStringLiteral("Anexo de Outras Despesas") : QStringLiteral("Guia de Outras Despesas"))
+                                                 : guiasTissTitulo(m_tipo);
     r.setPage(Paper::A4, m_tipo == GuiaTiss::HonorarioIndividual ? Orientation::Portrait : Orientation::Landscape, {8, 8, 8, 8});
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     db::Query* cps = Dados()->CPS1;
 
-    Band& cab = impresso::cabecalho(r, guiasTissTitulo(m_tipo));
+    Band& cab = impresso::cabecalho(r, m_tipo == GuiaTiss::OutrasDespesas ? r.title.toUpper() : guiasTissTitulo(m_tipo));
     cab.height = 40;
     const auto linha = [&cab, normal](double x, double y, double w, std::function<QString()> texto) {
         cab.addExpression(x, y, w, 4.5, std::move(texto)).font = normal;
@@ -349,6 +369,7 @@ void TGuiaTissInternacao::monta()
         b.beforePrint = [this](Band&) {
             m_totalProc += numero(Inter3, "VALOR");
             m_parteProc += numero(Inter3, "VALOR");
+            if (m_tipo == GuiaTiss::OutrasDespesas) m_porCd[guiasTissCdServico(campo(Inter3, "A_TIPO"), despesas3x())] += numero(Inter3, "VALOR");
             return true;
         };
         b.addExpression(0, 0, 18, 4, [this] { return impresso::data(Inter3, "A_DATA"); }).font = normal;
@@ -373,6 +394,7 @@ void TGuiaTissInternacao::monta()
             }
             m_totalMat += total;
             m_parteMat += total;
+            if (m_tipo == GuiaTiss::OutrasDespesas) m_porCd[guiasTissCdMatMed(campo(Inter32, "A_CODAMB"), despesas3x())] += total;
             return true;
         };
         const auto soma = [this](bool quantidade) {
@@ -403,6 +425,7 @@ void TGuiaTissInternacao::monta()
     // Every layout counts its totals anew.
     r.addBand(BandType::Title, 0).beforePrint = [this](Band&) {
         m_totalProc = m_totalMat = m_totalOpm = 0;
+        m_porCd.clear();
         return true;
     };
     switch (m_tipo) {
@@ -544,21 +567,67 @@ void TGuiaTissInternacao::monta()
                  return campo(Inter2, "TRATAMENTO") + QStringLiteral(" - ") + campo(Inter2, "NOME") + QStringLiteral("   ") +
                         impresso::data(Inter2, "A_DATA") + QStringLiteral(" até ") + impresso::data(Inter2, "A_DATAFIM");
              }).font = negrito;
+        // The expense code (CD) heads every line.
+        const bool v3 = despesas3x();
+        const auto comCd = [&](Band& b, std::function<QString()> cd, bool titulo) {
+            for (const auto& it : b.items())
+                if (it->rect.x() < 100) {
+                    it->rect.translate(8, 0);
+                    if (it->rect.width() > 100) it->rect.setWidth(it->rect.width() - 8);
+                }
+            if (titulo) b.addLabel(0, 1, 7, 4.5, QStringLiteral("6-CD "), negrito);
+            else b.addExpression(0, 0, 7, 4, std::move(cd)).font = normal;
+        };
         Band& proc = r.addSubDetail(4.5, Inter3);
         linhasProc(proc, false);
-        colunasItens(r.addSubDetailHeader(proc, 6), false);
+        comCd(proc, [this, v3] { return guiasTissCdServico(campo(Inter3, "A_TIPO"), v3); }, false);
+        Band& cabProc = r.addSubDetailHeader(proc, 6);
+        colunasItens(cabProc, false);
+        comCd(cabProc, {}, true);
         Band& mat = r.addSubDetail(4.5, Inter32);
         linhasMat(mat);
-        colunasItens(r.addSubDetailHeader(mat, 6), false);
+        comCd(mat, [this, v3] { return guiasTissCdMatMed(campo(Inter32, "A_CODAMB"), v3); }, false);
+        Band& cabMat = r.addSubDetailHeader(mat, 6);
+        colunasItens(cabMat, false);
+        comCd(cabMat, {}, true);
         Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));
         Band& rodParte = r.addGroupFooter(grupo, 6);
         total(rodParte, QStringLiteral("Total do Tratamento:"), [this] { return moeda(m_parteProc + m_parteMat); });
-        Band& soma = r.addBand(BandType::Summary, 6);
-        total(soma, QStringLiteral("Total de Procedimentos e Taxas:"), [this] { return moeda(m_totalProc); });
-        Band& soma2 = soma.addChild(6);
-        total(soma2, QStringLiteral("Total de Materiais e Medicamentos:"), [this] { return moeda(m_totalMat); });
-        Band& soma3 = soma2.addChild(6);
-        total(soma3, QStringLiteral("Total Geral:"), [this] { return moeda(m_totalProc + m_totalMat); });
+
+        // The totals by expense code, as each layout captions them.
+        struct Total {
+            const char* rotulo;
+            QStringList cds;
+        };
+        const std::vector<Total> totais =
+            v3 ? std::vector<Total>{{"21-Total Gases Medicinais", {QStringLiteral("1")}},
+                                    {"22-Total de Medicamentos", {QStringLiteral("2")}},
+                                    {"23-Total de Materiais", {QStringLiteral("3")}},
+                                    {"24-Total OPME", {QStringLiteral("8")}},
+                                    {"25-Total de Taxas e Aluguéis", {QStringLiteral("7")}},
+                                    {"21-Total de Diárias", {QStringLiteral("5")}},
+                                    {"23-Total Geral", {}}}
+               : std::vector<Total>{{"17-Total Gases Medicinais", {QStringLiteral("1")}},
+                                    {"18-Total de Medicamentos", {QStringLiteral("2")}},
+                                    {"19-Total de Materiais", {QStringLiteral("3")}},
+                                    {"20-Total Taxas Diversas", {QStringLiteral("4")}},
+                                    {"21-Total de Diárias", {QStringLiteral("5")}},
+                                    {"22-Total de Aluguéis", {QStringLiteral("6")}},
+                                    {"23-Total Geral", {}}};
+        Band& soma = r.addBand(BandType::Summary, 12);
+        const double w = L / static_cast<double>(totais.size());
+        const Font pequena(QStringLiteral("Arial"), 6, true);
+        for (size_t k = 0; k < totais.size(); ++k) {
+            soma.addLabel(k * w, 1, w - 1, 4, QString::fromUtf8(totais[k].rotulo), pequena);
+            Item& v = soma.addExpression(k * w, 6, w - 2, 4.5, [this, cds = totais[k].cds] {
+                double t = 0;
+                for (const auto& [cd, valor] : m_porCd)
+                    if (cds.isEmpty() || cds.contains(cd)) t += valor;
+                return moeda(t);
+            });
+            v.font = negrito;
+            v.align = Align::Right;
+        }
         break;
     }
     case GuiaTiss::HonorarioIndividual: {

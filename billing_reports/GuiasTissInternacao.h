@@ -5,6 +5,7 @@
 // The inpatient account print window prepares them from its options.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     void preparaResumo();
     // Groups the consecutive rows of one item of the other-expenses guide.
     void preparaCondensadoMatMed();
+    // The other-expenses guide of the 3.x layout.
+    bool despesas3x() const { return m_layout == QStringLiteral("TFicha_TISS_Despesas1_3_02_00"); }
 
     GuiaTiss m_tipo;
     QString m_layout;
@@ -83,4 +86,6 @@ private:
     QString m_tipoGuiaParte;
     // Other expenses, condensed: quantity and total of the run ending at a row key.
     std::unordered_map<int, std::pair<double, double>> m_matNaChave;
+    // Other expenses: the totals by expense code.
+    std::map<QString, double> m_porCd;
 };

@@ -90,11 +90,11 @@ TEST_F(GuiasCondensadas, OtherExpensesMergeTheRunsOfOneMaterial)
     j.GuiadeOutrasDespesas1Click();
     EXPECT_EQ(ultima.find(QStringLiteral("DIPIRONA 1G")).size(), 1u) << s(ultima.toString());
     EXPECT_TRUE(ultima.contains(QStringLiteral("12,50")));
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Materiais e Medicamentos:"))), "4.012,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("18-Total de Medicamentos"))), "12,50");
     TFormConta::DefineOpcao(j.w_Condens1, QStringLiteral("Não"));
     j.GuiadeOutrasDespesas1Click();
     EXPECT_EQ(ultima.find(QStringLiteral("DIPIRONA 1G")).size(), 3u);
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Materiais e Medicamentos:"))), "4.012,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("18-Total de Medicamentos"))), "12,50");
 }
 
 class GuiaAntiga : public ContaFixture {
