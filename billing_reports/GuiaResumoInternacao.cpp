@@ -265,15 +265,17 @@ void TGuiaResumoInternacao::monta()
                             {"78-Total de Medicamentos", "TOTALMED_78"},     {"79-Gases Medicinais", "TOTALGAS_79"}};
     const double tw = (L - 40) / 7;
     for (int k = 0; k < 6; ++k) {
-        rod.addLabel(40 + k * tw, 1, tw - 1, 3.5, QString::fromUtf8(totais[k].legenda), rotulo);
+        rod.addLabel(40 + k * tw, 1, tw - 2, 3.5, QString::fromUtf8(totais[k].legenda), rotulo).align = Align::Right;
         const char* col = totais[k].coluna;
         Item& v = rod.addExpression(40 + k * tw, 5, tw - 2, 4.5, [h, col] { return moeda(numero(h, col)); });
         v.font = valor;
         v.align = Align::Right;
     }
-    rod.addExpression(40 + 6 * tw, 1, tw - 1, 3.5, [&r] {
-           return r.pageNumber() == 1 ? QStringLiteral("80-Tota Geral R$") : QStringLiteral("72-Tota Geral R$");
-       }).font = rotulo;
+    Item& rotuloGeral = rod.addExpression(40 + 6 * tw, 1, tw - 2, 3.5, [&r] {
+        return r.pageNumber() == 1 ? QStringLiteral("80-Tota Geral R$") : QStringLiteral("72-Tota Geral R$");
+    });
+    rotuloGeral.font = rotulo;
+    rotuloGeral.align = Align::Right;
     Item& geral = rod.addExpression(40 + 6 * tw, 5, tw - 2, 4.5, [h] { return moeda(numero(h, "TOTALGERAL_80")); });
     geral.font = valor;
     geral.align = Align::Right;

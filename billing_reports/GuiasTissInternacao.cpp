@@ -529,7 +529,7 @@ void TGuiaTissInternacao::monta()
         Band& soma = r.addBand(BandType::Summary, 12);
         const double w = L / static_cast<double>(totais.size());
         for (size_t k = 0; k < totais.size(); ++k) {
-            soma.addLabel(k * w, 1, w - 1, 4, totais[k].rotulo, pequena);
+            soma.addLabel(k * w, 1, w - 2, 4, totais[k].rotulo, pequena).align = Align::Right;
             Item& v = soma.addExpression(k * w, 6, w - 2, 4.5, [f = totais[k].valor] { return moeda(f()); });
             v.font = negrito;
             v.align = Align::Right;
@@ -618,7 +618,7 @@ void TGuiaTissInternacao::monta()
         const double w = L / static_cast<double>(totais.size());
         const Font pequena(QStringLiteral("Arial"), 6, true);
         for (size_t k = 0; k < totais.size(); ++k) {
-            soma.addLabel(k * w, 1, w - 1, 4, QString::fromUtf8(totais[k].rotulo), pequena);
+            soma.addLabel(k * w, 1, w - 2, 4, QString::fromUtf8(totais[k].rotulo), pequena).align = Align::Right;
             Item& v = soma.addExpression(k * w, 6, w - 2, 4.5, [this, cds = totais[k].cds] {
                 double t = 0;
                 for (const auto& [cd, valor] : m_porCd)

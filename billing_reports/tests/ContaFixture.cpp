@@ -95,6 +95,14 @@ int ContaFixture::material(int tratamento, int codigomm, int quantidade, double 
     return valor("SELECT MAX(INTER3NO) FROM INTER32").toInt();
 }
 
+void ContaFixture::versaoTiss(const QString& versao)
+{
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = :P0 WHERE CONVENIO = 10", {versao});
+    dados->Convenio->close();
+    dados->Convenio->open();
+    dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+}
+
 void ContaFixture::executaEm(db::Database* banco, const QString& sql)
 {
     db::Query q(banco, banco->defaultTransaction());

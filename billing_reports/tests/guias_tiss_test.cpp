@@ -122,10 +122,7 @@ TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
     EXPECT_TRUE(ultima.contains(QStringLiteral("6-CD ")));
 
     // The 3.x layout: the annex, with the prosthesis as OPME (code 8) and rates under code 7.
-    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '3.02.00' WHERE CONVENIO = 10");
-    dados->Convenio->close();
-    dados->Convenio->open();
-    dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+    versaoTiss(QStringLiteral("3.02.00"));
     janela().GuiadeOutrasDespesas1Click();
     EXPECT_TRUE(ultima.contains(QStringLiteral("ANEXO DE OUTRAS DESPESAS")));
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total de Materiais"))), "0,00");
@@ -133,10 +130,7 @@ TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("25-Total de Taxas e Aluguéis"))), "40,00");
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.347,50");
     EXPECT_FALSE(ultima.find(QStringLiteral("8")).empty());
-    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
-    dados->Convenio->close();
-    dados->Convenio->open();
-    dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+    versaoTiss(QStringLiteral("4.01.00"));
 
     // Packages leave it when the insurer says so.
     executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA) VALUES (906, '90000001', 'X', 'PACOTE PARTO', 'S', 1)");

@@ -59,10 +59,7 @@ TEST_F(GuiasCondensadas, SummaryJoinsLikeRowsAndTotalsByCategory)
     EXPECT_FALSE(ultima.contains(QStringLiteral("37,50")));
 
     // The 3.x layouts number their columns and totals from 34 and 54, with the OPME apart.
-    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '3.02.00' WHERE CONVENIO = 10");
-    dados->Convenio->close();
-    dados->Convenio->open();
-    dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+    versaoTiss(QStringLiteral("3.02.00"));
     j.ResumodeInternao1Click();
     EXPECT_TRUE(ultima.contains(QStringLiteral("34-Data")));
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("57-Total de Materiais"))), "0,00");
@@ -103,10 +100,7 @@ protected:
     {
         ContaFixture::SetUp();
         // An insurer of no listed TISS version: the earliest layout.
-        executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '2.02.03' WHERE CONVENIO = 10");
-        dados->Convenio->close();
-        dados->Convenio->open();
-        dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+        versaoTiss(QStringLiteral("2.02.03"));
     }
 };
 
