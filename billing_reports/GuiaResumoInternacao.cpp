@@ -9,6 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
+#include "platform/report/Item.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 

@@ -1,5 +1,7 @@
 #include "billing_reports/GuiasTissInternacao.h"
 
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
@@ -13,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
+#include "platform/report/Item.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"

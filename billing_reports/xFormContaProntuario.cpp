@@ -5,7 +5,6 @@
 #include "clinical_documents/RelatorioQZ.h"
 #include "data/Arquivos.h"
 #include "platform/report/Document.h"
-#include "platform/report/Preview.h"
 
 void TFormConta::ProntuarioCompleto1Click()
 {
