@@ -1,17 +1,24 @@
 #include "billing_reports/GuiasTissInternacao.h"
 
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include "billing_reports/Impressos.h"
 #include "data/Arquivos.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
+#include "platform/report/Item.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Messages.h"
 
 using impresso::campo;
 using impresso::moeda;
@@ -45,7 +52,11 @@ const QStringList& guiasTissSelectProc()
         QStringLiteral("Inter3.CODIGOAMB, Inter3.CODIGOAMB1, Inter3.QUANTIDADE, Inter3.DHE, Inter3.A_MEDICOS, Inter3.PORTE, Inter3.TECNICA,"),
         QStringLiteral("Inter3.VALOR, Inter3.GRAUPARTICIPACAO, Inter3.CODIGOSERV, Inter3.CODESP, Servicos.TABELA, Servicos.A_NOME,"),
         QStringLiteral("Servicos.A_TIPO, Servicos.APELIDO, Servicos.PACOTE1, Servicos.ORDEM, Medicos.ESPECIAL, Medicos.A_NOME AS NOMEMEDICO, "
-                       "Inter3.A_FILME, Inter3.COBRAR"),
+                       "Inter3.A_FILME, Inter3.COBRAR,"),
+        QStringLiteral("(SELECT FIRST 1 E.CODESP FROM ESPECIALIDADE E WHERE E.CODESP = Inter3.CODESP) AS ESPCOBRADA, "
+                       "(SELECT FIRST 1 E.CODESP FROM ESPECIALIDADE E WHERE E.CODESP = Medicos.ESPECIAL) AS ESPREGISTRADA, "
+                       "(SELECT FIRST 1 E.CODIGOAMB FROM ESPECIALIDADE E WHERE E.CODESP = Medicos.ESPECIAL) AS ESPPRINCIPAL, "
+                       "Servicos.TABPADRAOTISS, CAST(Inter3.VIA AS SMALLINT) AS VIA"),
         QStringLiteral("FROM INTER3 Inter3"),
         QStringLiteral("INNER JOIN SERVICOS Servicos ON (Inter3.CODIGOSERV = Servicos.CODIGOSERV)"),
         QStringLiteral("INNER JOIN MEDICOS  Medicos ON  (Inter3.A_MEDICOS = Medicos.A_MEDICOS)")};
@@ -61,6 +72,91 @@ const QStringList& guiasTissSelectMat()
         QStringLiteral("FROM INTER32 Inter32"),
         QStringLiteral("INNER JOIN MATMED Matmed ON (Inter32.CODIGOMM = Matmed.CODIGOMM)")};
     return s;
+}
+
+// 8 digits as 99.99.999-9.
+QString guiasTissMascara(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.size() != 8) return c;
+    return c.left(2) + QLatin1Char('.') + c.mid(2, 2) + QLatin1Char('.') + c.mid(4, 3) + QLatin1Char('-') + c.mid(7);
+}
+
+// The code column: a team member's fee shows the assisted procedure.
+QString guiasTissCodigo(db::Query* q)
+{
+    static const QStringList equipe{QStringLiteral("17120012"), QStringLiteral("17120020"), QStringLiteral("17120030"), QStringLiteral("17120039"),
+                                    QStringLiteral("17100010"), QStringLiteral("17100020"), QStringLiteral("17100030")};
+    const QString codigo = campo(q, "CODIGOAMB");
+    const bool membro = equipe.contains(codigo) || (codigo >= QLatin1String("17120041") && codigo <= QLatin1String("17120049"));
+    if (!membro) return codigo;
+    if (LeParametro(QStringLiteral("ImpAuxTissINT")) == QStringLiteral("S") && campo(Dados()->Convenio, "FROMCONVENIO") == QStringLiteral("22"))
+        return guiasTissMascara(codigo);
+    return guiasTissMascara(campo(q, "CODIGOAMB1"));
+}
+
+// Route of access: a half-value item is multiple, a 70% one double, else single.
+QString guiasTissVia(const QString& porte, int via)
+{
+    if (porte == QLatin1String("50%") || via == 2) return QStringLiteral("M");
+    if (porte == QLatin1String("70%") || via == 3) return QStringLiteral("D");
+    return QStringLiteral("U");
+}
+
+// Reduction or increase of the line, as each insurer type writes it.
+QString guiasTissFator(const QString& dhe, const QString& porte, int tipoConvenio, const QString& tipoGuiaParte, bool v3)
+{
+    if (dhe == QLatin1String("S")) return tipoConvenio == 32 ? QStringLiteral("1,3") : tipoConvenio == 3 ? QStringLiteral("130%") : QStringLiteral("30%");
+    static const QList<QPair<QString, QString>> marcas{{QStringLiteral("70%"), QStringLiteral("70%")}, {QStringLiteral("50%"), QStringLiteral("50%")},
+                                                       {QStringLiteral("30%"), QStringLiteral("30%")}, {QStringLiteral("15%"), QStringLiteral("15%")},
+                                                       {QStringLiteral("Apto"), QStringLiteral("200%")}, {QStringLiteral("+50%"), QStringLiteral("150%")},
+                                                       {QStringLiteral("75%"), QStringLiteral("75%")}, {QStringLiteral("80%"), QStringLiteral("80%")}};
+    QString f = v3 ? QStringLiteral("1.0") : QString();
+    for (const auto& m : marcas)
+        if (porte == m.first) f = m.second;
+    if (tipoConvenio == 4 && tipoGuiaParte == QLatin1String("2")) f = QStringLiteral("200%");
+    return f;
+}
+
+// Expense code (CD) of a service line of the other-expenses guide: gases 1,
+// daily rates 5; rentals 6 and other fees 4 in the earlier layout, both 7 in 3.x.
+QString guiasTissCdServico(const QString& tipo, bool v3)
+{
+    if (tipo == QLatin1String("G") || tipo == QLatin1String("N")) return QStringLiteral("1");
+    if (tipo == QLatin1String("D")) return QStringLiteral("5");
+    if (v3) return QStringLiteral("7");
+    return tipo == QLatin1String("A") ? QStringLiteral("6") : QStringLiteral("4");
+}
+
+// Of a material line: medicines 2, special materials 8 (3.x only), materials 3.
+QString guiasTissCdMatMed(const QString& classe, bool v3)
+{
+    if (classe == QLatin1String("72140011") || classe == QLatin1String("72000002")) return QStringLiteral("2");
+    if (v3 && (classe == QLatin1String("72000000") || classe == QLatin1String("72000008") || classe == QLatin1String("72000009")))
+        return QStringLiteral("8");
+    return QStringLiteral("3");
+}
+
+resumo::ItemProc guiasTissItem(db::Query* q)
+{
+    resumo::ItemProc i;
+    i.chave = campo(q, "INTER3NO").toInt();
+    i.codigo = campo(q, "CODIGOAMB");
+    i.codigo1 = campo(q, "CODIGOAMB1");
+    i.dhe = campo(q, "DHE");
+    i.cobrar = campo(q, "COBRAR");
+    i.tipo = campo(q, "A_TIPO");
+    i.pacote1 = campo(q, "PACOTE1");
+    i.porte = campo(q, "PORTE");
+    i.codesp = campo(q, "CODESP");
+    i.medico = campo(q, "A_MEDICOS").toInt();
+    i.espCobrada = campo(q, "ESPCOBRADA");
+    i.espRegistrada = campo(q, "ESPREGISTRADA");
+    i.espPrincipal = campo(q, "ESPPRINCIPAL");
+    i.quantidade = numero(q, "QUANTIDADE");
+    i.valor = numero(q, "VALOR");
+    i.filme = numero(q, "A_FILME");
+    return i;
 }
 
 }  // namespace
@@ -103,6 +199,7 @@ void TGuiaTissInternacao::Prepara(const OpcoesConta& o, bool retiraPacote)
         q->close();
         q->clearParams();
     }
+    m_opcoes = o;
     const bool despesas = m_tipo == GuiaTiss::OutrasDespesas;
     Inter2->setSql(QStringList{
         QStringLiteral("SELECT Inter2.CODIGOINT, Inter2.TRATAMENTO, Inter2.CONVENIO, Inter2.A_VIA,"),
@@ -136,14 +233,15 @@ void TGuiaTissInternacao::Prepara(const OpcoesConta& o, bool retiraPacote)
         if (o.cobranca != QStringLiteral("S/H"))
             if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter32"), o.cobranca, UsoCobranca::Guia); !c.isEmpty()) m << c;
         if (!o.tudo) m << conta::linhaPeriodo(QStringLiteral("Inter32"));
-        m << QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME");
+        m << QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME, Inter32.INTER3NO");
     } else {
         const QString lista = conta::listaChaves(*Inter3, o.tratamentos, QStringLiteral("T"));
         p << QStringLiteral("WHERE Inter3.CODIGOINT=:CODIGOINT AND Inter3.TRATAMENTO in ") + lista;
         p << conta::linhasClasses(o.classesDesmarcadas);
         if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter3"), o.cobranca, UsoCobranca::Guia); !c.isEmpty()) p << c;
         if (!o.tudo) p << conta::linhaPeriodo(QStringLiteral("Inter3"));
-        p << QStringLiteral("ORDER BY Servicos.ORDEM, Servicos.A_NOME, Medicos.ESPECIAL, Inter3.A_MEDICOS, Inter3.DHE") << QStringLiteral("ASC");
+        p << QStringLiteral("ORDER BY Servicos.ORDEM, Servicos.A_NOME, Medicos.ESPECIAL, Inter3.A_MEDICOS, Inter3.DHE, Inter3.INTER3NO")
+          << QStringLiteral("ASC");
         Inter3->setParam(QStringLiteral("CODIGOINT"), o.atendimento);
 
         m << QStringLiteral("WHERE Inter32.CODIGOINT = :CODIGOINT AND Inter32.TRATAMENTO in ") +
@@ -212,7 +310,12 @@ report::Document TGuiaTissInternacao::Documento()
 {
     m_totalProc = m_totalMat = m_totalOpm = 0;
     for (db::Query* q : {Inter2, Inter3, Inter32, Inter32OPM}) q->close();
-    if (m_tipo == GuiaTiss::OutrasDespesas) Inter2->open();
+    if (m_tipo == GuiaTiss::Resumo) preparaResumo();
+    if (m_tipo == GuiaTiss::OutrasDespesas) {
+        m_matNaChave.clear();
+        if (condensado == QStringLiteral("S")) preparaCondensadoMatMed();
+        Inter2->open();
+    }
     return m_relatorio->layout();
 }
 
@@ -220,14 +323,15 @@ void TGuiaTissInternacao::monta()
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = guiasTissTitulo(m_tipo);
+    r.title = m_tipo == GuiaTiss::OutrasDespesas ? (despesas3x() ? QStringLiteral("Anexo de Outras Despesas") : QStringLiteral("Guia de Outras Despesas"))
+                                                 : guiasTissTitulo(m_tipo);
     r.setPage(Paper::A4, m_tipo == GuiaTiss::HonorarioIndividual ? Orientation::Portrait : Orientation::Landscape, {8, 8, 8, 8});
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     db::Query* cps = Dados()->CPS1;
 
-    Band& cab = impresso::cabecalho(r, guiasTissTitulo(m_tipo));
+    Band& cab = impresso::cabecalho(r, m_tipo == GuiaTiss::OutrasDespesas ? r.title.toUpper() : guiasTissTitulo(m_tipo));
     cab.height = 40;
     const auto linha = [&cab, normal](double x, double y, double w, std::function<QString()> texto) {
         cab.addExpression(x, y, w, 4.5, std::move(texto)).font = normal;
@@ -268,6 +372,7 @@ void TGuiaTissInternacao::monta()
         b.beforePrint = [this](Band&) {
             m_totalProc += numero(Inter3, "VALOR");
             m_parteProc += numero(Inter3, "VALOR");
+            if (m_tipo == GuiaTiss::OutrasDespesas) m_porCd[guiasTissCdServico(campo(Inter3, "A_TIPO"), despesas3x())] += numero(Inter3, "VALOR");
             return true;
         };
         b.addExpression(0, 0, 18, 4, [this] { return impresso::data(Inter3, "A_DATA"); }).font = normal;
@@ -282,17 +387,30 @@ void TGuiaTissInternacao::monta()
         valorDireita(b, L - 24, 24, [this] { return moeda(numero(Inter3, "VALOR")); });
     };
     const auto linhasMat = [&](Band& b) {
+        // Condensed, a run of rows of one item prints once, on its last row.
         b.beforePrint = [this](Band&) {
-            m_totalMat += numero(Inter32, "TOTAL");
-            m_parteMat += numero(Inter32, "TOTAL");
+            double total = numero(Inter32, "TOTAL");
+            if (!m_matNaChave.empty()) {
+                const auto it = m_matNaChave.find(impresso::campo(Inter32, "INTER3NO").toInt());
+                if (it == m_matNaChave.end()) return false;
+                total = it->second.second;
+            }
+            m_totalMat += total;
+            m_parteMat += total;
+            if (m_tipo == GuiaTiss::OutrasDespesas) m_porCd[guiasTissCdMatMed(campo(Inter32, "A_CODAMB"), despesas3x())] += total;
             return true;
+        };
+        const auto soma = [this](bool quantidade) {
+            const auto it = m_matNaChave.find(impresso::campo(Inter32, "INTER3NO").toInt());
+            if (it == m_matNaChave.end()) return quantidade ? numero(Inter32, "QUANTIDADE") : numero(Inter32, "TOTAL");
+            return quantidade ? it->second.first : it->second.second;
         };
         b.addExpression(0, 0, 18, 4, [this] { return impresso::data(Inter32, "A_DATA"); }).font = normal;
         b.addExpression(19, 0, 22, 4, [this] { return campo(Inter32, "A_CODAMB"); }).font = normal;
         b.addExpression(42, 0, 170, 4, [this] { return campo(Inter32, "A_NOME"); }).font = normal;
-        valorDireita(b, L - 66, 14, [this] { return campo(Inter32, "QUANTIDADE"); });
+        valorDireita(b, L - 66, 14, [soma] { return QString::number(soma(true)); });
         valorDireita(b, L - 50, 24, [this] { return moeda(numero(Inter32, "VALOR")); });
-        valorDireita(b, L - 24, 24, [this] { return moeda(numero(Inter32, "TOTAL")); });
+        valorDireita(b, L - 24, 24, [soma] { return moeda(soma(false)); });
     };
     const auto titulo = [&](Band& b, const QString& texto) {
         b.addLabel(0, 0, L, 5, texto, Font(QStringLiteral("Arial"), 9, true));
@@ -310,26 +428,72 @@ void TGuiaTissInternacao::monta()
     // Every layout counts its totals anew.
     r.addBand(BandType::Title, 0).beforePrint = [this](Band&) {
         m_totalProc = m_totalMat = m_totalOpm = 0;
+        m_porCd.clear();
         return true;
     };
     switch (m_tipo) {
     case GuiaTiss::Resumo: {
+        // The procedure lines with the numbered columns of the layout; the
+        // totals by category close the guide.
+        const bool v3 = m_layout == QStringLiteral("TFichaTissResumoInternacao_3_00_01");
+        const int n0 = v3 ? 34 : 45;
         r.setDataSet(nullptr);
         r.addBand(BandType::Detail, 0);
         Band& proc = r.addSubDetail(4.5, Inter3);
-        linhasProc(proc, true);
-        Band& cabProc = r.addSubDetailHeader(proc, 6);
-        colunasItens(cabProc, true);
-        titulo(cabProc, QStringLiteral("Procedimentos e Exames Realizados"));
-        Band& rodProc = r.addSubDetailFooter(proc, 6);
-        total(rodProc, QStringLiteral("Total de Procedimentos:"), [this] { return moeda(m_totalProc); });
-        Band& mat = r.addSubDetail(4.5, Inter32);
-        linhasMat(mat);
-        Band& cabMat = r.addSubDetailHeader(mat, 6);
-        colunasItens(cabMat, false);
-        titulo(cabMat, QStringLiteral("Materiais e Medicamentos"));
-        Band& rodMat = r.addSubDetailFooter(mat, 6);
-        total(rodMat, QStringLiteral("Total de Materiais e Medicamentos:"), [this] { return moeda(m_totalMat); });
+        proc.beforePrint = [this](Band&) {
+            const auto it = m_linhaNaChave.find(campo(Inter3, "INTER3NO").toInt());
+            if (it == m_linhaNaChave.end() || !it->second.first.visivel) return false;
+            m_linha = it->second.first;
+            return true;
+        };
+        struct Coluna {
+            double x, w;
+            const char* titulo;
+            bool direita;
+        };
+        const Coluna col[] = {{0, 16, "Data", false},          {17, 13, "Hora Inicial", false}, {31, 13, "Hora Final", false},
+                              {45, 11, "Tabela", false},       {57, 24, "Codigo do Procedimento", false},
+                              {82, 98, "Descrição", false},    {181, 11, "Qtde", true},         {193, 8, "Via", false},
+                              {202, 8, "Tec.", false},         {211, 17, "% Red./Acresc.", false},
+                              {229, 22, "Valor Unitário", true}, {252, L - 252, "Valor Total", true}};
+        Band& cabProc = r.addSubDetailHeader(proc, 9);
+        cabProc.addLabel(0, 0, L, 4.5, QStringLiteral("Procedimentos e Exames Realizados"), Font(QStringLiteral("Arial"), 9, true));
+        const Font pequena(QStringLiteral("Arial"), 6, true);
+        for (int c = 0; c < 12; ++c) {
+            QString t = QString::number(n0 + c) + QLatin1Char('-') + QString::fromUtf8(col[c].titulo);
+            if (v3 && c == 9) t = QString::number(n0 + c) + QStringLiteral("-% Red./Acresc");
+            Item& i = cabProc.addLabel(col[c].x, 5, col[c].w, 4, t, pequena);
+            if (col[c].direita) i.align = Align::Right;
+        }
+        const auto celula = [&](int c, std::function<QString()> f) {
+            Item& i = proc.addExpression(col[c].x, 0, col[c].w, 4, std::move(f));
+            i.font = normal;
+            if (col[c].direita) i.align = Align::Right;
+        };
+        celula(0, [this] { return impresso::data(Inter3, "A_DATA"); });
+        celula(1, [this] { return impresso::data(Inter3, "A_HORA", "hh:mm"); });
+        celula(2, [this] {
+            return campo(Inter3, "HORAFINAL").isEmpty() ? impresso::data(Inter3, "A_HORA", "hh:mm") : impresso::data(Inter3, "HORAFINAL", "hh:mm");
+        });
+        celula(3, [this] {
+            const QString t = campo(Inter3, "TABPADRAOTISS");
+            return t.isEmpty() ? campo(Dados()->Convenio, "TABPROCTISS") : t;
+        });
+        celula(4, [this] { return guiasTissCodigo(Inter3); });
+        celula(5, [this] {
+            QString d = campo(Inter3, "A_NOME");
+            if (regras.nomeProfissional && !regras.pacote) d += QStringLiteral(", ") + campo(Inter3, "NOMEMEDICO");
+            return d;
+        });
+        celula(6, [this] { return QString::number(m_linha.quantidade); });
+        celula(7, [this, v3] { return guiasTissVia(campo(Inter3, "PORTE"), v3 ? campo(Inter3, "VIA").toInt() : 0); });
+        celula(8, [this] { return campo(Inter3, "TECNICA"); });
+        celula(9, [this, v3] {
+            return guiasTissFator(campo(Inter3, "DHE"), campo(Inter3, "PORTE"), regras.tipoConvenio, m_tipoGuiaParte, v3);
+        });
+        celula(10, [this] { return moeda(resumo::unitarioLinha(guiasTissItem(Inter3), regras.pacote)); });
+        celula(11, [this] { return moeda(m_linha.valor); });
+
         Band& opm = r.addSubDetail(4.5, Inter32OPM);
         opm.addExpression(19, 0, 22, 4, [this] { return campo(Inter32OPM, "A_CODAMB"); }).font = normal;
         opm.addExpression(42, 0, 170, 4, [this] { return campo(Inter32OPM, "A_NOME"); }).font = normal;
@@ -337,8 +501,42 @@ void TGuiaTissInternacao::monta()
         valorDireita(opm, L - 24, 24, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
         Band& cabOpm = r.addSubDetailHeader(opm, 5);
         cabOpm.addLabel(0, 0, L, 5, QStringLiteral("OPM Solicitados"), Font(QStringLiteral("Arial"), 9, true));
-        Band& soma = r.addBand(BandType::Summary, 8);
-        total(soma, QStringLiteral("Total Geral:"), [this] { return moeda(m_totalProc + m_totalMat); });
+
+        // The totals: 55 to 61 in 4.01.00, 54 to 61 with the OPME in 3.x, 74 to 80 in the earlier layout.
+        const bool antigo = m_layout == QStringLiteral("TFicha_InternaTISS");
+        struct Total {
+            QString rotulo;
+            std::function<double()> valor;
+        };
+        std::vector<Total> totais;
+        const auto num = [](int n, const char* t) { return QString::number(n) + QString::fromUtf8(t); };
+        if (v3) {
+            totais = {{num(54, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos; }},
+                      {num(55, "-Total Diárias R$"), [this] { return m_totais.diarias; }},
+                      {num(56, "-Taxas e Alugueis R$"), [this] { return m_totais.taxas; }},
+                      {num(57, "-Total de Materiais"), [this] { return m_totais.materiais - m_totalOpme; }},
+                      {num(58, "-Total de OPME"), [this] { return m_totalOpme; }},
+                      {num(59, "-Total de Medicamentos"), [this] { return m_totais.medicamentos; }},
+                      {num(60, "-Gases Medicinais"), [this] { return m_totais.gases; }},
+                      {num(61, "-Tota Geral R$"), [this] { return m_totais.geral(); }}};
+        } else {
+            const int b = antigo ? 74 : 55;
+            totais = {{num(b, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos; }},
+                      {num(b + 1, "-Total Diárias R$"), [this] { return m_totais.diarias; }},
+                      {num(b + 2, "-Taxas e Alugueis R$"), [this] { return m_totais.taxas; }},
+                      {num(b + 3, "-Total de Materiais"), [this] { return m_totais.materiais; }},
+                      {num(b + 4, "-Total de Medicamentos"), [this] { return m_totais.medicamentos; }},
+                      {num(b + 5, "-Gases Medicinais"), [this] { return m_totais.gases; }},
+                      {num(b + 6, "-Tota Geral R$"), [this] { return m_totais.geral(); }}};
+        }
+        Band& soma = r.addBand(BandType::Summary, 12);
+        const double w = L / static_cast<double>(totais.size());
+        for (size_t k = 0; k < totais.size(); ++k) {
+            soma.addLabel(k * w, 1, w - 2, 4, totais[k].rotulo, pequena).align = Align::Right;
+            Item& v = soma.addExpression(k * w, 6, w - 2, 4.5, [f = totais[k].valor] { return moeda(f()); });
+            v.font = negrito;
+            v.align = Align::Right;
+        }
         break;
     }
     case GuiaTiss::Verso: {
@@ -372,21 +570,67 @@ void TGuiaTissInternacao::monta()
                  return campo(Inter2, "TRATAMENTO") + QStringLiteral(" - ") + campo(Inter2, "NOME") + QStringLiteral("   ") +
                         impresso::data(Inter2, "A_DATA") + QStringLiteral(" até ") + impresso::data(Inter2, "A_DATAFIM");
              }).font = negrito;
+        // The expense code (CD) heads every line.
+        const bool v3 = despesas3x();
+        const auto comCd = [&](Band& b, std::function<QString()> cd, bool titulo) {
+            for (const auto& it : b.items())
+                if (it->rect.x() < 100) {
+                    it->rect.translate(8, 0);
+                    if (it->rect.width() > 100) it->rect.setWidth(it->rect.width() - 8);
+                }
+            if (titulo) b.addLabel(0, 1, 7, 4.5, QStringLiteral("6-CD "), negrito);
+            else b.addExpression(0, 0, 7, 4, std::move(cd)).font = normal;
+        };
         Band& proc = r.addSubDetail(4.5, Inter3);
         linhasProc(proc, false);
-        colunasItens(r.addSubDetailHeader(proc, 6), false);
+        comCd(proc, [this, v3] { return guiasTissCdServico(campo(Inter3, "A_TIPO"), v3); }, false);
+        Band& cabProc = r.addSubDetailHeader(proc, 6);
+        colunasItens(cabProc, false);
+        comCd(cabProc, {}, true);
         Band& mat = r.addSubDetail(4.5, Inter32);
         linhasMat(mat);
-        colunasItens(r.addSubDetailHeader(mat, 6), false);
+        comCd(mat, [this, v3] { return guiasTissCdMatMed(campo(Inter32, "A_CODAMB"), v3); }, false);
+        Band& cabMat = r.addSubDetailHeader(mat, 6);
+        colunasItens(cabMat, false);
+        comCd(cabMat, {}, true);
         Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));
         Band& rodParte = r.addGroupFooter(grupo, 6);
         total(rodParte, QStringLiteral("Total do Tratamento:"), [this] { return moeda(m_parteProc + m_parteMat); });
-        Band& soma = r.addBand(BandType::Summary, 6);
-        total(soma, QStringLiteral("Total de Procedimentos e Taxas:"), [this] { return moeda(m_totalProc); });
-        Band& soma2 = soma.addChild(6);
-        total(soma2, QStringLiteral("Total de Materiais e Medicamentos:"), [this] { return moeda(m_totalMat); });
-        Band& soma3 = soma2.addChild(6);
-        total(soma3, QStringLiteral("Total Geral:"), [this] { return moeda(m_totalProc + m_totalMat); });
+
+        // The totals by expense code, as each layout captions them.
+        struct Total {
+            const char* rotulo;
+            QStringList cds;
+        };
+        const std::vector<Total> totais =
+            v3 ? std::vector<Total>{{"21-Total Gases Medicinais", {QStringLiteral("1")}},
+                                    {"22-Total de Medicamentos", {QStringLiteral("2")}},
+                                    {"23-Total de Materiais", {QStringLiteral("3")}},
+                                    {"24-Total OPME", {QStringLiteral("8")}},
+                                    {"25-Total de Taxas e Aluguéis", {QStringLiteral("7")}},
+                                    {"21-Total de Diárias", {QStringLiteral("5")}},
+                                    {"23-Total Geral", {}}}
+               : std::vector<Total>{{"17-Total Gases Medicinais", {QStringLiteral("1")}},
+                                    {"18-Total de Medicamentos", {QStringLiteral("2")}},
+                                    {"19-Total de Materiais", {QStringLiteral("3")}},
+                                    {"20-Total Taxas Diversas", {QStringLiteral("4")}},
+                                    {"21-Total de Diárias", {QStringLiteral("5")}},
+                                    {"22-Total de Aluguéis", {QStringLiteral("6")}},
+                                    {"23-Total Geral", {}}};
+        Band& soma = r.addBand(BandType::Summary, 12);
+        const double w = L / static_cast<double>(totais.size());
+        const Font pequena(QStringLiteral("Arial"), 6, true);
+        for (size_t k = 0; k < totais.size(); ++k) {
+            soma.addLabel(k * w, 1, w - 2, 4, QString::fromUtf8(totais[k].rotulo), pequena).align = Align::Right;
+            Item& v = soma.addExpression(k * w, 6, w - 2, 4.5, [this, cds = totais[k].cds] {
+                double t = 0;
+                for (const auto& [cd, valor] : m_porCd)
+                    if (cds.isEmpty() || cds.contains(cd)) t += valor;
+                return moeda(t);
+            });
+            v.font = negrito;
+            v.align = Align::Right;
+        }
         break;
     }
     case GuiaTiss::HonorarioIndividual: {
@@ -414,4 +658,64 @@ void TGuiaTissInternacao::monta()
     }
     }
     impresso::rodape(r, m_layout);
+}
+
+void TGuiaTissInternacao::preparaResumo()
+{
+    m_itens.clear();
+    m_linhaNaChave.clear();
+    Inter2->open();
+    m_tipoGuiaParte = campo(Inter2, "TIPOGUIA");
+    Inter2->close();
+    Inter3->open();
+    for (Inter3->first(); !Inter3->eof(); Inter3->next()) m_itens.push_back(guiasTissItem(Inter3));
+    Inter3->close();
+    std::vector<resumo::ItemMat> mats;
+    m_totalOpme = 0;
+    Inter32->open();
+    for (Inter32->first(); !Inter32->eof(); Inter32->next()) {
+        const QString classe = campo(Inter32, "A_CODAMB");
+        mats.push_back({classe, numero(Inter32, "TOTAL")});
+        if (classe == QLatin1String("72000000") || classe == QLatin1String("72000008") || classe == QLatin1String("72000009"))
+            m_totalOpme += numero(Inter32, "TOTAL");
+    }
+    Inter32->close();
+    std::vector<resumo::Linha> linhas;
+    try {
+        linhas = resumo::linhas(m_itens, regras);
+    } catch (const resumo::SemEspecialidade& e) {
+        ui::error(QStringLiteral("Favor informar a especialidade o Profissional nº: ") + QString::number(e.medico));
+        throw db::Abort();
+    }
+    for (const resumo::Linha& l : linhas) m_linhaNaChave[m_itens[l.ultima].chave] = {l, l.ultima};
+    m_totais = resumo::totais(m_itens, mats, regras);
+}
+
+void TGuiaTissInternacao::preparaCondensadoMatMed()
+{
+    // The same statement per marked part, read ahead: each run of rows of
+    // one item ends on the row that prints it.
+    for (const int tratamento : m_opcoes.tratamentos) {
+        db::Query q(Inter32->database(), Inter32->transaction());
+        q.setSql(Inter32->sql());
+        q.setParam(QStringLiteral("CODIGOINT"), m_opcoes.atendimento);
+        q.setParam(QStringLiteral("TRATAMENTO"), tratamento);
+        if (!m_opcoes.tudo) conta::ligaPeriodo(q, m_opcoes);
+        q.open();
+        int chave = 0;
+        QString item;
+        double quantidade = 0, total = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            const QString codigo = campo(&q, "CODIGOMM");
+            if (chave != 0 && codigo != item) {
+                m_matNaChave[chave] = {quantidade, total};
+                quantidade = total = 0;
+            }
+            item = codigo;
+            chave = campo(&q, "INTER3NO").toInt();
+            quantidade += numero(&q, "QUANTIDADE");
+            total += numero(&q, "TOTAL");
+        }
+        if (chave != 0) m_matNaChave[chave] = {quantidade, total};
+    }
 }

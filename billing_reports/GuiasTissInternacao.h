@@ -5,9 +5,13 @@
 // The inpatient account print window prepares them from its options.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "billing_reports/OpcoesConta.h"
+#include "billing_reports/ResumoInternacaoLinhas.h"
 
 namespace db {
 class DataSource;
@@ -35,6 +39,9 @@ public:
     QString versao;
     QString w_TpConta, w_Condensa, w_TPPacote, w_Tabela;
     QString condensado = QStringLiteral("N");
+    // How the summary's procedure lines are condensed and filtered (the
+    // window's options and the insurer's rules).
+    resumo::Regras regras;
 
     db::Query* Inter2 = nullptr;       // the marked account parts
     db::Query* Inter3 = nullptr;       // procedures
@@ -51,9 +58,17 @@ public:
     double totalProcedimentos() const { return m_totalProc; }
     double totalMatMed() const { return m_totalMat; }
     double totalOPM() const { return m_totalOpm; }
+    // The summary's totals by category, from its last layout.
+    const resumo::Totais& totais() const { return m_totais; }
 
 private:
     void monta();
+    // Reads the rows of the summary, groups them into lines and counts the totals.
+    void preparaResumo();
+    // Groups the consecutive rows of one item of the other-expenses guide.
+    void preparaCondensadoMatMed();
+    // The other-expenses guide of the 3.x layout.
+    bool despesas3x() const { return m_layout == QStringLiteral("TFicha_TISS_Despesas1_3_02_00"); }
 
     GuiaTiss m_tipo;
     QString m_layout;
@@ -61,4 +76,16 @@ private:
     db::DataSource* m_fonte = nullptr;
     double m_totalProc = 0, m_totalMat = 0, m_totalOpm = 0;
     double m_parteProc = 0, m_parteMat = 0;
+    OpcoesConta m_opcoes;
+    // Summary: the line ending at each row key, and the line being printed.
+    std::vector<resumo::ItemProc> m_itens;
+    std::unordered_map<int, std::pair<resumo::Linha, int>> m_linhaNaChave;
+    resumo::Linha m_linha;
+    resumo::Totais m_totais;
+    double m_totalOpme = 0;
+    QString m_tipoGuiaParte;
+    // Other expenses, condensed: quantity and total of the run ending at a row key.
+    std::unordered_map<int, std::pair<double, double>> m_matNaChave;
+    // Other expenses: the totals by expense code.
+    std::map<QString, double> m_porCd;
 };

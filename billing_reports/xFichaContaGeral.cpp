@@ -8,6 +8,7 @@
 #include "billing_reports/OpcoesConta.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

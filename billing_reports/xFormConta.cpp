@@ -3,6 +3,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QVariant>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -31,6 +32,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Document.h"
+#include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/ui/CheckDBGrid.h"
@@ -200,6 +202,7 @@ TFormConta::TFormConta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     item("N6ResumodeInternaoOutrasDespesas1", QStringLiteral("&6 - Resumo de Internação + Outras Despesas"),
          &TFormConta::N6ResumodeInternaoOutrasDespesas1Click);
     item("N7ExportarHonorrios1", QStringLiteral("7 - Exportar Honorários"), &TFormConta::N7ExportarHonorrios1Click);
+    item("ProntuarioCompleto1", QStringLiteral("Prontuário Completo"), &TFormConta::ProntuarioCompleto1Click);
 
     mostra = [this](report::Report& r, bool direto) {
         if (direto) {
@@ -209,6 +212,7 @@ TFormConta::TFormConta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
             r.preview(this);
         }
     };
+    mostraDocumento = [this](const report::Document& doc) { report::preview(doc, this); };
 
     connect(w_Data1, &QDateEdit::dateChanged, this, ui::guarded([this] { w_Data1Change(); }));
     connect(CheckBox3, &QCheckBox::clicked, this, ui::guarded([this] { CheckBox3Click(); }));
@@ -243,6 +247,7 @@ TFormConta::TFormConta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     DBLookupComboBox1->setEnabled(false);
     PageControl1->setCurrentIndex(0);
     CheckBox3Click();
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 TFormConta::~TFormConta() = default;
@@ -271,6 +276,22 @@ void TFormConta::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     ui::guarded([this] { FormActivate(); })();
+}
+
+bool TFormConta::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Enter in any control moves to the next one instead of pressing the
+    // dialog's default button; the grid keeps its own Enter.
+    if (evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && w &&
+            w != CheckDBGrid1 && !CheckDBGrid1->isAncestorOf(w)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 

@@ -29,6 +29,7 @@ class DataSource;
 class Query;
 }
 namespace report {
+struct Document;
 class Report;
 }
 namespace ui {
@@ -121,13 +122,18 @@ public:
     void N5ContaAuditoria1Click();
     void N6ResumodeInternaoOutrasDespesas1Click();
     void N7ExportarHonorrios1Click();
+    // The whole record of the attendance (billing_reports/xFormContaProntuario.cpp).
+    void ProntuarioCompleto1Click();
 
     // Where an interactive print goes: a preview by default, the printer when
     // `direto`. Tests replace it to read the pages.
     std::function<void(report::Report&, bool direto)> mostra;
+    // Where a document made of several prints goes: the preview.
+    std::function<void(const report::Document&)> mostraDocumento;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void marcaTodas(const QString& valor);

@@ -6,6 +6,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTabWidget>
 
+#include "billing_reports/GuiaResumoInternacao.h"
 #include "billing_reports/GuiasTissInternacao.h"
 #include "billing_reports/RelProdSimples.h"
 #include "billing_reports/xFichaContaGeral.h"
@@ -43,6 +44,21 @@ void formContaTissLegendas(const TFormConta& w, TGuiaTissInternacao& g)
                    : c == QStringLiteral("Tudo") ? QStringLiteral("* Tudo Condensado")
                                                  : QString();
     g.w_TPPacote = TFormConta::Opcao(w.w_Pacote) == QStringLiteral("Sim") ? QStringLiteral("Pacote") : QString();
+
+    // How the summary's lines are condensed, by the options and the insurer.
+    resumo::Regras& r = g.regras;
+    r.condensacao = c == QStringLiteral("Sim") ? resumo::Condensacao::Itens : c == QStringLiteral("Tudo") ? resumo::Condensacao::Tudo
+                                                                                                        : resumo::Condensacao::Nenhuma;
+    r.pacote = !g.w_TPPacote.isEmpty();
+    r.nomeProfissional = TFormConta::Opcao(w.w_NomeMedico) == QStringLiteral("Sim");
+    db::Query* conv = Dados()->Convenio;
+    r.convenioEspecialidade = formContaTissValor(conv, "ESPECIALIDADE").toString().trimmed() == QStringLiteral("S");
+    r.tipoConvenio = formContaTissValor(conv, "FROMCONVENIO").toInt();
+    r.naoCondensaFisioterapia = LeParametroSistema(QStringLiteral("CONVENIO") + formContaTissValor(conv, "CONVENIO").toString(),
+                                                   QStringLiteral("NaoCondensaFisioterapia")) == QStringLiteral("S");
+    r.anestFatura = LeParametro(QStringLiteral("AnestFatura")) == QStringLiteral("S");
+    r.principal = formContaTissValor(Dados()->CPS1, "PRINCIPAL").toString().trimmed();
+    r.desmarcadas = w.Opcoes().classesDesmarcadas;
 }
 
 }  // namespace
@@ -58,11 +74,22 @@ void TFormConta::ResumodeInternao1Click()
         return;
     }
     const QString layout = LayoutResumoInternacao(formContaTissVersao(), LeParametro(QStringLiteral("GuiaResumoIntNova")) == QStringLiteral("S"));
+    if (layout == QStringLiteral("TGuiaResumoInternacao")) {
+        // The earliest layout comes whole from the database's procedures and is only previewed.
+        TGuiaResumoInternacao antiga;
+        antiga.Prepara(guiaresumo::consulta(o.atendimento, o.tratamentos), formContaTissValor(d.Empresas, "CODIGO").toInt(),
+                       guiaresumo::flag(o.cobranca, LeParametro(QStringLiteral("ImprimeProcCobrarH")) == QStringLiteral("S"),
+                                        formContaTissValor(d.Convenio, "FROMCONVENIO").toInt()),
+                       guiaresumo::filtro(o), Opcao(w_Condens) == QStringLiteral("Sim"), Opcao(w_NomeMedico) == QStringLiteral("Sim"));
+        antiga.Documento();
+        if (mostra) mostra(antiga.QuickRep1(), false);
+        throw db::Abort();
+    }
     TGuiaTissInternacao guia(GuiaTiss::Resumo, layout);
     guia.Prepara(o);
 
     // A summary of one fee code with special materials is not condensed.
-    if (o.condensaProc && layout != QStringLiteral("TGuiaResumoInternacao")) {
+    if (o.condensaProc) {
         static const QString tipos = QStringLiteral("HRUOMBVQEPS");
         QString referencia;
         bool iguais = true;
@@ -84,12 +111,6 @@ void TFormConta::ResumodeInternao1Click()
         }
     }
     formContaTissLegendas(*this, guia);
-    if (layout == QStringLiteral("TGuiaResumoInternacao")) {
-        // The oldest layout is only previewed.
-        guia.Documento();
-        if (mostra) mostra(guia.QuickRep1(), false);
-        throw db::Abort();
-    }
     guia.Documento();
     saida(guia.QuickRep1(), CheckBox1->isChecked(), true, tomaArquivo());
 }

@@ -26,6 +26,9 @@ void ContaFixture::SetUp()
             {QDateTime(dia.addDays(3), QTime(0, 0)), QDateTime(dia.addDays(3), QTime(15, 0))});
     executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (2, 'DRA. D''ANGELO', 'S', '98765432100')");
+    // Both professionals charge as clinicians (the summary's item condensation needs it).
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CLINICA MEDICA', '0001')");
+    executa("UPDATE MEDICOS SET ESPECIAL = '0001'");
     executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
     executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (2, 'UTI')");
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_DATAFIM, A_HORAFIM, FATURANO, TIPOGUIA, A_VIA) "
@@ -92,6 +95,14 @@ int ContaFixture::material(int tratamento, int codigomm, int quantidade, double 
     return valor("SELECT MAX(INTER3NO) FROM INTER32").toInt();
 }
 
+void ContaFixture::versaoTiss(const QString& versao)
+{
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = :P0 WHERE CONVENIO = 10", {versao});
+    dados->Convenio->close();
+    dados->Convenio->open();
+    dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+}
+
 void ContaFixture::executaEm(db::Database* banco, const QString& sql)
 {
     db::Query q(banco, banco->defaultTransaction());
@@ -137,6 +148,22 @@ QString valorAoLado(const report::TextCapture& c, const QString& rotulo)
     for (const report::CapturedItem& i : c.items)
         if (i.page == r->page && qAbs(i.y - r->y) < 0.5 && i.x > r->x && (x < 0 || i.x < x) && i.text != rotulo) {
             x = i.x;
+            melhor = i.text;
+        }
+    return melhor;
+}
+
+QString valorAbaixo(const report::TextCapture& c, const QString& rotulo, int pagina)
+{
+    const report::CapturedItem* r = nullptr;
+    for (const report::CapturedItem& i : c.items)
+        if (i.text == rotulo && i.page == pagina) r = &i;
+    if (!r) return QStringLiteral("<sem ") + rotulo + QLatin1Char('>');
+    QString melhor;
+    double y = -1;
+    for (const report::CapturedItem& i : c.items)
+        if (i.page == r->page && i.y > r->y + 0.5 && i.y < r->y + 8 && i.x >= r->x - 1 && i.x < r->x + 30 && (y < 0 || i.y < y)) {
+            y = i.y;
             melhor = i.text;
         }
     return melhor;

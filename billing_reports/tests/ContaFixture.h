@@ -33,6 +33,8 @@ protected:
     int material(int tratamento, int codigomm, int quantidade, double valor, const QString& cobrar, const QDate& data,
                  const QTime& hora = QTime(12, 0));
     void executaEm(db::Database* banco, const QString& sql);
+    // The insurer's TISS version, with the shared insurer list standing on it again.
+    void versaoTiss(const QString& versao);
     QVariant noFinanceiro(const QString& sql) const;
 
     // The account print window on the attendance, activated; its prints
@@ -46,3 +48,5 @@ protected:
 // The text printed nearest to the right of a label on its line (the value
 // beside "TOTAL GERAL DA CONTA:").
 QString valorAoLado(const report::TextCapture& c, const QString& rotulo);
+// The text printed under a caption on that page (the guides' totals stand beneath theirs).
+QString valorAbaixo(const report::TextCapture& c, const QString& rotulo, int pagina = 1);

@@ -82,9 +82,13 @@ TEST_F(GuiasTiss, SummaryTotalsAndCaptionsOfTheVersion)
     EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_InternaTISS4")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("Versão TISS: 4.01.00")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("* Simpl.")));
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Procedimentos:"))), "732,50");
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Materiais e Medicamentos:"))), "4.007,50");
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total Geral:"))), "4.740,00");
+    // The totals by category: the account's charged lines, 732,50 of procedures and 4.007,50 of materials.
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("55-Total Procedimentos R$"))), "392,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("56-Total Diárias R$"))), "300,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("57-Taxas e Alugueis R$"))), "40,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("58-Total de Materiais"))), "4.000,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("59-Total de Medicamentos"))), "7,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("61-Tota Geral R$"))), "4.740,00");
     // Fees and tomography belong to the summary.
     EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA HOSPITALAR")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("TOMOGRAFIA DE CRANIO")));
@@ -92,7 +96,9 @@ TEST_F(GuiasTiss, SummaryTotalsAndCaptionsOfTheVersion)
     // "S/H": charged or charged by the professional, not the empty flag.
     TFormConta::DefineOpcao(j.w_Cobranca, QStringLiteral("S/H"));
     j.ResumodeInternao1Click();
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Procedimentos:"))), "672,50");
+    // The visit charged by the professional counts nothing; the empty flag's daily rate is out.
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("55-Total Procedimentos R$"))), "392,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("56-Total Diárias R$"))), "150,00");
 }
 
 TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
@@ -104,10 +110,27 @@ TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
     EXPECT_FALSE(ultima.contains(QStringLiteral("VISITA HOSPITALAR")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("HEMOGRAMA")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("TOMOGRAFIA DE CRANIO")));
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Procedimentos e Taxas:"))), "340,00");
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total de Materiais e Medicamentos:"))), "4.007,50");
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total Geral:"))), "4.347,50");
+    // Rates and daily rates 340,00, materials and medicines 4.007,50, by expense code.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("GUIA DE OUTRAS DESPESAS")));
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("17-Total Gases Medicinais"))), "0,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("18-Total de Medicamentos"))), "7,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("19-Total de Materiais"))), "4.000,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("20-Total Taxas Diversas"))), "40,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("21-Total de Diárias"))), "300,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.347,50");
     EXPECT_TRUE(ultima.contains(QStringLiteral("Folha 1/1")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("6-CD ")));
+
+    // The 3.x layout: the annex, with the prosthesis as OPME (code 8) and rates under code 7.
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("ANEXO DE OUTRAS DESPESAS")));
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total de Materiais"))), "0,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("24-Total OPME"))), "4.000,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("25-Total de Taxas e Aluguéis"))), "40,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.347,50");
+    EXPECT_FALSE(ultima.find(QStringLiteral("8")).empty());
+    versaoTiss(QStringLiteral("4.01.00"));
 
     // Packages leave it when the insurer says so.
     executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA) VALUES (906, '90000001', 'X', 'PACOTE PARTO', 'S', 1)");

@@ -179,6 +179,7 @@ CREATE TABLE INTER3 (
   DHE               CHAR(1),
   SENHA             VARCHAR(12),
   PORTE             VARCHAR(4),
+  VIA               CHAR(1),
   CODESP            VARCHAR(4),
   COBRAR            CHAR(1),
   UNIDADENEGOCIO    INTEGER,
