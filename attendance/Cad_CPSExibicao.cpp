@@ -20,6 +20,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/FrCPR.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -251,7 +252,8 @@ void TCad_CPS::DataSourceDataChange()
                 q.setSql(QStringList{QStringLiteral("SELECT NUMEROCPR"), QStringLiteral("FROM CPR1"), QStringLiteral("WHERE DOCUMENTO = :DOCUMENTO")});
                 q.setParam(QStringLiteral("DOCUMENTO"), QStringLiteral("CPS") + cps("CODIGOCPS"));
                 q.open();
-                m_ui->LabelCPR->setText(q.isEmpty() ? QStringLiteral("Contas a Receber") : QStringLiteral("Contas a Receber nº ") + regra::tx(&q, "NUMEROCPR"));
+                // Another attendance's instalments never stay on the page.
+                m_ui->FrCPR1->LoadCPR(q.isEmpty() ? 0 : regra::inteiro(&q, "NUMEROCPR"));
             } catch (...) {
                 os::logSwallowed("TCad_CPS::DataSourceDataChange financeiro");
                 ui::error(QStringLiteral("Erro ao tentar exportar para o banco financeiro"));
