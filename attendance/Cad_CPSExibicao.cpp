@@ -286,7 +286,8 @@ void TCad_CPS::DataSourceDataChange()
         // Billing marks a reviewed attendance "1" (Ctrl+F2); older rows hold "S".
         m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("1") || cps("CONFERIDO") == QLatin1String("S"));
     }
-    m_ui->BotaoObstetrica->setVisible((cps("TIPOATEND1") == QLatin1String("8") || cps("TIPOATEND1") == QLatin1String("9")) && internacao);
+    // The obstetric admission dialog is not built yet: its button stays hidden.
+    m_ui->BotaoObstetrica->setVisible(false);
     CarregaFotoPaciente(m_ui->Foto1);
     // Totals bar and the page of what was deleted.
     mostraTotais();
