@@ -445,6 +445,8 @@ void TCad_CPS::liga()
     ligaSelecao();
     ligaCampos();
     ligaContaAmb();
+    ligaLaterais();
+    ligaRecibo();
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -599,7 +601,7 @@ void TCad_CPS::FormCreate()
     const auto passo = [this](const char* texto) { setWindowTitle(QString::fromUtf8(texto)); };
     // 1. Colours.
     for (ui::DBGrid* g : findChildren<ui::DBGrid*>()) g->setTitleColor(d->CorDBGridTit);
-    for (const char* nome : {"PanelTotais", "Panel13", "FrCPR1"})
+    for (const char* nome : {"PanelTotais", "Panel13"})
         if (auto* w = findChild<QWidget*>(QLatin1String(nome))) {
             QPalette p = w->palette();
             p.setColor(QPalette::Window, d->CorTitulo);
@@ -608,11 +610,6 @@ void TCad_CPS::FormCreate()
             w->setPalette(p);
             w->setAutoFillBackground(true);
         }
-    {
-        QPalette p = m_ui->w_ObsTotal->palette();
-        p.setColor(QPalette::Base, d->CorDBGrid);
-        m_ui->w_ObsTotal->setPalette(p);
-    }
     // 2-3.
     prontuariototal = false;
     if (ChaveInstalacao(QStringLiteral("EsconderTermoInternacao"))) m_ui->BotaoInterna->hide();

@@ -15,6 +15,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QDialog;
 class TAltaaPedido;
 class TAuditoria;
 class TClasseRisco;
@@ -353,6 +354,36 @@ public:
     void SpeedButton52Click();
     QString xquerdaralta;
 
+    // Side pages and tools (Cad_CPSLaterais.cpp): the requested procedures
+    // into the account, the attendance of an AIH, expanding the header, the
+    // emergency triage, the help page, the companion, financial and roster
+    // pages.
+    void w_CopiaProcedimentoClick();
+    void BotaoBuscarAIHClick();
+    void SpeedButton4Click();
+    void bbLanMarcaEmergClick();
+    void BotaoAjudaClick();
+    void AcompanhanteShow();
+    void AcompanhanteHide();
+    void TabSheet10Show();
+    void TabSheet11Show();
+    // Who opens the help address (unset: the desktop's browser).
+    std::function<void(const QString&)> abreEndereco;
+    db::DataSet* EscalaMedica = nullptr;
+    // Receipt, budget, copies and popups of the account (Cad_CPSRecibo.cpp).
+    void w_ReciboClick();
+    void Paciente1Click(QAction* item);
+    void OrcamentoClick();
+    void sp_TransferProcedimentoClick();
+    void SpeedButton20Click();
+    void MostraAuditoriaRastreabilidade(const QString& usuario1, const QString& usuario2, const QString& data1, const QString& data2,
+                                        const QString& ip1, const QString& ip2, const QString& versao1, const QString& versao2,
+                                        const QString& saida);
+    void MostraDadosProcedimento(int codigoServ);
+    QMenu* PopupRecibo = nullptr;
+    // Who shows the receipt dialogs and prints (unset: modal, the preview).
+    std::function<void(QDialog*)> mostraDialogoRecibo;
+
     // Convenience for the handlers and the tests.
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
@@ -378,6 +409,9 @@ private:
     void ligaGuia();
     // The outpatient account pages (Cad_CPSContaAmb.cpp).
     void ligaContaAmb();
+    void ligaLaterais();
+    void ligaRecibo();
+    QWidget* m_abaAnteriorPC3 = nullptr;
     void ContaAmbBusca(bool matMed, const QString& campo, int tecla, const QString& primeira);
     void ContaAmbOrdena(bool matMed, int coluna);
     void ContaAmbReleTotais();

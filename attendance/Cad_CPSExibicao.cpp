@@ -20,6 +20,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/FrCPR.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -251,7 +252,8 @@ void TCad_CPS::DataSourceDataChange()
                 q.setSql(QStringList{QStringLiteral("SELECT NUMEROCPR"), QStringLiteral("FROM CPR1"), QStringLiteral("WHERE DOCUMENTO = :DOCUMENTO")});
                 q.setParam(QStringLiteral("DOCUMENTO"), QStringLiteral("CPS") + cps("CODIGOCPS"));
                 q.open();
-                m_ui->LabelCPR->setText(q.isEmpty() ? QStringLiteral("Contas a Receber") : QStringLiteral("Contas a Receber nº ") + regra::tx(&q, "NUMEROCPR"));
+                // Another attendance's instalments never stay on the page.
+                m_ui->FrCPR1->LoadCPR(q.isEmpty() ? 0 : regra::inteiro(&q, "NUMEROCPR"));
             } catch (...) {
                 os::logSwallowed("TCad_CPS::DataSourceDataChange financeiro");
                 ui::error(QStringLiteral("Erro ao tentar exportar para o banco financeiro"));
@@ -284,7 +286,8 @@ void TCad_CPS::DataSourceDataChange()
         // Billing marks a reviewed attendance "1" (Ctrl+F2); older rows hold "S".
         m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("1") || cps("CONFERIDO") == QLatin1String("S"));
     }
-    m_ui->BotaoObstetrica->setVisible((cps("TIPOATEND1") == QLatin1String("8") || cps("TIPOATEND1") == QLatin1String("9")) && internacao);
+    // The obstetric admission dialog is not built yet: its button stays hidden.
+    m_ui->BotaoObstetrica->setVisible(false);
     CarregaFotoPaciente(m_ui->Foto1);
     // Totals bar and the page of what was deleted.
     mostraTotais();

@@ -1,0 +1,226 @@
+#include "prints/ReciboParticular.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include "core/Datas.h"
+#include "core/Formatacao.h"
+#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/Parametros.h"
+#include "data/U_SGBD.h"
+#include "lookups/ImprimeSQL.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/Band.h"
+#include "platform/report/Item.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_ImpReciboParticular.h"
+
+namespace {
+
+using namespace report;
+
+QString reciboCampo(db::Query* q, const char* nome)
+{
+    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(nome)) : nullptr;
+    return f && !f->isNull() ? f->asString().trimmed() : QString();
+}
+
+double reciboValor(db::Query* q, const char* nome)
+{
+    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(nome)) : nullptr;
+    return f && !f->isNull() ? f->asFloat() : 0.0;
+}
+
+QString reciboMoeda(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
+
+relsql::Empresa reciboEmpresa()
+{
+    const QString empresa =
+        Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("empresa")) : QString();
+    return relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, empresa);
+}
+
+// The logged-in user's name under the signature line.
+QString reciboUsuario()
+{
+    db::Query* v = Dados()->Vendedor;
+    const QString apelido = reciboCampo(v, "APELIDO");
+    return apelido.isEmpty() ? reciboCampo(v, "A_NOME") : apelido;
+}
+
+}  // namespace
+
+namespace recibo {
+
+QString LocalData(const QString& cidade, const QDate& dia)
+{
+    static const char* const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    if (!dia.isValid()) return cidade;
+    return cidade + QStringLiteral(", ") + QString::number(dia.day()) + QStringLiteral(" de ") + QString::fromUtf8(meses[dia.month() - 1]) +
+           QStringLiteral(" de ") + QString::number(dia.year());
+}
+
+QString Texto(const QString& nome, const QString& cpfCnpj, double valor, const QString& referente)
+{
+    const QString doc = cpfCnpj.trimmed();
+    const QString d = doc.isEmpty() ? QString() : (doc.size() <= 11 ? QStringLiteral(", CPF: ") : QStringLiteral(", CNPJ: ")) + doc;
+    return QStringLiteral("Recebemos de ") + nome + d + QStringLiteral(" a importância de R$ ") + reciboMoeda(valor) + QStringLiteral(" (") +
+           core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor) + QStringLiteral(") , referente a ") + referente;
+}
+
+}  // namespace recibo
+
+// ---------------------------------------------------------------- TRelRecibo
+
+Document TRelRecibo::Prepara()
+{
+    TDados* d = Dados();
+    db::Query* cps1 = d->CPS1;
+    const double valor = reciboValor(cps1, "LIQUIDO");
+    importancia = core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor);
+    const QString nome = NomePaciente.trimmed().isEmpty() ? reciboCampo(cps1, "A_NOME") : NomePaciente.trimmed();
+    const relsql::Empresa empresa = reciboEmpresa();
+    const QString texto = recibo::Texto(nome, CpfCnpj, valor, referente.trimmed());
+    const QString local = recibo::LocalData(empresa.cidade, QDate::currentDate());
+    const QString usuario = reciboUsuario();
+
+    auto r = std::make_unique<Report>();
+    r->title = QStringLiteral("Recibo");
+    r->setPage(Paper::A4, Orientation::Portrait, {12, 10, 14, 15});
+    const double L = r->page().bodyWidth();
+    const Font f(QStringLiteral("Arial"), 10);
+    const Font t(QStringLiteral("Arial"), 16, true);
+    const Font caixa(QStringLiteral("Arial"), 12, true);
+    // Two copies of the receipt, one above the other.
+    Band& primeira = r->addBand(BandType::Detail, 134);
+    Band& segunda = primeira.addChild(134);
+    for (Band* via : {&primeira, &segunda}) {
+        Band& b = *via;
+        relsql::cabecalhoEmpresa(b, L, empresa, QStringLiteral("E-mail..:"));
+        const double y = relsql::kAlturaCabecalhoEmpresa + 1;
+        b.addShape(0, y, L, 1, ShapeType::HorizontalLine, 0.5);
+        b.addLabel(0, y + 2, 90, 4, QStringLiteral("Impresso em- Data/Horário: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                   Font(QStringLiteral("Arial"), 8));
+        b.addLabel(0, y + 8, L, 8, QStringLiteral("R  E  C  I  B  O"), t).setAlign(Align::Center).setColor(QColor(0, 0, 128));
+        b.addLabel(0, y + 18, 45, 4, QStringLiteral("Nº"), Font(QStringLiteral("Arial"), 8));
+        b.addLabel(0, y + 22, 45, 7, reciboCampo(cps1, "A_GUIA"), caixa).setFrame(Frame::box());
+        b.addLabel(L / 2 - 25, y + 18, 50, 4, QStringLiteral("Prontuário"), Font(QStringLiteral("Arial"), 8));
+        b.addLabel(L / 2 - 25, y + 22, 50, 7, reciboCampo(cps1, "CODIGOCPS"), caixa).setFrame(Frame::box());
+        b.addLabel(L - 50, y + 18, 50, 4, QStringLiteral("Valor"), Font(QStringLiteral("Arial"), 8));
+        b.addLabel(L - 50, y + 22, 50, 7, QStringLiteral("R$ ") + reciboMoeda(valor), caixa).setFrame(Frame::box()).setAlign(Align::Right);
+        b.addMemo(0, y + 33, L, 18, texto).font = f;
+        b.addLabel(L / 2, y + 54, L / 2, 5, local, f).setAlign(Align::Right);
+        const double ya = y + 62;
+        b.addShape(0, ya, L / 2 - 2, 30, ShapeType::Rectangle);
+        b.addShape(L / 2 + 2, ya, L / 2 - 2, 30, ShapeType::Rectangle);
+        b.addShape(L / 2 + 10, ya + 20, L / 2 - 18, 1, ShapeType::HorizontalLine);
+        b.addLabel(L / 2 + 2, ya + 22, L / 2 - 2, 5, usuario, f).setAlign(Align::Center);
+    }
+    return r->layout();
+}
+
+// ---------------------------------------------------------------- TReciboSecretariaSaude
+
+Document TReciboSecretariaSaude::Prepara()
+{
+    TDados* d = Dados();
+    db::Query* cps1 = d->CPS1;
+    db::Query* pac = d->Paciente;
+    const relsql::Empresa empresa = reciboEmpresa();
+    auto r = std::make_unique<Report>();
+    r->title = QStringLiteral("Recibo");
+    r->setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    const double L = r->page().bodyWidth();
+    const Font f(QStringLiteral("Arial"), 9);
+    const Font t(QStringLiteral("Arial"), 9, true);
+    Band& cab = r->addBand(BandType::PageHeader, relsql::kAlturaCabecalhoEmpresa + 10);
+    relsql::cabecalhoEmpresa(cab, L, empresa, QStringLiteral("E-mail..:"));
+    cab.addLabel(0, relsql::kAlturaCabecalhoEmpresa + 2, 60, 5, QStringLiteral("Atendimento: ") + reciboCampo(cps1, "CODIGOCPS"), t);
+    cab.addLabel(L - 70, relsql::kAlturaCabecalhoEmpresa + 2, 70, 5,
+                 QStringLiteral("Data/Hora: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")), f)
+        .setAlign(Align::Right);
+    Band& det = r->addBand(BandType::Detail, 90);
+    det.addLabel(0, 0, L, 5, QStringLiteral(" ") + QRLabel26 + QStringLiteral(" "), t).setFrame(Frame::box());
+    const QDate nasc = pac && pac->active() && !pac->isEmpty() ? pac->fieldByName(QStringLiteral("NASC"))->asDateTime().date() : QDate();
+    const QStringList linhas{QStringLiteral("Nome: ") + reciboCampo(cps1, "A_NOME"),
+                             QStringLiteral("Registro: ") + reciboCampo(cps1, "CODIGOPAC"),
+                             QStringLiteral("Responsável: ") + reciboCampo(cps1, "RESPONSAVEL"),
+                             QStringLiteral("Doc. Identidade: ") + reciboCampo(pac, "IDENTIDADE"),
+                             QStringLiteral("Idade: ") + (nasc.isValid() ? core::IdadeExtenso(nasc, QDate::currentDate()) : QString()),
+                             QStringLiteral("Nasc: ") + (nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString()),
+                             QStringLiteral("Telefone: ") + reciboCampo(pac, "TELEFONE"),
+                             QStringLiteral("Endereço: ") + reciboCampo(pac, "ENDERECO")};
+    double y = 7;
+    for (const QString& l : linhas) {
+        det.addLabel(2, y, L - 4, 4.5, l, f);
+        y += 5;
+    }
+    det.addMemo(0, y + 4, L, 30,
+                QStringLiteral("Declaro que recebi da Prefeitura Municipal de ") + empresa.cidade +
+                    QStringLiteral(" a importância de R$ 20,00 (VINTE REAIS), a título de ajuda de custo para deslocamento do paciente em "
+                                   "Tratamento Fora do Domicílio (TFD).\r\r______________________, ____ de ______________ de ______"))
+        .font = f;
+    Band& rod = r->addBand(BandType::PageFooter, 6);
+    rod.addLabel(0, 0, L / 2, 4, QStringLiteral("Atendente: ") + reciboUsuario(), Font(QStringLiteral("Arial"), 7));
+    rod.addLabel(L / 2, 0, L / 2, 4, QStringLiteral("xReciboSecretariaSaude"), Font(QStringLiteral("Arial"), 7)).setAlign(Align::Right);
+    return r->layout();
+}
+
+// ---------------------------------------------------------------- TImpReciboParticular
+
+TImpReciboParticular::TImpReciboParticular(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::ImpReciboParticular>())
+{
+    ui->setupUi(this);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, ::ui::guarded([this] { BitBtn1Click(false); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, ::ui::guarded([this] { BitBtn1Click(true); }));
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->rbPaciente, &QRadioButton::clicked, this, ::ui::guarded([this] { RadioGroup1Click(); }));
+    connect(ui->rbTitular, &QRadioButton::clicked, this, ::ui::guarded([this] { RadioGroup1Click(); }));
+}
+
+TImpReciboParticular::~TImpReciboParticular() = default;
+
+void TImpReciboParticular::RadioGroup1Click()
+{
+    TDados* d = Dados();
+    if (ui->rbPaciente->isChecked()) {
+        ui->w_Titular->setText(reciboCampo(d->CPS1, "A_NOME"));
+        return;
+    }
+    d->FixaPaciente(reciboCampo(d->CPS1, "CODIGOPAC"));
+    ui->w_Titular->setText(reciboCampo(d->Paciente, "SEGURADO"));
+}
+
+void TImpReciboParticular::BitBtn1Click(bool impressora)
+{
+    TRelRecibo rel;
+    // With "Paciente" the receipt names the attendance's patient whatever the edit shows.
+    if (ui->rbTitular->isChecked()) rel.NomePaciente = ui->w_Titular->text();
+    rel.referente = ui->w_Referente->toPlainText();
+    Ultimo = rel.Prepara();
+    if (mostra) {
+        mostra(Ultimo, impressora);
+        return;
+    }
+    if (impressora) {
+        QString erro;
+        if (!report::print(Ultimo, report::PrintOptions{}, &erro)) ::ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return;
+    }
+    report::preview(Ultimo, this);
+}

@@ -1,0 +1,22 @@
+-- Instalments of a receivable: how and when the patient pays it. The
+-- attendance window edits those of its attendance's receivable (CPR1 whose
+-- DOCUMENTO is "CPS" + the attendance number).
+CREATE GENERATOR GEN_CPR2;
+
+CREATE TABLE CPR2 (
+  NUMERO       INTEGER NOT NULL,
+  NUMEROCPR    INTEGER NOT NULL,
+  DOCUMENTO    VARCHAR(20),
+  PARCELA      NUMERIC(15,2) NOT NULL,
+  VENCIMENTO   DATE NOT NULL,
+  PREVISAO     DATE NOT NULL,
+  FORMAPAG     VARCHAR(21),
+  TIPODOC      VARCHAR(10),
+  NUMERODOC    INTEGER,
+  USER1        INTEGER,
+  DATAUSER1    TIMESTAMP,
+  USER2        INTEGER,
+  DATAUSER2    TIMESTAMP,
+  CONSTRAINT PK_CPR2 PRIMARY KEY (NUMERO)
+);
+CREATE INDEX CPR2_NUMEROCPR ON CPR2 (NUMEROCPR);
