@@ -217,6 +217,13 @@ CREATE TABLE PACOTE5 (
 );
 CREATE INDEX PACOTE5_PACOTE ON PACOTE5 (PACOTE);
 
+-- Quick buttons of the physician's exam page: each names a package (PACOTE1.PACOTE).
+CREATE TABLE BOTAOEXAME (
+  CODIGO  VARCHAR(10) NOT NULL,
+  NOME    VARCHAR(40),
+  CONSTRAINT PK_BOTAOEXAME PRIMARY KEY (CODIGO)
+);
+
 -- Collection materials of laboratory services.
 CREATE TABLE MATCOLETA (
   INDICE  INTEGER NOT NULL,
