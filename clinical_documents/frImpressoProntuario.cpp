@@ -467,7 +467,8 @@ void TfrImpresso::CriaImpressoProntuario(bool adicionar)
         letras();
         EditorCadReceita->reset();
     }
-    CPSImpresso->first();
+    // A document left in editing stays where it is.
+    if (!impressoProntEditando(CPSImpresso)) CPSImpresso->first();
 }
 
 void TfrImpresso::BotaoPegaImagemClick()

@@ -7,6 +7,8 @@
 #include <QtCore/QDateTime>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtGui/QTextCursor>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
@@ -19,10 +21,12 @@
 #include <memory>
 
 #include "clinical_documents/BancoImagens.h"
+#include "clinical_documents/BarraTexto.h"
 #include "clinical_documents/frImpresso.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xImpLaudoFoto.h"
 #include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -243,6 +247,69 @@ TEST_F(ProntuarioImpressos, NovoLaudoBecomesAReportWithPhotosPrintedWithTheMarke
     EXPECT_TRUE(seis.contains(QStringLiteral("LAUDO ENDOSCOPIA")));
     EXPECT_TRUE(seis.contains(QStringLiteral("IMAGENS")));
     EXPECT_EQ(impressoes[0].doc.pages.size(), 2u);
+}
+
+TEST_F(ProntuarioImpressos, AppendingATemplateAddsItsTextAfterTheDocumentsAndLeavesItInEditing)
+{
+    modelo(QStringLiteral("ORIENTACOES"), rtfDe(QStringLiteral("Repouso relativo.")), QStringLiteral("ORIENTAÇÕES"), QStringLiteral("A4"), 1);
+    documentoDe(QStringLiteral("RECEITA"), 7, QDateTime::currentDateTime());
+    TfrImpresso& f = abre();
+    f.PageControl1->setCurrentWidget(f.TabCadastro);
+    ASSERT_TRUE(f.TabReceita->locate(QStringLiteral("TITULO"), {QStringLiteral("ORIENTACOES")}));
+    f.AdicionarImpresso1->trigger();
+    EXPECT_EQ(f.CPSImpresso->state(), db::State::Edit);
+    EXPECT_TRUE(f.ToolBar->isVisible());
+    f.BotaoGravarImpressoClick();
+    const QString corpo = text::plainTextOf(valor("SELECT TEXTO FROM CPSIMPRESSO WHERE TITULO = 'ORIENTACOES'").toString());
+    EXPECT_TRUE(corpo.startsWith(QStringLiteral("texto"))) << s(corpo);
+    EXPECT_TRUE(corpo.trimmed().endsWith(QStringLiteral("Repouso relativo."))) << s(corpo);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSIMPRESSO").toInt(), 1);
+    EXPECT_FALSE(f.ToolBar->isVisible());
+
+    // With the user's choice, the double click appends as well.
+    executa("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (1, 7, :P0, 'ADICIONARRECEITACOMDUPLOCLICK', 'S')",
+            {Arquivos::NomeSistema.toUpper()});
+    f.CriaImpressoDoModelo();
+    f.BotaoGravarImpressoClick();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSIMPRESSO").toInt(), 1);
+}
+
+TEST_F(ProntuarioImpressos, TheToolbarFollowsTheCaretAndFormatsWhatIsTypedNext)
+{
+    TfrImpresso& f = abre();
+    f.PageControl1->setCurrentWidget(f.TabCadastro);
+    f.BotaoIncluirImpressoClick();
+    ui::DBRichEdit* editor = f.EditorCadReceita;
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    f.ToolBar->Negrito->click();
+    QTest::keyClicks(editor, QStringLiteral("def"));
+    QTextCursor c(editor->document());
+    c.setPosition(2);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+    c.setPosition(5);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+
+    QTextCursor quebra = editor->textCursor();
+    quebra.insertBlock();
+    editor->setTextCursor(quebra);
+    f.ToolBar->Centro->click();
+    f.ToolBar->Marcadores->click();
+    QTest::keyClicks(editor, QStringLiteral("item"));
+    QTextCursor inicio(editor->document());
+    editor->setTextCursor(inicio);
+    EXPECT_FALSE(f.ToolBar->Centro->isChecked());
+    EXPECT_FALSE(f.ToolBar->Marcadores->isChecked());
+    QTextCursor fim(editor->document());
+    fim.movePosition(QTextCursor::End);
+    editor->setTextCursor(fim);
+    EXPECT_TRUE(f.ToolBar->Centro->isChecked());
+    EXPECT_TRUE(f.ToolBar->Marcadores->isChecked());
+    EXPECT_TRUE(f.ToolBar->Negrito->isChecked());
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Tem certeza que deseja cancelar as mudanças?"), ui::Answer::Yes);
+    f.BotaoCancelarImpressoClick();
+    mensagens->verifyDone();
+    EXPECT_EQ(f.CPSImpresso->state(), db::State::Browse);
 }
 
 class BancoRegistro : public ImpressosFixture {
