@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <memory>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
@@ -69,6 +70,17 @@ void laudoFotoLugares(report::Band& b, const QList<QImage>& fotos, int lugares, 
     }
 }
 
+// The A4 page of both forms, with the attendance's patient in place.
+std::unique_ptr<report::Report> laudoFotoRelatorio()
+{
+    TDados* d = Dados();
+    d->FixaPaciente(campo(d->CPS1, "CODIGOPAC"));
+    auto r = std::make_unique<report::Report>();
+    r->title = QStringLiteral("Laudo com Fotos");
+    r->setPage(report::Paper::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+    return r;
+}
+
 }  // namespace
 
 TImpLaudoFoto::TImpLaudoFoto() = default;
@@ -118,10 +130,7 @@ std::unique_ptr<report::Report> TImpLaudoFoto::monta()
 {
     using namespace report;
     TDados* d = Dados();
-    d->FixaPaciente(campo(d->CPS1, "CODIGOPAC"));
-    auto r = std::make_unique<Report>();
-    r->title = QStringLiteral("Laudo com Fotos");
-    r->setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    auto r = laudoFotoRelatorio();
     const double largura = r->page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 9);
     const Font negrito(QStringLiteral("Arial"), 9, true);
@@ -149,7 +158,7 @@ std::unique_ptr<report::Report> TImpLaudoFoto1::monta()
 {
     using namespace report;
     TDados* d = Dados();
-    d->FixaPaciente(campo(d->CPS1, "CODIGOPAC"));
+    auto r = laudoFotoRelatorio();
     const LaudoFotoDoc doc = laudoFotoDocumento(indice);
     // The requesting physician of the attendance.
     db::Query solicitante;
@@ -161,9 +170,6 @@ std::unique_ptr<report::Report> TImpLaudoFoto1::monta()
     solicitante.open();
     const QString solNome = campo(&solicitante, "NOME"), solCrm = campo(&solicitante, "CREMEB"), solUf = campo(&solicitante, "UF");
 
-    auto r = std::make_unique<Report>();
-    r->title = QStringLiteral("Laudo com Fotos");
-    r->setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
     const double largura = r->page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 9);
     const Font negrito(QStringLiteral("Arial"), 9, true);
