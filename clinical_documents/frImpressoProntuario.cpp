@@ -15,6 +15,7 @@
 #include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -48,6 +49,9 @@
 #include "ui_frImpresso.h"
 
 namespace {
+
+const char* const kImpressoProntTipos[] = {"TODOS",  "RECEITA",     "ATESTADO",  "RELATORIO", "LAUDOS",
+                                           "EXAMES", "ORIENTAÇÕES", "AVALIAÇÃO", "OUTROS"};
 
 int impressoProntUsuario() { return receita::campoInteiro(Dados()->Vendedor, "CODIGO"); }
 
@@ -171,6 +175,19 @@ void TfrImpresso::ModoProntuario()
             throw db::Abort();
         }
     };
+
+    // The record's kinds of template.
+    {
+        const QSignalBlocker b1(cbTipoReceita);
+        const QSignalBlocker b2(ComboTipoModelo);
+        cbTipoReceita->clear();
+        ComboTipoModelo->clear();
+        for (const char* t : kImpressoProntTipos) {
+            cbTipoReceita->addItem(QString::fromUtf8(t));
+            if (qstrcmp(t, "TODOS") != 0) ComboTipoModelo->addItem(QString::fromUtf8(t));
+        }
+        ComboTipoModelo->setCurrentIndex(-1);
+    }
 
     auto* linha = new QHBoxLayout;
     CheckTodos = new QCheckBox(QStringLiteral("Todos"), this);

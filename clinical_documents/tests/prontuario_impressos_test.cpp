@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -198,6 +199,11 @@ TEST_F(ProntuarioImpressos, TemplateSearchIsBoundAndAnotherUsersTemplateStays)
     }
     f.Edit4->clear();
     f.Edit4Change();
+    // The record's kinds: the filter keeps "ATESTADO" templates only.
+    EXPECT_GE(f.ComboTipoModelo->findText(QStringLiteral("ORIENTAÇÕES")), 0);
+    f.cbTipoReceita->setCurrentText(QStringLiteral("ATESTADO"));
+    EXPECT_EQ(f.TabReceita->recordCount(), 1);
+    f.cbTipoReceita->setCurrentText(QStringLiteral("TODOS"));
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Atenção, não é possivel alterar a Receita que não foi criada pelo seu usuário"));
     EXPECT_THROW(f.TabReceita->edit(), db::Abort);
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Atenção, não é possivel alterar a Receita que não foi criada pelo seu usuário"));
