@@ -129,6 +129,7 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     connect(FOTO1, &QAction::triggered, this, ui::guarded([this] { FOTO1Click(); }));
     connect(OutroDocumento1, &QAction::triggered, this, ui::guarded([this] { OutroDocumento1Click(); }));
     iniciaArquivos();
+    iniciaRegistro();
 }
 
 TBancoImagens::~TBancoImagens()
@@ -200,17 +201,19 @@ bool TBancoImagens::gravaDocumento(const QByteArray& conteudo, const QString& ex
 {
     if (!Imag->active()) AbreImagens(m_tipo);
     db::Transaction* tr = Imag->transaction();
+    const QString dono = m_tipoGravacao.isEmpty() ? m_tipo : m_tipoGravacao;
+    m_tipoGravacao.clear();
     try {
         // The owner has one photo: readers take the first "FOTO" of the list.
         if (m_nomeDocumento == QLatin1String("FOTO")) {
             db::Query apaga(Imag->database(), tr);
             apaga.setSql(QStringLiteral("DELETE FROM IMAGENS WHERE TIPO = :TIPO AND NOME = :NOME"));
-            apaga.setParam(QStringLiteral("TIPO"), m_tipo);
+            apaga.setParam(QStringLiteral("TIPO"), dono);
             apaga.setParam(QStringLiteral("NOME"), m_nomeDocumento);
             apaga.execSQL();
         }
         Imag->append();
-        Imag->fieldByName(QStringLiteral("TIPO"))->setValue(m_tipo);
+        Imag->fieldByName(QStringLiteral("TIPO"))->setValue(dono);
         Imag->fieldByName(QStringLiteral("NOME"))->setValue(m_nomeDocumento);
         Imag->fieldByName(QStringLiteral("IMAGEM"))->setValue(conteudo);
         Imag->fieldByName(QStringLiteral("EXTENSAO"))->setValue(extensao);

@@ -33,6 +33,7 @@ class Field;
 }
 namespace ui {
 class DBGrid;
+class DBRichEdit;
 }
 
 class TBancoImagens : public QFrame {
@@ -106,7 +107,38 @@ public:
     QWidget* PainelImagens = nullptr;
     QPdfView* PanelPDF = nullptr;
 
+    // ---- state, record buttons, observations, sorting, side buttons and the
+    // document kinds (BancoImagensRegistro.cpp)
+    QLabel* Estado = nullptr;
+    QPushButton* Confirmar = nullptr;     // "Gravar Imagem"
+    QPushButton* NaoConfirmar = nullptr;  // "Cancelar Imagem"
+    ui::DBRichEdit* DBRichEdit4 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;   // full screen
+    QToolButton* SpeedButton4 = nullptr;   // previous row
+    QToolButton* SpeedButton5 = nullptr;   // next row
+    QToolButton* SpeedButton22 = nullptr;  // authorship
+    QToolButton* SpeedButton23 = nullptr;  // expanded picture
+    void xImagensStateChange();
+    void ConfirmarClick();
+    void NaoConfirmarClick();
+    void DBGrid4TitleClick(int coluna);
+    void SpeedButton23Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton22Click();
+    // Identity documents and the photo: stored under the attendance's patient.
+    void IDENTIDADEFRENTE1Click(const QString& caption);
+    // The other kinds: named by the item, the file chosen at once.
+    void IDENTIDADECONVENIOFRENTE1Click(const QString& caption);
+    // A menu caption without its "&" mark.
+    static QString SemAcelerador(const QString& caption);
+
 private:
+    void iniciaRegistro();
+    bool m_expandida = false;
+    // The owner of the next stored document when it is not the list's (identity documents).
+    QString m_tipoGravacao;
     void capturaDe(std::unique_ptr<FonteImagem> fonte, const QString& semDispositivo);
     bool bancoPronto();
     void mostraAtual();

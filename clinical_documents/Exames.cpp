@@ -97,7 +97,6 @@ std::unique_ptr<report::Report> TExames::monta()
     d->FixaPaciente(campo(cps, "CODIGOPAC"));
     db::Query* paciente = d->Paciente;
     db::Query* convenio = d->Convenio;
-    db::Query* empresa = d->Empresas;
     if (convenio->active()) convenio->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
 
     CPS6 = std::make_unique<db::Query>();
@@ -136,14 +135,7 @@ std::unique_ptr<report::Report> TExames::monta()
     const Font negrito(QStringLiteral("Arial"), 9, true);
 
     Band& titulo = r->addBand(BandType::PageHeader, 74);
-    titulo.addDbImage(0, 0, 22, 18, QStringLiteral("LOGO"), empresa).keepAspect = true;
-    titulo.addLabel(25, 0, largura - 25, 6, campo(empresa, "RAZAOSOCIAL"), Font(QStringLiteral("Arial"), 12, true));
-    titulo.addLabel(25, 6, 80, 4, QStringLiteral("CNPJ: ") + campo(empresa, "CNPJ"), pequena);
-    titulo.addLabel(25, 10, largura - 25, 4, QStringLiteral("Endereço: ") + campo(empresa, "ENDERECO"), pequena);
-    titulo.addLabel(25, 14, 80, 4, QStringLiteral("Cidade..: ") + campo(empresa, "CIDADE"), pequena);
-    titulo.addLabel(105, 14, largura - 105, 4, QStringLiteral("Telefone: ") + campo(empresa, "TELEFONE"), pequena);
-    titulo.addLabel(25, 18, largura - 25, 4, QStringLiteral("E-mail..: ") + campo(empresa, "EMAIL"), pequena);
-    titulo.addShape(0, 23, largura, 0.3, ShapeType::HorizontalLine);
+    receita::cabecalhoEmpresa(titulo, largura);
     titulo.addLabel(0, 25, 120, 7, QStringLiteral("Solicitação de Exames, Procedimentos"), Font(QStringLiteral("Arial"), 13, true));
     titulo.addLabel(125, 25, 60, 5, QStringLiteral("Atendimento: ") + campo(cps, "CODIGOCPS"), negrito);
     titulo.addBarcode(125, 31, 65, 12, BarcodeType::Code128, codigoBarras());

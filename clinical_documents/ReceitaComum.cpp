@@ -18,7 +18,9 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Band.h"
 #include "platform/report/Document.h"
+#include "platform/report/Item.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/text/Rtf.h"
@@ -120,6 +122,21 @@ QImage assinatura(int medico)
     QImage img;
     if (bytes.isEmpty() || !img.loadFromData(bytes, "JPG")) return {};
     return img;
+}
+
+void cabecalhoEmpresa(report::Band& banda, double largura)
+{
+    using namespace report;
+    db::Query* empresa = Dados()->Empresas;
+    const Font pequena(QStringLiteral("Arial"), 8);
+    banda.addDbImage(0, 0, 22, 18, QStringLiteral("LOGO"), empresa).keepAspect = true;
+    banda.addLabel(25, 0, largura - 25, 6, campo(empresa, "RAZAOSOCIAL"), Font(QStringLiteral("Arial"), 12, true));
+    banda.addLabel(25, 6, 80, 4, QStringLiteral("CNPJ: ") + campo(empresa, "CNPJ"), pequena);
+    banda.addLabel(25, 10, largura - 25, 4, QStringLiteral("Endereço: ") + campo(empresa, "ENDERECO"), pequena);
+    banda.addLabel(25, 14, 80, 4, QStringLiteral("Cidade..: ") + campo(empresa, "CIDADE"), pequena);
+    banda.addLabel(105, 14, largura - 105, 4, QStringLiteral("Telefone: ") + campo(empresa, "TELEFONE"), pequena);
+    banda.addLabel(25, 18, largura - 25, 4, QStringLiteral("E-mail..: ") + campo(empresa, "EMAIL"), pequena);
+    banda.addShape(0, 23, largura, 0.3, ShapeType::HorizontalLine);
 }
 
 QString enderecoEmpresa()

@@ -16,6 +16,7 @@ namespace db {
 class Query;
 }
 namespace report {
+class Band;
 struct Document;
 }
 
@@ -51,6 +52,10 @@ QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico);
 // The first signature picture ("ASSINATURA" of "medicos" + code) of the
 // image bank; a null image when there is none or it does not read as JPEG.
 QImage assinatura(int medico);
+
+// The company block of the clinical forms' headers (logo, name, tax
+// number, address, city, phone, e-mail) and the line under it, 23 mm high.
+void cabecalhoEmpresa(report::Band& banda, double largura);
 
 // ENDERECO + ", " + NUMERO + " - " + BAIRRO of the current company.
 QString enderecoEmpresa();

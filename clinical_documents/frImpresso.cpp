@@ -6,6 +6,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QVariant>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
@@ -13,22 +15,24 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <initializer_list>
 #include <iterator>
 
+#include "clinical_documents/BarraTexto.h"
 #include "clinical_documents/FormVariaveisRec.h"
 #include "clinical_documents/Receita.h"
 #include "clinical_documents/ReceitaA4.h"
 #include "clinical_documents/ReceitaA5.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/xImpLaudoFoto.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/Parametros.h"
@@ -345,6 +349,18 @@ bool TfrImpresso::eventFilter(QObject* o, QEvent* e)
 {
     // Enter in the document's text goes on to the next control, as in the
     // other fields; Shift+Enter breaks the line.
+    // F1 in the record's editors puts the chosen drug at the caret.
+    if (m_prontuario && (o == EditorCadReceita || o == EditorModelo) && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        ui::runGuarded([this, o] {
+            if (!buscaBrasindice) return;
+            const std::optional<QString> r = buscaBrasindice();
+            if (!r) return;
+            QGuiApplication::clipboard()->setText(*r);
+            static_cast<QTextEdit*>(o)->paste();
+        });
+        return true;
+    }
     if (o == EditorCadReceita && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ShiftModifier)) {
@@ -389,7 +405,8 @@ void TfrImpresso::abreDocumentos()
     const int cps = receita::campoInteiro(Dados()->CPS1, "CODIGOCPS");
     if (cps > 0) m_cps = cps;
     CPSImpresso->close();
-    CPSImpresso->setParam(QStringLiteral("CODIGOCPS"), m_cps);
+    if (m_prontuario) condicaoDocumentos();
+    else CPSImpresso->setParam(QStringLiteral("CODIGOCPS"), m_cps);
     CPSImpresso->open();
 }
 
@@ -403,7 +420,12 @@ void TfrImpresso::PageControl1Change()
         d.CPS7->close();
     }
     if (pagina == TabCadastro) {
-        if (!TabReceita->active()) TabReceita->open();
+        if (m_prontuario) {
+            m_somenteMinhas = false;
+            linhaDonoModelos();
+        } else if (!TabReceita->active()) {
+            TabReceita->open();
+        }
         abreDocumentos();
     }
     if (pagina != TabModelo) return;
@@ -437,6 +459,10 @@ void TfrImpresso::cbTipoReceitaChange()
 
 void TfrImpresso::Edit4Change()
 {
+    if (m_prontuario) {
+        BuscaReceitaChange();
+        return;
+    }
     const QString texto = Edit4->text();
     if (!TabReceita->active() || texto.isEmpty()) return;
     const db::Bookmark marca = TabReceita->bookmark();
@@ -475,6 +501,14 @@ void TfrImpresso::BotaoCancelarModeloClick()
 void TfrImpresso::BotaoExcluirModeloClick()
 {
     if (!TabReceita->active() || TabReceita->isEmpty()) return;
+    if (m_prontuario) {
+        // Another user's template stays, whoever asks.
+        const int autor = receita::campoInteiro(TabReceita, "USER1");
+        if (autor != 0 && autor != receita::campoInteiro(Dados()->Vendedor, "CODIGO")) {
+            ui::warning(QStringLiteral("Atenção, não é possivel alterar a Receita que não foi criada pelo seu usuário"));
+            return;
+        }
+    }
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
     TabReceita->remove();
 }
@@ -485,14 +519,7 @@ void TfrImpresso::BotaoFonteClick()
     if (TabReceita->state() == db::State::Browse) TabReceita->edit();
     QTextCursor c = EditorModelo->textCursor();
     const QFont atual = c.hasSelection() ? c.charFormat().font() : EditorModelo->currentFont();
-    std::optional<QFont> escolhida;
-    if (escolheFonte) {
-        escolhida = escolheFonte(atual);
-    } else {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, atual, this);
-        if (ok) escolhida = f;
-    }
+    const std::optional<QFont> escolhida = EscolheFonteTexto(escolheFonte, atual, this);
     if (escolhida) {
         QTextCharFormat fmt;
         fmt.setFont(*escolhida);
@@ -601,6 +628,10 @@ void TfrImpresso::BotaoGravarImpressoClick()
 
 void TfrImpresso::BotaoCancelarImpressoClick()
 {
+    if (m_prontuario && impressoEditando(CPSImpresso) &&
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Tem certeza que deseja cancelar as mudanças?"), ui::Buttons::YesNo) !=
+            ui::Answer::Yes)
+        return;
     EditorCadReceita->reset();
     if (impressoEditando(CPSImpresso)) CPSImpresso->cancel();
 }
@@ -608,6 +639,7 @@ void TfrImpresso::BotaoCancelarImpressoClick()
 void TfrImpresso::BotaoExcluirImpressoClick()
 {
     if (!CPSImpresso->active() || CPSImpresso->isEmpty()) return;
+    if (m_prontuario && !podeExcluirDocumento()) return;
     if (ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja apagar o item selecionado?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     CPSImpresso->remove();
@@ -616,6 +648,19 @@ void TfrImpresso::BotaoExcluirImpressoClick()
 void TfrImpresso::CriaImpressoDoModelo()
 {
     if (!TabReceita->active() || TabReceita->isEmpty()) return;
+    if (m_prontuario) {
+        // The record's double click appends to the attendance's documents when the user asks for it.
+        bool adicionar = false;
+        if (LeParametroUsuario(QStringLiteral("AdicionarReceitaComDuploClick"), QStringLiteral("S")) == QLatin1String("S")) {
+            db::Query q(CPSImpresso->database(), CPSImpresso->transaction());
+            q.setSql(QStringLiteral("select FIRST 1 INDICE from cpsimpresso where codigocps = :CODIGOCPS"));
+            q.setParam(QStringLiteral("CODIGOCPS"), m_cps);
+            q.open();
+            adicionar = !q.isEmpty();
+        }
+        CriaImpressoProntuario(adicionar);
+        return;
+    }
     if (impressoEditando(CPSImpresso)) gravaDocumento();
     if (!CPSImpresso->active()) abreDocumentos();
     if (CPSImpresso->state() == db::State::Browse) CPSImpresso->append();
@@ -656,6 +701,11 @@ void TfrImpresso::ImpCadImpClick()
     }
     if (CPSImpresso->isEmpty() || impressoEditando(CPSImpresso)) {
         ui::error(QStringLiteral("Favor criar primeiro o Impresso antes de imprimir"));
+        return;
+    }
+    if (impressoCampo(CPSImpresso, "CABECALHO") == QLatin1String("L")) {
+        // A report with photos prints on its own forms, previewed.
+        ImprimeLaudoFoto(receita::campoInteiro(CPSImpresso, "INDICE"));
         return;
     }
     const QString papel = impressoCampo(CPSImpresso, "PAPEL");

@@ -12,10 +12,14 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QButtonGroup;
+class TBarraTexto;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -127,6 +131,37 @@ public:
     // The font dialog; no value when cancelled.
     std::function<std::optional<QFont>(const QFont&)> escolheFonte;
 
+    // ---- the physician's record's own rules (frImpressoProntuario.cpp):
+    // authorship stamps and locks of documents and templates, own or public
+    // templates, the patient-wide lists, appending a template to a document
+    // and the reports with photos.
+    void ModoProntuario();
+    bool prontuario() const { return m_prontuario; }
+    QCheckBox* CheckTodos = nullptr;         // "Todos"
+    QCheckBox* CheckSomenteMeus = nullptr;   // "Somente os Meus "
+    QPushButton* BotaoPegaImagem = nullptr;  // "Imgs"
+    QLabel* PainelReceita = nullptr;
+    QMenu* PopupModelos = nullptr;
+    QAction* NovoImpresso1 = nullptr;
+    QAction* AdicionarImpresso1 = nullptr;
+    QAction* ReceitasPublicas1 = nullptr;
+    QAction* SomenteMinhas1 = nullptr;
+    // The editors' toolbars and rulers, shown while their record is edited.
+    TBarraTexto* ToolBar = nullptr;   // documents
+    TBarraTexto* ToolBar1 = nullptr;  // templates
+    QWidget* Ruler = nullptr;
+    QWidget* Panel119 = nullptr;
+    void CheckTodosClick();
+    void CheckSomenteMeusClick();
+    void BuscaReceitaChange();
+    // A document from the current template: appended to the current one, or new.
+    void CriaImpressoProntuario(bool adicionar);
+    void BotaoPegaImagemClick();
+    // The record's delete checks (author, age, pictures); false after the refusal's message.
+    bool podeExcluirDocumento();
+    // The image bank of a document's pictures ("ImagLaudo" + INDICE); tests replace it.
+    std::function<void(int indice)> abreImagensLaudo;
+
 protected:
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -147,4 +182,12 @@ private:
     std::unique_ptr<Ui::TfrImpresso> m_ui;
     int m_cps = 0;
     bool m_sincronizando = false;
+    bool m_prontuario = false;
+    bool m_somenteMinhas = false;
+    bool m_checaTitulo = true;
+    bool m_marcandoLista = false;
+    void linhaDonoModelos();
+    void condicaoDocumentos();
+    bool podeAlterarDocumento();
+    bool tituloEscolhido(const QString& titulo);
 };

@@ -26,6 +26,7 @@ class QJsonObject;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTcpSocket;
 class QTimer;
 class TConsultaAPac;
@@ -33,6 +34,7 @@ class TConsultaFrases2;
 class TfrImpresso;
 class TBancoImagens;
 class TfrImpressoV2;
+class TfrManipulado;
 class TFicha_CPSMed4;
 class TPaginaOftalmo;
 class TOdontograma;
@@ -51,6 +53,7 @@ namespace report {
 struct Document;
 }
 namespace ui {
+class DBGrid;
 class DBRichEdit;
 }
 
@@ -286,6 +289,7 @@ public:
     // The tab "Receitas" (Cad_CPSMedReceitas.cpp).
     TfrImpresso* frImpresso1 = nullptr;
     TfrImpressoV2* frImpressoV21 = nullptr;
+    TfrManipulado* frManipulado1 = nullptr;
     // The exams page (Cad_CPSMedExames.cpp): requesting and printing the
     // attendance's exams, and its digital exams in the image bank.
     QPushButton* BotaoIncluirExame = nullptr;
@@ -293,6 +297,29 @@ public:
     TBancoImagens* BancoImagensExame = nullptr;
     void IncluirExameClick();
     void ImprimirExamesClick();
+    // Requests, reports and signing of the exams page (Cad_CPSMedPacotes.cpp).
+    QTabWidget* PageControl4 = nullptr;
+    QPushButton* BitBtn41 = nullptr;  // "Torax P.A."
+    QPushButton* BitBtn42 = nullptr;  // "E.C.G."
+    // The ten package buttons, top to bottom; Tag (property "Tag") is the package.
+    QList<QPushButton*> BotoesPacote;
+    QPushButton* assinaturaexames = nullptr;
+    QLineEdit* wPesqExame = nullptr;
+    ui::DBGrid* DBGridExamesSolicitados = nullptr;
+    db::Query* LAUDOSLAB = nullptr;
+    QString enderecoweblaudos;
+    // The kit quantity of a package (the lookup's kit field, 1 unless changed).
+    int quantidadeKit = 1;
+    void LancamentoPacotePadrao();
+    void BitBtn41Click(QPushButton* botao);
+    void BitBtn43Click(QPushButton* botao);
+    void wPesqExameChange();
+    void SpeedButton58Click();
+    void assinaturaexamesClick();
+    // Prints the external requests of an attendance; with `pdf` also writes
+    // them into the record folder. False when nothing was printed or the PDF
+    // could not be written.
+    bool ImprimeExameExt(const QString& tipo, double cps, double medico, bool pdf = false);
 
     // ---- specialty pages (Cad_CPSMedEspecialidades.cpp)
     // The eye examination on "Emergência-F7" (PaginaOftalmo.h).
@@ -321,6 +348,12 @@ private:
     // The tab "Receitas": the documents component and the prescription items (Cad_CPSMedReceitas.cpp).
     void ligaReceitas();
     void ligaExames();
+    void ligaPacotes();
+    // Appends a request of the code to the shared CPS6 and posts it; a
+    // refusal cancels the row and throws.
+    void postaPedido(const QString& codigo);
+    // Opens the signing page of a record file ("\\prontuario_<cps>\\<name>").
+    void abrePaginaAssinatura(const QString& nomeArquivo);
     void mostraExamesDigitais();
     void ligaAtalhos();
     void ligaChamada();
@@ -407,6 +440,11 @@ QColor CorClassificacaoRisco(const QString& gravidade, bool somenteVermelho);
 int IconeEstadoAtendimento(const QString& estado, const QString& temperatura, int quantLaudos, int statusMarcacao);
 // Background of a plain row of the attended list (row from 0).
 QColor CorLinhaAtendidos(int linha, const QString& situacao);
+// The code of the fixed quick exam buttons ("Torax P.A." 40805018, "E.C.G."
+// 40101010) for the attendance's insurer.
+QString CodigoBotaoExameFixo(int tag, const QString& nomeConvenio, int fromConvenio, const QString& tabCbhpm);
+// The TABHONREL column of a fee table's edition (PADRAO); empty: none.
+QString ColunaEdicaoTabHonRel(const QString& padrao);
 // Risk classes of the outside triage services.
 QString GravidadeToLife(const QString& prioridadeId);
 std::optional<QString> GravidadeSalus(const QString& cor);

@@ -4,14 +4,12 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <optional>
 
 #include "clinical_documents/BancoImagens.h"
-#include "clinical_documents/Exames.h"
-#include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
@@ -37,23 +35,45 @@ int cadCpsMedExamesAtendimento()
 
 void TCad_CPSMed::ligaExames()
 {
+    // The page's inner pages, tabs on the right: the requests, the patient's
+    // reports and the attendance's digital exams.
     auto* layout = qobject_cast<QVBoxLayout*>(m_ui->TabExames->layout());
+    layout->removeWidget(m_ui->LabelExames);
+    layout->removeWidget(m_ui->DBGridExames);
+    PageControl4 = new QTabWidget(m_ui->TabExames);
+    PageControl4->setObjectName(QStringLiteral("PageControl4"));
+    PageControl4->setTabPosition(QTabWidget::East);
+    layout->addWidget(PageControl4, 1);
+
+    auto* solicitacao = new QWidget;
+    solicitacao->setObjectName(QStringLiteral("tsSolicitacao"));
+    auto* sl = new QVBoxLayout(solicitacao);
+    sl->addWidget(m_ui->LabelExames);
     auto* barra = new QHBoxLayout;
-    BotaoIncluirExame = new QPushButton(QStringLiteral("Incluir Exame"), m_ui->TabExames);
+    BotaoIncluirExame = new QPushButton(QStringLiteral("Incluir Exame"), solicitacao);
     BotaoIncluirExame->setObjectName(QStringLiteral("BotaoIncluirExame"));
-    BotaoImprimirExames = new QPushButton(QStringLiteral("Imprimir Solicitação"), m_ui->TabExames);
+    BotaoImprimirExames = new QPushButton(QStringLiteral("Imprimir Solicitação"), solicitacao);
     BotaoImprimirExames->setObjectName(QStringLiteral("BotaoImprimirExames"));
     barra->addWidget(BotaoIncluirExame);
     barra->addWidget(BotaoImprimirExames);
     barra->addStretch(1);
-    layout->insertLayout(1, barra);
-    auto* titulo = new QLabel(QStringLiteral("Ex. Digitais"), m_ui->TabExames);
-    layout->addWidget(titulo);
-    BancoImagensExame = new TBancoImagens(m_ui->TabExames);
+    sl->addLayout(barra);
+    auto* meio = new QHBoxLayout;
+    meio->setObjectName(QStringLiteral("layoutSolicitacao"));
+    meio->addWidget(m_ui->DBGridExames, 1);
+    sl->addLayout(meio, 1);
+    PageControl4->addTab(solicitacao, QStringLiteral("Solicitação"));
+
+    auto* digitais = new QWidget;
+    digitais->setObjectName(QStringLiteral("TabSheet8"));
+    auto* dl = new QVBoxLayout(digitais);
+    BancoImagensExame = new TBancoImagens(digitais);
     BancoImagensExame->setObjectName(QStringLiteral("BancoImagensExame"));
-    layout->addWidget(BancoImagensExame, 1);
+    dl->addWidget(BancoImagensExame, 1);
+    PageControl4->addTab(digitais, QStringLiteral("Ex. Digitais"));
     connect(BotaoIncluirExame, &QPushButton::clicked, this, ui::guarded([this] { IncluirExameClick(); }));
     connect(BotaoImprimirExames, &QPushButton::clicked, this, ui::guarded([this] { ImprimirExamesClick(); }));
+    ligaPacotes();
 }
 
 void TCad_CPSMed::mostraExamesDigitais()
@@ -118,12 +138,5 @@ void TCad_CPSMed::ImprimirExamesClick()
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum atendimento selecionado."));
         return;
     }
-    const int medico = Dados()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger();
-    TExames& forma = Exames();
-    forma.NUMCPS = cps;
-    forma.MedRespon = medico;
-    forma.NotaMed = 0;
-    forma.Tipo = QStringLiteral("T");
-    forma.Assinatura = receita::assinatura(medico);
-    forma.Preview();
+    ImprimeExameExt(QStringLiteral("T"), cps, Dados()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger());
 }

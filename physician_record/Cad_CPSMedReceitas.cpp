@@ -10,8 +10,10 @@
 #include "clinical_documents/frImpressoV2.h"
 #include "clinical_documents/frMedicacaoModelo.h"
 #include "data/Arquivos.h"
+#include "data/Parametros.h"
 #include "lookups/Consulta.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/Manipulados.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -51,6 +53,7 @@ void TCad_CPSMed::ligaReceitas()
     auto* layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(0, 0, 0, 0);
     frImpresso1 = new TfrImpresso(pagina);
+    frImpresso1->ModoProntuario();
     frImpresso1->setObjectName(QStringLiteral("frImpresso1"));
     frImpresso1->buscaBrasindice = cadCpsMedBrasindice;
     frImpresso1->buscaMatMed = cadCpsMedMatMed;
@@ -67,6 +70,15 @@ void TCad_CPSMed::ligaReceitas()
     lado->addWidget(frImpressoV21, 3);
     lado->addWidget(modelos, 2);
     frImpresso1->PageControl1->addTab(itens, QStringLiteral("Receitas"));
+    frManipulado1 = new TfrManipulado;
+    frManipulado1->setObjectName(QStringLiteral("frManipulado1"));
+    if (LeParametro(QStringLiteral("ocultarmanipulados")).trimmed() != QLatin1String("S")) {
+        frImpresso1->PageControl1->insertTab(frImpresso1->PageControl1->indexOf(itens), frManipulado1, QStringLiteral("Prod. Manipulados"));
+    } else {
+        // Hidden by the company: the page is kept out of sight.
+        frManipulado1->setParent(pagina);
+        frManipulado1->hide();
+    }
 
     QTabWidget* abas = m_ui->PageControl1;
     abas->insertTab(abas->indexOf(m_ui->TabExames), pagina, QStringLiteral("Receitas"));
@@ -79,10 +91,13 @@ void TCad_CPSMed::ligaReceitas()
         });
     });
     connect(frImpresso1->PageControl1, &QTabWidget::currentChanged, this, [this, itens] {
-        if (frImpresso1->PageControl1->currentWidget() != itens) return;
-        ui::runGuarded([this] {
+        QWidget* atual = frImpresso1->PageControl1->currentWidget();
+        if (atual != itens && atual != frManipulado1) return;
+        ui::runGuarded([this, atual, itens] {
             const int cps = cadCpsMedAtendimento();
-            if (cps > 0) frImpressoV21->Load(cps);
+            if (cps <= 0) return;
+            if (atual == itens) frImpressoV21->Load(cps);
+            else frManipulado1->Load(cps);
         });
     });
 }

@@ -376,7 +376,11 @@ void TCad_CPSMed::cClick()
     const auto volta = qScopeGuard([this] { TagImprimeEvolucao = 0; });
     if (!imprimeEvolucao()) return;
     const QString cps = regra::tx(Dados()->CPS1, "CODIGOCPS");
-    const QString nome = QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\evolucaoprontuario_") + cps;
+    abrePaginaAssinatura(QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\evolucaoprontuario_") + cps);
+}
+
+void TCad_CPSMed::abrePaginaAssinatura(const QString& nome)
+{
     QString texto = LeParametro(QStringLiteral("safeid_enderecoassinador")).trimmed() +
                     QStringLiteral("/qrcode.php?tipofolha=retrato&nomearquivo=") + QString::fromLatin1(QUrl::toPercentEncoding(nome));
     // The user's part of the address (client id and user, already encoded);

@@ -665,6 +665,124 @@ TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
     EXPECT_TRUE(abertos.isEmpty());
 }
 
+TEST_F(CadCPSMedAssinatura, TheExamRequestIsSignedOnlyWhenItsPdfWasWritten)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (77, '40805026', 'RX TORAX', 'R', 1)");
+    receita::setMostrador([](const report::Document&, bool) {});
+    const QString pdf = pastas.filePath(QStringLiteral("prontuarios/prontuario_%1/examesprontuario_%1.pdf").arg(cps));
+    QDir().mkpath(pdf);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não foi possível gerar o arquivo PDF dos exames"));
+    clica("assinaturaexames");
+    geral->verifyDone();
+    EXPECT_TRUE(abertos.isEmpty());
+
+    QDir(pdf).removeRecursively();
+    clica("assinaturaexames");
+    receita::setMostrador({});
+    EXPECT_TRUE(QFile::exists(pdf)) << s(pdf);
+    ASSERT_EQ(abertos.size(), 1);
+    const QString endereco = abertos.front().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(endereco.contains(QStringLiteral("examesprontuario_%1").arg(cps))) << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("segredo"))) << s(endereco);
+}
+
+TEST(CadCPSMedExamesFixos, QuickButtonCodesFollowTheInsurer)
+{
+    const struct {
+        int tag;
+        const char* convenio;
+        int tipo;
+        const char* cbhpm;
+        const char* codigo;
+    } casos[] = {
+        {40805018, "PLANSERV SAUDE", 1, "3", "32050178"}, {40101010, "PLANSERV", 1, "", "20010010"},
+        {40805018, "SUS", 10, "3", "04030170"},           {40101010, "SUS", 10, "", "11020036"},
+        {40805018, "UNIMED", 1, "3", "40805018"},         {40101010, "UNIMED", 1, "3", "40101010"},
+        {40805018, "PARTICULAR", 1, "", "32050038"},      {40101010, "PARTICULAR", 1, "0", "20010010"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(s(CodigoBotaoExameFixo(c.tag, QString::fromLatin1(c.convenio), c.tipo, QString::fromLatin1(c.cbhpm))), c.codigo)
+            << c.convenio << " " << c.tag;
+    const char* const edicoes[][2] = {{"1", "AMB90"}, {"2", "AMB92"}, {"3", "AMB96"}, {"4", "AMB99"},
+                                      {"5", "CBHPM03"}, {"6", "CBHPM04"}, {"7", ""}, {"8", "SUS"}, {"", ""}};
+    for (const auto& e : edicoes) EXPECT_EQ(s(ColunaEdicaoTabHonRel(QString::fromLatin1(e[0]))), e[1]) << e[0];
+}
+
+TEST_F(CadCPSMedTextos, PackagesAddTheirExamsOnceAndTheKitItemsPerKitInOneCommit)
+{
+    const char* const servicos[][2] = {{"32050038", "RX TORAX PA"}, {"28040015", "HEMOGRAMA"}, {"40301630", "GLICOSE"},
+                                       {"40302040", "UREIA"}};
+    int codigo = 70;
+    for (const auto& sv : servicos)
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (:P0, :P1, :P2, 'E', 1)",
+                {codigo++, QString::fromLatin1(sv[0]), QString::fromLatin1(sv[1])});
+    executa("INSERT INTO TABHONREL (CODIGO, AMB90, CBHPM04) VALUES (901, '28040015', '40399991')");
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (5, 'ROTINA')");
+    executa("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB) VALUES (1, 5, '40399991')");
+    executa("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB) VALUES (2, 5, '99999999')");
+    executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB) VALUES (1, 5, 10, '40301630')");
+    executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB) VALUES (2, 5, 11, '32050038')");
+    executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB) VALUES (1, 5, '40302040')");
+    executa("INSERT INTO BOTAOEXAME (CODIGO, NOME) VALUES ('5', 'ROTINA')");
+    executa("INSERT INTO BOTAOEXAME (CODIGO, NOME) VALUES ('77', 'INEXISTENTE')");
+    janela->LancamentoPacotePadrao();
+    subPagina("TabExames");
+    EXPECT_EQ(s(c<QPushButton>("BitBtn32")->text()), "INEXISTENTE");
+    EXPECT_EQ(s(c<QPushButton>("BitBtn33")->text()), "ROTINA");
+    EXPECT_TRUE(c<QPushButton>("BitBtn49")->isHidden());
+
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Pacote não Encontrado!"));
+    clica("BitBtn32");
+    geral->verifyDone();
+
+    const auto contagem = [this] {
+        return gravado("SELECT LIST(CODIGOAMB || '=' || N, ',') FROM (SELECT CODIGOAMB, COUNT(*) N FROM CPS6 WHERE CODIGOCPS6 = %1 "
+                       "GROUP BY CODIGOAMB ORDER BY CODIGOAMB)");
+    };
+    janela->quantidadeKit = 2;
+    for (int vez = 1; vez <= 2; ++vez) {
+        geral->expect(ui::MsgKind::Warning, QStringLiteral("Não existe Ref. com esse Codigo na Tabela Pacote5.\rFavor comunicar ao CPD. Pacote:5"));
+        clica("BitBtn33");
+        geral->verifyDone();
+    }
+    EXPECT_EQ(contagem(), QStringLiteral("28040015=1,40301630=4,40302040=4"));
+
+    clica("BitBtn41");
+    EXPECT_EQ(contagem(), QStringLiteral("28040015=1,32050038=1,40301630=4,40302040=4"));
+    // An exam the insurer's table lacks is told and left out.
+    geral->allowAny();
+    clica("BitBtn42");
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("Codigo 20010010 não incluido\rFavor Verificar"))) << s(geral->transcript());
+    EXPECT_EQ(contagem(), QStringLiteral("28040015=1,32050038=1,40301630=4,40302040=4"));
+}
+
+TEST_F(CadCPSMedTextos, TheReportsSearchTakesTheTypedTextAsAValue)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (81, '40805026', 'RX D''AGUA', 'R', 1)");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (82, '40301630', 'GLICOSE 100%', 'E', 1)");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, DATA) VALUES (901, :P0, 81, '40805026', 1, CURRENT_DATE)",
+            {cps});
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, DATA) VALUES (902, :P0, 82, '40301630', 1, CURRENT_DATE)",
+            {cps});
+    subPagina("TabExames");
+    c<QTabWidget>("PageControl4")->setCurrentWidget(c<QWidget>("TabSheet24"));
+    EXPECT_EQ(janela->LAUDOSLAB->recordCount(), 2);
+    const struct {
+        const char* busca;
+        int achados;
+    } casos[] = {{"RX", 1}, {"D'AGUA", 1}, {"100%", 1}, {"%", 1}, {"_", 0}, {"GLICOSE", 1}, {"", 2}};
+    for (const auto& b : casos) {
+        auto* busca = c<QLineEdit>("wPesqExame");
+        busca->clear();
+        QTest::keyClicks(busca, QString::fromUtf8(b.busca));
+        if (!*b.busca) janela->wPesqExameChange();
+        EXPECT_EQ(janela->LAUDOSLAB->recordCount(), b.achados) << b.busca;
+    }
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Parametro enderecoweblaudos não definido para exibição de laudos"));
+    clica("SpeedButton58");
+    geral->verifyDone();
+}
+
 }  // namespace
 
 // Taking from the attended list on the public system's insurer: the charge

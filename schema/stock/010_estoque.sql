@@ -186,3 +186,13 @@ BEGIN
     NEW.INDICE = GEN_ID(GEN_ENTRA2, 1);
 END^
 SET TERM ; ^
+
+-- The pharmacy's catalogue of compounded products; the physician's record
+-- offers the active ones (ATIVO 'S', INDICE not negative).
+CREATE TABLE MANIPULADO (
+  INDICE      INTEGER NOT NULL,
+  DESCRICAO   VARCHAR(50),
+  OBSERVACAO  BLOB SUB_TYPE 1,
+  ATIVO       CHAR(1),
+  CONSTRAINT PK_MANIPULADO PRIMARY KEY (INDICE)
+);
