@@ -30,6 +30,8 @@
 #include <QtWidgets/QTabWidget>
 
 #include "attendance/Cad_CPSInterno.h"
+#include "attendance/ContaInternacao.h"
+#include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/EstadoCPS.h"
 #include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
@@ -435,6 +437,7 @@ void TCad_CPS::liga()
     ligaSelecao();
     ligaCampos();
     ligaContaAmb();
+    new TContaInternacao(this);
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -1103,13 +1106,11 @@ void TCad_CPS::SpeedButton30Click()
 {
     db::DataSet* c = cps1();
     if (!c->active() || c->isEmpty()) return;
-    if (!ui::confirm(QStringLiteral("Tem certeza que deseja recalcular o CPS?"))) return;
-    TDados* d = Dados();
-    d->Recalculo = true;
-    struct Volta {
-        TDados* d;
-        ~Volta() { d->Recalculo = false; }
-    } volta{d};
-    d->CalculaTotalCPS();
-    c->refresh();
+    const int plano = regra::inteiro(c, "CODIGOPLA");
+    if (!containt::Recalcula(m_ui->pnListaCPS->isVisible(), m_ui->PageControl1->currentWidget() == m_ui->Tela3)) return;
+    // The outpatient totals follow the new prices.
+    if (plano != 3 && plano != 9) {
+        Dados()->CalculaTotalCPS();
+        c->refresh();
+    }
 }
