@@ -437,7 +437,6 @@ void TCad_CPS::liga()
     ligaSelecao();
     ligaCampos();
     ligaContaAmb();
-    new TContaInternacao(this);
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;
@@ -467,6 +466,8 @@ void TCad_CPS::liga()
         connect(totais, &db::DataSource::layoutChanged, this, mostra);
     }
     cadCpsColunasGrades(m_ui.get());
+    // The inpatient account page over the grids set above.
+    new TContaInternacao(this);
 
     // Coded combo boxes: the item whose code begins the stored value.
     cadcps::ligaComboCodigo(this, m_ui->w_Situacao, QStringLiteral("A_SITUACAO"));

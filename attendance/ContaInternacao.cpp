@@ -12,6 +12,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -72,20 +73,24 @@ bool contaIntPinta(QPainter* p, const QStyleOptionViewItem& opt, int linha, db::
     return true;
 }
 
-// Takes the focus-in of a grid to a handler.
+// Takes the focus-in (or focus-out) of a grid to a handler.
 class ContaIntFoco : public QObject {
 public:
-    ContaIntFoco(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+    ContaIntFoco(QObject* parent, std::function<void()> fn, QEvent::Type tipo = QEvent::FocusIn)
+        : QObject(parent), m_fn(std::move(fn)), m_tipo(tipo)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn) ui::runGuarded(m_fn);
+        if (e->type() == m_tipo) ui::runGuarded(m_fn);
         return QObject::eventFilter(o, e);
     }
 
 private:
     std::function<void()> m_fn;
+    QEvent::Type m_tipo;
 };
 
 void contaIntLiga(QPushButton* b, QObject* dono, std::function<void()> fn)
@@ -273,6 +278,22 @@ void TContaInternacao::ligaGrades()
     for (const char* campo : {"A_NOME", "A_NOME1"}) gp->setFieldReadOnly(QLatin1String(campo), true);
     for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "SIMPRO", "STATUS"})
         gm->setFieldReadOnly(QLatin1String(campo), true);
+    // Typing lines, the treatments grid gives them room.
+    m_tratamentos->setMinimumHeight(42);
+    m_tratamentos->setMaximumHeight(90);
+    for (ui::DBGrid* g : {gp, gm}) {
+        g->installEventFilter(new ContaIntFoco(this, [this] { m_tratamentos->setMaximumHeight(42); }));
+        // Its own cell editors keep the focus inside the grid.
+        g->installEventFilter(new ContaIntFoco(
+            this,
+            [this, g] {
+                QTimer::singleShot(0, this, [this, g] {
+                    QWidget* foco = QApplication::focusWidget();
+                    if (!foco || (foco != g && !g->isAncestorOf(foco))) m_tratamentos->setMaximumHeight(90);
+                });
+            },
+            QEvent::FocusOut));
+    }
     gp->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { Busca(false, f->fieldName(), tecla, primeira); };
     gm->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { Busca(true, f->fieldName(), tecla, primeira); };
     connect(gp, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { DBGridInter3DblClick(); }); });
@@ -407,39 +428,31 @@ void TContaInternacao::BitBtn9Click()
     if (Dados()->Inter2->active() && !Dados()->Inter2->isEmpty()) contaIntAuditoria(Dados()->Inter2);
 }
 
-void TContaInternacao::SpeedButton37Click()
+namespace {
+
+// Deletes the current line after the question.
+void contaIntExclui(db::DataSet* linhas, const QString& pergunta)
 {
-    db::DataSet* linhas = Dados()->Inter3;
     if (!linhas->active() || linhas->isEmpty()) return;
-    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Procedimento?"), ui::Buttons::YesNo) == ui::Answer::No) return;
+    if (ui::showMessage(ui::MsgKind::Confirmation, pergunta, ui::Buttons::YesNo) == ui::Answer::No) return;
     linhas->remove();
 }
 
-void TContaInternacao::SpeedButton41Click()
+// A new line of the current treatment, typed in its grid.
+void contaIntInclui(db::DataSet* linhas, QWidget* grade)
 {
-    db::DataSet* linhas = Dados()->Inter32;
-    if (!linhas->active() || linhas->isEmpty()) return;
-    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Mat/Med?"), ui::Buttons::YesNo) == ui::Answer::No) return;
-    linhas->remove();
-}
-
-void TContaInternacao::SpeedButton39Click()
-{
-    db::DataSet* linhas = Dados()->Inter3;
     if (!Dados()->Inter2->active() || Dados()->Inter2->isEmpty()) return;
     if (!linhas->active()) linhas->open();
     linhas->append();
-    m_procedimentos->setFocus();
+    grade->setFocus();
 }
 
-void TContaInternacao::SpeedButton43Click()
-{
-    db::DataSet* linhas = Dados()->Inter32;
-    if (!Dados()->Inter2->active() || Dados()->Inter2->isEmpty()) return;
-    if (!linhas->active()) linhas->open();
-    linhas->append();
-    m_matmed->setFocus();
-}
+}  // namespace
+
+void TContaInternacao::SpeedButton37Click() { contaIntExclui(Dados()->Inter3, QStringLiteral("Excluir Procedimento?")); }
+void TContaInternacao::SpeedButton41Click() { contaIntExclui(Dados()->Inter32, QStringLiteral("Excluir Mat/Med?")); }
+void TContaInternacao::SpeedButton39Click() { contaIntInclui(Dados()->Inter3, m_procedimentos); }
+void TContaInternacao::SpeedButton43Click() { contaIntInclui(Dados()->Inter32, m_matmed); }
 
 void TContaInternacao::SpeedButton50Click()
 {

@@ -276,17 +276,19 @@ void TInsInter2::hoje(const char* campo)
     regra::poe(p, campo, QDate::currentDate());
 }
 
-void TInsInter2::BuscaTratamento(bool vinculo)
+void TInsInter2::escolhe(const char* tipo, const char* propriedade, const char* campo)
 {
     TConsulta* c = Consulta();
     c->TeclaInicial.clear();
-    if (c->mostra(QStringLiteral("Tratamento")) != TConsulta::Escolheu) return;
-    const int escolhido = c->propriedade(QStringLiteral("Tratamento")).toInt();
+    if (c->mostra(QLatin1String(tipo)) != TConsulta::Escolheu) return;
+    const int escolhido = c->propriedade(QLatin1String(propriedade)).toInt();
     if (escolhido == 0) return;
     db::DataSet* p = Dados()->Inter2;
     insInter2Edita(p);
-    regra::poe(p, vinculo ? "TRATAMENTO2" : "TRATAMENTO", escolhido);
+    regra::poe(p, campo, escolhido);
 }
+
+void TInsInter2::BuscaTratamento(bool vinculo) { escolhe("Tratamento", "Tratamento", vinculo ? "TRATAMENTO2" : "TRATAMENTO"); }
 
 void TInsInter2::BuscaConvenio()
 {
@@ -297,17 +299,7 @@ void TInsInter2::BuscaConvenio()
     regra::poe(p, "CONVENIO", c->CodigoConv());
 }
 
-void TInsInter2::BuscaMedico()
-{
-    TConsulta* c = Consulta();
-    c->TeclaInicial.clear();
-    if (c->mostra(QStringLiteral("Medicos")) != TConsulta::Escolheu) return;
-    const int medico = c->propriedade(QStringLiteral("A_Medicos")).toInt();
-    if (medico == 0) return;
-    db::DataSet* p = Dados()->Inter2;
-    insInter2Edita(p);
-    regra::poe(p, "A_MEDICOS", medico);
-}
+void TInsInter2::BuscaMedico() { escolhe("Medicos", "A_Medicos", "A_MEDICOS"); }
 
 void TInsInter2::configuraCodigo(const char* destino, const char* apto, const char* enf2, const char* enf, const char* uti)
 {

@@ -67,6 +67,8 @@ private:
     void escreveMemo();
     void posicionaConvenio();
     void limpa(std::initializer_list<const char*> campos);
+    // A generic lookup of `tipo` whose chosen `propriedade` goes into `campo`.
+    void escolhe(const char* tipo, const char* propriedade, const char* campo);
     void hoje(const char* campo);
     // The code of the insurer's column for the treatment's guide and bill
     // types (`apto`, `enf2`, `enf`, `uti`), or nothing to keep the current one.
