@@ -6,12 +6,9 @@
 // transaction. Both fire the same triggers that keep the treatment's totals.
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
-#include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "attendance/ContaInternacaoRotinas.h"
@@ -25,22 +22,6 @@
 #include "platform/db/Query.h"
 
 namespace {
-
-std::atomic<long long> recalculoPreparados{0}, recalculoExecutados{0};
-bool recalculoContando = false;
-QtMessageHandler recalculoAnterior = nullptr;
-
-void recalculoMensagem(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto)
-{
-    if (ctx.category && std::strcmp(ctx.category, "tav.sql") == 0) {
-        if (recalculoContando) {
-            if (texto.startsWith(QLatin1String("prepare"))) ++recalculoPreparados;
-            if (texto.startsWith(QLatin1String("execute"))) ++recalculoExecutados;
-        }
-        return;
-    }
-    if (recalculoAnterior) recalculoAnterior(tipo, ctx, texto);
-}
 
 struct RecalculoBench : bench::Programa {
     int linhas = bench::rows(5000);
@@ -96,20 +77,18 @@ void recalculoConta(benchmark::State& state, bool contando)
 {
     RecalculoBench& b = *recalculo;
     b.sgbd->Fatura->setTrace(contando);
-    recalculoPreparados = 0;
-    recalculoExecutados = 0;
-    recalculoContando = contando;
+    if (contando) bench::Comandos::start();
     long long vezes = 0;
     for (auto _ : state) {
         containt::Recalcula(true, true);
         ++vezes;
     }
-    recalculoContando = false;
+    bench::Comandos::stop();
     b.sgbd->Fatura->setTrace(false);
     state.counters["linhas"] = b.linhas;
     if (contando && vezes > 0) {
-        state.counters["comandos_por_linha"] = static_cast<double>(recalculoExecutados) / (double(vezes) * b.linhas);
-        state.counters["preparados"] = static_cast<double>(recalculoPreparados) / double(vezes);
+        state.counters["comandos_por_linha"] = static_cast<double>(bench::Comandos::executados()) / (double(vezes) * b.linhas);
+        state.counters["preparados"] = static_cast<double>(bench::Comandos::preparados()) / double(vezes);
     }
 }
 
@@ -146,8 +125,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    recalculoAnterior = qInstallMessageHandler(recalculoMensagem);
-    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
+    bench::Comandos::instala();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     return bench::run([&] {
