@@ -39,16 +39,16 @@ struct RecalculoBench : bench::Programa {
                 "WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < 99) "
                 "SELECT LPAD(CAST(31000000 + X AS VARCHAR(8)), 8, '0'), 1, 'H', 10 + MOD(X, 7), 2, 0, 0, 0, 0, 'S', "
                 "'SERVICO ' || X FROM N");
-        executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, GERARDIARIA) VALUES (10, 'CLINICO', 'N')");
+        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, GERARDIARIA) VALUES (10, 'CLINICO', 'N') MATCHING (TRATAMENTO)");
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
                 "A_CODIGO1, FATURA, EMPRESA) VALUES (1, 1, 10, 3, 1, '2026-03-10', '2026-03-10 08:00', '2026-03-10', 1, 1, 0, 1)");
         executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, FATURANO) "
                 "VALUES (1, 1, 10, 10, '2026-03-10', '08:00', 1, 0)");
         executa(QStringLiteral("INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOAMB, CODIGOSERV, QUANTIDADE, VALOR, "
-                               "COBRAR, A_CODMOE, A_FILME) "
+                               "COBRAR, A_CODMOE, A_FILME, A_MEDICOS, CODIGO) "
                                "WITH RECURSIVE M (Y) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT Y + 1 FROM M WHERE Y < 999), "
                                "N (X) AS (SELECT A.Y * 1000 + B.Y FROM M A CROSS JOIN M B WHERE A.Y * 1000 + B.Y < %1) "
-                               "SELECT 1, 10, '2026-03-10', '10:00', S.A_CODAMB, S.CODIGOSERV, 1 + MOD(X, 3), 1, 'S', 5, 0 "
+                               "SELECT 1, 10, '2026-03-10', '10:00', S.A_CODAMB, S.CODIGOSERV, 1 + MOD(X, 3), 1, 'S', 5, 0, 1, 1 "
                                "FROM N JOIN SERVICOS S ON S.A_CODAMB = LPAD(CAST(31000000 + MOD(X, 100) AS VARCHAR(8)), 8, '0')")
                     .arg(linhas));
         dados->Vendedor->close();
