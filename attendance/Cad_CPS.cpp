@@ -31,6 +31,8 @@
 
 #include "attendance/Cad_CPSAuditoria.h"
 #include "attendance/Cad_CPSInterno.h"
+#include "attendance/ContaInternacao.h"
+#include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/EstadoCPS.h"
 #include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
@@ -476,6 +478,8 @@ void TCad_CPS::liga()
         connect(totais, &db::DataSource::layoutChanged, this, mostra);
     }
     cadCpsColunasGrades(m_ui.get());
+    // The inpatient account page over the grids set above.
+    new TContaInternacao(this);
 
     // Coded combo boxes: the item whose code begins the stored value.
     cadcps::ligaComboCodigo(this, m_ui->w_Situacao, QStringLiteral("A_SITUACAO"));
@@ -1113,14 +1117,11 @@ void TCad_CPS::SpeedButton30Click()
 {
     db::DataSet* c = cps1();
     if (!c->active() || c->isEmpty()) return;
-    // Over the attendance list the recalculation runs without asking.
-    if (m_ui->pnListaCPS->isHidden() && !ui::confirm(QStringLiteral("Tem certeza que deseja recalcular o CPS?"))) return;
-    TDados* d = Dados();
-    d->Recalculo = true;
-    struct Volta {
-        TDados* d;
-        ~Volta() { d->Recalculo = false; }
-    } volta{d};
-    d->CalculaTotalCPS();
-    c->refresh();
+    const int plano = regra::inteiro(c, "CODIGOPLA");
+    if (!containt::Recalcula(!m_ui->pnListaCPS->isHidden(), m_ui->PageControl1->currentWidget() == m_ui->Tela3)) return;
+    // The outpatient totals follow the new prices.
+    if (plano != 3 && plano != 9) {
+        Dados()->CalculaTotalCPS();
+        c->refresh();
+    }
 }

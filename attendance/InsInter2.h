@@ -1,12 +1,26 @@
 #pragma once
-// The treatment entry of an admission account: a small window over the
-// shared account parts (TDados.Inter2), opened by the attendance save with
-// a part already in insert state when the main code has no treatment.
+// The treatment data window ("T R A T A M E N T O     D A   C O N T A"):
+// one treatment of an admission's account, the current row of the shared
+// dataset TDados.Inter2, with its period, billing dates, bill and guide
+// types, discharge and TISS data and the automatic daily-rate and
+// assistance codes. Saving applies the start-date rules; the attendance
+// window opens it with the row appended, put into editing or browsed.
+#include <QtCore/QList>
 #include <QtWidgets/QWidget>
+#include <initializer_list>
 #include <memory>
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
+namespace db {
+class DataSource;
+}
 namespace ui {
 class DBEdit;
 }
@@ -15,21 +29,65 @@ class InsInter2;
 }
 
 class TInsInter2 : public QWidget {
-    Q_OBJECT
 public:
     explicit TInsInter2(QWidget* parent = nullptr);
     ~TInsInter2() override;
 
-    ui::DBEdit* w_Tratamento;
-    QLabel* lbNomeTratamento;
-    QPushButton* BitBtn1;  // "&Gravar": posts the part
-    QPushButton* BitBtn2;  // "&Cancelar": drops it
+    db::DataSource* DataSource = nullptr;
+    ui::DBEdit* w_Tratamento = nullptr;
+    ui::DBEdit* w_Convenio = nullptr;
+    ui::DBEdit* w_DiaInicial = nullptr;
+    ui::DBEdit* w_HoraInicial = nullptr;
+    QPushButton* Confirmar = nullptr;
+    QPushButton* NaoConfirmar = nullptr;
 
-    void BitBtn1Click();
-    void BitBtn2Click();
-    // Shows the name of the treatment typed.
-    void MostraNome();
+    // "Gravar": the automatic codes of a new treatment, the start-date
+    // rules, the post; the window closes.
+    void ActGravarExecute();
+    // "Cancelar": the pending changes go and the window closes.
+    void NaoConfirmarClick();
+    // The automatic daily-rate and assistance codes from the insurer.
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    // The lookups of the treatment kind (`vinculo`: the complemented kind),
+    // the insurer and the physician.
+    void BuscaTratamento(bool vinculo);
+    void BuscaConvenio();
+    void BuscaMedico();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void ligaCampos();
+    void mostraDados();
+    void atualizaEstado();
+    void escreveMemo();
+    void posicionaConvenio();
+    void limpa(std::initializer_list<const char*> campos);
+    // A generic lookup of `tipo` whose chosen `propriedade` goes into `campo`.
+    void escolhe(const char* tipo, const char* propriedade, const char* campo);
+    void hoje(const char* campo);
+    // The code of the insurer's column for the treatment's guide and bill
+    // types (`apto`, `enf2`, `enf`, `uti`), or nothing to keep the current one.
+    void configuraCodigo(const char* destino, const char* apto, const char* enf2, const char* enf, const char* uti);
+    // False (after the message) when the start breaks the order of the
+    // admission's treatments.
+    bool confereInicio();
+
     std::unique_ptr<Ui::InsInter2> m_ui;
+    struct Escolha {
+        QGroupBox* grupo;
+        const char* campo;
+    };
+    QList<Escolha> m_escolhas;
+    struct Marca {
+        QCheckBox* caixa;
+        const char* campo;
+    };
+    QList<Marca> m_marcas;
+    bool m_mostrando = false;
+    bool m_gravando = false;
 };

@@ -1,7 +1,11 @@
 #include "bench/Apoio.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QString>
 #include <QtCore/QtGlobal>
+#include <atomic>
+#include <cstring>
 #include <algorithm>
 #include <cstdio>
 #include <ibase.h>
@@ -10,7 +14,42 @@
 
 using namespace Firebird;
 
+namespace {
+
+std::atomic<long long> apoioPreparados{0}, apoioExecutados{0};
+bool apoioContando = false;
+QtMessageHandler apoioAnterior = nullptr;
+
+void apoioMensagem(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto)
+{
+    if (ctx.category && std::strcmp(ctx.category, "tav.sql") == 0) {
+        if (apoioContando) {
+            if (texto.startsWith(QLatin1String("prepare"))) ++apoioPreparados;
+            if (texto.startsWith(QLatin1String("execute"))) ++apoioExecutados;
+        }
+        return;
+    }
+    if (apoioAnterior) apoioAnterior(tipo, ctx, texto);
+}
+
+}  // namespace
+
 namespace bench {
+
+void Comandos::instala()
+{
+    apoioAnterior = qInstallMessageHandler(apoioMensagem);
+    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
+}
+void Comandos::start()
+{
+    apoioPreparados = 0;
+    apoioExecutados = 0;
+    apoioContando = true;
+}
+void Comandos::stop() { apoioContando = false; }
+long long Comandos::preparados() { return apoioPreparados; }
+long long Comandos::executados() { return apoioExecutados; }
 
 int rows(int padrao)
 {

@@ -13,6 +13,17 @@
 
 namespace bench {
 
+// Counts the statements the database layer prepares and executes (its
+// "tav.sql" trace, on while a database's trace is set) between start() and
+// stop(); other log messages go on to the previous handler.
+struct Comandos {
+    static void instala();
+    static void start();
+    static void stop();
+    static long long preparados();
+    static long long executados();
+};
+
 // TAV_BENCH_ROWS, else `padrao`; at most 10^6 (what the generators make).
 int rows(int padrao);
 

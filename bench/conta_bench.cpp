@@ -12,16 +12,13 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <ibase.h>
 #include <memory>
 #include <optional>
@@ -46,23 +43,6 @@ namespace {
 using namespace Firebird;
 
 constexpr int kItens = 10000;
-
-// Statements the database layer prepared and executed while counting.
-std::atomic<long long> contaPreparados{0}, contaExecutados{0};
-bool contaContando = false;
-QtMessageHandler contaAnterior = nullptr;
-
-void contaMensagem(QtMsgType tipo, const QMessageLogContext& ctx, const QString& texto)
-{
-    if (ctx.category && std::strcmp(ctx.category, "tav.sql") == 0) {
-        if (contaContando) {
-            if (texto.startsWith(QLatin1String("prepare"))) ++contaPreparados;
-            if (texto.startsWith(QLatin1String("execute"))) ++contaExecutados;
-        }
-        return;
-    }
-    if (contaAnterior) contaAnterior(tipo, ctx, texto);
-}
 
 // The statements of one item as they ran, with their values.
 struct ContaComando {
@@ -277,20 +257,18 @@ void BM_PrecificaItensAmbulatoriais(benchmark::State& state)
 {
     ContaBench& b = *conta;
     b.sgbd->Fatura->setTrace(true);
-    contaPreparados = 0;
-    contaExecutados = 0;
-    contaContando = true;
+    bench::Comandos::start();
     long long itens = 0;
     for (auto _ : state) {
         for (int i = 0; i < kItens; ++i) b.precifica(i);
         itens += kItens;
     }
-    contaContando = false;
+    bench::Comandos::stop();
     b.sgbd->Fatura->setTrace(false);
     if (b.respostas.mensagens != 0) state.SkipWithError("uma regra mostrou mensagem");
     state.SetItemsProcessed(itens);
-    state.counters["comandos_por_item"] = static_cast<double>(contaExecutados) / static_cast<double>(itens);
-    state.counters["preparados_no_laco"] = static_cast<double>(contaPreparados);
+    state.counters["comandos_por_item"] = static_cast<double>(bench::Comandos::executados()) / static_cast<double>(itens);
+    state.counters["preparados_no_laco"] = static_cast<double>(bench::Comandos::preparados());
     state.counters["us_por_item"] = benchmark::Counter(static_cast<double>(itens), benchmark::Counter::kIsRate |
                                                                                        benchmark::Counter::kInvert);
 }
@@ -335,8 +313,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    contaAnterior = qInstallMessageHandler(contaMensagem);
-    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
+    bench::Comandos::instala();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::MedianReporter reporter;

@@ -358,6 +358,8 @@ void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)
     const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
     SGBD()->TransFatura->commitRetaining();
     if (m_lancandoPendentes) return;
+    // A recalculation walks the lines and reads the part once at its end.
+    if (d.Recalculo) return;
     const int novo = rw_State;
     const double totalAntes = regra::num(d.Inter2, "TOTAL");
     ds.disableControls();

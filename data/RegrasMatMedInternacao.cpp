@@ -138,6 +138,8 @@ void TRegrasInter32::Inter32BeforePost(db::DataSet& ds)
 void TRegrasInter32::Inter32AfterPost(db::DataSet& ds)
 {
     SGBD()->TransFatura->commitRetaining();
+    // A recalculation walks the lines and reads the part once at its end.
+    if (d.Recalculo) return;
     db::DataSet* parte = d.Inter2;
     const double antes = regra::num(parte, "TOTAL");
     // Reading the part again reads its lines again too.

@@ -1,0 +1,704 @@
+// The inpatient account page of the attendance window: the treatments grid
+// and its tools, the line grids edited in place, and what a change of
+// attendance starts. Pricing and the line locks are the data module's; the
+// commands that walk the account are attendance/ContaInternacaoRotinas.
+#include "attendance/ContaInternacao.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtCore/QVariant>
+#include <QtGui/QAction>
+#include <QtGui/QFont>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QTabWidget>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/ContaInternacaoRotinas.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/DescricoesGuia.h"
+#include "data/Parametros.h"
+#include "data/PrecoMatMed.h"
+#include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaMedicos.h"
+#include "lookups/ConsultaProc.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_ContaInternacao.h"
+
+namespace {
+
+ui::GridColumn contaIntColuna(const char* campo, const char* titulo, int largura, bool visivel)
+{
+    return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura, visivel};
+}
+
+QString contaIntValor(ui::DBGrid* g, int linha, const char* campo) { return g->valueAt(linha, QLatin1String(campo)).toString().trimmed(); }
+
+// The row's background: alternate rows, the selection's colour on a selected row.
+QColor contaIntFundo(const QStyleOptionViewItem& opt, int linha)
+{
+    const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    return realce ? Dados()->CorSelecao : (linha % 2 ? Dados()->CorDBGrid : QColor(Qt::white));
+}
+
+bool contaIntPinta(QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f, const QColor& fundo, const QColor& texto,
+                   const QFont& fonte)
+{
+    p->fillRect(opt.rect, fundo);
+    p->setFont(fonte);
+    p->setPen(texto);
+    const QString valor = f ? f->dataSet()->displayTextAt(linha, f->index()) : QString();
+    p->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), valor);
+    return true;
+}
+
+// Takes the focus-in (or focus-out) of a grid to a handler.
+class ContaIntFoco : public QObject {
+public:
+    ContaIntFoco(QObject* parent, std::function<void()> fn, QEvent::Type tipo = QEvent::FocusIn)
+        : QObject(parent), m_fn(std::move(fn)), m_tipo(tipo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == m_tipo) ui::runGuarded(m_fn);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_fn;
+    QEvent::Type m_tipo;
+};
+
+void contaIntLiga(QPushButton* b, QObject* dono, std::function<void()> fn)
+{
+    QObject::connect(b, &QPushButton::clicked, dono, [fn] { ui::runGuarded(fn); });
+}
+
+// A popup item; a checkable one gets its new check state.
+QAction* contaIntItem(QMenu* menu, const char* nome, const char* titulo, std::function<void(bool)> fn, bool checavel = false)
+{
+    QAction* a = menu->addAction(QString::fromUtf8(titulo));
+    a->setObjectName(QLatin1String(nome));
+    a->setCheckable(checavel);
+    QObject::connect(a, &QAction::triggered, menu, [fn](bool marcado) { ui::runGuarded([&] { fn(marcado); }); });
+    return a;
+}
+
+void contaIntAuditoria(db::Query* q)
+{
+    MostraAuditoria(regra::tx(q, "USER1"), regra::tx(q, "USER2"), regra::tx(q, "DATA1"), regra::tx(q, "DATA2"), regra::tx(q, "IP"),
+                    regra::tx(q, "VERSAO"), regra::tx(q, "IP1"), regra::tx(q, "VERSAO1"));
+}
+
+}  // namespace
+
+TContaInternacao::TContaInternacao(TCad_CPS* janela)
+    : QWidget(janela), m_janela(janela), m_ui(std::make_unique<Ui::ContaInternacao>())
+{
+    setObjectName(QStringLiteral("ContaInternacao"));
+    m_ui->setupUi(this);
+    hide();
+    agora = [] { return QDateTime::currentDateTime(); };
+    m_tratamentos = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGridInter2"));
+    m_procedimentos = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGridInter3"));
+    m_matmed = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid32"));
+    QWidget* pagina = janela->findChild<QWidget*>(QStringLiteral("Tela3"));
+    auto* lay = pagina ? qobject_cast<QBoxLayout*>(pagina->layout()) : nullptr;
+    if (!lay || !m_tratamentos || !m_procedimentos || !m_matmed) return;
+
+    // The tool panel stands right of the treatments grid; each line tab
+    // gets its buttons above its grid.
+    const int onde = lay->indexOf(m_tratamentos);
+    lay->removeWidget(m_tratamentos);
+    auto* linha = new QHBoxLayout;
+    linha->setSpacing(3);
+    linha->addWidget(m_tratamentos, 1);
+    linha->addWidget(m_ui->PanelTratamentos);
+    lay->insertLayout(onde < 0 ? 0 : onde, linha);
+    for (auto [painel, aba] : {std::pair{m_ui->Panel9, "TabSheet4"}, std::pair{m_ui->Panel10, "TabSheet5"}})
+        if (auto* l = qobject_cast<QBoxLayout*>(janela->findChild<QWidget*>(QLatin1String(aba))->layout())) l->insertWidget(0, painel);
+
+    contaIntLiga(m_ui->IncluirTratConta, this, [janela] { janela->IncluiTratamento(); });
+    contaIntLiga(m_ui->BitBtn9, this, [this] { BitBtn9Click(); });
+    contaIntLiga(m_ui->SpeedButton36, this, [] { core::MostraOrientacaoProcedimento(regra::tx(Dados()->Inter3, "CODIGOAMB").trimmed()); });
+    contaIntLiga(m_ui->SpeedButton37, this, [this] { SpeedButton37Click(); });
+    contaIntLiga(m_ui->SpeedButton39, this, [this] { SpeedButton39Click(); });
+    contaIntLiga(m_ui->SpeedButton41, this, [this] { SpeedButton41Click(); });
+    contaIntLiga(m_ui->SpeedButton43, this, [this] { SpeedButton43Click(); });
+    contaIntLiga(m_ui->SpeedButton50, this, [this] { SpeedButton50Click(); });
+    contaIntLiga(m_ui->BitBtn10, this, [this] { BitBtn10Click(); });
+    contaIntLiga(m_ui->BitBtn11, this, [this] { BitBtn11Click(); });
+    if (auto* retira = janela->findChild<QPushButton*>(QStringLiteral("w_RetiraDataEnvio")))
+        contaIntLiga(retira, this, [this] { w_RetiraDataEnvioClick(); });
+
+    ligaGrades();
+    ligaMenus();
+
+    TDados* d = Dados();
+    // A move to another treatment reads the attendance's totals again.
+    connect(d->xInter2, &db::DataSource::recordChanged, this, [] {
+        if (db::Query* t = Dados()->CPSTOTAL; t && t->active()) {
+            t->close();
+            t->open();
+        }
+    });
+    // The treatment tools wait while a line is being typed.
+    connect(d->xInter3, &db::DataSource::stateChanged, this, [this] { habilitaFerramentas(); });
+    connect(d->xInter32, &db::DataSource::stateChanged, this, [this] { habilitaFerramentas(); });
+    // Only the lines of the tab in front stay open.
+    if (auto* abas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl4")))
+        connect(abas, &QTabWidget::currentChanged, this, [abas] {
+            ui::runGuarded([abas] {
+                TDados* dd = Dados();
+                if (!dd->Inter2->active()) return;
+                const bool honorarios = abas->currentIndex() == 0;
+                db::DataSet* fecha = honorarios ? dd->Inter32 : dd->Inter3;
+                db::DataSet* abre = honorarios ? dd->Inter3 : dd->Inter32;
+                if (fecha->state() == db::State::Browse) fecha->close();
+                if (!abre->active()) abre->open();
+            });
+        });
+    if (auto* codigo = janela->findChild<QLineEdit*>(QStringLiteral("DBEdit1")))
+        connect(codigo, &QLineEdit::textChanged, this, [this] { DBEdit1Change(); });
+}
+
+TContaInternacao::~TContaInternacao() = default;
+
+void TContaInternacao::ligaGrades()
+{
+    const auto c = [](const char* campo, const char* titulo, int largura, bool visivel = true) {
+        return contaIntColuna(campo, titulo, largura, visivel);
+    };
+    m_tratamentos->setColumns({c("TRATAMENTO", "Cód", 45), c("NOME", "Tratamento", 200), c("A_VIA", "Via", 30), c("A_DATA", "Data", 78),
+                               c("A_HORA", "Hora", 50), c("A_DATAFIM", "Dt Final", 78), c("A_HORAFIM", "Hr Final", 55),
+                               c("A_ENVIO", "Envio", 78), c("A_DATADIA", "Faturado", 78), c("A_VALOR", "Valor", 85),
+                               c("A_VALOR1", "Valor MM", 85), c("TOTAL", "Total", 85), c("PARCELA", "Parcela", 50),
+                               c("FATURANO", "Fatura", 55), c("TIPOFATURAMENTO_TISS", "Tipo", 40)});
+    m_procedimentos->setColumns(
+        {c("A_DATA", "Data", 70), c("A_HORA", "Hora", 50), c("HORAFINAL", "Hora Final", 60), c("CODIGOAMB", "Codigo", 85),
+         c("A_NOME", "Descrição Proced./Taxa", 240), c("A_MEDICOS", "Prof.", 50), c("A_NOME1", "Nome do Profissional", 160),
+         c("QUANTIDADE", "Quant.", 45), c("VALOR", "Valor", 80), c("CODESP", "Cod. Esp.", 55), c("PORTE", "Porte", 45),
+         c("SENHA", "Senha", 80), c("COBRAR", "Cobrar", 45), c("UNIDADENEGOCIO", "Unid. Negócio", 80, false),
+         c("TECNICA", "Técnica", 55), c("GRAUPARTICIPACAO", "Grau", 40), c("CODIGOAMB1", "Codigo Disco", 85, false),
+         c("A_SITUACAO", "Pago no ato", 60, false), c("GLOSATIPO", "Glosa Interna", 80, false),
+         c("GLOSATIPO2", "Glosa Externa", 80, false)});
+    m_matmed->setColumns({c("A_DATA", "Data", 70), c("A_HORA", "Hora", 50), c("CODIGOMM", "Mat/Med.", 65), c("A_CODAMB", "Cod. AMB", 80),
+                          c("A_NOME", "Descrição", 240), c("DESC_MEDIDA", "Unidade", 65), c("QUANTIDADE", "Quant.", 45),
+                          c("VALOR", "Valor", 75), c("TOTAL", "Total", 80), c("A_MEDICOS", "Prof.", 50),
+                          c("NOMEMEDICO", "Nome do Profissional", 150), c("UNIDADENEGOCIO", "Unid. Negócio", 80, false),
+                          c("COBRAR", "Cobrar", 45), c("TISSBRAS", "TISS", 80, false), c("CUSTO", "Custo", 70, false),
+                          c("FORNECEDOR", "Fornecedor", 70), c("GLOSATIPO", "Glosa Interna", 80, false),
+                          c("GLOSATIPO2", "Glosa Externa", 80, false), c("SAIDA", "Saída Estoq.", 75), c("SIMPRO", "SIMPRO (Padrao)", 90),
+                          c("STATUS", "Status", 45)});
+
+    // The treatments grid selects whole rows; treatments are typed in their window.
+    m_tratamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_tratamentos, &QAbstractItemView::clicked, this, [this] { ui::runGuarded([this] { DBGridInter2CellClick(); }); });
+    connect(m_tratamentos, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { DBGridInter2DblClick(); }); });
+    // Working on the treatments saves the attendance being typed first.
+    m_tratamentos->installEventFilter(new ContaIntFoco(this, [this] {
+        db::DataSet* cab = Dados()->CPS1;
+        if (cab->state() == db::State::Insert || cab->state() == db::State::Edit)
+            if (auto* b = m_janela->findChild<QPushButton*>(QStringLiteral("Confirmar"))) b->click();
+    }));
+    m_tratamentos->onKeyDown = [this](QKeyEvent* e) {
+        db::Field* f = m_tratamentos->dataModel()->columnField(m_tratamentos->currentIndex().column());
+        db::DataSet* parte = Dados()->Inter2;
+        const int k = e->key();
+        const bool tecla = k == Qt::Key_F1 || k == Qt::Key_Space || (k >= Qt::Key_A && k <= Qt::Key_Z);
+        if (!f || f->fieldName().compare(QLatin1String("TRATAMENTO"), Qt::CaseInsensitive) != 0 || !tecla ||
+            parte->state() == db::State::Browse)
+            return false;
+        ui::runGuarded([&] {
+            TConsulta* c = Consulta();
+            c->TeclaInicial = (k >= Qt::Key_A && k <= Qt::Key_Z) ? e->text() : QString();
+            if (c->mostra(QStringLiteral("Tratamento")) == TConsulta::Escolheu)
+                regra::poe(parte, "TRATAMENTO", c->propriedade(QStringLiteral("Tratamento")).toInt());
+        });
+        return true;
+    };
+    m_tratamentos->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
+        const bool selecionada = opt.state & QStyle::State_Selected;
+        const bool focada = opt.state & QStyle::State_HasFocus;
+        const QColor realceTexto = opt.palette.color(QPalette::HighlightedText);
+        QColor cor = Qt::black;
+        if (contaIntValor(m_tratamentos, linha, "FATURANO").toInt() != 0)
+            cor = selecionada && !focada ? QColor(Qt::yellow) : QColor(Qt::blue);
+        else if (contaIntValor(m_tratamentos, linha, "CONVENIO").toInt() != regra::inteiro(Dados()->CPS1, "CONVENIO"))
+            cor = selecionada || focada ? QColor(Qt::magenta) : QColor(Qt::red);
+        else if (focada)
+            cor = realceTexto;
+        else if (selecionada)
+            cor = linha % 2 ? QColor(Qt::white) : realceTexto;
+        return contaIntPinta(p, opt, linha, f, contaIntFundo(opt, linha), cor, opt.font);
+    };
+
+    // The line grids edit in place.
+    ui::DBGrid* gp = m_procedimentos;
+    ui::DBGrid* gm = m_matmed;
+    for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);
+    for (const char* campo : {"CODIGOAMB", "A_MEDICOS", "CODESP", "UNIDADENEGOCIO", "GRAUPARTICIPACAO", "GLOSATIPO", "GLOSATIPO2"})
+        gp->setFieldEditor(QLatin1String(campo), {true, {}, false});
+    const auto lista = [](std::initializer_list<const char*> itens) {
+        QStringList l;
+        for (const char* i : itens) l << QString::fromUtf8(i);
+        return l;
+    };
+    gp->setFieldEditor(QStringLiteral("PORTE"), {false, lista({"70%", "50%", "30%", "15%", "Apto", "+50%", "75%", "80%"}), false});
+    gp->setFieldEditor(QStringLiteral("COBRAR"), {false, lista({"S", "N", "B", "H"}), false});
+    gp->setFieldEditor(QStringLiteral("TECNICA"), {false, lista({"C - Convencional", "V - Videolaparoscopica"}), true});
+    gp->setFieldEditor(QStringLiteral("A_SITUACAO"), {false, lista({"P - Pago no ato"}), true});
+    for (const char* campo : {"CODIGOMM", "A_MEDICOS", "UNIDADENEGOCIO", "GLOSATIPO", "GLOSATIPO2"})
+        gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
+    gm->setFieldEditor(QStringLiteral("COBRAR"), {false, lista({"S - Sim", "N - Não"}), true});
+    for (const char* campo : {"A_NOME", "A_NOME1"}) gp->setFieldReadOnly(QLatin1String(campo), true);
+    for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "SIMPRO", "STATUS"})
+        gm->setFieldReadOnly(QLatin1String(campo), true);
+    // Typing lines, the treatments grid gives them room.
+    m_tratamentos->setMinimumHeight(42);
+    m_tratamentos->setMaximumHeight(90);
+    for (ui::DBGrid* g : {gp, gm}) {
+        g->installEventFilter(new ContaIntFoco(this, [this] { m_tratamentos->setMaximumHeight(42); }));
+        // Its own cell editors keep the focus inside the grid.
+        g->installEventFilter(new ContaIntFoco(
+            this,
+            [this, g] {
+                QTimer::singleShot(0, this, [this, g] {
+                    QWidget* foco = QApplication::focusWidget();
+                    if (!foco || (foco != g && !g->isAncestorOf(foco))) m_tratamentos->setMaximumHeight(90);
+                });
+            },
+            QEvent::FocusOut));
+    }
+    gp->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { Busca(false, f->fieldName(), tecla, primeira); };
+    gm->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { Busca(true, f->fieldName(), tecla, primeira); };
+    connect(gp, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { DBGridInter3DblClick(); }); });
+
+    gp->onDrawColumnCell = [gp](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
+        const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        QColor cor = realce ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
+        const QString corServico = contaIntValor(gp, linha, "COR");
+        if (contaIntValor(gp, linha, "DHE") == QLatin1String("S"))
+            cor = realce ? QColor(Qt::white) : QColor(Qt::blue);
+        else if (!corServico.isEmpty() && corServico != QLatin1String("0"))
+            cor = ui::colorFromString(corServico);
+        QFont fonte = opt.font;
+        const bool pago = contaIntValor(gp, linha, "A_SITUACAO") == QLatin1String("P");
+        fonte.setBold(pago);
+        fonte.setItalic(pago);
+        return contaIntPinta(p, opt, linha, f, contaIntFundo(opt, linha), cor, fonte);
+    };
+    gm->onDrawColumnCell = [gm](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
+        const bool selecionada = opt.state & QStyle::State_Selected;
+        const bool focada = opt.state & QStyle::State_HasFocus;
+        const bool restrita = contaIntValor(gm, linha, "STATUS") == QLatin1String("M");
+        QColor fundo = contaIntFundo(opt, linha);
+        if (restrita && !(selecionada && focada)) fundo = ui::colorFromNumber(0xBFBFFF);
+        QColor cor = selecionada || focada ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
+        if (restrita && selecionada && focada && linha % 2 == 0) cor = Qt::white;
+        return contaIntPinta(p, opt, linha, f, fundo, cor, opt.font);
+    };
+
+    for (ui::DBGrid* g : {m_tratamentos, gp, gm}) {
+        g->horizontalHeader()->setSectionsClickable(true);
+        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, g](int coluna) { ui::runGuarded([this, g, coluna] { Ordena(g, coluna); }); });
+    }
+    // "Pago no ato" shows for a user given the right, never for the master user.
+    const bool pagoNoAto = PrecificacaoMatMed().usuario() != 1 &&
+                           m_janela->DireitoCPS(TCad_CPS::Direito::Permissao, QStringLiteral("Informar pagamento do médico no ato"));
+    mostraColuna(gp, "A_SITUACAO", pagoNoAto);
+}
+
+void TContaInternacao::ligaMenus()
+{
+    Menu4 = new QMenu(this);
+    Menu4->setObjectName(QStringLiteral("Menu4"));
+    contaIntItem(Menu4, "IncluirTratamentocomplementaraFatura1", "Incluir Tratamento complementar a Fatura",
+                 [this](bool) { IncluirTratamentocomplementaraFatura1Click(); });
+    contaIntItem(Menu4, "RecalcularInternamento1", "Recalcular Internamento", [this](bool) { RecalcularInternamento1Click(); });
+
+    Menu3 = new QMenu(this);
+    Menu3->setObjectName(QStringLiteral("Menu3"));
+    contaIntItem(Menu3, "MostarColunadoCodAMBdoMeioMagnetico1", "Mostar Coluna do Cod. AMB do Meio-Magnetico",
+                 [this](bool v) { mostraColuna(m_procedimentos, "CODIGOAMB1", v); }, true);
+    contaIntItem(Menu3, "ReorganizarDatapeloFechamentodaParcela1", "Reorganizar Data pelo Fechamento da Parcela",
+                 [this](bool) { ReorganizarDatapeloFechamentodaParcela1Click(); });
+
+    MenuMatMedInt = new QMenu(this);
+    MenuMatMedInt->setObjectName(QStringLiteral("MenuMatMedInt"));
+    contaIntItem(MenuMatMedInt, "ExibirCdigoTissInt", "Exibir Código Tiss", [this](bool v) { mostraColuna(m_matmed, "TISSBRAS", v); }, true);
+    contaIntItem(MenuMatMedInt, "ExibirCustodoMatMed1", "Exibir Custo do Mat/Med", [this](bool v) { mostraColuna(m_matmed, "CUSTO", v); }, true);
+    contaIntItem(MenuMatMedInt, "d1", "Colocar itens de mat/med para cobrar = N", [this](bool) { d1Click(); });
+
+    for (auto [grade, menu] : {std::pair{m_tratamentos, Menu4}, std::pair{m_procedimentos, Menu3}, std::pair{m_matmed, MenuMatMedInt}}) {
+        grade->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grade, &QWidget::customContextMenuRequested, this,
+                [grade, menu](const QPoint& p) { menu->popup(grade->viewport()->mapToGlobal(p)); });
+    }
+}
+
+void TContaInternacao::mostraColuna(ui::DBGrid* grade, const char* campo, bool visivel)
+{
+    const int col = grade->dataModel()->columnOfField(QLatin1String(campo));
+    if (col >= 0) grade->setColumnHidden(col, !visivel);
+}
+
+void TContaInternacao::habilitaFerramentas()
+{
+    TDados* d = Dados();
+    const bool linhas = d->Inter3->state() == db::State::Browse || !d->Inter3->active();
+    const bool matmed = d->Inter32->state() == db::State::Browse || !d->Inter32->active();
+    const bool livre = linhas && matmed;
+    for (const char* nome : {"IncluirTratConta", "SpeedButton8", "BitBtnContaInternamento"})
+        if (auto* b = m_janela->findChild<QPushButton*>(QLatin1String(nome))) b->setEnabled(livre);
+}
+
+void TContaInternacao::DBGridInter2CellClick()
+{
+    TDados* d = Dados();
+    db::DataSet* parte = d->Inter2;
+    if (!parte->active() || parte->isEmpty() || parte->state() == db::State::Insert) return;
+    QWidget* vistas[] = {m_tratamentos, m_procedimentos};
+    for (QWidget* w : vistas) w->setUpdatesEnabled(false);
+    struct Volta {
+        QWidget** w;
+        ~Volta()
+        {
+            for (int i = 0; i < 2; ++i) w[i]->setUpdatesEnabled(true);
+        }
+    } volta{vistas};
+    containt::LancaDiarias(agora());
+}
+
+void TContaInternacao::DBGridInter2DblClick() { containt::ChecaConta(); }
+
+void TContaInternacao::IncluirTratamentocomplementaraFatura1Click()
+{
+    db::DataSet* parte = Dados()->Inter2;
+    if (!parte->active() || parte->isEmpty()) return;
+    m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
+    TConsulta* c = Consulta();
+    c->TeclaInicial.clear();
+    if (c->mostra(QStringLiteral("Tratamento")) != TConsulta::Escolheu) return;
+    const int escolhido = c->propriedade(QStringLiteral("Tratamento")).toInt();
+    if (escolhido == 0) return;
+    containt::IncluiComplementar(escolhido);
+}
+
+void TContaInternacao::RecalcularInternamento1Click() { containt::TotaisInternamento(); }
+
+void TContaInternacao::w_RetiraDataEnvioClick()
+{
+    db::DataSet* parte = Dados()->Inter2;
+    if (!parte->active() || parte->isEmpty()) return;
+    if (parte->state() == db::State::Browse) parte->edit();
+    regra::poe(parte, "A_ENVIO", QVariant());
+    regra::poe(parte, "A_DATADIA", QVariant());
+    parte->post();
+    SGBD()->TransFatura->commitRetaining();
+}
+
+void TContaInternacao::BitBtn9Click()
+{
+    if (Dados()->Inter2->active() && !Dados()->Inter2->isEmpty()) contaIntAuditoria(Dados()->Inter2);
+}
+
+namespace {
+
+// Deletes the current line after the question.
+void contaIntExclui(db::DataSet* linhas, const QString& pergunta)
+{
+    if (!linhas->active() || linhas->isEmpty()) return;
+    if (ui::showMessage(ui::MsgKind::Confirmation, pergunta, ui::Buttons::YesNo) == ui::Answer::No) return;
+    linhas->remove();
+}
+
+// A new line of the current treatment, typed in its grid.
+void contaIntInclui(db::DataSet* linhas, QWidget* grade)
+{
+    if (!Dados()->Inter2->active() || Dados()->Inter2->isEmpty()) return;
+    if (!linhas->active()) linhas->open();
+    linhas->append();
+    grade->setFocus();
+}
+
+}  // namespace
+
+void TContaInternacao::SpeedButton37Click() { contaIntExclui(Dados()->Inter3, QStringLiteral("Excluir Procedimento?")); }
+void TContaInternacao::SpeedButton41Click() { contaIntExclui(Dados()->Inter32, QStringLiteral("Excluir Mat/Med?")); }
+void TContaInternacao::SpeedButton39Click() { contaIntInclui(Dados()->Inter3, m_procedimentos); }
+void TContaInternacao::SpeedButton43Click() { contaIntInclui(Dados()->Inter32, m_matmed); }
+
+void TContaInternacao::SpeedButton50Click()
+{
+    if (!ui::confirm(QStringLiteral("Tem certeza que deseja anular a cobrança dos procedimentos fora do pacote?"))) return;
+    TDados* d = Dados();
+    if (!d->Inter2->active() || d->Inter2->isEmpty()) return;
+    // One by one, each saved by its own rules; what was changed before a refusal stays.
+    db::DataSet* linhas = d->Inter3;
+    if (!linhas->active()) linhas->open();
+    linhas->first();
+    while (!linhas->eof()) {
+        if (regra::tx(linhas, "PACOTE1").trimmed() != QLatin1String("S") && regra::tx(linhas, "COBRAR").trimmed() != QLatin1String("N")) {
+            linhas->edit();
+            regra::poe(linhas, "COBRAR", QStringLiteral("N"));
+            linhas->post();
+        }
+        linhas->next();
+    }
+    db::DataSet* mm = d->Inter32;
+    if (!mm->active()) mm->open();
+    mm->first();
+    while (!mm->eof()) {
+        const QString classe = regra::tx(mm, "A_CODAMB").trimmed().left(7);
+        if (classe != QLatin1String("7200000") && classe != QLatin1String("7200002") &&
+            regra::tx(mm, "COBRAR").trimmed() != QLatin1String("N")) {
+            mm->edit();
+            regra::poe(mm, "COBRAR", QStringLiteral("N"));
+            mm->post();
+        }
+        mm->next();
+    }
+}
+
+void TContaInternacao::d1Click()
+{
+    if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar = N?"))) return;
+    db::DataSet* mm = Dados()->Inter32;
+    if (!mm->active()) return;
+    if (mm->state() != db::State::Browse) mm->cancel();
+    m_matmed->setUpdatesEnabled(false);
+    struct Volta {
+        QWidget* w;
+        ~Volta() { w->setUpdatesEnabled(true); }
+    } volta{m_matmed};
+    mm->first();
+    while (!mm->eof()) {
+        if (regra::tx(mm, "COBRAR").trimmed() != QLatin1String("N")) {
+            mm->edit();
+            regra::poe(mm, "COBRAR", QStringLiteral("N"));
+            mm->post();
+        }
+        mm->next();
+    }
+}
+
+void TContaInternacao::ReorganizarDatapeloFechamentodaParcela1Click()
+{
+    m_procedimentos->setUpdatesEnabled(false);
+    struct Volta {
+        QWidget* w;
+        ~Volta() { w->setUpdatesEnabled(true); }
+    } volta{m_procedimentos};
+    containt::ReorganizaDatas();
+}
+
+void TContaInternacao::BitBtn10Click()
+{
+    db::DataSet* linhas = Dados()->Inter3;
+    if (!linhas->active() || linhas->isEmpty()) return;
+    contaIntAuditoria(linhas);
+    ui::information(QStringLiteral("Codigo Interno do Procedimento:") + regra::tx(linhas, "CODIGOSERV") +
+                    QStringLiteral("\rImportado Prescrição:") + regra::tx(linhas, "EXAME") + QStringLiteral("\rImportado Intercorrência:") +
+                    regra::tx(linhas, "EXAME1"));
+}
+
+void TContaInternacao::BitBtn11Click()
+{
+    db::DataSet* linhas = Dados()->Inter32;
+    if (linhas->active() && !linhas->isEmpty()) contaIntAuditoria(linhas);
+}
+
+void TContaInternacao::DBGridInter3DblClick()
+{
+    TDados* d = Dados();
+    db::DataSet* linhas = d->Inter3;
+    if (!linhas->active() || linhas->isEmpty()) return;
+    if (regra::inteiro(d->Convenio, "FROMCONVENIO") != 13 || LeParametroUsuario(QStringLiteral("DescontoParticular"), QString()) != QLatin1String("S"))
+        return;
+    const std::optional<QString> texto =
+        ui::inputBox(QStringLiteral("Informe o valor do desconto"), QStringLiteral("Digitar no formato: Ex:2,32"), QStringLiteral("0,00"));
+    if (!texto) return;
+    QString t = texto->trimmed();
+    if (t.isEmpty()) t = QStringLiteral("0");
+    bool ok = false;
+    const double desconto = QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok) {
+        ui::error(QStringLiteral("'%1' não é um valor válido.").arg(t));
+        db::abort();
+    }
+    if (linhas->state() == db::State::Browse) linhas->edit();
+    regra::poe(linhas, "GLOSA", desconto);
+    linhas->post();
+    // The attendance's discount is the sum of its lines' discounts.
+    db::DataSet* cab = d->CPS1;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT SUM(GLOSA) AS GLOSA FROM INTER3 WHERE CODIGOINT = :CPS"));
+    q.setParam(QStringLiteral("CPS"), regra::inteiro(cab, "CODIGOCPS"));
+    q.open();
+    if (cab->state() == db::State::Browse) cab->edit();
+    regra::poe(cab, "GLOSA", q.fieldByName(QStringLiteral("GLOSA"))->asFloat());
+    cab->post();
+    SGBD()->TransFatura->commitRetaining();
+    cab->refresh();
+}
+
+void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, const QString& primeira)
+{
+    TDados* d = Dados();
+    db::DataSet* linhas = matMed ? d->Inter32 : d->Inter3;
+    if (!linhas->active() || !d->Inter2->active() || d->Inter2->isEmpty()) return;
+    const QString campo = campoNome.toUpper();
+    const auto editaLinha = [linhas] {
+        if (linhas->state() == db::State::Browse) {
+            if (linhas->isEmpty())
+                linhas->append();
+            else
+                linhas->edit();
+        }
+    };
+    const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
+    // Product and professional lookups of the mat/med grid by key only while the line is typed.
+    if (matMed && tecla != 0 && (campo == QLatin1String("CODIGOMM") || campo == QLatin1String("A_MEDICOS")) &&
+        linhas->state() == db::State::Browse)
+        return;
+    // Generic lookups: the kind and the result property written into the column.
+    struct Generica {
+        const char* campo;
+        const char* tipo;
+        const char* propriedade;
+    };
+    static const Generica genericas[] = {
+        {"CODESP", "Especialidade", "Especialidade"},     {"UNIDADENEGOCIO", "UnidadeNegocio", "UnidadeNegocio"},
+        {"GRAUPARTICIPACAO", "GrauParticipacao", "GrauParticipacao"}, {"GLOSATIPO", "Glosas", "CodigoGlosa"},
+        {"GLOSATIPO2", "Glosas", "CodigoGlosa"},          {"CODIGOMM", "MatMed", "CodigoMM"},
+    };
+    if (campo == QLatin1String("CODIGOAMB") && !matMed) {
+        // The lookup and the code rule price by the treatment's insurer.
+        const int convenio = regra::inteiro(d->Inter2, "CONVENIO");
+        if (regra::inteiro(d->Convenio, "CONVENIO") != convenio) d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+        TConsultaProc* p = ConsultaProc();
+        p->TeclaInicial = letra;
+        if (p->ShowModalParts() != TConsultaProc::Escolheu || p->CodigoAMB().trimmed().isEmpty()) return;
+        editaLinha();
+        regra::poe(linhas, "CODIGOSERV", p->CodigoServ());
+        regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
+        return;
+    }
+    if (campo == QLatin1String("A_MEDICOS")) {
+        TConsultaMedicos* m = ConsultaMedicos();
+        if (m->Show() != 1 || m->A_MEDICOS().trimmed().isEmpty()) return;
+        editaLinha();
+        regra::poe(linhas, "A_MEDICOS", m->A_MEDICOS().trimmed().toInt());
+        return;
+    }
+    for (const Generica& g : genericas) {
+        if (campo != QLatin1String(g.campo)) continue;
+        TConsulta* c = Consulta();
+        c->TeclaInicial = letra;
+        if (c->mostra(QLatin1String(g.tipo)) != TConsulta::Escolheu) return;
+        const QVariant valor = c->propriedade(QLatin1String(g.propriedade));
+        if (valor.toString().trimmed().isEmpty()) return;
+        editaLinha();
+        if (campo == QLatin1String("GRAUPARTICIPACAO"))
+            regra::poe(linhas, g.campo, valor.toString().trimmed().rightJustified(2, QLatin1Char('0')));
+        else
+            regra::poe(linhas, g.campo, valor);
+        return;
+    }
+}
+
+void TContaInternacao::Ordena(ui::DBGrid* grade, int coluna)
+{
+    TDados* d = Dados();
+    db::DataSet* ds = grade == m_tratamentos ? d->Inter2 : grade == m_procedimentos ? d->Inter3 : d->Inter32;
+    db::Field* f = grade->dataModel()->columnField(coluna);
+    if (!f || !ds->active() || ds->state() != db::State::Browse) return;
+    // The order comes from the program's own list of columns, never from typing.
+    const QString nome = f->fieldName().toUpper();
+    const bool crescente = ds->sql().value(6).trimmed() == QLatin1String("ASC");
+    QString ordem;
+    if (grade == m_tratamentos) {
+        if (nome == QLatin1String("NOME"))
+            ordem = QStringLiteral("ORDER BY Tratamento.NOME");
+        else if (nome == QLatin1String("TRATAMENTO"))
+            ordem = QStringLiteral("ORDER BY Inter2.INTER2NO");
+        else if (nome == QLatin1String("A_NOME") || nome == QLatin1String("NOMEMEDICO"))
+            return;
+        else
+            ordem = QStringLiteral("ORDER BY Inter2.") + nome;
+    } else if (grade == m_procedimentos) {
+        if (nome == QLatin1String("A_NOME1"))
+            ordem = QStringLiteral("ORDER BY Medicos.A_NOME, Inter3.A_DATA");
+        else if (nome == QLatin1String("A_NOME"))
+            ordem = crescente ? QStringLiteral("ORDER BY Servicos.A_NOME DESC, Inter3.A_DATA") : QStringLiteral("ORDER BY Servicos.A_NOME, Inter3.A_DATA");
+        else if (nome == QLatin1String("A_DATA"))
+            ordem = QStringLiteral("ORDER BY Inter3.A_DATA, Inter3.A_HORA");
+        else
+            ordem = QStringLiteral("ORDER BY Inter3.") + nome;
+    } else {
+        if (nome == QLatin1String("A_CODAMB") || nome == QLatin1String("DESC_MEDIDA"))
+            ordem = QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME");
+        else if (nome == QLatin1String("A_DATA"))
+            ordem = QStringLiteral("ORDER BY Inter32.A_DATA, Inter32.A_HORA");
+        else if (nome == QLatin1String("A_NOME") || nome == QLatin1String("TISSBRAS") || nome == QLatin1String("SIMPRO"))
+            ordem = QStringLiteral("ORDER BY Matmed.") + nome;
+        else if (nome == QLatin1String("NOMEMEDICO"))
+            ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
+        else if (nome == QLatin1String("DESC_MEDIDA") || nome == QLatin1String("STATUS"))
+            return;
+        else
+            ordem = QStringLiteral("ORDER BY Inter32.") + nome;
+    }
+    ds->close();
+    ds->setSqlLine(5, ordem);
+    ds->setSqlLine(6, crescente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    ds->open();
+}
+
+void TContaInternacao::DBEdit1Change()
+{
+    // Runs once the attendance has settled: the datasets of its account are
+    // read again after the code shows.
+    QTimer::singleShot(0, this, [this] {
+        ui::runGuarded([this] {
+            TDados* d = Dados();
+            db::DataSet* cab = d->CPS1;
+            const bool tem = cab->active() && !cab->isEmpty() && cab->state() == db::State::Browse;
+            const QString codigo = tem ? regra::tx(cab, "CODIGOCPS").trimmed() : QString();
+            if (codigo == m_ultimoAtendimento) return;
+            m_ultimoAtendimento = codigo;
+            if (codigo.isEmpty()) return;
+            const int plano = regra::inteiro(cab, "CODIGOPLA");
+            const QString dias = LeParametro(QStringLiteral("TravaTratDias")).trimmed();
+            if ((plano == 3 || plano == 9) && !dias.isEmpty()) containt::FechaTratamentos(dias.toInt(), agora().date());
+            if (plano == 2) containt::TaxaEmergencia(agora());
+        });
+    });
+}

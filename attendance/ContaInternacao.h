@@ -1,0 +1,73 @@
+#pragma once
+// The inpatient account page ("Conta-F10") of the attendance window: the
+// treatments grid with its tool panel and popup, the procedure and mat/med
+// line grids edited in place with their buttons and popups, and the
+// account commands that follow a change of attendance (automatic closing
+// of treatments, the emergency fee). The attendance window creates it once;
+// it places its panels into the window's page and works on the shared
+// datasets of the data module.
+#include <QtCore/QDateTime>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class TCad_CPS;
+namespace ui {
+class DBGrid;
+}
+namespace Ui {
+class ContaInternacao;
+}
+
+class TContaInternacao : public QWidget {
+public:
+    explicit TContaInternacao(TCad_CPS* janela);
+    ~TContaInternacao() override;
+
+    // The treatments grid: a click posts the automatic daily lines, a double
+    // click checks the account.
+    void DBGridInter2CellClick();
+    void DBGridInter2DblClick();
+    void IncluirTratamentocomplementaraFatura1Click();
+    void RecalcularInternamento1Click();
+    void w_RetiraDataEnvioClick();
+    void BitBtn9Click();
+    // The line buttons and popups.
+    void SpeedButton37Click();
+    void SpeedButton39Click();
+    void SpeedButton41Click();
+    void SpeedButton43Click();
+    void SpeedButton50Click();
+    void d1Click();
+    void ReorganizarDatapeloFechamentodaParcela1Click();
+    void BitBtn10Click();
+    void BitBtn11Click();
+    void DBGridInter3DblClick();
+    // A lookup of a line grid's column (key as ui::DBGrid::onLookup gives it).
+    void Busca(bool matMed, const QString& campo, int tecla, const QString& primeira);
+    void Ordena(ui::DBGrid* grade, int coluna);
+    // What a change of the attendance shown starts.
+    void DBEdit1Change();
+
+    QMenu* Menu4 = nullptr;
+    QMenu* Menu3 = nullptr;
+    QMenu* MenuMatMedInt = nullptr;
+    // The moment the automatic lines and closings count from (tests set it).
+    std::function<QDateTime()> agora;
+
+private:
+    void ligaGrades();
+    void ligaMenus();
+    void habilitaFerramentas();
+    void mostraColuna(ui::DBGrid* grade, const char* campo, bool visivel);
+
+    TCad_CPS* m_janela;
+    std::unique_ptr<Ui::ContaInternacao> m_ui;
+    ui::DBGrid* m_tratamentos = nullptr;
+    ui::DBGrid* m_procedimentos = nullptr;
+    ui::DBGrid* m_matmed = nullptr;
+    QString m_ultimoAtendimento;
+};

@@ -1,0 +1,398 @@
+// The inpatient account page of the attendance window: treatments made in
+// the treatment window, daily rates posted from their codes, lines typed in
+// the grids and priced, the recalculation, the totals, the automatic
+// closing of treatments and the emergency fee.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/ContaInternacao.h"
+#include "attendance/ContaInternacaoRotinas.h"
+#include "attendance/InsInter2.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// Attendance 1 turned into an admission of insurer 10 (fees at 0.50 a unit,
+// rates at 1.00) with a clinical and a surgical treatment kind, daily rate
+// and assistance codes for an apartment, fee lines of a surgery and two
+// priced products.
+class ContaInternacaoJanela : public CadCpsJanelaFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+        const char* servicos[] = {
+            // code, table, type, CH, aux, porte, anaesthetist, name
+            "'31000010', 1, 'H', 10, 0, 0, NULL, 'EXAME'",
+            "'40301010', 1, 'H', 100, 2, 4, '3', 'CIRURGIA'",
+            "'17120012', 1, 'H', 0, 0, 0, NULL, 'PRIMEIRO AUXILIAR'",
+            "'17120020', 1, 'H', 0, 0, 0, NULL, 'SEGUNDO AUXILIAR'",
+            "'17120039', 1, 'H', 0, 0, 0, NULL, 'INSTRUMENTADOR'",
+            "'17120043', 1, 'H', 60, 0, 0, NULL, 'ANESTESISTA PORTE 3'",
+            "'80000010', 2, 'D', 100, 0, 0, NULL, 'DIARIA APARTAMENTO'",
+            "'80000020', 2, 'T', 30, 0, 0, NULL, 'TAXA ASSISTENCIA'",
+            "'80000030', 2, 'D', 0, 0, 0, NULL, 'DIARIA SEM VALOR'",
+        };
+        for (const char* v : servicos)
+            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, A_AUXILIO, A_PORTE, ANEST, A_NOME, CO, A_FILME, "
+                                   "INCIDENCIA, ATIVO) VALUES (%1, 0, 0, 0, 'S')")
+                        .arg(QLatin1String(v)));
+        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (10, 'CLINICO', '80000010', 'S', 'S') MATCHING (TRATAMENTO)");
+        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (20, 'CIRURGICO', '40301010', 'N', 'S') MATCHING (TRATAMENTO)");
+        executa("UPDATE CONVENIO SET HORAAUTO = :P0, DIARIAAPT = '80000010', DIARIAENF2 = '80000010', ASSISTAPT = '80000020', "
+                "ASSISTENF2 = '80000020' WHERE CONVENIO = 10",
+                {QDateTime(QDate(1899, 12, 30), QTime(7, 0))});
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (901, 'DIPIRONA', '72140011', 'S')");
+        executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (901, '2026-01-01', 10.00)");
+        executa("UPDATE CPS1 SET CODIGOPLA = 3, TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
+        dados->Convenio->close();
+        sessao(1);
+        dados->CPS1->close();
+        geral = std::make_unique<ScriptedMessages>();
+        geral->allowAny(ui::Answer::Yes);
+        abre();
+        conta = janela->findChild<TContaInternacao*>(QStringLiteral("ContaInternacao"));
+        conta->agora = [this] { return agora; };
+        vaiPara(1);
+        pagina(true);
+    }
+    // The inpatient account page in front, its procedure or mat/med tab.
+    void pagina(bool honorarios)
+    {
+        janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentWidget(c<QWidget>("Tela3"));
+        c<QTabWidget>("PageControl4")->setCurrentIndex(honorarios ? 0 : 1);
+        QApplication::processEvents();
+        // The treatments as stored now.
+        dados->Inter2->close();
+        dados->Inter2->open();
+        db::DataSet* linhas = honorarios ? dados->Inter3 : dados->Inter32;
+        if (!linhas->active()) linhas->open();
+    }
+    // A treatment made in the treatment window: kind, guide type, bill type, start.
+    void novoTratamento(int tipo, const char* guia, const char* fatura, const QDateTime& inicio = {})
+    {
+        janela->IncluiTratamento();
+        QApplication::processEvents();
+        janela_ = janela->findChild<TInsInter2*>(QStringLiteral("InsInter2"));
+        ASSERT_NE(janela_, nullptr);
+        janela_->w_Tratamento->setFocus();
+        QTest::keyClicks(janela_->w_Tratamento, QString::number(tipo));
+        ASSERT_TRUE(janela_->w_Tratamento->commit());
+        escolhe("w_TipodeGuia", guia);
+        escolhe("w_Grupo4", fatura);
+        if (inicio.isValid()) {
+            dados->Inter2->fieldByName("A_DATA")->setValue(QDateTime(inicio.date(), QTime()));
+            dados->Inter2->fieldByName("A_HORA")->setValue(inicio);
+        }
+        ui::runGuarded([this] { janela_->ActGravarExecute(); });
+        QApplication::processEvents();
+    }
+    void escolhe(const char* grupo, const char* valor)
+    {
+        for (QRadioButton* r : janela_->findChildren<QRadioButton*>())
+            if (r->objectName().startsWith(QLatin1String(grupo)) && r->property("valor").toString() == QLatin1String(valor)) r->click();
+    }
+    // A code typed into the line grid: Ins, the code, Enter to the end of the line.
+    void digitaLinha(const char* gradeNome, const char* coluna, const QString& codigo)
+    {
+        auto* grade = c<ui::DBGrid>(gradeNome);
+        db::DataSet* ds = qobject_cast<db::DataSet*>(grade->dataSource()->dataSet());
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Insert);
+        grade->setCurrentIndex(grade->dataModel()->index(ds->recNo(), grade->dataModel()->columnOfField(QLatin1String(coluna))));
+        QTest::keyClicks(grade, codigo.left(1));
+        QApplication::processEvents();
+        if (QWidget* e = grade->findChild<QWidget*>(QStringLiteral("EditorGrade"))) QTest::keyClicks(e, codigo.mid(1));
+        if (QWidget* e = grade->findChild<QWidget*>(QStringLiteral("EditorGrade"))) QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        // The professional of a procedure line.
+        if (ds == dados->Inter3 && ds->state() != db::State::Browse) ds->fieldByName("A_MEDICOS")->setValue(1);
+        for (int i = 0; i < 25 && ds->state() != db::State::Browse; ++i) {
+            QWidget* e = grade->findChild<QWidget*>(QStringLiteral("EditorGrade"));
+            QTest::keyClick(e ? e : static_cast<QWidget*>(grade), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+    }
+    double num(const QString& sql, const QVariantList& p = {}) { return valor(sql, p).toDouble(); }
+    int linhas(const char* codigo)
+    {
+        return valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1 AND CODIGOAMB = :P0", {QString::fromLatin1(codigo)}).toInt();
+    }
+
+    TContaInternacao* conta = nullptr;
+    TInsInter2* janela_ = nullptr;
+    QDateTime agora = QDateTime(QDate(2026, 3, 13), QTime(12, 0));
+};
+
+}  // namespace
+
+TEST_F(ContaInternacaoJanela, TwoTreatmentsPricedThroughTheWindow)
+{
+    // The clinical treatment in a two-bed ward gets the insurer's automatic codes.
+    novoTratamento(10, "1", "1");
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = 1").toInt(), 1) << s(geral->transcript());
+    EXPECT_EQ(s(valor("SELECT DIARIAAUTO FROM INTER2 WHERE TRATAMENTO = 10").toString()), "80000010");
+    EXPECT_EQ(s(valor("SELECT ASSISTAUTO FROM INTER2 WHERE TRATAMENTO = 10").toString()), "80000020");
+    // The first treatment starts with the admission, whatever was typed.
+    EXPECT_EQ(valor("SELECT A_DATA FROM INTER2 WHERE TRATAMENTO = 10").toDate(), dia);
+    EXPECT_EQ(valor("SELECT A_HORA FROM INTER2 WHERE TRATAMENTO = 10").toTime(), QTime(8, 0));
+
+    // A click on the treatment posts the days after the start up to today
+    // (its hour has come): three daily rates and three assistance charges.
+    dados->Inter2->first();
+    conta->DBGridInter2CellClick();
+    EXPECT_EQ(linhas("80000010"), 3) << s(geral->transcript());
+    EXPECT_EQ(linhas("80000020"), 3);
+    EXPECT_DOUBLE_EQ(num("SELECT SUM(VALOR) FROM INTER3 WHERE CODIGOAMB = '80000010'"), 300.00);
+    EXPECT_EQ(valor("SELECT MIN(A_DATA) FROM INTER3 WHERE CODIGOAMB = '80000010'").toDate(), dia.addDays(1));
+    // A second click posts nothing again.
+    conta->DBGridInter2CellClick();
+    EXPECT_EQ(linhas("80000010"), 3);
+    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+
+    // The surgery typed in the grid brings its assistant, instrumentalist and anaesthetist lines.
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("40301010"));
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '40301010'"), 50.00) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '17120020'"), 10.00);
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '17120039'"), 5.00);
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '17120043'"), 30.00);
+
+    // The surgical treatment: no automatic codes, no daily lines.
+    novoTratamento(20, "1", "5", QDateTime(dia.addDays(1), QTime(10, 0)));
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = 1").toInt(), 2) << s(geral->transcript());
+    EXPECT_TRUE(valor("SELECT DIARIAAUTO FROM INTER2 WHERE TRATAMENTO = 20").isNull());
+    ASSERT_TRUE(dados->Inter2->locate(QStringLiteral("TRATAMENTO"), {20}));
+    conta->DBGridInter2CellClick();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE TRATAMENTO = 20").toInt(), 0);
+    pagina(false);
+    ASSERT_TRUE(dados->Inter2->locate(QStringLiteral("TRATAMENTO"), {20}));
+    digitaLinha("DBGrid32", "CODIGOMM", QStringLiteral("901"));
+    EXPECT_EQ(dados->Inter32->state(), db::State::Browse);
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER32 WHERE TRATAMENTO = 20 AND CODIGOMM = 901"), 10.00) << s(geral->transcript());
+
+    // The admission's totals are the bare sums of its charged lines.
+    conta->RecalcularInternamento1Click();
+    EXPECT_DOUBLE_EQ(num("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1"),
+                     num("SELECT SUM(VALOR) FROM INTER3 WHERE CODIGOINT = 1 AND COALESCE(COBRAR, 'S') = 'S'"));
+    EXPECT_DOUBLE_EQ(num("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1"),
+                     num("SELECT SUM(QUANTIDADE * VALOR) FROM INTER32 WHERE CODIGOINT = 1"));
+}
+
+TEST_F(ContaInternacaoJanela, DailyPostingEdges)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, DIARIAAUTO, DIARIAHORA, A_VALOR, A_VALOR1) "
+            "VALUES (900, 1, 10, 10, :P0, '08:00', 1, '80000010', :P1, 0, 0)",
+            {dia, QDateTime(QDate(1899, 12, 30), QTime(14, 0))});
+    pagina(true);
+    // Before the hour of the day, today waits: two past days.
+    conta->DBGridInter2CellClick();
+    EXPECT_EQ(linhas("80000010"), 2);
+    agora = QDateTime(agora.date(), QTime(15, 0));
+    conta->DBGridInter2CellClick();
+    EXPECT_EQ(linhas("80000010"), 3);
+
+    // A daily rate already posted in another treatment of the admission keeps that day.
+    executa("DELETE FROM INTER3");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (901, 1, 20, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    executa("INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, A_DATA, CODIGOAMB, VALOR, QUANTIDADE, COBRAR) "
+            "VALUES (1, 20, :P0, '80000010', 100, 1, 'S')",
+            {dia.addDays(2)});
+    dados->Inter2->close();
+    dados->Inter2->open();
+    conta->DBGridInter2CellClick();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE TRATAMENTO = 10").toInt(), 2);
+
+    // A closed treatment, or a sent one, gets nothing.
+    executa("DELETE FROM INTER3 WHERE TRATAMENTO = 10");
+    for (const char* marca : {"A_DATAFIM", "A_ENVIO"}) {
+        executa("UPDATE INTER2 SET A_DATAFIM = NULL, A_ENVIO = NULL WHERE INTER2NO = 900");
+        executa(QStringLiteral("UPDATE INTER2 SET %1 = '2026-03-20' WHERE INTER2NO = 900").arg(QLatin1String(marca)));
+        dados->Inter2->close();
+        dados->Inter2->open();
+        conta->DBGridInter2CellClick();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE TRATAMENTO = 10").toInt(), 0) << marca;
+    }
+
+    // A daily code the tables price at nothing is dropped, not left half-typed.
+    executa("UPDATE INTER2 SET A_DATAFIM = NULL, A_ENVIO = NULL, DIARIAAUTO = '80000030' WHERE INTER2NO = 900");
+    dados->Inter2->close();
+    dados->Inter2->open();
+    geral->clear();
+    conta->DBGridInter2CellClick();
+    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+    EXPECT_EQ(linhas("80000030"), 0);
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("80000030"))) << s(geral->transcript());
+}
+
+TEST_F(ContaInternacaoJanela, TreatmentStartRules)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, :P1, 1, 0, 0)",
+            {dia.addDays(2), QTime(10, 0)});
+    parametro(QStringLiteral("BloqTratMesmaData"), QStringLiteral("S"));
+    pagina(true);
+    const struct {
+        int dias;
+        QTime hora;
+        const char* recusa;
+    } casos[] = {
+        {2, QTime(10, 0), "Data/Hora a Tratamento Anterior"},   // same date and hour
+        {1, QTime(11, 0), "Data menor que tratamento Anterior"},  // earlier date, later hour
+        {3, QTime(9, 0), nullptr},                                 // the date decides
+        {2, QTime(11, 0), nullptr},                                // same date, later hour
+    };
+    for (const auto& c : casos) {
+        geral->clear();
+        novoTratamento(20, "1", "5", QDateTime(dia.addDays(c.dias), c.hora));
+        if (c.recusa) {
+            EXPECT_EQ(dados->Inter2->state(), db::State::Insert) << c.dias;
+            EXPECT_TRUE(geral->transcript().contains(QString::fromUtf8(c.recusa))) << s(geral->transcript());
+            janela_->NaoConfirmarClick();
+        } else {
+            EXPECT_EQ(dados->Inter2->state(), db::State::Browse) << c.dias << s(geral->transcript());
+            executa("DELETE FROM INTER2 WHERE INTER2NO <> 900");
+            dados->Inter2->close();
+            dados->Inter2->open();
+        }
+    }
+
+    // An account that must have a treatment keeps the window open.
+    executa("DELETE FROM INTER2");
+    parametro(QStringLiteral("TratamentoObrigatorio"), QStringLiteral("S"));
+    dados->Inter2->close();
+    dados->Inter2->open();
+    janela->IncluiTratamento();
+    QApplication::processEvents();
+    janela_ = janela->findChild<TInsInter2*>(QStringLiteral("InsInter2"));
+    geral->clear();
+    janela_->NaoConfirmarClick();
+    EXPECT_TRUE(janela_->isVisible());
+    EXPECT_EQ(dados->Inter2->state(), db::State::Insert);
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("A conta precisa de um tratamento."))) << s(geral->transcript());
+    parametro(QStringLiteral("TratamentoObrigatorio"), QStringLiteral("N"));
+    janela_->NaoConfirmarClick();
+}
+
+TEST_F(ContaInternacaoJanela, RecalculationTakesTheNewFeeTable)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(true);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    dados->Inter3->edit();
+    dados->Inter3->fieldByName("QUANTIDADE")->setValue(2);
+    dados->Inter3->post();
+    ASSERT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 10.00) << s(geral->transcript());
+
+    // The fee unit doubles: the recalculation prices the line anew for its quantity.
+    executa("UPDATE MOEDASTAB SET A_VALOR = 1 WHERE MOEDAS = 5");
+    pagina(true);
+    ASSERT_EQ(c<QTabWidget>("PageControl1")->currentWidget(), c<QWidget>("Tela3"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Tem certeza que deseja recalcular o CPS?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Information, QStringLiteral("Calculo Realizado com Exito"));
+        janela->SpeedButton30Click();
+        msgs.verifyDone();
+    }
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 20.00);
+    EXPECT_EQ(valor("SELECT QUANTIDADE FROM INTER3 WHERE CODIGOAMB = '31000010'").toInt(), 2);
+    EXPECT_FALSE(valor("SELECT DATAULTIMORECALC FROM INTER2 WHERE INTER2NO = 900").isNull());
+    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("A_VALOR")->asFloat(), 20.00);
+    EXPECT_FALSE(dados->Recalculo);
+    // The line rules came back: a line of the part still reads the part again.
+    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+
+    conta->RecalcularInternamento1Click();
+    EXPECT_DOUBLE_EQ(num("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1"), num("SELECT SUM(VALOR) FROM INTER3 WHERE CODIGOINT = 1"));
+
+    // An invoiced treatment is not recalculated.
+    executa("UPDATE INTER2 SET FATURANO = 7 WHERE INTER2NO = 900");
+    dados->Inter2->refresh();
+    executa("UPDATE MOEDASTAB SET A_VALOR = 2 WHERE MOEDAS = 5");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Conta já Enviada Impossivel Recalculo"));
+        ui::runGuarded([this] { janela->SpeedButton30Click(); });
+        msgs.verifyDone();
+    }
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 20.00);
+}
+
+TEST_F(ContaInternacaoJanela, TreatmentsCloseAfterTheBillingPeriod)
+{
+    executa("UPDATE CPS1 SET A_DATAFAT = '2026-03-01' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) "
+            "VALUES (900, 1, 10, 10, '2026-03-05', '08:00', 1, 0, 0)");
+    vaiPara(1);
+    pagina(true);
+    // Ten days from the admission on the 1st: the period of the 5th ends on the 11th.
+    containt::FechaTratamentos(10, QDate(2026, 3, 11));
+    EXPECT_TRUE(valor("SELECT A_DATAFIM FROM INTER2 WHERE INTER2NO = 900").isNull());
+    geral->clear();
+    containt::FechaTratamentos(10, QDate(2026, 3, 12));
+    EXPECT_EQ(valor("SELECT A_DATAFIM FROM INTER2 WHERE INTER2NO = 900").toDate(), QDate(2026, 3, 11));
+    EXPECT_EQ(valor("SELECT A_HORAFIM FROM INTER2 WHERE INTER2NO = 900").toTime(), QTime(9, 59));
+    EXPECT_EQ(s(valor("SELECT TIPOALTATISS FROM INTER2 WHERE INTER2NO = 900").toString()), "16");
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("O Tratamento CLINICO foi fechado automaticamente por está a mais de 10 dias em aberto.")))
+        << s(geral->transcript());
+
+    // Discharged inside the period: closed at the discharge, with its TISS type.
+    executa("UPDATE INTER2 SET A_DATAFIM = NULL, A_HORAFIM = NULL, TIPOALTATISS = NULL");
+    executa("UPDATE CPS1 SET DATASAIDA = '2026-03-08', HORASAIDA = '2026-03-08 14:00', TIPOALTATISS = '12' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    // Through the window: the change of attendance closes it.
+    parametro(QStringLiteral("TravaTratDias"), QStringLiteral("10"));
+    conta->agora = [] { return QDateTime(QDate(2026, 3, 12), QTime(8, 0)); };
+    vaiPara(2);
+    vaiPara(1);
+    QApplication::processEvents();
+    EXPECT_EQ(valor("SELECT A_DATAFIM FROM INTER2 WHERE INTER2NO = 900").toDate(), QDate(2026, 3, 8)) << s(geral->transcript());
+    EXPECT_EQ(valor("SELECT A_HORAFIM FROM INTER2 WHERE INTER2NO = 900").toTime(), QTime(14, 0));
+    EXPECT_EQ(s(valor("SELECT TIPOALTATISS FROM INTER2 WHERE INTER2NO = 900").toString()), "12");
+}
+
+TEST_F(ContaInternacaoJanela, EmergencyFeeIsPostedOnce)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
+    executa("UPDATE CONVENIO SET TAXAEMEG = '31000010', HORAAUTOEMEG = 6 WHERE CONVENIO = 10");
+    conta->agora = [this] { return QDateTime(dia, QTime(13, 0)); };
+    dados->Convenio->close();
+    vaiPara(1);
+    QApplication::processEvents();
+    if (!dados->CPS2->active()) dados->CPS2->open();
+    const auto taxas = [this] { return valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toInt(); };
+    // Started at 08:00: not before 14:00.
+    containt::TaxaEmergencia(QDateTime(dia, QTime(13, 59)));
+    EXPECT_EQ(taxas(), 0);
+    containt::TaxaEmergencia(QDateTime(dia, QTime(14, 1)));
+    EXPECT_EQ(taxas(), 1) << s(geral->transcript());
+    containt::TaxaEmergencia(QDateTime(dia, QTime(15, 0)));
+    EXPECT_EQ(taxas(), 1);
+    // Nor does a recalculation post it again.
+    janela->SpeedButton30Click();
+    EXPECT_EQ(taxas(), 1);
+}
