@@ -656,3 +656,33 @@ TEST_F(ContaAmbFerramentas, PartnerRequesterServiceAndClassificationLookupsWrite
     }
     setConsulta(nullptr);
 }
+
+TEST_F(ContaAmbFerramentas, BusinessUnitHintNamesTheLinesUnitUnderTheMouse)
+{
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO) VALUES (78, 'PRONTO ATENDIMENTO', 'S')");
+    lancaPorTeclado(QStringLiteral("31000010"));
+    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    grade->setToolTip(QString());
+    // Another column under the cursor: no hint.
+    vaiPara("CODIGOAMB");
+    QTest::mouseMove(grade->viewport(), QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(grade->toolTip().isEmpty());
+    // A line without a unit: no hint either.
+    vaiPara("UNIDADENEGOCIO");
+    dados->CPS2->edit();
+    dados->CPS2->fieldByName("UNIDADENEGOCIO")->clear();
+    dados->CPS2->post();
+    vaiPara("UNIDADENEGOCIO");
+    QTest::mouseMove(grade->viewport(), QPoint(6, 6));
+    QApplication::processEvents();
+    EXPECT_TRUE(grade->toolTip().isEmpty());
+    // The line's unit: its name.
+    dados->CPS2->edit();
+    dados->CPS2->fieldByName("UNIDADENEGOCIO")->setValue(78);
+    dados->CPS2->post();
+    vaiPara("UNIDADENEGOCIO");
+    QTest::mouseMove(grade->viewport(), QPoint(7, 7));
+    QApplication::processEvents();
+    EXPECT_EQ(s(grade->toolTip()), "Unidade: PRONTO ATENDIMENTO");
+}
