@@ -7,8 +7,10 @@
 // stay the data module's.
 #include <QtCore/QEvent>
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -238,6 +240,38 @@ void TCad_CPS::ligaContaAmbItens()
     };
     item("Cacularosx40", "Calcular os 40% Doppler Pulsado e Cont. Convêncional", [this] { DopplerComCodigo(0.4, true); });
     item("Calcular100doDopplerColorido1", "Calcular 100% do Doppler Colorido", [this] { DopplerComCodigo(1.0, false); });
+    // The column items of the procedure menu: each shows or hides its
+    // columns with its check; the printed code's item flips its column.
+    const auto coluna = [this](const char* nome, const char* titulo, QStringList campos, QList<int> larguras) {
+        QAction* a = MenuConta->findChild<QAction*>(QLatin1String(nome));
+        if (!a) {
+            a = MenuConta->addAction(QString());
+            a->setObjectName(QLatin1String(nome));
+        }
+        a->setText(QString::fromUtf8(titulo));
+        a->setCheckable(true);
+        connect(a, &QAction::toggled, this, [this, campos, larguras](bool marcado) {
+            ui::DBGrid* g = m_ui->GridProcedimento;
+            for (int i = 0; i < campos.size(); ++i) {
+                mostraColunaGrade(g, campos[i], marcado);
+                const int col = g->dataModel()->columnOfField(campos[i]);
+                if (marcado && i < larguras.size() && col >= 0) g->setColumnWidth(col, larguras[i]);
+            }
+        });
+    };
+    coluna("DatadoInicio1", "&Data/Hora do Inicio", {QStringLiteral("DATA"), QStringLiteral("HORA")}, {74, 39});
+    coluna("ermino1", "D&ata/Hora do Termino", {QStringLiteral("DATASAIDA"), QStringLiteral("HORASAIDA")}, {});
+    coluna("Senha1", "&Senha", {QStringLiteral("SENHA")}, {});
+    coluna("PreSenha1", "&Pre-Senha", {QStringLiteral("PRESENHA")}, {});
+    coluna("erminal1", "&Guia", {QStringLiteral("TERMINAL")}, {});
+    coluna("VldoFilme1", "Vl. do Filme / Incidência", {QStringLiteral("A_FILME"), QStringLiteral("INCIDENCIA")}, {});
+    coluna("ExibirCO1", "Exibir Custo Operacional", {QStringLiteral("CO")}, {});
+    item("CodigoImpressoemConta1", "Codigo Impresso em Conta", [this] {
+        ui::DBGrid* g = m_ui->GridProcedimento;
+        const int col = g->dataModel()->columnOfField(QStringLiteral("CODIGOAMB1"));
+        if (col >= 0) mostraColunaGrade(g, QStringLiteral("CODIGOAMB1"), g->isColumnHidden(col));
+    });
+
     connect(MenuConta, &QMenu::aboutToShow, this, [this] {
         ui::runGuarded([this] {
             posicionaConvenio();

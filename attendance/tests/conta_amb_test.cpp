@@ -19,6 +19,7 @@
 #include <QtWidgets/QTabWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "attendance/Cad_CPS.h"
 #include "data/Acessos.h"
@@ -685,4 +686,38 @@ TEST_F(ContaAmbFerramentas, BusinessUnitHintNamesTheLinesUnitUnderTheMouse)
     QTest::mouseMove(grade->viewport(), QPoint(7, 7));
     QApplication::processEvents();
     EXPECT_EQ(s(grade->toolTip()), "Unidade: PRONTO ATENDIMENTO");
+}
+
+TEST_F(ContaAmbFerramentas, ColumnItemsOfTheAccountMenusShowAndHideTheirColumns)
+{
+    const auto oculta = [](ui::DBGrid* g, const char* campo) { return g->isColumnHidden(g->dataModel()->columnOfField(QLatin1String(campo))); };
+    const struct {
+        const char* item;
+        const char* titulo;
+        std::vector<const char*> campos;
+    } casos[] = {
+        {"DatadoInicio1", "&Data/Hora do Inicio", {"DATA", "HORA"}},
+        {"ermino1", "D&ata/Hora do Termino", {"DATASAIDA", "HORASAIDA"}},
+        {"Senha1", "&Senha", {"SENHA"}},
+        {"PreSenha1", "&Pre-Senha", {"PRESENHA"}},
+        {"erminal1", "&Guia", {"TERMINAL"}},
+        {"VldoFilme1", "Vl. do Filme / Incidência", {"A_FILME"}},
+        {"ExibirCO1", "Exibir Custo Operacional", {"CO"}},
+    };
+    for (const auto& caso : casos) {
+        QAction* a = acaoConta(caso.item);
+        ASSERT_NE(a, nullptr) << caso.item;
+        EXPECT_EQ(s(a->text()), caso.titulo);
+        for (const char* campo : caso.campos) EXPECT_TRUE(oculta(grade, campo)) << campo;
+        a->trigger();
+        for (const char* campo : caso.campos) EXPECT_FALSE(oculta(grade, campo)) << campo;
+        a->trigger();
+        for (const char* campo : caso.campos) EXPECT_TRUE(oculta(grade, campo)) << campo;
+    }
+    // The printed code's item flips its column each time.
+    ASSERT_TRUE(oculta(grade, "CODIGOAMB1"));
+    acaoConta("CodigoImpressoemConta1")->trigger();
+    EXPECT_FALSE(oculta(grade, "CODIGOAMB1"));
+    acaoConta("CodigoImpressoemConta1")->trigger();
+    EXPECT_TRUE(oculta(grade, "CODIGOAMB1"));
 }
