@@ -7,8 +7,10 @@
 // stay the data module's.
 #include <QtCore/QEvent>
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -34,6 +36,8 @@
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
+#include "lookups/ConsultaMedicos.h"
+#include "lookups/Pesquisa.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -163,6 +167,10 @@ void TCad_CPS::ligaContaAmbItens()
     for (const char* campo : {"GRUPOSUS", "ESPECIALIDADE", "UNIDADENEGOCIO", "TRATAMENTO", "GRAUPARTICIPACAO"})
         gp->setFieldEditor(QLatin1String(campo), {true, {}, false});
     for (const char* campo : {"CID", "MNM"}) gp->setFieldEditor(QLatin1String(campo), {true, {}, false, false});
+    // Partner, public-system service and classification by their ellipsis;
+    // the requester by F1 and letters too. Supplier and invoice are typed.
+    for (const char* campo : {"CREMEBSOL", "SERVICO", "CLASSIFICACAO"}) gp->setFieldEditor(QLatin1String(campo), {true, {}, false, false});
+    gp->setFieldEditor(QStringLiteral("SOLICITANTE"), {true, {}, false});
     gm->setFieldEditor(QStringLiteral("UNIDADENEGOCIO"), {true, {}, false});
     // The product's own columns come from the product register.
     for (const char* campo : {"UNITARIO", "SIMPRO", "TUSS", "TISSBRAS", "A_CODAMB"}) gm->setFieldReadOnly(QLatin1String(campo), true);
@@ -232,6 +240,38 @@ void TCad_CPS::ligaContaAmbItens()
     };
     item("Cacularosx40", "Calcular os 40% Doppler Pulsado e Cont. Convêncional", [this] { DopplerComCodigo(0.4, true); });
     item("Calcular100doDopplerColorido1", "Calcular 100% do Doppler Colorido", [this] { DopplerComCodigo(1.0, false); });
+    // The column items of the procedure menu: each shows or hides its
+    // columns with its check; the printed code's item flips its column.
+    const auto coluna = [this](const char* nome, const char* titulo, QStringList campos, QList<int> larguras) {
+        QAction* a = MenuConta->findChild<QAction*>(QLatin1String(nome));
+        if (!a) {
+            a = MenuConta->addAction(QString());
+            a->setObjectName(QLatin1String(nome));
+        }
+        a->setText(QString::fromUtf8(titulo));
+        a->setCheckable(true);
+        connect(a, &QAction::toggled, this, [this, campos, larguras](bool marcado) {
+            ui::DBGrid* g = m_ui->GridProcedimento;
+            for (int i = 0; i < campos.size(); ++i) {
+                mostraColunaGrade(g, campos[i], marcado);
+                const int col = g->dataModel()->columnOfField(campos[i]);
+                if (marcado && i < larguras.size() && col >= 0) g->setColumnWidth(col, larguras[i]);
+            }
+        });
+    };
+    coluna("DatadoInicio1", "&Data/Hora do Inicio", {QStringLiteral("DATA"), QStringLiteral("HORA")}, {74, 39});
+    coluna("ermino1", "D&ata/Hora do Termino", {QStringLiteral("DATASAIDA"), QStringLiteral("HORASAIDA")}, {});
+    coluna("Senha1", "&Senha", {QStringLiteral("SENHA")}, {});
+    coluna("PreSenha1", "&Pre-Senha", {QStringLiteral("PRESENHA")}, {});
+    coluna("erminal1", "&Guia", {QStringLiteral("TERMINAL")}, {});
+    coluna("VldoFilme1", "Vl. do Filme / Incidência", {QStringLiteral("A_FILME"), QStringLiteral("INCIDENCIA")}, {});
+    coluna("ExibirCO1", "Exibir Custo Operacional", {QStringLiteral("CO")}, {});
+    item("CodigoImpressoemConta1", "Codigo Impresso em Conta", [this] {
+        ui::DBGrid* g = m_ui->GridProcedimento;
+        const int col = g->dataModel()->columnOfField(QStringLiteral("CODIGOAMB1"));
+        if (col >= 0) mostraColunaGrade(g, QStringLiteral("CODIGOAMB1"), g->isColumnHidden(col));
+    });
+
     connect(MenuConta, &QMenu::aboutToShow, this, [this] {
         ui::runGuarded([this] {
             posicionaConvenio();
@@ -408,6 +448,39 @@ bool TCad_CPS::ContaAmbBuscaLinha(bool matMed, const QString& campo, int tecla, 
         if (c->ShowCid10() != TConsultaCID::Escolheu) return true;
         const QString cid = c->CID10().trimmed();
         if (!cid.isEmpty()) regra::poe(linhas, "CID", cid);
+    } else if (campo == QLatin1String("CREMEBSOL")) {
+        // The partner: by the ellipsis only, the chosen professional's council number.
+        if (tecla != 0) return true;
+        TConsultaMedicos* m = ConsultaMedicos();
+        if (!m || m->Show() != 1) return true;
+        const int medico = m->A_MEDICOS().trimmed().toInt();
+        if (medico == 0) return true;
+        const QVariantMap prof = contaAmbLinha(QStringLiteral("SELECT A_CREMEB FROM MEDICOS WHERE A_MEDICOS = :MEDICO"),
+                                               {{QStringLiteral("MEDICO"), medico}});
+        if (prof.isEmpty()) return true;
+        editaLinha();
+        regra::poe(linhas, "CREMEBSOL", prof.value(QStringLiteral("A_CREMEB")).toString().trimmed());
+    } else if (campo == QLatin1String("SERVICO") || campo == QLatin1String("CLASSIFICACAO")) {
+        // The public-system service or classification of the line's group and code, by the ellipsis only.
+        if (tecla != 0) return true;
+        TPesquisa* p = Pesquisa();
+        if (!p) return true;
+        editaLinha();
+        p->Load(campo == QLatin1String("SERVICO") ? 1 : 2,
+                regra::tx(linhas, "GRUPOSUS").trimmed() + regra::tx(linhas, "CODIGOAMB").trimmed());
+        if (p->exec() != 1 || p->Codigo() == 0) return true;
+        regra::poe(linhas, campo.toLatin1().constData(), QString::number(p->Codigo()).rightJustified(3, QLatin1Char('0')));
+    } else if (campo == QLatin1String("SOLICITANTE")) {
+        // The outside requester: his name and council state.
+        TConsulta* c = Consulta();
+        if (!c) return true;
+        c->TeclaInicial = letra;
+        if (c->mostra(QStringLiteral("MEDICOSOL")) != TConsulta::Escolheu) return true;
+        const QString nome = c->texto(QStringLiteral("NomeMedicoSol")).trimmed();
+        const QString uf = c->texto(QStringLiteral("UfMedicoSol")).trimmed();
+        if (nome.isEmpty()) return true;
+        editaLinha();
+        regra::poe(linhas, "SOLICITANTE", nome + QLatin1Char('/') + uf);
     } else {
         return false;
     }

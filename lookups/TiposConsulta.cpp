@@ -454,6 +454,7 @@ QList<Propriedade> criaPropriedades()
         P{"X_Medicos", Q1, "A_MEDICOS", I},
         P{"MedicoSol", Q1, "CRM", T, false, "CRM"},
         P{"UfMedicoSol", Q1, "UF", T},
+        P{"NomeMedicoSol", Q1, "NOME", T},
         P{"ConselhoMedicoSol", Q1, "TIPOCONSELHO", T, false, "", true},
         P{"CodigoUser", Q1, "CODIGO", I, true},
         P{"CodigoPacNo", Lista::Query2, "CODIGOPAC", Valor::Real, true},

@@ -17,7 +17,9 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "attendance/Cad_CPS.h"
 #include "data/Acessos.h"
@@ -26,6 +28,8 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/Consulta.h"
+#include "lookups/ConsultaMedicos.h"
+#include "lookups/Pesquisa.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -584,4 +588,136 @@ TEST_F(ContaAmbFerramentas, LookupsOfTheOtherColumnsWriteOnlyAChoice)
     tecla(Qt::Key_Return);
     EXPECT_EQ(s(dados->CPS2->fieldByName("CID")->asString().trimmed()), "J45");
     if (dados->CPS2->state() != db::State::Browse) dados->CPS2->post();
+}
+
+TEST_F(ContaAmbFerramentas, PartnerRequesterServiceAndClassificationLookupsWriteOnlyAChoice)
+{
+    lancaPorTeclado(QStringLiteral("31000010"));
+    executa("UPDATE MEDICOS SET A_CREMEB = '4455'");   // whichever professional the list stands on
+    executa("INSERT INTO MEDICOSOLICITANTE (INDICE, NOME, UF, CRM, TIPO) VALUES (991, 'ANA SOLICITANTE', 'BA', '99123', 'Ativo')");
+    const QString procedimento = dados->CPS2->fieldByName("GRUPOSUS")->asString().trimmed() + QStringLiteral("31000010");
+    executa(QStringLiteral("INSERT INTO RL_PROCEDIMENTO_SERVICO (CO_PROCEDIMENTO, CO_SERVICO, CO_CLASSIFICACAO, DT_COMPETENCIA) "
+                           "VALUES ('%1', '121', '7', '202603')").arg(procedimento));
+    executa("INSERT INTO TB_SERVICO (CO_SERVICO, NO_SERVICO, DT_COMPETENCIA) VALUES ('121', 'DIAGNOSTICO', '202603')");
+    executa("INSERT INTO TB_SERVICO_CLASSIFICACAO (CO_SERVICO, CO_CLASSIFICACAO, NO_CLASSIFICACAO, DT_COMPETENCIA) "
+            "VALUES ('121', '7', 'EXAMES', '202603')");
+    TConsulta generica;
+    setConsulta(&generica);
+    // Each case: the column, how its dialog is confirmed, and what the line then holds.
+    const struct {
+        const char* campo;
+        std::function<void(bool&, bool)> responde;
+        const char* gravado;
+    } casos[] = {
+        {"CREMEBSOL",
+         [](bool& visto, bool ok) {
+             quandoModal<TConsultaMedicos>(visto, [ok](TConsultaMedicos* m) {
+                 const bool achou = m->Query1->active() && !m->Query1->isEmpty();
+                 EXPECT_TRUE(achou);
+                 QTest::mouseClick(ok && achou ? m->BitBtn1 : m->BitBtn2, Qt::LeftButton);
+             });
+         },
+         "4455"},
+        {"SOLICITANTE",
+         [](bool& visto, bool ok) {
+             quandoModal<TConsulta>(visto, [ok](TConsulta* c) {
+                 const bool achou = c->Query1->locate(QStringLiteral("NOME"), {QStringLiteral("ANA SOLICITANTE")});
+                 EXPECT_TRUE(achou);
+                 if (ok && achou) QTest::mouseClick(c->BitBtn1, Qt::LeftButton); else c->reject();
+             });
+         },
+         "ANA SOLICITANTE/BA"},
+        {"SERVICO",
+         [](bool& visto, bool ok) {
+             quandoModal<TPesquisa>(visto, [ok](TPesquisa* p) { QTest::mouseClick(ok ? p->BitBtn1 : p->BitBtn2, Qt::LeftButton); });
+         },
+         "121"},
+        {"CLASSIFICACAO",
+         [](bool& visto, bool ok) {
+             quandoModal<TPesquisa>(visto, [ok](TPesquisa* p) { QTest::mouseClick(ok ? p->BitBtn1 : p->BitBtn2, Qt::LeftButton); });
+         },
+         "007"},
+    };
+    for (const auto& caso : casos) {
+        grade->setColumnHidden(grade->dataModel()->columnOfField(QLatin1String(caso.campo)), false);
+        vaiPara(caso.campo);
+        for (const bool ok : {false, true}) {
+            bool visto = false;
+            caso.responde(visto, ok);
+            grade->lookupKey(0, QString());   // the ellipsis
+            QApplication::processEvents();
+            ASSERT_TRUE(visto) << caso.campo;
+            if (!ok) {
+                EXPECT_TRUE(dados->CPS2->fieldByName(caso.campo)->asString().trimmed().isEmpty()) << caso.campo;
+                if (dados->CPS2->state() != db::State::Browse) dados->CPS2->cancel();
+            }
+        }
+        EXPECT_EQ(s(dados->CPS2->fieldByName(caso.campo)->asString().trimmed()), caso.gravado);
+        dados->CPS2->post();
+    }
+    setConsulta(nullptr);
+}
+
+TEST_F(ContaAmbFerramentas, BusinessUnitHintNamesTheLinesUnitUnderTheMouse)
+{
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO) VALUES (78, 'PRONTO ATENDIMENTO', 'S')");
+    lancaPorTeclado(QStringLiteral("31000010"));
+    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    grade->setToolTip(QString());
+    // Another column under the cursor: no hint.
+    vaiPara("CODIGOAMB");
+    QTest::mouseMove(grade->viewport(), QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(grade->toolTip().isEmpty());
+    // A line without a unit: no hint either.
+    vaiPara("UNIDADENEGOCIO");
+    dados->CPS2->edit();
+    dados->CPS2->fieldByName("UNIDADENEGOCIO")->clear();
+    dados->CPS2->post();
+    vaiPara("UNIDADENEGOCIO");
+    QTest::mouseMove(grade->viewport(), QPoint(6, 6));
+    QApplication::processEvents();
+    EXPECT_TRUE(grade->toolTip().isEmpty());
+    // The line's unit: its name.
+    dados->CPS2->edit();
+    dados->CPS2->fieldByName("UNIDADENEGOCIO")->setValue(78);
+    dados->CPS2->post();
+    vaiPara("UNIDADENEGOCIO");
+    QTest::mouseMove(grade->viewport(), QPoint(7, 7));
+    QApplication::processEvents();
+    EXPECT_EQ(s(grade->toolTip()), "Unidade: PRONTO ATENDIMENTO");
+}
+
+TEST_F(ContaAmbFerramentas, ColumnItemsOfTheAccountMenusShowAndHideTheirColumns)
+{
+    const auto oculta = [](ui::DBGrid* g, const char* campo) { return g->isColumnHidden(g->dataModel()->columnOfField(QLatin1String(campo))); };
+    const struct {
+        const char* item;
+        const char* titulo;
+        std::vector<const char*> campos;
+    } casos[] = {
+        {"DatadoInicio1", "&Data/Hora do Inicio", {"DATA", "HORA"}},
+        {"ermino1", "D&ata/Hora do Termino", {"DATASAIDA", "HORASAIDA"}},
+        {"Senha1", "&Senha", {"SENHA"}},
+        {"PreSenha1", "&Pre-Senha", {"PRESENHA"}},
+        {"erminal1", "&Guia", {"TERMINAL"}},
+        {"VldoFilme1", "Vl. do Filme / Incidência", {"A_FILME"}},
+        {"ExibirCO1", "Exibir Custo Operacional", {"CO"}},
+    };
+    for (const auto& caso : casos) {
+        QAction* a = acaoConta(caso.item);
+        ASSERT_NE(a, nullptr) << caso.item;
+        EXPECT_EQ(s(a->text()), caso.titulo);
+        for (const char* campo : caso.campos) EXPECT_TRUE(oculta(grade, campo)) << campo;
+        a->trigger();
+        for (const char* campo : caso.campos) EXPECT_FALSE(oculta(grade, campo)) << campo;
+        a->trigger();
+        for (const char* campo : caso.campos) EXPECT_TRUE(oculta(grade, campo)) << campo;
+    }
+    // The printed code's item flips its column each time.
+    ASSERT_TRUE(oculta(grade, "CODIGOAMB1"));
+    acaoConta("CodigoImpressoemConta1")->trigger();
+    EXPECT_FALSE(oculta(grade, "CODIGOAMB1"));
+    acaoConta("CodigoImpressoemConta1")->trigger();
+    EXPECT_TRUE(oculta(grade, "CODIGOAMB1"));
 }
