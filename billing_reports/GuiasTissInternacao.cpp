@@ -137,6 +137,17 @@ QString guiasTissCdMatMed(const QString& classe, bool v3)
     return QStringLiteral("3");
 }
 
+// A summary line's value, or its unit value, without its film, as "0.00"
+// with the decimal comma; a line without a quantity takes its last row's.
+QString guiasTissSemFilme(const resumo::Linha& l, const resumo::ItemProc& ultimo, bool unitario)
+{
+    const bool daLinha = l.quantidade != 0;
+    const double valor = daLinha ? l.valor - l.filme : ultimo.valor - ultimo.filme;
+    const double quantidade = daLinha ? l.quantidade : ultimo.quantidade;
+    const double v = unitario ? (quantidade != 0 ? valor / quantidade : 0) : valor;
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 resumo::ItemProc guiasTissItem(db::Query* q)
 {
     resumo::ItemProc i;
@@ -491,8 +502,13 @@ void TGuiaTissInternacao::monta()
         celula(9, [this, v3] {
             return guiasTissFator(campo(Inter3, "DHE"), campo(Inter3, "PORTE"), regras.tipoConvenio, m_tipoGuiaParte, v3);
         });
-        celula(10, [this] { return moeda(resumo::unitarioLinha(guiasTissItem(Inter3), regras.pacote)); });
-        celula(11, [this] { return moeda(m_linha.valor); });
+        // Under the film rule the film leaves the procedure's value (the footer
+        // counts it among the materials).
+        celula(10, [this] {
+            if (m_regraFilme) return guiasTissSemFilme(m_linha, guiasTissItem(Inter3), true);
+            return moeda(resumo::unitarioLinha(guiasTissItem(Inter3), regras.pacote));
+        });
+        celula(11, [this] { return m_regraFilme ? guiasTissSemFilme(m_linha, guiasTissItem(Inter3), false) : moeda(m_linha.valor); });
 
         Band& opm = r.addSubDetail(4.5, Inter32OPM);
         opm.addExpression(19, 0, 22, 4, [this] { return campo(Inter32OPM, "A_CODAMB"); }).font = normal;
@@ -511,20 +527,20 @@ void TGuiaTissInternacao::monta()
         std::vector<Total> totais;
         const auto num = [](int n, const char* t) { return QString::number(n) + QString::fromUtf8(t); };
         if (v3) {
-            totais = {{num(54, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos; }},
+            totais = {{num(54, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos - m_totalFilme; }},
                       {num(55, "-Total Diárias R$"), [this] { return m_totais.diarias; }},
                       {num(56, "-Taxas e Alugueis R$"), [this] { return m_totais.taxas; }},
-                      {num(57, "-Total de Materiais"), [this] { return m_totais.materiais - m_totalOpme; }},
+                      {num(57, "-Total de Materiais"), [this] { return m_totais.materiais - m_totalOpme + m_totalFilme; }},
                       {num(58, "-Total de OPME"), [this] { return m_totalOpme; }},
                       {num(59, "-Total de Medicamentos"), [this] { return m_totais.medicamentos; }},
                       {num(60, "-Gases Medicinais"), [this] { return m_totais.gases; }},
                       {num(61, "-Tota Geral R$"), [this] { return m_totais.geral(); }}};
         } else {
             const int b = antigo ? 74 : 55;
-            totais = {{num(b, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos; }},
+            totais = {{num(b, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos - m_totalFilme; }},
                       {num(b + 1, "-Total Diárias R$"), [this] { return m_totais.diarias; }},
                       {num(b + 2, "-Taxas e Alugueis R$"), [this] { return m_totais.taxas; }},
-                      {num(b + 3, "-Total de Materiais"), [this] { return m_totais.materiais; }},
+                      {num(b + 3, "-Total de Materiais"), [this] { return m_totais.materiais + m_totalFilme; }},
                       {num(b + 4, "-Total de Medicamentos"), [this] { return m_totais.medicamentos; }},
                       {num(b + 5, "-Gases Medicinais"), [this] { return m_totais.gases; }},
                       {num(b + 6, "-Tota Geral R$"), [this] { return m_totais.geral(); }}};
@@ -689,6 +705,12 @@ void TGuiaTissInternacao::preparaResumo()
     }
     for (const resumo::Linha& l : linhas) m_linhaNaChave[m_itens[l.ultima].chave] = {l, l.ultima};
     m_totais = resumo::totais(m_itens, mats, regras);
+    // The film rule: every line, printed or hidden, gives its film; a line
+    // without a quantity gives its last row's.
+    m_regraFilme = regras.tipoConvenio == 25 && !LeParametro(QStringLiteral("FilmeMediservice")).isEmpty();
+    m_totalFilme = 0;
+    if (m_regraFilme)
+        for (const resumo::Linha& l : linhas) m_totalFilme += l.quantidade != 0 ? l.filme : m_itens[l.ultima].filme;
 }
 
 void TGuiaTissInternacao::preparaCondensadoMatMed()

@@ -83,6 +83,9 @@ private:
     resumo::Linha m_linha;
     resumo::Totais m_totais;
     double m_totalOpme = 0;
+    // Film moved from procedures to materials (insurer type 25 and FilmeMediservice).
+    bool m_regraFilme = false;
+    double m_totalFilme = 0;
     QString m_tipoGuiaParte;
     // Other expenses, condensed: quantity and total of the run ending at a row key.
     std::unordered_map<int, std::pair<double, double>> m_matNaChave;

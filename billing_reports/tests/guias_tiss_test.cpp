@@ -101,6 +101,32 @@ TEST_F(GuiasTiss, SummaryTotalsAndCaptionsOfTheVersion)
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("56-Total Diárias R$"))), "150,00");
 }
 
+TEST_F(GuiasTiss, FilmRuleMovesTheFilmFromProceduresToMaterials)
+{
+    ScriptedMessages msgs;
+    // The tomography: 300,00 for two, 50,00 of it film.
+    executa("UPDATE INTER3 SET A_FILME = 50, QUANTIDADE = 2 WHERE CODIGOSERV = 905");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 25 WHERE CONVENIO = 10");
+    janela().ResumodeInternao1Click();
+    // Without the company's parameter the film stays with the procedure.
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("55-Total Procedimentos R$"))), "392,50");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("150,00")));
+
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("FilmeMediservice");
+    cache.VetorConfigVal << QStringLiteral("S");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    setCacheParametros(nullptr);
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("55-Total Procedimentos R$"))), "342,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("58-Total de Materiais"))), "4.050,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("61-Tota Geral R$"))), "4.740,00");
+    // The line shows its value and unit value without the film.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("250,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("125,00")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("150,00")));
+}
+
 TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
 {
     ScriptedMessages msgs;
