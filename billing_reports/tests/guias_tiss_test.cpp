@@ -127,6 +127,45 @@ TEST_F(GuiasTiss, FilmRuleMovesTheFilmFromProceduresToMaterials)
     EXPECT_FALSE(ultima.contains(QStringLiteral("150,00")));
 }
 
+TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CONVENIO SET CODCRED = '445566' WHERE CONVENIO = 10");
+    janela().ResumodeInternao1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Identificação da Equipe")));
+    // The professionals of the summary's items, by participation and name.
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("46-Seq.Ref"))), "1");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("49-Nome do Profissional"))), "DR. TESTE");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("48-Código na Operadora/CPF"))), "445566");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("53-CPF"))), "12345678901");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("T")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("P")));
+
+    // Seven professionals on a one-page guide: the first five print. A
+    // discharge reason 6 marks the bill partial.
+    for (int m = 3; m <= 7; ++m) {
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, ESPECIAL) VALUES (:P0, :P1, 'S', :P2, '0001')",
+                {m, QStringLiteral("DR. X%1").arg(m), QStringLiteral("1111111111%1").arg(m)});
+        procedimento(1, 902, "10101012", m, 10, "S", dia, QTime(10, m));
+    }
+    executa("UPDATE INTER2 SET MOTIVOALTA = '6'");
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(ultima.pageCount, 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("5")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("DR. X6")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("DR. X7")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("P")));
+
+    // The 3.x layout lists eight and shows the CBO in field 53.
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("53-CBO"))), "225125");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    versaoTiss(QStringLiteral("4.01.00"));
+}
+
 TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
 {
     ScriptedMessages msgs;
