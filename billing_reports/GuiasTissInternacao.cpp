@@ -515,16 +515,11 @@ void TGuiaTissInternacao::monta()
         });
         celula(11, [this] { return m_regraFilme ? guiasTissSemFilme(m_linha, guiasTissItem(Inter3), false) : moeda(m_linha.valor); });
 
-        Band& opm = r.addSubDetail(4.5, Inter32OPM);
-        opm.addExpression(19, 0, 22, 4, [this] { return campo(Inter32OPM, "A_CODAMB"); }).font = normal;
-        opm.addExpression(42, 0, 170, 4, [this] { return campo(Inter32OPM, "A_NOME"); }).font = normal;
-        valorDireita(opm, L - 66, 14, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
-        valorDireita(opm, L - 24, 24, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
-        Band& cabOpm = r.addSubDetailHeader(opm, 5);
-        cabOpm.addLabel(0, 0, L, 5, QStringLiteral("OPM Solicitados"), Font(QStringLiteral("Arial"), 9, true));
-
         // The totals: 55 to 61 in 4.01.00, 54 to 61 with the OPME in 3.x, 74 to 80 in the earlier layout.
         const bool antigo = m_layout == QStringLiteral("TFicha_InternaTISS");
+        // Only the earlier layout prints the special materials, on a page of
+        // their own after the procedure lines (3.x totals them as OPME).
+        if (antigo) secaoOpm(r);
         struct Total {
             QString rotulo;
             std::function<double()> valor;
@@ -720,6 +715,54 @@ void TGuiaTissInternacao::preparaResumo()
     m_totalFilme = 0;
     if (m_regraFilme)
         for (const resumo::Linha& l : linhas) m_totalFilme += l.quantidade != 0 ? l.filme : m_itens[l.ultima].filme;
+}
+
+void TGuiaTissInternacao::secaoOpm(report::Report& r)
+{
+    using namespace report;
+    const Font pequena(QStringLiteral("Arial"), 6, true);
+    const Font normal(QStringLiteral("Arial"), 8);
+    struct Coluna {
+        double x, w;
+        const char* titulo;
+        bool direita;
+    };
+    const Coluna col[] = {{0, 14, "65- Tabela", false},          {15, 30, "66 - Codigo do OPM", false},
+                          {46, 120, "67 - Descrição OPM", false}, {167, 16, "68 - Quant.", true},
+                          {184, 30, "69 - Código de Barras", false}, {215, 30, "70 - Valor Unitário R$", true},
+                          {246, 30, "71 - Valor Total R$", true}};
+    Band& opm = r.addSubDetail(4.5, Inter32OPM);
+    Band& cab = r.addSubDetailHeader(opm, 10);
+    cab.forceNewPage = true;
+    cab.addLabel(0, 0, 100, 5, QStringLiteral("OPM Utilizados"), Font(QStringLiteral("Arial"), 9, true));
+    for (const Coluna& c : col) {
+        Item& i = cab.addLabel(c.x, 5.5, c.w, 4, QString::fromUtf8(c.titulo), pequena);
+        if (c.direita) i.align = Align::Right;
+    }
+    const auto celula = [&](int c, std::function<QString()> f) {
+        Item& i = opm.addExpression(col[c].x, 0, col[c].w, 4, std::move(f));
+        i.font = normal;
+        if (col[c].direita) i.align = Align::Right;
+    };
+    celula(0, [] { return QStringLiteral("00"); });
+    // The insurer's own code for the class, when it has one.
+    celula(1, [this] {
+        const QString classe = campo(Inter32OPM, "A_CODAMB");
+        QString codigo;
+        if (classe == QLatin1String("72000000")) codigo = campo(Dados()->Convenio, "CODESP");
+        else if (classe == QLatin1String("72000008")) codigo = campo(Dados()->Convenio, "CODORTPROT");
+        return codigo.isEmpty() ? classe : codigo;
+    });
+    celula(2, [this] { return campo(Inter32OPM, "A_NOME"); });
+    celula(3, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
+    celula(4, [] { return QString(); });
+    celula(5, [this] { return moeda(numero(Inter32OPM, "VALOR")); });
+    celula(6, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
+    Band& rod = r.addSubDetailFooter(opm, 6);
+    rod.addLabel(col[5].x, 1, col[5].w, 4, QStringLiteral("72 -Total Geral"), pequena).align = Align::Right;
+    Item& t = rod.addExpression(col[6].x, 1, col[6].w, 4.5, [this] { return moeda(m_totais.geral()); });
+    t.font = Font(QStringLiteral("Arial"), 8, true);
+    t.align = Align::Right;
 }
 
 void TGuiaTissInternacao::equipeNoRodape(report::Band& rod)

@@ -91,6 +91,8 @@ private:
     };
     void preparaEquipe();
     void equipeNoRodape(report::Band& rodape);
+    // The earlier layout's section "OPM Utilizados".
+    void secaoOpm(report::Report& r);
     std::vector<Profissional> m_equipe;
     size_t m_proximoDaEquipe = 0, m_inicioDaPagina = 0, m_linhasDaPagina = 0;
     QString m_tipoFatura;

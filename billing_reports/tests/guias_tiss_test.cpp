@@ -158,6 +158,24 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     EXPECT_FALSE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("P")));
 
+    // Only the earlier layout prints the special materials, on a page of their own.
+    EXPECT_FALSE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
+    executa("UPDATE CONVENIO SET CODORTPROT = '99000001' WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("2.02.03"));
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("GuiaResumoIntNova");
+    cache.VetorConfigVal << QStringLiteral("S");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    setCacheParametros(nullptr);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_InternaTISS")));
+    EXPECT_EQ(ultima.pageCount, 2);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("57-Seq.Ref")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("73-Tipo de Faturamento")));
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("67 - Descrição OPM"), 2)), "PROTESE DE QUADRIL");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("66 - Codigo do OPM"), 2)), "99000001");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("71 - Valor Total R$"), 2)), "4.000,00");
+
     // The 3.x layout lists eight and shows the CBO in field 53.
     versaoTiss(QStringLiteral("3.02.00"));
     janela().ResumodeInternao1Click();
