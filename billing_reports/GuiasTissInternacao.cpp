@@ -5,8 +5,12 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include <algorithm>
+#include <functional>
+
 #include "billing_reports/Impressos.h"
 #include "data/Arquivos.h"
+#include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -135,6 +139,17 @@ QString guiasTissCdMatMed(const QString& classe, bool v3)
     if (v3 && (classe == QLatin1String("72000000") || classe == QLatin1String("72000008") || classe == QLatin1String("72000009")))
         return QStringLiteral("8");
     return QStringLiteral("3");
+}
+
+// A summary line's value, or its unit value, without its film, as "0.00"
+// with the decimal comma; a line without a quantity takes its last row's.
+QString guiasTissSemFilme(const resumo::Linha& l, const resumo::ItemProc& ultimo, bool unitario)
+{
+    const bool daLinha = l.quantidade != 0;
+    const double valor = daLinha ? l.valor - l.filme : ultimo.valor - ultimo.filme;
+    const double quantidade = daLinha ? l.quantidade : ultimo.quantidade;
+    const double v = unitario ? (quantidade != 0 ? valor / quantidade : 0) : valor;
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 resumo::ItemProc guiasTissItem(db::Query* q)
@@ -429,6 +444,7 @@ void TGuiaTissInternacao::monta()
     r.addBand(BandType::Title, 0).beforePrint = [this](Band&) {
         m_totalProc = m_totalMat = m_totalOpm = 0;
         m_porCd.clear();
+        m_proximoDaEquipe = 0;
         return true;
     };
     switch (m_tipo) {
@@ -491,19 +507,19 @@ void TGuiaTissInternacao::monta()
         celula(9, [this, v3] {
             return guiasTissFator(campo(Inter3, "DHE"), campo(Inter3, "PORTE"), regras.tipoConvenio, m_tipoGuiaParte, v3);
         });
-        celula(10, [this] { return moeda(resumo::unitarioLinha(guiasTissItem(Inter3), regras.pacote)); });
-        celula(11, [this] { return moeda(m_linha.valor); });
-
-        Band& opm = r.addSubDetail(4.5, Inter32OPM);
-        opm.addExpression(19, 0, 22, 4, [this] { return campo(Inter32OPM, "A_CODAMB"); }).font = normal;
-        opm.addExpression(42, 0, 170, 4, [this] { return campo(Inter32OPM, "A_NOME"); }).font = normal;
-        valorDireita(opm, L - 66, 14, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
-        valorDireita(opm, L - 24, 24, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
-        Band& cabOpm = r.addSubDetailHeader(opm, 5);
-        cabOpm.addLabel(0, 0, L, 5, QStringLiteral("OPM Solicitados"), Font(QStringLiteral("Arial"), 9, true));
+        // Under the film rule the film leaves the procedure's value (the footer
+        // counts it among the materials).
+        celula(10, [this] {
+            if (m_regraFilme) return guiasTissSemFilme(m_linha, guiasTissItem(Inter3), true);
+            return moeda(resumo::unitarioLinha(guiasTissItem(Inter3), regras.pacote));
+        });
+        celula(11, [this] { return m_regraFilme ? guiasTissSemFilme(m_linha, guiasTissItem(Inter3), false) : moeda(m_linha.valor); });
 
         // The totals: 55 to 61 in 4.01.00, 54 to 61 with the OPME in 3.x, 74 to 80 in the earlier layout.
         const bool antigo = m_layout == QStringLiteral("TFicha_InternaTISS");
+        // Only the earlier layout prints the special materials, on a page of
+        // their own after the procedure lines (3.x totals them as OPME).
+        if (antigo) secaoOpm(r);
         struct Total {
             QString rotulo;
             std::function<double()> valor;
@@ -511,20 +527,20 @@ void TGuiaTissInternacao::monta()
         std::vector<Total> totais;
         const auto num = [](int n, const char* t) { return QString::number(n) + QString::fromUtf8(t); };
         if (v3) {
-            totais = {{num(54, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos; }},
+            totais = {{num(54, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos - m_totalFilme; }},
                       {num(55, "-Total Diárias R$"), [this] { return m_totais.diarias; }},
                       {num(56, "-Taxas e Alugueis R$"), [this] { return m_totais.taxas; }},
-                      {num(57, "-Total de Materiais"), [this] { return m_totais.materiais - m_totalOpme; }},
+                      {num(57, "-Total de Materiais"), [this] { return m_totais.materiais - m_totalOpme + m_totalFilme; }},
                       {num(58, "-Total de OPME"), [this] { return m_totalOpme; }},
                       {num(59, "-Total de Medicamentos"), [this] { return m_totais.medicamentos; }},
                       {num(60, "-Gases Medicinais"), [this] { return m_totais.gases; }},
                       {num(61, "-Tota Geral R$"), [this] { return m_totais.geral(); }}};
         } else {
             const int b = antigo ? 74 : 55;
-            totais = {{num(b, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos; }},
+            totais = {{num(b, "-Total Procedimentos R$"), [this] { return m_totais.procedimentos - m_totalFilme; }},
                       {num(b + 1, "-Total Diárias R$"), [this] { return m_totais.diarias; }},
                       {num(b + 2, "-Taxas e Alugueis R$"), [this] { return m_totais.taxas; }},
-                      {num(b + 3, "-Total de Materiais"), [this] { return m_totais.materiais; }},
+                      {num(b + 3, "-Total de Materiais"), [this] { return m_totais.materiais + m_totalFilme; }},
                       {num(b + 4, "-Total de Medicamentos"), [this] { return m_totais.medicamentos; }},
                       {num(b + 5, "-Gases Medicinais"), [this] { return m_totais.gases; }},
                       {num(b + 6, "-Tota Geral R$"), [this] { return m_totais.geral(); }}};
@@ -657,7 +673,8 @@ void TGuiaTissInternacao::monta()
         break;
     }
     }
-    impresso::rodape(r, m_layout);
+    Band& rodape = impresso::rodape(r, m_layout);
+    if (m_tipo == GuiaTiss::Resumo) equipeNoRodape(rodape);
 }
 
 void TGuiaTissInternacao::preparaResumo()
@@ -666,6 +683,8 @@ void TGuiaTissInternacao::preparaResumo()
     m_linhaNaChave.clear();
     Inter2->open();
     m_tipoGuiaParte = campo(Inter2, "TIPOGUIA");
+    // Discharge reason 6 of the first part: a partial bill.
+    m_tipoFatura = campo(Inter2, "MOTIVOALTA") == QLatin1String("6") ? QStringLiteral("P") : QStringLiteral("T");
     Inter2->close();
     Inter3->open();
     for (Inter3->first(); !Inter3->eof(); Inter3->next()) m_itens.push_back(guiasTissItem(Inter3));
@@ -689,6 +708,165 @@ void TGuiaTissInternacao::preparaResumo()
     }
     for (const resumo::Linha& l : linhas) m_linhaNaChave[m_itens[l.ultima].chave] = {l, l.ultima};
     m_totais = resumo::totais(m_itens, mats, regras);
+    // The film rule: every line, printed or hidden, gives its film; a line
+    // without a quantity gives its last row's.
+    preparaEquipe();
+    m_regraFilme = regras.tipoConvenio == 25 && !LeParametro(QStringLiteral("FilmeMediservice")).isEmpty();
+    m_totalFilme = 0;
+    if (m_regraFilme)
+        for (const resumo::Linha& l : linhas) m_totalFilme += l.quantidade != 0 ? l.filme : m_itens[l.ultima].filme;
+}
+
+void TGuiaTissInternacao::secaoOpm(report::Report& r)
+{
+    using namespace report;
+    const Font pequena(QStringLiteral("Arial"), 6, true);
+    const Font normal(QStringLiteral("Arial"), 8);
+    struct Coluna {
+        double x, w;
+        const char* titulo;
+        bool direita;
+    };
+    const Coluna col[] = {{0, 14, "65- Tabela", false},          {15, 30, "66 - Codigo do OPM", false},
+                          {46, 120, "67 - Descrição OPM", false}, {167, 16, "68 - Quant.", true},
+                          {184, 30, "69 - Código de Barras", false}, {215, 30, "70 - Valor Unitário R$", true},
+                          {246, 30, "71 - Valor Total R$", true}};
+    Band& opm = r.addSubDetail(4.5, Inter32OPM);
+    Band& cab = r.addSubDetailHeader(opm, 10);
+    cab.forceNewPage = true;
+    cab.addLabel(0, 0, 100, 5, QStringLiteral("OPM Utilizados"), Font(QStringLiteral("Arial"), 9, true));
+    for (const Coluna& c : col) {
+        Item& i = cab.addLabel(c.x, 5.5, c.w, 4, QString::fromUtf8(c.titulo), pequena);
+        if (c.direita) i.align = Align::Right;
+    }
+    const auto celula = [&](int c, std::function<QString()> f) {
+        Item& i = opm.addExpression(col[c].x, 0, col[c].w, 4, std::move(f));
+        i.font = normal;
+        if (col[c].direita) i.align = Align::Right;
+    };
+    celula(0, [] { return QStringLiteral("00"); });
+    // The insurer's own code for the class, when it has one.
+    celula(1, [this] {
+        const QString classe = campo(Inter32OPM, "A_CODAMB");
+        QString codigo;
+        if (classe == QLatin1String("72000000")) codigo = campo(Dados()->Convenio, "CODESP");
+        else if (classe == QLatin1String("72000008")) codigo = campo(Dados()->Convenio, "CODORTPROT");
+        return codigo.isEmpty() ? classe : codigo;
+    });
+    celula(2, [this] { return campo(Inter32OPM, "A_NOME"); });
+    celula(3, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
+    celula(4, [] { return QString(); });
+    celula(5, [this] { return moeda(numero(Inter32OPM, "VALOR")); });
+    celula(6, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
+    Band& rod = r.addSubDetailFooter(opm, 6);
+    rod.addLabel(col[5].x, 1, col[5].w, 4, QStringLiteral("72 -Total Geral"), pequena).align = Align::Right;
+    Item& t = rod.addExpression(col[6].x, 1, col[6].w, 4.5, [this] { return moeda(m_totais.geral()); });
+    t.font = Font(QStringLiteral("Arial"), 8, true);
+    t.align = Align::Right;
+}
+
+void TGuiaTissInternacao::equipeNoRodape(report::Band& rod)
+{
+    using namespace report;
+    const double L = m_relatorio->page().bodyWidth();
+    const bool v3 = m_layout == QStringLiteral("TFichaTissResumoInternacao_3_00_01");
+    const bool antigo = m_layout == QStringLiteral("TFicha_InternaTISS");
+    const int porPagina = v3 ? 8 : 5;
+    const int n0 = antigo ? 57 : 46;
+    const double altura = 10 + 4 * porPagina + 6;
+    // The team block goes above the footer's own lines.
+    for (const auto& it : rod.items()) it->rect.translate(0, altura);
+    rod.height += altura;
+    rod.beforePrint = [this, porPagina](Band&) {
+        m_inicioDaPagina = m_proximoDaEquipe;
+        m_linhasDaPagina = std::min<size_t>(porPagina, m_equipe.size() - std::min(m_equipe.size(), m_proximoDaEquipe));
+        m_proximoDaEquipe += m_linhasDaPagina;
+        return true;
+    };
+    const Font titulo(QStringLiteral("Arial"), 8, true);
+    const Font pequena(QStringLiteral("Arial"), 6, true);
+    const Font normal(QStringLiteral("Arial"), 7);
+    rod.addLabel(0, 0, L, 4.5, QStringLiteral("Identificação da Equipe"), titulo);
+    struct Coluna {
+        double x, w;
+        const char* titulo;
+    };
+    const Coluna col[] = {{0, 16, "Seq.Ref"},  {17, 14, "Gr.Part."},           {32, 46, "Código na Operadora/CPF"},
+                          {79, 90, "Nome do Profissional"}, {170, 24, "Conselho Prof."}, {195, 30, "Número Conselho"},
+                          {226, 10, "UF"},       {237, L - 237, v3 ? "CBO" : "CPF"}};
+    for (int c = 0; c < 8; ++c)
+        rod.addLabel(col[c].x, 5, col[c].w, 4, QString::number(n0 + c) + QLatin1Char('-') + QString::fromUtf8(col[c].titulo), pequena);
+    for (int k = 0; k < porPagina; ++k) {
+        const double y = 9.5 + 4 * k;
+        const auto celula = [&](int c, std::function<QString(const Profissional&)> f) {
+            rod.addExpression(col[c].x, y, col[c].w, 4, [this, k, f = std::move(f)] {
+                   return static_cast<size_t>(k) < m_linhasDaPagina ? f(m_equipe[m_inicioDaPagina + k]) : QString();
+               }).font = normal;
+        };
+        rod.addExpression(col[0].x, y, col[0].w, 4, [this, k] {
+               return static_cast<size_t>(k) < m_linhasDaPagina ? QString::number(m_inicioDaPagina + k + 1) : QString();
+           }).font = normal;
+        celula(1, [](const Profissional& p) { return p.grau; });
+        celula(2, [](const Profissional& p) { return p.operadora; });
+        celula(3, [](const Profissional& p) { return p.nome; });
+        celula(4, [](const Profissional& p) { return p.conselho; });
+        celula(5, [](const Profissional& p) { return p.numero; });
+        celula(6, [](const Profissional& p) { return p.uf; });
+        celula(7, [](const Profissional& p) { return p.cpfOuCbo; });
+    }
+    // The billing type: "T" in the "Total" box, "P" in the "Parcial" box.
+    if (!v3) {
+        const double y = 10 + 4 * porPagina;
+        rod.addLabel(0, y, 40, 4, QString::number(antigo ? 73 : 54) + QStringLiteral("-Tipo de Faturamento"), pequena);
+        rod.addLabel(42, y, 12, 4, QStringLiteral("Total"), pequena);
+        rod.addExpression(55, y, 5, 4, [this] { return m_tipoFatura == QLatin1String("T") ? m_tipoFatura : QString(); }).font = titulo;
+        rod.addLabel(62, y, 12, 4, QStringLiteral("Parcial"), pequena);
+        rod.addExpression(75, y, 5, 4, [this] { return m_tipoFatura == QLatin1String("P") ? m_tipoFatura : QString(); }).font = titulo;
+    }
+}
+
+void TGuiaTissInternacao::preparaEquipe()
+{
+    m_equipe.clear();
+    const bool v3 = m_layout == QStringLiteral("TFichaTissResumoInternacao_3_00_01");
+    db::Query q;
+    NaPrincipal(q);
+    const QString lista = conta::listaChaves(q, m_opcoes.tratamentos, QStringLiteral("T"));
+    QStringList sql{
+        QStringLiteral("select distinct inter3.a_medicos, inter3.grauparticipacao, medicos.a_nome, medicos.a_cpf, medicos.tipoconselho, "
+                       "medicos.a_cremeb, medicos.ufcremeb, medicos.unimed") +
+            (v3 ? QStringLiteral(", inter3.codesp from inter3") : QStringLiteral(" from inter3")),
+        QStringLiteral("inner join inter2 on (inter2.codigoint = inter3.codigoint and inter2.tratamento = inter3.tratamento)"),
+        QStringLiteral("inner join medicos on (medicos.a_medicos = inter3.a_medicos) inner join servicos on (servicos.codigoserv = "
+                       "inter3.codigoserv)"),
+        QStringLiteral("where inter3.codigoint = :CODIGOINT and (medicos.a_cpf is not null)"),
+        QStringLiteral("and inter2.tratamento in ") + lista + QStringLiteral(" and (not Servicos.a_tipo in ('T','D','N', 'A','G'))")};
+    if (LeParametro(QStringLiteral("TiraMedicoDifS")) == QStringLiteral("S")) sql.last() += QStringLiteral(" and (inter3.cobrar = 'S')");
+    sql << QStringLiteral("order by inter3.GRAUPARTICIPACAO, medicos.a_nome");
+    q.setSql(sql);
+    q.setParam(QStringLiteral("CODIGOINT"), m_opcoes.atendimento);
+    q.open();
+    const int tipo = regras.tipoConvenio;
+    const bool cooperativa = tipo == 3 || tipo == 27 ||
+                             (v3 && LeParametroSistema(QStringLiteral("CONVENIO") + campo(Dados()->Convenio, "CONVENIO"),
+                                                       QStringLiteral("IMPRIMECPFCAMPO48_RESUMOINT")) == QStringLiteral("S"));
+    const QString codCred = campo(Dados()->Convenio, "CODCRED");
+    const QString cnpj = campo(Dados()->Empresas, "CNPJ");
+    for (q.first(); !q.eof(); q.next()) {
+        Profissional p{campo(&q, "GRAUPARTICIPACAO"), {}, campo(&q, "A_NOME"), campo(&q, "TIPOCONSELHO"),
+                       campo(&q, "A_CREMEB"), campo(&q, "UFCREMEB"), campo(&q, "A_CPF")};
+        // Field 48: the cooperative code for a cooperative insurer, else the
+        // hospital's provider code at the insurer, else the company's CNPJ.
+        const QString unimed = campo(&q, "UNIMED").trimmed();
+        if (cooperativa) p.operadora = !unimed.isEmpty() ? unimed : (v3 ? p.cpfOuCbo : QString());
+        else p.operadora = !codCred.isEmpty() ? codCred : cnpj;
+        if (v3) {
+            QStringList dados;
+            core::DadosProfissionalGuia(campo(&q, "A_MEDICOS").toInt(), campo(&q, "CODESP"), campo(Dados()->CPS1, "ESPECIALIDADE"), dados);
+            p.cpfOuCbo = dados.value(4);
+        }
+        m_equipe.push_back(p);
+    }
 }
 
 void TGuiaTissInternacao::preparaCondensadoMatMed()

@@ -18,6 +18,7 @@ class DataSource;
 class Query;
 }
 namespace report {
+class Band;
 struct Document;
 class Report;
 }
@@ -83,6 +84,21 @@ private:
     resumo::Linha m_linha;
     resumo::Totais m_totais;
     double m_totalOpme = 0;
+    // Summary: the team block of the page footer. The professionals are read
+    // once; each page's footer takes the next lines of the list.
+    struct Profissional {
+        QString grau, operadora, nome, conselho, numero, uf, cpfOuCbo;
+    };
+    void preparaEquipe();
+    void equipeNoRodape(report::Band& rodape);
+    // The earlier layout's section "OPM Utilizados".
+    void secaoOpm(report::Report& r);
+    std::vector<Profissional> m_equipe;
+    size_t m_proximoDaEquipe = 0, m_inicioDaPagina = 0, m_linhasDaPagina = 0;
+    QString m_tipoFatura;
+    // Film moved from procedures to materials (insurer type 25 and FilmeMediservice).
+    bool m_regraFilme = false;
+    double m_totalFilme = 0;
     QString m_tipoGuiaParte;
     // Other expenses, condensed: quantity and total of the run ending at a row key.
     std::unordered_map<int, std::pair<double, double>> m_matNaChave;

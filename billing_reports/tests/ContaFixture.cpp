@@ -27,7 +27,7 @@ void ContaFixture::SetUp()
     executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (2, 'DRA. D''ANGELO', 'S', '98765432100')");
     // Both professionals charge as clinicians (the summary's item condensation needs it).
-    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CLINICA MEDICA', '0001')");
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CBO) VALUES ('CLINICA MEDICA', '0001', '225125')");
     executa("UPDATE MEDICOS SET ESPECIAL = '0001'");
     executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
     executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (2, 'UTI')");

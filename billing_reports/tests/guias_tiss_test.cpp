@@ -101,6 +101,89 @@ TEST_F(GuiasTiss, SummaryTotalsAndCaptionsOfTheVersion)
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("56-Total Diárias R$"))), "150,00");
 }
 
+TEST_F(GuiasTiss, FilmRuleMovesTheFilmFromProceduresToMaterials)
+{
+    ScriptedMessages msgs;
+    // The tomography: 300,00 for two, 50,00 of it film.
+    executa("UPDATE INTER3 SET A_FILME = 50, QUANTIDADE = 2 WHERE CODIGOSERV = 905");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 25 WHERE CONVENIO = 10");
+    janela().ResumodeInternao1Click();
+    // Without the company's parameter the film stays with the procedure.
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("55-Total Procedimentos R$"))), "392,50");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("150,00")));
+
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("FilmeMediservice");
+    cache.VetorConfigVal << QStringLiteral("S");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    setCacheParametros(nullptr);
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("55-Total Procedimentos R$"))), "342,50");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("58-Total de Materiais"))), "4.050,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("61-Tota Geral R$"))), "4.740,00");
+    // The line shows its value and unit value without the film.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("250,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("125,00")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("150,00")));
+}
+
+TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CONVENIO SET CODCRED = '445566' WHERE CONVENIO = 10");
+    janela().ResumodeInternao1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Identificação da Equipe")));
+    // The professionals of the summary's items, by participation and name.
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("46-Seq.Ref"))), "1");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("49-Nome do Profissional"))), "DR. TESTE");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("48-Código na Operadora/CPF"))), "445566");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("53-CPF"))), "12345678901");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("T")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("P")));
+
+    // Seven professionals on a one-page guide: the first five print. A
+    // discharge reason 6 marks the bill partial.
+    for (int m = 3; m <= 7; ++m) {
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, ESPECIAL) VALUES (:P0, :P1, 'S', :P2, '0001')",
+                {m, QStringLiteral("DR. X%1").arg(m), QStringLiteral("1111111111%1").arg(m)});
+        procedimento(1, 902, "10101012", m, 10, "S", dia, QTime(10, m));
+    }
+    executa("UPDATE INTER2 SET MOTIVOALTA = '6'");
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(ultima.pageCount, 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("5")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("DR. X6")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("DR. X7")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("P")));
+
+    // Only the earlier layout prints the special materials, on a page of their own.
+    EXPECT_FALSE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
+    executa("UPDATE CONVENIO SET CODORTPROT = '99000001' WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("2.02.03"));
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("GuiaResumoIntNova");
+    cache.VetorConfigVal << QStringLiteral("S");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    setCacheParametros(nullptr);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_InternaTISS")));
+    EXPECT_EQ(ultima.pageCount, 2);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("57-Seq.Ref")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("73-Tipo de Faturamento")));
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("67 - Descrição OPM"), 2)), "PROTESE DE QUADRIL");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("66 - Codigo do OPM"), 2)), "99000001");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("71 - Valor Total R$"), 2)), "4.000,00");
+
+    // The 3.x layout lists eight and shows the CBO in field 53.
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("53-CBO"))), "225125");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    versaoTiss(QStringLiteral("4.01.00"));
+}
+
 TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
 {
     ScriptedMessages msgs;
