@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "attendance/GravaCPS.h"
+#include "platform/ui/NomesControles.h"
 
 class QAction;
 class QCheckBox;
@@ -386,7 +387,10 @@ public:
 
     // Convenience for the handlers and the tests.
     template <class T>
-    T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
+    T* controle(const char* nome) const
+    {
+        return static_cast<T*>(ui::controlePorNome(this, QLatin1String(nome), T::staticMetaObject));
+    }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -41,6 +41,7 @@ namespace {
 bool pacotesEscolheKit(const QDate& data, pacote::Kit& kit)
 {
     TConsulta* k = Consulta();
+    if (!k) return false;
     k->edMedico->setVisible(true);
     k->Label5->setVisible(true);
     k->pnLanca->setVisible(true);

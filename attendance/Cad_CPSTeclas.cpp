@@ -21,6 +21,7 @@
 #include <QtWidgets/QTextEdit>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/ContaInternacao.h"
 #include "attendance/EstadoCPS.h"
 #include "attendance/InsInter2.h"
 #include "data/Arquivos.h"
@@ -103,6 +104,18 @@ bool TCad_CPS::eventFilter(QObject* o, QEvent* e)
         if (tipo == QEvent::KeyPress) ui::runGuarded([this] { SpeedButton28Click(); });
         e->accept();
         return true;
+    }
+    // In the inpatient line grids Ctrl+Ins launches a kit into the treatment.
+    if (k->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
+        auto* alvo = static_cast<QWidget*>(o);
+        for (const char* nome : {"DBGridInter3", "DBGrid32"}) {
+            auto* grade = findChild<QWidget*>(QLatin1String(nome));
+            auto* conta = findChild<TContaInternacao*>(QStringLiteral("ContaInternacao"));
+            if (!grade || !conta || (alvo != grade && !grade->isAncestorOf(alvo))) continue;
+            if (tipo == QEvent::KeyPress) ui::runGuarded([conta] { conta->SpeedButton38Click(); });
+            e->accept();
+            return true;
+        }
     }
     // Which keys the window takes; the override keeps them from the menus.
     const bool ctrl = mods == Qt::ControlModifier;

@@ -24,6 +24,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/ContaInternacaoRotinas.h"
+#include "attendance/KitTratamento.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DescricoesGuia.h"
@@ -146,6 +147,8 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     contaIntLiga(m_ui->BitBtn9, this, [this] { BitBtn9Click(); });
     contaIntLiga(m_ui->SpeedButton36, this, [] { core::MostraOrientacaoProcedimento(regra::tx(Dados()->Inter3, "CODIGOAMB").trimmed()); });
     contaIntLiga(m_ui->SpeedButton37, this, [this] { SpeedButton37Click(); });
+    contaIntLiga(m_ui->SpeedButton38, this, [this] { SpeedButton38Click(); });
+    contaIntLiga(m_ui->SpeedButton42, this, [this] { SpeedButton38Click(); });
     contaIntLiga(m_ui->SpeedButton39, this, [this] { SpeedButton39Click(); });
     contaIntLiga(m_ui->SpeedButton41, this, [this] { SpeedButton41Click(); });
     contaIntLiga(m_ui->SpeedButton43, this, [this] { SpeedButton43Click(); });
@@ -451,6 +454,12 @@ void contaIntInclui(db::DataSet* linhas, QWidget* grade)
 
 void TContaInternacao::SpeedButton37Click() { contaIntExclui(Dados()->Inter3, QStringLiteral("Excluir Procedimento?")); }
 void TContaInternacao::SpeedButton41Click() { contaIntExclui(Dados()->Inter32, QStringLiteral("Excluir Mat/Med?")); }
+void TContaInternacao::SpeedButton38Click()
+{
+    db::DataSet* tratamento = Dados()->Inter2;
+    if (!tratamento->active() || tratamento->isEmpty()) return;
+    kittratamento::LancaKit(tratamento->fieldByName(QStringLiteral("INTER2NO"))->asFloat(), m_janela);
+}
 void TContaInternacao::SpeedButton39Click() { contaIntInclui(Dados()->Inter3, m_procedimentos); }
 void TContaInternacao::SpeedButton43Click() { contaIntInclui(Dados()->Inter32, m_matmed); }
 

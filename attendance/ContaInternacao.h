@@ -36,6 +36,8 @@ public:
     void w_RetiraDataEnvioClick();
     void BitBtn9Click();
     // The line buttons and popups.
+    // The kit launch into the current treatment (also Ctrl+Ins in its line grids).
+    void SpeedButton38Click();
     void SpeedButton37Click();
     void SpeedButton39Click();
     void SpeedButton41Click();

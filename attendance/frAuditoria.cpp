@@ -1,4 +1,5 @@
 #include "attendance/frAuditoria.h"
+#include "platform/ui/NomesControles.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -83,6 +84,8 @@ QList<ui::GridColumn> auditoriaColunas(std::initializer_list<std::pair<const cha
 TfrAuditoria::TfrAuditoria(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frAuditoria>())
 {
     ui->setupUi(this);
+    // Its form repeats names of the attendance window (PageControl2, BitBtn3…).
+    ui::marcaEscopoProprio(this);
     criaDataSets();
     criaAjuste();
     criaMenus();

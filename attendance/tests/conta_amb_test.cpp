@@ -496,7 +496,7 @@ TEST_F(ContaAmbFerramentas, SelectedMatMedLinesAreDeletedAndCounted)
     auto* pc2 = c<QTabWidget>("PageControl2");
     pc2->setCurrentWidget(c<QWidget>("TabSheet2"));
     QApplication::processEvents();
-    ASSERT_TRUE(dados->CPS3->active());
+    ASSERT_TRUE(dados->CPS3->active()) << s(geral->transcript());
     auto* gm = c<ui::DBGrid>("GridMatMed");
     for (int linha : {0, 2, 4})
         gm->selectionModel()->select(gm->dataModel()->index(linha, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);

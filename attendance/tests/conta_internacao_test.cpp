@@ -19,6 +19,7 @@
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/InsInter2.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
+#include "lookups/Consulta.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -26,6 +27,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -395,4 +397,29 @@ TEST_F(ContaInternacaoJanela, EmergencyFeeIsPostedOnce)
     // Nor does a recalculation post it again.
     janela->SpeedButton30Click();
     EXPECT_EQ(taxas(), 1);
+}
+
+// Ctrl+Ins in either line grid of a treatment opens the kits lookup; leaving
+// it writes no line.
+TEST_F(ContaInternacaoJanela, CtrlInsInTheLineGridsOpensTheKits)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) "
+            "VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    TConsulta kits;
+    setConsulta(&kits);
+    for (const bool honorarios : {true, false}) {
+        pagina(honorarios);
+        auto* grade = janela->findChild<QWidget*>(QLatin1String(honorarios ? "DBGridInter3" : "DBGrid32"));
+        ASSERT_NE(grade, nullptr);
+        grade->setFocus();
+        bool visto = false;
+        tav::test::quandoModal<TConsulta>(visto, [](TConsulta* k) { k->reject(); });
+        QTest::keyClick(grade, Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_TRUE(visto) << honorarios;
+    }
+    setConsulta(nullptr);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt() +
+                  valor("SELECT COUNT(*) FROM INTER32 WHERE CODIGOINT = 1").toInt(),
+              0);
 }
