@@ -236,7 +236,12 @@ void TfrAuditoria::criaMenus()
     QAction* excluir = MenuContas->addAction(QStringLiteral("Excluir Conta"));
     excluir->setObjectName(QStringLiteral("ExcluirConta"));
     connect(excluir, &QAction::triggered, this, ui::guarded([this] { ExcluirConta(); }));
-    // The prints of a stored version are not built: their entries stay away.
+    QAction* imprimir = MenuContas->addAction(QStringLiteral("Imprimir a Conta"));
+    imprimir->setObjectName(QStringLiteral("ImprimirConta"));
+    connect(imprimir, &QAction::triggered, this, ui::guarded([this] { ImprimirConta(false); }));
+    QAction* historico = MenuContas->addAction(QString::fromUtf8("Imprimir Histórico da Conta"));
+    historico->setObjectName(QStringLiteral("ImprimirHistoricoConta"));
+    connect(historico, &QAction::triggered, this, ui::guarded([this] { ImprimirConta(true); }));
     connect(ui->BotaoContas, &QPushButton::clicked, this, [this] {
         MenuContas->popup(ui->BotaoContas->mapToGlobal(QPoint(0, ui->BotaoContas->height())));
     });

@@ -17,6 +17,9 @@ class QMenu;
 namespace Ui {
 class frAuditoria;
 }
+namespace report {
+struct Document;
+}
 namespace db {
 class DataSet;
 class DataSource;
@@ -52,6 +55,11 @@ public:
     void ArmazenarConta();
     void ExcluirConta();
     void GravaConta();
+    // "Imprimir a Conta" (the current stored version) and "Imprimir Histórico
+    // da Conta" (every version of the admission), previewed (frAuditoriaImpressao.cpp).
+    void ImprimirConta(bool historico);
+    // Who shows a print (unset: the preview window).
+    std::function<void(const report::Document&)> mostraImpressao;
 
     // Adjustments (tab "Ajuste", frAuditoriaAjuste.cpp).
     // "&Ferramenta": saves the adjustment being typed and sets the menu up.

@@ -14,6 +14,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <memory>
+#include <vector>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSAuditoria.h"
@@ -26,6 +27,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
@@ -333,4 +336,37 @@ TEST_F(AuditoriaConta, DenialCommandsWriteTheReasonOnEverySelectedLine)
     EXPECT_TRUE(procedimentos->isColumnHidden(coluna));
     janela->MenuConta->findChild<QAction*>(QStringLiteral("GlosaDesconto1"))->trigger();
     EXPECT_FALSE(procedimentos->isColumnHidden(coluna));
+}
+
+TEST_F(AuditoriaConta, TheStoredVersionAndTheHistoryArePrintedFromTheMenu)
+{
+    std::vector<report::Document> impressos;
+    frame->mostraImpressao = [&impressos](const report::Document& doc) { impressos.push_back(doc); };
+    executa("INSERT INTO CPSAUDITORIATIPO (INDICE, DESCRICAO) VALUES (91, 'PRÉVIA')");
+    frame->ui->PageControl1->setCurrentIndex(5);
+    frame->ArmazenarConta();
+    frame->CPSAuditoria->edit();
+    frame->CPSAuditoria->fieldByName("TIPO")->setValue(91);
+    frame->CPSAuditoria->post();
+    executa("UPDATE INTER3 SET VALOR = 30 WHERE CODIGOINT = 1 AND CODIGOAMB = '32010010'");
+    frame->ArmazenarConta();
+    ASSERT_EQ(frame->CPSAuditoria->recordCount(), 2);
+    const QVariant primeira = valor("SELECT MIN(INDICE) FROM CPSAUDITORIA WHERE CODIGOCPS = 1");
+    ASSERT_TRUE(frame->CPSAuditoria->locate(QStringLiteral("INDICE"), {primeira}));
+
+    frame->MenuContas->findChild<QAction*>(QStringLiteral("ImprimirConta"))->trigger();
+    frame->MenuContas->findChild<QAction*>(QStringLiteral("ImprimirHistoricoConta"))->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+
+    // The first version as it was stored: its three items, its type and its totals.
+    const report::TextCapture conta = report::captureText(impressos[0]);
+    for (const char* texto : {"Conta Armazenada da Auditoria", "31000010", "RAIO X", "SEM TIPO", "25,00", "Tipo: PRÉVIA", "Serviço: 42,00",
+                              "Mat/Med: 0,00", "Total: 42,00"})
+        EXPECT_TRUE(conta.contains(QString::fromUtf8(texto))) << texto << "\n" << s(conta.toString());
+    EXPECT_FALSE(conta.contains(QStringLiteral("30,00"))) << s(conta.toString());
+
+    // The history: both versions, each with its own total.
+    const report::TextCapture historico = report::captureText(impressos[1]);
+    for (const char* texto : {"Histórico da Conta da Auditoria", "Atendimento: 1", "PRÉVIA", "42,00", "47,00"})
+        EXPECT_TRUE(historico.contains(QString::fromUtf8(texto))) << texto << "\n" << s(historico.toString());
 }
