@@ -44,7 +44,8 @@ public:
     void MarcarTodos(bool marcar);
     // A change of tab, and "Marcar Todos Existentes na Conta".
     void PaginaMuda();
-    // A click on a column title of the line and kit grids.
+    // A click on a column title of a grid: its dataset read again in that
+    // column's order, ascending, then descending on the next click.
     void Ordena(db::Query* q, int coluna);
     // "Limpar Data de Alta": the auditor's discharge of the part, emptied and stored.
     void LimparDataAlta();

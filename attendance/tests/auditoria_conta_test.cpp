@@ -10,6 +10,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
@@ -369,4 +370,47 @@ TEST_F(AuditoriaConta, TheStoredVersionAndTheHistoryArePrintedFromTheMenu)
     const report::TextCapture historico = report::captureText(impressos[1]);
     for (const char* texto : {"Histórico da Conta da Auditoria", "Atendimento: 1", "PRÉVIA", "42,00", "47,00"})
         EXPECT_TRUE(historico.contains(QString::fromUtf8(texto))) << texto << "\n" << s(historico.toString());
+}
+
+TEST_F(AuditoriaConta, ATitleClickSortsTheGridOfEveryTabBothWays)
+{
+    frame->ui->PageControl1->setCurrentIndex(5);
+    frame->ArmazenarConta();
+    executa("UPDATE INTER3 SET VALOR = 30 WHERE CODIGOINT = 1 AND CODIGOAMB = '32010010'");
+    frame->ArmazenarConta();
+    frame->ui->PageControl1->setCurrentIndex(3);
+    for (const char* codigo : {"32010010", "31000010", "33000001"}) {
+        frame->CPSAUDTRAVA->append();
+        frame->CPSAUDTRAVA->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(codigo));
+        frame->CPSAUDTRAVA->fieldByName("DATA")->setValue(dia);
+        frame->CPSAUDTRAVA->post();
+    }
+    frame->ui->PageControl1->setCurrentIndex(4);
+    criaAjusteComItens();
+    frame->ui->PageControl1->setCurrentIndex(5);
+
+    struct Caso {
+        ui::DBGrid* grade;
+        const char* campo;
+    };
+    for (const Caso& c : {Caso{frame->ui->DBGrid4, "CODIGOAMB"}, Caso{frame->ui->DBGridAjuste, "CODIGOAMB"},
+                          Caso{frame->ui->DBGridContas, "SERVICO"}, Caso{frame->ui->DBGridContasItens, "VALOR"}}) {
+        SCOPED_TRACE(s(c.grade->objectName()) + " " + c.campo);
+        db::Query* q = c.grade->dataModel()->query();
+        const int coluna = c.grade->dataModel()->columnOfField(QLatin1String(c.campo));
+        ASSERT_GE(coluna, 0);
+        const auto valores = [&] {
+            QStringList v;
+            for (q->first(); !q->eof(); q->next()) v << q->fieldByName(QLatin1String(c.campo))->asString();
+            return v;
+        };
+        c.grade->horizontalHeader()->sectionClicked(coluna);
+        const QStringList primeira = valores();
+        c.grade->horizontalHeader()->sectionClicked(coluna);
+        const QStringList segunda = valores();
+        ASSERT_GE(primeira.size(), 2);
+        QStringList invertida(segunda.rbegin(), segunda.rend());
+        EXPECT_EQ(primeira, invertida);
+        EXPECT_NE(primeira, segunda);
+    }
 }
