@@ -1,6 +1,9 @@
 #include "attendance/frAuditoria.h"
 #include "platform/ui/NomesControles.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
@@ -195,7 +198,8 @@ void TfrAuditoria::criaDataSets()
 
     CPSAuditoria = new db::DataSet(bd, tr, this);
     CPSAuditoria->setObjectName(QStringLiteral("CPSAuditoria"));
-    CPSAuditoria->setSql(QStringList{QStringLiteral("select * from cpsauditoria"), QStringLiteral("where codigocps = :codigoint")});
+    CPSAuditoria->setSql(QStringList{QStringLiteral("select * from cpsauditoria"), QStringLiteral("where codigocps = :codigoint"),
+                                       QStringLiteral("ORDER BY DATA"), QStringLiteral("ASC")});
     CPSAuditoria->setModifySql(QStringLiteral("update cpsauditoria set TIPO = :TIPO, OBSERVACAO = :OBSERVACAO where INDICE = :OLD_INDICE"));
     CPSAuditoria->setMasterSource(xInter2);
     CPSAuditoria->addCalculatedField(QStringLiteral("TOTAL"), db::FieldType::Float);
@@ -239,7 +243,12 @@ void TfrAuditoria::criaMenus()
     QAction* excluir = MenuContas->addAction(QStringLiteral("Excluir Conta"));
     excluir->setObjectName(QStringLiteral("ExcluirConta"));
     connect(excluir, &QAction::triggered, this, ui::guarded([this] { ExcluirConta(); }));
-    // The prints of a stored version are not built: their entries stay away.
+    QAction* imprimir = MenuContas->addAction(QStringLiteral("Imprimir a Conta"));
+    imprimir->setObjectName(QStringLiteral("ImprimirConta"));
+    connect(imprimir, &QAction::triggered, this, ui::guarded([this] { ImprimirConta(false); }));
+    QAction* historico = MenuContas->addAction(QString::fromUtf8("Imprimir Histórico da Conta"));
+    historico->setObjectName(QStringLiteral("ImprimirHistoricoConta"));
+    connect(historico, &QAction::triggered, this, ui::guarded([this] { ImprimirConta(true); }));
     connect(ui->BotaoContas, &QPushButton::clicked, this, [this] {
         MenuContas->popup(ui->BotaoContas->mapToGlobal(QPoint(0, ui->BotaoContas->height())));
     });
@@ -317,7 +326,9 @@ void TfrAuditoria::liga()
     connect(ui->PageControl2, &QTabWidget::currentChanged, this, ui::guarded([this] {
         if (!m_carregando) FiltraLinhas();
     }));
-    for (const auto& [grade, q] : {std::pair{ui->DBGrid1, Inter3}, std::pair{ui->DBGrid2, Inter32}, std::pair{ui->DBGrid3, KitMatMed}}) {
+    for (const auto& [grade, q] : {std::pair<ui::DBGrid*, db::Query*>{ui->DBGrid1, Inter3}, {ui->DBGrid2, Inter32}, {ui->DBGrid3, KitMatMed},
+                                   {ui->DBGrid4, CPSAUDTRAVA}, {ui->DBGridAjuste, AjustaCPSItem}, {ui->DBGridContas, CPSAuditoria},
+                                   {ui->DBGridContasItens, CPSAUDITORIAITEM}}) {
         db::Query* dados = q;
         connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, dados](int coluna) { ui::runGuarded([&] { Ordena(dados, coluna); }); });
@@ -448,15 +459,29 @@ void TfrAuditoria::PaginaMuda()
 void TfrAuditoria::Ordena(db::Query* q, int coluna)
 {
     if (!q->active() || coluna < 0) return;
-    auto* grade = q == Inter3 ? ui->DBGrid1 : q == Inter32 ? ui->DBGrid2 : ui->DBGrid3;
-    db::Field* f = grade->dataModel()->columnField(coluna);
+    // Each grid's dataset with the line of its order clause; the next line holds the direction.
+    struct Ordem {
+        db::Query* dados;
+        ui::DBGrid* grade;
+        int linha;
+    };
+    const Ordem ordens[] = {{Inter3, ui->DBGrid1, 6},          {Inter32, ui->DBGrid2, 6},          {KitMatMed, ui->DBGrid3, 6},
+                            {CPSAUDTRAVA, ui->DBGrid4, 3},     {AjustaCPSItem, ui->DBGridAjuste, 4}, {CPSAuditoria, ui->DBGridContas, 2},
+                            {CPSAUDITORIAITEM, ui->DBGridContasItens, 2}};
+    const Ordem* o = std::find_if(std::begin(ordens), std::end(ordens), [q](const Ordem& x) { return x.dados == q; });
+    if (o == std::end(ordens)) return;
+    db::Field* f = o->grade->dataModel()->columnField(coluna);
     if (!f || f->isCalculated()) return;
+    // A row being typed is saved before the dataset is read again in the new order.
+    if (auto* editavel = dynamic_cast<db::DataSet*>(q)) editavel->checkBrowseMode();
     // The order is the column's position in the select, never a typed text.
-    const int ordem = 6;
     q->close();
-    q->setSqlLine(ordem, QStringLiteral("ORDER BY %1").arg(f->index() + 1));
-    q->setSqlLine(ordem + 1, q->sql().value(ordem + 1) == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-    reabre(q);
+    q->setSqlLine(o->linha, QStringLiteral("ORDER BY %1").arg(f->index() + 1));
+    q->setSqlLine(o->linha + 1, q->sql().value(o->linha + 1) == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    if (q == Inter3 || q == Inter32 || q == KitMatMed)
+        reabre(q);
+    else
+        q->open();
 }
 
 void TfrAuditoria::LimparDataAlta()

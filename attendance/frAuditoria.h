@@ -17,6 +17,9 @@ class QMenu;
 namespace Ui {
 class frAuditoria;
 }
+namespace report {
+struct Document;
+}
 namespace db {
 class DataSet;
 class DataSource;
@@ -41,7 +44,8 @@ public:
     void MarcarTodos(bool marcar);
     // A change of tab, and "Marcar Todos Existentes na Conta".
     void PaginaMuda();
-    // A click on a column title of the line and kit grids.
+    // A click on a column title of a grid: its dataset read again in that
+    // column's order, ascending, then descending on the next click.
     void Ordena(db::Query* q, int coluna);
     // "Limpar Data de Alta": the auditor's discharge of the part, emptied and stored.
     void LimparDataAlta();
@@ -52,6 +56,11 @@ public:
     void ArmazenarConta();
     void ExcluirConta();
     void GravaConta();
+    // "Imprimir a Conta" (the current stored version) and "Imprimir Histórico
+    // da Conta" (every version of the admission), previewed (frAuditoriaImpressao.cpp).
+    void ImprimirConta(bool historico);
+    // Who shows a print (unset: the preview window).
+    std::function<void(const report::Document&)> mostraImpressao;
 
     // Adjustments (tab "Ajuste", frAuditoriaAjuste.cpp).
     // "&Ferramenta": saves the adjustment being typed and sets the menu up.

@@ -10,10 +10,12 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <memory>
+#include <vector>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSAuditoria.h"
@@ -26,6 +28,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
@@ -333,4 +337,80 @@ TEST_F(AuditoriaConta, DenialCommandsWriteTheReasonOnEverySelectedLine)
     EXPECT_TRUE(procedimentos->isColumnHidden(coluna));
     janela->MenuConta->findChild<QAction*>(QStringLiteral("GlosaDesconto1"))->trigger();
     EXPECT_FALSE(procedimentos->isColumnHidden(coluna));
+}
+
+TEST_F(AuditoriaConta, TheStoredVersionAndTheHistoryArePrintedFromTheMenu)
+{
+    std::vector<report::Document> impressos;
+    frame->mostraImpressao = [&impressos](const report::Document& doc) { impressos.push_back(doc); };
+    executa("INSERT INTO CPSAUDITORIATIPO (INDICE, DESCRICAO) VALUES (91, 'PRÉVIA')");
+    frame->ui->PageControl1->setCurrentIndex(5);
+    frame->ArmazenarConta();
+    frame->CPSAuditoria->edit();
+    frame->CPSAuditoria->fieldByName("TIPO")->setValue(91);
+    frame->CPSAuditoria->post();
+    executa("UPDATE INTER3 SET VALOR = 30 WHERE CODIGOINT = 1 AND CODIGOAMB = '32010010'");
+    frame->ArmazenarConta();
+    ASSERT_EQ(frame->CPSAuditoria->recordCount(), 2);
+    const QVariant primeira = valor("SELECT MIN(INDICE) FROM CPSAUDITORIA WHERE CODIGOCPS = 1");
+    ASSERT_TRUE(frame->CPSAuditoria->locate(QStringLiteral("INDICE"), {primeira}));
+
+    frame->MenuContas->findChild<QAction*>(QStringLiteral("ImprimirConta"))->trigger();
+    frame->MenuContas->findChild<QAction*>(QStringLiteral("ImprimirHistoricoConta"))->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+
+    // The first version as it was stored: its three items, its type and its totals.
+    const report::TextCapture conta = report::captureText(impressos[0]);
+    for (const char* texto : {"Conta Armazenada da Auditoria", "31000010", "RAIO X", "SEM TIPO", "25,00", "Tipo: PRÉVIA", "Serviço: 42,00",
+                              "Mat/Med: 0,00", "Total: 42,00"})
+        EXPECT_TRUE(conta.contains(QString::fromUtf8(texto))) << texto << "\n" << s(conta.toString());
+    EXPECT_FALSE(conta.contains(QStringLiteral("30,00"))) << s(conta.toString());
+
+    // The history: both versions, each with its own total.
+    const report::TextCapture historico = report::captureText(impressos[1]);
+    for (const char* texto : {"Histórico da Conta da Auditoria", "Atendimento: 1", "PRÉVIA", "42,00", "47,00"})
+        EXPECT_TRUE(historico.contains(QString::fromUtf8(texto))) << texto << "\n" << s(historico.toString());
+}
+
+TEST_F(AuditoriaConta, ATitleClickSortsTheGridOfEveryTabBothWays)
+{
+    frame->ui->PageControl1->setCurrentIndex(5);
+    frame->ArmazenarConta();
+    executa("UPDATE INTER3 SET VALOR = 30 WHERE CODIGOINT = 1 AND CODIGOAMB = '32010010'");
+    frame->ArmazenarConta();
+    frame->ui->PageControl1->setCurrentIndex(3);
+    for (const char* codigo : {"32010010", "31000010", "33000001"}) {
+        frame->CPSAUDTRAVA->append();
+        frame->CPSAUDTRAVA->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(codigo));
+        frame->CPSAUDTRAVA->fieldByName("DATA")->setValue(dia);
+        frame->CPSAUDTRAVA->post();
+    }
+    frame->ui->PageControl1->setCurrentIndex(4);
+    criaAjusteComItens();
+    frame->ui->PageControl1->setCurrentIndex(5);
+
+    struct Caso {
+        ui::DBGrid* grade;
+        const char* campo;
+    };
+    for (const Caso& c : {Caso{frame->ui->DBGrid4, "CODIGOAMB"}, Caso{frame->ui->DBGridAjuste, "CODIGOAMB"},
+                          Caso{frame->ui->DBGridContas, "SERVICO"}, Caso{frame->ui->DBGridContasItens, "VALOR"}}) {
+        SCOPED_TRACE(s(c.grade->objectName()) + " " + c.campo);
+        db::Query* q = c.grade->dataModel()->query();
+        const int coluna = c.grade->dataModel()->columnOfField(QLatin1String(c.campo));
+        ASSERT_GE(coluna, 0);
+        const auto valores = [&] {
+            QStringList v;
+            for (q->first(); !q->eof(); q->next()) v << q->fieldByName(QLatin1String(c.campo))->asString();
+            return v;
+        };
+        c.grade->horizontalHeader()->sectionClicked(coluna);
+        const QStringList primeira = valores();
+        c.grade->horizontalHeader()->sectionClicked(coluna);
+        const QStringList segunda = valores();
+        ASSERT_GE(primeira.size(), 2);
+        QStringList invertida(segunda.rbegin(), segunda.rend());
+        EXPECT_EQ(primeira, invertida);
+        EXPECT_NE(primeira, segunda);
+    }
 }

@@ -94,3 +94,45 @@ TEST_F(ListaOperacoes, OpenAccountsOnlyAreRecalculatedAndInvoicedOnesKept)
     EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 2").toDouble(), 0.0);
     EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 3").toDouble(), 10.0);
 }
+
+TEST_F(ListaOperacoes, OperationalCostOfPrivatePlansIsTheServiceCostInTheInsurerCurrency)
+{
+    // Each attendance gets two lines of a service with CH 10 and CO 2.
+    executa("DELETE FROM CPS2");
+    for (int cps : {1, 2, 3})
+        for (const char* grau : {"6", "1"})
+            executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, CODIGOSERV, DATA, QUANTIDADE, VALOR, CO, COBRAR, A_MEDICOS, GRAUPARTICIPACAO, A_CODMOE) "
+                    "SELECT :P0, A_CODAMB, CODIGOSERV, :P1, 1, 10, 0, 'S', 1, :P2, 5 FROM SERVICOS WHERE A_CODAMB = '31000010'",
+                    {cps, QDateTime(dia, QTime(10, 0)), QString::fromLatin1(grau)});
+    executa("UPDATE CPS2 SET HORA = DATA");
+
+    // Not of the public system: the cost is CO x the currency (0.5) on every line.
+    operacoes->BotaoCOpClick();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CO = 1 AND VALOR = 10").toInt(), 6) << s(geral->transcript());
+    EXPECT_TRUE(geral->transcript().endsWith(QString::fromUtf8("Termino da Atualização do CO")));
+}
+
+TEST_F(ListaOperacoes, OperationalCostOfAdmissionsOfThePublicSystemTakesThePresentationOfTheirAuthorisation)
+{
+    if (valor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CPSSUSAIH'").toInt() == 0)
+        executa("CREATE TABLE CPSSUSAIH (INDICE INTEGER, CODIGOCPS INTEGER, AIH_APRES VARCHAR(6), DATA1 DATE)");
+    else
+        executa("DELETE FROM CPSSUSAIH");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET CODIGOPLA = 7 WHERE CODIGOCPS IN (1, 2, 3)");
+    // Attendance 1 has two authorisations (the earliest counts), 2 none, 3 one; a presentation already typed stays.
+    executa("INSERT INTO CPSSUSAIH (INDICE, CODIGOCPS, AIH_APRES, DATA1) VALUES (1, 1, '202402', '2024-02-01')");
+    executa("INSERT INTO CPSSUSAIH (INDICE, CODIGOCPS, AIH_APRES, DATA1) VALUES (2, 1, '202401', '2024-01-01')");
+    executa("INSERT INTO CPSSUSAIH (INDICE, CODIGOCPS, AIH_APRES, DATA1) VALUES (3, 3, '202403', '2024-03-01')");
+    executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, DATA, QUANTIDADE, VALOR, COBRAR, A_MEDICOS, APRESENTACAO, A_CODMOE) VALUES (3, '31000099', :P0, 1, 10, 'S', 1, '202312', 5)",
+            {QDateTime(dia, QTime(11, 0))});
+    executa("UPDATE CPS2 SET A_CODMOE = 5, HORA = DATA");
+    dados->Convenio->close();
+    operacoes->BotaoCOpClick();
+    EXPECT_EQ(valor("SELECT LIST(COALESCE(APRESENTACAO, '-'), ',') FROM (SELECT APRESENTACAO FROM CPS2 WHERE CODIGOCPS2 IN (1, 2, 3) "
+                    "ORDER BY CODIGOCPS2, APRESENTACAO)").toString(),
+              QStringLiteral("202401,-,202312,202403"))
+        << s(geral->transcript());
+    // No line was repriced.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE VALOR <> 10").toInt(), 0);
+}
