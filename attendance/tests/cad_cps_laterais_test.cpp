@@ -442,6 +442,38 @@ TEST_F(CadCpsLaterais, ProcedureDataAndAuthorshipPopups)
     geral->verifyDone();
 }
 
+// A dispensed item: its issue line, the stock that dispensed it and the
+// stock entry its bar code names, with the supplier, lot and expiry.
+TEST_F(CadCpsLaterais, TraceabilityPopupFollowsADispensedItemToItsEntry)
+{
+    const auto noEstoque = [this](const char* sql) {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(QString::fromLatin1(sql));
+        q.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    };
+    noEstoque("INSERT INTO ESTOQUE (ESTOQUE, A_NOME) VALUES (3, 'FARMACIA CENTRAL')");
+    noEstoque("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC) VALUES (7, 'DISTRIBUIDORA SUL', '12345678000199')");
+    noEstoque("INSERT INTO ENTRA1 (NUMERO, DATAENTR, NUMERONF, CLIFOR) VALUES (31, '2026-02-01', 'NF55', 7)");
+    noEstoque("INSERT INTO ENTRA2 (INDICE, ENTRADA, SEQUENCIA, LOTE, VALIDADE) VALUES (1, 31, 42, 'L77', '2027-06-30')");
+    noEstoque("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, MOVSTOK, USER1, CODIGOBARRA) VALUES (9, 404, 3, 5, '00000000042')");
+    noEstoque("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, MOVSTOK, USER1, CODIGOBARRA) VALUES (10, 405, 3, 5, 'KIT0000000042')");
+    const QString entrada = QStringLiteral("\r\r * * *RASTREABILIDADE * * * \rEntrada:31, Data:01/02/2026, NF:NF55\r"
+                                           "12345678000199 - DISTRIBUIDORA SUL\rLote:L77\rValidade:30/06/2027");
+
+    // Created only: the dispensing stock by name and the user who dispensed.
+    geral->expect(ui::MsgKind::Information, entrada + QStringLiteral("\rCodigo da Saida do Estoque:404\rRealizado pelo Estoque:3 - "
+                                                                     "FARMACIA CENTRAL\rUsuário que dispensou a saida: 5"));
+    janela->MostraAuditoriaRastreabilidade(QStringLiteral("5"), QString(), {}, {}, {}, {}, {}, {}, QStringLiteral("9"));
+    // A kit names no entry.
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Usuário que dispensou a saida: 5"));
+    janela->MostraAuditoriaRastreabilidade(QStringLiteral("5"), QString(), {}, {}, {}, {}, {}, {}, QStringLiteral("10"));
+    // Changed since: the entry, then the issue and the stock's number.
+    geral->expect(ui::MsgKind::Information, entrada + QStringLiteral("\rCodigo da Saida do Estoque:404\rRealizado pelo Estoque:3"));
+    janela->MostraAuditoriaRastreabilidade(QStringLiteral("5"), QStringLiteral("5"), {}, {}, {}, {}, {}, {}, QStringLiteral("9"));
+    geral->verifyDone();
+}
+
 // ------------------------------------------------------------ reception list
 
 // The day's reception list paints each risk letter's cell in its colour, and
