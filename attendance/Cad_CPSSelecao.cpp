@@ -22,6 +22,7 @@
 #include "data/CamposRegra.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "patients/xPacDados.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -68,9 +69,11 @@ void TCad_CPS::ligaSelecao()
     m_ui->CheckBox10->setChecked(true);
     connect(m_ui->CheckBox3, &QCheckBox::clicked, this, guardado(&TCad_CPS::CheckBox3Click));
     connect(m_ui->CheckBox10, &QCheckBox::clicked, this, guardado(&TCad_CPS::CheckBox3Click));
-    // The risk column filled with its colour, text and background alike.
+    // The risk column filled with its colour, text and background alike; the
+    // other cells in the rows' alternating colours.
     m_ui->DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* campo) {
-        if (!campo || campo->fieldName().compare(QLatin1String("GRAVIDADE"), Qt::CaseInsensitive) != 0) return false;
+        if (!campo || campo->fieldName().compare(QLatin1String("GRAVIDADE"), Qt::CaseInsensitive) != 0)
+            return PintaLinhasGrade(*m_ui->DBGrid1, p, opt, linha);
         const QColor cor = cadCpsSelecaoCorRisco(m_ui->DBGrid1->valueAt(linha, QStringLiteral("GRAVIDADE")).toString().trimmed());
         p->fillRect(opt.rect, cor);
         return true;

@@ -11,8 +11,12 @@
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
@@ -436,4 +440,110 @@ TEST_F(CadCpsLaterais, ProcedureDataAndAuthorshipPopups)
     geral->expect(ui::MsgKind::Information, QStringLiteral("\r\rResponsável pela ultima alteração: 5 - ANA"));
     janela->MostraAuditoriaRastreabilidade(QStringLiteral("5"), QStringLiteral("5"), {}, {}, {}, {}, {}, {}, {});
     geral->verifyDone();
+}
+
+// A dispensed item: its issue line, the stock that dispensed it and the
+// stock entry its bar code names, with the supplier, lot and expiry.
+TEST_F(CadCpsLaterais, TraceabilityPopupFollowsADispensedItemToItsEntry)
+{
+    const auto noEstoque = [this](const char* sql) {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(QString::fromLatin1(sql));
+        q.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    };
+    noEstoque("INSERT INTO ESTOQUE (ESTOQUE, A_NOME) VALUES (3, 'FARMACIA CENTRAL')");
+    noEstoque("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC) VALUES (7, 'DISTRIBUIDORA SUL', '12345678000199')");
+    noEstoque("INSERT INTO ENTRA1 (NUMERO, DATAENTR, NUMERONF, CLIFOR) VALUES (31, '2026-02-01', 'NF55', 7)");
+    noEstoque("INSERT INTO ENTRA2 (INDICE, ENTRADA, SEQUENCIA, LOTE, VALIDADE) VALUES (1, 31, 42, 'L77', '2027-06-30')");
+    noEstoque("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, MOVSTOK, USER1, CODIGOBARRA) VALUES (9, 404, 3, 5, '00000000042')");
+    noEstoque("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, MOVSTOK, USER1, CODIGOBARRA) VALUES (10, 405, 3, 5, 'KIT0000000042')");
+    const QString entrada = QStringLiteral("\r\r * * *RASTREABILIDADE * * * \rEntrada:31, Data:01/02/2026, NF:NF55\r"
+                                           "12345678000199 - DISTRIBUIDORA SUL\rLote:L77\rValidade:30/06/2027");
+
+    // Created only: the dispensing stock by name and the user who dispensed.
+    geral->expect(ui::MsgKind::Information, entrada + QStringLiteral("\rCodigo da Saida do Estoque:404\rRealizado pelo Estoque:3 - "
+                                                                     "FARMACIA CENTRAL\rUsuário que dispensou a saida: 5"));
+    janela->MostraAuditoriaRastreabilidade(QStringLiteral("5"), QString(), {}, {}, {}, {}, {}, {}, QStringLiteral("9"));
+    // A kit names no entry.
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Usuário que dispensou a saida: 5"));
+    janela->MostraAuditoriaRastreabilidade(QStringLiteral("5"), QString(), {}, {}, {}, {}, {}, {}, QStringLiteral("10"));
+    // Changed since: the entry, then the issue and the stock's number.
+    geral->expect(ui::MsgKind::Information, entrada + QStringLiteral("\rCodigo da Saida do Estoque:404\rRealizado pelo Estoque:3"));
+    janela->MostraAuditoriaRastreabilidade(QStringLiteral("5"), QStringLiteral("5"), {}, {}, {}, {}, {}, {}, QStringLiteral("9"));
+    geral->verifyDone();
+}
+
+// ------------------------------------------------------------ reception list
+
+// The day's reception list paints each risk letter's cell in its colour, and
+// the strip above it, in the title colour, carries white texts.
+TEST_F(CadCpsLaterais, ReceptionListPaintsRiskColoursAndAWhiteStrip)
+{
+    const struct {
+        int codigo;
+        const char* gravidade;
+        QColor cor;
+    } casos[] = {{901, "O", Qt::red}, {902, "L", QColor(255, 128, 64)}, {903, "A", Qt::yellow},
+                 {904, "Z", Qt::blue}, {905, "E", Qt::green}, {906, "B", Qt::white}, {907, nullptr, QColor(192, 192, 192)}};
+    for (const auto& k : casos) {
+        insereCPS(k.codigo, 1, 10, 2, QDate::currentDate());
+        if (k.gravidade)
+            executa("UPDATE CPS1 SET GRAVIDADE = :P0 WHERE CODIGOCPS = :P1", {QString::fromLatin1(k.gravidade), k.codigo});
+    }
+    janela->resize(1400, 900);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabSheet12"));
+    c<QCheckBox>("CheckBox10")->click();
+    c<QCheckBox>("CheckBox10")->click();
+    QApplication::processEvents();
+
+    // The receivables frame has a grid of the same name.
+    auto* grade = c<QWidget>("TabSheet12")->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grade, nullptr);
+    int coluna = -1;
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        if (grade->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String("Risco")) coluna = i;
+    ASSERT_GE(coluna, 0);
+    grade->scrollTo(grade->model()->index(0, coluna));
+    const QImage imagem = grade->viewport()->grab().toImage();
+    int vistos = 0;
+    for (int linha = 0; linha < grade->model()->rowCount(); ++linha) {
+        const int codigo = grade->model()->index(linha, 0).data().toInt();
+        for (const auto& k : casos)
+            if (k.codigo == codigo) {
+                const QRect r = grade->visualRect(grade->model()->index(linha, coluna));
+                // A cell not selected, so the selection's colours do not hide it.
+                if (grade->currentIndex().row() == linha) continue;
+                EXPECT_EQ(imagem.pixelColor(r.center() * imagem.devicePixelRatio()).rgb(), k.cor.rgb()) << k.codigo;
+                ++vistos;
+            }
+    }
+    EXPECT_GE(vistos, 6);
+    // The name column alternates the grid colour and white, black text.
+    int nome = -1;
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        if (grade->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String("Nome do Paciente")) nome = i;
+    ASSERT_GE(nome, 0);
+    for (int linha = 0; linha < 4; ++linha) {
+        if (grade->currentIndex().row() == linha) continue;
+        const QRect r = grade->visualRect(grade->model()->index(linha, nome));
+        const QColor esperado = linha % 2 == 0 ? dados->CorDBGrid : QColor(Qt::white);
+        EXPECT_EQ(imagem.pixelColor(QPoint(r.right() - 2, r.center().y()) * imagem.devicePixelRatio()).rgb(), esperado.rgb()) << linha;
+    }
+
+    // The strip: its background is the title colour, the texts white
+    // (a check box's text right of its box).
+    auto* faixa = c<QWidget>("Panel13");
+    const QImage tira = faixa->grab().toImage();
+    EXPECT_LT(qGray(tira.pixel(1, tira.height() / 2)), 100);
+    for (QWidget* w : {static_cast<QWidget*>(c<QLabel>("Label70")), static_cast<QWidget*>(c<QCheckBox>("CheckBox10")),
+                       static_cast<QWidget*>(c<QCheckBox>("CheckBox3"))}) {
+        QRect r = w->geometry();
+        if (qobject_cast<QCheckBox*>(w)) r.setLeft(r.left() + r.width() / 3);
+        int claros = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(tira.pixel(x, y)) > 200) ++claros;
+        EXPECT_GT(claros, 10) << s(w->objectName());
+    }
 }
