@@ -283,7 +283,7 @@ int TCad_CPS::tipoConvenio() const { return convenioCampo("FROMCONVENIO").toInt(
 
 void TCad_CPS::mostra(const char* nome, bool visivel)
 {
-    if (QWidget* w = findChild<QWidget*>(QLatin1String(nome))) {
+    if (QWidget* w = controle<QWidget>(nome)) {
         // A page is shown or hidden through its tab.
         if (auto* pagina = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
             const int i = pagina->indexOf(w);
@@ -298,7 +298,7 @@ void TCad_CPS::mostra(const char* nome, bool visivel)
 
 void TCad_CPS::habilita(const char* nome, bool ligado)
 {
-    if (QWidget* w = findChild<QWidget*>(QLatin1String(nome))) w->setEnabled(ligado);
+    if (QWidget* w = controle<QWidget>(nome)) w->setEnabled(ligado);
 }
 
 void TCad_CPS::filtraCPS1(const QString& linha)

@@ -213,9 +213,11 @@ void TCad_CPS::BotaoBuscarAIHClick()
 {
     const std::optional<QString> resposta = ui::inputBox(QStringLiteral("Ir Para"), QStringLiteral("Codigo da AIH..."), QString());
     if (!resposta || resposta->trimmed().isEmpty()) return;
-    // The AIH is a number: anything else names no attendance.
-    bool numero = false;
-    const qlonglong aih = resposta->trimmed().toLongLong(&numero);
+    // The AIH is a number of 13 digits, stored as text: anything else names
+    // no attendance.
+    const QString aih = resposta->trimmed();
+    bool numero = aih.size() <= 13;
+    for (const QChar ch : aih) numero = numero && ch.isDigit();
     int codigo = 0;
     if (numero) {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);

@@ -184,10 +184,6 @@ void TOperacoesLista::BotaoCOpClick()
         ListaSemRegra depoisEditar(linhas->afterEdit);
         ListaSemRegra depoisGravar(linhas->afterPost);
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CPSSUSAIH'"));
-        q.open();
-        const bool temAih = regra::inteiro(&q, "N") > 0;
-        q.close();
         const int profissional = LeParametro(QStringLiteral("PROFISSIONALPADRAO")).trimmed().toInt();
         percorre([&] {
             TFiltroCPS::MostraAtendimentoPesquisa();
@@ -198,7 +194,6 @@ void TOperacoesLista::BotaoCOpClick()
             linhas->close();
             linhas->open();
             if (sus && regra::inteiro(d->CPS1, "CODIGOPLA") == 7) {
-                if (!temAih) return;
                 q.setSql(QStringLiteral("SELECT FIRST 1 AIH_APRES FROM CPSSUSAIH WHERE CODIGOCPS = :CPS ORDER BY DATA1"));
                 q.setParam(QStringLiteral("CPS"), cps);
                 q.open();

@@ -220,7 +220,7 @@ TEST_F(CadCpsLaterais, RequestedProceduresGoIntoTheAccountAskingAboutThoseThere)
 TEST_F(CadCpsLaterais, AihSearchShowsItsAttendanceOrSaysItWasNotFound)
 {
     insereCPS(2, 1, 10, 3, dia);
-    executa("INSERT INTO CPSSUSAIH (CODIGOCPS, AIH_NUM_AIH) VALUES (2, 2912345678901)");
+    executa("INSERT INTO CPSSUSAIH (CODIGOCPS, AIH_NUM_AIH) VALUES (2, '2912345678901')");
     for (const char* resposta : {"999", "12 OR 1=1"}) {
         geral->expectInput(QStringLiteral("Codigo da AIH..."), QString::fromLatin1(resposta));
         geral->expect(ui::MsgKind::Warning, QStringLiteral("AIH não Encontrada"));

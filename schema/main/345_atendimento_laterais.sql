@@ -19,13 +19,23 @@ CREATE TABLE ESCALAMEDICA (
 );
 CREATE INDEX ESCALAMEDICA_CPS ON ESCALAMEDICA (CODIGOCPS);
 
--- The hospital admission authorisation (AIH) of a public-system admission.
+-- The hospital admission authorisation (AIH) of a public-system admission:
+-- one row per AIH, keyed by its 13-digit number; an admission may have
+-- several (the initial one and its continuations).
 CREATE TABLE CPSSUSAIH (
+  AIH_NUM_AIH  VARCHAR(13) NOT NULL,
   CODIGOCPS    INTEGER NOT NULL,
-  AIH_NUM_AIH  BIGINT,
-  CONSTRAINT PK_CPSSUSAIH PRIMARY KEY (CODIGOCPS)
+  INDICE       INTEGER,
+  AIH_IDENT    VARCHAR(2),
+  AIH_APRES    VARCHAR(6),
+  TRATAMENTO   INTEGER,
+  AIH_ENFER    VARCHAR(10),
+  AIH_LEITO    VARCHAR(10),
+  USER1        INTEGER,
+  DATA1        TIMESTAMP,
+  CONSTRAINT PK_CPSSUSAIH PRIMARY KEY (AIH_NUM_AIH)
 );
-CREATE INDEX CPSSUSAIH_AIH ON CPSSUSAIH (AIH_NUM_AIH);
+CREATE INDEX CPSSUSAIH_CPS ON CPSSUSAIH (CODIGOCPS);
 
 -- Items of a price budget, imported into an attendance's procedure lines.
 CREATE GENERATOR GEN_ORCAMENTOITEM;
