@@ -25,6 +25,8 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/KitTratamento.h"
+#include "attendance/MudaTipodeConta.h"
+#include "attendance/TransfTratProc.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DescricoesGuia.h"
@@ -155,6 +157,13 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     contaIntLiga(m_ui->SpeedButton50, this, [this] { SpeedButton50Click(); });
     contaIntLiga(m_ui->BitBtn10, this, [this] { BitBtn10Click(); });
     contaIntLiga(m_ui->BitBtn11, this, [this] { BitBtn11Click(); });
+    {
+        auto* transfere = new QPushButton(QStringLiteral("Transferir"), m_ui->Panel9);
+        transfere->setObjectName(QStringLiteral("SpeedButton45"));
+        transfere->setToolTip(QStringLiteral("Transfeir Procedimentos/Taxas Entre Tratamentos"));
+        if (auto* l = qobject_cast<QBoxLayout*>(m_ui->Panel9->layout())) l->insertWidget(l->count() - 1, transfere);
+        contaIntLiga(transfere, this, [this] { SpeedButton45Click(); });
+    }
     if (auto* retira = janela->findChild<QPushButton*>(QStringLiteral("w_RetiraDataEnvio")))
         contaIntLiga(retira, this, [this] { w_RetiraDataEnvioClick(); });
 
@@ -344,6 +353,7 @@ void TContaInternacao::ligaMenus()
     contaIntItem(Menu4, "IncluirTratamentocomplementaraFatura1", "Incluir Tratamento complementar a Fatura",
                  [this](bool) { IncluirTratamentocomplementaraFatura1Click(); });
     contaIntItem(Menu4, "RecalcularInternamento1", "Recalcular Internamento", [this](bool) { RecalcularInternamento1Click(); });
+    contaIntItem(Menu4, "AlteraoTipodeFatura1", "Altera o Tipo de Fatura", [this](bool) { AlteraoTipodeFatura1Click(); });
 
     Menu3 = new QMenu(this);
     Menu3->setObjectName(QStringLiteral("Menu3"));
@@ -414,6 +424,28 @@ void TContaInternacao::IncluirTratamentocomplementaraFatura1Click()
 }
 
 void TContaInternacao::RecalcularInternamento1Click() { containt::TotaisInternamento(); }
+
+void TContaInternacao::AlteraoTipodeFatura1Click()
+{
+    db::DataSet* parte = Dados()->Inter2;
+    if (!parte->active() || parte->isEmpty()) return;
+    if (parte->state() != db::State::Browse) parte->post();
+    auto* dialogo = m_janela->findChild<TMudaTipodeConta*>(QStringLiteral("MudaTipodeConta"));
+    if (!dialogo) dialogo = new TMudaTipodeConta(m_janela);
+    dialogo->abre(regra::inteiro(parte, "INTER2NO"));
+    dialogo->exec();
+}
+
+void TContaInternacao::SpeedButton45Click()
+{
+    db::DataSet* atendimento = Dados()->CPS1;
+    if (!atendimento->active() || atendimento->isEmpty()) return;
+    auto* dialogo = m_janela->findChild<TTransfTratProc*>(QStringLiteral("TransfTratProc"));
+    if (!dialogo) dialogo = new TTransfTratProc(m_janela);
+    dialogo->setCPS(regra::inteiro(atendimento, "CODIGOCPS"), atendimento->fieldByName(QStringLiteral("A_DATAFAT"))->value().toDate(),
+                    agora());
+    dialogo->exec();
+}
 
 void TContaInternacao::w_RetiraDataEnvioClick()
 {

@@ -33,6 +33,10 @@ public:
     void DBGridInter2DblClick();
     void IncluirTratamentocomplementaraFatura1Click();
     void RecalcularInternamento1Click();
+    // "Altera o Tipo de Fatura" of the current treatment.
+    void AlteraoTipodeFatura1Click();
+    // "Transfeir Procedimentos/Taxas Entre Tratamentos".
+    void SpeedButton45Click();
     void w_RetiraDataEnvioClick();
     void BitBtn9Click();
     // The line buttons and popups.

@@ -237,6 +237,20 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- Moves the procedure and fee lines of one treatment of an admission whose
+-- date plus hour lie in the period onto another treatment, all in one statement.
+SET TERM ^ ;
+CREATE PROCEDURE MUDATRATAMENTOPROC (CPS INTEGER, TRAT1 INTEGER, TRAT2 INTEGER, DATA1 TIMESTAMP, DATA2 TIMESTAMP)
+RETURNS (RESULTADO INTEGER) AS
+BEGIN
+  UPDATE INTER3 SET TRATAMENTO = :TRAT2
+   WHERE CODIGOINT = :CPS AND TRATAMENTO = :TRAT1
+     AND CAST(A_DATA AS DATE) + CAST(A_HORA AS TIME) BETWEEN :DATA1 AND :DATA2;
+  RESULTADO = ROW_COUNT;
+  SUSPEND;
+END^
+SET TERM ; ^
+
 -- Mat/med lines of an inpatient account part.
 CREATE GENERATOR GEN_INTER32;
 

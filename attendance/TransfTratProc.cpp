@@ -1,0 +1,200 @@
+#include "attendance/TransfTratProc.h"
+#include <QtCore/QLocale>
+#include <QtCore/QVariant>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include "data/Arquivos.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
+
+namespace {
+QPushButton* transfProcBotao(QWidget* dono, const char* nome, const char* texto)
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto), dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+QLineEdit* transfProcHora(QWidget* dono, const char* nome, const char* hora)
+{
+    auto* e = new QLineEdit(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(QStringLiteral("90:00;_"));
+    e->setText(QLatin1String(hora));
+    e->setMaximumWidth(60);
+    return e;
+}
+
+QDateTime transfProcMomento(const QDateEdit* dia, const QLineEdit* hora)
+{
+    const QTime h = QTime::fromString(hora->text(), QStringLiteral("hh:mm"));
+    return QDateTime(dia->date(), h.isValid() ? h : QTime(0, 0));
+}
+}  // namespace
+
+TTransfTratProc::TTransfTratProc(QWidget* dono) : QDialog(dono)
+{
+    setObjectName(QStringLiteral("TransfTratProc"));
+    setWindowTitle(QStringLiteral("Transferência de Procedimento/Taxa entre Tratamentos"));
+    auto* periodo = new QGroupBox(QStringLiteral(" Intervalo de Data/Hora "), this);
+    auto* gp = new QGridLayout(periodo);
+    w_dataInicio = new QDateEdit(periodo);
+    w_dataInicio->setObjectName(QStringLiteral("w_dataInicio"));
+    w_dataFim = new QDateEdit(periodo);
+    w_dataFim->setObjectName(QStringLiteral("w_dataFim"));
+    for (QDateEdit* d : {w_dataInicio, w_dataFim}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    w_Hora1 = transfProcHora(periodo, "w_Hora1", "00:00");
+    w_Hora2 = transfProcHora(periodo, "w_Hora2", "23:59");
+    gp->addWidget(new QLabel(QStringLiteral("Inicio"), periodo), 0, 0);
+    gp->addWidget(w_dataInicio, 0, 1);
+    gp->addWidget(w_Hora1, 0, 2);
+    gp->addWidget(new QLabel(QStringLiteral("Final"), periodo), 1, 0);
+    gp->addWidget(w_dataFim, 1, 1);
+    gp->addWidget(w_Hora2, 1, 2);
+
+    auto* item = new QGroupBox(QStringLiteral(" Item da Conta "), this);
+    auto* gi = new QGridLayout(item);
+    w_Tratamento1 = new QComboBox(item);
+    w_Tratamento1->setObjectName(QStringLiteral("w_Tratamento1"));
+    w_Tratamento2 = new QComboBox(item);
+    w_Tratamento2->setObjectName(QStringLiteral("w_Tratamento2"));
+    for (QComboBox* c : {w_Tratamento1, w_Tratamento2}) c->setMaxVisibleItems(14);
+    gi->addWidget(new QLabel(QStringLiteral("De"), item), 0, 0);
+    gi->addWidget(w_Tratamento1, 0, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Para"), item), 1, 0);
+    gi->addWidget(w_Tratamento2, 1, 1);
+
+    DBGrid1 = new QTableWidget(0, 7, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Codigo"),
+                                        QStringLiteral("Descrição"), QStringLiteral("Quant."), QStringLiteral("Unitário"),
+                                        QStringLiteral("Total")});
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    auto* transferir = transfProcBotao(this, "BitBtn1", "&Transferir");
+    auto* cancelar = transfProcBotao(this, "BitBtn2", "&Cancelar");
+    auto* atualizar = transfProcBotao(this, "BitBtn3", "Atualizar Consulta");
+    connect(transferir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn1Click(); }); });
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(atualizar, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn3Click(); }); });
+    // A change of source or period empties the list: only what was listed moves.
+    connect(w_Tratamento1, &QComboBox::currentIndexChanged, this, [this] { DBGrid1->setRowCount(0); });
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(periodo);
+    topo->addWidget(item, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(atualizar);
+    botoes->addStretch(1);
+    botoes->addWidget(transferir);
+    botoes->addWidget(cancelar);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(topo);
+    lay->addWidget(DBGrid1, 1);
+    lay->addLayout(botoes);
+    resize(760, 440);
+}
+
+void TTransfTratProc::preencheTratamentos(QComboBox* combo, bool soAbertos)
+{
+    combo->clear();
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT INTER2.TRATAMENTO, TRATAMENTO.NOME FROM INTER2 "
+                            "INNER JOIN TRATAMENTO ON (TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO) "
+                            "WHERE INTER2.CODIGOINT = :CODIGOCPS") +
+             (soAbertos ? QStringLiteral(" AND INTER2.A_DATADIA IS NULL") : QString()) + QStringLiteral(" ORDER BY INTER2.INTER2NO"));
+    q.setParam(QStringLiteral("CODIGOCPS"), m_cps);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const int tipo = q.fieldByName(QStringLiteral("TRATAMENTO"))->asInteger();
+        if (combo->findData(tipo) < 0) combo->addItem(q.fieldByName(QStringLiteral("NOME"))->asString(), tipo);
+    }
+}
+
+void TTransfTratProc::setCPS(int cps, const QDate& admissao, const QDateTime& agora)
+{
+    m_cps = cps;
+    w_dataInicio->setDate(admissao);
+    w_dataFim->setDate(agora.date());
+    preencheTratamentos(w_Tratamento1, false);
+    preencheTratamentos(w_Tratamento2, true);
+    DBGrid1->setRowCount(0);
+}
+
+QDateTime TTransfTratProc::inicio() const { return transfProcMomento(w_dataInicio, w_Hora1); }
+QDateTime TTransfTratProc::fim() const { return transfProcMomento(w_dataFim, w_Hora2); }
+
+void TTransfTratProc::BitBtn3Click()
+{
+    DBGrid1->setRowCount(0);
+    if (w_Tratamento1->currentIndex() < 0) return;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral(
+        "SELECT INTER3.A_DATA, INTER3.A_HORA, INTER3.CODIGOAMB, SERVICOS.A_NOME, INTER3.QUANTIDADE, INTER3.VALOR, INTER3.LIQUIDO "
+        "FROM INTER3 LEFT JOIN SERVICOS ON (INTER3.CODIGOSERV = SERVICOS.CODIGOSERV) "
+        "WHERE CODIGOINT = :CODIGOINT AND TRATAMENTO = :TRATAMENTO "
+        "AND (CAST(INTER3.A_DATA AS DATE) + CAST(INTER3.A_HORA AS TIME) BETWEEN :DATA1 AND :DATA2) "
+        "ORDER BY INTER3.INTER3NO"));
+    q.setParam(QStringLiteral("CODIGOINT"), m_cps);
+    q.setParam(QStringLiteral("TRATAMENTO"), w_Tratamento1->currentData());
+    q.setParam(QStringLiteral("DATA1"), inicio());
+    q.setParam(QStringLiteral("DATA2"), fim());
+    q.open();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (; !q.eof(); q.next()) {
+        const int r = DBGrid1->rowCount();
+        DBGrid1->insertRow(r);
+        const QString textos[] = {
+            q.field(0)->value().toDate().toString(QStringLiteral("dd/MM/yyyy")),
+            q.field(1)->value().toTime().toString(QStringLiteral("hh:mm")),
+            q.field(2)->asString(),
+            q.field(3)->asString(),
+            q.field(4)->asString(),
+            br.toString(q.field(5)->value().toDouble(), 'f', 2),
+            br.toString(q.field(6)->value().toDouble(), 'f', 2),
+        };
+        for (int c = 0; c < 7; ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(textos[c]));
+    }
+}
+
+void TTransfTratProc::BitBtn1Click()
+{
+    if (DBGrid1->rowCount() == 0 || w_Tratamento1->currentIndex() < 0 || w_Tratamento2->currentIndex() < 0) return;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT RESULTADO FROM MUDATRATAMENTOPROC(:CPS, :TRAT1, :TRAT2, :DATA1, :DATA2)"));
+    q.setParam(QStringLiteral("CPS"), m_cps);
+    q.setParam(QStringLiteral("TRAT1"), w_Tratamento1->currentData());
+    q.setParam(QStringLiteral("TRAT2"), w_Tratamento2->currentData());
+    q.setParam(QStringLiteral("DATA1"), inicio());
+    q.setParam(QStringLiteral("DATA2"), fim());
+    q.open();
+    q.close();
+    SGBD()->TransFatura->commitRetaining();
+    db::DataSet* linhas = Dados()->Inter3;
+    if (linhas->active()) {
+        linhas->close();
+        linhas->open();
+    }
+    accept();
+}
