@@ -94,7 +94,7 @@ TFrDescontoTratamento::TFrDescontoTratamento(QWidget* parent) : QWidget(parent)
     linha->addWidget(w_desconto);
     linha->addWidget(new QLabel(QStringLiteral("%"), this));
     auto* calcular = new QPushButton(QStringLiteral("Calcular"), this);
-    calcular->setObjectName(QStringLiteral("Button1"));
+    calcular->setObjectName(QStringLiteral("DescontoCalcular"));
     linha->addWidget(calcular);
     linha->addStretch();
     raiz->addLayout(linha);

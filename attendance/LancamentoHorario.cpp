@@ -156,9 +156,9 @@ TInsInter3::TInsInter3(QWidget* parent) : QDialog(parent)
 
     auto* botoes = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setObjectName(QStringLiteral("HorarioOk"));
     auto* cancela = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cancela->setObjectName(QStringLiteral("BitBtn2"));
+    cancela->setObjectName(QStringLiteral("HorarioCancela"));
     botoes->addStretch();
     botoes->addWidget(ok);
     botoes->addWidget(cancela);

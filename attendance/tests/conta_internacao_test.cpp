@@ -450,11 +450,11 @@ TEST_F(ContaInternacaoJanela, LaunchOverATimeRangeFromTheButtons)
     bool visto = false;
     tav::test::quandoModal<TInsInter3>(visto, [&](TInsInter3* w) {
         preenche(w, QDateTime(QDate(2026, 4, 30), QTime(22, 0)));
-        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
         EXPECT_TRUE(w->isVisible());
         EXPECT_NE(dados->Inter3->state(), db::State::Browse);
         preenche(w, QDateTime(QDate(2026, 4, 1), QTime(23, 0)));
-        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
     });
     c<QPushButton>("InsereHorario")->click();
     ASSERT_TRUE(visto);
@@ -476,7 +476,7 @@ TEST_F(ContaInternacaoJanela, LaunchOverATimeRangeFromTheButtons)
         w->w_DataInicio->setDateTime(QDateTime(QDate(2026, 3, 30), QTime(22, 0)));
         w->w_DataFim->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(23, 0)));
         w->w_Profissional->setText(QStringLiteral("1"));
-        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
     });
     dados->Inter3->last();
     const QVariant chave = dados->Inter3->fieldByName(QStringLiteral("A_DATA"))->value();
