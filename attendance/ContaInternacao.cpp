@@ -27,6 +27,7 @@
 #include "attendance/KitTratamento.h"
 #include "attendance/MudaTipodeConta.h"
 #include "attendance/TransfTratProc.h"
+#include "attendance/LancamentoHorario.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DescricoesGuia.h"
@@ -149,6 +150,8 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     contaIntLiga(m_ui->BitBtn9, this, [this] { BitBtn9Click(); });
     contaIntLiga(m_ui->SpeedButton36, this, [] { core::MostraOrientacaoProcedimento(regra::tx(Dados()->Inter3, "CODIGOAMB").trimmed()); });
     contaIntLiga(m_ui->SpeedButton37, this, [this] { SpeedButton37Click(); });
+    contaIntLiga(m_ui->InsereHorario, this, [this] { LancaProcedimentoPorHorario(this, true); });
+    contaIntLiga(m_ui->AlteraHorario, this, [this] { LancaProcedimentoPorHorario(this, false); });
     contaIntLiga(m_ui->SpeedButton38, this, [this] { SpeedButton38Click(); });
     contaIntLiga(m_ui->SpeedButton42, this, [this] { SpeedButton38Click(); });
     contaIntLiga(m_ui->SpeedButton39, this, [this] { SpeedButton39Click(); });

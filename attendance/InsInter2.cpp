@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/DescontoTratamento.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -83,6 +84,8 @@ TInsInter2::TInsInter2(QWidget* parent) : QWidget(parent, Qt::Window), m_ui(std:
     DataSource = new db::DataSource(Dados()->Inter2, this);
     DataSource->autoEdit = true;
     ligaCampos();
+    if (LeParametro(QStringLiteral("ocultatratprogdesconto")).trimmed() != QLatin1String("S"))
+        m_ui->PageControl1->addTab(new TFrDescontoTratamento(this), QStringLiteral("Descontos"));
 }
 
 TInsInter2::~TInsInter2() = default;

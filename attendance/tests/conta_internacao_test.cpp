@@ -10,6 +10,12 @@
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
@@ -17,7 +23,9 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/ContaInternacao.h"
 #include "attendance/ContaInternacaoRotinas.h"
+#include "attendance/DescontoTratamento.h"
 #include "attendance/InsInter2.h"
+#include "attendance/LancamentoHorario.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "lookups/Consulta.h"
 #include "data/Arquivos.h"
@@ -422,4 +430,113 @@ TEST_F(ContaInternacaoJanela, CtrlInsInTheLineGridsOpensTheKits)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt() +
                   valor("SELECT COUNT(*) FROM INTER32 WHERE CODIGOINT = 1").toInt(),
               0);
+}
+
+TEST_F(ContaInternacaoJanela, LaunchOverATimeRangeFromTheButtons)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) "
+            "VALUES (900, 1, 20, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(true);
+    // A range of 31 days is refused and the line stays for correction; one
+    // over midnight and a month end posts a line for each of its three days.
+    auto preenche = [](TInsInter3* w, const QDateTime& fim) {
+        w->w_Procedimento->setText(QStringLiteral("80000010"));
+        Q_EMIT w->w_Procedimento->editingFinished();
+        w->w_DataInicio->setDateTime(QDateTime(QDate(2026, 3, 30), QTime(22, 0)));
+        w->w_DataFim->setDateTime(fim);
+        w->w_Profissional->setText(QStringLiteral("1"));
+    };
+    bool visto = false;
+    tav::test::quandoModal<TInsInter3>(visto, [&](TInsInter3* w) {
+        preenche(w, QDateTime(QDate(2026, 4, 30), QTime(22, 0)));
+        w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_NE(dados->Inter3->state(), db::State::Browse);
+        preenche(w, QDateTime(QDate(2026, 4, 1), QTime(23, 0)));
+        w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
+    });
+    c<QPushButton>("InsereHorario")->click();
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("Intervalo Máximo é 30 dias"))) << s(geral->transcript());
+    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+    EXPECT_EQ(linhas("80000010"), 3) << s(geral->transcript());
+    for (const QDate& d : {QDate(2026, 3, 30), QDate(2026, 3, 31), QDate(2026, 4, 1)})
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOAMB = '80000010' AND A_DATA = :P0 AND QUANTIDADE = 1 "
+                        "AND A_MEDICOS = 1 AND VALOR = 100",
+                        {d}).toInt(),
+                  1)
+            << s(d.toString());
+
+    // Changing the line by the hour, not per day: twelve-hour periods.
+    visto = false;
+    tav::test::quandoModal<TInsInter3>(visto, [](TInsInter3* w) {
+        w->PorDia->setChecked(false);
+        w->w_TipoCob->setCurrentIndex(w->w_TipoCob->findData(3));
+        w->w_DataInicio->setDateTime(QDateTime(QDate(2026, 3, 30), QTime(22, 0)));
+        w->w_DataFim->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(23, 0)));
+        w->w_Profissional->setText(QStringLiteral("1"));
+        w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
+    });
+    dados->Inter3->last();
+    const QVariant chave = dados->Inter3->fieldByName(QStringLiteral("A_DATA"))->value();
+    c<QPushButton>("AlteraHorario")->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(valor("SELECT QUANTIDADE FROM INTER3 WHERE CODIGOAMB = '80000010' AND A_DATA = :P0", {chave}).toInt(), 4);
+    EXPECT_EQ(linhas("80000010"), 3);
+}
+
+TEST_F(ContaInternacaoJanela, TreatmentDiscountByServiceType)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) "
+            "VALUES (900, 1, 20, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(true);
+    for (const char* codigo : {"31000010", "80000010"}) {
+        dados->Inter3->append();
+        dados->Inter3->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(codigo));
+        dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+        dados->Inter3->post();
+    }
+    if (!dados->Inter32->active()) dados->Inter32->open();
+    dados->Inter32->append();
+    dados->Inter32->fieldByName("CODIGOMM")->setValue(901);
+    dados->Inter32->post();
+    auto valorDe = [this](const char* codigo) {
+        return num("SELECT VALOR FROM INTER3 WHERE TRATAMENTO = 20 AND CODIGOAMB = :P0", {QString::fromLatin1(codigo)});
+    };
+    ASSERT_DOUBLE_EQ(valorDe("80000010"), 100.00) << s(geral->transcript());
+    ASSERT_DOUBLE_EQ(valorDe("31000010"), 5.00);
+
+    TFrDescontoTratamento pagina;
+    auto calcula = [&](const char* p) {
+        geral->clear();
+        pagina.w_desconto->setText(QString::fromUtf8(p));
+        ui::runGuarded([&] { pagina.Button1Click(); });
+        return geral->transcript();
+    };
+    // Nothing, a negative or a non-number: refused, no value changes.
+    for (const char* p : {"0", "-10", "abc", "150"}) {
+        EXPECT_TRUE(calcula(p).contains(QStringLiteral("maior que 0"))) << p;
+        EXPECT_DOUBLE_EQ(valorDe("80000010"), 100.00) << p;
+    }
+    // Only the daily rates: twice 10 % gives 90 and then 81, the exam keeps its value.
+    for (int i = 0; i < pagina.CheckListBoxTipo->count(); ++i)
+        pagina.CheckListBoxTipo->item(i)->setCheckState(pagina.CheckListBoxTipo->item(i)->text().startsWith(QLatin1Char('D')) ? Qt::Checked : Qt::Unchecked);
+    EXPECT_TRUE(calcula("10").contains(QStringLiteral("Calculo Efetuado com Sucesso")));
+    EXPECT_DOUBLE_EQ(valorDe("80000010"), 90.00);
+    calcula("10");
+    EXPECT_DOUBLE_EQ(valorDe("80000010"), 81.00);
+    EXPECT_DOUBLE_EQ(valorDe("31000010"), 5.00);
+
+    // Only the materials: declining the question finds nothing; accepting discounts them.
+    for (int i = 0; i < pagina.CheckListBoxTipo->count(); ++i)
+        pagina.CheckListBoxTipo->item(i)->setCheckState(i + 1 == pagina.CheckListBoxTipo->count() ? Qt::Checked : Qt::Unchecked);
+    geral->allowAny(ui::Answer::No);
+    EXPECT_TRUE(calcula("50").contains(QStringLiteral("Nenhum item encontrado para o filtro do desconto selecionado")));
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER32 WHERE TRATAMENTO = 20"), 10.00);
+    geral->allowAny(ui::Answer::Yes);
+    EXPECT_TRUE(calcula("50").contains(QStringLiteral("Calculo Efetuado com Sucesso")));
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER32 WHERE TRATAMENTO = 20"), 5.00);
+    EXPECT_DOUBLE_EQ(valorDe("80000010"), 81.00);
 }
