@@ -152,7 +152,7 @@ void TCad_CPS::w_PacienteExit()
     if (!EstadoCPS::RevisaoPendente) return;
     posicionaConvenio();
     const int kind = tipoConvenio();
-    if (kind == 8 || kind == 10 || cps("CODIGOPLA") >= QLatin1String("3")) return;
+    if (kind == 8 || kind == 10 || cps("CODIGOPLA").toInt() >= 3) return;
     TEscRevisao* revisao = findChild<TEscRevisao*>(QStringLiteral("TEscRevisao"));
     if (!revisao) revisao = new TEscRevisao(this);
     db::Query* arq = revisao->ArqRevisao;

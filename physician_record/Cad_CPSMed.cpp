@@ -1,4 +1,5 @@
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/AtestadoMenu.h"
 #include "physician_record/ListaImpressao.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
 
@@ -106,6 +107,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     ligaAnteriores();
     ligaEspecialidades();
     listaimp::Liga(this);
+    atestadomenu::Liga(this);
     referenciamed::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });

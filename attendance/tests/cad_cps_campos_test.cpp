@@ -36,6 +36,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/CardReader.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "tests/support/ScriptedMessages.h"
@@ -593,6 +594,46 @@ TEST_F(CadCPSCamposTest, TheStartDateOffersTheReturnVisitOnce)
     digita("w_Data", dia.addDays(6).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(revisoes, 1);
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+    dados->CPS1->cancel();
+}
+
+// An attendance of that type on a day inside the insurer's return period.
+class CadCPSRevisaoTest : public CadCPSCamposTest {
+protected:
+    void pedeRevisao(int tipo)
+    {
+        executa("UPDATE CONVENIO SET REVISAO = 30 WHERE CONVENIO = 10");
+        abre();
+        EstadoCPS::RevisaoPendente = true;
+        novo(1, 10, tipo, dia.addDays(5));
+        digita("w_Data", dia.addDays(5).toString(QStringLiteral("dd/MM/yyyy")));
+    }
+};
+
+TEST_F(CadCPSRevisaoTest, TheReturnVisitSheetNeedsThePatientsAddressAndWork)
+{
+    pedeRevisao(1);
+    auto* rev = janela->findChild<TEscRevisao*>();
+    ASSERT_NE(rev, nullptr);
+    int fichas = 0;
+    bool naImpressora = false;
+    rev->mostra = [&](const report::Document&, bool impressora) {
+        ++fichas;
+        naImpressora = impressora;
+    };
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning,
+                    QStringLiteral("Dados do Paciente Incompletos!\rEndereço, Bairro, Cidade, UF e Trabalho devem ser\rpreenchidos obrigatoriamente"));
+        rev->BitBtn1Click();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(fichas, 0);
+    executa("UPDATE PACIENTE SET BAIRRO = 'CENTRO', CIDADE = 'SALVADOR', UF = 'BA', TRABALHO = 'Banco' WHERE CODIGOPAC = 1");
+    dados->Paciente->close();
+    rev->BitBtn1Click();
+    EXPECT_EQ(fichas, 1);
+    EXPECT_TRUE(naImpressora);  // "Direto p/ Impressora" starts ticked
     dados->CPS1->cancel();
 }
 

@@ -65,6 +65,23 @@ using tav::test::s;
 // patient 900 with an invoice batch and a room; the window opens on the last.
 class CadCPSTest : public CadCpsJanelaFixture {
 protected:
+    // A new attendance of that type, on an insurer with a return period,
+    // whose patient is typed and left; the title of the window shown, if any.
+    QString entraPacienteEmRevisao(int tipo)
+    {
+        executa("UPDATE CONVENIO SET REVISAO = 30 WHERE CONVENIO = 10");
+        abre();
+        QString mostrada;
+        janela->mostraRevisao = [&](QWidget* w) { mostrada = w->windowTitle(); };
+        EstadoCPS::RevisaoPendente = true;
+        dados->CPS1->append();
+        dados->CPS1->fieldByName("CODIGOPLA")->setValue(tipo);
+        dados->CPS1->fieldByName("CONVENIO")->setValue(10);
+        dados->CPS1->fieldByName("A_DATAFAT")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        sai("w_Paciente", QStringLiteral("900"));
+        janela->mostraRevisao = [](QWidget*) {};
+        return mostrada;
+    }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -301,18 +318,18 @@ TEST_F(CadCPSTest, AnAdmissionForAPatientInABedOffersToJumpToIt)
     dados->CPS1->cancel();
 }
 
+TEST_F(CadCPSTest, PatientExitOffersNoRevisionForAttendanceTypeTen)
+{
+    // The attendance type is a number: type 10 is past the return-visit types, not type 1.
+    const QString mostrada = entraPacienteEmRevisao(10);
+    EXPECT_EQ(s(mostrada), "");
+    EXPECT_TRUE(EstadoCPS::RevisaoPendente);
+    dados->CPS1->cancel();
+}
+
 TEST_F(CadCPSTest, PatientExitTakesTheCardNumberAndShowsTheRevisionPeriod)
 {
-    executa("UPDATE CONVENIO SET REVISAO = 30 WHERE CONVENIO = 10");
-    abre();
-    QString mostrada;
-    janela->mostraRevisao = [&](QWidget* w) { mostrada = w->windowTitle(); };
-    EstadoCPS::RevisaoPendente = true;
-    dados->CPS1->append();
-    dados->CPS1->fieldByName("CODIGOPLA")->setValue(1);
-    dados->CPS1->fieldByName("CONVENIO")->setValue(10);
-    dados->CPS1->fieldByName("A_DATAFAT")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    sai("w_Paciente", QStringLiteral("900"));
+    const QString mostrada = entraPacienteEmRevisao(1);
     EXPECT_EQ(s(dados->CPS1->fieldByName("MATRICULA")->asString()), "CART900");
     EXPECT_EQ(s(mostrada), "Atendimentos em Periodos de Revisão");
     EXPECT_FALSE(EstadoCPS::RevisaoPendente);

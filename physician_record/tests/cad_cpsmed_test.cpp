@@ -18,6 +18,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
@@ -44,6 +45,7 @@
 #include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
+#include "prints/Atestado.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -557,6 +559,31 @@ TEST_F(CadCPSMedTextos, TheRunningRecordPrintsItsAnamnesisAndEvolution)
         EXPECT_TRUE(texto.contains(esperado)) << s(esperado) << "\n" << s(texto);
     EXPECT_EQ(s(text::plainTextOf(gravado("SELECT EVOLUCAO FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1"))), "Melhora da febre");
     EXPECT_TRUE(c<QPushButton>("ImprimeEvolucao")->isEnabled());
+}
+
+TEST_F(CadCPSMedTextos, TheCertificateMenuOpensEachDialogOnceAndKeepsItsValues)
+{
+    auto* menu = c<QPushButton>("BotaoAtestados")->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(s(menu->actions().at(0)->text()), "Atestado Médico");
+    EXPECT_EQ(s(menu->actions().at(1)->text()), "Declaração de Comparecimento");
+    menu->actions().at(0)->trigger();
+    auto* atestado = janela->findChild<TAtestado*>();
+    ASSERT_NE(atestado, nullptr);
+    EXPECT_TRUE(atestado->isVisible());
+    EXPECT_FALSE(atestado->isModal());
+    atestado->Dias->setText("5");
+    atestado->CancelBtn->click();
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(janela->findChildren<TAtestado*>().size(), 1);
+    EXPECT_EQ(s(atestado->Dias->text()), "5");
+    menu->actions().at(1)->trigger();
+    auto* comparecer = janela->findChild<TComparecer*>();
+    ASSERT_NE(comparecer, nullptr);
+    EXPECT_TRUE(comparecer->isVisible());
+    atestado->close();
+    comparecer->close();
 }
 
 TEST_F(CadCPSMedTextos, FontButtonOneFieldEditorAndObservations)

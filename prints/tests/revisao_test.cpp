@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QFileInfo>
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTime>
+#include <QtGui/QColor>
+#include <string>
+
+#include "data/Arquivos.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Render.h"
+#include "prints/FichaRevisao.h"
+#include "tests/support/StdString.h"
+
+namespace {
+
+using tav::test::s;
+
+TEST(RevisaoRegras, AllFiveAddressAndWorkFieldsAreNeeded)
+{
+    EXPECT_TRUE(revisao::DadosCompletos("RUA A", "CENTRO", "SALVADOR", "BA", "Banco"));
+    EXPECT_FALSE(revisao::DadosCompletos("RUA A", "CENTRO", "SALVADOR", "BA", ""));
+    EXPECT_FALSE(revisao::DadosCompletos("RUA A", "", "SALVADOR", "BA", "Banco"));
+    EXPECT_FALSE(revisao::DadosCompletos("RUA A", "CENTRO", "SALVADOR", "  ", "Banco"));
+}
+
+TEST(RevisaoRegras, WorkPrintsOnlyWhenItSortsAfterA)
+{
+    const struct {
+        const char* trabalho;
+        bool imprime;
+    } casos[] = {{"A", false}, {"1 LOJA", false}, {"", false}, {"Banco", true}, {"AB", true}};
+    for (const auto& c : casos) EXPECT_EQ(revisao::TrabalhoImprime(c.trabalho), c.imprime) << c.trabalho;
+}
+
+TEST(RevisaoRegras, OddRecordNumbersAreLightYellow)
+{
+    EXPECT_EQ(revisao::CorLinha(0), QColor(255, 255, 217));
+    EXPECT_FALSE(revisao::CorLinha(1).isValid());  // second row: the grid's own colours
+    EXPECT_EQ(revisao::CorLinha(2), QColor(255, 255, 217));
+}
+
+TEST(RevisaoRegras, TheReferenceLinesNameTheEarlierAttendance)
+{
+    EXPECT_EQ(s(revisao::Texto1("42", QDate(2026, 1, 31), QTime(9, 5))), "Revisão referente a atendimento No 42 realizado em: 31/01/2026 às 09:05:00");
+    EXPECT_EQ(s(revisao::Texto2("J11", "DR. TESTE")), "Constando na Ficha de Atendimento o CID: J11    Profissional: DR. TESTE");
+}
+
+class FichaRevisao : public AtendimentoFixture {};
+
+TEST_F(FichaRevisao, TheSheetShowsPatientDocumentsInsurerAndTheReference)
+{
+    executa("UPDATE PACIENTE SET BAIRRO = 'CENTRO', CIDADE = 'SALVADOR', UF = 'BA', TRABALHO = 'Banco', NASC = '1980-05-01' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET MATRICULA = 'M-77', CODIGO = 5 WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    dados->FixaPaciente(QStringLiteral("1"));
+    TFicha_Revisao ficha;
+    ficha.w_Texto1 = revisao::Texto1("1", QDate(2026, 3, 10), QTime(8, 0));
+    ficha.w_Texto2 = revisao::Texto2("J11", "DR. TESTE");
+    const report::Document doc = ficha.Prepara();
+    const std::string texto = s(report::captureText(doc).toString());
+    for (const char* t : {"Ficha de Revisão de Consulta", "1 MARIA", "RUA A, CENTRO - SALVADOR/BA", "Trabalho: Banco", "Matricula: M-77",
+                          "Convênio: PLANO SAUDE", "Evolução", "Solicitação de Procedimentos", "realizado em: 10/03/2026 às 08:00:00",
+                          "Profissional: DR. TESTE", "Assinatura do Paciente/Responsável", "Diretor Médico", "Atendente: ANA"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(report::exportPdf(doc, pasta.filePath("revisao.pdf")));
+    EXPECT_GT(QFileInfo(pasta.filePath("revisao.pdf")).size(), 1000);
+
+    // A work place of "A" keeps the line as the sheet had it.
+    executa("UPDATE PACIENTE SET TRABALHO = 'A' WHERE CODIGOPAC = 1");
+    dados->Paciente->close();
+    dados->FixaPaciente(QStringLiteral("1"));
+    EXPECT_NE(s(report::captureText(ficha.Prepara()).toString()).find("Trabalho: Banco"), std::string::npos);
+}
+
+}  // namespace
