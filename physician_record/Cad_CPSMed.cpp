@@ -1,5 +1,6 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ListaImpressao.h"
+#include "physician_record/Cad_CPSMedIA.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
 
 #include <QtCore/QDate>
@@ -107,6 +108,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     ligaEspecialidades();
     listaimp::Liga(this);
     referenciamed::Liga(this);
+    diagnosticoiamed::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;
