@@ -1,6 +1,7 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/AtestadoMenu.h"
 #include "physician_record/ListaImpressao.h"
+#include "physician_record/Cad_CPSMedIA.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
 
 #include <QtCore/QDate>
@@ -109,6 +110,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     listaimp::Liga(this);
     atestadomenu::Liga(this);
     referenciamed::Liga(this);
+    diagnosticoiamed::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;

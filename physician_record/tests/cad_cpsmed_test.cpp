@@ -30,6 +30,7 @@
 #include "clinical_documents/ConsultaFrases2.h"
 #include "clinical_documents/QuelvardCampo.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/xDiagnosticoIA.h"
 #include "data/Arquivos.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
@@ -1009,4 +1010,25 @@ TEST_F(CadCPSMedTextos, AnExamIsRequestedByItsCodeAndTheRequestPrints)
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("Raio-X"))) << impressos[0].toStdString();
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("RX TORAX")));
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("Nome.......: MARIA")));
+}
+
+TEST_F(CadCPSMedTest, TheAiButtonOpensOneChatThatSaysWhenNoServiceIsConfigured)
+{
+    abre();
+    auto* botao = janela->findChild<QPushButton*>(QStringLiteral("BotaoDiagnosticoIA"));
+    ASSERT_TRUE(botao);
+    botao->click();
+    auto* dlg = janela->findChild<TDiagnosticoIA*>();
+    ASSERT_TRUE(dlg);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->Pergunta->setText(QStringLiteral("pergunta"));
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("O serviço de IA não está configurado."));
+    dlg->btnEnviar->click();
+    geral->verifyDone();
+    dlg->btnFechar->click();
+    EXPECT_FALSE(dlg->isVisible());
+    botao->click();
+    EXPECT_EQ(janela->findChildren<TDiagnosticoIA*>().size(), 1);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->hide();
 }
