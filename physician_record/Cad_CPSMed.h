@@ -33,6 +33,7 @@ class TConsultaAPac;
 class TConsultaFrases2;
 class TfrImpresso;
 class TBancoImagens;
+class Tframe1;
 class TfrImpressoV2;
 class TfrManipulado;
 class TFicha_CPSMed4;
@@ -295,6 +296,9 @@ public:
     QPushButton* BotaoIncluirExame = nullptr;
     QPushButton* BotaoImprimirExames = nullptr;
     TBancoImagens* BancoImagensExame = nullptr;
+    // The patient's older exam reports, page "Laudos Antigos" (Cad_CPSMedLaudos.cpp).
+    Tframe1* Frame11 = nullptr;
+    void ligaLaudosAntigos();
     void IncluirExameClick();
     void ImprimirExamesClick();
     // Requests, reports and signing of the exams page (Cad_CPSMedPacotes.cpp).

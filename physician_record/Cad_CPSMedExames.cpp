@@ -74,6 +74,7 @@ void TCad_CPSMed::ligaExames()
     connect(BotaoIncluirExame, &QPushButton::clicked, this, ui::guarded([this] { IncluirExameClick(); }));
     connect(BotaoImprimirExames, &QPushButton::clicked, this, ui::guarded([this] { ImprimirExamesClick(); }));
     ligaPacotes();
+    ligaLaudosAntigos();
 }
 
 void TCad_CPSMed::mostraExamesDigitais()
