@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "data/DadosUsuarios.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
-#include "data/Arquivos.h"
 #include "data/Catalogo.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -18,11 +18,12 @@ namespace {
 const QString kTodos = QStringLiteral("WHERE (1=1)");
 constexpr int kTamanhoNome = 46;   // PROGRAMASX.PROGRAMA
 
-TDados& dados()
+// The users' area of the shared data module; an error while there is none.
+TDadosUsuarios& acessosDados()
 {
-    TDados* d = Dados();
-    if (!d) throw db::Error(QStringLiteral("Módulo de dados não criado"));
-    return *d;
+    TDadosUsuarios* u = DadosUsuarios();
+    if (!u) throw db::Error(QStringLiteral("Módulo de dados não criado"));
+    return *u;
 }
 
 QString usuarioEmUso()
@@ -33,7 +34,7 @@ QString usuarioEmUso()
 // CODIGO of the current row of Vendedor; 0 without one.
 int codigoDoVendedor()
 {
-    db::DataSet* v = dados().Vendedor;
+    db::DataSet* v = acessosDados().Vendedor;
     if (!v->active() || v->isEmpty()) return 0;
     return v->fieldByName(QStringLiteral("CODIGO"))->asInteger();
 }
@@ -71,7 +72,7 @@ bool concedidoDepois(const QString& usuario, const QString& nome)
 {
     // The rights table is the one the session's rights dataset is defined
     // on, whatever its select text looks like.
-    const QString tabela = TabelaDoCatalogo(dados().Acesso->objectName());
+    const QString tabela = TabelaDoCatalogo(acessosDados().Acesso->objectName());
     if (tabela.isEmpty()) return false;
     db::Query q;
     NaPrincipal(q);
@@ -106,7 +107,7 @@ void confirmaDigital(int esperado)
 
 void MostraTodosProgramas()
 {
-    db::DataSet& c = *dados().Programa;
+    db::DataSet& c = *acessosDados().Programa;
     if (c.sql().value(1) != kTodos) {
         c.close();
         c.setSqlLine(1, kTodos);
@@ -121,7 +122,7 @@ void FiltraProgramas(const QString& texto)
         MostraTodosProgramas();
         return;
     }
-    db::DataSet& c = *dados().Programa;
+    db::DataSet& c = *acessosDados().Programa;
     c.close();
     c.setSqlLine(1, QStringLiteral("WHERE UPPER( PROGRAMA ) LIKE :FILTRO"));
     c.setParam(QStringLiteral("FILTRO"), QLatin1Char('%') + texto.toUpper() + QLatin1Char('%'));
@@ -130,12 +131,11 @@ void FiltraProgramas(const QString& texto)
 
 bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu, const QString& tipo)
 {
-    TDados& d = dados();
     const QString nome = programa.trimmed();
     const QString chave = nome.left(kTamanhoNome).trimmed();
 
     MostraTodosProgramas();
-    db::DataSet& catalogo = *d.Programa;
+    db::DataSet& catalogo = *acessosDados().Programa;
     catalogo.locate(QStringLiteral("PROGRAMA"), {chave});
     if (campoAtual(catalogo, "PROGRAMA").trimmed().toUpper() != nome.toUpper()) {
         // A program that cannot be registered (a longer name whose first
@@ -151,10 +151,10 @@ bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVe
     bool permitido = false;
     if (usuario == QLatin1String("1"))
         permitido = true;
-    else if (usuario.isEmpty() || !d.Acesso->active())
+    else if (usuario.isEmpty() || !acessosDados().Acesso->active())
         return false;
     else
-        permitido = d.Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, nome.left(kTamanhoNome)})
+        permitido = acessosDados().Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, nome.left(kTamanhoNome)})
                     || concedidoDepois(usuario, nome);
 
     if (permitido && catalogo.locate(QStringLiteral("PROGRAMA"), {chave})
@@ -165,18 +165,17 @@ bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVe
 
 bool VerificaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu, const QString& tipo)
 {
-    TDados& d = dados();
     // Whole catalogue: a search of the access-control window would hide the
     // row and make the registration collide with it.
     MostraTodosProgramas();
-    db::DataSet& catalogo = *d.Programa;
+    db::DataSet& catalogo = *acessosDados().Programa;
     catalogo.locate(QStringLiteral("PROGRAMA"), {programa});
     if (campoAtual(catalogo, "PROGRAMA") != programa)
         registra(catalogo, programa, menuHorizontal, menuVertical, subMenu, tipo);
 
     const int usuario = codigoDoVendedor();
     if (usuario == 1) return true;
-    return d.Acesso->active() && d.Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, programa});
+    return acessosDados().Acesso->active() && acessosDados().Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, programa});
 }
 
 bool TemAcessoSistema(const QString& programa)
@@ -192,7 +191,7 @@ bool TemAcessoSistema(const QString& programa)
         q.open();
         if (q.isEmpty()) {
             MostraTodosProgramas();
-            registra(*dados().Programa, programa, 0, 0, 0, QStringLiteral("P"));
+            registra(*acessosDados().Programa, programa, 0, 0, 0, QStringLiteral("P"));
         }
     }
     db::Query q;
@@ -207,7 +206,7 @@ bool TemAcessoSistema(const QString& programa)
 
 void CarregaAcessos(int usuario)
 {
-    db::DataSet& a = *dados().Acesso;
+    db::DataSet& a = *acessosDados().Acesso;
     a.close();
     a.setSqlLine(1, QStringLiteral("WHERE OPERADOR = :OPERADOR"));
     a.setParam(QStringLiteral("OPERADOR"), usuario);

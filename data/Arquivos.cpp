@@ -4,6 +4,20 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 
+#include "data/AreasDados.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosMatMed.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosPesquisas.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosProntuario.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -26,26 +40,45 @@ QString EnderecoAjudaOnline;
 
 namespace {
 TDados* g_dados = nullptr;
+// The areas of the module made last and still alive: the module's own rules
+// read them while it is being built, before setDados.
+TAreasDados* arquivosAreas = nullptr;
 }
 
 TDados* Dados() { return g_dados; }
 void setDados(TDados* d) { g_dados = d; }
 
-TDados::TDados(QObject* parent) : QObject(parent)
+TDadosEmpresa* DadosEmpresa() { return arquivosAreas; }
+TDadosUsuarios* DadosUsuarios() { return arquivosAreas; }
+TDadosProfissionais* DadosProfissionais() { return arquivosAreas; }
+TDadosConvenios* DadosConvenios() { return arquivosAreas; }
+TDadosTabelas* DadosTabelas() { return arquivosAreas; }
+TDadosMatMed* DadosMatMed() { return arquivosAreas; }
+TDadosPacientes* DadosPacientes() { return arquivosAreas; }
+TDadosAtendimento* DadosAtendimento() { return arquivosAreas; }
+TDadosConta* DadosConta() { return arquivosAreas; }
+TDadosInternacao* DadosInternacao() { return arquivosAreas; }
+TDadosAgenda* DadosAgenda() { return arquivosAreas; }
+TDadosProntuario* DadosProntuario() { return arquivosAreas; }
+TDadosPesquisas* DadosPesquisas() { return arquivosAreas; }
+
+TDados::TDados(QObject* parent) : QObject(parent), areas(std::make_unique<TAreasDados>())
 {
+    arquivosAreas = areas.get();
     TSGBD* s = SGBD();
     db::Database* fatura = s ? s->Fatura : nullptr;
     db::Transaction* trans = s ? s->TransFatura : nullptr;
 
     criaDataSets();
 
-    ExecSQL = new db::Query(fatura, trans, this);
-    AtualizaLeito = new db::Query(fatura, trans, this);
+    areas->ExecSQL = new db::Query(fatura, trans, this);
+    areas->AtualizaLeito = new db::Query(fatura, trans, this);
 }
 
 TDados::~TDados()
 {
     if (g_dados == this) g_dados = nullptr;
+    if (arquivosAreas == areas.get()) arquivosAreas = nullptr;
 }
 
 void TDados::PacienteAfterPost(db::Query& ds)
@@ -67,7 +100,7 @@ void TDados::DataModuleCreate()
         Arquivos::IniUsuario = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("user.ini")));
         Arquivos::IniMed = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("med.ini")));
         leCores();   // defaults first, so a failed open leaves usable colours
-        Empresas->open();
+        areas->Empresas->open();
         leCores();
     });
 }
@@ -81,7 +114,7 @@ void TDados::leCores()
     QColor lidas[4];
     bool todasValidas = true;
     for (int i = 0; i < 4; ++i) {
-        db::Field* f = Empresas->active() ? Empresas->findField(QLatin1String(colunas[i])) : nullptr;
+        db::Field* f = areas->Empresas->active() ? areas->Empresas->findField(QLatin1String(colunas[i])) : nullptr;
         const QString texto = f ? f->asString().trimmed() : QString();
         if (texto.isEmpty()) {
             lidas[i] = padroes[i];

@@ -6,7 +6,21 @@
 #include <utility>
 
 #include "data/Arquivos.h"
+#include "data/AreasDados.h"
 #include "data/Catalogo.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosMatMed.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosPesquisas.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosProntuario.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "data/PrecoInternacao.h"
 #include "data/PrecoMatMed.h"
 #include "data/PrecoProcedimento.h"
@@ -40,20 +54,20 @@ enum class Chave {
 // A read-only query. The text holds the select lines separated by '\n'
 // (callers replace lines by number); the scratch queries have none.
 struct DefConsulta {
-    db::Query* TDados::*membro;
+    db::Query* TAreasDados::*membro;
     const char* nome;
     Banco banco;
-    db::DataSource* TDados::*mestre;
+    db::DataSource* TAreasDados::*mestre;
     const char* texto;
 };
 
 // An editable dataset. Its statements are built from the columns of its own
 // table (montaComandos); joined columns are read, never written.
 struct DefEdicao {
-    db::DataSet* TDados::*membro;
+    db::DataSet* TAreasDados::*membro;
     const char* nome;
     Banco banco;
-    db::DataSource* TDados::*mestre;
+    db::DataSource* TAreasDados::*mestre;
     const char* texto;
     const char* tabela;
     const char* chave;
@@ -69,25 +83,25 @@ struct DefEdicao {
 
 // clang-format off
 const DefConsulta consultas[] = {
-    {&TDados::PesquisaGeral, "PesquisaGeral", Banco::Principal, nullptr,
+    {&TDadosPesquisas::PesquisaGeral, "PesquisaGeral", Banco::Principal, nullptr,
      ""},
-    {&TDados::Cid10, "Cid10", Banco::Principal, nullptr,
+    {&TDadosProntuario::Cid10, "Cid10", Banco::Principal, nullptr,
      "select CID10, OPC, CAT, SUBCAT, DESCR, RESTRSEXO, OBSERVACAO from CID\n"
      "ORDER BY CID10\n"
      "ASC"},
-    {&TDados::Pesquisa, "Pesquisa", Banco::Principal, nullptr,
+    {&TDadosPacientes::Pesquisa, "Pesquisa", Banco::Principal, nullptr,
      "SELECT CODIGOPAC, A_NOME, TELEFONE FROM PACIENTE\n"
      "ORDER BY A_NOME"},
-    {&TDados::Paciente2, "Paciente2", Banco::Principal, nullptr,
+    {&TDadosPacientes::Paciente2, "Paciente2", Banco::Principal, nullptr,
      "select CODIGOPAC, A_NOME, NASC, SEXO from PACIENTE\n"
      "ORDER BY CODIGOPAC\n"
      "DESC"},
-    {&TDados::Servicos, "Servicos", Banco::Principal, nullptr,
+    {&TDadosTabelas::Servicos, "Servicos", Banco::Principal, nullptr,
      "select * from servicos\n"
      "WHERE CODIGOSERV =  ( SELECT GEN_ID( GEN_SERVICO, 0 ) FROM RDB$DATABASE )\n"
      "ORDER BY A_CODAMB\n"
      "ASC"},
-    {&TDados::Convenio, "Convenio", Banco::Principal, nullptr,
+    {&TDadosConvenios::Convenio, "Convenio", Banco::Principal, nullptr,
      "SELECT CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABRX, LIBERADO, CODEMERG, AMBULATORIO, EMERGENCIA, "
      "MENSAGEM, REVISAO, CONSULTA, CONSULTA1, MOETABHON, MOETABTAXA, FORMULA, FORMULA1, TRAVAEM, TRAVAEM1, "
      "TRAVAEM2, CODMED, CODMAT, HTML1, ADCAMB, CODCRED, FILME, ENDERECO, BAIRRO, UF, CIDADE, CNPJ, IE, "
@@ -110,18 +124,18 @@ const DefConsulta consultas[] = {
      "VERSAOXML, CODCRED1, INTERNAMENTO FROM CONVENIO\n"
      "ORDER BY CONVENIO.CONVENIO\n"
      "ASC"},
-    {&TDados::Usuarios, "Usuarios", Banco::Principal, nullptr,
+    {&TDadosUsuarios::Usuarios, "Usuarios", Banco::Principal, nullptr,
      "select CODIGO, A_NOME, EMAIL, DEPTO, SEXO, MEDICO, APELIDO from USUARIOS\n"
      "\n"
      "ORDER BY A_NOME\n"
      "ASC"},
-    {&TDados::UltimoRegistro, "UltimoRegistro", Banco::Principal, nullptr,
+    {&TDadosEmpresa::UltimoRegistro, "UltimoRegistro", Banco::Principal, nullptr,
      ""},
-    {&TDados::Depto, "Depto", Banco::Principal, nullptr,
+    {&TDadosEmpresa::Depto, "Depto", Banco::Principal, nullptr,
      "select * from DEPTO\n"
      "ORDER BY NOME\n"
      "ASC"},
-    {&TDados::TabelaHon, "TabelaHon", Banco::Principal, nullptr,
+    {&TDadosTabelas::TabelaHon, "TabelaHon", Banco::Principal, nullptr,
      "SELECT Tabelahon.NUMERO, Tabelahon.DESCRICAO, Tabelahon.MOEDA, Tabelahon.TIPO, Moedastab.A_CODMOE, "
      "Moedastab.A_NOME, TabelaHon.OBSERVACAO, TabelaHon.FILME, TabelaHon.PADRAO, TabelaHon.PADRAO AS PADRAOTAB, "
      "TabelaHon.PERMIT_INS_PROC\n"
@@ -130,7 +144,7 @@ const DefConsulta consultas[] = {
      "   ON  (Tabelahon.MOEDA = Moedastab.A_CODMOE)  \n"
      "ORDER BY TabelaHon.DESCRICAO\n"
      "ASC"},
-    {&TDados::PesquisaMed, "PesquisaMed", Banco::Principal, nullptr,
+    {&TDadosProfissionais::PesquisaMed, "PesquisaMed", Banco::Principal, nullptr,
      "SELECT GRUPOMED.A_NOMEGRUPO, MEDICOS.A_MEDICOS, MEDICOS.A_NOME, MEDICOS.A_GRUPOM, MEDICOS.DOMINGO2, "
      "MEDICOS.SEGUNDA2, MEDICOS.TERCA2, MEDICOS.QUARTA2, MEDICOS.QUINTA2, MEDICOS.SEXTA2, MEDICOS.SABADO2, "
      "MEDICOS.TELEFONE1, MEDICOS.AMB, MEDICOS.EME, MEDICOS.INTER, MEDICOS.DOMINGO2T, MEDICOS.SEGUNDA2T, "
@@ -145,14 +159,14 @@ const DefConsulta consultas[] = {
      "WHERE MEDICOS.ATIVO = 'S' AND ( MEDICOS.AMB = 'S' OR MEDICOS.EME= 'S' )\n"
      "ORDER BY A_NOME\n"
      "ASC"},
-    {&TDados::Pacotes1, "Pacotes1", Banco::Principal, nullptr,
+    {&TDadosTabelas::Pacotes1, "Pacotes1", Banco::Principal, nullptr,
      "select PACOTE, NOME, GRUPO, ANTIBIOTICO from PACOTE1\n"
      "WHERE PACOTE = 1\n"
      "ORDER BY NOME"},
-    {&TDados::Pacotes2, "Pacotes2", Banco::Principal, &TDados::xPacotes1,
+    {&TDadosTabelas::Pacotes2, "Pacotes2", Banco::Principal, &TDadosTabelas::xPacotes1,
      "select * from PACOTE2\n"
      "WHERE PACOTE = :PACOTE"},
-    {&TDados::Pacotes3, "Pacotes3", Banco::Principal, &TDados::xPacotes1,
+    {&TDadosTabelas::Pacotes3, "Pacotes3", Banco::Principal, &TDadosTabelas::xPacotes1,
      "SELECT Pacote3.*, Servicos.GRUPOSUS, Servicos.A_CODAMB, Servicos.CODIGOSERV, Servicos.A_NOME, "
      "Convenio.CONVENIO, Convenio.A_NOME\n"
      "FROM PACOTE3 Pacote3\n"
@@ -161,59 +175,59 @@ const DefConsulta consultas[] = {
      "WHERE PACOTE3.PACOTE = :PACOTE\n"
      "ORDER BY Convenio.A_NOME\n"
      "ASC"},
-    {&TDados::EspMed, "EspMed", Banco::Principal, &TDados::xPesquisaMed,
+    {&TDadosProfissionais::EspMed, "EspMed", Banco::Principal, &TDadosProfissionais::xPesquisaMed,
      "SELECT Defprof1.INDICE, Defprof1.A_MEDICOS, Defprof1.ESPECIALIDADE, Especialidade.NOME, Especialidade.CODESP\n"
      "FROM DEFPROF1 Defprof1\n"
      "LEFT JOIN ESPECIALIDADE Especialidade ON (Defprof1.ESPECIALIDADE = Especialidade.CODESP)  \n"
      "WHERE DefProf1.A_MEDICOS = :A_MEDICOS\n"
      "ORDER BY Especialidade.NOME\n"
      "ASC"},
-    {&TDados::HoraServer, "HoraServer", Banco::Principal, nullptr,
+    {&TDadosEmpresa::HoraServer, "HoraServer", Banco::Principal, nullptr,
      "SELECT * FROM AGORA"},
-    {&TDados::Acesso_Operador, "Acesso_Operador", Banco::Principal, &TDados::xUsuario,
+    {&TDadosUsuarios::Acesso_Operador, "Acesso_Operador", Banco::Principal, &TDadosUsuarios::xUsuario,
      "SELECT * FROM ACESSOSM\n"
      "WHERE OPERADOR = :Codigo\n"
      "ORDER BY Operador, Programa\n"
      "ASC"},
-    {&TDados::Municipio, "Municipio", Banco::Principal, nullptr,
+    {&TDadosPacientes::Municipio, "Municipio", Banco::Principal, nullptr,
      "SELECT UFCOD, UFSIGLA, MUNNOMEX, DDD\n"
      "FROM MUNICIPIO2\n"
      "WHERE UFCOD = 'BA'\n"
      "ORDER BY MUNNOMEX\n"
      "ASC"},
-    {&TDados::PesquisaGeral2, "PesquisaGeral2", Banco::Principal, nullptr,
+    {&TDadosPesquisas::PesquisaGeral2, "PesquisaGeral2", Banco::Principal, nullptr,
      ""},
-    {&TDados::Consulta, "Consulta", Banco::Principal, &TDados::DataSource1,
+    {&TDadosInternacao::Consulta, "Consulta", Banco::Principal, &TDadosInternacao::DataSource1,
      "SELECT INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, CODIGOMM, QUANTIDADE,  TOTAL\n"
      "FROM INTER32\n"
      "WHERE CODIGOINT = :CODIGOINT AND TRATAMENTO = :TRATAMENTO\n"
      "AND CODIGOMM = 1"},
-    {&TDados::xInter32p, "xInter32p", Banco::Principal, &TDados::xInter2,
+    {&TDadosInternacao::xInter32p, "xInter32p", Banco::Principal, &TDadosInternacao::xInter2,
      "SELECT CODIGOINT, TRATAMENTO, CODIGOMM\n"
      "FROM INTER32\n"
      "WHERE CODIGOINT = :CODIGOINT AND TRATAMENTO = :TRATAMENTO\n"
      "ORDER BY INTER3NO"},
-    {&TDados::PesquisaGeral4, "PesquisaGeral4", Banco::Estoque, nullptr,
+    {&TDadosPesquisas::PesquisaGeral4, "PesquisaGeral4", Banco::Estoque, nullptr,
      ""},
-    {&TDados::Pacotes4, "Pacotes4", Banco::Principal, &TDados::xPacotes1,
+    {&TDadosTabelas::Pacotes4, "Pacotes4", Banco::Principal, &TDadosTabelas::xPacotes1,
      "SELECT * FROM PACOTE4\n"
      "WHERE PACOTE = :PACOTE"},
-    {&TDados::TipoAtend, "TipoAtend", Banco::Principal, nullptr,
+    {&TDadosAtendimento::TipoAtend, "TipoAtend", Banco::Principal, nullptr,
      "SELECT * FROM TIPO\n"
      "ORDER BY TIPO\n"
      "ASC"},
-    {&TDados::PesquisaGeral3, "PesquisaGeral3", Banco::Principal, nullptr,
+    {&TDadosPesquisas::PesquisaGeral3, "PesquisaGeral3", Banco::Principal, nullptr,
      ""},
-    {&TDados::PesquisaGeralAlmoxa, "PesquisaGeralAlmoxa", Banco::Estoque, nullptr,
+    {&TDadosPesquisas::PesquisaGeralAlmoxa, "PesquisaGeralAlmoxa", Banco::Estoque, nullptr,
      ""},
-    {&TDados::MoedasTab, "MoedasTab", Banco::Principal, nullptr,
+    {&TDadosTabelas::MoedasTab, "MoedasTab", Banco::Principal, nullptr,
      "select * from MOEDASTAB\n"
      "WHERE MOEDAS = :W_MOEDAS AND A_INICIO <= :W_DATA AND\n"
      "A_FIM >= :W_DATA1"},
-    {&TDados::Pacotes5, "Pacotes5", Banco::Principal, &TDados::xPacotes1,
+    {&TDadosTabelas::Pacotes5, "Pacotes5", Banco::Principal, &TDadosTabelas::xPacotes1,
      "SELECT A_CODAMB, QUANTIDADE, COBRAR FROM PACOTE5\n"
      "WHERE PACOTE = :PACOTE"},
-    {&TDados::IBQuery1, "IBQuery1", Banco::Principal, nullptr,
+    {&TDadosTabelas::IBQuery1, "IBQuery1", Banco::Principal, nullptr,
      "SELECT Tabelahon.NUMERO, Tabelahon.DESCRICAO, Tabelahon.MOEDA, Tabelahon.TIPO, Moedastab.A_CODMOE, "
      "Moedastab.A_NOME, TabelaHon.OBSERVACAO, TabelaHon.FILME, TabelaHon.PADRAO\n"
      "FROM TABELAHON Tabelahon\n"
@@ -221,50 +235,50 @@ const DefConsulta consultas[] = {
      "   ON  (Tabelahon.MOEDA = Moedastab.A_CODMOE)  \n"
      "ORDER BY TabelaHon.DESCRICAO\n"
      "ASC"},
-    {&TDados::MedSolicitante, "MedSolicitante", Banco::Principal, nullptr,
+    {&TDadosProfissionais::MedSolicitante, "MedSolicitante", Banco::Principal, nullptr,
      "select CREMEB, ESPECIALIDADE, ESTADO, INDICE, NOME, TIPO, UF\n"
      "FROM MEDICOSOLICITANTE\n"
      "ORDER BY NOME"},
-    {&TDados::CPSPesquisa, "CPSPesquisa", Banco::Principal, nullptr,
+    {&TDadosAtendimento::CPSPesquisa, "CPSPesquisa", Banco::Principal, nullptr,
      "SELECT CPS1.CODIGOCPS, paciente.celular, cps1.FATURA, CPS1.CONVENIO\n"
      "FROM CPS1 Cps1 INNER join paciente on (cps1.codigopac=paciente.codigopac)\n"
      "WHERE CPS1.CODIGOCPS > 0\n"
      "AND CPS1.CODIGOCPS > 1"},
-    {&TDados::ConvPlano, "ConvPlano", Banco::Principal, &TDados::xConvenio,
+    {&TDadosConvenios::ConvPlano, "ConvPlano", Banco::Principal, &TDadosConvenios::xConvenio,
      "select * from CONVPLANO\n"
      "WHERE CONVENIO = :CONVENIO\n"
      "ORDER BY CODIGO\n"
      "ASC"},
-    {&TDados::Parametros, "Parametros", Banco::Principal, nullptr,
+    {&TDadosEmpresa::Parametros, "Parametros", Banco::Principal, nullptr,
      "SELECT INDICE, PARAMETRO, DESCRICAO, SISTEMA, VALOR\n"
      "FROM EMPRESACONFIG\n"
      "WHERE SISTEMA = :SISTEMA AND PARAMETRO = :PARAMETRO"},
-    {&TDados::CPSTOTAL, "CPSTOTAL", Banco::Principal, &TDados::xCPS1,
+    {&TDadosAtendimento::CPSTOTAL, "CPSTOTAL", Banco::Principal, &TDadosAtendimento::xCPS1,
      "select valortotal, totalmatmed, liquido from cps1 where codigocps = :codigocps"},
-    {&TDados::DefProf4, "DefProf4", Banco::Principal, nullptr,
+    {&TDadosProfissionais::DefProf4, "DefProf4", Banco::Principal, nullptr,
      "select DefProf4.A_MEDICOS, DefProf4.Indice, DefProf4.CONVENIO, DefProf4.AMB, DefProf4.EME, DefProf4.INTER, "
      "DefProf4.EMPRESA, DefProf4.ENVIADOPARA, DefProf4.Desconto\n"
      "From DEFPROF4 DefProf4\n"
      "WHERE DefProf4.A_MEDICOS = :A_MEDICOS AND DefProf4.CONVENIO = :CONVENIO"},
-    {&TDados::PesquisaPatrim, "PesquisaPatrim", Banco::Patrimonio, nullptr,
+    {&TDadosPesquisas::PesquisaPatrim, "PesquisaPatrim", Banco::Patrimonio, nullptr,
      ""},
-    {&TDados::PesquisaGeralFin, "PesquisaGeralFin", Banco::Financeiro, nullptr,
+    {&TDadosPesquisas::PesquisaGeralFin, "PesquisaGeralFin", Banco::Financeiro, nullptr,
      ""},
-    {&TDados::Serv1, "Serv1", Banco::Principal, nullptr,
+    {&TDadosTabelas::Serv1, "Serv1", Banco::Principal, nullptr,
      "SELECT * from SERVICOS\n"
      "WHERE TABELA = 2"},
-    {&TDados::IBQuery2, "IBQuery2", Banco::Principal, nullptr,
+    {&TDadosTabelas::IBQuery2, "IBQuery2", Banco::Principal, nullptr,
      "SELECT * FROM TIPO\n"
      "ORDER BY TIPO\n"
      "ASC"},
-    {&TDados::PesquisaGeral5, "PesquisaGeral5", Banco::Principal, nullptr,
+    {&TDadosPesquisas::PesquisaGeral5, "PesquisaGeral5", Banco::Principal, nullptr,
      ""},
-    {&TDados::UnidadeNegocio, "UnidadeNegocio", Banco::Principal, nullptr,
+    {&TDadosEmpresa::UnidadeNegocio, "UnidadeNegocio", Banco::Principal, nullptr,
      "SELECT *\n"
      "FROM UNIDADENEGOCIO\n"
      "ORDER BY CODIGO\n"
      "ASC"},
-    {&TDados::PesquisaMed2, "PesquisaMed2", Banco::Principal, nullptr,
+    {&TDadosProfissionais::PesquisaMed2, "PesquisaMed2", Banco::Principal, nullptr,
      "SELECT GRUPOMED.A_NOMEGRUPO, MEDICOS.A_MEDICOS, MEDICOS.A_NOME, MEDICOS.A_GRUPOM, MEDICOS.DOMINGO2, "
      "MEDICOS.SEGUNDA2, MEDICOS.TERCA2, MEDICOS.QUARTA2, MEDICOS.QUINTA2, MEDICOS.SEXTA2, MEDICOS.SABADO2, "
      "MEDICOS.TELEFONE1, MEDICOS.AMB, MEDICOS.EME, MEDICOS.INTER, MEDICOS.OBSERVACAO, MEDICOS.A_CPF, MEDICOS.SUS, "
@@ -274,50 +288,50 @@ const DefConsulta consultas[] = {
      "WHERE MEDICOS.ATIVO = 'S' AND ( MEDICOS.AMB = 'S' OR MEDICOS.EME= 'S' OR MEDICOS.LAUDO= 'S')\n"
      "ORDER BY Medicos.A_NOME\n"
      "ASC"},
-    {&TDados::PesquisaGeralFatura, "PesquisaGeralFatura", Banco::Principal, nullptr,
+    {&TDadosPesquisas::PesquisaGeralFatura, "PesquisaGeralFatura", Banco::Principal, nullptr,
      ""},
-    {&TDados::ProdutoCMU, "ProdutoCMU", Banco::Estoque, nullptr,
+    {&TDadosMatMed::ProdutoCMU, "ProdutoCMU", Banco::Estoque, nullptr,
      "select custo1 from produtocmu( :produto, :DataInicio, :DataFim, :Stok);"},
-    {&TDados::PesquisaGeralContabil, "PesquisaGeralContabil", Banco::Contabil, nullptr,
+    {&TDadosPesquisas::PesquisaGeralContabil, "PesquisaGeralContabil", Banco::Contabil, nullptr,
      ""},
-    {&TDados::PesquisaGeral6, "PesquisaGeral6", Banco::Principal, nullptr,
+    {&TDadosPesquisas::PesquisaGeral6, "PesquisaGeral6", Banco::Principal, nullptr,
      ""},
-    {&TDados::Estoque, "Estoque", Banco::Estoque, nullptr,
+    {&TDadosMatMed::Estoque, "Estoque", Banco::Estoque, nullptr,
      "select * from estoque\n"
      "order by estoque"},
-    {&TDados::Grupo1, "Grupo1", Banco::Estoque, nullptr,
+    {&TDadosMatMed::Grupo1, "Grupo1", Banco::Estoque, nullptr,
      "select * from GRUPO1\n"
      "ORDER BY A_GRUPO\n"
      "ASC"},
-    {&TDados::DefProf4Tab, "DefProf4Tab", Banco::Principal, nullptr,
+    {&TDadosProfissionais::DefProf4Tab, "DefProf4Tab", Banco::Principal, nullptr,
      "Select amb, eme, inter, tabela from defprof4\n"
      "where a_medicos = :medico and convenio =:convenio and tabela is not null"},
-    {&TDados::SP_TUSSCODNOME, "SP_TUSSCODNOME", Banco::Principal, nullptr,
+    {&TDadosTabelas::SP_TUSSCODNOME, "SP_TUSSCODNOME", Banco::Principal, nullptr,
      "select codAmbTUSS, DESCRICAO from tusscodnome(:COD_AMB,:CodCONVENIO, :TIPOTABORIGEM , :DATA );"},
-    {&TDados::Triagem, "Triagem", Banco::Principal, nullptr,
+    {&TDadosAtendimento::Triagem, "Triagem", Banco::Principal, nullptr,
      "select * from triagem\n"
      "order by descricao"},
-    {&TDados::Maquineta, "Maquineta", Banco::Principal, &TDados::xCPS1,
+    {&TDadosConta::Maquineta, "Maquineta", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT * FROM MAQUINETA\n"
      "WHERE CONVENIO = :CONVENIO"},
-    {&TDados::ServicosConvenio, "ServicosConvenio", Banco::Principal, nullptr,
+    {&TDadosTabelas::ServicosConvenio, "ServicosConvenio", Banco::Principal, nullptr,
      "SELECT * FROM SERVICOSCONVENIO(:CONVENIO,:DATA,:CODIGOPLA)\n"
      "\n"
      "ORDER BY A_NOME DESC"},
-    {&TDados::OrigemPac, "OrigemPac", Banco::Principal, nullptr,
+    {&TDadosPacientes::OrigemPac, "OrigemPac", Banco::Principal, nullptr,
      "SELECT * FROM ORIGEMPAC\n"
      "ORDER BY DESCRICAO"},
-    {&TDados::Clinicas, "Clinicas", Banco::Principal, nullptr,
+    {&TDadosEmpresa::Clinicas, "Clinicas", Banco::Principal, nullptr,
      "SELECT  *  FROM SOLICITANTE\n"
      "ORDER BY NOME\n"
      "ASC"},
-    {&TDados::TISS16, "TISS16", Banco::Principal, nullptr,
+    {&TDadosTabelas::TISS16, "TISS16", Banco::Principal, nullptr,
      "SELECT * FROM TISS16\n"
      "WHERE (1=1)"},
 };
 
 const DefEdicao edicoes[] = {
-    {&TDados::Empresas, "Empresas", Banco::Principal, nullptr,
+    {&TDadosEmpresa::Empresas, "Empresas", Banco::Principal, nullptr,
      "select * from EMPRESAS",
      "EMPRESAS", "RAZAOSOCIAL", nullptr, Chave::Informada, nullptr, "IMDR",
      "RAZAOSOCIAL APELIDO CODIGO CNPJ CNES ANS CIDADEIBGE LOGO ENDERECO BAIRRO CIDADE UF CEP TELEFONE FAX EMAIL HTML "
@@ -329,7 +343,7 @@ const DefEdicao edicoes[] = {
      "TOKEN",
      "",
      "RAZAOSOCIAL"},
-    {&TDados::Vendedor, "Vendedor", Banco::Principal, nullptr,
+    {&TDadosUsuarios::Vendedor, "Vendedor", Banco::Principal, nullptr,
      "select * from USUARIOS\n"
      "WHERE ATIVO <> 'N' OR ATIVO IS NULL\n"
      "ORDER BY A_NOME\n"
@@ -342,7 +356,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::Programa, "Programa", Banco::Principal, nullptr,
+    {&TDadosUsuarios::Programa, "Programa", Banco::Principal, nullptr,
      "select *  from PROGRAMASX\n"
      "ORDER BY MENUHORIZONTAL, MENUVERTICAL, SUBMENU",
      "PROGRAMASX", "PROGRAMA", nullptr, Chave::Informada, nullptr, "IMDR",
@@ -350,7 +364,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "PROGRAMA"},
-    {&TDados::Acesso, "Acesso", Banco::Principal, nullptr,
+    {&TDadosUsuarios::Acesso, "Acesso", Banco::Principal, nullptr,
      "select * from ACESSOSM\n"
      "WHERE OPERADOR = 1\n"
      "ORDER BY PROGRAMA",
@@ -359,7 +373,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "OPERADOR PROGRAMA"},
-    {&TDados::GrupoMed, "GrupoMed", Banco::Principal, nullptr,
+    {&TDadosProfissionais::GrupoMed, "GrupoMed", Banco::Principal, nullptr,
      "SELECT * FROM GRUPOMED\n"
      "ORDER BY A_NOMEGRUPO\n"
      "ASC",
@@ -369,7 +383,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGO A_CODIGO1 A_NOMEGRUPO"},
-    {&TDados::Medicos, "Medicos", Banco::Principal, nullptr,
+    {&TDadosProfissionais::Medicos, "Medicos", Banco::Principal, nullptr,
      "SELECT * FROM MEDICOS\n"
      "WHERE A_MEDICOS = ( SELECT MAX( A_MEDICOS ) FROM MEDICOS WHERE A_MEDICOS <= ( SELECT GEN_ID( GEN_MEDICOS, 0 "
      ") FROM RDB$DATABASE ) )\n"
@@ -390,7 +404,7 @@ const DefEdicao edicoes[] = {
      "SOLUCX",
      "",
      "A_NOME UF A_GRUPOM CODIGO A_CODIGO1"},
-    {&TDados::Especialidade, "Especialidade", Banco::Principal, nullptr,
+    {&TDadosProfissionais::Especialidade, "Especialidade", Banco::Principal, nullptr,
      "SELECT TRIM(CODESP) AS CODESP, NOME, CODIGOCONV, PL, CODIGOSUS, SOLUCX FROM ESPECIALIDADE\n"
      "ORDER BY NOME\n"
      "ASC",
@@ -399,7 +413,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "NOME"},
-    {&TDados::Feriados, "Feriados", Banco::Principal, nullptr,
+    {&TDadosEmpresa::Feriados, "Feriados", Banco::Principal, nullptr,
      "SELECT * FROM FERIADO \n"
      "ORDER BY A_DATA\n"
      "DESC",
@@ -408,7 +422,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "A_DATA"},
-    {&TDados::MMPreco, "MMPreco", Banco::Principal, nullptr,
+    {&TDadosMatMed::MMPreco, "MMPreco", Banco::Principal, nullptr,
      "SELECT * FROM MATMEDP\n"
      "WHERE CODIGOMM =  :CODIGOMM\n"
      "ORDER BY DATA",
@@ -417,7 +431,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOMM PRECO DATA"},
-    {&TDados::MatMed, "MatMed", Banco::Principal, nullptr,
+    {&TDadosMatMed::MatMed, "MatMed", Banco::Principal, nullptr,
      "SELECT * FROM MATMED\n"
      "WHERE CODIGOMM = :W_CODIGOMM",
      "MATMED", "CODIGOMM", "GEN_MATMED", Chave::Servidor, nullptr, "IMDR",
@@ -426,7 +440,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "A_CODAMB A_NOME A_RESUMO APRESENTA CODIGO A_ATIVO"},
-    {&TDados::Precos, "Precos", Banco::Principal, &TDados::xConvenio,
+    {&TDadosTabelas::Precos, "Precos", Banco::Principal, &TDadosConvenios::xConvenio,
      "SELECT * FROM PRECOS\n"
      "WHERE CONVENIO = :CONVENIO\n"
      "ORDER BY INDICE DESC",
@@ -435,7 +449,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CONVENIO CODIGO A_QUANTIDA"},
-    {&TDados::TabSus, "TabSus", Banco::Principal, nullptr,
+    {&TDadosTabelas::TabSus, "TabSus", Banco::Principal, nullptr,
      "SELECT * FROM TABELASUS ORDER BY IP_DSCR",
      "TABELASUS", nullptr, nullptr, Chave::Informada, nullptr, "",
      "IP_COD IP_CMPT IP_CMPI IP_CMPTF IP_DSCR IP_SX IP_GP IP_INREAL IP_INATOM VP_SH VP_PERM VP_SP VP_SADT QT_ATO "
@@ -443,7 +457,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::MoedasTab2, "MoedasTab2", Banco::Principal, nullptr,
+    {&TDadosTabelas::MoedasTab2, "MoedasTab2", Banco::Principal, nullptr,
      "select * from MOEDASTAB\n"
      "WHERE A_CODMOE >= 1",
      "MOEDASTAB", "A_CODMOE", "GEN_MOEDASTAB", Chave::Servidor, nullptr, "IMDR",
@@ -451,7 +465,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "A_NOME"},
-    {&TDados::Inter2, "Inter2", Banco::Principal, &TDados::xCPS1,
+    {&TDadosInternacao::Inter2, "Inter2", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT Inter2.*, Tratamento.NOME, Tratamento.A_CODAMB, Convenio.A_NOME, MedicoTrat.A_NOME AS NOMEMEDICO\n"
      "FROM INTER2 Inter2\n"
      "INNER JOIN TRATAMENTO Tratamento ON (Inter2.TRATAMENTO = Tratamento.TRATAMENTO)\n"
@@ -470,7 +484,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOINT TRATAMENTO CONVENIO A_DATA A_HORA A_VALOR1 CODIGO"},
-    {&TDados::Inter3, "Inter3", Banco::Principal, &TDados::xInter2,
+    {&TDadosInternacao::Inter3, "Inter3", Banco::Principal, &TDadosInternacao::xInter2,
      "SELECT Inter3.*, Servicos.A_NOME, Servicos.A_TIPO, Servicos.PACOTE1, Servicos.COR, Medicos.A_NOME AS A_NOME1\n"
      "FROM INTER3 Inter3\n"
      "LEFT JOIN SERVICOS Servicos ON (Inter3.CODIGOSERV = Servicos.CODIGOSERV)\n"
@@ -486,7 +500,7 @@ const DefEdicao edicoes[] = {
      "RSGLOSA",
      "CUSTO",
      "CODIGOINT TRATAMENTO A_DATA A_HORA CODIGOSERV A_MEDICOS A_CODMOE VALOR CODIGO"},
-    {&TDados::Inter32, "Inter32", Banco::Principal, &TDados::xInter2,
+    {&TDadosInternacao::Inter32, "Inter32", Banco::Principal, &TDadosInternacao::xInter2,
      "SELECT Inter32.*, Matmed.A_NOME, Matmed.A_CODAMB, Matmed.BRASINDICE AS BRASINDICE2, Matmed.SIMPRO, "
      "Matmed.TISSBRAS, Medicos.A_NOME AS NOMEMEDICO, Tiss60.DESC_MEDIDA, (SELECT FIRST 1 R.INTER FROM "
      "MATMEDCONVREST R WHERE R.CODIGOMM = Inter32.CODIGOMM AND R.CONVENIO = I2.CONVENIO) AS STATUS\n"
@@ -504,7 +518,7 @@ const DefEdicao edicoes[] = {
      "",
      "CUSTO",
      "CODIGOINT TRATAMENTO CODIGOMM A_DATA A_HORA CODIGO"},
-    {&TDados::CPS5, "CPS5", Banco::Principal, &TDados::xCPS1,
+    {&TDadosProntuario::CPS5, "CPS5", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT Cps5.SEQUENCIA, Cps5.CODIGOCPS, Cps5.CID10, Cid.CID10 AS CID101, Cid.DESCR\n"
      "FROM CPS5 Cps5\n"
      "INNER JOIN CID Cid ON (Cps5.CID10 = Cid.CID10)\n"
@@ -514,7 +528,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS CID10"},
-    {&TDados::Alas, "Alas", Banco::Principal, nullptr,
+    {&TDadosInternacao::Alas, "Alas", Banco::Principal, nullptr,
      "SELECT * FROM ALAS\n"
      "ORDER BY A_ALA\n"
      "DESC",
@@ -523,7 +537,7 @@ const DefEdicao edicoes[] = {
      "TIPO",
      "",
      ""},
-    {&TDados::Leitos, "Leitos", Banco::Principal, &TDados::xAlas,
+    {&TDadosInternacao::Leitos, "Leitos", Banco::Principal, &TDadosInternacao::xAlas,
      "SELECT * FROM LEITOS\n"
      "WHERE A_GRUPO = :A_ALA\n"
      "ORDER BY A_GRUPO, LEITO",
@@ -533,7 +547,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::Inter4, "Inter4", Banco::Principal, &TDados::xCPS1,
+    {&TDadosInternacao::Inter4, "Inter4", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT * FROM INTER4 \n"
      "WHERE CODIGOINT = :CODIGOCPS\n"
      "ORDER BY DATA,  HORA",
@@ -542,7 +556,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "DATA HORA A_ALA CODIGO"},
-    {&TDados::Tratamento, "Tratamento", Banco::Principal, nullptr,
+    {&TDadosInternacao::Tratamento, "Tratamento", Banco::Principal, nullptr,
      "SELECT * FROM TRATAMENTO\n"
      "ORDER BY TRATAMENTO",
      "TRATAMENTO", "TRATAMENTO", "GEN_TRATAMENTO", Chave::Servidor, nullptr, "IMDR",
@@ -550,7 +564,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "NOME"},
-    {&TDados::CPSOBS, "CPSOBS", Banco::Principal, &TDados::xCPS1,
+    {&TDadosAtendimento::CPSOBS, "CPSOBS", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT * FROM CPSOBS\n"
      "WHERE CODIGOCPS = :CODIGOCPS",
      "CPSOBS", "CODIGOCPS", nullptr, Chave::Informada, nullptr, "IMDR",
@@ -564,7 +578,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS"},
-    {&TDados::Salas, "Salas", Banco::Principal, nullptr,
+    {&TDadosAgenda::Salas, "Salas", Banco::Principal, nullptr,
      "select * from SALA\n"
      "where sala > 0\n"
      "order by SALA",
@@ -578,7 +592,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGO A_CODIGO1"},
-    {&TDados::Moedas, "Moedas", Banco::Principal, &TDados::xConvenio,
+    {&TDadosTabelas::Moedas, "Moedas", Banco::Principal, &TDadosConvenios::xConvenio,
      "SELECT * FROM MOEDAS\n"
      "WHERE CONVENIO = :CONVENIO",
      "MOEDAS", "A_CODMOE", "GEN_MOEDAS", Chave::Servidor, nullptr, "IMDR",
@@ -586,7 +600,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CONVENIO A_NOME"},
-    {&TDados::PrecoM, "PrecoM", Banco::Principal, &TDados::xConvenio,
+    {&TDadosTabelas::PrecoM, "PrecoM", Banco::Principal, &TDadosConvenios::xConvenio,
      "SELECT * FROM MATMEDCONV\n"
      "WHERE CONVENIO = :CONVENIO\n"
      "ORDER BY  CODIGOMM",
@@ -595,7 +609,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOMM VALOR"},
-    {&TDados::CPS7, "CPS7", Banco::Principal, &TDados::xCPS1,
+    {&TDadosConta::CPS7, "CPS7", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT SEQUENCIA, CODIGOCPS7,CODIGOMM, NOME, POSOLOGIA, VIA, ADMINISTRACAO, RECEITA,DATA2, DATASINC, "
      "TIPO_ADM,TIPO_APRES, MEDICAMENTO,QUANTIDADE, CAST(TIPO_POSOLOGIA AS VARCHAR(120)) AS TIPO_POSOLOGIA, USER1, "
      "USER2,DATAUSER1, DATAUSER2,IP, IP1, VERSAO, VERSAO1 from CPS7\n"
@@ -608,7 +622,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS7"},
-    {&TDados::Custo, "Custo", Banco::Estoque, nullptr,
+    {&TDadosEmpresa::Custo, "Custo", Banco::Estoque, nullptr,
      "select * from CCUSTO\n"
      "ORDER BY CCUSTO\n"
      "ASC",
@@ -617,7 +631,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "A_NOME"},
-    {&TDados::MarcaCir, "MarcaCir", Banco::Principal, nullptr,
+    {&TDadosAgenda::MarcaCir, "MarcaCir", Banco::Principal, nullptr,
      "SELECT MarcaCirurgia.*, Convenio.A_NOME, Servicos.CODIGOSERV, Servicos.A_NOME AS A_NOME1, Especialidade.NOME\n"
      "FROM MARCACIRURGIA MarcaCirurgia\n"
      "LEFT JOIN CONVENIO Convenio ON (MarcaCirurgia.CONVENIO = Convenio.CONVENIO)\n"
@@ -632,7 +646,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::Inter4x, "Inter4x", Banco::Principal, &TDados::xCPS1,
+    {&TDadosInternacao::Inter4x, "Inter4x", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT INTER4NO, CODIGOINT, DATA, HORA, DATAFIM, HORAFIM, FOIPARA, LEITO\n"
      "FROM INTER4\n"
      "WHERE CODIGOINT = :CODIGOCPS\n"
@@ -642,7 +656,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "INTER4NO DATA HORA"},
-    {&TDados::Leitosx, "Leitosx", Banco::Principal, nullptr,
+    {&TDadosInternacao::Leitosx, "Leitosx", Banco::Principal, nullptr,
      "SELECT LEITO, CODIGOINT\n"
      "FROM LEITOS",
      "LEITOS", "LEITO", nullptr, Chave::Informada, nullptr, "IMDR",
@@ -650,14 +664,14 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::ApelidoCodAMB, "ApelidoCodAMB", Banco::Principal, nullptr,
+    {&TDadosTabelas::ApelidoCodAMB, "ApelidoCodAMB", Banco::Principal, nullptr,
      "select * from APELIDOCODAMB",
      "APELIDOCODAMB", "CODIGO", "GEN_APELIDOCODAMB", Chave::Servidor, nullptr, "IMDR",
      "CODIGO A_CODAMB1 A_CODAMB2",
      "",
      "",
      "A_CODAMB1 A_CODAMB2"},
-    {&TDados::CPS1, "CPS1", Banco::Principal, nullptr,
+    {&TDadosAtendimento::CPS1, "CPS1", Banco::Principal, nullptr,
      "SELECT First 1 Cps1.CODIGOCPS, Cps1.CODIGOPAC, Cps1.CODIGOPAC1, Cps1.CONVENIO, Cps1.PLANO, Cps1.CODIGOPLA, "
      "Cps1.MEDRESP, Cps1.EMPRESA, Cps1.MARCACAO, Cps1.SOLICITAINTER, Cps1.PROFISSIONALFICHA, Cps1.CODIGO, "
      "Cps1.A_CODIGO1, Cps1.USER3, Cps1.USER4, Cps1.USER5, Cps1.A_DATAFAT, Cps1.A_HORA, Cps1.A_DATA, Cps1.DATA1, Cps1.DATA2, "
@@ -723,7 +737,7 @@ const DefEdicao edicoes[] = {
      "MEDICACAOEMUSO EVOL_ALTA_ENF PLANONUTRICAO PLANOFONO PLANOFISIO PLANOENFERMAGEM CHAMADORPROF SOLICITADO1",
      "",
      "CODIGOPAC CONVENIO CODIGOPLA MEDRESP CODIGO A_CODIGO1"},
-    {&TDados::CPS2, "CPS2", Banco::Principal, &TDados::xCPS1,
+    {&TDadosConta::CPS2, "CPS2", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT Cps2.INDICE, Cps2.CODIGOCPS2, Cps2.CODIGOSERV, Cps2.CODIGOAMB, Cps2.CODIGOAMB1, Cps2.A_MEDICOS, "
      "Cps2.ESPECIALIDADE, Cps2.UNIDADENEGOCIO, Cps2.TRATAMENTO, Cps2.QUANTIDADE, Cps2.A_QUANTIDA, Cps2.A_CODMOE, "
      "Cps2.VALOR, Cps2.A_FILME, Cps2.CO, Cps2.COBRAR, Cps2.VIA, Cps2.DHE, Cps2.GRAUPARTICIPACAO, Cps2.PESO, "
@@ -754,7 +768,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS2 A_MEDICOS A_CODMOE DATA HORA"},
-    {&TDados::CPS3, "CPS3", Banco::Principal, &TDados::xCPS1,
+    {&TDadosConta::CPS3, "CPS3", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT Cps3.INDICE, Cps3.CODIGOCPS, Cps3.CODIGOMM, Cps3.DATA, Cps3.HORA, Cps3.QUANTIDADE, Cps3.UNITARIO, "
      "Cps3.TOTAL, Cps3.GLOSA, Cps3.LIQUIDO, Cps3.REPRESENTA, Cps3.USER1, Cps3.DATA1, Cps3.USER2, Cps3.DATA2, "
      "Cps3.A_MEDICOS, Cps3.UNIDADENEGOCIO, Cps3.IP, Cps3.IP1, Cps3.VERSAO, Cps3.VERSAO1, Cps3.COBRAR, "
@@ -775,7 +789,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS CODIGOMM DATA HORA QUANTIDADE UNITARIO"},
-    {&TDados::CPSControle, "CPSControle", Banco::Principal, &TDados::xCPS1,
+    {&TDadosAtendimento::CPSControle, "CPSControle", Banco::Principal, &TDadosAtendimento::xCPS1,
      "select * from CPSCONTROLE\n"
      "WHERE codigocps = :codigocps",
      "CPSCONTROLE", "INDICE", "GEN_CPSCONTROLE", Chave::Servidor, nullptr, "IMDR",
@@ -783,7 +797,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS DETALHE"},
-    {&TDados::CPSAutSol, "CPSAutSol", Banco::Principal, &TDados::xCPS1,
+    {&TDadosAtendimento::CPSAutSol, "CPSAutSol", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT CpsAutSol.INDICE, CpsAutSol.CODIGOCPS, CpsAutSol.CODIGOAMB, CpsAutSol.DATA, CpsAutSol.STATUS, "
      "CpsAutSol.USER1, CpsAutSol.USER2, CpsAutSol.DATA1, CpsAutSol.DATA2, CpsAutSol.CODIGOSERV, Servicos.A_NOME, "
      "CpsAutSol.QUANTSOL, CpsAutSol.QUANTAUT, Servicos.A_TIPO, CpsAutSol.CODIGOMM, Matmed.A_NOME AS A_NOME1 FROM "
@@ -796,7 +810,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS CODIGOAMB"},
-    {&TDados::LCPS1, "LCPS1", Banco::Principal, &TDados::xCPS1,
+    {&TDadosAtendimento::LCPS1, "LCPS1", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT Cpslaudo1_1.CODIGOCPS, Cpslaudo1_1.CODIGOPAC, Cpslaudo1_1.CONVENIO, Cpslaudo1_1.A_DATAFAT, "
      "Cpslaudo1_1.NUMEROORIGEM, \n"
      "Cpslaudo1_1.A_HORA, Cpslaudo1_1.MATRICULA, Cpslaudo1_1.A_CID, Cpslaudo1_1.DATASAIDA, Cpslaudo1_1.HORASAIDA, "
@@ -818,7 +832,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CONVENIO CODIGOPAC MEDRESP"},
-    {&TDados::ExamPaciente, "ExamPaciente", Banco::Principal, &TDados::xCPS1,
+    {&TDadosConta::ExamPaciente, "ExamPaciente", Banco::Principal, &TDadosAtendimento::xCPS1,
      "select  EXAMPACIENTE.CREMEB, EXAMPACIENTE.CODIGO, EXAMPACIENTE.CODIGOAMB, EXAMPACIENTE.CODIGOPAC, "
      "EXAMPACIENTE.DATA, EXAMPACIENTE.VALOR, SERVICOS.A_NOME\n"
      "FROM Exampaciente\n"
@@ -829,14 +843,14 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOAMB CODIGOPAC"},
-    {&TDados::IBDataSet1IBDataSet, "IBDataSet1IBDataSet", Banco::Principal, nullptr,
+    {&TDadosTabelas::IBDataSet1IBDataSet, "IBDataSet1IBDataSet", Banco::Principal, nullptr,
      "select * from APELIDOCODAMB",
      "APELIDOCODAMB", "CODIGO", "GEN_APELIDOCODAMB", Chave::Servidor, nullptr, "IMDR",
      "CODIGO A_CODAMB1 A_CODAMB2",
      "",
      "",
      "A_CODAMB1 A_CODAMB2"},
-    {&TDados::LCPS2, "LCPS2", Banco::Principal, &TDados::xlCPS1,
+    {&TDadosAtendimento::LCPS2, "LCPS2", Banco::Principal, &TDadosAtendimento::xlCPS1,
      "SELECT Cpslaudo2.INDICE, Cpslaudo2.CODIGOCPS2, Servicos.A_NOME, Cpslaudo2.DATA, Cpslaudo2.HORA, "
      "Cpslaudo2.DATASAIDA, Cpslaudo2.HORASAIDA, Cpslaudo2.CHAPA, Servicos.A_CODAMB, Cpslaudo2.VIA, "
      "Cpslaudo2.USER1, Cpslaudo2.USER2, Cpslaudo2.DATA1, Cpslaudo2.DATA2, Cpslaudo2.CODIGOSERV, "
@@ -854,7 +868,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS2 DATA HORA"},
-    {&TDados::TabHonRel, "TabHonRel", Banco::Principal, nullptr,
+    {&TDadosTabelas::TabHonRel, "TabHonRel", Banco::Principal, nullptr,
      "select AMB90, AMB92, AMB96, AMB99, CBHPM03, CBHPM04, SUS, CODIGO, PROCEDIMENTO from TABHONREL\n"
      "order by procedimento\n"
      "asc",
@@ -863,7 +877,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::CPS6, "CPS6", Banco::Principal, &TDados::xCPS1,
+    {&TDadosConta::CPS6, "CPS6", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT Cps6.SEQUENCIA, Cps6.CODIGOCPS6, Cps6.CODIGOSERV, Cps6.CODIGOAMB, Cps6.A_SITUACAO, Cps6.QTDE, "
      "Cps6.PROCEDIMENTO, Cps6.DICOM, Cps6.SELECAO, Cps6.TIPO, Cps6.CPSIMPOR, Cps6.PRESCRICAO, Cps6.TIPOPROC, "
      "Cps6.JUSTIFICATIVA, Cps6.USER1, Cps6.USER2, Cps6.DATAUSER1, Cps6.DATAUSER2, Cps6.IP, Cps6.IP1, Cps6.VERSAO, "
@@ -880,7 +894,7 @@ const DefEdicao edicoes[] = {
      "USER2 DATAUSER2 IP1 VERSAO1",
      "USER1 DATAUSER1 IP VERSAO",
      "CODIGOCPS6"},
-    {&TDados::CPSNUT, "CPSNUT", Banco::Principal, &TDados::xCPS1,
+    {&TDadosInternacao::CPSNUT, "CPSNUT", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT * FROM CPSNUT\n"
      "WHERE CODIGOCPS = :CODIGOCPS",
      "CPSNUT", "CODIGOCPS", "GEN_CPS1", Chave::Servidor, nullptr, "IMDR",
@@ -889,14 +903,14 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::Dieta, "Dieta", Banco::Principal, nullptr,
+    {&TDadosInternacao::Dieta, "Dieta", Banco::Principal, nullptr,
      "select * from dieta",
      "DIETA", "CODIGO", "GEN_DIETA", Chave::Servidor, nullptr, "IMDR",
      "CODIGO DESCRICAO DATA",
      "",
      "",
      "DESCRICAO DATA"},
-    {&TDados::Fornec, "Fornec", Banco::Estoque, nullptr,
+    {&TDadosMatMed::Fornec, "Fornec", Banco::Estoque, nullptr,
      "select * from CADASTRO\n"
      "ORDER BY FORNECEDOR\n"
      "DESC",
@@ -907,7 +921,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "NOME TIPO CODIGO A_CODIGO1"},
-    {&TDados::DiscoConvRemessa, "DiscoConvRemessa", Banco::Principal, nullptr,
+    {&TDadosConvenios::DiscoConvRemessa, "DiscoConvRemessa", Banco::Principal, nullptr,
      "SELECT CONVENIO, REMESSA \n"
      "FROM CONVENIO\n"
      "WHERE CONVENIO = :CONVENIO",
@@ -916,7 +930,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CONVENIO"},
-    {&TDados::CPSProntuario, "CPSProntuario", Banco::Principal, &TDados::xCPS1,
+    {&TDadosProntuario::CPSProntuario, "CPSProntuario", Banco::Principal, &TDadosAtendimento::xCPS1,
      "select AVISO, CODIGOCPS, DATA1, DATA2, DATASINC, DETALHE, ENTRADA, INDICE, PORTADOR, PREVISAO, SAIDA, "
      "STATUS, USER1, USER2 from CPSPRONTUARIO\n"
      "where codigocps = :codigocps",
@@ -925,7 +939,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS"},
-    {&TDados::Grafico, "Grafico", Banco::Principal, nullptr,
+    {&TDadosProntuario::Grafico, "Grafico", Banco::Principal, nullptr,
      "select * from GRAFICO ORDER BY GRAFICO",
      "GRAFICO", "GRAFICO", "GEN_GRAFICO", Chave::Servidor, nullptr, "IMDR",
      "GRAFICO IDADE1 IDADE2 IDADE3 IDADE4 IDADE5 IDADE6 IDADE7 IDADE8 IDADE9 IDADE10 HOMEM MULHER APARELHOS "
@@ -934,14 +948,14 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::EquipMed, "EquipMed", Banco::Principal, nullptr,
+    {&TDadosProfissionais::EquipMed, "EquipMed", Banco::Principal, nullptr,
      "select * from EquipMed",
      "EQUIPMED", "CODIGO", "GEN_EQUIPMED", Chave::Servidor, nullptr, "IMDR",
      "CODIGO DESCRICAO DETALHE SETOR",
      "",
      "",
      "DESCRICAO"},
-    {&TDados::Limpos, "Limpos", Banco::Principal, nullptr,
+    {&TDadosAgenda::Limpos, "Limpos", Banco::Principal, nullptr,
      "SELECT * FROM MARCACAO_REG_LIMPOS\n"
      "WHERE A_MEDICOS = 0",
      "MARCACAO_REG_LIMPOS", "NUMERO", "GEN_LIMPOS", Chave::Servidor, nullptr, "IMDR",
@@ -952,14 +966,14 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGO"},
-    {&TDados::log, "log", Banco::Nenhum, nullptr,
+    {&TDadosUsuarios::log, "log", Banco::Nenhum, nullptr,
      "select * from log",
      "LOG", "INDICE", nullptr, Chave::Informada, nullptr, "IMDR",
      "INDICE TABELA CAMPO USUARIO DATASINC SISTEMA IP VERSAO ACAO INDICETABELA",
      "",
      "",
      "INDICE"},
-    {&TDados::LogEntrada, "LogEntrada", Banco::Principal, nullptr,
+    {&TDadosUsuarios::LogEntrada, "LogEntrada", Banco::Principal, nullptr,
      "Select * from LogUsuario\n"
      "where INDICE = 0",
      "LOGUSUARIO", "INDICE", "GEN_LOGUSUARIO", Chave::Servidor, nullptr, "IMDR",
@@ -967,7 +981,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "USUARIO SISTEMA ENTRADA"},
-    {&TDados::ServidorEmail, "ServidorEmail", Banco::Principal, nullptr,
+    {&TDadosEmpresa::ServidorEmail, "ServidorEmail", Banco::Principal, nullptr,
      "SELECT * FROM SERVIDOREMAIL\n"
      "WHERE INDICE = 0",
      "SERVIDOREMAIL", "INDICE", "GEN_SERVIDOREMAIL", Chave::Servidor, nullptr, "IR",
@@ -976,7 +990,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "SMTP EMAILDESTINO"},
-    {&TDados::MotivoCompra, "MotivoCompra", Banco::Estoque, nullptr,
+    {&TDadosMatMed::MotivoCompra, "MotivoCompra", Banco::Estoque, nullptr,
      "SELECT * FROM MOTIVOCOMPRA\n"
      "ORDER BY INDICE\n"
      "ASC",
@@ -985,7 +999,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::MotivoDevolucao, "MotivoDevolucao", Banco::Estoque, nullptr,
+    {&TDadosMatMed::MotivoDevolucao, "MotivoDevolucao", Banco::Estoque, nullptr,
      "SELECT * FROM MOTIVODEVOLUCAO\n"
      "ORDER BY INDICE\n"
      "ASC",
@@ -994,7 +1008,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::SMS, "SMS", Banco::Nenhum, nullptr,
+    {&TDadosEmpresa::SMS, "SMS", Banco::Nenhum, nullptr,
      "SELECT * FROM SMS\n"
      "WHERE INDICE = 0",
      "SMS", "INDICE", "GEN_SMS", Chave::Servidor, nullptr, "IMR",
@@ -1002,7 +1016,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CNPJ TELEFONE"},
-    {&TDados::BrasIndice, "BrasIndice", Banco::Principal, nullptr,
+    {&TDadosMatMed::BrasIndice, "BrasIndice", Banco::Principal, nullptr,
      "SELECT MED_DESC, MED_CODI, MED_FLAG\n"
      "FROM Brasindice1",
      "BRASINDICE1", "MED_CODI", nullptr, Chave::Informada, nullptr, "IMDR",
@@ -1010,7 +1024,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "MED_CODI"},
-    {&TDados::Contatos, "Contatos", Banco::Contatos, nullptr,
+    {&TDadosPacientes::Contatos, "Contatos", Banco::Contatos, nullptr,
      "SELECT * FROM CONTATOS\n"
      "WHERE ID_CONTATO = :ID",
      "CONTATOS", "ID_CONTATO", "GEN_CONTATOS_ID", Chave::Programa, nullptr, "IMDR",
@@ -1019,7 +1033,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::Contatos_Fone, "Contatos_Fone", Banco::Contatos, nullptr,
+    {&TDadosPacientes::Contatos_Fone, "Contatos_Fone", Banco::Contatos, nullptr,
      "SELECT * FROM CONTATOS_FONE\n"
      "WHERE ID_CONTATO = :ID_CONTATO",
      "CONTATOS_FONE", "ID_CONTATOS_FONE", "GEN_CONTATOS_FONE_ID", Chave::Programa, nullptr, "IMDR",
@@ -1027,7 +1041,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      ""},
-    {&TDados::Frases, "Frases", Banco::Principal, nullptr,
+    {&TDadosProntuario::Frases, "Frases", Banco::Principal, nullptr,
      "SELECT * from FRASESPROF\n"
      "WHERE PROFISSIONAL = :PROFISSIONAL OR PROFISSIONAL=0\n"
      "ORDER BY INDICE\n"
@@ -1038,7 +1052,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "PROFISSIONAL FRASE"},
-    {&TDados::Paciente, "Paciente", Banco::Principal, &TDados::DataSource1,
+    {&TDadosPacientes::Paciente, "Paciente", Banco::Principal, &TDadosInternacao::DataSource1,
      "select first 1 * from PACIENTE\n"
      "WHERE CODIGOPAC = (SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE)\n"
      "ORDER BY CODIGOPAC\n"
@@ -1055,7 +1069,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "A_NOME SEXO NASC MAE IDENTIDADE ENDERECO CIDADE UF CONVENIO SEGURADO GAVETA GAVETA1 CODIGO A_CODIGO1"},
-    {&TDados::GUICHE, "GUICHE", Banco::Principal, nullptr,
+    {&TDadosAtendimento::GUICHE, "GUICHE", Banco::Principal, nullptr,
      "SELECT INDICE, NOME, GUICHE, APELIDO, NUMERO\n"
      "FROM  GUICHE\n"
      "ORDER BY GUICHE",
@@ -1064,7 +1078,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "INDICE"},
-    {&TDados::ATENDIMENTOOBS, "ATENDIMENTOOBS", Banco::Principal, &TDados::xCPS1,
+    {&TDadosAtendimento::ATENDIMENTOOBS, "ATENDIMENTOOBS", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT * FROM ATENDIMENTO_OBSERVACOES\n"
      "WHERE CODIGOCPS=:CODIGOCPS",
      "ATENDIMENTO_OBSERVACOES", "INDICE", "GEN_ATENDIMENTO_OBSERVACOES", Chave::Servidor, nullptr, "IMDR",
@@ -1072,7 +1086,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "CODIGOCPS"},
-    {&TDados::HorariosPresc, "HorariosPresc", Banco::Principal, nullptr,
+    {&TDadosInternacao::HorariosPresc, "HorariosPresc", Banco::Principal, nullptr,
      "SELECT * \n"
      "FROM HORARIOSPRESC",
      "HORARIOSPRESC", "INDICE", "GEN_HORARIOSPRESC", Chave::Servidor, nullptr, "IMDR",
@@ -1080,7 +1094,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "POSOLOGIA"},
-    {&TDados::Assinaturas, "Assinaturas", Banco::Principal, nullptr,
+    {&TDadosProntuario::Assinaturas, "Assinaturas", Banco::Principal, nullptr,
      "SELECT * \n"
      "FROM ASSINATURAS\n"
      "WHERE ID=0",
@@ -1089,7 +1103,7 @@ const DefEdicao edicoes[] = {
      "",
      "",
      "PRONTUARIO CPF PAGINA USER1 DATAUSER1 IP1 VERSAO1"},
-    {&TDados::Marcacao, "Marcacao", Banco::Principal, nullptr,
+    {&TDadosAgenda::Marcacao, "Marcacao", Banco::Principal, nullptr,
      "SELECT M.NUMERO, M.A_MEDICOS, CAST(M.DATA AS DATE) AS DATA, CAST(M.HORA AS TIME) AS HORA, M.SALA, M.EXTRA, "
      "M.ESTADO, M.CODIGOPAC, M.PACIENTE, M.TELEFONE, M.TELEFONEAUX, M.MATRICULADIGITADO, M.ACOMPANHANTE, M.COR, "
      "M.DESTAQUE, M.CONVENIO, M.PLANO, M.CODIGOAMB, M.CODIGOPROC, M.GRUPOSUS, M.OBSERVACAO, M.QUEIXA, "
@@ -1115,7 +1129,7 @@ const DefEdicao edicoes[] = {
      "GUIACONV MSGCONFIRMA HORAFATURA",
      "",
      "DATA HORA CODIGO"},
-    {&TDados::CEPSUS, "CEPSUS", Banco::Cep, nullptr,
+    {&TDadosPacientes::CEPSUS, "CEPSUS", Banco::Cep, nullptr,
      "SELECT CEP_CODIGO, CEP_MUNICIPIO, CEP_UF FROM CEP_SUS\n"
      "WHERE CEP_CODIGO=:CEP",
      "CEP_SUS", "CEP_CODIGO", nullptr, Chave::Informada, nullptr, "IMDR",
@@ -1266,86 +1280,86 @@ const DefCampos camposConsultas[] = {
 };
 
 struct Fonte {
-    db::DataSource* TDados::*membro;
+    db::DataSource* TAreasDados::*membro;
     const char* dataset;
     bool autoEdit;
 };
 
 const Fonte fontes[] = {
-    {&TDados::xEmpresas, "Empresas", true},
-    {&TDados::xVendedor, "Vendedor", true},
-    {&TDados::xPrograma, "Programa", false},
-    {&TDados::xAcesso, "Acesso", true},
-    {&TDados::xGrupoMed, "GrupoMed", true},
-    {&TDados::xMedicos, "Medicos", true},
-    {&TDados::xEspecialidade, "Especialidade", true},
-    {&TDados::xxEspecialidade, "Especialidade", true},
-    {&TDados::xCid10, "Cid10", true},
-    {&TDados::xFeriados, "Feriados", true},
-    {&TDados::xMMPreco, "MMPreco", true},
-    {&TDados::xMatMed, "MatMed", true},
-    {&TDados::xPesquisa, "Pesquisa", true},
-    {&TDados::xServicos, "Servicos", true},
-    {&TDados::xPrecos, "Precos", true},
-    {&TDados::xTabSus, "TabSus", true},
-    {&TDados::xConvenio, "Convenio", true},
-    {&TDados::xUsuario, "Usuarios", true},
-    {&TDados::xDepto, "Depto", true},
-    {&TDados::xTabelaHon, "TabelaHon", true},
-    {&TDados::xMoedasTab2, "MoedasTab2", true},
-    {&TDados::xInter2, "Inter2", true},
-    {&TDados::DataSource1, "Inter2", true},
-    {&TDados::xInter3, "Inter3", true},
-    {&TDados::xInter32, "Inter32", true},
-    {&TDados::xCPS5, "CPS5", true},
-    {&TDados::xAlas, "Alas", true},
-    {&TDados::xLeitos, "Leitos", true},
-    {&TDados::xInter4, "Inter4", true},
-    {&TDados::xTratamento, "Tratamento", true},
-    {&TDados::xPesquisaMed, "PesquisaMed", true},
-    {&TDados::xPacotes1, "Pacotes1", true},
-    {&TDados::xCPSOBS, "CPSOBS", true},
-    {&TDados::xSalas, "Salas", true},
-    {&TDados::xMoedas, "Moedas", true},
-    {&TDados::xPrecoM, "PrecoM", true},
-    {&TDados::xCPS7, "CPS7", true},
-    {&TDados::xEspMed, "EspMed", true},
-    {&TDados::xCCusto, "Custo", true},
-    {&TDados::xMarcaCir, "MarcaCir", true},
-    {&TDados::xMunicipio, "Municipio", true},
-    {&TDados::xTipoAtend, "TipoAtend", true},
-    {&TDados::xApelidoCodAMB, "ApelidoCodAMB", true},
-    {&TDados::xCPS1, "CPS1", true},
-    {&TDados::xCPS2, "CPS2", true},
-    {&TDados::xCPS3, "CPS3", true},
-    {&TDados::xCPSControle, "CPSControle", true},
-    {&TDados::xCPSAutSol, "CPSAutSol", true},
-    {&TDados::xlCPS1, "LCPS1", true},
-    {&TDados::xlCPS2, "LCPS2", true},
-    {&TDados::xExamPaciente, "ExamPaciente", true},
-    {&TDados::xCPS6, "CPS6", true},
-    {&TDados::xCPSPesquisa, "CPSPesquisa", true},
-    {&TDados::xCPSNUT, "CPSNUT", true},
-    {&TDados::xDieta, "Dieta", true},
-    {&TDados::xConvPlano, "ConvPlano", true},
-    {&TDados::xFornec, "Fornec", true},
-    {&TDados::xCPSProntuario, "CPSProntuario", true},
-    {&TDados::xUnidadeNegocio, "UnidadeNegocio", true},
-    {&TDados::xMedSolicitante, "MedSolicitante", true},
-    {&TDados::xEstoque, "Estoque", true},
-    {&TDados::xGrupo1, "Grupo1", true},
-    {&TDados::xMotivoCompra, "MotivoCompra", true},
-    {&TDados::xMotivoDevolucao, "MotivoDevolucao", true},
-    {&TDados::xSMS, "SMS", true},
-    {&TDados::xMaquineta, "Maquineta", true},
-    {&TDados::xOrigemPac, "OrigemPac", true},
-    {&TDados::xClinicas, "Clinicas", true},
-    {&TDados::xFrases, "Frases", true},
-    {&TDados::xPaciente, "Paciente", true},
-    {&TDados::xGUICHE, "GUICHE", true},
-    {&TDados::xHorariosPresc, "HorariosPresc", true},
-    {&TDados::xMarcacao, "Marcacao", true},
-    {&TDados::xCEPSUS, "CEPSUS", true},
+    {&TDadosEmpresa::xEmpresas, "Empresas", true},
+    {&TDadosUsuarios::xVendedor, "Vendedor", true},
+    {&TDadosUsuarios::xPrograma, "Programa", false},
+    {&TDadosUsuarios::xAcesso, "Acesso", true},
+    {&TDadosProfissionais::xGrupoMed, "GrupoMed", true},
+    {&TDadosProfissionais::xMedicos, "Medicos", true},
+    {&TDadosProfissionais::xEspecialidade, "Especialidade", true},
+    {&TDadosProfissionais::xxEspecialidade, "Especialidade", true},
+    {&TDadosProntuario::xCid10, "Cid10", true},
+    {&TDadosEmpresa::xFeriados, "Feriados", true},
+    {&TDadosMatMed::xMMPreco, "MMPreco", true},
+    {&TDadosMatMed::xMatMed, "MatMed", true},
+    {&TDadosPacientes::xPesquisa, "Pesquisa", true},
+    {&TDadosTabelas::xServicos, "Servicos", true},
+    {&TDadosTabelas::xPrecos, "Precos", true},
+    {&TDadosTabelas::xTabSus, "TabSus", true},
+    {&TDadosConvenios::xConvenio, "Convenio", true},
+    {&TDadosUsuarios::xUsuario, "Usuarios", true},
+    {&TDadosEmpresa::xDepto, "Depto", true},
+    {&TDadosTabelas::xTabelaHon, "TabelaHon", true},
+    {&TDadosTabelas::xMoedasTab2, "MoedasTab2", true},
+    {&TDadosInternacao::xInter2, "Inter2", true},
+    {&TDadosInternacao::DataSource1, "Inter2", true},
+    {&TDadosInternacao::xInter3, "Inter3", true},
+    {&TDadosInternacao::xInter32, "Inter32", true},
+    {&TDadosProntuario::xCPS5, "CPS5", true},
+    {&TDadosInternacao::xAlas, "Alas", true},
+    {&TDadosInternacao::xLeitos, "Leitos", true},
+    {&TDadosInternacao::xInter4, "Inter4", true},
+    {&TDadosInternacao::xTratamento, "Tratamento", true},
+    {&TDadosProfissionais::xPesquisaMed, "PesquisaMed", true},
+    {&TDadosTabelas::xPacotes1, "Pacotes1", true},
+    {&TDadosAtendimento::xCPSOBS, "CPSOBS", true},
+    {&TDadosAgenda::xSalas, "Salas", true},
+    {&TDadosTabelas::xMoedas, "Moedas", true},
+    {&TDadosTabelas::xPrecoM, "PrecoM", true},
+    {&TDadosConta::xCPS7, "CPS7", true},
+    {&TDadosProfissionais::xEspMed, "EspMed", true},
+    {&TDadosEmpresa::xCCusto, "Custo", true},
+    {&TDadosAgenda::xMarcaCir, "MarcaCir", true},
+    {&TDadosPacientes::xMunicipio, "Municipio", true},
+    {&TDadosAtendimento::xTipoAtend, "TipoAtend", true},
+    {&TDadosTabelas::xApelidoCodAMB, "ApelidoCodAMB", true},
+    {&TDadosAtendimento::xCPS1, "CPS1", true},
+    {&TDadosConta::xCPS2, "CPS2", true},
+    {&TDadosConta::xCPS3, "CPS3", true},
+    {&TDadosAtendimento::xCPSControle, "CPSControle", true},
+    {&TDadosAtendimento::xCPSAutSol, "CPSAutSol", true},
+    {&TDadosAtendimento::xlCPS1, "LCPS1", true},
+    {&TDadosAtendimento::xlCPS2, "LCPS2", true},
+    {&TDadosConta::xExamPaciente, "ExamPaciente", true},
+    {&TDadosConta::xCPS6, "CPS6", true},
+    {&TDadosAtendimento::xCPSPesquisa, "CPSPesquisa", true},
+    {&TDadosInternacao::xCPSNUT, "CPSNUT", true},
+    {&TDadosInternacao::xDieta, "Dieta", true},
+    {&TDadosConvenios::xConvPlano, "ConvPlano", true},
+    {&TDadosMatMed::xFornec, "Fornec", true},
+    {&TDadosProntuario::xCPSProntuario, "CPSProntuario", true},
+    {&TDadosEmpresa::xUnidadeNegocio, "UnidadeNegocio", true},
+    {&TDadosProfissionais::xMedSolicitante, "MedSolicitante", true},
+    {&TDadosMatMed::xEstoque, "Estoque", true},
+    {&TDadosMatMed::xGrupo1, "Grupo1", true},
+    {&TDadosMatMed::xMotivoCompra, "MotivoCompra", true},
+    {&TDadosMatMed::xMotivoDevolucao, "MotivoDevolucao", true},
+    {&TDadosEmpresa::xSMS, "SMS", true},
+    {&TDadosConta::xMaquineta, "Maquineta", true},
+    {&TDadosPacientes::xOrigemPac, "OrigemPac", true},
+    {&TDadosEmpresa::xClinicas, "Clinicas", true},
+    {&TDadosProntuario::xFrases, "Frases", true},
+    {&TDadosPacientes::xPaciente, "Paciente", true},
+    {&TDadosAtendimento::xGUICHE, "GUICHE", true},
+    {&TDadosInternacao::xHorariosPresc, "HorariosPresc", true},
+    {&TDadosAgenda::xMarcacao, "Marcacao", true},
+    {&TDadosPacientes::xCEPSUS, "CEPSUS", true},
 };
 
 QStringList linhas(const char* texto)
@@ -1414,14 +1428,14 @@ void TDados::criaDataSets()
     TSGBD* s = SGBD();
     // The contacts database has its own connection; the patient save rule
     // points it at the telephony system's file named by the configuration.
-    Leucotron = new db::Database(this);
-    Leucotron->setUserName(QStringLiteral("SYSDBA"));
-    Leucotron->setDatabaseName(QDir(s ? s->pasta() : QDir::currentPath()).filePath(QStringLiteral("contatos.fdb")));
-    TransLeucotron = new db::Transaction(Leucotron, this);
+    db::Database* contatos = areas->Leucotron = new db::Database(this);
+    contatos->setUserName(QStringLiteral("SYSDBA"));
+    contatos->setDatabaseName(QDir(s ? s->pasta() : QDir::currentPath()).filePath(QStringLiteral("contatos.fdb")));
+    db::Transaction* transContatos = areas->TransLeucotron = new db::Transaction(contatos, this);
 
     // A database the configuration discarded leaves its datasets without one.
     const auto conexao = [&](Banco b) -> std::pair<db::Database*, db::Transaction*> {
-        if (b == Banco::Contatos) return {Leucotron, TransLeucotron};
+        if (b == Banco::Contatos) return {contatos, transContatos};
         if (!s || b == Banco::Nenhum) return {nullptr, nullptr};
         switch (b) {
         case Banco::Principal: return {s->Fatura, s->TransFatura};
@@ -1434,13 +1448,14 @@ void TDados::criaDataSets()
         }
     };
 
+    TAreasDados& a = *areas;
     QHash<QString, db::Query*> porNome;
     for (const DefConsulta& c : consultas) {
         const auto [banco, transacao] = conexao(c.banco);
         auto* q = new db::Query(banco, transacao, this);
         q->setObjectName(QLatin1String(c.nome));
         q->setSql(linhas(c.texto));
-        this->*c.membro = q;
+        a.*c.membro = q;
         porNome.insert(q->objectName(), q);
     }
     for (const DefCampos& c : camposConsultas) {
@@ -1462,21 +1477,21 @@ void TDados::criaDataSets()
                                   e.origemChave == Chave::Programa ? db::DataSet::GeneratorField::Apply::OnPost
                                                                    : db::DataSet::GeneratorField::Apply::OnServer};
         for (const QString& f : palavras(e.obrigatorios)) ds->addField(f)->required = true;
-        this->*e.membro = ds;
+        a.*e.membro = ds;
         porNome.insert(ds->objectName(), ds);
     }
     for (const Fonte& f : fontes) {
         auto* d = new db::DataSource(porNome.value(QLatin1String(f.dataset)), this);
         d->autoEdit = f.autoEdit;
-        this->*f.membro = d;
+        a.*f.membro = d;
     }
     for (const DefConsulta& c : consultas)
-        if (c.mestre) (this->*c.membro)->setMasterSource(this->*c.mestre);
+        if (c.mestre) (a.*c.membro)->setMasterSource(a.*c.mestre);
     for (const DefEdicao& e : edicoes)
-        if (e.mestre) (this->*e.membro)->setMasterSource(this->*e.mestre);
+        if (e.mestre) (a.*e.membro)->setMasterSource(a.*e.mestre);
 
     // Declared by the design and never computed.
-    TISS16->addCalculatedField(QStringLiteral("INDICE"), db::FieldType::String, 1);
+    areas->TISS16->addCalculatedField(QStringLiteral("INDICE"), db::FieldType::String, 1);
 
     ligaManipuladores();
 }
@@ -1484,21 +1499,22 @@ void TDados::criaDataSets()
 void TDados::ligaManipuladores()
 {
     const auto padrao = [](db::DataSet& ds) { PacienteAfterPost(ds); };
-    for (db::DataSet* ds : {Vendedor, Acesso, Medicos, Especialidade, Frases, Paciente, ATENDIMENTOOBS, HorariosPresc, Assinaturas,
-                            Programa, ExamPaciente}) {
+    const TAreasDados& a = *areas;
+    for (db::DataSet* ds : {a.Vendedor, a.Acesso, a.Medicos, a.Especialidade, a.Frases, a.Paciente, a.ATENDIMENTOOBS, a.HorariosPresc,
+                            a.Assinaturas, a.Programa, a.ExamPaciente}) {
         ds->afterPost = padrao;
         ds->afterDelete = padrao;
     }
-    for (db::DataSet* ds : {CPSOBS, LogEntrada, GUICHE, log, Marcacao}) ds->afterPost = padrao;
+    for (db::DataSet* ds : {a.CPSOBS, a.LogEntrada, a.GUICHE, a.log, a.Marcacao}) ds->afterPost = padrao;
 
-    CPS2->afterDelete = [this](db::DataSet& ds) { CPS2AfterDelete(ds); };
-    CPS3->afterPost = CPS3->afterDelete = [this](db::DataSet& ds) { CPS2AfterDelete(ds); };
-    CPS7->afterPost = CPS7->afterDelete = [this](db::DataSet& ds) { CPS7AfterPost(ds); };
-    MarcaCir->afterPost = MarcaCir->afterDelete = [this](db::DataSet& ds) { MarcaCirAfterPost(ds); };
-    Inter4->afterPost = Inter4->afterDelete = [this](db::DataSet& ds) { Inter4AfterDelete(ds); };
+    a.CPS2->afterDelete = [this](db::DataSet& ds) { CPS2AfterDelete(ds); };
+    a.CPS3->afterPost = a.CPS3->afterDelete = [this](db::DataSet& ds) { CPS2AfterDelete(ds); };
+    a.CPS7->afterPost = a.CPS7->afterDelete = [this](db::DataSet& ds) { CPS7AfterPost(ds); };
+    a.MarcaCir->afterPost = a.MarcaCir->afterDelete = [this](db::DataSet& ds) { MarcaCirAfterPost(ds); };
+    a.Inter4->afterPost = a.Inter4->afterDelete = [this](db::DataSet& ds) { Inter4AfterDelete(ds); };
     const auto cps6 = [this](db::DataSet& ds) { CPS6AfterPost(ds); };
-    for (db::DataSet* ds : {CPS6, BrasIndice}) ds->afterPost = ds->afterDelete = cps6;
-    ServidorEmail->afterPost = cps6;
+    for (db::DataSet* ds : {a.CPS6, a.BrasIndice}) ds->afterPost = ds->afterDelete = cps6;
+    a.ServidorEmail->afterPost = cps6;
 
     // The rules of the attendance header and of its account items.
     (new TRegrasCPS1(*this))->instala();
@@ -1525,7 +1541,7 @@ void TDados::CPS2AfterDelete(db::DataSet&)
 {
     SGBD()->TransFatura->commitRetaining();
     // The account totals of the header changed with the item.
-    if (CPS1->active()) CPS1->refresh();
+    if (areas->CPS1->active()) areas->CPS1->refresh();
 }
 
 void TDados::CPS7AfterPost(db::DataSet&) { SGBD()->TransFatura->commitRetaining(); }
@@ -1535,8 +1551,8 @@ void TDados::MarcaCirAfterPost(db::DataSet&) { SGBD()->TransFatura->commitRetain
 void TDados::Inter4AfterDelete(db::DataSet&)
 {
     SGBD()->TransFatura->commitRetaining();
-    Inter4->close();
-    Inter4->open();
+    areas->Inter4->close();
+    areas->Inter4->open();
 }
 
 void TDados::CPS6AfterPost(db::DataSet& ds)

@@ -8,6 +8,11 @@
 #include <exception>
 
 #include "core/Arredonda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -25,7 +30,7 @@ namespace {
 
 TRegrasInternacao* g_regrasInternacao = nullptr;
 
-int internacaoUsuario(TDados& d) { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+int internacaoUsuario(TDados& d) { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0; }
 
 // A date field that holds a date (the empty date of the old databases is no date).
 bool internacaoDataPreenchida(db::Query* q, const char* nome)
@@ -44,7 +49,7 @@ QTime internacaoHoraAgora()
 // Captions, display formats and edit masks of the admission datasets' fields.
 // Procedure codes are typed with their dots and dash and stored as 8 digits.
 struct InternacaoRotulo {
-    db::DataSet* TDados::*dataset;
+    db::DataSet* TDadosInternacao::*dataset;
     const char* campo;
     const char* rotulo;
     const char* formato;
@@ -52,38 +57,38 @@ struct InternacaoRotulo {
 };
 
 const InternacaoRotulo internacaoRotulos[] = {
-    {&TDados::Inter2, "TRATAMENTO", "Cód", nullptr, nullptr},
-    {&TDados::Inter2, "A_DATA", "Data", "dd/MM/yyyy", nullptr},
-    {&TDados::Inter2, "A_HORA", "Hora", "hh:mm", nullptr},
-    {&TDados::Inter2, "A_DATAFIM", "Dt Final", "dd/MM/yyyy", nullptr},
-    {&TDados::Inter2, "A_HORAFIM", "Hr Final", "hh:mm", nullptr},
-    {&TDados::Inter2, "A_ENVIO", "Envio", "dd/MM/yyyy", nullptr},
-    {&TDados::Inter2, "A_VALOR", "Valor", "#,##0.00", nullptr},
-    {&TDados::Inter2, "A_VALOR1", "Valor MM", "#,##0.00", nullptr},
-    {&TDados::Inter2, "A_VIA", "Via", nullptr, nullptr},
-    {&TDados::Inter4, "DATA", "Entrada", "dd/MM/yyyy", "!99/99/9999"},
-    {&TDados::Inter4, "HORA", "Horário", "hh:mm", "!90:00"},
-    {&TDados::Inter4, "DATAFIM", "Saida", "dd/MM/yyyy", nullptr},
-    {&TDados::Inter4, "HORAFIM", "Horário Saida", "hh:mm", nullptr},
-    {&TDados::Inter4, "FOIPARA", "Foi p/ o Leito...", nullptr, nullptr},
-    {&TDados::Alas, "A_NOME", "Descrição da Ala", nullptr, nullptr},
-    {&TDados::Alas, "A_ALA", "Codigo", nullptr, nullptr},
-    {&TDados::Alas, "TAMANHO", "Qt. Leitos", nullptr, nullptr},
-    {&TDados::Alas, "DIARIA", "Vl. Diária", "#,##0.00", nullptr},
-    {&TDados::Leitos, "LEITO", "Codigo", nullptr, nullptr},
-    {&TDados::Leitos, "A_TIPO", "Tipo", nullptr, nullptr},
-    {&TDados::Leitos, "A_GRUPO", "Ala", nullptr, nullptr},
-    {&TDados::Leitos, "A_NOME", "Descrição", nullptr, nullptr},
-    {&TDados::Leitos, "A_ATIVO", "Ativo", nullptr, nullptr},
-    {&TDados::Leitos, "CODIGOINT", "Internamento Atual", nullptr, nullptr},
-    {&TDados::Tratamento, "NOME", "Descrição", nullptr, nullptr},
-    {&TDados::Tratamento, "A_CODAMB", nullptr, nullptr, "99.99.999-9;0;_"},
-    {&TDados::Inter3, "A_DATA", nullptr, "dd/MM/yy", "!99/99/99"},
-    {&TDados::Inter3, "A_HORA", nullptr, "hh:mm", nullptr},
-    {&TDados::Inter3, "CODIGOAMB", nullptr, nullptr, "99.99.999-9;0;_"},
-    {&TDados::Inter3, "VALOR", nullptr, "#,##0.00", nullptr},
-    {&TDados::Inter3, "A_NOME", "Descrição Proced./Taxa", nullptr, nullptr},
-    {&TDados::Inter3, "A_NOME1", "Nome do Profissional", nullptr, nullptr},
+    {&TDadosInternacao::Inter2, "TRATAMENTO", "Cód", nullptr, nullptr},
+    {&TDadosInternacao::Inter2, "A_DATA", "Data", "dd/MM/yyyy", nullptr},
+    {&TDadosInternacao::Inter2, "A_HORA", "Hora", "hh:mm", nullptr},
+    {&TDadosInternacao::Inter2, "A_DATAFIM", "Dt Final", "dd/MM/yyyy", nullptr},
+    {&TDadosInternacao::Inter2, "A_HORAFIM", "Hr Final", "hh:mm", nullptr},
+    {&TDadosInternacao::Inter2, "A_ENVIO", "Envio", "dd/MM/yyyy", nullptr},
+    {&TDadosInternacao::Inter2, "A_VALOR", "Valor", "#,##0.00", nullptr},
+    {&TDadosInternacao::Inter2, "A_VALOR1", "Valor MM", "#,##0.00", nullptr},
+    {&TDadosInternacao::Inter2, "A_VIA", "Via", nullptr, nullptr},
+    {&TDadosInternacao::Inter4, "DATA", "Entrada", "dd/MM/yyyy", "!99/99/9999"},
+    {&TDadosInternacao::Inter4, "HORA", "Horário", "hh:mm", "!90:00"},
+    {&TDadosInternacao::Inter4, "DATAFIM", "Saida", "dd/MM/yyyy", nullptr},
+    {&TDadosInternacao::Inter4, "HORAFIM", "Horário Saida", "hh:mm", nullptr},
+    {&TDadosInternacao::Inter4, "FOIPARA", "Foi p/ o Leito...", nullptr, nullptr},
+    {&TDadosInternacao::Alas, "A_NOME", "Descrição da Ala", nullptr, nullptr},
+    {&TDadosInternacao::Alas, "A_ALA", "Codigo", nullptr, nullptr},
+    {&TDadosInternacao::Alas, "TAMANHO", "Qt. Leitos", nullptr, nullptr},
+    {&TDadosInternacao::Alas, "DIARIA", "Vl. Diária", "#,##0.00", nullptr},
+    {&TDadosInternacao::Leitos, "LEITO", "Codigo", nullptr, nullptr},
+    {&TDadosInternacao::Leitos, "A_TIPO", "Tipo", nullptr, nullptr},
+    {&TDadosInternacao::Leitos, "A_GRUPO", "Ala", nullptr, nullptr},
+    {&TDadosInternacao::Leitos, "A_NOME", "Descrição", nullptr, nullptr},
+    {&TDadosInternacao::Leitos, "A_ATIVO", "Ativo", nullptr, nullptr},
+    {&TDadosInternacao::Leitos, "CODIGOINT", "Internamento Atual", nullptr, nullptr},
+    {&TDadosInternacao::Tratamento, "NOME", "Descrição", nullptr, nullptr},
+    {&TDadosInternacao::Tratamento, "A_CODAMB", nullptr, nullptr, "99.99.999-9;0;_"},
+    {&TDadosInternacao::Inter3, "A_DATA", nullptr, "dd/MM/yy", "!99/99/99"},
+    {&TDadosInternacao::Inter3, "A_HORA", nullptr, "hh:mm", nullptr},
+    {&TDadosInternacao::Inter3, "CODIGOAMB", nullptr, nullptr, "99.99.999-9;0;_"},
+    {&TDadosInternacao::Inter3, "VALOR", nullptr, "#,##0.00", nullptr},
+    {&TDadosInternacao::Inter3, "A_NOME", "Descrição Proced./Taxa", nullptr, nullptr},
+    {&TDadosInternacao::Inter3, "A_NOME1", "Nome do Profissional", nullptr, nullptr},
 };
 
 }  // namespace
@@ -103,13 +108,13 @@ TRegrasInternacao::~TRegrasInternacao()
 
 void TRegrasInternacao::instala()
 {
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     db::chain(parte->afterInsert, [this](db::DataSet& ds) { Inter2AfterInsert(ds); });
     db::chain(parte->afterEdit, [this](db::DataSet& ds) { Inter2AfterEdit(ds); });
     db::chain(parte->beforePost, [this](db::DataSet& ds) { Inter2BeforePost(ds); });
     db::chain(parte->afterDelete, [this](db::DataSet& ds) { Inter2AfterDelete(ds); });
 
-    db::DataSet* leito = d.Inter4;
+    db::DataSet* leito = DadosInternacao()->Inter4;
     db::chain(leito->beforeInsert, [this](db::DataSet& ds) { Inter4BeforeInsert(ds); });
     db::chain(leito->afterInsert, [this](db::DataSet& ds) { Inter4AfterInsert(ds); });
     db::chain(leito->beforeEdit, [this](db::DataSet& ds) { Inter4BeforeEdit(ds); });
@@ -120,18 +125,18 @@ void TRegrasInternacao::instala()
     db::chain(leito->onCalcFields, [this](db::Query& q) { Inter4CalcFields(q); });
 
     for (const InternacaoRotulo& r : internacaoRotulos) {
-        db::Field* f = (d.*r.dataset)->addField(QString::fromLatin1(r.campo));
+        db::Field* f = (DadosInternacao()->*r.dataset)->addField(QString::fromLatin1(r.campo));
         if (r.rotulo) f->displayLabel = QString::fromUtf8(r.rotulo);
         if (r.formato) f->displayFormat = QString::fromLatin1(r.formato);
         if (r.mascara) f->editMask = QString::fromLatin1(r.mascara);
     }
     // A new bed is active.
-    db::chain(d.Leitos->onNewRecord, [](db::DataSet& ds) { regra::poe(&ds, "A_ATIVO", QStringLiteral("S")); });
+    db::chain(DadosInternacao()->Leitos->onNewRecord, [](db::DataSet& ds) { regra::poe(&ds, "A_ATIVO", QStringLiteral("S")); });
 }
 
 void TRegrasInternacao::Inter2AfterInsert(db::DataSet& ds)
 {
-    db::Query* cab = d.CPS1;
+    db::Query* cab = DadosAtendimento()->CPS1;
     const int atendimento = regra::inteiro(cab, "CODIGOCPS");
     db::Query maior;
     NaPrincipal(maior);
@@ -169,7 +174,7 @@ void TRegrasInternacao::Inter2BeforePost(db::DataSet& ds)
 {
     regra::poe(&ds, "IP1", Arquivos::IPEstacao);
     regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     const int convenio = regra::inteiro(&ds, "CONVENIO");
     if (!cv->active()) cv->open();
     if (regra::inteiro(cv, "CONVENIO") != convenio) cv->locate(QStringLiteral("CONVENIO"), {convenio});
@@ -178,9 +183,9 @@ void TRegrasInternacao::Inter2BeforePost(db::DataSet& ds)
 
 void TRegrasInternacao::ExportaParteFinanceiro(db::DataSet& parte)
 {
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     const double total = regra::num(&parte, "TOTAL");
-    if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") != QLatin1String("S") || total < 0.01 ||
+    if (regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") != QLatin1String("S") || total < 0.01 ||
         !internacaoDataPreenchida(&parte, "A_DATAFIM") || regra::tx(cv, "PARTICULAR") != QLatin1String("S") ||
         LeParametro(QStringLiteral("ExpFinDreno")) == QLatin1String("N"))
         return;
@@ -210,15 +215,15 @@ void TRegrasInternacao::ExportaParteFinanceiro(db::DataSet& parte)
         NaPrincipal(depto);
         depto.setSql(QStringLiteral("SELECT D.DEPTOFIN FROM USUARIOS U LEFT JOIN DEPTO D ON (D.DEPTO = U.DEPTO) "
                                     "WHERE U.CODIGO = :CODIGO"));
-        depto.setParam(QStringLiteral("CODIGO"), regra::inteiro(d.CPS1, "CODIGO"));
+        depto.setParam(QStringLiteral("CODIGO"), regra::inteiro(DadosAtendimento()->CPS1, "CODIGO"));
         depto.open();
         const QVariant deptoFin = depto.isEmpty() ? QVariant() : depto.field(0)->value();
         depto.close();
 
-        const QString atendimento = QString::number(regra::inteiro(d.CPS1, "CODIGOCPS"));
+        const QString atendimento = QString::number(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
         const QString historico = (QStringLiteral("Referente a CPS: ") + atendimento + QLatin1Char('/') +
                                    regra::tx(&parte, "TRATAMENTO") + QStringLiteral(" do Paciente ") +
-                                   regra::tx(d.CPS1, "A_NOME"))
+                                   regra::tx(DadosAtendimento()->CPS1, "A_NOME"))
                                       .left(250);
         // Every value travels as a parameter: the patient's name is typed text.
         db::Query lanca(s->Financeiro, s->TransFinanceiro);
@@ -303,7 +308,7 @@ bool TRegrasInternacao::acertaRecebivel(const QVariant& codigo, double total, co
 
 void TRegrasInternacao::TravaParteRecebida()
 {
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte || !parte->active() || parte->isEmpty() || regra::nulo(parte, "LANCAMENTOFIN")) return;
     TSGBD* s = SGBD();
     if (!s || !s->Financeiro) return;
@@ -324,7 +329,7 @@ void TRegrasInternacao::Inter2AfterDelete(db::DataSet&) { SGBD()->TransFatura->c
 
 void TRegrasInternacao::Inter4BeforeInsert(db::DataSet&)
 {
-    if (internacaoDataPreenchida(d.Inter2, "A_DATAFIM")) {
+    if (internacaoDataPreenchida(DadosInternacao()->Inter2, "A_DATAFIM")) {
         ui::error(QStringLiteral("Paciente se encontra de Alta impossivel Incluir"));
         db::abort();
     }
@@ -332,7 +337,7 @@ void TRegrasInternacao::Inter4BeforeInsert(db::DataSet&)
 
 void TRegrasInternacao::Inter4AfterInsert(db::DataSet& ds)
 {
-    regra::poe(&ds, "CODIGOINT", regra::inteiro(d.CPS1, "CODIGOCPS"));
+    regra::poe(&ds, "CODIGOINT", regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
     regra::poe(&ds, "DATA", QDate::currentDate());
     regra::poe(&ds, "HORA", internacaoHoraAgora());
     regra::poe(&ds, "CODIGO", internacaoUsuario(d));
@@ -340,7 +345,7 @@ void TRegrasInternacao::Inter4AfterInsert(db::DataSet& ds)
 
 void TRegrasInternacao::Inter4BeforeEdit(db::DataSet&)
 {
-    if (internacaoDataPreenchida(d.CPS1, "DATASAIDA")) {
+    if (internacaoDataPreenchida(DadosAtendimento()->CPS1, "DATASAIDA")) {
         ui::error(QStringLiteral("Paciente se encontra de Alta impossivel Alterar"));
         db::abort();
     }
@@ -348,7 +353,7 @@ void TRegrasInternacao::Inter4BeforeEdit(db::DataSet&)
 
 void TRegrasInternacao::Inter4BeforeDelete(db::DataSet&)
 {
-    if (internacaoDataPreenchida(d.CPS1, "DATASAIDA")) {
+    if (internacaoDataPreenchida(DadosAtendimento()->CPS1, "DATASAIDA")) {
         ui::error(QStringLiteral("Paciente se encontra de Alta impossivel Excluir"));
         db::abort();
     }
@@ -358,10 +363,10 @@ void TRegrasInternacao::Inter4CalcFields(db::Query& q)
 {
     db::Field* nomeLeito = q.findField(QStringLiteral("NomeLeito"));
     db::Field* ala = q.findField(QStringLiteral("Ala"));
-    if (nomeLeito && d.Leitos->active())
-        nomeLeito->setValue(d.Leitos->lookup(QStringLiteral("LEITO"), {q.fieldByName(QStringLiteral("LEITO"))->value()},
+    if (nomeLeito && DadosInternacao()->Leitos->active())
+        nomeLeito->setValue(DadosInternacao()->Leitos->lookup(QStringLiteral("LEITO"), {q.fieldByName(QStringLiteral("LEITO"))->value()},
                                              QStringLiteral("A_NOME")));
-    if (ala && d.Alas->active())
-        ala->setValue(d.Alas->lookup(QStringLiteral("A_ALA"), {q.fieldByName(QStringLiteral("A_ALA"))->value()},
+    if (ala && DadosInternacao()->Alas->active())
+        ala->setValue(DadosInternacao()->Alas->lookup(QStringLiteral("A_ALA"), {q.fieldByName(QStringLiteral("A_ALA"))->value()},
                                      QStringLiteral("A_NOME")));
 }

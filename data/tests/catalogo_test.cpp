@@ -5,6 +5,17 @@
 
 #include "data/Arquivos.h"
 #include "data/Catalogo.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosPesquisas.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosProntuario.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -28,9 +39,9 @@ protected:
         DadosFixture::SetUp();
         abrePrograma("almoxa=" + tav::test::freshDatabaseFile("stock") + "\ncep=" + tav::test::freshDatabaseFile("cep"));
         criaDados();
-        dados->Leucotron->setDatabaseName(tav::test::freshDatabaseFile("contacts"));
+        DadosPacientes()->Leucotron->setDatabaseName(tav::test::freshDatabaseFile("contacts"));
         // Bound by the code that uses them; here the main database.
-        for (db::DataSet* ds : {dados->log, dados->SMS}) {
+        for (db::DataSet* ds : {DadosUsuarios()->log, DadosEmpresa()->SMS}) {
             ds->setDatabase(sgbd->Fatura);
             ds->setTransaction(sgbd->TransFatura);
         }
@@ -90,8 +101,8 @@ TEST_F(Catalogo, EveryDatasetOpensOnItsDatabaseWithItsParametersEmpty)
         q->close();
     }
     // The scratch queries of the databases this installation has no file for have none.
-    EXPECT_EQ(dados->PesquisaPatrim->database(), nullptr);
-    EXPECT_EQ(dados->PesquisaGeral4->database(), sgbd->Almoxa);
+    EXPECT_EQ(DadosPesquisas()->PesquisaPatrim->database(), nullptr);
+    EXPECT_EQ(DadosPesquisas()->PesquisaGeral4->database(), sgbd->Almoxa);
 }
 
 // A value of the field's type that the test can recognise; `n` tells values apart.
@@ -218,34 +229,34 @@ TEST_F(Catalogo, PatientAndProfessionalOpenOnTheLastCodeTheGeneratorGave)
     for (const char* nome : {"ANA", "BIA", "CAIO"}) executa("INSERT INTO PACIENTE (A_NOME) VALUES (:P0)", {nome});
     // Imported with a code of its own: the generator never gave it.
     executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (9999, 'IMPORTADO')");
-    dados->Paciente->open();
-    EXPECT_EQ(dados->Paciente->recordCount(), 1);
-    EXPECT_EQ(s(dados->Paciente->fieldByName("A_NOME")->asString()), "CAIO");
-    EXPECT_EQ(dados->Paciente->fieldByName("CODIGOPAC")->asLargeInt(), sgbd->Fatura->currentValue("GEN_CODIGOPAC"));
+    DadosPacientes()->Paciente->open();
+    EXPECT_EQ(DadosPacientes()->Paciente->recordCount(), 1);
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("A_NOME")->asString()), "CAIO");
+    EXPECT_EQ(DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asLargeInt(), sgbd->Fatura->currentValue("GEN_CODIGOPAC"));
 
     // The professional registered last was removed: the one before it is read.
     for (const char* nome : {"DR. ANTONIO", "DRA. BEATRIZ", "DR. CARLOS"})
         executa("INSERT INTO MEDICOS (A_NOME, A_GRUPOM) VALUES (:P0, 1)", {nome});
     executa("DELETE FROM MEDICOS WHERE A_NOME = 'DR. CARLOS'");
-    dados->Medicos->open();
-    EXPECT_EQ(dados->Medicos->recordCount(), 1);
-    EXPECT_EQ(s(dados->Medicos->fieldByName("A_NOME")->asString()), "DRA. BEATRIZ");
+    DadosProfissionais()->Medicos->open();
+    EXPECT_EQ(DadosProfissionais()->Medicos->recordCount(), 1);
+    EXPECT_EQ(s(DadosProfissionais()->Medicos->fieldByName("A_NOME")->asString()), "DRA. BEATRIZ");
 }
 
 TEST_F(Catalogo, DetailsOpenEmptyWhileTheirMasterIsClosedAndFollowItOnceOpen)
 {
     umAtendimento();
     executa("INSERT INTO CPSCONTROLE (CODIGOCPS, DETALHE) VALUES (10, 'PRONTUARIO NO ARQUIVO')");
-    for (db::Query* detalhe : std::initializer_list<db::Query*>{dados->CPS2, dados->CPSControle}) {
+    for (db::Query* detalhe : std::initializer_list<db::Query*>{DadosConta()->CPS2, DadosAtendimento()->CPSControle}) {
         SCOPED_TRACE(s(detalhe->objectName()));
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         detalhe->open();
         EXPECT_TRUE(detalhe->isEmpty());
-        dados->CPS1->setSqlLine(4, "WHERE CPS1.CODIGOCPS=10");
-        dados->CPS1->open();
+        DadosAtendimento()->CPS1->setSqlLine(4, "WHERE CPS1.CODIGOCPS=10");
+        DadosAtendimento()->CPS1->open();
         ASSERT_TRUE(detalhe->active());
         EXPECT_FALSE(detalhe->isEmpty());
-        EXPECT_EQ(detalhe->fieldByName(detalhe == dados->CPS2 ? "CODIGOCPS2" : "CODIGOCPS")->asInteger(), 10);
+        EXPECT_EQ(detalhe->fieldByName(detalhe == DadosConta()->CPS2 ? "CODIGOCPS2" : "CODIGOCPS")->asInteger(), 10);
         detalhe->close();
     }
 }
@@ -258,47 +269,47 @@ TEST_F(Catalogo, PackageItemsFollowThePackage)
     executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (2, 2, 200, 1)");
     executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (3, 2, 201, 1)");
     executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB, QUANTIDADE) VALUES (1, 2, '31309054', 1)");
-    dados->Pacotes1->setSqlLine(1, "WHERE (1=1)");
-    dados->Pacotes1->open();
-    dados->Pacotes2->open();
-    dados->Pacotes4->open();
-    ASSERT_EQ(s(dados->Pacotes1->fieldByName("NOME")->asString()), "CURATIVO");
-    EXPECT_EQ(dados->Pacotes2->recordCount(), 1);
-    EXPECT_TRUE(dados->Pacotes4->isEmpty());
-    dados->Pacotes1->next();
-    EXPECT_EQ(dados->Pacotes2->recordCount(), 2);
-    EXPECT_EQ(dados->Pacotes2->fieldByName("CODIGO")->asInteger(), 200);
-    EXPECT_EQ(s(dados->Pacotes4->fieldByName("CODIGOAMB")->asString()), "31309054");
+    DadosTabelas()->Pacotes1->setSqlLine(1, "WHERE (1=1)");
+    DadosTabelas()->Pacotes1->open();
+    DadosTabelas()->Pacotes2->open();
+    DadosTabelas()->Pacotes4->open();
+    ASSERT_EQ(s(DadosTabelas()->Pacotes1->fieldByName("NOME")->asString()), "CURATIVO");
+    EXPECT_EQ(DadosTabelas()->Pacotes2->recordCount(), 1);
+    EXPECT_TRUE(DadosTabelas()->Pacotes4->isEmpty());
+    DadosTabelas()->Pacotes1->next();
+    EXPECT_EQ(DadosTabelas()->Pacotes2->recordCount(), 2);
+    EXPECT_EQ(DadosTabelas()->Pacotes2->fieldByName("CODIGO")->asInteger(), 200);
+    EXPECT_EQ(s(DadosTabelas()->Pacotes4->fieldByName("CODIGOAMB")->asString()), "31309054");
 }
 
 TEST_F(Catalogo, NewContactDrawsItsKeyAndNewDiagnosisLeavesItToTheDatabase)
 {
-    const qint64 antes = dados->Leucotron->currentValue("GEN_CONTATOS_ID");
-    dados->Contatos->open();
-    dados->Contatos->append();
-    dados->Contatos->fieldByName("NOME")->setValue("ANA SOUZA");
-    EXPECT_TRUE(dados->Contatos->fieldByName("ID_CONTATO")->isNull());
-    dados->Contatos->post();
-    EXPECT_EQ(dados->Contatos->fieldByName("ID_CONTATO")->asLargeInt(), antes + 1);
-    EXPECT_EQ(dados->Leucotron->currentValue("GEN_CONTATOS_ID"), antes + 1);
+    const qint64 antes = DadosPacientes()->Leucotron->currentValue("GEN_CONTATOS_ID");
+    DadosPacientes()->Contatos->open();
+    DadosPacientes()->Contatos->append();
+    DadosPacientes()->Contatos->fieldByName("NOME")->setValue("ANA SOUZA");
+    EXPECT_TRUE(DadosPacientes()->Contatos->fieldByName("ID_CONTATO")->isNull());
+    DadosPacientes()->Contatos->post();
+    EXPECT_EQ(DadosPacientes()->Contatos->fieldByName("ID_CONTATO")->asLargeInt(), antes + 1);
+    EXPECT_EQ(DadosPacientes()->Leucotron->currentValue("GEN_CONTATOS_ID"), antes + 1);
 
     executa("INSERT INTO CID (CID10, DESCR) VALUES ('J459', 'ASMA')");
-    dados->CPS5->open();
-    dados->CPS5->append();
-    dados->CPS5->fieldByName("CODIGOCPS")->setValue(10);
-    dados->CPS5->fieldByName("CID10")->setValue("J459");
-    dados->CPS5->post();
+    DadosProntuario()->CPS5->open();
+    DadosProntuario()->CPS5->append();
+    DadosProntuario()->CPS5->fieldByName("CODIGOCPS")->setValue(10);
+    DadosProntuario()->CPS5->fieldByName("CID10")->setValue("J459");
+    DadosProntuario()->CPS5->post();
     const qint64 dado = sgbd->Fatura->currentValue("GEN_CPS5");
     EXPECT_GT(dado, 0);
-    EXPECT_EQ(dados->CPS5->fieldByName("SEQUENCIA")->asLargeInt(), dado);
-    EXPECT_EQ(s(dados->CPS5->fieldByName("DESCR")->asString()), "ASMA");   // read again with its join
+    EXPECT_EQ(DadosProntuario()->CPS5->fieldByName("SEQUENCIA")->asLargeInt(), dado);
+    EXPECT_EQ(s(DadosProntuario()->CPS5->fieldByName("DESCR")->asString()), "ASMA");   // read again with its join
 }
 
 TEST_F(Catalogo, StandardHandlerCommitsAndStandsOnTheSameRowReadAgain)
 {
     for (const char* nome : {"ANA", "BRUNO", "CARLA"}) executa("INSERT INTO USUARIOS (A_NOME) VALUES (:P0)", {nome});
     sgbd->TransFatura->commitRetaining();
-    db::DataSet* v = dados->Vendedor;
+    db::DataSet* v = DadosUsuarios()->Vendedor;
     v->open();
     ASSERT_TRUE(v->locate("A_NOME", {"BRUNO"}));
     const int codigo = v->fieldByName("CODIGO")->asInteger();
@@ -314,17 +325,17 @@ TEST_F(Catalogo, StandardHandlerCommitsAndStandsOnTheSameRowReadAgain)
 TEST_F(Catalogo, DeletingAnItemCommitsAndReadsTheAttendanceAgain)
 {
     umAtendimento();
-    dados->CPS1->setSqlLine(4, "WHERE CPS1.CODIGOCPS=10");
-    dados->CPS1->open();
-    dados->CPS2->open();
-    ASSERT_EQ(dados->CPS2->recordCount(), 2);
+    DadosAtendimento()->CPS1->setSqlLine(4, "WHERE CPS1.CODIGOCPS=10");
+    DadosAtendimento()->CPS1->open();
+    DadosConta()->CPS2->open();
+    ASSERT_EQ(DadosConta()->CPS2->recordCount(), 2);
     // The totals another routine writes while the header is on screen.
     executa("UPDATE CPS1 SET VALORTOTAL = 20 WHERE CODIGOCPS = 10");
-    EXPECT_EQ(dados->CPS1->fieldByName("VALORTOTAL")->asFloat(), 40.0);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("VALORTOTAL")->asFloat(), 40.0);
     tav::test::ScriptedMessages msgs;
     msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::Yes);
-    dados->CPS2->remove();
-    EXPECT_EQ(dados->CPS1->fieldByName("VALORTOTAL")->asFloat(), 20.0);
+    DadosConta()->CPS2->remove();
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("VALORTOTAL")->asFloat(), 20.0);
     EXPECT_EQ(contaDeFora("CPS2 WHERE CODIGOCPS2 = 10"), 1);
 }
 
@@ -334,20 +345,20 @@ TEST_F(Catalogo, DeletingAnItemCommitsAndReadsTheAttendanceAgain)
 TEST_F(Catalogo, PostsCommitWhereTheDatasetHasAHandler)
 {
     const struct {
-        db::DataSet* TDados::*dataset;
+        db::DataSet* dataset;
         const char* tabela;
         const char* coluna;
         QVariant valor;
         bool confirma;
     } casos[] = {
-        {&TDados::CPS7, "CPS7", "CODIGOCPS7", 10, true},
-        {&TDados::MarcaCir, "MARCACIRURGIA", "PACIENTE", "ANA", true},
-        {&TDados::Inter4, "INTER4", "CODIGOINT", 10, true},
-        {&TDados::Frases, "FRASESPROF", "NOME", "BOM DIA", true},
-        {&TDados::CPSControle, "CPSCONTROLE", "CODIGOCPS", 10, false},
+        {DadosConta()->CPS7, "CPS7", "CODIGOCPS7", 10, true},
+        {DadosAgenda()->MarcaCir, "MARCACIRURGIA", "PACIENTE", "ANA", true},
+        {DadosInternacao()->Inter4, "INTER4", "CODIGOINT", 10, true},
+        {DadosProntuario()->Frases, "FRASESPROF", "NOME", "BOM DIA", true},
+        {DadosAtendimento()->CPSControle, "CPSCONTROLE", "CODIGOCPS", 10, false},
     };
     for (const auto& c : casos) {
-        db::DataSet* ds = dados.get()->*c.dataset;
+        db::DataSet* ds = c.dataset;
         SCOPED_TRACE(s(ds->objectName()));
         ds->open();
         ds->append();
@@ -387,20 +398,20 @@ TEST_F(Catalogo, ReadQueriesOpenWithTheirDeclaredFields)
 {
     // Municipalities of a state, and the currency value in force on a date.
     executa("INSERT INTO MUNICIPIO2 (UFCOD, UFSIGLA, MUNNOMEX, DDD) VALUES ('BA', 'BA', 'SALVADOR', '71')");
-    dados->Municipio->open();
-    EXPECT_EQ(s(dados->Municipio->fieldByName("MUNNOMEX")->asString()), "SALVADOR");
-    confereCamposDeclarados(dados->Municipio);
+    DadosPacientes()->Municipio->open();
+    EXPECT_EQ(s(DadosPacientes()->Municipio->fieldByName("MUNNOMEX")->asString()), "SALVADOR");
+    confereCamposDeclarados(DadosPacientes()->Municipio);
 
     executa("INSERT INTO MOEDASTAB (A_CODMOE, MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES "
             "(900, 900, 'CH', '2026-01-01', '2026-12-31', 0.55)");
-    dados->MoedasTab->setParam("W_MOEDAS", 900);
-    dados->MoedasTab->setParam("W_DATA", QDate(2026, 3, 10));
-    dados->MoedasTab->setParam("W_DATA1", QDate(2026, 3, 10));
-    dados->MoedasTab->open();
-    EXPECT_EQ(dados->MoedasTab->fieldByName("A_CODMOE")->asInteger(), 900);
-    confereCamposDeclarados(dados->MoedasTab);
-    EXPECT_TRUE(dados->MoedasTab->fieldByName("A_NOME")->required);
-    EXPECT_FALSE(dados->MoedasTab->fieldByName("A_SIMBOLO")->required);
+    DadosTabelas()->MoedasTab->setParam("W_MOEDAS", 900);
+    DadosTabelas()->MoedasTab->setParam("W_DATA", QDate(2026, 3, 10));
+    DadosTabelas()->MoedasTab->setParam("W_DATA1", QDate(2026, 3, 10));
+    DadosTabelas()->MoedasTab->open();
+    EXPECT_EQ(DadosTabelas()->MoedasTab->fieldByName("A_CODMOE")->asInteger(), 900);
+    confereCamposDeclarados(DadosTabelas()->MoedasTab);
+    EXPECT_TRUE(DadosTabelas()->MoedasTab->fieldByName("A_NOME")->required);
+    EXPECT_FALSE(DadosTabelas()->MoedasTab->fieldByName("A_SIMBOLO")->required);
 }
 
 // Every query that declares fields opens on the demo database with all of
