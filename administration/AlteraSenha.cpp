@@ -7,7 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "core/SenhaHash.h"
-#include "data/Arquivos.h"
+#include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/ui/ErrorHandler.h"
@@ -54,7 +54,7 @@ void TAlteraSenha::AlterarClick()
         ui::error(QStringLiteral("Comprimento de Senha minimo = 4 caracteres"));
         db::abort();
     }
-    db::DataSet* v = Dados()->Vendedor;
+    db::DataSet* v = DadosUsuarios()->Vendedor;
     if (!confereSenha(Edit1->text(), v->fieldByName(QStringLiteral("SENHA"))->asString())) {
         ui::error(QStringLiteral("Senha antiga não confere."));
         db::abort();

@@ -4,8 +4,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/ui/DBControls.h"
@@ -19,7 +19,7 @@ TAtualizarDados::TAtualizarDados(QWidget* parent) : QDialog(parent)
 
     auto* form = new QFormLayout(this);
     auto campo = [&](const char* nome, const char* coluna, const QString& rotulo) {
-        auto* e = new ui::DBEdit(Dados()->xVendedor, QLatin1String(coluna), this);
+        auto* e = new ui::DBEdit(DadosUsuarios()->xVendedor, QLatin1String(coluna), this);
         e->setObjectName(QLatin1String(nome));
         form->addRow(rotulo, e);
         return e;
@@ -47,7 +47,7 @@ void TAtualizarDados::GravarClick()
 {
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
         if (!e->commit()) db::abort();
-    db::DataSet* v = Dados()->Vendedor;
+    db::DataSet* v = DadosUsuarios()->Vendedor;
     if (v->fieldByName(QStringLiteral("CELULAR"))->asString().trimmed().isEmpty()) {
         ui::error(QStringLiteral("Telefone Obrigatório"));
         db::abort();
@@ -63,6 +63,6 @@ void TAtualizarDados::GravarClick()
 
 void TAtualizarDados::reject()
 {
-    if (Dados()->Vendedor->state() != db::State::Browse) Dados()->Vendedor->cancel();
+    if (DadosUsuarios()->Vendedor->state() != db::State::Browse) DadosUsuarios()->Vendedor->cancel();
     QDialog::reject();
 }

@@ -12,6 +12,8 @@
 #include <QtWidgets/QPushButton>
 
 #include "core/Documentos.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "core/SenhaHash.h"
 #include "data/Sessao.h"
@@ -146,7 +148,7 @@ void TRecuperarSenha::RecuperarClick()
     const QString celular = q.fieldByName(QStringLiteral("CELULAR"))->asString().trimmed();
     q.close();
 
-    db::DataSet* usuarios = d->Vendedor;
+    db::DataSet* usuarios = DadosUsuarios()->Vendedor;
     if (!usuarios->active()) usuarios->open();
     if (!usuarios->locate(QStringLiteral("CODIGO"), {codigo})) {
         ui::error(QStringLiteral("Usuário não Encontrado!"));
@@ -162,8 +164,8 @@ void TRecuperarSenha::RecuperarClick()
 
     const QString senha = SenhaTemporaria();
     QString empresa;
-    if (d->Empresas && d->Empresas->active() && !d->Empresas->isEmpty())
-        empresa = d->Empresas->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
+    if (DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active() && !DadosEmpresa()->Empresas->isEmpty())
+        empresa = DadosEmpresa()->Empresas->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
     const QString aplicativo = Sessao().NomeAplicativo;
     const QString texto = QStringLiteral("Você acabou de receber a seguinte senha ") + senha +
                           QStringLiteral(" , para ser utilizada no sistema  ") + aplicativo + QStringLiteral(" da empresa ") +

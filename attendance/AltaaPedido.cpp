@@ -5,9 +5,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -59,11 +61,11 @@ void TAltaaPedido::BitBtn1Click()
         return;
     }
     TDados* d = Dados();
-    if (!d || !d->CPS1->active() || d->CPS1->isEmpty()) return;
+    if (!d || !DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
     const QString detalhe = posicao == kAltaPedidoPessoais
                                 ? QStringLiteral("Alta a Pedido. Motivos Pessoais: ") + ui->w_Motivo->text()
                                 : QStringLiteral("Alta a Pedido. Motivo:") + m_grupo->button(posicao)->text();
-    db::DataSet* controle = d->CPSControle;
+    db::DataSet* controle = DadosAtendimento()->CPSControle;
     if (!controle->active()) controle->open();
     controle->append();
     try {

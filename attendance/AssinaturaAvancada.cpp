@@ -5,8 +5,9 @@
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/net/Http.h"
@@ -42,10 +43,10 @@ QString LeTokenProntuario()
 {
     try {
         TDados* d = Dados();
-        if (!d || !d->Empresas) return QStringLiteral("Erro");
-        if (!d->Empresas->active()) d->Empresas->open();
-        db::Field* f = d->Empresas->findField(QStringLiteral("TOKENPRONTUARIO"));
-        if (!f || d->Empresas->isEmpty()) return QStringLiteral("Erro");
+        if (!d || !DadosEmpresa()->Empresas) return QStringLiteral("Erro");
+        if (!DadosEmpresa()->Empresas->active()) DadosEmpresa()->Empresas->open();
+        db::Field* f = DadosEmpresa()->Empresas->findField(QStringLiteral("TOKENPRONTUARIO"));
+        if (!f || DadosEmpresa()->Empresas->isEmpty()) return QStringLiteral("Erro");
         return f->asString().trimmed();
     } catch (...) {
         os::logSwallowed("assinatura::LeTokenProntuario");

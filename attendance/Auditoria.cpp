@@ -5,9 +5,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -75,7 +79,7 @@ void TAuditoria::FormShow()
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->clear();
     TDados* d = Dados();
     if (!d) return;
-    db::DataSet* cps = d->CPS1;
+    db::DataSet* cps = DadosAtendimento()->CPS1;
     const bool temCps = cps->active() && !cps->isEmpty();
     if (temCps) {
         ui->w_IP->setText(regra::tx(cps, "IP"));
@@ -95,23 +99,23 @@ void TAuditoria::FormShow()
     q.setParam(QStringLiteral("CODIGOCPS"), static_cast<qlonglong>(regra::num(cps, "CODIGOCPS")));
     q.open();
     if (q.isEmpty()) return;
-    if (!d->Usuarios->active()) d->Usuarios->open();
-    if (d->Usuarios->locate(QStringLiteral("CODIGO"), {q.field(0)->value()}))
-        ui->Edit15->setText(regra::tx(d->Usuarios, "A_NOME"));
+    if (!DadosUsuarios()->Usuarios->active()) DadosUsuarios()->Usuarios->open();
+    if (DadosUsuarios()->Usuarios->locate(QStringLiteral("CODIGO"), {q.field(0)->value()}))
+        ui->Edit15->setText(regra::tx(DadosUsuarios()->Usuarios, "A_NOME"));
 }
 
 void TAuditoria::preenchePaciente()
 {
     TDados* d = Dados();
-    if (!d || !d->Paciente->active() || d->Paciente->isEmpty()) return;
-    ui->Edit7->setText(auditoriaUsuario(regra::campo(d->Paciente, "USER1")->value()));
-    ui->Edit8->setText(auditoriaUsuario(regra::campo(d->Paciente, "USER2")->value()));
+    if (!d || !DadosPacientes()->Paciente->active() || DadosPacientes()->Paciente->isEmpty()) return;
+    ui->Edit7->setText(auditoriaUsuario(regra::campo(DadosPacientes()->Paciente, "USER1")->value()));
+    ui->Edit8->setText(auditoriaUsuario(regra::campo(DadosPacientes()->Paciente, "USER2")->value()));
 }
 
 void TAuditoria::preencheAtendimento()
 {
     TDados* d = Dados();
-    db::DataSet* cps = d ? d->CPS1 : nullptr;
+    db::DataSet* cps = d ? DadosAtendimento()->CPS1 : nullptr;
     if (!cps || !cps->active() || cps->isEmpty()) return;
     const double codigo = regra::num(cps, "CODIGOCPS");
 

@@ -8,6 +8,9 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/Pacotes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -87,14 +90,14 @@ int Cria(int origem, int convenio, const EscolheProcedimento& escolhe)
                                   ? cab.value(QStringLiteral("PRINCIPAL")).toString().trimmed()
                                   : QStringLiteral("17120012");
 
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     int novo = 0;
     try {
         db::TransactionUnit unidade(SGBD()->TransFatura);
-        if (!d.Convenio->active()) d.Convenio->open();
+        if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
         c->append();
         regra::poe(c, "CONVENIO", convenio);
-        d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+        DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
         const auto copia = [&](const char* nome, bool soPreenchido) {
             const QVariant v = cab.value(QLatin1String(nome));
             if (c->findField(QLatin1String(nome)) && (!soPreenchido || !complementarVazio(v))) regra::poe(c, nome, v);
@@ -110,7 +113,7 @@ int Cria(int origem, int convenio, const EscolheProcedimento& escolhe)
         novo = c->insertedKey().isEmpty() ? regra::inteiro(c, "CODIGOCPS") : c->insertedKey().first().toInt();
         d.FixaCPS(QString::number(novo));
 
-        db::DataSet* nota = d.CPSControle;
+        db::DataSet* nota = DadosAtendimento()->CPSControle;
         if (!nota->active()) nota->open();
         nota->append();
         regra::poe(nota, "CODIGOCPS", novo);
@@ -142,7 +145,7 @@ int Cria(int origem, int convenio, const EscolheProcedimento& escolhe)
                                      {QStringLiteral("GRAU"), item.value(QStringLiteral("GRAUPARTICIPACAO"))}});
             } else {
                 // A code of the new insurer is priced by its own tables.
-                db::DataSet* it = d.CPS2;
+                db::DataSet* it = DadosConta()->CPS2;
                 if (!it->active()) it->open();
                 it->append();
                 regra::poe(it, "CODIGOAMB", procedimento->codigo);
@@ -154,7 +157,7 @@ int Cria(int origem, int convenio, const EscolheProcedimento& escolhe)
                                 {{QStringLiteral("INDICE"), item.value(QStringLiteral("INDICE"))}, {QStringLiteral("CPS"), origem}});
         }
 
-        db::DataSet* mat = d.CPS3;
+        db::DataSet* mat = DadosConta()->CPS3;
         if (!mat->active()) mat->open();
         for (const QVariantMap& m : pacote::linhas({QStringLiteral("SELECT CODIGOMM, QUANTIDADE, INDICE FROM CPS3"),
                                                     QStringLiteral("WHERE CODIGOCPS = :CPS AND COBRAR = 'B' ORDER BY INDICE")},
@@ -175,7 +178,7 @@ int Cria(int origem, int convenio, const EscolheProcedimento& escolhe)
         unidade.store();
     } catch (...) {
         // Nothing of it was stored: the window goes back to the source attendance.
-        for (db::DataSet* ds : {d.CPS2, d.CPS3, d.CPSControle, c})
+        for (db::DataSet* ds : {DadosConta()->CPS2, DadosConta()->CPS3, DadosAtendimento()->CPSControle, c})
             if (ds->active() && ds->state() != db::State::Browse) ds->cancel();
         c->close();
         d.FixaCPS(QString::number(origem));

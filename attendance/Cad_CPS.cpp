@@ -36,6 +36,13 @@
 #include "attendance/EstadoCPS.h"
 #include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosProntuario.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "data/UtilJanelas.h"
@@ -227,9 +234,9 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
     // them, their tabs and the record buttons below stay in sight.
     ui::scrollTabPages(m_ui->PageControl1);
     cadCpsInstancia = this;
-    DataSource = new db::DataSource(Dados()->CPS1, this);
+    DataSource = new db::DataSource(DadosAtendimento()->CPS1, this);
     DataSource->autoEdit = false;
-    cadcps::aceitaFiltroComAlias(Dados()->CPS1);
+    cadcps::aceitaFiltroComAlias(DadosAtendimento()->CPS1);
     criaDataSets();
     try {
         criaMenus();
@@ -254,7 +261,7 @@ TCad_CPS::~TCad_CPS()
     EspMed->setMasterSource(nullptr);
 }
 
-db::DataSet* TCad_CPS::cps1() const { return Dados()->CPS1; }
+db::DataSet* TCad_CPS::cps1() const { return DadosAtendimento()->CPS1; }
 QString TCad_CPS::cps(const char* nome) const { return regra::txAberto(cps1(), nome).trimmed(); }
 int TCad_CPS::tipo() const { return cps("CODIGOPLA").toInt(); }
 bool TCad_CPS::navegando() const { return cps1()->state() == db::State::Browse; }
@@ -263,7 +270,7 @@ bool TCad_CPS::editando() const { return cps1()->state() == db::State::Edit; }
 
 void TCad_CPS::posicionaConvenio()
 {
-    db::Query* c = Dados()->Convenio;
+    db::Query* c = DadosConvenios()->Convenio;
     const QString conv = cps("CONVENIO");
     if (!c->active()) c->open();
     if (conv.isEmpty()) return;
@@ -273,7 +280,7 @@ void TCad_CPS::posicionaConvenio()
 
 QString TCad_CPS::convenioCampo(const char* nome) const
 {
-    db::Query* c = Dados()->Convenio;
+    db::Query* c = DadosConvenios()->Convenio;
     if (!c->active() || c->isEmpty() || cps("CONVENIO").isEmpty()) return {};
     if (regra::tx(c, "CONVENIO").trimmed() != cps("CONVENIO")) return {};
     return regra::tx(c, nome).trimmed();
@@ -439,7 +446,6 @@ void TCad_CPS::criaMenus()
 
 void TCad_CPS::liga()
 {
-    TDados* d = Dados();
     ligaDialogos();
     ligaBuscas();
     ligaAtivacao();
@@ -457,22 +463,22 @@ void TCad_CPS::liga()
         ui::paintEditField(edit);
     }
     m_ui->DBEdit1->setReadOnly(true);
-    m_ui->GridProcedimento->setDataSource(d->xCPS2);
-    m_ui->GridMatMed->setDataSource(d->xCPS3);
-    m_ui->DBGridInter2->setDataSource(d->xInter2);
+    m_ui->GridProcedimento->setDataSource(DadosConta()->xCPS2);
+    m_ui->GridMatMed->setDataSource(DadosConta()->xCPS3);
+    m_ui->DBGridInter2->setDataSource(DadosInternacao()->xInter2);
     billing_reports::LigaContaInternamento(this);
-    m_ui->DBGridInter3->setDataSource(d->xInter3);
-    m_ui->DBGrid32->setDataSource(d->xInter32);
-    m_ui->DbAltGrid1->setDataSource(d->xCPSPesquisa);
-    m_ui->GridControle->setDataSource(d->xCPSControle);
-    m_ui->GridSolAut->setDataSource(d->xCPSAutSol);
+    m_ui->DBGridInter3->setDataSource(DadosInternacao()->xInter3);
+    m_ui->DBGrid32->setDataSource(DadosInternacao()->xInter32);
+    m_ui->DbAltGrid1->setDataSource(DadosAtendimento()->xCPSPesquisa);
+    m_ui->GridControle->setDataSource(DadosAtendimento()->xCPSControle);
+    m_ui->GridSolAut->setDataSource(DadosAtendimento()->xCPSAutSol);
     m_ui->GridTodosCPS->setDataSource(new db::DataSource(Procedimentos, this));
     m_ui->DBGrid1->setDataSource(new db::DataSource(ListaPaciente, this));
     m_ui->DBGrid4->setDataSource(new db::DataSource(Exames, this));
     m_ui->GridDeletados->setDataSource(new db::DataSource(Deletados, this));
     // The totals bar follows the totals query, which the account's recalculations read again.
-    if (d->CPSTOTAL) {
-        auto* totais = new db::DataSource(d->CPSTOTAL, this);
+    if (DadosAtendimento()->CPSTOTAL) {
+        auto* totais = new db::DataSource(DadosAtendimento()->CPSTOTAL, this);
         const auto mostra = [this] { ui::runGuarded([this] { mostraTotais(); }); };
         connect(totais, &db::DataSource::recordChanged, this, mostra);
         connect(totais, &db::DataSource::layoutChanged, this, mostra);
@@ -577,9 +583,9 @@ void TCad_CPS::liga()
         });
 
     // The clinical notes row of the attendance.
-    if (db::DataSet* obs = d->CPSOBS; obs && !obs->property("cadCpsLigado").toBool()) {
+    if (db::DataSet* obs = DadosAtendimento()->CPSOBS; obs && !obs->property("cadCpsLigado").toBool()) {
         obs->setProperty("cadCpsLigado", true);
-        db::chain(obs->afterInsert, [](db::DataSet& ds) { regra::poe(&ds, "CODIGOCPS", Dados()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value()); });
+        db::chain(obs->afterInsert, [](db::DataSet& ds) { regra::poe(&ds, "CODIGOCPS", DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value()); });
         db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
     }
     cadcpsauditoria::Liga(this);
@@ -634,13 +640,13 @@ void TCad_CPS::FormCreate()
     NaoTAB = false;
     ui::runGuarded([d, passo] {
         passo("Abrindo Maquinetas");
-        if (d->Maquineta && !d->Maquineta->active()) d->Maquineta->open();
-        if (d->Maquineta) d->Maquineta->last();
-        if (d->UnidadeNegocio && !d->UnidadeNegocio->active()) d->UnidadeNegocio->open();
+        if (DadosConta()->Maquineta && !DadosConta()->Maquineta->active()) DadosConta()->Maquineta->open();
+        if (DadosConta()->Maquineta) DadosConta()->Maquineta->last();
+        if (DadosEmpresa()->UnidadeNegocio && !DadosEmpresa()->UnidadeNegocio->active()) DadosEmpresa()->UnidadeNegocio->open();
         // The diagnoses are looked up by the CID search of the header, not kept open.
         passo("Abrindo Cid-10");
     });
-    m_ui->SpeedButton62->setVisible(regra::txAberto(d->Empresas, "INTEGRALAUDO").trimmed() == QLatin1String("S"));
+    m_ui->SpeedButton62->setVisible(regra::txAberto(DadosEmpresa()->Empresas, "INTEGRALAUDO").trimmed() == QLatin1String("S"));
     CaminhoPDF.clear();
     m_ui->pnListaCPS->setMaximumWidth(269);
     PrimeiraAtivacao = true;
@@ -669,8 +675,8 @@ void TCad_CPS::FormCreate()
     // 11.
     w_Colorido = d->CorDBGrid;
     ui::runGuarded([this, d] {
-        if (!d->TipoAtend->active()) d->TipoAtend->open();
-        cadcps::preencheLista(m_ui->w_TipoAtende, d->TipoAtend, QStringLiteral("TIPO"), QStringLiteral("DESCRICAO"));
+        if (!DadosAtendimento()->TipoAtend->active()) DadosAtendimento()->TipoAtend->open();
+        cadcps::preencheLista(m_ui->w_TipoAtende, DadosAtendimento()->TipoAtend, QStringLiteral("TIPO"), QStringLiteral("DESCRICAO"));
     });
     m_ui->PageControl2->setCurrentWidget(m_ui->TabSheet1);
     // 12. Positioning on the last attendance.
@@ -683,20 +689,20 @@ void TCad_CPS::FormCreate()
     // 13-14.
     ui::runGuarded([d, passo] {
         passo("Abrindo CPS2");
-        if (!d->CPS2->active()) d->CPS2->open();
+        if (!DadosConta()->CPS2->active()) DadosConta()->CPS2->open();
         passo("Abrindo CPS5");
-        if (d->CPS5 && !d->CPS5->active()) d->CPS5->open();
+        if (DadosProntuario()->CPS5 && !DadosProntuario()->CPS5->active()) DadosProntuario()->CPS5->open();
         passo("Abrindo Cps Controle");
-        if (d->CPSControle && !d->CPSControle->active()) d->CPSControle->open();
+        if (DadosAtendimento()->CPSControle && !DadosAtendimento()->CPSControle->active()) DadosAtendimento()->CPSControle->open();
         passo("Abrindo Feriados");
-        if (d->Feriados && !d->Feriados->active()) d->Feriados->open();
+        if (DadosEmpresa()->Feriados && !DadosEmpresa()->Feriados->active()) DadosEmpresa()->Feriados->open();
         passo("Abrindo CPS Plano");
-        if (!d->Convenio->active()) d->Convenio->open();
+        if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
     });
     // 15. The patient dataset on the last patient.
     passo("Abrindo PesquisaMed");
     try {
-        db::DataSet* pac = d->Paciente;
+        db::DataSet* pac = DadosPacientes()->Paciente;
         pac->close();
         pac->setSqlLine(1, SQLUltimoGerado(QStringLiteral("CODIGOPAC"), QStringLiteral("PACIENTE"), QStringLiteral("GEN_CODIGOPAC")));
         pac->open();
@@ -743,7 +749,7 @@ void TCad_CPS::FormCreate()
         cadcps::preencheLista(m_ui->p, OrigemPac, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
     });
     // 22. Company kind.
-    const QString tipoEmpresa = regra::txAberto(d->Empresas, "TIPOEMPRESA").trimmed();
+    const QString tipoEmpresa = regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed();
     if (tipoEmpresa != QLatin1String("3")) {
         const QString termo = Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("impressos"), QStringLiteral("termodiferenciada"),
                                                                                     QStringLiteral("0"))
@@ -890,7 +896,7 @@ void TCad_CPS::menusDeModelos()
         a->setToolTip(regra::tx(&q, "indice").trimmed());
         connect(a, &QAction::triggered, this, [this, a] { ui::runGuarded([this, a] { ImprimeModeloFicha(a); }); });
     }
-    if (regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) m_ui->Label6->setText(QStringLiteral("NIP"));
+    if (regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) m_ui->Label6->setText(QStringLiteral("NIP"));
     m_ui->GrupoGravidade->setVisible(tipo() == 2);
     PopTermo->clear();
     db::Query t(SGBD()->Fatura, SGBD()->TransFatura);
@@ -1008,9 +1014,9 @@ void TCad_CPS::DataSourceStateChange()
     // 6. Lists: a new attendance offers only active wards and beds.
     if (insert) {
         ui::runGuarded([] {
-            if (Dados()->CPSTOTAL) {
-                Dados()->CPSTOTAL->close();
-                Dados()->CPSTOTAL->open();
+            if (DadosAtendimento()->CPSTOTAL) {
+                DadosAtendimento()->CPSTOTAL->close();
+                DadosAtendimento()->CPSTOTAL->open();
             }
         });
         Alas->setSqlLine(2, QStringLiteral("WHERE ATIVO='S' OR ATIVO IS NULL "));

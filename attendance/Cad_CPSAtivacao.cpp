@@ -17,6 +17,10 @@
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -57,13 +61,13 @@ bool TCad_CPS::DireitoCPS(Direito direito, const QString& nome) const
         return LeParametroUsuario(nome, QStringLiteral("N")) != QLatin1String("N");
     case Direito::Preco:
         // Prices are changed by the users marked for it on their user row.
-        return regra::txAberto(Dados()->Vendedor, "SUPERACESSO").trimmed() == QLatin1String("S");
+        return regra::txAberto(DadosUsuarios()->Vendedor, "SUPERACESSO").trimmed() == QLatin1String("S");
     default:
         break;
     }
     // The check positions the user's rights row of the program.
     if (!ChecaAcessoPrograma(QString::fromUtf8(kCadCpsAtivacaoPrograma), 2, 0, -1, QStringLiteral("F"))) return false;
-    db::DataSet* acesso = Dados()->Acesso;
+    db::DataSet* acesso = DadosUsuarios()->Acesso;
     if (!acesso || !acesso->active() || acesso->isEmpty()) return false;
     const char* coluna = direito == Direito::Incluir ? "INCLUIR" : direito == Direito::Alterar ? "ALTERAR" : "EXCLUIR";
     return regra::tx(acesso, coluna).trimmed() == QLatin1String("S");
@@ -139,7 +143,7 @@ void TCad_CPS::FormActivate()
                                 : DireitoCPS(Direito::Permissao, QStringLiteral("Atendimento Medico"));
     mostra("TabProntuario", prontuario);
     // 2.
-    if (d->Maquineta && !d->Maquineta->active()) d->Maquineta->open();
+    if (DadosConta()->Maquineta && !DadosConta()->Maquineta->active()) DadosConta()->Maquineta->open();
     // 3. Appointment scheduling, by the right to book appointments.
     m_ui->SpeedButton18->setEnabled(DireitoCPS(Direito::Agenda));
     // 4.
@@ -149,7 +153,7 @@ void TCad_CPS::FormActivate()
     m_ui->GridProcedimento->setFieldReadOnly(QStringLiteral("COBRAR"), cobrarFixo);
     for (ui::DBGrid* g : {m_ui->GridMatMed, m_ui->DBGridInter3, m_ui->DBGrid32}) g->setFieldReadOnly(QStringLiteral("COBRAR"), cobrarFixo);
     // 6. The material column is the laboratory users'.
-    mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("MATERIAL"), regra::txAberto(d->Vendedor, "LABORATORIO").trimmed() == QLatin1String("S"));
+    mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("MATERIAL"), regra::txAberto(DadosUsuarios()->Vendedor, "LABORATORIO").trimmed() == QLatin1String("S"));
     // 7. Visitors of the bed page.
     mostra("BitBtn4", cadCpsAtivacaoPar("ocultavisitantes") != QLatin1String("S"));
     // 8. Record buttons and price columns.
@@ -165,12 +169,12 @@ void TCad_CPS::FormActivate()
         EspMed->close();
         EspMed->open();
     }
-    d->Convenio->close();
-    d->Convenio->open();
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
     posicionaConvenio();
-    if (d->ConvPlano) {
-        d->ConvPlano->close();
-        d->ConvPlano->open();
+    if (DadosConvenios()->ConvPlano) {
+        DadosConvenios()->ConvPlano->close();
+        DadosConvenios()->ConvPlano->open();
     }
     // 10. A patient registered meanwhile in the patient register.
     PacienteDoCadastro();
@@ -184,9 +188,9 @@ void TCad_CPS::FormActivate()
     const bool aih = sus && (t == 3 || t == 7 || (t == 9 && ChaveInstalacao(QStringLiteral("AIHEmTipoAtendimento9"))));
     mostra("tsAIH", aih);
     // 16. Professionals; the public system's columns of an admission.
-    if (d->Medicos) {
-        d->Medicos->close();
-        d->Medicos->open();
+    if (DadosProfissionais()->Medicos) {
+        DadosProfissionais()->Medicos->close();
+        DadosProfissionais()->Medicos->open();
     }
     if (sus && (t == 3 || t == 7 || t == 9))
         for (const char* coluna : {"AIH_APRES", "APRESENTACAO", "SERVICO", "CLASSIFICACAO"})

@@ -1,5 +1,6 @@
 #include "attendance/Cad_CPSAuditoria.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <QtGui/QAction>
@@ -12,8 +13,11 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/ListaOperacoes.h"
 #include "attendance/frAuditoria.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
@@ -109,13 +113,13 @@ void Liga(TCad_CPS* janela)
         frame->setObjectName(QStringLiteral("frAuditoria1"));
         if (auto* lay = qobject_cast<QBoxLayout*>(aba->layout())) lay->addWidget(frame);
         const auto carrega = [frame, paginas, aba, d](bool mudou) {
-            if (paginas->currentWidget() != aba || !aba->isVisible() || !d->CPS1->active() || d->CPS1->isEmpty()) return;
-            const double cps = regra::num(d->CPS1, "CODIGOCPS");
+            if (paginas->currentWidget() != aba || !aba->isVisible() || !DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
+            const double cps = regra::num(DadosAtendimento()->CPS1, "CODIGOCPS");
             if (mudou && cps == frame->cpsCarregado()) return;
             frame->CarregaCPS(cps);
         };
         QObject::connect(paginas, &QTabWidget::currentChanged, frame, [carrega] { ui::runGuarded([&] { carrega(false); }); });
-        QObject::connect(d->xCPS1, &db::DataSource::recordChanged, frame, [carrega] { ui::runGuarded([&] { carrega(true); }); });
+        QObject::connect(DadosAtendimento()->xCPS1, &db::DataSource::recordChanged, frame, [carrega] { ui::runGuarded([&] { carrega(true); }); });
     }
 
     new TOperacoesLista(janela);
@@ -130,13 +134,13 @@ void Liga(TCad_CPS* janela)
         QObject::connect(glosa, &QAction::toggled, janela,
                          [procedimentos](bool marcado) { auditoriaJanelaColuna(procedimentos, QStringLiteral("GLOSA"), marcado); });
     }
-    auditoriaJanelaComando(janela, janela->MenuConta, "Audittipos", "Incluir Tipo de Auditoria", procedimentos, d->CPS2, false);
+    auditoriaJanelaComando(janela, janela->MenuConta, "Audittipos", "Incluir Tipo de Auditoria", procedimentos, DadosConta()->CPS2, false);
     auditoriaJanelaComando(janela, janela->PopMatMedAmb, "GlosaTipo", "Incluir Tipo de Glosa", janela->controle<ui::DBGrid>("GridMatMed"),
-                           d->CPS3, true);
+                           DadosConta()->CPS3, true);
     auditoriaJanelaComando(janela, nullptr, "Tipoaudit", "Incluir Tipo de Auditoria", janela->controle<ui::DBGrid>("DBGridInter3"),
-                           d->Inter3, false);
+                           DadosInternacao()->Inter3, false);
     auditoriaJanelaComando(janela, nullptr, "InluirAuditoria1", "Incluir tipo de Auditoria", janela->controle<ui::DBGrid>("DBGrid32"),
-                           d->Inter32, false);
+                           DadosInternacao()->Inter32, false);
 }
 
 }  // namespace cadcpsauditoria

@@ -20,6 +20,7 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
@@ -311,14 +312,13 @@ void TCad_CPS::SB_PesqCidProcClick()
 
 bool TCad_CPS::GravaItensPendentes(const QString& avisoProcedimento, const QString& avisoMaterial)
 {
-    TDados* d = Dados();
     const auto pergunta = [](db::DataSet* item, const QString& aviso, const char* nome) {
         if (!item || (item->state() != db::State::Edit && item->state() != db::State::Insert)) return;
         const QString texto = aviso + regra::tx(item, nome) + QStringLiteral("\r") + QStringLiteral("Deseja Gravar?");
         if (ui::confirm(texto)) item->post();
     };
-    pergunta(d->CPS2, avisoProcedimento, "NOMEPROCEDIMENTO");
-    pergunta(d->CPS3, avisoMaterial, "A_NOME");
+    pergunta(DadosConta()->CPS2, avisoProcedimento, "NOMEPROCEDIMENTO");
+    pergunta(DadosConta()->CPS3, avisoMaterial, "A_NOME");
     return true;
 }
 

@@ -19,6 +19,11 @@
 #include "attendance/EscRevisao.h"
 #include "attendance/EstadoCPS.h"
 #include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -146,7 +151,7 @@ void TCad_CPS::w_PacienteExit()
     if (paciente.isEmpty() || navegando()) return;
     // The patient's card number when the attendance has none.
     Dados()->FixaPaciente(paciente);
-    const QString matricula = regra::txAberto(Dados()->Paciente, "MATRICULA").trimmed();
+    const QString matricula = regra::txAberto(DadosPacientes()->Paciente, "MATRICULA").trimmed();
     if (inserindo() && cps("MATRICULA").isEmpty() && !matricula.isEmpty()) regra::poe(c, "MATRICULA", matricula);
     // Earlier attendances inside the insurer's revision period.
     if (!EstadoCPS::RevisaoPendente) return;
@@ -216,7 +221,7 @@ void TCad_CPS::w_ConvenioExit()
         for (const char* n : auditoriaRel) mostra(n, false);
         m_ui->Label7->setText(QStringLiteral("Guia"));
         const bool guiaOculta = convenioCampo("MOSTRAGUIA") == QLatin1String("1") ||
-                                regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("3");
+                                regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("3");
         mostra("SpeedButton13", !guiaOculta);
         mostra("SpeedButtonGuia", !guiaOculta && (t == 3 || t == 9));
     }
@@ -290,9 +295,8 @@ void TCad_CPS::ExcluirClick()
 
 void TCad_CPS::NaoConfirmarClick()
 {
-    TDados* d = Dados();
     TGravaCPS::PosicionaUsuario();
-    if (d->Programa && d->Programa->active() && regra::tx(d->Programa, "PROGRAMA").trimmed() != QStringLiteral("Atendimentos Convênios"))
+    if (DadosUsuarios()->Programa && DadosUsuarios()->Programa->active() && regra::tx(DadosUsuarios()->Programa, "PROGRAMA").trimmed() != QStringLiteral("Atendimentos Convênios"))
         ChecaAcessoPrograma(QStringLiteral("Atendimentos Convênios"), 2, 0, -1, QStringLiteral("F"));
     if (!m_ui->DBGridInter3->hasFocus() && !m_ui->DBGrid32->hasFocus()) {
         if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Buttons::YesNo) != ui::Answer::No) {
@@ -315,12 +319,12 @@ void TCad_CPS::NaoConfirmarClick()
 void TCad_CPS::DbAltGrid1DblClick()
 {
     TDados* d = Dados();
-    db::Query* p = d->CPSPesquisa;
+    db::Query* p = DadosAtendimento()->CPSPesquisa;
     if (!p || !p->active() || p->isEmpty()) return;
     filtraCPS1(QStringLiteral("WHERE C.CODIGOCPS=%1").arg(regra::campo(p, "CODIGOCPS")->asLargeInt()));
     if (tipoConvenio() == 10 && cps("CODIGOPLA") == QLatin1String("7")) {
-        d->CPS2->close();
-        if (!d->CPS3->active()) d->CPS3->open();
+        DadosConta()->CPS2->close();
+        if (!DadosConta()->CPS3->active()) DadosConta()->CPS3->open();
     }
     if (m_ui->cbApropriar->isChecked() && !cps1()->isEmpty()) {
         cps1()->edit();

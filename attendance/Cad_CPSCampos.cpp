@@ -26,8 +26,8 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
@@ -343,7 +343,7 @@ void TCad_CPS::PreencheMaquinetaBradesco()
     if (!c->active() || !cps("MAQUINETA").isEmpty()) return;
     if (navegando()) c->edit();
     const QString principal = cps("PRINCIPAL");
-    db::DataSet* item = Dados()->CPS2;
+    db::DataSet* item = DadosConta()->CPS2;
     const bool temItem = item && item->active() && !item->isEmpty();
     const QString codigo = temItem ? regra::tx(item, "CODIGOAMB").trimmed() : QString();
     const QString cobrar = temItem ? regra::tx(item, "COBRAR").trimmed() : QString();

@@ -24,6 +24,8 @@
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaMedicos.h"
@@ -220,7 +222,7 @@ void TCad_CPS::ligaContaAmb()
 
 void TCad_CPS::RecalcularCirurgiaMultiplas(int percentual)
 {
-    db::DataSet* linhas = Dados()->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty()) return;
     // Only surgeries (group 04) take the reduction; applied twice it reduces twice.
     if (regra::txAberto(linhas, "GRUPOSUS").trimmed() != QLatin1String("04")) return;
@@ -231,7 +233,7 @@ void TCad_CPS::RecalcularCirurgiaMultiplas(int percentual)
 
 void TCad_CPS::PercentualProcedimento(double fator, bool novaLinha, bool ressonancia)
 {
-    db::DataSet* linhas = Dados()->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty()) return;
     if (!novaLinha) {
         // The Doppler add-on: a share of the value without the film.
@@ -261,8 +263,7 @@ void TCad_CPS::PercentualProcedimento(double fator, bool novaLinha, bool ressona
 
 void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const QString& primeira)
 {
-    TDados* d = Dados();
-    db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
+    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     if (!linhas->active()) return;
     // A line is put into editing (a new one on an empty account) just before it is written.
     const auto editaLinha = [linhas] { cadcps::editaLinhaConta(linhas); };
@@ -311,9 +312,8 @@ void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const
 
 void TCad_CPS::ContaAmbOrdena(bool matMed, int coluna)
 {
-    TDados* d = Dados();
     ui::DBGrid* g = matMed ? m_ui->GridMatMed : m_ui->GridProcedimento;
-    db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
+    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     db::Field* f = g->dataModel()->columnField(coluna);
     if (!f || !linhas->active() || linhas->state() != db::State::Browse) return;
     // The order comes from the program's own list of columns, never from typing.
@@ -351,7 +351,7 @@ void TCad_CPS::ContaAmbOrdena(bool matMed, int coluna)
 void TCad_CPS::ContaAmbReleTotais()
 {
     // The totals bar reads the attendance's amounts as the database holds them now.
-    if (db::Query* totais = Dados()->CPSTOTAL; totais && totais->active()) {
+    if (db::Query* totais = DadosAtendimento()->CPSTOTAL; totais && totais->active()) {
         totais->close();
         totais->open();
     }
@@ -367,9 +367,8 @@ void TCad_CPS::DBEdit2DblClick()
 
 void TCad_CPS::DBEdit5DblClick()
 {
-    TDados* d = Dados();
     db::DataSet* cab = cps1();
-    db::DataSet* linhas = d->CPS3;
+    db::DataSet* linhas = DadosConta()->CPS3;
     if (!cab->active() || cab->isEmpty()) return;
     if (!linhas->active()) linhas->open();
     // The header's lock and check rules stay out of this sum; they come back
@@ -399,7 +398,7 @@ void TCad_CPS::ColocarCobrarMatMed(bool cobrar)
     if (!ui::confirm(cobrar ? QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar=Sim?")
                             : QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar=Não?")))
         return;
-    db::DataSet* linhas = Dados()->CPS3;
+    db::DataSet* linhas = DadosConta()->CPS3;
     if (!linhas->active()) return;
     if (linhas->state() != db::State::Browse) linhas->cancel();
     ui::DBGrid* g = m_ui->GridMatMed;

@@ -31,6 +31,8 @@
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
@@ -114,7 +116,6 @@ void cadcps::editaLinhaConta(db::DataSet* linhas)
 
 void TCad_CPS::ligaContaAmbItens()
 {
-    TDados* d = Dados();
     ui::DBGrid* gp = m_ui->GridProcedimento;
     ui::DBGrid* gm = m_ui->GridMatMed;
 
@@ -158,9 +159,9 @@ void TCad_CPS::ligaContaAmbItens()
 
     // The tabs of the account and the state of the lines.
     connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { PageControl2Change(); }); });
-    for (db::DataSource* fonte : {d->xCPS2, d->xCPS3})
+    for (db::DataSource* fonte : {DadosConta()->xCPS2, DadosConta()->xCPS3})
         if (fonte) connect(fonte, &db::DataSource::stateChanged, this, [this] { ContaAmbEstadoBotoes(); });
-    if (d->xCPS2) connect(d->xCPS2, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { ContaAmbParteDoCorpo(); }); });
+    if (DadosConta()->xCPS2) connect(DadosConta()->xCPS2, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { ContaAmbParteDoCorpo(); }); });
 
     // Lookups of the other line columns: CID and the report template take F1
     // only, since their codes are typed with letters.
@@ -180,7 +181,7 @@ void TCad_CPS::ligaContaAmbItens()
     auto* observador = new ContaAmbObservador(this);
     observador->fn = [this, gp](QObject* o, QEvent* e) {
         if (e->type() == QEvent::KeyRelease) {
-            db::DataSet* linhas = Dados()->CPS2;
+            db::DataSet* linhas = DadosConta()->CPS2;
             db::Field* f = gp->dataModel()->columnField(gp->currentIndex().column());
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (!f || f->fieldName().toUpper() != QLatin1String("GRUPOSUS") || k < Qt::Key_0 || k > Qt::Key_9 ||
@@ -198,7 +199,7 @@ void TCad_CPS::ligaContaAmbItens()
         }
         if (e->type() == QEvent::MouseMove && o == gp->viewport()) {
             db::Field* f = gp->dataModel()->columnField(gp->currentIndex().column());
-            const QString unidade = regra::txAberto(Dados()->CPS2, "UNIDADENEGOCIO").trimmed();
+            const QString unidade = regra::txAberto(DadosConta()->CPS2, "UNIDADENEGOCIO").trimmed();
             if (!f || f->fieldName().toUpper() != QLatin1String("UNIDADENEGOCIO") || unidade.isEmpty() || unidade == QLatin1String("0"))
                 return false;
             bool numero = false;
@@ -286,7 +287,7 @@ void TCad_CPS::ligaContaAmbItens()
 
 void TCad_CPS::w_ApresentacaoExit()
 {
-    db::DataSet* linhas = Dados()->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     const QString tratamento = w_Tratamento->text().trimmed();
     bool numero = true;
     const int codigoTratamento = tratamento.isEmpty() ? 0 : tratamento.toInt(&numero);
@@ -322,7 +323,7 @@ void TCad_CPS::ContaAmbLimpaFiltro()
     w_Apresentacao->clear();
     // Another attendance shows all its months: a month kept in the statement
     // with an empty box would hide lines without a word.
-    db::DataSet* linhas = Dados()->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->sql().value(kContaAmbLinhaFiltro).contains(QLatin1String(":FILTROMES"))) return;
     QString linha = QLatin1String(kContaAmbBaseFiltro);
     if (linhas->sql().value(kContaAmbLinhaFiltro).contains(QLatin1String(":FILTROTRATAMENTO")))
@@ -338,13 +339,12 @@ void TCad_CPS::ContaAmbLimpaFiltro()
 
 void TCad_CPS::PageControl2Change()
 {
-    TDados* d = Dados();
     const bool matMed = m_ui->PageControl2->currentWidget() == m_ui->TabSheet2;
     m_ui->PanelAtalhos->setVisible(m_ui->PageControl2->currentWidget() != m_ui->tsAIH && !inserindo());
     if (!cps1()->active() || cps1()->isEmpty()) return;
     // The tab shown has its lines open; the other's are closed when nothing is typed in them.
-    db::DataSet* abre = matMed ? d->CPS3 : d->CPS2;
-    db::DataSet* fecha = matMed ? d->CPS2 : d->CPS3;
+    db::DataSet* abre = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
+    db::DataSet* fecha = matMed ? DadosConta()->CPS2 : DadosConta()->CPS3;
     if (fecha->active() && fecha->state() == db::State::Browse) fecha->close();
     if (!abre->active()) abre->open();
     ContaAmbEstadoBotoes();
@@ -352,14 +352,13 @@ void TCad_CPS::PageControl2Change()
 
 void TCad_CPS::ContaAmbEstadoBotoes()
 {
-    TDados* d = Dados();
     const bool matMed = m_ui->PageControl2->currentWidget() == m_ui->TabSheet2;
-    db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
+    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     const bool livre = linhas->state() == db::State::Browse || linhas->state() == db::State::Inactive;
     for (const char* nome : {"SpeedButton29", "SpeedButton27"})
         if (auto* b = findChild<QPushButton*>(QLatin1String(nome))) b->setEnabled(livre);
     if (auto* b = findChild<QPushButton*>(QStringLiteral("SpeedButton47")))
-        b->setEnabled(matMed || d->CPS2->state() == db::State::Browse || d->CPS2->state() == db::State::Inactive);
+        b->setEnabled(matMed || DadosConta()->CPS2->state() == db::State::Browse || DadosConta()->CPS2->state() == db::State::Inactive);
 }
 
 void TCad_CPS::SpeedButton29Click()
@@ -367,7 +366,7 @@ void TCad_CPS::SpeedButton29Click()
     // Lines of an attendance being typed wait for its save.
     if (!navegando() || !cps1()->active() || cps1()->isEmpty()) return;
     const bool matMed = m_ui->PageControl2->currentWidget() == m_ui->TabSheet2;
-    db::DataSet* linhas = matMed ? Dados()->CPS3 : Dados()->CPS2;
+    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     ui::DBGrid* g = matMed ? m_ui->GridMatMed : m_ui->GridProcedimento;
     if (!linhas->active()) linhas->open();
     linhas->append();
@@ -379,7 +378,7 @@ void TCad_CPS::SpeedButton29Click()
 void TCad_CPS::SpeedButton27Click()
 {
     const bool matMed = m_ui->PageControl2->currentWidget() == m_ui->TabSheet2;
-    db::DataSet* linhas = matMed ? Dados()->CPS3 : Dados()->CPS2;
+    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty()) return;
     const QString codigo = regra::txAberto(linhas, matMed ? "CODIGOMM" : "CODIGOAMB").trimmed();
     const bool temCodigo = !codigo.isEmpty() && codigo != QLatin1String("0");
@@ -396,7 +395,7 @@ void TCad_CPS::SpeedButton27Click()
 bool TCad_CPS::ContaAmbBuscaLinha(bool matMed, const QString& campo, int tecla, const QString& primeira)
 {
     TDados* d = Dados();
-    db::DataSet* linhas = matMed ? d->CPS3 : d->CPS2;
+    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
     const auto editaLinha = [linhas] { cadcps::editaLinhaConta(linhas); };
     // The generic lookup of a kind; its result written when chosen.
@@ -492,7 +491,6 @@ bool TCad_CPS::ContaAmbBuscaLinha(bool matMed, const QString& campo, int tecla, 
 void TCad_CPS::SpeedButton47Click()
 {
     if (!ui::confirm(QStringLiteral("Tem certeza que deseja anular a cobrança dos procedimentos fora do pacote?"))) return;
-    TDados* d = Dados();
     if (!cps1()->active() || cps1()->isEmpty()) return;
     const int convenio = cps("CONVENIO").toInt();
     const int tipoAtendimento = tipo();
@@ -508,7 +506,7 @@ void TCad_CPS::SpeedButton47Click()
         regra::poe(linhas, "COBRAR", QStringLiteral("N"));
         linhas->post();
     };
-    db::DataSet* proc = d->CPS2;
+    db::DataSet* proc = DadosConta()->CPS2;
     if (!proc->active()) proc->open();
     for (const QVariant& chave : contaAmbChaves(proc)) {
         if (!proc->locate(QStringLiteral("INDICE"), {chave})) continue;
@@ -519,7 +517,7 @@ void TCad_CPS::SpeedButton47Click()
                                                  {QStringLiteral("CODIGOSERV"), regra::inteiro(proc, "CODIGOSERV")}});
         if (foraDoPacote(linha)) naoCobra(proc);
     }
-    db::DataSet* mm = d->CPS3;
+    db::DataSet* mm = DadosConta()->CPS3;
     if (!mm->active()) mm->open();
     for (const QVariant& chave : contaAmbChaves(mm)) {
         if (!mm->locate(QStringLiteral("INDICE"), {chave})) continue;
@@ -538,8 +536,7 @@ void TCad_CPS::SpeedButton47Click()
 
 void TCad_CPS::PanelAtalhosDblClick()
 {
-    TDados* d = Dados();
-    db::DataSet* linhas = d->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     if (!cps1()->active() || cps1()->isEmpty()) return;
     if (!linhas->active()) linhas->open();
     if (linhas->state() != db::State::Browse || linhas->isEmpty()) return;
@@ -592,26 +589,25 @@ void TCad_CPS::PanelAtalhosDblClick()
 
 void TCad_CPS::ValidaCodigoPercentual(db::Field& campo)
 {
-    TDados* d = Dados();
     const QString fatura = regra::txAberto(cps1(), "FATURA").trimmed();
     if (!fatura.isEmpty() && fatura != QLatin1String("0"))
         regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
     posicionaConvenio();
     const QVariantMap servico = contaAmbLinha(QStringLiteral("SELECT CODIGOSERV, A_NOME FROM SERVICOS WHERE TABELA = :TABELA AND A_CODAMB = :CODIGO"),
-                                              {{QStringLiteral("TABELA"), regra::inteiro(d->Convenio, "TABHON")},
+                                              {{QStringLiteral("TABELA"), regra::inteiro(DadosConvenios()->Convenio, "TABHON")},
                                                {QStringLiteral("CODIGO"), campo.asString().trimmed()}});
     if (servico.isEmpty()) {
         ui::warning(QStringLiteral("Não foi encontrado código para Acrescimo de 20% na Tabela do convênio"));
         return;
     }
-    db::DataSet* linhas = d->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     regra::poe(linhas, "CODIGOSERV", servico.value(QStringLiteral("CODIGOSERV")));
     regra::poe(linhas, "NOMEPROCEDIMENTO", servico.value(QStringLiteral("A_NOME")).toString().left(70));
 }
 
 void TCad_CPS::DopplerComCodigo(double fator, bool codigoProprio)
 {
-    db::DataSet* linhas = Dados()->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty()) return;
     // The code takes the table's key and name without being priced; the data
     // module's rule comes back on every way out.
@@ -630,7 +626,7 @@ void TCad_CPS::DopplerComCodigo(double fator, bool codigoProprio)
 
 void TCad_CPS::ExcluirRegistrosSelecionados()
 {
-    db::DataSet* linhas = Dados()->CPS3;
+    db::DataSet* linhas = DadosConta()->CPS3;
     ui::DBGrid* g = m_ui->GridMatMed;
     if (!linhas->active()) return;
     QList<QVariant> chaves;
@@ -652,7 +648,7 @@ void TCad_CPS::ExcluirRegistrosSelecionados()
 void TCad_CPS::ContaAmbParteDoCorpo()
 {
     if (!RadioGroup1) return;
-    db::DataSet* linhas = Dados()->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     if (WorkList) m_ui->Button5->setEnabled(regra::txAberto(linhas, "DICOM").trimmed().isEmpty());
     const QString servico = regra::txAberto(linhas, "CODIGOSERV").trimmed();
     if (xmostrarpartes != QLatin1String("S") || servico.isEmpty() || servico == QLatin1String("0")) return;
@@ -698,7 +694,7 @@ void TCad_CPS::ContaAmbParteDoCorpo()
 
 void TCad_CPS::RadioGroup1Click(const QString& parte)
 {
-    db::DataSet* linhas = Dados()->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse) return;
     if (regra::tx(linhas, "PARTES").trimmed() == parte) return;
     const QVariant chave = linhas->fieldByName(QStringLiteral("INDICE"))->value();

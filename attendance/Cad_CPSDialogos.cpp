@@ -22,6 +22,7 @@
 #include "attendance/FormEncaminhamento.h"
 #include "attendance/xClasseRisco.h"
 #include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -82,7 +83,7 @@ bool TCad_CPS::filtroAtivo() const { return m_ui->lbFiltro->text() == QLatin1Str
 
 void TCad_CPS::NavegaFiltro(int tipoMovimento)
 {
-    db::Query* pesquisa = Dados()->CPSPesquisa;
+    db::Query* pesquisa = DadosAtendimento()->CPSPesquisa;
     if (!pesquisa->active() || pesquisa->isEmpty()) return;
     switch (tipoMovimento) {
     case 1: pesquisa->first(); break;
@@ -125,8 +126,8 @@ void TCad_CPS::BotaoClasseRiscoClick()
     if (!c->active() || c->isEmpty() || inserindo()) return;
     TDados* d = Dados();
     d->FixaPaciente(cps("CODIGOPAC"));
-    d->CPSOBS->close();
-    d->CPSOBS->open();
+    DadosAtendimento()->CPSOBS->close();
+    DadosAtendimento()->CPSOBS->open();
     if (!m_classeRisco) m_classeRisco = new TClasseRisco(this);
     // From the attendance record only the professional's grading and the allergies change.
     for (QWidget* w : {static_cast<QWidget*>(m_classeRisco->Panel1), static_cast<QWidget*>(m_classeRisco->Panel7),

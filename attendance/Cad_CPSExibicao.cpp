@@ -22,6 +22,11 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/FrCPR.h"
 #include "attendance/Cad_CPSInterno.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -110,7 +115,7 @@ void TCad_CPS::DataSourceDataChange()
     varios({"w_MordadordeRua", "BotaoBuscarAIH"}, false);
     for (const char* col : {"SUSCNPJ", "SUSNOTA", "ORDEM", "TRATAMENTO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), false);
     const bool guiaOculta = convenioCampo("MOSTRAGUIA") == QLatin1String("1") ||
-                            regra::txAberto(d->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("3");
+                            regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("3");
     if (kind == 99) {
         m_ui->Label7->setText(QStringLiteral("ASO"));
     } else if (kind == 13) {
@@ -300,7 +305,6 @@ void TCad_CPS::DataSourceDataChange()
 
 void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
 {
-    TDados* d = Dados();
     const int t = tipo();
     const bool sus = tipoConvenio() == 10;
     const bool aih = t == 3 || t == 7 || t == 9 || (t == 4 && sus);
@@ -314,7 +318,7 @@ void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
             if (naTroca && pc->currentWidget() == m_ui->Tela3) pc->setCurrentWidget(m_ui->Tela1);
             if (visivel(m_ui->TelaInternamento) && xLeitoEmergencia != QLatin1String("S") && t != 2 && t != 7) fechaAlasLeitos();
             if (t == 7 || t == 2) abreAlasLeitos();
-            for (db::DataSet* ds : {d->Inter2, d->Inter3, d->Inter32, d->Tratamento})
+            for (db::DataSet* ds : {DadosInternacao()->Inter2, DadosInternacao()->Inter3, DadosInternacao()->Inter32, DadosInternacao()->Tratamento})
                 if (ds) ds->close();
         }
         return;
@@ -327,10 +331,10 @@ void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
             mostra("Tela3", false);
         } else {
             mostra("Tela3", true);
-            if (d->Inter2 && !d->Inter2->active()) d->Inter2->open();
+            if (DadosInternacao()->Inter2 && !DadosInternacao()->Inter2->active()) DadosInternacao()->Inter2->open();
             const bool honorarios = m_ui->PageControl4->currentWidget() == m_ui->TabSheet4;
-            if (d->Inter3) honorarios ? d->Inter3->open() : d->Inter3->close();
-            if (d->Inter32) honorarios ? d->Inter32->close() : d->Inter32->open();
+            if (DadosInternacao()->Inter3) honorarios ? DadosInternacao()->Inter3->open() : DadosInternacao()->Inter3->close();
+            if (DadosInternacao()->Inter32) honorarios ? DadosInternacao()->Inter32->close() : DadosInternacao()->Inter32->open();
         }
     } else if (sus || !PodeLancarContaInternamento || !(t == 3 || t == 9)) {
         mostra("Tela3", false);
@@ -341,9 +345,9 @@ void TCad_CPS::cobrancasSUS()
 {
     TDados* d = Dados();
     db::DataSet* c = cps1();
-    if (!navegando() || !d->CPS2->active() || regra::nulo(c, "DATASAIDA")) return;
+    if (!navegando() || !DadosConta()->CPS2->active() || regra::nulo(c, "DATASAIDA")) return;
     d->FixaPaciente(cps("CODIGOPAC"));
-    const QDate nasc = regra::data(d->Paciente, "NASC").date();
+    const QDate nasc = regra::data(DadosPacientes()->Paciente, "NASC").date();
     const int anos = cadcps::idade(nasc, regra::data(c, "DATASAIDA").date());
     if (cps("CORONAVIRUS") == QLatin1String("C")) {
         if (anos < 18)
@@ -370,14 +374,14 @@ void TCad_CPS::cobrancasSUS()
                 garanteCodigoSUS(QStringLiteral("02010040"));
         } catch (...) {
             os::logSwallowed("TCad_CPS::cobrancasSUS");
-            if (d->CPS2->state() == db::State::Insert || d->CPS2->state() == db::State::Edit) d->CPS2->cancel();
+            if (DadosConta()->CPS2->state() == db::State::Insert || DadosConta()->CPS2->state() == db::State::Edit) DadosConta()->CPS2->cancel();
         }
     }
 }
 
 void TCad_CPS::garanteCodigoSUS(const QString& codigo)
 {
-    db::DataSet* itens = Dados()->CPS2;
+    db::DataSet* itens = DadosConta()->CPS2;
     // The item is looked up in the database, not only in the rows the grid
     // shows: a code posted once is never posted again for the attendance.
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
@@ -461,7 +465,7 @@ void TCad_CPS::PageControl1Change()
     // 9.
     if (ativa == m_ui->TelaInternamento) {
         ui::runGuarded([] {
-            if (Dados()->Clinicas && !Dados()->Clinicas->active()) Dados()->Clinicas->open();
+            if (DadosEmpresa()->Clinicas && !DadosEmpresa()->Clinicas->active()) DadosEmpresa()->Clinicas->open();
         });
         abreAlasLeitos();
         const bool internacao = t == 3 || t == 7 || t == 9;
@@ -500,7 +504,7 @@ void TCad_CPS::mostraTotais()
     }
     // The account's amounts as the database holds them now (the totals query
     // of the attendance), the discounts from the row.
-    db::Query* totais = Dados()->CPSTOTAL;
+    db::Query* totais = DadosAtendimento()->CPSTOTAL;
     if (totais && !totais->active()) ui::runGuarded([totais] { totais->open(); });
     const bool daConsulta = totais && totais->active() && !totais->isEmpty();
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);

@@ -21,8 +21,9 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
@@ -140,7 +141,7 @@ void TCad_CPS::ligaGuia()
                 return true;
             }
             if (!cadCpsGuiaEspaco(e) || navegando()) return false;
-            regra::poe(cps1(), "LOCALGUIA", regra::txAberto(Dados()->Empresas, "CIDADE").trimmed());
+            regra::poe(cps1(), "LOCALGUIA", regra::txAberto(DadosEmpresa()->Empresas, "CIDADE").trimmed());
             localGuia->reset();
             return true;
         });
@@ -164,7 +165,7 @@ void TCad_CPS::ligaGuia()
             return true;
         }
         // The column keeps the CNPJ's digits alone.
-        QString cnpjCasa = regra::txAberto(Dados()->Empresas, "CNPJ");
+        QString cnpjCasa = regra::txAberto(DadosEmpresa()->Empresas, "CNPJ");
         cnpjCasa.remove(QRegularExpression(QStringLiteral("[^0-9]")));
         if (cadCpsGuiaEspaco(e)) {
             regra::poe(cps1(), "SOLCNPJ", cnpjCasa);
@@ -330,7 +331,7 @@ void TCad_CPS::SpeedButtonGuiaClick()
     }
     MostraAtendimentoBuscado(QStringLiteral("WHERE C.CODIGOCPS=%1").arg(codigo), QVariant());
     if (cps1()->active() && !cps1()->isEmpty()) cps1()->refresh();
-    db::DataSet* partes = Dados()->Inter2;
+    db::DataSet* partes = DadosInternacao()->Inter2;
     if (!partes) return;
     if (!partes->active() || tratamento.isValid()) {
         partes->close();

@@ -24,6 +24,9 @@
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/RegrasMarcacao.h"
 #include "data/Sessao.h"
@@ -84,8 +87,8 @@ void TCad_CPS::ligaLaterais()
 
     // Private attendances go to the financial system as receivables when
     // the company exports them.
-    if (d->Empresas && d->Empresas->active() && !d->Empresas->isEmpty())
-        d->xExportarFinanceiro = regra::tx(d->Empresas, "EXPCPSPARTICULAR").trimmed();
+    if (DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active() && !DadosEmpresa()->Empresas->isEmpty())
+        d->xExportarFinanceiro = regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR").trimmed();
 
     // The receivable's grid and title take the window's colours.
     TFrCPR* fr = m_ui->FrCPR1;
@@ -111,7 +114,7 @@ void TCad_CPS::ligaLaterais()
             e->setDataSource(DataSource);
             e->setDataField(QLatin1String(par[1]));
         }
-    m_ui->DBRichEdit3->setDataSource(d->xCPSOBS);
+    m_ui->DBRichEdit3->setDataSource(DadosAtendimento()->xCPSOBS);
     m_ui->DBRichEdit3->setDataField(QStringLiteral("OBSERVACAO"));
     {
         QPalette p = m_ui->DBRichEdit3->palette();
@@ -141,7 +144,7 @@ void TCad_CPS::ligaLaterais()
                               db::DataSet::GeneratorField::Apply::OnNewRecord};
     escala->onNewRecord = [](db::DataSet& e) {
         const QVariant usuario = Sessao().UsuarioEmUso.isEmpty() ? QVariant() : QVariant(Sessao().UsuarioEmUso.toInt());
-        e.fieldByName(QStringLiteral("CODIGOCPS"))->setValue(Dados()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+        e.fieldByName(QStringLiteral("CODIGOCPS"))->setValue(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
         e.fieldByName(QStringLiteral("DATA"))->setValue(QDateTime::currentDateTime());
         e.fieldByName(QStringLiteral("DATA1"))->setValue(QDateTime::currentDateTime());
         e.fieldByName(QStringLiteral("USER1"))->setValue(usuario);
@@ -181,9 +184,8 @@ void TCad_CPS::ligaLaterais()
 
 void TCad_CPS::w_CopiaProcedimentoClick()
 {
-    TDados* d = Dados();
-    db::DataSet* sol = d->CPSAutSol;
-    db::DataSet* itens = d->CPS2;
+    db::DataSet* sol = DadosAtendimento()->CPSAutSol;
+    db::DataSet* itens = DadosConta()->CPS2;
     if (!sol->active() || !itens->active()) return;
     if (itens->state() == db::State::Edit || itens->state() == db::State::Insert) itens->post();
     // The requests are read first: posting an item refreshes the attendance
@@ -270,7 +272,7 @@ void TCad_CPS::BotaoAjudaClick()
 void TCad_CPS::AcompanhanteShow()
 {
     lateraisMove(m_ui->DBRichEdit3, m_ui->Acompanhante);
-    db::DataSet* obs = Dados()->CPSOBS;
+    db::DataSet* obs = DadosAtendimento()->CPSOBS;
     if (!cps1()->active() || cps1()->isEmpty() || inserindo()) return;
     if (!obs->active()) obs->open();
     // An attendance without its notes row gets one to type into; it is
@@ -281,7 +283,7 @@ void TCad_CPS::AcompanhanteShow()
 void TCad_CPS::AcompanhanteHide()
 {
     // What was typed is kept before the editor changes pages.
-    db::DataSet* obs = Dados()->CPSOBS;
+    db::DataSet* obs = DadosAtendimento()->CPSOBS;
     if (obs->active() && obs->state() == db::State::Insert && regra::tx(obs, "OBSERVACAO").trimmed().isEmpty()) obs->cancel();
     if (obs->active() && (obs->state() == db::State::Edit || obs->state() == db::State::Insert)) obs->post();
     lateraisMove(m_ui->DBRichEdit3, m_ui->TabSheet9);

@@ -21,8 +21,12 @@
 #include "attendance/IncluirPacote.h"
 #include "attendance/KitTratamento.h"
 #include "data/Acessos.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/Pacotes.h"
 #include "data/Parametros.h"
 #include "lookups/Consulta.h"
@@ -95,17 +99,16 @@ void TCad_CPS::ligaPacotes()
 
 void TCad_CPS::SpeedButton28Click()
 {
-    TDados* d = Dados();
-    for (db::DataSet* ds : {d->CPS2, d->CPS3})
+    for (db::DataSet* ds : {DadosConta()->CPS2, DadosConta()->CPS3})
         if (pacotesEditando(ds)) ds->cancel();
     // The speciality check of the procedure lines is off while the kit is written.
-    db::Field* especialidade = d->CPS2->findField(QStringLiteral("ESPECIALIDADE"));
+    db::Field* especialidade = DadosConta()->CPS2->findField(QStringLiteral("ESPECIALIDADE"));
     decltype(especialidade->onValidate.replace(nullptr)) regraEspecialidade;
     if (especialidade) regraEspecialidade = especialidade->onValidate.replace(nullptr);
     const auto volta = qScopeGuard([especialidade, regraEspecialidade] {
         if (especialidade) (void)especialidade->onValidate.replace(regraEspecialidade);
     });
-    if (regra::tx(d->Empresas, "PACOTEATIVO").trimmed() == QLatin1String("S")) {
+    if (regra::tx(DadosEmpresa()->Empresas, "PACOTEATIVO").trimmed() == QLatin1String("S")) {
         auto* dialogo = findChild<TIncluirPacote*>();
         if (!dialogo) dialogo = new TIncluirPacote(this);
         dialogo->ui->w_Medico->setText(cps("MEDRESP"));
@@ -122,8 +125,7 @@ void TCad_CPS::SpeedButton28Click()
 
 void TCad_CPS::IncluiPacoteConta()
 {
-    TDados* d = Dados();
-    if ((d->CPS2->active() && d->CPS2->state() == db::State::Edit) || (d->CPS3->active() && d->CPS3->state() == db::State::Edit))
+    if ((DadosConta()->CPS2->active() && DadosConta()->CPS2->state() == db::State::Edit) || (DadosConta()->CPS3->active() && DadosConta()->CPS3->state() == db::State::Edit))
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel Incluir Pacote. Item da Conta em Edição"));
     if (!cps1()->active() || cps1()->isEmpty()) return;
     pacote::Kit kit;
@@ -141,11 +143,10 @@ namespace kittratamento {
 
 void LancaKit(double inter2no, QWidget* janela)
 {
-    TDados* d = Dados();
-    if (pacotesEditando(d->Inter3) || pacotesEditando(d->Inter32)) return;
+    if (pacotesEditando(DadosInternacao()->Inter3) || pacotesEditando(DadosInternacao()->Inter32)) return;
     pacote::Kit kit;
     if (!pacotesEscolheKit(QDate::currentDate(), kit)) return;
-    const int t = regra::inteiro(d->CPS1, "CODIGOPLA");
+    const int t = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     auto* cadcps = qobject_cast<TCad_CPS*>(janela);
     if (cadcps && cadcps->xunidadenegocioint == QLatin1String("S") && (t == 3 || t == 9)) pacotesPedeUnidade(kit);
     pacote::LancaKitTratamento(inter2no, kit);
@@ -177,7 +178,7 @@ void TCad_CPS::w_SituacaoClick()
         regra::poe(c, "A_SITUACAO", SituacaoAnterior.isEmpty() ? QVariant() : QVariant(SituacaoAnterior));
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Usuário não autorizado a colocar situação como PERDA"));
     }
-    db::DataSet* controle = Dados()->CPSControle;
+    db::DataSet* controle = DadosAtendimento()->CPSControle;
     if (!controle->active()) controle->open();
     if (!controle->isEmpty()) return;
     const QString motivo =
@@ -237,7 +238,7 @@ void TCad_CPS::SpeedButton52Click()
     if (!ok) regra::recusa(ui::MsgKind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(resposta));
     const int origem = cps("CODIGOCPS").toInt();
     const int novo = cpscomplementar::Cria(origem, convenio, [convenio](const QString&) -> std::optional<cpscomplementar::Procedimento> {
-        db::Query* convenios = Dados()->Convenio;
+        db::Query* convenios = DadosConvenios()->Convenio;
         if (!convenios->active()) convenios->open();
         convenios->locate(QStringLiteral("CONVENIO"), {convenio});
         TConsultaProc* consulta = ConsultaProc();

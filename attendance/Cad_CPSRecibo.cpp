@@ -23,6 +23,10 @@
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -137,7 +141,7 @@ void TCad_CPS::ligaRecibo()
         QAction* dados = MenuConta->addAction(QStringLiteral("Dados do Procedimento"));
         dados->setObjectName(QStringLiteral("IrparaCadastrodeProcedimento1"));
         connect(dados, &QAction::triggered, this, [this] {
-            ui::runGuarded([this] { MostraDadosProcedimento(regra::inteiro(Dados()->CPS2, "CODIGOSERV")); });
+            ui::runGuarded([this] { MostraDadosProcedimento(regra::inteiro(DadosConta()->CPS2, "CODIGOSERV")); });
         });
     }
 }
@@ -156,15 +160,15 @@ void TCad_CPS::w_ReciboClick()
     }
     // A half-typed procedure line is refused before the totals are computed
     // again, which would save it as it stands.
-    const db::State estadoItem = d->CPS2->active() ? d->CPS2->state() : db::State::Inactive;
+    const db::State estadoItem = DadosConta()->CPS2->active() ? DadosConta()->CPS2->state() : db::State::Inactive;
     if (estadoItem == db::State::Edit || estadoItem == db::State::Insert)
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Procedimento em Edição favor Gravar antes"));
     // The totals again, on the same treatment part of an admission.
     const bool internacao = tipo() == 3;
-    const QVariant parte = internacao && d->Inter2->active() && !d->Inter2->isEmpty() ? d->Inter2->fieldByName(QStringLiteral("INTER2NO"))->value()
+    const QVariant parte = internacao && DadosInternacao()->Inter2->active() && !DadosInternacao()->Inter2->isEmpty() ? DadosInternacao()->Inter2->fieldByName(QStringLiteral("INTER2NO"))->value()
                                                                                        : QVariant();
     d->CalculaTotalCPS();
-    if (internacao && !parte.isNull() && d->Inter2->active()) d->Inter2->locate(QStringLiteral("INTER2NO"), QVariantList{parte});
+    if (internacao && !parte.isNull() && DadosInternacao()->Inter2->active()) DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), QVariantList{parte});
     SGBD()->TransFatura->commitRetaining();
     const int codigo = cps("CODIGOCPS").toInt();
     if (c->state() == db::State::Browse) {
@@ -174,7 +178,7 @@ void TCad_CPS::w_ReciboClick()
         c->refresh();
     }
     d->FixaPaciente(cps("CODIGOPAC"));
-    if (regra::tx(d->Paciente, "CEP").trimmed() == QLatin1String("48000000")) {
+    if (regra::tx(DadosPacientes()->Paciente, "CEP").trimmed() == QLatin1String("48000000")) {
         ExibeMensagem(QStringLiteral("CEP Invalido. Favor entrar na ficha do paciente e substituir o CEP"), 1);
         return;
     }
@@ -184,7 +188,7 @@ void TCad_CPS::w_ReciboClick()
     }
     if (c->fieldByName(QStringLiteral("LIQUIDO"))->asFloat() == 0.0)
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Atenção Atendimento com valor = 0. Impossivel emitir recibo"));
-    if (regra::tx(d->Paciente, "NACIONALIDADE").trimmed() == QLatin1String("010") && regra::tx(d->Paciente, "A_CPF").trimmed().isEmpty())
+    if (regra::tx(DadosPacientes()->Paciente, "NACIONALIDADE").trimmed() == QLatin1String("010") && regra::tx(DadosPacientes()->Paciente, "A_CPF").trimmed().isEmpty())
         ui::error(QStringLiteral("Favor preencher no cadastro de pacientes o CPF\ro mesmo se encontra vazio"));
     posicionaConvenio();
     if (tipoConvenio() == 10)
@@ -242,8 +246,7 @@ void TCad_CPS::OrcamentoClick()
         ui::information(QStringLiteral("Registro do orçamento não encontrado."));
         return;
     }
-    TDados* d = Dados();
-    db::DataSet* itens = d->CPS2;
+    db::DataSet* itens = DadosConta()->CPS2;
     if (!itens->active()) itens->open();
     const QVariant medico = cps1()->fieldByName(QStringLiteral("MEDRESP"))->value();
     const QVariant especialidade = cps1()->fieldByName(QStringLiteral("ESPECIALIDADE"))->value();
@@ -275,9 +278,8 @@ void TCad_CPS::OrcamentoClick()
 
 void TCad_CPS::sp_TransferProcedimentoClick()
 {
-    TDados* d = Dados();
-    db::DataSet* itens = d->CPS2;
-    db::DataSet* sol = d->CPSAutSol;
+    db::DataSet* itens = DadosConta()->CPS2;
+    db::DataSet* sol = DadosAtendimento()->CPSAutSol;
     if (!itens->active() || itens->isEmpty()) return;
     if (!sol->active()) sol->open();
     static const QStringList kReciboTiposFora{QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("N"), QStringLiteral("B"),
@@ -325,16 +327,15 @@ void TCad_CPS::sp_TransferProcedimentoClick()
 
 void TCad_CPS::SpeedButton20Click()
 {
-    TDados* d = Dados();
     if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) {
-        db::DataSet* mm = d->CPS3;
+        db::DataSet* mm = DadosConta()->CPS3;
         if (!mm->active() || mm->isEmpty()) return;
         MostraAuditoriaRastreabilidade(reciboCampoTexto(mm, "USER1"), reciboCampoTexto(mm, "USER2"), reciboCampoTexto(mm, "DATA1"),
                                        reciboCampoTexto(mm, "DATA2"), reciboCampoTexto(mm, "IP"), reciboCampoTexto(mm, "IP1"),
                                        reciboCampoTexto(mm, "VERSAO"), reciboCampoTexto(mm, "VERSAO1"), reciboCampoTexto(mm, "SAIDA"));
         return;
     }
-    db::DataSet* it = d->CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     if (!it->active() || it->isEmpty()) return;
     const QVariant linha = it->fieldByName(QStringLiteral("INDICE"))->value();
     MostraAuditoria(reciboCampoTexto(it, "USER1"), reciboCampoTexto(it, "USER2"), reciboCampoTexto(it, "DATA1"), reciboCampoTexto(it, "DATA2"),

@@ -20,6 +20,7 @@
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -141,7 +142,7 @@ void TCad_CPS::PacienteDoCadastro()
     // The patient this workstation's register has just stored: the shared
     // patient dataset stands on it. The newest code of the generator could
     // be a patient another workstation registered meanwhile.
-    db::DataSet* paciente = Dados()->Paciente;
+    db::DataSet* paciente = DadosPacientes()->Paciente;
     const qlonglong codigo = paciente && paciente->active() && !paciente->isEmpty() ? static_cast<qlonglong>(regra::num(paciente, "CODIGOPAC")) : 0;
     regra::poe(c, "CODIGOPAC", codigo);
     m_ui->w_Paciente->reset();

@@ -8,6 +8,7 @@
 // reaches no more than the button would.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
@@ -24,8 +25,10 @@
 #include "attendance/ContaInternacao.h"
 #include "attendance/EstadoCPS.h"
 #include "attendance/InsInter2.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -268,7 +271,7 @@ void TCad_CPS::ActEditarExecute()
     const bool tratamentos = focusWidget() == m_ui->DBGridInter2;
     if (!tratamentos && !navegando()) {
         // Already in change: the procedure item being typed is dropped.
-        db::DataSet* itens = Dados()->CPS2;
+        db::DataSet* itens = DadosConta()->CPS2;
         if (itens && (itens->state() == db::State::Edit || itens->state() == db::State::Insert)) itens->cancel();
         return;
     }
@@ -311,7 +314,7 @@ void TCad_CPS::ActCancelarExecute()
 
 void TCad_CPS::EditaTratamento(const QString& recusa)
 {
-    db::DataSet* tratamento = Dados()->Inter2;
+    db::DataSet* tratamento = DadosInternacao()->Inter2;
     if (!tratamento || !tratamento->active() || tratamento->isEmpty()) return;
     ExigeDireito(Direito::Alterar);
     if (!regra::nulo(tratamento, "A_DATADIA") &&
@@ -320,7 +323,7 @@ void TCad_CPS::EditaTratamento(const QString& recusa)
         db::abort();
     }
     if (regra::nulo(tratamento, "A_ENVIO") && tratamento->state() == db::State::Browse) tratamento->edit();
-    db::Query* convenios = Dados()->Convenio;
+    db::Query* convenios = DadosConvenios()->Convenio;
     if (!convenios->active()) convenios->open();
     convenios->locate(QStringLiteral("CONVENIO"), {regra::inteiro(tratamento, "CONVENIO")});
     TInsInter2* janela = Gravacao.InsInter2();
@@ -330,7 +333,7 @@ void TCad_CPS::EditaTratamento(const QString& recusa)
 
 void TCad_CPS::IncluiTratamento()
 {
-    db::DataSet* tratamento = Dados()->Inter2;
+    db::DataSet* tratamento = DadosInternacao()->Inter2;
     if (!tratamento || !cps1()->active() || cps1()->isEmpty()) return;
     ExigeDireito(Direito::Alterar);
     if (!tratamento->active()) tratamento->open();

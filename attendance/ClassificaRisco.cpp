@@ -4,11 +4,12 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <memory>
 #include <optional>
 
 #include "attendance/xFrProntuario.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
@@ -43,7 +44,7 @@ int TClassificaRisco::grupoQuestionario() const
 
 bool TClassificaRisco::CarregaAtendimento(int codigo)
 {
-    db::DataSet* cps1 = Dados()->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     cps1->close();
     cps1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
     cps1->open();

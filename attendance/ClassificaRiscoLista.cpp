@@ -22,6 +22,7 @@
 #include "attendance/xFrProntuario.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -274,8 +275,7 @@ void TClassificaRisco::PegaPaciente(int linha)
 {
     const int codigo = CodigoDaLinha(linha);
     if (codigo <= 0) return;
-    TDados* d = Dados();
-    db::DataSet* cps1 = d->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     cps1->close();
     cps1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
     cps1->open();
@@ -298,7 +298,7 @@ void TClassificaRisco::PegaPaciente(int linha)
     if (cps1->state() == db::State::Browse) cps1->edit();
 
     // The first opening of the classification is kept on the clinical notes.
-    db::DataSet* obs = d->CPSOBS;
+    db::DataSet* obs = DadosAtendimento()->CPSOBS;
     if (!obs->active()) obs->open();
     obs->last();
     if (obs->isEmpty()) {
@@ -354,7 +354,7 @@ void TClassificaRisco::enviaChamada(const QByteArray& mensagem)
 
 void TClassificaRisco::ImprimeClassificacao()
 {
-    db::DataSet* cps1 = Dados()->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     const ClassificaRiscoSemTrava semTrava(cps1);
     if (cps1->state() == db::State::Edit || cps1->state() == db::State::Insert) cps1->post();
     FrProntuarios1->Panel1->show();

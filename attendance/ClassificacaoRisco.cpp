@@ -21,6 +21,11 @@
 #include "attendance/FichaClassificacao.h"
 #include "attendance/Glasgow.h"
 #include "attendance/xFrProntuario.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
@@ -103,8 +108,8 @@ void TFrProntuarios::classificaLinha(const QString& descricaoGrupo, const QStrin
                                      const QVariant& valorResposta)
 {
     TDados* d = Dados();
-    if (!d || !d->CPS1) return;
-    db::DataSet* cps1 = d->CPS1;
+    if (!d || !DadosAtendimento()->CPS1) return;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     // Only the attendance classified: a CPS1 standing on another attendance
     // (a preview, a host that did not position it) is left alone.
     if (!cps1->active() || cps1->isEmpty() ||
@@ -189,7 +194,7 @@ namespace {
 void classifLanca(double cps, const QString& grupoSus, const QString& codigoAmb, const QString& medico)
 {
     TDados* d = Dados();
-    db::DataSet* cps2 = d->CPS2;
+    db::DataSet* cps2 = DadosConta()->CPS2;
     try {
         db::Database& bd = *SGBD()->Fatura;
         db::Query conv(&bd, SGBD()->TransFatura);
@@ -265,9 +270,9 @@ void TFrProntuarios::PacienteClick()
     leEnderecoPainel();
     TDados* d = Dados();
     QString nome;
-    if (d && d->Paciente && d->Paciente->active() && !d->Paciente->isEmpty()) {
-        nome = d->Paciente->fieldByName(QStringLiteral("APELIDO"))->asString();
-        if (nome.trimmed().isEmpty()) nome = d->Paciente->fieldByName(QStringLiteral("A_NOME"))->asString();
+    if (d && DadosPacientes()->Paciente && DadosPacientes()->Paciente->active() && !DadosPacientes()->Paciente->isEmpty()) {
+        nome = DadosPacientes()->Paciente->fieldByName(QStringLiteral("APELIDO"))->asString();
+        if (nome.trimmed().isEmpty()) nome = DadosPacientes()->Paciente->fieldByName(QStringLiteral("A_NOME"))->asString();
     }
     bool portaOk = false;
     const uint porta = Painel_Porta.toUInt(&portaOk);
@@ -284,7 +289,7 @@ void TFrProntuarios::PacienteClick()
 void TFrProntuarios::DesistiuClick()
 {
     if (!modoClassificacao()) return;
-    db::DataSet* cps1 = Dados()->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     if (!cps1->active()) cps1->open();
     posicionaCPS1();
     if (cps1->isEmpty()) return;
@@ -370,8 +375,8 @@ void TFrProntuarios::ImprimirClick()
     if (QWidget* foco = focusWidget(); foco && foco != Panel3) Edit1Exit(foco);
     const ClassifLinhaFicha linha = classifLinhaDoGrupo(m_cps, m_ultimoGrupo ? m_ultimoGrupo : GrupoPai);
     TDados* d = Dados();
-    const QString matricula = d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty()
-                                  ? d->Vendedor->fieldByName(QStringLiteral("MATRICULA"))->asString()
+    const QString matricula = d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty()
+                                  ? DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("MATRICULA"))->asString()
                                   : QString();
     ficha::DadosFicha dados;
     dados.Cps = m_cps;
@@ -412,10 +417,10 @@ void TFrProntuarios::BitBtn108Click()
                 cid = q.field(2)->asString();
             }
         }
-        if (d && d->Empresas && d->Empresas->active() && !d->Empresas->isEmpty())
-            cnpj = d->Empresas->fieldByName(QStringLiteral("CNPJ"))->asString();
-        if (d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty())
-            cpf = d->Vendedor->fieldByName(QStringLiteral("A_CPF"))->asString();
+        if (d && DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active() && !DadosEmpresa()->Empresas->isEmpty())
+            cnpj = DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CNPJ"))->asString();
+        if (d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty())
+            cpf = DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("A_CPF"))->asString();
         const QString registro =
             QStringLiteral("->>tabela:=NOTAMED;!->CHAVE:=") + cps + QStringLiteral(";") + QStringLiteral("-->PROFISSIONAL:=") +
             QString::number(linha.user1) + QStringLiteral(";") + QStringLiteral("-->DATA:=") +

@@ -11,6 +11,8 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/FichaGasto.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/Parametros.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
@@ -62,7 +64,7 @@ void contaImpMostra(QWidget* janela, const report::Document& doc)
 void contaImpPrepara()
 {
     TDados* d = Dados();
-    db::DataSet* c = d->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     c->checkBrowseMode();
     if (c->fieldByName(QStringLiteral("IMPRESSO"))->asString().trimmed() == QLatin1String("N")) {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
@@ -72,7 +74,7 @@ void contaImpPrepara()
         q.execSQL();
         SGBD()->TransFatura->commitRetaining();
     }
-    for (db::DataSet* linhas : {d->CPS2, d->CPS3}) {
+    for (db::DataSet* linhas : {DadosConta()->CPS2, DadosConta()->CPS3}) {
         linhas->checkBrowseMode();
         if (!linhas->active()) linhas->open();
     }
@@ -97,9 +99,8 @@ void ContaMedicaRX(QWidget* janela)
 
 void LaudoAutorizacao(QWidget* janela)
 {
-    TDados* d = Dados();
-    db::DataSet* c = d->CPS1;
-    db::DataSet* itens = d->CPS2;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    db::DataSet* itens = DadosConta()->CPS2;
     if (!itens->active()) itens->open();
     if (itens->recordCount() == 1 &&
         itens->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed() !=
@@ -132,10 +133,10 @@ void LancaFichaGasto(QWidget* janela)
         return;
     }
     TDados* d = Dados();
-    d->CPS1->checkBrowseMode();
+    DadosAtendimento()->CPS1->checkBrowseMode();
     auto* ficha = janela->findChild<TFichaGasto*>();
     if (!ficha) ficha = new TFichaGasto(janela);
-    ficha->Abre(d->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(), kit.toInt(), regrascadastro::usuarioLogado(*d));
+    ficha->Abre(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(), kit.toInt(), regrascadastro::usuarioLogado(*d));
     if (contaImpExecutaGasto())
         contaImpExecutaGasto()(ficha);
     else
@@ -151,8 +152,8 @@ void LancaFichaGasto(QWidget* janela)
     } else {
         d->CalculaTotalCPS();
     }
-    d->CPS3->close();
-    d->CPS3->open();
+    DadosConta()->CPS3->close();
+    DadosConta()->CPS3->open();
 }
 
 void Liga(TCad_CPS* janela)

@@ -30,6 +30,9 @@
 #include "attendance/LancamentoHorario.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
 #include "data/PrecoMatMed.h"
@@ -148,7 +151,7 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
 
     contaIntLiga(m_ui->IncluirTratConta, this, [janela] { janela->IncluiTratamento(); });
     contaIntLiga(m_ui->BitBtn9, this, [this] { BitBtn9Click(); });
-    contaIntLiga(m_ui->SpeedButton36, this, [] { core::MostraOrientacaoProcedimento(regra::tx(Dados()->Inter3, "CODIGOAMB").trimmed()); });
+    contaIntLiga(m_ui->SpeedButton36, this, [] { core::MostraOrientacaoProcedimento(regra::tx(DadosInternacao()->Inter3, "CODIGOAMB").trimmed()); });
     contaIntLiga(m_ui->SpeedButton37, this, [this] { SpeedButton37Click(); });
     contaIntLiga(m_ui->InsereHorario, this, [this] { LancaProcedimentoPorHorario(this, true); });
     contaIntLiga(m_ui->AlteraHorario, this, [this] { LancaProcedimentoPorHorario(this, false); });
@@ -173,26 +176,24 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     ligaGrades();
     ligaMenus();
 
-    TDados* d = Dados();
     // A move to another treatment reads the attendance's totals again.
-    connect(d->xInter2, &db::DataSource::recordChanged, this, [] {
-        if (db::Query* t = Dados()->CPSTOTAL; t && t->active()) {
+    connect(DadosInternacao()->xInter2, &db::DataSource::recordChanged, this, [] {
+        if (db::Query* t = DadosAtendimento()->CPSTOTAL; t && t->active()) {
             t->close();
             t->open();
         }
     });
     // The treatment tools wait while a line is being typed.
-    connect(d->xInter3, &db::DataSource::stateChanged, this, [this] { habilitaFerramentas(); });
-    connect(d->xInter32, &db::DataSource::stateChanged, this, [this] { habilitaFerramentas(); });
+    connect(DadosInternacao()->xInter3, &db::DataSource::stateChanged, this, [this] { habilitaFerramentas(); });
+    connect(DadosInternacao()->xInter32, &db::DataSource::stateChanged, this, [this] { habilitaFerramentas(); });
     // Only the lines of the tab in front stay open.
     if (auto* abas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl4")))
         connect(abas, &QTabWidget::currentChanged, this, [abas] {
             ui::runGuarded([abas] {
-                TDados* dd = Dados();
-                if (!dd->Inter2->active()) return;
+                if (!DadosInternacao()->Inter2->active()) return;
                 const bool honorarios = abas->currentIndex() == 0;
-                db::DataSet* fecha = honorarios ? dd->Inter32 : dd->Inter3;
-                db::DataSet* abre = honorarios ? dd->Inter3 : dd->Inter32;
+                db::DataSet* fecha = honorarios ? DadosInternacao()->Inter32 : DadosInternacao()->Inter3;
+                db::DataSet* abre = honorarios ? DadosInternacao()->Inter3 : DadosInternacao()->Inter32;
                 if (fecha->state() == db::State::Browse) fecha->close();
                 if (!abre->active()) abre->open();
             });
@@ -236,13 +237,13 @@ void TContaInternacao::ligaGrades()
     connect(m_tratamentos, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { DBGridInter2DblClick(); }); });
     // Working on the treatments saves the attendance being typed first.
     m_tratamentos->installEventFilter(new ContaIntFoco(this, [this] {
-        db::DataSet* cab = Dados()->CPS1;
+        db::DataSet* cab = DadosAtendimento()->CPS1;
         if (cab->state() == db::State::Insert || cab->state() == db::State::Edit)
             if (auto* b = m_janela->findChild<QPushButton*>(QStringLiteral("Confirmar"))) b->click();
     }));
     m_tratamentos->onKeyDown = [this](QKeyEvent* e) {
         db::Field* f = m_tratamentos->dataModel()->columnField(m_tratamentos->currentIndex().column());
-        db::DataSet* parte = Dados()->Inter2;
+        db::DataSet* parte = DadosInternacao()->Inter2;
         const int k = e->key();
         const bool tecla = k == Qt::Key_F1 || k == Qt::Key_Space || (k >= Qt::Key_A && k <= Qt::Key_Z);
         if (!f || f->fieldName().compare(QLatin1String("TRATAMENTO"), Qt::CaseInsensitive) != 0 || !tecla ||
@@ -263,7 +264,7 @@ void TContaInternacao::ligaGrades()
         QColor cor = Qt::black;
         if (contaIntValor(m_tratamentos, linha, "FATURANO").toInt() != 0)
             cor = selecionada && !focada ? QColor(Qt::yellow) : QColor(Qt::blue);
-        else if (contaIntValor(m_tratamentos, linha, "CONVENIO").toInt() != regra::inteiro(Dados()->CPS1, "CONVENIO"))
+        else if (contaIntValor(m_tratamentos, linha, "CONVENIO").toInt() != regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"))
             cor = selecionada || focada ? QColor(Qt::magenta) : QColor(Qt::red);
         else if (focada)
             cor = realceTexto;
@@ -386,9 +387,8 @@ void TContaInternacao::mostraColuna(ui::DBGrid* grade, const char* campo, bool v
 
 void TContaInternacao::habilitaFerramentas()
 {
-    TDados* d = Dados();
-    const bool linhas = d->Inter3->state() == db::State::Browse || !d->Inter3->active();
-    const bool matmed = d->Inter32->state() == db::State::Browse || !d->Inter32->active();
+    const bool linhas = DadosInternacao()->Inter3->state() == db::State::Browse || !DadosInternacao()->Inter3->active();
+    const bool matmed = DadosInternacao()->Inter32->state() == db::State::Browse || !DadosInternacao()->Inter32->active();
     const bool livre = linhas && matmed;
     for (const char* nome : {"IncluirTratConta", "SpeedButton8", "BitBtnContaInternamento"})
         if (auto* b = m_janela->findChild<QPushButton*>(QLatin1String(nome))) b->setEnabled(livre);
@@ -396,8 +396,7 @@ void TContaInternacao::habilitaFerramentas()
 
 void TContaInternacao::DBGridInter2CellClick()
 {
-    TDados* d = Dados();
-    db::DataSet* parte = d->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty() || parte->state() == db::State::Insert) return;
     QWidget* vistas[] = {m_tratamentos, m_procedimentos};
     for (QWidget* w : vistas) w->setUpdatesEnabled(false);
@@ -415,7 +414,7 @@ void TContaInternacao::DBGridInter2DblClick() { containt::ChecaConta(); }
 
 void TContaInternacao::IncluirTratamentocomplementaraFatura1Click()
 {
-    db::DataSet* parte = Dados()->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
     TConsulta* c = Consulta();
@@ -430,7 +429,7 @@ void TContaInternacao::RecalcularInternamento1Click() { containt::TotaisInternam
 
 void TContaInternacao::AlteraoTipodeFatura1Click()
 {
-    db::DataSet* parte = Dados()->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     if (parte->state() != db::State::Browse) parte->post();
     auto* dialogo = m_janela->findChild<TMudaTipodeConta*>(QStringLiteral("MudaTipodeConta"));
@@ -441,7 +440,7 @@ void TContaInternacao::AlteraoTipodeFatura1Click()
 
 void TContaInternacao::SpeedButton45Click()
 {
-    db::DataSet* atendimento = Dados()->CPS1;
+    db::DataSet* atendimento = DadosAtendimento()->CPS1;
     if (!atendimento->active() || atendimento->isEmpty()) return;
     auto* dialogo = m_janela->findChild<TTransfTratProc*>(QStringLiteral("TransfTratProc"));
     if (!dialogo) dialogo = new TTransfTratProc(m_janela);
@@ -452,7 +451,7 @@ void TContaInternacao::SpeedButton45Click()
 
 void TContaInternacao::w_RetiraDataEnvioClick()
 {
-    db::DataSet* parte = Dados()->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     if (parte->state() == db::State::Browse) parte->edit();
     regra::poe(parte, "A_ENVIO", QVariant());
@@ -463,7 +462,7 @@ void TContaInternacao::w_RetiraDataEnvioClick()
 
 void TContaInternacao::BitBtn9Click()
 {
-    if (Dados()->Inter2->active() && !Dados()->Inter2->isEmpty()) contaIntAuditoria(Dados()->Inter2);
+    if (DadosInternacao()->Inter2->active() && !DadosInternacao()->Inter2->isEmpty()) contaIntAuditoria(DadosInternacao()->Inter2);
 }
 
 namespace {
@@ -479,7 +478,7 @@ void contaIntExclui(db::DataSet* linhas, const QString& pergunta)
 // A new line of the current treatment, typed in its grid.
 void contaIntInclui(db::DataSet* linhas, QWidget* grade)
 {
-    if (!Dados()->Inter2->active() || Dados()->Inter2->isEmpty()) return;
+    if (!DadosInternacao()->Inter2->active() || DadosInternacao()->Inter2->isEmpty()) return;
     if (!linhas->active()) linhas->open();
     linhas->append();
     grade->setFocus();
@@ -487,24 +486,23 @@ void contaIntInclui(db::DataSet* linhas, QWidget* grade)
 
 }  // namespace
 
-void TContaInternacao::SpeedButton37Click() { contaIntExclui(Dados()->Inter3, QStringLiteral("Excluir Procedimento?")); }
-void TContaInternacao::SpeedButton41Click() { contaIntExclui(Dados()->Inter32, QStringLiteral("Excluir Mat/Med?")); }
+void TContaInternacao::SpeedButton37Click() { contaIntExclui(DadosInternacao()->Inter3, QStringLiteral("Excluir Procedimento?")); }
+void TContaInternacao::SpeedButton41Click() { contaIntExclui(DadosInternacao()->Inter32, QStringLiteral("Excluir Mat/Med?")); }
 void TContaInternacao::SpeedButton38Click()
 {
-    db::DataSet* tratamento = Dados()->Inter2;
+    db::DataSet* tratamento = DadosInternacao()->Inter2;
     if (!tratamento->active() || tratamento->isEmpty()) return;
     kittratamento::LancaKit(tratamento->fieldByName(QStringLiteral("INTER2NO"))->asFloat(), m_janela);
 }
-void TContaInternacao::SpeedButton39Click() { contaIntInclui(Dados()->Inter3, m_procedimentos); }
-void TContaInternacao::SpeedButton43Click() { contaIntInclui(Dados()->Inter32, m_matmed); }
+void TContaInternacao::SpeedButton39Click() { contaIntInclui(DadosInternacao()->Inter3, m_procedimentos); }
+void TContaInternacao::SpeedButton43Click() { contaIntInclui(DadosInternacao()->Inter32, m_matmed); }
 
 void TContaInternacao::SpeedButton50Click()
 {
     if (!ui::confirm(QStringLiteral("Tem certeza que deseja anular a cobrança dos procedimentos fora do pacote?"))) return;
-    TDados* d = Dados();
-    if (!d->Inter2->active() || d->Inter2->isEmpty()) return;
+    if (!DadosInternacao()->Inter2->active() || DadosInternacao()->Inter2->isEmpty()) return;
     // One by one, each saved by its own rules; what was changed before a refusal stays.
-    db::DataSet* linhas = d->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active()) linhas->open();
     linhas->first();
     while (!linhas->eof()) {
@@ -515,7 +513,7 @@ void TContaInternacao::SpeedButton50Click()
         }
         linhas->next();
     }
-    db::DataSet* mm = d->Inter32;
+    db::DataSet* mm = DadosInternacao()->Inter32;
     if (!mm->active()) mm->open();
     mm->first();
     while (!mm->eof()) {
@@ -533,7 +531,7 @@ void TContaInternacao::SpeedButton50Click()
 void TContaInternacao::d1Click()
 {
     if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar = N?"))) return;
-    db::DataSet* mm = Dados()->Inter32;
+    db::DataSet* mm = DadosInternacao()->Inter32;
     if (!mm->active()) return;
     if (mm->state() != db::State::Browse) mm->cancel();
     m_matmed->setUpdatesEnabled(false);
@@ -564,7 +562,7 @@ void TContaInternacao::ReorganizarDatapeloFechamentodaParcela1Click()
 
 void TContaInternacao::BitBtn10Click()
 {
-    db::DataSet* linhas = Dados()->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active() || linhas->isEmpty()) return;
     contaIntAuditoria(linhas);
     ui::information(QStringLiteral("Codigo Interno do Procedimento:") + regra::tx(linhas, "CODIGOSERV") +
@@ -574,16 +572,15 @@ void TContaInternacao::BitBtn10Click()
 
 void TContaInternacao::BitBtn11Click()
 {
-    db::DataSet* linhas = Dados()->Inter32;
+    db::DataSet* linhas = DadosInternacao()->Inter32;
     if (linhas->active() && !linhas->isEmpty()) contaIntAuditoria(linhas);
 }
 
 void TContaInternacao::DBGridInter3DblClick()
 {
-    TDados* d = Dados();
-    db::DataSet* linhas = d->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active() || linhas->isEmpty()) return;
-    if (regra::inteiro(d->Convenio, "FROMCONVENIO") != 13 || LeParametroUsuario(QStringLiteral("DescontoParticular"), QString()) != QLatin1String("S"))
+    if (regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO") != 13 || LeParametroUsuario(QStringLiteral("DescontoParticular"), QString()) != QLatin1String("S"))
         return;
     const std::optional<QString> texto =
         ui::inputBox(QStringLiteral("Informe o valor do desconto"), QStringLiteral("Digitar no formato: Ex:2,32"), QStringLiteral("0,00"));
@@ -600,7 +597,7 @@ void TContaInternacao::DBGridInter3DblClick()
     regra::poe(linhas, "GLOSA", desconto);
     linhas->post();
     // The attendance's discount is the sum of its lines' discounts.
-    db::DataSet* cab = d->CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT SUM(GLOSA) AS GLOSA FROM INTER3 WHERE CODIGOINT = :CPS"));
@@ -615,9 +612,8 @@ void TContaInternacao::DBGridInter3DblClick()
 
 void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, const QString& primeira)
 {
-    TDados* d = Dados();
-    db::DataSet* linhas = matMed ? d->Inter32 : d->Inter3;
-    if (!linhas->active() || !d->Inter2->active() || d->Inter2->isEmpty()) return;
+    db::DataSet* linhas = matMed ? DadosInternacao()->Inter32 : DadosInternacao()->Inter3;
+    if (!linhas->active() || !DadosInternacao()->Inter2->active() || DadosInternacao()->Inter2->isEmpty()) return;
     const QString campo = campoNome.toUpper();
     const auto editaLinha = [linhas] {
         if (linhas->state() == db::State::Browse) {
@@ -645,8 +641,8 @@ void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, c
     };
     if (campo == QLatin1String("CODIGOAMB") && !matMed) {
         // The lookup and the code rule price by the treatment's insurer.
-        const int convenio = regra::inteiro(d->Inter2, "CONVENIO");
-        if (regra::inteiro(d->Convenio, "CONVENIO") != convenio) d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+        const int convenio = regra::inteiro(DadosInternacao()->Inter2, "CONVENIO");
+        if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
         TConsultaProc* p = ConsultaProc();
         p->TeclaInicial = letra;
         if (p->ShowModalParts() != TConsultaProc::Escolheu || p->CodigoAMB().trimmed().isEmpty()) return;
@@ -680,8 +676,7 @@ void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, c
 
 void TContaInternacao::Ordena(ui::DBGrid* grade, int coluna)
 {
-    TDados* d = Dados();
-    db::DataSet* ds = grade == m_tratamentos ? d->Inter2 : grade == m_procedimentos ? d->Inter3 : d->Inter32;
+    db::DataSet* ds = grade == m_tratamentos ? DadosInternacao()->Inter2 : grade == m_procedimentos ? DadosInternacao()->Inter3 : DadosInternacao()->Inter32;
     db::Field* f = grade->dataModel()->columnField(coluna);
     if (!f || !ds->active() || ds->state() != db::State::Browse) return;
     // The order comes from the program's own list of columns, never from typing.
@@ -732,8 +727,7 @@ void TContaInternacao::DBEdit1Change()
     // read again after the code shows.
     QTimer::singleShot(0, this, [this] {
         ui::runGuarded([this] {
-            TDados* d = Dados();
-            db::DataSet* cab = d->CPS1;
+            db::DataSet* cab = DadosAtendimento()->CPS1;
             const bool tem = cab->active() && !cab->isEmpty() && cab->state() == db::State::Browse;
             const QString codigo = tem ? regra::tx(cab, "CODIGOCPS").trimmed() : QString();
             if (codigo == m_ultimoAtendimento) return;

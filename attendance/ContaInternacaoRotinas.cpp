@@ -16,6 +16,11 @@
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"
 #include "data/Dados.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/PrecoInternacao.h"
 #include "data/PrecoMatMed.h"
 #include "data/U_SGBD.h"
@@ -78,7 +83,7 @@ bool contaIntCobrado(db::Query* q)
 
 void contaIntPosicionaConvenio(int convenio)
 {
-    db::Query* cv = Dados()->Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     if (!cv->active()) cv->open();
     if (regra::inteiro(cv, "CONVENIO") != convenio) cv->locate(QStringLiteral("CONVENIO"), {convenio});
 }
@@ -97,8 +102,7 @@ std::optional<double> contaIntPorte(const QVariant& servico)
 // not left half-typed in the grid, and the posting stops.
 bool contaIntLancaLinha(const QString& codigo, const QDate& dia)
 {
-    TDados* d = Dados();
-    db::DataSet* linhas = d->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     linhas->append();
     try {
         regra::poe(linhas, "CODIGOAMB", codigo);
@@ -106,8 +110,8 @@ bool contaIntLancaLinha(const QString& codigo, const QDate& dia)
         // A line needs its professional: the treatment's physician, else the
         // one responsible for the admission.
         if (regra::nulo(linhas, "A_MEDICOS")) {
-            const QVariant medico = !regra::nulo(d->Inter2, "A_MEDICOS") ? regra::campo(d->Inter2, "A_MEDICOS")->value()
-                                                                          : regra::campo(d->CPS1, "MEDRESP")->value();
+            const QVariant medico = !regra::nulo(DadosInternacao()->Inter2, "A_MEDICOS") ? regra::campo(DadosInternacao()->Inter2, "A_MEDICOS")->value()
+                                                                          : regra::campo(DadosAtendimento()->CPS1, "MEDRESP")->value();
             if (!medico.isNull()) regra::poe(linhas, "A_MEDICOS", medico);
         }
         if (regra::num(linhas, "VALOR") == 0) {
@@ -126,7 +130,7 @@ bool contaIntLancaLinha(const QString& codigo, const QDate& dia)
 
 bool contaIntTemLinha(bool todaInternacao, const QString& codigo, const QDate& dia)
 {
-    db::Query* parte = Dados()->Inter2;
+    db::Query* parte = DadosInternacao()->Inter2;
     QString sql = QStringLiteral("SELECT FIRST 1 INTER3NO FROM INTER3 WHERE CODIGOINT = :INT AND CODIGOAMB = :COD AND A_DATA = :DIA");
     QVariantMap p{{"INT", regra::inteiro(parte, "CODIGOINT")}, {"COD", codigo}, {"DIA", dia}};
     if (!todaInternacao) {
@@ -149,8 +153,7 @@ namespace containt {
 
 void LancaDiarias(const QDateTime& agora)
 {
-    TDados* d = Dados();
-    db::DataSet* parte = d->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     if (regra::nulo(parte, "TRATAMENTO") || regra::inteiro(parte, "TRATAMENTO") == 0) {
         ui::warning(QStringLiteral("Necessário abrir tratamento"));
@@ -161,7 +164,7 @@ void LancaDiarias(const QDateTime& agora)
     const QString gerar = gera.abre({{"T", regra::inteiro(parte, "TRATAMENTO")}}) ? gera.texto(QStringLiteral("GERARDIARIA")).trimmed() : QString();
     if (gerar.isEmpty() || gerar == QLatin1String("N")) return;
     if (parte->state() != db::State::Browse) parte->post();
-    db::DataSet* linhas = d->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active()) linhas->open();
 
     const QDate inicio = regra::data(parte, "A_DATA").date();
@@ -201,8 +204,7 @@ void LancaDiarias(const QDateTime& agora)
 
 void ChecaConta()
 {
-    TDados* d = Dados();
-    db::DataSet* parte = d->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     const bool enviada = contaIntEnviada(parte);
     if (enviada && PrecificacaoMatMed().usuario() != 1) {
@@ -227,8 +229,8 @@ void ChecaConta()
         return core::Arredonda(total);
     };
     db::TransactionUnit juntos(SGBD()->TransFatura);
-    const double procedimentos = soma(d->Inter3, "VALOR");
-    const double matmed = soma(d->Inter32, "TOTAL");
+    const double procedimentos = soma(DadosInternacao()->Inter3, "VALOR");
+    const double matmed = soma(DadosInternacao()->Inter32, "TOTAL");
     if (core::Arredonda(regra::num(parte, "A_VALOR")) != procedimentos || core::Arredonda(regra::num(parte, "A_VALOR1")) != matmed) {
         if (parte->state() == db::State::Browse) parte->edit();
         regra::poe(parte, "A_VALOR", procedimentos);
@@ -241,8 +243,7 @@ void ChecaConta()
 
 void IncluiComplementar(int tratamento)
 {
-    TDados* d = Dados();
-    db::DataSet* parte = d->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     if (parte->state() != db::State::Browse) parte->post();
     // The copy keeps the source's period, insurer, markers, instalment and
@@ -276,9 +277,9 @@ void IncluiComplementar(int tratamento)
 bool Recalcula(bool silencioso, bool paginaConta)
 {
     TDados* d = Dados();
-    db::DataSet* cab = d->CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     if (!cab->active() || cab->isEmpty()) return false;
-    db::DataSet* parte = d->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     const int plano = regra::inteiro(cab, "CODIGOPLA");
     const bool internacao = plano == 3 || plano == 9;
     if (internacao && parte->active() && !parte->isEmpty() && regra::inteiro(parte, "FATURANO") != 0) {
@@ -317,9 +318,9 @@ bool Recalcula(bool silencioso, bool paginaConta)
 
     if (!internacao) {
         guardaRecusa([&] {
-            db::DataSet* itens = d->CPS2;
+            db::DataSet* itens = DadosConta()->CPS2;
             if (!itens->active()) itens->open();
-            const bool sus = regra::inteiro(d->Convenio, "FROMCONVENIO") == 10;
+            const bool sus = regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO") == 10;
             ContaIntSemTela semTela({itens});
             itens->first();
             while (!itens->eof()) {
@@ -339,7 +340,7 @@ bool Recalcula(bool silencioso, bool paginaConta)
                 }
                 itens->next();
             }
-            db::DataSet* mm = d->CPS3;
+            db::DataSet* mm = DadosConta()->CPS3;
             if (!mm->active()) mm->open();
             ContaIntSemTela semTelaMM({mm});
             mm->first();
@@ -366,7 +367,7 @@ bool Recalcula(bool silencioso, bool paginaConta)
     guardaRecusa([&] {
         if (parte->state() != db::State::Browse) parte->post();
         if (enviada) return;
-        db::DataSet* linhas = d->Inter3;
+        db::DataSet* linhas = DadosInternacao()->Inter3;
         if (!linhas->active()) linhas->open();
         TPrecoInternacao& preco = PrecoInternacao();
         {
@@ -404,7 +405,7 @@ bool Recalcula(bool silencioso, bool paginaConta)
         const bool hoje = ui::showMessage(ui::MsgKind::Warning,
                                           QStringLiteral("Gostaria de recalcular os Mat/Med da conta\rusando valores da data atual?"),
                                           ui::Buttons::YesNo) == ui::Answer::Yes;
-        db::DataSet* mm = d->Inter32;
+        db::DataSet* mm = DadosInternacao()->Inter32;
         if (!mm->active()) mm->open();
         ContaIntSemTela semTela({mm});
         const QDateTime agora = QDateTime::currentDateTime();
@@ -427,8 +428,8 @@ bool Recalcula(bool silencioso, bool paginaConta)
     // brings its receivable to the new total.
     parte->refresh();
     const double total = regra::num(parte, "TOTAL");
-    if (total != totalAntes && total >= 0.01 && regra::tx(d->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") &&
-        contaIntDataPreenchida(parte, "A_DATAFIM") && regra::tx(d->Convenio, "PARTICULAR") == QLatin1String("S")) {
+    if (total != totalAntes && total >= 0.01 && regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") &&
+        contaIntDataPreenchida(parte, "A_DATAFIM") && regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S")) {
         parte->edit();
         parte->post();
     }
@@ -445,9 +446,8 @@ bool Recalcula(bool silencioso, bool paginaConta)
 
 void TotaisInternamento()
 {
-    TDados* d = Dados();
-    db::DataSet* cab = d->CPS1;
-    db::DataSet* parte = d->Inter2;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!cab->active() || cab->isEmpty() || !parte->active()) return;
     if (parte->state() != db::State::Browse) parte->post();
     double procedimentos = 0;
@@ -477,9 +477,8 @@ void TotaisInternamento()
 
 void ReorganizaDatas()
 {
-    TDados* d = Dados();
-    db::DataSet* parte = d->Inter2;
-    db::DataSet* linhas = d->Inter3;
+    db::DataSet* parte = DadosInternacao()->Inter2;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (parte->active() && !parte->isEmpty() && contaIntDataPreenchida(parte, "A_DATAFIM")) {
         if (!linhas->active()) linhas->open();
         const QDate fim = regra::data(parte, "A_DATAFIM").date();
@@ -506,9 +505,8 @@ void ReorganizaDatas()
 
 void FechaTratamentos(int dias, const QDate& hoje)
 {
-    TDados* d = Dados();
-    db::DataSet* cab = d->CPS1;
-    db::DataSet* parte = d->Inter2;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (dias <= 0 || !cab->active() || cab->isEmpty()) return;
     if (!parte->active()) parte->open();
     if (parte->isEmpty() || parte->state() != db::State::Browse) return;
@@ -548,15 +546,14 @@ void FechaTratamentos(int dias, const QDate& hoje)
 
 void TaxaEmergencia(const QDateTime& agora)
 {
-    TDados* d = Dados();
-    db::DataSet* cab = d->CPS1;
-    db::DataSet* itens = d->CPS2;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    db::DataSet* itens = DadosConta()->CPS2;
     if (!cab->active() || cab->isEmpty() || regra::inteiro(cab, "CODIGOPLA") != 2) return;
     if (contaIntDataPreenchida(cab, "DATASAIDA") || !itens->active() || itens->state() != db::State::Browse) return;
     if (regra::inteiro(cab, "FATURA") != 0 || regra::tx(cab, "CONFERIDO").trimmed() == QLatin1String("S")) return;
     contaIntPosicionaConvenio(regra::inteiro(cab, "CONVENIO"));
-    const QString taxa = regra::tx(d->Convenio, "TAXAEMEG").trimmed();
-    const int horas = regra::inteiro(d->Convenio, "HORAAUTOEMEG");
+    const QString taxa = regra::tx(DadosConvenios()->Convenio, "TAXAEMEG").trimmed();
+    const int horas = regra::inteiro(DadosConvenios()->Convenio, "HORAAUTOEMEG");
     if (taxa.isEmpty() || horas <= 0) return;
     const QDateTime inicio(regra::data(cab, "A_DATAFAT").date(), contaIntHoraDe(cab, "A_HORA"));
     if (!inicio.isValid() || agora <= inicio.addSecs(qint64(horas) * 3600)) return;

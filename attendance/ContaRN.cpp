@@ -9,8 +9,11 @@
 #include <optional>
 #include <utility>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -110,9 +113,9 @@ void contaRnReabrePaciente(db::DataSet* paciente, double codigo)
 void CriarContaRN()
 {
     TDados* d = Dados();
-    if (!d || !d->CPS1->active() || d->CPS1->isEmpty()) return;
-    db::DataSet* cps1 = d->CPS1;
-    db::DataSet* paciente = d->Paciente;
+    if (!d || !DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
+    db::DataSet* paciente = DadosPacientes()->Paciente;
 
     // The patient shown is a newborn already.
     if (regra::tx(cps1, "NOMEREAL").isEmpty() ? regra::tx(cps1, "A_NOME").startsWith(QLatin1String("RN "))
@@ -144,7 +147,7 @@ void CriarContaRN()
     // each post is held back, and each dataset stands on its new row.
     ContaRnAposGravar semCommitPac(paciente, [](db::DataSet&) {});
     ContaRnAposGravar semCommitCps(cps1, [](db::DataSet&) {});
-    ContaRnAposGravar semCommitCtl(d->CPSControle, [](db::DataSet&) {});
+    ContaRnAposGravar semCommitCtl(DadosAtendimento()->CPSControle, [](db::DataSet&) {});
 
     double codigoPac = 0;
     double codigoNovo = 0;
@@ -208,8 +211,8 @@ void CriarContaRN()
             if (!valor.isNull()) contaRnSemRegra(regra::campo(cps1, nome), valor);
         }
         regra::poe(cps1, "TIPOATEND1", QStringLiteral("9"));
-        if (!d->Convenio->active()) d->Convenio->open();
-        const QVariant kind = d->Convenio->lookup(QStringLiteral("CONVENIO"), {cpsMae.value(QStringLiteral("CONVENIO"))},
+        if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+        const QVariant kind = DadosConvenios()->Convenio->lookup(QStringLiteral("CONVENIO"), {cpsMae.value(QStringLiteral("CONVENIO"))},
                                                   QStringLiteral("FROMCONVENIO"));
         if (kind.toString().trimmed() == QLatin1String("10")) {
             grupoSus = QStringLiteral("03");
@@ -231,7 +234,7 @@ void CriarContaRN()
         }
         contaRnReabreAtendimento(cps1, codigoNovo);
 
-        db::DataSet* controle = d->CPSControle;
+        db::DataSet* controle = DadosAtendimento()->CPSControle;
         controle->close();
         controle->open();
         controle->append();
@@ -244,7 +247,7 @@ void CriarContaRN()
         tr->commitRetaining();
     } catch (...) {
         // Nothing half-done: the patient, the attendance and the control row go together.
-        for (db::DataSet* ds : {d->CPSControle, cps1, paciente})
+        for (db::DataSet* ds : {DadosAtendimento()->CPSControle, cps1, paciente})
             if (ds->state() == db::State::Insert || ds->state() == db::State::Edit) ds->cancel();
         tr->rollbackRetaining();
         try {

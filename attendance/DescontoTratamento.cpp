@@ -10,9 +10,9 @@
 #include <QtWidgets/QVBoxLayout>
 #include <functional>
 
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Dados.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -53,19 +53,18 @@ namespace containt {
 
 int AplicaDesconto(double percentual, const QSet<QChar>& tipos, bool matMed)
 {
-    TDados* d = Dados();
     const double fator = 1.0 - percentual / 100.0;
     db::TransactionUnit juntos(SGBD()->TransFatura);
     int feitos = 0;
     try {
         if (!tipos.isEmpty())
-            feitos += descontoAplicaEm(d->Inter3, fator, [&tipos](db::DataSet* l) {
+            feitos += descontoAplicaEm(DadosInternacao()->Inter3, fator, [&tipos](db::DataSet* l) {
                 const QString tipo = regra::tx(l, "A_TIPO").trimmed();
                 return !tipo.isEmpty() && tipos.contains(tipo.at(0));
             });
-        if (matMed) feitos += descontoAplicaEm(d->Inter32, fator, [](db::DataSet*) { return true; });
+        if (matMed) feitos += descontoAplicaEm(DadosInternacao()->Inter32, fator, [](db::DataSet*) { return true; });
     } catch (...) {
-        for (db::DataSet* l : {d->Inter3, d->Inter32})
+        for (db::DataSet* l : {DadosInternacao()->Inter3, DadosInternacao()->Inter32})
             if (l->active() && l->state() != db::State::Browse) l->cancel();
         throw;
     }

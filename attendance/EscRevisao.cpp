@@ -13,6 +13,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/Arquivos.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -97,9 +100,9 @@ void TEscRevisao::BitBtn1Click()
     if (!ArqRevisao->active() || ArqRevisao->isEmpty()) return;
     if (!m_ficha) m_ficha = std::make_unique<TFicha_Revisao>();
     TDados* d = Dados();
-    const QString paciente = vemdaonde == QLatin1String("CPS") ? escRevisaoCampo(d->CPS1, "CODIGOPAC") : escRevisaoCampo(d->Marcacao, "CODIGOPAC");
+    const QString paciente = vemdaonde == QLatin1String("CPS") ? escRevisaoCampo(DadosAtendimento()->CPS1, "CODIGOPAC") : escRevisaoCampo(DadosAgenda()->Marcacao, "CODIGOPAC");
     d->FixaPaciente(paciente);
-    db::Query* pac = d->Paciente;
+    db::Query* pac = DadosPacientes()->Paciente;
     if (!revisao::DadosCompletos(escRevisaoCampo(pac, "ENDERECO"), escRevisaoCampo(pac, "BAIRRO"), escRevisaoCampo(pac, "CIDADE"),
                                  escRevisaoCampo(pac, "UF"), escRevisaoCampo(pac, "TRABALHO"))) {
         ::ui::warning(QStringLiteral("Dados do Paciente Incompletos!\rEndereço, Bairro, Cidade, UF e Trabalho devem ser\rpreenchidos obrigatoriamente"));

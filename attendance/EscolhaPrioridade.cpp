@@ -7,9 +7,10 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <memory>
 
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
@@ -69,7 +70,7 @@ void TEscolhaPrioridade::escolhe(const QString& valor)
 
 void TEscolhaPrioridade::FormShow()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active()) return;
     if (c->state() == db::State::Browse && !c->isEmpty()) c->edit();
     // Show the stored group without writing it back.
@@ -90,7 +91,7 @@ void TEscolhaPrioridade::FormShow()
 void TEscolhaPrioridade::DBRadioGroup1Change()
 {
     const QString valor = valorEscolhido();
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (c->active() && (c->state() == db::State::Edit || c->state() == db::State::Insert) &&
         regra::tx(c, "PRIORIDADE") != valor)
         regra::poe(c, "PRIORIDADE", valor);

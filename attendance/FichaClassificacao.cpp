@@ -13,6 +13,9 @@
 #include <utility>
 
 #include "core/Datas.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
@@ -86,7 +89,7 @@ FichaContexto fichaContexto(double cps)
                         {{QStringLiteral("CPS"), cps}});
     const QVariant codigopac = c.cps1.value(QStringLiteral("CODIGOPAC"));
     TDados* d = Dados();
-    if (d && !codigopac.isNull() && d->Paciente) d->FixaPaciente(codigopac.toString());
+    if (d && !codigopac.isNull() && DadosPacientes()->Paciente) d->FixaPaciente(codigopac.toString());
     c.paciente = fichaLinha(QStringLiteral("select * from PACIENTE where CODIGOPAC = :PAC"), {{QStringLiteral("PAC"), codigopac}});
     c.convenio = fichaTxt(fichaLinha(QStringLiteral("select A_NOME from CONVENIO where CONVENIO = :C"),
                                      {{QStringLiteral("C"), c.cps1.value(QStringLiteral("CONVENIO"))}}),
@@ -94,12 +97,12 @@ FichaContexto fichaContexto(double cps)
     c.especialidade = fichaTxt(fichaLinha(QStringLiteral("select NOME from ESPECIALIDADE where trim(CODESP) = trim(:E)"),
                                           {{QStringLiteral("E"), c.cps1.value(QStringLiteral("ESPECIALIDADE"))}}),
                                "NOME");
-    if (d && d->Empresas && d->Empresas->active() && !d->Empresas->isEmpty())
-        for (int i = 0; i < d->Empresas->fieldCount(); ++i)
-            c.empresa.insert(d->Empresas->field(i)->fieldName().toUpper(), d->Empresas->field(i)->value());
-    if (d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty())
-        for (int i = 0; i < d->Vendedor->fieldCount(); ++i)
-            c.usuario.insert(d->Vendedor->field(i)->fieldName().toUpper(), d->Vendedor->field(i)->value());
+    if (d && DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active() && !DadosEmpresa()->Empresas->isEmpty())
+        for (int i = 0; i < DadosEmpresa()->Empresas->fieldCount(); ++i)
+            c.empresa.insert(DadosEmpresa()->Empresas->field(i)->fieldName().toUpper(), DadosEmpresa()->Empresas->field(i)->value());
+    if (d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty())
+        for (int i = 0; i < DadosUsuarios()->Vendedor->fieldCount(); ++i)
+            c.usuario.insert(DadosUsuarios()->Vendedor->field(i)->fieldName().toUpper(), DadosUsuarios()->Vendedor->field(i)->value());
     const QDate nasc = c.paciente.value(QStringLiteral("NASC")).toDate();
     const QDate dataFat = c.cps1.value(QStringLiteral("A_DATAFAT")).toDate();
     if (nasc.isValid() && dataFat.isValid())

@@ -6,10 +6,13 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <memory>
 
 #include "attendance/ListaAtendimento.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosProfissionais.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
@@ -63,11 +66,11 @@ void TFiltroAtendimento::FormActivate()
     ui->w_Data2->setDate(QDate::currentDate());
     TDados* d = Dados();
     if (!d) return;
-    filtroAtendLista(ui->w_Convenio1, d->Convenio, "CONVENIO", "A_NOME");
-    filtroAtendLista(ui->w_Convenio2, d->Convenio, "CONVENIO", "A_NOME");
+    filtroAtendLista(ui->w_Convenio1, DadosConvenios()->Convenio, "CONVENIO", "A_NOME");
+    filtroAtendLista(ui->w_Convenio2, DadosConvenios()->Convenio, "CONVENIO", "A_NOME");
     ui->w_Convenio1->setCurrentIndex(0);
     ui->w_Convenio2->setCurrentIndex(ui->w_Convenio2->count() - 1);
-    db::Query* med = d->PesquisaMed;
+    db::Query* med = DadosProfissionais()->PesquisaMed;
     med->close();
     med->setSqlLine(3, QStringLiteral("ORDER BY MEDICOS.A_MEDICOS"));
     med->setSqlLine(4, QStringLiteral("ASC"));
@@ -96,10 +99,10 @@ void TFiltroAtendimento::BitBtn1Click()
 {
     if (monta()) mostra(m_lista->UltimaImpressao);
     // The professionals' list goes back to name order for its other users.
-    if (TDados* d = Dados()) {
-        d->PesquisaMed->close();
-        d->PesquisaMed->setSqlLine(3, QStringLiteral("ORDER BY MEDICOS.A_NOME"));
-        d->PesquisaMed->open();
+    if (Dados()) {
+        DadosProfissionais()->PesquisaMed->close();
+        DadosProfissionais()->PesquisaMed->setSqlLine(3, QStringLiteral("ORDER BY MEDICOS.A_NOME"));
+        DadosProfissionais()->PesquisaMed->open();
     }
     accept();
 }

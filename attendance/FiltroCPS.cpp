@@ -13,6 +13,11 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/TabFiltro.h"
@@ -202,30 +207,29 @@ void TFiltroCPS::preencheListas()
     TDados* d = Dados();
     if (!d) return;
     TTabFiltro* t = TabFiltro();
-    filtroCpsLista(ui->w_Convenio, t && t->Convenio1 ? t->Convenio1 : d->Convenio, "CONVENIO", "A_NOME");
-    filtroCpsLista(ui->w_Medico, d->PesquisaMed, "A_MEDICOS", "A_NOME");
-    filtroCpsLista(ui->w_TipoAtende, d->TipoAtend, "TIPO", "DESCRICAO");
-    filtroCpsLista(ui->w_Especialidade, d->Especialidade, "CODESP", "NOME");
-    filtroCpsLista(ui->w_Depto, d->Depto, "DEPTO", "NOME");
+    filtroCpsLista(ui->w_Convenio, t && t->Convenio1 ? t->Convenio1 : DadosConvenios()->Convenio, "CONVENIO", "A_NOME");
+    filtroCpsLista(ui->w_Medico, DadosProfissionais()->PesquisaMed, "A_MEDICOS", "A_NOME");
+    filtroCpsLista(ui->w_TipoAtende, DadosAtendimento()->TipoAtend, "TIPO", "DESCRICAO");
+    filtroCpsLista(ui->w_Especialidade, DadosProfissionais()->Especialidade, "CODESP", "NOME");
+    filtroCpsLista(ui->w_Depto, DadosEmpresa()->Depto, "DEPTO", "NOME");
 }
 
 void TFiltroCPS::FormActivate()
 {
     TDados* d = Dados();
     if (!d) return;
-    if (!d->Depto->active()) d->Depto->open();
+    if (!DadosEmpresa()->Depto->active()) DadosEmpresa()->Depto->open();
     preencheListas();
     bool ok = false;
     const qlonglong convenio = ui->edConvenio1->text().trimmed().toLongLong(&ok);
     if (ok) filtroCpsPoeChave(ui->w_Convenio, convenio);
-    if (ui->w_TipoAtende->currentIndex() < 0 && d->TipoAtend->active() && !d->TipoAtend->isEmpty())
-        filtroCpsPoeChave(ui->w_TipoAtende, d->TipoAtend->fieldByName(QStringLiteral("TIPO"))->value());
+    if (ui->w_TipoAtende->currentIndex() < 0 && DadosAtendimento()->TipoAtend->active() && !DadosAtendimento()->TipoAtend->isEmpty())
+        filtroCpsPoeChave(ui->w_TipoAtende, DadosAtendimento()->TipoAtend->fieldByName(QStringLiteral("TIPO"))->value());
 }
 
 void TFiltroCPS::monta()
 {
-    TDados* d = Dados();
-    db::Query* q = d->CPSPesquisa;
+    db::Query* q = DadosAtendimento()->CPSPesquisa;
     q->close();
     q->clearParams();
     while (q->sql().size() < 4) q->sql() << QString();
@@ -285,7 +289,7 @@ void TFiltroCPS::monta()
     }
     if (ui->cbUsuario->isChecked()) {
         cond += QStringLiteral(" and ((cps1.CODIGO = :F_USUARIO) or (cps1.A_CODIGO1 = :F_USUARIO))");
-        param("F_USUARIO", d->Vendedor && d->Vendedor->active() ? regra::inteiro(d->Vendedor, "CODIGO") : 0);
+        param("F_USUARIO", DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0);
     }
     if (ui->cbAberto->isChecked())
         cond += QStringLiteral(" and ((cps1.FATURA = 0 and cps1.codigopla <> 3) or (Inter2.FATURANO = 0 and cps1.codigopla = 3))");
@@ -345,7 +349,7 @@ void TFiltroCPS::monta()
 void TFiltroCPS::BitBtn1Click()
 {
     monta();
-    db::Query* q = Dados()->CPSPesquisa;
+    db::Query* q = DadosAtendimento()->CPSPesquisa;
     q->open();
     if (q->isEmpty()) {
         ui::warning(QStringLiteral("Nenhum Registro Encontrado"));
@@ -362,39 +366,38 @@ void TFiltroCPS::BitBtn3Click()
     for (QCheckBox* c : {ui->cbAtendimento, ui->cbFatura, ui->cbSaida, ui->cbTipo}) c->setChecked(false);
     TDados* d = Dados();
     if (!d) return;
-    d->CPSPesquisa->close();
+    DadosAtendimento()->CPSPesquisa->close();
     // Line 2 keeps the joins of the last filter: reopened, the search holds every attendance.
-    d->CPSPesquisa->setSqlLine(3, QString());
+    DadosAtendimento()->CPSPesquisa->setSqlLine(3, QString());
 }
 
 void TFiltroCPS::MostraAtendimentoPesquisa()
 {
-    TDados* d = Dados();
-    db::Query* q = d->CPSPesquisa;
+    db::Query* q = DadosAtendimento()->CPSPesquisa;
     if (!q->active() || q->isEmpty()) return;
-    d->CPS1->close();
-    d->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS = %1").arg(static_cast<qlonglong>(regra::num(q, "CODIGOCPS"))));
-    d->CPS1->open();
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS = %1").arg(static_cast<qlonglong>(regra::num(q, "CODIGOCPS"))));
+    DadosAtendimento()->CPS1->open();
 }
 
 bool TFiltroCPS::Executa()
 {
     TDados* d = Dados();
     if (!d) return false;
-    const QStringList textoCps = d->CPS1->sql();
-    if (ui->edConvenio1->text().trimmed().isEmpty() && d->CPS1->active() && !d->CPS1->isEmpty()) {
-        ui->edConvenio1->setText(regra::tx(d->CPS1, "CONVENIO"));
+    const QStringList textoCps = DadosAtendimento()->CPS1->sql();
+    if (ui->edConvenio1->text().trimmed().isEmpty() && DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty()) {
+        ui->edConvenio1->setText(regra::tx(DadosAtendimento()->CPS1, "CONVENIO"));
         preencheListas();
-        filtroCpsPoeChave(ui->w_Convenio, regra::campo(d->CPS1, "CONVENIO")->value());
+        filtroCpsPoeChave(ui->w_Convenio, regra::campo(DadosAtendimento()->CPS1, "CONVENIO")->value());
     }
     m_erro = false;
     const int resultado = exec();
     // A failed search puts the window's attendance list back and tells the user.
     const auto desfaz = [&] {
         try {
-            d->CPS1->close();
-            d->CPS1->setSql(textoCps);
-            d->CPS1->open();
+            DadosAtendimento()->CPS1->close();
+            DadosAtendimento()->CPS1->setSql(textoCps);
+            DadosAtendimento()->CPS1->open();
         } catch (...) {
             os::logSwallowed("TFiltroCPS::Executa restaura");
         }
@@ -404,7 +407,7 @@ bool TFiltroCPS::Executa()
     if (m_erro) return desfaz();
     if (resultado != QDialog::Accepted) return false;
     try {
-        d->CPSPesquisa->last();
+        DadosAtendimento()->CPSPesquisa->last();
         MostraAtendimentoPesquisa();
         return true;
     } catch (...) {

@@ -6,9 +6,12 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -50,7 +53,7 @@ void TFormEncaminhamento::FormActivate()
 {
     TDados* d = Dados();
     if (!d) return;
-    db::Query* clinicas = d->Clinicas;
+    db::Query* clinicas = DadosEmpresa()->Clinicas;
     clinicas->close();
     clinicas->open();
     ui->w_TipoSaida->blockSignals(true);
@@ -63,8 +66,8 @@ void TFormEncaminhamento::FormActivate()
 
     // A pending edit of an earlier opening is dropped here.
     Encaminhamento->close();
-    Encaminhamento->setParam(QStringLiteral("CODIGOCPS"), d->CPS1->active() && !d->CPS1->isEmpty()
-                                                                ? static_cast<qlonglong>(regra::num(d->CPS1, "CODIGOCPS"))
+    Encaminhamento->setParam(QStringLiteral("CODIGOCPS"), DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty()
+                                                                ? static_cast<qlonglong>(regra::num(DadosAtendimento()->CPS1, "CODIGOCPS"))
                                                                 : 0);
     Encaminhamento->open();
     if (Encaminhamento->isEmpty()) return;
@@ -94,10 +97,10 @@ void TFormEncaminhamento::BitBtn1Click()
     regra::poe(Encaminhamento, "TIPOSAIDA", indice.isValid() ? indice : QVariant());
     regra::poe(Encaminhamento, "ENCAMINHADOEM", em);
     // The shared row is read again after the store so that it shows the new values.
-    d->CPS1->close();
+    DadosAtendimento()->CPS1->close();
     Encaminhamento->post();
     SGBD()->TransFatura->commitRetaining();
     Encaminhamento->close();
-    d->CPS1->open();
+    DadosAtendimento()->CPS1->open();
     accept();
 }

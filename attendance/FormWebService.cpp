@@ -2,9 +2,10 @@
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "platform/db/DataSet.h"
 #include "ui_FormWebService.h"
@@ -23,7 +24,7 @@ TFormWebService::~TFormWebService() = default;
 
 void TFormWebService::FormShow()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     lbAtendimento->setText(regra::txAberto(c, "CODIGOCPS"));
     lbPaciente->setText(regra::txAberto(c, "A_NOME"));
     // The token of the service (TOKENSOLUCX) is a secret: never shown.

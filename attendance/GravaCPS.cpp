@@ -18,6 +18,13 @@
 #include "attendance/NumeraTiss.h"
 #include "data/Acessos.h"
 #include "core/Datas.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
@@ -83,9 +90,9 @@ QDate gravaDia(db::Query* q, const char* nome) { return regra::data(q, nome).dat
 
 void gravaPosicionaConvenio(TDados& d)
 {
-    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
-    if (!d.Convenio->active()) d.Convenio->open();
-    if (regra::inteiro(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 // Council type of the professional to the requester's council code.
@@ -114,12 +121,12 @@ bool gravaCodigoConsulta(const QString& codigo)
     return consultas.contains(codigo.trimmed());
 }
 
-int gravaUsuario(TDados& d) { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+int gravaUsuario(TDados& d) { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0; }
 
 int gravaIdade(TDados& d)
 {
-    d.FixaPaciente(QString::number(regra::inteiro(d.CPS1, "CODIGOPAC")));
-    return core::CalculaIdade(regra::data(d.Paciente, "NASC").date(), gravaDia(d.CPS1, "A_DATAFAT"));
+    d.FixaPaciente(QString::number(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC")));
+    return core::CalculaIdade(regra::data(DadosPacientes()->Paciente, "NASC").date(), gravaDia(DadosAtendimento()->CPS1, "A_DATAFAT"));
 }
 
 // Discharge date from which the identity document is asked for.
@@ -208,18 +215,16 @@ QString TGravaCPS::cpfsolicita()
 
 void TGravaCPS::PosicionaUsuario()
 {
-    TDados& d = *Dados();
-    if (const QString& usuario = Sessao().UsuarioEmUso; !usuario.isEmpty() && regra::tx(d.Vendedor, "CODIGO") != usuario) {
-        if (!d.Vendedor->active()) d.Vendedor->open();
-        d.Vendedor->locate(QStringLiteral("CODIGO"), {usuario.toInt()});
+    if (const QString& usuario = Sessao().UsuarioEmUso; !usuario.isEmpty() && regra::tx(DadosUsuarios()->Vendedor, "CODIGO") != usuario) {
+        if (!DadosUsuarios()->Vendedor->active()) DadosUsuarios()->Vendedor->open();
+        DadosUsuarios()->Vendedor->locate(QStringLiteral("CODIGO"), {usuario.toInt()});
     }
 }
 
 QString TGravaCPS::IncluiAtendimento()
 {
     EstadoCPS::RevisaoPendente = true;
-    TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active()) c->open();
     if (c->state() != db::State::Browse) return QString();
     mostraPagina("Tela1");
@@ -245,7 +250,7 @@ QString TGravaCPS::IncluiAtendimento()
 void TGravaCPS::CopiaSolicitante()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || (c->state() != db::State::Insert && c->state() != db::State::Edit)) return;
     const int medico = regra::inteiro(c, "MEDRESP");
     if (medico == 0) return;
@@ -267,7 +272,7 @@ void TGravaCPS::CopiaSolicitante()
     regra::poe(c, "SOLTIPO", gravaConselhoParaSolicitante(prof.value(QStringLiteral("TIPOCONSELHO")).toString()));
 
     gravaPosicionaConvenio(d);
-    const int tipoConvenio = regra::inteiro(d.Convenio, "FROMCONVENIO");
+    const int tipoConvenio = regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO");
     const QString uf = regra::tx(c, "UFCREMEBSOL").trimmed();
     const QVariantMap conselho{{QStringLiteral("CRM"), cremeb}, {QStringLiteral("UF"), uf}};
     std::optional<QString> documento;
@@ -289,8 +294,8 @@ void TGravaCPS::CopiaSolicitante()
             ui::showMessage(ui::MsgKind::Error,
                             QStringLiteral("Problemas no CRM, UF conselho ou Tipo de Conselho do Médico Solicitante: ") + e.message());
         }
-    } else if (gravaTx(d.Convenio, "EMPRESA").isEmpty() || regra::inteiro(d.Convenio, "EMPRESA") == 0) {
-        documento = gravaTx(d.Empresas, "CNPJ");
+    } else if (gravaTx(DadosConvenios()->Convenio, "EMPRESA").isEmpty() || regra::inteiro(DadosConvenios()->Convenio, "EMPRESA") == 0) {
+        documento = gravaTx(DadosEmpresa()->Empresas, "CNPJ");
     } else {
         const QVariantMap r = gravaLinha({QStringLiteral("SELECT EMPRESAS.CNPJ FROM CONVENIO"),
                                           QStringLiteral("INNER JOIN EMPRESAS ON (CONVENIO.EMPRESA = EMPRESAS.CODIGO)"),
@@ -300,9 +305,9 @@ void TGravaCPS::CopiaSolicitante()
         if (!cnpj.trimmed().isEmpty()) documento = cnpj;
     }
     if (documento) regra::poe(c, "SOLCNPJ", *documento);
-    const QString codCred = regra::txAberto(d.Convenio, "CODCRED");
+    const QString codCred = regra::txAberto(DadosConvenios()->Convenio, "CODCRED");
     if (ChaveInstalacao(QStringLiteral("SolicitanteCodigoCredenciado")) &&
-        regra::tx(c, "SOLCNPJ").trimmed() == gravaTx(d.Empresas, "CNPJ"))
+        regra::tx(c, "SOLCNPJ").trimmed() == gravaTx(DadosEmpresa()->Empresas, "CNPJ"))
         regra::poe(c, "SOLCNPJ", codCred);
     if (tipoConvenio == 2 || tipoConvenio == 18 || tipoConvenio == 27 || tipoConvenio == 40) regra::poe(c, "SOLCNPJ", codCred);
     regra::poe(c, "SOLESP1", regra::tx(c, "ESPECIALIDADE").trimmed());
@@ -312,8 +317,7 @@ void TGravaCPS::CopiaSolicitante()
 
 void TGravaCPS::ActGravarExecute()
 {
-    TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active()) return;
     const bool inserindo = c->state() == db::State::Insert;
     const bool editando = inserindo || c->state() == db::State::Edit;
@@ -369,12 +373,12 @@ void TGravaCPS::ActGravarExecute()
 void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     // 12. Posting.
     const int tipo = regra::inteiro(c, "CODIGOPLA");
     if (editando) {
         gravaPosicionaConvenio(d);
-        const int tipoConvenio = regra::inteiro(d.Convenio, "FROMCONVENIO");
+        const int tipoConvenio = regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO");
         if (!(tipo == 3 || tipo == 7 || tipo == 9 || (tipo == 4 && tipoConvenio == 10))) regra::poe(c, "TIPOATEND1", QStringLiteral("0"));
         if ((tipo == 2 && inserindo && LeParametro(QStringLiteral("SolicitanteAutomatico")) == QLatin1String("S")) ||
             (tipo == 1 && inserindo && LeParametro(QStringLiteral("SolicitanteAutomaticoEle")) == QLatin1String("S")))
@@ -387,7 +391,7 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
             gravaExecuta(QStringLiteral("UPDATE PACIENTE SET ATIVO = 'N' WHERE CODIGOPAC = :CODIGOPAC"),
                          {{QStringLiteral("CODIGOPAC"), m_codigoPac}});
         });
-        if (d.Paciente->active() && d.Paciente->state() == db::State::Browse && !d.Paciente->isEmpty()) d.Paciente->refresh();
+        if (DadosPacientes()->Paciente->active() && DadosPacientes()->Paciente->state() == db::State::Browse && !DadosPacientes()->Paciente->isEmpty()) DadosPacientes()->Paciente->refresh();
     }
 
     // 13. Follow-up of a new attendance.
@@ -426,11 +430,11 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
 bool TGravaCPS::passosAntesDoPost()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const bool inserindo = c->state() == db::State::Insert;
     const bool editando = inserindo || c->state() == db::State::Edit;
     gravaPosicionaConvenio(d);
-    const QString tipoConvenio = gravaTx(d.Convenio, "FROMCONVENIO");
+    const QString tipoConvenio = gravaTx(DadosConvenios()->Convenio, "FROMCONVENIO");
     const QString tipo = regra::tx(c, "CODIGOPLA").trimmed();
 
     // 1. Discharge reason.
@@ -443,10 +447,10 @@ bool TGravaCPS::passosAntesDoPost()
     // 2. Header checks.
     if (editando) {
         if (tipo == QLatin1String("3") || tipo == QLatin1String("7")) {
-            if (!d.Alas->active()) d.Alas->open();
-            d.Alas->locate(QStringLiteral("A_ALA"), {regra::inteiro(c, "A_ALA")});
-            if (!d.Leitos->active()) d.Leitos->open();
-            d.Leitos->locate(QStringLiteral("LEITO"), {regra::inteiro(c, "A_LEITO")});
+            if (!DadosInternacao()->Alas->active()) DadosInternacao()->Alas->open();
+            DadosInternacao()->Alas->locate(QStringLiteral("A_ALA"), {regra::inteiro(c, "A_ALA")});
+            if (!DadosInternacao()->Leitos->active()) DadosInternacao()->Leitos->open();
+            DadosInternacao()->Leitos->locate(QStringLiteral("LEITO"), {regra::inteiro(c, "A_LEITO")});
             const QVariantMap leito = gravaLinha({QStringLiteral("SELECT CODESP, A_NOME FROM LEITOS WHERE LEITO = :LEITO")},
                                                  {{QStringLiteral("LEITO"), regra::inteiro(c, "A_LEITO")}});
             const QString especialidade = leito.value(QStringLiteral("CODESP")).toString().trimmed();
@@ -458,7 +462,7 @@ bool TGravaCPS::passosAntesDoPost()
                                   leito.value(QStringLiteral("A_NOME")).toString() + QStringLiteral("\r") +
                                   QStringLiteral("impossivel continuar"));
         } else if (tipo == QLatin1String("1") && tipoConvenio == QLatin1String("10") &&
-                   gravaTx(d.Convenio, "KCMATRICULA") == QLatin1String("0") && regra::tx(c, "MATRICULA").trimmed().isEmpty()) {
+                   gravaTx(DadosConvenios()->Convenio, "KCMATRICULA") == QLatin1String("0") && regra::tx(c, "MATRICULA").trimmed().isEmpty()) {
             regra::recusa(ui::MsgKind::Warning,
                           QStringLiteral("Favor Preencher o campo Matricula do Paciente. Definido como obrigatório"));
         }
@@ -471,11 +475,11 @@ bool TGravaCPS::passosAntesDoPost()
     if (inserindo) {
         if (tipo == QLatin1String("7")) {
             d.FixaPaciente(QString::number(regra::inteiro(c, "CODIGOPAC")));
-            const QString cep = gravaTx(d.Paciente, "CEP");
+            const QString cep = gravaTx(DadosPacientes()->Paciente, "CEP");
             if (!gravaLinha({QStringLiteral("SELECT CEP FROM CEPBLOQUEADO"), QStringLiteral("WHERE CEP = :CEP")},
                             {{QStringLiteral("CEP"), cep}})
                      .isEmpty())
-                regra::recusa(ui::MsgKind::Error, QStringLiteral("Paciente! ") + gravaTx(d.Paciente, "A_NOME") +
+                regra::recusa(ui::MsgKind::Error, QStringLiteral("Paciente! ") + gravaTx(DadosPacientes()->Paciente, "A_NOME") +
                                                       QStringLiteral(" com CEP ") + cep + QStringLiteral(" na lista negra!") +
                                                       QStringLiteral("\r") +
                                                       QStringLiteral("TABELA CEPBLOQUEADO, Banco de dados FATURA"));
@@ -564,7 +568,7 @@ bool TGravaCPS::passosAntesDoPost()
     if (!regra::tx(c, "MOTIVO").isEmpty()) {
         if (editando && regra::tx(c, "MOTIVO").size() > 1) regra::poe(c, "MOTIVO", regra::tx(c, "MOTIVO").left(1));
         if (regra::tx(c, "MOTIVO") == QLatin1String("2")) {
-            const bool publico = gravaTx(d.Empresas, "TIPOEMPRESA") == QLatin1String("3");
+            const bool publico = gravaTx(DadosEmpresa()->Empresas, "TIPOEMPRESA") == QLatin1String("3");
             const auto exige = [&](const char* campo, const QString& obrigatorio, const QString& indicado, const char* controle) {
                 if (!regra::tx(c, campo).trimmed().isEmpty()) return true;
                 if (publico) {
@@ -587,7 +591,7 @@ bool TGravaCPS::passosAntesDoPost()
                 return false;
             d.FixaPaciente(QString::number(m_codigoPac));
             const bool temCid = !regra::tx(c, "CIDOBITO").trimmed().isEmpty() || !textoDoCampo("w_CidObito").isEmpty();
-            if (temCid && gravaTx(d.Paciente, "ATIVO") != QLatin1String("N") &&
+            if (temCid && gravaTx(DadosPacientes()->Paciente, "ATIVO") != QLatin1String("N") &&
                 !LeParametro(QStringLiteral("DesativarPacienteObito")).isEmpty())
                 m_desativaPaciente =
                     ui::showMessage(ui::MsgKind::Confirmation,
@@ -607,16 +611,16 @@ bool TGravaCPS::passosAntesDoPost()
 
     // 9 and 10. Columns the insurer makes mandatory, and the main code.
     const bool liberado = regra::tx(c, "A_SITUACAO").trimmed() == QLatin1String("5");
-    const auto exigido = [&](const char* flag) { return !liberado && gravaTx(d.Convenio, flag) == QLatin1String("1"); };
+    const auto exigido = [&](const char* flag) { return !liberado && gravaTx(DadosConvenios()->Convenio, flag) == QLatin1String("1"); };
     const auto marca = [&](const char* coluna, bool obrigatorio) {
         if (db::Field* f = c->findField(QLatin1String(coluna))) f->required = obrigatorio;
     };
     marca("A_DATAFAT", exigido("KCA_DATAFAT"));
     marca("A_HORA", exigido("KCA_HORA"));
     marca("MATRICULA", exigido("KCMATRICULA") && tipoConvenio != QLatin1String("10") &&
-                           gravaTx(d.Empresas, "TIPOEMPRESA") != QLatin1String("3"));
+                           gravaTx(DadosEmpresa()->Empresas, "TIPOEMPRESA") != QLatin1String("3"));
     QWidget* guia = m_janela ? m_janela->findChild<QWidget*>(QStringLiteral("w_Guia")) : nullptr;
-    if (tipoConvenio == QLatin1String("9") || gravaTx(d.Convenio, "CODIGOREVISAO") == regra::tx(c, "PRINCIPAL").trimmed()) {
+    if (tipoConvenio == QLatin1String("9") || gravaTx(DadosConvenios()->Convenio, "CODIGOREVISAO") == regra::tx(c, "PRINCIPAL").trimmed()) {
         marca("A_GUIA", false);
         if (guia) guia->setToolTip(QStringLiteral("Numeração na Impressão ou Gravação da Guia TISS"));
     } else {
@@ -638,7 +642,7 @@ bool TGravaCPS::passosAntesDoPost()
     marca("SOLDATA", exigido("KCSOLDATA"));
     marca("SOLCNPJ", exigido("KCSOLCNPJ"));
     marca("PRINCIPAL", exigido("KCPRINCIPAL"));
-    marca("ORIGEM", gravaTx(d.Convenio, "KCPORIGEM") == QLatin1String("1") &&
+    marca("ORIGEM", gravaTx(DadosConvenios()->Convenio, "KCPORIGEM") == QLatin1String("1") &&
                         (tipo == QLatin1String("3") || tipo == QLatin1String("7")));
     marca("PRODUTO", exigido("KCA_PRODUTO"));
     marca("PLANO", exigido("KC_PLANO"));
@@ -657,10 +661,10 @@ bool TGravaCPS::passosAntesDoPost()
 void TGravaCPS::verificaAntesDoPost(bool inserindo, bool editando)
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int tipo = regra::inteiro(c, "CODIGOPLA");
     gravaPosicionaConvenio(d);
-    const int tipoConvenio = regra::inteiro(d.Convenio, "FROMCONVENIO");
+    const int tipoConvenio = regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO");
     // The bed of a new attendance other than outpatient or emergency must be in use.
     if (inserindo && tipo != 1 && tipo != 2 && regra::inteiro(c, "A_LEITO") > 0 &&
         !gravaLinha({QStringLiteral("SELECT LEITO FROM LEITOS WHERE LEITO = :LEITO AND A_ATIVO = 'N'")},
@@ -690,10 +694,10 @@ bool TGravaCPS::recusaIdentidade()
 {
     TDados& d = *Dados();
     gravaPosicionaConvenio(d);
-    const QString tipoConvenio = gravaTx(d.Convenio, "FROMCONVENIO");
+    const QString tipoConvenio = gravaTx(DadosConvenios()->Convenio, "FROMCONVENIO");
     if (tipoConvenio == QLatin1String("8") || tipoConvenio == QLatin1String("10") || tipoConvenio == QLatin1String("13")) return false;
-    d.FixaPaciente(QString::number(regra::inteiro(d.CPS1, "CODIGOPAC")));
-    if (!gravaTx(d.Paciente, "IDENTIDADE").isEmpty()) return false;
+    d.FixaPaciente(QString::number(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC")));
+    if (!gravaTx(DadosPacientes()->Paciente, "IDENTIDADE").isEmpty()) return false;
     ui::warning(QStringLiteral("Favor completar dados cadastrais do Paciente. Identidade"));
     return true;
 }
@@ -710,8 +714,7 @@ void TGravaCPS::pesquisaSatisfacao()
 
 void TGravaCPS::seguimentoNovo()
 {
-    TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int tipo = regra::inteiro(c, "CODIGOPLA");
     const int codigo = regra::inteiro(c, "CODIGOCPS");
 
@@ -725,7 +728,7 @@ void TGravaCPS::seguimentoNovo()
         m_CodigoAmb = regra::tx(c, "PRINCIPAL").trimmed();
         m_medicos = regra::tx(c, "MEDRESP");
         if (tipo != 1 && tipo != 2) lancaTratamentos();
-        db::DataSet* obs = d.CPSOBS;
+        db::DataSet* obs = DadosAtendimento()->CPSOBS;
         if (obs->active()) obs->close();
         obs->open();  // an attendance without notes gets its row appended on opening
         if (obs->state() != db::State::Insert && obs->isEmpty()) obs->append();
@@ -758,7 +761,7 @@ void TGravaCPS::seguimentoNovo()
         if (cobra &&
             gravaLinha({QStringLiteral("SELECT FIRST 1 INDICE FROM CPS2 WHERE CODIGOCPS2 = :CPS")}, {{QStringLiteral("CPS"), codigo}})
                 .isEmpty()) {
-            db::DataSet* itens = d.CPS2;
+            db::DataSet* itens = DadosConta()->CPS2;
             if (!itens->active()) itens->open();
             itens->append();
             regra::poe(itens, "PRINCIPAL", QStringLiteral("S"));
@@ -789,9 +792,9 @@ void TGravaCPS::seguimentoNovo()
 void TGravaCPS::enviaWhatsapp()
 {
     TDados& d = *Dados();
-    const int codigoPac = regra::inteiro(d.CPS1, "CODIGOPAC");
+    const int codigoPac = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC");
     d.FixaPaciente(QString::number(codigoPac));
-    db::DataSet* p = d.Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     if (gravaTx(p, "SENHA").isEmpty()) {
         // The same secure generator as the patient form's web password.
         gravaJuntos([&] {
@@ -808,10 +811,10 @@ void TGravaCPS::enviaWhatsapp()
         ui::information(QStringLiteral("O sistema só pode enviar mensagens para paciente com C.P.F. preenchidos"));
         return;
     }
-    const QString corpo = QStringLiteral("😄") + regra::txAberto(d.Empresas, "RAZAOSOCIAL") + QStringLiteral("¿Olá!¿") +
+    const QString corpo = QStringLiteral("😄") + regra::txAberto(DadosEmpresa()->Empresas, "RAZAOSOCIAL") + QStringLiteral("¿Olá!¿") +
                           QStringLiteral("Prezado(a), ") + regra::tx(p, "A_NOME") + QStringLiteral(". ") +
                           QStringLiteral("Estamos reenviando seu login e senha para acesso aos resultados de exames realizados ") +
-                          QStringLiteral("através do site ") + gravaTx(d.Empresas, "HTML1") + QStringLiteral(". Login:") +
+                          QStringLiteral("através do site ") + gravaTx(DadosEmpresa()->Empresas, "HTML1") + QStringLiteral(". Login:") +
                           regra::tx(p, "A_CPF") + QStringLiteral("\r") + QStringLiteral("\n") + QStringLiteral(" senha: ") +
                           regra::tx(p, "SENHA");
     d.SendToWhatsapp(LeParametro(QStringLiteral("numerowhatappgw")), QStringLiteral("55") + gravaTx(p, "CELULAR"),
@@ -829,7 +832,7 @@ void TGravaCPS::avisaSemTratamento(const QString& texto)
 void TGravaCPS::abreTratamentoManual()
 {
     m_tratamentoManual = false;
-    db::DataSet* partes = Dados()->Inter2;
+    db::DataSet* partes = DadosInternacao()->Inter2;
     if (!partes->active()) partes->open();
     if (partes->state() != db::State::Insert) partes->append();
     InsInter2()->show();
@@ -840,14 +843,13 @@ void TGravaCPS::abreTratamentoManual()
 // when no treatment has the code.
 bool TGravaCPS::lancaTratamentoDoCodigo(const QString& codigo, bool comProcedimento)
 {
-    TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const QVariantMap t = gravaLinha({QStringLiteral("SELECT FIRST 1 T.TRATAMENTO"), QStringLiteral("FROM TRATAMENTO T"),
                                       QStringLiteral("LEFT JOIN TRATAMENTO2 T2 ON (T2.TRATAMENTO = T.TRATAMENTO)"),
                                       QStringLiteral("WHERE T.A_CODAMB = :CODIGO OR T2.CODIGOAMB = :CODIGO")},
                                      {{QStringLiteral("CODIGO"), codigo}});
     if (t.isEmpty()) return false;
-    db::DataSet* sol = d.CPSAutSol;
+    db::DataSet* sol = DadosAtendimento()->CPSAutSol;
     if (!sol->active()) sol->open();
     sol->append();
     regra::poe(sol, "CODIGOCPS", regra::campo(c, "CODIGOCPS")->value());
@@ -855,13 +857,13 @@ bool TGravaCPS::lancaTratamentoDoCodigo(const QString& codigo, bool comProcedime
     regra::poe(sol, "DATA", regra::campo(c, "A_DATAFAT")->value());
     regra::poe(sol, "QUANTSOL", 1);
     sol->post();
-    db::DataSet* partes = d.Inter2;
+    db::DataSet* partes = DadosInternacao()->Inter2;
     if (!partes->active()) partes->open();
     partes->append();
     regra::poe(partes, "TRATAMENTO", t.value(QStringLiteral("TRATAMENTO")));
     partes->post();
     if (!comProcedimento) return true;
-    db::DataSet* linhas = d.Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active()) linhas->open();
     try {
         linhas->append();
@@ -874,7 +876,7 @@ bool TGravaCPS::lancaTratamentoDoCodigo(const QString& codigo, bool comProcedime
         // left for the account, the rest of the save goes on.
         if (linhas->state() != db::State::Browse) linhas->cancel();
     }
-    db::DataSet* matmed = d.Inter32;
+    db::DataSet* matmed = DadosInternacao()->Inter32;
     if (!matmed->active()) matmed->open();
     const int marcacao = regra::inteiro(c, "MARCACAO");
     if (marcacao > 0) {
@@ -906,13 +908,12 @@ bool TGravaCPS::lancaTratamentoDoCodigo(const QString& codigo, bool comProcedime
 
 void TGravaCPS::lancaTratamentos()
 {
-    TDados& d = *Dados();
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     if (m_CodigoAmb.isEmpty()) return;
     const bool qtn = ChaveInstalacao(QStringLiteral("InstalacaoQTN"));
     if (!lancaTratamentoDoCodigo(m_CodigoAmb, true) && (tipo == 3 || tipo == 9) && !qtn) {
         const QVariantMap leito = gravaLinha({QStringLiteral("SELECT TRATAMENTO FROM LEITOS WHERE LEITO = :LEITO")},
-                                             {{QStringLiteral("LEITO"), regra::inteiro(d.CPS1, "A_LEITO")}});
+                                             {{QStringLiteral("LEITO"), regra::inteiro(DadosAtendimento()->CPS1, "A_LEITO")}});
         if (leito.value(QStringLiteral("TRATAMENTO")).toInt() <= 0)
             avisaSemTratamento(QStringLiteral("Cód. Principal sem vinculação com Tratamento.\rÉ necessário lançar o tratamento "
                                               "manualmente na Aba Conta de Internamento."));
@@ -932,8 +933,7 @@ void TGravaCPS::lancaTratamentos()
 
 void TGravaCPS::historicoSolicitacao()
 {
-    TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int codigo = regra::inteiro(c, "CODIGOCPS");
     const QVariantMap r = gravaLinha({QStringLiteral("SELECT SOLICITAGUIA.HISTORICO, SOLICITAGUIA.PROVADIAG FROM SOLICITAGUIA"),
                                       QStringLiteral("INNER JOIN SOLICITAGUIA2 ON (SOLICITAGUIA.NUMERO = SOLICITAGUIA2.CODIGOCPS2)"),
@@ -956,11 +956,11 @@ void TGravaCPS::historicoSolicitacao()
 void TGravaCPS::matriculaDoPaciente()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const QString matricula = regra::tx(c, "MATRICULA").trimmed();
     d.FixaPaciente(QString::number(regra::inteiro(c, "CODIGOPAC")));
     // An attendance without a card number leaves the patient's alone.
-    if (matricula.isEmpty() || gravaTx(d.Paciente, "MATRICULA") == matricula) return;
+    if (matricula.isEmpty() || gravaTx(DadosPacientes()->Paciente, "MATRICULA") == matricula) return;
     ui::information(QStringLiteral("Atenção a matricula do paciente será substituido pela matricula do atendimento.\rMensagem "
                                    "informativa apenas"));
     gravaJuntos([&] {
@@ -969,7 +969,7 @@ void TGravaCPS::matriculaDoPaciente()
                       {QStringLiteral("MATRICULA"), matricula},
                       {QStringLiteral("CODIGOPAC"), regra::inteiro(c, "CODIGOPAC")}});
     });
-    if (d.Paciente->state() == db::State::Browse) d.Paciente->refresh();
+    if (DadosPacientes()->Paciente->state() == db::State::Browse) DadosPacientes()->Paciente->refresh();
 }
 
 // ---------------------------------------------------------------- beds
@@ -978,7 +978,7 @@ namespace {
 
 void gravaReabreInter4(TDados& d)
 {
-    db::DataSet* periodos = d.Inter4;
+    db::DataSet* periodos = DadosInternacao()->Inter4;
     if (periodos->active()) periodos->close();
     // The latest period comes first, for the rest of the run.
     periodos->setSqlLine(2, QStringLiteral("ORDER BY DATA DESC, HORA DESC"));
@@ -990,7 +990,7 @@ void gravaReabreInter4(TDados& d)
 void TGravaCPS::ocupaLeito()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int leito = regra::inteiro(c, "A_LEITO");
     const int codigo = regra::inteiro(c, "CODIGOCPS");
     if (leito <= 0 || codigo <= 0) return;
@@ -1013,7 +1013,7 @@ void TGravaCPS::ocupaLeito()
                      {{QStringLiteral("CODIGOINT"), codigo}, {QStringLiteral("LEITO"), leito}});
     });
     gravaReabreInter4(d);
-    if (d.Leitos->active()) d.Leitos->refresh();
+    if (DadosInternacao()->Leitos->active()) DadosInternacao()->Leitos->refresh();
 
     // The bed's own treatment goes into the account once for the admission:
     // with its first period, and only when no part has it yet.
@@ -1026,7 +1026,7 @@ void TGravaCPS::ocupaLeito()
                     {{QStringLiteral("CODIGOINT"), codigo}, {QStringLiteral("TRATAMENTO"), tratamento}})
              .isEmpty())
         return;
-    db::DataSet* partes = d.Inter2;
+    db::DataSet* partes = DadosInternacao()->Inter2;
     if (!partes->active()) partes->open();
     partes->append();
     regra::poe(partes, "TRATAMENTO", tratamento);
@@ -1036,7 +1036,7 @@ void TGravaCPS::ocupaLeito()
 void TGravaCPS::periodosAlterados()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int codigo = regra::inteiro(c, "CODIGOCPS");
     // The periods are written by statements of their own: the discharge lock
     // of the period list guards the user's edits, not this bookkeeping.
@@ -1077,13 +1077,13 @@ void TGravaCPS::periodosAlterados()
         });
     }
     gravaReabreInter4(d);
-    if (d.Leitos->active()) d.Leitos->refresh();
+    if (DadosInternacao()->Leitos->active()) DadosInternacao()->Leitos->refresh();
 }
 
 void TGravaCPS::permanenciaEmergencia()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int codigo = regra::inteiro(c, "CODIGOCPS");
     const QVariantMap pCodigo{{QStringLiteral("CODIGOINT"), codigo}};
     const QVariantMap primeiro = gravaLinha({QStringLiteral("SELECT FIRST 1 DATA, HORA"), QStringLiteral("FROM INTER4"),

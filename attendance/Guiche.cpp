@@ -2,15 +2,20 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtCore/QVariant>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
 #include "attendance/PacSenha.h"
 #include "attendance/Senhas.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -53,7 +58,7 @@ TGuiche::TGuiche(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::G
                               {QStringLiteral("APELIDO"), QStringLiteral("Apelido"), 120},
                               {QStringLiteral("NUMERO"), QStringLiteral("Senha"), 60}});
     CheckDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (Dados()) CheckDBGrid1->setDataSource(Dados()->xGUICHE);
+    if (Dados()) CheckDBGrid1->setDataSource(DadosAtendimento()->xGUICHE);
     BitBtn4->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));
@@ -83,7 +88,7 @@ bool TGuiche::eventFilter(QObject* objeto, QEvent* evento)
 
 void TGuiche::FormActivate()
 {
-    db::DataSet* g = Dados()->GUICHE;
+    db::DataSet* g = DadosAtendimento()->GUICHE;
     if (!g->active()) {
         if (g->sql().size() != guicheSql().size()) g->setSql(guicheSql());
         g->open();
@@ -92,7 +97,7 @@ void TGuiche::FormActivate()
 
 void TGuiche::CheckBox1Click()
 {
-    db::DataSet* g = Dados()->GUICHE;
+    db::DataSet* g = DadosAtendimento()->GUICHE;
     QStringList linhas = guicheSql();
     if (CheckBox1->isChecked()) linhas[2] = QStringLiteral("WHERE ATIVO = 'S'");
     g->close();
@@ -117,15 +122,14 @@ void TGuiche::BitBtn3Click() { emite(true); }
 
 void TGuiche::emite(bool prioridade)
 {
-    TDados& d = *Dados();
-    db::DataSet* g = d.GUICHE;
+    db::DataSet* g = DadosAtendimento()->GUICHE;
     FormActivate();
     if (g->isEmpty()) {
         ui::warning(QStringLiteral("Selecione um guichê."));
         return;
     }
     const int indice = g->fieldByName(QStringLiteral("INDICE"))->asInteger();
-    const int codigoPac = guicheTexto(d.Paciente, "CODIGOPAC").toInt();
+    const int codigoPac = guicheTexto(DadosPacientes()->Paciente, "CODIGOPAC").toInt();
     const QDateTime agora = QDateTime::currentDateTime();
     const senhas::SenhaEmitida emitida = senhas::EmiteSenha(*SGBD()->Fatura, indice, codigoPac, prioridade, agora);
     // The grid shows the desk's new counter.
@@ -135,9 +139,9 @@ void TGuiche::emite(bool prioridade)
 
     if (!m_pacSenha) m_pacSenha = std::make_unique<TPacSenha>();
     DadosSenha dados;
-    if (d.Empresas && d.Empresas->active()) dados.razaoSocial = guicheTexto(d.Empresas, "RAZAOSOCIAL");
-    dados.codigoPac = guicheTexto(d.Paciente, "CODIGOPAC");
-    dados.nomePaciente = guicheTexto(d.Paciente, "A_NOME");
+    if (DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active()) dados.razaoSocial = guicheTexto(DadosEmpresa()->Empresas, "RAZAOSOCIAL");
+    dados.codigoPac = guicheTexto(DadosPacientes()->Paciente, "CODIGOPAC");
+    dados.nomePaciente = guicheTexto(DadosPacientes()->Paciente, "A_NOME");
     dados.nomeGuiche = guicheTexto(g, "NOME");
     dados.senha = emitida.numero;
     dados.prioridade = prioridade;
@@ -149,7 +153,7 @@ void TGuiche::emite(bool prioridade)
 void TGuiche::BitBtn2Click()
 {
     if (!ui::confirm(QStringLiteral("Você gostaria realmente ZERAR as senhas?"))) return;
-    db::DataSet* g = Dados()->GUICHE;
+    db::DataSet* g = DadosAtendimento()->GUICHE;
     FormActivate();
     g->first();
     while (!g->eof()) {

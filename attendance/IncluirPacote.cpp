@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtGui/QIntValidator>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDateEdit>
@@ -10,10 +11,12 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStatusBar>
+#include <memory>
 #include <optional>
 
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/Pacotes.h"
 #include "data/Parametros.h"
 #include "lookups/Consulta.h"
@@ -124,7 +127,7 @@ void TIncluirPacote::w_MedicoExit()
                                       ui->w_NomeMedico);
     if (!r) return;
     ui->w_NomeMedico->setText(r->value(QStringLiteral("A_NOME")).toString());
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const QList<QVariantMap> restricao =
         pacote::linhas({QStringLiteral("SELECT A_MEDICOS, CONVENIO, TIPO FROM MEDICOREST WHERE A_MEDICOS = :M AND CONVENIO = :C")},
                        {{QStringLiteral("M"), codigo.toInt()}, {QStringLiteral("C"), regra::inteiro(c, "CONVENIO")}});
@@ -150,7 +153,7 @@ void TIncluirPacote::IncluiItensPacote()
 
 void TIncluirPacote::postaPendente()
 {
-    db::DataSet* itens = Dados()->CPS2;
+    db::DataSet* itens = DadosConta()->CPS2;
     if (itens->active() && itens->state() != db::State::Browse) itens->post();
 }
 

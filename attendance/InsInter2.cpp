@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QObject>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QCloseEvent>
@@ -15,12 +16,15 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <functional>
+#include <memory>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/DescontoTratamento.h"
 #include "core/Datas.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -81,7 +85,7 @@ TInsInter2::TInsInter2(QWidget* parent) : QWidget(parent, Qt::Window), m_ui(std:
     Confirmar = m_ui->Confirmar;
     NaoConfirmar = m_ui->NaoConfirmar;
     // The window's own data source starts editing on typing.
-    DataSource = new db::DataSource(Dados()->Inter2, this);
+    DataSource = new db::DataSource(DadosInternacao()->Inter2, this);
     DataSource->autoEdit = true;
     ligaCampos();
     if (LeParametro(QStringLiteral("ocultatratprogdesconto")).trimmed() != QLatin1String("S"))
@@ -103,7 +107,7 @@ void TInsInter2::ligaCampos()
         findChild<ui::DBEdit*>(QLatin1String(nome))->setEditMask(QStringLiteral("!99:99;1;_"));
     for (const char* nome : {"w_CodAmb", "DBEdit1", "DBEdit2", "DBEdit20", "DBEdit9"}) findChild<ui::DBEdit*>(QLatin1String(nome))->setReadOnly(true);
     // The hours of the treatment are typed as "hh:mm" and keep their day.
-    for (const char* campo : {"A_HORA", "A_HORAFIM", "DIARIAHORA"}) regra::soHora(Dados()->Inter2, campo);
+    for (const char* campo : {"A_HORA", "A_HORAFIM", "DIARIAHORA"}) regra::soHora(DadosInternacao()->Inter2, campo);
 
     m_escolhas = {{m_ui->w_Grupo3, "A_VIA"},           {m_ui->w_Grupo4, "FATURA"},         {m_ui->w_TipodeGuia, "TIPOGUIA"},
                   {m_ui->w_MotivoAltaConta, "MOTIVOALTA"}, {m_ui->w_TipoEnfermaria, "TIPOENFERMARIA"}};
@@ -114,8 +118,8 @@ void TInsInter2::ligaCampos()
             connect(r, &QRadioButton::clicked, this, [this, r, campo] {
                 ui::runGuarded([this, r, campo] {
                     if (m_mostrando) return;
-                    insInter2Edita(Dados()->Inter2);
-                    regra::poe(Dados()->Inter2, campo, r->property("valor").toString());
+                    insInter2Edita(DadosInternacao()->Inter2);
+                    regra::poe(DadosInternacao()->Inter2, campo, r->property("valor").toString());
                 });
             });
         }
@@ -125,8 +129,8 @@ void TInsInter2::ligaCampos()
         connect(caixa, &QCheckBox::clicked, this, [this, caixa, campo] {
             ui::runGuarded([this, caixa, campo] {
                 if (m_mostrando) return;
-                insInter2Edita(Dados()->Inter2);
-                regra::poe(Dados()->Inter2, campo, caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+                insInter2Edita(DadosInternacao()->Inter2);
+                regra::poe(DadosInternacao()->Inter2, campo, caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
             });
         });
     }
@@ -159,8 +163,8 @@ void TInsInter2::ligaCampos()
         connect(c, &QComboBox::activated, this, [this, c, nome] {
             ui::runGuarded([this, c, nome] {
                 if (m_mostrando) return;
-                insInter2Edita(Dados()->Inter2);
-                regra::poe(Dados()->Inter2, nome, c->currentData());
+                insInter2Edita(DadosInternacao()->Inter2);
+                regra::poe(DadosInternacao()->Inter2, nome, c->currentData());
             });
         });
     }
@@ -171,13 +175,13 @@ void TInsInter2::ligaCampos()
     botao(m_ui->Confirmar, [this] { ActGravarExecute(); });
     botao(m_ui->NaoConfirmar, [this] { NaoConfirmarClick(); });
     botao(m_ui->BotaoAuditoria, [] {
-        db::DataSet* p = Dados()->Inter2;
+        db::DataSet* p = DadosInternacao()->Inter2;
         MostraAuditoria(regra::tx(p, "USER1"), regra::tx(p, "USER2"), regra::tx(p, "DATA1"), regra::tx(p, "DATA2"), regra::tx(p, "IP"),
                         regra::tx(p, "VERSAO"), regra::tx(p, "IP1"), regra::tx(p, "VERSAO1"));
     });
     botao(m_ui->SpeedButton11, [this] {
         // A browsed list gets a new treatment first.
-        db::DataSet* p = Dados()->Inter2;
+        db::DataSet* p = DadosInternacao()->Inter2;
         if (p->state() == db::State::Browse) p->append();
         BuscaTratamento(false);
     });
@@ -211,7 +215,7 @@ void TInsInter2::ligaCampos()
 
 void TInsInter2::mostraDados()
 {
-    db::DataSet* p = Dados()->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     if (!p->active()) return;
     m_mostrando = true;
     struct Volta {
@@ -236,28 +240,27 @@ void TInsInter2::mostraDados()
     m_ui->DBMemo1->setPlainText(regra::tx(p, "OBSERVACAO"));
     m_ui->DBMemo1->document()->setModified(false);
     posicionaConvenio();
-    m_ui->LabelGuiaSol->setText(regra::inteiro(Dados()->Convenio, "FROMCONVENIO") == 13 ? QStringLiteral("Nota Fiscal")
+    m_ui->LabelGuiaSol->setText(regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO") == 13 ? QStringLiteral("Nota Fiscal")
                                                                                          : QStringLiteral("Guia Solicitação"));
 }
 
 void TInsInter2::atualizaEstado()
 {
     // The kind of a treatment is chosen only while it is new.
-    m_ui->w_Tratamento->setEnabled(Dados()->Inter2->state() == db::State::Insert);
+    m_ui->w_Tratamento->setEnabled(DadosInternacao()->Inter2->state() == db::State::Insert);
 }
 
 void TInsInter2::posicionaConvenio()
 {
-    TDados* d = Dados();
-    const int convenio = regra::inteiro(d->Inter2, "CONVENIO");
-    if (!d->Convenio->active()) d->Convenio->open();
-    if (convenio != 0 && regra::inteiro(d->Convenio, "CONVENIO") != convenio) d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    const int convenio = regra::inteiro(DadosInternacao()->Inter2, "CONVENIO");
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    if (convenio != 0 && regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 void TInsInter2::escreveMemo()
 {
     if (!m_ui->DBMemo1->document()->isModified()) return;
-    db::DataSet* p = Dados()->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     insInter2Edita(p);
     regra::poe(p, "OBSERVACAO", m_ui->DBMemo1->toPlainText());
     m_ui->DBMemo1->document()->setModified(false);
@@ -265,7 +268,7 @@ void TInsInter2::escreveMemo()
 
 void TInsInter2::limpa(std::initializer_list<const char*> campos)
 {
-    db::DataSet* p = Dados()->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     if (!p->active()) return;
     insInter2Edita(p);
     for (const char* c : campos) regra::poe(p, c, QVariant());
@@ -273,7 +276,7 @@ void TInsInter2::limpa(std::initializer_list<const char*> campos)
 
 void TInsInter2::hoje(const char* campo)
 {
-    db::DataSet* p = Dados()->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     if (!p->active()) return;
     insInter2Edita(p);
     regra::poe(p, campo, QDate::currentDate());
@@ -286,7 +289,7 @@ void TInsInter2::escolhe(const char* tipo, const char* propriedade, const char* 
     if (c->mostra(QLatin1String(tipo)) != TConsulta::Escolheu) return;
     const int escolhido = c->propriedade(QLatin1String(propriedade)).toInt();
     if (escolhido == 0) return;
-    db::DataSet* p = Dados()->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     insInter2Edita(p);
     regra::poe(p, campo, escolhido);
 }
@@ -297,7 +300,7 @@ void TInsInter2::BuscaConvenio()
 {
     TConsultaConvenio* c = ConsultaConvenio();
     if (c->Show() != 1 || c->CodigoConv() == 0) return;
-    db::DataSet* p = Dados()->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     insInter2Edita(p);
     regra::poe(p, "CONVENIO", c->CodigoConv());
 }
@@ -306,9 +309,8 @@ void TInsInter2::BuscaMedico() { escolhe("Medicos", "A_Medicos", "A_MEDICOS"); }
 
 void TInsInter2::configuraCodigo(const char* destino, const char* apto, const char* enf2, const char* enf, const char* uti)
 {
-    TDados* d = Dados();
-    db::DataSet* p = d->Inter2;
-    db::Query* cv = d->Convenio;
+    db::DataSet* p = DadosInternacao()->Inter2;
+    db::Query* cv = DadosConvenios()->Convenio;
     const QString guia = regra::tx(p, "TIPOGUIA").trimmed();
     const QString fatura = regra::tx(p, "FATURA").trimmed();
     insInter2Edita(p);
@@ -326,7 +328,7 @@ void TInsInter2::configuraCodigo(const char* destino, const char* apto, const ch
 void TInsInter2::SpeedButton5Click()
 {
     posicionaConvenio();
-    if (!insInter2Preenchido(Dados()->Convenio, "HORAAUTO")) return;
+    if (!insInter2Preenchido(DadosConvenios()->Convenio, "HORAAUTO")) return;
     if (ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja configurar Diaria automatica para este tratamento"),
                         ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
@@ -336,27 +338,25 @@ void TInsInter2::SpeedButton5Click()
 void TInsInter2::SpeedButton6Click()
 {
     posicionaConvenio();
-    TDados* d = Dados();
-    db::DataSet* p = d->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     if (ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja configurar Taxas de Asistencia automatica para este tratamento"),
                         ui::Buttons::YesNo) == ui::Answer::Yes)
         configuraCodigo("ASSISTAUTO", "ASSISTAPT", "ASSISTENF2", "ASSISTENF", "ASSISTUTI");
     // The assistance is posted from the insurer's hour of the daily rate.
     if (regra::nulo(p, "DIARIAHORA") && insInter2Preenchido(p, "ASSISTAUTO")) {
         insInter2Edita(p);
-        regra::poe(p, "DIARIAHORA", regra::campo(d->Convenio, "HORAAUTO")->value());
+        regra::poe(p, "DIARIAHORA", regra::campo(DadosConvenios()->Convenio, "HORAAUTO")->value());
     }
 }
 
 bool TInsInter2::confereInicio()
 {
-    TDados* d = Dados();
-    db::DataSet* p = d->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     const bool nova = p->state() == db::State::Insert;
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT INTER2NO, A_DATA, A_HORA FROM INTER2 WHERE CODIGOINT = :CPS ORDER BY INTER2NO"));
-    q.setParam(QStringLiteral("CPS"), regra::inteiro(d->CPS1, "CODIGOCPS"));
+    q.setParam(QStringLiteral("CPS"), regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
     try {
         q.open();
     } catch (const db::Error&) {
@@ -365,8 +365,8 @@ bool TInsInter2::confereInicio()
     }
     // The first treatment of an admission starts with the admission.
     if (q.isEmpty()) {
-        regra::poe(p, "A_DATA", QDateTime(regra::data(d->CPS1, "A_DATAFAT").date(), QTime()));
-        regra::poe(p, "A_HORA", regra::campo(d->CPS1, "A_HORA")->value());
+        regra::poe(p, "A_DATA", QDateTime(regra::data(DadosAtendimento()->CPS1, "A_DATAFAT").date(), QTime()));
+        regra::poe(p, "A_HORA", regra::campo(DadosAtendimento()->CPS1, "A_HORA")->value());
         return true;
     }
     if (LeParametro(QStringLiteral("BloqTratMesmaData")).trimmed() != QLatin1String("S")) return true;
@@ -402,13 +402,12 @@ bool TInsInter2::confereInicio()
 
 void TInsInter2::ActGravarExecute()
 {
-    TDados* d = Dados();
-    db::DataSet* p = d->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
         if (e->hasPendingText() && !e->commit()) return;
     escreveMemo();
     posicionaConvenio();
-    if (p->state() == db::State::Insert && insInter2Preenchido(d->Convenio, "HORAAUTO") && regra::tx(p, "FATURA").trimmed() != QLatin1String("5")) {
+    if (p->state() == db::State::Insert && insInter2Preenchido(DadosConvenios()->Convenio, "HORAAUTO") && regra::tx(p, "FATURA").trimmed() != QLatin1String("5")) {
         // Only the first open treatment with a daily hour gets the automatic codes.
         db::Query outra;
         NaPrincipal(outra);
@@ -438,7 +437,7 @@ void TInsInter2::ActGravarExecute()
 
 void TInsInter2::NaoConfirmarClick()
 {
-    db::DataSet* p = Dados()->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) e->reset();
     if (p->state() == db::State::Insert || p->state() == db::State::Edit) p->cancel();
     close();
@@ -448,8 +447,7 @@ void TInsInter2::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     ui::runGuarded([this] {
-        TDados* d = Dados();
-        db::DataSet* p = d->Inter2;
+        db::DataSet* p = DadosInternacao()->Inter2;
         // A browsed treatment is read again: another workstation may have changed it.
         if (p->active() && p->state() == db::State::Browse && !p->isEmpty()) p->refresh();
         m_ui->PageControl1->setCurrentWidget(m_ui->Tela1);
@@ -472,15 +470,14 @@ void TInsInter2::closeEvent(QCloseEvent* e)
     bool fica = false;
     ui::runGuarded([&] {
         if (LeParametro(QStringLiteral("TratamentoObrigatorio")).trimmed() != QLatin1String("S")) return;
-        TDados* d = Dados();
         db::Query q;
         NaPrincipal(q);
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = :CPS"));
-        q.setParam(QStringLiteral("CPS"), regra::inteiro(d->CPS1, "CODIGOCPS"));
+        q.setParam(QStringLiteral("CPS"), regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
         q.open();
         if (q.field(0)->asInteger() > 0) return;
         ui::information(QStringLiteral("A conta precisa de um tratamento."));
-        if (d->Inter2->state() == db::State::Browse) d->Inter2->append();
+        if (DadosInternacao()->Inter2->state() == db::State::Browse) DadosInternacao()->Inter2->append();
         fica = true;
     });
     if (fica) {

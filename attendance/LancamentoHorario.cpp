@@ -1,5 +1,6 @@
 #include "attendance/LancamentoHorario.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtWidgets/QCheckBox>
@@ -14,10 +15,10 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "core/Datas.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"
 #include "data/Dados.h"
+#include "data/DadosInternacao.h"
 #include "data/PrecoMatMed.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -55,7 +56,7 @@ PlanoHorario PlanejaHorario(const QDateTime& inicio, const QDateTime& fim, bool 
 
 bool LancaPorHorario(bool porDia, const QVariant& medico)
 {
-    db::DataSet* linhas = Dados()->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     const QDateTime inicio = regra::nulo(linhas, "DATAINICIO") ? QDateTime() : regra::data(linhas, "DATAINICIO");
     const QDateTime fim = regra::nulo(linhas, "DATAFIM") ? QDateTime() : regra::data(linhas, "DATAFIM");
     // An empty end would post a line that covers nothing: it is asked for.
@@ -174,7 +175,7 @@ TInsInter3::TInsInter3(QWidget* parent) : QDialog(parent)
     // The code prices the line as soon as it is written.
     connect(w_Procedimento, &QLineEdit::editingFinished, this, [this] {
         ui::runGuarded([this] {
-            db::DataSet* linhas = Dados()->Inter3;
+            db::DataSet* linhas = DadosInternacao()->Inter3;
             if (w_Procedimento->text().trimmed() == regra::tx(linhas, "CODIGOAMB").trimmed()) return;
             if (linhas->state() == db::State::Browse) linhas->edit();
             regra::poe(linhas, "CODIGOAMB", w_Procedimento->text().trimmed());
@@ -185,7 +186,7 @@ TInsInter3::TInsInter3(QWidget* parent) : QDialog(parent)
 
 void TInsInter3::mostraLinha()
 {
-    db::DataSet* linhas = Dados()->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     const QDateTime agora = QDateTime::currentDateTime();
     w_DataInicio->setDateTime(regra::nulo(linhas, "DATAINICIO") ? agora : regra::data(linhas, "DATAINICIO"));
     w_DataFim->setDateTime(regra::nulo(linhas, "DATAFIM") ? w_DataInicio->dateTime() : regra::data(linhas, "DATAFIM"));
@@ -198,7 +199,7 @@ void TInsInter3::mostraLinha()
 
 void TInsInter3::escreveLinha()
 {
-    db::DataSet* linhas = Dados()->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (linhas->state() == db::State::Browse) linhas->edit();
     regra::poe(linhas, "DATAINICIO", w_DataInicio->dateTime());
     regra::poe(linhas, "DATAFIM", w_DataFim->dateTime());
@@ -247,21 +248,21 @@ void TInsInter3::BitBtn1Click()
     if (!ConfereProfissional()) return;
     escreveLinha();
     const QString codigo = w_Profissional->text().trimmed();
-    const QVariant medico = codigo.isEmpty() ? regra::campo(Dados()->Inter3, "A_MEDICOS")->value() : QVariant(codigo.toLongLong());
+    const QVariant medico = codigo.isEmpty() ? regra::campo(DadosInternacao()->Inter3, "A_MEDICOS")->value() : QVariant(codigo.toLongLong());
     if (!containt::LancaPorHorario(PorDia->isChecked(), medico)) return;
     accept();
 }
 
 void TInsInter3::BitBtn2Click()
 {
-    db::DataSet* linhas = Dados()->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (linhas->state() != db::State::Browse) linhas->cancel();
     reject();
 }
 
 void LancaProcedimentoPorHorario(QWidget* dono, bool novo)
 {
-    db::DataSet* linhas = Dados()->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active()) linhas->open();
     if (novo) {
         linhas->append();

@@ -1,10 +1,14 @@
 #include "attendance/ListaAtendimento.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/Dados.h"
+#include "data/DadosConvenios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
 #include "platform/db/Error.h"
@@ -86,7 +90,7 @@ bool TListaAtendimento::prepara(const Selecao& sel)
     }
     const QColor cor = listaAtendCor();
     TDados* d = Dados();
-    if (d && !d->Convenio->active()) d->Convenio->open();
+    if (d && !DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
 
     m_report = std::make_unique<Report>();
     Report& r = *m_report;
@@ -150,7 +154,7 @@ bool TListaAtendimento::prepara(const Selecao& sel)
     det.addDbText(x[6], 0, w[6], 4.5, QStringLiteral("MEDICO")).font = normal;
     det.addExpression(x[7], 0, w[7], 4.5, [q, d] {
            if (!d) return QString();
-           return d->Convenio->lookup(QStringLiteral("CONVENIO"), {q->fieldByName(QStringLiteral("CONVENIO"))->value()},
+           return DadosConvenios()->Convenio->lookup(QStringLiteral("CONVENIO"), {q->fieldByName(QStringLiteral("CONVENIO"))->value()},
                                       QStringLiteral("A_NOME"))
                .toString();
        }).font = normal;

@@ -16,6 +16,10 @@
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosTabelas.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -105,7 +109,7 @@ TOperacoesLista::TOperacoesLista(TCad_CPS* janela) : QObject(janela), m_janela(j
 
 void TOperacoesLista::percorre(const std::function<void()>& faz)
 {
-    db::Query* lista = Dados()->CPSPesquisa;
+    db::Query* lista = DadosAtendimento()->CPSPesquisa;
     if (!lista->active() || lista->isEmpty()) return;
     // Every row of the list, the ones above the current row included; the
     // count is taken first, so each listed attendance is visited once.
@@ -118,25 +122,25 @@ void TOperacoesLista::percorre(const std::function<void()>& faz)
 
 void TOperacoesLista::posicionaConvenio(int convenio) const
 {
-    db::Query* c = Dados()->Convenio;
+    db::Query* c = DadosConvenios()->Convenio;
     if (!c->active()) c->open();
     if (regra::inteiro(c, "CONVENIO") != convenio) c->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
-bool TOperacoesLista::convenioParticular() const { return regra::tx(Dados()->Convenio, "PARTICULAR").trimmed() == QLatin1String("S"); }
+bool TOperacoesLista::convenioParticular() const { return regra::tx(DadosConvenios()->Convenio, "PARTICULAR").trimmed() == QLatin1String("S"); }
 
 void TOperacoesLista::SpeedButton46Click()
 {
     TDados* d = Dados();
     const bool comPrecos = LeParametro(QStringLiteral("RecalculoListaComPrecos")).trimmed().toUpper() == QLatin1String("S");
     percorre([&] {
-        posicionaConvenio(regra::inteiro(d->CPSPesquisa, "CONVENIO"));
-        if (regra::nulo(d->CPSPesquisa, "FATURA") || regra::inteiro(d->CPSPesquisa, "FATURA") != 0 || convenioParticular()) return;
+        posicionaConvenio(regra::inteiro(DadosAtendimento()->CPSPesquisa, "CONVENIO"));
+        if (regra::nulo(DadosAtendimento()->CPSPesquisa, "FATURA") || regra::inteiro(DadosAtendimento()->CPSPesquisa, "FATURA") != 0 || convenioParticular()) return;
         TFiltroCPS::MostraAtendimentoPesquisa();
         if (comPrecos) {
-            ListaSemRegra antesEditar(d->CPS1->beforeEdit);
-            ListaSemRegra antesGravar(d->CPS1->beforePost);
-            if (regra::inteiro(d->CPS1, "FATURA") == 0) m_janela->SpeedButton30Click();
+            ListaSemRegra antesEditar(DadosAtendimento()->CPS1->beforeEdit);
+            ListaSemRegra antesGravar(DadosAtendimento()->CPS1->beforePost);
+            if (regra::inteiro(DadosAtendimento()->CPS1, "FATURA") == 0) m_janela->SpeedButton30Click();
             m_janela->DBEdit2DblClick();
             m_janela->DBEdit5DblClick();
         }
@@ -149,7 +153,7 @@ void TOperacoesLista::SpeedButton6Click()
 {
     TDados* d = Dados();
     percorre([&] {
-        posicionaConvenio(regra::inteiro(d->CPSPesquisa, "CONVENIO"));
+        posicionaConvenio(regra::inteiro(DadosAtendimento()->CPSPesquisa, "CONVENIO"));
         TFiltroCPS::MostraAtendimentoPesquisa();
         d->CalculaTotalCPS();
     });
@@ -158,13 +162,12 @@ void TOperacoesLista::SpeedButton6Click()
 
 void TOperacoesLista::SpeedButton25Click()
 {
-    TDados* d = Dados();
     const bool mestre = Sessao().UsuarioEmUso.trimmed() == QLatin1String("1");
     percorre([&] {
-        posicionaConvenio(regra::inteiro(d->CPSPesquisa, "CONVENIO"));
+        posicionaConvenio(regra::inteiro(DadosAtendimento()->CPSPesquisa, "CONVENIO"));
         if (!convenioParticular()) return;
         TFiltroCPS::MostraAtendimentoPesquisa();
-        if (regra::inteiro(d->CPS1, "FATURA") != 0 && !mestre) return;
+        if (regra::inteiro(DadosAtendimento()->CPS1, "FATURA") != 0 && !mestre) return;
         // The whole save of the window, with its checks for private attendances.
         m_janela->ActEditarExecute();
         m_janela->ActGravarExecute();
@@ -174,8 +177,7 @@ void TOperacoesLista::SpeedButton25Click()
 
 void TOperacoesLista::BotaoCOpClick()
 {
-    TDados* d = Dados();
-    db::DataSet* linhas = d->CPS2;
+    db::DataSet* linhas = DadosConta()->CPS2;
     {
         // No repricing, lock check, automatic line or per-line commit while the costs are written.
         ListaSemRegra codigo(linhas->fieldByName(QStringLiteral("CODIGOAMB"))->onValidate);
@@ -187,13 +189,13 @@ void TOperacoesLista::BotaoCOpClick()
         const int profissional = LeParametro(QStringLiteral("PROFISSIONALPADRAO")).trimmed().toInt();
         percorre([&] {
             TFiltroCPS::MostraAtendimentoPesquisa();
-            if (!d->CPS1->active() || d->CPS1->isEmpty()) return;
-            posicionaConvenio(regra::inteiro(d->CPS1, "CONVENIO"));
-            const bool sus = regra::inteiro(d->Convenio, "FROMCONVENIO") == 10;
-            const QVariant cps = d->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value();
+            if (!DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
+            posicionaConvenio(regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
+            const bool sus = regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO") == 10;
+            const QVariant cps = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value();
             linhas->close();
             linhas->open();
-            if (sus && regra::inteiro(d->CPS1, "CODIGOPLA") == 7) {
+            if (sus && regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA") == 7) {
                 q.setSql(QStringLiteral("SELECT FIRST 1 AIH_APRES FROM CPSSUSAIH WHERE CODIGOCPS = :CPS ORDER BY DATA1"));
                 q.setParam(QStringLiteral("CPS"), cps);
                 q.open();
@@ -208,8 +210,8 @@ void TOperacoesLista::BotaoCOpClick()
                 }
                 return;
             }
-            const QString moedaCo = regra::tx(d->Convenio, "MOEDACORX").trimmed();
-            const QVariant moeda = moedaCo.isEmpty() ? d->Convenio->fieldByName(QStringLiteral("MOETABRX"))->value() : QVariant(moedaCo.toInt());
+            const QString moedaCo = regra::tx(DadosConvenios()->Convenio, "MOEDACORX").trimmed();
+            const QVariant moeda = moedaCo.isEmpty() ? DadosConvenios()->Convenio->fieldByName(QStringLiteral("MOETABRX"))->value() : QVariant(moedaCo.toInt());
             bool anestesista = false;
             for (linhas->first(); !linhas->eof(); linhas->next()) {
                 q.setSql(QStringLiteral("SELECT CH, CO FROM SERVICOS WHERE CODIGOSERV = :SERV"));
@@ -222,7 +224,7 @@ void TOperacoesLista::BotaoCOpClick()
                 const double ch = regra::num(&q, "CH");
                 const double co = regra::num(&q, "CO");
                 q.close();
-                db::Query* m = d->MoedasTab;
+                db::Query* m = DadosTabelas()->MoedasTab;
                 m->close();
                 const QVariant dia = linhas->fieldByName(QStringLiteral("DATA"))->value();
                 m->setParam(QStringLiteral("W_MOEDAS"), moeda);
@@ -274,7 +276,6 @@ void TOperacoesLista::BotaoCOpClick()
 
 void TOperacoesLista::SpeedButton61Click()
 {
-    TDados* d = Dados();
     const QString codigo = EdCodProc->text().trimmed();
     if (codigo.size() != 8 && codigo.size() != 10) {
         ui::error(QString::fromUtf8("O código deve ter 8 ou 10 dígitos"));
@@ -288,8 +289,8 @@ void TOperacoesLista::SpeedButton61Click()
     }
     percorre([&] {
         TFiltroCPS::MostraAtendimentoPesquisa();
-        if (!d->CPS1->active() || d->CPS1->isEmpty()) return;
-        db::DataSet* linhas = d->CPS2;
+        if (!DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
+        db::DataSet* linhas = DadosConta()->CPS2;
         if (!linhas->active()) linhas->open();
         linhas->append();
         if (codigo.size() == 10) regra::poe(linhas, "GRUPOSUS", codigo.left(2));
@@ -302,12 +303,11 @@ void TOperacoesLista::SpeedButton61Click()
 
 void TOperacoesLista::SpeedButton22Click()
 {
-    TDados* d = Dados();
     percorre([&] {
-        posicionaConvenio(regra::inteiro(d->CPSPesquisa, "CONVENIO"));
+        posicionaConvenio(regra::inteiro(DadosAtendimento()->CPSPesquisa, "CONVENIO"));
         if (convenioParticular()) return;
         TFiltroCPS::MostraAtendimentoPesquisa();
-        if (regra::inteiro(d->CPS1, "FATURA") == 0) m_janela->SpeedButton30Click();
+        if (regra::inteiro(DadosAtendimento()->CPS1, "FATURA") == 0) m_janela->SpeedButton30Click();
     });
     ui::information(QStringLiteral("Termino do Recalculo"));
 }

@@ -7,7 +7,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
-#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
@@ -73,7 +73,7 @@ QString TMudaTipodeConta::escolhido() const
 
 void TMudaTipodeConta::BitBtn1Click()
 {
-    db::DataSet* parte = Dados()->Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     const QVariant fatura = escolhido().isEmpty() ? QVariant() : QVariant(escolhido());
     db::Query q;
     NaPrincipal(q);

@@ -5,8 +5,11 @@
 #include <optional>
 
 #include "core/Formatacao.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -97,27 +100,27 @@ struct NumeraContexto {
 
 void numeraPosicionaConvenio(TDados& d, int convenio)
 {
-    if (!d.Convenio->active()) d.Convenio->open();
-    if (regra::inteiro(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 // Steps before anything is drawn; nullopt when numeratiss does nothing.
 std::optional<NumeraContexto> numeraPrepara(unsigned tipo)
 {
     TDados& d = *Dados();
-    db::Query* c = d.CPS1;
+    db::Query* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return std::nullopt;
     NumeraContexto ctx;
     ctx.codigo = regra::inteiro(c, "CODIGOCPS");
     if (ctx.codigo == 0 || regra::num(c, "FATURA") != 0) return std::nullopt;
     numeraPosicionaConvenio(d, regra::inteiro(c, "CONVENIO"));
-    ctx.tipoConvenio = regra::inteiro(d.Convenio, "FROMCONVENIO");
+    ctx.tipoConvenio = regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO");
     ctx.tipoAtendimento = regra::inteiro(c, "CODIGOPLA");
     if (!regra::tx(c, "A_GUIA").trimmed().isEmpty()) {
         // Only an admission part without its own guide gets a number of its own.
         const bool renumera = (tipo == 3 || tipo == 4 || tipo == 5) &&
                               (ctx.tipoConvenio == 4 || ctx.tipoConvenio == 6 || ctx.tipoConvenio == 7) &&
-                              regra::txAberto(d.Inter2, "A_GUIA").trimmed().isEmpty();
+                              regra::txAberto(DadosInternacao()->Inter2, "A_GUIA").trimmed().isEmpty();
         if (!renumera) return std::nullopt;
     }
     if (!numeraTiposConvenio().contains(ctx.tipoConvenio)) return std::nullopt;
@@ -146,7 +149,7 @@ void numeraGravaGuia(int codigo, const QString& guia)
     u.setParam(QStringLiteral("CODIGOCPS"), codigo);
     u.execSQL();
     SGBD()->TransFatura->commitRetaining();
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (c->state() == db::State::Browse) c->refresh();
 }
 
@@ -159,7 +162,7 @@ void numeraGravaGuiaPartes(int codigo, const QString& guia)
     u.setParam(QStringLiteral("CODIGOINT"), codigo);
     u.execSQL();
     SGBD()->TransFatura->commitRetaining();
-    db::DataSet* partes = Dados()->Inter2;
+    db::DataSet* partes = DadosInternacao()->Inter2;
     if (partes->active() && partes->state() == db::State::Browse) {
         const db::Bookmark marca = partes->bookmark();
         partes->close();
@@ -254,7 +257,7 @@ void numeratiss(unsigned tipo)
     const int codigo = ctx.codigo;
     if (tc == 15) {
         if (!l.tem("CONSULTA")) return;
-        const QString abramge = regra::txAberto(Dados()->Convenio, "ABRAMGE").trimmed();
+        const QString abramge = regra::txAberto(DadosConvenios()->Convenio, "ABRAMGE").trimmed();
         bool ok = false;
         const qlonglong codigoOperadora = abramge.toLongLong(&ok);
         if (!ok) regra::recusa(ui::MsgKind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(abramge));

@@ -1,4 +1,5 @@
 #include "attendance/TransfTratProc.h"
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
 #include <QtWidgets/QAbstractItemView>
@@ -12,7 +13,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
-#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
@@ -191,7 +192,7 @@ void TTransfTratProc::BitBtn1Click()
     q.open();
     q.close();
     SGBD()->TransFatura->commitRetaining();
-    db::DataSet* linhas = Dados()->Inter3;
+    db::DataSet* linhas = DadosInternacao()->Inter3;
     if (linhas->active()) {
         linhas->close();
         linhas->open();

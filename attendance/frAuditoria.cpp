@@ -17,10 +17,11 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <memory>
 
 #include "attendance/frAuditoriaListas.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -339,7 +340,7 @@ void TfrAuditoria::CarregaCPS(double codigocps)
 {
     m_cps = codigocps;
     m_carregando = true;
-    const QDate atendimento = Dados()->CPS1->active() ? regra::data(Dados()->CPS1, "A_DATAFAT").date() : QDate();
+    const QDate atendimento = DadosAtendimento()->CPS1->active() ? regra::data(DadosAtendimento()->CPS1, "A_DATAFAT").date() : QDate();
     ui->DateTimePicker1->setDate(atendimento.isValid() ? atendimento : QDate::currentDate());
     ui->DateTimePicker2->setDate(QDate::currentDate());
     auditoriaMarca(ui->CheckListBox1, false);

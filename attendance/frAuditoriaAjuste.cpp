@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
@@ -19,8 +20,9 @@
 
 #include "attendance/frAuditoria.h"
 #include "attendance/frAuditoriaListas.h"
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
@@ -555,8 +557,7 @@ void TfrAuditoria::ExecutaComandoItem(ComandoItem comando)
         } else if (matMed) {
             if (TConsulta* c = Consulta(); c && c->mostra(QStringLiteral("MatMed2")) == TConsulta::Escolheu) substituto = c->CodigoMM();
         } else {
-            TDados* d = Dados();
-            if (d->Convenio->active()) d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+            if (DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
             if (TConsultaProc* p = ConsultaProc(); p && p->ShowModalParts() == TConsultaProc::Escolheu) substituto = p->CodigoServ();
         }
         if (substituto <= 0) return;
@@ -591,11 +592,10 @@ void TfrAuditoria::ProcessarAjuste()
     if (!AjustaCPS->active() || AjustaCPS->isEmpty() || ajusteProcessado(AjustaCPS)) return;
     gravaAjusteEmEdicao();
     MarcaTiposAjuste(true);
-    TDados* d = Dados();
-    if (!d->Inter2->active()) d->Inter2->open();
-    if (!d->Inter2->locate(QStringLiteral("TRATAMENTO"), {Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->value()})) return;
-    if (!d->Inter3->active()) d->Inter3->open();
-    if (!d->Inter32->active()) d->Inter32->open();
+    if (!DadosInternacao()->Inter2->active()) DadosInternacao()->Inter2->open();
+    if (!DadosInternacao()->Inter2->locate(QStringLiteral("TRATAMENTO"), {Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->value()})) return;
+    if (!DadosInternacao()->Inter3->active()) DadosInternacao()->Inter3->open();
+    if (!DadosInternacao()->Inter32->active()) DadosInternacao()->Inter32->open();
     if (!ui::confirm(QStringLiteral("Deseja realmente processar o ajuste na conta?"))) return;
 
     // Additions and substitutes become new lines through the account's own rules.
@@ -615,7 +615,7 @@ void TfrAuditoria::ProcessarAjuste()
         const int quantidade = substituto ? regra::inteiro(&novas, "QTDE") + ajuste : ajuste;
         if (quantidade <= 0) continue;
         if (regra::tx(&novas, "DHE") == QLatin1String("M")) {
-            db::DataSet* l = d->Inter32;
+            db::DataSet* l = DadosInternacao()->Inter32;
             l->append();
             regra::poe(l, "A_DATA", regra::data(&novas, "DATA").date());
             regra::poe(l, "CODIGOMM", substituto ? regra::inteiro(&novas, "CODIGOSERVAJUSTE") : regra::inteiro(&novas, "CODIGOSERV"));
@@ -623,7 +623,7 @@ void TfrAuditoria::ProcessarAjuste()
             regra::poe(l, "COBRAR", QStringLiteral("S"));
             l->post();
         } else {
-            db::DataSet* l = d->Inter3;
+            db::DataSet* l = DadosInternacao()->Inter3;
             l->append();
             regra::poe(l, "A_DATA", regra::data(&novas, "DATA").date());
             regra::poe(l, "CODIGOAMB", substituto ? regra::tx(&novas, "AMBSUBSTITUTO").trimmed() : regra::tx(&novas, "CODIGOAMB").trimmed());
@@ -649,7 +649,7 @@ void TfrAuditoria::ProcessarAjuste()
     AjustaCPS->post();
     AbreAjuste(indice);
     // The account lines changed on the server.
-    for (db::Query* q : {static_cast<db::Query*>(d->Inter3), static_cast<db::Query*>(d->Inter32), Inter3, Inter32})
+    for (db::Query* q : {static_cast<db::Query*>(DadosInternacao()->Inter3), static_cast<db::Query*>(DadosInternacao()->Inter32), Inter3, Inter32})
         if (q->active()) {
             q->close();
             q->open();

@@ -7,7 +7,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/Dados.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
 #include "platform/db/DataSet.h"
@@ -63,8 +65,8 @@ void auditoriaImpMoldura(report::Report& r, const QString& titulo, const QString
     rodape.addSystemData(35, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = f;
     rodape.addSystemData(70, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = f;
     TDados* d = Dados();
-    const QString usuario = d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty()
-                                ? d->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed()
+    const QString usuario = d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty()
+                                ? DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed()
                                 : QString();
     rodape.addLabel(100, 1, 45, 4, usuario, f);
     rodape.addLabel(145, 1, L - 145, 4, titulo, f).align = Align::Right;

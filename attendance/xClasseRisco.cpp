@@ -18,6 +18,8 @@
 #include <QtWidgets/QRadioButton>
 
 #include "attendance/FichaClassificacao.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
 #include "data/Programas.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -189,11 +191,11 @@ TClasseRisco::TClasseRisco(QWidget* parent) : QDialog(parent), m_ui(std::make_un
                          {QStringLiteral("NOMEPRINCIPIO"), QStringLiteral("Descrição da Substância"), 220},
                          {QStringLiteral("DESCRICAO"), QStringLiteral("Observação"), 180}});
 
-    if (TDados* d = Dados(); d && d->CPSOBS) {
-        m_fonte = std::make_unique<db::DataSource>(d->CPSOBS);
+    if (TDados* d = Dados(); d && DadosAtendimento()->CPSOBS) {
+        m_fonte = std::make_unique<db::DataSource>(DadosAtendimento()->CPSOBS);
         connect(m_fonte.get(), &db::DataSource::stateChanged, this, [this] { DataSource1StateChange(); });
         connect(m_fonte.get(), &db::DataSource::recordChanged, this, [this] {
-            if (Dados()->CPSOBS->state() == db::State::Browse) mostraCampos();
+            if (DadosAtendimento()->CPSOBS->state() == db::State::Browse) mostraCampos();
         });
     }
     DataSource1StateChange();
@@ -210,8 +212,8 @@ void TClasseRisco::showEvent(QShowEvent* evento)
 void TClasseRisco::FormActivate()
 {
     TDados* d = Dados();
-    db::Query* cps1 = d->CPS1;
-    db::DataSet* obs = d->CPSOBS;
+    db::Query* cps1 = DadosAtendimento()->CPS1;
+    db::DataSet* obs = DadosAtendimento()->CPSOBS;
     const ClasseCor cor = classeCor(classeCampo(cps1, "GRAVIDADE").trimmed());
     w_Classe->setText(QString::fromUtf8(cor.texto));
     QPalette p = w_Classe->palette();
@@ -241,8 +243,8 @@ void TClasseRisco::FormActivate()
         if (!u.isEmpty()) w_CodigoUser->setText(u.field(0)->asString() + QStringLiteral(" -") + u.field(1)->asString());
     }
     const QString paciente = classeCampo(cps1, "CODIGOPAC");
-    if (!paciente.isEmpty() && d->Paciente) d->FixaPaciente(paciente);
-    m_ui->w_Paciente->setText(classeCampo(d->Paciente, "A_NOME"));
+    if (!paciente.isEmpty() && DadosPacientes()->Paciente) d->FixaPaciente(paciente);
+    m_ui->w_Paciente->setText(classeCampo(DadosPacientes()->Paciente, "A_NOME"));
     abreAlergias();
     w_suicidio->setText(obs && obs->active() && !obs->isEmpty() ? TextoRiscoSuicidio(obs->fieldByName(QStringLiteral("RISCOSUICIDIO"))->value())
                                                                : QString());
@@ -251,8 +253,7 @@ void TClasseRisco::FormActivate()
 
 void TClasseRisco::abreAlergias()
 {
-    TDados* d = Dados();
-    const QString paciente = classeCampo(d->CPS1, "CODIGOPAC");
+    const QString paciente = classeCampo(DadosAtendimento()->CPS1, "CODIGOPAC");
     m_alergias->close();
     m_alergias->setParam(QStringLiteral("CODIGOPAC"), paciente.isEmpty() ? 0 : paciente.toInt());
     m_alergias->open();
@@ -261,7 +262,7 @@ void TClasseRisco::abreAlergias()
 // The stored row into the controls.
 void TClasseRisco::mostraCampos()
 {
-    db::DataSet* obs = Dados()->CPSOBS;
+    db::DataSet* obs = DadosAtendimento()->CPSOBS;
     const bool temLinha = obs && obs->active() && !obs->isEmpty();
     const auto valor = [obs, temLinha](const QString& coluna) -> QVariant {
         if (!temLinha) return {};
@@ -299,13 +300,12 @@ void TClasseRisco::mostraCampos()
 void TClasseRisco::alteraCampo(const QString& coluna, const QVariant& valor)
 {
     if (m_carregando) return;
-    TDados* d = Dados();
-    db::DataSet* obs = d->CPSOBS;
+    db::DataSet* obs = DadosAtendimento()->CPSOBS;
     if (!obs->active()) return;
     if (obs->state() == db::State::Browse) {
         if (obs->isEmpty()) {
             obs->append();
-            obs->fieldByName(QStringLiteral("CODIGOCPS"))->setValue(d->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+            obs->fieldByName(QStringLiteral("CODIGOCPS"))->setValue(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
         } else {
             obs->edit();
         }
@@ -315,17 +315,17 @@ void TClasseRisco::alteraCampo(const QString& coluna, const QVariant& valor)
 
 void TClasseRisco::DataSource1StateChange()
 {
-    db::DataSet* obs = Dados() ? Dados()->CPSOBS : nullptr;
+    db::DataSet* obs = Dados() ? DadosAtendimento()->CPSOBS : nullptr;
     const bool editando = obs && (obs->state() == db::State::Edit || obs->state() == db::State::Insert);
     Confirmar->setEnabled(editando);
     NaoConfirmar->setEnabled(editando);
 }
 
-void TClasseRisco::ConfirmarClick() { Dados()->CPSOBS->post(); }
+void TClasseRisco::ConfirmarClick() { DadosAtendimento()->CPSOBS->post(); }
 
 void TClasseRisco::NaoConfirmarClick()
 {
-    Dados()->CPSOBS->cancel();
+    DadosAtendimento()->CPSOBS->cancel();
     mostraCampos();
 }
 
@@ -335,7 +335,7 @@ void TClasseRisco::IncluirAlergiaClick()
     bool numero = false;
     const int codigo = principio.toInt(&numero);
     if (!numero) return;
-    const QString paciente = classeCampo(Dados()->CPS1, "CODIGOPAC");
+    const QString paciente = classeCampo(DadosAtendimento()->CPS1, "CODIGOPAC");
     if (paciente.isEmpty()) return;
     m_alergias->append();
     m_alergias->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(paciente.toInt());
@@ -364,7 +364,7 @@ void TClasseRisco::BtClassificacaoRiscoClick()
     QUrl endereco(QStringLiteral("http://") + servidor);
     endereco.setPath(QStringLiteral("/vantelo/fichas/ficha_classerisco.asp"));
     QUrlQuery consulta;
-    consulta.addQueryItem(QStringLiteral("codigocps"), classeCampo(Dados()->CPS1, "CODIGOCPS"));
+    consulta.addQueryItem(QStringLiteral("codigocps"), classeCampo(DadosAtendimento()->CPS1, "CODIGOCPS"));
     endereco.setQuery(consulta);
     if (endereco.isValid()) AbreEndereco(endereco);
 }

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "core/Datas.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -101,10 +103,10 @@ report::Document TFicha_AdmissaPacAcol::layout() const
     rel.open();
 
     TDados* d = Dados();
-    db::Query* empresa = d ? d->Empresas : nullptr;
+    db::Query* empresa = d ? DadosEmpresa()->Empresas : nullptr;
     QString digitador;
-    if (d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty())
-        digitador = d->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
+    if (d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty())
+        digitador = DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
 
     using report::Font;
     report::Report r;

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
@@ -439,7 +441,7 @@ bool TFrProntuarios::modoClassificacao() const { return !Panel1->isHidden(); }
 // Stands the shared CPS1 on the attendance shown, when it holds another one.
 void TFrProntuarios::posicionaCPS1()
 {
-    db::DataSet* cps1 = Dados()->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     const qint64 codigo = static_cast<qint64>(m_cps);
     if (cps1->active() && !cps1->isEmpty() && cps1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger() == codigo) return;
     cps1->close();
@@ -479,7 +481,7 @@ void prontListaChaves(QComboBox* lista, const QString& sql, const QVariant& atua
 
 void TFrProntuarios::SpeedButton1Click()
 {
-    db::DataSet* cps1 = Dados()->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     if (!cps1->active()) cps1->open();
     if (modoClassificacao() && m_cps > 0) posicionaCPS1();
     if (cps1->isEmpty()) return;
@@ -501,7 +503,7 @@ void TFrProntuarios::SpeedButton1Click()
 
 void TFrProntuarios::SpeedButton2Click()
 {
-    db::DataSet* cps1 = Dados()->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     if (!cps1->active()) cps1->open();
     if (modoClassificacao() && m_cps > 0) posicionaCPS1();
     if (cps1->isEmpty()) return;
@@ -567,7 +569,7 @@ void TFrProntuarios::MontaQuestionario(int Grupo, double Cps)
         pac.setSql(QStringLiteral("select CODIGOPAC from CPS1 where CODIGOCPS = :CPS"));
         pac.setParam(QStringLiteral("CPS"), Cps);
         pac.open();
-        if (!pac.isEmpty() && Dados()->Paciente) Dados()->FixaPaciente(pac.field(0)->asString());
+        if (!pac.isEmpty() && DadosPacientes()->Paciente) Dados()->FixaPaciente(pac.field(0)->asString());
     }
     CarregaFotoPaciente(Cps);
     Alterou = false;

@@ -26,8 +26,10 @@
 
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -161,12 +163,12 @@ struct ContaBench : bench::Programa {
                 "10 + MOD(X, 7), 2, IIF(MOD(X, 5) = 0, 1, 0), 'S', 'SERVICO ' || X FROM N");
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
                 "A_CODIGO1, FATURA, EMPRESA) VALUES (1, 1, 10, 1, 1, '2026-03-10', '2026-03-10 08:00', '2026-03-10', 1, 1, 0, 1)");
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-        dados->Vendedor->open();
-        dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=01"));
-        dados->CPS1->open();
-        dados->CPS2->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
+        DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=01"));
+        DadosAtendimento()->CPS1->open();
+        DadosConta()->CPS2->open();
     }
 
     void executa(const char* sql)
@@ -179,7 +181,7 @@ struct ContaBench : bench::Programa {
 
     void precifica(int i)
     {
-        db::DataSet* it = dados->CPS2;
+        db::DataSet* it = DadosConta()->CPS2;
         it->append();
         it->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QString::number(31000000 + (i % kCodigos) * 10 + i % 2));
         benchmark::DoNotOptimize(it->fieldByName(QStringLiteral("VALOR"))->asFloat());
@@ -200,7 +202,7 @@ constexpr int kLinhas = 1000;
 void BM_LancaLinhasComTotais(benchmark::State& state)
 {
     ContaBench& b = *conta;
-    db::DataSet* it = b.dados->CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     b.sgbd->Fatura->setTrace(true);
     contaPreparados = 0;
     contaExecutados = 0;

@@ -25,8 +25,10 @@
 #include "bench/Programa.h"
 #include "Apoio.h"
 #include "attendance/Cad_CPS.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -89,9 +91,9 @@ struct CpsNavBench : bench::Programa {
         executa(cps1.arg((linhas + 999) / 1000 - 1).toUtf8().constData());
         executa(QStringLiteral("DELETE FROM CPS1 WHERE CODIGOCPS > %1").arg(linhas).toUtf8().constData());
         executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO %1").arg(linhas).toUtf8().constData());
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
         janela = std::make_unique<TCad_CPS>();
         janela->show();
         QApplication::processEvents();
@@ -112,7 +114,7 @@ struct CpsNavBench : bench::Programa {
         sgbd->TransFatura->commitRetaining();
     }
 
-    int atual() const { return dados->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(); }
+    int atual() const { return DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(); }
 
     void proximo()
     {
@@ -127,13 +129,13 @@ struct CpsNavBench : bench::Programa {
     // and insurer, its procedure items, its material items.
     int bareProximo(int chave)
     {
-        QStringList cpsSql = dados->CPS1->sql();
+        QStringList cpsSql = DadosAtendimento()->CPS1->sql();
         cpsSql[4] = QStringLiteral("WHERE CODIGOCPS = (SELECT MIN(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > %1)").arg(chave);
         int achada = chave;
         consulta(cpsSql.join(QLatin1Char('\n')), &achada);
-        QStringList itens = dados->CPS2->sql();
+        QStringList itens = DadosConta()->CPS2->sql();
         consulta(itens.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QString::number(achada)), nullptr);
-        QStringList mat = dados->CPS3->sql();
+        QStringList mat = DadosConta()->CPS3->sql();
         consulta(mat.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QString::number(achada)), nullptr);
         return achada >= linhas ? 0 : achada;
     }

@@ -14,7 +14,10 @@
 #include "attendance/ContaInternacaoRotinas.h"
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -51,14 +54,14 @@ struct RecalculoBench : bench::Programa {
                                "SELECT 1, 10, '2026-03-10', '10:00', S.A_CODAMB, S.CODIGOSERV, 1 + MOD(X, 3), 1, 'S', 5, 0, 1, 1 "
                                "FROM N JOIN SERVICOS S ON S.A_CODAMB = LPAD(CAST(31000000 + MOD(X, 100) AS VARCHAR(8)), 8, '0')")
                     .arg(linhas));
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-        dados->Vendedor->open();
-        dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=01"));
-        dados->CPS1->open();
-        dados->Convenio->open();
-        dados->Inter2->open();
-        dados->Inter3->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
+        DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=01"));
+        DadosAtendimento()->CPS1->open();
+        DadosConvenios()->Convenio->open();
+        DadosInternacao()->Inter2->open();
+        DadosInternacao()->Inter3->open();
     }
 
     void executa(const QString& sql)

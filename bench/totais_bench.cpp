@@ -17,6 +17,7 @@
 
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -66,9 +67,9 @@ struct TotaisBench : bench::Programa {
                         .arg(conta)
                         .prepend("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA) "));
         }
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
         dados->FixaCPS(QStringLiteral("1"));
         bare = std::make_unique<bench::BareFirebird>(banco);
     }

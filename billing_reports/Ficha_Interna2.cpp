@@ -1,10 +1,14 @@
 #include "billing_reports/Ficha_Interna2.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <memory>
 
 #include "billing_reports/Impressos.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -129,7 +133,7 @@ void TFicha_Interna2::monta()
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
 
     impresso::cabecalho(r, QStringLiteral("CONTA HOSPITALAR"));
 
@@ -145,9 +149,9 @@ void TFicha_Interna2::monta()
     linha(0, 0, 70, [cps] { return QStringLiteral("Atendimento: ") + campo(cps, "CODIGOCPS"); });
     linha(70, 0, 60, [cps] { return QStringLiteral("Entrada: ") + impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy"); });
     linha(130, 0, L - 130, [cps] { return QStringLiteral("Saída: ") + impresso::data(cps, "DATASAIDA", "dd/MM/yyyy"); });
-    linha(0, 5, 130, [] { return QStringLiteral("Paciente: ") + campo(Dados()->Paciente, "A_NOME"); });
+    linha(0, 5, 130, [] { return QStringLiteral("Paciente: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
     linha(130, 5, L - 130, [cps] { return QStringLiteral("Matrícula: ") + campo(cps, "MATRICULA"); });
-    linha(0, 10, 130, [] { return QStringLiteral("Convênio: ") + campo(Dados()->Convenio, "A_NOME"); });
+    linha(0, 10, 130, [] { return QStringLiteral("Convênio: ") + campo(DadosConvenios()->Convenio, "A_NOME"); });
     linha(130, 10, L - 130, [this] { return w_TipoAtend; });
     linha(0, 15, 70, [this] { return QStringLiteral("Período: ") + w_Datax1 + QStringLiteral(" a ") + w_Datax2; });
     linha(70, 15, 20, [this] { return w_TpConta; });

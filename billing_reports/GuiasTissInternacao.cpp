@@ -1,15 +1,20 @@
 #include "billing_reports/GuiasTissInternacao.h"
 
 #include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QPair>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "billing_reports/Impressos.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -94,7 +99,7 @@ QString guiasTissCodigo(db::Query* q)
     const QString codigo = campo(q, "CODIGOAMB");
     const bool membro = equipe.contains(codigo) || (codigo >= QLatin1String("17120041") && codigo <= QLatin1String("17120049"));
     if (!membro) return codigo;
-    if (LeParametro(QStringLiteral("ImpAuxTissINT")) == QStringLiteral("S") && campo(Dados()->Convenio, "FROMCONVENIO") == QStringLiteral("22"))
+    if (LeParametro(QStringLiteral("ImpAuxTissINT")) == QStringLiteral("S") && campo(DadosConvenios()->Convenio, "FROMCONVENIO") == QStringLiteral("22"))
         return guiasTissMascara(codigo);
     return guiasTissMascara(campo(q, "CODIGOAMB1"));
 }
@@ -344,7 +349,7 @@ void TGuiaTissInternacao::monta()
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
 
     Band& cab = impresso::cabecalho(r, m_tipo == GuiaTiss::OutrasDespesas ? r.title.toUpper() : guiasTissTitulo(m_tipo));
     cab.height = 40;
@@ -353,9 +358,9 @@ void TGuiaTissInternacao::monta()
     };
     const double c2 = L / 3, c3 = 2 * L / 3;
     linha(0, 24, c2, [this] { return QStringLiteral("Versão TISS: ") + versao; });
-    linha(c2, 24, c2, [] { return QStringLiteral("Operadora: ") + campo(Dados()->Convenio, "A_NOME"); });
+    linha(c2, 24, c2, [] { return QStringLiteral("Operadora: ") + campo(DadosConvenios()->Convenio, "A_NOME"); });
     linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
-    linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(Dados()->Paciente, "A_NOME"); });
+    linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
     linha(c2, 29, c2, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
     linha(c3, 29, L - c3, [cps] {
         return QStringLiteral("Internação: ") + impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Alta: ") +
@@ -493,7 +498,7 @@ void TGuiaTissInternacao::monta()
         });
         celula(3, [this] {
             const QString t = campo(Inter3, "TABPADRAOTISS");
-            return t.isEmpty() ? campo(Dados()->Convenio, "TABPROCTISS") : t;
+            return t.isEmpty() ? campo(DadosConvenios()->Convenio, "TABPROCTISS") : t;
         });
         celula(4, [this] { return guiasTissCodigo(Inter3); });
         celula(5, [this] {
@@ -749,8 +754,8 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
     celula(1, [this] {
         const QString classe = campo(Inter32OPM, "A_CODAMB");
         QString codigo;
-        if (classe == QLatin1String("72000000")) codigo = campo(Dados()->Convenio, "CODESP");
-        else if (classe == QLatin1String("72000008")) codigo = campo(Dados()->Convenio, "CODORTPROT");
+        if (classe == QLatin1String("72000000")) codigo = campo(DadosConvenios()->Convenio, "CODESP");
+        else if (classe == QLatin1String("72000008")) codigo = campo(DadosConvenios()->Convenio, "CODORTPROT");
         return codigo.isEmpty() ? classe : codigo;
     });
     celula(2, [this] { return campo(Inter32OPM, "A_NOME"); });
@@ -848,10 +853,10 @@ void TGuiaTissInternacao::preparaEquipe()
     q.open();
     const int tipo = regras.tipoConvenio;
     const bool cooperativa = tipo == 3 || tipo == 27 ||
-                             (v3 && LeParametroSistema(QStringLiteral("CONVENIO") + campo(Dados()->Convenio, "CONVENIO"),
+                             (v3 && LeParametroSistema(QStringLiteral("CONVENIO") + campo(DadosConvenios()->Convenio, "CONVENIO"),
                                                        QStringLiteral("IMPRIMECPFCAMPO48_RESUMOINT")) == QStringLiteral("S"));
-    const QString codCred = campo(Dados()->Convenio, "CODCRED");
-    const QString cnpj = campo(Dados()->Empresas, "CNPJ");
+    const QString codCred = campo(DadosConvenios()->Convenio, "CODCRED");
+    const QString cnpj = campo(DadosEmpresa()->Empresas, "CNPJ");
     for (q.first(); !q.eof(); q.next()) {
         Profissional p{campo(&q, "GRAUPARTICIPACAO"), {}, campo(&q, "A_NOME"), campo(&q, "TIPOCONSELHO"),
                        campo(&q, "A_CREMEB"), campo(&q, "UFCREMEB"), campo(&q, "A_CPF")};
@@ -862,7 +867,7 @@ void TGuiaTissInternacao::preparaEquipe()
         else p.operadora = !codCred.isEmpty() ? codCred : cnpj;
         if (v3) {
             QStringList dados;
-            core::DadosProfissionalGuia(campo(&q, "A_MEDICOS").toInt(), campo(&q, "CODESP"), campo(Dados()->CPS1, "ESPECIALIDADE"), dados);
+            core::DadosProfissionalGuia(campo(&q, "A_MEDICOS").toInt(), campo(&q, "CODESP"), campo(DadosAtendimento()->CPS1, "ESPECIALIDADE"), dados);
             p.cpfOuCbo = dados.value(4);
         }
         m_equipe.push_back(p);

@@ -5,6 +5,9 @@
 #include <QtCore/QVariant>
 
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -45,7 +48,7 @@ QString moeda(double valor)
 void fixaPaciente()
 {
     TDados* d = Dados();
-    if (const QString paciente = campo(d->CPS1, "CODIGOPAC"); !paciente.isEmpty()) d->FixaPaciente(paciente);
+    if (const QString paciente = campo(DadosAtendimento()->CPS1, "CODIGOPAC"); !paciente.isEmpty()) d->FixaPaciente(paciente);
 }
 
 report::Band& cabecalho(report::Report& r, const QString& titulo)
@@ -55,15 +58,15 @@ report::Band& cabecalho(report::Report& r, const QString& titulo)
     Band& cab = r.addBand(BandType::PageHeader, 24);
     const Font grande(QStringLiteral("Arial"), 11, true);
     const Font normal(QStringLiteral("Arial"), 8);
-    cab.addExpression(0, 0, largura, 5, [] { return campo(Dados()->Empresas, "RAZAOSOCIAL"); }).font = grande;
+    cab.addExpression(0, 0, largura, 5, [] { return campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL"); }).font = grande;
     cab.addExpression(0, 5, largura, 4, [] {
-           const QString cnpj = campo(Dados()->Empresas, "CNPJ");
+           const QString cnpj = campo(DadosEmpresa()->Empresas, "CNPJ");
            return cnpj.isEmpty() ? QString() : QStringLiteral("CNPJ: ") + cnpj;
        }).font = normal;
     cab.addExpression(0, 9, largura, 4, [] {
            QStringList partes;
            for (const char* c : {"ENDERECO", "CIDADE", "TELEFONE", "EMAIL"})
-               if (const QString v = campo(Dados()->Empresas, c); !v.isEmpty()) partes << v;
+               if (const QString v = campo(DadosEmpresa()->Empresas, c); !v.isEmpty()) partes << v;
            return partes.join(QStringLiteral(" - "));
        }).font = normal;
     Item& t = cab.addLabel(0, 14, largura, 7, titulo, Font(QStringLiteral("Arial"), 12, true));
@@ -81,7 +84,7 @@ report::Band& rodape(report::Report& r, const QString& nomeForm)
     rod.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine);
     rod.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("hh:mm")).font = pequena;
     rod.addSystemData(30, 1, 30, 4, SystemData::Date, QStringLiteral("dd/MM/yyyy")).font = pequena;
-    rod.addExpression(60, 1, 80, 4, [] { return QStringLiteral("Usuário: ") + campo(Dados()->Vendedor, "A_NOME"); }).font =
+    rod.addExpression(60, 1, 80, 4, [] { return QStringLiteral("Usuário: ") + campo(DadosUsuarios()->Vendedor, "A_NOME"); }).font =
         pequena;
     SystemDataItem& pagina = rod.addSystemData(largura - 30, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1"));
     pagina.font = pequena;

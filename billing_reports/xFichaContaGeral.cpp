@@ -1,12 +1,19 @@
 #include "billing_reports/xFichaContaGeral.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <memory>
 
 #include "billing_reports/Impressos.h"
 #include "billing_reports/OpcoesConta.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -120,7 +127,7 @@ void TFicha_ContaGeral::monta()
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
-    db::Query* cps1 = Dados()->CPS1;
+    db::Query* cps1 = DadosAtendimento()->CPS1;
 
     Band& cab = impresso::cabecalho(r, QStringLiteral("CONTA DE SERVIÇOS MÉDICOS / HOSPITALARES - AUDITORIA"));
     cab.height = 44;
@@ -128,11 +135,11 @@ void TFicha_ContaGeral::monta()
         cab.addExpression(x, y, w, 4.5, std::move(f)).font = normal;
     };
     caixa(0, 24, 95, [] {
-        return QStringLiteral("Convênio: ") + campo(Dados()->Convenio, "CONVENIO") + QStringLiteral(" - ") + campo(Dados()->Convenio, "A_NOME");
+        return QStringLiteral("Convênio: ") + campo(DadosConvenios()->Convenio, "CONVENIO") + QStringLiteral(" - ") + campo(DadosConvenios()->Convenio, "A_NOME");
     });
     caixa(95, 24, L - 95, [] {
-        return QStringLiteral("Prestador: ") + campo(Dados()->Empresas, "RAZAOSOCIAL") + QStringLiteral("  CNPJ(MF): ") +
-               campo(Dados()->Empresas, "CNPJ");
+        return QStringLiteral("Prestador: ") + campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL") + QStringLiteral("  CNPJ(MF): ") +
+               campo(DadosEmpresa()->Empresas, "CNPJ");
     });
     caixa(0, 29, 60, [cps1] { return QStringLiteral("Nº do Documento: ") + campo(cps1, "CODIGOCPS"); });
     caixa(60, 29, L - 60, [cps1] {
@@ -141,7 +148,7 @@ void TFicha_ContaGeral::monta()
         return t;
     });
     caixa(0, 34, 95, [cps1] {
-        return QStringLiteral("Paciente: ") + campo(cps1, "CODIGOPAC") + QStringLiteral(" - ") + campo(Dados()->Paciente, "A_NOME");
+        return QStringLiteral("Paciente: ") + campo(cps1, "CODIGOPAC") + QStringLiteral(" - ") + campo(DadosPacientes()->Paciente, "A_NOME");
     });
     caixa(95, 34, 50, [cps1] { return QStringLiteral("Identificação: ") + campo(cps1, "MATRICULA"); });
     caixa(145, 34, L - 145, [this] {
@@ -244,5 +251,5 @@ void TFicha_ContaGeral::monta()
     vg.align = Align::Right;
     sum.addSystemData(0, 7, 40, 4.5, SystemData::PageNumber, QStringLiteral("Página %1")).font = normal;
     sum.addSystemData(40, 7, 50, 4.5, SystemData::DateTime, QStringLiteral("dd/MM/yyyy hh:mm")).font = normal;
-    sum.addExpression(90, 7, 90, 4.5, [] { return campo(Dados()->Vendedor, "A_NOME"); }).font = normal;
+    sum.addExpression(90, 7, 90, 4.5, [] { return campo(DadosUsuarios()->Vendedor, "A_NOME"); }).font = normal;
 }

@@ -1,12 +1,15 @@
 #include "billing_reports/xFiltroLancInt.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
 #include "core/Datas.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
@@ -20,13 +23,13 @@ constexpr int filtroLancLinhaChave = 4;
 void filtroLancAplica(const QString& chaveProc, const QString& chaveMat, const QVariant& de, const QVariant& ate)
 {
     TDados& d = *Dados();
-    d.Inter3->disableControls();
-    d.Inter32->disableControls();
+    DadosInternacao()->Inter3->disableControls();
+    DadosInternacao()->Inter32->disableControls();
     const auto volta = qScopeGuard([&d] {
-        d.Inter3->enableControls();
-        d.Inter32->enableControls();
+        DadosInternacao()->Inter3->enableControls();
+        DadosInternacao()->Inter32->enableControls();
     });
-    for (auto [ds, chave] : {std::pair{d.Inter3, chaveProc}, std::pair{d.Inter32, chaveMat}}) {
+    for (auto [ds, chave] : {std::pair{DadosInternacao()->Inter3, chaveProc}, std::pair{DadosInternacao()->Inter32, chaveMat}}) {
         ds->close();
         ds->setSqlLine(filtroLancLinhaChave, chave);
         ds->setParam(QStringLiteral("FILTRODE"), de);

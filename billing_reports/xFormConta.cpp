@@ -22,6 +22,9 @@
 #include "billing_reports/Ficha_Interna2.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -298,7 +301,7 @@ bool TFormConta::eventFilter(QObject* objeto, QEvent* evento)
 void TFormConta::recarrega()
 {
     Inter2->close();
-    Inter2->setParam(QStringLiteral("CODIGOCPS"), formContaValor(Dados()->CPS1, "CODIGOCPS").toInt());
+    Inter2->setParam(QStringLiteral("CODIGOCPS"), formContaValor(DadosAtendimento()->CPS1, "CODIGOCPS").toInt());
     Inter2->open();
     // The grid's formats; the fields stay from one opening to the next.
     for (const char* c : {"A_ENVIO", "A_DATA", "A_DATAFIM"})
@@ -319,20 +322,20 @@ void TFormConta::FormActivate()
         recarrega();
         Inter2->first();
         const QVariant convenio = formContaValor(Inter2, "CONVENIO");
-        if (!d.Convenio->active()) d.Convenio->open();
-        if (!convenio.isNull()) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+        if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+        if (!convenio.isNull()) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
         marcaTodas(QStringLiteral("S"));
-        const int empresa = formContaValor(d.Convenio, "EMPRESA").toInt();
+        const int empresa = formContaValor(DadosConvenios()->Convenio, "EMPRESA").toInt();
         if (!convenio.isNull() && empresa > 0) d.MudaEmpresa(empresa);
     }
     DefineOpcao(w_Pacote, QStringLiteral("Não"));
-    if (formContaValor(d.Convenio, "PACOTEINT").toString() == QStringLiteral("S")) {
+    if (formContaValor(DadosConvenios()->Convenio, "PACOTEINT").toString() == QStringLiteral("S")) {
         DefineOpcao(w_NomeMedico, QStringLiteral("Não"));
         w_NomeMedico->setEnabled(false);
     } else {
         w_NomeMedico->setEnabled(true);
     }
-    w_Data1->setDate(formContaValor(d.CPS1, "A_DATAFAT").toDate());
+    w_Data1->setDate(formContaValor(DadosAtendimento()->CPS1, "A_DATAFAT").toDate());
     w_Data2->setDate(QDate::currentDate());
     w_Datas->setVisible(LeParametro(QStringLiteral("OcultarDataCPSIntImp")) != QStringLiteral("S"));
 
@@ -363,7 +366,7 @@ void TFormConta::FormActivate()
 void TFormConta::w_Data1Change()
 {
     if (m_diasTrava <= 0) return;
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     w_Preview->setVisible(true);
     const QDate entrada = formContaValor(cps, "A_DATAFAT").toDate();
     const QDate inicio = w_Data1->date();
@@ -517,7 +520,7 @@ void TFormConta::CheckBox6Click()
 OpcoesConta TFormConta::Opcoes() const
 {
     OpcoesConta o;
-    o.atendimento = formContaValor(Dados()->CPS1, "CODIGOCPS").toInt();
+    o.atendimento = formContaValor(DadosAtendimento()->CPS1, "CODIGOCPS").toInt();
     marcadas(&o.partes, &o.tratamentos);
     o.tudo = CheckBox3->isChecked();
     o.inicio = conta::inicioDoMinuto(w_Data1->date(), w_hora1->text());
@@ -536,8 +539,7 @@ OpcoesConta TFormConta::Opcoes() const
 
 void TFormConta::BitBtn1Click()
 {
-    TDados& d = *Dados();
-    db::Query* cps = d.CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     const QVariant marcacao = formContaValor(cps, "MARCACAO");
     if (!marcacao.isNull() && marcacao.toInt() != 0) {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
@@ -563,12 +565,12 @@ void TFormConta::BitBtn1Click()
 void TFormConta::checaHonorarioIndividual()
 {
     TDados& d = *Dados();
-    db::DataSet* it = d.Inter3;
+    db::DataSet* it = DadosInternacao()->Inter3;
     it->close();
     it->setMasterSource(xInter2);
     const auto volta = qScopeGuard([&d, it] {
         it->close();
-        it->setMasterSource(d.xInter2);
+        it->setMasterSource(DadosInternacao()->xInter2);
         it->open();
     });
     db::Query regra(SGBD()->Fatura, SGBD()->TransFatura);
@@ -619,8 +621,7 @@ void TFormConta::checaHonorarioIndividual()
 
 void TFormConta::w_PreviewClick()
 {
-    TDados& d = *Dados();
-    const QVariant marcacao = formContaValor(d.CPS1, "MARCACAO");
+    const QVariant marcacao = formContaValor(DadosAtendimento()->CPS1, "MARCACAO");
     if (!marcacao.isNull() && marcacao.toInt() != 0) {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
         q.setSql(QStringLiteral("UPDATE MARCACIRURGIA SET FEITO = '1' WHERE NUMERO = :NUMERO AND FEITO IS DISTINCT FROM '1'"));
@@ -629,8 +630,8 @@ void TFormConta::w_PreviewClick()
     }
     checaHonorarioIndividual();
     LimparTratamento = QStringLiteral("N");
-    d.Inter4->close();
-    d.Inter4->open();
+    DadosInternacao()->Inter4->close();
+    DadosInternacao()->Inter4->open();
     const OpcoesConta o = Opcoes();
     if (o.partes.isEmpty()) {
         ui::information(QStringLiteral("Primeiro é necessário selecionar um tratamento"));

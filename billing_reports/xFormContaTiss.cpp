@@ -12,6 +12,10 @@
 #include "billing_reports/xFichaContaGeral.h"
 #include "billing_reports/xFormConta.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -31,7 +35,7 @@ QVariant formContaTissValor(db::Query* q, const char* campo)
 
 QString formContaTissVersao()
 {
-    return formContaTissValor(Dados()->Convenio, "VERSAO_SCHEMA").toString().trimmed();
+    return formContaTissValor(DadosConvenios()->Convenio, "VERSAO_SCHEMA").toString().trimmed();
 }
 
 // The captions the summary takes from the window's options.
@@ -51,13 +55,13 @@ void formContaTissLegendas(const TFormConta& w, TGuiaTissInternacao& g)
                                                                                                         : resumo::Condensacao::Nenhuma;
     r.pacote = !g.w_TPPacote.isEmpty();
     r.nomeProfissional = TFormConta::Opcao(w.w_NomeMedico) == QStringLiteral("Sim");
-    db::Query* conv = Dados()->Convenio;
+    db::Query* conv = DadosConvenios()->Convenio;
     r.convenioEspecialidade = formContaTissValor(conv, "ESPECIALIDADE").toString().trimmed() == QStringLiteral("S");
     r.tipoConvenio = formContaTissValor(conv, "FROMCONVENIO").toInt();
     r.naoCondensaFisioterapia = LeParametroSistema(QStringLiteral("CONVENIO") + formContaTissValor(conv, "CONVENIO").toString(),
                                                    QStringLiteral("NaoCondensaFisioterapia")) == QStringLiteral("S");
     r.anestFatura = LeParametro(QStringLiteral("AnestFatura")) == QStringLiteral("S");
-    r.principal = formContaTissValor(Dados()->CPS1, "PRINCIPAL").toString().trimmed();
+    r.principal = formContaTissValor(DadosAtendimento()->CPS1, "PRINCIPAL").toString().trimmed();
     r.desmarcadas = w.Opcoes().classesDesmarcadas;
 }
 
@@ -65,9 +69,8 @@ void formContaTissLegendas(const TFormConta& w, TGuiaTissInternacao& g)
 
 void TFormConta::ResumodeInternao1Click()
 {
-    TDados& d = *Dados();
-    d.Inter4->close();
-    d.Inter4->open();
+    DadosInternacao()->Inter4->close();
+    DadosInternacao()->Inter4->open();
     OpcoesConta o = Opcoes();
     if (o.partes.isEmpty()) {
         ui::error(QStringLiteral("Primeiro é necessário selecionar um tratamento"));
@@ -77,9 +80,9 @@ void TFormConta::ResumodeInternao1Click()
     if (layout == QStringLiteral("TGuiaResumoInternacao")) {
         // The earliest layout comes whole from the database's procedures and is only previewed.
         TGuiaResumoInternacao antiga;
-        antiga.Prepara(guiaresumo::consulta(o.atendimento, o.tratamentos), formContaTissValor(d.Empresas, "CODIGO").toInt(),
+        antiga.Prepara(guiaresumo::consulta(o.atendimento, o.tratamentos), formContaTissValor(DadosEmpresa()->Empresas, "CODIGO").toInt(),
                        guiaresumo::flag(o.cobranca, LeParametro(QStringLiteral("ImprimeProcCobrarH")) == QStringLiteral("S"),
-                                        formContaTissValor(d.Convenio, "FROMCONVENIO").toInt()),
+                                        formContaTissValor(DadosConvenios()->Convenio, "FROMCONVENIO").toInt()),
                        guiaresumo::filtro(o), Opcao(w_Condens) == QStringLiteral("Sim"), Opcao(w_NomeMedico) == QStringLiteral("Sim"));
         antiga.Documento();
         if (mostra) mostra(antiga.QuickRep1(), false);
@@ -154,13 +157,12 @@ void TFormConta::GuiadeOutrasDespesas1Click()
 
 void TFormConta::HonorrioIndividual1Click()
 {
-    TDados& d = *Dados();
     const OpcoesConta o = Opcoes();
     if (o.tratamentos.isEmpty()) {
         ui::error(QStringLiteral("Primeiro deve selecionar um tratamento"));
         return;
     }
-    const QString padrao = formContaTissValor(d.Inter3, "A_MEDICOS").toString();
+    const QString padrao = formContaTissValor(DadosInternacao()->Inter3, "A_MEDICOS").toString();
     const std::optional<QString> resposta = ui::inputBox(QStringLiteral("Médico"), QStringLiteral("Código"), padrao);
     if (!resposta) return;
     bool ok = false;
@@ -170,7 +172,7 @@ void TFormConta::HonorrioIndividual1Click()
         return;
     }
     QString cobranca = QStringLiteral("AND INTER3.COBRAR = 'H'");
-    const QString convenioAtend = formContaTissValor(d.CPS1, "CONVENIO").toString();
+    const QString convenioAtend = formContaTissValor(DadosAtendimento()->CPS1, "CONVENIO").toString();
     if (LeParametroSistema(QStringLiteral("CONVENIO") + convenioAtend, QStringLiteral("HonorarioIndCampoCobrar")) == QStringLiteral("S")) {
         const QString c = conta::condicaoCobranca(QStringLiteral("Inter3"), o.cobranca, UsoCobranca::Conta);
         if (!c.isEmpty()) cobranca = c;
@@ -181,8 +183,8 @@ void TFormConta::HonorrioIndividual1Click()
     guia.w_Tabela.clear();
     int ultimoConvenio = 0;
     marcadas(nullptr, nullptr, nullptr, &ultimoConvenio);
-    if (ultimoConvenio != 0 && formContaTissValor(d.Convenio, "CONVENIO").toInt() != ultimoConvenio)
-        d.Convenio->locate(QStringLiteral("CONVENIO"), {ultimoConvenio});
+    if (ultimoConvenio != 0 && formContaTissValor(DadosConvenios()->Convenio, "CONVENIO").toInt() != ultimoConvenio)
+        DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {ultimoConvenio});
     guia.Documento();
     if (mostra) mostra(guia.QuickRep1(), CheckBox1->isChecked());
 }
@@ -213,7 +215,7 @@ void TFormConta::N5ContaAuditoria1Click()
 void TFormConta::N7ExportarHonorrios1Click()
 {
     TDados& d = *Dados();
-    db::Query* cps = d.CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     const int atendimento = formContaTissValor(cps, "CODIGOCPS").toInt();
     TRelProdSimples rel;
     rel.w_DataInicial = formContaTissValor(cps, "A_DATAFAT").toDate().toString(QStringLiteral("dd/MM/yyyy"));

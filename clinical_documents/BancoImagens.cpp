@@ -17,8 +17,9 @@
 #include <optional>
 #include <utility>
 
+#include "data/DadosUsuarios.h"
 #include "data/UtilJanelas.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/U_SGBD.h"
 #include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
@@ -59,7 +60,7 @@ QByteArray bancoImagensJpeg(const QImage& imagem)
 int bancoImagensUsuario()
 {
     TDados* d = Dados();
-    db::DataSet* v = d ? d->Vendedor : nullptr;
+    db::DataSet* v = d ? DadosUsuarios()->Vendedor : nullptr;
     if (!v || !v->active() || v->isEmpty()) return 0;
     db::Field* f = v->findField(QStringLiteral("CODIGO"));
     return f ? f->asInteger() : 0;

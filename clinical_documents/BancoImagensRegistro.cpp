@@ -17,7 +17,7 @@
 #include <iterator>
 
 #include "clinical_documents/BancoImagens.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -221,8 +221,8 @@ void TBancoImagens::SpeedButton22Click()
 
 void TBancoImagens::IDENTIDADEFRENTE1Click(const QString& caption)
 {
-    const int paciente = Dados()->CPS1 && Dados()->CPS1->active() && !Dados()->CPS1->isEmpty()
-                             ? Dados()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger()
+    const int paciente = DadosAtendimento()->CPS1 && DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty()
+                             ? DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger()
                              : 0;
     escolheDocumento(SemAcelerador(caption));
     // Identity documents belong to the patient, whatever owner the list shows.

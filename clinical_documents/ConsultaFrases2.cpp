@@ -1,6 +1,8 @@
 #include "clinical_documents/ConsultaFrases2.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
 #include <iterator>
 #include <QtCore/QVariant>
 #include <QtGui/QClipboard>
@@ -12,8 +14,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -62,8 +66,8 @@ TConsultaFrases2::TConsultaFrases2(QWidget* parent) : QDialog(parent), m_ui(std:
     Query1->keyFields = QStringLiteral("INDICE");
     // The logged-in user's professional; a user who is none sees the shared phrases.
     int medico = 0;
-    if (TDados* d = Dados(); d && d->Vendedor && d->Vendedor->active())
-        if (db::Field* f = d->Vendedor->findField(QStringLiteral("MEDICO"))) medico = f->asInteger();
+    if (TDados* d = Dados(); d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active())
+        if (db::Field* f = DadosUsuarios()->Vendedor->findField(QStringLiteral("MEDICO"))) medico = f->asInteger();
     Query1->setParam(QStringLiteral("MEDICO"), medico);
     DataSource1 = new db::DataSource(Query1, this);
     DataSource1->autoEdit = false;

@@ -12,6 +12,9 @@
 #include "core/Datas.h"
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -85,7 +88,7 @@ std::unique_ptr<report::Report> TExames::monta()
 {
     using namespace report;
     TDados* d = Dados();
-    db::DataSet* cps = d->CPS1;
+    db::DataSet* cps = DadosAtendimento()->CPS1;
     // An attendance already shown (perhaps being edited in the record) stays as it is.
     const bool jaPosicionado = cps->active() && !cps->isEmpty() &&
                                cps->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat() == NUMCPS;
@@ -95,8 +98,8 @@ std::unique_ptr<report::Report> TExames::monta()
         cps->open();
     }
     d->FixaPaciente(campo(cps, "CODIGOPAC"));
-    db::Query* paciente = d->Paciente;
-    db::Query* convenio = d->Convenio;
+    db::Query* paciente = DadosPacientes()->Paciente;
+    db::Query* convenio = DadosConvenios()->Convenio;
     if (convenio->active()) convenio->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
 
     CPS6 = std::make_unique<db::Query>();

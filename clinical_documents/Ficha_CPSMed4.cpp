@@ -6,6 +6,11 @@
 #include <QtGui/QTextDocument>
 
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
@@ -53,12 +58,12 @@ TFicha_CPSMed4::TFicha_CPSMed4(QObject* parent) : QObject(parent), m_relatorio(s
     const double largura = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 9);
     const Font negrito(QStringLiteral("Arial"), 9, true);
-    db::Query* cps = Dados()->CPS1;
-    db::Query* paciente = Dados()->Paciente;
-    db::Query* convenio = Dados()->Convenio;
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* paciente = DadosPacientes()->Paciente;
+    db::Query* convenio = DadosConvenios()->Convenio;
 
     Band& cab = r.addBand(BandType::PageHeader, 16);
-    cab.addExpression(0, 0, largura, 6, [] { return ficha4Campo(Dados()->Empresas, "RAZAOSOCIAL"); }).font =
+    cab.addExpression(0, 0, largura, 6, [] { return ficha4Campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL"); }).font =
         Font(QStringLiteral("Arial"), 11, true);
     Item& titulo = cab.addLabel(0, 7, largura, 7, QStringLiteral("Prontuário Médico"), Font(QStringLiteral("Arial"), 14, true));
     titulo.align = Align::Center;
@@ -100,8 +105,8 @@ TFicha_CPSMed4::TFicha_CPSMed4(QObject* parent) : QObject(parent), m_relatorio(s
     rodape.addSystemData(0, 1, 40, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rodape.addSystemData(42, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     rodape.addExpression(74, 1, 80, 4, [] {
-              const QString apelido = ficha4Campo(Dados()->Vendedor, "APELIDO");
-              return QStringLiteral("Atendente: ") + (apelido.isEmpty() ? ficha4Campo(Dados()->Vendedor, "A_NOME") : apelido);
+              const QString apelido = ficha4Campo(DadosUsuarios()->Vendedor, "APELIDO");
+              return QStringLiteral("Atendente: ") + (apelido.isEmpty() ? ficha4Campo(DadosUsuarios()->Vendedor, "A_NOME") : apelido);
           }).font = pequena;
     SystemDataItem& pagina = rodape.addSystemData(largura - 30, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1"));
     pagina.font = pequena;
@@ -115,9 +120,9 @@ void TFicha_CPSMed4::Prepara()
 {
     TDados& d = *Dados();
     // Before the print: the attendance's patient and insurer.
-    d.FixaPaciente(ficha4Campo(d.CPS1, "CODIGOPAC"));
-    if (!d.Convenio->active()) d.Convenio->open();
-    d.Convenio->locate(QStringLiteral("CONVENIO"), {d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
+    d.FixaPaciente(ficha4Campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
     AjustaPapel(*m_relatorio, QStringLiteral("A4"));
     Query1->close();
     Query1->open();

@@ -10,6 +10,11 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -34,7 +39,7 @@ int receitaParametroInteiro(const QString& nome, int padrao) { return receita::i
 // else the attendance's responsible professional.
 receita::Profissional receitaProfissional()
 {
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     const int cod = receita::campoInteiro(cps, "CODIGOPLA") == 3 ? receita::medicoLogado() : receita::campoInteiro(cps, "MEDRESP");
     return receita::leProfissional(cod);
 }
@@ -43,7 +48,7 @@ report::Document documentoImpressoReceita(db::Query* Cps7);
 
 QString receitaCidadeHoje()
 {
-    db::Query* e = Dados()->Empresas;
+    db::Query* e = DadosEmpresa()->Empresas;
     return campo(e, "CIDADE") + QLatin1Char('-') + campo(e, "UF") + QStringLiteral(", ") +
            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -87,11 +92,11 @@ report::Document TReceita::Documento()
 {
     using namespace report;
     TDados& d = *Dados();
-    db::Query* cps = d.CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     if (!cps->active()) cps->open();
     d.FixaPaciente(campo(cps, "CODIGOPAC"));
-    if (!d.Convenio->active()) d.Convenio->open();
-    d.Convenio->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
 
     const double rodapePe = LeParametro(QStringLiteral("RM_A5_RODAPE")) == QLatin1String("S") ? 36 : 0;
     const QString tam = LeParametro(QStringLiteral("RM_TAMANHO_FONTE")).trimmed();
@@ -120,8 +125,8 @@ report::Document TReceita::Documento()
     r.setPage(Paper::A5, Orientation::Portrait, {esq + 10.0, sup + 10.0, 6, 12});
     if (papelA4) AjustaPapel(r, QStringLiteral("A4"));
     const double largura = r.page().bodyWidth();
-    db::Query* empresa = d.Empresas;
-    db::Query* paciente = d.Paciente;
+    db::Query* empresa = DadosEmpresa()->Empresas;
+    db::Query* paciente = DadosPacientes()->Paciente;
     const Font fonte(QStringLiteral("Arial"), tamanho);
     const Font negrito(QStringLiteral("Arial"), tamanho, true);
     const Font pequena(QStringLiteral("Arial"), 7);
@@ -170,9 +175,9 @@ report::Document TReceita::Documento()
     auto contador = std::make_shared<int>(0);
     const QString modelo = LeParametro(QStringLiteral("MODELORECEITA"));
     auto linha = std::make_shared<LinhaReceita>();
-    Band& itens = r.addSubDetail(hItem, d.CPS7);
+    Band& itens = r.addSubDetail(hItem, DadosConta()->CPS7);
     itens.autoStretch = true;
-    itens.beforePrint = [this, contador, modelo, linha, cps7 = d.CPS7](Band&) {
+    itens.beforePrint = [this, contador, modelo, linha, cps7 = DadosConta()->CPS7](Band&) {
         *linha = linhaReceita(cps7, modelo, w_Contar, xRM_2LINAS_MED, *contador);
         return true;
     };
@@ -208,8 +213,8 @@ report::Document TReceita::Documento()
         pe.addLabel(0, 4.5, largura, 3, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), Font(QStringLiteral("Arial"), 5));
         pe.addLabel(0, 7, largura, 2.5, QStringLiteral("Impresso pelo próprio estabelecimento"), Font(QStringLiteral("Arial"), 5));
     }
-    d.CPS7->close();
-    d.CPS7->open();
+    DadosConta()->CPS7->close();
+    DadosConta()->CPS7->open();
     return r.layout();
 }
 
@@ -235,7 +240,7 @@ namespace {
 report::Document documentoImpressoReceita(db::Query* Cps7)
 {
     using namespace report;
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     if (!cps->active()) cps->open();
     Report r;
     r.title = QStringLiteral("Relatório do Morquin");

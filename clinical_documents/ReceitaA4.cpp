@@ -11,6 +11,10 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -44,9 +48,9 @@ void TReceitaA4::monta(report::Report& r, db::Query* ReceitaImp)
     r.title = QStringLiteral("Relatório do Morquin");
     r.setPage(Paper::A4, Orientation::Portrait, {margemEsquerda, margemSuperior, 6, 12});
     const double largura = r.page().bodyWidth();
-    db::Query* empresa = Dados()->Empresas;
-    db::Query* cps = Dados()->CPS1;
-    db::Query* paciente = Dados()->Paciente;
+    db::Query* empresa = DadosEmpresa()->Empresas;
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* paciente = DadosPacientes()->Paciente;
     db::Query* doc = ReceitaImp;
     const Font pequena(QStringLiteral("Arial"), 8);
     const Font normal(QStringLiteral("Arial"), 9);
@@ -106,7 +110,7 @@ void TReceitaA4::monta(report::Report& r, db::Query* ReceitaImp)
             corpo.addExpression(82, 17, 30, 5, [paciente] { return QStringLiteral("Sexo: ") + campo(paciente, "SEXO"); }).font = normal;
             if (convenio)
                 corpo.addExpression(115, 17, largura - 117, 5, [] {
-                          return QStringLiteral("Convênio: ") + campo(Dados()->Convenio, "A_NOME");
+                          return QStringLiteral("Convênio: ") + campo(DadosConvenios()->Convenio, "A_NOME");
                       }).font = normal;
         }
     }
@@ -163,10 +167,10 @@ report::Document TReceitaA4::Documento()
 {
     // The attendance's patient and insurer, whoever opened the print.
     TDados& d = *Dados();
-    if (!d.CPS1->active()) d.CPS1->open();
-    d.FixaPaciente(campo(d.CPS1, "CODIGOPAC"));
-    if (!d.Convenio->active()) d.Convenio->open();
-    d.Convenio->locate(QStringLiteral("CONVENIO"), {d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
+    if (!DadosAtendimento()->CPS1->active()) DadosAtendimento()->CPS1->open();
+    d.FixaPaciente(campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
     db::Query ReceitaImp(SGBD()->Fatura, SGBD()->TransFatura);
     ReceitaImp.setSql(QStringList{QStringLiteral("select CODIGOCPS, DATA, INDICE, TEXTO, TITULO, A_MEDICOS from CPSIMPRESSO"),
                                   QStringLiteral("Where INDICE = :INDICE")});
@@ -204,7 +208,7 @@ void ImprimeReceitaA4(int indice, bool retorno, bool direto)
     f.caixaPaciente = receita::opcaoRelatorio(QStringLiteral("nomepacientereceita")).toUpper() != QLatin1String("NAO");
     f.alturaRodape = receita::opcaoRelatorio(QStringLiteral("rodapedatareceita")).toUpper() == QLatin1String("NAO") ? 0 : 160;
     f.rodapeEmbaixo = receita::opcaoRelatorio(QStringLiteral("assinaturaembaixo")).toUpper() == QLatin1String("SIM");
-    f.w_data2 = f.w_Data = receita::campo(d.Empresas, "CIDADE") + QStringLiteral(", ") +
+    f.w_data2 = f.w_Data = receita::campo(DadosEmpresa()->Empresas, "CIDADE") + QStringLiteral(", ") +
                            (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     f.w_dataVisivel = LeParametro(QStringLiteral("exibirCidReceitaA4")) == QLatin1String("S");
     if (LeParametro(QStringLiteral("imprimedatareceita")) == QLatin1String("S"))

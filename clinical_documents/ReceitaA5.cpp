@@ -11,6 +11,11 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -56,9 +61,9 @@ void receitaA5Bandas(report::Report& r, const OpcoesReceitaA5& o, db::Query* doc
                      double largura, const std::vector<double>& xs)
 {
     using namespace report;
-    db::Query* empresa = Dados()->Empresas;
-    db::Query* cps = Dados()->CPS1;
-    db::Query* paciente = Dados()->Paciente;
+    db::Query* empresa = DadosEmpresa()->Empresas;
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* paciente = DadosPacientes()->Paciente;
     const Font pequena(QStringLiteral("Arial"), 7);
     const Font normal(QStringLiteral("Arial"), 9);
     const Font negrito(QStringLiteral("Arial"), 9, true);
@@ -146,10 +151,10 @@ void receitaA5Prepara(db::Query* doc)
     TDados& d = *Dados();
     doc->close();
     doc->open();
-    if (!d.CPS1->active()) d.CPS1->open();
-    d.FixaPaciente(campo(d.CPS1, "CODIGOPAC"));
-    if (!d.Convenio->active()) d.Convenio->open();
-    d.Convenio->locate(QStringLiteral("CONVENIO"), {d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
+    if (!DadosAtendimento()->CPS1->active()) DadosAtendimento()->CPS1->open();
+    d.FixaPaciente(campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
 }
 
 ReceitaA5Metade receitaA5Profissional(db::Query* doc, ReceitaA5Metade m)
@@ -157,7 +162,7 @@ ReceitaA5Metade receitaA5Profissional(db::Query* doc, ReceitaA5Metade m)
     const int codDoc = receita::campoInteiro(doc, "A_MEDICOS");
     int cod = codDoc;
     if (cod <= 0) cod = receita::medicoLogado();
-    if (cod <= 0) cod = receita::campoInteiro(Dados()->CPS1, "MEDRESP");
+    if (cod <= 0) cod = receita::campoInteiro(DadosAtendimento()->CPS1, "MEDRESP");
     m.prof = std::make_shared<receita::Profissional>(receita::leProfissional(cod));
     if (LeParametroUsuario(QStringLiteral("AssinaturaRecA5Personalizada"), QString()) == QLatin1String("S")) {
         m.personalizada = true;
@@ -195,12 +200,12 @@ report::Document TReceita2::Documento()
     receitaA5Prepara(ReceitaImp);
     ReceitaA5Metade m;
     m.semCnpj = LeParametro(QStringLiteral("ImpressoSemCNPJ")) == QLatin1String("S");
-    m.profissional = campo(Dados()->Empresas, "TIPOEMPRESA") != QLatin1String("4");
+    m.profissional = campo(DadosEmpresa()->Empresas, "TIPOEMPRESA") != QLatin1String("4");
     m = receitaA5Profissional(ReceitaImp, m);
     const int codDoc = receita::campoInteiro(ReceitaImp, "A_MEDICOS");
     m.imagem = receita::assinatura(codDoc > 0 ? codDoc : receita::medicoLogado());
     m.assinatura = m.profissional;
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     if (opcoes.w_Logico)
         m.retornoTexto = receita::retornoMarcado(receita::campoData(cps, "A_DATAFAT"), receita::campoInteiro(cps, "CODIGOPAC"),
                                                  receita::medicoLogado());
@@ -217,14 +222,13 @@ report::Document TReceitaA5_2::Documento()
     db::Query* ReceitaImp = &consulta;
     receitaA5Consulta(ReceitaImp, indice);
     receitaA5Prepara(ReceitaImp);
-    TDados& dd = *Dados();
     // The insurer's company heads the sheet.
-    const QString empresaConv = campo(dd.Convenio, "EMPRESA");
-    if (!empresaConv.isEmpty()) dd.Empresas->locate(QStringLiteral("CODIGO"), {empresaConv.toInt()});
+    const QString empresaConv = campo(DadosConvenios()->Convenio, "EMPRESA");
+    if (!empresaConv.isEmpty()) DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {empresaConv.toInt()});
     ReceitaA5Metade m;
     m.duplo = true;
     m.semCnpj = LeParametro(QStringLiteral("ImpressoSemCNPJ")) == QLatin1String("S");
-    const bool tipo4 = campo(dd.Empresas, "TIPOEMPRESA") == QLatin1String("4");
+    const bool tipo4 = campo(DadosEmpresa()->Empresas, "TIPOEMPRESA") == QLatin1String("4");
     m.cid = tipo4;
     m.profissional = tipo4;
     const bool comRodape = LeParametro(QStringLiteral("SemRodapeA5Duplo")) == QLatin1String("S");
@@ -255,7 +259,7 @@ report::Document TReceitaA5_2::Documento()
             pe.addShape(x, 0, largura, 0.3, ShapeType::HorizontalLine);
             pe.addSystemData(x, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
             pe.addSystemData(x + 32, 1, 26, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-            pe.addExpression(x + 60, 1, largura - 60, 4, [] { return campo(Dados()->Vendedor, "A_NOME"); }).font = pequena;
+            pe.addExpression(x + 60, 1, largura - 60, 4, [] { return campo(DadosUsuarios()->Vendedor, "A_NOME"); }).font = pequena;
         }
     }
     return r.layout();
@@ -283,7 +287,7 @@ void receitaA5Opcoes(OpcoesReceitaA5& o, int indice, bool retorno)
     o.linhaPaciente = receita::opcaoRelatorio(QStringLiteral("nomepacientereceita")).toUpper() != QLatin1String("NAO");
     const int altura = receita::opcaoRelatorioInteira(QStringLiteral("rodapealtura"), 147);
     o.alturaRodape = receita::opcaoRelatorio(QStringLiteral("rodapedatareceita")).toUpper() == QLatin1String("NAO") ? 0 : altura;
-    o.QRLabel5 = campo(Dados()->Empresas, "CIDADE") + QStringLiteral(", ") +
+    o.QRLabel5 = campo(DadosEmpresa()->Empresas, "CIDADE") + QStringLiteral(", ") +
                  (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     o.dataVisivel = true;
     if (LeParametro(QStringLiteral("imprimedatareceita")) == QLatin1String("S"))

@@ -1,6 +1,7 @@
 #include "clinical_documents/ReceitaComum.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
 #include <QtGui/QTextDocument>
@@ -9,8 +10,10 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QRadioButton>
 
-#include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -58,7 +61,7 @@ int campoInteiro(db::Query* ds, const char* nome) { return campo(ds, nome).toInt
 
 QString Profissional::nomeImpresso() const
 {
-    return campoInteiro(Dados()->Convenio, "FROMCONVENIO") == 23 ? apelido : nome;
+    return campoInteiro(DadosConvenios()->Convenio, "FROMCONVENIO") == 23 ? apelido : nome;
 }
 
 Profissional leProfissional(int codigo)
@@ -86,7 +89,7 @@ Profissional leProfissional(int codigo)
     return p;
 }
 
-int medicoLogado() { return campoInteiro(Dados()->Vendedor, "MEDICO"); }
+int medicoLogado() { return campoInteiro(DadosUsuarios()->Vendedor, "MEDICO"); }
 
 QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico)
 {
@@ -127,7 +130,7 @@ QImage assinatura(int medico)
 void cabecalhoEmpresa(report::Band& banda, double largura)
 {
     using namespace report;
-    db::Query* empresa = Dados()->Empresas;
+    db::Query* empresa = DadosEmpresa()->Empresas;
     const Font pequena(QStringLiteral("Arial"), 8);
     banda.addDbImage(0, 0, 22, 18, QStringLiteral("LOGO"), empresa).keepAspect = true;
     banda.addLabel(25, 0, largura - 25, 6, campo(empresa, "RAZAOSOCIAL"), Font(QStringLiteral("Arial"), 12, true));
@@ -141,7 +144,7 @@ void cabecalhoEmpresa(report::Band& banda, double largura)
 
 QString enderecoEmpresa()
 {
-    db::Query* e = Dados()->Empresas;
+    db::Query* e = DadosEmpresa()->Empresas;
     return campo(e, "ENDERECO") + QStringLiteral(", ") + campo(e, "NUMERO") + QStringLiteral(" - ") + campo(e, "BAIRRO");
 }
 

@@ -1,12 +1,14 @@
 #include "clinical_documents/RelatorioQZ.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QObject>
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 
 #include "clinical_documents/xFicha_InterQZ.h"
 #include "clinical_documents/xRelAltaQZ.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -44,8 +46,7 @@ TRelatorioQZ::TRelatorioQZ(QObject* parent) : QObject(parent) {}
 
 report::Document TRelatorioQZ::Documento()
 {
-    TDados& d = *Dados();
-    db::Query* cps = d.CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     report::Document doc;
     doc.title = QStringLiteral("Prontuário");
     if (!m_inter) m_inter = new TFicha_InterQZ(this);
@@ -62,7 +63,7 @@ report::Document TRelatorioQZ::Documento()
     m_inter->PaginaInicial = doc.pageCount();
     doc.append(m_inter->Documento());
 
-    const bool publico = d.Convenio->active() && !d.Convenio->isEmpty() && relQZCampo(d.Convenio, "FROMCONVENIO") == QLatin1String("10");
+    const bool publico = DadosConvenios()->Convenio->active() && !DadosConvenios()->Convenio->isEmpty() && relQZCampo(DadosConvenios()->Convenio, "FROMCONVENIO") == QLatin1String("10");
     m_alta->QRLabel5 = publico ? QStringLiteral("ESTA CONTA SERÁ PAGA EXCLUSIVAMENTE COM RECURSOS PÚBLICOS") : QString();
     m_alta->PaginaInicial = doc.pageCount();
     doc.append(m_alta->Documento());

@@ -35,6 +35,10 @@
 #include "clinical_documents/xImpLaudoFoto.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -170,7 +174,7 @@ void TfrImpresso::criaDataSets()
     TabReceita->onNewRecord = [](db::DataSet& ds) {
         TDados& d = *Dados();
         ds.fieldByName(QStringLiteral("A_MEDICOS"))->setValue(d.medicoatualsistema.toInt());
-        ds.fieldByName(QStringLiteral("USER1"))->setValue(receita::campoInteiro(d.Vendedor, "CODIGO"));
+        ds.fieldByName(QStringLiteral("USER1"))->setValue(receita::campoInteiro(DadosUsuarios()->Vendedor, "CODIGO"));
         ds.fieldByName(QStringLiteral("DATAUSER1"))->setValue(QDateTime::currentDateTime());
         ds.fieldByName(QStringLiteral("IP1"))->setValue(Arquivos::IPEstacao.left(16));
         ds.fieldByName(QStringLiteral("VERSAO1"))->setValue(Arquivos::VersaoSistema.left(20));
@@ -219,7 +223,7 @@ void TfrImpresso::criaDataSets()
     ImportImp = new db::Query(s.Fatura, s.TransFatura, this);
     ImportImp->setSql(QStringList{QStringLiteral("select A_MEDICOS, CODIGO, DESCRICAO, TIPO, TITULO from RECEITA"),
                                   QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS"), QStringLiteral("order by titulo")});
-    DSCPS7 = Dados()->xCPS7;
+    DSCPS7 = DadosConta()->xCPS7;
 }
 
 void TfrImpresso::commitReabre(db::DataSet& ds) { TDados::PacienteAfterPost(ds); }
@@ -402,7 +406,7 @@ void TfrImpresso::Load(int codigoCps)
 void TfrImpresso::abreDocumentos()
 {
     if (impressoEditando(CPSImpresso)) return;
-    const int cps = receita::campoInteiro(Dados()->CPS1, "CODIGOCPS");
+    const int cps = receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOCPS");
     if (cps > 0) m_cps = cps;
     CPSImpresso->close();
     if (m_prontuario) condicaoDocumentos();
@@ -415,9 +419,9 @@ void TfrImpresso::PageControl1Change()
     TDados& d = *Dados();
     QWidget* pagina = PageControl1->currentWidget();
     if (pagina == TabManual) {
-        if (!d.CPS7->active()) d.CPS7->open();
-    } else if (d.CPS7->active()) {
-        d.CPS7->close();
+        if (!DadosConta()->CPS7->active()) DadosConta()->CPS7->open();
+    } else if (DadosConta()->CPS7->active()) {
+        DadosConta()->CPS7->close();
     }
     if (pagina == TabCadastro) {
         if (m_prontuario) {
@@ -430,7 +434,7 @@ void TfrImpresso::PageControl1Change()
     }
     if (pagina != TabModelo) return;
     titulosModelos.clear();
-    if (impressoCampo(d.Vendedor, "MEDICO").isEmpty()) {
+    if (impressoCampo(DadosUsuarios()->Vendedor, "MEDICO").isEmpty()) {
         ui::warning(QStringLiteral("Usuário não vinculado no Cadastro de Usuário com um Profissional"));
         return;
     }
@@ -504,7 +508,7 @@ void TfrImpresso::BotaoExcluirModeloClick()
     if (m_prontuario) {
         // Another user's template stays, whoever asks.
         const int autor = receita::campoInteiro(TabReceita, "USER1");
-        if (autor != 0 && autor != receita::campoInteiro(Dados()->Vendedor, "CODIGO")) {
+        if (autor != 0 && autor != receita::campoInteiro(DadosUsuarios()->Vendedor, "CODIGO")) {
             ui::warning(QStringLiteral("Atenção, não é possivel alterar a Receita que não foi criada pelo seu usuário"));
             return;
         }
@@ -531,10 +535,9 @@ void TfrImpresso::BotaoFonteClick()
 
 void TfrImpresso::abreImportacao(bool medicos)
 {
-    TDados& d = *Dados();
     if (medicos || !MedReceita->active()) {
         MedReceita->close();
-        MedReceita->setParam(QStringLiteral("MEDICO"), receita::campoInteiro(d.Vendedor, "MEDICO"));
+        MedReceita->setParam(QStringLiteral("MEDICO"), receita::campoInteiro(DadosUsuarios()->Vendedor, "MEDICO"));
         MedReceita->open();
         const QSignalBlocker b(ComboMedReceita);
         const int atual = ComboMedReceita->currentData().toInt();
@@ -688,12 +691,12 @@ void TfrImpresso::ImpCadImpClick()
         ui::error(QStringLiteral("Favor criar primeiro o Impresso antes de imprimir"));
         return;
     }
-    d.FixaPaciente(impressoCampo(d.CPS1, "CODIGOPAC"));
-    if (!d.Convenio->active()) d.Convenio->open();
-    const QVariant convenio = d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
-    if (impressoCampo(d.Convenio, "CONVENIO") != d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->asString().trimmed())
-        d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
-    const QString empresa = impressoCampo(d.Convenio, "EMPRESA");
+    d.FixaPaciente(impressoCampo(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    const QVariant convenio = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
+    if (impressoCampo(DadosConvenios()->Convenio, "CONVENIO") != DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->asString().trimmed())
+        DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    const QString empresa = impressoCampo(DadosConvenios()->Convenio, "EMPRESA");
     if (!empresa.isEmpty()) d.MudaEmpresa(empresa.toInt());
     if (impressoEditando(CPSImpresso)) {
         EditorCadReceita->commit();
@@ -743,14 +746,14 @@ void TfrImpresso::SpeedButton47Click()
 
 void TfrImpresso::BotaoIncluirMedicacaoClick()
 {
-    db::DataSet* cps7 = Dados()->CPS7;
+    db::DataSet* cps7 = DadosConta()->CPS7;
     if (!cps7->active()) cps7->open();
     const QString nome = w_Medicamento->text() + impressoTextoOpcao(x_Apres, kImpressoApresTexto) +
                          impressoTextoOpcao(x_Via, kImpressoViaTexto) + impressoTextoOpcao(x_Pos, kImpressoPosTexto);
     // The options' numbers in one-character columns: their first character.
     const auto codigo = [](const QButtonGroup* g) { return QString::number(g->checkedId()).left(1); };
     cps7->append();
-    cps7->fieldByName(QStringLiteral("CODIGOCPS7"))->setValue(m_cps > 0 ? m_cps : receita::campoInteiro(Dados()->CPS1, "CODIGOCPS"));
+    cps7->fieldByName(QStringLiteral("CODIGOCPS7"))->setValue(m_cps > 0 ? m_cps : receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
     cps7->fieldByName(QStringLiteral("NOME"))->setValue(nome.left(200));
     cps7->fieldByName(QStringLiteral("VIA"))->setValue(codigo(x_Via));
     cps7->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(codigo(x_Pos));
@@ -762,7 +765,7 @@ void TfrImpresso::BotaoIncluirMedicacaoClick()
 
 void TfrImpresso::BotaoExcluirMedicacaoClick()
 {
-    db::DataSet* cps7 = Dados()->CPS7;
+    db::DataSet* cps7 = DadosConta()->CPS7;
     if (!cps7->active() || cps7->isEmpty()) return;
     cps7->remove();
     SGBD()->TransFatura->commitRetaining();

@@ -31,6 +31,8 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/frImpresso.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -53,7 +55,7 @@ namespace {
 const char* const kImpressoProntTipos[] = {"TODOS",  "RECEITA",     "ATESTADO",  "RELATORIO", "LAUDOS",
                                            "EXAMES", "ORIENTAÇÕES", "AVALIAÇÃO", "OUTROS"};
 
-int impressoProntUsuario() { return receita::campoInteiro(Dados()->Vendedor, "CODIGO"); }
+int impressoProntUsuario() { return receita::campoInteiro(DadosUsuarios()->Vendedor, "CODIGO"); }
 
 bool impressoProntEditando(const db::Query* ds) { return ds->state() == db::State::Edit || ds->state() == db::State::Insert; }
 
@@ -140,10 +142,9 @@ void TfrImpresso::ModoProntuario()
         "CPSIMPRESSO.DATAUSER2, CPSIMPRESSO.CABECALHO from CPSIMPRESSO left join usuarios on cpsImpresso.user1 = usuarios.codigo "
         "WHERE CPSIMPRESSO.INDICE = :INDICE"));
     db::chain(CPSImpresso->onNewRecord, [](db::DataSet& ds) {
-        TDados& d = *Dados();
         ds.fieldByName(QStringLiteral("USER1"))->setValue(impressoProntUsuario());
         ds.fieldByName(QStringLiteral("DATAUSER1"))->setValue(QDateTime::currentDateTime());
-        ds.fieldByName(QStringLiteral("CODIGOPAC"))->setValue(receita::campoInteiro(d.CPS1, "CODIGOPAC"));
+        ds.fieldByName(QStringLiteral("CODIGOPAC"))->setValue(receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOPAC"));
         if (ChaveInstalacao(QStringLiteral("TituloReceitaPadrao")))
             ds.fieldByName(QStringLiteral("TITULO"))->setValue(QStringLiteral("RECEITA PADRAO"));
     });
@@ -317,7 +318,6 @@ void TfrImpresso::BuscaReceitaChange() { linhaDonoModelos(); }
 
 void TfrImpresso::condicaoDocumentos()
 {
-    TDados& d = *Dados();
     const bool meus = CheckSomenteMeus->isChecked();
     const bool todos = CheckTodos->isChecked();
     if (meus) {
@@ -329,7 +329,7 @@ void TfrImpresso::condicaoDocumentos()
         CPSImpresso->setSqlLine(1, QStringLiteral("WHERE CPSIMPRESSO.CODIGOCPS=:CODIGOCPS"));
         CPSImpresso->setParam(QStringLiteral("CODIGOCPS"), m_cps);
     }
-    if (meus || todos) CPSImpresso->setParam(QStringLiteral("CODIGOPAC"), receita::campoInteiro(d.CPS1, "CODIGOPAC"));
+    if (meus || todos) CPSImpresso->setParam(QStringLiteral("CODIGOPAC"), receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOPAC"));
     // The attendance column shows when the list covers more than this attendance.
     impressoProntColunas(*dbgCadReceita, meus || todos);
 }

@@ -1,11 +1,14 @@
 #include "clinical_documents/xEstatisticaPelvora.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <memory>
 
 #include "clinical_documents/ReceitaComum.h"
-#include "data/Arquivos.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -90,7 +93,7 @@ TEstatisticaPelvora::TEstatisticaPelvora(QObject* parent) : QObject(parent), m_r
     const double largura = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 9, true);
-    db::Query* e = Dados()->Empresas;
+    db::Query* e = DadosEmpresa()->Empresas;
 
     Band& titulo = r.addBand(BandType::Title, 42);
     titulo.addDbImage(0, 0, 25, 20, QStringLiteral("LOGO"), e);
@@ -138,7 +141,7 @@ TEstatisticaPelvora::TEstatisticaPelvora(QObject* parent) : QObject(parent), m_r
     rodape.addLabel(0, 1, 60, 3.5, QStringLiteral("Tavrolin - Sistema de Gestão Hospitalar"), pequena);
     rodape.addSystemData(62, 1, 25, 3.5, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rodape.addSystemData(88, 1, 22, 3.5, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addExpression(112, 1, 50, 3.5, [] { return receita::campo(Dados()->Vendedor, "A_NOME"); }).font = pequena;
+    rodape.addExpression(112, 1, 50, 3.5, [] { return receita::campo(DadosUsuarios()->Vendedor, "A_NOME"); }).font = pequena;
     SystemDataItem& pagina = rodape.addSystemData(largura - 25, 1, 25, 3.5, SystemData::PageNumber, QStringLiteral("Página: %1"));
     pagina.font = pequena;
     pagina.align = Align::Right;
@@ -162,7 +165,7 @@ void TEstatisticaPelvora::QuickRepBeforePrint()
     }
     celulas = saudebucal::conta(linhas);
     // The table and the footer take the company's report colour.
-    const QColor cor = ui::colorFromString(receita::campo(Dados()->Empresas, "CORRELATORIO"));
+    const QColor cor = ui::colorFromString(receita::campo(DadosEmpresa()->Empresas, "CORRELATORIO"));
     for (report::BandType t : {report::BandType::Summary, report::BandType::PageFooter})
         if (report::Band* b = m_relatorio->band(t))
             for (const auto& item : b->items()) item->background = cor;

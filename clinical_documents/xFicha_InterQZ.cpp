@@ -10,6 +10,11 @@
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -78,10 +83,10 @@ TFicha_InterQZ::TFicha_InterQZ(QObject* parent) : QObject(parent), m_relatorio(s
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     const Font secao(QStringLiteral("Arial"), 9, true);
-    db::Query* cps = Dados()->CPS1;
-    db::Query* pac = Dados()->Paciente;
-    db::Query* conv = Dados()->Convenio;
-    db::Query* emp = Dados()->Empresas;
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    db::Query* conv = DadosConvenios()->Convenio;
+    db::Query* emp = DadosEmpresa()->Empresas;
 
     // Title band: company, key and its barcode, the title, admission moment.
     Band& titulo = r.addBand(BandType::Title, 34);
@@ -272,7 +277,7 @@ TFicha_InterQZ::TFicha_InterQZ(QObject* parent) : QObject(parent), m_relatorio(s
     rodape.addSystemData(72, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     rodape.addSystemData(100, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rodape.addSystemData(137, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addExpression(170, 1, 60, 4, [] { return interQZCampo(Dados()->Vendedor, "A_NOME"); }).font = pequena;
+    rodape.addExpression(170, 1, 60, 4, [] { return interQZCampo(DadosUsuarios()->Vendedor, "A_NOME"); }).font = pequena;
     rodape.addLabel(L - 40, 1, 40, 4, QStringLiteral("xFicha_InterQZ"), pequena).align = Align::Right;
 }
 
@@ -281,9 +286,9 @@ TFicha_InterQZ::~TFicha_InterQZ() = default;
 void TFicha_InterQZ::QuickRepBeforePrint()
 {
     TDados& d = *Dados();
-    db::Query* cps = d.CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     m_evolucao = interQZSim("CapaInternaocaoEvolucao");
-    m_segurado4 = interQZCampo(d.Empresas, "TIPOEMPRESA") == QLatin1String("4");
+    m_segurado4 = interQZCampo(DadosEmpresa()->Empresas, "TIPOEMPRESA") == QLatin1String("4");
     const QString oculta = Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("internacao"), QStringLiteral("ocultadados"), QStringLiteral("0")) : QStringLiteral("0");
     m_ocultaDados = !oculta.trimmed().isEmpty() && oculta.trimmed() != QLatin1String("0");
     m_textos.clear();
@@ -298,8 +303,8 @@ void TFicha_InterQZ::QuickRepBeforePrint()
     }
     m_simples = interQZSim("CapaInternamentoSimples") && !m_textos.value(QStringLiteral("ATENDIMENTO")).isEmpty();
     d.FixaPaciente(interQZCampo(cps, "CODIGOPAC"));
-    if (!d.Convenio->active()) d.Convenio->open();
-    d.Convenio->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
 
     const QString tipo = interQZCampo(cps, "TIPOATEND1");
     w_TipoInt = tipo == QLatin1String("6")   ? QStringLiteral("Clínico")
@@ -323,7 +328,7 @@ void TFicha_InterQZ::QuickRepBeforePrint()
 
 void TFicha_InterQZ::CorpoBeforePrint()
 {
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     w_Medico1.clear();
     w_Medico.clear();
     const QString cid = interQZCampo(cps, "A_CID");
@@ -349,14 +354,14 @@ void TFicha_InterQZ::CorpoBeforePrint()
 void TFicha_InterQZ::QRBand1BeforePrint()
 {
     TDados& d = *Dados();
-    db::Query* cps = d.CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     w_NomePrincipal.clear();
     if (!w_CodPrincipal.isEmpty()) {
         w_NomePrincipal = interQZTx(
             interQZLinha(QStringLiteral("SELECT A_NOME FROM SERVICOS WHERE A_CODAMB=:COD AND (TABELA=:TABHON OR TABELA=:TABTAXA)"),
                          {{QStringLiteral("COD"), w_CodPrincipal},
-                          {QStringLiteral("TABHON"), interQZCampo(d.Convenio, "TABHON").toInt()},
-                          {QStringLiteral("TABTAXA"), interQZCampo(d.Convenio, "TABTAXA").toInt()}}),
+                          {QStringLiteral("TABHON"), interQZCampo(DadosConvenios()->Convenio, "TABHON").toInt()},
+                          {QStringLiteral("TABTAXA"), interQZCampo(DadosConvenios()->Convenio, "TABTAXA").toInt()}}),
             "A_NOME");
     }
     const QString medicos = QStringLiteral("SELECT A_NOME, A_CREMEB, UFCREMEB, A_CPF as CPF FROM MEDICOS WHERE A_MEDICOS=:MEDICO");

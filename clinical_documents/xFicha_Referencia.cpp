@@ -10,6 +10,10 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
@@ -42,7 +46,7 @@ void referenciaCabecalho(report::Report& r, bool comPaciente)
 {
     using namespace report;
     const double largura = r.page().bodyWidth();
-    db::Query* e = Dados()->Empresas;
+    db::Query* e = DadosEmpresa()->Empresas;
     Band& cab = r.addBand(BandType::PageHeader, comPaciente ? 44 : 34);
     cab.addDbImage(0, 0, 25, 20, QStringLiteral("LOGO"), e);
     cab.addExpression(28, 0, largura - 28, 6, [e] { return campo(e, "RAZAOSOCIAL"); }).font = referenciaFonte(11, true);
@@ -60,8 +64,8 @@ void referenciaCabecalho(report::Report& r, bool comPaciente)
         cab.addShape(0, 33, largura, 0.3, ShapeType::HorizontalLine);
         return;
     }
-    db::Query* pac = Dados()->Paciente;
-    db::Query* cps = Dados()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    db::Query* cps = DadosAtendimento()->CPS1;
     cab.addShape(0, 34, largura, 9, ShapeType::Rectangle);
     cab.addLabel(1, 34.5, 20, 3, QStringLiteral("PACIENTE"), referenciaFonte(6, true));
     cab.addExpression(1, 38, 110, 4, [pac] { return campo(pac, "A_NOME"); }).font = referenciaFonte(9, true);
@@ -101,13 +105,12 @@ report::Band& referenciaSecao(report::Band& mae, double largura, const QString& 
 // Stands the shared insurer (and its own company, when it has one) on the attendance's.
 void referenciaConvenio()
 {
-    TDados& d = *Dados();
-    if (!d.Convenio->active()) d.Convenio->open();
-    const QVariant convenio = d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
-    if (!d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio})) return;
-    db::Field* empresa = d.Convenio->findField(QStringLiteral("EMPRESA"));
-    if (empresa && !empresa->isNull() && empresa->asInteger() > 0 && d.Empresas->active())
-        d.Empresas->locate(QStringLiteral("CODIGO"), {empresa->asInteger()});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    const QVariant convenio = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
+    if (!DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio})) return;
+    db::Field* empresa = DadosConvenios()->Convenio->findField(QStringLiteral("EMPRESA"));
+    if (empresa && !empresa->isNull() && empresa->asInteger() > 0 && DadosEmpresa()->Empresas->active())
+        DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {empresa->asInteger()});
 }
 
 }  // namespace
@@ -134,8 +137,8 @@ TFichaReferencia::TFichaReferencia(QObject* parent) : QObject(parent), m_relator
     const double largura = r.page().bodyWidth();
     referenciaCabecalho(r, true);
 
-    db::Query* pac = Dados()->Paciente;
-    db::Query* cps = Dados()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    db::Query* cps = DadosAtendimento()->CPS1;
     db::Query* obs = CPSOBS;
     Band& topo = r.addBand(BandType::Title, 46);
     const auto caixa = [&topo](double x, double y, double w, const QString& rotulo, std::function<QString()> valor) {
@@ -151,7 +154,7 @@ TFichaReferencia::TFichaReferencia(QObject* parent) : QObject(parent), m_relator
     caixa(0, 9, 50, QStringLiteral("ESTADO REFERÊNCIA"), [pac] { return campo(pac, "UF"); });
     caixa(50, 9, 45, QStringLiteral("DATA DA ATUALIZAÇÃO"),
           [] { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); });
-    caixa(95, 9, 55, QStringLiteral("UNIDADE DE ORIGEM"), [] { return campo(Dados()->Empresas, "APELIDO"); });
+    caixa(95, 9, 55, QStringLiteral("UNIDADE DE ORIGEM"), [] { return campo(DadosEmpresa()->Empresas, "APELIDO"); });
     caixa(150, 9, largura - 150, QStringLiteral("Data de Admissão"),
           [cps] { return receita::campoData(cps, "A_DATAFAT").date().toString(QStringLiteral("dd/MM/yyyy")); });
     topo.addLabel(0, 19, largura, 4, QStringLiteral("OBS:na ausência da etiqueta preencha todos os dados manualmente"),
@@ -198,8 +201,8 @@ TFichaReferencia::~TFichaReferencia() = default;
 void TFichaReferencia::Prepara()
 {
     TDados& d = *Dados();
-    const int cps = receita::campoInteiro(d.CPS1, "CODIGOCPS");
-    d.FixaPaciente(campo(d.CPS1, "CODIGOPAC"));
+    const int cps = receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOCPS");
+    d.FixaPaciente(campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
     // The referral dialog selects no evolution: opened with no kind, the section prints empty.
     Evolucao->close();
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), cps);
@@ -220,7 +223,7 @@ void TFichaReferencia::Prepara()
     MemoExames = exames.join(QLatin1Char('\n'));
 
     referenciaConvenio();
-    w_Idade = core::CalculaIdade(receita::campoData(d.Paciente, "NASC").date(), receita::campoData(d.CPS1, "A_DATAFAT").date());
+    w_Idade = core::CalculaIdade(receita::campoData(DadosPacientes()->Paciente, "NASC").date(), receita::campoData(DadosAtendimento()->CPS1, "A_DATAFAT").date());
 }
 
 void TFichaReferencia::Termina() { Evolucao->close(); }
@@ -303,7 +306,7 @@ TFichaReferencia2::~TFichaReferencia2() = default;
 void TFichaReferencia2::Prepara()
 {
     CPSOBS->close();
-    CPSOBS->setParam(QStringLiteral("CODIGOCPS"), receita::campoInteiro(Dados()->CPS1, "CODIGOCPS"));
+    CPSOBS->setParam(QStringLiteral("CODIGOCPS"), receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
     CPSOBS->open();
     referenciaConvenio();
 }

@@ -8,6 +8,11 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -28,8 +33,8 @@ report::Font transfusaoFonte(double tamanho = 8, bool negrito = false)
 
 QString transfusaoAtendente()
 {
-    const QString apelido = campo(Dados()->Vendedor, "APELIDO");
-    return apelido.isEmpty() ? campo(Dados()->Vendedor, "A_NOME") : apelido;
+    const QString apelido = campo(DadosUsuarios()->Vendedor, "APELIDO");
+    return apelido.isEmpty() ? campo(DadosUsuarios()->Vendedor, "A_NOME") : apelido;
 }
 
 bool transfusaoOutrosProntuarios() { return LeParametro(QStringLiteral("ExibeOutrosProntuarios")) == QLatin1String("S"); }
@@ -41,7 +46,7 @@ void transfusaoCabecalho(report::Report& r, const QString& titulo)
 {
     using namespace report;
     const double largura = r.page().bodyWidth();
-    db::Query* e = Dados()->Empresas;
+    db::Query* e = DadosEmpresa()->Empresas;
     Band& cab = r.addBand(BandType::PageHeader, 36);
     cab.addDbImage(0, 0, 25, 20, QStringLiteral("LOGO"), e);
     cab.addExpression(28, 0, 110, 6, [e] { return campo(e, "RAZAOSOCIAL"); }).font = transfusaoFonte(11, true);
@@ -56,10 +61,10 @@ void transfusaoCabecalho(report::Report& r, const QString& titulo)
     linha(14, QStringLiteral("CNPJ:"), [e] { return campo(e, "CNPJ"); });
     linha(18, QStringLiteral("E-mail..:"), [e] { return campo(e, "EMAIL"); });
     linha(22, QStringLiteral("Telefone:"), [e] { return campo(e, "TELEFONE"); });
-    db::Query* cps = Dados()->CPS1;
+    db::Query* cps = DadosAtendimento()->CPS1;
     cab.addExpression(140, 0, largura - 140, 5, [cps] { return campo(cps, "CODIGOCPS"); }).font = transfusaoFonte(10, true);
     cab.addBarcode(140, 6, largura - 140, 14, BarcodeType::Code128, [cps] { return campo(cps, "CODIGOCPS"); });
-    db::Query* pac = Dados()->Paciente;
+    db::Query* pac = DadosPacientes()->Paciente;
     const auto prontuario = [&cab, pac](double x, const QString& rotulo, const char* coluna) {
         cab.addExpression(x, 21, 25, 4, [pac, rotulo, coluna] {
                return transfusaoOutrosProntuarios() ? rotulo + campo(pac, coluna) : QString();
@@ -107,9 +112,9 @@ void transfusaoSecao(report::Band& b, double& y, double largura, const QString& 
 void transfusaoFixaPaciente()
 {
     TDados& d = *Dados();
-    if (!d.Convenio->active()) d.Convenio->open();
-    d.FixaPaciente(campo(d.CPS1, "CODIGOPAC"));
-    d.Convenio->locate(QStringLiteral("CONVENIO"), {d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    d.FixaPaciente(campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value()});
 }
 
 }  // namespace
@@ -123,9 +128,9 @@ TFicha_Transfusao::TFicha_Transfusao(QObject* parent) : QObject(parent), m_relat
     const double largura = r.page().bodyWidth();
     transfusaoCabecalho(r, QStringLiteral("Ficha de Transfusão de sangue"));
 
-    db::Query* pac = Dados()->Paciente;
-    db::Query* cps = Dados()->CPS1;
-    db::Query* conv = Dados()->Convenio;
+    db::Query* pac = DadosPacientes()->Paciente;
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* conv = DadosConvenios()->Convenio;
     Band& corpo = r.addBand(BandType::Title, 232);
     corpo.addShape(0, 0, largura, 34, ShapeType::Rectangle);
     corpo.addLabel(1, 0.5, 30, 4.5, QStringLiteral(" Paciente "), transfusaoFonte(9, true));
@@ -188,24 +193,23 @@ TFicha_Transfusao::~TFicha_Transfusao() = default;
 
 void TFicha_Transfusao::Prepara()
 {
-    TDados& d = *Dados();
-    m_usuario = receita::campoInteiro(d.Vendedor, "CODIGO");
+    m_usuario = receita::campoInteiro(DadosUsuarios()->Vendedor, "CODIGO");
     transfusaoFixaPaciente();
-    const QDate nasc = receita::campoData(d.Paciente, "NASC").date();
-    const QDate dia = receita::campoData(d.CPS1, "A_DATAFAT").date();
+    const QDate nasc = receita::campoData(DadosPacientes()->Paciente, "NASC").date();
+    const QDate dia = receita::campoData(DadosAtendimento()->CPS1, "A_DATAFAT").date();
     w_Idade = LeParametro(QStringLiteral("idadecompleta")) == QLatin1String("S")
                   ? core::IdadeExtenso(nasc, dia.isValid() ? dia : QDate::currentDate())
                   : QString::number(core::CalculaIdade(nasc, dia.isValid() ? dia : QDate::currentDate()));
-    w_Plano = campo(d.CPS1, "PLANO");
-    w_Matricula = campo(d.CPS1, "MATRICULA");
-    if (w_Matricula.isEmpty()) w_Matricula = campo(d.Paciente, "MATRICULA");
-    if (w_Matricula.isEmpty()) w_Matricula = campo(d.Paciente, "CARTAO");
+    w_Plano = campo(DadosAtendimento()->CPS1, "PLANO");
+    w_Matricula = campo(DadosAtendimento()->CPS1, "MATRICULA");
+    if (w_Matricula.isEmpty()) w_Matricula = campo(DadosPacientes()->Paciente, "MATRICULA");
+    if (w_Matricula.isEmpty()) w_Matricula = campo(DadosPacientes()->Paciente, "CARTAO");
     w_Rodape6 = transfusaoAtendente();
 }
 
 void TFicha_Transfusao::Termina()
 {
-    if (m_usuario > 0 && Dados()->Vendedor->active()) Dados()->Vendedor->locate(QStringLiteral("CODIGO"), {m_usuario});
+    if (m_usuario > 0 && DadosUsuarios()->Vendedor->active()) DadosUsuarios()->Vendedor->locate(QStringLiteral("CODIGO"), {m_usuario});
 }
 
 report::Document TFicha_Transfusao::Documento()

@@ -10,6 +10,10 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -29,9 +33,8 @@ using receita::campo;
 // The patient block's age: whole years from birth to the attendance date.
 QString laudoFotoIdade()
 {
-    TDados* d = Dados();
-    const QDate nasc = receita::campoData(d->Paciente, "NASC").date();
-    const QDate ref = receita::campoData(d->CPS1, "A_DATAFAT").date();
+    const QDate nasc = receita::campoData(DadosPacientes()->Paciente, "NASC").date();
+    const QDate ref = receita::campoData(DadosAtendimento()->CPS1, "A_DATAFAT").date();
     if (!nasc.isValid()) return {};
     return QString::number(core::CalculaIdadeAnos(nasc, ref.isValid() ? ref : QDate::currentDate()));
 }
@@ -74,7 +77,7 @@ void laudoFotoLugares(report::Band& b, const QList<QImage>& fotos, int lugares, 
 std::unique_ptr<report::Report> laudoFotoRelatorio()
 {
     TDados* d = Dados();
-    d->FixaPaciente(campo(d->CPS1, "CODIGOPAC"));
+    d->FixaPaciente(campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
     auto r = std::make_unique<report::Report>();
     r->title = QStringLiteral("Laudo com Fotos");
     r->setPage(report::Paper::A4, report::Orientation::Portrait, {10, 10, 10, 10});
@@ -108,11 +111,10 @@ QList<QImage> FotosDoLaudo(int indice, int maximo)
 
 TImpLaudoFoto::Assinatura TImpLaudoFoto::assinatura() const
 {
-    TDados* d = Dados();
     const LaudoFotoDoc doc = laudoFotoDocumento(indice);
     int medico = doc.medico;
     if (medico <= 0) medico = receita::medicoLogado();
-    if (medico <= 0) medico = receita::campoInteiro(d->CPS1, "MEDRESP");
+    if (medico <= 0) medico = receita::campoInteiro(DadosAtendimento()->CPS1, "MEDRESP");
     const receita::Profissional p = receita::leProfissional(medico);
     Assinatura a;
     if (p.achado) {
@@ -120,7 +122,7 @@ TImpLaudoFoto::Assinatura TImpLaudoFoto::assinatura() const
         if (!p.tipoConselho.isEmpty()) a.conselho = p.tipoConselho + u' ' + p.cremeb + QStringLiteral(" / ") + p.ufCremeb;
         a.especialidade = p.especialidade;
     }
-    a.data = campo(d->Empresas, "CIDADE") + QStringLiteral(", ") + laudoFotoData(receita::campoData(d->CPS1, "A_DATAFAT"));
+    a.data = campo(DadosEmpresa()->Empresas, "CIDADE") + QStringLiteral(", ") + laudoFotoData(receita::campoData(DadosAtendimento()->CPS1, "A_DATAFAT"));
     return a;
 }
 
@@ -129,7 +131,6 @@ static void laudoFotoRodape(report::Band& rodape, double largura, const TImpLaud
 std::unique_ptr<report::Report> TImpLaudoFoto::monta()
 {
     using namespace report;
-    TDados* d = Dados();
     auto r = laudoFotoRelatorio();
     const double largura = r->page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 9);
@@ -138,13 +139,13 @@ std::unique_ptr<report::Report> TImpLaudoFoto::monta()
     Band& titulo = r->addBand(BandType::Title, 30);
     titulo.addShape(0, 0, largura, 28, ShapeType::Rectangle);
     titulo.addLabel(2, 1, 40, 5, QStringLiteral(" Paciente "), negrito);
-    titulo.addLabel(2, 7, 120, 5, QStringLiteral("Nome: ") + campo(d->CPS1, "A_NOME"), normal);
-    titulo.addLabel(125, 7, 60, 5, QStringLiteral("CPS: ") + campo(d->CPS1, "CODIGOCPS"), normal);
-    titulo.addLabel(2, 13, 80, 5, QStringLiteral("Matricula: ") + campo(d->CPS1, "MATRICULA"), normal);
-    titulo.addLabel(85, 13, 100, 5, QStringLiteral("Convênio: ") + campo(d->Convenio, "A_NOME"), normal);
-    titulo.addLabel(2, 19, 60, 5, QStringLiteral("Nasc: ") + laudoFotoData(receita::campoData(d->Paciente, "NASC")), normal);
+    titulo.addLabel(2, 7, 120, 5, QStringLiteral("Nome: ") + campo(DadosAtendimento()->CPS1, "A_NOME"), normal);
+    titulo.addLabel(125, 7, 60, 5, QStringLiteral("CPS: ") + campo(DadosAtendimento()->CPS1, "CODIGOCPS"), normal);
+    titulo.addLabel(2, 13, 80, 5, QStringLiteral("Matricula: ") + campo(DadosAtendimento()->CPS1, "MATRICULA"), normal);
+    titulo.addLabel(85, 13, 100, 5, QStringLiteral("Convênio: ") + campo(DadosConvenios()->Convenio, "A_NOME"), normal);
+    titulo.addLabel(2, 19, 60, 5, QStringLiteral("Nasc: ") + laudoFotoData(receita::campoData(DadosPacientes()->Paciente, "NASC")), normal);
     titulo.addLabel(65, 19, 40, 5, QStringLiteral("Idade: ") + laudoFotoIdade(), normal);
-    titulo.addLabel(110, 19, 40, 5, QStringLiteral("Sexo: ") + campo(d->Paciente, "SEXO"), normal);
+    titulo.addLabel(110, 19, 40, 5, QStringLiteral("Sexo: ") + campo(DadosPacientes()->Paciente, "SEXO"), normal);
 
     // Four places, two by two; the document's text is not on this page.
     Band& fotos = r->addBand(BandType::Summary, 160);
@@ -157,7 +158,6 @@ std::unique_ptr<report::Report> TImpLaudoFoto::monta()
 std::unique_ptr<report::Report> TImpLaudoFoto1::monta()
 {
     using namespace report;
-    TDados* d = Dados();
     auto r = laudoFotoRelatorio();
     const LaudoFotoDoc doc = laudoFotoDocumento(indice);
     // The requesting physician of the attendance.
@@ -165,8 +165,8 @@ std::unique_ptr<report::Report> TImpLaudoFoto1::monta()
     NaPrincipal(solicitante);
     solicitante.setSql(QStringList{QStringLiteral("SELECT NOME, CREMEB, UF"), QStringLiteral("FROM MEDICOSOLICITANTE"),
                                    QStringLiteral("WHERE UF = :UF AND CREMEB = :CREMEB")});
-    solicitante.setParam(QStringLiteral("UF"), campo(d->CPS1, "UFCREMEBSOL"));
-    solicitante.setParam(QStringLiteral("CREMEB"), receita::campoInteiro(d->CPS1, "SOLCREMEB"));
+    solicitante.setParam(QStringLiteral("UF"), campo(DadosAtendimento()->CPS1, "UFCREMEBSOL"));
+    solicitante.setParam(QStringLiteral("CREMEB"), receita::campoInteiro(DadosAtendimento()->CPS1, "SOLCREMEB"));
     solicitante.open();
     const QString solNome = campo(&solicitante, "NOME"), solCrm = campo(&solicitante, "CREMEB"), solUf = campo(&solicitante, "UF");
 
@@ -176,14 +176,14 @@ std::unique_ptr<report::Report> TImpLaudoFoto1::monta()
 
     Band& cab = r->addBand(BandType::PageHeader, 56);
     receita::cabecalhoEmpresa(cab, largura);
-    cab.addLabel(0, 25, 120, 5, QStringLiteral("Paciente: ") + campo(d->CPS1, "A_NOME"), negrito);
-    cab.addLabel(125, 25, 65, 5, QStringLiteral("Prontuário: ") + campo(d->CPS1, "CODIGOPAC"), normal);
-    cab.addLabel(0, 30, 60, 5, QStringLiteral("Matricula: ") + campo(d->CPS1, "MATRICULA"), normal);
-    cab.addLabel(62, 30, 60, 5, QStringLiteral("Convênio: ") + campo(d->Convenio, "A_NOME"), normal);
-    cab.addLabel(125, 30, 65, 5, QStringLiteral("Atendimento: ") + campo(d->CPS1, "CODIGOCPS"), normal);
-    cab.addLabel(0, 35, 60, 5, QStringLiteral("Nascimento: ") + laudoFotoData(receita::campoData(d->Paciente, "NASC")), normal);
+    cab.addLabel(0, 25, 120, 5, QStringLiteral("Paciente: ") + campo(DadosAtendimento()->CPS1, "A_NOME"), negrito);
+    cab.addLabel(125, 25, 65, 5, QStringLiteral("Prontuário: ") + campo(DadosAtendimento()->CPS1, "CODIGOPAC"), normal);
+    cab.addLabel(0, 30, 60, 5, QStringLiteral("Matricula: ") + campo(DadosAtendimento()->CPS1, "MATRICULA"), normal);
+    cab.addLabel(62, 30, 60, 5, QStringLiteral("Convênio: ") + campo(DadosConvenios()->Convenio, "A_NOME"), normal);
+    cab.addLabel(125, 30, 65, 5, QStringLiteral("Atendimento: ") + campo(DadosAtendimento()->CPS1, "CODIGOCPS"), normal);
+    cab.addLabel(0, 35, 60, 5, QStringLiteral("Nascimento: ") + laudoFotoData(receita::campoData(DadosPacientes()->Paciente, "NASC")), normal);
     cab.addLabel(62, 35, 30, 5, QStringLiteral("Idade: ") + laudoFotoIdade(), normal);
-    cab.addLabel(125, 35, 40, 5, QStringLiteral("Sexo: ") + campo(d->Paciente, "SEXO"), normal);
+    cab.addLabel(125, 35, 40, 5, QStringLiteral("Sexo: ") + campo(DadosPacientes()->Paciente, "SEXO"), normal);
     cab.addLabel(0, 41, 40, 5, QStringLiteral("Solicitante"), negrito);
     cab.addLabel(0, 46, 100, 5, QStringLiteral("Dr(a): ") + solNome, normal);
     cab.addLabel(102, 46, 40, 5, QStringLiteral("CRM: ") + solCrm, normal);

@@ -7,6 +7,9 @@
 
 #include "core/Datas.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -55,7 +58,7 @@ TRelAltaQZ::TRelAltaQZ(QObject* parent) : QObject(parent), m_relatorio(std::make
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 9);
     const Font negrito(QStringLiteral("Arial"), 9, true);
-    db::Query* emp = Dados()->Empresas;
+    db::Query* emp = DadosEmpresa()->Empresas;
     db::Query* a = Alta;
 
     Band& titulo = r.addBand(BandType::Title, 28);
@@ -76,7 +79,7 @@ TRelAltaQZ::TRelAltaQZ(QObject* parent) : QObject(parent), m_relatorio(std::make
     par(0, 0, QStringLiteral("Nome"), 100.0, [a] { return altaQZCampo(a, "A_NOME"); });
     par(140, 0, QStringLiteral("Registro"), 30.0, [a] { return altaQZCampo(a, "CODIGOPAC"); });
     par(0, 5, QStringLiteral("Data do Relatório"), 30.0, [a] { return altaQZCampo(a, "DATA", "dd/MM/yyyy"); });
-    par(70, 5, QStringLiteral("Internado em"), 30.0, [] { return altaQZCampo(Dados()->CPS1, "A_DATAFAT", "dd/MM/yyyy"); });
+    par(70, 5, QStringLiteral("Internado em"), 30.0, [] { return altaQZCampo(DadosAtendimento()->CPS1, "A_DATAFAT", "dd/MM/yyyy"); });
     par(140, 5, QStringLiteral("Atendimento"), 30.0, [a] { return altaQZCampo(a, "CODIGOCPS"); });
     par(0, 10, QStringLiteral("Naturalidade"), 30.0, [a] { return altaQZCampo(a, "NATURALIDADE"); });
     par(70, 10, QStringLiteral("Data da Alta Medica"), 30.0, [a] { return altaQZCampo(a, "DATA", "dd/MM/yyyy"); });
@@ -133,7 +136,7 @@ TRelAltaQZ::TRelAltaQZ(QObject* parent) : QObject(parent), m_relatorio(std::make
     ult.addSystemData(72, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     ult.addSystemData(100, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     ult.addSystemData(137, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    ult.addExpression(170, 1, 60, 4, [] { return altaQZCampo(Dados()->Vendedor, "A_NOME"); }).font = pequena;
+    ult.addExpression(170, 1, 60, 4, [] { return altaQZCampo(DadosUsuarios()->Vendedor, "A_NOME"); }).font = pequena;
     ult.addLabel(L - 40, 1, 40, 4, QStringLiteral("RelAltaQZ"), pequena).align = Align::Right;
 }
 
@@ -177,9 +180,8 @@ void TRelAltaQZ::w_RodapeBeforePrint()
 
 report::Document TRelAltaQZ::Documento()
 {
-    TDados& d = *Dados();
     Alta->close();
-    Alta->setParam(QStringLiteral("codigo"), d.CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    Alta->setParam(QStringLiteral("codigo"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     Alta->open();
     m_recursoPublico = LeParametro(QStringLiteral("RelAltaRecursoPublico")).trimmed() == QLatin1String("S");
     const QString motivo = altaQZCampo(Alta, "MOTIVO");

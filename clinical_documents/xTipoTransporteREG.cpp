@@ -6,10 +6,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_Referencia.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -70,7 +71,7 @@ void TForm3::showEvent(QShowEvent* event)
 
 void TForm3::FormActivate()
 {
-    m_cps = receita::campoInteiro(Dados()->CPS1, "CODIGOCPS");
+    m_cps = receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOCPS");
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("SELECT CODIGOCPS, FPESO, ANTIBIOTICOEMUSO, MEDICAMENTOEMUSO, FPAS, FPAD, FPAM, FFC, FFR, FTEMP, "
                             "FSATURACAO, FO2, FHGT, FGLASGOW, FRESPMOTORA, FRESPVERBAL, FDESTINOREGULACAO, "

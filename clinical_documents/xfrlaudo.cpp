@@ -11,6 +11,7 @@
 
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
@@ -144,7 +145,7 @@ void Tframe1::LoadLaudo(const QString& Codigopac)
 {
     LCPS1->close();
     LCPS2->close();
-    if (Dados()->Empresas && Dados()->Empresas->active() && xfrlaudoTexto(Dados()->Empresas, "TIPOEMPRESA") == QLatin1String("4"))
+    if (DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active() && xfrlaudoTexto(DadosEmpresa()->Empresas, "TIPOEMPRESA") == QLatin1String("4"))
         LCPS1->setSqlLine(4, QStringLiteral("WHERE CPSLaudo1.CODIGOPAC =  :CODIGOPAC and CPSLaudo1.status = 4"));
     const QString porExame = Arquivos::IniConfig
                                  ? Arquivos::IniConfig->readString(QStringLiteral("main"), QStringLiteral("laudoporexame"), QStringLiteral("1"))

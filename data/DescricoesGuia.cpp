@@ -1,8 +1,11 @@
 #include "data/DescricoesGuia.h"
 
 #include "core/Documentos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/UtilJanelas.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -72,13 +75,13 @@ void DadosProfissionalGuia(int medico, const QString& especialidade, const QStri
             ui::warning(QStringLiteral("Especialidade sem definição de C.B.O. Cód da Especialidade: ") + codigo);
     }
     TDados* d = Dados();
-    const QString cnpj = d ? guiaTexto(d->Empresas, "CNPJ") : QString();
-    const QString grupo = d ? guiaTexto(d->Convenio, "FROMCONVENIO").trimmed() : QString();
+    const QString cnpj = d ? guiaTexto(DadosEmpresa()->Empresas, "CNPJ") : QString();
+    const QString grupo = d ? guiaTexto(DadosConvenios()->Convenio, "FROMCONVENIO").trimmed() : QString();
     if (grupo == QLatin1String("27") || grupo == QLatin1String("3") || grupo == QLatin1String("19")) {
         const QString unimed = tx("UNIMED").trimmed();
         dados[6] = unimed.isEmpty() ? cnpj : unimed;
     } else if (grupo == QLatin1String("6")) {
-        dados[6] = guiaTexto(d->Convenio, "CODCRED");
+        dados[6] = guiaTexto(DadosConvenios()->Convenio, "CODCRED");
     } else {
         dados[6] = cnpj;
     }
@@ -109,7 +112,7 @@ QHash<QString, int>& MarcasCamposConvenio()
 
 void ListaCamposObrigatorios(int convenio, FichaConvenio& ficha, bool visualizar)
 {
-    db::Query* c = Dados()->Convenio;
+    db::Query* c = DadosConvenios()->Convenio;
     if (!c->active()) c->open();
     c->locate(QStringLiteral("CONVENIO"), {convenio});
     QString atendimento, paciente;

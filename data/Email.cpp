@@ -5,7 +5,9 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -151,8 +153,8 @@ void EnviaArquivoEmail(const QString& anexo, const QString& descricao, const QSt
 {
     TDados* d = Dados();
     QVariant usuario;
-    if (d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty())
-        usuario = d->Vendedor->fieldByName(QStringLiteral("CODIGO"))->value();
+    if (d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty())
+        usuario = DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("CODIGO"))->value();
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL FROM USUARIOS\n"
@@ -167,8 +169,8 @@ void EnviaArquivoEmail(const QString& anexo, const QString& descricao, const QSt
     const QStringList corpo{QStringLiteral("Prezado Sr(s). "), QString(), QString(), QStringLiteral("Segue anexo ") + assunto,
                             QString(), QString(), QStringLiteral("Atenciosamente,"), QString(), nome, QString()};
     QString empresa;
-    if (d && d->Empresas && d->Empresas->active() && !d->Empresas->isEmpty())
-        empresa = d->Empresas->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
+    if (d && DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active() && !DadosEmpresa()->Empresas->isEmpty())
+        empresa = DadosEmpresa()->Empresas->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
     const int porta = emailCampo(q, "PORTAEMAIL").toInt();
     EnviaEmail(emailCampo(q, "SMTP"), emailCampo(q, "SMTPUSERID"), porta > 0 ? porta : 25,
                empresa + QStringLiteral(" - ") + assunto, corpo, emailCampo(q, "EMAIL"), destinatario,

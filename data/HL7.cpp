@@ -8,6 +8,10 @@
 #include <atomic>
 #include <cmath>
 
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
@@ -128,11 +132,11 @@ void TDados::WorklistDCM4CHEE(int)
     const QDateTime agora = QDateTime::currentDateTime();
     const QString ts = QStringLiteral("yyyyMMddHHmmss");
     const QString agoraTexto = agora.toString(ts);
-    db::Query* pac = Paciente;
+    db::Query* pac = DadosPacientes()->Paciente;
     const QString msh = QStringLiteral("MSH|^~\\&|KORVANTELO|RADIOLOGIA|BVWORKLIST|BVWORKLIST|") +
-                        hl7Data(CPS1, "A_DATAFAT", ts) + QStringLiteral("||ORM^O01|") + QLatin1String(hl7::ControleMensagem) +
+                        hl7Data(DadosAtendimento()->CPS1, "A_DATAFAT", ts) + QStringLiteral("||ORM^O01|") + QLatin1String(hl7::ControleMensagem) +
                         QStringLiteral("|P|2.3.1|||||| ||");
-    const QString pid = QStringLiteral("PID|||") + hl7Numero(CPS1, "CODIGOPAC") + QStringLiteral("^^^ADT1|| & ^") +
+    const QString pid = QStringLiteral("PID|||") + hl7Numero(DadosAtendimento()->CPS1, "CODIGOPAC") + QStringLiteral("^^^ADT1|| & ^") +
                         hl7Campo(pac, "A_NOME") + QLatin1Char('|') + hl7Campo(pac, "MAE") + QStringLiteral("& ^ |") +
                         hl7Data(pac, "NASC", QStringLiteral("yyyyMMdd")) + QStringLiteral("000000|") +
                         hl7Campo(pac, "SEXO") + QStringLiteral("||WH|") + hl7Campo(pac, "ENDERECO") +
@@ -142,10 +146,10 @@ void TDados::WorklistDCM4CHEE(int)
                         hl7Campo(pac, "TELEFONE3") + QString(25, QLatin1Char('|'));
     const QString orc = QStringLiteral("ORC|NW|A100Z^BV_ORDPLC|B100Z^BV_ORDFIL||SC||1^ once^^^^S||") + agoraTexto +
                         QStringLiteral("|^VDKT^ORVINTO|||||") + agoraTexto + QStringLiteral("||^") +
-                        hl7Campo(Empresas, "RAZAOSOCIAL") + QStringLiteral("||");
-    const QString cps = hl7Numero(CPS1, "CODIGOCPS");
+                        hl7Campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL") + QStringLiteral("||");
+    const QString cps = hl7Numero(DadosAtendimento()->CPS1, "CODIGOCPS");
     const QString obr = QStringLiteral("OBR|1|A100Z^BV_ORDPLC|B100Z^BV_ORDFIL|P1^Proce dure 1^ERL_MESA^X1_A1^") +
-                        hl7Campo(CPS2, "NOMEPROCEDIMENTO") +
+                        hl7Campo(DadosConta()->CPS2, "NOMEPROCEDIMENTO") +
                         QStringLiteral("^DSS_MESA|||||||||OBS.||Radiology^^^^R|||") + cps + QLatin1Char('|') + cps +
                         QStringLiteral("|||||CR|||1^once^^^^S|||WALK||||||||||||||");
     const QString zds = QStringLiteral("ZDS|1.2.1^100^Korvantelo^DICOM");
@@ -191,9 +195,9 @@ void TDados::WorklistDCM4CHEE(int)
         throw net::SendError(ack, QStringLiteral("Resposta inválida do servidor de imagens") + onde +
                                       QStringLiteral(". A Worklist não foi confirmada."));
 
-    CPS2->edit();
-    CPS2->fieldByName(QStringLiteral("DICOM"))->setValue(1);
-    CPS2->post();
+    DadosConta()->CPS2->edit();
+    DadosConta()->CPS2->fieldByName(QStringLiteral("DICOM"))->setValue(1);
+    DadosConta()->CPS2->post();
     if (!trocados.isEmpty())
         ui::warning(QStringLiteral("Worklist enviada. Caracteres sem equivalente em ISO 8859-1 foram trocados: ") +
                     trocados.join(QStringLiteral(", ")));

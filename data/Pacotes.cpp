@@ -8,6 +8,10 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -296,12 +300,12 @@ private:
 
 void pacoteCondensa(TDados& d)
 {
-    db::DataSet* it = d.CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     if (it->state() != db::State::Insert) return;
     const QString codigo = regra::tx(it, "CODIGOAMB").trimmed();
     const QList<QVariantMap> achou =
         pacote::linhas({QStringLiteral("SELECT FIRST 1 INDICE FROM CPS2 WHERE CODIGOCPS2 = :CPS AND CODIGOAMB = :COD")},
-               {{QStringLiteral("CPS"), regra::inteiro(d.CPS1, "CODIGOCPS")}, {QStringLiteral("COD"), codigo}});
+               {{QStringLiteral("CPS"), regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS")}, {QStringLiteral("COD"), codigo}});
     if (achou.isEmpty()) return;
     QString nome = regra::tx(it, "NOMEPROCEDIMENTO").trimmed();
     if (nome.isEmpty()) {
@@ -328,7 +332,7 @@ void pacoteProcedimentoDialogo(TDados& d, const pacote::Inclusao& inc, const Pac
     // Only an item the user takes can become the main procedure.
     if (!pacoteConfirma(item.cobrar, origem == PacoteOrigem::Referencia ? item.referencia : codigo, ui::MsgKind::Confirmation))
         return;
-    db::DataSet* it = d.CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     try {
         pacote::atualizacps1vazio(origem == PacoteOrigem::Convenio ? item.grupo : QString(), codigo);
         pacoteAbre(it);
@@ -353,7 +357,7 @@ void pacoteProcedimentoDialogo(TDados& d, const pacote::Inclusao& inc, const Pac
 void pacoteMaterial(TDados& d, const QDate& data, const QString& codigo, int quantidade, const QString& cobrar, int medico,
                     const QString& prefixoErro)
 {
-    db::DataSet* it = d.CPS3;
+    db::DataSet* it = DadosConta()->CPS3;
     try {
         pacoteAbre(it);
         it->append();
@@ -374,8 +378,8 @@ void pacoteMaterial(TDados& d, const QDate& data, const QString& codigo, int qua
 
 void pacotePosicionaConvenio(TDados& d, int convenio)
 {
-    pacoteAbre(d.Convenio);
-    if (regra::inteiro(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    pacoteAbre(DadosConvenios()->Convenio);
+    if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 // ---------------------------------------------------------------- the outpatient kit
@@ -383,8 +387,8 @@ void pacotePosicionaConvenio(TDados& d, int convenio)
 void pacoteProcedimentoKit(TDados& d, const pacote::Kit& kit, const PacoteItem& item, const QString& codigo, PacoteOrigem origem,
                            bool grupoSUS)
 {
-    db::DataSet* c = d.CPS1;
-    db::DataSet* it = d.CPS2;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    db::DataSet* it = DadosConta()->CPS2;
     try {
         pacoteAbre(it);
         if (c->state() != db::State::Browse && regra::tx(c, "PRINCIPAL").trimmed().isEmpty()) {
@@ -420,7 +424,7 @@ void pacoteProcedimentoKit(TDados& d, const pacote::Kit& kit, const PacoteItem& 
 
 void pacoteLinhaTratamento(TDados& d, const pacote::Kit& kit, const QString& codigo, int quantidade, bool medicoSeVazio)
 {
-    db::DataSet* it = d.Inter3;
+    db::DataSet* it = DadosInternacao()->Inter3;
     try {
         it->append();
         regra::poe(it, "A_DATA", pacoteDia(kit.data));
@@ -431,7 +435,7 @@ void pacoteLinhaTratamento(TDados& d, const pacote::Kit& kit, const QString& cod
             regra::poe(it, "A_MEDICOS", kit.medico.trimmed().toInt());
         else if (semMedico)
             // A line needs its professional: the attendance's, when the lookup gave none.
-            regra::poe(it, "A_MEDICOS", regra::inteiro(d.CPS1, "MEDRESP"));
+            regra::poe(it, "A_MEDICOS", regra::inteiro(DadosAtendimento()->CPS1, "MEDRESP"));
         it->post();
     } catch (...) {
         pacoteNaoIncluido(QStringLiteral("Codigo "), codigo);
@@ -445,7 +449,7 @@ namespace pacote {
 
 void atualizacps1vazio(const QString& grupo, const QString& codigo)
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty() || !regra::tx(c, "PRINCIPAL").trimmed().isEmpty()) return;
     if (c->state() == db::State::Browse) c->edit();
     if (!grupo.trimmed().isEmpty()) regra::poe(c, "GRUPOSUS", grupo.trimmed());
@@ -464,7 +468,7 @@ void IncluiItensPacote(const Inclusao& inc)
                                           {{QStringLiteral("P"), inc.pacote}});
     if (cab.isEmpty()) return;
     const bool laboratorio = pacoteTx(cab[0], "GRUPO") == QStringLiteral("Laboratório");
-    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
     pacotePosicionaConvenio(d, convenio);
     const PacoteConvenio conv = pacoteConvenio(convenio);
 
@@ -479,12 +483,12 @@ void IncluiItensPacote(const Inclusao& inc)
         pacoteProcedimentoDialogo(d, inc, item, item.codigo, PacoteOrigem::Geral, laboratorio);
     // The last procedure line is stored before the materials: a material's
     // post reads the attendance again, which would drop a line left pending.
-    if (d.CPS2->active() && d.CPS2->state() != db::State::Browse) {
+    if (DadosConta()->CPS2->active() && DadosConta()->CPS2->state() != db::State::Browse) {
         try {
-            d.CPS2->post();
+            DadosConta()->CPS2->post();
         } catch (...) {
-            pacoteNaoIncluido(QStringLiteral("Codigo "), regra::tx(d.CPS2, "CODIGOAMB").trimmed());
-            pacoteCancela(d.CPS2);
+            pacoteNaoIncluido(QStringLiteral("Codigo "), regra::tx(DadosConta()->CPS2, "CODIGOAMB").trimmed());
+            pacoteCancela(DadosConta()->CPS2);
         }
     }
 
@@ -511,7 +515,7 @@ void IncluiItensPacote(const Inclusao& inc)
 void LancaKitAmbulatorio(const Kit& kit)
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int convenio = regra::inteiro(c, "CONVENIO");
     pacotePosicionaConvenio(d, convenio);
     const PacoteConvenio conv = pacoteConvenio(convenio);
@@ -558,23 +562,23 @@ void LancaKitAmbulatorio(const Kit& kit)
 bool LancaKitTratamento(double inter2no, const Kit& kit)
 {
     TDados& d = *Dados();
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     pacoteAbre(parte);
     if (!parte->locate(QStringLiteral("INTER2NO"), {inter2no})) return false;
-    pacoteAbre(d.Inter3);
-    pacoteAbre(d.Inter32);
+    pacoteAbre(DadosInternacao()->Inter3);
+    pacoteAbre(DadosInternacao()->Inter32);
     const int convenio = regra::inteiro(parte, "CONVENIO");
     const PacoteConvenio conv = pacoteConvenio(convenio);
     const int vezes = qMax(1, kit.vezes);
     PacoteDecisoes decisoes;
-    PacoteSemTela semTela({d.Inter3, d.Inter32});
+    PacoteSemTela semTela({DadosInternacao()->Inter3, DadosInternacao()->Inter32});
 
     db::TransactionUnit unidade(SGBD()->TransFatura);
     // Materials first: no question, no extras, the kit row's flag as it is.
     const QList<PacoteItem> materiais = pacoteLeMateriais(kit.pacote);
     for (int k = 0; k < vezes; ++k)
         for (const PacoteItem& m : materiais) {
-            db::DataSet* it = d.Inter32;
+            db::DataSet* it = DadosInternacao()->Inter32;
             try {
                 it->append();
                 regra::poe(it, "A_DATA", pacoteDia(kit.data));
@@ -609,7 +613,7 @@ bool LancaKitTratamento(double inter2no, const Kit& kit)
 void InserePacoteGravacao(int codigoPacote)
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (codigoPacote <= 0 || !c->active() || c->isEmpty()) return;
     const int cps = regra::inteiro(c, "CODIGOCPS");
     const int convenio = regra::inteiro(c, "CONVENIO");
@@ -626,7 +630,7 @@ void InserePacoteGravacao(int codigoPacote)
     const auto lanca = [&](const PacoteItem& item, const QString& codigo, PacoteOrigem origem) {
         if (codigo.isEmpty() || procedimentos.contains(codigo)) return;
         procedimentos.insert(codigo);
-        db::DataSet* it = d.CPS2;
+        db::DataSet* it = DadosConta()->CPS2;
         try {
             pacoteAbre(it);
             it->append();

@@ -1,9 +1,12 @@
 #include "data/Parametros.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/Dados.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -26,8 +29,8 @@ QString sistemaDoPrograma() { return Arquivos::NomeSistema.toUpper(); }
 QVariant usuarioLogado()
 {
     TDados* d = Dados();
-    if (!d || !d->Vendedor || !d->Vendedor->active() || d->Vendedor->isEmpty()) return QVariant();
-    const db::Field* f = d->Vendedor->findField(QStringLiteral("CODIGO"));
+    if (!d || !DadosUsuarios()->Vendedor || !DadosUsuarios()->Vendedor->active() || DadosUsuarios()->Vendedor->isEmpty()) return QVariant();
+    const db::Field* f = DadosUsuarios()->Vendedor->findField(QStringLiteral("CODIGO"));
     return f ? f->value() : QVariant();
 }
 

@@ -13,6 +13,11 @@
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/ComandoPreparado.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosTabelas.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasCPS1.h"
 #include "data/RegrasInternacao.h"
@@ -74,7 +79,7 @@ TPrecoInternacao::~TPrecoInternacao()
 
 void TPrecoInternacao::instala()
 {
-    db::DataSet* it = d.Inter3;
+    db::DataSet* it = DadosInternacao()->Inter3;
     it->addField(QStringLiteral("CODIGOAMB"))->onValidate = [this](db::Field& f) { Inter3CODIGOAMBValidate(f); };
     // Fee lines raised by a line that is cancelled instead of saved are not
     // owed by the next line saved.
@@ -105,7 +110,7 @@ void TPrecoInternacao::travaEnvio(bool permitido)
     RegrasCPS1().BloqueaCPSConferido();
     // What was received for the part is what it holds.
     RegrasInternacao().TravaParteRecebida();
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     const auto preenchida = [&](const char* nome) {
         db::Field* f = regra::campo(parte, nome);
         return f && !f->isNull() && f->asDateTime().isValid() && f->asDateTime().date() > core::DataZero();
@@ -129,7 +134,7 @@ void TPrecoInternacao::Inter3BeforeEdit(db::DataSet&)
 void TPrecoInternacao::Inter3BeforeDelete(db::DataSet& ds)
 {
     travaEnvio(PrecoProcedimento().usuario() == 1);
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
     ReposicionarItem = 1;
     RegistroItemReposicionar = ds.recNo();
@@ -138,7 +143,7 @@ void TPrecoInternacao::Inter3BeforeDelete(db::DataSet& ds)
 void TPrecoInternacao::Inter3AfterDelete(db::DataSet& ds)
 {
     SGBD()->TransFatura->commitRetaining();
-    releParte(regra::num(d.Inter2, "TOTAL"), false);
+    releParte(regra::num(DadosInternacao()->Inter2, "TOTAL"), false);
     if (ReposicionarItem != 1 || !ds.active()) return;
     ds.disableControls();
     ds.first();
@@ -159,15 +164,15 @@ void TPrecoInternacao::Inter3A_MEDICOSValidate(db::Field& campo)
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Item Profissional nº ") + QString::number(medico) + QStringLiteral(" não Cadastrado!"));
     if (m.texto(QStringLiteral("ATIVO")) == QLatin1String("N"))
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Profissional encontra-se Inativo\rnão posso incluir procedimento no internamento"));
-    regra::poe(d.Inter3, "A_NOME1", m.valor(QStringLiteral("A_NOME")));
+    regra::poe(DadosInternacao()->Inter3, "A_NOME1", m.valor(QStringLiteral("A_NOME")));
     // Kinds of attendance the professional may not perform for the insurer.
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     if (tipo != 1) return;
     ComandoPreparado& r = PrecoProcedimento().cmd(
         QStringLiteral("SELECT FIRST 1 A_MEDICOS, CONVENIO, TIPO FROM MEDICOREST WHERE A_MEDICOS = :MED AND CONVENIO = :CONV"));
-    if (r.abre({{"MED", medico}, {"CONV", regra::inteiro(d.Inter2, "CONVENIO")}}) &&
+    if (r.abre({{"MED", medico}, {"CONV", regra::inteiro(DadosInternacao()->Inter2, "CONVENIO")}}) &&
         r.texto(QStringLiteral("TIPO")).trimmed() == QString::number(tipo)) {
-        regra::poe(d.Inter3, "A_NOME1", QVariant());
+        regra::poe(DadosInternacao()->Inter3, "A_NOME1", QVariant());
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Profissional  nº ") + QString::number(medico) +
                                                 QStringLiteral(" não pode realizar esse tipo de atendimento nesse Convênio"));
     }
@@ -175,7 +180,7 @@ void TPrecoInternacao::Inter3A_MEDICOSValidate(db::Field& campo)
 
 void TPrecoInternacao::Inter3PORTEValidate(db::Field& campo)
 {
-    db::DataSet* it = d.Inter3;
+    db::DataSet* it = DadosInternacao()->Inter3;
     if (it->state() != db::State::Insert) return;
     const QString rotulo = campo.asString();
     double fator = 1;
@@ -199,7 +204,7 @@ void TPrecoInternacao::Inter3COBRARValidate(db::Field& campo)
 
 void TPrecoInternacao::confereDataLinha(const QDate& dia, bool noDiaDaSaida)
 {
-    db::Query* cab = d.CPS1;
+    db::Query* cab = DadosAtendimento()->CPS1;
     if (regra::inteiro(cab, "CODIGOPLA") != 3 || !dia.isValid()) return;
     if (dia < regra::campo(cab, "A_DATAFAT")->asDateTime().date())
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Data < que a data do Atendimento!"));
@@ -217,7 +222,7 @@ void TPrecoInternacao::Inter3A_DATAValidate(db::Field& campo)
 
 void TPrecoInternacao::Inter3A_HORAValidate(db::Field&)
 {
-    db::Field* data = regra::campo(d.Inter3, "A_DATA");
+    db::Field* data = regra::campo(DadosInternacao()->Inter3, "A_DATA");
     if (data && !data->isNull()) confereDataLinha(data->asDateTime().date(), false);
 }
 
@@ -242,14 +247,14 @@ void TPrecoInternacao::Inter3UNIDADENEGOCIOValidate(db::Field& campo)
 
 void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)
 {
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
     w_QuantAnt1 = 0;
     w_ValorAnt1 = w_FilmeAnt1 = 0;
     EditandoItem = 0;
     RegistroItemEditado = 0;
     const int usuario = PrecoProcedimento().usuario();
-    regra::poe(&ds, "CODIGOINT", d.CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    regra::poe(&ds, "CODIGOINT", DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     regra::poe(&ds, "TRATAMENTO", parte->fieldByName(QStringLiteral("TRATAMENTO"))->value());
     regra::poe(&ds, "A_DATA", parte->fieldByName(QStringLiteral("A_DATA"))->value());
     regra::poe(&ds, "A_HORA", parte->fieldByName(QStringLiteral("A_HORA"))->value());
@@ -275,7 +280,7 @@ void TPrecoInternacao::Inter3AfterInsert(db::DataSet& ds)
 
 void TPrecoInternacao::Inter3AfterEdit(db::DataSet& ds)
 {
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
     w_QuantAnt1 = regra::inteiro(&ds, "QUANTIDADE");
     w_ValorAnt1 = ds.fieldByName(QStringLiteral("VALOR"))->asFloat();
@@ -290,7 +295,7 @@ void TPrecoInternacao::Inter3AfterEdit(db::DataSet& ds)
 
 void TPrecoInternacao::Inter3QUANTIDADEValidate(db::Field& campo)
 {
-    db::DataSet* it = d.Inter3;
+    db::DataSet* it = DadosInternacao()->Inter3;
     const double q = campo.asFloat();
     if (w_QuantAnt1 > 0) {
         regra::poe(it, "VALOR", core::Arredonda(q * w_ValorAnt1 / w_QuantAnt1));
@@ -311,9 +316,9 @@ void TPrecoInternacao::Inter3BeforePost(db::DataSet& ds)
         marcaLinhasDoCatalogo(ds);
     }
     // A private-pay part not sent yet is collected at the desk: the insurer owes nothing.
-    db::Field* envio = regra::campo(d.Inter2, "A_ENVIO");
-    if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && (!envio || envio->isNull()) &&
-        regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S") && regra::tx(d.Empresas, "EXPCPSGLOSA") != QLatin1String("N"))
+    db::Field* envio = regra::campo(DadosInternacao()->Inter2, "A_ENVIO");
+    if (regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && (!envio || envio->isNull()) &&
+        regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S") && regra::tx(DadosEmpresa()->Empresas, "EXPCPSGLOSA") != QLatin1String("N"))
         regra::poe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
 }
 
@@ -321,7 +326,7 @@ void TPrecoInternacao::marcaLinhasDoCatalogo(db::DataSet& ds)
 {
     // Only the catalogue row of this very line counts: the row another line
     // left behind would charge this one with its fee lines.
-    db::Query* sv = d.Servicos;
+    db::Query* sv = DadosTabelas()->Servicos;
     if (!sv || !sv->active() || sv->isEmpty() || regra::nulo(&ds, "CODIGOSERV") ||
         regra::inteiro(sv, "CODIGOSERV") != regra::inteiro(&ds, "CODIGOSERV"))
         return;
@@ -361,7 +366,7 @@ void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)
     // A recalculation walks the lines and reads the part once at its end.
     if (d.Recalculo) return;
     const int novo = rw_State;
-    const double totalAntes = regra::num(d.Inter2, "TOTAL");
+    const double totalAntes = regra::num(DadosInternacao()->Inter2, "TOTAL");
     ds.disableControls();
     try {
         ds.last();
@@ -387,14 +392,14 @@ void TPrecoInternacao::Inter3AfterPost(db::DataSet& ds)
 
 void TPrecoInternacao::releParte(double totalAntes, bool salvaFechada)
 {
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     // Reading the part again reloads its lines too.
     parte->refresh();
     const double total = regra::num(parte, "TOTAL");
     db::Field* fim = regra::campo(parte, "A_DATAFIM");
-    if (salvaFechada && total != totalAntes && regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && total >= 0.01 &&
-        fim && !fim->isNull() && regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S")) {
+    if (salvaFechada && total != totalAntes && regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && total >= 0.01 &&
+        fim && !fim->isNull() && regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S")) {
         parte->edit();
         parte->post();
     }
@@ -403,8 +408,8 @@ void TPrecoInternacao::releParte(double totalAntes, bool salvaFechada)
 void TPrecoInternacao::adicionaLinhasPendentes(const QVariant& data, const QVariant& hora, const QVariant& medico)
 {
     using namespace Arquivos;
-    db::DataSet* it = d.Inter3;
-    db::Query* cv = d.Convenio;
+    db::DataSet* it = DadosInternacao()->Inter3;
+    db::Query* cv = DadosConvenios()->Convenio;
     const int tabela = regra::inteiro(cv, "TABCBHPM") != 0 ? regra::inteiro(cv, "TABCBHPM") : regra::inteiro(cv, "TABHON");
     ComandoPreparado& serv = PrecoProcedimento().cmd(QStringLiteral(
         "SELECT FIRST 1 CODIGOSERV, TABELA, A_CODAMB, INCIDENCIA, A_FILME, CO, CH, A_AUXILIO, A_PORTE, ATIVO FROM SERVICOS "
@@ -533,10 +538,10 @@ void TPrecoInternacao::Inter3CODIGOAMBValidate(db::Field& campo)
     const QString codigo = campo.asString().trimmed();
     if (codigo.isEmpty()) return;
     TPrecoProcedimento& pp = PrecoProcedimento();
-    db::DataSet* it = d.Inter3;
-    db::DataSet* parte = d.Inter2;
-    db::Query* cab = d.CPS1;
-    db::Query* cv = d.Convenio;
+    db::DataSet* it = DadosInternacao()->Inter3;
+    db::DataSet* parte = DadosInternacao()->Inter2;
+    db::Query* cab = DadosAtendimento()->CPS1;
+    db::Query* cv = DadosConvenios()->Convenio;
 
     // Lines raised by this same line's earlier price are not owed any more.
     if (pendentesDaLinha) {
@@ -736,10 +741,10 @@ void TPrecoInternacao::Inter3CODIGOAMBValidate(db::Field& campo)
     }
 
     // The catalogue row stays for the line's before-post rule.
-    if (d.Servicos) {
-        d.Servicos->close();
-        d.Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(regra::inteiro(it, "CODIGOSERV")));
-        d.Servicos->open();
+    if (DadosTabelas()->Servicos) {
+        DadosTabelas()->Servicos->close();
+        DadosTabelas()->Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(regra::inteiro(it, "CODIGOSERV")));
+        DadosTabelas()->Servicos->open();
     }
 
     // The professional who usually does this code on an internment.

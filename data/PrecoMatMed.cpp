@@ -8,6 +8,11 @@
 #include <QtCore/QVariant>
 
 #include "core/Arredonda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosMatMed.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -85,10 +90,10 @@ void TPrecoMatMed::instala()
     } rotulos[] = {{"CODIGOMM", "Cod. Mat/Med"},  {"A_CODAMB", "Cod. AMB"},    {"A_NOME", "Nome do Mat/Med."},
                    {"A_RESUMO", "Nome Resumido"}, {"A_LABO", "Laboratório"}, {"APRESENTA", "Apresentação"},
                    {"MAXDIA", "Max. por Dia"},    {"A_ATIVO", "Ativo"}};
-    for (const auto& r : rotulos) d.MatMed->addField(QLatin1String(r.campo))->displayLabel = QString::fromUtf8(r.rotulo);
-    d.MatMed->addField(QStringLiteral("A_CODAMB"))->editMask = QStringLiteral("99.99.999-9;0;_");
-    d.CPS3->addField(QStringLiteral("CODIGOMM"))->onValidate = [this](db::Field& f) { CPS3CODIGOMMValidate(f); };
-    d.Inter32->addField(QStringLiteral("CODIGOMM"))->onValidate = [this](db::Field& f) { Inter32CODIGOMMValidate(f); };
+    for (const auto& r : rotulos) DadosMatMed()->MatMed->addField(QLatin1String(r.campo))->displayLabel = QString::fromUtf8(r.rotulo);
+    DadosMatMed()->MatMed->addField(QStringLiteral("A_CODAMB"))->editMask = QStringLiteral("99.99.999-9;0;_");
+    DadosConta()->CPS3->addField(QStringLiteral("CODIGOMM"))->onValidate = [this](db::Field& f) { CPS3CODIGOMMValidate(f); };
+    DadosInternacao()->Inter32->addField(QStringLiteral("CODIGOMM"))->onValidate = [this](db::Field& f) { Inter32CODIGOMMValidate(f); };
 }
 
 ComandoPreparado& TPrecoMatMed::cmd(const QString& sql) { return PrecoProcedimento().cmd(sql); }
@@ -105,7 +110,7 @@ int TPrecoMatMed::statusMarcacao() { return PrecoProcedimento().statusMarcacao()
 
 double TPrecoMatMed::PrecoMatMed(int codigomm, const QDateTime& data)
 {
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     const QDate dia = data.date();
     // A special price belongs to the item priced now, not to the next one.
     d.PrecoEspecial = false;
@@ -128,8 +133,8 @@ double TPrecoMatMed::PrecoMatMed(int codigomm, const QDateTime& data)
 
     double fator = 1;
     double preco = 0;
-    if (!d.MatMed->active() || regra::inteiro(d.MatMed, "CODIGOMM") != codigomm) d.MudaMatMed(codigomm);
-    db::Query* mm = d.MatMed;
+    if (!DadosMatMed()->MatMed->active() || regra::inteiro(DadosMatMed()->MatMed, "CODIGOMM") != codigomm) d.MudaMatMed(codigomm);
+    db::Query* mm = DadosMatMed()->MatMed;
     const QString categoria = regra::tx(mm, "A_CODAMB").trimmed();
     const bool medicamento = categoria == pmMedicamento || categoria == pmMedEspecial;
     const QString sistema = QStringLiteral("CONVENIO") + regra::tx(cv, "CONVENIO");
@@ -237,7 +242,7 @@ double TPrecoMatMed::PrecoMatMed(int codigomm, const QDateTime& data)
 QString TPrecoMatMed::SituacaoMatMedConvenio(int codigomm)
 {
     ComandoPreparado& c = cmd(QStringLiteral("SELECT FIRST 1 BLOQUEADO FROM MATMEDCONV WHERE CODIGOMM = :COD AND CONVENIO = :CONV"));
-    if (!c.abre({{"COD", codigomm}, {"CONV", regra::inteiro(d.Convenio, "CONVENIO")}})) return QStringLiteral("S");
+    if (!c.abre({{"COD", codigomm}, {"CONV", regra::inteiro(DadosConvenios()->Convenio, "CONVENIO")}})) return QStringLiteral("S");
     const QString bloqueado = c.texto(QStringLiteral("BLOQUEADO"));
     if (bloqueado == QLatin1String("X")) return QStringLiteral("N");
     if (bloqueado == QLatin1String("S")) return QStringLiteral("B");
@@ -256,8 +261,8 @@ std::optional<QString> TPrecoMatMed::PrecoBrasindiceData(int codigomm, const QDa
 
 void TPrecoMatMed::CPS3CODIGOMMValidate(db::Field& campo)
 {
-    db::DataSet* it = d.CPS3;
-    db::Query* cab = d.CPS1;
+    db::DataSet* it = DadosConta()->CPS3;
+    db::Query* cab = DadosAtendimento()->CPS1;
     if (regra::num(cab, "FATURA") != 0)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
     if (campo.isNull() || campo.asString().trimmed().isEmpty())
@@ -298,7 +303,7 @@ void TPrecoMatMed::CPS3CODIGOMMValidate(db::Field& campo)
         }
     }
     localizaConvenio();
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     const int grupo = regra::inteiro(cv, "FROMCONVENIO");
     ComandoPreparado& doConvenio = cmd(QStringLiteral(
         "SELECT FIRST 1 ACRESCDESCON, GENERICO, GENER_ETICO FROM MATMEDCONV WHERE CODIGOMM = :COD AND CONVENIO = :CONV"));
@@ -351,8 +356,8 @@ void TPrecoMatMed::CPS3CODIGOMMValidate(db::Field& campo)
 
 void TPrecoMatMed::Inter32CODIGOMMValidate(db::Field& campo)
 {
-    db::DataSet* it = d.Inter32;
-    db::Query* parte = d.Inter2;
+    db::DataSet* it = DadosInternacao()->Inter32;
+    db::Query* parte = DadosInternacao()->Inter2;
     const int codigo = campo.asInteger();
     ComandoPreparado& item = cmd(QStringLiteral("SELECT CODIGOMM, A_NOME, A_CODAMB FROM MATMED WHERE CODIGOMM = :COD"));
     if (!item.abre({{"COD", codigo}})) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Item de Mat/Med. não Cadastrado!"));

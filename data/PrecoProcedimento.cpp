@@ -9,6 +9,13 @@
 #include <cmath>
 
 #include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "core/Precificacao.h"
 #include "data/Sessao.h"
@@ -127,7 +134,7 @@ int TPrecoProcedimento::execucoes() const
     return n;
 }
 
-int TPrecoProcedimento::usuario() const { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+int TPrecoProcedimento::usuario() const { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0; }
 
 void TPrecoProcedimento::localizaConvenio()
 {
@@ -135,24 +142,24 @@ void TPrecoProcedimento::localizaConvenio()
     // at least every half minute, so that a change made elsewhere (a lock
     // date, a price column) reaches the account; it is not reopened for each
     // item, which would parse its select again every time.
-    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
-    const double atendimento = regra::num(d.CPS1, "CODIGOCPS");
-    if (d.Convenio->active() && (atendimento != m_atendimentoLido || !m_convenioLido.isValid() ||
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
+    const double atendimento = regra::num(DadosAtendimento()->CPS1, "CODIGOCPS");
+    if (DadosConvenios()->Convenio->active() && (atendimento != m_atendimentoLido || !m_convenioLido.isValid() ||
                                  m_convenioLido.elapsed() > 30000))
-        d.Convenio->close();
-    if (!d.Convenio->active()) {
-        d.Convenio->open();
+        DadosConvenios()->Convenio->close();
+    if (!DadosConvenios()->Convenio->active()) {
+        DadosConvenios()->Convenio->open();
         m_convenioLido.start();
         m_atendimentoLido = atendimento;
     }
-    if (regra::inteiro(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 // ---------------------------------------------------------------- codes
 
 QString TPrecoProcedimento::ApelidoProc(const QString& codigoamb)
 {
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     if (regra::tx(cv, "EXIBIRCODTUSS") == QLatin1String("S")) return QString();
     if (regra::tx(cv, "PACOTE") == QLatin1String("S")) return codigoamb;
     const int convenio = regra::inteiro(cv, "CONVENIO");
@@ -172,10 +179,10 @@ QString TPrecoProcedimento::ApelidoProc(const QString& codigoamb)
         if (a.abre({{"COD", codigoamb}, {"CONVENIO", convenio}})) resultado = a.texto("A_CODAMB2");
     }
     static const QStringList consultas{QStringLiteral("00010014"), QStringLiteral("10101012"), QStringLiteral("01010014")};
-    if (regra::tx(cv, "CODESPECIALIDADE") == QLatin1String("S") && regra::inteiro(d.CPS1, "CODIGOPLA") == 1 &&
+    if (regra::tx(cv, "CODESPECIALIDADE") == QLatin1String("S") && regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA") == 1 &&
         consultas.contains(codigoamb)) {
-        QString especialidade = regra::tx(d.CPS2, "ESPECIALIDADE");
-        if (especialidade.isEmpty()) especialidade = regra::tx(d.CPS1, "ESPECIALIDADE");
+        QString especialidade = regra::tx(DadosConta()->CPS2, "ESPECIALIDADE");
+        if (especialidade.isEmpty()) especialidade = regra::tx(DadosAtendimento()->CPS1, "ESPECIALIDADE");
         ComandoPreparado& e = cmd(QStringLiteral(
             "SELECT CODIGOAMB FROM ESPECCONVENIO WHERE CONVENIO = :CONVENIO AND ESPECIALIDADE = :ESP AND "
             "(CODIGOAMB IS NOT NULL)"));
@@ -188,7 +195,7 @@ QString TPrecoProcedimento::ApelidoProcTUSS(const QString& codigoamb, const QStr
                                             const QString& TabOrigem, const QDateTime& Data, const QString& Descricao)
 {
     if (Convenio <= 0 || codigoamb.isEmpty()) return QString();
-    db::Query* q = d.SP_TUSSCODNOME;
+    db::Query* q = DadosTabelas()->SP_TUSSCODNOME;
     q->close();
     q->setParam(QStringLiteral("COD_AMB"), codigoamb);
     q->setParam(QStringLiteral("CodCONVENIO"), Convenio);
@@ -205,19 +212,19 @@ QString TPrecoProcedimento::ApelidoProcTUSS(const QString& codigoamb, const QStr
 
 void TPrecoProcedimento::BuscarTabela()
 {
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     const bool tipo1 = regra::inteiro(cv, "FROMCONVENIO") == 1;
-    const int pla = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int pla = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     const QDateTime venc = regra::campo(cv, "TABTAXA_VENC") ? regra::campo(cv, "TABTAXA_VENC")->asDateTime() : QDateTime();
     bool sintetica = false;
     if (tipo1) {
         const QString sinInt = LeParametro(QStringLiteral("TabelaSinteticaINT"));
         const QString sinAmb = LeParametro(QStringLiteral("TabelaSinteticaAMB"));
-        if (sinInt == QLatin1String("S") && pla == 3 && venc.isValid() && regra::campo(d.Inter3, "A_DATA") &&
-            venc >= regra::campo(d.Inter3, "A_DATA")->asDateTime())
+        if (sinInt == QLatin1String("S") && pla == 3 && venc.isValid() && regra::campo(DadosInternacao()->Inter3, "A_DATA") &&
+            venc >= regra::campo(DadosInternacao()->Inter3, "A_DATA")->asDateTime())
             sintetica = true;
-        else if (sinAmb == QLatin1String("S") && (pla == 1 || pla == 2) && venc.isValid() && regra::campo(d.CPS2, "DATA") &&
-                 venc >= regra::campo(d.CPS2, "DATA")->asDateTime())
+        else if (sinAmb == QLatin1String("S") && (pla == 1 || pla == 2) && venc.isValid() && regra::campo(DadosConta()->CPS2, "DATA") &&
+                 venc >= regra::campo(DadosConta()->CPS2, "DATA")->asDateTime())
             sintetica = true;
         else if ((sinInt == QLatin1String("X") && pla == 3) || (sinAmb == QLatin1String("X") && (pla == 1 || pla == 2)))
             sintetica = true;
@@ -263,35 +270,35 @@ QTime ppHora(db::Query* q, const char* nome)
 
 double TPrecoProcedimento::FatorUrgencia(int tabela)
 {
-    const QDate dia = regra::campo(d.CPS2, "DATA")->asDateTime().date();
+    const QDate dia = regra::campo(DadosConta()->CPS2, "DATA")->asDateTime().date();
     ComandoPreparado& f = cmd(QStringLiteral("SELECT FIRST 1 1 AS FERIADO FROM FERIADO WHERE CAST(A_DATA AS DATE) = :DIA"));
     const bool feriado = dia.isValid() && f.abre({{"DIA", dia}});
-    const core::JanelasUrgencia j{ppHora(d.Convenio, "NORMAL1"), ppHora(d.Convenio, "NORMAL2"), ppHora(d.Convenio, "SABADO1"),
-                                  ppHora(d.Convenio, "SABADO2")};
-    return core::FatorUrgenciaHorario(dia, ppHora(d.CPS2, "HORA"), tabela, feriado,
-                                      regra::tx(d.Convenio, "ADCAMB") == QLatin1String("N"), regra::tx(d.CPS2, "CODIGOAMB"), j);
+    const core::JanelasUrgencia j{ppHora(DadosConvenios()->Convenio, "NORMAL1"), ppHora(DadosConvenios()->Convenio, "NORMAL2"), ppHora(DadosConvenios()->Convenio, "SABADO1"),
+                                  ppHora(DadosConvenios()->Convenio, "SABADO2")};
+    return core::FatorUrgenciaHorario(dia, ppHora(DadosConta()->CPS2, "HORA"), tabela, feriado,
+                                      regra::tx(DadosConvenios()->Convenio, "ADCAMB") == QLatin1String("N"), regra::tx(DadosConta()->CPS2, "CODIGOAMB"), j);
 }
 
 double TPrecoProcedimento::FatorUrgenciaInternacao(int tabela)
 {
-    const QDate dia = regra::campo(d.Inter3, "A_DATA") ? regra::campo(d.Inter3, "A_DATA")->asDateTime().date() : QDate();
+    const QDate dia = regra::campo(DadosInternacao()->Inter3, "A_DATA") ? regra::campo(DadosInternacao()->Inter3, "A_DATA")->asDateTime().date() : QDate();
     ComandoPreparado& f = cmd(QStringLiteral("SELECT FIRST 1 1 AS FERIADO FROM FERIADO WHERE CAST(A_DATA AS DATE) = :DIA"));
     const bool feriado = dia.isValid() && f.abre({{"DIA", dia}});
-    return core::FatorUrgenciaInternacaoHorario(dia, ppHora(d.Inter3, "A_HORA"), tabela, feriado);
+    return core::FatorUrgenciaInternacaoHorario(dia, ppHora(DadosInternacao()->Inter3, "A_HORA"), tabela, feriado);
 }
 
 double TPrecoProcedimento::ValorFilmeProcedimento(const QString& codigo)
 {
-    return core::ValorFilmeCodigo(codigo, regra::inteiro(d.Convenio, "TABCBHPM") != 0, regra::num(d.Convenio, "FILME"),
-                                  regra::num(d.Convenio, "FILMETOM"));
+    return core::ValorFilmeCodigo(codigo, regra::inteiro(DadosConvenios()->Convenio, "TABCBHPM") != 0, regra::num(DadosConvenios()->Convenio, "FILME"),
+                                  regra::num(DadosConvenios()->Convenio, "FILMETOM"));
 }
 
 double TPrecoProcedimento::CalcValorCBH()
 {
-    const bool internacao = regra::inteiro(d.CPS1, "CODIGOPLA") == 3;
-    const QString codigo = internacao ? regra::tx(d.Inter3, "CODIGOAMB") : regra::tx(d.CPS2, "CODIGOAMB");
+    const bool internacao = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA") == 3;
+    const QString codigo = internacao ? regra::tx(DadosInternacao()->Inter3, "CODIGOAMB") : regra::tx(DadosConta()->CPS2, "CODIGOAMB");
     if (codigo.startsWith(QLatin1String("171200")) && !codigo.startsWith(QLatin1String("1712004"))) return 0;
-    const int convenio = regra::inteiro(d.Convenio, "CONVENIO");
+    const int convenio = regra::inteiro(DadosConvenios()->Convenio, "CONVENIO");
     const QString chb = ppS(m_servicoAtual, "CHB").trimmed();
 
     ComandoPreparado& porte = cmd(QStringLiteral(
@@ -314,7 +321,7 @@ double TPrecoProcedimento::CalcValorCBH()
 
     if (internacao) {
         using namespace Arquivos;
-        const double v = regra::num(d.Inter3, "VALOR");
+        const double v = regra::num(DadosInternacao()->Inter3, "VALOR");
         const int aux = static_cast<int>(ppN(m_servicoAtual, "A_AUXILIO"));
         if (aux >= 1) LancaAuxiliar1 = 1, ValorAuxiliar1 = v * 0.3, CodigoProcedimentoOrigem = codigo;
         if (aux >= 2) LancaAuxiliar2 = 1, ValorAuxiliar2 = v * 0.2, CodigoProcedimentoOrigem = codigo;
@@ -342,15 +349,15 @@ bool TPrecoProcedimento::valorMoeda(int moeda, const QDate& dia, double& valor)
 
 void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
 {
-    db::DataSet* it = d.CPS2;
-    db::DataSet* cab = d.CPS1;
+    db::DataSet* it = DadosConta()->CPS2;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     const QString codigo = campo.asString().trimmed();
     if (codigo.isEmpty()) db::abort();
     if (regra::num(cab, "FATURA") != 0)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
     localizaConvenio();
     BuscarTabela();
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
 
     Estado e;
     e.codigo = codigo;
@@ -539,7 +546,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
     regra::poe(it, "CODIGOSERV", m_servicoAtual.value(QStringLiteral("CODIGOSERV")));
     materiallab = ppS(m_servicoAtual, "MSGMATERIAL");
     ppRastro("Nome do Serviço");
-    if (regra::tx(d.Vendedor, "LABORATORIO") == QLatin1String("S") && !m_servicoAtual.value(QStringLiteral("MATCOLETA")).isNull()) {
+    if (regra::tx(DadosUsuarios()->Vendedor, "LABORATORIO") == QLatin1String("S") && !m_servicoAtual.value(QStringLiteral("MATCOLETA")).isNull()) {
         ComandoPreparado& mat = cmd(QStringLiteral("SELECT NOME FROM MATCOLETA WHERE INDICE = :INDICE"));
         if (mat.abre({{"INDICE", m_servicoAtual.value(QStringLiteral("MATCOLETA"))}}))
             regra::poe(it, "MATERIAL", mat.texto(QStringLiteral("NOME")).left(30));
@@ -657,7 +664,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
             "SELECT FIRST 1 1 AS PODE FROM DEFPROF WHERE A_MEDICOS = :MEDICO AND A_CODAMB1 <= :COD AND A_CODAMB2 >= :COD"));
         if (!pode.abre({{"MEDICO", medicoItem}, {"COD", codigo}})) {
             ui::information(QStringLiteral("O profissional tem restrição de atendimento para esse procedimento."));
-            const int padrao = regra::inteiro(d.Empresas, "A_MEDICO");
+            const int padrao = regra::inteiro(DadosEmpresa()->Empresas, "A_MEDICO");
             regra::poe(it, "A_MEDICOS", padrao >= 1 ? QVariant(padrao) : QVariant());
         }
     }
@@ -752,9 +759,9 @@ double ppFatorFormula(int formula, const QString& produto, const QString& codigo
 void TPrecoProcedimento::precificaItem(Estado& e)
 {
     using namespace Arquivos;
-    db::DataSet* it = d.CPS2;
-    db::DataSet* cab = d.CPS1;
-    db::Query* cv = d.Convenio;
+    db::DataSet* it = DadosConta()->CPS2;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    db::Query* cv = DadosConvenios()->Convenio;
     const QVariantMap& sv = m_servicoAtual;
     const QString& codigo = e.codigo;
     const QDate dia = regra::campo(it, "DATA")->asDateTime().date();
@@ -763,7 +770,7 @@ void TPrecoProcedimento::precificaItem(Estado& e)
 
     // V1. Currency of the service's units.
     int moeda = 0;
-    if (e.grupo == 10 || regra::tx(d.Empresas, "TIPOEMPRESA") == QLatin1String("3")) {
+    if (e.grupo == 10 || regra::tx(DadosEmpresa()->Empresas, "TIPOEMPRESA") == QLatin1String("3")) {
         moeda = 1;
     } else {
         ComandoPreparado& prof = cmd(QStringLiteral(
@@ -942,12 +949,12 @@ void TPrecoProcedimento::precificaItem(Estado& e)
     w_QuantAnt = regra::inteiro(it, "QUANTIDADE");
     w_ValorAnt = rw_Valor = valor;
     regra::poe(it, "DHE", !casoTaxa && urgencia > 1 ? QStringLiteral("S") : QStringLiteral("N"));
-    if (d.Servicos && d.Servicos->active()) {
+    if (DadosTabelas()->Servicos && DadosTabelas()->Servicos->active()) {
         // Only a window that shows the service reads it; nobody else needs
         // the list reopened for every item.
-        d.Servicos->close();
-        d.Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(regra::inteiro(it, "CODIGOSERV")));
-        d.Servicos->open();
+        DadosTabelas()->Servicos->close();
+        DadosTabelas()->Servicos->setSqlLine(1, QStringLiteral("WHERE CODIGOSERV = %1").arg(regra::inteiro(it, "CODIGOSERV")));
+        DadosTabelas()->Servicos->open();
     }
     // Only what this item raises makes the lines its own.
     bool marcou = false;
@@ -972,8 +979,8 @@ void TPrecoProcedimento::precificaItem(Estado& e)
 
 void TPrecoProcedimento::ajustesFinais(Estado& e)
 {
-    db::DataSet* it = d.CPS2;
-    db::Query* cv = d.Convenio;
+    db::DataSet* it = DadosConta()->CPS2;
+    db::Query* cv = DadosConvenios()->Convenio;
     const int convenio = regra::inteiro(cv, "CONVENIO");
     if (!e.saudePublica && regra::inteiro(cv, "TABCBHPM") == 0 && !e.temPrecoEspecial) {
         ComandoPreparado& infl = cmd(QStringLiteral(
@@ -985,11 +992,11 @@ void TPrecoProcedimento::ajustesFinais(Estado& e)
             w_ValorAnt = regra::num(it, "VALOR");
         }
     }
-    if (!regra::tx(d.CPS1, "PLANO").isEmpty()) {
+    if (!regra::tx(DadosAtendimento()->CPS1, "PLANO").isEmpty()) {
         ComandoPreparado& plano = cmd(QStringLiteral(
             "SELECT DESCRICAO, CODAMB_INI, CODAMB_FIM, AMBULATORIO, EMERGENCIA, PERCENTUALPLANO FROM CONVPLANO WHERE "
             "CODIGO = :PLANO AND CONVENIO = :CONVENIO"));
-        if (plano.abre({{"PLANO", regra::inteiro(d.CPS1, "PLANO")}, {"CONVENIO", convenio}}) &&
+        if (plano.abre({{"PLANO", regra::inteiro(DadosAtendimento()->CPS1, "PLANO")}, {"CONVENIO", convenio}}) &&
             plano.numero(QStringLiteral("PERCENTUALPLANO")) != 0) {
             const double filme = regra::num(it, "A_FILME");
             regra::poe(it, "VALOR",

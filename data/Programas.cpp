@@ -8,12 +8,14 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <curl/curl.h>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include "core/NBioBSP.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -268,7 +270,7 @@ QString PastaProntuario()
         ui::error(QStringLiteral("A pasta não foi encontrada Impossivel continuar.\rpasta: ") + pasta);
         return {};
     }
-    const QString sub = QStringLiteral("prontuario_") + Dados()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asString();
+    const QString sub = QStringLiteral("prontuario_") + DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asString();
     if (!QDir(pasta).mkpath(sub))
         throw std::runtime_error(("Não foi possível criar a pasta " + QDir(pasta).filePath(sub)).toStdString());
     return pasta;

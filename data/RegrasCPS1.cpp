@@ -5,6 +5,11 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "core/Precificacao.h"
@@ -65,15 +70,15 @@ TRegrasCPS1::~TRegrasCPS1()
 QVariant TRegrasCPS1::codigoAtendimento() const
 {
     // A note written while no attendance is open keeps the number it was given.
-    db::Field* f = d.CPS1->active() ? d.CPS1->findField(QStringLiteral("CODIGOCPS")) : nullptr;
+    db::Field* f = DadosAtendimento()->CPS1->active() ? DadosAtendimento()->CPS1->findField(QStringLiteral("CODIGOCPS")) : nullptr;
     return f ? f->value() : QVariant();
 }
 
-int TRegrasCPS1::usuario() const { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+int TRegrasCPS1::usuario() const { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0; }
 
 void TRegrasCPS1::instala()
 {
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     // None of these events of the header and its notes has another handler.
     c->beforeInsert = [this](db::DataSet& ds) { CPS1BeforeInsert(ds); };
     c->afterInsert = [this](db::DataSet& ds) { CPS1AfterInsert(ds); };
@@ -95,32 +100,32 @@ void TRegrasCPS1::instala()
     regra::soHora(c, "A_HORA");
     regra::soHora(c, "HORASAIDA");
 
-    d.CPSOBS->afterOpen = [](db::Query& q) {
+    DadosAtendimento()->CPSOBS->afterOpen = [](db::Query& q) {
         auto& ds = static_cast<db::DataSet&>(q);
         if (ds.isEmpty()) ds.append();
     };
-    d.CPSOBS->afterInsert = [this](db::DataSet& ds) {
+    DadosAtendimento()->CPSOBS->afterInsert = [this](db::DataSet& ds) {
         regra::poe(&ds, "CODIGOCPS", codigoAtendimento());
         regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
     };
-    d.CPSOBS->afterEdit = [](db::DataSet& ds) { regra::poe(&ds, "DATAUSER2", QDateTime::currentDateTime()); };
-    d.ATENDIMENTOOBS->afterInsert = [this](db::DataSet& ds) {
+    DadosAtendimento()->CPSOBS->afterEdit = [](db::DataSet& ds) { regra::poe(&ds, "DATAUSER2", QDateTime::currentDateTime()); };
+    DadosAtendimento()->ATENDIMENTOOBS->afterInsert = [this](db::DataSet& ds) {
         regra::poe(&ds, "CODIGOCPS", codigoAtendimento());
         regra::poe(&ds, "USER1", usuario());
         regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
         regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
     };
-    d.ATENDIMENTOOBS->afterEdit = [this](db::DataSet& ds) {
+    DadosAtendimento()->ATENDIMENTOOBS->afterEdit = [this](db::DataSet& ds) {
         regra::poe(&ds, "USER2", usuario());
         regra::poe(&ds, "DATAUSER2", QDateTime::currentDateTime());
         regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema);
     };
-    d.CPSControle->afterInsert = [this](db::DataSet& ds) {
+    DadosAtendimento()->CPSControle->afterInsert = [this](db::DataSet& ds) {
         regra::poe(&ds, "CODIGOCPS", codigoAtendimento());
         regra::poe(&ds, "DATA1", QDateTime(QDate::currentDate(), QTime(0, 0)));
         regra::poe(&ds, "USER1", usuario());
     };
-    d.CPSControle->afterEdit = [this](db::DataSet& ds) {
+    DadosAtendimento()->CPSControle->afterEdit = [this](db::DataSet& ds) {
         regra::poe(&ds, "DATA2", QDateTime(QDate::currentDate(), QTime(0, 0)));
         regra::poe(&ds, "USER2", usuario());
     };
@@ -176,7 +181,7 @@ void TRegrasCPS1::CPS1AfterInsert(db::DataSet& ds)
 void TRegrasCPS1::CPS1BeforePost(db::DataSet& ds)
 {
     localizaConvenio();
-    if (d.Convenio->active() && !d.Convenio->isEmpty()) regra::poe(&ds, "EMPRESA", d.Convenio->fieldByName(QStringLiteral("EMPRESA"))->value());
+    if (DadosConvenios()->Convenio->active() && !DadosConvenios()->Convenio->isEmpty()) regra::poe(&ds, "EMPRESA", DadosConvenios()->Convenio->fieldByName(QStringLiteral("EMPRESA"))->value());
     if (ds.state() == db::State::Insert) {
         regra::poe(&ds, "CODIGO", usuario());
         regra::poe(&ds, "A_CODIGO1", usuario());
@@ -241,7 +246,7 @@ void TRegrasCPS1::CPS1CalcFields(db::Query& ds)
     regra::poe(c, "A_TIPO_NOME", core::NomeATipo(regra::tx(c, "A_TIPO")));
     if (!regra::tx(c, "ALTURA").isEmpty() && !regra::tx(c, "PESO").isEmpty())
         regra::poe(c, "IMC", core::IndiceMassaCorporal(regra::num(c, "ALTURA"), regra::num(c, "PESO")));
-    if (d.CPSOBS->active() && !d.CPSOBS->isEmpty()) regra::poe(c, "SEPSE", regra::tx(d.CPSOBS, "SEPSE"));
+    if (DadosAtendimento()->CPSOBS->active() && !DadosAtendimento()->CPSOBS->isEmpty()) regra::poe(c, "SEPSE", regra::tx(DadosAtendimento()->CPSOBS, "SEPSE"));
     const core::EscoreAlerta e =
         core::EscoreAlertaPrecoce(regra::tx(c, "FR"), regra::tx(c, "SPO2"), regra::tx(c, "TA2"), regra::tx(c, "PA"), regra::tx(c, "FC"));
     regra::poe(c, "TOTAL", e.total);
@@ -257,9 +262,9 @@ bool TRegrasCPS1::liberaAcesso() const
 
 void TRegrasCPS1::localizaConvenio()
 {
-    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
-    if (!d.Convenio->active()) d.Convenio->open();
-    if (regra::inteiro(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 namespace {
@@ -282,25 +287,25 @@ void TRegrasCPS1::CPS1BeforeEdit(db::DataSet& ds)
     if (liberaAcesso()) return;
     if (regra::num(&ds, "FATURA") != 0) regra::recusa(ui::MsgKind::Error, rc1Lote(&ds));
     const int tipo = regra::inteiro(&ds, "CODIGOPLA");
-    if (AtendimentoSoDoProfissional && regra::tx(&ds, "MEDRESP") != regra::tx(d.Vendedor, "MEDICO") && tipo == 1 &&
+    if (AtendimentoSoDoProfissional && regra::tx(&ds, "MEDRESP") != regra::tx(DadosUsuarios()->Vendedor, "MEDICO") && tipo == 1 &&
         regra::inteiro(&ds, "MEDRESP") != ProfissionalIsento)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("Atendimento não pertence ao profissional"));
     localizaConvenio();
-    const QDateTime limite = regra::data(d.Empresas, "P_DATAMIN");
+    const QDateTime limite = regra::data(DadosEmpresa()->Empresas, "P_DATAMIN");
     const QDateTime dataFat = regra::data(&ds, "A_DATAFAT");
     if (limite.isValid() && dataFat.isValid() && limite.date() > dataFat.date())
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Modificar/Excluir C.P.S. Data < que o limite\rdefinido pelo "
                                                      "C.P.D. ref. Atualizações de dados.\rDefinição no Cadastro de Empresas"));
     const QDateTime data = regra::data(&ds, "A_DATA");
     if (data.isValid()) {
-        const QDateTime trava = regra::data(d.Convenio, tipo == 1 ? "TRAVAEM" : "TRAVAEM1");
+        const QDateTime trava = regra::data(DadosConvenios()->Convenio, tipo == 1 ? "TRAVAEM" : "TRAVAEM1");
         if ((tipo == 1 || tipo == 2) && trava.isValid() && trava.date() >= data.date())
             regra::recusa(ui::MsgKind::Error, rc1TravaConvenio(tipo == 1 ? 15 : 16));
     }
     if (tipo >= 3) return;
     if (regra::tx(&ds, "ESTADO") == QLatin1String("4")) regra::recusa(ui::MsgKind::Warning, rc1Finalizado);
     const double numero = regra::num(&ds, "MARCACAO");
-    if (d.Marcacao && d.Marcacao->active() && regra::inteiro(d.Marcacao, "NUMERO") > 0 && regra::num(d.Marcacao, "NUMERO") == numero &&
+    if (DadosAgenda()->Marcacao && DadosAgenda()->Marcacao->active() && regra::inteiro(DadosAgenda()->Marcacao, "NUMERO") > 0 && regra::num(DadosAgenda()->Marcacao, "NUMERO") == numero &&
         dataFat.isValid() && dataFat.date() < QDate::currentDate())
         return;
     int existe = 0;
@@ -319,14 +324,14 @@ void TRegrasCPS1::CPS1BeforeDelete(db::DataSet& ds)
         const int tipo = regra::inteiro(&ds, "CODIGOPLA");
         const QDateTime data = regra::data(&ds, "A_DATA");
         if (data.isValid()) {
-            const QDateTime trava = regra::data(d.Convenio, tipo == 1 ? "TRAVAEM" : "TRAVAEM1");
+            const QDateTime trava = regra::data(DadosConvenios()->Convenio, tipo == 1 ? "TRAVAEM" : "TRAVAEM1");
             if ((tipo == 1 || tipo == 2) && trava.isValid() && trava.date() >= data.date())
                 regra::recusa(ui::MsgKind::Error, rc1TravaConvenio(tipo == 1 ? 1 : 2));
         }
         const double numero = regra::num(&ds, "MARCACAO");
         int status;
-        if (d.Marcacao && d.Marcacao->active() && regra::inteiro(d.Marcacao, "NUMERO") > 0 && regra::num(d.Marcacao, "NUMERO") == numero) {
-            status = regra::inteiro(d.Marcacao, "STATUS");
+        if (DadosAgenda()->Marcacao && DadosAgenda()->Marcacao->active() && regra::inteiro(DadosAgenda()->Marcacao, "NUMERO") > 0 && regra::num(DadosAgenda()->Marcacao, "NUMERO") == numero) {
+            status = regra::inteiro(DadosAgenda()->Marcacao, "STATUS");
         } else {
             int existe = 0;
             status = rc1StatusMarcacao(numero, &existe);
@@ -338,14 +343,14 @@ void TRegrasCPS1::CPS1BeforeDelete(db::DataSet& ds)
 
 void TRegrasCPS1::BloqueaCPSConferido()
 {
-    if (regra::tx(d.CPS1, "CONFERIDO") != QLatin1String("1")) return;
+    if (regra::tx(DadosAtendimento()->CPS1, "CONFERIDO") != QLatin1String("1")) return;
     ui::error(QStringLiteral("CPS já está conferido impossível alteração"));
     if (usuario() != 1) db::abort();
 }
 
 void TRegrasCPS1::mostraUltimaAlteracao(const char* colunaUsuario, const char* colunaData)
 {
-    const int codigo = regra::inteiro(d.CPS1, colunaUsuario);
+    const int codigo = regra::inteiro(DadosAtendimento()->CPS1, colunaUsuario);
     if (codigo == 0) {
         ui::information(QStringLiteral("Nenhuma Informação Disponível"));
         return;
@@ -355,7 +360,7 @@ void TRegrasCPS1::mostraUltimaAlteracao(const char* colunaUsuario, const char* c
     q.setParam(QStringLiteral("CODIGO"), codigo);
     q.open();
     const QString nome = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("A_NOME"))->asString();
-    const QDateTime quando = regra::data(d.CPS1, colunaData);
+    const QDateTime quando = regra::data(DadosAtendimento()->CPS1, colunaData);
     ui::information(QStringLiteral("Responsável pela Ult. Alteração:") + nome + QStringLiteral(".\rData da Modificação do Status:") +
                     (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString()));
 }

@@ -7,6 +7,11 @@
 #include <QtCore/QVariantMap>
 
 #include "core/Documentos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -91,27 +96,27 @@ TRegrasCPS1Campos::TRegrasCPS1Campos(TDados& dados) : QObject(&dados), d(dados)
     g_regrasCPS1Campos = this;
 }
 
-bool TRegrasCPS1Campos::inserindo() const { return d.CPS1->state() == db::State::Insert; }
+bool TRegrasCPS1Campos::inserindo() const { return DadosAtendimento()->CPS1->state() == db::State::Insert; }
 
 bool TRegrasCPS1Campos::editando() const
 {
-    const db::State st = d.CPS1->state();
+    const db::State st = DadosAtendimento()->CPS1->state();
     return st == db::State::Insert || st == db::State::Edit;
 }
 
-int TRegrasCPS1Campos::usuario() const { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+int TRegrasCPS1Campos::usuario() const { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0; }
 
 void TRegrasCPS1Campos::posicionaConvenio()
 {
-    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
     if (convenio == 0) return;
-    if (!d.Convenio->active()) d.Convenio->open();
-    if (regra::inteiro(d.Convenio, "CONVENIO") != convenio) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 void TRegrasCPS1Campos::instala()
 {
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const auto liga = [this, c](const char* nome, void (TRegrasCPS1Campos::*regraDoCampo)(db::Field&)) {
         db::chain(c->addField(QLatin1String(nome))->onValidate, [this, regraDoCampo](db::Field& f) { (this->*regraDoCampo)(f); });
     };
@@ -158,36 +163,36 @@ void TRegrasCPS1Campos::instala()
 
 void TRegrasCPS1Campos::CPS1CONVENIOValidate(db::Field& f)
 {
-    if (!d.Convenio->active()) d.Convenio->open();
-    if (!d.Convenio->locate(QStringLiteral("CONVENIO"), {f.asInteger()}))
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    if (!DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {f.asInteger()}))
         recusa(ui::MsgKind::Error, QStringLiteral("Convênio não cadastrado."));
-    const QString liberado = regra::tx(d.Convenio, "LIBERADO");
+    const QString liberado = regra::tx(DadosConvenios()->Convenio, "LIBERADO");
     if (liberado == QLatin1String("C"))
         recusa(ui::MsgKind::Information, QStringLiteral("A Instituição não tem mais nenhum vinculo com o convênio selecionado"));
     if (liberado == QLatin1String("B"))
         recusa(ui::MsgKind::Information, QStringLiteral("O atendimento pelo convênio selecionado está suspenso provisoriamente."));
-    const QString mensagem = regra::tx(d.Convenio, "MENSAGEM");
+    const QString mensagem = regra::tx(DadosConvenios()->Convenio, "MENSAGEM");
     if (inserindo() && !mensagem.isEmpty()) ui::information(mensagem);
 }
 
 void TRegrasCPS1Campos::CPS1CODIGOPLAValidate(db::Field& f)
 {
     const int tipo = f.asInteger();
-    if (d.CPS1->state() == db::State::Edit && m_tipoAoEditar == 3 && tipo != 3)
+    if (DadosAtendimento()->CPS1->state() == db::State::Edit && m_tipoAoEditar == 3 && tipo != 3)
         recusa(ui::MsgKind::Error, QStringLiteral("Não Pode Mudar tipo de Atendimento"));
     posicionaConvenio();
     if (inserindo()) {
         const char* coluna = tipo == 1 ? "MENSAGEM" : tipo == 2 ? "MENSAGEM1" : tipo == 3 ? "MENSAGEM2" : nullptr;
-        const QString mensagem = coluna ? regra::txAberto(d.Convenio, coluna) : QString();
+        const QString mensagem = coluna ? regra::txAberto(DadosConvenios()->Convenio, coluna) : QString();
         if (!mensagem.isEmpty()) ui::information(mensagem);
     }
-    if (regra::inteiro(d.CPS1, "CONVENIO") != 0) {
-        if (tipo == 1 && regra::txAberto(d.Convenio, "AMBULATORIO").isEmpty())
+    if (regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO") != 0) {
+        if (tipo == 1 && regra::txAberto(DadosConvenios()->Convenio, "AMBULATORIO").isEmpty())
             recusa(ui::MsgKind::Error, QStringLiteral("Não Liberado atendimento do Convênio para o ambulatório"));
-        if (tipo == 2 && regra::txAberto(d.Convenio, "EMERGENCIA").isEmpty())
+        if (tipo == 2 && regra::txAberto(DadosConvenios()->Convenio, "EMERGENCIA").isEmpty())
             recusa(ui::MsgKind::Error, QStringLiteral("Não Liberado atendimento do Convênio para o Emergência"));
     }
-    if (inserindo() && tipo != 3 && tipo != 7) regra::poe(d.CPS1, "TIPOATEND", QStringLiteral("5"));
+    if (inserindo() && tipo != 3 && tipo != 7) regra::poe(DadosAtendimento()->CPS1, "TIPOATEND", QStringLiteral("5"));
 }
 
 // ---------------------------------------------------------------- dates
@@ -198,16 +203,16 @@ void TRegrasCPS1Campos::CPS1A_DATAFATValidate(db::Field& f)
     posicionaConvenio();
     if (BloqueiaDataRetroativa && inserindo() && data.isValid() && data < QDate::currentDate())
         recusa(ui::MsgKind::Error, QStringLiteral("Impossivel C.P.S. em Data < que o\rLimite definido pela Administração"));
-    const QDate minimo = regra::data(d.Empresas, "P_DATAMIN").date();
+    const QDate minimo = regra::data(DadosEmpresa()->Empresas, "P_DATAMIN").date();
     if (minimo.isValid() && minimo > data)
         recusa(ui::MsgKind::Error, QStringLiteral("Impossivel C.P.S. em Data < que o\rLimite definido pelo C.P.D."));
     // A company without a latest date takes none.
-    const QDate maximo = regra::data(d.Empresas, "P_DATAMAX").date();
+    const QDate maximo = regra::data(DadosEmpresa()->Empresas, "P_DATAMAX").date();
     if (!maximo.isValid() || maximo < data)
         recusa(ui::MsgKind::Error, QStringLiteral("Impossivel C.P.S. em Data > que o\rLimite definido pelo C.P.D."));
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
-    const QDate trava = regra::data(d.Convenio, "TRAVAEM").date();
-    const QDate trava1 = regra::data(d.Convenio, "TRAVAEM1").date();
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
+    const QDate trava = regra::data(DadosConvenios()->Convenio, "TRAVAEM").date();
+    const QDate trava1 = regra::data(DadosConvenios()->Convenio, "TRAVAEM1").date();
     const auto travaDoTipo = [&](const QDate& t, int numero) {
         if (!t.isValid() || !data.isValid() || t < data) return;
         ui::error(rcpTravaInclusao(numero));
@@ -218,7 +223,7 @@ void TRegrasCPS1Campos::CPS1A_DATAFATValidate(db::Field& f)
     if (trava.isValid() && data.isValid() && trava > data)
         recusa(ui::MsgKind::Error, QStringLiteral("Impossivel C.P.S. em Data < que o\rLimite estabelecido para o Convêno\rConf. "
                                                   "de Faturamento->Trava de Faturamento"));
-    regra::poe(d.CPS1, "A_DATA", f.value());
+    regra::poe(DadosAtendimento()->CPS1, "A_DATA", f.value());
 }
 
 void TRegrasCPS1Campos::CPS1A_DATAValidate(db::Field& f)
@@ -226,8 +231,8 @@ void TRegrasCPS1Campos::CPS1A_DATAValidate(db::Field& f)
     const QDate data = rcpDia(f.value());
     if (!data.isValid()) return;
     posicionaConvenio();
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
-    const QDate trava = regra::data(d.Convenio, tipo == 1 ? "TRAVAEM" : "TRAVAEM1").date();
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
+    const QDate trava = regra::data(DadosConvenios()->Convenio, tipo == 1 ? "TRAVAEM" : "TRAVAEM1").date();
     if ((tipo == 1 || tipo == 2) && trava.isValid() && trava >= data)
         recusa(ui::MsgKind::Error, rcpTravaAlteracao(tipo == 1 ? 5 : 6));
 }
@@ -236,7 +241,7 @@ void TRegrasCPS1Campos::CPS1SOLDATAValidate(db::Field& f)
 {
     // Clearing the request date is always allowed: there is nothing to compare.
     if (f.isNull()) return;
-    const QDateTime atendimento = regra::data(d.CPS1, "A_DATAFAT");
+    const QDateTime atendimento = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
     if (!atendimento.isValid())
         recusa(ui::MsgKind::Error, QStringLiteral("'' não é uma data válida"));
     if (f.asDateTime().date() > atendimento.date())
@@ -248,7 +253,7 @@ void TRegrasCPS1Campos::CPS1SOLDATAValidate(db::Field& f)
 void TRegrasCPS1Campos::CPS1MATRICULAValidate(db::Field& f)
 {
     posicionaConvenio();
-    const int formula = regra::inteiro(d.Convenio, "FORMULA");
+    const int formula = regra::inteiro(DadosConvenios()->Convenio, "FORMULA");
     const QString numero = f.asString();
     if (formula != 0 && numero.isEmpty()) recusa(ui::MsgKind::Error, QStringLiteral("Campo de preenchimento obrigatório"));
     const QString tamanho17 = QStringLiteral("        A T E N Ç Ã O      Tamanho da Matricula deve\rser igual a 17 digitos.");
@@ -283,7 +288,7 @@ void TRegrasCPS1Campos::CPS1A_CIDValidate(db::Field& f)
         recusa(ui::MsgKind::Error, QStringLiteral("Definido como ATIVO=N no cadatro de C.I.D.\rProcurar a administração se discordar"));
     // The sex is read from the patient the header names now, not the one it was opened with.
     const QVariantMap pac = rcpLinha({QStringLiteral("SELECT SEXO FROM PACIENTE"), QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC")},
-                                     {{QStringLiteral("CODIGOPAC"), regra::campo(d.CPS1, "CODIGOPAC")->value()}});
+                                     {{QStringLiteral("CODIGOPAC"), regra::campo(DadosAtendimento()->CPS1, "CODIGOPAC")->value()}});
     const QString sexo = pac.value(QStringLiteral("SEXO")).toString();
     const QString restricao = cid.value(QStringLiteral("RESTRSEXO")).toString();
     if (restricao == QLatin1String("1") && sexo == QLatin1String("F"))
@@ -291,7 +296,7 @@ void TRegrasCPS1Campos::CPS1A_CIDValidate(db::Field& f)
     if (restricao == QLatin1String("3") && sexo == QLatin1String("M"))
         recusa(ui::MsgKind::Error, QStringLiteral("CID-10 Exclusivo para Paciente do Sexo Feminino"));
     const QString tipoDoenca = cid.value(QStringLiteral("TIPODOENCA")).toString();
-    if (!tipoDoenca.isEmpty()) regra::poe(d.CPS1, "TIPODOENCA", tipoDoenca);
+    if (!tipoDoenca.isEmpty()) regra::poe(DadosAtendimento()->CPS1, "TIPODOENCA", tipoDoenca);
 }
 
 void TRegrasCPS1Campos::CPS1CIDOBITOValidate(db::Field& f)
@@ -319,19 +324,19 @@ void TRegrasCPS1Campos::CPS1CODIGOPACValidate(db::Field& f)
                   QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC")},
                  {{QStringLiteral("CODIGOPAC"), f.value()}});
     if (pac.isEmpty()) recusa(ui::MsgKind::Error, QStringLiteral("Paciente não Cadastrado!"));
-    regra::poe(d.CPS1, "A_NOME", pac.value(QStringLiteral("A_NOME")));
+    regra::poe(DadosAtendimento()->CPS1, "A_NOME", pac.value(QStringLiteral("A_NOME")));
     const QString matricula = pac.value(QStringLiteral("MATRICULA")).toString();
     if (inserindo()) {
         if (LeParametro(QStringLiteral("ImportaMatricula")) == QLatin1String("S")) {
-            regra::poe(d.CPS1, "MATRICULA", matricula);
+            regra::poe(DadosAtendimento()->CPS1, "MATRICULA", matricula);
             const QVariant validade = pac.value(QStringLiteral("VALIDADE"));
-            if (!validade.isNull()) regra::poe(d.CPS1, "A_VALIDADE", validade);
+            if (!validade.isNull()) regra::poe(DadosAtendimento()->CPS1, "A_VALIDADE", validade);
         }
         const QDateTime agora = QDateTime::currentDateTime();
-        regra::poe(d.CPS1, "A_DATAFAT", QDateTime(agora.date(), QTime(0, 0)));
-        regra::poe(d.CPS1, "A_HORA", agora);
-        if (regra::tx(d.Empresas, "TIPOEMPRESA") == QLatin1String("4") && !matricula.isEmpty())
-            regra::poe(d.CPS1, "MATRICULA", matricula);
+        regra::poe(DadosAtendimento()->CPS1, "A_DATAFAT", QDateTime(agora.date(), QTime(0, 0)));
+        regra::poe(DadosAtendimento()->CPS1, "A_HORA", agora);
+        if (regra::tx(DadosEmpresa()->Empresas, "TIPOEMPRESA") == QLatin1String("4") && !matricula.isEmpty())
+            regra::poe(DadosAtendimento()->CPS1, "MATRICULA", matricula);
     }
     if (pac.value(QStringLiteral("ENDERECO")).toString().isEmpty())
         ui::warning(QStringLiteral("Favor completar dados cadastrais do Paciente. Endereço"));
@@ -341,16 +346,16 @@ void TRegrasCPS1Campos::CPS1CODIGOPACValidate(db::Field& f)
     if (!nota.isEmpty()) ui::warning(QStringLiteral("Observação Importante!\r") + nota);
     const QVariant plano = pac.value(QStringLiteral("CONVPLANO"));
     // The patient's plan is taken only when it is a plan of the attendance's insurer.
-    if (!plano.isNull() && !plano.toString().isEmpty() && regra::tx(d.CPS1, "PLANO").isEmpty() &&
+    if (!plano.isNull() && !plano.toString().isEmpty() && regra::tx(DadosAtendimento()->CPS1, "PLANO").isEmpty() &&
         convenioDoPlano(plano.toInt()) <= 0)
-        regra::poe(d.CPS1, "PLANO", plano);
+        regra::poe(DadosAtendimento()->CPS1, "PLANO", plano);
 }
 
 // 0 when the plan belongs to the attendance's insurer (or the attendance has
 // none yet, or no such plan is registered); else the insurer it belongs to.
 int TRegrasCPS1Campos::convenioDoPlano(int plano) const
 {
-    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
     if (convenio == 0 || plano == 0) return 0;
     const QVariantMap r = rcpLinha({QStringLiteral("SELECT CONVENIO FROM CONVPLANO"), QStringLiteral("WHERE CODIGO = :CODIGO")},
                                    {{QStringLiteral("CODIGO"), plano}});
@@ -371,12 +376,12 @@ void TRegrasCPS1Campos::CPS1MEDRESPValidate(db::Field& f)
     const QStringList sql{QStringLiteral("SELECT A_MEDICOS, ESPECIALIDADE"), QStringLiteral("FROM DEFPROF1"),
                           QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS")};
     if (!inserindo() || rcpContaLinhas(sql, params) != 1) return;
-    regra::poe(d.CPS1, "ESPECIALIDADE", rcpLinha(sql, params).value(QStringLiteral("ESPECIALIDADE")));
+    regra::poe(DadosAtendimento()->CPS1, "ESPECIALIDADE", rcpLinha(sql, params).value(QStringLiteral("ESPECIALIDADE")));
 }
 
 void TRegrasCPS1Campos::CPS1MOTIVOValidate(db::Field& f)
 {
-    if (f.asString() == QLatin1String("2") && regra::tx(d.CPS1, "CIDOBITO").isEmpty())
+    if (f.asString() == QLatin1String("2") && regra::tx(DadosAtendimento()->CPS1, "CIDOBITO").isEmpty())
         ui::warning(QStringLiteral("Favor informar o CID do Óbito!"));
 }
 
@@ -387,17 +392,17 @@ void TRegrasCPS1Campos::CPS1DATASAIDAValidate(db::Field& f)
     const QDate alta = rcpDia(f.value());
     const QDate hoje = QDate::currentDate();
     if (alta.isValid() && alta > hoje) ui::error(rcpAltaFutura);
-    const QDate entrada = regra::data(d.CPS1, "A_DATAFAT").date();
+    const QDate entrada = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT").date();
     if (alta.isValid() && entrada.isValid() && alta < entrada)
         recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Alta!\rData anterior a entrada do Paciente"));
-    const QVariantMap atendimento{{QStringLiteral("CODIGOCPS"), regra::campo(d.CPS1, "CODIGOCPS")->value()}};
+    const QVariantMap atendimento{{QStringLiteral("CODIGOCPS"), regra::campo(DadosAtendimento()->CPS1, "CODIGOCPS")->value()}};
     if (LeParametro(QStringLiteral("tratfechadoalta")) == QLatin1String("S") &&
         rcpContaLinhas({QStringLiteral("SELECT A_DATAFIM FROM INTER2"),
                         QStringLiteral("WHERE CODIGOINT = :CODIGOCPS AND A_DATAFIM IS NULL")},
                        atendimento) > 0)
         recusa(ui::MsgKind::Error, QStringLiteral("Existe(m) tratamento(s) ainda em aberto nessa conta que impossibilita dá a alta "
                                                   "no paciente.\rFavor finalizar os tratamento antes de dá a alta"));
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     if (tipo == 3 && LeParametro(QStringLiteral("AltaTotal")) == QLatin1String("S")) {
         const QString tratamentos = QStringLiteral("SELECT CODIGOINT FROM INTER2 WHERE CODIGOINT = :CODIGOCPS");
         if (rcpContaLinhas({tratamentos, QStringLiteral("AND (ALTAMEDICO IS NULL OR ALTAAUDITOR IS NULL OR "
@@ -413,11 +418,11 @@ void TRegrasCPS1Campos::CPS1DATASAIDAValidate(db::Field& f)
         if (prescritos && rcpContaLinhas({tratamentos, QStringLiteral("AND ALTAFARMACIA IS NULL")}, atendimento) > 0)
             recusa(ui::MsgKind::Error, rcpAltasPendentes);
     }
-    if ((tipo == 3 || tipo == 4 || tipo == 7) && alta.isValid() && regra::nulo(d.CPS1, "HORASAIDA"))
-        regra::poe(d.CPS1, "HORASAIDA", QDateTime::currentDateTime());
-    regra::poe(d.CPS1, "USER5", usuario());
-    regra::poe(d.CPS1, "DATA5", QDateTime::currentDateTime());
-    if (regra::tx(d.Empresas, "TIPOEMPRESA") != QLatin1String("4")) return;
+    if ((tipo == 3 || tipo == 4 || tipo == 7) && alta.isValid() && regra::nulo(DadosAtendimento()->CPS1, "HORASAIDA"))
+        regra::poe(DadosAtendimento()->CPS1, "HORASAIDA", QDateTime::currentDateTime());
+    regra::poe(DadosAtendimento()->CPS1, "USER5", usuario());
+    regra::poe(DadosAtendimento()->CPS1, "DATA5", QDateTime::currentDateTime());
+    if (regra::tx(DadosEmpresa()->Empresas, "TIPOEMPRESA") != QLatin1String("4")) return;
     // A military institution takes no discharge dated ahead.
     if (alta.isValid() && alta > hoje) recusa(ui::MsgKind::Error, rcpAltaFutura);
 }
@@ -425,11 +430,11 @@ void TRegrasCPS1Campos::CPS1DATASAIDAValidate(db::Field& f)
 void TRegrasCPS1Campos::CPS1HORASAIDAValidate(db::Field& f)
 {
     const QDateTime horaAlta = f.isNull() ? QDateTime() : f.asDateTime();
-    const QDate alta = regra::data(d.CPS1, "DATASAIDA").date();
-    const QDate entrada = regra::data(d.CPS1, "A_DATAFAT").date();
-    const QVariantMap atendimento{{QStringLiteral("CODIGOCPS"), regra::campo(d.CPS1, "CODIGOCPS")->value()}};
-    if (regra::tx(d.Empresas, "TIPOEMPRESA") != QLatin1String("3") && horaAlta.isValid() &&
-        regra::inteiro(d.CPS1, "CODIGOPLA") != 3 && alta.isValid()) {
+    const QDate alta = regra::data(DadosAtendimento()->CPS1, "DATASAIDA").date();
+    const QDate entrada = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT").date();
+    const QVariantMap atendimento{{QStringLiteral("CODIGOCPS"), regra::campo(DadosAtendimento()->CPS1, "CODIGOCPS")->value()}};
+    if (regra::tx(DadosEmpresa()->Empresas, "TIPOEMPRESA") != QLatin1String("3") && horaAlta.isValid() &&
+        regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA") != 3 && alta.isValid()) {
         const QVariantMap matmed = rcpLinha({QStringLiteral("SELECT FIRST 1 DATA, HORA FROM CPS3"),
                                              QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS"),
                                              QStringLiteral("ORDER BY DATA DESC, HORA DESC")},
@@ -451,7 +456,7 @@ void TRegrasCPS1Campos::CPS1HORASAIDAValidate(db::Field& f)
             recusa(ui::MsgKind::Error, QStringLiteral("Não é possivel efetuar a alta pois existem Procedimentos\rlançados após o "
                                                       "horário de alta"));
     }
-    const QDateTime horaEntrada = regra::data(d.CPS1, "A_HORA");
+    const QDateTime horaEntrada = regra::data(DadosAtendimento()->CPS1, "A_HORA");
     if (alta.isValid() && alta == entrada && horaAlta.isValid() && horaEntrada.isValid() && horaEntrada.time() > horaAlta.time())
         recusa(ui::MsgKind::Error, QStringLiteral("Horario de alta dever ser > (maior) que hora da entrada"));
 }
@@ -477,7 +482,7 @@ void TRegrasCPS1Campos::CPS1A_LEITOValidate(db::Field& f)
         recusa(ui::MsgKind::Error, QStringLiteral("Leito desativado"));
     if (!editando() || leito == 0) return;
     // An attendance being changed does not occupy its own bed against itself.
-    const int proprio = d.CPS1->state() == db::State::Edit ? regra::inteiro(d.CPS1, "CODIGOCPS") : 0;
+    const int proprio = DadosAtendimento()->CPS1->state() == db::State::Edit ? regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS") : 0;
     const auto ocupante = [&](const char* procedimento) {
         const QVariantMap r = rcpLinha({QStringLiteral("SELECT %1.CODIGOCPS FROM %1('today', 'S') WHERE CODLEITO = :LEITO")
                                             .arg(QLatin1String(procedimento))},
@@ -485,7 +490,7 @@ void TRegrasCPS1Campos::CPS1A_LEITOValidate(db::Field& f)
         const int codigo = r.value(QStringLiteral("CODIGOCPS")).toInt();
         return codigo == proprio ? 0 : codigo;
     };
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     if (tipo == 3 || tipo == 7) {
         if (const int outro = ocupante("OCUPLEITO2018")) {
             corrigeLeito(leito, outro);
@@ -513,8 +518,8 @@ void TRegrasCPS1Campos::gravaLeitos()
         q.execSQL();
     }
     SGBD()->TransFatura->commitRetaining();
-    if (d.Leitos->active()) {
-        d.Leitos->close();
-        d.Leitos->open();
+    if (DadosInternacao()->Leitos->active()) {
+        DadosInternacao()->Leitos->close();
+        DadosInternacao()->Leitos->open();
     }
 }

@@ -7,6 +7,11 @@
 #include <QtWidgets/QLabel>
 
 #include "data/Acessos.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "core/Precificacao.h"
 #include "data/Sessao.h"
@@ -32,7 +37,7 @@ QString rc2Competencia(const QDate& dia) { return dia.toString(QStringLiteral("M
 
 void TPrecoProcedimento::instala()
 {
-    db::DataSet* it = d.CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     const auto campo = [it](const char* nome) { return it->addField(QLatin1String(nome)); };
     campo("CODIGOAMB")->onValidate = [this](db::Field& f) { CPS2CODIGOAMBValidate(f); };
     campo("GLOSA")->onValidate = [this](db::Field& f) { CPS2GLOSAValidate(f); };
@@ -65,12 +70,12 @@ void TPrecoProcedimento::instala()
 void TPrecoProcedimento::travaDataConvenio(int numeroAmb, int numeroEme)
 {
     localizaConvenio();
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     const char* coluna = tipo == 1 ? "TRAVAEM" : tipo == 2 ? "TRAVAEM1" : nullptr;
     if (!coluna) return;
-    const QDateTime trava = regra::data(d.Convenio, coluna);
+    const QDateTime trava = regra::data(DadosConvenios()->Convenio, coluna);
     if (!trava.isValid()) return;
-    const QDateTime data = regra::data(d.CPS1, "A_DATA");
+    const QDateTime data = regra::data(DadosAtendimento()->CPS1, "A_DATA");
     // An attendance without a date counts as the earliest one.
     if (!data.isValid() || trava.date() >= data.date())
         regra::recusa(ui::MsgKind::Error,
@@ -81,9 +86,9 @@ void TPrecoProcedimento::travaDataConvenio(int numeroAmb, int numeroEme)
 
 int TPrecoProcedimento::statusMarcacao()
 {
-    const int numero = regra::inteiro(d.CPS1, "MARCACAO");
-    if (d.Marcacao && d.Marcacao->active() && numero > 0 && regra::inteiro(d.Marcacao, "NUMERO") == numero)
-        return regra::inteiro(d.Marcacao, "STATUS");
+    const int numero = regra::inteiro(DadosAtendimento()->CPS1, "MARCACAO");
+    if (DadosAgenda()->Marcacao && DadosAgenda()->Marcacao->active() && numero > 0 && regra::inteiro(DadosAgenda()->Marcacao, "NUMERO") == numero)
+        return regra::inteiro(DadosAgenda()->Marcacao, "STATUS");
     ComandoPreparado& m = cmd(QStringLiteral("SELECT STATUS, NUMERO FROM MARCACAO WHERE NUMERO = :NUMERO"));
     return m.abre({{"NUMERO", numero}}) ? m.valor(QStringLiteral("STATUS")).toInt() : 0;
 }
@@ -91,17 +96,17 @@ int TPrecoProcedimento::statusMarcacao()
 void TPrecoProcedimento::CPS2BeforeEdit(db::DataSet&)
 {
     if (m_lancandoPendentes) return;
-    if (regra::num(d.CPS1, "FATURA") != 0)
+    if (regra::num(DadosAtendimento()->CPS1, "FATURA") != 0)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
     RegrasCPS1().BloqueaCPSConferido();
     travaDataConvenio(11, 12);
-    const int numero = regra::inteiro(d.CPS1, "MARCACAO");
-    const bool naMarcacao = d.Marcacao && d.Marcacao->active() && numero > 0 && regra::inteiro(d.Marcacao, "NUMERO") == numero;
+    const int numero = regra::inteiro(DadosAtendimento()->CPS1, "MARCACAO");
+    const bool naMarcacao = DadosAgenda()->Marcacao && DadosAgenda()->Marcacao->active() && numero > 0 && regra::inteiro(DadosAgenda()->Marcacao, "NUMERO") == numero;
     if (!naMarcacao) {
         if (statusMarcacao() == 4)
             regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar aten dimento\rpois o mesmo já "
                                                            "se encontra finalizado!"));
-    } else if (regra::inteiro(d.Marcacao, "STATUS") == 4 && regra::data(d.CPS1, "A_DATAFAT").date() < QDate::currentDate()) {
+    } else if (regra::inteiro(DadosAgenda()->Marcacao, "STATUS") == 4 && regra::data(DadosAtendimento()->CPS1, "A_DATAFAT").date() < QDate::currentDate()) {
         regra::recusa(ui::MsgKind::Warning,
                   QStringLiteral("Atenção\rNão é possivel modificar atendimento\rde datas anteriores!"));
     }
@@ -111,7 +116,7 @@ void TPrecoProcedimento::CPS2AfterInsert(db::DataSet& ds)
 {
     w_QuantAnt = 0;
     w_ValorAnt = rw_Valor = 0;
-    db::DataSet* cab = d.CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     regra::poe(&ds, "CODIGOCPS2", cab->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     if (xDataLancaProcDiaAmbEme.isEmpty()) xDataLancaProcDiaAmbEme = LeParametro(QStringLiteral("DataLancaProcDiaAmbEme"));
     if (xDataLancaProcDiaAmbEme2.isEmpty()) {
@@ -184,12 +189,12 @@ void TPrecoProcedimento::CPS2AfterEdit(db::DataSet& ds)
 
 void TPrecoProcedimento::CPS2BeforePost(db::DataSet& ds)
 {
-    db::DataSet* cab = d.CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     if (cab->state() == db::State::Insert || cab->state() == db::State::Edit) cab->post();
     const QString codigo = regra::tx(&ds, "CODIGOAMB");
     ComandoPreparado& cobre = cmd(QStringLiteral(
         "SELECT FIRST 1 1 AS PODE FROM DEFPROF WHERE A_MEDICOS = :MEDICO AND A_CODAMB1 <= :COD AND A_CODAMB2 >= :COD"));
-    const int padrao = regra::inteiro(d.Empresas, "A_MEDICO");
+    const int padrao = regra::inteiro(DadosEmpresa()->Empresas, "A_MEDICO");
     if (padrao != 0 && !cobre.abre({{"MEDICO", regra::inteiro(cab, "MEDRESP")}, {"COD", codigo}})) regra::poe(&ds, "A_MEDICOS", padrao);
     ComandoPreparado& trava = cmd(QStringLiteral("SELECT TRAVAPROC FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
     const int medico = regra::inteiro(&ds, "A_MEDICOS");
@@ -197,8 +202,8 @@ void TPrecoProcedimento::CPS2BeforePost(db::DataSet& ds)
         !cobre.abre({{"MEDICO", medico}, {"COD", codigo}}))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("O profissional tem restriçao de atendimento para esse procedimento."));
     localizaConvenio();
-    if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::tx(cab, "CONFERIDO") != QLatin1String("S") &&
-        regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S"))
+    if (regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::tx(cab, "CONFERIDO") != QLatin1String("S") &&
+        regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S"))
         regra::poe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
 }
 
@@ -216,7 +221,7 @@ void TPrecoProcedimento::CPS2AfterPost(db::DataSet& ds)
     ds.last();
     if (m_lancandoPendentes) return;
 
-    db::DataSet* cab = d.CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     ComandoPreparado& itens = cmd(QStringLiteral("SELECT COUNT(*) AS QTDE FROM CPS2 WHERE CODIGOCPS2 = :CPS"));
     itens.abre({{"CPS", regra::num(cab, "CODIGOCPS")}});
     const QString codigo = regra::tx(&ds, "CODIGOAMB");
@@ -232,10 +237,10 @@ void TPrecoProcedimento::CPS2AfterPost(db::DataSet& ds)
 void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QDateTime& hora, int medico)
 {
     using namespace Arquivos;
-    db::DataSet* it = d.CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     localizaConvenio();
-    const int tabHon = regra::inteiro(d.Convenio, "TABHON");
-    const int tabCbhpm = regra::inteiro(d.Convenio, "TABCBHPM");
+    const int tabHon = regra::inteiro(DadosConvenios()->Convenio, "TABHON");
+    const int tabCbhpm = regra::inteiro(DadosConvenios()->Convenio, "TABCBHPM");
     ComandoPreparado& serv = cmd(QStringLiteral(
         "SELECT FIRST 1 CODIGOSERV, ATIVO, INCIDENCIA, A_FILME, A_PORTE, CO, CH, A_AUXILIO FROM SERVICOS WHERE TABELA = "
         ":TABELA AND A_CODAMB = :COD"));
@@ -312,7 +317,7 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
             // The companion line is charged only where the insurer's table has
             // its code (every item of a kind-7 account raises one): otherwise it goes.
             if (serv.abre({{"TABELA", tabHon}, {"COD", QStringLiteral("17120000")}})) {
-                adiciona(QStringLiteral("17120000"), valor, nullptr, regra::inteiro(d.Empresas, "A_MEDICO"));
+                adiciona(QStringLiteral("17120000"), valor, nullptr, regra::inteiro(DadosEmpresa()->Empresas, "A_MEDICO"));
                 it->post();
             }
         }
@@ -337,7 +342,7 @@ void TPrecoProcedimento::CPS2BeforeDelete(db::DataSet&)
         regra::recusa(ui::MsgKind::Error,
                   QStringLiteral("Usuário com negação a Exclusão de itens\rde Cobrança! Se quiser permitir que o "
                                  "usuario\rrealize esta operação ir em Controle de Acesso\re retirar o Bloqueio"));
-    if (regra::num(d.CPS1, "FATURA") != 0)
+    if (regra::num(DadosAtendimento()->CPS1, "FATURA") != 0)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("C.P.S. Bloqueado!\rContacte com o Faturamento"));
     RegrasCPS1().BloqueaCPSConferido();
     travaDataConvenio(7, 8);
@@ -362,7 +367,7 @@ void TPrecoProcedimento::CPS2BeforeCancel(db::DataSet&)
 
 void TPrecoProcedimento::CPS2A_MEDICOSValidate(db::Field& campo)
 {
-    db::DataSet* it = d.CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     const int codigo = campo.asInteger() > 0 ? campo.asInteger() : d.medicoatualsistema.toInt();
     const QString lancado = QStringLiteral("\rProcedimento lançado:") + regra::tx(it, "GRUPOSUS") + regra::tx(it, "CODIGOAMB");
     ComandoPreparado& med = cmd(QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
@@ -371,8 +376,8 @@ void TPrecoProcedimento::CPS2A_MEDICOSValidate(db::Field& campo)
     if (med.texto(QStringLiteral("ATIVO")) == QLatin1String("N"))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional ") + campo.asString() + QStringLiteral(" encontra-se Inativo") + lancado);
     regra::poe(it, "A_NOME", med.texto(QStringLiteral("A_NOME")));
-    const int convenio = regra::inteiro(d.CPS1, "CONVENIO");
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     ComandoPreparado& rest = cmd(QStringLiteral("SELECT FIRST 1 TIPO FROM MEDICOREST WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO"));
     if (rest.abre({{"MEDICO", codigo}, {"CONVENIO", convenio}}) && rest.texto(QStringLiteral("TIPO")).trimmed() == QString::number(tipo)) {
         regra::poe(it, "A_NOME", QString());
@@ -391,18 +396,18 @@ void TPrecoProcedimento::CPS2QUANTIDADEValidate(db::Field& campo)
 {
     const int quantidade = campo.asInteger();
     if (w_QuantAnt > 0)
-        regra::poe(d.CPS2, "VALOR", quantidade * w_ValorAnt / w_QuantAnt);
-    else if (d.CPS2->state() == db::State::Insert)
-        regra::poe(d.CPS2, "VALOR", quantidade * rw_Valor);
+        regra::poe(DadosConta()->CPS2, "VALOR", quantidade * w_ValorAnt / w_QuantAnt);
+    else if (DadosConta()->CPS2->state() == db::State::Insert)
+        regra::poe(DadosConta()->CPS2, "VALOR", quantidade * rw_Valor);
 }
 
 void TPrecoProcedimento::CPS2DATAValidate(db::Field& campo)
 {
     const QDate dia = campo.isNull() ? QDate() : campo.asDateTime().date();
     if (!dia.isValid()) return;
-    const QDateTime fat = regra::data(d.CPS1, "A_DATAFAT");
+    const QDateTime fat = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
     if (fat.isValid() && dia < fat.date()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Data < que a data do Atendimento!"));
-    const QDateTime saida = regra::data(d.CPS1, "DATASAIDA");
+    const QDateTime saida = regra::data(DadosAtendimento()->CPS1, "DATASAIDA");
     if (saida.isValid() && dia > saida.date())
         regra::recusa(ui::MsgKind::Error,
                   QStringLiteral("Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente"));
@@ -411,9 +416,9 @@ void TPrecoProcedimento::CPS2DATAValidate(db::Field& campo)
 void TPrecoProcedimento::CPS2HORAValidate(db::Field& campo)
 {
     if (campo.isNull()) return;
-    const QDateTime dia = regra::data(d.CPS2, "DATA");
-    const QDateTime fat = regra::data(d.CPS1, "A_DATAFAT");
-    const QDateTime horaAtend = regra::data(d.CPS1, "A_HORA");
+    const QDateTime dia = regra::data(DadosConta()->CPS2, "DATA");
+    const QDateTime fat = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
+    const QDateTime horaAtend = regra::data(DadosAtendimento()->CPS1, "A_HORA");
     if (dia.isValid() && fat.isValid() && horaAtend.isValid() && dia.date() == fat.date() &&
         horaAtend.time() > campo.asDateTime().time())
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
@@ -424,7 +429,7 @@ void TPrecoProcedimento::CPS2ESPECIALIDADEValidate(db::Field& campo)
     const QString especialidade = campo.asString().trimmed();
     if (especialidade.isEmpty()) return;
     localizaConvenio();
-    if (regra::tx(d.Convenio, "TRAVAESP") != QLatin1String("S")) {
+    if (regra::tx(DadosConvenios()->Convenio, "TRAVAESP") != QLatin1String("S")) {
         ComandoPreparado& existe = cmd(QStringLiteral("SELECT FIRST 1 CODESP FROM ESPECIALIDADE WHERE CODESP = :ESP"));
         if (!existe.abre({{"ESP", especialidade}}))
             regra::recusa(ui::MsgKind::Warning, QStringLiteral("Especialidade não Cadastrada\rDúvidas! Consulte o faturamento"));
@@ -432,25 +437,25 @@ void TPrecoProcedimento::CPS2ESPECIALIDADEValidate(db::Field& campo)
     }
     ComandoPreparado& liberada = cmd(QStringLiteral(
         "SELECT FIRST 1 CODIGOAMB FROM ESPECCONVENIO WHERE CONVENIO = :CONVENIO AND ESPECIALIDADE = :ESP"));
-    if (!liberada.abre({{"CONVENIO", regra::inteiro(d.Convenio, "CONVENIO")}, {"ESP", especialidade}}))
+    if (!liberada.abre({{"CONVENIO", regra::inteiro(DadosConvenios()->Convenio, "CONVENIO")}, {"ESP", especialidade}}))
         regra::recusa(ui::MsgKind::Warning,
                   QStringLiteral("Especialidade não liberada para esse convenio.\rDúvidas! Consulte o faturamento"));
     // The specialities a professional holds are the rows of DEFPROF1.
     ComandoPreparado& doProfissional = cmd(QStringLiteral(
         "SELECT FIRST 1 ESPECIALIDADE FROM DEFPROF1 WHERE A_MEDICOS = :MEDICO AND ESPECIALIDADE = :ESP"));
-    if (!doProfissional.abre({{"MEDICO", regra::inteiro(d.CPS2, "A_MEDICOS")}, {"ESP", especialidade}}))
+    if (!doProfissional.abre({{"MEDICO", regra::inteiro(DadosConta()->CPS2, "A_MEDICOS")}, {"ESP", especialidade}}))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Especialidade não Cadatrada"));
 }
 
 void TPrecoProcedimento::CPS2GLOSAValidate(db::Field& campo)
 {
-    if (regra::num(d.CPS2, "VALOR") < campo.asFloat())
+    if (regra::num(DadosConta()->CPS2, "VALOR") < campo.asFloat())
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Glosa não pode ser maior\rque o valor do item"));
 }
 
 void TPrecoProcedimento::CPS2REPRESENTAValidate(db::Field& campo)
 {
-    if (regra::num(d.CPS2, "GLOSA") < campo.asFloat())
+    if (regra::num(DadosConta()->CPS2, "GLOSA") < campo.asFloat())
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Representação não pode ser maior\rque o valor glosado"));
 }
 
@@ -458,6 +463,6 @@ void TPrecoProcedimento::CPS2SUSTIPOValidate(db::Field& campo)
 {
     const QString tipo = campo.asString();
     const bool daEmpresa = (tipo == QLatin1String("02") || tipo == QLatin1String("03") || tipo == QLatin1String("04")) &&
-                           regra::tx(d.CPS2, "SUSCNPJ").isEmpty();
-    regra::poe(d.CPS2, "SUSCNPJ", daEmpresa ? regra::tx(d.Empresas, "CNPJ") : regra::tx(d.CPS2, "A_CPF"));
+                           regra::tx(DadosConta()->CPS2, "SUSCNPJ").isEmpty();
+    regra::poe(DadosConta()->CPS2, "SUSCNPJ", daEmpresa ? regra::tx(DadosEmpresa()->Empresas, "CNPJ") : regra::tx(DadosConta()->CPS2, "A_CPF"));
 }

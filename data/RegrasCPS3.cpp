@@ -8,6 +8,10 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/PrecoMatMed.h"
 #include "data/PrecoProcedimento.h"
 #include "platform/db/DataSet.h"
@@ -23,7 +27,7 @@ TRegrasCPS3::~TRegrasCPS3() = default;
 
 void TRegrasCPS3::instala()
 {
-    db::DataSet* it = d.CPS3;
+    db::DataSet* it = DadosConta()->CPS3;
     it->addField(QStringLiteral("DATA"))->onValidate = [this](db::Field& f) { CPS3DATAValidate(f); };
     it->addField(QStringLiteral("HORA"))->onValidate = [this](db::Field& f) { CPS3HORAValidate(f); };
     regra::soHora(it, "HORA");
@@ -57,7 +61,7 @@ void TRegrasCPS3::instala()
 
 void TRegrasCPS3::CPS3BeforeEdit(db::DataSet&)
 {
-    if (regra::num(d.CPS1, "FATURA") != 0)
+    if (regra::num(DadosAtendimento()->CPS1, "FATURA") != 0)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
     TPrecoMatMed& p = PrecificacaoMatMed();
     p.localizaConvenio();
@@ -69,7 +73,7 @@ void TRegrasCPS3::CPS3BeforeEdit(db::DataSet&)
 
 void TRegrasCPS3::CPS3AfterInsert(db::DataSet& ds)
 {
-    db::DataSet* cab = d.CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     regra::poe(&ds, "CODIGOCPS", cab->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     regra::poe(&ds, "DATA", cab->fieldByName(QStringLiteral("A_DATAFAT"))->value());
     regra::poe(&ds, "HORA", cab->fieldByName(QStringLiteral("A_HORA"))->value());
@@ -116,23 +120,23 @@ void TRegrasCPS3::CPS3BeforePost(db::DataSet& ds)
         db::abort();
     }
     PrecificacaoMatMed().localizaConvenio();
-    if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::tx(d.CPS1, "CONFERIDO") != QLatin1String("S") &&
-        regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S"))
+    if (regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::tx(DadosAtendimento()->CPS1, "CONFERIDO") != QLatin1String("S") &&
+        regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S"))
         regra::poe(&ds, "GLOSA", total);
 }
 
 void TRegrasCPS3::CPS3DATAValidate(db::Field& campo)
 {
-    const QDateTime atendimento = regra::data(d.CPS1, "A_DATAFAT");
+    const QDateTime atendimento = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
     if (campo.isNull() || !atendimento.isValid()) return;
     if (atendimento > campo.asDateTime()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Data < que a data do Atendimento!"));
 }
 
 void TRegrasCPS3::CPS3HORAValidate(db::Field& campo)
 {
-    const QDateTime dia = regra::data(d.CPS3, "DATA");
-    const QDateTime atendimento = regra::data(d.CPS1, "A_DATAFAT");
-    const QDateTime hora = regra::data(d.CPS1, "A_HORA");
+    const QDateTime dia = regra::data(DadosConta()->CPS3, "DATA");
+    const QDateTime atendimento = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
+    const QDateTime hora = regra::data(DadosAtendimento()->CPS1, "A_HORA");
     if (campo.isNull() || !dia.isValid() || !atendimento.isValid() || !hora.isValid()) return;
     // The time of a line is compared by the clock, whatever day its value carries.
     if (dia.date() == atendimento.date() && hora.time() > campo.asDateTime().time())
@@ -141,12 +145,12 @@ void TRegrasCPS3::CPS3HORAValidate(db::Field& campo)
 
 void TRegrasCPS3::CPS3GLOSAValidate(db::Field& campo)
 {
-    if (campo.asFloat() > regra::num(d.CPS3, "TOTAL"))
+    if (campo.asFloat() > regra::num(DadosConta()->CPS3, "TOTAL"))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Glosa não pode ser maior\rque o valor do item"));
 }
 
 void TRegrasCPS3::CPS3REPRESENTAValidate(db::Field& campo)
 {
-    if (campo.asFloat() > regra::num(d.CPS3, "GLOSA"))
+    if (campo.asFloat() > regra::num(DadosConta()->CPS3, "GLOSA"))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Representação não pode ser maior\rque o valor glosado"));
 }

@@ -7,6 +7,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 
+#include "data/DadosEmpresa.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "data/Navegacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -35,7 +38,7 @@ namespace regrascadastro {
 
 int usuarioLogado(TDados& d)
 {
-    return d.Vendedor && d.Vendedor->active() && !d.Vendedor->isEmpty() ? d.Vendedor->fieldByName(QStringLiteral("CODIGO"))->asInteger()
+    return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty() ? DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("CODIGO"))->asInteger()
                                                                          : 0;
 }
 
@@ -66,7 +69,7 @@ QString TRegrasCadastro::EnderecoPadraoUsuario() { return QStringLiteral("about:
 
 void TRegrasCadastro::instala()
 {
-    db::DataSet* m = d.Medicos;
+    db::DataSet* m = DadosProfissionais()->Medicos;
     m->afterInsert = [this](db::DataSet& ds) { MedicosAfterInsert(ds); };
     m->afterEdit = [this](db::DataSet& ds) { MedicosAfterEdit(ds); };
     m->beforeDelete = [this](db::DataSet& ds) { MedicosBeforeDelete(ds); };
@@ -79,7 +82,7 @@ void TRegrasCadastro::instala()
     m->addField(QStringLiteral("CEP1"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
     m->addField(QStringLiteral("A_CREMEB"))->onValidate = [this](db::Field& f) { MedicosA_CREMEBValidate(f); };
 
-    db::DataSet* v = d.Vendedor;
+    db::DataSet* v = DadosUsuarios()->Vendedor;
     v->afterInsert = [this](db::DataSet& ds) { VendedorAfterInsert(ds); };
     v->beforePost = [](db::DataSet& ds) {
         if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("CODIGO"))->clear();
@@ -87,7 +90,7 @@ void TRegrasCadastro::instala()
     v->addField(QStringLiteral("A_CPF"))->onValidate = [](db::Field& f) { regrascadastro::confereCPF(f); };
     v->addField(QStringLiteral("CEP"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
 
-    db::DataSet* e = d.Empresas;
+    db::DataSet* e = DadosEmpresa()->Empresas;
     e->addField(QStringLiteral("CNPJ"))->onValidate = [](db::Field& f) {
         const QString cnpj = f.asString().trimmed();
         if (cnpj.isEmpty()) return;
@@ -101,8 +104,8 @@ void TRegrasCadastro::instala()
 void TRegrasCadastro::MedicosAfterInsert(db::DataSet& ds)
 {
     regra::poe(&ds, "A_MEDICOS", ProximoCodigo(QStringLiteral("GEN_MEDICOS")));
-    regra::poe(&ds, "CIDADE", regra::txAberto(d.Empresas, "CIDADE"));
-    regra::poe(&ds, "UF", regra::txAberto(d.Empresas, "UF"));
+    regra::poe(&ds, "CIDADE", regra::txAberto(DadosEmpresa()->Empresas, "CIDADE"));
+    regra::poe(&ds, "UF", regra::txAberto(DadosEmpresa()->Empresas, "UF"));
     regra::poe(&ds, "CODIGO", usuario());
     regra::poe(&ds, "A_CODIGO1", usuario());
     regra::poe(&ds, "DATA1", QDateTime::currentDateTime());
@@ -116,7 +119,7 @@ void TRegrasCadastro::MedicosAfterInsert(db::DataSet& ds)
     regra::poe(&ds, "GRUPO", 1);
     regra::poe(&ds, "IP", Arquivos::IPEstacao);
     regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
-    if (regra::txAberto(d.Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) {
+    if (regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) {
         regra::poe(&ds, "PODEVERAGENDAS", QStringLiteral("N"));
         regra::poe(&ds, "TRAVAPROC", QStringLiteral("N"));
         regra::poe(&ds, "FATURISTA", QStringLiteral("S"));
@@ -133,7 +136,7 @@ void TRegrasCadastro::MedicosAfterEdit(db::DataSet& ds)
 
 void TRegrasCadastro::MedicosBeforeDelete(db::DataSet& ds)
 {
-    if (regra::txAberto(d.Acesso, "EXCLUIR") != QLatin1String("S") && usuario() != 1)
+    if (regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") != QLatin1String("S") && usuario() != 1)
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem permissão para Excluir!"));
     const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
     if (cadTemLinha("CPS2", medico))
@@ -160,8 +163,8 @@ void TRegrasCadastro::VendedorAfterInsert(db::DataSet& ds)
 {
     regra::poe(&ds, "CODIGO", ProximoCodigo(QStringLiteral("GEN_USUARIO")));
     regra::poe(&ds, "EXPIRA", QDate::currentDate().addDays(1000));
-    regra::poe(&ds, "CIDADE", regra::txAberto(d.Empresas, "CIDADE"));
-    regra::poe(&ds, "UF", regra::txAberto(d.Empresas, "UF"));
+    regra::poe(&ds, "CIDADE", regra::txAberto(DadosEmpresa()->Empresas, "CIDADE"));
+    regra::poe(&ds, "UF", regra::txAberto(DadosEmpresa()->Empresas, "UF"));
     regra::poe(&ds, "MAQUINAS", 1);
     regra::poe(&ds, "HTML", EnderecoPadraoUsuario());
     regra::poe(&ds, "HORAINICIO", QTime(0, 0));

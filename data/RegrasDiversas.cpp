@@ -7,6 +7,11 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosMatMed.h"
+#include "data/DadosProntuario.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -20,30 +25,30 @@ TRegrasDiversas::TRegrasDiversas(TDados& dados)
 
 TRegrasDiversas::~TRegrasDiversas() = default;
 
-int TRegrasDiversas::usuario() const { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+int TRegrasDiversas::usuario() const { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0; }
 
-int TRegrasDiversas::profissional() const { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "MEDICO") : 0; }
+int TRegrasDiversas::profissional() const { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "MEDICO") : 0; }
 
 void TRegrasDiversas::instala()
 {
-    d.MMPreco->afterInsert = [this](db::DataSet& ds) { MMPrecoAfterInsert(ds); };
-    d.PrecoM->afterInsert = [this](db::DataSet& ds) { PrecoMAfterInsert(ds); };
-    d.PrecoM->addCalculatedField(QStringLiteral("NomeMatMed"), db::FieldType::String, 25);
-    d.PrecoM->onCalcFields = [this](db::Query& ds) { PrecoMCalcFields(ds); };
-    db::chain(d.Frases->beforeOpen, [this](db::Query& ds) { FrasesBeforeOpen(ds); });
-    d.Frases->afterInsert = [this](db::DataSet& ds) { FrasesAfterInsert(ds); };
-    d.Frases->afterEdit = [this](db::DataSet& ds) { FrasesAfterEdit(ds); };
+    DadosMatMed()->MMPreco->afterInsert = [this](db::DataSet& ds) { MMPrecoAfterInsert(ds); };
+    DadosTabelas()->PrecoM->afterInsert = [this](db::DataSet& ds) { PrecoMAfterInsert(ds); };
+    DadosTabelas()->PrecoM->addCalculatedField(QStringLiteral("NomeMatMed"), db::FieldType::String, 25);
+    DadosTabelas()->PrecoM->onCalcFields = [this](db::Query& ds) { PrecoMCalcFields(ds); };
+    db::chain(DadosProntuario()->Frases->beforeOpen, [this](db::Query& ds) { FrasesBeforeOpen(ds); });
+    DadosProntuario()->Frases->afterInsert = [this](db::DataSet& ds) { FrasesAfterInsert(ds); };
+    DadosProntuario()->Frases->afterEdit = [this](db::DataSet& ds) { FrasesAfterEdit(ds); };
 }
 
 void TRegrasDiversas::MMPrecoAfterInsert(db::DataSet& ds)
 {
-    regra::poe(&ds, "CODIGOMM", d.MatMed->active() ? regra::campo(d.MatMed, "CODIGOMM")->value() : QVariant());
+    regra::poe(&ds, "CODIGOMM", DadosMatMed()->MatMed->active() ? regra::campo(DadosMatMed()->MatMed, "CODIGOMM")->value() : QVariant());
     regra::poe(&ds, "CODIGO", usuario());
 }
 
 void TRegrasDiversas::PrecoMAfterInsert(db::DataSet& ds)
 {
-    regra::poe(&ds, "CONVENIO", d.Convenio->active() ? regra::campo(d.Convenio, "CONVENIO")->value() : QVariant());
+    regra::poe(&ds, "CONVENIO", DadosConvenios()->Convenio->active() ? regra::campo(DadosConvenios()->Convenio, "CONVENIO")->value() : QVariant());
 }
 
 void TRegrasDiversas::PrecoMCalcFields(db::Query& ds)

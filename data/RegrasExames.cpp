@@ -7,6 +7,13 @@
 #include <QtCore/QVariantMap>
 
 #include "data/Acessos.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -103,11 +110,11 @@ TRegrasExames::TRegrasExames(TDados& dados) : QObject(&dados), d(dados)
     g_regrasExames = this;
 }
 
-int TRegrasExames::usuario() const { return d.Vendedor && d.Vendedor->active() ? regra::inteiro(d.Vendedor, "CODIGO") : 0; }
+int TRegrasExames::usuario() const { return DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : 0; }
 
 void TRegrasExames::instala()
 {
-    db::DataSet* p = d.CPS6;
+    db::DataSet* p = DadosConta()->CPS6;
     p->beforeInsert = [this](db::DataSet& ds) { CPS6BeforeInsert(ds); };
     p->afterInsert = [this](db::DataSet& ds) { CPS6AfterInsert(ds); };
     p->beforeEdit = [this](db::DataSet& ds) { CPS6BeforeEdit(ds); };
@@ -119,18 +126,18 @@ void TRegrasExames::instala()
     codigo->editMask = QStringLiteral("99.99.999-9;0;_");
     p->addField(QStringLiteral("TIPO"))->onSetText = rexCorta(1);
 
-    db::DataSet* r = d.CPS7;
+    db::DataSet* r = DadosConta()->CPS7;
     r->afterInsert = [this](db::DataSet& ds) { CPS7AfterInsert(ds); };
     r->addField(QStringLiteral("MEDICAMENTO"))->onSetText = rexCorta(60);
     for (const char* nome : {"POSOLOGIA", "VIA", "ADMINISTRACAO"}) r->addField(QLatin1String(nome))->onSetText = rexCorta(1);
 
-    db::DataSet* e = d.ExamPaciente;
+    db::DataSet* e = DadosConta()->ExamPaciente;
     e->afterInsert = [this](db::DataSet& ds) { ExamPacienteAfterInsert(ds); };
     db::Field* exame = e->addField(QStringLiteral("CODIGOAMB"));
     exame->onValidate = [this](db::Field& f) { ExamPacienteCODIGOAMBValidate(f); };
     exame->editMask = QStringLiteral("99.99.999-9;0;_");
 
-    db::DataSet* a = d.IBDataSet1IBDataSet;
+    db::DataSet* a = DadosTabelas()->IBDataSet1IBDataSet;
     const struct {
         const char* campo;
         const char* rotulo;
@@ -154,7 +161,7 @@ bool TRegrasExames::prescricaoImpressa(const QVariant& prescricao)
 
 void TRegrasExames::CPS6BeforeInsert(db::DataSet& ds)
 {
-    db::DataSet* cab = d.CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     if (!regra::nulo(cab, "DATASAIDA")) recusa(ui::MsgKind::Error, QStringLiteral("Paciente se encontra de Alta impossivel Incluir"));
     if (regra::num(cab, "FATURA") != 0) recusa(ui::MsgKind::Information, rexContaEnviada);
     if (d.VemPrescricao) {
@@ -166,8 +173,8 @@ void TRegrasExames::CPS6BeforeInsert(db::DataSet& ds)
     const int numero = regra::inteiro(cab, "MARCACAO");
     if (numero == 0) return;
     int status = 0;
-    if (d.Marcacao->active() && regra::inteiro(d.Marcacao, "NUMERO") == numero) {
-        status = regra::inteiro(d.Marcacao, "STATUS");
+    if (DadosAgenda()->Marcacao->active() && regra::inteiro(DadosAgenda()->Marcacao, "NUMERO") == numero) {
+        status = regra::inteiro(DadosAgenda()->Marcacao, "STATUS");
     } else {
         const QVariantMap m = rexLinha(QStringLiteral("SELECT STATUS, NUMERO FROM MARCACAO WHERE NUMERO = :NUMERO"),
                                        {{QStringLiteral("NUMERO"), numero}});
@@ -178,7 +185,7 @@ void TRegrasExames::CPS6BeforeInsert(db::DataSet& ds)
 
 void TRegrasExames::CPS6AfterInsert(db::DataSet& ds)
 {
-    regra::poe(&ds, "CODIGOCPS6", rexCabecalho(d.CPS1, "CODIGOCPS"));
+    regra::poe(&ds, "CODIGOCPS6", rexCabecalho(DadosAtendimento()->CPS1, "CODIGOCPS"));
     regra::poe(&ds, "SELECAO", QStringLiteral("S"));
     regra::poe(&ds, "TIPO", QStringLiteral("E"));
     regra::poe(&ds, "QTDE", 1);
@@ -190,8 +197,8 @@ void TRegrasExames::CPS6AfterInsert(db::DataSet& ds)
 
 void TRegrasExames::travasPedido(db::DataSet& ds, const QString& acao)
 {
-    if (regra::num(d.CPS1, "FATURA") != 0) recusa(ui::MsgKind::Information, rexContaEnviada);
-    if (!regra::nulo(d.CPS1, "DATASAIDA"))
+    if (regra::num(DadosAtendimento()->CPS1, "FATURA") != 0) recusa(ui::MsgKind::Information, rexContaEnviada);
+    if (!regra::nulo(DadosAtendimento()->CPS1, "DATASAIDA"))
         recusa(ui::MsgKind::Error, QStringLiteral("Paciente se encontra de Alta impossivel ") + acao);
     if (prescricaoImpressa(regra::campo(&ds, "PRESCRICAO")->value())) recusa(ui::MsgKind::Warning, rexPrescricaoTravada);
 }
@@ -212,9 +219,9 @@ void TRegrasExames::CPS6BeforePost(db::DataSet& ds) { d.veminccps6 = ds.state() 
 
 void TRegrasExames::reabreConvenio()
 {
-    d.Convenio->close();
-    d.Convenio->open();
-    d.Convenio->locate(QStringLiteral("CONVENIO"), {regra::inteiro(d.CPS1, "CONVENIO")});
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO")});
 }
 
 void TRegrasExames::IBDataSet1CODIGOAMBValidate(db::Field& f)
@@ -224,7 +231,7 @@ void TRegrasExames::IBDataSet1CODIGOAMBValidate(db::Field& f)
     // The fee lines of assistants go in as they are.
     if (codigo == QLatin1String("17120012") || codigo == QLatin1String("17120020") || codigo == QLatin1String("17120039")) return;
     reabreConvenio();
-    db::Query* cv = d.Convenio;
+    db::Query* cv = DadosConvenios()->Convenio;
     db::Query* pedido = f.dataSet();
     QVariantMap servico;
     const bool mista = regra::tx(cv, "TABELAMISTA") == QLatin1String("S");
@@ -246,8 +253,8 @@ void TRegrasExames::IBDataSet1CODIGOAMBValidate(db::Field& f)
                             QStringLiteral(" - ") + rexS(servico, "A_NOME") +
                             QStringLiteral("\rnecessita de justificativa. Favor preencher o campo"));
     } else {
-        const QVariantMap args{{QStringLiteral("CONVENIO"), regra::inteiro(d.CPS1, "CONVENIO")},
-                               {QStringLiteral("PLA"), regra::inteiro(d.CPS1, "CODIGOPLA")},
+        const QVariantMap args{{QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO")},
+                               {QStringLiteral("PLA"), regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA")},
                                {QStringLiteral("CODIGO"), codigo}};
         QVariantMap hoje = args;
         hoje.insert(QStringLiteral("DATA"), QDate::currentDate());
@@ -260,7 +267,7 @@ void TRegrasExames::IBDataSet1CODIGOAMBValidate(db::Field& f)
         const bool pacote = usuario() == 1 ||
                             VerificaAcessoPrograma(QStringLiteral("Lançar Pacote na Conta"), 0, 0, 0, QStringLiteral("P"));
         QVariantMap naData = args;
-        naData.insert(QStringLiteral("DATA"), regra::data(d.CPS1, "A_DATAFAT").date());
+        naData.insert(QStringLiteral("DATA"), regra::data(DadosAtendimento()->CPS1, "A_DATAFAT").date());
         naData.insert(QStringLiteral("PACOTE"), pacote ? 1 : 0);
         servico = rexLinha(QStringLiteral("SELECT FIRST 1 CODIGOSERV, A_TIPO, TABELA, GRUPOSUS, A_CODAMB, A_NOME, A_SEXO, "
                                           "A_MINIMO, A_MAXIMO, AUTORIZACAO FROM SERVICOSCONVENIO(:CONVENIO, :DATA, :PLA) "
@@ -274,7 +281,7 @@ void TRegrasExames::IBDataSet1CODIGOAMBValidate(db::Field& f)
         servico.insert(QStringLiteral("A_NOME"), nome.value(QStringLiteral("A_NOME")));
     }
     const QVariantMap pac = rexLinha(QStringLiteral("SELECT SEXO FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"),
-                                     {{QStringLiteral("CODIGOPAC"), rexCabecalho(d.CPS1, "CODIGOPAC")}});
+                                     {{QStringLiteral("CODIGOPAC"), rexCabecalho(DadosAtendimento()->CPS1, "CODIGOPAC")}});
     const QString incompativel = rexIncompativel(rexS(servico, "A_SEXO"), rexS(pac, "SEXO"));
     if (!incompativel.isEmpty()) recusa(ui::MsgKind::Information, incompativel);
     regra::poe(pedido, "CODIGOSERV", servico.value(QStringLiteral("CODIGOSERV")));
@@ -289,22 +296,22 @@ void TRegrasExames::LancaExameNaConta(db::DataSet& salvo)
     // Only the save of a new request charges it: a later deletion, or a save
     // of another dataset that shares the handler, charges nothing.
     d.veminccps6 = false;
-    if (&salvo != d.CPS6) return;
+    if (&salvo != DadosConta()->CPS6) return;
     db::DataSet& ds = salvo;
     try {
         if (!ds.active() || ds.isEmpty()) return;
         reabreConvenio();
-        if (regra::inteiro(d.Convenio, "FROMCONVENIO") != 10 || LeParametro(QStringLiteral("ExameDiretonaConta")) != QLatin1String("S"))
+        if (regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO") != 10 || LeParametro(QStringLiteral("ExameDiretonaConta")) != QLatin1String("S"))
             return;
         const QString grupo = regra::tx(&ds, "GRUPOSUS");
         const QString codigo = regra::tx(&ds, "CODIGOAMB");
         const QVariantMap existe = rexLinha(QStringLiteral("SELECT FIRST 1 CODIGOCPS2 FROM CPS2 WHERE CODIGOCPS2 = :CODIGOCPS "
                                                            "AND COALESCE(GRUPOSUS, '') = :GRUPO AND CODIGOAMB = :CODIGO"),
-                                            {{QStringLiteral("CODIGOCPS"), rexCabecalho(d.CPS1, "CODIGOCPS")},
+                                            {{QStringLiteral("CODIGOCPS"), rexCabecalho(DadosAtendimento()->CPS1, "CODIGOCPS")},
                                              {QStringLiteral("GRUPO"), grupo},
                                              {QStringLiteral("CODIGO"), codigo}});
         if (!existe.isEmpty()) return;
-        db::DataSet* it = d.CPS2;
+        db::DataSet* it = DadosConta()->CPS2;
         if (!it->active()) it->open();
         it->append();
         try {
@@ -328,13 +335,13 @@ void TDados::CPS6RegrasPedidoExame(db::DataSet& ds) { RegrasExames().LancaExameN
 
 // ---------------------------------------------------------------- recipe items and exam values
 
-void TRegrasExames::CPS7AfterInsert(db::DataSet& ds) { regra::poe(&ds, "CODIGOCPS7", rexCabecalho(d.CPS1, "CODIGOCPS")); }
+void TRegrasExames::CPS7AfterInsert(db::DataSet& ds) { regra::poe(&ds, "CODIGOCPS7", rexCabecalho(DadosAtendimento()->CPS1, "CODIGOCPS")); }
 
 void TRegrasExames::ExamPacienteAfterInsert(db::DataSet& ds)
 {
-    regra::poe(&ds, "CODIGOPAC", rexCabecalho(d.CPS1, "CODIGOPAC"));
+    regra::poe(&ds, "CODIGOPAC", rexCabecalho(DadosAtendimento()->CPS1, "CODIGOPAC"));
     regra::poe(&ds, "DATA", QDateTime(QDate::currentDate(), QTime(0, 0)));
-    regra::poe(&ds, "CREMEB", regra::txAberto(d.PesquisaMed, "A_CREMEB"));
+    regra::poe(&ds, "CREMEB", regra::txAberto(DadosProfissionais()->PesquisaMed, "A_CREMEB"));
 }
 
 void TRegrasExames::ExamPacienteCODIGOAMBValidate(db::Field& f)
@@ -349,7 +356,7 @@ void TRegrasExames::ExamPacienteCODIGOAMBValidate(db::Field& f)
                                          {{QStringLiteral("CODIGO"), codigo}});
     if (servico.isEmpty()) recusa(ui::MsgKind::Error, QStringLiteral("Procedimento/Taxa não Cadastrado!"));
     const QVariantMap pac = rexLinha(QStringLiteral("SELECT SEXO FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"),
-                                     {{QStringLiteral("CODIGOPAC"), rexCabecalho(d.CPS1, "CODIGOPAC")}});
+                                     {{QStringLiteral("CODIGOPAC"), rexCabecalho(DadosAtendimento()->CPS1, "CODIGOPAC")}});
     const QString incompativel = rexIncompativel(rexS(servico, "A_SEXO"), rexS(pac, "SEXO"));
     if (!incompativel.isEmpty()) recusa(ui::MsgKind::Error, incompativel);
     regra::poe(f.dataSet(), "A_NOME", servico.value(QStringLiteral("A_NOME")));

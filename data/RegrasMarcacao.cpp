@@ -10,6 +10,11 @@
 
 #include "data/Acessos.h"
 #include "core/Datas.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasCadastro.h"
@@ -61,20 +66,20 @@ bool TRegrasMarcacao::outroProfissional(const QVariant& medico) const
 {
     const int codigo = usuario();
     if (codigo == 1 || codigo == 0) return false;
-    db::DataSet* acesso = d.Acesso;
+    db::DataSet* acesso = DadosUsuarios()->Acesso;
     const bool aberto = acesso && acesso->active();
     const db::Bookmark onde = aberto ? acesso->bookmark() : db::Bookmark{};
     const bool restrito =
         VerificaAcessoPrograma(QStringLiteral("Não Marca para Outro Médico"), 0, 0, 0, QStringLiteral("P"));
     if (aberto && acesso->bookmarkValid(onde)) acesso->gotoBookmark(onde);
     if (!restrito) return false;
-    const QVariant proprio = d.Vendedor->fieldByName(QStringLiteral("MEDICO"))->value();
+    const QVariant proprio = DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("MEDICO"))->value();
     return proprio.isNull() || medico.isNull() || proprio.toInt() != medico.toInt();
 }
 
 void TRegrasMarcacao::instala()
 {
-    db::DataSet* m = d.Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     m->beforeInsert = [this](db::DataSet& ds) { MarcacaoBeforeInsert(ds); };
     m->afterInsert = [this](db::DataSet& ds) { MarcacaoAfterInsert(ds); };
     m->beforeEdit = [this](db::DataSet& ds) { MarcacaoBeforeEdit(ds); };
@@ -102,7 +107,7 @@ void TRegrasMarcacao::instala()
     for (const char* vazio : {"EMAIL", "SOLICITADO", "DATAHORAMED1", "DATAHORAMED2"})
         m->addCalculatedField(QLatin1String(vazio), db::FieldType::String, 60);
 
-    db::DataSet* c = d.MarcaCir;
+    db::DataSet* c = DadosAgenda()->MarcaCir;
     c->afterInsert = [this](db::DataSet& ds) { MarcaCirAfterInsert(ds); };
     c->beforeEdit = [](db::DataSet& ds) {
         if (marCampo(ds, "ESTADO")->asString() == QStringLiteral("Ï"))
@@ -139,13 +144,13 @@ void TRegrasMarcacao::instala()
 void TRegrasMarcacao::MarcaCirAfterInsert(db::DataSet& ds)
 {
     marCampo(ds, "CADASTRADOEM")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    marCampo(ds, "A_MEDICOS")->setValue(regra::txAberto(d.PesquisaMed, "A_MEDICOS").toInt());
+    marCampo(ds, "A_MEDICOS")->setValue(regra::txAberto(DadosProfissionais()->PesquisaMed, "A_MEDICOS").toInt());
     marCampo(ds, "FEITO")->setValue(QStringLiteral("0"));
 }
 
 QString TRegrasMarcacao::IncluirMarcacaoEmerg(int codigocps, int medico)
 {
-    db::DataSet* cab = d.CPS1;
+    db::DataSet* cab = DadosAtendimento()->CPS1;
     if (!cab->active() || cab->isEmpty() || marCampo(*cab, "CODIGOPLA")->asInteger() != 2) return QString();
     const QString paciente = QString::number(static_cast<qlonglong>(marCampo(*cab, "CODIGOPAC")->asFloat()));
     d.FixaPaciente(paciente);
@@ -163,17 +168,17 @@ QString TRegrasMarcacao::IncluirMarcacaoEmerg(int codigocps, int medico)
 // the one the module's professional query stands on.
 void TRegrasMarcacao::MarcacaoBeforeInsert(db::DataSet&)
 {
-    if (outroProfissional(regra::txAberto(d.PesquisaMed, "A_MEDICOS")))
+    if (outroProfissional(regra::txAberto(DadosProfissionais()->PesquisaMed, "A_MEDICOS")))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossível marcar para outro profissional"));
 }
 
 void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
 {
-    if (!d.PesquisaMed->active() || d.PesquisaMed->isEmpty() || regra::txAberto(d.PesquisaMed, "A_MEDICOS").toInt() == 0) {
+    if (!DadosProfissionais()->PesquisaMed->active() || DadosProfissionais()->PesquisaMed->isEmpty() || regra::txAberto(DadosProfissionais()->PesquisaMed, "A_MEDICOS").toInt() == 0) {
         ds.cancel();
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Favor Selecionar um Profissional antes de abrir um horário"));
     }
-    if (usuario() != 1 && regra::txAberto(d.Acesso, "INCLUIR") == QLatin1String("N")) {
+    if (usuario() != 1 && regra::txAberto(DadosUsuarios()->Acesso, "INCLUIR") == QLatin1String("N")) {
         ds.cancel();
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não Autorizado a Incluir"));
     }
@@ -181,7 +186,7 @@ void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
     marCampo(ds, "STATUS")->setValue(1);
     marCampo(ds, "CODIGO")->setValue(usuario());
     if (!d.VemPrescricao) {
-        marCampo(ds, "A_MEDICOS")->setValue(regra::txAberto(d.PesquisaMed, "A_MEDICOS").toInt());
+        marCampo(ds, "A_MEDICOS")->setValue(regra::txAberto(DadosProfissionais()->PesquisaMed, "A_MEDICOS").toInt());
         marCampo(ds, "CODIGOAMB")->setValue(QStringLiteral("00010014"));
         const QString convenio =
             Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("convenio")).trimmed() : QString();
@@ -235,7 +240,7 @@ void TRegrasMarcacao::MarcacaoCODIGOPACValidate(db::Field& f)
     if (ds->state() == db::State::Edit && marIniciado(marCampo(*ds, "STATUS")->asInteger()))
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
     if (f.isNull() || f.asFloat() == 0) {
-        if (usuario() != 1 && regra::txAberto(d.Acesso, "EXCLUIR") == QLatin1String("N"))
+        if (usuario() != 1 && regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") == QLatin1String("N"))
             regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
         return;
     }
@@ -270,13 +275,13 @@ void TRegrasMarcacao::MarcacaoCONVENIOValidate(db::Field& f)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("O atendimento pelo convênio selecionado está suspenso provisoriamente.\rFavor "
                                                            "ir na ficha de paciente e modificar o convênio"));
     const QVariant medico = marCampo(*ds, "A_MEDICOS")->value();
-    if (medico.isNull() || medico.toInt() == 0 || !d.CPS1->active() || d.CPS1->isEmpty()) return;
+    if (medico.isNull() || medico.toInt() == 0 || !DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
     db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
     r.setSql(QStringList{QStringLiteral("SELECT FIRST 1 INDICE FROM MEDICOREST"),
                          QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS AND CONVENIO = :CONVENIO AND TIPO = :TIPO")});
     r.setParam(QStringLiteral("A_MEDICOS"), medico);
     r.setParam(QStringLiteral("CONVENIO"), f.value());
-    r.setParam(QStringLiteral("TIPO"), marCampo(*d.CPS1, "CODIGOPLA")->asString());
+    r.setParam(QStringLiteral("TIPO"), marCampo(*DadosAtendimento()->CPS1, "CODIGOPLA")->asString());
     r.open();
     if (r.isEmpty()) return;
     marCampo(*ds, "A_NOME")->clear();
@@ -346,7 +351,7 @@ void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Atenção\rNão é possivel modificar agendamento\ro mesmo encontra-se Concluido!. "
                                                        "Necessitando realmente alterar,\rsolicite ao médico abra novamente o atendimento "
                                                        "do pacinte"));
-    if (regra::txAberto(d.Acesso, "EXCLUIR") != QLatin1String("S")) {
+    if (regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") != QLatin1String("S")) {
         if (usuario() != 1) regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
         return;
     }
@@ -360,9 +365,9 @@ void TRegrasMarcacao::confereProcedimento(db::Field& f, const QStringList& livre
     if (codigo.isEmpty() || livres.contains(codigo)) return;
     auto* ds = static_cast<db::DataSet*>(f.dataSet());
     const QVariant convenio = marCampo(*ds, "CONVENIO")->value();
-    d.Convenio->close();
-    d.Convenio->open();
-    if (!convenio.isNull()) d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
+    if (!convenio.isNull()) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
     db::Query s(SGBD()->Fatura, SGBD()->TransFatura);
     s.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGOSERV, A_NOME, A_SEXO FROM SERVICOS"), QStringLiteral("WHERE A_CODAMB = :A_CODAMB")});
     s.setParam(QStringLiteral("A_CODAMB"), codigo);

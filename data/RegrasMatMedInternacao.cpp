@@ -6,6 +6,11 @@
 #include <QtCore/QVariant>
 
 #include "core/Arredonda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -42,7 +47,7 @@ TRegrasInter32::~TRegrasInter32()
 
 void TRegrasInter32::instala()
 {
-    db::DataSet* it = d.Inter32;
+    db::DataSet* it = DadosInternacao()->Inter32;
     it->addField(QStringLiteral("A_DATA"))->onValidate = [this](db::Field& f) { Inter32A_DATAValidate(f); };
     it->addField(QStringLiteral("A_MEDICOS"))->onValidate = [this](db::Field& f) { Inter32A_MEDICOSValidate(f); };
     it->addField(QStringLiteral("UNIDADENEGOCIO"))->onValidate = [this](db::Field& f) { Inter32UNIDADENEGOCIOValidate(f); };
@@ -59,14 +64,14 @@ void TRegrasInter32::instala()
 
 void TRegrasInter32::postaParte()
 {
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
 }
 
 void TRegrasInter32::Inter32BeforeInsert(db::DataSet&)
 {
     const int usuario = PrecificacaoMatMed().usuario();
-    PrecoInternacao().travaEnvio(usuario == 1 || regra::tx(d.Vendedor, "SUPERACESSO2") == QLatin1String("S"));
+    PrecoInternacao().travaEnvio(usuario == 1 || regra::tx(DadosUsuarios()->Vendedor, "SUPERACESSO2") == QLatin1String("S"));
 }
 
 void TRegrasInter32::Inter32BeforeEdit(db::DataSet&) { PrecoInternacao().travaEnvio(PrecificacaoMatMed().usuario() == 1); }
@@ -82,7 +87,7 @@ void TRegrasInter32::Inter32BeforeDelete(db::DataSet& ds)
 void TRegrasInter32::Inter32AfterInsert(db::DataSet& ds)
 {
     postaParte();
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     EditandoItem = 0;
     RegistroItemEditado = 0;
     TPrecoMatMed& p = PrecificacaoMatMed();
@@ -92,7 +97,7 @@ void TRegrasInter32::Inter32AfterInsert(db::DataSet& ds)
     regra::poe(&ds, "USER1", usuario);
     regra::poe(&ds, "CODIGO", usuario);
     regra::poe(&ds, "DATA1", QDateTime::currentDateTime());
-    regra::poe(&ds, "CODIGOINT", d.CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    regra::poe(&ds, "CODIGOINT", DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     regra::poe(&ds, "TRATAMENTO", parte->fieldByName(QStringLiteral("TRATAMENTO"))->value());
     regra::poe(&ds, "A_HORA", parte->fieldByName(QStringLiteral("A_HORA"))->value());
     regra::poe(&ds, "GLOSA", 0);
@@ -130,8 +135,8 @@ void TRegrasInter32::Inter32BeforePost(db::DataSet& ds)
     regra::poe(&ds, "TOTAL", total);
     rw_State = ds.state() == db::State::Insert ? 1 : 0;
     // A private-pay part not sent yet is collected at the desk: the insurer owes nothing.
-    if (regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::nulo(d.Inter2, "A_ENVIO") &&
-        regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S") && regra::tx(d.Empresas, "EXPCPSGLOSA") != QLatin1String("N"))
+    if (regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::nulo(DadosInternacao()->Inter2, "A_ENVIO") &&
+        regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S") && regra::tx(DadosEmpresa()->Empresas, "EXPCPSGLOSA") != QLatin1String("N"))
         regra::poe(&ds, "GLOSA", total);
 }
 
@@ -140,14 +145,14 @@ void TRegrasInter32::Inter32AfterPost(db::DataSet& ds)
     SGBD()->TransFatura->commitRetaining();
     // A recalculation walks the lines and reads the part once at its end.
     if (d.Recalculo) return;
-    db::DataSet* parte = d.Inter2;
+    db::DataSet* parte = DadosInternacao()->Inter2;
     const double antes = regra::num(parte, "TOTAL");
     // Reading the part again reads its lines again too.
     parte->refresh();
     const double depois = regra::num(parte, "TOTAL");
     // A closed private-pay part whose total changed is exported again by its own save.
-    if (depois != antes && regra::tx(d.Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && depois >= 0.01 &&
-        !regra::nulo(parte, "A_DATAFIM") && regra::tx(d.Convenio, "PARTICULAR") == QLatin1String("S")) {
+    if (depois != antes && regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && depois >= 0.01 &&
+        !regra::nulo(parte, "A_DATAFIM") && regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S")) {
         parte->edit();
         parte->post();
     }
@@ -159,7 +164,7 @@ void TRegrasInter32::Inter32AfterPost(db::DataSet& ds)
 void TRegrasInter32::Inter32AfterDelete(db::DataSet& ds)
 {
     SGBD()->TransFatura->commitRetaining();
-    d.Inter2->refresh();
+    DadosInternacao()->Inter2->refresh();
     if (rw_State == 1) ds.last();
     if (ReposicionarItem == 1) {
         ds.first();
@@ -184,7 +189,7 @@ void TRegrasInter32::Inter32AfterCancel(db::DataSet& ds)
 
 void TRegrasInter32::Inter32A_DATAValidate(db::Field&)
 {
-    if (!regra::nulo(d.Inter2, "A_ENVIO") && !Sessao().SuperServer)
+    if (!regra::nulo(DadosInternacao()->Inter2, "A_ENVIO") && !Sessao().SuperServer)
         regra::recusa(ui::MsgKind::Warning,
                       QStringLiteral("Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente"));
 }
@@ -193,7 +198,7 @@ void TRegrasInter32::Inter32A_MEDICOSValidate(db::Field& campo)
 {
     const int medico = campo.asInteger();
     if (medico <= 0) return;
-    db::DataSet* it = d.Inter32;
+    db::DataSet* it = DadosInternacao()->Inter32;
     TPrecoMatMed& p = PrecificacaoMatMed();
     ComandoPreparado& m = p.cmd(QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS WHERE A_MEDICOS = :MED"));
     if (!m.abre({{"MED", medico}}))
@@ -201,10 +206,10 @@ void TRegrasInter32::Inter32A_MEDICOSValidate(db::Field& campo)
     if (m.texto(QStringLiteral("ATIVO")) == QLatin1String("N"))
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Profissional encontra-se Inativo\rNão posso incluir mat/med no internamento"));
     regra::poe(it, "NOMEMEDICO", m.valor(QStringLiteral("A_NOME")));
-    const int tipo = regra::inteiro(d.CPS1, "CODIGOPLA");
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     if (tipo != 1) return;
     ComandoPreparado& rest = p.cmd(QStringLiteral("SELECT FIRST 1 TIPO FROM MEDICOREST WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO"));
-    if (rest.abre({{"MEDICO", medico}, {"CONVENIO", regra::inteiro(d.Inter2, "CONVENIO")}}) &&
+    if (rest.abre({{"MEDICO", medico}, {"CONVENIO", regra::inteiro(DadosInternacao()->Inter2, "CONVENIO")}}) &&
         rest.texto(QStringLiteral("TIPO")).trimmed() == QString::number(tipo)) {
         regra::poe(it, "NOMEMEDICO", QString());
         regra::recusa(ui::MsgKind::Warning,

@@ -10,6 +10,10 @@
 #include <QtCore/QStringList>
 
 #include "core/Formatacao.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -142,15 +146,15 @@ int TRegrasPaciente::usuario() const { return regrascadastro::usuarioLogado(d); 
 
 void TDados::FixaPaciente(const QString& codigopac)
 {
-    if (Paciente->active() && !Paciente->isEmpty() && pacCodigo(Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value()) == codigopac)
+    if (DadosPacientes()->Paciente->active() && !DadosPacientes()->Paciente->isEmpty() && pacCodigo(DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value()) == codigopac)
         return;
     bool ok = false;
     const qlonglong codigo = codigopac.trimmed().toLongLong(&ok);
-    if (Paciente->active()) Paciente->close();
+    if (DadosPacientes()->Paciente->active()) DadosPacientes()->Paciente->close();
     // The code is bound: the text stays the same from patient to patient.
-    Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC = :FIXA_CODIGOPAC"));
-    Paciente->setParam(QStringLiteral("FIXA_CODIGOPAC"), ok ? codigo : 0);
-    Paciente->open();
+    DadosPacientes()->Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC = :FIXA_CODIGOPAC"));
+    DadosPacientes()->Paciente->setParam(QStringLiteral("FIXA_CODIGOPAC"), ok ? codigo : 0);
+    DadosPacientes()->Paciente->open();
 }
 
 bool TDados::TudoCertoPaciente(int w_CodigoPac, int, bool, const QString&)
@@ -169,7 +173,7 @@ bool TDados::TudoCertoPaciente(int w_CodigoPac, int, bool, const QString&)
 
 void TRegrasPaciente::instala()
 {
-    db::DataSet* p = d.Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     p->afterInsert = [this](db::DataSet& ds) { PacienteAfterInsert(ds); };
     p->afterEdit = [this](db::DataSet& ds) { PacienteAfterEdit(ds); };
     p->beforePost = [this](db::DataSet& ds) { PacienteBeforePost(ds); };
@@ -229,7 +233,7 @@ void TRegrasPaciente::instala()
     p->addField(QStringLiteral("COR"))->onSetText = corta(1);
     p->addField(QStringLiteral("NACIONALIDADE"))->onSetText = corta(0);
     for (const char* campo : {"TIPODOENCA", "TEMPODOENCAUND", "INDICAACIDENTE"}) {
-        db::Field* f = d.CPS1->addField(QLatin1String(campo));
+        db::Field* f = DadosAtendimento()->CPS1->addField(QLatin1String(campo));
         if (!f->onSetText) f->onSetText = corta(0);
     }
 }
@@ -239,13 +243,13 @@ void TRegrasPaciente::PacienteAfterInsert(db::DataSet& ds)
     d.xcpf.clear();
     regra::poe(&ds, "CODIGOPAC", ProximoCodigo(QStringLiteral("GEN_CODIGOPAC")));
     regra::poe(&ds, "ATIVO", QStringLiteral("S"));
-    regra::poe(&ds, "CIDADE", regra::txAberto(d.Empresas, "CIDADE").left(20));
-    regra::poe(&ds, "NATURALIDADE", regra::txAberto(d.Empresas, "CIDADE").left(25));
-    regra::poe(&ds, "UF", regra::txAberto(d.Empresas, "UF"));
-    regra::poe(&ds, "RGUF", regra::txAberto(d.Empresas, "UF"));
+    regra::poe(&ds, "CIDADE", regra::txAberto(DadosEmpresa()->Empresas, "CIDADE").left(20));
+    regra::poe(&ds, "NATURALIDADE", regra::txAberto(DadosEmpresa()->Empresas, "CIDADE").left(25));
+    regra::poe(&ds, "UF", regra::txAberto(DadosEmpresa()->Empresas, "UF"));
+    regra::poe(&ds, "RGUF", regra::txAberto(DadosEmpresa()->Empresas, "UF"));
     regra::poe(&ds, "GAVETA", 1);
     regra::poe(&ds, "GAVETA1", 1);
-    regra::poe(&ds, "COR", regra::txAberto(d.Convenio, "PC_COR") == QLatin1String("1") ? QString() : QStringLiteral(" "));
+    regra::poe(&ds, "COR", regra::txAberto(DadosConvenios()->Convenio, "PC_COR") == QLatin1String("1") ? QString() : QStringLiteral(" "));
     regra::poe(&ds, "CODIGO", usuario());
     regra::poe(&ds, "A_CODIGO1", usuario());
     regra::poe(&ds, "USER1", usuario());
@@ -311,11 +315,11 @@ void TRegrasPaciente::PacienteCEPValidate(db::Field& f)
 
 void TRegrasPaciente::PACIENTEMATRICULAValidate(db::Field& f)
 {
-    if (regra::txAberto(d.Convenio, "PC_MATRICULA") == QLatin1String("0")) return;
-    const QString grupo = regra::txAberto(d.Convenio, "FROMCONVENIO").trimmed();
+    if (regra::txAberto(DadosConvenios()->Convenio, "PC_MATRICULA") == QLatin1String("0")) return;
+    const QString grupo = regra::txAberto(DadosConvenios()->Convenio, "FROMCONVENIO").trimmed();
     const QString numero = f.asString();
     const int tamanho = numero.size();
-    const int tamanhoMat = regra::txAberto(d.Convenio, "TAMANHOMAT").toInt();
+    const int tamanhoMat = regra::txAberto(DadosConvenios()->Convenio, "TAMANHOMAT").toInt();
     if (numero.trimmed().isEmpty() && grupo != QLatin1String("10"))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Campo de preenchimento obrigatório"));
     if (grupo == QLatin1String("1")) {
@@ -345,7 +349,7 @@ void TRegrasPaciente::PACIENTEMATRICULAValidate(db::Field& f)
                 d.FixaPaciente(codigo);
                 db::abort();
             }
-            if (regra::txAberto(d.Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("3")) db::abort();
+            if (regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("3")) db::abort();
         }
         return;
     }
@@ -391,7 +395,7 @@ void TRegrasPaciente::PacienteBeforePost(db::DataSet& ds)
             db::abort();
         }
     }
-    const QString convenio = regra::txAberto(d.Convenio, "CONVENIO").trimmed();
+    const QString convenio = regra::txAberto(DadosConvenios()->Convenio, "CONVENIO").trimmed();
     const QString matricula = ds.fieldByName(QStringLiteral("MATRICULA"))->asString().trimmed();
     if (LeParametroSistema(QStringLiteral("CONVENIO") + convenio, QStringLiteral("ValidaMatrCNS_SUS")) == QLatin1String("S") &&
         !matricula.isEmpty() && !validaMatricaSUS(matricula))
@@ -444,14 +448,14 @@ void TRegrasPaciente::PacienteCalcFields(db::Query& ds)
 
 void TRegrasPaciente::ExportaContato(const ContatoPaciente& c)
 {
-    db::Database* banco = d.Leucotron;
-    db::Transaction* trans = d.TransLeucotron;
+    db::Database* banco = DadosPacientes()->Leucotron;
+    db::Transaction* trans = DadosPacientes()->TransLeucotron;
     try {
         if (!banco->connected()) {
             banco->setDatabaseName(pacArquivoContatos());
             banco->setPassword(pacSenhaContatos());
         }
-        db::DataSet* ct = d.Contatos;
+        db::DataSet* ct = DadosPacientes()->Contatos;
         ct->close();
         ct->setParam(QStringLiteral("ID"), c.gaveta);
         ct->open();
@@ -474,7 +478,7 @@ void TRegrasPaciente::ExportaContato(const ContatoPaciente& c)
         trans->commitRetaining();
         const int contato = ct->fieldByName(QStringLiteral("ID_CONTATO"))->asInteger();
 
-        db::DataSet* fones = d.Contatos_Fone;
+        db::DataSet* fones = DadosPacientes()->Contatos_Fone;
         fones->close();
         fones->setParam(QStringLiteral("ID_CONTATO"), contato);
         fones->open();
@@ -505,7 +509,7 @@ void TRegrasPaciente::ExportaContato(const ContatoPaciente& c)
             up.setParam(QStringLiteral("CODIGOPAC"), c.codigo);
             up.execSQL();
             SGBD()->TransFatura->commitRetaining();
-            db::DataSet* p = d.Paciente;
+            db::DataSet* p = DadosPacientes()->Paciente;
             if (p->active() && !p->isEmpty() && p->state() == db::State::Browse &&
                 p->fieldByName(QStringLiteral("CODIGOPAC"))->value().toDouble() == c.codigo.toDouble())
                 p->refresh();
@@ -514,7 +518,7 @@ void TRegrasPaciente::ExportaContato(const ContatoPaciente& c)
         // The patient is already stored: the telephony database's failure
         // only costs the contact, which the next save writes again.
         os::logSwallowed("ExportaContato");
-        for (db::DataSet* ds : {d.Contatos, d.Contatos_Fone})
+        for (db::DataSet* ds : {DadosPacientes()->Contatos, DadosPacientes()->Contatos_Fone})
             if (ds->state() == db::State::Edit || ds->state() == db::State::Insert) ds->cancel();
         try {
             if (trans->inTransaction()) trans->rollbackRetaining();

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosMatMed.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosProntuario.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
@@ -73,7 +80,7 @@ QString TDados::Data()
     // HoraServer keeps its row.
     db::Query q;
     NaPrincipal(q);
-    q.setSql(HoraServer->sql());
+    q.setSql(DadosEmpresa()->HoraServer->sql());
     q.open();
     return q.fieldByName(QStringLiteral("DATAATUAL"))->asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -86,28 +93,28 @@ void TDados::MudaEmpresa(int Empresa)
         Empresa = fixa.trimmed().toInt(&ok);
         if (!ok) throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(fixa).toStdString());
     }
-    const QVariant atual = valorDoCampo(CPS1, "EMPRESA");
+    const QVariant atual = valorDoCampo(DadosAtendimento()->CPS1, "EMPRESA");
     if (!atual.isNull() && atual.toInt() == Empresa) return;
-    Empresas->locate(QStringLiteral("CODIGO"), {Empresa});
+    DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {Empresa});
 }
 
 bool TDados::LoginDinamico()
 {
-    if (valorDoCampo(Empresas, "LOGINDINAMICO").toString() != QLatin1String("S")) return true;
-    if (valorDoCampo(Vendedor, "CODIGO").toInt() == 1) return true;
+    if (valorDoCampo(DadosEmpresa()->Empresas, "LOGINDINAMICO").toString() != QLatin1String("S")) return true;
+    if (valorDoCampo(DadosUsuarios()->Vendedor, "CODIGO").toInt() == 1) return true;
     return Sessao().Reautentica && Sessao().Reautentica();
 }
 
 void TDados::AAGrupoMed()
 {
-    if (!GrupoMed->active()) GrupoMed->open();
+    if (!DadosProfissionais()->GrupoMed->active()) DadosProfissionais()->GrupoMed->open();
 }
 
 void TDados::MudaMatMed(int w_CodigoMM)
 {
-    MatMed->close();
-    MatMed->setParam(QStringLiteral("W_CODIGOMM"), w_CodigoMM);
-    MatMed->open();
+    DadosMatMed()->MatMed->close();
+    DadosMatMed()->MatMed->setParam(QStringLiteral("W_CODIGOMM"), w_CodigoMM);
+    DadosMatMed()->MatMed->open();
 }
 
 QString TDados::retornapesqcampo(const QString& Tabela, const QString& campo, const QString& campochave,
@@ -127,13 +134,13 @@ QString TDados::retornapesqcampo(const QString& Tabela, const QString& campo, co
 
 double TDados::calProdMatMedCMU(int w_produto, const QDateTime& w_DataInicio, const QDateTime& w_Datafim, int Stok)
 {
-    ProdutoCMU->close();
-    ProdutoCMU->setParam(QStringLiteral("produto"), w_produto);
-    ProdutoCMU->setParam(QStringLiteral("datainicio"), w_DataInicio);
-    ProdutoCMU->setParam(QStringLiteral("datafim"), w_Datafim);
-    ProdutoCMU->setParam(QStringLiteral("stok"), Stok);
-    ProdutoCMU->open();
-    return ProdutoCMU->isEmpty() ? 0.0 : ProdutoCMU->fieldByName(QStringLiteral("CUSTO1"))->asFloat();
+    DadosMatMed()->ProdutoCMU->close();
+    DadosMatMed()->ProdutoCMU->setParam(QStringLiteral("produto"), w_produto);
+    DadosMatMed()->ProdutoCMU->setParam(QStringLiteral("datainicio"), w_DataInicio);
+    DadosMatMed()->ProdutoCMU->setParam(QStringLiteral("datafim"), w_Datafim);
+    DadosMatMed()->ProdutoCMU->setParam(QStringLiteral("stok"), Stok);
+    DadosMatMed()->ProdutoCMU->open();
+    return DadosMatMed()->ProdutoCMU->isEmpty() ? 0.0 : DadosMatMed()->ProdutoCMU->fieldByName(QStringLiteral("CUSTO1"))->asFloat();
 }
 
 double TDados::produtodados(int produto, int Stok, const QString& Tipo)
@@ -164,23 +171,23 @@ void TDados::AssinaProntuario(const QString& prontuario, const QString& cpf, con
         q.open();
         if (!q.isEmpty()) return;
     }
-    Assinaturas->open();
-    Assinaturas->append();
-    Assinaturas->fieldByName(QStringLiteral("PRONTUARIO"))->setValue(numProntuario);
-    Assinaturas->fieldByName(QStringLiteral("CPF"))->setValue(cpf);
-    Assinaturas->fieldByName(QStringLiteral("PAGINA"))->setValue(numPagina);
-    Assinaturas->fieldByName(QStringLiteral("RELATORIO"))->setValue(relatorio);
-    Assinaturas->fieldByName(QStringLiteral("USER1"))->setValue(valorDoCampo(Vendedor, "CODIGO"));
-    Assinaturas->fieldByName(QStringLiteral("DATAUSER1"))->setValue(QDateTime::currentDateTime());
-    Assinaturas->fieldByName(QStringLiteral("IP1"))->setValue(Arquivos::IPEstacao);
-    Assinaturas->fieldByName(QStringLiteral("VERSAO1"))->setValue(Arquivos::VersaoSistema);
-    Assinaturas->post();
-    Assinaturas->close();
+    DadosProntuario()->Assinaturas->open();
+    DadosProntuario()->Assinaturas->append();
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("PRONTUARIO"))->setValue(numProntuario);
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("CPF"))->setValue(cpf);
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("PAGINA"))->setValue(numPagina);
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("RELATORIO"))->setValue(relatorio);
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("USER1"))->setValue(valorDoCampo(DadosUsuarios()->Vendedor, "CODIGO"));
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("DATAUSER1"))->setValue(QDateTime::currentDateTime());
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("IP1"))->setValue(Arquivos::IPEstacao);
+    DadosProntuario()->Assinaturas->fieldByName(QStringLiteral("VERSAO1"))->setValue(Arquivos::VersaoSistema);
+    DadosProntuario()->Assinaturas->post();
+    DadosProntuario()->Assinaturas->close();
 }
 
 bool TDados::PodeExcluirPaciente()
 {
-    const QVariant codigo = valorDoCampo(Paciente, "CODIGOPAC");
+    const QVariant codigo = valorDoCampo(DadosPacientes()->Paciente, "CODIGOPAC");
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPAC=:CODIGOPAC"));
@@ -205,7 +212,7 @@ bool TDados::PodeExcluirPaciente()
 
 bool TDados::PodeExcluirAtendimento()
 {
-    const QVariant codigo = valorDoCampo(CPS1, "CODIGOCPS");
+    const QVariant codigo = valorDoCampo(DadosAtendimento()->CPS1, "CODIGOCPS");
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT CODIGOCPS FROM NOTAMED WHERE CODIGOCPS=:CODIGOCPS"));

@@ -6,6 +6,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/ComandoPreparado.h"
+#include "data/DadosAtendimento.h"
 #include "data/Pacotes.h"
 #include "data/PrecoMatMed.h"
 #include "data/U_SGBD.h"
@@ -16,10 +17,10 @@
 
 bool TDados::CalculaTotalCPS()
 {
-    const int tipo = regra::inteiro(CPS1, "CODIGOPLA");
-    const QVariant numero = CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value();
+    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
+    const QVariant numero = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value();
     // An invoiced account keeps the totals it was invoiced with, whatever its kind.
-    if (regra::num(CPS1, "FATURA") != 0 && !regra::tx(CPS1, "FATURA").isEmpty()) return false;
+    if (regra::num(DadosAtendimento()->CPS1, "FATURA") != 0 && !regra::tx(DadosAtendimento()->CPS1, "FATURA").isEmpty()) return false;
     TPrecoMatMed& p = PrecificacaoMatMed();
     ComandoPreparado& grava = p.cmd(QStringLiteral("UPDATE CPS1 SET VALORTOTAL = :VALOR, TOTALMATMED = :MATMED WHERE CODIGOCPS = :CPS"));
 
@@ -32,8 +33,8 @@ bool TDados::CalculaTotalCPS()
                        {"MATMED", core::Arredonda(partes.numero(QStringLiteral("MATMED")))},
                        {"CPS", numero}});
         SGBD()->TransFatura->commitRetaining();
-        CPS1->close();
-        CPS1->open();
+        DadosAtendimento()->CPS1->close();
+        DadosAtendimento()->CPS1->open();
         return true;
     }
 
@@ -64,22 +65,22 @@ bool TDados::CalculaTotalCPS()
         SGBD()->TransFatura->commitRetaining();
         gravou = true;
     }
-    CPSTOTAL->close();
-    CPSTOTAL->open();
+    DadosAtendimento()->CPSTOTAL->close();
+    DadosAtendimento()->CPSTOTAL->open();
     return gravou;
 }
 
 void TDados::FixaCPS(const QString& codigocps)
 {
     const QString texto = codigocps.trimmed();
-    if (CPS1->active() && !CPS1->isEmpty() && regra::tx(CPS1, "CODIGOCPS") == texto) return;
+    if (DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() && regra::tx(DadosAtendimento()->CPS1, "CODIGOCPS") == texto) return;
     // The number enters the select line as a number: anything else reads no attendance.
     bool ok = false;
     qlonglong numero = texto.toLongLong(&ok);
     if (!ok || numero < 0) numero = 0;
-    CPS1->close();
-    CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(numero));
-    CPS1->open();
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(numero));
+    DadosAtendimento()->CPS1->open();
 }
 
 void TDados::InserirPacoteAmb(int pacote) { pacote::InserePacoteGravacao(pacote); }

@@ -20,6 +20,7 @@
 
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -378,7 +379,7 @@ QString MapeiaMenu(QMenuBar* menu)
         if (ui::MainFrame* principal = ui::MainFrame::find()) menu = principal->menuBar();
     if (!menu)
         throw std::runtime_error("Menu principal não encontrado");
-    db::DataSet& programa = *Dados()->Programa;
+    db::DataSet& programa = *DadosUsuarios()->Programa;
 
     const QString todos = QStringLiteral("WHERE (1=1)");
     if (programa.sql().value(1) != todos) {

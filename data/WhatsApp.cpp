@@ -10,6 +10,7 @@
 #include <QtCore/QUrl>
 #include <atomic>
 
+#include "data/DadosAgenda.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
@@ -181,8 +182,8 @@ ResultadoWhatsapp TDados::SendToWhatsappEnquete(const QString& sSend, const QStr
     if (!whatsParametro(QStringLiteral("tokenwhatappgw"), chave)) return naoConfigurado;
     if (!whatsParametro(QLatin1String(whatsapp::ParametroEndereco), base)) return naoConfigurado;
     if (!whatsEnderecoSeguro(base)) return naoConfigurado;
-    const QString numero = Marcacao && Marcacao->active() && !Marcacao->isEmpty()
-                               ? Marcacao->fieldByName(QStringLiteral("NUMERO"))->asString()
+    const QString numero = DadosAgenda()->Marcacao && DadosAgenda()->Marcacao->active() && !DadosAgenda()->Marcacao->isEmpty()
+                               ? DadosAgenda()->Marcacao->fieldByName(QStringLiteral("NUMERO"))->asString()
                                : QString();
     const QString corpo = whatsCorpo(sBody) + QStringLiteral("click no link a seguir para confirmar: ") +
                           LeParametro(QStringLiteral("linkconfirmamarcacao")) + QStringLiteral("id=") + numero;

@@ -19,6 +19,10 @@
 #include <exception>
 
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosTabelas.h"
 #include "data/U_SGBD.h"
 #include "lookups/TiposConsulta.h"
 #include "platform/db/Like.h"
@@ -59,7 +63,7 @@ db::Query* consultaDataSetCompartilhado(consulta::Lista lista)
 {
     TDados* d = Dados();
     if (!d) return nullptr;
-    return lista == consulta::Lista::TabSus ? static_cast<db::Query*>(d->TabSus) : nullptr;
+    return lista == consulta::Lista::TabSus ? static_cast<db::Query*>(DadosTabelas()->TabSus) : nullptr;
 }
 
 QVariant consultaCampoAtual(db::Query* q, const char* campo)
@@ -210,10 +214,10 @@ QVariant TConsulta::valorParametro(const QString& nome) const
     if (nome == QLatin1String("CODAMBGRUPO")) return CodAMBGrupo.trimmed();
     // The sector follows a 0, so an empty one reads as sector 0.
     if (nome == QLatin1String("SETOR")) return QString(QStringLiteral("0") + Label6->text().trimmed()).toInt();
-    if (nome == QLatin1String("UF")) return consultaCampoAtual(d ? d->Paciente : nullptr, "UF").toString();
-    if (nome == QLatin1String("CONVENIO")) return consultaCampoAtual(d ? d->CPS1 : nullptr, "CONVENIO").toInt();
-    if (nome == QLatin1String("CPS2CODIGOAMB")) return consultaCampoAtual(d ? d->CPS2 : nullptr, "CODIGOAMB").toString();
-    if (nome == QLatin1String("MEDICO")) return consultaCampoAtual(d ? d->CPS2 : nullptr, "A_MEDICOS").toString().trimmed();
+    if (nome == QLatin1String("UF")) return consultaCampoAtual(d ? DadosPacientes()->Paciente : nullptr, "UF").toString();
+    if (nome == QLatin1String("CONVENIO")) return consultaCampoAtual(d ? DadosAtendimento()->CPS1 : nullptr, "CONVENIO").toInt();
+    if (nome == QLatin1String("CPS2CODIGOAMB")) return consultaCampoAtual(d ? DadosConta()->CPS2 : nullptr, "CODIGOAMB").toString();
+    if (nome == QLatin1String("MEDICO")) return consultaCampoAtual(d ? DadosConta()->CPS2 : nullptr, "A_MEDICOS").toString().trimmed();
     return {};
 }
 
@@ -502,8 +506,8 @@ void TConsulta::escolhe()
         // The shared patient dataset follows the chosen patient.
         TDados* d = Dados();
         const qint64 codigo = m_escolha.value(QStringLiteral("CODIGOPAC")).toLongLong();
-        if (d && d->Paciente) {
-            db::Query* p = d->Paciente;
+        if (d && DadosPacientes()->Paciente) {
+            db::Query* p = DadosPacientes()->Paciente;
             const QVariant atual = consultaCampoAtual(p, "CODIGOPAC");
             if (!p->active() || atual.toLongLong() != codigo) {
                 p->close();

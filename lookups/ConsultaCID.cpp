@@ -13,6 +13,9 @@
 #include <exception>
 
 #include "data/Arquivos.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosProntuario.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Like.h"
 #include "platform/ui/UpperCaseValidator.h"
@@ -144,7 +147,7 @@ TConsultaCID::TConsultaCID(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int aba) { ui::runGuarded([&] { mudouAba(aba); }); });
     w_Busca->installEventFilter(this);
-    if (TDados* d = Dados(); d && d->Cid10 && !d->Cid10->active()) ui::runGuarded([d] { d->Cid10->open(); });
+    if (TDados* d = Dados(); d && DadosProntuario()->Cid10 && !DadosProntuario()->Cid10->active()) ui::runGuarded([d] { DadosProntuario()->Cid10->open(); });
 }
 
 TConsultaCID::~TConsultaCID() = default;
@@ -239,8 +242,8 @@ void TConsultaCID::mudouAba(int aba)
         TDados* d = Dados();
         CidProc->close();
         consultaCIDBanco(CidProc);
-        CidProc->setParam(QStringLiteral("CODIGOAMB"), campoAtual(d ? d->CPS2 : nullptr, "CODIGOAMB"));
-        const QString tabela = campoAtual(d ? d->Convenio : nullptr, "TABHON");
+        CidProc->setParam(QStringLiteral("CODIGOAMB"), campoAtual(d ? DadosConta()->CPS2 : nullptr, "CODIGOAMB"));
+        const QString tabela = campoAtual(d ? DadosConvenios()->Convenio : nullptr, "TABHON");
         CidProc->setParam(QStringLiteral("TABELA"), tabela.isEmpty() ? QVariant() : QVariant(tabela.toInt()));
         CidProc->open();
         break;

@@ -23,6 +23,8 @@
 
 #include "core/Documentos.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
 #include "data/U_SGBD.h"
 #include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSet.h"
@@ -232,8 +234,8 @@ void TConsultaProc::reabre()
 void TConsultaProc::prepara()
 {
     TDados* d = Dados();
-    db::Query* conv = d ? d->Convenio : nullptr;
-    db::Query* cps1 = d ? d->CPS1 : nullptr;
+    db::Query* conv = d ? DadosConvenios()->Convenio : nullptr;
+    db::Query* cps1 = d ? DadosAtendimento()->CPS1 : nullptr;
     m_mista = consultaProcCampo(conv, "TABELAMISTA").toString() == QLatin1String("S");
     if (!DataProc.isValid()) DataProc = QDate::currentDate();
     m_convenio = consultaProcCampo(conv, "CONVENIO").toInt();

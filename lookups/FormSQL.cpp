@@ -16,8 +16,11 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <algorithm>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/Dados.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "data/PerfilMenu.h"
 #include "lookups/ImprimeSQL.h"
@@ -169,12 +172,12 @@ void TFormSQL::leDireitos()
     // The logged-in user's rights to this program; the administrator (code 1)
     // has them all. Without a session (a window on a database of its own) nothing is held back.
     TDados* d = Dados();
-    if (!d || !d->Vendedor || !d->Vendedor->active() || d->Vendedor->isEmpty()) return;
-    if (d->Vendedor->fieldByName(QStringLiteral("CODIGO"))->asInteger() == 1) return;
+    if (!d || !DadosUsuarios()->Vendedor || !DadosUsuarios()->Vendedor->active() || DadosUsuarios()->Vendedor->isEmpty()) return;
+    if (DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("CODIGO"))->asInteger() == 1) return;
     const QString programa = QString::fromUtf8(PerfilMenuProgramaRelatorios);
     const auto direito = [&](const char* coluna) {
-        return d->Acesso && d->Acesso->active()
-               && d->Acesso->lookup(QStringLiteral("PROGRAMA"), {programa}, QLatin1String(coluna)).toString().trimmed()
+        return DadosUsuarios()->Acesso && DadosUsuarios()->Acesso->active()
+               && DadosUsuarios()->Acesso->lookup(QStringLiteral("PROGRAMA"), {programa}, QLatin1String(coluna)).toString().trimmed()
                       == QLatin1String("S");
     };
     m_podeIncluir = direito("INCLUIR");
@@ -377,8 +380,8 @@ void TFormSQL::BitBtn3Click()
     if (!AtualizarClick()) return;
     Relatorios->gotoBookmark(marca);
     const relsql::Relatorio r = relatorioAtual();
-    if (Dados() && Dados()->Vendedor && Dados()->Vendedor->active())
-        m_rel->usuario = Dados()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
+    if (Dados() && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active())
+        m_rel->usuario = DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
     m_rel->empresa = relsql::leEmpresa(
         *m_banco, *m_tr,
         Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("empresa")) : QString());

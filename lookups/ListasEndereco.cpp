@@ -3,7 +3,8 @@
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QComboBox>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosEmpresa.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -13,7 +14,7 @@ namespace listasendereco {
 QString daEmpresa(const char* campo)
 {
     TDados* d = Dados();
-    db::Query* e = d ? d->Empresas : nullptr;
+    db::Query* e = d ? DadosEmpresa()->Empresas : nullptr;
     if (!e || !e->active() || e->isEmpty()) return {};
     db::Field* f = e->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();

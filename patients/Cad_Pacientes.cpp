@@ -41,6 +41,12 @@
 #include "data/Acessos.h"
 #include "core/Datas.h"
 #include "core/Formatacao.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -231,7 +237,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     Foto = m_ui->Foto;
     BancoImagensPac = m_ui->BancoImagensPac;
     BancoImagens1 = m_ui->BancoImagens1;
-    DataSource = Dados()->xPaciente;
+    DataSource = DadosPacientes()->xPaciente;
 
     const auto acao = [this](const QString& texto, const QKeySequence& atalho, void (TCad_Pacientes::*fn)()) {
         auto* a = new QAction(texto, this);
@@ -404,10 +410,10 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     });
     xColor = ui::colorFromNumber(kCadPacObrigatorio);
     const int usuario = regrascadastro::usuarioLogado(*Dados());
-    if (usuario != 1 && Dados()->Acesso && Dados()->Acesso->active() && !Dados()->Acesso->isEmpty()) {
-        PacPodeIncluir = regra::tx(Dados()->Acesso, "INCLUIR") == QLatin1String("S");
-        PacPodeAlterar = regra::tx(Dados()->Acesso, "ALTERAR") == QLatin1String("S");
-        PacPodeExcluir = regra::tx(Dados()->Acesso, "EXCLUIR") == QLatin1String("S");
+    if (usuario != 1 && DadosUsuarios()->Acesso && DadosUsuarios()->Acesso->active() && !DadosUsuarios()->Acesso->isEmpty()) {
+        PacPodeIncluir = regra::tx(DadosUsuarios()->Acesso, "INCLUIR") == QLatin1String("S");
+        PacPodeAlterar = regra::tx(DadosUsuarios()->Acesso, "ALTERAR") == QLatin1String("S");
+        PacPodeExcluir = regra::tx(DadosUsuarios()->Acesso, "EXCLUIR") == QLatin1String("S");
     }
     if (militar()) {
         m_ui->Label4->setText(QStringLiteral("NIP"));
@@ -473,11 +479,11 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
 
 TCad_Pacientes::~TCad_Pacientes() = default;
 
-db::DataSet* TCad_Pacientes::paciente() const { return Dados()->Paciente; }
+db::DataSet* TCad_Pacientes::paciente() const { return DadosPacientes()->Paciente; }
 db::Field* TCad_Pacientes::campo(const char* nome) const { return paciente()->fieldByName(QLatin1String(nome)); }
 bool TCad_Pacientes::editando() const { return paciente()->state() == db::State::Edit; }
 bool TCad_Pacientes::inserindo() const { return paciente()->state() == db::State::Insert; }
-QString TCad_Pacientes::tipoEmpresa() const { return regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed(); }
+QString TCad_Pacientes::tipoEmpresa() const { return regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed(); }
 bool TCad_Pacientes::militar() const { return tipoEmpresa() == QLatin1String("4"); }
 
 void TCad_Pacientes::criaListas()
@@ -497,7 +503,7 @@ void TCad_Pacientes::criaListas()
     ContaCorrente->setDeleteSql(QStringLiteral("DELETE FROM PACIENTE_CC WHERE INDICE = :OLD_INDICE"));
     ContaCorrente->afterInsert = [](db::DataSet& ds) {
         regra::poe(&ds, "INDICE", ProximoCodigo(QStringLiteral("GEN_PACIENTE_CC")));
-        regra::poe(&ds, "CODIGOPAC", Dados()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
+        regra::poe(&ds, "CODIGOPAC", DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
         regra::poe(&ds, "DATA", QDate::currentDate());
         regra::poe(&ds, "USER1", regrascadastro::usuarioLogado(*Dados()));
         regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
@@ -523,7 +529,7 @@ void TCad_Pacientes::criaListas()
     Germes->setDeleteSql(QStringLiteral("DELETE FROM PACIENTEGERME WHERE INDICE = :OLD_INDICE"));
     Germes->afterInsert = [](db::DataSet& ds) {
         regra::poe(&ds, "INDICE", 0);
-        regra::poe(&ds, "CODIGOPAC", Dados()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
+        regra::poe(&ds, "CODIGOPAC", DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
         regra::poe(&ds, "DATA", QDate::currentDate());
         regra::poe(&ds, "USER1", regrascadastro::usuarioLogado(*Dados()));
         regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
@@ -860,7 +866,7 @@ void TCad_Pacientes::mostraRegistro()
         w_Plano->setCurrentIndex(w_Plano->findData(atual));
         w_Plano->setVisible(w_Plano->count() > 0);
     }
-    const QString tipoConv = regra::txAberto(Dados()->Convenio, "FROMCONVENIO").trimmed();
+    const QString tipoConv = regra::txAberto(DadosConvenios()->Convenio, "FROMCONVENIO").trimmed();
     m_ui->PanelCaucao->setVisible(tipoConv == QLatin1String("13"));
     const QString nac = tem ? campo("NACIONALIDADE")->asString() : QString();
     m_ui->Label5->setText(!nac.isEmpty() && nac != QLatin1String("010") && nac.trimmed() != QLatin1String("10") ? QStringLiteral("Passaporte")
@@ -902,7 +908,7 @@ void TCad_Pacientes::ultimoPaciente(int janela)
 
 void TCad_Pacientes::posicionaConvenio()
 {
-    db::Query* c = Dados()->Convenio;
+    db::Query* c = DadosConvenios()->Convenio;
     if (!paciente()->active() || paciente()->isEmpty()) return;
     const QVariant conv = campo("CONVENIO")->value();
     if (conv.isNull()) return;
@@ -911,7 +917,7 @@ void TCad_Pacientes::posicionaConvenio()
         c->locate(QStringLiteral("CONVENIO"), {conv.toInt()});
 }
 
-QString TCad_Pacientes::convenioFlag(const char* coluna) const { return regra::txAberto(Dados()->Convenio, coluna).trimmed(); }
+QString TCad_Pacientes::convenioFlag(const char* coluna) const { return regra::txAberto(DadosConvenios()->Convenio, coluna).trimmed(); }
 
 void TCad_Pacientes::showEvent(QShowEvent* e)
 {
@@ -1288,8 +1294,8 @@ void TCad_Pacientes::ActIncluirExecute()
     if (!Incluir->isEnabled()) return;
     PageControl1->setCurrentIndex(0);
     paciente()->append();
-    if (w_Voltar->text() == QLatin1String("Cad_CPS") && Dados()->CPS1->active()) {
-        regra::poe(paciente(), "CONVENIO", Dados()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value());
+    if (w_Voltar->text() == QLatin1String("Cad_CPS") && DadosAtendimento()->CPS1->active()) {
+        regra::poe(paciente(), "CONVENIO", DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value());
     } else {
         const QString padrao = LeParametro(QStringLiteral("conveniopadrao")).trimmed();
         if (!padrao.isEmpty() && padrao != QLatin1String("0")) regra::poe(paciente(), "CONVENIO", padrao.toInt());
@@ -1355,7 +1361,7 @@ void TCad_Pacientes::ActGravarExecute()
         regra::poe(p, "OBSERVACAO", m_ui->DBMemo1->toPlainText());
 
     // 1-2. The insurer and its registration-number length.
-    db::Query* conv = Dados()->Convenio;
+    db::Query* conv = DadosConvenios()->Convenio;
     if (!conv->active()) conv->open();
     if (!campo("CONVENIO")->isNull() && (conv->isEmpty() || conv->fieldByName(QStringLiteral("CONVENIO"))->asInteger() != campo("CONVENIO")->asInteger()))
         conv->locate(QStringLiteral("CONVENIO"), {campo("CONVENIO")->asInteger()});
@@ -1436,7 +1442,7 @@ void TCad_Pacientes::ActGravarExecute()
                         .arg(cadPacCodigo(campo("CODIGOPAC")->value()), campo("A_NOME")->asString().trimmed()));
     // 14. The attendance being registered receives its new patient.
     if (Dados()->cadastrar_paciente == QLatin1String("S") && novo && novoCodigo.isValid()) {
-        db::DataSet* cps1 = Dados()->CPS1;
+        db::DataSet* cps1 = DadosAtendimento()->CPS1;
         if (cps1->active() && (cps1->state() == db::State::Edit || cps1->state() == db::State::Insert))
             cps1->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(novoCodigo);
     } else {
@@ -1469,7 +1475,7 @@ void TCad_Pacientes::voltaAoChamador(bool novo)
     }
     const QString nome = chamador->widget()->objectName().toUpper();
     if (nome.startsWith(QLatin1String("TREGMARCACAO")) || nome == QLatin1String("REGMARCACAO")) {
-        db::DataSet* m = Dados()->Marcacao;
+        db::DataSet* m = DadosAgenda()->Marcacao;
         if (m && m->active() && !m->isEmpty()) {
             if (!novo) {
                 const int status = m->fieldByName(QStringLiteral("STATUS"))->asInteger();
@@ -1518,10 +1524,10 @@ void TCad_Pacientes::enviaSenha()
         ui::showMessage(ui::MsgKind::Information, QStringLiteral("O sistema só pode enviar mensagens para paciente com C.P.F. preenchidos"));
         return;
     }
-    const QString corpo = QStringLiteral("😄") + regra::txAberto(Dados()->Empresas, "RAZAOSOCIAL") + QStringLiteral("¿Olá!¿") +
+    const QString corpo = QStringLiteral("😄") + regra::txAberto(DadosEmpresa()->Empresas, "RAZAOSOCIAL") + QStringLiteral("¿Olá!¿") +
                           QStringLiteral("Prezado(a), ") + campo("A_NOME")->asString() + QStringLiteral(". ") +
                           QStringLiteral("Estamos reenviando seu login e senha para acesso aos resultados de exames realizados ") +
-                          QStringLiteral("através do site ") + regra::txAberto(Dados()->Empresas, "HTML1").trimmed() + QStringLiteral(". Login:") +
+                          QStringLiteral("através do site ") + regra::txAberto(DadosEmpresa()->Empresas, "HTML1").trimmed() + QStringLiteral(". Login:") +
                           campo("A_CPF")->asString() + QStringLiteral("\r") + QStringLiteral("\n") + QStringLiteral(" senha: ") +
                           campo("SENHA")->asString();
     const QString remetente = LeParametro(QStringLiteral("numerowhatappgw"));

@@ -12,6 +12,10 @@
 
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "patients/Envelope.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -42,8 +46,8 @@ QString cartaoData(db::Query* q, const char* nome)
     return f && !f->isNull() ? f->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-db::Query* cartaoPaciente() { return Dados() ? Dados()->Paciente : nullptr; }
-db::Query* cartaoEmpresa() { return Dados() ? Dados()->Empresas : nullptr; }
+db::Query* cartaoPaciente() { return Dados() ? DadosPacientes()->Paciente : nullptr; }
+db::Query* cartaoEmpresa() { return Dados() ? DadosEmpresa()->Empresas : nullptr; }
 
 QString cartaoCor(const QString& cor)
 {
@@ -147,13 +151,13 @@ TMostraCartaoPaciente::TMostraCartaoPaciente()
     });
     linha("TELEFONE", pac("TELEFONE"), "CELULAR", pac("CELULAR"));
     linha("CNS/MATRICULA", pac("MATRICULA"), "CONVÊNIO", [] {
-        return cartaoCampo(Dados() ? Dados()->Convenio : nullptr, "A_NOME");
+        return cartaoCampo(Dados() ? DadosConvenios()->Convenio : nullptr, "A_NOME");
     });
     linha("PLANO", [] {
         TDados* dd = Dados();
         db::Query* p = cartaoPaciente();
         if (!dd || !p || !p->active() || p->isEmpty()) return QString();
-        db::Query plano(dd->Paciente->database(), dd->Paciente->transaction());
+        db::Query plano(DadosPacientes()->Paciente->database(), DadosPacientes()->Paciente->transaction());
         plano.setSql(QStringLiteral("select codigo, descricao, observacao from convplano where convenio = :convenio "
                                     "and codigo = :codigo"));
         plano.setParam(QStringLiteral("convenio"), p->fieldByName(QStringLiteral("CONVENIO"))->value());
@@ -201,7 +205,7 @@ QString cartaoNomeSocial()
 QString cartaoOperador()
 {
     TDados* d = Dados();
-    return cartaoCampo(d ? d->Vendedor : nullptr, "CODIGO");
+    return cartaoCampo(d ? DadosUsuarios()->Vendedor : nullptr, "CODIGO");
 }
 
 // A table of empty rows under its column titles (widths in mm).
@@ -447,7 +451,7 @@ TMostraCartao1& MostraCartao1()
 report::Report* ActImprimir(bool direto, QWidget* parent, const QString& arquivoPdf)
 {
     TDados* d = Dados();
-    db::DataSet* p = d ? d->Paciente : nullptr;
+    db::DataSet* p = d ? DadosPacientes()->Paciente : nullptr;
     if (!p || !p->active() || p->isEmpty()) return nullptr;
     db::Field* senha = p->fieldByName(QStringLiteral("SENHA"));
     if (senha->asString().trimmed().isEmpty()) {
@@ -489,11 +493,11 @@ report::Report* ActImprimir(bool direto, QWidget* parent, const QString& arquivo
     } else {
         // The sheet carries the header of the company that issues the insurer's cards.
         const QVariant convenio = p->fieldByName(QStringLiteral("CONVENIO"))->value();
-        if (d->Convenio) {
-            if (!d->Convenio->active()) d->Convenio->open();
-            d->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+        if (DadosConvenios()->Convenio) {
+            if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+            DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
         }
-        const QString empresa = cartaoCampo(d->Convenio, "EMPRESA").trimmed();
+        const QString empresa = cartaoCampo(DadosConvenios()->Convenio, "EMPRESA").trimmed();
         TMostraCartaoPaciente& folha = MostraCartaoPaciente();
         struct VoltaEmpresa {
             TDados* d;

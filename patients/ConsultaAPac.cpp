@@ -16,6 +16,7 @@
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "patients/BuscaPaciente.h"
 #include "platform/db/DataSet.h"
@@ -66,7 +67,7 @@ TConsultaAPac::TConsultaAPac(QWidget* parent) : QDialog(parent), m_ui(std::make_
     if (Dados())
         for (QFrame* titulo : {m_ui->PanelTopo, m_ui->Panel1})
             ui::paintTitle(titulo, Dados()->CorTitulo);
-    if (Dados() && regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4"))
+    if (Dados() && regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4"))
         Label3->setText(QStringLiteral("NIP"));
     TeclaInicial.clear();
 

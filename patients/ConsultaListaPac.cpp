@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOptionViewItem>
 
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -191,7 +192,7 @@ TConsultaListaPac::~TConsultaListaPac()
 
 bool TConsultaListaPac::militar() const
 {
-    return Dados() && regra::txAberto(Dados()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4");
+    return Dados() && regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4");
 }
 
 void TConsultaListaPac::prepara()

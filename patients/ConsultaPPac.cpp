@@ -1,5 +1,6 @@
 #include "patients/ConsultaPPac.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -9,8 +10,10 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTextEdit>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
 #include "patients/BuscaPaciente.h"
 #include "platform/db/DataSet.h"
@@ -158,9 +161,9 @@ void TConsultaPPac::showEvent(QShowEvent* e)
         Query1->clearParams();
         abrePacientes(QStringLiteral("WHERE P.A_NOME >= ' '"));
         // An inpatient's form opens the list on its own attendance.
-        if (Internado && Dados() && Dados()->CPS1->active() && !Dados()->CPS1->isEmpty()) {
-            const QVariant pac = Dados()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->value();
-            const QVariant cps = Dados()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value();
+        if (Internado && Dados() && DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty()) {
+            const QVariant pac = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->value();
+            const QVariant cps = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value();
             if (Query1->locate(QStringLiteral("CODIGOPAC"), {pac})) Consulta->locate(QStringLiteral("CODIGOCPS"), {cps});
         }
     });

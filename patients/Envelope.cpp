@@ -5,8 +5,10 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
 #include <QtCore/QString>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosEmpresa.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/report/Band.h"
@@ -111,7 +113,7 @@ void TEnvelope::mostraEmpresa(bool sim)
 void TEnvelope::QuickRepBeforePrint()
 {
     TDados* d = Dados();
-    db::Query* e = d ? d->Empresas : nullptr;
+    db::Query* e = d ? DadosEmpresa()->Empresas : nullptr;
     w_empresa->text = envelopeCampo(e, "RAZAOSOCIAL");
     w_Endereco1->text = envelopeCampo(e, "ENDERECO") + QStringLiteral(", ") + envelopeCampo(e, "BAIRRO") +
                         QStringLiteral(", ") + envelopeMascara(envelopeCampo(e, "CEP"), QStringLiteral("99.999-999"));

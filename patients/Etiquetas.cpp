@@ -12,8 +12,11 @@
 #include "data/Acessos.h"
 #include "core/Datas.h"
 #include "core/Formatacao.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/U_SGBD.h"
 #include "patients/Envelope.h"
 #include "platform/db/DataSet.h"
@@ -128,7 +131,7 @@ QString etiquetasUserIni(const char* secao, const char* chave, const char* padra
 db::Query* etiquetasPaciente()
 {
     TDados* d = Dados();
-    db::Query* p = d ? d->Paciente : nullptr;
+    db::Query* p = d ? DadosPacientes()->Paciente : nullptr;
     if (!p || !p->active() || p->isEmpty()) return nullptr;
     return p;
 }
@@ -136,7 +139,7 @@ db::Query* etiquetasPaciente()
 QString etiquetasRazaoSocial()
 {
     TDados* d = Dados();
-    db::Query* e = d ? d->Empresas : nullptr;
+    db::Query* e = d ? DadosEmpresa()->Empresas : nullptr;
     if (!e || !e->active() || e->isEmpty()) return {};
     return etiquetasCampo(*e, "RAZAOSOCIAL");
 }

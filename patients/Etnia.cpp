@@ -5,9 +5,10 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <memory>
 
+#include "data/DadosPacientes.h"
 #include "data/UtilJanelas.h"
-#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -44,7 +45,7 @@ TEtnia::TEtnia(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TEt
             os::logSwallowed("TEtnia");
         }
     }
-    DBEdit1->setDataSource(Dados()->xPaciente);
+    DBEdit1->setDataSource(DadosPacientes()->xPaciente);
     DBEdit1->setDataField(QStringLiteral("ETNIA"));
     DBEdit1->setReadOnly(true);
 
@@ -77,13 +78,13 @@ void TEtnia::carregaLista()
         DBLookupComboBox1->addItem(qEtnia->fieldByName(QStringLiteral("NOME"))->asString(),
                                    qEtnia->fieldByName(QStringLiteral("ETNIA_ID"))->asString());
     // The list shows the stored ethnicity.
-    const db::Field* f = Dados()->Paciente->active() ? Dados()->Paciente->findField(QStringLiteral("ETNIA")) : nullptr;
+    const db::Field* f = DadosPacientes()->Paciente->active() ? DadosPacientes()->Paciente->findField(QStringLiteral("ETNIA")) : nullptr;
     DBLookupComboBox1->setCurrentIndex(f && !f->isNull() ? DBLookupComboBox1->findData(f->asString()) : -1);
 }
 
 void TEtnia::poe(const QVariant& valor)
 {
-    db::DataSet* p = Dados()->Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     if (!p->active()) return;
     if (p->state() == db::State::Browse) {
         if (p->isEmpty()) return;

@@ -3,8 +3,10 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -70,7 +72,7 @@ TListaPacServicos::TListaPacServicos()
     report::Band& topo = r.addBand(report::BandType::PageHeader, 30);
     topo.addExpression(0, 0, 200, 7, [] {
         TDados* d = Dados();
-        return listaServicosCampo(d ? d->Empresas : nullptr, "RAZAOSOCIAL");
+        return listaServicosCampo(d ? DadosEmpresa()->Empresas : nullptr, "RAZAOSOCIAL");
     }).setFont(Font(QStringLiteral("Arial"), 12, true));
     topo.addLabel(0, 8, 277, 7, r.title, Font(QStringLiteral("Arial"), 12, true)).setAlign(report::Align::Center);
     topo.addExpression(0, 17, 277, 5, [cab] {

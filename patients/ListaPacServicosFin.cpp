@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Arquivos.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -45,7 +46,7 @@ QString listaFinMoeda(double v) { return QLocale(QLocale::Portuguese, QLocale::B
 QColor listaFinCor(const char* campo, const QColor& padrao)
 {
     TDados* d = Dados();
-    const QString t = listaFinCampo(d ? d->Empresas : nullptr, campo).trimmed();
+    const QString t = listaFinCampo(d ? DadosEmpresa()->Empresas : nullptr, campo).trimmed();
     bool ok = false;
     const QColor c = t.isEmpty() ? QColor() : ui::colorFromString(t, &ok);
     return ok && c.isValid() ? c : padrao;
@@ -120,7 +121,7 @@ TListaPacServicosFin::TListaPacServicosFin()
     report::Band& topo = r.addBand(report::BandType::PageHeader, 24);
     topo.addExpression(0, 0, 200, 7, [] {
         TDados* d = Dados();
-        return listaFinCampo(d ? d->Empresas : nullptr, "RAZAOSOCIAL");
+        return listaFinCampo(d ? DadosEmpresa()->Empresas : nullptr, "RAZAOSOCIAL");
     }).setFont(Font(QStringLiteral("Arial"), 12, true));
     topo.addLabel(0, 8, 277, 7, r.title, Font(QStringLiteral("Arial"), 12, true)).setAlign(report::Align::Center);
     data = &topo.addLabel(100, 16, 30, 5, QString(), Font(QStringLiteral("Arial"), 9));

@@ -15,8 +15,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "patients/Cad_Pacientes.h"
 #include "lookups/Pesquisa.h"
@@ -160,7 +160,7 @@ void TCad_Pacientes::SpeedButton11Click()
     cep = cep.trimmed();
     if (cep.isEmpty()) return;
     posicionaConvenio();
-    db::DataSet* sus = Dados()->CEPSUS;
+    db::DataSet* sus = DadosPacientes()->CEPSUS;
     if (convenioFlag("FROMCONVENIO") == QLatin1String("10") && sus) {
         sus->close();
         sus->setParam(QStringLiteral("CEP"), cep);

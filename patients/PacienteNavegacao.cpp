@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/Formatacao.h"
+#include "data/DadosPacientes.h"
 #include "data/Navegacao.h"
 #include "data/UtilJanelas.h"
 #include "data/Arquivos.h"
@@ -150,7 +151,7 @@ void navPosiciona(const QVariant& codigo, const QString& anterior)
 {
     if (codigo.isValid()) {
         Dados()->FixaPaciente(navCodigoTexto(codigo));
-        Dados()->Paciente->refresh();
+        DadosPacientes()->Paciente->refresh();
         return;
     }
     Dados()->FixaPaciente(anterior.isEmpty() ? QStringLiteral("0") : anterior);

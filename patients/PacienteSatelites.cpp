@@ -28,6 +28,8 @@
 #include <utility>
 
 #include "core/Datas.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -139,7 +141,7 @@ db::DataSet* satNovaLista(QObject* dono, const QStringList& sql)
 
 QVariant satCodigoPaciente()
 {
-    db::DataSet* p = Dados()->Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     return p->active() && !p->isEmpty() ? p->fieldByName(QStringLiteral("CODIGOPAC"))->value() : QVariant();
 }
 
@@ -259,7 +261,7 @@ void TCad_Pacientes::criaSatelites()
     };
     obrigatorio(Autorizacao, "CONVENIO", "Conv.")->onValidate = [](db::Field& f) {
         if (f.isNull()) return;
-        db::Query* c = Dados()->Convenio;
+        db::Query* c = DadosConvenios()->Convenio;
         if (!c->active()) c->open();
         if (c->locate(QStringLiteral("CONVENIO"), {f.asInteger()}))
             regra::poe(f.dataSet(), "NOMECONVENIO", c->fieldByName(QStringLiteral("A_NOME"))->asString());
@@ -815,7 +817,7 @@ void TCad_Pacientes::AutorizacaoConsultaClick(const QString& coluna)
         }
     };
     if (coluna == QLatin1String("CODIGOAMB")) {
-        db::Query* conv = Dados()->Convenio;
+        db::Query* conv = DadosConvenios()->Convenio;
         if (!conv->active()) conv->open();
         if (!Autorizacao->isEmpty() || Autorizacao->state() == db::State::Insert)
             conv->locate(QStringLiteral("CONVENIO"), {Autorizacao->fieldByName(QStringLiteral("CONVENIO"))->asInteger()});

@@ -8,7 +8,8 @@
 #include <optional>
 
 #include "data/Acessos.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -81,7 +82,7 @@ bool unirComparaRegistros(const UnirDadosPaciente& destino, const UnirDadosPacie
 void UnificarPacientes()
 {
     TDados* d = Dados();
-    db::DataSet* paciente = d ? d->Paciente : nullptr;
+    db::DataSet* paciente = d ? DadosPacientes()->Paciente : nullptr;
     if (!paciente || !paciente->active() || paciente->isEmpty()) return;
 
     if (!ChecaAcessoPrograma(kUnirPrograma, 0, 0, 0, QStringLiteral("P"))) {

@@ -18,6 +18,8 @@
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
 #include "patients/Cad_Pacientes.h"
@@ -75,8 +77,8 @@ TPacDados::TPacDados(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
 
     TDados* d = Dados();
     // Jumping to the form to change the patient needs the right to change.
-    if (regrascadastro::usuarioLogado(*d) != 1 && d->Acesso && d->Acesso->active() && !d->Acesso->isEmpty())
-        FichaPac->setEnabled(regra::tx(d->Acesso, "ALTERAR") == QLatin1String("S"));
+    if (regrascadastro::usuarioLogado(*d) != 1 && DadosUsuarios()->Acesso && DadosUsuarios()->Acesso->active() && !DadosUsuarios()->Acesso->isEmpty())
+        FichaPac->setEnabled(regra::tx(DadosUsuarios()->Acesso, "ALTERAR") == QLatin1String("S"));
     if (d->CorTitulo.isValid()) {
         QPalette p = m_ui->PanelTitulo->palette();
         p.setColor(QPalette::Window, d->CorTitulo);
@@ -88,11 +90,11 @@ TPacDados::TPacDados(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     const std::pair<ui::DBEdit*, const char*> ligacoes[] = {
         {DBEdit2, "TELEFONE"}, {DBEdit1, "CELULAR"}, {DBEdit3, "EMAIL"}, {DBEdit4, "IDENTIDADE"}};
     for (const auto& [edit, campo] : ligacoes) {
-        edit->setDataSource(d->xPaciente);
+        edit->setDataSource(DadosPacientes()->xPaciente);
         edit->setDataField(QLatin1String(campo));
     }
-    connect(d->xPaciente, &db::DataSource::recordChanged, this, &TPacDados::mostraSexo);
-    connect(d->xPaciente, &db::DataSource::stateChanged, this, &TPacDados::mostraSexo);
+    connect(DadosPacientes()->xPaciente, &db::DataSource::recordChanged, this, &TPacDados::mostraSexo);
+    connect(DadosPacientes()->xPaciente, &db::DataSource::stateChanged, this, &TPacDados::mostraSexo);
     connect(FichaPac, &QPushButton::clicked, this, ui::guarded([this] { FichaPacClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     mostraSexo();
@@ -109,7 +111,7 @@ void TPacDados::LimpaCampos()
 
 void TPacDados::mostraSexo()
 {
-    db::DataSet* p = Dados()->Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     db::Field* f = p && p->active() && !p->isEmpty() ? p->findField(QStringLiteral("SEXO")) : nullptr;
     DBText1->setText(f ? f->asString() : QString());
 }
@@ -134,7 +136,7 @@ void TPacDados::keyPressEvent(QKeyEvent* e)
 void TPacDados::MostraFoto()
 {
     QByteArray jpeg;
-    db::DataSet* p = Dados()->Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     TSGBD* sgbd = SGBD();
     if (p && p->active() && !p->isEmpty() && sgbd && sgbd->Imagens && !sgbd->Imagens->databaseName().isEmpty()) {
         try {
@@ -168,7 +170,7 @@ void TPacDados::BitBtn1Click()
 {
     // A click does not always take the focus: the edit still being typed in hands its text over first.
     if (auto* ed = qobject_cast<ui::DBEdit*>(focusWidget()); ed && !ed->commit()) return;
-    db::DataSet* p = Dados()->Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     if (p && p->state() == db::State::Edit) p->post();
     accept();
 }

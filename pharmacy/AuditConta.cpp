@@ -20,6 +20,9 @@
 
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "patients/ConsultaAPac.h"
@@ -229,7 +232,7 @@ TAuditConta::TAuditConta(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
                 {QStringLiteral("DATAHORA"), QStringLiteral("Data e Hora"), 120},
                 {QStringLiteral("IMPRESSO"), QStringLiteral("Impresso"), 70}});
     if (Dados()) {
-        DBGridInter2->setDataSource(Dados()->xInter2);
+        DBGridInter2->setDataSource(DadosInternacao()->xInter2);
         DBGridInter2->setColumns({{QStringLiteral("TRATAMENTO"), QStringLiteral("Trat."), 50},
                                   {QStringLiteral("NOME"), QStringLiteral("Tratamento"), 200},
                                   {QStringLiteral("A_VIA"), QStringLiteral("Via"), 40},
@@ -351,7 +354,7 @@ void TAuditConta::FormCreate()
     bool bloqueado = false;
     if (d && SGBD()) {
         const bool temDireito = VerificaAcessoPrograma(kAuditBloqueio, 0, 0, 0, QStringLiteral("P"));
-        bloqueado = temDireito && auditTexto(d->Vendedor, "CODIGO").toInt() != 1;
+        bloqueado = temDireito && auditTexto(DadosUsuarios()->Vendedor, "CODIGO").toInt() != 1;
     }
     PageControl1->setTabVisible(indicePagina("TelaTratamento"), !bloqueado);
     if (SGBD() && SGBD()->Almoxa) abreCustos();
@@ -607,11 +610,11 @@ void TAuditConta::PageControl1Change()
             DataConta->setDate(w_Fim->date());
             if (ok) {
                 d->FixaCPS(QString::number(codigo));
-                d->Inter2->close();
-                d->Inter2->open();
+                DadosInternacao()->Inter2->close();
+                DadosInternacao()->Inter2->open();
             }
         } else {
-            d->Inter2->close();
+            DadosInternacao()->Inter2->close();
         }
     }
     NotaMed->close();
@@ -658,7 +661,7 @@ void TAuditConta::w_ImprimeClick()
     cab.fim = w_Fim->date();
     const QStringList linhas = auditoria::textoFichaGastos(*ConsultaSaida, *ConsultaDevolucao, cab);
     RichEdit1->setPlainText(linhas.join(QLatin1Char('\n')));
-    const QString usuario = Dados() ? auditTexto(Dados()->Vendedor, "A_NOME") : QString();
+    const QString usuario = Dados() ? auditTexto(DadosUsuarios()->Vendedor, "A_NOME") : QString();
     m_ficha = auditoria::formFichaGastos(RichEdit1->toPlainText(), usuario);
     mostraImpressao(*m_ficha);
     // The treatments come back on the one a drain chose.
@@ -670,16 +673,16 @@ void TAuditConta::w_ImprimeClick()
     }
     if (d && !Edit1->text().trimmed().isEmpty()) {
         d->FixaCPS(Edit1->text().trimmed());
-        d->Inter2->close();
-        d->Inter2->open();
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
         if (!w_Tratamento->text().isEmpty())
-            d->Inter2->locate(QStringLiteral("TRATAMENTO"), {w_Tratamento->text().toInt()});
+            DadosInternacao()->Inter2->locate(QStringLiteral("TRATAMENTO"), {w_Tratamento->text().toInt()});
     }
 }
 
 void TAuditConta::BitBtn4Click()
 {
-    const QString usuario = Dados() ? auditTexto(Dados()->Vendedor, "A_NOME") : QString();
+    const QString usuario = Dados() ? auditTexto(DadosUsuarios()->Vendedor, "A_NOME") : QString();
     m_ficha = auditoria::formRelAuditoria(RichEdit1->toPlainText(), usuario);
     mostraImpressao(*m_ficha);
 }
@@ -697,7 +700,7 @@ void TAuditConta::BitBtn1Click()
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("O procedimento irá importar dados do Estoque. Tem Certeza?"),
                         ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    w_Tratamento->setText(d->Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->asString());
+    w_Tratamento->setText(DadosInternacao()->Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->asString());
     w_ImprimeClick();
     auditoria::DrenaItens(*ConsultaSaida, *ConsultaDevolucao, p);
 }
@@ -719,14 +722,14 @@ void TAuditConta::BitBtn2Click()
     s.folhaGasto = w_folhagasto->isChecked();
     s.centroCustos = QStringLiteral("Centro de Custos:") + w_CC1->text() + QLatin1Char('-') + w_Custo1->currentText().trimmed() +
                      QStringLiteral(" até ") + w_CC2->text() + QLatin1Char('-') + w_Custo2->currentText().trimmed();
-    if (d && d->Paciente->active() && !d->Paciente->isEmpty()) {
-        s.paciente = auditTexto(d->Paciente, "A_NOME");
-        s.mae = auditTexto(d->Paciente, "MAE");
-        s.nascimento = d->Paciente->fieldByName(QStringLiteral("NASC"))->asDateTime().date();
+    if (d && DadosPacientes()->Paciente->active() && !DadosPacientes()->Paciente->isEmpty()) {
+        s.paciente = auditTexto(DadosPacientes()->Paciente, "A_NOME");
+        s.mae = auditTexto(DadosPacientes()->Paciente, "MAE");
+        s.nascimento = DadosPacientes()->Paciente->fieldByName(QStringLiteral("NASC"))->asDateTime().date();
     } else {
         s.paciente = auditTexto(Paciente1, "A_NOME");
     }
-    s.usuario = d ? auditTexto(d->Vendedor, "A_NOME") : QString();
+    s.usuario = d ? auditTexto(DadosUsuarios()->Vendedor, "A_NOME") : QString();
     try {
         if (report::Report* r = m_listaCobrado->prepara(s)) mostraImpressao(*r);
     } catch (const db::Abort&) {

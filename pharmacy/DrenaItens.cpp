@@ -11,6 +11,10 @@
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosTabelas.h"
 #include "data/PrecoMatMed.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -74,7 +78,7 @@ void drenoPercorre(db::Query& q, const std::function<void()>& f)
 
 bool PodeDrenar(const ParametrosDreno& p)
 {
-    db::DataSet* t = Dados()->Inter2;
+    db::DataSet* t = DadosInternacao()->Inter2;
     if (!t->active() || t->isEmpty()) {
         ui::warning(QStringLiteral("Nenhum tratamento escolhido."));
         return false;
@@ -114,7 +118,7 @@ bool PodeDrenar(const ParametrosDreno& p)
 int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& p)
 {
     TDados& d = *Dados();
-    db::DataSet* trat = d.Inter2;
+    db::DataSet* trat = DadosInternacao()->Inter2;
     const QDate inicioTrat = trat->fieldByName(QStringLiteral("A_DATA"))->asDateTime().date();
     const int tratamento = trat->fieldByName(QStringLiteral("TRATAMENTO"))->asInteger();
     const int convenio = trat->fieldByName(QStringLiteral("CONVENIO"))->asInteger();
@@ -182,11 +186,11 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
         db::TransactionUnit unidade(SGBD()->TransFatura);
         drenoPrimeiro(QStringLiteral("SELECT INTER2NO FROM INTER2 WHERE INTER2NO = :N WITH LOCK"),
                       {{QStringLiteral("N"), inter2no}});
-        db::DataSet* linhas = d.Inter32;
+        db::DataSet* linhas = DadosInternacao()->Inter32;
         linhas->close();
         linhas->open();
-        if (!d.Convenio->active()) d.Convenio->open();
-        if (!d.PrecoM->active()) d.PrecoM->open();
+        if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+        if (!DadosTabelas()->PrecoM->active()) DadosTabelas()->PrecoM->open();
         struct Fecha {
             db::DataSet* l;
             ~Fecha()
@@ -204,7 +208,7 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
             // A divisor of 0 or 1 divides nothing.
             const int divisor = divisorV.isNull() ? 0 : divisorV.toInt();
 
-            d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+            DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
             double preco = PrecificacaoMatMed().PrecoMatMed(static_cast<int>(e.codigo), QDateTime(dataLinha, QTime(0, 0)));
             const bool divide = divisor > 1 && !d.PrecoEspecial;
             if (divide) preco = core::Arredonda(preco / divisor);
@@ -240,14 +244,14 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
             if (e.ccusto != 0)
                 unidadeNeg = drenoPrimeiro(QStringLiteral("SELECT CODIGO FROM UNIDADENEGOCIO WHERE CCUSTO = :C"),
                                            {{QStringLiteral("C"), e.ccusto}});
-            if (unidadeNeg.isNull() && d.CPS1->fieldByName(QStringLiteral("CODIGOPLA"))->asInteger() == 3) {
+            if (unidadeNeg.isNull() && DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPLA"))->asInteger() == 3) {
                 unidadeNeg = drenoPrimeiro(QStringLiteral("select unidadenegocio from tratamento where tratamento = :T and "
                                                           "unidadenegocio is not null"),
                                            {{QStringLiteral("T"), tratamento}});
                 if (unidadeNeg.isNull())
                     unidadeNeg = drenoPrimeiro(QStringLiteral("select unidadenegocioint from especialidade where codesp = :E "
                                                               "and unidadenegocioint is not null"),
-                                               {{QStringLiteral("E"), d.CPS1->fieldByName(QStringLiteral("ESPECIALIDADE"))->asString()}});
+                                               {{QStringLiteral("E"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("ESPECIALIDADE"))->asString()}});
                 if (unidadeNeg.toInt() <= 0) unidadeNeg = QVariant();
             }
             if (!unidadeNeg.isNull()) linhas->fieldByName(QStringLiteral("UNIDADENEGOCIO"))->setValue(unidadeNeg.toInt());
@@ -258,14 +262,14 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
         }
         unidade.store();
     }
-    if (d.Inter2->active()) {
+    if (DadosInternacao()->Inter2->active()) {
         const int numero = inter2no;
-        d.Inter2->close();
-        d.Inter2->open();
-        d.Inter2->locate(QStringLiteral("INTER2NO"), {numero});
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
+        DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {numero});
     }
     ui::information(QStringLiteral("Final da Importação de Itens.\rItens Drenados para o Tratamento:\r") +
-                    d.Inter2->fieldByName(QStringLiteral("NOME"))->asString());
+                    DadosInternacao()->Inter2->fieldByName(QStringLiteral("NOME"))->asString());
     return postadas;
 }
 

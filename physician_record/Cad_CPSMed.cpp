@@ -41,6 +41,11 @@
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosProfissionais.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -131,12 +136,11 @@ TCad_CPSMed::~TCad_CPSMed()
 
 void TCad_CPSMed::criaDataSets()
 {
-    TDados& d = *Dados();
     TSGBD& s = *SGBD();
-    DataSource = new db::DataSource(d.CPS1, this);
-    xMarcacao = new db::DataSource(d.Marcacao, this);
+    DataSource = new db::DataSource(DadosAtendimento()->CPS1, this);
+    xMarcacao = new db::DataSource(DadosAgenda()->Marcacao, this);
     xMarcacao->autoEdit = false;
-    xObservacoes = new db::DataSource(d.ATENDIMENTOOBS, this);
+    xObservacoes = new db::DataSource(DadosAtendimento()->ATENDIMENTOOBS, this);
 
     ListaPaciente = new db::Query(s.Fatura, s.TransFatura, this);
     ListaPaciente->setSql(QStringList{
@@ -233,7 +237,7 @@ void TCad_CPSMed::FormCreate()
     medicoplantonista = ini("estacaoplantonista", QStringLiteral("0"));
 
     // The professional whose lists the page shows: the workstation's, else the logged-in one.
-    db::Query* pm = d.PesquisaMed;
+    db::Query* pm = DadosProfissionais()->PesquisaMed;
     if (!pm->active()) pm->open();
     const QString daEstacao = ini("medicomarcacao", QString()).trimmed();
     const QString medico = !daEstacao.isEmpty() ? daEstacao : d.medicoatualsistema.trimmed();
@@ -294,7 +298,7 @@ void TCad_CPSMed::liga()
         ui::runGuarded([this, i] {
             const int codigo = m_ui->w_Medicos->itemData(i).toInt();
             m_ui->w_Codigo->setText(codigo ? QString::number(codigo) : QString());
-            if (codigo) Dados()->PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {codigo});
+            if (codigo) DadosProfissionais()->PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {codigo});
             w_DataClick();
         });
     });
@@ -303,7 +307,7 @@ void TCad_CPSMed::liga()
         const int codigo = m_ui->w_Codigo->text().trimmed().toInt(&ok);
         const int i = ok ? m_ui->w_Medicos->findData(codigo) : -1;
         m_ui->w_Medicos->setCurrentIndex(std::max(0, i));
-        if (i > 0) Dados()->PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {codigo});
+        if (i > 0) DadosProfissionais()->PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {codigo});
         else m_ui->w_Codigo->clear();
         w_DataClick();
     }));
@@ -346,13 +350,13 @@ void TCad_CPSMed::liga()
     u->DBGrid1->installEventFilter(this);
 
     // The attendance's pages.
-    auto* exames = new db::DataSource(Dados()->CPS6, this);
+    auto* exames = new db::DataSource(DadosConta()->CPS6, this);
     exames->autoEdit = false;
     u->DBGridExames->setDataSource(exames);
     u->DBGridExames->setColumns({{QStringLiteral("CODIGOAMB"), QStringLiteral("Código"), 90},
                                  {QStringLiteral("PROCEDIMENTO"), QStringLiteral("Exame"), 340},
                                  {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 50}});
-    auto* consumo = new db::DataSource(Dados()->CPS2, this);
+    auto* consumo = new db::DataSource(DadosConta()->CPS2, this);
     consumo->autoEdit = false;
     u->DBGridConsumo->setDataSource(consumo);
     u->DBGridConsumo->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 80},
@@ -387,7 +391,7 @@ void TCad_CPSMed::liga()
                                    : isActiveWindow();
             if (!ativa || m_ui->PageControl5->currentWidget() != m_ui->TabSheet11) return;
             if (codigoMedicoPagina() == 0) return;
-            db::Query* lista = m_ui->PageControl2->currentWidget() == m_ui->TabMarcados ? Dados()->Marcacao : ListaPaciente;
+            db::Query* lista = m_ui->PageControl2->currentWidget() == m_ui->TabMarcados ? DadosAgenda()->Marcacao : ListaPaciente;
             if (!lista->active()) return;
             const db::Bookmark marca = lista->bookmark();
             lista->close();
@@ -490,7 +494,7 @@ void TCad_CPSMed::showEvent(QShowEvent* e)
 
 QString TCad_CPSMed::medicoPagina(const char* campo) const
 {
-    db::Query* pm = Dados()->PesquisaMed;
+    db::Query* pm = DadosProfissionais()->PesquisaMed;
     if (codigoMedicoPagina() == 0) return {};
     return regra::txAberto(pm, campo).trimmed();
 }
@@ -500,7 +504,7 @@ int TCad_CPSMed::codigoMedicoPagina() const
     bool ok = false;
     const int codigo = m_ui->w_Codigo->text().trimmed().toInt(&ok);
     if (!ok || codigo == 0) return 0;
-    db::Query* pm = Dados()->PesquisaMed;
+    db::Query* pm = DadosProfissionais()->PesquisaMed;
     if (!pm->active() || regra::inteiro(pm, "A_MEDICOS") != codigo) pm->locate(QStringLiteral("A_MEDICOS"), {codigo});
     return regra::inteiro(pm, "A_MEDICOS") == codigo ? codigo : 0;
 }
@@ -517,7 +521,7 @@ void TCad_CPSMed::posicionaMedicoLogado()
 
 void TCad_CPSMed::fixaAtendimento(double codigo)
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (c->active() && !c->isEmpty() && regra::num(c, "CODIGOCPS") == codigo) return;
     c->checkBrowseMode();
     Dados()->FixaCPS(QString::number(qlonglong(codigo)));
@@ -534,7 +538,7 @@ void TCad_CPSMed::registraInicio(double codigo)
     q.setParam(QStringLiteral("CODIGOCPS"), qlonglong(codigo));
     q.execSQL();
     SGBD()->TransFatura->commitRetaining();
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (c->active() && !c->isEmpty() && regra::num(c, "CODIGOCPS") == codigo && c->state() == db::State::Browse) c->refresh();
 }
 
@@ -557,7 +561,7 @@ void TCad_CPSMed::mostraPagina(QWidget* pagina)
 
 void TCad_CPSMed::mostraCabecalho()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) {
         m_ui->LabelPaciente->clear();
         m_ui->LabelAtendimento->clear();
@@ -568,7 +572,7 @@ void TCad_CPSMed::mostraCabecalho()
     m_ui->LabelAtendimento->setText(QStringLiteral("Atendimento: ") + regra::tx(c, "CODIGOCPS"));
     m_ui->LabelStatus->setText(cadCpsMedEstado(regra::tx(c, "ESTADO")));
     m_ui->LabelMedico->setText(QStringLiteral("Profissional: ") + regra::tx(c, "NOMEMEDICO"));
-    db::Query* convenio = Dados()->Convenio;
+    db::Query* convenio = DadosConvenios()->Convenio;
     if (!convenio->active()) convenio->open();
     m_ui->LabelConvenio->setText(
         QStringLiteral("Convênio: ") +
@@ -577,7 +581,7 @@ void TCad_CPSMed::mostraCabecalho()
 
 void TCad_CPSMed::idade()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const QDate nasc = regra::data(c, "NASC").date();
     const QDate em = regra::data(c, "A_DATAFAT").date();
     if (!nasc.isValid() || !em.isValid()) {
@@ -617,7 +621,7 @@ void TCad_CPSMed::w_DataClick()
         return;
     }
     const QDate dia = m_ui->w_Data->selectedDate();
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     m->checkBrowseMode();
     m->close();
     m->setSqlLine(4, QStringLiteral("WHERE M.A_MEDICOS = :MEDICO AND M.DATA = :DATA"));
@@ -648,7 +652,7 @@ void TCad_CPSMed::MontaListaAtendidos()
 
 void TCad_CPSMed::CarregaUltimosAtendimentos()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     m_ui->w_ObsTotal->clear();
     if (!c->active() || c->isEmpty()) return;
     filtraAtendAnterior(regra::inteiro(c, "CODIGOPAC"), regra::inteiro(c, "CODIGOCPS"));
@@ -698,19 +702,19 @@ void TCad_CPSMed::mostraConteudo(QWidget* atual)
     } else if (atual == m_ui->Tela2) Tela2Show();
     else if (atual == m_ui->Tela3) Tela3Show();
     else if (atual == m_ui->TabExames) {
-        if (Dados()->CPS6->active()) Dados()->CPS6->close();
-        Dados()->CPS6->open();
+        if (DadosConta()->CPS6->active()) DadosConta()->CPS6->close();
+        DadosConta()->CPS6->open();
         mostraExamesDigitais();
     } else if (atual == m_ui->TabConsumo) {
-        if (Dados()->CPS2->active()) Dados()->CPS2->close();
-        Dados()->CPS2->open();
+        if (DadosConta()->CPS2->active()) DadosConta()->CPS2->close();
+        DadosConta()->CPS2->open();
     }
 }
 
 void TCad_CPSMed::TabSheet3Show()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     d.FixaPaciente(regra::tx(c, "CODIGOPAC"));
     if (medicoPagina("MOSTRAANAMNESE").isEmpty() && xDuzedized != QLatin1String("S")) return;
@@ -773,7 +777,7 @@ void TCad_CPSMed::Tela3Show()
 
 void TCad_CPSMed::AbasAtendimentoChange()
 {
-    db::DataSet* obs = Dados()->ATENDIMENTOOBS;
+    db::DataSet* obs = DadosAtendimento()->ATENDIMENTOOBS;
     if (m_ui->AbasAtendimento->currentWidget() == m_ui->TabObservacoes) {
         if (!obs->active()) obs->open();
     } else if (obs->active()) {
@@ -787,16 +791,15 @@ void TCad_CPSMed::AbasAtendimentoChange()
 
 void TCad_CPSMed::ActGravarExecute()
 {
-    TDados& d = *Dados();
     gravaEditores(DataSource);
-    if (d.CPS1->state() == db::State::Edit || d.CPS1->state() == db::State::Insert) d.CPS1->post();
+    if (DadosAtendimento()->CPS1->state() == db::State::Edit || DadosAtendimento()->CPS1->state() == db::State::Insert) DadosAtendimento()->CPS1->post();
     if (CPSAMEV->state() == db::State::Edit || CPSAMEV->state() == db::State::Insert) {
         gravaEditores(xCPSAMEV);
         CPSAMEV->post();
     }
-    if (d.ATENDIMENTOOBS->active() && d.ATENDIMENTOOBS->state() != db::State::Browse) {
+    if (DadosAtendimento()->ATENDIMENTOOBS->active() && DadosAtendimento()->ATENDIMENTOOBS->state() != db::State::Browse) {
         gravaEditores(xObservacoes);
-        d.ATENDIMENTOOBS->post();
+        DadosAtendimento()->ATENDIMENTOOBS->post();
     }
     if (RegistroPaciente->active() && RegistroPaciente->state() != db::State::Browse) RegistroPaciente->post();
     especialidadesGrava();
@@ -804,15 +807,14 @@ void TCad_CPSMed::ActGravarExecute()
 
 void TCad_CPSMed::BotaoConcluirAtendimentoClick()
 {
-    TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     ActGravarExecute();
     if (c->state() == db::State::Browse) c->edit();
     regra::poe(c, "ESTADO", 4);
     c->post();
     if (NumeroMarcacaoAtendida != 0) {
-        db::DataSet* m = d.Marcacao;
+        db::DataSet* m = DadosAgenda()->Marcacao;
         m->close();
         m->setSqlLine(4, QStringLiteral("WHERE M.NUMERO = :NUMERO"));
         m->setParam(QStringLiteral("NUMERO"), NumeroMarcacaoAtendida);
@@ -832,7 +834,7 @@ void TCad_CPSMed::BotaoConcluirAtendimentoClick()
 
 void TCad_CPSMed::SpeedButton4Click()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     TConsultaAPac* consulta = ConsultaAPac();
     consulta->Resultado->setText(QStringLiteral("0"));

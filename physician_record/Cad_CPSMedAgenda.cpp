@@ -14,8 +14,12 @@
 #include <optional>
 #include <utility>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
@@ -141,7 +145,7 @@ void TCad_CPSMed::PopupMenu2Popup(QMenu* menu)
     const bool painel = LeParametroUsuario(QStringLiteral("paineldechamada"), QStringLiteral("main")) == QLatin1String("S");
     ChamarPaciente1->setVisible(painel);
     if (painel) {
-        db::DataSet* m = Dados()->Marcacao;
+        db::DataSet* m = DadosAgenda()->Marcacao;
         const int s = m->active() && !m->isEmpty() ? regra::inteiro(m, "STATUS") : 0;
         const bool fechado = s == 0 || s == 3 || s == 4 || s == 5 || s == 9 || s == 10;
         ChamarPaciente1->setEnabled(!fechado || LeParametro(QStringLiteral("RechamarPaciente")) == QLatin1String("S"));
@@ -152,7 +156,7 @@ void TCad_CPSMed::PopupMenu2Popup(QMenu* menu)
 
 void TCad_CPSMed::CancelaroAgendimento1Click()
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty() || regra::inteiro(m, "STATUS") != 3) return;
     m->edit();
     regra::poe(m, "STATUS", 2);
@@ -162,7 +166,7 @@ void TCad_CPSMed::CancelaroAgendimento1Click()
 
 void TCad_CPSMed::ColocarcomoemAtraso1Click()
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty()) return;
     if (regra::inteiro(m, "STATUS") == 4) {
         ui::information(QStringLiteral("O Prontuário se encontra Fechado.\rImpossivel Alteração"));
@@ -186,11 +190,11 @@ void TCad_CPSMed::Idad1Click(QAction* a)
 
 void TCad_CPSMed::VisualizarPronturios1Click()
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty()) return;
     const int paciente = regra::inteiro(m, "CODIGOPAC");
     if (paciente == 0) return;
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     c->checkBrowseMode();
     c->close();
     c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOPAC = 0%1").arg(paciente));
@@ -215,7 +219,7 @@ int TCad_CPSMed::Copiaragendaparadia1Click()
         return 0;
     }
     const QDate origem = m_ui->w_Data->selectedDate();
-    db::DataSet* m = d.Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     m->checkBrowseMode();
 
     // The rules that check a booking typed by hand stay out of the copy,
@@ -295,7 +299,7 @@ bool TCad_CPSMed::posicionaNaLista()
     if (codigo == 0) return false;
     // Read again even when it stands there: another workstation may have
     // concluded or paused it, and the decision is taken on what is stored.
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     c->checkBrowseMode();
     c->close();
     c->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = 0%1").arg(codigo));
@@ -314,7 +318,7 @@ void TCad_CPSMed::reabreLista()
 void TCad_CPSMed::MenuItem8Click()
 {
     if (!posicionaNaLista()) return;
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const int estado = regra::inteiro(c, "ESTADO");
     if (estado == 0 || estado == 1 || estado == 2 || estado == 4) {
         ui::information(QStringLiteral("O atendimento não esta em andamento\rvocê não pode colocar em pausa"));
@@ -331,14 +335,13 @@ void TCad_CPSMed::MenuItem11Click()
     if (!ListaPaciente->active() || ListaPaciente->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Deseja realmente retirar a alta profissional?"))) return;
     if (!posicionaNaLista()) return;
-    TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (regra::inteiro(c, "ESTADO") != 4) {
         ui::information(QStringLiteral("O Prontuário se encontra ainda em Aberto\rNão é necessario desproteger o mesmo"));
         return;
     }
     if (LeParametro(QStringLiteral("PROFBLOCRECEITA")) == QLatin1String("S") &&
-        regra::tx(c, "MEDRESP").trimmed() != regra::txAberto(d.Vendedor, "MEDICO").trimmed()) {
+        regra::tx(c, "MEDRESP").trimmed() != regra::txAberto(DadosUsuarios()->Vendedor, "MEDICO").trimmed()) {
         ui::error(QStringLiteral("Você não pode Alterar receituário de outro profissional"));
         return;
     }

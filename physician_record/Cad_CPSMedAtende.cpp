@@ -13,6 +13,11 @@
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "patients/ConsultaAPac.h"
@@ -58,8 +63,7 @@ struct CadCpsMedChamadaParada {
 
 void TCad_CPSMed::AtendeMarcacao()
 {
-    TDados& d = *Dados();
-    db::DataSet* m = d.Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty()) return;
     m->checkBrowseMode();
     const int paciente = regra::inteiro(m, "CODIGOPAC");
@@ -88,7 +92,7 @@ void TCad_CPSMed::AtendeMarcacao()
         Registrarsomentenamarcao1Click();
     }
 
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const double achado = LocalizaAtendimentoMarcacao();
     if (achado == 0 && regra::inteiro(c, "CODIGOPAC") != paciente) {
         if (LeParametro(QStringLiteral("QuelvardicoSpd")) == QLatin1String("S")) {
@@ -149,11 +153,10 @@ void TCad_CPSMed::AtendeMarcacao()
 
 void TCad_CPSMed::AbreAtendimentoMarcacao()
 {
-    TDados& d = *Dados();
-    db::DataSet* m = d.Marcacao;
-    db::DataSet* c = d.CPS1;
+    db::DataSet* m = DadosAgenda()->Marcacao;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     // The previous attendance's details, their pending changes saved.
-    for (db::DataSet* detalhe : {d.CPS6, d.CPS2, d.CPS3, d.CPS7, d.CPSOBS}) {
+    for (db::DataSet* detalhe : {DadosConta()->CPS6, DadosConta()->CPS2, DadosConta()->CPS3, DadosConta()->CPS7, DadosAtendimento()->CPSOBS}) {
         if (!detalhe->active()) continue;
         detalhe->checkBrowseMode();
         detalhe->close();
@@ -223,7 +226,7 @@ void TCad_CPSMed::AbreAtendimentoMarcacao()
 
 void TCad_CPSMed::Registrarsomentenamarcao1Click()
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty()) return;
     const int s = regra::inteiro(m, "STATUS");
     if (s != 1 && s != 2) return;
@@ -238,7 +241,7 @@ void TCad_CPSMed::Registrarsomentenamarcao1Click()
 
 double TCad_CPSMed::LocalizaAtendimentoMarcacao()
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     const double codigo = cadCpsMedLe(QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1 WHERE CODIGOPAC = :CODIGOPAC AND MARCACAO = :MARCACAO"),
                                       {{QStringLiteral("CODIGOPAC"), regra::inteiro(m, "CODIGOPAC")},
                                        {QStringLiteral("MARCACAO"), regra::inteiro(m, "NUMERO")}})
@@ -249,7 +252,7 @@ double TCad_CPSMed::LocalizaAtendimentoMarcacao()
 
 void TCad_CPSMed::PanelRemarcarClick()
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty()) return;
     static const char* const campos[] = {"CODIGOPAC", "CONVENIO", "PACIENTE", "TIPO", "OBSERVACAO", "TELEFONEAUX", "TELEFONE", "CODIGOAMB",
                                          "CODIGOPROC"};
@@ -329,7 +332,7 @@ void TCad_CPSMed::DBGrid14DblClick()
     registraInicio(codigo);
     mostraBotoesCobranca();
 
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
 
     // Assignment to the taking physician: the risk-classification queue, or
     // the on-duty placeholder under its installation switch.
@@ -349,7 +352,7 @@ void TCad_CPSMed::DBGrid14DblClick()
             c->post();
         }
         if (assume) {
-            db::DataSet* itens = d.CPS2;
+            db::DataSet* itens = DadosConta()->CPS2;
             if (!itens->active()) itens->open();
             for (itens->first(); !itens->eof(); itens->next()) {
                 if (regra::inteiro(itens, "A_MEDICOS") != 133) continue;
@@ -386,7 +389,7 @@ void TCad_CPSMed::DBGrid14DblClick()
         if (xDuzedized == QLatin1String("S") && CPSAMEV->active() && !CPSAMEV->isEmpty() &&
             regra::tx(CPSAMEV, "ANAMENESE").trimmed().isEmpty()) {
             d.FixaPaciente(QString::number(paciente));
-            const QString anamnese = regra::tx(d.Paciente, "ANAMNESE");
+            const QString anamnese = regra::tx(DadosPacientes()->Paciente, "ANAMNESE");
             if (!anamnese.trimmed().isEmpty()) {
                 CPSAMEV->edit();
                 regra::poe(CPSAMEV, "ANAMENESE", anamnese);
@@ -399,12 +402,12 @@ void TCad_CPSMed::DBGrid14DblClick()
         m_ui->w_ObsTotal->setFocus();
     }
     m_ui->PageControl2->setCurrentWidget(m_ui->TabAtendidos);
-    if (!d.Convenio->active()) d.Convenio->open();
-    if (regra::inteiro(d.Convenio, "CONVENIO") != regra::inteiro(c, "CONVENIO"))
-        d.Convenio->locate(QStringLiteral("CONVENIO"), {regra::inteiro(c, "CONVENIO")});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != regra::inteiro(c, "CONVENIO"))
+        DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {regra::inteiro(c, "CONVENIO")});
 
     // The clinical notes of the attendance and the age at its date.
-    db::DataSet* obs = d.CPSOBS;
+    db::DataSet* obs = DadosAtendimento()->CPSOBS;
     obs->checkBrowseMode();
     obs->close();
     obs->open();
@@ -436,7 +439,7 @@ constexpr int cadCpsMedSistemaPublico = 10;
 
 void TCad_CPSMed::mostraBotoesCobranca()
 {
-    const bool publico = cadCpsMedConvenio(regra::inteiro(Dados()->CPS1, "CONVENIO")).tipo == cadCpsMedSistemaPublico;
+    const bool publico = cadCpsMedConvenio(regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO")).tipo == cadCpsMedSistemaPublico;
     m_ui->lancaobservacao->setVisible(publico && LeParametro(QStringLiteral("CobraObsMed")) == QLatin1String("S"));
     m_ui->sutura->setVisible(publico && !LeParametro(QStringLiteral("CodigoSuturaMed")).trimmed().isEmpty());
 }
@@ -444,7 +447,7 @@ void TCad_CPSMed::mostraBotoesCobranca()
 void TCad_CPSMed::lancaConsultaSUS()
 {
     TDados& d = *Dados();
-    db::DataSet* c = d.CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     const CadCpsMedConvenio convenio = cadCpsMedConvenio(regra::inteiro(c, "CONVENIO"));
     // Ten digits: the group, then the procedure.
     QString codigo = LeParametro(QStringLiteral("CodigoConsultaMed")).trimmed();
@@ -457,7 +460,7 @@ void TCad_CPSMed::lancaConsultaSUS()
     const int logado = d.medicoatualsistema.trimmed().toInt();
 
     // The account as it is now: another workstation may have charged it meanwhile.
-    db::DataSet* itens = d.CPS2;
+    db::DataSet* itens = DadosConta()->CPS2;
     itens->checkBrowseMode();
     itens->close();
     itens->open();
@@ -489,7 +492,7 @@ void TCad_CPSMed::lancaConsultaSUS()
 
 void TCad_CPSMed::MarcaAgendamentoEmAtendimento(int codigoCps, int codigoPac)
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || !m->locate(QStringLiteral("CODIGOPAC"), {codigoPac})) return;
     NumeroMarcacaoAtendida = regra::inteiro(m, "NUMERO");
     if (regra::nulo(m, "HORA1")) {
@@ -504,7 +507,7 @@ void TCad_CPSMed::MarcaAgendamentoEmAtendimento(int codigoCps, int codigoPac)
         regra::poe(m, "STATUS", 3);
         m->post();
     }
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (regra::inteiro(c, "MARCACAO") != NumeroMarcacaoAtendida) {
         c->checkBrowseMode();
         c->edit();
@@ -534,7 +537,7 @@ namespace {
 // Ctrl+D, Ctrl+F and Ctrl+A need a patient in the selected appointment.
 bool cadCpsMedTemPacienteNaAgenda()
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (m->active() && !m->isEmpty() && regra::inteiro(m, "CODIGOPAC") != 0) return true;
     ui::information(QStringLiteral("Selecione Primeiro um Paciente na Agenda"));
     return false;
@@ -545,7 +548,7 @@ bool cadCpsMedTemPacienteNaAgenda()
 void TCad_CPSMed::Action1Execute()
 {
     if (!cadCpsMedTemPacienteNaAgenda()) return;
-    if (cadCpsMedEditando(Dados()->CPS1)) ActGravarExecute();
+    if (cadCpsMedEditando(DadosAtendimento()->CPS1)) ActGravarExecute();
     AtendeMarcacao();
     mostraPagina(m_ui->TabExames);
 }
@@ -553,7 +556,7 @@ void TCad_CPSMed::Action1Execute()
 void TCad_CPSMed::Action2Execute()
 {
     if (!cadCpsMedTemPacienteNaAgenda()) return;
-    if (cadCpsMedEditando(Dados()->CPS1)) ActGravarExecute();
+    if (cadCpsMedEditando(DadosAtendimento()->CPS1)) ActGravarExecute();
     AtendeMarcacao();
     mostraPagina(m_ui->TabConsumo);
 }
@@ -566,7 +569,7 @@ void TCad_CPSMed::Action3Execute()
 void TCad_CPSMed::Action4Execute()
 {
     if (!cadCpsMedTemPacienteNaAgenda()) return;
-    if (cadCpsMedEditando(Dados()->CPS1)) ActGravarExecute();
+    if (cadCpsMedEditando(DadosAtendimento()->CPS1)) ActGravarExecute();
     AtendeMarcacao();
     mostraPagina(nullptr);
     BotaoConcluirAtendimentoClick();

@@ -23,8 +23,11 @@
 #include <optional>
 
 #include "attendance/InformeConsultorio.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/Dados.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
@@ -144,8 +147,7 @@ int TCad_CPSMed::salaDaChamada()
 
 void TCad_CPSMed::ChamarPaciente1Click()
 {
-    TDados& d = *Dados();
-    db::DataSet* m = d.Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty()) return;
     m->checkBrowseMode();
     const int numero = regra::inteiro(m, "NUMERO");
@@ -221,7 +223,7 @@ bool TCad_CPSMed::naFrenteNaLista(bool marcados) const
 void TCad_CPSMed::TimerChamadaTimer()
 {
     if (!naFrenteNaLista(true)) return;
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->isEmpty()) return;
     const int status = regra::inteiro(m, "STATUS");
     if (status == 0 || status == 4 || status == 9) return;
@@ -280,7 +282,7 @@ void TCad_CPSMed::w_TempoAtendExit()
 void TCad_CPSMed::FormKeyUp()
 {
     if (m_ui->PageControl5->currentWidget() != m_ui->TabSheet12 || m_ui->PageControl1->currentWidget() != m_ui->TabExames) return;
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty() || !capturaTela) return;
     const QImage imagem = capturaTela();
     if (imagem.isNull()) return;
@@ -309,7 +311,7 @@ void TCad_CPSMed::FormKeyUp()
 
 void TCad_CPSMed::BotaoPausaClick()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     if (xExigeCIDAtendimentoProf.isEmpty()) xExigeCIDAtendimentoProf = LeParametro(QStringLiteral("ExigeCIDAtendimentoProf"));
     if (xExigeCIDAtendimentoProf != QLatin1String("N") && regra::tx(c, "A_CID").trimmed().isEmpty()) {
@@ -326,7 +328,7 @@ void TCad_CPSMed::BotaoPausaClick()
 
 void TCad_CPSMed::PausaAtendimento()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     // The list refresh waits for the question, and runs again however the pause ends.
     const CadCpsMedChamadaPausaLista pausa(AtualizaTempo);

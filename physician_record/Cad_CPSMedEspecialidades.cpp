@@ -4,8 +4,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QTabWidget>
 
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Odontograma.h"
 #include "physician_record/PaginaOftalmo.h"
@@ -34,9 +34,8 @@ void TCad_CPSMed::ligaEspecialidades()
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_ui->PageControl1->currentWidget() != tsOdontologia) return;
         ui::runGuarded([this] {
-            TDados& dd = *Dados();
             Odontograma1->FrameEnter();
-            Odontograma1->carregaPaciente(dd.CPS1->active() && !dd.CPS1->isEmpty() ? regra::inteiro(dd.CPS1, "CODIGOPAC") : 0);
+            Odontograma1->carregaPaciente(DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() ? regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC") : 0);
         });
     });
 }

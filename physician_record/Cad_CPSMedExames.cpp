@@ -10,7 +10,9 @@
 #include <optional>
 
 #include "clinical_documents/BancoImagens.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
@@ -26,7 +28,7 @@ namespace {
 // The attendance on the record; 0 when none.
 int cadCpsMedExamesAtendimento()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return 0;
     return c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
 }
@@ -117,7 +119,7 @@ void TCad_CPSMed::IncluirExameClick()
         q.setParam(QStringLiteral("CODIGOSERV"), servico.fieldByName(QStringLiteral("CODIGOSERV"))->value());
         q.setParam(QStringLiteral("CODIGOAMB"), servico.fieldByName(QStringLiteral("A_CODAMB"))->value());
         q.setParam(QStringLiteral("PROCEDIMENTO"), servico.fieldByName(QStringLiteral("A_NOME"))->value());
-        db::DataSet* v = Dados()->Vendedor;
+        db::DataSet* v = DadosUsuarios()->Vendedor;
         q.setParam(QStringLiteral("USER1"), v->active() && !v->isEmpty() ? v->fieldByName(QStringLiteral("CODIGO"))->value() : QVariant());
         q.setParam(QStringLiteral("DATAUSER1"), QDateTime::currentDateTime());
         q.execSQL();
@@ -126,7 +128,7 @@ void TCad_CPSMed::IncluirExameClick()
         tr->rollbackRetaining();
         throw;
     }
-    db::DataSet* exames = Dados()->CPS6;
+    db::DataSet* exames = DadosConta()->CPS6;
     if (exames->active()) exames->close();
     exames->open();
     exames->last();
@@ -139,5 +141,5 @@ void TCad_CPSMed::ImprimirExamesClick()
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum atendimento selecionado."));
         return;
     }
-    ImprimeExameExt(QStringLiteral("T"), cps, Dados()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger());
+    ImprimeExameExt(QStringLiteral("T"), cps, DadosAtendimento()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger());
 }

@@ -15,7 +15,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DBRichEdit.h"
@@ -94,10 +94,10 @@ void TCad_CPSMed::SpeedButton29Click()
 }
 
 void TCad_CPSMed::BotaoFonteClick() { fonte(m_ui->DBMemo2, nullptr); }
-void TCad_CPSMed::SpeedButton34Click() { fonte(m_ui->QueixadoPaciente, Dados()->CPS1); }
-void TCad_CPSMed::SpeedButton35Click() { fonte(m_ui->w_ExameFisico, Dados()->CPS1); }
-void TCad_CPSMed::SpeedButton36Click() { fonte(m_ui->CampoConclusaoDiagnostico, Dados()->CPS1); }
-void TCad_CPSMed::SpeedButton37Click() { fonte(m_ui->DBRichEdit5b, Dados()->CPS1); }
+void TCad_CPSMed::SpeedButton34Click() { fonte(m_ui->QueixadoPaciente, DadosAtendimento()->CPS1); }
+void TCad_CPSMed::SpeedButton35Click() { fonte(m_ui->w_ExameFisico, DadosAtendimento()->CPS1); }
+void TCad_CPSMed::SpeedButton36Click() { fonte(m_ui->CampoConclusaoDiagnostico, DadosAtendimento()->CPS1); }
+void TCad_CPSMed::SpeedButton37Click() { fonte(m_ui->DBRichEdit5b, DadosAtendimento()->CPS1); }
 
 void TCad_CPSMed::ToolButtonBLClick()
 {

@@ -5,7 +5,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "clinical_documents/xfrlaudo.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -24,7 +24,7 @@ void TCad_CPSMed::ligaLaudosAntigos()
     connect(PageControl4, &QTabWidget::currentChanged, this, [this, pagina] {
         if (PageControl4->currentWidget() != pagina) return;
         ui::runGuarded([this] {
-            db::DataSet* c = Dados()->CPS1;
+            db::DataSet* c = DadosAtendimento()->CPS1;
             const QString paciente = c->active() && !c->isEmpty() ? c->fieldByName(QStringLiteral("CODIGOPAC"))->asString() : QString();
             Frame11->LoadLaudo(paciente.isEmpty() ? QStringLiteral("0") : paciente);
         });

@@ -27,8 +27,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAgenda.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "physician_record/Cad_CPSMed.h"
@@ -323,7 +323,7 @@ QString TCad_CPSMed::origemColunaMarcacao(const QString& campo)
 
 void TCad_CPSMed::DBGrid1TitleClick(int coluna)
 {
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || m->state() != db::State::Browse) return;
     db::Field* f = m_ui->DBGrid1->dataModel()->columnField(coluna);
     if (!f) return;
@@ -341,7 +341,7 @@ void TCad_CPSMed::periodoMarcacoes(int periodo)
     for (int i = 0; i < 3; ++i)
         if (OpcaoM[i]) OpcaoM[i]->setChecked(i == periodo);
     const int medico = codigoMedicoPagina();
-    db::DataSet* m = Dados()->Marcacao;
+    db::DataSet* m = DadosAgenda()->Marcacao;
     m->checkBrowseMode();
     m->close();
     static const char* const linhas[] = {
@@ -368,7 +368,7 @@ void TCad_CPSMed::PageControl11Change()
         AtualizaTempo->stop();
         if (codigoMedicoPagina() != 0 || xClassificacaoRisco == QLatin1String("S")) MontaListaAtendidos();
     } else {
-        db::DataSet* m = Dados()->Marcacao;
+        db::DataSet* m = DadosAgenda()->Marcacao;
         if (m->active()) {
             m->checkBrowseMode();
             m->close();

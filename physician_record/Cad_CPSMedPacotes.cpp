@@ -17,7 +17,9 @@
 
 #include "clinical_documents/Exames.h"
 #include "clinical_documents/ReceitaComum.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
@@ -37,16 +39,15 @@ namespace {
 
 QString cadCpsMedPacTx(db::Query* q, const char* campo) { return receita::campo(q, campo); }
 
-int cadCpsMedPacAtendimento() { return receita::campoInteiro(Dados()->CPS1, "CODIGOCPS"); }
+int cadCpsMedPacAtendimento() { return receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOCPS"); }
 
 // The shared insurer list standing on the attendance's insurer.
 void cadCpsMedPacConvenio()
 {
-    TDados& d = *Dados();
-    if (!d.Convenio->active()) d.Convenio->open();
-    const QVariant convenio = d.CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
-    if (cadCpsMedPacTx(d.Convenio, "CONVENIO") != convenio.toString().trimmed())
-        d.Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
+    const QVariant convenio = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
+    if (cadCpsMedPacTx(DadosConvenios()->Convenio, "CONVENIO") != convenio.toString().trimmed())
+        DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 void cadCpsMedPacNaoIncluido(const QString& codigo)
@@ -165,7 +166,7 @@ void TCad_CPSMed::ligaPacotes()
         ui::runGuarded([this] {
             QWidget* p = PageControl4->currentWidget();
             if (p && p->objectName() == QLatin1String("TabSheet24")) wPesqExameChange();
-            else if (p && p->objectName() == QLatin1String("tsSolicitacao") && !Dados()->CPS6->active()) Dados()->CPS6->open();
+            else if (p && p->objectName() == QLatin1String("tsSolicitacao") && !DadosConta()->CPS6->active()) DadosConta()->CPS6->open();
         });
     });
     ui::runGuarded([this] { LancamentoPacotePadrao(); });
@@ -191,7 +192,7 @@ void TCad_CPSMed::LancamentoPacotePadrao()
 
 void TCad_CPSMed::postaPedido(const QString& codigo)
 {
-    db::DataSet* pedidos = Dados()->CPS6;
+    db::DataSet* pedidos = DadosConta()->CPS6;
     if (!pedidos->active()) pedidos->open();
     pedidos->append();
     try {
@@ -206,12 +207,11 @@ void TCad_CPSMed::postaPedido(const QString& codigo)
 void TCad_CPSMed::BitBtn41Click(QPushButton* botao)
 {
     if (cadCpsMedPacAtendimento() <= 0) return;
-    TDados& d = *Dados();
     cadCpsMedPacConvenio();
     const int tag = botao->property("Tag").toInt();
-    const QString nome = cadCpsMedPacTx(d.Convenio, "A_NOME");
-    const int tipo = receita::campoInteiro(d.Convenio, "FROMCONVENIO");
-    const QString codigo = CodigoBotaoExameFixo(tag, nome, tipo, cadCpsMedPacTx(d.Convenio, "TABCBHPM"));
+    const QString nome = cadCpsMedPacTx(DadosConvenios()->Convenio, "A_NOME");
+    const int tipo = receita::campoInteiro(DadosConvenios()->Convenio, "FROMCONVENIO");
+    const QString codigo = CodigoBotaoExameFixo(tag, nome, tipo, cadCpsMedPacTx(DadosConvenios()->Convenio, "TABCBHPM"));
     // This insurer's refusals reach the user as the dataset says them.
     if (nome.left(8) == QLatin1String("PLANSERV")) {
         postaPedido(codigo);
@@ -234,7 +234,6 @@ void TCad_CPSMed::BitBtn43Click(QPushButton* botao)
     const int cps = cadCpsMedPacAtendimento();
     if (cps <= 0) return;
     const int pacote = botao->property("Tag").toInt();
-    TDados& d = *Dados();
     db::Query cab;
     NaPrincipal(cab);
     cab.setSql(QStringLiteral("select PACOTE, NOME, GRUPO, ANTIBIOTICO from PACOTE1 WHERE PACOTE = :PACOTE"));
@@ -245,8 +244,8 @@ void TCad_CPSMed::BitBtn43Click(QPushButton* botao)
         return;
     }
     cadCpsMedPacConvenio();
-    const QString convenio = cadCpsMedPacTx(d.Convenio, "CONVENIO");
-    const QString tabhon = cadCpsMedPacTx(d.Convenio, "TABHON");
+    const QString convenio = cadCpsMedPacTx(DadosConvenios()->Convenio, "CONVENIO");
+    const QString tabhon = cadCpsMedPacTx(DadosConvenios()->Convenio, "TABHON");
     // Each refused item is told and the next one tried; what went in is stored together.
     const auto tenta = [this](const QString& codigo, bool avisa) {
         try {
@@ -277,7 +276,7 @@ void TCad_CPSMed::BitBtn43Click(QPushButton* botao)
         tabela.setParam(QStringLiteral("NUMERO"), tabhon.toInt());
         tabela.open();
         if (tabhon.isEmpty() || tabela.isEmpty()) {
-            ui::warning(QStringLiteral("Não encontrei tabela de Honorários para o convênio") + u'\r' + cadCpsMedPacTx(d.Convenio, "A_NOME") +
+            ui::warning(QStringLiteral("Não encontrei tabela de Honorários para o convênio") + u'\r' + cadCpsMedPacTx(DadosConvenios()->Convenio, "A_NOME") +
                         u'\r' + QStringLiteral("Favor comunicar ao Faturamento. Tabela:") + tabhon);
             continue;
         }
@@ -325,7 +324,7 @@ void TCad_CPSMed::wPesqExameChange()
     } else {
         LAUDOSLAB->setSqlLine(8, linha);
     }
-    LAUDOSLAB->setParam(QStringLiteral("CODIGOPAC"), receita::campoInteiro(Dados()->CPS1, "CODIGOPAC"));
+    LAUDOSLAB->setParam(QStringLiteral("CODIGOPAC"), receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOPAC"));
     LAUDOSLAB->open();
 }
 
@@ -384,7 +383,7 @@ void TCad_CPSMed::assinaturaexamesClick()
     if (LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) return;
     const int cps = cadCpsMedPacAtendimento();
     if (cps <= 0) return;
-    if (!ImprimeExameExt(QStringLiteral("T"), cps, receita::campoInteiro(Dados()->CPS1, "MEDRESP"), true)) return;
+    if (!ImprimeExameExt(QStringLiteral("T"), cps, receita::campoInteiro(DadosAtendimento()->CPS1, "MEDRESP"), true)) return;
     const QString numero = QString::number(cps);
     abrePaginaAssinatura(QStringLiteral("\\prontuario_") + numero + QStringLiteral("\\examesprontuario_") + numero);
 }

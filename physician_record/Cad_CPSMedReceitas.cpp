@@ -9,7 +9,7 @@
 #include "clinical_documents/frImpresso.h"
 #include "clinical_documents/frImpressoV2.h"
 #include "clinical_documents/frMedicacaoModelo.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "lookups/Consulta.h"
 #include "physician_record/Cad_CPSMed.h"
@@ -39,7 +39,7 @@ std::optional<QString> cadCpsMedMatMed()
 
 int cadCpsMedAtendimento()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return 0;
     return c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
 }

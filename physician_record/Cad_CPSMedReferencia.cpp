@@ -1,10 +1,11 @@
 #include "physician_record/Cad_CPSMedReferencia.h"
 
+#include <QtCore/QObject>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
 #include "clinical_documents/xTipoTransporteREG.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
@@ -16,7 +17,7 @@ namespace referenciamed {
 
 bool Abre(TCad_CPSMed* janela)
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return false;
     db::Field* cid = c->findField(QStringLiteral("A_CID"));
     const bool semCid = !cid || cid->isNull() || cid->asString().trimmed().isEmpty();

@@ -19,6 +19,8 @@
 #include "clinical_documents/QuelvardCampo.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
@@ -48,7 +50,7 @@ bool cadCpsMedTxEditando(db::Query* ds)
 int cadCpsMedTxUsuario()
 {
     TDados* d = Dados();
-    return d && d->Vendedor->active() ? regra::inteiro(d->Vendedor, "CODIGO") : Sessao().UsuarioEmUso.toInt();
+    return d && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : Sessao().UsuarioEmUso.toInt();
 }
 
 }  // namespace
@@ -143,7 +145,7 @@ void TCad_CPSMed::CPSAMEVAfterInsert(db::DataSet& ds)
     }
     regra::poe(&ds, "CODIGOPAC", m_amevPaciente);
     regra::poe(&ds, "MEDICO", dono);
-    if (d.CPS1->active() && !d.CPS1->isEmpty()) regra::poe(&ds, "DATA", regra::campo(d.CPS1, "A_DATAFAT")->value());
+    if (DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty()) regra::poe(&ds, "DATA", regra::campo(DadosAtendimento()->CPS1, "A_DATAFAT")->value());
     regra::poe(&ds, "USER1", cadCpsMedTxUsuario());
     regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
     regra::poe(&ds, "IP", Arquivos::IPEstacao);
@@ -169,7 +171,7 @@ void TCad_CPSMed::CPSAMEVAfterEdit(db::DataSet& ds)
 
 void TCad_CPSMed::CPSAMEVBeforePost(db::DataSet& ds)
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (regra::nulo(&ds, "DATA") && c->active() && !c->isEmpty()) regra::poe(&ds, "DATA", regra::campo(c, "A_DATAFAT")->value());
 }
 
@@ -254,7 +256,7 @@ void TCad_CPSMed::BotaoAdicionarAMEVClick()
 
 void TCad_CPSMed::QueixadoPacienteEnter()
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active()) c->open();
     // A concluded attendance is not put into edit here.
     if (c->state() == db::State::Browse && !c->isEmpty() && regra::tx(c, "ESTADO").trimmed() != QLatin1String("4")) c->edit();
@@ -277,7 +279,7 @@ void TCad_CPSMed::Tela3Exit()
         return;
     }
     gravaEditores(DataSource);
-    if (cadCpsMedTxEditando(Dados()->CPS1)) ActGravarExecute();
+    if (cadCpsMedTxEditando(DadosAtendimento()->CPS1)) ActGravarExecute();
 }
 
 namespace {
@@ -287,7 +289,7 @@ void cadCpsMedUmCampo(TCad_CPSMed* janela, TQuelvardCampo*& campo, const char* c
 {
     if (!campo) campo = new TQuelvardCampo(janela);
     campo->DbMemo1->setDataSource(nullptr);
-    campo->DataSource->setDataSet(Dados()->CPS1);
+    campo->DataSource->setDataSet(DadosAtendimento()->CPS1);
     campo->DbMemo1->setPlainField(plano);
     campo->DbMemo1->setDataField(QLatin1String(coluna));
     campo->DbMemo1->setDataSource(campo->DataSource);
@@ -309,15 +311,15 @@ void TCad_CPSMed::SpeedButton59Click()
 
 void TCad_CPSMed::DBMemo25Exit()
 {
-    db::DataSet* obs = Dados()->ATENDIMENTOOBS;
+    db::DataSet* obs = DadosAtendimento()->ATENDIMENTOOBS;
     m_ui->DBMemo25->commit();
     if (cadCpsMedTxEditando(obs)) obs->post();
 }
 
 void TCad_CPSMed::BotaoIncluirObsClick()
 {
-    db::DataSet* obs = Dados()->ATENDIMENTOOBS;
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* obs = DadosAtendimento()->ATENDIMENTOOBS;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     if (!obs->active()) obs->open();
     DBMemo25Exit();
@@ -337,7 +339,7 @@ bool TCad_CPSMed::imprimeEvolucao()
     QPushButton* botao = m_ui->ImprimeEvolucao;
     botao->setEnabled(false);
     const auto reabilita = qScopeGuard([botao] { botao->setEnabled(true); });
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     if (!CPSAMEV->active() || CPSAMEV->isEmpty() || !c->active() || c->isEmpty()) return false;
     // The print reads the row as stored.
     if (cadCpsMedTxEditando(CPSAMEV)) {
@@ -375,7 +377,7 @@ void TCad_CPSMed::cClick()
     TagImprimeEvolucao = 7;
     const auto volta = qScopeGuard([this] { TagImprimeEvolucao = 0; });
     if (!imprimeEvolucao()) return;
-    const QString cps = regra::tx(Dados()->CPS1, "CODIGOCPS");
+    const QString cps = regra::tx(DadosAtendimento()->CPS1, "CODIGOCPS");
     abrePaginaAssinatura(QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\evolucaoprontuario_") + cps);
 }
 

@@ -23,6 +23,7 @@
 #include "core/RegistrosSoap.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
@@ -252,15 +253,14 @@ void TCad_CPSMed::restauraAtendimento(const QString& codigo)
 {
     TDados& d = *Dados();
     if (codigo.trimmed().isEmpty() || codigo == QLatin1String("0")) return;
-    d.CPS1->checkBrowseMode();
+    DadosAtendimento()->CPS1->checkBrowseMode();
     d.FixaCPS(codigo);
-    if (d.CPS1->active() && !d.CPS1->isEmpty()) d.FixaPaciente(regra::tx(d.CPS1, "CODIGOPAC"));
+    if (DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty()) d.FixaPaciente(regra::tx(DadosAtendimento()->CPS1, "CODIGOPAC"));
 }
 
 void TCad_CPSMed::importaToLifeSoap()
 {
-    TDados& d = *Dados();
-    const QString guardado = d.CPS1->active() && !d.CPS1->isEmpty() ? regra::tx(d.CPS1, "CODIGOCPS") : QString();
+    const QString guardado = DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() ? regra::tx(DadosAtendimento()->CPS1, "CODIGOCPS") : QString();
     if (!net::soap::registry().interface(QStringLiteral("IntegracaoWS"))) RegistraIntegracaoWS();
     const net::soap::Interface& ws = *net::soap::registry().interface(QStringLiteral("IntegracaoWS"));
     const QString semComunicacao = QStringLiteral("Sem comunicação com a Classificação de Risco ToLife");
@@ -318,7 +318,6 @@ void TCad_CPSMed::importaToLifeSoap()
 
 void TCad_CPSMed::importaSalusRest(const QString& mostraMensagem)
 {
-    TDados& d = *Dados();
     QWidget* barra = findChild<QWidget*>(QStringLiteral("Panel43"));
     const auto pinta = [barra](const QColor& cor) {
         if (!barra) return;
@@ -342,7 +341,7 @@ void TCad_CPSMed::importaSalusRest(const QString& mostraMensagem)
     }
     pinta(Qt::white);
     vemClassificacao = true;
-    const QString guardado = d.CPS1->active() && !d.CPS1->isEmpty() ? regra::tx(d.CPS1, "CODIGOCPS") : QString();
+    const QString guardado = DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() ? regra::tx(DadosAtendimento()->CPS1, "CODIGOCPS") : QString();
     const int linhaGuardada = regra::inteiro(ListaPaciente, "CODIGOCPS");
     // The rows to ask for, read first: the list is not moved under its grid.
     std::vector<int> pedidos;

@@ -13,6 +13,9 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -212,12 +215,12 @@ std::unique_ptr<report::Report> TfrManipulado::montaReceita()
 {
     using namespace report;
     TDados& d = *Dados();
-    d.FixaPaciente(receita::campo(d.CPS1, "CODIGOPAC"));
+    d.FixaPaciente(receita::campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
     const int medico = receita::medicoLogado();
     const receita::Profissional p = receita::leProfissional(medico);
-    const QString data = receita::campo(d.Empresas, "CIDADE") + QStringLiteral(", ") +
-                         receita::campoData(d.CPS1, "A_DATAFAT").toString(QStringLiteral("dd/MM/yyyy"));
-    const QString retorno = receita::retornoMarcado(receita::campoData(d.CPS1, "A_DATAFAT"), receita::campoInteiro(d.CPS1, "CODIGOPAC"), medico);
+    const QString data = receita::campo(DadosEmpresa()->Empresas, "CIDADE") + QStringLiteral(", ") +
+                         receita::campoData(DadosAtendimento()->CPS1, "A_DATAFAT").toString(QStringLiteral("dd/MM/yyyy"));
+    const QString retorno = receita::retornoMarcado(receita::campoData(DadosAtendimento()->CPS1, "A_DATAFAT"), receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOPAC"), medico);
     const double esquerda = receita::mm(receita::opcaoRelatorioInteira(QStringLiteral("mgesqreceita"), 0)) + 25;
     const double cabecalho = receita::mm(receita::opcaoRelatorioInteira(QStringLiteral("mgsupreceita"), 0) + 163);
 
@@ -229,7 +232,7 @@ std::unique_ptr<report::Report> TfrManipulado::montaReceita()
     const Font normal(QStringLiteral("Arial"), 10);
     const Font negrito(QStringLiteral("Arial"), 10, true);
     Band& topo = r->addBand(BandType::PageHeader, cabecalho);
-    topo.addLabel(0, cabecalho - 7, largura, 6, QStringLiteral("Paciente: ") + receita::campo(d.Paciente, "A_NOME"), negrito);
+    topo.addLabel(0, cabecalho - 7, largura, 6, QStringLiteral("Paciente: ") + receita::campo(DadosPacientes()->Paciente, "A_NOME"), negrito);
     Band& item = r->addBand(BandType::Detail, 16);
     item.autoStretch = true;
     db::DataSet* ds = CPSManipulado;

@@ -3,20 +3,23 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QHash>
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <memory>
 #include <vector>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
-#include "data/Dados.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -59,7 +62,7 @@ bool odontogramaMarcacao(QRgb c)
 int odontogramaUsuario()
 {
     TDados* d = Dados();
-    return d && d->Vendedor->active() ? regra::inteiro(d->Vendedor, "CODIGO") : Sessao().UsuarioEmUso.toInt();
+    return d && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : Sessao().UsuarioEmUso.toInt();
 }
 
 void odontogramaRetangulo(QImage& img, int x1, int y1, int x2, int y2, const QColor& cor)

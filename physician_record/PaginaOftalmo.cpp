@@ -10,6 +10,9 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Dados.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -41,7 +44,7 @@ const char* const paginaOftalmoTextos[][2] = {{"BIOMICROSCOPIA", "Biomicroscopia
 int paginaOftalmoUsuario()
 {
     TDados* d = Dados();
-    return d && d->Vendedor->active() ? regra::inteiro(d->Vendedor, "CODIGO") : Sessao().UsuarioEmUso.toInt();
+    return d && DadosUsuarios()->Vendedor->active() ? regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO") : Sessao().UsuarioEmUso.toInt();
 }
 
 // Line breaks as the editors and the database may hold them, made one.
@@ -227,7 +230,7 @@ void TPaginaOftalmo::CPSOFTALMOAfterInsert(db::DataSet& ds)
 {
     // The attendance the dataset follows (the shared one by default).
     db::Query* atendimento = m_atendimento ? m_atendimento->dataSet() : nullptr;
-    if (!atendimento && Dados()) atendimento = Dados()->CPS1;
+    if (!atendimento && Dados()) atendimento = DadosAtendimento()->CPS1;
     if (atendimento && atendimento->active()) regra::poe(&ds, "CODIGOCPS", regra::campo(atendimento, "CODIGOCPS")->value());
     regra::poe(&ds, "USER1", paginaOftalmoUsuario());
     regra::poe(&ds, "DATA1", QDateTime::currentDateTime());
@@ -260,7 +263,7 @@ QString TPaginaOftalmo::leituraoftalmo(double codigoCps, bool reabre)
 void TPaginaOftalmo::SpeedButton18Click()
 {
     TDados* d = Dados();
-    const bool oftalmologista = usuarioOftalmo() || (d && d->PesquisaMed->active() && regra::tx(d->PesquisaMed, "OFTALMO") == QLatin1String("S"));
+    const bool oftalmologista = usuarioOftalmo() || (d && DadosProfissionais()->PesquisaMed->active() && regra::tx(DadosProfissionais()->PesquisaMed, "OFTALMO") == QLatin1String("S"));
     if (oftalmologista) {
         if (mostraReceitaOculos) mostraReceitaOculos();
         return;

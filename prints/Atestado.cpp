@@ -1,5 +1,6 @@
 #include "prints/Atestado.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QComboBox>
@@ -13,7 +14,8 @@
 #include <stdexcept>
 
 #include "core/Formatacao.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
@@ -33,7 +35,7 @@ using namespace report;
 
 QString atestadoNomePaciente()
 {
-    db::Query* q = Dados()->CPS1;
+    db::Query* q = DadosAtendimento()->CPS1;
     db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QStringLiteral("A_NOME")) : nullptr;
     return f && !f->isNull() ? f->asString().trimmed() : QString();
 }

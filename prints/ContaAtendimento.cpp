@@ -3,14 +3,16 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QObject>
 #include <QtCore/QVariant>
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "core/Datas.h"
-#include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
@@ -196,7 +198,7 @@ TFicha_CPSRX::~TFicha_CPSRX() = default;
 
 void TFicha_CPSRX::somaProcedimento()
 {
-    db::Query* it = Dados()->CPS2;
+    db::Query* it = DadosConta()->CPS2;
     ++Linhas;
     if (!contaCobrada(it)) return;
     const double valor = it->fieldByName(QStringLiteral("VALOR"))->asFloat();
@@ -214,7 +216,7 @@ void TFicha_CPSRX::somaProcedimento()
 
 void TFicha_CPSRX::somaMatMed()
 {
-    db::Query* it = Dados()->CPS3;
+    db::Query* it = DadosConta()->CPS3;
     ++Linhas;
     if (!contaCobrada(it)) return;
     const double total = it->fieldByName(QStringLiteral("TOTAL"))->asFloat();
@@ -227,10 +229,9 @@ void TFicha_CPSRX::somaMatMed()
 
 report::Document TFicha_CPSRX::Prepara()
 {
-    TDados* d = Dados();
-    db::Query* cps1 = d->CPS1;
-    db::Query* cps2 = d->CPS2;
-    db::Query* cps3 = d->CPS3;
+    db::Query* cps1 = DadosAtendimento()->CPS1;
+    db::Query* cps2 = DadosConta()->CPS2;
+    db::Query* cps3 = DadosConta()->CPS3;
     Honorarios = Taxas = Materiais = Medicamentos = 0;
     Linhas = 0;
     const ContaCabecalho cab = contaCabecalho(cps1);
@@ -365,9 +366,8 @@ TFicha_CPS5::~TFicha_CPS5() = default;
 
 report::Document TFicha_CPS5::Prepara()
 {
-    TDados* d = Dados();
-    db::Query* cps1 = d->CPS1;
-    db::Query* cps2 = d->CPS2;
+    db::Query* cps1 = DadosAtendimento()->CPS1;
+    db::Query* cps2 = DadosConta()->CPS2;
     const ContaCabecalho cab = contaCabecalho(cps1);
     const QVariantMap pac =
         contaLinha(QStringLiteral("SELECT * FROM PACIENTE WHERE CODIGOPAC = :K"), cps1->fieldByName(QStringLiteral("CODIGOPAC"))->value());

@@ -4,12 +4,15 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/Datas.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
 #include "platform/db/DataSet.h"
@@ -79,9 +82,8 @@ QColor CorLinha(int linhaDaGrade) { return linhaDaGrade % 2 == 0 ? QColor(255, 2
 
 Document TFicha_Revisao::Prepara()
 {
-    TDados* d = Dados();
-    db::Query* pac = d->Paciente;
-    db::Query* cps1 = d->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    db::Query* cps1 = DadosAtendimento()->CPS1;
     const QString trabalho = revisaoCampo(pac, "TRABALHO");
     if (revisao::TrabalhoImprime(trabalho)) w_Trabalho = trabalho;
     const QDate nasc = revisaoData(pac, "NASC");

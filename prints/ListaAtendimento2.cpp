@@ -1,13 +1,16 @@
 #include "prints/ListaAtendimento2.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtGui/QColor>
 #include <QtGui/QPainter>
 #include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
 #include "platform/db/DataSet.h"
@@ -161,8 +164,8 @@ bool TListaAtendimento2::Prepara(int medico, const QDate& dia)
     rodape.addSystemData(35, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = f;
     rodape.addSystemData(70, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = f;
     TDados* d = Dados();
-    const QString usuario = d && d->Vendedor && d->Vendedor->active() && !d->Vendedor->isEmpty()
-                                ? d->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed()
+    const QString usuario = d && DadosUsuarios()->Vendedor && DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty()
+                                ? DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed()
                                 : QString();
     rodape.addLabel(100, 1, L - 100, 4, usuario, f).align = Align::Right;
 

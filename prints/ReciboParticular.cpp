@@ -13,6 +13,9 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
@@ -57,7 +60,7 @@ relsql::Empresa reciboEmpresa()
 // The logged-in user's name under the signature line.
 QString reciboUsuario()
 {
-    db::Query* v = Dados()->Vendedor;
+    db::Query* v = DadosUsuarios()->Vendedor;
     const QString apelido = reciboCampo(v, "APELIDO");
     return apelido.isEmpty() ? reciboCampo(v, "A_NOME") : apelido;
 }
@@ -89,8 +92,7 @@ QString Texto(const QString& nome, const QString& cpfCnpj, double valor, const Q
 
 Document TRelRecibo::Prepara()
 {
-    TDados* d = Dados();
-    db::Query* cps1 = d->CPS1;
+    db::Query* cps1 = DadosAtendimento()->CPS1;
     const double valor = reciboValor(cps1, "LIQUIDO");
     importancia = core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor);
     const QString nome = NomePaciente.trimmed().isEmpty() ? reciboCampo(cps1, "A_NOME") : NomePaciente.trimmed();
@@ -138,9 +140,8 @@ Document TRelRecibo::Prepara()
 
 Document TReciboSecretariaSaude::Prepara()
 {
-    TDados* d = Dados();
-    db::Query* cps1 = d->CPS1;
-    db::Query* pac = d->Paciente;
+    db::Query* cps1 = DadosAtendimento()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
     const relsql::Empresa empresa = reciboEmpresa();
     auto r = std::make_unique<Report>();
     r->title = QStringLiteral("Recibo");
@@ -199,11 +200,11 @@ void TImpReciboParticular::RadioGroup1Click()
 {
     TDados* d = Dados();
     if (ui->rbPaciente->isChecked()) {
-        ui->w_Titular->setText(reciboCampo(d->CPS1, "A_NOME"));
+        ui->w_Titular->setText(reciboCampo(DadosAtendimento()->CPS1, "A_NOME"));
         return;
     }
-    d->FixaPaciente(reciboCampo(d->CPS1, "CODIGOPAC"));
-    ui->w_Titular->setText(reciboCampo(d->Paciente, "SEGURADO"));
+    d->FixaPaciente(reciboCampo(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    ui->w_Titular->setText(reciboCampo(DadosPacientes()->Paciente, "SEGURADO"));
 }
 
 void TImpReciboParticular::BitBtn1Click(bool impressora)

@@ -25,6 +25,7 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/RegrasCadastro.h"
@@ -135,7 +136,7 @@ void TFichas1::ligaAcoes()
 
 void TFichas1::posicionaCPS1(double cps)
 {
-    db::DataSet* c = Dados()->CPS1;
+    db::DataSet* c = DadosAtendimento()->CPS1;
     c->checkBrowseMode();
     c->close();
     c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(static_cast<qint64>(cps)));
@@ -170,7 +171,7 @@ void TFichas1::BuscaPacienteClick()
     if (escolhido == 0) return;
     Cps = escolhido;
     posicionaCPS1(Cps);
-    Label1->setText(fichasAcoesTx(Dados()->CPS1, "A_NOME"));
+    Label1->setText(fichasAcoesTx(DadosAtendimento()->CPS1, "A_NOME"));
     CarregaFichas(Cps);
 }
 
@@ -186,13 +187,13 @@ void TFichas1::BuscaCodigoClick()
     }
     if (codigo <= 0) return;
     posicionaCPS1(static_cast<double>(codigo));
-    if (Dados()->CPS1->isEmpty()) {
+    if (DadosAtendimento()->CPS1->isEmpty()) {
         ui::warning(QStringLiteral("Registro de Atendimento não Encontrado!"));
         posicionaCPS1(Cps);
         CarregaFichas(Cps);
         return;
     }
-    Label1->setText(fichasAcoesTx(Dados()->CPS1, "A_NOME"));
+    Label1->setText(fichasAcoesTx(DadosAtendimento()->CPS1, "A_NOME"));
     Cps = static_cast<double>(codigo);
     CarregaFichas(Cps);
 }
@@ -307,7 +308,7 @@ void TFichas1::LigaRegras()
     t->beforeInsert = [this](db::DataSet&) {
         if (LeParametro(QStringLiteral("FichaReferenciaSoInternados")) != QLatin1String("S")) return;
         if (core::RetiraEComercial(windowTitle()) != QStringLiteral("FICHA DE REFERENCIA / EVOLUÇÃO")) return;
-        if (fichasAcoesTx(Dados()->CPS1, "CODIGOPLA") < QLatin1String("3")) {
+        if (fichasAcoesTx(DadosAtendimento()->CPS1, "CODIGOPLA") < QLatin1String("3")) {
             ui::error(QStringLiteral("Nesta unidade somente fichas para pacientes internados são permitidas"));
             throw db::Abort();
         }

@@ -6,9 +6,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "shell/xPrincipal.h"
-#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -45,7 +45,7 @@ void TPrincipal::LembreteFisioterapia()
 {
     const QString depto = LeParametro(QStringLiteral("deptofisio")).trimmed();
     if (depto.isEmpty() || depto == QLatin1String("0")) return;
-    db::DataSet& usuario = *Dados()->Vendedor;
+    db::DataSet& usuario = *DadosUsuarios()->Vendedor;
     if (!usuario.active() || usuario.isEmpty() || usuario.fieldByName(QStringLiteral("DEPTO"))->asString().trimmed() != depto)
         return;
     db::Query q;

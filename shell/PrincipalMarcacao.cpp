@@ -12,10 +12,15 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 
+#include "data/DadosAgenda.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "shell/Predefinicoes.h"
 #include "shell/xPrincipal.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -50,8 +55,8 @@ void marcacaoPinta(QWidget* janela, const char* nome, quint32 bbggrr)
 QString marcacaoApelido()
 {
     TDados* d = Dados();
-    if (!d || !d->Empresas || !d->Empresas->active() || d->Empresas->isEmpty()) return QString();
-    return d->Empresas->fieldByName(QStringLiteral("APELIDO"))->asString().trimmed();
+    if (!d || !DadosEmpresa()->Empresas || !DadosEmpresa()->Empresas->active() || DadosEmpresa()->Empresas->isEmpty()) return QString();
+    return DadosEmpresa()->Empresas->fieldByName(QStringLiteral("APELIDO"))->asString().trimmed();
 }
 
 // The field of the grid's selected column.
@@ -84,8 +89,7 @@ QWidget* TPrincipal::abreMarcacao()
 
 void TPrincipal::preparamarcacao(QWidget* marcacao)
 {
-    TDados& d = *Dados();
-    db::Query& medicos = *d.PesquisaMed;
+    db::Query& medicos = *DadosProfissionais()->PesquisaMed;
     medicos.close();
     medicos.setSqlLine(2, QStringLiteral("WHERE MEDICOS.ATIVO='S' AND (MEDICOS.AMB='S' OR MEDICOS.EME='S' OR MEDICOS.LAUDO='S')"));
     medicos.open();
@@ -97,18 +101,18 @@ void TPrincipal::preparamarcacao(QWidget* marcacao)
     // A patient just registered from the scheduling window goes into the
     // appointment the user was filling.
     QWidget* pacientes = child(QStringLiteral("TCad_Pacientes"));
-    if (pacientes && Le(pacientes, "w_Voltar").toString() == QLatin1String("RegMarcacao") && d.Marcacao
-        && d.Marcacao->active() && !d.Marcacao->isEmpty()
-        && d.Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asString().isEmpty()) {
+    if (pacientes && Le(pacientes, "w_Voltar").toString() == QLatin1String("RegMarcacao") && DadosAgenda()->Marcacao
+        && DadosAgenda()->Marcacao->active() && !DadosAgenda()->Marcacao->isEmpty()
+        && DadosAgenda()->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asString().isEmpty()) {
         auto* grade = marcacaoControle<QTableView>(marcacao, "DBGrid1");
         QWidget* ativo = marcacao->focusWidget();
         const bool naColuna = (grade && marcacaoCampoSelecionado(grade) == QLatin1String("CODIGOPAC"))
                               || (ativo && ativo->objectName() == QLatin1String("r_CodigoPac"));
         if (naColuna) {
-            if (d.Marcacao->state() == db::State::Browse) d.Marcacao->edit();
-            db::Field* codigo = d.Marcacao->fieldByName(QStringLiteral("CODIGOPAC"));
-            if (codigo->asString().isEmpty() && d.Paciente && d.Paciente->active() && !d.Paciente->isEmpty())
-                codigo->setValue(d.Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
+            if (DadosAgenda()->Marcacao->state() == db::State::Browse) DadosAgenda()->Marcacao->edit();
+            db::Field* codigo = DadosAgenda()->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"));
+            if (codigo->asString().isEmpty() && DadosPacientes()->Paciente && DadosPacientes()->Paciente->active() && !DadosPacientes()->Paciente->isEmpty())
+                codigo->setValue(DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());
             Poe(pacientes, "w_Voltar", QStringLiteral("RegMarcacao"));
         }
     }
@@ -137,7 +141,7 @@ void TPrincipal::preparamarcacao(QWidget* marcacao)
             opcoes[6]->setText(QStringLiteral("Retorno"));
         }
     }
-    if (d.MedSolicitante) d.MedSolicitante->close();
+    if (DadosProfissionais()->MedSolicitante) DadosProfissionais()->MedSolicitante->close();
 }
 
 std::function<void()> TPrincipal::predefineDialogo(const QString& item, QWidget* dialogo)
@@ -156,7 +160,7 @@ std::function<void()> TPrincipal::predefineDialogo(const QString& item, QWidget*
     Mostra(dialogo, "w_Medicos", false);
     Poe(dialogo, "w_TodosMedicos", false);
     for (const char* nome : escondidos) Mostra(dialogo, nome, false);
-    db::DataSet& usuario = *Dados()->Vendedor;
+    db::DataSet& usuario = *DadosUsuarios()->Vendedor;
     const QVariant medico = usuario.active() && !usuario.isEmpty() ? usuario.fieldByName(QStringLiteral("MEDICO"))->value()
                                                                    : QVariant();
     for (const char* nome : {"x_med1", "x_Med2", "w_Medico1", "w_Medico2"}) Poe(dialogo, nome, medico);

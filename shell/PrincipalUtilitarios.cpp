@@ -14,8 +14,11 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
+#include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosUsuarios.h"
 #include "shell/xPrincipal.h"
-#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -93,9 +96,9 @@ void TPrincipal::SpeedButton6Click()
                 paginas->setCurrentIndex(1);
                 paginas->setCurrentIndex(0);
             }
-            if (TDados* d = Dados(); d && d->CPS1) {
-                if (d->CPS1->active()) d->CPS1->close();
-                d->CPS1->open();
+            if (TDados* d = Dados(); d && DadosAtendimento()->CPS1) {
+                if (DadosAtendimento()->CPS1->active()) DadosAtendimento()->CPS1->close();
+                DadosAtendimento()->CPS1->open();
             }
         }
     }
@@ -103,7 +106,7 @@ void TPrincipal::SpeedButton6Click()
 
 void TPrincipal::ExiberEsconderBarradeAtalho1Click()
 {
-    db::DataSet& usuario = *Dados()->Vendedor;
+    db::DataSet& usuario = *DadosUsuarios()->Vendedor;
     const bool mostra = PanelAtalho->isHidden();
     // The bar changes at once; the choice goes to the user's row for the next login.
     mostraBarraDeAtalho(mostra);

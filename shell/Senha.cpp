@@ -19,6 +19,7 @@
 
 #include "administration/RecuperarSenha.h"
 #include "core/NBioBSP.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "core/SenhaHash.h"
@@ -47,7 +48,7 @@ const QString SelectUsuariosAtivos[] = {QStringLiteral("SELECT * FROM USUARIOS")
                                         QStringLiteral("WHERE ATIVO <> 'N' OR ATIVO IS NULL"),
                                         QStringLiteral("ORDER BY A_NOME")};
 
-db::DataSet* vendedor() { return Dados()->Vendedor; }
+db::DataSet* vendedor() { return DadosUsuarios()->Vendedor; }
 
 QString texto(const char* campo)
 {
@@ -398,7 +399,7 @@ void TSenha::senhaErrada(Caminho caminho)
             q.setParam(QStringLiteral("CODIGO"), bloqueado);
             q.execSQL();
         }
-        db::DataSet* log = Dados()->LogEntrada;
+        db::DataSet* log = DadosUsuarios()->LogEntrada;
         if (!log->active()) log->open();
         log->append();
         // The key is given by the server (insert trigger), so two

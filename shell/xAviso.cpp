@@ -6,8 +6,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextEdit>
 #include <functional>
+#include <memory>
 
-#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosPacientes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/text/Rtf.h"
@@ -34,8 +36,8 @@ std::function<void(TAviso&)>& TAviso::exibe()
 bool TAviso::MostraAviso()
 {
     TDados* d = Dados();
-    if (!d || !d->Paciente || !d->Paciente->active() || d->Paciente->isEmpty()) return false;
-    db::DataSet& paciente = *d->Paciente;
+    if (!d || !DadosPacientes()->Paciente || !DadosPacientes()->Paciente->active() || DadosPacientes()->Paciente->isEmpty()) return false;
+    db::DataSet& paciente = *DadosPacientes()->Paciente;
     const QString nota = paciente.fieldByName(QStringLiteral("OBSERVACAOMED"))->asString();
     if (nota.trimmed().isEmpty()) return false;
     const QString codigo = paciente.fieldByName(QStringLiteral("CODIGOPAC"))->asString();

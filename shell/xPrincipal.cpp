@@ -31,6 +31,13 @@
 #include "data/Acessos.h"
 #include "data/AtualizaBanco.h"
 #include "core/Formatacao.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosMatMed.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/Predefinicoes.h"
 #include "shell/Senha.h"
@@ -71,7 +78,7 @@ void fundo(QWidget* w, const QColor& cor)
     w->setAutoFillBackground(true);
 }
 
-db::DataSet& principalVendedor() { return *Dados()->Vendedor; }
+db::DataSet& principalVendedor() { return *DadosUsuarios()->Vendedor; }
 
 QString campo(db::Query& ds, const char* nome)
 {
@@ -327,19 +334,19 @@ void TPrincipal::FormShow()
     ProducaoPorUnidadeAtiva = LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S");
     TDados* d = Dados();
     if (!d) return;
-    if (!d->Empresas->active()) d->Empresas->open();
+    if (!DadosEmpresa()->Empresas->active()) DadosEmpresa()->Empresas->open();
     const QString cnpj = Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("main"), QStringLiteral("cnpj"))
                                              : QString();
     if (!cnpj.isEmpty()) {
-        d->Empresas->close();
-        d->Empresas->setSql(QStringLiteral("select FIRST 1 * from EMPRESAS WHERE CNPJ = :CNPJ"));
-        d->Empresas->setParam(QStringLiteral("CNPJ"), cnpj);
-        d->Empresas->open();
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->setSql(QStringLiteral("select FIRST 1 * from EMPRESAS WHERE CNPJ = :CNPJ"));
+        DadosEmpresa()->Empresas->setParam(QStringLiteral("CNPJ"), cnpj);
+        DadosEmpresa()->Empresas->open();
     }
-    const QString apelido = campo(*d->Empresas, "APELIDO").trimmed();
+    const QString apelido = campo(*DadosEmpresa()->Empresas, "APELIDO").trimmed();
     LabelTopo->setText(QStringLiteral("Tavrolin - Sistema de Atendimento ") + apelido);
     setWindowTitle(QStringLiteral("Sistema de Controle Hospitalar ") + apelido);
-    if (!d->Programa->active()) d->Programa->open();
+    if (!DadosUsuarios()->Programa->active()) DadosUsuarios()->Programa->open();
 
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM CONVENIO"));
@@ -361,7 +368,7 @@ void TPrincipal::FormPaint()
     Login = false;
     TDados* d = Dados();
     if (!d) return;
-    if (!d->Vendedor->active()) d->Vendedor->open();
+    if (!DadosUsuarios()->Vendedor->active()) DadosUsuarios()->Vendedor->open();
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -460,7 +467,7 @@ void TPrincipal::GuardaLoginUser(const QString& usuario)
 {
     // A new login closes the session it replaces.
     EncerraSessao();
-    db::DataSet& log = *Dados()->LogEntrada;
+    db::DataSet& log = *DadosUsuarios()->LogEntrada;
     ignorandoFalhas("TPrincipal::GuardaLoginUser", [&] {
         qint64 chave = 0;
         // The server gives the key; it is read back from the row written,
@@ -491,7 +498,7 @@ void TPrincipal::GuardaLoginUser(const QString& usuario)
 void TPrincipal::EncerraSessao()
 {
     if (xxLogUsuario == 0 || !Dados()) return;
-    db::DataSet& log = *Dados()->LogEntrada;
+    db::DataSet& log = *DadosUsuarios()->LogEntrada;
     const bool gravado = ignorandoFalhas("TPrincipal::EncerraSessao", [&] {
         log.close();
         log.setSqlLine(1, QStringLiteral("WHERE INDICE = :INDICE"));
@@ -535,9 +542,8 @@ bool TPrincipal::FormCloseQuery()
 
     bool fica = false;
     ignorandoFalhas("TPrincipal::FormCloseQuery", [&] {
-        TDados* d = Dados();
         TSGBD* s = SGBD();
-        const QString medico = campo(*d->Vendedor, "MEDICO").trimmed();
+        const QString medico = campo(*DadosUsuarios()->Vendedor, "MEDICO").trimmed();
         if (entrouprontuario && !medico.isEmpty()) {
             db::Query q(s->Fatura, s->TransFatura);
             q.setSql(QStringList{QStringLiteral("SELECT CODIGOCPS, ESTADO, GRAVIDADE"), QStringLiteral("FROM CPS1"),
@@ -556,7 +562,7 @@ bool TPrincipal::FormCloseQuery()
                 delete prontuario->findChild<QObject*>(QStringLiteral("ClientSocket1"));
         }
         EncerraSessao();
-        d->Vendedor->close();
+        DadosUsuarios()->Vendedor->close();
         s->Fatura->disconnect();
         if (s->CEP) s->CEP->disconnect();
         if (s->Imagens) s->Imagens->disconnect();
@@ -732,7 +738,7 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
     if (!item->programa || *item->programa) {
         const QString programa = item->programa ? QString::fromUtf8(item->programa) : legenda;
         // The rights as they are now, not as they were at the login.
-        if (TDados* d = Dados(); d && d->Acesso->active() && !UsuarioEmUso.isEmpty() && UsuarioEmUso != QLatin1String("1"))
+        if (TDados* d = Dados(); d && DadosUsuarios()->Acesso->active() && !UsuarioEmUso.isEmpty() && UsuarioEmUso != QLatin1String("1"))
             CarregaAcessos(UsuarioEmUso.toInt());
         if (!ChecaAcessoPrograma(programa, item->topo, item->item, item->sub, QString(QLatin1Char(item->tipo)))) {
             ui::warning(QStringLiteral("Você não tem permissão de acesso a: '") + programa.trimmed()
@@ -1026,25 +1032,24 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
     // The lookups every window needs.
     w_Arquivos->show();
     const bool abertos = ui::runGuarded([this] {
-        TDados& d = *Dados();
         const auto abre = [this](db::Query* ds, const QString& texto, bool textoAntes) {
             if (!ds || ds->active()) return;
             if (textoAntes) w_Arquivos->setText(texto);
             ds->open();
             if (!textoAntes) w_Arquivos->setText(texto);
         };
-        abre(d.Medicos, QStringLiteral("Profissionais"), false);
-        if (d.Paciente && !d.Paciente->active()) {
+        abre(DadosProfissionais()->Medicos, QStringLiteral("Profissionais"), false);
+        if (DadosPacientes()->Paciente && !DadosPacientes()->Paciente->active()) {
             w_Arquivos->setText(QStringLiteral("Paciente"));
             // Its first opening reads only the most recently created patient.
-            d.Paciente->setSqlLine(
+            DadosPacientes()->Paciente->setSqlLine(
                 1, QStringLiteral("WHERE PACIENTE.CODIGOPAC=(SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE )"));
         }
-        abre(d.Convenio, QStringLiteral("Convênio"), true);
-        abre(d.Especialidade, QStringLiteral("Especialidade"), true);
-        abre(d.Feriados, QStringLiteral("Feriados"), true);
-        abre(d.TabelaHon, QStringLiteral("Tabela Honorários"), true);
-        abre(d.MatMed, QStringLiteral("Material / Medicamento"), true);
+        abre(DadosConvenios()->Convenio, QStringLiteral("Convênio"), true);
+        abre(DadosProfissionais()->Especialidade, QStringLiteral("Especialidade"), true);
+        abre(DadosEmpresa()->Feriados, QStringLiteral("Feriados"), true);
+        abre(DadosTabelas()->TabelaHon, QStringLiteral("Tabela Honorários"), true);
+        abre(DadosMatMed()->MatMed, QStringLiteral("Material / Medicamento"), true);
     });
     w_Arquivos->clear();
     if (!abertos) {

@@ -6,7 +6,7 @@
 #include "administration/AlteraSenha.h"
 #include "administration/AtualizarDados.h"
 #include "core/SenhaHash.h"
-#include "data/Arquivos.h"
+#include "data/DadosUsuarios.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -32,9 +32,9 @@ protected:
         q.setParam("SENHA", geraHashSenha("Velha123", 1000));
         q.execSQL();
         sgbd->TransFatura->commitRetaining();
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, "WHERE CODIGO = 5");
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, "WHERE CODIGO = 5");
+        DadosUsuarios()->Vendedor->open();
     }
     // The row as committed, read through another attachment.
     QVariant gravado(const QString& coluna)
@@ -106,8 +106,8 @@ TEST_F(DadosDoUsuario, AtualizarDadosNeedsTheMobileAndMovesTheExpiry180Days)
     EXPECT_EQ(gravado("EXPIRA").toDate(), QDate(2026, 4, 1));
 
     ScriptedMessages nenhuma;
-    dados->Vendedor->edit();
-    dados->Vendedor->fieldByName("CELULAR")->setValue("31999990000");
+    DadosUsuarios()->Vendedor->edit();
+    DadosUsuarios()->Vendedor->fieldByName("CELULAR")->setValue("31999990000");
     janela.BitBtnGravar->click();
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(gravado("EXPIRA").toDate(), QDate(2026, 4, 1).addDays(180));

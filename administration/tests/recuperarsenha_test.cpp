@@ -7,11 +7,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
 #include "administration/RecuperarSenha.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "core/SenhaHash.h"
-#include "data/Arquivos.h"
 #include "data/WhatsApp.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
@@ -41,9 +42,9 @@ protected:
                 {geraHashSenha(QStringLiteral("Velha123"), 1000)});
         executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, SENHA, ATIVO, A_CPF, NASCIMENTO, CELULAR) "
                 "VALUES (6, 'BIA', 'BIA', 'x', 'N', '11144477735', '1990-01-01', '31988880000')");
-        dados->Vendedor->close();
-        dados->Vendedor->setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE ATIVO IS DISTINCT FROM 'N' ORDER BY A_NOME"));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE ATIVO IS DISTINCT FROM 'N' ORDER BY A_NOME"));
+        DadosUsuarios()->Vendedor->open();
         whatsapp::defineTempoLimite(2000);
         net::setTrustedCaFile(cert.certFile());
         cache.VetorConfig << "tokenwhatappgw" << "urlwhatappgw" << "numerowhatappgw";

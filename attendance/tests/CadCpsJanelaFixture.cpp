@@ -6,9 +6,10 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
+#include <memory>
 
 #include "data/Acessos.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -48,13 +49,13 @@ TCad_CPS& CadCpsJanelaFixture::abre()
 
 void CadCpsJanelaFixture::vaiPara(int codigo)
 {
-    dados->CPS1->close();
-    dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(codigo));
-    dados->CPS1->open();
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(codigo));
+    DadosAtendimento()->CPS1->open();
     QApplication::processEvents();
 }
 
-int CadCpsJanelaFixture::atual() const { return dados->CPS1->fieldByName("CODIGOCPS")->asInteger(); }
+int CadCpsJanelaFixture::atual() const { return DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(); }
 
 bool CadCpsJanelaFixture::paginaVisivel(const char* nome) const
 {

@@ -29,6 +29,9 @@
 #include "attendance/InformeConsultorio.h"
 #include "attendance/ListaAtendimento.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosProfissionais.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaConvenio.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -151,7 +154,7 @@ TEST_F(AtendimentoDialogos, NewbornAccountFromTheMothersAdmission)
         // The newborn's attendance, shown in the shared row, under the mother's insurer and card.
         const int novo = conta("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPAC = :P0", {rn});
         ASSERT_GT(novo, 900);
-        EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), novo);
+        EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), novo);
         EXPECT_EQ(conta("SELECT CONVENIO FROM CPS1 WHERE CODIGOCPS = :P0", {novo}), c.convenio);
         EXPECT_EQ(s(texto("SELECT MATRICULA FROM CPS1 WHERE CODIGOCPS = :P0", {novo})), "CART-77");
         EXPECT_EQ(conta("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :P0", {novo}), 3);
@@ -201,7 +204,7 @@ TEST_F(AtendimentoDialogos, NewbornAccountRefusalsChangeNothing)
         m.expectInput("M/F", QStringLiteral("M"));
         m.expect(ui::MsgKind::Error, "CID-10");
         EXPECT_THROW(CriarContaRN(), db::Abort);
-        EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 900);
+        EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 900);
     }
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PACIENTE").toInt(), pacientes);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PACIENTE"), pacientes);
@@ -231,7 +234,7 @@ TEST_F(AtendimentoDialogos, FilterRestrictsTheSearchWithBoundValues)
     atendDialogoGuardaJanela(f, "FiltroCPS");
     const auto codigos = [&] {
         QList<int> r;
-        db::Query* q = dados->CPSPesquisa;
+        db::Query* q = DadosAtendimento()->CPSPesquisa;
         for (q->first(); !q->eof(); q->next()) r << q->fieldByName("CODIGOCPS")->asInteger();
         std::sort(r.begin(), r.end());
         return r;
@@ -241,7 +244,7 @@ TEST_F(AtendimentoDialogos, FilterRestrictsTheSearchWithBoundValues)
     f.BitBtn1Click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(codigos(), QList<int>({901}));
-    EXPECT_FALSE(dados->CPSPesquisa->sql().join(' ').contains("G-1"));
+    EXPECT_FALSE(DadosAtendimento()->CPSPesquisa->sql().join(' ').contains("G-1"));
 
     f.ui->w_Guia->clear();
     f.ui->cbAtendimento->setChecked(true);
@@ -275,8 +278,8 @@ TEST_F(AtendimentoDialogos, FilterRestrictsTheSearchWithBoundValues)
         f.BitBtn1Click();
     }
     EXPECT_EQ(f.result(), QDialog::Rejected);
-    EXPECT_FALSE(dados->CPSPesquisa->active());
-    EXPECT_TRUE(dados->CPSPesquisa->sql().value(3).isEmpty());
+    EXPECT_FALSE(DadosAtendimento()->CPSPesquisa->active());
+    EXPECT_TRUE(DadosAtendimento()->CPSPesquisa->sql().value(3).isEmpty());
 }
 
 TEST_F(AtendimentoDialogos, FilterFromTheWindowStandsTheAttendanceOnTheLastMatch)
@@ -286,7 +289,7 @@ TEST_F(AtendimentoDialogos, FilterFromTheWindowStandsTheAttendanceOnTheLastMatch
             {QDateTime(dia, QTime(0, 0))});
     executa("UPDATE OR INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (1, 'AMBULATORIO') MATCHING (TIPO)");
     executa("UPDATE OR INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (2, 'EMERGENCIA') MATCHING (TIPO)");
-    dados->TipoAtend->close();
+    DadosAtendimento()->TipoAtend->close();
     abreAtendimento(1);
     TFiltroCPS f;
     ScriptedMessages m;
@@ -299,7 +302,7 @@ TEST_F(AtendimentoDialogos, FilterFromTheWindowStandsTheAttendanceOnTheLastMatch
         f.ui->BitBtn1->click();
     });
     ASSERT_TRUE(f.Executa()) << s(m.transcript());
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 903);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 903);
 
     // Letters in a code box: the window's dataset is restored and the user
     // told; the cause is not thrown away, it goes to the log.
@@ -313,14 +316,14 @@ TEST_F(AtendimentoDialogos, FilterFromTheWindowStandsTheAttendanceOnTheLastMatch
     const bool achou = f.Executa();
     qInstallMessageHandler(anterior);
     EXPECT_FALSE(achou);
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 903);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 903);
     EXPECT_TRUE(atendDialogoLog.join(QLatin1Char('\n')).contains(QStringLiteral("TFiltroCPS::BitBtn1Click: "))) << s(atendDialogoLog.join(QLatin1Char('\n')));
 }
 
 TEST_F(AtendimentoDialogos, FilterCodesPickedWithF1)
 {
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB) VALUES (900, 'AAA PROFISSIONAL TESTE', 'S', 'S')");
-    dados->PesquisaMed->close();
+    DadosProfissionais()->PesquisaMed->close();
     auto consulta = std::make_unique<TConsulta>();
     setConsulta(consulta.get());
     TFiltroCPS f;
@@ -392,8 +395,8 @@ TEST_F(AtendimentoDialogos, AuditShowsTheStoredFactsOfEachAttendance)
 TEST_F(AtendimentoDialogos, DischargeAtRequestWritesOneControlRowPerReason)
 {
     abreAtendimento(1);
-    dados->CPSControle->close();
-    dados->CPSControle->open();
+    DadosAtendimento()->CPSControle->close();
+    DadosAtendimento()->CPSControle->open();
     TAltaaPedido a;
     a.FormActivate();
     {
@@ -439,7 +442,7 @@ TEST_F(AtendimentoDialogos, ReferralIsStoredAndShownInTheAttendance)
     f.BitBtn1Click();
     EXPECT_EQ(valorGravado("SELECT TIPOSAIDA FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 901);
     EXPECT_EQ(valorGravado("SELECT ENCAMINHADOEM FROM CPS1 WHERE CODIGOCPS = 1").toDate(), QDate(2026, 3, 15));
-    EXPECT_EQ(dados->CPS1->fieldByName("TIPOSAIDA")->asInteger(), 901);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("TIPOSAIDA")->asInteger(), 901);
     // Opened again, it shows what was stored.
     f.FormActivate();
     EXPECT_EQ(f.ui->w_TipoSaida->currentData().toInt(), 901);
@@ -478,8 +481,8 @@ TEST_F(AtendimentoDialogos, ListByProfessionalGroupsByTheChosenDate)
     executa(laudo, {901, 1, dh(0, 0, 0), dh(0, 9, 15), dh(1, 0, 0), dh(1, 14, 0)});
     executa(laudo, {902, 907, dh(0, 0, 0), dh(0, 8, 5), QVariant(), QVariant()});
     executa(laudo, {903, 907, dh(-3, 0, 0), dh(-3, 7, 0), dh(0, 16, 40), dh(0, 16, 40)});
-    dados->Convenio->close();
-    dados->PesquisaMed->close();
+    DadosConvenios()->Convenio->close();
+    DadosProfissionais()->PesquisaMed->close();
 
     TFiltroAtendimento f;
     QList<report::Document> vistos;
@@ -504,7 +507,7 @@ TEST_F(AtendimentoDialogos, ListByProfessionalGroupsByTheChosenDate)
     if (qEnvironmentVariableIsSet("TAV_GUARDA_JANELAS"))
         report::exportPdf(vistos.last(), qEnvironmentVariable("TAV_GUARDA_JANELAS") + "/ListaAtendimento.pdf");
     // The professionals' list is back in name order.
-    EXPECT_TRUE(dados->PesquisaMed->sql().value(3).contains("A_NOME"));
+    EXPECT_TRUE(DadosProfissionais()->PesquisaMed->sql().value(3).contains("A_NOME"));
 
     // By report date: those without one are not listed; the same dialog and print form serve again.
     TListaAtendimento* lista = f.ListaAtendimento();

@@ -21,7 +21,7 @@
 #include "attendance/Cad_CPSAuditoria.h"
 #include "attendance/frAuditoria.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
-#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -310,10 +310,10 @@ TEST_F(AuditoriaConta, TwoWorkstationsCreatingAuditRowsAndAdjustmentsGetDistinct
 TEST_F(AuditoriaConta, DenialCommandsWriteTheReasonOnEverySelectedLine)
 {
     cadcpsauditoria::escolheGlosa = [] { return 9705; };
-    dados->Inter2->close();
-    dados->Inter2->open();
-    dados->Inter3->close();
-    dados->Inter3->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    DadosInternacao()->Inter3->close();
+    DadosInternacao()->Inter3->open();
     auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGridInter3"));
     ASSERT_NE(grade, nullptr);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -24,7 +24,10 @@
 #include "attendance/EscRevisao.h"
 #include "attendance/EstadoCPS.h"
 #include "data/Acessos.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -61,7 +64,7 @@ protected:
                 "KCSOLCNPJ, KCPORIGEM, HTMLAUT) VALUES (903, 'SAUDE UNIDA', 2, 0, 'S', 'S', '1', '1', '1', '1', 'https://elegivel.example/consulta')");
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, KCA_GUIA, KCMATRICULA) VALUES (909, 'GRUPO NOVE', 9, '1', '1')");
         sessao(1);
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
     }
     void TearDown() override
@@ -71,7 +74,7 @@ protected:
         setAbridorDeDocumentos({});
     }
     void antesDeMostrar(TCad_CPS& j) override { j.mostraRevisao = [this](QWidget*) { ++revisoes; }; }
-    db::Field* f(const char* nome) const { return dados->CPS1->fieldByName(QLatin1String(nome)); }
+    db::Field* f(const char* nome) const { return DadosAtendimento()->CPS1->fieldByName(QLatin1String(nome)); }
     QString campo(const char* nome) const { return f(nome)->asString().trimmed(); }
     void foca(QWidget* w)
     {
@@ -112,7 +115,7 @@ protected:
     // A new attendance of the patient on the insurer, of the type, at the day.
     void novo(int paciente, int convenio, int tipo, const QDate& data)
     {
-        dados->CPS1->append();
+        DadosAtendimento()->CPS1->append();
         f("CODIGOPAC")->setValue(paciente);
         f("CONVENIO")->setValue(convenio);
         f("CODIGOPLA")->setValue(tipo);
@@ -155,7 +158,7 @@ TEST_F(CadCPSCamposTest, TheInsurerMarksItsMandatoryFieldsExceptOnABudget)
 {
     abre();
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     digita("w_Convenio", QStringLiteral("903"));
     for (const char* n : {"w_Matricula", "w_Guia", "w_SolCNPJ"}) EXPECT_EQ(tag(n), 1) << n;
     for (const char* n : {"w_Data", "w_Plano", "w_RCM", "w_Origem"}) EXPECT_EQ(tag(n), 0) << n;
@@ -175,7 +178,7 @@ TEST_F(CadCPSCamposTest, TheInsurerMarksItsMandatoryFieldsExceptOnABudget)
     EXPECT_EQ(tag("w_Guia"), 0);
     EXPECT_EQ(tag("w_Matricula"), 1);
     EXPECT_EQ(s(c<QWidget>("w_Guia")->toolTip()), "");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, TheCardNumberIsReadByTheReaderOrTyped)
@@ -184,13 +187,13 @@ TEST_F(CadCPSCamposTest, TheCardNumberIsReadByTheReaderOrTyped)
     abre();
     EXPECT_TRUE(c<QPushButton>("BotaoLerCartao")->isHidden());
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     digita("w_Matricula", QStringLiteral("0012345"));
     EXPECT_EQ(s(campo("MATRICULA")), "0012345");
     QTest::mousePress(c<QWidget>("w_Matricula"), Qt::LeftButton);
     QTest::mouseRelease(c<QWidget>("w_Matricula"), Qt::LeftButton);
     EXPECT_EQ(s(c<QWidget>("w_Matricula")->toolTip()), "Tamanho da Matricula Digitada: 7");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     janela.reset();
 
     // A reader: the button reads the card into the field; a failed read says so and leaves the field to be typed.
@@ -199,7 +202,7 @@ TEST_F(CadCPSCamposTest, TheCardNumberIsReadByTheReaderOrTyped)
     abre();
     EXPECT_FALSE(c<QPushButton>("BotaoLerCartao")->isHidden());
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     leitor->presentCard(QStringLiteral(" 0099887766 "));
     clica("BotaoLerCartao");
     EXPECT_EQ(s(campo("MATRICULA")), "0099887766");
@@ -213,7 +216,7 @@ TEST_F(CadCPSCamposTest, TheCardNumberIsReadByTheReaderOrTyped)
     msgs.verifyDone();
     EXPECT_EQ(s(campo("MATRICULA")), "0099887766");
     EXPECT_EQ(leitor->reads(), 3);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, RegimeTextDaysAndTheInsurersEligibilityPage)
@@ -246,7 +249,7 @@ TEST_F(CadCPSCamposTest, RegimeTextDaysAndTheInsurersEligibilityPage)
     ASSERT_EQ(abertos.size(), 1);
     EXPECT_EQ(s(abertos.front().toString()), "https://elegivel.example/consulta");
     executa("UPDATE CONVENIO SET HTMLAUT = 'C:\\Windows\\calc.exe' WHERE CONVENIO = 903");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     ScriptedMessages msgs;
     msgs.expect(ui::MsgKind::Warning, QStringLiteral("não é um endereço da internet válido"));
     clica("SpeedButton59");
@@ -274,7 +277,7 @@ TEST_F(CadCPSCamposTest, TheCardTerminalTakesTheFirstRuleWhoseParameterIsSet)
                 {QString::fromLatin1(caso.principal), caso.tipo});
         vaiPara(1);
         j.PreencheMaquinetaBradesco();
-        EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+        EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
         EXPECT_EQ(s(valor("SELECT MAQUINETA FROM CPS1 WHERE CODIGOCPS = 1").toString().trimmed()), caso.maquineta) << caso.principal;
     }
     // A terminal already recorded stays.
@@ -317,7 +320,7 @@ TEST_F(CadCPSCamposTest, ADuplicateGuideIsRefusedAlsoWhenAnotherWorkstationStore
     ScriptedMessages nada;
     for (const char* guia : {"G-9999", "G-4455' OR ''='"}) digita("w_Guia", QLatin1String(guia));
     EXPECT_TRUE(nada.seen().empty()) << s(nada.transcript());
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     // The installation that keeps duplicated guides warns and keeps it.
     setChaveInstalacao(QStringLiteral("MantemGuiaDuplicada"), true);
     novo(1, 903, 1, dia.addDays(1));
@@ -329,14 +332,14 @@ TEST_F(CadCPSCamposTest, ADuplicateGuideIsRefusedAlsoWhenAnotherWorkstationStore
     }
     setChaveInstalacao(QStringLiteral("MantemGuiaDuplicada"), false);
     EXPECT_EQ(s(campo("A_GUIA")), "G-4455");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     // Group 1 never checks; nor does any insurer while the company allows duplicates.
     executa("UPDATE CPS1 SET A_GUIA = 'G-1' WHERE CODIGOCPS = 1");
     executa("UPDATE CONVENIO SET NAODUPLICAGUIA = 'S' WHERE CONVENIO = 10");
     novo(1, 10, 1, dia.addDays(1));
     digita("w_Guia", QStringLiteral("G-1"));
     EXPECT_EQ(s(campo("A_GUIA")), "G-1");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, GuideProtectionAndTheBiometricsMarks)
@@ -351,19 +354,19 @@ TEST_F(CadCPSCamposTest, GuideProtectionAndTheBiometricsMarks)
     foca(c<QWidget>("w_Paciente"));
     foca(c<QWidget>("w_Guia"));
     EXPECT_TRUE(c<ui::DBEdit>("w_Guia")->isReadOnlyByControl());
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     // Group 1: the double click offers the marks; they fill only an empty guide.
     QMenu* mostrado = nullptr;
     j.mostraMenuBiometria = [&mostrado](QMenu* m) { mostrado = m; };
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     QTest::mouseDClick(c<QWidget>("w_Guia"), Qt::LeftButton);
     ASSERT_EQ(mostrado, j.PopupMenuBiometria);
     mostrado->findChild<QAction*>(QStringLiteral("SemBiometria1"))->trigger();
     EXPECT_EQ(s(campo("A_GUIA")), "8888888888");
     mostrado->findChild<QAction*>(QStringLiteral("Reviso1"))->trigger();
     EXPECT_EQ(s(campo("A_GUIA")), "8888888888");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, SearchesByGuideFindTheAttendanceOrFallBackToTheNewest)
@@ -400,7 +403,7 @@ TEST_F(CadCPSCamposTest, SearchesByGuideFindTheAttendanceOrFallBackToTheNewest)
         msgs.verifyDone();
     }
     EXPECT_EQ(f("CODIGOCPS")->asInteger(), 961);
-    EXPECT_EQ(dados->Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->asInteger(), 20);
+    EXPECT_EQ(DadosInternacao()->Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->asInteger(), 20);
 }
 
 TEST_F(CadCPSCamposTest, RequesterAuthorisationAndPlaceShortcutsAndHints)
@@ -409,7 +412,7 @@ TEST_F(CadCPSCamposTest, RequesterAuthorisationAndPlaceShortcutsAndHints)
     executa("INSERT INTO MEDICOSOLICITANTE (INDICE, NOME, CPF, TIPOCONSELHO, UF, CRM) VALUES (901, 'DR. DE FORA', '12345678901', 'CRM', 'MG', '4321')");
     abre();
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     // The space bar: the house's CNPJ, the company's city, today.
     tecla("w_SolCNPJ", Qt::Key_Space);
     EXPECT_EQ(s(campo("SOLCNPJ")), "11222333000181");
@@ -444,7 +447,7 @@ TEST_F(CadCPSCamposTest, RequesterAuthorisationAndPlaceShortcutsAndHints)
     f("SOLTIPO")->setValue(QStringLiteral("09"));
     QTest::mouseClick(c<QWidget>("w_RCM"), Qt::LeftButton);
     EXPECT_EQ(s(c<QWidget>("w_RCM")->toolTip()), "");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, TheAnsDataOfThePreviousAttendanceFillOnlyWhatIsEmpty)
@@ -468,7 +471,7 @@ TEST_F(CadCPSCamposTest, TheAnsDataOfThePreviousAttendanceFillOnlyWhatIsEmpty)
         clica("sbCopiaDadosANS");
         msgs.verifyDone();
     }
-    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
     EXPECT_EQ(s(valor("SELECT TIPODOENCA || TEMPODOENCAUND || INDICAACIDENTE || TEMPODOENCA FROM CPS1 WHERE CODIGOCPS = 1").toString()), "AM23");
     // Another diagnosis has no previous attendance.
     executa("UPDATE CPS1 SET A_CID = 'J069', TEMPODOENCA = NULL WHERE CODIGOCPS = 1");
@@ -486,7 +489,7 @@ TEST_F(CadCPSCamposTest, TheTissAttendanceTypeMustBeAKnownOne)
     executa("UPDATE CONVENIO SET KCTPATENDTISS = '1' WHERE CONVENIO = 10");
     abre();
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     {
         ScriptedMessages msgs;
         msgs.expect(ui::MsgKind::Error, QStringLiteral("Valor inválido para o campo"));
@@ -496,7 +499,7 @@ TEST_F(CadCPSCamposTest, TheTissAttendanceTypeMustBeAKnownOne)
     EXPECT_TRUE(f("TIPOATENDIMENTOTISS")->isNull() || campo("TIPOATENDIMENTOTISS").isEmpty());
     digita("DBEdit18", QStringLiteral("04"));
     EXPECT_EQ(s(campo("TIPOATENDIMENTOTISS")), "04");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // ---------------------------------------------------------------- type, start, speciality, diagnosis
@@ -505,7 +508,7 @@ TEST_F(CadCPSCamposTest, TheTypeNeedsTheInsurersReleaseAndSetsTheRegime)
 {
     abre();
     // Insurer 903 serves outpatients only; the type was chosen before the insurer.
-    dados->CPS1->append();
+    DadosAtendimento()->CPS1->append();
     f("CODIGOPAC")->setValue(1);
     f("A_DATAFAT")->setValue(QDateTime(dia.addDays(3), QTime(0, 0)));
     f("CODIGOPLA")->setValue(2);
@@ -517,12 +520,12 @@ TEST_F(CadCPSCamposTest, TheTypeNeedsTheInsurersReleaseAndSetsTheRegime)
         passa("w_TipoAtende");
         msgs.verifyDone();
     }
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     novo(1, 903, 1, dia.addDays(3));
     passa("w_TipoAtende");
     EXPECT_EQ(s(campo("TIPOATEND")), "5");
     EXPECT_EQ(s(regime()), "P-Consulta");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, ASecondAttendanceOfTheSameDayAsks)
@@ -548,7 +551,7 @@ TEST_F(CadCPSCamposTest, ASecondAttendanceOfTheSameDayAsks)
         passa("w_TipoAtende");
         msgs.verifyDone();
     }
-    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
     novo(1, 10, 1, dia);
     {
         ScriptedMessages msgs;
@@ -556,16 +559,16 @@ TEST_F(CadCPSCamposTest, ASecondAttendanceOfTheSameDayAsks)
         digita("w_Data", dia.toString(QStringLiteral("dd/MM/yyyy")));
         msgs.verifyDone();
     }
-    EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
-    dados->CPS1->cancel();
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
+    DadosAtendimento()->CPS1->cancel();
     // Another type that day is another attendance.
     {
         ScriptedMessages msgs;
         novo(1, 10, 2, dia);
         passa("w_TipoAtende");
         EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
-        EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
-        dados->CPS1->cancel();
+        EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
+        DadosAtendimento()->CPS1->cancel();
     }
     // Group 1 with the company's refusal drops it even after Yes.
     parametro(QStringLiteral("NaoPermitirAtendPlanservMesmoDia"), QStringLiteral("S"));
@@ -574,7 +577,7 @@ TEST_F(CadCPSCamposTest, ASecondAttendanceOfTheSameDayAsks)
     msgs.expect(ui::MsgKind::Warning, pergunta, ui::Answer::Yes);
     passa("w_TipoAtende");
     msgs.verifyDone();
-    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
 }
 
 TEST_F(CadCPSCamposTest, TheStartDateOffersTheReturnVisitOnce)
@@ -594,7 +597,7 @@ TEST_F(CadCPSCamposTest, TheStartDateOffersTheReturnVisitOnce)
     digita("w_Data", dia.addDays(6).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(revisoes, 1);
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // An attendance of that type on a day inside the insurer's return period.
@@ -630,11 +633,11 @@ TEST_F(CadCPSRevisaoTest, TheReturnVisitSheetNeedsThePatientsAddressAndWork)
     }
     EXPECT_EQ(fichas, 0);
     executa("UPDATE PACIENTE SET BAIRRO = 'CENTRO', CIDADE = 'SALVADOR', UF = 'BA', TRABALHO = 'Banco' WHERE CODIGOPAC = 1");
-    dados->Paciente->close();
+    DadosPacientes()->Paciente->close();
     rev->BitBtn1Click();
     EXPECT_EQ(fichas, 1);
     EXPECT_TRUE(naImpressora);  // "Direto p/ Impressora" starts ticked
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, TheSpecialityNeedsAProfessionalAndWarnsWhenHeLeftIt)
@@ -668,14 +671,14 @@ TEST_F(CadCPSCamposTest, TheSpecialityNeedsAProfessionalAndWarnsWhenHeLeftIt)
     passa("w_Especialidade");
     msgs.verifyDone();
     EXPECT_EQ(s(campo("ESPECIALIDADE")), "97");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, DiagnosisHintDeathCidLookupAndTheRespiratorySymptom)
 {
     abre();
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     digita("w_Cid10", QStringLiteral("I10"));
     QTest::mouseClick(c<QWidget>("w_Cid10"), Qt::LeftButton);
     EXPECT_EQ(s(c<QWidget>("w_Cid10")->toolTip()), "CID: HIPERTENSAO ESSENCIAL");
@@ -700,7 +703,7 @@ TEST_F(CadCPSCamposTest, DiagnosisHintDeathCidLookupAndTheRespiratorySymptom)
     msgs.verifyDone();
     EXPECT_EQ(s(campo("CORONAVIRUS")), "S");
     EXPECT_TRUE(c<QRadioButton>("CoronaSim")->isChecked());
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSCamposTest, ThePublicSystemGroupMovesOnAfterTwoDigits)
@@ -709,7 +712,7 @@ TEST_F(CadCPSCamposTest, ThePublicSystemGroupMovesOnAfterTwoDigits)
     executa("UPDATE CPS1 SET CONVENIO = 910 WHERE CODIGOCPS = 1");
     abre();
     vaiPara(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     auto* grupo = c<ui::DBEdit>("w_grupoSUS");
     ASSERT_FALSE(grupo->isHidden());
     foca(grupo);
@@ -724,5 +727,5 @@ TEST_F(CadCPSCamposTest, ThePublicSystemGroupMovesOnAfterTwoDigits)
     QTest::keyClicks(grupo, QStringLiteral("04"));
     QApplication::processEvents();
     EXPECT_TRUE(grupo->hasFocus());
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }

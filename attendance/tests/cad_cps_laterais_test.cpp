@@ -30,6 +30,8 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -82,14 +84,14 @@ protected:
         geral = std::make_unique<ScriptedMessages>();
         abre();
         vaiPara(1);
-        dados->CPS2->close();
-        dados->CPS2->open();
+        DadosConta()->CPS2->close();
+        DadosConta()->CPS2->open();
     }
 
     // A procedure line of the current attendance, priced and posted.
     void lanca(const char* codigo, double quantidade = 1)
     {
-        db::DataSet* it = dados->CPS2;
+        db::DataSet* it = DadosConta()->CPS2;
         it->append();
         it->fieldByName("HORA")->setValue(QDateTime(dia, QTime(10, 0)));
         it->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(codigo));
@@ -200,8 +202,8 @@ TEST_F(CadCpsLaterais, RequestedProceduresGoIntoTheAccountAskingAboutThoseThere)
     lanca("31000010");
     executa("INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB, QUANTSOL) VALUES (1, '31000010', 2)");
     executa("INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB, QUANTSOL) VALUES (1, '32010010', 3)");
-    dados->CPSAutSol->close();
-    dados->CPSAutSol->open();
+    DadosAtendimento()->CPSAutSol->close();
+    DadosAtendimento()->CPSAutSol->open();
     // Yes keeps the one there; the other goes in without a question.
     geral->expect(ui::MsgKind::Information, QStringLiteral(" já está incluso na CPS deseja cancelar a operação?"), ui::Answer::Yes);
     QTest::mouseClick(c<QPushButton>("w_CopiaProcedimento"), Qt::LeftButton);
@@ -318,11 +320,11 @@ TEST_F(CadCpsLaterais, ReceiptRefusals)
 
     // A line in editing is refused before the totals would save it.
     lanca("31000010");
-    dados->CPS2->edit();
+    DadosConta()->CPS2->edit();
     geral->expect(ui::MsgKind::Warning, QStringLiteral("Procedimento em Edição favor Gravar antes"));
     EXPECT_THROW(janela->w_ReciboClick(), db::Abort);
     geral->verifyDone();
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 }
 
 TEST_F(CadCpsLaterais, ReceiptOfThePrivateAttendanceWithItsAmountInWords)
@@ -408,8 +410,8 @@ TEST_F(CadCpsLaterais, ProcedureLinesAreCopiedIntoTheRequestsOnce)
     lanca("80000001");   // a rate: never requested
     lanca("32010010");
     executa("INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB, QUANTSOL) VALUES (1, '32010010', 1)");
-    dados->CPSAutSol->close();
-    dados->CPSAutSol->open();
+    DadosAtendimento()->CPSAutSol->close();
+    DadosAtendimento()->CPSAutSol->open();
     QTest::mouseClick(c<QPushButton>("BitBtn16"), Qt::LeftButton);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSAUTSOL WHERE CODIGOCPS = 1").toInt(), 2) << s(geral->transcript());
     EXPECT_DOUBLE_EQ(valor("SELECT QUANTSOL FROM CPSAUTSOL WHERE CODIGOCPS = 1 AND CODIGOAMB = '31000010'").toDouble(), 2);

@@ -21,6 +21,8 @@
 #include "attendance/Cad_CPS.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
@@ -61,7 +63,7 @@ protected:
         executa("UPDATE CPS1 SET PRINCIPAL = '31000010' WHERE CODIGOCPS = 901");
         executa("SET GENERATOR GEN_CPS1 TO 901");
         sessao(1);
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
     }
     void TearDown() override
@@ -94,7 +96,7 @@ protected:
         QTest::keyClick(alvo, static_cast<Qt::Key>(k), mods);
         QApplication::processEvents();
     }
-    db::State estado() const { return dados->CPS1->state(); }
+    db::State estado() const { return DadosAtendimento()->CPS1->state(); }
     QWidget* paginaAtual() const { return janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentWidget(); }
 };
 
@@ -207,7 +209,7 @@ TEST_F(CadCPSTeclasTest, RecordKeysChangeCancelIncludeSaveReviewAndPrint)
 
     // Ctrl+G saves a change.
     tecla(Qt::Key_E, Qt::ControlModifier);
-    dados->CPS1->fieldByName(QStringLiteral("MATRICULA"))->setAsString(QStringLiteral("CART77"));
+    DadosAtendimento()->CPS1->fieldByName(QStringLiteral("MATRICULA"))->setAsString(QStringLiteral("CART77"));
     geral->allowAny(ui::Answer::No);
     tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(estado(), db::State::Browse) << s(geral->transcript());
@@ -263,9 +265,9 @@ TEST_F(CadCPSTeclasTest, SpecialCharacterGuardRefusesTheCharactersInEveryField)
     paciente->setFocus();
     geral->expect(ui::MsgKind::Error, QStringLiteral("(   ) não é válido"));
     QTest::keyClick(paciente, Qt::Key_Space);
-    EXPECT_TRUE(dados->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+    EXPECT_TRUE(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
     geral->verifyDone();
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // A user without a right finds its button disabled, and the command refused
@@ -300,7 +302,7 @@ TEST_F(CadCPSTeclasTest, RightsAreCheckedWhenTheCommandRuns)
     // What the user may do, the key does.
     tecla(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(estado(), db::State::Insert);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     geral->verifyDone();
     janela.reset();
 
@@ -398,8 +400,8 @@ TEST_F(CadCPSTeclasTest, EnterInThePatientListSearchChoosesThePatient)
     QApplication::processEvents();
     EXPECT_TRUE(visto);
     EXPECT_EQ(resultado, 1);
-    EXPECT_EQ(dados->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 900);
-    dados->CPS1->cancel();
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 900);
+    DadosAtendimento()->CPS1->cancel();
     delete ConsultaListaPac();
 }
 
@@ -414,7 +416,7 @@ TEST_F(CadCPSTeclasTest, ARefusedSaveKeepsTheNumberForecast)
     EXPECT_EQ(s(previsto), "902");
     // Everything but the professional: the post itself refuses the row.
     geral->allowAny();
-    db::DataSet* cps = dados->CPS1;
+    db::DataSet* cps = DadosAtendimento()->CPS1;
     ASSERT_TRUE(cps->fieldByName(QStringLiteral("MEDRESP"))->isNull());
     cps->fieldByName(QStringLiteral("CODIGOPLA"))->setValue(1);
     cps->fieldByName(QStringLiteral("CONVENIO"))->setValue(10);
@@ -425,8 +427,8 @@ TEST_F(CadCPSTeclasTest, ARefusedSaveKeepsTheNumberForecast)
     EXPECT_EQ(estado(), db::State::Insert);
     EXPECT_FALSE(geral->transcript().isEmpty());
     EXPECT_EQ(s(c<QLineEdit>("DBEdit1")->text()), "902");
-    EXPECT_FALSE(dados->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->isNull());
-    dados->CPS1->cancel();
+    EXPECT_FALSE(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->isNull());
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // Moving away from an attendance whose procedure item is being typed asks
@@ -435,9 +437,9 @@ TEST_F(CadCPSTeclasTest, MovingAwayAsksForTheItemBeingTyped)
 {
     abre();
     vaiPara(1);
-    dados->CPS2->close();
-    dados->CPS2->open();
-    dados->CPS2->append();
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    DadosConta()->CPS2->append();
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Atenção. Você esta saindo da conta atual - \rExiste item de Procedimento em Edição.\r"),
                   ui::Answer::No);
     tecla(Qt::Key_Right, Qt::ControlModifier);

@@ -1,3 +1,4 @@
+#include <QtCore/QObject>
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -31,6 +32,10 @@
 #include "attendance/EstadoCPS.h"
 #include "attendance/xClasseRisco.h"
 #include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
 #include "data/Sessao.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
@@ -39,7 +44,6 @@
 #include "patients/Cad_Pacientes.h"
 #include "patients/ConsultaListaPac.h"
 #include "platform/ui/MainFrame.h"
-#include "data/Arquivos.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -74,10 +78,10 @@ protected:
         QString mostrada;
         janela->mostraRevisao = [&](QWidget* w) { mostrada = w->windowTitle(); };
         EstadoCPS::RevisaoPendente = true;
-        dados->CPS1->append();
-        dados->CPS1->fieldByName("CODIGOPLA")->setValue(tipo);
-        dados->CPS1->fieldByName("CONVENIO")->setValue(10);
-        dados->CPS1->fieldByName("A_DATAFAT")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        DadosAtendimento()->CPS1->append();
+        DadosAtendimento()->CPS1->fieldByName("CODIGOPLA")->setValue(tipo);
+        DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(10);
+        DadosAtendimento()->CPS1->fieldByName("A_DATAFAT")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
         sai("w_Paciente", QStringLiteral("900"));
         janela->mostraRevisao = [](QWidget*) {};
         return mostrada;
@@ -105,7 +109,7 @@ protected:
         executa("UPDATE CPS1 SET FATURA = 55, CONSULTORIO = '12' WHERE CODIGOCPS = 902");
         executa("SET GENERATOR GEN_CPS1 TO 902");
         sessao(1);
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         // Any message a test does not expect fails it (none waits for a click).
         geral = std::make_unique<ScriptedMessages>();
     }
@@ -151,13 +155,13 @@ TEST_F(CadCPSTest, AWindowCreatedOnANewRowKeepsIt)
 {
     // An opener appends the attendance before the window exists.
     vaiPara(1);
-    dados->CPS1->append();
+    DadosAtendimento()->CPS1->append();
     abre();
-    EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
     EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Incluindo...");
     EXPECT_TRUE(c<QPushButton>("Confirmar")->isEnabled());
     EXPECT_FALSE(c<QPushButton>("Incluir")->isEnabled());
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSTest, ButtonsFollowTheEditingState)
@@ -179,7 +183,7 @@ TEST_F(CadCPSTest, ButtonsFollowTheEditingState)
     EXPECT_EQ(atual(), 1);
     // A new row lists active wards only, and cancelling it returns to the last attendance.
     vaiPara(1);
-    dados->CPS1->append();
+    DadosAtendimento()->CPS1->append();
     QApplication::processEvents();
     EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Incluindo...");
     EXPECT_FALSE(c<QPushButton>("SpeedButton30")->isEnabled());
@@ -291,12 +295,12 @@ TEST_F(CadCPSTest, AnAdmissionForAPatientInABedOffersToJumpToIt)
     {
         ScriptedMessages msgs;
         msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Paciente Já Está Internado \rCPS: 901"), ui::Answer::No);
-        dados->CPS1->append();
-        dados->CPS1->fieldByName("CODIGOPLA")->setValue(3);
-        dados->CPS1->fieldByName("CONVENIO")->setValue(10);
+        DadosAtendimento()->CPS1->append();
+        DadosAtendimento()->CPS1->fieldByName("CODIGOPLA")->setValue(3);
+        DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(10);
         sai("w_Paciente", QStringLiteral("901"));
         msgs.verifyDone();
-        EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
+        EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
     }
     // Yes shows the open admission.
     {
@@ -304,18 +308,18 @@ TEST_F(CadCPSTest, AnAdmissionForAPatientInABedOffersToJumpToIt)
         msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja ir para a CPS"), ui::Answer::Yes);
         sai("w_Paciente", QStringLiteral("901"));
         msgs.verifyDone();
-        EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+        EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
         EXPECT_EQ(atual(), 901);
     }
     // An outpatient visit never asks.
     ScriptedMessages msgs;
-    dados->CPS1->append();
-    dados->CPS1->fieldByName("CODIGOPLA")->setValue(1);
-    dados->CPS1->fieldByName("CONVENIO")->setValue(901);
+    DadosAtendimento()->CPS1->append();
+    DadosAtendimento()->CPS1->fieldByName("CODIGOPLA")->setValue(1);
+    DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(901);
     sai("w_Paciente", QStringLiteral("901"));
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
-    EXPECT_EQ(dados->CPS1->state(), db::State::Insert);
-    dados->CPS1->cancel();
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSTest, PatientExitOffersNoRevisionForAttendanceTypeTen)
@@ -324,13 +328,13 @@ TEST_F(CadCPSTest, PatientExitOffersNoRevisionForAttendanceTypeTen)
     const QString mostrada = entraPacienteEmRevisao(10);
     EXPECT_EQ(s(mostrada), "");
     EXPECT_TRUE(EstadoCPS::RevisaoPendente);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSTest, PatientExitTakesTheCardNumberAndShowsTheRevisionPeriod)
 {
     const QString mostrada = entraPacienteEmRevisao(1);
-    EXPECT_EQ(s(dados->CPS1->fieldByName("MATRICULA")->asString()), "CART900");
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("MATRICULA")->asString()), "CART900");
     EXPECT_EQ(s(mostrada), "Atendimentos em Periodos de Revisão");
     EXPECT_FALSE(EstadoCPS::RevisaoPendente);
     auto* rev = janela->findChild<TEscRevisao*>();
@@ -339,10 +343,10 @@ TEST_F(CadCPSTest, PatientExitTakesTheCardNumberAndShowsTheRevisionPeriod)
     EXPECT_EQ(rev->ArqRevisao->fieldByName("CODIGOCPS")->asInteger(), 902);
     EXPECT_EQ(s(rev->vemdaonde), "CPS");
     // The insurer's default professional goes in on leaving the insurer.
-    dados->CPS1->fieldByName("CONVENIO")->setValue(902);
+    DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(902);
     janela->w_ConvenioExit();
-    EXPECT_EQ(dados->CPS1->fieldByName("MEDRESP")->asInteger(), 900);
-    dados->CPS1->cancel();
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("MEDRESP")->asInteger(), 900);
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(CadCPSTest, DeleteIsRefusedWhileAnythingDependsOnTheAttendance)
@@ -426,7 +430,7 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
     TCad_CPS& j = abre();
     j.mostraRevisao = [](QWidget*) {};
     clica("Incluir");
-    ASSERT_EQ(dados->CPS1->state(), db::State::Insert);
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
     const auto escolhe = [this](const char* nome, const QVariant& codigo) {
         auto* combo = c<QComboBox>(nome);
         const int i = combo->findData(codigo.toString());
@@ -453,7 +457,7 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
         aviso.expect(ui::MsgKind::Warning, QStringLiteral("sem vinculação com Tratamento"));
         clica("Confirmar");
     }
-    ASSERT_EQ(dados->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse) << s(geral->transcript());
     const int cps = atual();
     EXPECT_GT(cps, 902);
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 911").toInt(), cps);
@@ -463,12 +467,12 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
     clica("Alterar");
     EXPECT_TRUE(c<QWidget>("GrupoAlta")->isVisibleTo(janela.get()));
     clica("wDa_Alta");
-    EXPECT_EQ(dados->CPS1->fieldByName("DATASAIDA")->asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("DATASAIDA")->asDateTime().date(), QDate::currentDate());
     EXPECT_EQ(s(c<ui::DBEdit>("w_DataSaida")->text()), s(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
     EXPECT_EQ(c<ui::DBEdit>("w_HoraSaida")->text().size(), 5);
     escolhe("w_Motivo", QStringLiteral("1"));
     clica("Confirmar");
-    ASSERT_EQ(dados->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse) << s(geral->transcript());
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 911").toInt(), 0);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1 AND DATAFIM IS NULL").arg(cps)).toInt(), 0);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT MOTIVO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toString().toStdString(), "1");
@@ -476,13 +480,13 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
     // "Limpar a Alta" empties the discharge; the lock date buttons fill and clear it.
     clica("Alterar");
     clica("SpeedButton2");
-    EXPECT_TRUE(dados->CPS1->fieldByName("DATASAIDA")->isNull());
-    EXPECT_TRUE(dados->CPS1->fieldByName("MOTIVO")->isNull());
+    EXPECT_TRUE(DadosAtendimento()->CPS1->fieldByName("DATASAIDA")->isNull());
+    EXPECT_TRUE(DadosAtendimento()->CPS1->fieldByName("MOTIVO")->isNull());
     clica("SpeedButton53");
-    EXPECT_EQ(dados->CPS1->fieldByName("TRAVADIA")->asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("TRAVADIA")->asDateTime().date(), QDate::currentDate());
     clica("SpeedButton54");
-    EXPECT_TRUE(dados->CPS1->fieldByName("TRAVADIA")->isNull());
-    dados->CPS1->cancel();
+    EXPECT_TRUE(DadosAtendimento()->CPS1->fieldByName("TRAVADIA")->isNull());
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // The TISS exit reasons of the discharge block follow the insurer: the public
@@ -507,14 +511,14 @@ TEST_F(CadCPSTest, TheExitReasonsFollowTheInsurer)
     janela->Convmotivoaltatiss();
     EXPECT_EQ(s(codigos()), "12");
     executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '3.05.00' WHERE CONVENIO = 10");
-    dados->Convenio->close();
-    dados->Convenio->open();
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
     vaiPara(902);
     janela->Convmotivoaltatiss();
     EXPECT_EQ(s(codigos()), "13");
     executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
-    dados->Convenio->close();
-    dados->Convenio->open();
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
     vaiPara(902);
     janela->Convmotivoaltatiss();
     EXPECT_EQ(s(codigos()), "14");
@@ -599,7 +603,7 @@ TEST_F(CadCPSTest, TheRiskClassificationOpensFromTheAttendance)
     EXPECT_FALSE(mostrada->Panel1->isEnabled());
     EXPECT_FALSE(mostrada->DBMemo4->isEnabled());
     EXPECT_TRUE(mostrada->DBComboBox24->isEnabled());
-    EXPECT_EQ(dados->CPSOBS->fieldByName("CODIGOCPS")->asInteger(), 900);
+    EXPECT_EQ(DadosAtendimento()->CPSOBS->fieldByName("CODIGOCPS")->asInteger(), 900);
 }
 
 // The header and the account grids show times of day; the totals bar shows
@@ -671,9 +675,9 @@ TEST_F(CadCPSTest, AWindowOpenedOverTheMaximisedAttendanceStaysInFront)
 TEST_F(CadCPSTest, ListedAttendanceOpensWithTheAliasFilter)
 {
     abre();
-    dados->CPSPesquisa->close();
-    dados->CPSPesquisa->setSqlLine(3, QStringLiteral("AND CPS1.CODIGOCPS = 900"));
-    dados->CPSPesquisa->open();
+    DadosAtendimento()->CPSPesquisa->close();
+    DadosAtendimento()->CPSPesquisa->setSqlLine(3, QStringLiteral("AND CPS1.CODIGOCPS = 900"));
+    DadosAtendimento()->CPSPesquisa->open();
     janela->DbAltGrid1DblClick();
     EXPECT_EQ(atual(), 900);
     EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "JOAO MENOR");
@@ -711,7 +715,7 @@ TEST_F(CadCPSTest, AnOutpatientAttendanceIsRegisteredAndSavedThroughTheWindow)
     TCad_CPS& j = abre();
     j.mostraRevisao = [](QWidget*) {};
     clica("Incluir");
-    ASSERT_EQ(dados->CPS1->state(), db::State::Insert);
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
     EXPECT_TRUE(EstadoCPS::RevisaoPendente);
     const auto escolhe = [this](const char* nome, int codigo) {
         auto* combo = c<QComboBox>(nome);
@@ -727,7 +731,7 @@ TEST_F(CadCPSTest, AnOutpatientAttendanceIsRegisteredAndSavedThroughTheWindow)
     sai("w_Medico", QStringLiteral("1"));
     sai("w_CodAtend", QStringLiteral("31000010"));
     clica("Confirmar");
-    ASSERT_EQ(dados->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse) << s(geral->transcript());
     const int cps = atual();
     EXPECT_GT(cps, 902);
     EXPECT_EQ(s(c<QLabel>("Estado")->text()), "Navegando...");
@@ -740,9 +744,9 @@ TEST_F(CadCPSTest, AnOutpatientAttendanceIsRegisteredAndSavedThroughTheWindow)
 TEST_F(CadCPSTest, RecordButtonsMoveInsideAnActiveFilter)
 {
     abre();
-    dados->CPSPesquisa->close();
-    dados->CPSPesquisa->setSqlLine(3, QStringLiteral("AND CPS1.CODIGOCPS IN (1, 901) ORDER BY CPS1.CODIGOCPS"));
-    dados->CPSPesquisa->open();
+    DadosAtendimento()->CPSPesquisa->close();
+    DadosAtendimento()->CPSPesquisa->setSqlLine(3, QStringLiteral("AND CPS1.CODIGOCPS IN (1, 901) ORDER BY CPS1.CODIGOCPS"));
+    DadosAtendimento()->CPSPesquisa->open();
     c<QLabel>("lbFiltro")->setText(QStringLiteral("Filtro Ativado"));
     clica("Button4");
     EXPECT_EQ(atual(), 901);
@@ -761,7 +765,7 @@ TEST_F(CadCPSTest, AnAttendanceOpenedFromAnAppointmentIsSavedByTheWindow)
     executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 0, 'S', 'CONSULTA')");
     executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, CODIGOPAC, CONVENIO, CODIGOAMB) VALUES (930, 1, CURRENT_DATE, 1, 10, '31000010')");
     vaiPara(1);
-    db::DataSet* c1 = dados->CPS1;
+    db::DataSet* c1 = DadosAtendimento()->CPS1;
     c1->append();
     c1->fieldByName("MARCACAO")->setValue(930);
     c1->fieldByName("CONVENIO")->setValue(10);
@@ -801,7 +805,7 @@ TEST_F(CadCPSTest, HeaderNamesTheProfessionalAndTheInsurerBesideTheirCodes)
     ASSERT_GE(i, 0);
     combo->setCurrentIndex(i);
     Q_EMIT combo->activated(i);
-    EXPECT_EQ(dados->CPS1->fieldByName("MEDRESP")->asInteger(), 900);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("MEDRESP")->asInteger(), 900);
     ScriptedMessages msgs;
     msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
     clica("NaoConfirmar");
@@ -827,8 +831,8 @@ TEST_F(CadCPSTest, ProcedureGridShowsTitledColumnsAndKeepsRuleColumnsAcrossAReop
     EXPECT_TRUE(oculta("AIH_APRES"));
     vaiPara(900);  // public-system insurer: its columns show
     EXPECT_FALSE(oculta("AIH_APRES"));
-    dados->CPS2->close();
-    dados->CPS2->open();
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
     QApplication::processEvents();
     EXPECT_FALSE(oculta("AIH_APRES"));
     EXPECT_FALSE(oculta("NOMEPROCEDIMENTO"));
@@ -848,9 +852,9 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
     j.mostraRevisao = [](QWidget*) {};
     vaiPara(1);
     clica("Alterar");
-    ASSERT_EQ(dados->CPS1->state(), db::State::Edit);
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Edit);
     geral->allowAny();
-    const auto campo = [this](const char* nome) { return dados->CPS1->fieldByName(QLatin1String(nome))->asString().trimmed(); };
+    const auto campo = [this](const char* nome) { return DadosAtendimento()->CPS1->fieldByName(QLatin1String(nome))->asString().trimmed(); };
     const auto texto = [this](const char* nome) { return s(c<QLabel>(nome)->text()); };
 
     // "Busca Paciente": the patient list, searched by name.
@@ -935,7 +939,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
     EXPECT_TRUE(visto);
     EXPECT_EQ(s(campo("A_CID")), "J069");
     EXPECT_EQ(texto("w_NomeCid"), "INFECCAO AGUDA VIAS AEREAS SUPERIORES");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     delete ConsultaListaPac();
     delete ConsultaMedicos();
 }
@@ -951,7 +955,7 @@ TEST_F(CadCPSTest, ANewPatientRegisteredFromTheAttendanceComesBackIntoIt)
     clica("SB3");
     TCad_Pacientes* cadastro = Cad_Pacientes();
     ASSERT_NE(cadastro, nullptr);
-    db::DataSet* p = dados->Paciente;
+    db::DataSet* p = DadosPacientes()->Paciente;
     ASSERT_EQ(p->state(), db::State::Insert);
     EXPECT_EQ(s(cadastro->w_Voltar->text()), "Cad_CPS");
     for (const auto& [nome, valor] : {std::pair{"A_NOME", "PEDRO ALVES NOVO"}, std::pair{"SEGURADO", "PEDRO ALVES NOVO"}, std::pair{"SEXO", "M"}, std::pair{"ENDERECO", "RUA C"},
@@ -962,9 +966,9 @@ TEST_F(CadCPSTest, ANewPatientRegisteredFromTheAttendanceComesBackIntoIt)
     ASSERT_EQ(p->state(), db::State::Browse) << s(geral->transcript());
     const int novo = valorGravado(QStringLiteral("SELECT CODIGOPAC FROM PACIENTE WHERE A_NOME = 'PEDRO ALVES NOVO'")).toInt();
     ASSERT_GT(novo, 0);
-    EXPECT_EQ(dados->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), novo);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), novo);
     EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "PEDRO ALVES NOVO");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // The keys the captions name: F7 and F12 while the attendance is shown.

@@ -1,3 +1,4 @@
+#include <QtGui/QColor>
 #include <gtest/gtest.h>
 
 #include <QtCore/QVariant>
@@ -13,7 +14,7 @@
 #include <memory>
 
 #include "attendance/xClasseRisco.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "tests/support/ScriptedMessages.h"
@@ -33,8 +34,8 @@ protected:
         executa("INSERT INTO CPSOBS (CODIGOCPS, RISCOSUICIDIO, CG_ESCALADEDOR, USER1, PA, PESO, ALTURA, HAS, DATAUSER1) "
                 "VALUES (1, 6, 3, 5, '120x80', 70, 175, 'S', '2026-03-10 08:30:00')");
         abreAtendimento(1);
-        dados->CPSOBS->close();
-        dados->CPSOBS->open();
+        DadosAtendimento()->CPSOBS->close();
+        DadosAtendimento()->CPSOBS->open();
     }
     // Opened from the attendance record: only the grading and allergies change.
     std::unique_ptr<TClasseRisco> abre()

@@ -1,3 +1,5 @@
+#include <QtCore/QObject>
+#include <QtGui/QColor>
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
@@ -15,8 +17,8 @@
 #include "attendance/ClassificaRisco.h"
 #include "attendance/Prioridades.h"
 #include "attendance/xFrProntuario.h"
-#include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -121,7 +123,7 @@ TEST_F(ClassificaListaTest, TakingAPatientLoadsHimAndKeepsTheFirstOpening)
     const QVariant primeira = valor("SELECT DATAUSER1 FROM CPSOBS WHERE CODIGOCPS = 911");
     ASSERT_FALSE(primeira.isNull());
     executa("UPDATE CPSOBS SET DATAUSER1 = '2020-01-01 10:00' WHERE CODIGOCPS = 911");
-    Dados()->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     janela.PegaPaciente(2);
     EXPECT_EQ(valor("SELECT DATAUSER1 FROM CPSOBS WHERE CODIGOCPS = 911").toDateTime(), QDateTime(QDate(2020, 1, 1), QTime(10, 0)));
 }
@@ -130,7 +132,7 @@ TEST_F(ClassificaListaTest, PrintingPutsTheBeforeEditCheckBackEvenWhenItFails)
 {
     TClassificaRisco janela;
     janela.PegaPaciente(2);
-    db::DataSet* cps1 = Dados()->CPS1;
+    db::DataSet* cps1 = DadosAtendimento()->CPS1;
     ASSERT_EQ(cps1->state(), db::State::Edit);
     int chamadas = 0;
     const auto antesDeEditar = cps1->beforeEdit.replace([&chamadas](db::DataSet&) { ++chamadas; });
@@ -164,7 +166,7 @@ TEST_F(ClassificaListaTest, TheCallReachesThePanelAsItsBytesAndADownPanelIsRepor
     TClassificaRisco janela;
     janela.ListaPac->setCurrentCell(2, 0);
     janela.PegaPaciente(2);
-    Dados()->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     janela.w_NomePaciente->setText(QString::fromUtf8("CONCEIÇÃO"));
     janela.FrProntuarios1->Paciente->click();
     // The window does not wait for the panel; the button rests for a while.

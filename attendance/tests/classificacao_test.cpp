@@ -27,6 +27,7 @@
 #include "attendance/Glasgow.h"
 #include "attendance/xFrProntuario.h"
 #include "data/Arquivos.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -329,7 +330,7 @@ protected:
         net::setTrustedCaFile(cert.certFile());
         parametro("WEBSERVICEPD", servidor->baseUrl());
         executa("UPDATE EMPRESAS SET TOKENPRONTUARIO = 'tok-secreto-1', CNPJ = '11222333000181'");
-        dados->Empresas->refresh();
+        DadosEmpresa()->Empresas->refresh();
         abreAtendimento(900);
         frame->LoadProntuario(900, 900, false);
         digita(911, "Tosse");

@@ -23,7 +23,9 @@
 
 #include "attendance/Cad_CPS.h"
 #include "data/Acessos.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/Sessao.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -67,7 +69,7 @@ protected:
         executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (901, 'AAA AUSENCIA DE GUIA', 9705, 'S')");
         executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (902, 'AAB COBRANCA EM DUPLICIDADE', 9802, 'S')");
         sessao(1);
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);
         abre();
@@ -75,7 +77,7 @@ protected:
             ->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("Tela1")));
         QApplication::processEvents();
         grade = janela->findChild<ui::DBGrid*>(QStringLiteral("GridProcedimento"));
-        if (!dados->CPS2->active()) dados->CPS2->open();
+        if (!DadosConta()->CPS2->active()) DadosConta()->CPS2->open();
         grade->setFocus();
     }
     void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
@@ -94,7 +96,7 @@ protected:
     QWidget* editor() const { return grade->findChild<QWidget*>(QStringLiteral("EditorGrade")); }
     void vaiPara(const char* campo)
     {
-        grade->setCurrentIndex(grade->dataModel()->index(dados->CPS2->recNo(), grade->dataModel()->columnOfField(QLatin1String(campo))));
+        grade->setCurrentIndex(grade->dataModel()->index(DadosConta()->CPS2->recNo(), grade->dataModel()->columnOfField(QLatin1String(campo))));
     }
     // A procedure typed by keyboard: Ins, the code, then Enter to the end of the line.
     void lancaPorTeclado(const QString& codigo)
@@ -103,7 +105,7 @@ protected:
         vaiPara("CODIGOAMB");
         digita(codigo);
         tecla(Qt::Key_Return);
-        for (int i = 0; i < 20 && dados->CPS2->state() != db::State::Browse; ++i) tecla(Qt::Key_Return);
+        for (int i = 0; i < 20 && DadosConta()->CPS2->state() != db::State::Browse; ++i) tecla(Qt::Key_Return);
     }
     double soma(const char* sql) { return valor(QString::fromLatin1(sql)).toDouble(); }
 
@@ -125,7 +127,7 @@ TEST_F(ContaAmbGrade, ProceduresTypedByCodeArePricedByTheInsurersTable)
     };
     for (const auto& c : casos) {
         lancaPorTeclado(QString::fromLatin1(c.codigo));
-        ASSERT_EQ(dados->CPS2->state(), db::State::Browse) << c.codigo << s(geral->transcript());
+        ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse) << c.codigo << s(geral->transcript());
         EXPECT_DOUBLE_EQ(valor("SELECT MAX(VALOR) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = :P0", {QString::fromLatin1(c.codigo)})
                              .toDouble(),
                          c.esperado)
@@ -141,10 +143,10 @@ TEST_F(ContaAmbGrade, ProceduresTypedByCodeArePricedByTheInsurersTable)
         << s(janela->findChild<QLabel*>(QStringLiteral("w_Total"))->text());
 
     // A line not charged leaves the total after the next recalculation.
-    dados->CPS2->first();
-    dados->CPS2->edit();
-    dados->CPS2->fieldByName("COBRAR")->setValue(QStringLiteral("N"));
-    dados->CPS2->post();
+    DadosConta()->CPS2->first();
+    DadosConta()->CPS2->edit();
+    DadosConta()->CPS2->fieldByName("COBRAR")->setValue(QStringLiteral("N"));
+    DadosConta()->CPS2->post();
     janela->DBEdit2DblClick();
     EXPECT_DOUBLE_EQ(soma("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1"),
                      soma("SELECT SUM(VALOR) FROM CPS2 WHERE CODIGOCPS2 = 1 AND COBRAR = 'S'"));
@@ -153,7 +155,7 @@ TEST_F(ContaAmbGrade, ProceduresTypedByCodeArePricedByTheInsurersTable)
 TEST_F(ContaAmbGrade, DenialReasonIsWrittenOnlyWhenChosen)
 {
     lancaPorTeclado(QStringLiteral("31000010"));
-    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
     TConsulta generica;
     setConsulta(&generica);
     const int col = grade->dataModel()->columnOfField(QStringLiteral("GLOSATIPO"));
@@ -164,8 +166,8 @@ TEST_F(ContaAmbGrade, DenialReasonIsWrittenOnlyWhenChosen)
     quandoModal<TConsulta>(visto, [](TConsulta* c) { c->reject(); });
     tecla(Qt::Key_F1);
     EXPECT_TRUE(visto);
-    EXPECT_EQ(dados->CPS2->state(), db::State::Browse);   // a cancel puts nothing into editing
-    EXPECT_TRUE(dados->CPS2->fieldByName("GLOSATIPO")->isNull() || dados->CPS2->fieldByName("GLOSATIPO")->asInteger() == 0);
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);   // a cancel puts nothing into editing
+    EXPECT_TRUE(DadosConta()->CPS2->fieldByName("GLOSATIPO")->isNull() || DadosConta()->CPS2->fieldByName("GLOSATIPO")->asInteger() == 0);
 
     visto = false;
     quandoModal<TConsulta>(visto, [](TConsulta* c) {
@@ -174,9 +176,9 @@ TEST_F(ContaAmbGrade, DenialReasonIsWrittenOnlyWhenChosen)
     });
     tecla(Qt::Key_F1);
     EXPECT_TRUE(visto);
-    ASSERT_EQ(dados->CPS2->state(), db::State::Edit);
-    EXPECT_EQ(dados->CPS2->fieldByName("GLOSATIPO")->asInteger(), 9705);
-    dados->CPS2->post();
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Edit);
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("GLOSATIPO")->asInteger(), 9705);
+    DadosConta()->CPS2->post();
     setConsulta(nullptr);
 }
 
@@ -188,8 +190,8 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
     executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (1, 1, 501, 1, 2, 2, 'S', '2026-03-10', '2026-03-10 10:00')");
     executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (2, 1, 502, 1, 3, 3, 'S', '2026-03-10', '2026-03-10 10:00')");
     executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) VALUES (3, 1, 503, 2, 2, 4, 'S', '2026-03-10', '2026-03-10 10:00')");
-    dados->CPS3->close();
-    dados->CPS3->open();
+    DadosConta()->CPS3->close();
+    DadosConta()->CPS3->open();
     auto* menu = janela->findChild<QMenu*>(QStringLiteral("PopMatMedAmb"));
     ASSERT_NE(menu, nullptr);
 
@@ -209,10 +211,10 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
     // The mat/med total sums the charged lines, with the header's lock rules put back.
     geral = std::make_unique<ScriptedMessages>();
     geral->allowAny(ui::Answer::Yes);
-    const bool tinhaRegra = static_cast<bool>(dados->CPS1->beforePost);
+    const bool tinhaRegra = static_cast<bool>(DadosAtendimento()->CPS1->beforePost);
     janela->DBEdit5DblClick();
     EXPECT_DOUBLE_EQ(soma("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1"), 3.0);
-    EXPECT_EQ(static_cast<bool>(dados->CPS1->beforePost), tinhaRegra);
+    EXPECT_EQ(static_cast<bool>(DadosAtendimento()->CPS1->beforePost), tinhaRegra);
 
     {
         ScriptedMessages msgs;
@@ -225,18 +227,18 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
 TEST_F(ContaAmbGrade, PercentagesOfTheCurrentLine)
 {
     lancaPorTeclado(QStringLiteral("31000010"));
-    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
     const auto poe = [this](double v, double filme, const char* grupo) {
-        dados->CPS2->edit();
-        dados->CPS2->fieldByName("VALOR")->setValue(v);
-        dados->CPS2->fieldByName("A_FILME")->setValue(filme);
-        dados->CPS2->fieldByName("GRUPOSUS")->setValue(QString::fromLatin1(grupo));
-        dados->CPS2->post();
+        DadosConta()->CPS2->edit();
+        DadosConta()->CPS2->fieldByName("VALOR")->setValue(v);
+        DadosConta()->CPS2->fieldByName("A_FILME")->setValue(filme);
+        DadosConta()->CPS2->fieldByName("GRUPOSUS")->setValue(QString::fromLatin1(grupo));
+        DadosConta()->CPS2->post();
     };
     const auto aciona = [this](const char* nome) {
         janela->findChild<QMenu*>(QStringLiteral("MenuConta"))->findChild<QAction*>(QLatin1String(nome))->trigger();
     };
-    const auto campo = [this](const char* nome) { return dados->CPS2->fieldByName(nome)->asFloat(); };
+    const auto campo = [this](const char* nome) { return DadosConta()->CPS2->fieldByName(nome)->asFloat(); };
 
     poe(100, 20, "00");
     aciona("N20Doppler1");
@@ -274,7 +276,7 @@ protected:
     QString linhasVistas()
     {
         QStringList l;
-        for (dados->CPS2->first(); !dados->CPS2->eof(); dados->CPS2->next()) l << dados->CPS2->fieldByName("INDICE")->asString();
+        for (DadosConta()->CPS2->first(); !DadosConta()->CPS2->eof(); DadosConta()->CPS2->next()) l << DadosConta()->CPS2->fieldByName("INDICE")->asString();
         return l.join(QLatin1Char(','));
     }
     QAction* acaoConta(const char* nome) const
@@ -290,8 +292,8 @@ TEST_F(ContaAmbFerramentas, MonthAndTreatmentFilterTakesTheTypedTextAsValues)
     linhaCPS2(1, "032026", "022026", 5);
     linhaCPS2(2, "042026", "032026", 5);
     linhaCPS2(3, "032026", "032026", 6);
-    dados->CPS2->close();
-    dados->CPS2->open();
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
     const struct {
         bool apresentacao;
         const char* mes;
@@ -313,7 +315,7 @@ TEST_F(ContaAmbFerramentas, MonthAndTreatmentFilterTakesTheTypedTextAsValues)
         EXPECT_EQ(s(linhasVistas()), c.vistas) << c.mes << "/" << c.tratamento;
         EXPECT_EQ(s(janela->w_TipoFiltro->text()), c.apresentacao ? "Apresentação" : "Competência");
         // Nothing typed enters the statement's text.
-        EXPECT_FALSE(dados->CPS2->sql().value(6).contains(QStringLiteral("2026")));
+        EXPECT_FALSE(DadosConta()->CPS2->sql().value(6).contains(QStringLiteral("2026")));
     }
     // A treatment that is no number filters nothing and says so; a quote never reaches the statement.
     geral.reset();
@@ -339,13 +341,13 @@ TEST_F(ContaAmbFerramentas, IncludeAndDeleteItemFromTheShortcutBar)
     auto* incluir = c<QPushButton>("SpeedButton29");
     auto* excluir = c<QPushButton>("SpeedButton27");
     QTest::mouseClick(incluir, Qt::LeftButton);
-    ASSERT_EQ(dados->CPS2->state(), db::State::Insert);
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Insert);
     EXPECT_FALSE(incluir->isEnabled());   // only while the lines are browsing
     EXPECT_EQ(grade->dataModel()->columnField(grade->currentIndex().column())->fieldName(), QStringLiteral("CODIGOAMB"));
     digita(QStringLiteral("31000010"));
     tecla(Qt::Key_Return);
-    for (int i = 0; i < 20 && dados->CPS2->state() != db::State::Browse; ++i) tecla(Qt::Key_Return);
-    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    for (int i = 0; i < 20 && DadosConta()->CPS2->state() != db::State::Browse; ++i) tecla(Qt::Key_Return);
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
     EXPECT_TRUE(incluir->isEnabled());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1);
 
@@ -367,7 +369,7 @@ TEST_F(ContaAmbFerramentas, TwoDigitsInTheGroupCellMoveOn)
 {
     const int colGrupo = grade->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"));
     tecla(Qt::Key_Insert);
-    ASSERT_EQ(dados->CPS2->state(), db::State::Insert);
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Insert);
     grade->setColumnHidden(colGrupo, false);
     vaiPara("GRUPOSUS");
     QApplication::processEvents();
@@ -377,37 +379,37 @@ TEST_F(ContaAmbFerramentas, TwoDigitsInTheGroupCellMoveOn)
     QTest::keyClick(editor(), Qt::Key_4);
     QApplication::processEvents();
     EXPECT_NE(grade->currentIndex().column(), colGrupo);
-    EXPECT_EQ(s(dados->CPS2->fieldByName("GRUPOSUS")->asString().trimmed()), "04");
-    dados->CPS2->cancel();
+    EXPECT_EQ(s(DadosConta()->CPS2->fieldByName("GRUPOSUS")->asString().trimmed()), "04");
+    DadosConta()->CPS2->cancel();
 }
 
 TEST_F(ContaAmbFerramentas, DopplerCodesTakeTheTablesKeyAndKeepTheRuleAfterwards)
 {
     executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, ATIVO, A_NOME) VALUES ('33019991', 1, 'U', 10, 'S', 'DOPPLER COLORIDO')");
     lancaPorTeclado(QStringLiteral("32010010"));
-    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
     const auto poe = [this](double v, double filme) {
-        dados->CPS2->edit();
-        dados->CPS2->fieldByName("VALOR")->setValue(v);
-        dados->CPS2->fieldByName("A_FILME")->setValue(filme);
-        dados->CPS2->post();
+        DadosConta()->CPS2->edit();
+        DadosConta()->CPS2->fieldByName("VALOR")->setValue(v);
+        DadosConta()->CPS2->fieldByName("A_FILME")->setValue(filme);
+        DadosConta()->CPS2->post();
     };
-    const auto num = [this](const char* nome) { return dados->CPS2->fieldByName(nome)->asFloat(); };
+    const auto num = [this](const char* nome) { return DadosConta()->CPS2->fieldByName(nome)->asFloat(); };
     poe(100, 20);
     acaoConta("Cacularosx40")->trigger();
     EXPECT_DOUBLE_EQ(num("VALOR"), 32.0);
     EXPECT_DOUBLE_EQ(num("A_FILME"), 0.0);
-    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "32010010");
+    EXPECT_EQ(s(DadosConta()->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "32010010");
     poe(100, 20);
     acaoConta("Calcular100doDopplerColorido1")->trigger();
     EXPECT_DOUBLE_EQ(num("VALOR"), 80.0);
-    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "33019991");
+    EXPECT_EQ(s(DadosConta()->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "33019991");
     EXPECT_EQ(valor("SELECT S.A_NOME FROM CPS2 C JOIN SERVICOS S ON S.CODIGOSERV = C.CODIGOSERV WHERE C.CODIGOCPS2 = 1").toString(),
               QStringLiteral("DOPPLER COLORIDO"));
 
     // A sent account refuses, and the data module's pricing rule is back.
     executa("UPDATE CPS1 SET FATURA = 7 WHERE CODIGOCPS = 1");
-    dados->CPS1->refresh();
+    DadosAtendimento()->CPS1->refresh();
     geral.reset();
     {
         ScriptedMessages msgs;
@@ -415,23 +417,23 @@ TEST_F(ContaAmbFerramentas, DopplerCodesTakeTheTablesKeyAndKeepTheRuleAfterwards
         acaoConta("Calcular100doDopplerColorido1")->trigger();
         msgs.verifyDone();
     }
-    if (dados->CPS2->state() != db::State::Browse) dados->CPS2->cancel();
+    if (DadosConta()->CPS2->state() != db::State::Browse) DadosConta()->CPS2->cancel();
     executa("UPDATE CPS1 SET FATURA = 0 WHERE CODIGOCPS = 1");
-    dados->CPS1->refresh();
+    DadosAtendimento()->CPS1->refresh();
     geral = std::make_unique<ScriptedMessages>();
     geral->allowAny(ui::Answer::Yes);
-    dados->CPS2->edit();
-    dados->CPS2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("31000010"));
+    DadosConta()->CPS2->edit();
+    DadosConta()->CPS2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("31000010"));
     EXPECT_DOUBLE_EQ(num("VALOR"), 6.0);   // priced again by the insurer's table
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 
     // The 20% one only for an insurer without the CBHPM table.
     QMenu* menu = janela->findChild<QMenu*>(QStringLiteral("MenuConta"));
     Q_EMIT menu->aboutToShow();
     EXPECT_TRUE(acaoConta("N20Doppler1")->isEnabled());
     executa("UPDATE CONVENIO SET TABCBHPM = 3 WHERE CONVENIO = 10");
-    dados->Convenio->close();
-    dados->Convenio->open();
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
     Q_EMIT menu->aboutToShow();
     EXPECT_FALSE(acaoConta("N20Doppler1")->isEnabled());
 }
@@ -473,7 +475,7 @@ TEST_F(ContaAmbFerramentas, RouteOfSeveralProceduresKeepsTheHighestWhole)
 {
     for (const char* codigo : {"31000010", "99000001", "32010010"}) lancaPorTeclado(QString::fromLatin1(codigo));
     ASSERT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 3);
-    const bool tinhaRegra = static_cast<bool>(dados->CPS2->afterPost);
+    const bool tinhaRegra = static_cast<bool>(DadosConta()->CPS2->afterPost);
     QTest::mouseDClick(c<QWidget>("PanelAtalhos"), Qt::LeftButton);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 3);   // no automatic lines
     EXPECT_EQ(valor("SELECT LIST(CODIGOAMB || '/' || VIA) FROM (SELECT CODIGOAMB, VIA FROM CPS2 WHERE CODIGOCPS2 = 1 ORDER BY CODIGOAMB)")
@@ -481,9 +483,9 @@ TEST_F(ContaAmbFerramentas, RouteOfSeveralProceduresKeepsTheHighestWhole)
               QStringLiteral("31000010/1,32010010/1,99000001/0"));
     EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM CPS2 WHERE CODIGOAMB = '99000001'").toDouble(), 55.0);
     EXPECT_LT(valor("SELECT VALOR FROM CPS2 WHERE CODIGOAMB = '31000010'").toDouble(), 6.0);
-    EXPECT_EQ(static_cast<bool>(dados->CPS2->afterPost), tinhaRegra);
-    dados->CPS2->first();
-    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "99000001");   // highest value first
+    EXPECT_EQ(static_cast<bool>(DadosConta()->CPS2->afterPost), tinhaRegra);
+    DadosConta()->CPS2->first();
+    EXPECT_EQ(s(DadosConta()->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "99000001");   // highest value first
 }
 
 TEST_F(ContaAmbFerramentas, SelectedMatMedLinesAreDeletedAndCounted)
@@ -496,7 +498,7 @@ TEST_F(ContaAmbFerramentas, SelectedMatMedLinesAreDeletedAndCounted)
     auto* pc2 = c<QTabWidget>("PageControl2");
     pc2->setCurrentWidget(c<QWidget>("TabSheet2"));
     QApplication::processEvents();
-    ASSERT_TRUE(dados->CPS3->active()) << s(geral->transcript());
+    ASSERT_TRUE(DadosConta()->CPS3->active()) << s(geral->transcript());
     auto* gm = c<ui::DBGrid>("GridMatMed");
     for (int linha : {0, 2, 4})
         gm->selectionModel()->select(gm->dataModel()->index(linha, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -529,7 +531,7 @@ TEST_F(ContaAmbFerramentas, BodyPartOfTheExamIsStoredOnTheLine)
     lancaPorTeclado(QStringLiteral("31000010"));
     EXPECT_FALSE(janela->RadioGroup1->isVisible());
     lancaPorTeclado(QStringLiteral("32010010"));
-    dados->CPS2->last();
+    DadosConta()->CPS2->last();
     QApplication::processEvents();
     ASSERT_TRUE(janela->RadioGroup1->isVisible());
     auto* esquerdo = janela->RadioGroup1->findChild<QRadioButton*>(QStringLiteral("ParteDoCorpo1"));
@@ -537,9 +539,9 @@ TEST_F(ContaAmbFerramentas, BodyPartOfTheExamIsStoredOnTheLine)
     EXPECT_FALSE(esquerdo->isChecked());
     esquerdo->click();
     EXPECT_EQ(valor("SELECT PARTES FROM CPS2 WHERE CODIGOAMB = '32010010'").toString(), QStringLiteral("ESQUERDO"));
-    EXPECT_EQ(s(dados->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "32010010");   // still on the line
+    EXPECT_EQ(s(DadosConta()->CPS2->fieldByName("CODIGOAMB")->asString().trimmed()), "32010010");   // still on the line
     EXPECT_TRUE(esquerdo->isChecked());
-    dados->CPS2->first();
+    DadosConta()->CPS2->first();
     QApplication::processEvents();
     EXPECT_FALSE(janela->RadioGroup1->isVisible());   // a service without parts
 }
@@ -568,7 +570,7 @@ TEST_F(ContaAmbFerramentas, LookupsOfTheOtherColumnsWriteOnlyAChoice)
         quandoModal<TConsulta>(visto, [](TConsulta* c) { c->reject(); });
         tecla(Qt::Key_F1);
         EXPECT_TRUE(visto) << caso.campo;
-        EXPECT_EQ(dados->CPS2->state(), db::State::Browse) << caso.campo;
+        EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse) << caso.campo;
         visto = false;
         quandoModal<TConsulta>(visto, [&caso](TConsulta* c) {
             EXPECT_TRUE(c->Query1->locate(QLatin1String(caso.chave), {caso.valorChave}));
@@ -576,8 +578,8 @@ TEST_F(ContaAmbFerramentas, LookupsOfTheOtherColumnsWriteOnlyAChoice)
         });
         tecla(Qt::Key_F1);
         EXPECT_TRUE(visto) << caso.campo;
-        EXPECT_EQ(s(dados->CPS2->fieldByName(caso.campo)->asString().trimmed()), caso.gravado);
-        dados->CPS2->post();
+        EXPECT_EQ(s(DadosConta()->CPS2->fieldByName(caso.campo)->asString().trimmed()), caso.gravado);
+        DadosConta()->CPS2->post();
     }
     setConsulta(nullptr);
     // Letters are typed into the CID cell, not taken by a lookup.
@@ -586,8 +588,8 @@ TEST_F(ContaAmbFerramentas, LookupsOfTheOtherColumnsWriteOnlyAChoice)
     vaiPara("CID");
     digita(QStringLiteral("J45"));
     tecla(Qt::Key_Return);
-    EXPECT_EQ(s(dados->CPS2->fieldByName("CID")->asString().trimmed()), "J45");
-    if (dados->CPS2->state() != db::State::Browse) dados->CPS2->post();
+    EXPECT_EQ(s(DadosConta()->CPS2->fieldByName("CID")->asString().trimmed()), "J45");
+    if (DadosConta()->CPS2->state() != db::State::Browse) DadosConta()->CPS2->post();
 }
 
 TEST_F(ContaAmbFerramentas, PartnerRequesterServiceAndClassificationLookupsWriteOnlyAChoice)
@@ -595,7 +597,7 @@ TEST_F(ContaAmbFerramentas, PartnerRequesterServiceAndClassificationLookupsWrite
     lancaPorTeclado(QStringLiteral("31000010"));
     executa("UPDATE MEDICOS SET A_CREMEB = '4455'");   // whichever professional the list stands on
     executa("INSERT INTO MEDICOSOLICITANTE (INDICE, NOME, UF, CRM, TIPO) VALUES (991, 'ANA SOLICITANTE', 'BA', '99123', 'Ativo')");
-    const QString procedimento = dados->CPS2->fieldByName("GRUPOSUS")->asString().trimmed() + QStringLiteral("31000010");
+    const QString procedimento = DadosConta()->CPS2->fieldByName("GRUPOSUS")->asString().trimmed() + QStringLiteral("31000010");
     executa(QStringLiteral("INSERT INTO RL_PROCEDIMENTO_SERVICO (CO_PROCEDIMENTO, CO_SERVICO, CO_CLASSIFICACAO, DT_COMPETENCIA) "
                            "VALUES ('%1', '121', '7', '202603')").arg(procedimento));
     executa("INSERT INTO TB_SERVICO (CO_SERVICO, NO_SERVICO, DT_COMPETENCIA) VALUES ('121', 'DIAGNOSTICO', '202603')");
@@ -648,12 +650,12 @@ TEST_F(ContaAmbFerramentas, PartnerRequesterServiceAndClassificationLookupsWrite
             QApplication::processEvents();
             ASSERT_TRUE(visto) << caso.campo;
             if (!ok) {
-                EXPECT_TRUE(dados->CPS2->fieldByName(caso.campo)->asString().trimmed().isEmpty()) << caso.campo;
-                if (dados->CPS2->state() != db::State::Browse) dados->CPS2->cancel();
+                EXPECT_TRUE(DadosConta()->CPS2->fieldByName(caso.campo)->asString().trimmed().isEmpty()) << caso.campo;
+                if (DadosConta()->CPS2->state() != db::State::Browse) DadosConta()->CPS2->cancel();
             }
         }
-        EXPECT_EQ(s(dados->CPS2->fieldByName(caso.campo)->asString().trimmed()), caso.gravado);
-        dados->CPS2->post();
+        EXPECT_EQ(s(DadosConta()->CPS2->fieldByName(caso.campo)->asString().trimmed()), caso.gravado);
+        DadosConta()->CPS2->post();
     }
     setConsulta(nullptr);
 }
@@ -662,7 +664,7 @@ TEST_F(ContaAmbFerramentas, BusinessUnitHintNamesTheLinesUnitUnderTheMouse)
 {
     executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO) VALUES (78, 'PRONTO ATENDIMENTO', 'S')");
     lancaPorTeclado(QStringLiteral("31000010"));
-    ASSERT_EQ(dados->CPS2->state(), db::State::Browse);
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
     grade->setToolTip(QString());
     // Another column under the cursor: no hint.
     vaiPara("CODIGOAMB");
@@ -671,17 +673,17 @@ TEST_F(ContaAmbFerramentas, BusinessUnitHintNamesTheLinesUnitUnderTheMouse)
     EXPECT_TRUE(grade->toolTip().isEmpty());
     // A line without a unit: no hint either.
     vaiPara("UNIDADENEGOCIO");
-    dados->CPS2->edit();
-    dados->CPS2->fieldByName("UNIDADENEGOCIO")->clear();
-    dados->CPS2->post();
+    DadosConta()->CPS2->edit();
+    DadosConta()->CPS2->fieldByName("UNIDADENEGOCIO")->clear();
+    DadosConta()->CPS2->post();
     vaiPara("UNIDADENEGOCIO");
     QTest::mouseMove(grade->viewport(), QPoint(6, 6));
     QApplication::processEvents();
     EXPECT_TRUE(grade->toolTip().isEmpty());
     // The line's unit: its name.
-    dados->CPS2->edit();
-    dados->CPS2->fieldByName("UNIDADENEGOCIO")->setValue(78);
-    dados->CPS2->post();
+    DadosConta()->CPS2->edit();
+    DadosConta()->CPS2->fieldByName("UNIDADENEGOCIO")->setValue(78);
+    DadosConta()->CPS2->post();
     vaiPara("UNIDADENEGOCIO");
     QTest::mouseMove(grade->viewport(), QPoint(7, 7));
     QApplication::processEvents();

@@ -12,13 +12,15 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <memory>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/ContaInternacao.h"
 #include "attendance/MudaTipodeConta.h"
 #include "attendance/TransfTratProc.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "tests/support/QuandoModal.h"
@@ -48,14 +50,14 @@ protected:
         executa("INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOAMB, QUANTIDADE, VALOR) VALUES (1, 10, '2026-03-11', '23:30', '31000010', 2, 7.25)");
         executa("INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOAMB, QUANTIDADE, VALOR) VALUES (1, 20, '2026-03-11', '10:00', '31000010', 1, 100.00)");
         sessao(1);
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);
         abre();
         conta = janela->findChild<TContaInternacao*>(QStringLiteral("ContaInternacao"));
         vaiPara(1);
-        dados->Inter2->close();
-        dados->Inter2->open();
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
     }
     QString fatura(int chave) { return valor("SELECT FATURA FROM INTER2 WHERE INTER2NO = :P0", {chave}).toString().trimmed(); }
 
@@ -66,7 +68,7 @@ protected:
 
 TEST_F(ContaIntFerramentas, TypeOfBillChangesOnlyTheChosenTreatmentAndKeepsThePosition)
 {
-    ASSERT_TRUE(dados->Inter2->locate(QStringLiteral("INTER2NO"), {502}));
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {502}));
     QAction* item = conta->Menu4->findChild<QAction*>(QStringLiteral("AlteraoTipodeFatura1"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(s(item->text()), "Altera o Tipo de Fatura");
@@ -88,11 +90,11 @@ TEST_F(ContaIntFerramentas, TypeOfBillChangesOnlyTheChosenTreatmentAndKeepsThePo
     EXPECT_EQ(s(fatura(502)), "4") << s(geral->transcript());
     EXPECT_EQ(s(fatura(501)), "1");
     // The treatments grid stays on the same treatment, now showing the new type.
-    EXPECT_EQ(dados->Inter2->fieldByName(QStringLiteral("INTER2NO"))->asInteger(), 502);
-    EXPECT_EQ(s(dados->Inter2->fieldByName(QStringLiteral("FATURA"))->asString().trimmed()), "4");
+    EXPECT_EQ(DadosInternacao()->Inter2->fieldByName(QStringLiteral("INTER2NO"))->asInteger(), 502);
+    EXPECT_EQ(s(DadosInternacao()->Inter2->fieldByName(QStringLiteral("FATURA"))->asString().trimmed()), "4");
 
     // Opened again on the other treatment, it reads that one's type.
-    ASSERT_TRUE(dados->Inter2->locate(QStringLiteral("INTER2NO"), {501}));
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {501}));
     visto = false;
     tav::test::quandoModal<QDialog>(visto, [&marcado](QDialog* janelaModal) {
         auto* d = dynamic_cast<TMudaTipodeConta*>(janelaModal);

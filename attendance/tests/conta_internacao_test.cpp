@@ -27,6 +27,10 @@
 #include "attendance/InsInter2.h"
 #include "attendance/LancamentoHorario.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "lookups/Consulta.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
@@ -78,9 +82,9 @@ protected:
         executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (901, 'DIPIRONA', '72140011', 'S')");
         executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (901, '2026-01-01', 10.00)");
         executa("UPDATE CPS1 SET CODIGOPLA = 3, TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
-        dados->Convenio->close();
+        DadosConvenios()->Convenio->close();
         sessao(1);
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);
         abre();
@@ -96,9 +100,9 @@ protected:
         c<QTabWidget>("PageControl4")->setCurrentIndex(honorarios ? 0 : 1);
         QApplication::processEvents();
         // The treatments as stored now.
-        dados->Inter2->close();
-        dados->Inter2->open();
-        db::DataSet* linhas = honorarios ? dados->Inter3 : dados->Inter32;
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
+        db::DataSet* linhas = honorarios ? DadosInternacao()->Inter3 : DadosInternacao()->Inter32;
         if (!linhas->active()) linhas->open();
     }
     // A treatment made in the treatment window: kind, guide type, bill type, start.
@@ -114,8 +118,8 @@ protected:
         escolhe("w_TipodeGuia", guia);
         escolhe("w_Grupo4", fatura);
         if (inicio.isValid()) {
-            dados->Inter2->fieldByName("A_DATA")->setValue(QDateTime(inicio.date(), QTime()));
-            dados->Inter2->fieldByName("A_HORA")->setValue(inicio);
+            DadosInternacao()->Inter2->fieldByName("A_DATA")->setValue(QDateTime(inicio.date(), QTime()));
+            DadosInternacao()->Inter2->fieldByName("A_HORA")->setValue(inicio);
         }
         ui::runGuarded([this] { janela_->ActGravarExecute(); });
         QApplication::processEvents();
@@ -139,7 +143,7 @@ protected:
         if (QWidget* e = grade->findChild<QWidget*>(QStringLiteral("EditorGrade"))) QTest::keyClick(e, Qt::Key_Return);
         QApplication::processEvents();
         // The professional of a procedure line.
-        if (ds == dados->Inter3 && ds->state() != db::State::Browse) ds->fieldByName("A_MEDICOS")->setValue(1);
+        if (ds == DadosInternacao()->Inter3 && ds->state() != db::State::Browse) ds->fieldByName("A_MEDICOS")->setValue(1);
         for (int i = 0; i < 25 && ds->state() != db::State::Browse; ++i) {
             QWidget* e = grade->findChild<QWidget*>(QStringLiteral("EditorGrade"));
             QTest::keyClick(e ? e : static_cast<QWidget*>(grade), Qt::Key_Return);
@@ -172,7 +176,7 @@ TEST_F(ContaInternacaoJanela, TwoTreatmentsPricedThroughTheWindow)
 
     // A click on the treatment posts the days after the start up to today
     // (its hour has come): three daily rates and three assistance charges.
-    dados->Inter2->first();
+    DadosInternacao()->Inter2->first();
     conta->DBGridInter2CellClick();
     EXPECT_EQ(linhas("80000010"), 3) << s(geral->transcript());
     EXPECT_EQ(linhas("80000020"), 3);
@@ -181,7 +185,7 @@ TEST_F(ContaInternacaoJanela, TwoTreatmentsPricedThroughTheWindow)
     // A second click posts nothing again.
     conta->DBGridInter2CellClick();
     EXPECT_EQ(linhas("80000010"), 3);
-    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+    EXPECT_EQ(DadosInternacao()->Inter3->state(), db::State::Browse);
 
     // The surgery typed in the grid brings its assistant, instrumentalist and anaesthetist lines.
     digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("40301010"));
@@ -194,13 +198,13 @@ TEST_F(ContaInternacaoJanela, TwoTreatmentsPricedThroughTheWindow)
     novoTratamento(20, "1", "5", QDateTime(dia.addDays(1), QTime(10, 0)));
     ASSERT_EQ(valor("SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = 1").toInt(), 2) << s(geral->transcript());
     EXPECT_TRUE(valor("SELECT DIARIAAUTO FROM INTER2 WHERE TRATAMENTO = 20").isNull());
-    ASSERT_TRUE(dados->Inter2->locate(QStringLiteral("TRATAMENTO"), {20}));
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("TRATAMENTO"), {20}));
     conta->DBGridInter2CellClick();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE TRATAMENTO = 20").toInt(), 0);
     pagina(false);
-    ASSERT_TRUE(dados->Inter2->locate(QStringLiteral("TRATAMENTO"), {20}));
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("TRATAMENTO"), {20}));
     digitaLinha("DBGrid32", "CODIGOMM", QStringLiteral("901"));
-    EXPECT_EQ(dados->Inter32->state(), db::State::Browse);
+    EXPECT_EQ(DadosInternacao()->Inter32->state(), db::State::Browse);
     EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER32 WHERE TRATAMENTO = 20 AND CODIGOMM = 901"), 10.00) << s(geral->transcript());
 
     // The admission's totals are the bare sums of its charged lines.
@@ -231,8 +235,8 @@ TEST_F(ContaInternacaoJanela, DailyPostingEdges)
     executa("INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, A_DATA, CODIGOAMB, VALOR, QUANTIDADE, COBRAR) "
             "VALUES (1, 20, :P0, '80000010', 100, 1, 'S')",
             {dia.addDays(2)});
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
     conta->DBGridInter2CellClick();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE TRATAMENTO = 10").toInt(), 2);
 
@@ -241,19 +245,19 @@ TEST_F(ContaInternacaoJanela, DailyPostingEdges)
     for (const char* marca : {"A_DATAFIM", "A_ENVIO"}) {
         executa("UPDATE INTER2 SET A_DATAFIM = NULL, A_ENVIO = NULL WHERE INTER2NO = 900");
         executa(QStringLiteral("UPDATE INTER2 SET %1 = '2026-03-20' WHERE INTER2NO = 900").arg(QLatin1String(marca)));
-        dados->Inter2->close();
-        dados->Inter2->open();
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
         conta->DBGridInter2CellClick();
         EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE TRATAMENTO = 10").toInt(), 0) << marca;
     }
 
     // A daily code the tables price at nothing is dropped, not left half-typed.
     executa("UPDATE INTER2 SET A_DATAFIM = NULL, A_ENVIO = NULL, DIARIAAUTO = '80000030' WHERE INTER2NO = 900");
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
     geral->clear();
     conta->DBGridInter2CellClick();
-    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+    EXPECT_EQ(DadosInternacao()->Inter3->state(), db::State::Browse);
     EXPECT_EQ(linhas("80000030"), 0);
     EXPECT_TRUE(geral->transcript().contains(QStringLiteral("80000030"))) << s(geral->transcript());
 }
@@ -278,29 +282,29 @@ TEST_F(ContaInternacaoJanela, TreatmentStartRules)
         geral->clear();
         novoTratamento(20, "1", "5", QDateTime(dia.addDays(c.dias), c.hora));
         if (c.recusa) {
-            EXPECT_EQ(dados->Inter2->state(), db::State::Insert) << c.dias;
+            EXPECT_EQ(DadosInternacao()->Inter2->state(), db::State::Insert) << c.dias;
             EXPECT_TRUE(geral->transcript().contains(QString::fromUtf8(c.recusa))) << s(geral->transcript());
             janela_->NaoConfirmarClick();
         } else {
-            EXPECT_EQ(dados->Inter2->state(), db::State::Browse) << c.dias << s(geral->transcript());
+            EXPECT_EQ(DadosInternacao()->Inter2->state(), db::State::Browse) << c.dias << s(geral->transcript());
             executa("DELETE FROM INTER2 WHERE INTER2NO <> 900");
-            dados->Inter2->close();
-            dados->Inter2->open();
+            DadosInternacao()->Inter2->close();
+            DadosInternacao()->Inter2->open();
         }
     }
 
     // An account that must have a treatment keeps the window open.
     executa("DELETE FROM INTER2");
     parametro(QStringLiteral("TratamentoObrigatorio"), QStringLiteral("S"));
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
     janela->IncluiTratamento();
     QApplication::processEvents();
     janela_ = janela->findChild<TInsInter2*>(QStringLiteral("InsInter2"));
     geral->clear();
     janela_->NaoConfirmarClick();
     EXPECT_TRUE(janela_->isVisible());
-    EXPECT_EQ(dados->Inter2->state(), db::State::Insert);
+    EXPECT_EQ(DadosInternacao()->Inter2->state(), db::State::Insert);
     EXPECT_TRUE(geral->transcript().contains(QStringLiteral("A conta precisa de um tratamento."))) << s(geral->transcript());
     parametro(QStringLiteral("TratamentoObrigatorio"), QStringLiteral("N"));
     janela_->NaoConfirmarClick();
@@ -312,9 +316,9 @@ TEST_F(ContaInternacaoJanela, RecalculationTakesTheNewFeeTable)
             {dia});
     pagina(true);
     digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
-    dados->Inter3->edit();
-    dados->Inter3->fieldByName("QUANTIDADE")->setValue(2);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->edit();
+    DadosInternacao()->Inter3->fieldByName("QUANTIDADE")->setValue(2);
+    DadosInternacao()->Inter3->post();
     ASSERT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 10.00) << s(geral->transcript());
 
     // The fee unit doubles: the recalculation prices the line anew for its quantity.
@@ -331,17 +335,17 @@ TEST_F(ContaInternacaoJanela, RecalculationTakesTheNewFeeTable)
     EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 20.00);
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM INTER3 WHERE CODIGOAMB = '31000010'").toInt(), 2);
     EXPECT_FALSE(valor("SELECT DATAULTIMORECALC FROM INTER2 WHERE INTER2NO = 900").isNull());
-    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("A_VALOR")->asFloat(), 20.00);
+    EXPECT_DOUBLE_EQ(DadosInternacao()->Inter2->fieldByName("A_VALOR")->asFloat(), 20.00);
     EXPECT_FALSE(dados->Recalculo);
     // The line rules came back: a line of the part still reads the part again.
-    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+    EXPECT_EQ(DadosInternacao()->Inter3->state(), db::State::Browse);
 
     conta->RecalcularInternamento1Click();
     EXPECT_DOUBLE_EQ(num("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1"), num("SELECT SUM(VALOR) FROM INTER3 WHERE CODIGOINT = 1"));
 
     // An invoiced treatment is not recalculated.
     executa("UPDATE INTER2 SET FATURANO = 7 WHERE INTER2NO = 900");
-    dados->Inter2->refresh();
+    DadosInternacao()->Inter2->refresh();
     executa("UPDATE MOEDASTAB SET A_VALOR = 2 WHERE MOEDAS = 5");
     {
         ScriptedMessages msgs;
@@ -390,10 +394,10 @@ TEST_F(ContaInternacaoJanela, EmergencyFeeIsPostedOnce)
     executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
     executa("UPDATE CONVENIO SET TAXAEMEG = '31000010', HORAAUTOEMEG = 6 WHERE CONVENIO = 10");
     conta->agora = [this] { return QDateTime(dia, QTime(13, 0)); };
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     vaiPara(1);
     QApplication::processEvents();
-    if (!dados->CPS2->active()) dados->CPS2->open();
+    if (!DadosConta()->CPS2->active()) DadosConta()->CPS2->open();
     const auto taxas = [this] { return valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toInt(); };
     // Started at 08:00: not before 14:00.
     containt::TaxaEmergencia(QDateTime(dia, QTime(13, 59)));
@@ -452,14 +456,14 @@ TEST_F(ContaInternacaoJanela, LaunchOverATimeRangeFromTheButtons)
         preenche(w, QDateTime(QDate(2026, 4, 30), QTime(22, 0)));
         w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
         EXPECT_TRUE(w->isVisible());
-        EXPECT_NE(dados->Inter3->state(), db::State::Browse);
+        EXPECT_NE(DadosInternacao()->Inter3->state(), db::State::Browse);
         preenche(w, QDateTime(QDate(2026, 4, 1), QTime(23, 0)));
         w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
     });
     c<QPushButton>("InsereHorario")->click();
     ASSERT_TRUE(visto);
     EXPECT_TRUE(geral->transcript().contains(QStringLiteral("Intervalo Máximo é 30 dias"))) << s(geral->transcript());
-    EXPECT_EQ(dados->Inter3->state(), db::State::Browse);
+    EXPECT_EQ(DadosInternacao()->Inter3->state(), db::State::Browse);
     EXPECT_EQ(linhas("80000010"), 3) << s(geral->transcript());
     for (const QDate& d : {QDate(2026, 3, 30), QDate(2026, 3, 31), QDate(2026, 4, 1)})
         EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOAMB = '80000010' AND A_DATA = :P0 AND QUANTIDADE = 1 "
@@ -478,8 +482,8 @@ TEST_F(ContaInternacaoJanela, LaunchOverATimeRangeFromTheButtons)
         w->w_Profissional->setText(QStringLiteral("1"));
         w->findChild<QPushButton*>(QStringLiteral("HorarioOk"))->click();
     });
-    dados->Inter3->last();
-    const QVariant chave = dados->Inter3->fieldByName(QStringLiteral("A_DATA"))->value();
+    DadosInternacao()->Inter3->last();
+    const QVariant chave = DadosInternacao()->Inter3->fieldByName(QStringLiteral("A_DATA"))->value();
     c<QPushButton>("AlteraHorario")->click();
     ASSERT_TRUE(visto);
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM INTER3 WHERE CODIGOAMB = '80000010' AND A_DATA = :P0", {chave}).toInt(), 4);
@@ -493,15 +497,15 @@ TEST_F(ContaInternacaoJanela, TreatmentDiscountByServiceType)
             {dia});
     pagina(true);
     for (const char* codigo : {"31000010", "80000010"}) {
-        dados->Inter3->append();
-        dados->Inter3->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(codigo));
-        dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-        dados->Inter3->post();
+        DadosInternacao()->Inter3->append();
+        DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(codigo));
+        DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+        DadosInternacao()->Inter3->post();
     }
-    if (!dados->Inter32->active()) dados->Inter32->open();
-    dados->Inter32->append();
-    dados->Inter32->fieldByName("CODIGOMM")->setValue(901);
-    dados->Inter32->post();
+    if (!DadosInternacao()->Inter32->active()) DadosInternacao()->Inter32->open();
+    DadosInternacao()->Inter32->append();
+    DadosInternacao()->Inter32->fieldByName("CODIGOMM")->setValue(901);
+    DadosInternacao()->Inter32->post();
     auto valorDe = [this](const char* codigo) {
         return num("SELECT VALOR FROM INTER3 WHERE TRATAMENTO = 20 AND CODIGOAMB = :P0", {QString::fromLatin1(codigo)});
     };

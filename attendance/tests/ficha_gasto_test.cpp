@@ -5,7 +5,7 @@
 
 #include "attendance/ContaImpressoes.h"
 #include "attendance/FichaGasto.h"
-#include "data/Arquivos.h"
+#include "data/DadosConta.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -109,7 +109,7 @@ TEST_F(FichaGastoTeste, TheButtonNeedsAKitAndRecomputesTheAccount)
     contaimp::setExecutaFichaGasto(nullptr);
     EXPECT_EQ(s(linhasConta()), "501:2:10.00");
     EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10);
-    EXPECT_EQ(dados->CPS3->recordCount(), 1);
+    EXPECT_EQ(DadosConta()->CPS3->recordCount(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,12 @@
 #include "attendance/GravaCPS.h"
 #include "attendance/InsInter2.h"
 #include "attendance/NumeraTiss.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -61,7 +67,7 @@ protected:
         AtendimentoFixture::TearDown();
     }
 
-    db::DataSet* cab() const { return dados->CPS1; }
+    db::DataSet* cab() const { return DadosAtendimento()->CPS1; }
     void poe(const char* nome, const QVariant& v) { cab()->fieldByName(QLatin1String(nome))->setValue(v); }
     QString campo(const char* nome) const { return cab()->fieldByName(QLatin1String(nome))->asString(); }
     int total(const QString& sql) { return valorGravado(sql).toInt(); }
@@ -374,7 +380,7 @@ TEST_F(GravaCPS, AnEmergencyAsksThePriorityGroupPreselectedByAge)
     for (const auto& c : casos) {
         ScriptedMessages msgs;
         executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {c.nascimento});
-        dados->Paciente->close();
+        DadosPacientes()->Paciente->close();
         novo(2, QStringLiteral("31000010"));
         QString visto;
         int vezes = 0;
@@ -423,8 +429,8 @@ TEST_F(GravaCPS, AnAdmissionTakesItsBedTreatmentsAndGuideNumberAndTheDischargeFr
     // The third code left a treatment part to be entered by hand.
     ASSERT_NE(grava->InsInter2(), nullptr);
     EXPECT_TRUE(grava->InsInter2()->isVisible());
-    EXPECT_EQ(dados->Inter2->state(), db::State::Insert);
-    dados->Inter2->cancel();
+    EXPECT_EQ(DadosInternacao()->Inter2->state(), db::State::Insert);
+    DadosInternacao()->Inter2->cancel();
     grava->InsInter2()->close();
     // The booking's codes went with this attendance.
     EXPECT_TRUE(grava->m_CodigoAmb1.isEmpty());
@@ -652,7 +658,7 @@ TEST_F(GravaCPS, GuideNumbersFollowTheInsurersRangesAndFormats)
         executa("DELETE FROM NUMERAGUIA WHERE CONVENIO = 10");
         executa("UPDATE CPS1 SET A_GUIA = NULL, FATURA = 0 WHERE CODIGOCPS = 1");
         executa("UPDATE CONVENIO SET ABRAMGE = NULL WHERE CONVENIO = 10");
-        dados->Convenio->close();
+        DadosConvenios()->Convenio->close();
         parametro(QStringLiteral("avisoguiatiss"), QStringLiteral("S"));
         executa(QStringLiteral("UPDATE CONVENIO SET FROMCONVENIO = %1 WHERE CONVENIO = 10").arg(c.tipoConvenio));
         executa(QStringLiteral("INSERT INTO NUMERAGUIA (CONVENIO, %1)").arg(QLatin1String(c.faixas)));
@@ -692,8 +698,8 @@ TEST_F(GravaCPS, TheRequesterIsCopiedFromTheResponsibleProfessional)
     executa("UPDATE MEDICOS SET A_CREMEB = ' 4567 ', UFCREMEB = 'BA', TIPOCONSELHO = :P0 WHERE A_MEDICOS = 1", {QStringLiteral("COREN")});
     executa("UPDATE CONVENIO SET CODCRED = '11444777000161', EMPRESA = NULL WHERE CONVENIO = 10");
     executa("UPDATE EMPRESAS SET CNPJ = '11222333000181'");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     abreAtendimento();
     cab()->edit();
     poe("ESPECIALIDADE", " 01 ");
@@ -705,7 +711,7 @@ TEST_F(GravaCPS, TheRequesterIsCopiedFromTheResponsibleProfessional)
     EXPECT_EQ(s(campo("SOLESP1")), "01");
     // Kind 40 always takes the provider code at the insurer.
     executa("UPDATE CONVENIO SET FROMCONVENIO = 40 WHERE CONVENIO = 10");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM' WHERE A_MEDICOS = 1");
     grava->CopiaSolicitante();
     EXPECT_EQ(s(campo("SOLTIPO")), "01");
@@ -747,8 +753,8 @@ TEST_F(GravaCPS, ADeathWithoutCertificateStopsAtItsFieldUnlessThePublicSystemOnl
 
     // A public-system company is only advised; the patient stays active on No.
     executa("UPDATE EMPRESAS SET TIPOEMPRESA = '3'");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     parametro(QStringLiteral("DesativarPacienteObito"), QStringLiteral("S"));
     poe("CIDOBITO", "J18");
     msgs.expect(ui::MsgKind::Warning, "é indicado\rpreencher o número do Atestado de Óbito.");

@@ -11,7 +11,8 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/ListaOperacoes.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
@@ -44,7 +45,7 @@ protected:
         geral->allowAny(ui::Answer::Yes);
         abre();
         vaiPara(1);
-        db::Query* lista = dados->CPSPesquisa;
+        db::Query* lista = DadosAtendimento()->CPSPesquisa;
         lista->close();
         lista->setSql(QStringLiteral("SELECT CODIGOCPS, FATURA, CONVENIO FROM CPS1 WHERE CODIGOCPS IN (1, 2, 3) ORDER BY CODIGOCPS"));
         lista->open();
@@ -86,9 +87,9 @@ TEST_F(ListaOperacoes, ProcessarAddsTheProcedureToEachAttendanceExactlyOnce)
 TEST_F(ListaOperacoes, OpenAccountsOnlyAreRecalculatedAndInvoicedOnesKept)
 {
     executa("UPDATE CPS1 SET FATURA = 5 WHERE CODIGOCPS = 2");
-    dados->CPSPesquisa->close();
-    dados->CPSPesquisa->open();
-    dados->CPSPesquisa->last();
+    DadosAtendimento()->CPSPesquisa->close();
+    DadosAtendimento()->CPSPesquisa->open();
+    DadosAtendimento()->CPSPesquisa->last();
     operacoes->SpeedButton46Click();
     EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10.0);
     EXPECT_EQ(valor("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 2").toDouble(), 0.0);
@@ -123,7 +124,7 @@ TEST_F(ListaOperacoes, OperationalCostOfAdmissionsOfThePublicSystemTakesThePrese
     executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, DATA, QUANTIDADE, VALOR, COBRAR, A_MEDICOS, APRESENTACAO, A_CODMOE) VALUES (3, '31000099', :P0, 1, 10, 'S', 1, '202312', 5)",
             {QDateTime(dia, QTime(11, 0))});
     executa("UPDATE CPS2 SET A_CODMOE = 5, HORA = DATA");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     operacoes->BotaoCOpClick();
     EXPECT_EQ(valor("SELECT LIST(COALESCE(APRESENTACAO, '-'), ',') FROM (SELECT APRESENTACAO FROM CPS2 WHERE CODIGOCPS2 IN (1, 2, 3) "
                     "ORDER BY CODIGOCPS2, APRESENTACAO)").toString(),

@@ -19,6 +19,10 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
@@ -55,7 +59,7 @@ protected:
                 "SELECT 11, 'OUTRO PLANO', TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, MOEDATABTOM, "
                 "CONSULTA, CONSULTA1, FROMCONVENIO, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA FROM CONVENIO WHERE CONVENIO = 10");
         sessao(1);
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);
     }
@@ -82,7 +86,7 @@ protected:
 TEST_F(PacotesCPSTest, PendingLossAndCancelledAreLogged)
 {
     abreEm(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     janela->SituacaoAnterior = QStringLiteral("0");
     {
         ScriptedMessages m;
@@ -91,7 +95,7 @@ TEST_F(PacotesCPSTest, PendingLossAndCancelledAreLogged)
         escolheSituacao("1");
         m.verifyDone();
     }
-    EXPECT_EQ(s(dados->CPS1->fieldByName("A_SITUACAO")->asString()), "0");
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("A_SITUACAO")->asString()), "0");
     {
         ScriptedMessages m;
         m.expectInput(QStringLiteral("Motivo"), QStringLiteral("CONTA NAO AUTORIZADA"));
@@ -106,8 +110,8 @@ TEST_F(PacotesCPSTest, PendingLossAndCancelledAreLogged)
         escolheSituacao("1");
         EXPECT_TRUE(m.seen().empty() && m.inputs().empty()) << s(m.transcript());
     }
-    EXPECT_EQ(s(dados->CPS1->fieldByName("A_SITUACAO")->asString()), "1");
-    dados->CPS1->cancel();
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("A_SITUACAO")->asString()), "1");
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // Back to "0-Normal" only with the right, and only for an attendance whose
@@ -116,7 +120,7 @@ TEST_F(PacotesCPSTest, TheReturnToNormalNeedsTheRight)
 {
     executa("UPDATE CPS1 SET A_SITUACAO = '2' WHERE CODIGOCPS = 1");
     abreEm(1);
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     janela->SituacaoAnterior = QStringLiteral("2");
     janela->PodeNormalizarGuiaPendente = false;
     {
@@ -125,12 +129,12 @@ TEST_F(PacotesCPSTest, TheReturnToNormalNeedsTheRight)
         escolheSituacao("0");
         m.verifyDone();
     }
-    EXPECT_EQ(s(dados->CPS1->fieldByName("A_SITUACAO")->asString()), "2");
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("A_SITUACAO")->asString()), "2");
     EXPECT_EQ(s(c<QComboBox>("w_Situacao")->currentData().toString()), "2");
     janela->PodeNormalizarGuiaPendente = true;
     escolheSituacao("0");
-    EXPECT_EQ(s(dados->CPS1->fieldByName("A_SITUACAO")->asString()), "0");
-    dados->CPS1->cancel();
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("A_SITUACAO")->asString()), "0");
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // "Limpar a Alta": within the day limit (60 by default, else the
@@ -142,17 +146,17 @@ TEST_F(PacotesCPSTest, RemovingTheDischargeKeepsItsLimitsAndRight)
     const auto tenta = [this](int dias, bool sai, const char* mensagem) {
         executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P0, MOTIVO = '1', PRAVEL = 'E' WHERE CODIGOCPS = 1",
                 {QDateTime(QDate::currentDate().addDays(-dias), QTime(0, 0))});
-        dados->CPS1->close();
+        DadosAtendimento()->CPS1->close();
         vaiPara(1);
         ScriptedMessages m;
         if (!sai) m.expect(mensagem[0] == 'I' ? ui::MsgKind::Error : ui::MsgKind::Warning, QString::fromUtf8(mensagem));
         ui::runGuarded([this] { janela->SpeedButton2Click(); });
         m.verifyDone();
-        EXPECT_EQ(dados->CPS1->fieldByName("DATASAIDA")->isNull(), sai) << dias;
+        EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("DATASAIDA")->isNull(), sai) << dias;
         if (sai) {
-            EXPECT_EQ(s(dados->CPS1->fieldByName("PRAVEL")->asString()), "E");
+            EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("PRAVEL")->asString()), "E");
         }
-        if (dados->CPS1->state() != db::State::Browse) dados->CPS1->cancel();
+        if (DadosAtendimento()->CPS1->state() != db::State::Browse) DadosAtendimento()->CPS1->cancel();
     };
     tenta(60, true, "");
     tenta(61, false, "Impossivel Retirar Alta!\rNão é possivel por alta já existia a + de 60 dias!");
@@ -175,7 +179,7 @@ TEST_F(PacotesCPSTest, TheDischargeIsOfferedAfterAPrint)
         EXPECT_TRUE(m.seen().empty());   // no value yet
     }
     executa("UPDATE CPS1 SET VALORTOTAL = 50 WHERE CODIGOCPS = 1");
-    dados->CPS1->close();
+    DadosAtendimento()->CPS1->close();
     vaiPara(1);
     {
         ScriptedMessages m;
@@ -183,11 +187,11 @@ TEST_F(PacotesCPSTest, TheDischargeIsOfferedAfterAPrint)
         janela->PerguntaAltaPaciente();
         m.verifyDone();
     }
-    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
     EXPECT_EQ(s(valorGravado("SELECT MOTIVO FROM CPS1 WHERE CODIGOCPS = 1").toString()), "1");
     EXPECT_EQ(valorGravado("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = 1").toDateTime().date(), dia);
     executa("UPDATE CPS1 SET DATASAIDA = NULL WHERE CODIGOCPS = 1");
-    dados->CPS1->close();
+    DadosAtendimento()->CPS1->close();
     vaiPara(1);
     janela->xquerdaralta = QStringLiteral("N");
     ScriptedMessages m;
@@ -204,8 +208,8 @@ TEST_F(PacotesCPSTest, CtrlInsOpensThePackageDialog)
     executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (60, 'CONSULTA E EXAME', 'S')");
     executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB, QUANTIDADE, COBRAR) VALUES (1, 60, '10101012', 1, 'O')");
     executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB, QUANTIDADE, COBRAR) VALUES (2, 60, '31000010', 2, 'O')");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     abreEm(1);
     janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentWidget(c<QWidget>("Tela1"));
     QApplication::processEvents();
@@ -286,20 +290,20 @@ protected:
         executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (902, '2026-01-01', 5.00)");
         executa("UPDATE CPS1 SET PRINCIPAL = '31000010' WHERE CODIGOCPS = 1");
         abreAtendimento();
-        dados->Convenio->close();
-        dados->Convenio->open();
-        dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+        DadosConvenios()->Convenio->close();
+        DadosConvenios()->Convenio->open();
+        DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {10});
         for (const char* codigo : {"31000010", "10101012", "32010010"}) {
             lancaItem(QLatin1String(codigo));
-            dados->CPS2->post();
+            DadosConta()->CPS2->post();
         }
-        dados->CPS3->close();
-        dados->CPS3->open();
+        DadosConta()->CPS3->close();
+        DadosConta()->CPS3->open();
         for (const int codigo : {901, 902, 901}) {
-            dados->CPS3->append();
-            dados->CPS3->fieldByName("CODIGOMM")->setValue(codigo);
-            dados->CPS3->fieldByName("QUANTIDADE")->setValue(2);
-            dados->CPS3->post();
+            DadosConta()->CPS3->append();
+            DadosConta()->CPS3->fieldByName("CODIGOMM")->setValue(codigo);
+            DadosConta()->CPS3->fieldByName("QUANTIDADE")->setValue(2);
+            DadosConta()->CPS3->post();
         }
         // The account as a whole, before two materials are marked for the other insurer.
         dados->CalculaTotalCPS();
@@ -319,7 +323,7 @@ TEST_F(ComplementarTest, TakesExactlyTheChosenLines)
     ASSERT_GT(total, 0);
     const int novo = cpscomplementar::Cria(1, 11, nullptr);
     ASSERT_GT(novo, 1);
-    EXPECT_EQ(regra::inteiro(dados->CPS1, "CODIGOCPS"), novo);
+    EXPECT_EQ(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"), novo);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1"), 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'"), 0);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT CODIGOAMB FROM CPS2 WHERE CODIGOCPS2 = %1").arg(novo)).toString().trimmed().toStdString(),
@@ -347,7 +351,7 @@ TEST_F(ComplementarTest, AFailureHalfWayMovesNothing)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1"), 3);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1"), 4);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPSCONTROLE"), 0);
-    EXPECT_EQ(regra::inteiro(dados->CPS1, "CODIGOCPS"), 1);
+    EXPECT_EQ(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"), 1);
 }
 
 // An admission is not split; a procedure the new insurer lacks and the user

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "attendance/xFrProntuario.h"
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -235,7 +235,7 @@ TEST_F(ProntuarioTest, TheAttendancesSpecialityAndProfessionalAreChangedFromTheS
     frame->LoadProntuario(1, 1, false);
     EXPECT_FALSE(frame->GroupBoxMedResp->isHidden());
     EXPECT_EQ(s(frame->w_Esp->text()), "01 - CARDIOLOGIA");
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 1);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 1);
 
     frame->SpeedButton2->click();
     EXPECT_EQ(s(frame->SpeedButton2->text()), "Salvar");

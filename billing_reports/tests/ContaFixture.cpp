@@ -2,9 +2,11 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
+#include <memory>
 
 #include "billing_reports/xFormConta.h"
-#include "data/Arquivos.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -65,8 +67,8 @@ void ContaFixture::SetUp()
     executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF) VALUES (700, 'DR. TESTE', '12345678901')");
     executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF) VALUES (701, 'DRA. D''ANGELO', '98765432100')");
     abreAtendimento();
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
 }
 
 void ContaFixture::TearDown()
@@ -98,9 +100,9 @@ int ContaFixture::material(int tratamento, int codigomm, int quantidade, double 
 void ContaFixture::versaoTiss(const QString& versao)
 {
     executa("UPDATE CONVENIO SET VERSAO_SCHEMA = :P0 WHERE CONVENIO = 10", {versao});
-    dados->Convenio->close();
-    dados->Convenio->open();
-    dados->Convenio->locate(QStringLiteral("CONVENIO"), {10});
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {10});
 }
 
 void ContaFixture::executaEm(db::Database* banco, const QString& sql)

@@ -9,7 +9,7 @@
 #include "billing_reports/xFichaContaGeral.h"
 #include "billing_reports/xFiltroLancInt.h"
 #include "billing_reports/xFormConta.h"
-#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "tests/support/ScriptedMessages.h"
@@ -69,34 +69,34 @@ protected:
     int linhas(db::Query* q) { return q->active() ? q->recordCount() : -1; }
     void parte(int n)
     {
-        dados->Inter2->locate(QStringLiteral("INTER2NO"), {n});
+        DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {n});
     }
 };
 
 TEST_F(FiltroLancamentos, RestrictsBothListsUntilLifted)
 {
     parte(1);
-    dados->Inter3->close();
-    dados->Inter3->open();
-    dados->Inter32->close();
-    dados->Inter32->open();
-    ASSERT_EQ(linhas(dados->Inter3), 6);
+    DadosInternacao()->Inter3->close();
+    DadosInternacao()->Inter3->open();
+    DadosInternacao()->Inter32->close();
+    DadosInternacao()->Inter32->open();
+    ASSERT_EQ(linhas(DadosInternacao()->Inter3), 6);
     FiltraLancamentosInternacao(dia.addDays(1), dia.addDays(1));
-    EXPECT_EQ(linhas(dados->Inter3), 3);
-    EXPECT_EQ(linhas(dados->Inter32), 0);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 3);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter32), 0);
     // Another part: its own lines within the same range.
     parte(2);
-    EXPECT_EQ(linhas(dados->Inter3), 0);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 0);
     FiltraLancamentosInternacao(dia.addDays(3), dia.addDays(3));
-    EXPECT_EQ(linhas(dados->Inter3), 1);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 1);
     // A start after the end gives nothing.
     FiltraLancamentosInternacao(dia.addDays(3), dia.addDays(2));
-    EXPECT_EQ(linhas(dados->Inter3), 0);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 0);
     LiberaLancamentosInternacao();
-    EXPECT_EQ(linhas(dados->Inter3), 3);
-    EXPECT_EQ(linhas(dados->Inter32), 2);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 3);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter32), 2);
     parte(1);
-    EXPECT_EQ(linhas(dados->Inter3), 6);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 6);
 }
 
 TEST_F(FiltroLancamentos, DialogPeriodsAndButtons)
@@ -110,14 +110,14 @@ TEST_F(FiltroLancamentos, DialogPeriodsAndButtons)
     EXPECT_EQ(f.w_Data1->date(), QDate(primeiro.year(), primeiro.month(), 1));
     EXPECT_EQ(f.w_Data2->date(), QDate(primeiro.year(), primeiro.month(), primeiro.daysInMonth()));
     parte(1);
-    dados->Inter3->close();
-    dados->Inter3->open();
+    DadosInternacao()->Inter3->close();
+    DadosInternacao()->Inter3->open();
     f.w_Data1->setDate(dia);
     f.w_Data2->setDate(dia);
     f.AtivarClick();
-    EXPECT_EQ(linhas(dados->Inter3), 3);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 3);
     f.CancelarClick();
-    EXPECT_EQ(linhas(dados->Inter3), 6);
+    EXPECT_EQ(linhas(DadosInternacao()->Inter3), 6);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The inpatient account print window and its standard account print.
+#include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -15,7 +16,7 @@
 #include "billing_reports/OpcoesConta.h"
 #include "billing_reports/tests/ContaFixture.h"
 #include "billing_reports/xFormConta.h"
-#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/report/Document.h"
@@ -223,7 +224,7 @@ TEST_F(ContaPadrao, FeeRuleAsksForTheOpenPartsOnly)
     EXPECT_EQ(s(valorGravado("SELECT COBRAR FROM INTER3 WHERE TRATAMENTO = 2 AND CODIGOSERV = 904").toString()), "H");
     EXPECT_EQ(s(valorGravado("SELECT COUNT(*) FROM INTER3 WHERE COBRAR = 'H'").toString()), "2");
     // The shared lines are the account page's own again.
-    EXPECT_EQ(dados->Inter3->masterSource(), dados->xInter2);
+    EXPECT_EQ(DadosInternacao()->Inter3->masterSource(), DadosInternacao()->xInter2);
     // Answered once, asked no more.
     ScriptedMessages outra;
     janela().w_PreviewClick();

@@ -19,7 +19,7 @@
 #include "clinical_documents/frImpressoV2.h"
 #include "clinical_documents/frMedicacaoModelo.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
-#include "data/Arquivos.h"
+#include "data/DadosConta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -192,7 +192,7 @@ TEST_F(Receitas, ListaManualMontaALinhaEImprimeAReceita)
     f.show();
     f.Load(1);
     f.PageControl1->setCurrentWidget(f.TabManual);
-    ASSERT_TRUE(dados->CPS7->active());
+    ASSERT_TRUE(DadosConta()->CPS7->active());
     for (const Caso& c : casos) {
         f.w_Medicamento->setText(QString::fromUtf8(c.medicamento));
         for (auto [grupo, id] : {std::pair{f.x_Apres, c.apres}, std::pair{f.x_Via, c.via}, std::pair{f.x_Pos, c.pos}}) {

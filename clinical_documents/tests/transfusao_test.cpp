@@ -8,6 +8,7 @@
 
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xFicha_Transfusao.h"
+#include "data/DadosEmpresa.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
@@ -81,7 +82,7 @@ TEST_F(Transfusao, IdadeExtensaDoRecemNascidoEEmpresaSemEmail)
     parametro(QStringLiteral("idadecompleta"), QStringLiteral("S"));
     executa("UPDATE PACIENTE SET NASC = '2026-01-05' WHERE CODIGOPAC = 1");
     executa("UPDATE EMPRESAS SET EMAIL = NULL");
-    dados->Empresas->refresh();
+    DadosEmpresa()->Empresas->refresh();
     abreAtendimento(1);
     const report::Document doc = imprime();
     EXPECT_TRUE(frente->w_Idade.contains(QStringLiteral("Mes"))) << s(frente->w_Idade);

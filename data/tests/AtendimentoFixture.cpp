@@ -1,8 +1,12 @@
 #include "data/tests/AtendimentoFixture.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosUsuarios.h"
 #include "data/PrecoProcedimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -47,23 +51,23 @@ void AtendimentoFixture::parametro(const QString& nome, const QString& valor)
 
 void AtendimentoFixture::logaUsuario(int codigo)
 {
-    dados->Vendedor->close();
-    dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
-    dados->Vendedor->open();
+    DadosUsuarios()->Vendedor->close();
+    DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+    DadosUsuarios()->Vendedor->open();
 }
 
 void AtendimentoFixture::abreAtendimento(int codigo)
 {
-    dados->CPS1->close();
-    dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
-    dados->CPS1->open();
-    dados->CPS2->close();
-    dados->CPS2->open();
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
+    DadosAtendimento()->CPS1->open();
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
 }
 
 void AtendimentoFixture::lancaItem(const QString& codigo, const QString& via, const QTime& hora, const QDate& data)
 {
-    db::DataSet* it = dados->CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     it->append();
     if (data.isValid()) it->fieldByName("DATA")->setValue(QDateTime(data, QTime(0, 0)));
     it->fieldByName("HORA")->setValue(QDateTime(data.isValid() ? data : dia, hora));
@@ -71,6 +75,6 @@ void AtendimentoFixture::lancaItem(const QString& codigo, const QString& via, co
     it->fieldByName("CODIGOAMB")->setValue(codigo);
 }
 
-double AtendimentoFixture::valorItem() const { return dados->CPS2->fieldByName("VALOR")->asFloat(); }
+double AtendimentoFixture::valorItem() const { return DadosConta()->CPS2->fieldByName("VALOR")->asFloat(); }
 
-QString AtendimentoFixture::campoItem(const char* nome) const { return dados->CPS2->fieldByName(nome)->asString(); }
+QString AtendimentoFixture::campoItem(const char* nome) const { return DadosConta()->CPS2->fieldByName(nome)->asString(); }

@@ -4,6 +4,7 @@
 #include <QtCore/QTime>
 
 #include "data/Arquivos.h"
+#include "data/DadosConvenios.h"
 #include "data/Parametros.h"
 #include "data/PrecoMatMed.h"
 #include "platform/db/Query.h"
@@ -44,9 +45,9 @@ void MatMedFixture::SetUp()
 
 void MatMedFixture::posicionaConvenio(int convenio)
 {
-    dados->Convenio->close();
-    dados->Convenio->open();
-    dados->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
 }
 
 double MatMedFixture::preco(int codigomm, const QDate& data)

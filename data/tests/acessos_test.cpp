@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "data/DadosUsuarios.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "platform/ui/MainFrame.h"
-#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -63,7 +63,7 @@ protected:
     void sessao(int usuario)
     {
         Sessao().UsuarioEmUso = QString::number(usuario);
-        db::DataSet& v = *dados->Vendedor;
+        db::DataSet& v = *DadosUsuarios()->Vendedor;
         v.close();
         v.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
         v.setParam(QStringLiteral("CODIGO"), usuario);
@@ -100,14 +100,14 @@ TEST_F(Acessos, ProgramaSeRegistraNaPrimeiraVez)
     const int antes = programas();
     EXPECT_TRUE(ChecaAcessoPrograma(longo, 2, 1, -1, QStringLiteral("T")));
     EXPECT_EQ(programas(), antes);
-    EXPECT_EQ(dados->Programa->state(), db::State::Browse);
+    EXPECT_EQ(DadosUsuarios()->Programa->state(), db::State::Browse);
 
     // The lighter check registers the name as given, blanks included.
     EXPECT_TRUE(VerificaAcessoPrograma(QStringLiteral(" Lançar Pacote na Conta"), 0, 0, 0, QStringLiteral("P")));
     EXPECT_EQ(catalogo(" Lançar Pacote na Conta"), (QVariantList{0, 0, 0, "P"}));
     // Where it cannot register, the failure reaches the caller.
     EXPECT_THROW(VerificaAcessoPrograma(longo, 0, 0, 0, QStringLiteral("P")), db::Error);
-    EXPECT_EQ(dados->Programa->state(), db::State::Browse);
+    EXPECT_EQ(DadosUsuarios()->Programa->state(), db::State::Browse);
     mensagens.verifyDone();
 }
 
@@ -132,15 +132,15 @@ TEST_F(Acessos, QuemPodeUsarOPrograma)
             sessao(c.usuario);
         } else {
             Sessao().UsuarioEmUso.clear();
-            dados->Vendedor->close();
+            DadosUsuarios()->Vendedor->close();
         }
-        if (!c.acessoAberto) dados->Acesso->close();
+        if (!c.acessoAberto) DadosUsuarios()->Acesso->close();
         EXPECT_EQ(ChecaAcessoPrograma(QStringLiteral("Agenda"), 1, 2, -1, QStringLiteral("F")), c.checa) << c.caso;
         EXPECT_EQ(VerificaAcessoPrograma(QStringLiteral("Agenda"), 1, 2, -1, QStringLiteral("F")), c.verifica) << c.caso;
         if (c.checa && c.usuario == 5) {
             // The caller reads the flags of the right it stands on.
-            EXPECT_EQ(s(dados->Acesso->fieldByName("PROGRAMA")->asString()), "Agenda");
-            EXPECT_EQ(s(dados->Acesso->fieldByName("INCLUIR")->asString()), "S");
+            EXPECT_EQ(s(DadosUsuarios()->Acesso->fieldByName("PROGRAMA")->asString()), "Agenda");
+            EXPECT_EQ(s(DadosUsuarios()->Acesso->fieldByName("INCLUIR")->asString()), "S");
         }
     }
 }
@@ -165,7 +165,7 @@ TEST_F(Acessos, DireitoConcedidoDepoisLidoNaTabelaDaDefinicaoDoDataSet)
     sessao(5);
     // The rights dataset read through an alias: its text no longer carries
     // the table's name at a fixed place.
-    db::DataSet& acesso = *dados->Acesso;
+    db::DataSet& acesso = *DadosUsuarios()->Acesso;
     acesso.close();
     acesso.setSqlLine(0, QStringLiteral("SELECT A.* FROM ACESSOSM A"));
     acesso.open();
@@ -186,13 +186,13 @@ TEST_F(Acessos, BuscaDoControleDeAcessoComoParametro)
     } casos[] = {{"pre", 1}, {"ÇÃO", 1}, {"x' OR '1'='1", 0}, {"'", 0}, {"", todos}};
     for (const auto& c : casos) {
         FiltraProgramas(QString::fromUtf8(c.texto));
-        EXPECT_EQ(dados->Programa->recordCount(), c.linhas) << c.texto;
+        EXPECT_EQ(DadosUsuarios()->Programa->recordCount(), c.linhas) << c.texto;
     }
 
     // A check while the search is on sees the whole catalogue: no second row.
     FiltraProgramas(QStringLiteral("pac"));
     EXPECT_TRUE(ChecaAcessoPrograma(QStringLiteral("Convênios"), 0, 3, -1, QStringLiteral("F")));
-    EXPECT_EQ(dados->Programa->recordCount(), todos);
+    EXPECT_EQ(DadosUsuarios()->Programa->recordCount(), todos);
     FiltraProgramas(QStringLiteral("pac"));
     EXPECT_TRUE(VerificaAcessoPrograma(QStringLiteral("Convênios"), 0, 3, -1, QStringLiteral("F")));
     EXPECT_EQ(programas(), todos);

@@ -2,7 +2,10 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/RegrasCPS1.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -20,19 +23,19 @@ using tav::test::s;
 
 class Atendimento : public AtendimentoFixture {
 protected:
-    QString campo(const char* nome) { return dados->CPS1->fieldByName(nome)->asString(); }
-    void poe(const char* nome, const QVariant& v) { dados->CPS1->fieldByName(nome)->setValue(v); }
+    QString campo(const char* nome) { return DadosAtendimento()->CPS1->fieldByName(nome)->asString(); }
+    void poe(const char* nome, const QVariant& v) { DadosAtendimento()->CPS1->fieldByName(nome)->setValue(v); }
 };
 
 TEST_F(Atendimento, ANewAttendanceStartsWithItsDefaultsAndGetsTheDatabasesNumber)
 {
     ScriptedMessages msgs;
     abreAtendimento();
-    dados->CPS1->append();
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 2);   // last number + 1
+    DadosAtendimento()->CPS1->append();
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 2);   // last number + 1
     const QDate hoje = QDate::currentDate();
-    EXPECT_EQ(dados->CPS1->fieldByName("A_DATAFAT")->asDateTime().date(), hoje);
-    EXPECT_EQ(dados->CPS1->fieldByName("A_DATA")->asDateTime().date(), hoje);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("A_DATAFAT")->asDateTime().date(), hoje);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("A_DATA")->asDateTime().date(), hoje);
     const struct {
         const char* campo;
         const char* valor;
@@ -46,9 +49,9 @@ TEST_F(Atendimento, ANewAttendanceStartsWithItsDefaultsAndGetsTheDatabasesNumber
     poe("MEDRESP", 1);
     // Another station stores an attendance meanwhile: this one still gets its own number.
     executa("INSERT INTO CPS1 (CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1) VALUES (1, 10, 1, 1, 1, 1)");
-    dados->CPS1->post();
+    DadosAtendimento()->CPS1->post();
     EXPECT_TRUE(Arquivos::NovoAtendimento);
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 3);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 3);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS1").toInt(), 3);
 }
 
@@ -62,13 +65,13 @@ TEST_F(Atendimento, CreationAndLastChangeAreStampedApart)
     Arquivos::VersaoSistema = QStringLiteral("1.0");
     abreAtendimento();
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
-    dados->CPS1->append();
+    DadosAtendimento()->CPS1->append();
     poe("CODIGOPAC", 1);
     poe("CONVENIO", 10);
     poe("CODIGOPLA", 1);
     poe("MEDRESP", 1);
-    dados->CPS1->post();
-    const int cps = dados->CPS1->fieldByName("CODIGOCPS")->asInteger();
+    DadosAtendimento()->CPS1->post();
+    const int cps = DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger();
     const auto gravado = [&](const char* coluna) {
         return valor(QStringLiteral("SELECT %1 FROM CPS1 WHERE CODIGOCPS = :P0").arg(QLatin1String(coluna)), {cps});
     };
@@ -78,9 +81,9 @@ TEST_F(Atendimento, CreationAndLastChangeAreStampedApart)
 
     Arquivos::IPEstacao = QStringLiteral("10.0.0.2");
     Arquivos::VersaoSistema = QStringLiteral("1.1");
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     poe("MATRICULA", QStringLiteral("123"));
-    dados->CPS1->post();
+    DadosAtendimento()->CPS1->post();
     EXPECT_GE(gravado("DATA2").toDateTime(), antes);
     EXPECT_EQ(s(gravado("IP1").toString()), "10.0.0.2");
     EXPECT_EQ(s(gravado("VERSAO1").toString()), "1.1");
@@ -99,7 +102,7 @@ TEST_F(Atendimento, NewAttendancesRefusedByTheUserFileOrTheCompany)
     logaUsuario(1);
     abreAtendimento();
     msgs.expect(ui::MsgKind::Error, "Profissional não pode Criar um novo CPS.");
-    EXPECT_THROW(dados->CPS1->append(), db::Abort);
+    EXPECT_THROW(DadosAtendimento()->CPS1->append(), db::Abort);
     msgs.verifyDone();
 
     escreve("user.ini", "[main]\npodeincluircps=S\n");
@@ -107,11 +110,11 @@ TEST_F(Atendimento, NewAttendancesRefusedByTheUserFileOrTheCompany)
     setCacheParametros(&cache);
     logaUsuario(1);
     abreAtendimento();
-    dados->CPS1->append();
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->append();
+    DadosAtendimento()->CPS1->cancel();
     parametro("PodeIncluirCPSGeral", "N");
     msgs.expect(ui::MsgKind::Error, "Deve esperar que a Recepção Abra o Atendimento");
-    EXPECT_THROW(dados->CPS1->append(), db::Abort);
+    EXPECT_THROW(DadosAtendimento()->CPS1->append(), db::Abort);
 }
 
 TEST_F(Atendimento, AnAdmissionNeedsDiagnosisTypeWardAndBed)
@@ -130,25 +133,25 @@ TEST_F(Atendimento, AnAdmissionNeedsDiagnosisTypeWardAndBed)
     };
     for (const auto& c : casos) {
         abreAtendimento();
-        dados->CPS1->edit();
+        DadosAtendimento()->CPS1->edit();
         poe("CODIGOPLA", 3);
         poe("A_CID", c.cid);
         poe("TIPOATEND1", c.tipo);
         poe("A_ALA", c.ala);
         poe("A_LEITO", c.leito);
         msgs.expect(ui::MsgKind::Error, QString::fromUtf8(c.mensagem));
-        EXPECT_THROW(dados->CPS1->post(), db::Abort);
-        EXPECT_EQ(dados->CPS1->state(), db::State::Browse);   // the edit is cancelled
+        EXPECT_THROW(DadosAtendimento()->CPS1->post(), db::Abort);
+        EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);   // the edit is cancelled
         EXPECT_EQ(valor("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 1);
     }
     abreAtendimento();
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     poe("CODIGOPLA", 3);
     poe("A_CID", "J18");
     poe("TIPOATEND1", "");   // empty passes
     poe("A_ALA", 5);
     poe("A_LEITO", 2);
-    dados->CPS1->post();
+    DadosAtendimento()->CPS1->post();
     EXPECT_FALSE(Arquivos::NovoAtendimento);
     EXPECT_EQ(valor("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 3);
 }
@@ -159,15 +162,15 @@ TEST_F(Atendimento, CalculatedNamesBodyMassIndexAndEarlyWarningScore)
     executa("UPDATE CPS1 SET FR = '22', SPO2 = '93', TA2 = '38.5', PA = '105', FC = '95', ALTURA = 1.70, PESO = 70, "
             "TIPOATEND = 'N', TIPOATEND1 = '5', A_TIPO = '3'");
     abreAtendimento();
-    EXPECT_EQ(dados->CPS1->fieldByName("TOTAL")->asInteger(), 7);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("TOTAL")->asInteger(), 7);
     EXPECT_EQ(s(campo("COR")), "Vermelho");
-    EXPECT_NEAR(dados->CPS1->fieldByName("IMC")->asFloat(), 24.22, 0.005);
+    EXPECT_NEAR(DadosAtendimento()->CPS1->fieldByName("IMC")->asFloat(), 24.22, 0.005);
     EXPECT_EQ(s(campo("TIPOATEND_NOME")), "N-Pronto Atendimento-Emergência");
     EXPECT_EQ(s(campo("TIPOATEND1_NOME")), "");
     EXPECT_EQ(s(campo("A_TIPO_NOME")), "3-UTI");
 
     // Typed into the header, the score follows each sign.
-    dados->CPS1->edit();
+    DadosAtendimento()->CPS1->edit();
     const struct {
         const char* fr;
         const char* spo2;
@@ -191,10 +194,10 @@ TEST_F(Atendimento, CalculatedNamesBodyMassIndexAndEarlyWarningScore)
         poe("TA2", c.ta2);
         poe("PA", c.pa);
         poe("FC", c.fc);
-        EXPECT_EQ(dados->CPS1->fieldByName("TOTAL")->asInteger(), c.total) << c.fr << " " << c.ta2 << " " << c.fc;
+        EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("TOTAL")->asInteger(), c.total) << c.fr << " " << c.ta2 << " " << c.fc;
         EXPECT_EQ(s(campo("COR")), c.cor) << c.fr << " " << c.ta2 << " " << c.fc;
     }
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 
     parametro("pediatriaparaneonatal", "S");
     abreAtendimento();
@@ -207,22 +210,22 @@ TEST_F(Atendimento, EditAndDeleteLocks)
     const auto recusa = [&](const char* ajuste, ui::MsgKind tipoEdicao, const char* edicao, ui::MsgKind tipoExclusao,
                             const char* exclusao) {
         executa(QString::fromUtf8(ajuste));
-        dados->Convenio->close();
-        dados->Empresas->close();
-        dados->Empresas->open();
+        DadosConvenios()->Convenio->close();
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
         abreAtendimento();
         if (edicao) {
             msgs.expect(tipoEdicao, QString::fromUtf8(edicao));
-            EXPECT_THROW(dados->CPS1->edit(), db::Abort) << ajuste;
+            EXPECT_THROW(DadosAtendimento()->CPS1->edit(), db::Abort) << ajuste;
         } else {
-            dados->CPS1->edit();
-            dados->CPS1->cancel();
+            DadosAtendimento()->CPS1->edit();
+            DadosAtendimento()->CPS1->cancel();
         }
         if (exclusao) {
             msgs.expect(tipoExclusao, QString::fromUtf8(exclusao));
-            EXPECT_THROW(dados->CPS1->remove(), db::Abort) << ajuste;
+            EXPECT_THROW(DadosAtendimento()->CPS1->remove(), db::Abort) << ajuste;
         }
-        EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+        EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
         msgs.verifyDone();
     };
     recusa("UPDATE CPS1 SET FATURA = 12", ui::MsgKind::Error, "CPS em lote de fatura. Lote:12", ui::MsgKind::Error,
@@ -244,8 +247,8 @@ TEST_F(Atendimento, EditAndDeleteLocks)
             "'LIBERAACESSOTTATEND', 'S')");
     EsqueceParametrosSessao();   // read at the next login
     abreAtendimento();
-    dados->CPS1->edit();
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->edit();
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(Atendimento, EditingPutsTheAppointmentInAttendanceButKeepsAnAttendedOne)
@@ -254,17 +257,17 @@ TEST_F(Atendimento, EditingPutsTheAppointmentInAttendanceButKeepsAnAttendedOne)
     executa("INSERT INTO MARCACAO (NUMERO, STATUS) VALUES (7, 2)");
     executa("UPDATE CPS1 SET MARCACAO = 7");
     abreAtendimento();
-    dados->CPS1->edit();
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->edit();
+    DadosAtendimento()->CPS1->cancel();
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 7").toInt(), 3);
 
     executa("UPDATE MARCACAO SET STATUS = 4 WHERE NUMERO = 7");
     abreAtendimento();
-    dados->CPS1->edit();
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->edit();
+    DadosAtendimento()->CPS1->cancel();
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 7").toInt(), 4);
     msgs.expect(ui::MsgKind::Warning, "finalizado!");
-    EXPECT_THROW(dados->CPS1->remove(), db::Abort);
+    EXPECT_THROW(DadosAtendimento()->CPS1->remove(), db::Abort);
 }
 
 TEST_F(Atendimento, AuditedAccountAndStatusStamps)
@@ -297,11 +300,11 @@ TEST_F(Atendimento, NotesFollowTheHeader)
 {
     ScriptedMessages msgs;
     abreAtendimento();
-    dados->CPSOBS->close();
-    dados->CPSOBS->open();
-    EXPECT_EQ(dados->CPSOBS->state(), db::State::Insert);
-    EXPECT_EQ(dados->CPSOBS->fieldByName("CODIGOCPS")->asInteger(), 1);
-    dados->CPSOBS->cancel();
+    DadosAtendimento()->CPSOBS->close();
+    DadosAtendimento()->CPSOBS->open();
+    EXPECT_EQ(DadosAtendimento()->CPSOBS->state(), db::State::Insert);
+    EXPECT_EQ(DadosAtendimento()->CPSOBS->fieldByName("CODIGOCPS")->asInteger(), 1);
+    DadosAtendimento()->CPSOBS->cancel();
 }
 
 }  // namespace

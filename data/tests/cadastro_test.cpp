@@ -3,7 +3,10 @@
 #include <QtCore/QDate>
 #include <QtCore/QTime>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "data/RegrasCadastro.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -30,18 +33,18 @@ protected:
     }
     void abreMedico(int codigo)
     {
-        dados->Medicos->close();
-        dados->Medicos->setSqlLine(1, QStringLiteral("WHERE A_MEDICOS = %1").arg(codigo));
-        dados->Medicos->open();
+        DadosProfissionais()->Medicos->close();
+        DadosProfissionais()->Medicos->setSqlLine(1, QStringLiteral("WHERE A_MEDICOS = %1").arg(codigo));
+        DadosProfissionais()->Medicos->open();
     }
     // The rights row of the user for one program, with its delete letter.
     void direitoExcluir(int usuario, const char* excluir)
     {
         executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, EXCLUIR) VALUES (:P0, :P0, 'TCAD_MEDICOS', :P1)",
                 {usuario, QString::fromLatin1(excluir)});
-        dados->Acesso->close();
-        dados->Acesso->setSqlLine(1, QStringLiteral("WHERE OPERADOR = %1").arg(usuario));
-        dados->Acesso->open();
+        DadosUsuarios()->Acesso->close();
+        DadosUsuarios()->Acesso->setSqlLine(1, QStringLiteral("WHERE OPERADOR = %1").arg(usuario));
+        DadosUsuarios()->Acesso->open();
     }
 };
 
@@ -50,12 +53,12 @@ TEST_F(Cadastro, ANewProfessionalGetsTheDefaultsOfTheCompanyKind)
     ScriptedMessages msgs;
     for (const char* tipo : {"0", "4"}) {
         executa("UPDATE EMPRESAS SET TIPOEMPRESA = :P0", {QString::fromLatin1(tipo)});
-        dados->Empresas->close();
-        dados->Empresas->open();
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
         const bool militar = QLatin1String(tipo) == QLatin1String("4");
         abreMedico(900);
-        dados->Medicos->append();
-        db::DataSet* m = dados->Medicos;
+        DadosProfissionais()->Medicos->append();
+        db::DataSet* m = DadosProfissionais()->Medicos;
         EXPECT_EQ(m->fieldByName("A_MEDICOS")->asInteger(), valor("SELECT GEN_ID(GEN_MEDICOS, 0) FROM RDB$DATABASE").toInt() + 1);
         const struct {
             const char* campo;
@@ -79,11 +82,11 @@ TEST_F(Cadastro, AnEditOfAProfessionalStampsTheUserAndTheStation)
     ScriptedMessages msgs;
     logaUsuario(905);
     abreMedico(900);
-    dados->Medicos->edit();
-    EXPECT_EQ(dados->Medicos->fieldByName("A_CODIGO1")->asInteger(), 905);
-    EXPECT_EQ(dados->Medicos->fieldByName("DATA2")->asDateTime().date(), QDate::currentDate());
-    EXPECT_EQ(s(dados->Medicos->fieldByName("IP1")->asString()), s(Arquivos::IPEstacao));
-    EXPECT_EQ(dados->Medicos->fieldByName("CODIGO")->asInteger(), 1);
+    DadosProfissionais()->Medicos->edit();
+    EXPECT_EQ(DadosProfissionais()->Medicos->fieldByName("A_CODIGO1")->asInteger(), 905);
+    EXPECT_EQ(DadosProfissionais()->Medicos->fieldByName("DATA2")->asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(s(DadosProfissionais()->Medicos->fieldByName("IP1")->asString()), s(Arquivos::IPEstacao));
+    EXPECT_EQ(DadosProfissionais()->Medicos->fieldByName("CODIGO")->asInteger(), 1);
 }
 
 TEST_F(Cadastro, AProfessionalWithAttendanceLinesOrWithoutTheRightStays)
@@ -95,21 +98,21 @@ TEST_F(Cadastro, AProfessionalWithAttendanceLinesOrWithoutTheRightStays)
     logaUsuario(905);
     abreMedico(900);
     msgs.expect(ui::MsgKind::Error, "Você não tem permissão para Excluir!");
-    EXPECT_THROW(dados->Medicos->remove(), db::Abort);
+    EXPECT_THROW(DadosProfissionais()->Medicos->remove(), db::Abort);
 
     // The administrator passes the right, not the attendance lines; the
     // outpatient line is told first.
     logaUsuario(1);
     executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, A_MEDICOS) VALUES (900, 1, 900)");
     msgs.expect(ui::MsgKind::Error, "Impossivel Excluir pois já Existem CPS utilizando esse Profissional");
-    EXPECT_THROW(dados->Medicos->remove(), db::Abort);
+    EXPECT_THROW(DadosProfissionais()->Medicos->remove(), db::Abort);
     executa("DELETE FROM CPS2 WHERE INDICE = 900");
     msgs.expect(ui::MsgKind::Error, "Impossivel Excluir pois já Existem CPS de Internamento utilizando esse Profissional");
-    EXPECT_THROW(dados->Medicos->remove(), db::Abort);
+    EXPECT_THROW(DadosProfissionais()->Medicos->remove(), db::Abort);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MEDICOS WHERE A_MEDICOS = 900").toInt(), 1);
 
     executa("DELETE FROM INTER3 WHERE INTER3NO = 900");
-    dados->Medicos->remove();
+    DadosProfissionais()->Medicos->remove();
     msgs.verifyDone();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MEDICOS WHERE A_MEDICOS = 900").toInt(), 0);
 }
@@ -118,25 +121,25 @@ TEST_F(Cadastro, ACouncilNumberInUseIsToldAndKept)
 {
     ScriptedMessages msgs;
     abreMedico(900);
-    dados->Medicos->edit();
+    DadosProfissionais()->Medicos->edit();
     msgs.expect(ui::MsgKind::Error, "Profissional: 900-DRA. LUCIA");
-    dados->Medicos->fieldByName("A_CREMEB")->setValue("4321");
+    DadosProfissionais()->Medicos->fieldByName("A_CREMEB")->setValue("4321");
     msgs.verifyDone();
-    EXPECT_EQ(s(dados->Medicos->fieldByName("A_CREMEB")->asString()), "4321");
+    EXPECT_EQ(s(DadosProfissionais()->Medicos->fieldByName("A_CREMEB")->asString()), "4321");
     // A quote in the number is only a character of the value.
-    dados->Medicos->fieldByName("A_CREMEB")->setValue("1' OR '1");
-    EXPECT_EQ(s(dados->Medicos->fieldByName("A_CREMEB")->asString()), "1' OR '1");
+    DadosProfissionais()->Medicos->fieldByName("A_CREMEB")->setValue("1' OR '1");
+    EXPECT_EQ(s(DadosProfissionais()->Medicos->fieldByName("A_CREMEB")->asString()), "1' OR '1");
 }
 
 TEST_F(Cadastro, DocumentsAndPostalCodesOfProfessionalsUsersAndTheCompany)
 {
     ScriptedMessages msgs;
     abreMedico(900);
-    dados->Medicos->edit();
+    DadosProfissionais()->Medicos->edit();
     logaUsuario(905);
-    dados->Vendedor->edit();
-    dados->Vendedor->fieldByName("UF")->setValue("MG");
-    dados->Empresas->edit();
+    DadosUsuarios()->Vendedor->edit();
+    DadosUsuarios()->Vendedor->fieldByName("UF")->setValue("MG");
+    DadosEmpresa()->Empresas->edit();
     const QString tamanhoCPF = QStringLiteral("Deve-se Digitar CPF Valido");
     const QString tamanhoCNPJ = QStringLiteral("Deve-se Digitar CNPJ");
     const struct {
@@ -145,26 +148,26 @@ TEST_F(Cadastro, DocumentsAndPostalCodesOfProfessionalsUsersAndTheCompany)
         const char* valor;
         QString mensagem;  // empty: accepted
     } casos[] = {
-        {dados->Medicos, "A_CPF", "", {}},
-        {dados->Medicos, "A_CPF", "1111111111", tamanhoCPF},
-        {dados->Medicos, "A_CPF", "11111111111", {}},
-        {dados->Medicos, "A_CPF", "52998224725", {}},
-        {dados->Medicos, "A_CPF", "52998224726", QStringLiteral("Número de C.P.F. Invalido.")},
-        {dados->Vendedor, "A_CPF", "52998224724", QStringLiteral("Número de C.P.F. Invalido.")},
-        {dados->Vendedor, "A_CPF", "123", tamanhoCPF},
-        {dados->Empresas, "CNPJ", "", {}},
-        {dados->Empresas, "CNPJ", "11222333000181", {}},
-        {dados->Empresas, "CNPJ", "11222333000182", QStringLiteral("Número de C.N.P.J. Invalido.")},
-        {dados->Empresas, "CNPJ", "11.222.333/0001-81", tamanhoCNPJ},
-        {dados->Medicos, "CEP", "", {}},
-        {dados->Medicos, "CEP", "30110000", {}},
-        {dados->Medicos, "CEP", "40110000", QStringLiteral("C.E.P. não Existe")},
-        {dados->Medicos, "CEP1", "01310000", QStringLiteral("C.E.P. não Existe")},
-        {dados->Medicos, "CEP1", "39999999", {}},
-        {dados->Vendedor, "CEP", "30110000", {}},
-        {dados->Vendedor, "CEP", "80010000", QStringLiteral("C.E.P. não Existe")},
-        {dados->Empresas, "CEP", "30110000", {}},
-        {dados->Empresas, "CEP", "90010000", QStringLiteral("C.E.P. não Existe")},
+        {DadosProfissionais()->Medicos, "A_CPF", "", {}},
+        {DadosProfissionais()->Medicos, "A_CPF", "1111111111", tamanhoCPF},
+        {DadosProfissionais()->Medicos, "A_CPF", "11111111111", {}},
+        {DadosProfissionais()->Medicos, "A_CPF", "52998224725", {}},
+        {DadosProfissionais()->Medicos, "A_CPF", "52998224726", QStringLiteral("Número de C.P.F. Invalido.")},
+        {DadosUsuarios()->Vendedor, "A_CPF", "52998224724", QStringLiteral("Número de C.P.F. Invalido.")},
+        {DadosUsuarios()->Vendedor, "A_CPF", "123", tamanhoCPF},
+        {DadosEmpresa()->Empresas, "CNPJ", "", {}},
+        {DadosEmpresa()->Empresas, "CNPJ", "11222333000181", {}},
+        {DadosEmpresa()->Empresas, "CNPJ", "11222333000182", QStringLiteral("Número de C.N.P.J. Invalido.")},
+        {DadosEmpresa()->Empresas, "CNPJ", "11.222.333/0001-81", tamanhoCNPJ},
+        {DadosProfissionais()->Medicos, "CEP", "", {}},
+        {DadosProfissionais()->Medicos, "CEP", "30110000", {}},
+        {DadosProfissionais()->Medicos, "CEP", "40110000", QStringLiteral("C.E.P. não Existe")},
+        {DadosProfissionais()->Medicos, "CEP1", "01310000", QStringLiteral("C.E.P. não Existe")},
+        {DadosProfissionais()->Medicos, "CEP1", "39999999", {}},
+        {DadosUsuarios()->Vendedor, "CEP", "30110000", {}},
+        {DadosUsuarios()->Vendedor, "CEP", "80010000", QStringLiteral("C.E.P. não Existe")},
+        {DadosEmpresa()->Empresas, "CEP", "30110000", {}},
+        {DadosEmpresa()->Empresas, "CEP", "90010000", QStringLiteral("C.E.P. não Existe")},
     };
     for (const auto& c : casos) {
         db::Field* f = c.ds->fieldByName(c.campo);
@@ -182,16 +185,16 @@ TEST_F(Cadastro, DocumentsAndPostalCodesOfProfessionalsUsersAndTheCompany)
     // A CEP under 01000-000 shows the routine's own box before the rule's.
     msgs.expect(ui::MsgKind::Error, "C.E.P. tem que ser maior que [01000-000]");
     msgs.expect(ui::MsgKind::Error, "C.E.P. não Existe");
-    EXPECT_THROW(dados->Medicos->fieldByName("CEP")->setValue("00999999"), db::Abort);
+    EXPECT_THROW(DadosProfissionais()->Medicos->fieldByName("CEP")->setValue("00999999"), db::Abort);
 }
 
 TEST_F(Cadastro, ANewUserMayLogInAllDayForAThousandDays)
 {
     ScriptedMessages msgs;
-    dados->Vendedor->close();
-    dados->Vendedor->open();
-    dados->Vendedor->append();
-    db::DataSet* v = dados->Vendedor;
+    DadosUsuarios()->Vendedor->close();
+    DadosUsuarios()->Vendedor->open();
+    DadosUsuarios()->Vendedor->append();
+    db::DataSet* v = DadosUsuarios()->Vendedor;
     EXPECT_EQ(v->fieldByName("CODIGO")->asInteger(), valor("SELECT GEN_ID(GEN_USUARIO, 0) FROM RDB$DATABASE").toInt() + 1);
     EXPECT_EQ(v->fieldByName("EXPIRA")->asDate(), QDate::currentDate().addDays(1000));
     EXPECT_EQ(v->fieldByName("HORAINICIO")->asDateTime().time(), QTime(0, 0));

@@ -2,7 +2,9 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/RegrasCPS1Campos.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -25,14 +27,14 @@ protected:
     {
         AtendimentoFixture::SetUp();
         executa("UPDATE EMPRESAS SET P_DATAMIN = '2020-01-01', P_DATAMAX = '2099-12-31', TIPOEMPRESA = '0'");
-        dados->Empresas->close();
-        dados->Empresas->open();
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
     }
-    db::Field* campo(const char* nome) { return dados->CPS1->fieldByName(nome); }
+    db::Field* campo(const char* nome) { return DadosAtendimento()->CPS1->fieldByName(nome); }
     void edita()
     {
         abreAtendimento();
-        dados->CPS1->edit();
+        DadosAtendimento()->CPS1->edit();
     }
     // Typing the value is refused with exactly that message, and the field keeps what it had.
     void recusado(const char* nome, const QVariant& v, ui::MsgKind tipo, const QString& texto)
@@ -58,7 +60,7 @@ protected:
                     .arg(colunas.isEmpty() ? QString() : ", " + colunas)
                     .arg(codigo)
                     .arg(valores.isEmpty() ? QString() : ", " + valores));
-        dados->Convenio->close();
+        DadosConvenios()->Convenio->close();
     }
 };
 
@@ -74,12 +76,12 @@ TEST_F(CamposAtendimento, InsurerMustBeActiveAndTakeTheKindOfCare)
     aceito("CONVENIO", 903);   // its message is for new attendances only
     recusado("CODIGOPLA", 1, ui::MsgKind::Error, "Não Liberado atendimento do Convênio para o ambulatório");
     recusado("CODIGOPLA", 2, ui::MsgKind::Error, "Não Liberado atendimento do Convênio para o Emergência");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 
     // A new attendance shows the insurer's message and becomes kind "5".
     abreAtendimento();
     ScriptedMessages msgs;
-    dados->CPS1->append();
+    DadosAtendimento()->CPS1->append();
     msgs.expect(ui::MsgKind::Information, "TRAZER GUIA");
     campo("CONVENIO")->setValue(903);
     msgs.verifyDone();
@@ -95,7 +97,7 @@ TEST_F(CamposAtendimento, AnAdmissionKeepsItsKind)
     edita();
     recusado("CODIGOPLA", 1, ui::MsgKind::Error, "Não Pode Mudar tipo de Atendimento");
     aceito("CODIGOPLA", 3);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     executa("UPDATE CPS1 SET CODIGOPLA = 1 WHERE CODIGOCPS = 1");
     edita();
     aceito("CODIGOPLA", 3);   // an outpatient attendance may become an admission
@@ -111,12 +113,12 @@ TEST_F(CamposAtendimento, AttendanceDateInsideTheCompanyAndInsurerWindows)
     const QDateTime novo(QDate(2026, 3, 12), QTime(0, 0));
     aceito("A_DATAFAT", novo);
     EXPECT_EQ(campo("A_DATA")->asDateTime(), novo);   // copied for the lock rule
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 
     // A company without a latest date refuses every date.
     executa("UPDATE EMPRESAS SET P_DATAMAX = NULL");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     edita();
     recusado("A_DATAFAT", novo, ui::MsgKind::Error, "Impossivel C.P.S. em Data > que o\rLimite definido pelo C.P.D.");
 }
@@ -124,7 +126,7 @@ TEST_F(CamposAtendimento, AttendanceDateInsideTheCompanyAndInsurerWindows)
 TEST_F(CamposAtendimento, InsurerLockWarnsTheAdministratorAndStopsEveryoneElse)
 {
     executa("UPDATE CONVENIO SET TRAVAEM = '2026-03-05' WHERE CONVENIO = 10");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     const QString trava3 = "Impossivel Incluir/Modificar/Excluir em Data < que o limite\restabelecido p/ o Convêno para "
                            "Atualização de Dados.\rConf. de Faturamento->Trava de Faturamento(3)";
     const QString trava = "Impossivel C.P.S. em Data < que o\rLimite estabelecido para o Convêno\rConf. de Faturamento->Trava "
@@ -132,7 +134,7 @@ TEST_F(CamposAtendimento, InsurerLockWarnsTheAdministratorAndStopsEveryoneElse)
     logaUsuario(5);
     edita();
     recusado("A_DATAFAT", QDateTime(QDate(2026, 3, 5), QTime(0, 0)), ui::MsgKind::Error, trava3);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 
     // The administrator sees the lock and goes on, into the lock of every kind.
     logaUsuario(1);
@@ -181,7 +183,7 @@ TEST_F(CamposAtendimento, MemberNumberHasTheInsurersForm)
     edita();
     for (const auto& c : casos) {
         executa("UPDATE CONVENIO SET FORMULA = :P0 WHERE CONVENIO = 10", {c.formula});
-        dados->Convenio->close();
+        DadosConvenios()->Convenio->close();
         SCOPED_TRACE(c.numero);
         if (!c.erro) {
             aceito("MATRICULA", QString::fromLatin1(c.numero));
@@ -253,7 +255,7 @@ TEST_F(CamposAtendimento, ANewAttendanceTakesThePatientsMemberNumberAndTheProfes
     executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (903, 902, '07')");
     abreAtendimento();
     ScriptedMessages msgs;
-    dados->CPS1->append();
+    DadosAtendimento()->CPS1->append();
     campo("CONVENIO")->setValue(10);
     campo("CODIGOPAC")->setValue(906);
     EXPECT_EQ(s(campo("MATRICULA")->asString()), "00123");
@@ -308,7 +310,7 @@ TEST_F(CamposAtendimento, DischargeNeitherBeforeTheEntryNorBeforeWhatWasCharged)
     recusado("HORASAIDA", QDateTime(hoje, QTime(10, 0)), ui::MsgKind::Error,
              "Não é possivel efetuar a alta pois existem Procedimentos\rlançados após o horário de alta");
     aceito("HORASAIDA", QDateTime(hoje, QTime(12, 0)));
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 
     // A procedure of an earlier day does not count against the discharge time.
     executa("UPDATE CPS2 SET DATA = :P0 WHERE CODIGOCPS2 = 1", {QDateTime(hoje.addDays(-1), QTime(0, 0))});
@@ -317,7 +319,7 @@ TEST_F(CamposAtendimento, DischargeNeitherBeforeTheEntryNorBeforeWhatWasCharged)
     aceito("HORASAIDA", QDateTime(hoje, QTime(10, 0)));
     recusado("HORASAIDA", QDateTime(hoje, QTime(7, 0)), ui::MsgKind::Error,
              "Horario de alta dever ser > (maior) que hora da entrada");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 
     // A procedure after the discharge day.
     executa("UPDATE CPS2 SET DATA = :P0 WHERE CODIGOCPS2 = 1", {QDateTime(hoje.addDays(1), QTime(0, 0))});
@@ -342,11 +344,11 @@ TEST_F(CamposAtendimento, AnAdmissionIsDischargedOnlyWithItsTreatmentsClosedAndR
     recusado("DATASAIDA", hoje, ui::MsgKind::Error,
              "Existe(m) tratamento(s) ainda em aberto nessa conta que impossibilita dá a alta no paciente.\rFavor finalizar "
              "os tratamento antes de dá a alta");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     executa("UPDATE INTER2 SET A_DATAFIM = :P0 WHERE CODIGOINT = 1", {hoje});
     edita();
     recusado("DATASAIDA", hoje, ui::MsgKind::Error, pendentes);   // neither physician nor auditor released it
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     executa("UPDATE INTER2 SET ALTAMEDICO = CURRENT_TIMESTAMP, ALTAAUDITOR = CURRENT_TIMESTAMP WHERE CODIGOINT = 1");
     // Prescribed items other than "if needed" want the pharmacy's release too.
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (951, 1)");
@@ -354,11 +356,11 @@ TEST_F(CamposAtendimento, AnAdmissionIsDischargedOnlyWithItsTreatmentsClosedAndR
     edita();
     aceito("DATASAIDA", hoje);
     EXPECT_FALSE(campo("HORASAIDA")->isNull());   // an admission's discharge takes the time now
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, POSOLOGIA) VALUES (951, 2, '8/8h')");
     edita();
     recusado("DATASAIDA", hoje, ui::MsgKind::Error, pendentes);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     executa("UPDATE INTER2 SET ALTAFARMACIA = CURRENT_TIMESTAMP WHERE CODIGOINT = 1");
     edita();
     aceito("DATASAIDA", hoje);
@@ -369,10 +371,10 @@ TEST_F(CamposAtendimento, ANewAttendanceIsNotDatedBackWhenTheInstallationSaysSo)
     RegrasCPS1Campos().BloqueiaDataRetroativa = true;
     abreAtendimento();
     ScriptedMessages msgs;
-    dados->CPS1->append();
+    DadosAtendimento()->CPS1->append();
     recusado("A_DATAFAT", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), ui::MsgKind::Error,
              "Impossivel C.P.S. em Data < que o\rLimite definido pela Administração");
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     edita();   // an attendance already stored may be dated back
     aceito("A_DATAFAT", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
 }
@@ -389,11 +391,11 @@ TEST_F(CamposAtendimento, ADischargeDatedAheadIsWarnedAndOnlyAMilitaryInstitutio
         msgs.verifyDone();
     }
     EXPECT_EQ(campo("DATASAIDA")->asDateTime(), amanha);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
 
     executa("UPDATE EMPRESAS SET TIPOEMPRESA = '4'");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     edita();
     ScriptedMessages msgs;
     msgs.expect(ui::MsgKind::Error, futura).expect(ui::MsgKind::Error, futura);
@@ -421,13 +423,13 @@ TEST_F(CamposAtendimento, AnOccupiedBedIsRefusedAndItsOccupantStoredOnlyWithTheH
     aceito("A_LEITO", 914);   // its own bed
     // Nothing is written while the header is not saved, and nothing at all when it is cancelled.
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912").toInt(), 0);
-    dados->CPS1->cancel();
+    DadosAtendimento()->CPS1->cancel();
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912").toInt(), 0);
 
     edita();
     recusado("A_LEITO", 912, ui::MsgKind::Error, ocupado);
     ASSERT_EQ(RegrasCPS1Campos().leitosPendentes().size(), 1u);
-    dados->CPS1->post();
+    DadosAtendimento()->CPS1->post();
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912").toInt(), 555);
     EXPECT_TRUE(RegrasCPS1Campos().leitosPendentes().empty());
 }
@@ -443,7 +445,7 @@ TEST_F(CamposAtendimento, EmergencyBedsAreCheckedForEveryKindWhenTheCompanyAsks)
     edita();
     recusado("A_LEITO", 922, ui::MsgKind::Error, "Leito Ocupado c/ Paciente\rCodigo Atendimento:556");
     aceito("A_LEITO", 921);   // free today: its stale occupant is cleared with the save
-    dados->CPS1->post();
+    DadosAtendimento()->CPS1->post();
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 921").toInt(), 0);
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 922").toInt(), 556);
 }

@@ -4,6 +4,8 @@
 #include <QtCore/QDateTime>
 #include <QtWidgets/QLabel>
 
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
@@ -62,7 +64,7 @@ protected:
         abreAtendimento();
         lancaItem(codigo, via, hora, data);
         const double v = valorItem();
-        dados->CPS2->cancel();
+        DadosConta()->CPS2->cancel();
         return v;
     }
     int itens(const QString& codigo)
@@ -97,8 +99,8 @@ TEST_F(ContaAmbulatorial, FeeTableUnitsUrgencyAndRoute)
         lancaItem(c.codigo, c.via, c.hora);
         EXPECT_DOUBLE_EQ(valorItem(), c.esperado) << c.codigo << " via " << c.via << " " << s(c.hora.toString());
         EXPECT_EQ(s(campoItem("DHE")), c.dhe) << c.codigo;
-        EXPECT_EQ(dados->CPS2->fieldByName("QUANTIDADE")->asInteger(), 1);
-        dados->CPS2->cancel();
+        EXPECT_EQ(DadosConta()->CPS2->fieldByName("QUANTIDADE")->asInteger(), 1);
+        DadosConta()->CPS2->cancel();
     }
 
     parametro("CalculoViaAcessoCbhpm", "S");
@@ -114,7 +116,7 @@ TEST_F(ContaAmbulatorial, EmergencyConsultationOnASundayTakesTheSurcharge)
     abreAtendimento();
     lancaItem("10101012", "", QTime(10, 0), QDate(2026, 3, 15));
     EXPECT_EQ(s(campoItem("DHE")), "S");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
     EXPECT_DOUBLE_EQ(preco("10101012", "", QTime(10, 0), QDate(2026, 3, 17)), 100.00);
 }
 
@@ -140,8 +142,8 @@ TEST_F(ContaAmbulatorial, CbhpmPorteUcoAndInflation)
     executa("UPDATE SERVICOS SET CHB = NULL WHERE A_CODAMB = '30101010'");
     msgs.expect(ui::MsgKind::Error, "coluna CHB está vazia");
     abreAtendimento();
-    dados->CPS2->append();
-    EXPECT_THROW(dados->CPS2->fieldByName("CODIGOAMB")->setValue("30101010"), db::Abort);
+    DadosConta()->CPS2->append();
+    EXPECT_THROW(DadosConta()->CPS2->fieldByName("CODIGOAMB")->setValue("30101010"), db::Abort);
     EXPECT_TRUE(campoItem("CODIGOAMB").isEmpty());
 }
 
@@ -178,7 +180,7 @@ TEST_F(ContaAmbulatorial, OlderFormulasApplyTheirFactorByProductAndCode)
         EXPECT_DOUBLE_EQ(preco(c.codigo), c.esperado) << c.produto << " " << c.codigo;
     }
     executa("UPDATE CONVENIO SET FORMULA = 8 WHERE CONVENIO = 10");
-    dados->Convenio->close();   // the insurer window reopens it after a change
+    DadosConvenios()->Convenio->close();   // the insurer window reopens it after a change
     executa("UPDATE CPS1 SET PRODUTO = '5'");
     EXPECT_DOUBLE_EQ(preco("19000001"), 6.43);   // (10 + 2) x 1.0714 x 0.50
     EXPECT_DOUBLE_EQ(preco("00010014"), 95.24);  // 80 x 1.1905
@@ -200,29 +202,29 @@ TEST_F(ContaAmbulatorial, RefusalsOfTheCodeRule)
     };
     for (const auto& c : casos) {
         abreAtendimento();
-        dados->CPS2->append();
-        if (c.data.isValid()) dados->CPS2->fieldByName("DATA")->setValue(QDateTime(c.data, QTime(0, 0)));
+        DadosConta()->CPS2->append();
+        if (c.data.isValid()) DadosConta()->CPS2->fieldByName("DATA")->setValue(QDateTime(c.data, QTime(0, 0)));
         msgs.expect(c.tipo, QString::fromUtf8(c.texto));
-        EXPECT_THROW(dados->CPS2->fieldByName("CODIGOAMB")->setValue(c.codigo), db::Abort) << c.codigo;
+        EXPECT_THROW(DadosConta()->CPS2->fieldByName("CODIGOAMB")->setValue(c.codigo), db::Abort) << c.codigo;
         EXPECT_TRUE(campoItem("CODIGOAMB").isEmpty()) << c.codigo;
-        dados->CPS2->cancel();
+        DadosConta()->CPS2->cancel();
         msgs.verifyDone();
     }
 
     // A route outside the table would price the item at zero.
     abreAtendimento();
-    dados->CPS2->append();
+    DadosConta()->CPS2->append();
     msgs.expect(ui::MsgKind::Error, "Via de acesso inválida");
-    EXPECT_THROW(dados->CPS2->fieldByName("VIA")->setValue("7"), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS2->fieldByName("VIA")->setValue("7"), db::Abort);
     EXPECT_EQ(s(campoItem("VIA")), "0");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 
     // The automatic fee lines are taken as they come, even when missing.
     abreAtendimento();
-    dados->CPS2->append();
-    dados->CPS2->fieldByName("CODIGOAMB")->setValue("17120000");
+    DadosConta()->CPS2->append();
+    DadosConta()->CPS2->fieldByName("CODIGOAMB")->setValue("17120000");
     EXPECT_EQ(s(campoItem("CODIGOAMB")), "17120000");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 }
 
 TEST_F(ContaAmbulatorial, SavingAnItemAddsItsPendingFeeLines)
@@ -231,7 +233,7 @@ TEST_F(ContaAmbulatorial, SavingAnItemAddsItsPendingFeeLines)
     abreAtendimento();
     lancaItem("40301010");
     EXPECT_DOUBLE_EQ(valorItem(), 50.00);
-    dados->CPS2->post();
+    DadosConta()->CPS2->post();
 
     const struct {
         const char* codigo;
@@ -253,15 +255,15 @@ TEST_F(ContaAmbulatorial, AnItemNeverSavedLeavesNoFeeLines)
     ScriptedMessages msgs;
     abreAtendimento();
     lancaItem("40301010");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
     lancaItem("31000010");
-    dados->CPS2->post();
+    DadosConta()->CPS2->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2").toInt(), 1);
 
     // Nor does one whose code was changed before the save.
     lancaItem("40301010");
-    dados->CPS2->fieldByName("CODIGOAMB")->setValue("32010010");
-    dados->CPS2->post();
+    DadosConta()->CPS2->fieldByName("CODIGOAMB")->setValue("32010010");
+    DadosConta()->CPS2->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2").toInt(), 2);
     EXPECT_EQ(itens("17120012"), 0);
 }
@@ -289,7 +291,7 @@ TEST_F(ContaAmbulatorial, AFeeLineTheInsurerLacksIsDroppedWithItsCodeNeverPosted
     msgs.expect(ui::MsgKind::Warning, QStringLiteral("17.12.003-0"));
     abreAtendimento(1);
     lancaItem("40302020");
-    dados->CPS2->post();
+    DadosConta()->CPS2->post();
     msgs.verifyDone();
     const auto linhas = [&](int cps, const char* codigo) {
         return valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND CODIGOAMB = :P1", {cps, QString::fromLatin1(codigo)}).toInt();
@@ -302,7 +304,7 @@ TEST_F(ContaAmbulatorial, AFeeLineTheInsurerLacksIsDroppedWithItsCodeNeverPosted
     // The next item saved, in the other patient's account, is alone there.
     abreAtendimento(2);
     lancaItem("31000010");
-    dados->CPS2->post();
+    DadosConta()->CPS2->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2").toInt(), 1);
     EXPECT_EQ(linhas(2, "17120030"), 0);
 
@@ -310,7 +312,7 @@ TEST_F(ContaAmbulatorial, AFeeLineTheInsurerLacksIsDroppedWithItsCodeNeverPosted
     Arquivos::LancaAuxiliar1 = 1;
     Arquivos::ValorAuxiliar1 = 99;
     lancaItem("31000010");
-    dados->CPS2->post();
+    DadosConta()->CPS2->post();
     EXPECT_EQ(linhas(2, "17120012"), 0);
     EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
 }
@@ -328,20 +330,20 @@ TEST_F(ContaAmbulatorial, CodeRuleTraceAndTheSurgicalBulletinsMoment)
     lancaItem("31000010");
     ASSERT_FALSE(rastro.isEmpty());
     EXPECT_EQ(s(rastro.last()), "Validação do Código AMB Terminada");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 
     dados->DataBoletim = QDateTime(dia.addDays(1), QTime(14, 35, 20));
     titulo = QStringLiteral("Boletim de Cirurgia e Anestesia");
-    dados->CPS2->append();
-    EXPECT_EQ(dados->CPS2->fieldByName("DATA")->asDateTime(), QDateTime(dia.addDays(1), QTime(0, 0)));
-    EXPECT_EQ(dados->CPS2->fieldByName("HORA")->asDateTime().time(), QTime(14, 35));
+    DadosConta()->CPS2->append();
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("DATA")->asDateTime(), QDateTime(dia.addDays(1), QTime(0, 0)));
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("HORA")->asDateTime().time(), QTime(14, 35));
     EXPECT_EQ(s(campoItem("AIH_APRES")), s(QDate::currentDate().toString(QStringLiteral("MMyyyy"))));
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
     // Any other window in use: the attendance's own date.
     titulo = QStringLiteral("Assistência Profissional");
-    dados->CPS2->append();
-    EXPECT_EQ(dados->CPS2->fieldByName("DATA")->asDateTime().date(), dia);
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->append();
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("DATA")->asDateTime().date(), dia);
+    DadosConta()->CPS2->cancel();
     Sessao() = TSessao();
 }
 
@@ -350,28 +352,28 @@ TEST_F(ContaAmbulatorial, QuantityDenialAndPublicSystemFields)
     ScriptedMessages msgs;
     abreAtendimento();
     lancaItem("31000010");
-    dados->CPS2->fieldByName("QUANTIDADE")->setValue(4);
+    DadosConta()->CPS2->fieldByName("QUANTIDADE")->setValue(4);
     EXPECT_DOUBLE_EQ(valorItem(), 24.00);
-    dados->CPS2->fieldByName("QUANTIDADE")->setValue(1);
+    DadosConta()->CPS2->fieldByName("QUANTIDADE")->setValue(1);
 
-    dados->CPS2->fieldByName("GLOSA")->setValue(6.0);   // equal to the value
+    DadosConta()->CPS2->fieldByName("GLOSA")->setValue(6.0);   // equal to the value
     msgs.expect(ui::MsgKind::Error, "Glosa não pode ser maior");
-    EXPECT_THROW(dados->CPS2->fieldByName("GLOSA")->setValue(6.01), db::Abort);
-    EXPECT_DOUBLE_EQ(dados->CPS2->fieldByName("GLOSA")->asFloat(), 6.0);
-    dados->CPS2->fieldByName("GLOSA")->setValue(4.0);
-    dados->CPS2->fieldByName("REPRESENTA")->setValue(4.0);
+    EXPECT_THROW(DadosConta()->CPS2->fieldByName("GLOSA")->setValue(6.01), db::Abort);
+    EXPECT_DOUBLE_EQ(DadosConta()->CPS2->fieldByName("GLOSA")->asFloat(), 6.0);
+    DadosConta()->CPS2->fieldByName("GLOSA")->setValue(4.0);
+    DadosConta()->CPS2->fieldByName("REPRESENTA")->setValue(4.0);
     msgs.expect(ui::MsgKind::Error, "Representação não pode ser maior");
-    EXPECT_THROW(dados->CPS2->fieldByName("REPRESENTA")->setValue(4.5), db::Abort);
-    dados->CPS2->post();
+    EXPECT_THROW(DadosConta()->CPS2->fieldByName("REPRESENTA")->setValue(4.5), db::Abort);
+    DadosConta()->CPS2->post();
 
-    dados->CPS2->edit();
-    dados->CPS2->fieldByName("SUSTIPO")->setValue("03");
+    DadosConta()->CPS2->edit();
+    DadosConta()->CPS2->fieldByName("SUSTIPO")->setValue("03");
     EXPECT_EQ(s(campoItem("SUSCNPJ")), "11.222.333/0001-81");
-    dados->CPS2->fieldByName("SUSTIPO")->setValue("03");
+    DadosConta()->CPS2->fieldByName("SUSTIPO")->setValue("03");
     EXPECT_EQ(s(campoItem("SUSCNPJ")), "12345678901");
-    dados->CPS2->fieldByName("SUSTIPO")->setValue("01");
+    DadosConta()->CPS2->fieldByName("SUSTIPO")->setValue("01");
     EXPECT_EQ(s(campoItem("SUSCNPJ")), "12345678901");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 }
 
 TEST_F(ContaAmbulatorial, SpecialityMustBeRegisteredAndReleasedForTheInsurer)
@@ -380,14 +382,14 @@ TEST_F(ContaAmbulatorial, SpecialityMustBeRegisteredAndReleasedForTheInsurer)
     executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CARDIOLOGIA PEDIATRICA', '10')");
     abreAtendimento();
     lancaItem("31000010");
-    db::Field* esp = dados->CPS2->fieldByName("ESPECIALIDADE");
+    db::Field* esp = DadosConta()->CPS2->fieldByName("ESPECIALIDADE");
     msgs.expect(ui::MsgKind::Warning, "Especialidade não Cadastrada");
     EXPECT_THROW(esp->setValue("99"), db::Abort);
     esp->setValue("10");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 
     executa("UPDATE CONVENIO SET TRAVAESP = 'S' WHERE CONVENIO = 10");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     lancaItem("31000010");
     msgs.expect(ui::MsgKind::Warning, "Especialidade não liberada para esse convenio.");
     EXPECT_THROW(esp->setValue("10"), db::Abort);
@@ -397,7 +399,7 @@ TEST_F(ContaAmbulatorial, SpecialityMustBeRegisteredAndReleasedForTheInsurer)
     executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (1, 1, '10')");
     esp->setValue("10");
     EXPECT_EQ(s(campoItem("ESPECIALIDADE")), "10");
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 }
 
 TEST_F(ContaAmbulatorial, MonthlyLimitCountsTheSameMonthOfTheSameYear)
@@ -415,22 +417,22 @@ TEST_F(ContaAmbulatorial, MonthlyLimitCountsTheSameMonthOfTheSameYear)
     abreAtendimento();
     lancaItem("02020202");
     EXPECT_DOUBLE_EQ(valorItem(), 10.00);   // public system: currency 1, no surcharge
-    dados->CPS2->post();
+    DadosConta()->CPS2->post();
 
     lancaItem("31000010");
-    dados->CPS2->cancel();
-    dados->CPS2->append();
+    DadosConta()->CPS2->cancel();
+    DadosConta()->CPS2->append();
     msgs.expect(ui::MsgKind::Warning, "Quantidade do procedimento na conta excedida");
-    EXPECT_THROW(dados->CPS2->fieldByName("CODIGOAMB")->setValue("02020202"), db::Abort);
-    dados->CPS2->cancel();
+    EXPECT_THROW(DadosConta()->CPS2->fieldByName("CODIGOAMB")->setValue("02020202"), db::Abort);
+    DadosConta()->CPS2->cancel();
 }
 
 TEST_F(ContaAmbulatorial, CodeRoutinesOfTheInsurer)
 {
     ScriptedMessages msgs;
     abreAtendimento();
-    dados->Convenio->open();
-    ASSERT_TRUE(dados->Convenio->locate("CONVENIO", {10}));
+    DadosConvenios()->Convenio->open();
+    ASSERT_TRUE(DadosConvenios()->Convenio->locate("CONVENIO", {10}));
     TPrecoProcedimento& p = PrecoProcedimento();
     executa("INSERT INTO APELIDOCODAMB (A_CODAMB1, A_CODAMBFINAL, A_CODAMB2, CONVENIO) VALUES ('10101012', '10101039', 'GERAL', 0)");
     executa("INSERT INTO APELIDOCODAMB (A_CODAMB1, A_CODAMBFINAL, A_CODAMB2, CONVENIO) VALUES ('10101012', '10101039', 'PROPRIO', 10)");
@@ -452,22 +454,22 @@ TEST_F(ContaAmbulatorial, CodeRoutinesOfTheInsurer)
     executa("UPDATE CONVENIO SET TABTAXA1 = 9, TABTAXA_VENC = '2026-03-01' WHERE CONVENIO = 10");
     parametro("TabelaSinteticaAMB", "S");
     const auto convenioRelido = [&] {
-        dados->Convenio->close();
-        dados->Convenio->open();
-        dados->Convenio->locate("CONVENIO", {10});
+        DadosConvenios()->Convenio->close();
+        DadosConvenios()->Convenio->open();
+        DadosConvenios()->Convenio->locate("CONVENIO", {10});
     };
     convenioRelido();
-    dados->CPS2->append();   // dated 10/03, after the expiry
+    DadosConta()->CPS2->append();   // dated 10/03, after the expiry
     p.BuscarTabela();
     EXPECT_EQ(dados->TabTaxa, 2);
     EXPECT_EQ(dados->TabProc, 1);
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
     executa("UPDATE CONVENIO SET TABTAXA_VENC = '2026-03-31' WHERE CONVENIO = 10");
     convenioRelido();
-    dados->CPS2->append();
+    DadosConta()->CPS2->append();
     p.BuscarTabela();
     EXPECT_EQ(dados->TabTaxa, 9);
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
 }
 
 // The locks of the attendance stop every change of its items.
@@ -476,20 +478,20 @@ TEST_F(ContaAmbulatorial, LocksRefuseChangesOfTheItems)
     ScriptedMessages msgs;
     abreAtendimento();
     lancaItem("31000010");
-    dados->CPS2->post();
+    DadosConta()->CPS2->post();
 
     const auto recusa = [&](const char* ajuste, ui::MsgKind tipoEdicao, const char* edicao, ui::MsgKind tipoExclusao,
                             const char* exclusao) {
         executa(QString::fromUtf8(ajuste));
-        dados->Convenio->close();   // the insurer window reopens it after a change
+        DadosConvenios()->Convenio->close();   // the insurer window reopens it after a change
         abreAtendimento();
         msgs.expect(tipoEdicao, QString::fromUtf8(edicao));
-        EXPECT_THROW(dados->CPS2->edit(), db::Abort) << ajuste;
-        EXPECT_EQ(dados->CPS2->state(), db::State::Browse);
+        EXPECT_THROW(DadosConta()->CPS2->edit(), db::Abort) << ajuste;
+        EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
         msgs.expect(tipoExclusao, QString::fromUtf8(exclusao));
-        EXPECT_THROW(dados->CPS2->remove(), db::Abort) << ajuste;
+        EXPECT_THROW(DadosConta()->CPS2->remove(), db::Abort) << ajuste;
         msgs.expect(tipoEdicao, QString::fromUtf8(edicao));
-        EXPECT_THROW(dados->CPS2->append(), db::Abort) << ajuste;
+        EXPECT_THROW(DadosConta()->CPS2->append(), db::Abort) << ajuste;
         msgs.verifyDone();
     };
     recusa("UPDATE CPS1 SET FATURA = 77", ui::MsgKind::Information, "Conta já enviada!", ui::MsgKind::Information,
@@ -510,9 +512,9 @@ TEST_F(ContaAmbulatorial, LocksRefuseChangesOfTheItems)
     logaUsuario(1);
     abreAtendimento();
     msgs.expect(ui::MsgKind::Error, "CPS já está conferido");
-    dados->CPS2->edit();
-    EXPECT_EQ(dados->CPS2->state(), db::State::Edit);
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->edit();
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Edit);
+    DadosConta()->CPS2->cancel();
 }
 
 }  // namespace

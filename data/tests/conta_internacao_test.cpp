@@ -3,7 +3,9 @@
 #include <QtCore/QDateTime>
 #include <memory>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/PrecoInternacao.h"
 #include "data/PrecoProcedimento.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -54,29 +56,29 @@ protected:
     void abreParte()
     {
         abreAtendimento();
-        dados->Inter2->close();
-        dados->Inter2->open();
-        dados->Inter3->close();
-        dados->Inter3->open();
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
+        DadosInternacao()->Inter3->close();
+        DadosInternacao()->Inter3->open();
     }
     // Appends a line of the part dated on the attendance's day and types the code.
     void lancaLinha(const QString& codigo, const QTime& hora = QTime(10, 0))
     {
-        db::DataSet* it = dados->Inter3;
+        db::DataSet* it = DadosInternacao()->Inter3;
         it->append();
         it->fieldByName("A_DATA")->setValue(dia);
         it->fieldByName("A_HORA")->setValue(hora);
         it->fieldByName("CODIGOAMB")->setValue(codigo);
     }
-    double valorLinha() const { return dados->Inter3->fieldByName("VALOR")->asFloat(); }
-    QString campoLinha(const char* nome) const { return dados->Inter3->fieldByName(QLatin1String(nome))->asString(); }
+    double valorLinha() const { return DadosInternacao()->Inter3->fieldByName("VALOR")->asFloat(); }
+    QString campoLinha(const char* nome) const { return DadosInternacao()->Inter3->fieldByName(QLatin1String(nome))->asString(); }
     // Prices one line of a fresh part row and cancels it.
     double preco(const QString& codigo, const QTime& hora = QTime(10, 0))
     {
         abreParte();
         lancaLinha(codigo, hora);
         const double v = valorLinha();
-        dados->Inter3->cancel();
+        DadosInternacao()->Inter3->cancel();
         return v;
     }
 };
@@ -108,9 +110,9 @@ TEST_F(ContaInternacao, FeeRatesAndPriceListPaths)
         abreParte();
         lancaLinha(c.codigo);
         EXPECT_DOUBLE_EQ(valorLinha(), c.esperado) << c.codigo << " via '" << c.via << "' guia '" << c.guia << "'";
-        EXPECT_EQ(dados->Inter3->fieldByName("QUANTIDADE")->asInteger(), 1) << c.codigo;
+        EXPECT_EQ(DadosInternacao()->Inter3->fieldByName("QUANTIDADE")->asInteger(), 1) << c.codigo;
         EXPECT_FALSE(campoLinha("CODIGOSERV").isEmpty()) << c.codigo;
-        dados->Inter3->cancel();
+        DadosInternacao()->Inter3->cancel();
     }
     EXPECT_TRUE(msgs.seen().empty()) << msgs.transcript().toStdString();
 
@@ -120,7 +122,7 @@ TEST_F(ContaInternacao, FeeRatesAndPriceListPaths)
     lancaLinha("31000010", QTime(23, 0));
     EXPECT_GT(valorLinha(), 6.00);
     EXPECT_EQ(campoLinha("DHE").toStdString(), "S");
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
 }
 
 TEST_F(ContaInternacao, ZeroUnitFeeFallsBackAndInactiveRowsAreRefused)
@@ -131,7 +133,7 @@ TEST_F(ContaInternacao, ZeroUnitFeeFallsBackAndInactiveRowsAreRefused)
     abreParte();
     lancaLinha("80000003");
     EXPECT_EQ(campoLinha("A_NOME").toStdString(), "SO HONORARIO ZERADO");
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
 
     const struct {
         const char* codigo;
@@ -144,22 +146,22 @@ TEST_F(ContaInternacao, ZeroUnitFeeFallsBackAndInactiveRowsAreRefused)
     };
     for (const auto& r : recusas) {
         abreParte();
-        dados->Inter3->append();
-        dados->Inter3->fieldByName("A_DATA")->setValue(dia);
+        DadosInternacao()->Inter3->append();
+        DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia);
         msgs.expect(ui::MsgKind::Warning, QString::fromUtf8(r.mensagem));
-        EXPECT_THROW(dados->Inter3->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(r.codigo)), db::Abort) << r.codigo;
-        EXPECT_TRUE(dados->Inter3->fieldByName("CODIGOAMB")->isNull()) << r.codigo;
-        dados->Inter3->cancel();
+        EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue(QString::fromLatin1(r.codigo)), db::Abort) << r.codigo;
+        EXPECT_TRUE(DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->isNull()) << r.codigo;
+        DadosInternacao()->Inter3->cancel();
         msgs.verifyDone();
     }
 
     // An empty code changes nothing and says nothing.
     abreParte();
-    dados->Inter3->append();
-    dados->Inter3->fieldByName("CODIGOAMB")->setValue(QString());
-    EXPECT_DOUBLE_EQ(dados->Inter3->fieldByName("VALOR")->asFloat(), 0.0);
-    EXPECT_TRUE(dados->Inter3->fieldByName("CODIGOSERV")->isNull());
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->append();
+    DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue(QString());
+    EXPECT_DOUBLE_EQ(DadosInternacao()->Inter3->fieldByName("VALOR")->asFloat(), 0.0);
+    EXPECT_TRUE(DadosInternacao()->Inter3->fieldByName("CODIGOSERV")->isNull());
+    DadosInternacao()->Inter3->cancel();
 }
 
 TEST_F(ContaInternacao, AgeLimitsAtTheAttendanceDate)
@@ -167,13 +169,13 @@ TEST_F(ContaInternacao, AgeLimitsAtTheAttendanceDate)
     ScriptedMessages msgs;
     executa("UPDATE PACIENTE SET NASC = '2015-06-01' WHERE CODIGOPAC = 1");  // 10 on 10/03/2026
     abreParte();
-    dados->Inter3->append();
-    dados->Inter3->fieldByName("A_DATA")->setValue(dia);
+    DadosInternacao()->Inter3->append();
+    DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia);
     msgs.expect(ui::MsgKind::Warning,
                 QString::fromUtf8("Imcopatibilidade Procedimento x Idade do Paciente\rProcedimento indicado apenas p/ idade >= 12 "
                                   "e <= 99\rA Idade do Paciente na data do Atendimento é de 10"));
-    EXPECT_THROW(dados->Inter3->fieldByName("CODIGOAMB")->setValue("60000002"), db::Abort);
-    dados->Inter3->cancel();
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue("60000002"), db::Abort);
+    DadosInternacao()->Inter3->cancel();
     msgs.verifyDone();
 
     executa("UPDATE PACIENTE SET NASC = '2000-01-01' WHERE CODIGOPAC = 1");
@@ -199,15 +201,15 @@ TEST_F(ContaInternacao, SurgicalCodeRaisesFeeLinesThatAnUnsavedLineDoesNotLeave)
     EXPECT_DOUBLE_EQ(PrecoInternacao().ry_Valor, 50.00);
 
     // The same line priced again with another code owes none of them.
-    dados->Inter3->fieldByName("CODIGOAMB")->setValue("31000010");
+    DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue("31000010");
     EXPECT_EQ(LancaAuxiliar1, 0);
     EXPECT_EQ(LancaInstrumentador, 0);
     EXPECT_EQ(PorteAnestesista, 0);
 
     // Nor does a line cancelled instead of saved.
-    dados->Inter3->fieldByName("CODIGOAMB")->setValue("40301010");
+    DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue("40301010");
     EXPECT_EQ(LancaAuxiliar1, 1);
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
     EXPECT_EQ(LancaAuxiliar1, 0);
     EXPECT_EQ(LancaAuxiliar2, 0);
     EXPECT_EQ(PorteAnestesista, 0);
@@ -218,21 +220,21 @@ TEST_F(ContaInternacao, MissingCurrencyRefusesAfterNamingTheLine)
     ScriptedMessages msgs;
     executa("DELETE FROM MOEDASTAB WHERE MOEDAS = 5");
     abreParte();
-    dados->Inter3->append();
-    dados->Inter3->fieldByName("A_DATA")->setValue(dia);
+    DadosInternacao()->Inter3->append();
+    DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia);
     msgs.expect(ui::MsgKind::Warning, "Moeda do Preço sem Valor - 4");
-    EXPECT_THROW(dados->Inter3->fieldByName("CODIGOAMB")->setValue("31000010"), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue("31000010"), db::Abort);
     EXPECT_EQ(campoLinha("A_NOME").toStdString(), "EXAME");
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
     msgs.verifyDone();
 
     executa("UPDATE CONVENIO SET FORMULA = 1 WHERE CONVENIO = 10");
     abreParte();
-    dados->Inter3->append();
-    dados->Inter3->fieldByName("A_DATA")->setValue(dia);
+    DadosInternacao()->Inter3->append();
+    DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia);
     msgs.expect(ui::MsgKind::Warning, "Moeda do Preço sem Valor - 5");
-    EXPECT_THROW(dados->Inter3->fieldByName("CODIGOAMB")->setValue("31000010"), db::Abort);
-    dados->Inter3->cancel();
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue("31000010"), db::Abort);
+    DadosInternacao()->Inter3->cancel();
     msgs.verifyDone();
 }
 
@@ -249,8 +251,8 @@ TEST_F(ContaInternacao, SavingASurgicalLineAddsItsFeeLines)
 
     abreParte();
     lancaLinha("40301010");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
 
     const auto linha = [&](const char* codigo, const char* coluna) {
         return valor(QStringLiteral("SELECT %1 FROM INTER3 WHERE CODIGOINT = 1 AND CODIGOAMB = :P0").arg(QLatin1String(coluna)),
@@ -273,17 +275,17 @@ TEST_F(ContaInternacao, SavingASurgicalLineAddsItsFeeLines)
 
     // Another line saved afterwards adds nothing more.
     lancaLinha("31000010");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 6);
 
     // The quantity of a saved line scales its value.
-    dados->Inter3->first();
-    while (!dados->Inter3->eof() && campoLinha("CODIGOAMB") != QLatin1String("40301010")) dados->Inter3->next();
-    dados->Inter3->edit();
-    dados->Inter3->fieldByName("QUANTIDADE")->setValue(3);
+    DadosInternacao()->Inter3->first();
+    while (!DadosInternacao()->Inter3->eof() && campoLinha("CODIGOAMB") != QLatin1String("40301010")) DadosInternacao()->Inter3->next();
+    DadosInternacao()->Inter3->edit();
+    DadosInternacao()->Inter3->fieldByName("QUANTIDADE")->setValue(3);
     EXPECT_DOUBLE_EQ(valorLinha(), 150.00);
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
 }
 
 TEST_F(ContaInternacao, FeeMarksNoLineOfThePartRaisedAreNotPostedIntoIt)
@@ -297,8 +299,8 @@ TEST_F(ContaInternacao, FeeMarksNoLineOfThePartRaisedAreNotPostedIntoIt)
     Arquivos::CodigoProcedimentoOrigem = QStringLiteral("40301010");
     abreParte();
     lancaLinha("31000010");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
     EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
 }
@@ -308,9 +310,9 @@ TEST_F(ContaInternacao, ALineWorthNothingIsNotSaved)
     ScriptedMessages msgs;
     abreParte();
     lancaLinha("80000003");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    EXPECT_THROW(dados->Inter3->post(), db::Abort);
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    EXPECT_THROW(DadosInternacao()->Inter3->post(), db::Abort);
+    DadosInternacao()->Inter3->cancel();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3").toInt(), 0);
 }
 
@@ -321,33 +323,33 @@ TEST_F(ContaInternacao, SentPartKeepsItsLinesAndFieldRules)
     abreParte();
     lancaLinha("31000010");
     msgs.expect(ui::MsgKind::Warning, "Item Profissional nº 901 não Cadastrado!");
-    EXPECT_THROW(dados->Inter3->fieldByName("A_MEDICOS")->setValue(901), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(901), db::Abort);
     msgs.expect(ui::MsgKind::Warning, "Profissional encontra-se Inativo");
-    EXPECT_THROW(dados->Inter3->fieldByName("A_MEDICOS")->setValue(900), db::Abort);
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(900), db::Abort);
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
     EXPECT_EQ(campoLinha("A_NOME1").toStdString(), "DR. TESTE");
     msgs.expect(ui::MsgKind::Error, "Valores Possiveis: Apenas S-SIM ou N-Não");
-    EXPECT_THROW(dados->Inter3->fieldByName("COBRAR")->setValue("X"), db::Abort);
-    dados->Inter3->fieldByName("PORTE")->setValue("Apto");
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("COBRAR")->setValue("X"), db::Abort);
+    DadosInternacao()->Inter3->fieldByName("PORTE")->setValue("Apto");
     EXPECT_DOUBLE_EQ(valorLinha(), 12.00);
-    dados->Inter3->fieldByName("PORTE")->setValue("50%");
+    DadosInternacao()->Inter3->fieldByName("PORTE")->setValue("50%");
     EXPECT_DOUBLE_EQ(valorLinha(), 6.00);  // each label multiplies again
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->post();
     msgs.verifyDone();
 
     executa("UPDATE INTER2 SET A_ENVIO = :P0", {dia});
     abreParte();
     // User 1 is warned and goes on.
     msgs.expect(ui::MsgKind::Error, "Conta com data de Envio\rImpossivel Modificar Item");
-    dados->Inter3->edit();
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->edit();
+    DadosInternacao()->Inter3->cancel();
     msgs.verifyDone();
     // Anyone else is refused.
     logaUsuario(5);
     msgs.expect(ui::MsgKind::Error, "Conta com data de Envio");
-    EXPECT_THROW(dados->Inter3->append(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->append(), db::Abort);
     msgs.expect(ui::MsgKind::Error, "Conta com data de Envio");
-    EXPECT_THROW(dados->Inter3->remove(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->remove(), db::Abort);
     msgs.verifyDone();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3").toInt(), 1);
 }
@@ -359,16 +361,16 @@ TEST_F(ContaInternacao, LineDatesWithinTheStayAndCodesThatExist)
     abreParte();
     lancaLinha("31000010");
     msgs.expect(ui::MsgKind::Warning, "Data < que a data do Atendimento!");
-    EXPECT_THROW(dados->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(-1)), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(-1)), db::Abort);
     msgs.expect(ui::MsgKind::Warning, "Não é Permitido o Lançamento no periodo\rcompreendido após a saida do Paciente");
-    EXPECT_THROW(dados->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(5)), db::Abort);
-    dados->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(4));
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(5)), db::Abort);
+    DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia.addDays(4));
     msgs.expect(ui::MsgKind::Error, "Especialidade não Cadastrada");
-    EXPECT_THROW(dados->Inter3->fieldByName("CODESP")->setValue("1' O"), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("CODESP")->setValue("1' O"), db::Abort);
     msgs.expect(ui::MsgKind::Warning, "Unidade de Negócio não Cadastrado!");
-    EXPECT_THROW(dados->Inter3->fieldByName("UNIDADENEGOCIO")->setValue(901), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("UNIDADENEGOCIO")->setValue(901), db::Abort);
     msgs.verifyDone();
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
 }
 
 TEST_F(ContaInternacao, PrivatePayLineIsDeniedToTheInsurer)
@@ -376,20 +378,20 @@ TEST_F(ContaInternacao, PrivatePayLineIsDeniedToTheInsurer)
     ScriptedMessages msgs;
     executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
     executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     abreParte();
     lancaLinha("31000010");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER3 WHERE CODIGOAMB = '31000010'").toDouble(), 6.00);
 
     executa("UPDATE EMPRESAS SET EXPCPSGLOSA = 'N'");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     lancaLinha("80000001");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER3 WHERE CODIGOAMB = '80000001'").toDouble(), 0.00);
 }
 
@@ -413,8 +415,8 @@ TEST_F(ContaInternacao, CatalogueRowOfTheSavedLineRaisesItsFeeLines)
 
     abreParte();
     lancaLinha("40301020");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_DOUBLE_EQ(linha("17120012", "VALOR").toDouble(), 15.00);
     EXPECT_DOUBLE_EQ(linha("17120020", "VALOR").toDouble(), 10.00);
     EXPECT_DOUBLE_EQ(linha("17120039", "VALOR").toDouble(), 5.00);
@@ -430,21 +432,21 @@ TEST_F(ContaInternacao, CatalogueRowOfTheSavedLineRaisesItsFeeLines)
     abreParte();
     lancaLinha("99000001");
     EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_DOUBLE_EQ(linha("17120012", "VALOR").toDouble(), 16.50);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 2);
     EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
 
     // Raised on a save that does not happen, they are not owed by the next line.
     lancaLinha("99000001");  // no professional: the save fails after its rules ran
-    EXPECT_THROW(dados->Inter3->post(), db::Error);
+    EXPECT_THROW(DadosInternacao()->Inter3->post(), db::Error);
     EXPECT_EQ(Arquivos::LancaAuxiliar1, 1);
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
     EXPECT_EQ(Arquivos::LancaAuxiliar1, 0);
     lancaLinha("31000010");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 3);
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
@@ -455,32 +457,32 @@ TEST_F(ContaInternacao, SaveAndDeleteKeepThePlaceAndThePartTotal)
     abreParte();
     for (const char* c : {"31000010", "80000001", "99000001"}) {
         lancaLinha(QLatin1String(c));
-        dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-        dados->Inter3->post();
+        DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+        DadosInternacao()->Inter3->post();
         EXPECT_EQ(s(campoLinha("CODIGOAMB")), c);  // the new line stays current
     }
-    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("TOTAL")->asFloat(), 81.00);
+    EXPECT_DOUBLE_EQ(DadosInternacao()->Inter2->fieldByName("TOTAL")->asFloat(), 81.00);
 
     // An edited line stays current after its save.
-    dados->Inter3->first();
-    dados->Inter3->edit();
-    dados->Inter3->fieldByName("QUANTIDADE")->setValue(2);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->first();
+    DadosInternacao()->Inter3->edit();
+    DadosInternacao()->Inter3->fieldByName("QUANTIDADE")->setValue(2);
+    DadosInternacao()->Inter3->post();
     EXPECT_EQ(s(campoLinha("CODIGOAMB")), "31000010");
     EXPECT_DOUBLE_EQ(valorLinha(), 12.00);
     EXPECT_EQ(s(valor("SELECT VERSAO1 FROM INTER3 WHERE CODIGOAMB = '31000010'").toString()), s(Arquivos::VersaoSistema));
-    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("TOTAL")->asFloat(), 87.00);
+    EXPECT_DOUBLE_EQ(DadosInternacao()->Inter2->fieldByName("TOTAL")->asFloat(), 87.00);
 
     // Deleting the middle line stands on the one that took its place.
-    dados->Inter3->next();
+    DadosInternacao()->Inter3->next();
     ASSERT_EQ(s(campoLinha("CODIGOAMB")), "80000001");
-    dados->Inter3->remove();
+    DadosInternacao()->Inter3->remove();
     EXPECT_EQ(s(campoLinha("CODIGOAMB")), "99000001");
-    EXPECT_EQ(dados->Inter3->recordCount(), 2);
-    EXPECT_DOUBLE_EQ(dados->Inter2->fieldByName("TOTAL")->asFloat(), 67.00);
+    EXPECT_EQ(DadosInternacao()->Inter3->recordCount(), 2);
+    EXPECT_DOUBLE_EQ(DadosInternacao()->Inter2->fieldByName("TOTAL")->asFloat(), 67.00);
     EXPECT_DOUBLE_EQ(valorGravado("SELECT A_VALOR FROM INTER2 WHERE INTER2NO = 900").toDouble(), 67.00);
     // The last line deleted: the one before it.
-    dados->Inter3->remove();
+    DadosInternacao()->Inter3->remove();
     EXPECT_EQ(s(campoLinha("CODIGOAMB")), "31000010");
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
@@ -494,19 +496,19 @@ TEST_F(ContaInternacao, ProfessionalBarredFromTheKindOfAttendanceForTheInsurer)
     lancaLinha("31000010");
     msgs.expect(ui::MsgKind::Warning,
                 QString::fromUtf8("Profissional  nº 1 não pode realizar esse tipo de atendimento nesse Convênio"));
-    EXPECT_THROW(dados->Inter3->fieldByName("A_MEDICOS")->setValue(1), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1), db::Abort);
     msgs.verifyDone();
     EXPECT_TRUE(campoLinha("A_NOME1").isEmpty());
-    EXPECT_TRUE(dados->Inter3->fieldByName("A_MEDICOS")->isNull());
-    dados->Inter3->cancel();
+    EXPECT_TRUE(DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->isNull());
+    DadosInternacao()->Inter3->cancel();
 
     // Barred from another kind only: accepted.
     executa("UPDATE MEDICOREST SET TIPO = '2'");
     abreParte();
     lancaLinha("31000010");
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
     EXPECT_EQ(s(campoLinha("A_NOME1")), "DR. TESTE");
-    dados->Inter3->cancel();
+    DadosInternacao()->Inter3->cancel();
 }
 
 TEST_F(ContaInternacao, NewLineTakesTheWorkstationsBusinessUnitAndStamps)
@@ -519,17 +521,17 @@ TEST_F(ContaInternacao, NewLineTakesTheWorkstationsBusinessUnitAndStamps)
     Arquivos::IPEstacao = QStringLiteral("10.0.0.9");
     abreParte();
     lancaLinha("31000010");
-    EXPECT_EQ(dados->Inter3->fieldByName("UNIDADENEGOCIO")->asInteger(), 900);
-    dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-    dados->Inter3->post();
+    EXPECT_EQ(DadosInternacao()->Inter3->fieldByName("UNIDADENEGOCIO")->asInteger(), 900);
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    DadosInternacao()->Inter3->post();
     EXPECT_EQ(valor("SELECT UNIDADENEGOCIO FROM INTER3").toInt(), 900);
     EXPECT_EQ(s(valor("SELECT IP FROM INTER3").toString()), "10.0.0.9");
     EXPECT_TRUE(valor("SELECT IP1 FROM INTER3").isNull());
 
     Arquivos::IPEstacao = QStringLiteral("10.0.0.10");
-    dados->Inter3->edit();
-    dados->Inter3->fieldByName("QUANTIDADE")->setValue(2);
-    dados->Inter3->post();
+    DadosInternacao()->Inter3->edit();
+    DadosInternacao()->Inter3->fieldByName("QUANTIDADE")->setValue(2);
+    DadosInternacao()->Inter3->post();
     EXPECT_EQ(s(valor("SELECT IP1 FROM INTER3").toString()), "10.0.0.10");
     Arquivos::IPEstacao = ipAntes;
 }

@@ -2,6 +2,7 @@
 #include <QtGui/QPalette>
 
 #include "data/Arquivos.h"
+#include "data/DadosEmpresa.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -66,15 +67,15 @@ TEST_F(DadosTest, GridColoursComeFromTheCompanyRow)
         EXPECT_EQ(d.CorDBGridTit, c.esperadas[1]);
         EXPECT_EQ(d.CorTitulo, c.esperadas[2]);
         EXPECT_EQ(d.CorSelecao, c.esperadas[3]);
-        EXPECT_TRUE(d.Empresas->active());
+        EXPECT_TRUE(DadosEmpresa()->Empresas->active());
     }
 }
 
 TEST_F(DadosTest, CreationOpensOnlyTheCompaniesAndSetsTheLocalFiles)
 {
-    TDados& d = criaDados();
-    EXPECT_TRUE(d.Empresas->active());
-    EXPECT_EQ(d.Empresas->fieldByName("CODIGO")->asInteger(), 1);
+    criaDados();
+    EXPECT_TRUE(DadosEmpresa()->Empresas->active());
+    EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName("CODIGO")->asInteger(), 1);
     ASSERT_TRUE(Arquivos::IniConfig);
     EXPECT_EQ(Arquivos::IniConfig->readString("sgbd", "usuario"), "SYSDBA");
     EXPECT_TRUE(Arquivos::IniMed->readString("colunas", "1").isEmpty());
@@ -89,7 +90,7 @@ TEST_F(DadosTest, NoMainDatabaseGoesToTheGlobalHandlerWithoutStoppingCreation)
     ui::setExceptionHandler([this](std::exception_ptr e) { sgbd->ControleDeErroException(e); });
     TDados& d = criaDados();
     ui::setExceptionHandler(nullptr);
-    EXPECT_FALSE(d.Empresas->active());
+    EXPECT_FALSE(DadosEmpresa()->Empresas->active());
     EXPECT_EQ(d.CorTitulo, ui::colorFromNumber(0x800000));
 }
 

@@ -3,8 +3,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/DescricoesGuia.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -38,7 +40,7 @@ protected:
                 "VALUES (900, 'ANA FONO', 'CRFA', '1234', 'BA', '52998224725', '91')");
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) VALUES (900, 'COOPERATIVA', 27)");
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, CODCRED) VALUES (901, 'CREDENCIADO', 6, 'CR-77')");
-        dados->Convenio->open();
+        DadosConvenios()->Convenio->open();
     }
 };
 
@@ -53,9 +55,9 @@ TEST_F(DescricoesGuia, TheItemIsNamedByTheReferenceListWhenLinked)
 TEST_F(DescricoesGuia, TheGuideFooterTakesTheCouncilStateAndContractedCode)
 {
     ScriptedMessages msgs;
-    const QString cnpj = dados->Empresas->fieldByName("CNPJ")->asString();
+    const QString cnpj = DadosEmpresa()->Empresas->fieldByName("CNPJ")->asString();
     ASSERT_FALSE(cnpj.isEmpty());
-    ASSERT_TRUE(dados->Convenio->locate("CONVENIO", {900}));
+    ASSERT_TRUE(DadosConvenios()->Convenio->locate("CONVENIO", {900}));
     QStringList d;
     core::DadosProfissionalGuia(900, QString(), "10", d);
     ASSERT_EQ(d.size(), 7);
@@ -70,7 +72,7 @@ TEST_F(DescricoesGuia, TheGuideFooterTakesTheCouncilStateAndContractedCode)
     executa("UPDATE MEDICOS SET UNIMED = ' 0042 ' WHERE A_MEDICOS = 900");
     core::DadosProfissionalGuia(900, QString(), QString(), d);
     EXPECT_EQ(s(d[6]), "0042");
-    ASSERT_TRUE(dados->Convenio->locate("CONVENIO", {901}));
+    ASSERT_TRUE(DadosConvenios()->Convenio->locate("CONVENIO", {901}));
     core::DadosProfissionalGuia(900, QString(), QString(), d);
     EXPECT_EQ(s(d[6]), "CR-77");
 
@@ -112,7 +114,7 @@ TEST_F(DescricoesGuia, TheInsurerSheetListsTheMarkedFieldsHoldingYes)
     EXPECT_EQ(ficha.W_CONVENIO.toInt(), 900);
 
     executa("UPDATE CONVENIO SET KCA_GUIA = 'S', KCMATRICULA = 'S', PC_CEP = 'S', PC_SEXO = 'N' WHERE CONVENIO = 901");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     core::MarcasCamposConvenio() = {{"KCA_GUIA", 1}, {"KCMATRICULA", 1}, {"PC_CEP", 2}, {"PC_SEXO", 2}};
     report::Report folha;
     folha.title = "Ficha do Convênio";

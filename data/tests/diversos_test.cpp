@@ -2,7 +2,11 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/Arquivos.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosMatMed.h"
+#include "data/DadosProntuario.h"
+#include "data/DadosTabelas.h"
+#include "data/DadosUsuarios.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -30,14 +34,14 @@ protected:
     }
     void loga(int codigo)
     {
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+        DadosUsuarios()->Vendedor->open();
     }
     QStringList frases()
     {
         QStringList r;
-        db::DataSet* f = dados->Frases;
+        db::DataSet* f = DadosProntuario()->Frases;
         f->close();
         f->open();
         for (f->first(); !f->eof(); f->next()) r << f->fieldByName("NOME")->asString();
@@ -50,26 +54,26 @@ TEST_F(DataSetsDiversos, PhrasesAreTheProfessionalsOwnAndTheSharedOnes)
     ScriptedMessages msgs;
     loga(906);
     EXPECT_EQ(frases(), (QStringList{"TODOS", "MINHA"}));
-    dados->Frases->append();
-    EXPECT_EQ(dados->Frases->fieldByName("PROFISSIONAL")->asInteger(), 907);
-    EXPECT_EQ(dados->Frases->fieldByName("USER1")->asInteger(), 906);
-    EXPECT_FALSE(dados->Frases->fieldByName("DATA1")->isNull());
-    dados->Frases->cancel();
+    DadosProntuario()->Frases->append();
+    EXPECT_EQ(DadosProntuario()->Frases->fieldByName("PROFISSIONAL")->asInteger(), 907);
+    EXPECT_EQ(DadosProntuario()->Frases->fieldByName("USER1")->asInteger(), 906);
+    EXPECT_FALSE(DadosProntuario()->Frases->fieldByName("DATA1")->isNull());
+    DadosProntuario()->Frases->cancel();
 
     // A user without a professional writes shared phrases, seen by everyone.
     loga(905);
     EXPECT_EQ(frases(), (QStringList{"TODOS"}));
-    dados->Frases->append();
-    dados->Frases->fieldByName("NOME")->setValue("NOVA");
-    dados->Frases->fieldByName("FRASE")->setValue("SEM ALTERACOES");
-    dados->Frases->post();
+    DadosProntuario()->Frases->append();
+    DadosProntuario()->Frases->fieldByName("NOME")->setValue("NOVA");
+    DadosProntuario()->Frases->fieldByName("FRASE")->setValue("SEM ALTERACOES");
+    DadosProntuario()->Frases->post();
     EXPECT_EQ(valorGravado("SELECT PROFISSIONAL FROM FRASESPROF WHERE NOME = 'NOVA'").toInt(), 0);
     loga(906);
     EXPECT_EQ(frases(), (QStringList{"TODOS", "MINHA", "NOVA"}));
-    dados->Frases->last();
-    dados->Frases->edit();
-    EXPECT_EQ(dados->Frases->fieldByName("USER2")->asInteger(), 906);
-    EXPECT_FALSE(dados->Frases->fieldByName("DATA2")->isNull());
+    DadosProntuario()->Frases->last();
+    DadosProntuario()->Frases->edit();
+    EXPECT_EQ(DadosProntuario()->Frases->fieldByName("USER2")->asInteger(), 906);
+    EXPECT_FALSE(DadosProntuario()->Frases->fieldByName("DATA2")->isNull());
 }
 
 TEST_F(DataSetsDiversos, NewPriceRowsTakeTheirParentBeforeAnythingIsTyped)
@@ -79,33 +83,33 @@ TEST_F(DataSetsDiversos, NewPriceRowsTakeTheirParentBeforeAnythingIsTyped)
     executa("INSERT INTO CONVENIO (CONVENIO, A_NOME) VALUES (912, 'DOZE')");
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (910, 'DIPIRONA 500MG')");
     executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, VALOR, INDICE) VALUES (910, 912, 1.5, 1)");
-    dados->Convenio->open();
-    ASSERT_TRUE(dados->Convenio->locate("CONVENIO", {912}));
-    dados->PrecoM->open();
-    EXPECT_EQ(s(dados->PrecoM->fieldByName("NomeMatMed")->asString()), "DIPIRONA 500MG");
-    dados->PrecoM->append();
-    EXPECT_EQ(dados->PrecoM->fieldByName("CONVENIO")->asInteger(), 912);
-    dados->PrecoM->cancel();
+    DadosConvenios()->Convenio->open();
+    ASSERT_TRUE(DadosConvenios()->Convenio->locate("CONVENIO", {912}));
+    DadosTabelas()->PrecoM->open();
+    EXPECT_EQ(s(DadosTabelas()->PrecoM->fieldByName("NomeMatMed")->asString()), "DIPIRONA 500MG");
+    DadosTabelas()->PrecoM->append();
+    EXPECT_EQ(DadosTabelas()->PrecoM->fieldByName("CONVENIO")->asInteger(), 912);
+    DadosTabelas()->PrecoM->cancel();
 
-    dados->MatMed->setParam("W_CODIGOMM", 910);
-    dados->MatMed->open();
-    dados->MMPreco->setParam("CODIGOMM", 910);
-    dados->MMPreco->open();
-    dados->MMPreco->append();
-    EXPECT_EQ(dados->MMPreco->fieldByName("CODIGOMM")->asInteger(), 910);
-    EXPECT_EQ(dados->MMPreco->fieldByName("CODIGO")->asInteger(), 905);
+    DadosMatMed()->MatMed->setParam("W_CODIGOMM", 910);
+    DadosMatMed()->MatMed->open();
+    DadosMatMed()->MMPreco->setParam("CODIGOMM", 910);
+    DadosMatMed()->MMPreco->open();
+    DadosMatMed()->MMPreco->append();
+    EXPECT_EQ(DadosMatMed()->MMPreco->fieldByName("CODIGOMM")->asInteger(), 910);
+    EXPECT_EQ(DadosMatMed()->MMPreco->fieldByName("CODIGO")->asInteger(), 905);
 }
 
 TEST_F(DataSetsDiversos, DiagnosesOfTheAttendanceNameTheirOwnCodeAndTheCatalogues)
 {
     ScriptedMessages msgs;
-    dados->CPS5->setParam("CODIGOCPS", 0);
-    dados->CPS5->open();
-    EXPECT_NE(dados->CPS5->findField("CID10"), nullptr);
-    EXPECT_NE(dados->CPS5->findField("CID101"), nullptr);
-    dados->IBDataSet1IBDataSet->open();
-    EXPECT_EQ(s(dados->IBDataSet1IBDataSet->fieldByName("A_CODAMB1")->label()), "Código AMB");
-    EXPECT_EQ(s(dados->IBDataSet1IBDataSet->fieldByName("A_CODAMB2")->label()), "Apelido");
+    DadosProntuario()->CPS5->setParam("CODIGOCPS", 0);
+    DadosProntuario()->CPS5->open();
+    EXPECT_NE(DadosProntuario()->CPS5->findField("CID10"), nullptr);
+    EXPECT_NE(DadosProntuario()->CPS5->findField("CID101"), nullptr);
+    DadosTabelas()->IBDataSet1IBDataSet->open();
+    EXPECT_EQ(s(DadosTabelas()->IBDataSet1IBDataSet->fieldByName("A_CODAMB1")->label()), "Código AMB");
+    EXPECT_EQ(s(DadosTabelas()->IBDataSet1IBDataSet->fieldByName("A_CODAMB2")->label()), "Apelido");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/Email.h"
-#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -217,9 +219,9 @@ protected:
     }
     void loga(int codigo)
     {
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+        DadosUsuarios()->Vendedor->open();
     }
     std::unique_ptr<Certificate> cert;
     std::unique_ptr<SmtpServer> server;
@@ -238,7 +240,7 @@ TEST_F(EnviaArquivoEmailTest, AskedThenMailedFromTheUsersAccount)
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(s(got[0].login), "ana.smtp");
     EXPECT_EQ(s(got[0].mailFrom), "ana@hosp.test");
-    const QString empresa = dados->Empresas->fieldByName("RAZAOSOCIAL")->asString();
+    const QString empresa = DadosEmpresa()->Empresas->fieldByName("RAZAOSOCIAL")->asString();
     EXPECT_TRUE(got[0].content.contains("Subject: =?UTF-8?B?" + (empresa + " - Receita").toUtf8().toBase64()) ||
                 got[0].content.contains(("Subject: " + empresa + " - Receita").toUtf8()))
         << got[0].content.toStdString();

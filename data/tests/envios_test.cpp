@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "data/Arquivos.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/HL7.h"
 #include "data/WhatsApp.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -79,9 +83,9 @@ TEST_F(WhatsappTest, WithoutAlertASuccessShowsNothing)
 TEST_F(WhatsappTest, PollCarriesTheConfirmationLinkOfTheAppointment)
 {
     executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, PACIENTE) VALUES (1234, 1, 'MARIA')");
-    dados->Marcacao->close();
-    dados->Marcacao->setSqlLine(4, "WHERE M.NUMERO = 1234");
-    dados->Marcacao->open();
+    DadosAgenda()->Marcacao->close();
+    DadosAgenda()->Marcacao->setSqlLine(4, "WHERE M.NUMERO = 1234");
+    DadosAgenda()->Marcacao->open();
     ScriptedMessages msgs;
     EXPECT_TRUE(dados->SendToWhatsappEnquete("1", "2", "x", "ignorado", "Confirme:¿", "N").enviado());
     const auto calls = gateway.calls();
@@ -253,7 +257,7 @@ protected:
                 "HORA) VALUES (900, 1, 900, '90000001', 1, 5, 1, 10, '2026-12-12', '2026-12-12 10:30:00')");
         abreAtendimento(1);
         dados->FixaPaciente("1");
-        ASSERT_EQ(dados->CPS2->fieldByName("INDICE")->asInteger(), 900);
+        ASSERT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 900);
     }
     void TearDown() override
     {
@@ -300,7 +304,7 @@ TEST_F(WorklistTest, MessageIsFramedByteByByteAndTheLineMarkedOnAA)
     const auto m = orc.match(seg[2]);
     ASSERT_TRUE(m.hasMatch()) << s(seg[2]);
     EXPECT_EQ(m.captured(1), m.captured(2));
-    EXPECT_EQ(m.captured(3), dados->Empresas->fieldByName("RAZAOSOCIAL")->asString());
+    EXPECT_EQ(m.captured(3), DadosEmpresa()->Empresas->fieldByName("RAZAOSOCIAL")->asString());
     EXPECT_EQ(s(seg[3]), "OBR|1|A100Z^BV_ORDPLC|B100Z^BV_ORDFIL|P1^Proce dure 1^ERL_MESA^X1_A1^RX TORAX PA\\S\\PERFIL"
                          "^DSS_MESA|||||||||OBS.||Radiology^^^^R|||1|1|||||CR|||1^once^^^^S|||WALK||||||||||||||");
     EXPECT_EQ(s(seg[4]), "ZDS|1.2.1^100^Korvantelo^DICOM");
@@ -326,7 +330,7 @@ TEST_F(WorklistTest, AnAcknowledgementOfAnotherMessageIsNoConfirmation)
 TEST_F(WorklistTest, LettersOutsideLatin1AreSentAsTheNearestLetterAndToldAsReplaced)
 {
     executa("UPDATE PACIENTE SET A_NOME = 'ŁUKASZ NGUYỄN ÇÃO', MAE = 'MÃE ‘X’' WHERE CODIGOPAC = 1");
-    dados->Paciente->close();
+    DadosPacientes()->Paciente->close();
     dados->FixaPaciente("1");
     TcpServer archive({"", QByteArray("\x1c\x0d"), ack("AA")});
     arquivo(archive.port());

@@ -3,6 +3,8 @@
 #include <QtCore/QDateTime>
 
 #include "data/Arquivos.h"
+#include "data/DadosConta.h"
+#include "data/DadosProfissionais.h"
 #include "data/PrecoProcedimento.h"
 #include "data/RegrasExames.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -39,22 +41,22 @@ protected:
                                    "A_FILME, ATIVO, INCIDENCIA, CHB) VALUES (%1, 'H', 10, 0, 0, 'S', 1, '3A')")
                         .arg(QLatin1String(v)));
         abreAtendimento();
-        dados->CPS6->open();
+        DadosConta()->CPS6->open();
     }
-    db::Field* pedido(const char* nome) { return dados->CPS6->fieldByName(nome); }
+    db::Field* pedido(const char* nome) { return DadosConta()->CPS6->fieldByName(nome); }
     // A request of that code, saved.
     void pede(const QString& codigo)
     {
-        dados->CPS6->append();
+        DadosConta()->CPS6->append();
         pedido("CODIGOAMB")->setValue(codigo);
-        dados->CPS6->post();
+        DadosConta()->CPS6->post();
     }
 };
 
 TEST_F(Exames, ARequestTakesItsDefaultsAndTheServiceOfItsCode)
 {
     ScriptedMessages msgs;
-    dados->CPS6->append();
+    DadosConta()->CPS6->append();
     EXPECT_EQ(pedido("CODIGOCPS6")->asInteger(), 1);
     EXPECT_EQ(s(pedido("SELECAO")->asString()), "S");
     EXPECT_EQ(s(pedido("TIPO")->asString()), "E");
@@ -106,9 +108,9 @@ TEST_F(Exames, ARequestTakesItsDefaultsAndTheServiceOfItsCode)
     EXPECT_THROW(pedido("CODIGOAMB")->setValue(QString()), db::Abort);
     msgs.verifyDone();
 
-    dados->CPS6->post();
+    DadosConta()->CPS6->post();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS6 WHERE CODIGOCPS6 = 1 AND CODIGOAMB = '40101010'").toInt(), 1);
-    dados->CPS6->edit();
+    DadosConta()->CPS6->edit();
     EXPECT_EQ(pedido("USER2")->asInteger(), 1);
     EXPECT_FALSE(pedido("DATAUSER2")->isNull());
 }
@@ -120,40 +122,40 @@ TEST_F(Exames, RequestsOfADischargedOrBilledAttendanceOrAPrintedPrescriptionAreL
     executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, PRESCRICAO) VALUES (1, '32010125', NULL)");
     executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, PRESCRICAO) VALUES (1, '41001109', 950)");
     abreAtendimento();
-    dados->CPS6->close();
-    dados->CPS6->open();
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
     const QString travada = "Atenção\rNão é possivel modificar prescrição\rpois o mesmo já se encontra travado!";
-    dados->CPS6->last();
+    DadosConta()->CPS6->last();
     msgs.expect(ui::MsgKind::Warning, travada).expect(ui::MsgKind::Warning, travada);
-    EXPECT_THROW(dados->CPS6->edit(), db::Abort);
-    EXPECT_THROW(dados->CPS6->remove(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->edit(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->remove(), db::Abort);
     // Adding to a printed prescription from the prescription window.
     dados->VemPrescricao = true;
     msgs.expect(ui::MsgKind::Warning, travada);
-    EXPECT_THROW(dados->CPS6->append(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->append(), db::Abort);
     dados->VemPrescricao = false;
     msgs.verifyDone();
 
     executa("UPDATE CPS1 SET DATASAIDA = :P0 WHERE CODIGOCPS = 1", {QDateTime(dia, QTime(0, 0))});
     abreAtendimento();
-    dados->CPS6->close();
-    dados->CPS6->open();
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
     msgs.expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Incluir")
         .expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Alterar")
         .expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Apagar");
-    EXPECT_THROW(dados->CPS6->append(), db::Abort);
-    EXPECT_THROW(dados->CPS6->edit(), db::Abort);
-    EXPECT_THROW(dados->CPS6->remove(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->append(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->edit(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->remove(), db::Abort);
     msgs.verifyDone();
 
     executa("UPDATE CPS1 SET DATASAIDA = NULL, FATURA = 7 WHERE CODIGOCPS = 1");
     abreAtendimento();
-    dados->CPS6->close();
-    dados->CPS6->open();
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
     msgs.expect(ui::MsgKind::Information, "Conta já enviada!\rContacte com o Faturamento")
         .expect(ui::MsgKind::Information, "Conta já enviada!\rContacte com o Faturamento");
-    EXPECT_THROW(dados->CPS6->append(), db::Abort);
-    EXPECT_THROW(dados->CPS6->remove(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->append(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS6->remove(), db::Abort);
     msgs.verifyDone();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS6").toInt(), 2);
 }
@@ -176,10 +178,10 @@ TEST_F(Exames, APublicHealthRequestIsChargedIntoTheAccountOnce)
     // Deleting a request charges nothing, not even the request it then stands on.
     executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB) VALUES (1, '41001109')");
     executa("DELETE FROM CPS2");
-    dados->CPS6->close();
-    dados->CPS6->open();
-    dados->CPS6->first();
-    dados->CPS6->remove();
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
+    DadosConta()->CPS6->first();
+    DadosConta()->CPS6->remove();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2").toInt(), 0);
 
     // Another insurer's requests stay requests.
@@ -199,22 +201,22 @@ TEST_F(Exames, ARequestThatCannotBeChargedStaysSaved)
     pede("32010125");
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS6 WHERE CODIGOCPS6 = 1").toInt(), 1);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2").toInt(), 0);
-    EXPECT_EQ(dados->CPS2->state(), db::State::Browse);
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
 }
 
 TEST_F(Exames, RecipeItemsKeepTheCodesTheScreensOffer)
 {
     ScriptedMessages msgs;
-    dados->CPS7->open();
-    dados->CPS7->append();
-    EXPECT_EQ(dados->CPS7->fieldByName("CODIGOCPS7")->asInteger(), 1);
-    dados->CPS7->fieldByName("MEDICAMENTO")->setAsString(QString(70, QLatin1Char('A')));
-    dados->CPS7->fieldByName("POSOLOGIA")->setAsString("3-De 8 em 8 horas");
-    dados->CPS7->fieldByName("VIA")->setAsString("1-Oral");
-    EXPECT_EQ(dados->CPS7->fieldByName("MEDICAMENTO")->asString().size(), 60);
-    EXPECT_EQ(s(dados->CPS7->fieldByName("POSOLOGIA")->asString()), "3");
-    EXPECT_EQ(s(dados->CPS7->fieldByName("VIA")->asString()), "1");
-    dados->CPS7->post();
+    DadosConta()->CPS7->open();
+    DadosConta()->CPS7->append();
+    EXPECT_EQ(DadosConta()->CPS7->fieldByName("CODIGOCPS7")->asInteger(), 1);
+    DadosConta()->CPS7->fieldByName("MEDICAMENTO")->setAsString(QString(70, QLatin1Char('A')));
+    DadosConta()->CPS7->fieldByName("POSOLOGIA")->setAsString("3-De 8 em 8 horas");
+    DadosConta()->CPS7->fieldByName("VIA")->setAsString("1-Oral");
+    EXPECT_EQ(DadosConta()->CPS7->fieldByName("MEDICAMENTO")->asString().size(), 60);
+    EXPECT_EQ(s(DadosConta()->CPS7->fieldByName("POSOLOGIA")->asString()), "3");
+    EXPECT_EQ(s(DadosConta()->CPS7->fieldByName("VIA")->asString()), "1");
+    DadosConta()->CPS7->post();
     EXPECT_EQ(valorGravado("SELECT POSOLOGIA FROM CPS7 WHERE CODIGOCPS7 = 1").toString(), QStringLiteral("3"));
 }
 
@@ -222,11 +224,11 @@ TEST_F(Exames, ExamValuesAreNamedByTheFirstPriceTable)
 {
     ScriptedMessages msgs;
     executa("UPDATE MEDICOS SET A_CREMEB = '12345', AMB = 'S' WHERE A_MEDICOS = 1");
-    dados->PesquisaMed->open();
-    ASSERT_TRUE(dados->PesquisaMed->locate("A_MEDICOS", {1}));
-    dados->ExamPaciente->open();
-    dados->ExamPaciente->append();
-    db::DataSet* e = dados->ExamPaciente;
+    DadosProfissionais()->PesquisaMed->open();
+    ASSERT_TRUE(DadosProfissionais()->PesquisaMed->locate("A_MEDICOS", {1}));
+    DadosConta()->ExamPaciente->open();
+    DadosConta()->ExamPaciente->append();
+    db::DataSet* e = DadosConta()->ExamPaciente;
     EXPECT_EQ(e->fieldByName("CODIGOPAC")->asInteger(), 1);
     EXPECT_EQ(e->fieldByName("DATA")->asDateTime().date(), QDate::currentDate());
     EXPECT_EQ(s(e->fieldByName("CREMEB")->asString()), "12345");

@@ -3,7 +3,10 @@
 #include <QtCore/QDate>
 #include <QtCore/QTime>
 
-#include "data/Arquivos.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "data/RegrasMarcacao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -41,42 +44,42 @@ protected:
     }
     void abreAgenda()
     {
-        dados->Marcacao->close();
-        dados->Marcacao->setSqlLine(4, "WHERE M.A_MEDICOS = 900");
-        dados->Marcacao->open();
+        DadosAgenda()->Marcacao->close();
+        DadosAgenda()->Marcacao->setSqlLine(4, "WHERE M.A_MEDICOS = 900");
+        DadosAgenda()->Marcacao->open();
     }
-    void vaiPara(int numero) { ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {numero})); }
-    db::Field* campo(const char* nome) { return dados->Marcacao->fieldByName(nome); }
+    void vaiPara(int numero) { ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {numero})); }
+    db::Field* campo(const char* nome) { return DadosAgenda()->Marcacao->fieldByName(nome); }
 };
 
 TEST_F(Marcacao, AStatusOfTwoOrMoreNeedsARegisteredPatient)
 {
     ScriptedMessages msgs;
     vaiPara(901);
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     msgs.expect(ui::MsgKind::Information, "Paciente sem número de Prontuário");
     EXPECT_THROW(campo("STATUS")->setValue(2), db::Abort);
-    EXPECT_EQ(dados->Marcacao->state(), db::State::Browse);
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
     EXPECT_EQ(valor("SELECT STATUS FROM MARCACAO WHERE NUMERO = 901").toInt(), 1);
 
     // With a patient the status changes; a patient code that does not exist is refused.
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     msgs.expect(ui::MsgKind::Information, "Paciente não Cadastrado!");
     EXPECT_THROW(campo("CODIGOPAC")->setValue(999), db::Abort);
     campo("CODIGOPAC")->setValue(1);
     EXPECT_EQ(campo("PACIENTE")->asString().toStdString(), "MARIA");
     campo("STATUS")->setValue(2);
-    dados->Marcacao->post();
+    DadosAgenda()->Marcacao->post();
     EXPECT_EQ(valor("SELECT STATUS FROM MARCACAO WHERE NUMERO = 901").toInt(), 2);
 
     // A started appointment keeps its patient.
     vaiPara(901);
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     msgs.expect(ui::MsgKind::Warning, "o atendimento já esta iniciado.");
     EXPECT_THROW(campo("CODIGOPAC")->setValue(0), db::Abort);
     msgs.expect(ui::MsgKind::Warning, "o atendimento já esta iniciado.");
     EXPECT_THROW(campo("PACIENTE")->setValue("OUTRO"), db::Abort);
-    dados->Marcacao->cancel();
+    DadosAgenda()->Marcacao->cancel();
     msgs.verifyDone();
 }
 
@@ -84,18 +87,18 @@ TEST_F(Marcacao, ASaveNeedsATimeAndKeepsTheNameOfABookedPatient)
 {
     ScriptedMessages msgs;
     vaiPara(900);
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     campo("HORA1")->setValue(QTime(7, 50));
     campo("PACIENTE")->setValue("   ");
     msgs.expect(ui::MsgKind::Error, "Não é Permitido apagar o nome de Paciente Marcado");
-    EXPECT_THROW(dados->Marcacao->post(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->post(), db::Abort);
     EXPECT_EQ(campo("TIPO")->asString().toStdString(), "J");   // on time
     campo("PACIENTE")->setValue("MARIA");
     campo("HORA")->setValue(QVariant());
     msgs.expect(ui::MsgKind::Error, "Favor preencher o horário do Atendimento");
-    EXPECT_THROW(dados->Marcacao->post(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->post(), db::Abort);
     campo("HORA")->setValue(QTime(8, 0));
-    dados->Marcacao->post();
+    DadosAgenda()->Marcacao->post();
     EXPECT_EQ(valor("SELECT TIPO FROM MARCACAO WHERE NUMERO = 900").toString().toStdString(), "J");
 }
 
@@ -115,37 +118,37 @@ TEST_F(Marcacao, ATakenSlotIsRefusedToANewAppointmentAndToOneMovedOntoIt)
         outra.defaultTransaction()->commit();
     }
     vaiPara(901);
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     campo("HORA")->setValue(QTime(10, 0, 30));
     msgs.expect(ui::MsgKind::Error, "Horário ja existente na Agenda. Impossível duplicidade de horário.");
-    EXPECT_THROW(dados->Marcacao->post(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->post(), db::Abort);
     // Its own time again is no clash.
     campo("HORA")->setValue(QTime(9, 0));
-    dados->Marcacao->post();
+    DadosAgenda()->Marcacao->post();
     msgs.verifyDone();
 
-    dados->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
-    dados->PesquisaMed->open();
-    dados->Marcacao->append();
+    DadosProfissionais()->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
+    DadosProfissionais()->PesquisaMed->open();
+    DadosAgenda()->Marcacao->append();
     campo("DATA")->setValue(dia);
     campo("HORA")->setValue(QTime(8, 0));
     msgs.expect(ui::MsgKind::Error, "Horário ja existente na Agenda.");
-    EXPECT_THROW(dados->Marcacao->post(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->post(), db::Abort);
     campo("HORA")->setValue(QTime(11, 0));
-    dados->Marcacao->post();
+    DadosAgenda()->Marcacao->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900").toInt(), 4);
 
     // The professional's own setting refuses it without the parameter.
     cache.VetorConfig.clear();
     cache.VetorConfigVal.clear();
     executa("UPDATE MEDICOS SET HORARIODUPLO = 'N' WHERE A_MEDICOS = 900");
-    dados->Marcacao->append();
+    DadosAgenda()->Marcacao->append();
     campo("DATA")->setValue(dia);
     campo("HORA")->setValue(QTime(8, 0));
     msgs.expect(ui::MsgKind::Error, "Cadastro de Profissionais");
-    EXPECT_THROW(dados->Marcacao->post(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->post(), db::Abort);
     executa("UPDATE MEDICOS SET HORARIODUPLO = 'S' WHERE A_MEDICOS = 900");
-    dados->Marcacao->post();
+    DadosAgenda()->Marcacao->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND HORA = '08:00'").toInt(), 2);
 }
 
@@ -156,18 +159,18 @@ TEST_F(Marcacao, DeletingNeedsTheRightAndAnAppointmentNotConcluded)
     abreAgenda();
     vaiPara(900);
     msgs.expect(ui::MsgKind::Warning, "o mesmo encontra-se Concluido!");
-    EXPECT_THROW(dados->Marcacao->remove(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->remove(), db::Abort);
 
     executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, EXCLUIR) VALUES (900, 5, 'TMARCACAO', 'N')");
-    dados->Acesso->setSqlLine(1, "WHERE OPERADOR = 5");
-    dados->Acesso->open();
+    DadosUsuarios()->Acesso->setSqlLine(1, "WHERE OPERADOR = 5");
+    DadosUsuarios()->Acesso->open();
     logaUsuario(5);
     vaiPara(901);
     msgs.expect(ui::MsgKind::Error, "Você não tem Acesso a Excluir Horário");
-    EXPECT_THROW(dados->Marcacao->remove(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->remove(), db::Abort);
     // The administrator deletes without a question.
     logaUsuario(1);
-    dados->Marcacao->remove();
+    DadosAgenda()->Marcacao->remove();
     msgs.verifyDone();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE NUMERO = 901").toInt(), 0);
 }
@@ -181,49 +184,49 @@ TEST_F(Marcacao, ARestrictedUserTouchesOnlyHisOwnProfessionalsAgenda)
     executa("UPDATE USUARIOS SET MEDICO = 901 WHERE CODIGO = 5");
     executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, EXCLUIR) VALUES (901, 5, 'TMARCACAO', 'S', 'S')");
     executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA) VALUES (902, 5, 'Não Marca para Outro Médico')");
-    dados->Acesso->setSqlLine(1, "WHERE OPERADOR = 5");
-    dados->Acesso->open();
-    ASSERT_TRUE(dados->Acesso->locate("PROGRAMA", {"TMARCACAO"}));
+    DadosUsuarios()->Acesso->setSqlLine(1, "WHERE OPERADOR = 5");
+    DadosUsuarios()->Acesso->open();
+    ASSERT_TRUE(DadosUsuarios()->Acesso->locate("PROGRAMA", {"TMARCACAO"}));
     logaUsuario(5);
-    dados->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
-    dados->PesquisaMed->open();
+    DadosProfissionais()->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
+    DadosProfissionais()->PesquisaMed->open();
 
     vaiPara(901);
     msgs.expect(ui::MsgKind::Error, "Impossível marcar para outro profissional");
-    EXPECT_THROW(dados->Marcacao->edit(), db::Abort);
-    EXPECT_EQ(dados->Marcacao->state(), db::State::Browse);
+    EXPECT_THROW(DadosAgenda()->Marcacao->edit(), db::Abort);
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
     msgs.expect(ui::MsgKind::Error, "Impossível excluir a agenda de outro profissional");
-    EXPECT_THROW(dados->Marcacao->remove(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->Marcacao->remove(), db::Abort);
     msgs.expect(ui::MsgKind::Error, "Impossível marcar para outro profissional");
-    EXPECT_THROW(dados->Marcacao->append(), db::Abort);
-    EXPECT_EQ(dados->Marcacao->state(), db::State::Browse);
+    EXPECT_THROW(DadosAgenda()->Marcacao->append(), db::Abort);
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
     msgs.verifyDone();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900").toInt(), 2);
 
     // In her own agenda the rights row of the agenda still rules the delete.
     executa("UPDATE MARCACAO SET A_MEDICOS = 901 WHERE NUMERO = 901");
     abreAgenda();
-    dados->Marcacao->close();
-    dados->Marcacao->setSqlLine(4, "WHERE M.A_MEDICOS = 901");
-    dados->Marcacao->open();
+    DadosAgenda()->Marcacao->close();
+    DadosAgenda()->Marcacao->setSqlLine(4, "WHERE M.A_MEDICOS = 901");
+    DadosAgenda()->Marcacao->open();
     vaiPara(901);
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     campo("OBSERVACAO")->setValue("retorno");
-    dados->Marcacao->post();
+    DadosAgenda()->Marcacao->post();
     msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::Yes);
-    dados->Marcacao->remove();
+    DadosAgenda()->Marcacao->remove();
     msgs.verifyDone();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACAO WHERE NUMERO = 901").toInt(), 0);
 
     // Without the right, another professional's agenda is open to her.
     executa("DELETE FROM ACESSOSM WHERE ACESSO = 902");
-    dados->Acesso->close();
-    dados->Acesso->open();
-    ASSERT_TRUE(dados->Acesso->locate("PROGRAMA", {"TMARCACAO"}));
+    DadosUsuarios()->Acesso->close();
+    DadosUsuarios()->Acesso->open();
+    ASSERT_TRUE(DadosUsuarios()->Acesso->locate("PROGRAMA", {"TMARCACAO"}));
     abreAgenda();
     vaiPara(900);
-    dados->Marcacao->edit();
-    dados->Marcacao->cancel();
+    DadosAgenda()->Marcacao->edit();
+    DadosAgenda()->Marcacao->cancel();
     msgs.verifyDone();
 }
 
@@ -237,7 +240,7 @@ TEST_F(Marcacao, TheInsurerMustExistBeLinkedAndAllowTheProfessional)
     abreAtendimento();
     abreAgenda();
     vaiPara(901);
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     const struct {
         int convenio;
         ui::MsgKind tipo;
@@ -270,14 +273,14 @@ TEST_F(Marcacao, AChangedAppointmentWithoutProcedureTakesTheInsurersConsultation
                 {c.padrao ? QVariant(QString::fromLatin1(c.padrao)) : QVariant(), c.cbhpm});
         abreAgenda();
         vaiPara(900);
-        dados->Marcacao->edit();
+        DadosAgenda()->Marcacao->edit();
         EXPECT_EQ(s(campo("CODIGOAMB")->asString()), c.esperado);
         EXPECT_EQ(s(campo("TIPO")->asString()), "P");
-        dados->Marcacao->cancel();
+        DadosAgenda()->Marcacao->cancel();
         vaiPara(901);
-        dados->Marcacao->edit();
+        DadosAgenda()->Marcacao->edit();
         EXPECT_EQ(s(campo("CODIGOAMB")->asString()), "40301010");
-        dados->Marcacao->cancel();
+        DadosAgenda()->Marcacao->cancel();
     }
 }
 
@@ -294,29 +297,29 @@ TEST_F(Marcacao, AnEmergencyAttendanceGoesIntoTheProfessionalsList)
     EXPECT_EQ(s(valorGravado("SELECT A_MEDICOS || ':' || CODIGOPAC || ':' || PACIENTE || ':' || STATUS FROM MARCACAO "
                              "WHERE CODIGOCPS = 1").toString()),
               "900:1:MARIA:2");
-    EXPECT_EQ(dados->Paciente->fieldByName("CODIGOPAC")->asInteger(), 1);
+    EXPECT_EQ(DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asInteger(), 1);
 }
 
 TEST_F(Marcacao, SurgeryBookingsOpenForTheProfessionalAndAskBeforeDeleting)
 {
     ScriptedMessages msgs;
-    dados->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
-    dados->PesquisaMed->open();
-    dados->MarcaCir->setSqlLine(5, "WHERE MarcaCirurgia.A_Medicos = 900");
-    dados->MarcaCir->open();
-    dados->MarcaCir->append();
-    EXPECT_EQ(dados->MarcaCir->fieldByName("A_MEDICOS")->asInteger(), 900);
-    EXPECT_EQ(s(dados->MarcaCir->fieldByName("FEITO")->asString()), "0");
+    DadosProfissionais()->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
+    DadosProfissionais()->PesquisaMed->open();
+    DadosAgenda()->MarcaCir->setSqlLine(5, "WHERE MarcaCirurgia.A_Medicos = 900");
+    DadosAgenda()->MarcaCir->open();
+    DadosAgenda()->MarcaCir->append();
+    EXPECT_EQ(DadosAgenda()->MarcaCir->fieldByName("A_MEDICOS")->asInteger(), 900);
+    EXPECT_EQ(s(DadosAgenda()->MarcaCir->fieldByName("FEITO")->asString()), "0");
     msgs.expect(ui::MsgKind::Information, "Paciente não Cadastrado!");
-    EXPECT_THROW(dados->MarcaCir->fieldByName("CODIGOPAC")->setValue(999), db::Abort);
-    dados->MarcaCir->fieldByName("CODIGOPAC")->setValue(1);
-    dados->MarcaCir->fieldByName("DATA")->setValue(dia);
-    dados->MarcaCir->fieldByName("HORA")->setValue(QTime(14, 0));
-    dados->MarcaCir->fieldByName("HORA1")->setValue(QTime(14, 10));
-    dados->MarcaCir->post();
+    EXPECT_THROW(DadosAgenda()->MarcaCir->fieldByName("CODIGOPAC")->setValue(999), db::Abort);
+    DadosAgenda()->MarcaCir->fieldByName("CODIGOPAC")->setValue(1);
+    DadosAgenda()->MarcaCir->fieldByName("DATA")->setValue(dia);
+    DadosAgenda()->MarcaCir->fieldByName("HORA")->setValue(QTime(14, 0));
+    DadosAgenda()->MarcaCir->fieldByName("HORA1")->setValue(QTime(14, 10));
+    DadosAgenda()->MarcaCir->post();
     EXPECT_EQ(s(valorGravado("SELECT PACIENTE || ':' || TIPO FROM MARCACIRURGIA WHERE A_MEDICOS = 900").toString()), "MARIA:K");
     msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::No);
-    EXPECT_THROW(dados->MarcaCir->remove(), db::Abort);
+    EXPECT_THROW(DadosAgenda()->MarcaCir->remove(), db::Abort);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MARCACIRURGIA").toInt(), 1);
 }
 
@@ -327,7 +330,7 @@ TEST_F(Marcacao, TheProcedureCodeMustExistAndSuitThePatientsSex)
             "VALUES (903, '40901122', 'ULTRASSONOGRAFIA OBSTETRICA COM NOME LONGO DEMAIS PARA A AGENDA', 2, 'F')");
     executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_SEXO) VALUES (904, '40901130', 'PROSTATA', 1, 'M')");
     vaiPara(901);   // no patient yet
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     const struct {
         const char* codigo;
         const char* mensagem;
@@ -341,17 +344,17 @@ TEST_F(Marcacao, TheProcedureCodeMustExistAndSuitThePatientsSex)
     // Fee-line codes are not checked.
     campo("CODIGOAMB")->setValue("17120000");
     EXPECT_TRUE(campo("CODIGOPROC")->isNull());
-    dados->Marcacao->cancel();
+    DadosAgenda()->Marcacao->cancel();
 
     vaiPara(900);   // MARIA, female
-    dados->Marcacao->edit();
+    DadosAgenda()->Marcacao->edit();
     campo("CODIGOAMB")->setValue("40901122");
     EXPECT_EQ(campo("CODIGOPROC")->asInteger(), 903);
     EXPECT_EQ(s(campo("A_NOME1")->asString()), "ULTRASSONOGRAFIA OBSTETRICA COM NOME LON");
     msgs.expect(ui::MsgKind::Error, "Sexo Masculino");
     EXPECT_THROW(campo("CODIGOAMB")->setValue("40901130"), db::Abort);
     EXPECT_EQ(s(campo("CODIGOAMB")->asString()), "40901122");
-    dados->Marcacao->cancel();
+    DadosAgenda()->Marcacao->cancel();
     msgs.verifyDone();
 }
 
@@ -389,12 +392,12 @@ TEST_F(Marcacao, SurgeryBookingsCheckInsurerProcedureAndSpeciality)
 {
     ScriptedMessages msgs;
     executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('97', 'CIRURGIA TESTE')");
-    dados->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
-    dados->PesquisaMed->open();
-    dados->MarcaCir->setSqlLine(5, "WHERE MarcaCirurgia.A_Medicos = 900");
-    dados->MarcaCir->open();
-    dados->MarcaCir->append();
-    db::DataSet* c = dados->MarcaCir;
+    DadosProfissionais()->PesquisaMed->setSqlLine(2, "WHERE MEDICOS.A_MEDICOS = 900");
+    DadosProfissionais()->PesquisaMed->open();
+    DadosAgenda()->MarcaCir->setSqlLine(5, "WHERE MarcaCirurgia.A_Medicos = 900");
+    DadosAgenda()->MarcaCir->open();
+    DadosAgenda()->MarcaCir->append();
+    db::DataSet* c = DadosAgenda()->MarcaCir;
     msgs.expect(ui::MsgKind::Error, "Convênio não Cadatrado");
     EXPECT_THROW(c->fieldByName("CONVENIO")->setValue(999), db::Abort);
     c->fieldByName("CONVENIO")->setValue(10);

@@ -4,6 +4,11 @@
 #include <QtCore/QTime>
 #include <utility>
 
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosMatMed.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/PrecoMatMed.h"
@@ -54,7 +59,7 @@ TEST_F(PrecoMatMedTeste, InsurerPriceRowsByDateFactorAndSurcharge)
     EXPECT_DOUBLE_EQ(preco(906), 33.33);
     executa("UPDATE MATMEDCONV SET ACRESCDESCON = -10 WHERE CODIGOMM = 906");
     EXPECT_DOUBLE_EQ(preco(906), 90.00);
-    EXPECT_EQ(dados->MatMed->fieldByName("CODIGOMM")->asInteger(), 906);
+    EXPECT_EQ(DadosMatMed()->MatMed->fieldByName("CODIGOMM")->asInteger(), 906);
 
     executa("UPDATE MATMEDCONV SET BLOQUEADO = 'S' WHERE CODIGOMM = 906");
     msgs.expect(ui::MsgKind::Error, "Material bloqueado para cobrança para esse convênio");
@@ -155,8 +160,8 @@ TEST_F(CustoMatMedSus, LatestStockCostOrOneCent)
     executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) VALUES (910, 'SUS', 10)");
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (901, 'DIPIRONA', '72140011', 'S')");
     executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, VALOR) VALUES (901, 910, 50)");
-    dados->Convenio->open();
-    dados->Convenio->locate("CONVENIO", {910});
+    DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate("CONVENIO", {910});
     const QDateTime quando(QDate(2026, 3, 10), QTime(0, 0));
     EXPECT_DOUBLE_EQ(PrecificacaoMatMed().PrecoMatMed(901, quando), 0.01);
     const auto almoxa = [this](const QString& sql) {
@@ -183,16 +188,16 @@ protected:
     void abre()
     {
         abreAtendimento();
-        dados->CPS3->close();
-        dados->CPS3->open();
+        DadosConta()->CPS3->close();
+        DadosConta()->CPS3->open();
     }
     void lanca(int codigo)
     {
-        dados->CPS3->append();
-        dados->CPS3->fieldByName("CODIGOMM")->setValue(codigo);
+        DadosConta()->CPS3->append();
+        DadosConta()->CPS3->fieldByName("CODIGOMM")->setValue(codigo);
     }
-    QString campo(const char* nome) const { return dados->CPS3->fieldByName(QLatin1String(nome))->asString(); }
-    double numero(const char* nome) const { return dados->CPS3->fieldByName(QLatin1String(nome))->asFloat(); }
+    QString campo(const char* nome) const { return DadosConta()->CPS3->fieldByName(QLatin1String(nome))->asString(); }
+    double numero(const char* nome) const { return DadosConta()->CPS3->fieldByName(QLatin1String(nome))->asFloat(); }
     int linhas() { return valor("SELECT COUNT(*) FROM CPS3").toInt(); }
 };
 
@@ -201,23 +206,23 @@ TEST_F(LinhaMatMedAmbulatorial, NewLineIsPricedFilledAndSaved)
     ScriptedMessages msgs;
     abre();
     lanca(901);
-    EXPECT_EQ(s(dados->CPS3->fieldByName("DATA")->asDateTime().toString("dd/MM/yyyy hh:mm")), "10/03/2026 00:00");
-    EXPECT_EQ(s(dados->CPS3->fieldByName("HORA")->asDateTime().toString("hh:mm")), "08:00");
+    EXPECT_EQ(s(DadosConta()->CPS3->fieldByName("DATA")->asDateTime().toString("dd/MM/yyyy hh:mm")), "10/03/2026 00:00");
+    EXPECT_EQ(s(DadosConta()->CPS3->fieldByName("HORA")->asDateTime().toString("hh:mm")), "08:00");
     EXPECT_EQ(s(campo("A_NOME")), "DIPIRONA");
     EXPECT_DOUBLE_EQ(numero("UNITARIO"), 10.00);
     EXPECT_EQ(s(campo("BRASINDICE")), "0990");
     EXPECT_EQ(s(campo("COBRAR")), "S");
-    EXPECT_TRUE(dados->CPS3->fieldByName("UNIDADENEGOCIO")->isNull());
-    dados->CPS3->fieldByName("QUANTIDADE")->setValue(3);
-    dados->CPS3->post();
+    EXPECT_TRUE(DadosConta()->CPS3->fieldByName("UNIDADENEGOCIO")->isNull());
+    DadosConta()->CPS3->fieldByName("QUANTIDADE")->setValue(3);
+    DadosConta()->CPS3->post();
     EXPECT_DOUBLE_EQ(valor("SELECT TOTAL FROM CPS3 WHERE CODIGOMM = 901").toDouble(), 30.00);
     EXPECT_EQ(valor("SELECT GLOSA FROM CPS3 WHERE CODIGOMM = 901").toDouble(), 0.0);
     EXPECT_EQ(valor("SELECT USER1 FROM CPS3 WHERE CODIGOMM = 901").toInt(), 1);
 
     // The catalogue's business unit goes to the line.
     lanca(902);
-    EXPECT_EQ(dados->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 7);
-    dados->CPS3->cancel();
+    EXPECT_EQ(DadosConta()->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 7);
+    DadosConta()->CPS3->cancel();
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
 
@@ -228,7 +233,7 @@ TEST_F(LinhaMatMedAmbulatorial, LinesAndCatalogueCarryTheirCaptions)
     ScriptedMessages msgs;
     abre();
     lanca(901);
-    dados->CPS3->fieldByName("QUANTIDADE")->setValue(3);
+    DadosConta()->CPS3->fieldByName("QUANTIDADE")->setValue(3);
     const struct {
         const char* campo;
         const char* rotulo;
@@ -238,17 +243,17 @@ TEST_F(LinhaMatMedAmbulatorial, LinesAndCatalogueCarryTheirCaptions)
                  {"TOTAL", "Total", nullptr},             {"GLOSA", "Glosa", nullptr},                 {"A_MEDICOS", "Prof.", nullptr},
                  {"NOMEMEDICO", "Nome do Profissional", nullptr}};
     for (const auto& l : linha) {
-        db::Field* f = dados->CPS3->fieldByName(QLatin1String(l.campo));
+        db::Field* f = DadosConta()->CPS3->fieldByName(QLatin1String(l.campo));
         EXPECT_EQ(s(f->label()), l.rotulo) << l.campo;
         if (l.texto) EXPECT_EQ(s(f->displayText()), l.texto) << l.campo;
     }
-    EXPECT_EQ(dados->CPS3->fieldByName("UNITARIO")->displayFormat.toStdString(), "#,##0.00");
-    dados->CPS3->cancel();
+    EXPECT_EQ(DadosConta()->CPS3->fieldByName("UNITARIO")->displayFormat.toStdString(), "#,##0.00");
+    DadosConta()->CPS3->cancel();
     dados->MudaMatMed(901);
     for (const auto& [campo, rotulo] : {std::pair{"CODIGOMM", "Cod. Mat/Med"}, std::pair{"A_CODAMB", "Cod. AMB"},
                                         std::pair{"A_NOME", "Nome do Mat/Med."}, std::pair{"A_LABO", "Laboratório"},
                                         std::pair{"APRESENTA", "Apresentação"}, std::pair{"A_ATIVO", "Ativo"}})
-        EXPECT_EQ(s(dados->MatMed->fieldByName(QLatin1String(campo))->label()), rotulo) << campo;
+        EXPECT_EQ(s(DadosMatMed()->MatMed->fieldByName(QLatin1String(campo))->label()), rotulo) << campo;
 }
 
 TEST_F(LinhaMatMedAmbulatorial, BusinessUnitOfTheWorkstationAndDelete)
@@ -258,21 +263,21 @@ TEST_F(LinhaMatMedAmbulatorial, BusinessUnitOfTheWorkstationAndDelete)
     Arquivos::IniUsuario->writeString("main", "unidadenegocio", "930");
     abre();
     lanca(901);
-    EXPECT_EQ(dados->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 930);
-    dados->CPS3->post();
+    EXPECT_EQ(DadosConta()->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 930);
+    DadosConta()->CPS3->post();
     // The catalogue's unit wins over the workstation's.
     lanca(902);
-    EXPECT_EQ(dados->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 7);
-    dados->CPS3->cancel();
+    EXPECT_EQ(DadosConta()->CPS3->fieldByName("UNIDADENEGOCIO")->asInteger(), 7);
+    DadosConta()->CPS3->cancel();
     Arquivos::IniUsuario->deleteKey("main", "unidadenegocio");
 
     // A line is deleted by the rule of the procedure items.
-    dados->CPS3->first();
+    DadosConta()->CPS3->first();
     msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::No);
-    EXPECT_THROW(dados->CPS3->remove(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS3->remove(), db::Abort);
     EXPECT_EQ(linhas(), 1);
     msgs.expect(ui::MsgKind::Confirmation, "Eliminar o Registro?", ui::Answer::Yes);
-    dados->CPS3->remove();
+    DadosConta()->CPS3->remove();
     EXPECT_EQ(linhas(), 0);
 }
 
@@ -295,23 +300,23 @@ TEST_F(LinhaMatMedAmbulatorial, RefusedItemsKeepTheLineAsItWas)
         ScriptedMessages msgs;
         msgs.expect(c.tipo, c.mensagem);
         lanca(901);
-        EXPECT_THROW(dados->CPS3->fieldByName("CODIGOMM")->setValue(c.codigo), db::Abort) << c.codigo;
-        EXPECT_EQ(dados->CPS3->fieldByName("CODIGOMM")->asInteger(), 901) << c.codigo;
+        EXPECT_THROW(DadosConta()->CPS3->fieldByName("CODIGOMM")->setValue(c.codigo), db::Abort) << c.codigo;
+        EXPECT_EQ(DadosConta()->CPS3->fieldByName("CODIGOMM")->asInteger(), 901) << c.codigo;
         EXPECT_EQ(s(campo("A_NOME")), "DIPIRONA") << c.codigo;
         EXPECT_EQ(s(msgs.seen().at(0).text), c.mensagem);
-        dados->CPS3->cancel();
+        DadosConta()->CPS3->cancel();
     }
     ScriptedMessages msgs;
     msgs.expect(ui::MsgKind::Error, "Favor Selecionar um Item de material/medicamento");
-    dados->CPS3->append();
-    EXPECT_THROW(dados->CPS3->fieldByName("CODIGOMM")->setValue(QVariant()), db::Abort);
-    dados->CPS3->cancel();
+    DadosConta()->CPS3->append();
+    EXPECT_THROW(DadosConta()->CPS3->fieldByName("CODIGOMM")->setValue(QVariant()), db::Abort);
+    DadosConta()->CPS3->cancel();
 
     // Registration check of the insurer's groups 1 and 3.
     parametro("ChecaMatMedUnimed", "S");
     msgs.expect(ui::MsgKind::Error, "Favor solicitar ao setor almoxarifa/farmácia que informe o produto: \r901 : DIPIRONA");
     EXPECT_THROW(lanca(901), db::Abort);
-    dados->CPS3->cancel();
+    DadosConta()->CPS3->cancel();
     EXPECT_EQ(linhas(), 0);
 }
 
@@ -350,7 +355,7 @@ TEST_F(LinhaMatMedAmbulatorial, RestrictionsOfTheInsurerByAttendanceKind)
             EXPECT_EQ(s(campo("COBRAR")), c.cobrar) << c.kind << c.ambul << c.emerg;
         }
         msgs.verifyDone();
-        dados->CPS3->cancel();
+        DadosConta()->CPS3->cancel();
     }
     dados->Recalculo = false;
 }
@@ -362,14 +367,14 @@ TEST_F(LinhaMatMedAmbulatorial, BlockedOrPackageOnlyItemsAreNotCharged)
     abre();
     lanca(902);
     EXPECT_EQ(s(campo("COBRAR")), "N");
-    dados->CPS3->cancel();
+    DadosConta()->CPS3->cancel();
     parametro("CobrarSomentePacote", "S");
     executa("UPDATE CONVENIO SET PACOTEEMG = 'S' WHERE CONVENIO = 10");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     abre();
     lanca(901);
     EXPECT_EQ(s(campo("COBRAR")), "N");
-    dados->CPS3->cancel();
+    DadosConta()->CPS3->cancel();
 }
 
 TEST_F(LinhaMatMedAmbulatorial, GroupThreeSurchargeAndEquivalentItem)
@@ -377,19 +382,19 @@ TEST_F(LinhaMatMedAmbulatorial, GroupThreeSurchargeAndEquivalentItem)
     ScriptedMessages msgs;
     executa("UPDATE CONVENIO SET FROMCONVENIO = 3 WHERE CONVENIO = 10");
     executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, VALOR, ACRESCDESCON, GENERICO) VALUES (902, 10, 10, 10, 'N')");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     abre();
     lanca(902);
     // 10 + 10 % by the price, then 10 % more by the group.
     EXPECT_DOUBLE_EQ(numero("UNITARIO"), 12.10);
-    dados->CPS3->cancel();
+    DadosConta()->CPS3->cancel();
     // An insurer that charges an equivalent item: the line takes it, priced as typed.
     executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, VALOR, GENERICO, GENER_ETICO) VALUES (901, 10, 0, 'N', 908)");
     lanca(901);
-    EXPECT_EQ(dados->CPS3->fieldByName("CODIGOMM")->asInteger(), 908);
+    EXPECT_EQ(DadosConta()->CPS3->fieldByName("CODIGOMM")->asInteger(), 908);
     EXPECT_EQ(s(campo("A_NOME")), "OMEPRAZOL");
     EXPECT_DOUBLE_EQ(numero("UNITARIO"), 10.00);
-    dados->CPS3->cancel();
+    DadosConta()->CPS3->cancel();
 }
 
 TEST_F(LinhaMatMedAmbulatorial, DateTimeDenialAndRepresentedChecks)
@@ -397,7 +402,7 @@ TEST_F(LinhaMatMedAmbulatorial, DateTimeDenialAndRepresentedChecks)
     ScriptedMessages msgs;
     abre();
     lanca(901);
-    db::DataSet* it = dados->CPS3;
+    db::DataSet* it = DadosConta()->CPS3;
     msgs.expect(ui::MsgKind::Error, "Data < que a data do Atendimento!");
     EXPECT_THROW(it->fieldByName("DATA")->setValue(QDateTime(dia.addDays(-1), QTime(0, 0))), db::Abort);
     msgs.expect(ui::MsgKind::Error, "Horário < que a Horario do Atendimento!");
@@ -420,31 +425,31 @@ TEST_F(LinhaMatMedAmbulatorial, RepeatedItemAskedOnlyWhenTheProductIsLaunchedAga
     ScriptedMessages msgs;
     abre();
     lanca(901);
-    dados->CPS3->post();
+    DadosConta()->CPS3->post();
     lanca(901);
     msgs.expect(ui::MsgKind::Warning, "Material/Medicamento DIPIRONA já está na conta?(03)\rDeseja lançar novamente?", ui::Answer::No);
-    EXPECT_THROW(dados->CPS3->post(), db::Abort);
-    EXPECT_EQ(dados->CPS3->state(), db::State::Browse);
+    EXPECT_THROW(DadosConta()->CPS3->post(), db::Abort);
+    EXPECT_EQ(DadosConta()->CPS3->state(), db::State::Browse);
     EXPECT_EQ(linhas(), 1);
 
     // A change to the stored line is no second posting of its product: no question.
-    dados->CPS3->first();
-    dados->CPS3->edit();
-    dados->CPS3->fieldByName("QUANTIDADE")->setValue(4);
-    dados->CPS3->post();
+    DadosConta()->CPS3->first();
+    DadosConta()->CPS3->edit();
+    DadosConta()->CPS3->fieldByName("QUANTIDADE")->setValue(4);
+    DadosConta()->CPS3->post();
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM CPS3").toInt(), 4);
 
     lanca(901);
     msgs.expect(ui::MsgKind::Warning, "já está na conta?(03)", ui::Answer::Yes);
-    dados->CPS3->post();
+    DadosConta()->CPS3->post();
     EXPECT_EQ(linhas(), 2);
 
     // With the product twice on the account, changing one of the lines keeps
     // its product and asks nothing either.
-    dados->CPS3->last();
-    dados->CPS3->edit();
-    dados->CPS3->fieldByName("COBRAR")->setValue(QStringLiteral("N"));
-    dados->CPS3->post();
+    DadosConta()->CPS3->last();
+    DadosConta()->CPS3->edit();
+    DadosConta()->CPS3->fieldByName("COBRAR")->setValue(QStringLiteral("N"));
+    DadosConta()->CPS3->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE COBRAR = 'N'").toInt(), 1);
     msgs.verifyDone();
 }
@@ -454,42 +459,42 @@ TEST_F(LinhaMatMedAmbulatorial, PrivatePayDenialAndLocks)
     ScriptedMessages msgs;
     executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
     executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
-    dados->Empresas->close();
-    dados->Empresas->open();
-    dados->Convenio->close();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    DadosConvenios()->Convenio->close();
     abre();
     lanca(901);
-    dados->CPS3->post();
+    DadosConta()->CPS3->post();
     EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM CPS3").toDouble(), 10.00);
     executa("UPDATE CPS1 SET CONFERIDO = 'S'");
     abre();
     lanca(902);
-    dados->CPS3->post();
+    DadosConta()->CPS3->post();
     EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM CPS3 WHERE CODIGOMM = 902").toDouble(), 0.00);
 
     // An emergency attendance on or before the insurer's emergency lock.
     executa("UPDATE CPS1 SET CODIGOPLA = 2, CONFERIDO = NULL");
     executa("UPDATE CONVENIO SET TRAVAEM1 = :P0 WHERE CONVENIO = 10", {QDateTime(dia, QTime(0, 0))});
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     abre();
     msgs.expect(ui::MsgKind::Error, "Conf. de Faturamento->Trava de Faturamento(14)");
-    EXPECT_THROW(dados->CPS3->append(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS3->append(), db::Abort);
     msgs.expect(ui::MsgKind::Error, "(14)");
-    EXPECT_THROW(dados->CPS3->edit(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS3->edit(), db::Abort);
 
     // An appointment concluded, read from the database.
     executa("UPDATE CONVENIO SET TRAVAEM1 = NULL WHERE CONVENIO = 10");
     executa("INSERT INTO MARCACAO (NUMERO, STATUS) VALUES (900, 4)");
     executa("UPDATE CPS1 SET MARCACAO = 900");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     abre();
     msgs.expect(ui::MsgKind::Warning, "Atenção\rNão é possivel modificar atendimento\rpois o mesmo já se encontra finalizado!");
-    EXPECT_THROW(dados->CPS3->append(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS3->append(), db::Abort);
 
     executa("UPDATE CPS1 SET MARCACAO = NULL, FATURA = 12");
     abre();
     msgs.expect(ui::MsgKind::Information, "Conta já enviada!\rContacte com o Faturamento");
-    EXPECT_THROW(dados->CPS3->append(), db::Abort);
+    EXPECT_THROW(DadosConta()->CPS3->append(), db::Abort);
     EXPECT_EQ(linhas(), 2);
 }
 
@@ -509,17 +514,17 @@ protected:
     void abreParte()
     {
         abreAtendimento();
-        dados->Inter2->close();
-        dados->Inter2->open();
-        dados->Inter32->close();
-        dados->Inter32->open();
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
+        DadosInternacao()->Inter32->close();
+        DadosInternacao()->Inter32->open();
     }
     void lanca(int codigo)
     {
-        dados->Inter32->append();
-        dados->Inter32->fieldByName("CODIGOMM")->setValue(codigo);
+        DadosInternacao()->Inter32->append();
+        DadosInternacao()->Inter32->fieldByName("CODIGOMM")->setValue(codigo);
     }
-    QString campo(const char* nome) const { return dados->Inter32->fieldByName(QLatin1String(nome))->asString(); }
+    QString campo(const char* nome) const { return DadosInternacao()->Inter32->fieldByName(QLatin1String(nome))->asString(); }
     int linhas() { return valor("SELECT COUNT(*) FROM INTER32").toInt(); }
 };
 
@@ -528,26 +533,26 @@ TEST_F(LinhaMatMedInternacao, LineIsPricedRoundedAndTotalled)
     ScriptedMessages msgs;
     abreParte();
     lanca(901);
-    EXPECT_DOUBLE_EQ(dados->Inter32->fieldByName("VALOR")->asFloat(), 10.00);
+    EXPECT_DOUBLE_EQ(DadosInternacao()->Inter32->fieldByName("VALOR")->asFloat(), 10.00);
     EXPECT_EQ(s(campo("A_NOME")), "DIPIRONA");
     EXPECT_EQ(s(campo("A_CODAMB")), "72140011");
     EXPECT_EQ(s(campo("BRASINDICE")), "0990");
-    EXPECT_EQ(dados->Inter32->fieldByName("TRATAMENTO")->asInteger(), 910);
-    EXPECT_EQ(s(dados->Inter32->fieldByName("A_DATA")->asDateTime().date().toString("dd/MM/yyyy")), "10/03/2026");
+    EXPECT_EQ(DadosInternacao()->Inter32->fieldByName("TRATAMENTO")->asInteger(), 910);
+    EXPECT_EQ(s(DadosInternacao()->Inter32->fieldByName("A_DATA")->asDateTime().date().toString("dd/MM/yyyy")), "10/03/2026");
     // The unit value is rounded before it is multiplied.
-    dados->Inter32->fieldByName("VALOR")->setValue(12.345);
-    dados->Inter32->fieldByName("QUANTIDADE")->setValue(3);
-    dados->Inter32->post();
+    DadosInternacao()->Inter32->fieldByName("VALOR")->setValue(12.345);
+    DadosInternacao()->Inter32->fieldByName("QUANTIDADE")->setValue(3);
+    DadosInternacao()->Inter32->post();
     EXPECT_DOUBLE_EQ(valor("SELECT TOTAL FROM INTER32").toDouble(), 37.02);
     EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR1 FROM INTER2 WHERE INTER2NO = 900").toDouble(), 37.02);
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 
     msgs.expect(ui::MsgKind::Warning, "Item de Mat/Med. não deve ser cobrando!");
     EXPECT_THROW(lanca(904), db::Abort);
-    dados->Inter32->cancel();
+    DadosInternacao()->Inter32->cancel();
     msgs.expect(ui::MsgKind::Warning, "Item de Mat/Med. sem Preço!");
     EXPECT_THROW(lanca(906), db::Abort);
-    dados->Inter32->cancel();
+    DadosInternacao()->Inter32->cancel();
 }
 
 TEST_F(LinhaMatMedInternacao, RestrictionsByKindOfPart)
@@ -583,7 +588,7 @@ TEST_F(LinhaMatMedInternacao, RestrictionsByKindOfPart)
         lanca(902);
         EXPECT_EQ(s(campo("COBRAR")), c.cobrar) << c.guia << c.inter << c.uti << c.ccirurg;
         msgs.verifyDone();
-        dados->Inter32->cancel();
+        DadosInternacao()->Inter32->cancel();
     }
 }
 
@@ -593,27 +598,27 @@ TEST_F(LinhaMatMedInternacao, DecliningARepeatedItemReturnsToItsLine)
     abreParte();
     for (int codigo : {902, 901, 903}) {
         lanca(codigo);
-        dados->Inter32->post();
+        DadosInternacao()->Inter32->post();
     }
     // The item is on the second line of the part.
-    dados->Inter32->last();
+    DadosInternacao()->Inter32->last();
     msgs.expect(ui::MsgKind::Confirmation, "O item já Existe na Conta. Lançar Novamente?", ui::Answer::No);
     EXPECT_THROW(lanca(901), db::Abort);
-    EXPECT_EQ(dados->Inter32->state(), db::State::Browse);
+    EXPECT_EQ(DadosInternacao()->Inter32->state(), db::State::Browse);
     EXPECT_EQ(linhas(), 3);
     EXPECT_EQ(PrecificacaoMatMed().PosicaoItemExistente, 2);
-    EXPECT_EQ(dados->Inter32->fieldByName("CODIGOMM")->asInteger(), 901);
+    EXPECT_EQ(DadosInternacao()->Inter32->fieldByName("CODIGOMM")->asInteger(), 901);
     EXPECT_EQ(PrecificacaoMatMed().w_TemItem, 0);
 
     msgs.expect(ui::MsgKind::Confirmation, "Lançar Novamente?", ui::Answer::No);
     EXPECT_THROW(lanca(902), db::Abort);
-    EXPECT_EQ(dados->Inter32->recNo(), 0);
+    EXPECT_EQ(DadosInternacao()->Inter32->recNo(), 0);
 
     msgs.expect(ui::MsgKind::Confirmation, "Lançar Novamente?", ui::Answer::Yes);
     lanca(903);
-    dados->Inter32->post();
+    DadosInternacao()->Inter32->post();
     EXPECT_EQ(linhas(), 4);
-    EXPECT_EQ(dados->Inter32->recNo(), 3);
+    EXPECT_EQ(DadosInternacao()->Inter32->recNo(), 3);
 }
 
 TEST_F(LinhaMatMedInternacao, CursorStaysOnTheLineSavedOrDeleted)
@@ -622,20 +627,20 @@ TEST_F(LinhaMatMedInternacao, CursorStaysOnTheLineSavedOrDeleted)
     abreParte();
     for (int codigo : {902, 901, 903}) {
         lanca(codigo);
-        dados->Inter32->post();
-        EXPECT_EQ(dados->Inter32->fieldByName("CODIGOMM")->asInteger(), codigo);
+        DadosInternacao()->Inter32->post();
+        EXPECT_EQ(DadosInternacao()->Inter32->fieldByName("CODIGOMM")->asInteger(), codigo);
     }
-    dados->Inter32->first();
-    dados->Inter32->next();
-    dados->Inter32->edit();
-    dados->Inter32->fieldByName("QUANTIDADE")->setValue(4);
-    dados->Inter32->post();
-    EXPECT_EQ(dados->Inter32->recNo(), 1);
-    EXPECT_EQ(dados->Inter32->fieldByName("QUANTIDADE")->asInteger(), 4);
+    DadosInternacao()->Inter32->first();
+    DadosInternacao()->Inter32->next();
+    DadosInternacao()->Inter32->edit();
+    DadosInternacao()->Inter32->fieldByName("QUANTIDADE")->setValue(4);
+    DadosInternacao()->Inter32->post();
+    EXPECT_EQ(DadosInternacao()->Inter32->recNo(), 1);
+    EXPECT_EQ(DadosInternacao()->Inter32->fieldByName("QUANTIDADE")->asInteger(), 4);
     EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR1 FROM INTER2 WHERE INTER2NO = 900").toDouble(), 5.00 + 40.00 + 1000.00);
-    dados->Inter32->remove();
-    EXPECT_EQ(dados->Inter32->recNo(), 1);
-    EXPECT_EQ(dados->Inter32->fieldByName("CODIGOMM")->asInteger(), 903);
+    DadosInternacao()->Inter32->remove();
+    EXPECT_EQ(DadosInternacao()->Inter32->recNo(), 1);
+    EXPECT_EQ(DadosInternacao()->Inter32->fieldByName("CODIGOMM")->asInteger(), 903);
     EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR1 FROM INTER2 WHERE INTER2NO = 900").toDouble(), 1005.00);
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
@@ -645,33 +650,33 @@ TEST_F(LinhaMatMedInternacao, SentPartLockByUser)
     ScriptedMessages msgs;
     abreParte();
     lanca(901);
-    dados->Inter32->post();
+    DadosInternacao()->Inter32->post();
     executa("UPDATE INTER2 SET A_ENVIO = :P0", {dia.addDays(5)});
     const QString trava = "Conta com data de Envio\rImpossivel Modificar Item";
     // User 1 adds and changes after the message, but never deletes.
     abreParte();
     msgs.expect(ui::MsgKind::Error, trava);
     msgs.expect(ui::MsgKind::Warning, "Não é Permitido o Lançamento no periodo");
-    dados->Inter32->append();
-    dados->Inter32->cancel();
+    DadosInternacao()->Inter32->append();
+    DadosInternacao()->Inter32->cancel();
     msgs.expect(ui::MsgKind::Error, trava);
-    dados->Inter32->edit();
-    dados->Inter32->cancel();
+    DadosInternacao()->Inter32->edit();
+    DadosInternacao()->Inter32->cancel();
     msgs.expect(ui::MsgKind::Error, trava);
-    EXPECT_THROW(dados->Inter32->remove(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter32->remove(), db::Abort);
 
     // A user with the second super access only adds.
     executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, SUPERACESSO2) VALUES (900, 'BIA', 'BIA', 'S', 'S')");
     logaUsuario(900);
     msgs.expect(ui::MsgKind::Error, trava);
     msgs.expect(ui::MsgKind::Warning, "Não é Permitido o Lançamento no periodo");
-    dados->Inter32->append();
-    dados->Inter32->cancel();
+    DadosInternacao()->Inter32->append();
+    DadosInternacao()->Inter32->cancel();
     msgs.expect(ui::MsgKind::Error, trava);
-    EXPECT_THROW(dados->Inter32->edit(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter32->edit(), db::Abort);
     logaUsuario(5);
     msgs.expect(ui::MsgKind::Error, trava);
-    EXPECT_THROW(dados->Inter32->append(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter32->append(), db::Abort);
     EXPECT_EQ(linhas(), 1);
 }
 
@@ -685,23 +690,23 @@ TEST_F(LinhaMatMedInternacao, ProfessionalBusinessUnitAndPrivatePayDenial)
     abreParte();
     lanca(901);
     msgs.expect(ui::MsgKind::Warning, "Item Profissional nº 950 não Cadastrado!");
-    EXPECT_THROW(dados->Inter32->fieldByName("A_MEDICOS")->setValue(950), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter32->fieldByName("A_MEDICOS")->setValue(950), db::Abort);
     msgs.expect(ui::MsgKind::Warning, "Profissional encontra-se Inativo\rNão posso incluir mat/med no internamento");
-    EXPECT_THROW(dados->Inter32->fieldByName("A_MEDICOS")->setValue(900), db::Abort);
-    dados->Inter32->fieldByName("A_MEDICOS")->setValue(1);
+    EXPECT_THROW(DadosInternacao()->Inter32->fieldByName("A_MEDICOS")->setValue(900), db::Abort);
+    DadosInternacao()->Inter32->fieldByName("A_MEDICOS")->setValue(1);
     EXPECT_EQ(s(campo("NOMEMEDICO")), "DR. TESTE");
-    EXPECT_EQ(dados->Inter32->fieldByName("UNIDADENEGOCIO")->asInteger(), 930);
+    EXPECT_EQ(DadosInternacao()->Inter32->fieldByName("UNIDADENEGOCIO")->asInteger(), 930);
     msgs.expect(ui::MsgKind::Warning, "Unidade de Negócio não Cadastrado!");
-    EXPECT_THROW(dados->Inter32->fieldByName("UNIDADENEGOCIO")->setValue(931), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter32->fieldByName("UNIDADENEGOCIO")->setValue(931), db::Abort);
     Arquivos::IniUsuario->deleteKey("main", "unidadenegocio");
 
     executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
     executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     posicionaConvenio();
-    dados->Inter32->fieldByName("QUANTIDADE")->setValue(2);
-    dados->Inter32->post();
+    DadosInternacao()->Inter32->fieldByName("QUANTIDADE")->setValue(2);
+    DadosInternacao()->Inter32->post();
     EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER32").toDouble(), 20.00);
 }
 

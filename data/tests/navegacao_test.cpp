@@ -1,12 +1,14 @@
 #include "data/Navegacao.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
-#include "data/Arquivos.h"
+#include "data/DadosEmpresa.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -197,13 +199,13 @@ class ProximoCodigoTest : public DadosFixture {};
 
 TEST_F(ProximoCodigoTest, TellsTheNextKeyWithoutTakingIt)
 {
-    TDados& d = criaDados();
+    criaDados();
     const qint64 antes = sgbd->Fatura->currentValue("GEN_USUARIO");
     EXPECT_EQ(ProximoCodigo("GEN_USUARIO"), antes + 1.0);
     EXPECT_EQ(ProximoCodigo("GEN_USUARIO"), antes + 1.0);
     sgbd->Fatura->nextValue("GEN_USUARIO");
     EXPECT_EQ(ProximoCodigo("GEN_USUARIO"), antes + 2.0);
-    EXPECT_FALSE(d.UltimoRegistro->active());
+    EXPECT_FALSE(DadosEmpresa()->UltimoRegistro->active());
 
     // Another database for one call; the next call without one reads the main database again.
     auto outro = tav::test::scratchDatabase("CREATE GENERATOR GEN_OUTRO;\nSET GENERATOR GEN_OUTRO TO 41;\n");
@@ -211,7 +213,7 @@ TEST_F(ProximoCodigoTest, TellsTheNextKeyWithoutTakingIt)
     EXPECT_EQ(ProximoCodigo("GEN_USUARIO"), antes + 2.0);
 
     EXPECT_ANY_THROW(ProximoCodigo("GEN_NAO_HA"));
-    EXPECT_FALSE(d.UltimoRegistro->active());
+    EXPECT_FALSE(DadosEmpresa()->UltimoRegistro->active());
 
     // Spliced in, this name would advance the generator by 100.
     EXPECT_THROW(ProximoCodigo("GEN_USUARIO, 100 ) AS GEN_ID FROM RDB$DATABASE --"), db::Error);

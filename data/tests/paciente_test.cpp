@@ -4,6 +4,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasPaciente.h"
@@ -56,22 +59,22 @@ protected:
     }
     void loga(int codigo)
     {
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+        DadosUsuarios()->Vendedor->open();
     }
     void posicionaConvenio(int codigo)
     {
-        dados->Convenio->close();
-        dados->Convenio->open();
-        ASSERT_TRUE(dados->Convenio->locate("CONVENIO", {codigo}));
+        DadosConvenios()->Convenio->close();
+        DadosConvenios()->Convenio->open();
+        ASSERT_TRUE(DadosConvenios()->Convenio->locate("CONVENIO", {codigo}));
     }
-    db::Field* campo(const char* nome) { return dados->Paciente->fieldByName(nome); }
+    db::Field* campo(const char* nome) { return DadosPacientes()->Paciente->fieldByName(nome); }
     // A new patient with every required column filled, not yet posted.
     void novo(const QString& nome, const QVariant& telefone = {}, const QVariant& celular = {})
     {
         dados->FixaPaciente("900");
-        dados->Paciente->append();
+        DadosPacientes()->Paciente->append();
         campo("A_NOME")->setValue(nome);
         campo("SEXO")->setValue("F");
         campo("NASC")->setValue(QDate(1980, 1, 2));
@@ -121,7 +124,7 @@ TEST_F(Paciente, ANewPatientStartsWithItsDefaultsAndIsStoredWithItsPhoneticName)
                    {"GAVETA1", "1"}, {"COR", " "},                 {"CODIGO", "1"}, {"A_CODIGO1", "1"},   {"USER1", "1"},
                    {"RGORGAO", "SSP"}, {"NACIONALIDADE", "010"}};
     for (const auto& p : padroes) EXPECT_EQ(s(campo(p.campo)->asString()), p.valor) << p.campo;
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     EXPECT_EQ(s(valor("SELECT NOMEFONETICO FROM PACIENTE WHERE A_NOME = 'ANA  PHILIPPA SOUZA'").toString()), "nafilipasousa");  // Fonetiza: ph -> f, z -> s, leading a before n dropped, doubled letters and blanks folded
 }
 
@@ -129,7 +132,7 @@ TEST_F(Paciente, FieldChecksRefuseWithTheirTextAndKeepThePreviousValue)
 {
     ScriptedMessages msgs;
     dados->FixaPaciente("900");
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     const QDate hoje = QDate::currentDate();
     const struct {
         const char* campo;
@@ -177,31 +180,31 @@ TEST_F(Paciente, AnotherPatientsCpfIsRefusedAndOnlyTheAdministratorChangesAStore
     msgs.expect(ui::MsgKind::Warning, "Prontuário: 900\rNome:JOSE DA SILVA");
     EXPECT_THROW(campo("A_CPF")->setValue("52998224725"), db::Abort);
     EXPECT_TRUE(campo("A_CPF")->asString().isEmpty());
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
 
     // A user who is not the administrator may fill an empty CPF ...
     loga(905);
     executa("UPDATE PACIENTE SET A_CPF = NULL WHERE CODIGOPAC = 900");
-    dados->Paciente->close();
+    DadosPacientes()->Paciente->close();
     dados->FixaPaciente("900");
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("A_CPF")->setValue("11144477735");
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     EXPECT_EQ(s(valor("SELECT A_CPF FROM PACIENTE WHERE CODIGOPAC = 900").toString()), "11144477735");
 
     // ... but not change a stored one: the whole change is dropped.
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("A_NOME")->setValue("JOSE DA SILVA FILHO");
     campo("A_CPF")->setValue("52998224725");
     msgs.expect(ui::MsgKind::Warning, "Só quem está apto a modificar é o Administrador do Sistema");
-    EXPECT_THROW(dados->Paciente->post(), db::Abort);
-    EXPECT_EQ(dados->Paciente->state(), db::State::Browse);
+    EXPECT_THROW(DadosPacientes()->Paciente->post(), db::Abort);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Browse);
     EXPECT_EQ(s(valor("SELECT A_NOME || A_CPF FROM PACIENTE WHERE CODIGOPAC = 900").toString()), "JOSE DA SILVA11144477735");
 
     loga(1);
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("A_CPF")->setValue("52998224725");
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     EXPECT_EQ(s(valor("SELECT A_CPF FROM PACIENTE WHERE CODIGOPAC = 900").toString()), "52998224725");
 }
 
@@ -209,7 +212,7 @@ TEST_F(Paciente, PhonesGoToANewContactOnceAndTheContactNumberStaysWithThePatient
 {
     ScriptedMessages msgs;
     novo("ANA MARIA DE SOUZA LIMA", "3133334444", "31988887777");
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     const int codigo = valor("SELECT CODIGOPAC FROM PACIENTE WHERE A_NOME = 'ANA MARIA DE SOUZA LIMA'").toInt();
     const int gaveta = valor("SELECT GAVETA FROM PACIENTE WHERE CODIGOPAC = :P0", {codigo}).toInt();
     ASSERT_GT(gaveta, 1);
@@ -227,9 +230,9 @@ TEST_F(Paciente, PhonesGoToANewContactOnceAndTheContactNumberStaysWithThePatient
               "Celular:31988887777:77778888913:");
 
     // Saved again with the same phones and a new name: the same contact, no second phone row.
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("A_NOME")->setValue("ANA LIMA");
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     EXPECT_EQ(valor("SELECT GAVETA FROM PACIENTE WHERE CODIGOPAC = :P0", {codigo}).toInt(), gaveta);
     EXPECT_EQ(contato("SELECT COUNT(*) FROM CONTATOS").toInt(), 1);
     EXPECT_EQ(s(contato("SELECT NOME_MEIO || '|' || SOBRENOME FROM CONTATOS WHERE ID_CONTATO = " + c).toString()), "LIMA|LIMA");
@@ -243,10 +246,10 @@ TEST_F(Paciente, AnExistingContactGetsOnlyTheMissingPhone)
     executaContatos("INSERT INTO CONTATOS_FONE (ID_CONTATOS_FONE, ID_CONTATO, TELEFONE, NUMERO) VALUES (900, 900, '3133334444', '3133334444')");
     executa("UPDATE PACIENTE SET GAVETA = 900 WHERE CODIGOPAC = 900");
     dados->FixaPaciente("900");
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("TELEFONE")->setValue("3133334444");
     campo("CELULAR")->setValue("31977776666");
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     EXPECT_EQ(valor("SELECT GAVETA FROM PACIENTE WHERE CODIGOPAC = 900").toInt(), 900);
     EXPECT_EQ(contato("SELECT COUNT(*) FROM CONTATOS").toInt(), 1);
     EXPECT_EQ(s(contato("SELECT NOME FROM CONTATOS WHERE ID_CONTATO = 900").toString()), "JOSE DA SILVA");
@@ -260,19 +263,19 @@ TEST_F(Paciente, ARefusedPatientLeavesNoContactAndAContactsFailureKeepsThePatien
     ScriptedMessages msgs;
     novo("SEM CPF", "3133334444");
     campo("SEXO")->setValue("M");
-    dados->Paciente->fieldByName("MAE")->setValue(QVariant());
-    EXPECT_ANY_THROW(dados->Paciente->post());
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->fieldByName("MAE")->setValue(QVariant());
+    EXPECT_ANY_THROW(DadosPacientes()->Paciente->post());
+    DadosPacientes()->Paciente->cancel();
     EXPECT_EQ(contato("SELECT COUNT(*) FROM CONTATOS").toInt(), 0);
 
-    dados->Leucotron->disconnect();
+    DadosPacientes()->Leucotron->disconnect();
     escreve("config.ini", "[sgbd]\nusuario=SYSDBA\nfatura=" + sgbd->Fatura->databaseName() + "\nleucotron=" +
                               pasta.filePath("nao-existe.fdb") + "\n");
     Arquivos::IniConfig = std::make_unique<os::IniFile>(pasta.filePath("config.ini"));
-    dados->Leucotron->setDatabaseName(pasta.filePath("nao-existe.fdb"));
+    DadosPacientes()->Leucotron->setDatabaseName(pasta.filePath("nao-existe.fdb"));
     novo("COM FALHA", "3133334444");
     msgs.expect(ui::MsgKind::Error, "Não foi possível a exportação dos pacientes para o PABX");
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     msgs.verifyDone();
     EXPECT_EQ(valor("SELECT GAVETA FROM PACIENTE WHERE A_NOME = 'COM FALHA'").toInt(), 1);
 }
@@ -282,8 +285,8 @@ TEST_F(Paciente, WithoutTheContactsKeyNoTelephonyDatabaseIsTouched)
     ScriptedMessages msgs;
     Arquivos::IniConfig = std::make_unique<os::IniFile>(pasta.filePath("vazio.ini"));
     novo("SEM PABX", "3133334444");
-    dados->Paciente->post();
-    EXPECT_FALSE(dados->Leucotron->connected());
+    DadosPacientes()->Paciente->post();
+    EXPECT_FALSE(DadosPacientes()->Leucotron->connected());
     EXPECT_EQ(valor("SELECT GAVETA FROM PACIENTE WHERE A_NOME = 'SEM PABX'").toInt(), 1);
 }
 
@@ -293,7 +296,7 @@ TEST_F(Paciente, MemberNumbersOfTheInsurerGroups)
     executa("UPDATE CONVENIO SET PC_MATRICULA = '1', FROMCONVENIO = 6, TAMANHOMAT = 17 WHERE CONVENIO = 900");
     posicionaConvenio(900);
     dados->FixaPaciente("900");
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("MATRICULA")->setValue("12345678901234565");
     EXPECT_EQ(s(campo("MATRICULA")->asString()), "12345678901234565");
     msgs.expect(ui::MsgKind::Error, "Digito Verificador do segurado não confere");
@@ -302,13 +305,13 @@ TEST_F(Paciente, MemberNumbersOfTheInsurerGroups)
     EXPECT_THROW(campo("MATRICULA")->setValue("1234"), db::Abort);
     msgs.expect(ui::MsgKind::Error, "Campo de preenchimento obrigatório");
     EXPECT_THROW(campo("MATRICULA")->setValue(" "), db::Abort);
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
 
     // Group 5 checks its digit only while the company asks for it.
     executa("UPDATE CONVENIO SET FROMCONVENIO = 5 WHERE CONVENIO = 900");
     posicionaConvenio(900);
     dados->FixaPaciente("900");
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("MATRICULA")->setValue("12345678901234560");
     cache.VetorConfig = QStringList{"ChecaDVCassi"};
     cache.VetorConfigVal = QStringList{"S"};
@@ -321,7 +324,7 @@ TEST_F(Paciente, MemberNumbersOfTheInsurerGroups)
     cache.VetorConfig << "NChecarMatriculaCassi";
     cache.VetorConfigVal << "S";
     campo("MATRICULA")->setValue("12345678901234560");
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
     cache.VetorConfig.clear();
     cache.VetorConfigVal.clear();
 
@@ -332,10 +335,10 @@ TEST_F(Paciente, MemberNumbersOfTheInsurerGroups)
     novo("OUTRA");
     msgs.expect(ui::MsgKind::Information, "Ficha nº: 900\rNome: JOSE DA SILVA", ui::Answer::No);
     EXPECT_THROW(campo("MATRICULA")->setValue("700000000000005"), db::Abort);
-    EXPECT_EQ(dados->Paciente->state(), db::State::Insert);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Insert);
     msgs.expect(ui::MsgKind::Information, "Deseja ir para o paciente já Cadastrado?", ui::Answer::Yes);
     EXPECT_THROW(campo("MATRICULA")->setValue("700000000000005"), db::Abort);
-    EXPECT_EQ(dados->Paciente->state(), db::State::Browse);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Browse);
     EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 900);
 }
 
@@ -350,10 +353,10 @@ TEST_F(Paciente, HealthCardNumbersAndTheFixingOfThePatient)
 
     dados->FixaPaciente("900");
     EXPECT_EQ(s(campo("A_NOME")->asString()), "JOSE DA SILVA");
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     dados->FixaPaciente("900");  // already there: the edit stays
-    EXPECT_EQ(dados->Paciente->state(), db::State::Edit);
-    dados->Paciente->cancel();
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Edit);
+    DadosPacientes()->Paciente->cancel();
     ScriptedMessages msgs;
     msgs.expect(ui::MsgKind::Warning, "Paciente não Cadastrado!");
     EXPECT_FALSE(dados->TudoCertoPaciente(901, 0, false, QString()));
@@ -376,10 +379,10 @@ TEST_F(Paciente, AKnownCepFillsTheAddressWithoutOverwritingWhatWasTyped)
     EXPECT_EQ(s(campo("CIDADE")->asString()), "BELO HORIZONTE");
     EXPECT_EQ(s(campo("BAIRRO")->asString()), "SAVASSI");
     EXPECT_EQ(s(campo("ENDERECO")->asString()), "RUA DIGITADA");
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
 
     dados->FixaPaciente("900");   // UF MG, city BH, street RUA, no district
-    dados->Paciente->edit();
+    DadosPacientes()->Paciente->edit();
     campo("CEP")->setValue("30110000");
     EXPECT_EQ(s(campo("CIDADE")->asString()), "BH");
     EXPECT_EQ(s(campo("BAIRRO")->asString()), "CENTRO");

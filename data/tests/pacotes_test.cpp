@@ -7,6 +7,9 @@
 #include <QtCore/QStringList>
 
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosInternacao.h"
 #include "data/Pacotes.h"
 #include "data/tests/MatMedFixture.h"
 #include "platform/db/DataSet.h"
@@ -51,8 +54,8 @@ protected:
         executa("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO) VALUES (2, 50, 10, 908, 4, '+')");
         executa("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO) VALUES (3, 50, 11, 903, 1, '+')");
         abreAtendimento();
-        dados->CPS3->close();
-        dados->CPS3->open();
+        DadosConta()->CPS3->close();
+        DadosConta()->CPS3->open();
     }
 
     pacote::Inclusao inclusao(int quantidade)
@@ -76,7 +79,7 @@ protected:
     QStringList linhasGravadas(const QString& sql)
     {
         QStringList r;
-        db::Query q(dados->CPS1->database(), dados->CPS1->transaction());
+        db::Query q(DadosAtendimento()->CPS1->database(), DadosAtendimento()->CPS1->transaction());
         q.setSql(sql);
         q.open();
         for (q.first(); !q.eof(); q.next()) {
@@ -93,7 +96,7 @@ protected:
     QStringList materiais() { return linhasGravadas("SELECT CODIGOMM, QUANTIDADE, COBRAR FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY INDICE"); }
     void postaPendente()
     {
-        if (dados->CPS2->state() != db::State::Browse) dados->CPS2->post();
+        if (DadosConta()->CPS2->state() != db::State::Browse) DadosConta()->CPS2->post();
     }
 };
 
@@ -123,10 +126,10 @@ TEST_F(PacoteConta, PackageIntoTheOutpatientAccount)
     msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja Lançar o item de código 99000001 na conta"), ui::Answer::Yes);
     pacote::IncluiItensPacote(inclusao(3));
     msgs.verifyDone();
-    EXPECT_EQ(dados->CPS2->state(), db::State::Browse);   // the materials' posts would drop a pending line
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);   // the materials' posts would drop a pending line
     EXPECT_EQ(s(procedimentos().join(' ')), "10101012:3:S 31000010:6:S 99000001:3:N");
     EXPECT_EQ(s(materiais().join(' ')), "901:3:S 902:3:S 908:4:S");
-    EXPECT_EQ(s(dados->CPS1->fieldByName("PRINCIPAL")->asString()), "10101012");
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("PRINCIPAL")->asString()), "10101012");
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1").toInt(), 3);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 3);
 }
@@ -142,7 +145,7 @@ TEST_F(PacoteConta, ADeclinedItemIsNotTheMainProcedure)
     pacote::IncluiItensPacote(inclusao(1));
     msgs.verifyDone();
     postaPendente();
-    EXPECT_EQ(s(dados->CPS1->fieldByName("PRINCIPAL")->asString()), "31000010");
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("PRINCIPAL")->asString()), "31000010");
     EXPECT_EQ(s(procedimentos().join(' ')), "31000010:2:S");
 
     executa("UPDATE TABELAHON SET PADRAO = '8' WHERE NUMERO = 1");
@@ -211,8 +214,8 @@ TEST_F(PacoteConta, AKitOfThreeIntoATreatment)
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO) VALUES (900, 1, 10, 10, :P0, '10:00', 1)",
             {dia});
     abreAtendimento();
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
     ScriptedMessages msgs;
     msgs.allowAny(ui::Answer::Yes);
     EXPECT_FALSE(pacote::LancaKitTratamento(901, kit(3)));

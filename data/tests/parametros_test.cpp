@@ -1,8 +1,9 @@
 #include "data/Parametros.h"
 
+#include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 
-#include "data/Arquivos.h"
+#include "data/DadosUsuarios.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -77,10 +78,10 @@ protected:
     }
     void logaUsuario(int codigo)
     {
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
-        dados->Vendedor->open();
-        ASSERT_EQ(dados->Vendedor->fieldByName("CODIGO")->asInteger(), codigo);
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+        DadosUsuarios()->Vendedor->open();
+        ASSERT_EQ(DadosUsuarios()->Vendedor->fieldByName("CODIGO")->asInteger(), codigo);
     }
 };
 

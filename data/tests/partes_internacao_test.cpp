@@ -3,7 +3,10 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -46,14 +49,14 @@ protected:
         executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
         executa("INSERT INTO DEPTO (DEPTO, NOME, DEPTOFIN) VALUES (900, 'RECEPCAO', 33)");
         executa("UPDATE USUARIOS SET DEPTO = 900 WHERE CODIGO = 1");
-        dados->Empresas->close();
-        dados->Empresas->open();
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
         executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS) VALUES (900, 'PARTICULAR', 10, 7)");
         abreAtendimento();
-        dados->Inter2->close();
-        dados->Inter2->open();
-        dados->Inter4->close();
-        dados->Inter4->open();
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
+        DadosInternacao()->Inter4->close();
+        DadosInternacao()->Inter4->open();
     }
 
     static void executaEm(db::Database* banco, const QString& sql)
@@ -83,17 +86,17 @@ protected:
     // A new part of treatment 10, saved.
     void abreParte()
     {
-        db::DataSet* p = dados->Inter2;
+        db::DataSet* p = DadosInternacao()->Inter2;
         p->append();
         p->fieldByName("TRATAMENTO")->setValue(10);
         p->fieldByName("A_DATA")->setValue(dia);
         p->post();
-        dados->Inter3->close();
-        dados->Inter3->open();
+        DadosInternacao()->Inter3->close();
+        DadosInternacao()->Inter3->open();
     }
     void lancaLinha(const QString& codigo)
     {
-        db::DataSet* it = dados->Inter3;
+        db::DataSet* it = DadosInternacao()->Inter3;
         it->append();
         it->fieldByName("A_DATA")->setValue(dia);
         it->fieldByName("A_HORA")->setValue(QTime(10, 0));
@@ -103,17 +106,17 @@ protected:
     }
     void fechaParte()
     {
-        dados->Inter2->edit();
-        dados->Inter2->fieldByName("A_DATAFIM")->setValue(dia.addDays(2));
-        dados->Inter2->post();
+        DadosInternacao()->Inter2->edit();
+        DadosInternacao()->Inter2->fieldByName("A_DATAFIM")->setValue(dia.addDays(2));
+        DadosInternacao()->Inter2->post();
     }
-    double totalParte() const { return dados->Inter2->fieldByName("TOTAL")->asFloat(); }
+    double totalParte() const { return DadosInternacao()->Inter2->fieldByName("TOTAL")->asFloat(); }
 };
 
 TEST_F(ParteInternacao, NewPartsAreNumberedWithinTheAttendanceAndFilled)
 {
     ScriptedMessages msgs;
-    db::DataSet* p = dados->Inter2;
+    db::DataSet* p = DadosInternacao()->Inter2;
     p->append();
     EXPECT_EQ(p->fieldByName("PARCELA")->asInteger(), 1);
     EXPECT_EQ(p->fieldByName("CODIGOINT")->asInteger(), 1);
@@ -152,18 +155,18 @@ TEST_F(ParteInternacao, AccountBuiltThroughTheDatasetsLaunchesOneReceivable)
     lancaLinha("80000001");  // 20.00
     EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR FROM INTER2 WHERE CODIGOINT = 1").toDouble(), 26.00);
     EXPECT_DOUBLE_EQ(totalParte(), 26.00);
-    EXPECT_EQ(dados->Inter3->recordCount(), 2);
+    EXPECT_EQ(DadosInternacao()->Inter3->recordCount(), 2);
     EXPECT_EQ(recebiveis(), 0);  // an open part is not launched
 
     // Bed periods of a transfer from one bed to another.
     executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (900, 'ALA NORTE')");
     executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME) VALUES (901, 900, 'LEITO 1')");
     executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME) VALUES (902, 900, 'LEITO 2')");
-    dados->Alas->close();
-    dados->Alas->open();
-    dados->Leitos->close();
-    dados->Leitos->open();
-    db::DataSet* b = dados->Inter4;
+    DadosInternacao()->Alas->close();
+    DadosInternacao()->Alas->open();
+    DadosInternacao()->Leitos->close();
+    DadosInternacao()->Leitos->open();
+    db::DataSet* b = DadosInternacao()->Inter4;
     b->append();
     EXPECT_EQ(b->fieldByName("CODIGOINT")->asInteger(), 1);
     EXPECT_EQ(b->fieldByName("CODIGO")->asInteger(), 1);
@@ -200,19 +203,19 @@ TEST_F(ParteInternacao, AccountBuiltThroughTheDatasetsLaunchesOneReceivable)
     EXPECT_EQ(noFinanceiro("SELECT CCUSTO FROM CPR").toInt(), 7);
     EXPECT_EQ(noFinanceiro("SELECT USUARIO FROM CPR").toInt(), 1);
     const int lancamento = noFinanceiro("SELECT CODIGO FROM CPR").toInt();
-    EXPECT_EQ(dados->Inter2->fieldByName("LANCAMENTOFIN")->asInteger(), lancamento);
+    EXPECT_EQ(DadosInternacao()->Inter2->fieldByName("LANCAMENTOFIN")->asInteger(), lancamento);
 
     // Saved again, or its total changed by a new line: still one receivable.
-    dados->Inter2->edit();
-    dados->Inter2->post();
+    DadosInternacao()->Inter2->edit();
+    DadosInternacao()->Inter2->post();
     lancaLinha("31000010");
     EXPECT_DOUBLE_EQ(totalParte(), 32.00);
     EXPECT_EQ(recebiveis(), 1);
     // Nor when the program lost its own mark of the launch.
     executa("UPDATE INTER2 SET LANCAMENTOFIN = NULL");
-    dados->Inter2->refresh();
-    dados->Inter2->edit();
-    dados->Inter2->post();
+    DadosInternacao()->Inter2->refresh();
+    DadosInternacao()->Inter2->edit();
+    DadosInternacao()->Inter2->post();
     EXPECT_EQ(recebiveis(), 1);
     EXPECT_EQ(valor("SELECT LANCAMENTOFIN FROM INTER2 WHERE CODIGOINT = 1").toInt(), lancamento);
 
@@ -243,7 +246,7 @@ TEST_F(ParteInternacao, TheReceivableFollowsThePartUntilItIsPaid)
     msgs.expect(ui::MsgKind::Error, QStringLiteral("já foi paga no financeiro"));
     EXPECT_THROW(lancaLinha("31000010"), db::Abort);
     msgs.verifyDone();
-    if (dados->Inter3->state() != db::State::Browse) dados->Inter3->cancel();
+    if (DadosInternacao()->Inter3->state() != db::State::Browse) DadosInternacao()->Inter3->cancel();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 2);
     EXPECT_DOUBLE_EQ(noFinanceiro("SELECT VALOR FROM CPR").toDouble(), 26.00);
 }
@@ -259,17 +262,17 @@ TEST_F(ParteInternacao, PartsThatAreNotLaunched)
     // The installation turned the launch off.
     parametro("ExpFinDreno", "N");
     lancaLinha("31000010");
-    dados->Inter2->edit();
-    dados->Inter2->post();
+    DadosInternacao()->Inter2->edit();
+    DadosInternacao()->Inter2->post();
     EXPECT_EQ(recebiveis(), 0);
     cache.VetorConfigVal.last() = QStringLiteral("S");
 
     // An insurer the financial module does not know: said once, the part is saved.
     executaEm(sgbd->Almoxa, "DELETE FROM CADASTRO");
-    dados->Inter2->edit();
-    dados->Inter2->fieldByName("A_GUIA")->setValue("G1");
+    DadosInternacao()->Inter2->edit();
+    DadosInternacao()->Inter2->fieldByName("A_GUIA")->setValue("G1");
     msgs.expect(ui::MsgKind::Warning, QString::fromUtf8("Convênio não associado ao financeiro"));
-    dados->Inter2->post();
+    DadosInternacao()->Inter2->post();
     msgs.verifyDone();
     EXPECT_EQ(s(valor("SELECT A_GUIA FROM INTER2 WHERE CODIGOINT = 1").toString()), "G1");
     EXPECT_EQ(recebiveis(), 0);
@@ -277,10 +280,10 @@ TEST_F(ParteInternacao, PartsThatAreNotLaunched)
     // An insurer that is not private pay.
     executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS) VALUES (900, 'X', 10, 7)");
     executa("UPDATE CONVENIO SET PARTICULAR = 'N' WHERE CONVENIO = 10");
-    dados->Convenio->close();
-    dados->Convenio->open();
-    dados->Inter2->edit();
-    dados->Inter2->post();
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
+    DadosInternacao()->Inter2->edit();
+    DadosInternacao()->Inter2->post();
     EXPECT_EQ(recebiveis(), 0);
 }
 
@@ -290,14 +293,14 @@ TEST_F(ParteInternacao, FailedLaunchKeepsThePartInEdit)
     abreParte();
     lancaLinha("31000010");
     executaEm(sgbd->Financeiro, "DROP PROCEDURE LANCACPRFIN");
-    dados->Inter2->edit();
-    dados->Inter2->fieldByName("A_DATAFIM")->setValue(dia.addDays(2));
+    DadosInternacao()->Inter2->edit();
+    DadosInternacao()->Inter2->fieldByName("A_DATAFIM")->setValue(dia.addDays(2));
     msgs.expect(ui::MsgKind::Error, QString::fromUtf8("Erro na exportação para o financeiro"));
-    EXPECT_THROW(dados->Inter2->post(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter2->post(), db::Abort);
     msgs.verifyDone();
-    EXPECT_EQ(dados->Inter2->state(), db::State::Edit);
+    EXPECT_EQ(DadosInternacao()->Inter2->state(), db::State::Edit);
     EXPECT_TRUE(valor("SELECT A_DATAFIM FROM INTER2 WHERE CODIGOINT = 1").isNull());
-    dados->Inter2->cancel();
+    DadosInternacao()->Inter2->cancel();
 }
 
 TEST_F(ParteInternacao, BedPeriodsAfterDischarge)
@@ -306,32 +309,32 @@ TEST_F(ParteInternacao, BedPeriodsAfterDischarge)
     abreParte();
     executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, A_ALA, LEITO, CODIGO) VALUES (900, 1, :P0, '09:00', 1, 1, 1)",
             {dia});
-    dados->Inter4->close();
-    dados->Inter4->open();
+    DadosInternacao()->Inter4->close();
+    DadosInternacao()->Inter4->open();
     // Still admitted: the period can be changed.
-    dados->Inter4->edit();
-    dados->Inter4->fieldByName("HORAFIM")->setValue(QTime(11, 0));
-    dados->Inter4->post();
+    DadosInternacao()->Inter4->edit();
+    DadosInternacao()->Inter4->fieldByName("HORAFIM")->setValue(QTime(11, 0));
+    DadosInternacao()->Inter4->post();
     EXPECT_FALSE(valor("SELECT HORAFIM FROM INTER4 WHERE INTER4NO = 900").isNull());
 
     executa("UPDATE CPS1 SET DATASAIDA = :P0", {QDateTime(dia.addDays(3), QTime(0, 0))});
     abreAtendimento();
-    dados->Inter4->close();
-    dados->Inter4->open();
+    DadosInternacao()->Inter4->close();
+    DadosInternacao()->Inter4->open();
     msgs.expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Alterar");
-    EXPECT_THROW(dados->Inter4->edit(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter4->edit(), db::Abort);
     msgs.expect(ui::MsgKind::Error, "Paciente se encontra de Alta impossivel Excluir");
-    EXPECT_THROW(dados->Inter4->remove(), db::Abort);
+    EXPECT_THROW(DadosInternacao()->Inter4->remove(), db::Abort);
     msgs.verifyDone();
-    EXPECT_EQ(dados->Inter4->state(), db::State::Browse);
+    EXPECT_EQ(DadosInternacao()->Inter4->state(), db::State::Browse);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER4").toInt(), 1);
 
     // A new bed of a ward starts active.
-    dados->Alas->open();
-    dados->Leitos->open();
-    dados->Leitos->append();
-    EXPECT_EQ(s(dados->Leitos->fieldByName("A_ATIVO")->asString()), "S");
-    dados->Leitos->cancel();
+    DadosInternacao()->Alas->open();
+    DadosInternacao()->Leitos->open();
+    DadosInternacao()->Leitos->append();
+    EXPECT_EQ(s(DadosInternacao()->Leitos->fieldByName("A_ATIVO")->asString()), "S");
+    DadosInternacao()->Leitos->cancel();
 }
 
 }  // namespace

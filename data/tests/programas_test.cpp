@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -24,9 +25,10 @@
 #include <openssl/x509v3.h>
 
 #include "core/NBioBSP.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -390,7 +392,7 @@ protected:
         criaDados();
         anterior = cacheParametros();
         setCacheParametros(&cache);
-        db::DataSet& cps1 = *Dados()->CPS1;
+        db::DataSet& cps1 = *DadosAtendimento()->CPS1;
         cps1.close();
         cps1.setSql(QStringLiteral("SELECT 4321 AS CODIGOCPS FROM RDB$DATABASE"));
         cps1.open();

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
 
+#include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosMatMed.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosPesquisas.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosProntuario.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Navegacao.h"
 #include "data/Sessao.h"
@@ -59,10 +67,10 @@ protected:
     }
     void logaUsuario(int codigo)
     {
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
-        dados->Vendedor->open();
-        ASSERT_EQ(dados->Vendedor->fieldByName("CODIGO")->asInteger(), codigo);
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+        DadosUsuarios()->Vendedor->open();
+        ASSERT_EQ(DadosUsuarios()->Vendedor->fieldByName("CODIGO")->asInteger(), codigo);
     }
 };
 
@@ -95,7 +103,7 @@ TEST_F(Rotinas, DataIsTheServersDateAsText)
     const QString data = dados->Data();
     EXPECT_TRUE(QDate::fromString(data, "dd/MM/yyyy").isValid()) << s(data);
     EXPECT_LE(std::abs(QDate::fromString(data, "dd/MM/yyyy").daysTo(QDate::currentDate())), 1);
-    EXPECT_FALSE(dados->HoraServer->active());
+    EXPECT_FALSE(DadosEmpresa()->HoraServer->active());
 }
 
 TEST_F(Rotinas, RetornaPesqCampoBindsTheKey)
@@ -116,7 +124,7 @@ TEST_F(Rotinas, RetornaPesqCampoBindsTheKey)
     };
     for (const auto& c : casos)
         EXPECT_EQ(s(dados->retornapesqcampo("USUARIOS", c.campo, c.chave, c.buscarpor)), c.esperado) << c.buscarpor;
-    EXPECT_FALSE(dados->PesquisaGeral->active());
+    EXPECT_FALSE(DadosPesquisas()->PesquisaGeral->active());
     EXPECT_THROW(dados->retornapesqcampo("USUARIOS", "NOME", "CODIGO", "1 OR 1=1"), db::Error);
 
     // An empty key answers at once: the closed connection stays closed.
@@ -133,15 +141,15 @@ TEST_F(Rotinas, RoutinesCalledWhileACallerReadsTheSharedQueriesLeaveThemAlone)
     // runner pointed at another database and stands on a server time, and
     // calls the shared routines for each row.
     auto outro = tav::test::scratchDatabase("CREATE TABLE T (X INTEGER);");
-    dados->ExecSQL->setDatabase(outro.get());
-    dados->ExecSQL->setTransaction(outro->defaultTransaction());
-    dados->ExecSQL->setSql("INSERT INTO T VALUES (1)");
-    dados->HoraServer->open();
-    dados->UltimoRegistro->setSql("SELECT CODIGO FROM USUARIOS ORDER BY CODIGO");
-    dados->UltimoRegistro->open();
-    dados->UltimoRegistro->next();
+    DadosPesquisas()->ExecSQL->setDatabase(outro.get());
+    DadosPesquisas()->ExecSQL->setTransaction(outro->defaultTransaction());
+    DadosPesquisas()->ExecSQL->setSql("INSERT INTO T VALUES (1)");
+    DadosEmpresa()->HoraServer->open();
+    DadosEmpresa()->UltimoRegistro->setSql("SELECT CODIGO FROM USUARIOS ORDER BY CODIGO");
+    DadosEmpresa()->UltimoRegistro->open();
+    DadosEmpresa()->UltimoRegistro->next();
 
-    db::Query* pg = dados->PesquisaGeral;
+    db::Query* pg = DadosPesquisas()->PesquisaGeral;
     pg->setSql("SELECT CODIGO, NOME FROM USUARIOS ORDER BY CODIGO");
     pg->open();
     QStringList vistos;
@@ -156,11 +164,11 @@ TEST_F(Rotinas, RoutinesCalledWhileACallerReadsTheSharedQueriesLeaveThemAlone)
     }
     EXPECT_EQ(vistos, (QStringList{"ADMINISTRADOR", "ANA", "BETO"}));
     EXPECT_EQ(s(valorGravado("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 3").toString()), "BETO");
-    EXPECT_EQ(dados->ExecSQL->database(), outro.get());
-    EXPECT_EQ(s(dados->ExecSQL->sql().join(' ')), "INSERT INTO T VALUES (1)");
-    EXPECT_TRUE(dados->HoraServer->active());
-    ASSERT_TRUE(dados->UltimoRegistro->active());
-    EXPECT_EQ(dados->UltimoRegistro->fieldByName("CODIGO")->asInteger(), 2);
+    EXPECT_EQ(DadosPesquisas()->ExecSQL->database(), outro.get());
+    EXPECT_EQ(s(DadosPesquisas()->ExecSQL->sql().join(' ')), "INSERT INTO T VALUES (1)");
+    EXPECT_TRUE(DadosEmpresa()->HoraServer->active());
+    ASSERT_TRUE(DadosEmpresa()->UltimoRegistro->active());
+    EXPECT_EQ(DadosEmpresa()->UltimoRegistro->fieldByName("CODIGO")->asInteger(), 2);
 }
 
 TEST_F(Rotinas, MudaEmpresaStandsOnTheFixedOrTheGivenCompany)
@@ -168,9 +176,9 @@ TEST_F(Rotinas, MudaEmpresaStandsOnTheFixedOrTheGivenCompany)
     executa("INSERT INTO EMPRESAS (RAZAOSOCIAL, CODIGO) VALUES ('FILIAL', 2)");
     executa("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (2, 'ANA')");
     logaUsuario(2);
-    const auto empresa = [this] { return dados->Empresas->fieldByName("CODIGO")->asInteger(); };
-    dados->Empresas->close();
-    dados->Empresas->open();
+    const auto empresa = [this] { return DadosEmpresa()->Empresas->fieldByName("CODIGO")->asInteger(); };
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     ASSERT_EQ(empresa(), 1);
     dados->MudaEmpresa(2);
     EXPECT_EQ(empresa(), 2);
@@ -209,8 +217,8 @@ TEST_F(Rotinas, LoginDinamicoAsksAgainOnlyWhenTheCompanyWantsItAndNotTheAdminist
         SCOPED_TRACE(testing::Message() << (c.loginDinamico ? c.loginDinamico : "null") << " usuario " << c.usuario
                                         << (c.aceita ? " aceita" : " cancela"));
         executa("UPDATE EMPRESAS SET LOGINDINAMICO = :P0", {c.loginDinamico ? QVariant(c.loginDinamico) : QVariant()});
-        dados->Empresas->close();
-        dados->Empresas->open();
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
         logaUsuario(c.usuario);
         int janelas = 0;
         Sessao().Reautentica = [&] {
@@ -236,7 +244,7 @@ TEST_F(Rotinas, AssinaProntuarioStoresOneRowPerRecordCpfAndPage)
     dados->AssinaProntuario("15", "12345678909", "3", "Evolução");
     dados->AssinaProntuario("15", "98765432100", "2", "Evolução");
     dados->AssinaProntuario("15", "0'OR'1'='1", "2", "Evolução");
-    EXPECT_FALSE(dados->Assinaturas->active());
+    EXPECT_FALSE(DadosProntuario()->Assinaturas->active());
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ASSINATURAS").toInt(), 4);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ASSINATURAS WHERE PRONTUARIO = 15 AND PAGINA = 2").toInt(), 3);
     EXPECT_EQ(s(valorGravado("SELECT USER1 || '|' || IP1 || '|' || VERSAO1 || '|' || RELATORIO FROM ASSINATURAS "
@@ -265,17 +273,17 @@ protected:
     }
     void paciente(int pac)
     {
-        dados->Paciente->close();
-        dados->Paciente->setSqlLine(1, QStringLiteral("WHERE CODIGOPAC = %1").arg(pac));
-        dados->Paciente->open();
-        ASSERT_FALSE(dados->Paciente->isEmpty());
+        DadosPacientes()->Paciente->close();
+        DadosPacientes()->Paciente->setSqlLine(1, QStringLiteral("WHERE CODIGOPAC = %1").arg(pac));
+        DadosPacientes()->Paciente->open();
+        ASSERT_FALSE(DadosPacientes()->Paciente->isEmpty());
     }
     void cps(int codigo)
     {
-        dados->CPS1->close();
-        dados->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS = %1").arg(codigo));
-        dados->CPS1->open();
-        ASSERT_FALSE(dados->CPS1->isEmpty());
+        DadosAtendimento()->CPS1->close();
+        DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS = %1").arg(codigo));
+        DadosAtendimento()->CPS1->open();
+        ASSERT_FALSE(DadosAtendimento()->CPS1->isEmpty());
     }
 };
 
@@ -343,17 +351,17 @@ TEST_F(Rotinas, GroupsOpenOnceAndMatMedStandsOnTheCodeAsked)
     executa("INSERT INTO GRUPOMED (A_GRUPOM, A_NOMEGRUPO) VALUES (1, 'CLINICA')");
     executa("INSERT INTO GRUPOMED (A_GRUPOM, A_NOMEGRUPO) VALUES (2, 'ANESTESIA')");
     dados->AAGrupoMed();
-    ASSERT_TRUE(dados->GrupoMed->active());
-    dados->GrupoMed->last();
+    ASSERT_TRUE(DadosProfissionais()->GrupoMed->active());
+    DadosProfissionais()->GrupoMed->last();
     dados->AAGrupoMed();   // already open: not read again, the row stays
-    EXPECT_EQ(s(dados->GrupoMed->fieldByName("A_NOMEGRUPO")->asString()), "CLINICA");
+    EXPECT_EQ(s(DadosProfissionais()->GrupoMed->fieldByName("A_NOMEGRUPO")->asString()), "CLINICA");
 
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (10, 'DIPIRONA')");
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (11, 'SORO')");
     for (const auto& [codigo, nome] : {std::pair{11, "SORO"}, std::pair{10, "DIPIRONA"}, std::pair{12, ""}}) {
         dados->MudaMatMed(codigo);
-        EXPECT_TRUE(dados->MatMed->active());
-        EXPECT_EQ(s(dados->MatMed->isEmpty() ? QString() : dados->MatMed->fieldByName("A_NOME")->asString()), nome);
+        EXPECT_TRUE(DadosMatMed()->MatMed->active());
+        EXPECT_EQ(s(DadosMatMed()->MatMed->isEmpty() ? QString() : DadosMatMed()->MatMed->fieldByName("A_NOME")->asString()), nome);
     }
 }
 
@@ -405,10 +413,10 @@ TEST_F(Estoque, AverageCostComesFromTheStockProcedureAndTheQueryStaysOpen)
 {
     const QDateTime de(QDate(2024, 1, 1), QTime()), ate(QDate(2024, 12, 31), QTime());
     EXPECT_DOUBLE_EQ(dados->calProdMatMedCMU(5, de, ate, 1), 16.0);   // (2 x 10 + 3 x 20) / 5
-    EXPECT_TRUE(dados->ProdutoCMU->active());
+    EXPECT_TRUE(DadosMatMed()->ProdutoCMU->active());
     EXPECT_DOUBLE_EQ(dados->calProdMatMedCMU(5, de, ate, 2), 99.0);
     EXPECT_DOUBLE_EQ(dados->calProdMatMedCMU(6, de, ate, 1), 0.0);   // no entry: no row
-    EXPECT_TRUE(dados->ProdutoCMU->active());
+    EXPECT_TRUE(DadosMatMed()->ProdutoCMU->active());
 }
 
 }  // namespace

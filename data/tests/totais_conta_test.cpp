@@ -5,6 +5,9 @@
 
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosInternacao.h"
 #include "data/PrecoMatMed.h"
 #include "data/tests/MatMedFixture.h"
 #include "platform/db/DataSet.h"
@@ -45,21 +48,21 @@ protected:
     void procedimento(const char* codigo, bool cobrar = true)
     {
         lancaItem(QLatin1String(codigo));
-        if (!cobrar) dados->CPS2->fieldByName("COBRAR")->setValue("N");
-        dados->CPS2->post();
+        if (!cobrar) DadosConta()->CPS2->fieldByName("COBRAR")->setValue("N");
+        DadosConta()->CPS2->post();
     }
     void matmed(int codigo, int quantidade)
     {
-        dados->CPS3->append();
-        dados->CPS3->fieldByName("CODIGOMM")->setValue(codigo);
-        dados->CPS3->fieldByName("QUANTIDADE")->setValue(quantidade);
-        dados->CPS3->post();
+        DadosConta()->CPS3->append();
+        DadosConta()->CPS3->fieldByName("CODIGOMM")->setValue(codigo);
+        DadosConta()->CPS3->fieldByName("QUANTIDADE")->setValue(quantidade);
+        DadosConta()->CPS3->post();
     }
     void abreConta()
     {
         abreAtendimento();
-        dados->CPS3->close();
-        dados->CPS3->open();
+        DadosConta()->CPS3->close();
+        DadosConta()->CPS3->open();
     }
     double gravado(const char* coluna) { return valor(QStringLiteral("SELECT %1 FROM CPS1 WHERE CODIGOCPS = 1").arg(QLatin1String(coluna))).toDouble(); }
 
@@ -106,7 +109,7 @@ TEST_F(TotaisConta, OutpatientAccountTotalsAreTheChargedItems)
     EXPECT_TRUE(dados->CalculaTotalCPS());
     EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), somas.procedimentos);
     EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed);
-    EXPECT_DOUBLE_EQ(dados->CPSTOTAL->fieldByName("TOTALMATMED")->asFloat(), somas.matmed);
+    EXPECT_DOUBLE_EQ(DadosAtendimento()->CPSTOTAL->fieldByName("TOTALMATMED")->asFloat(), somas.matmed);
     // Nothing changed: nothing is written again.
     EXPECT_FALSE(dados->CalculaTotalCPS());
 
@@ -140,7 +143,7 @@ TEST_F(TotaisConta, HeaderTotalIsTheSumOfTheChargedLinesTheGridShows)
             "SELECT 1, A_CODAMB, CODIGOSERV, 1, 1, 2.25, NULL FROM SERVICOS WHERE A_CODAMB = '80000001'");
     abreConta();
     dados->CalculaTotalCPS();
-    db::DataSet* it = dados->CPS2;
+    db::DataSet* it = DadosConta()->CPS2;
     double mostradas = 0;
     int linhas = 0;
     for (it->first(); !it->eof(); it->next()) {
@@ -164,11 +167,11 @@ TEST_F(TotaisConta, AnExamChargedFromItsRequestCountsInTheTotals)
     executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2099-12-31', 1)");
     abreConta();
     procedimento("80000001");
-    dados->CPS6->close();
-    dados->CPS6->open();
-    dados->CPS6->append();
-    dados->CPS6->fieldByName("CODIGOAMB")->setValue("31000010");
-    dados->CPS6->post();
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
+    DadosConta()->CPS6->append();
+    DadosConta()->CPS6->fieldByName("CODIGOAMB")->setValue("31000010");
+    DadosConta()->CPS6->post();
     matmed(901, 2);
     ASSERT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toInt(), 1)
         << s(msgs.transcript());
@@ -228,39 +231,39 @@ TEST_F(TotaisConta, InpatientAccountTotalsAreItsParts)
             "VALUES (901, 1, 911, 10, :P0, '12:00', 1, 0)",
             {dia});
     abreAtendimento();
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
     const auto procedimento = [this](const char* codigo) {
-        dados->Inter3->append();
-        dados->Inter3->fieldByName("A_DATA")->setValue(dia);
-        dados->Inter3->fieldByName("A_HORA")->setValue(QTime(10, 0));
-        dados->Inter3->fieldByName("CODIGOAMB")->setValue(QLatin1String(codigo));
-        dados->Inter3->fieldByName("A_MEDICOS")->setValue(1);
-        dados->Inter3->post();
+        DadosInternacao()->Inter3->append();
+        DadosInternacao()->Inter3->fieldByName("A_DATA")->setValue(dia);
+        DadosInternacao()->Inter3->fieldByName("A_HORA")->setValue(QTime(10, 0));
+        DadosInternacao()->Inter3->fieldByName("CODIGOAMB")->setValue(QLatin1String(codigo));
+        DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+        DadosInternacao()->Inter3->post();
     };
     const auto matmed = [this](int codigo, int quantidade) {
-        dados->Inter32->append();
-        dados->Inter32->fieldByName("CODIGOMM")->setValue(codigo);
-        dados->Inter32->fieldByName("QUANTIDADE")->setValue(quantidade);
-        dados->Inter32->post();
+        DadosInternacao()->Inter32->append();
+        DadosInternacao()->Inter32->fieldByName("CODIGOMM")->setValue(codigo);
+        DadosInternacao()->Inter32->fieldByName("QUANTIDADE")->setValue(quantidade);
+        DadosInternacao()->Inter32->post();
     };
     for (int parte : {900, 901}) {
-        dados->Inter2->locate("INTER2NO", {parte});
+        DadosInternacao()->Inter2->locate("INTER2NO", {parte});
         posicionaConvenio();
-        dados->Inter3->close();
-        dados->Inter3->open();
-        dados->Inter32->close();
-        dados->Inter32->open();
+        DadosInternacao()->Inter3->close();
+        DadosInternacao()->Inter3->open();
+        DadosInternacao()->Inter32->close();
+        DadosInternacao()->Inter32->open();
         procedimento("31000010");
         procedimento(parte == 900 ? "80000001" : "32010010");
         matmed(901, parte == 900 ? 2 : 5);
         matmed(902, 1);
     }
     // A line the insurer is not charged for.
-    dados->Inter32->last();
-    dados->Inter32->edit();
-    dados->Inter32->fieldByName("COBRAR")->setValue("N");
-    dados->Inter32->post();
+    DadosInternacao()->Inter32->last();
+    DadosInternacao()->Inter32->edit();
+    DadosInternacao()->Inter32->fieldByName("COBRAR")->setValue("N");
+    DadosInternacao()->Inter32->post();
 
     double procedimentos = 0, materiais = 0;
     db::Query q(sgbd->Fatura, sgbd->TransFatura);
@@ -280,7 +283,7 @@ TEST_F(TotaisConta, InpatientAccountTotalsAreItsParts)
     EXPECT_TRUE(dados->CalculaTotalCPS());
     EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), core::Arredonda(procedimentos));
     EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), core::Arredonda(materiais));
-    EXPECT_DOUBLE_EQ(dados->CPS1->fieldByName("TOTALMATMED")->asFloat(), core::Arredonda(materiais));
+    EXPECT_DOUBLE_EQ(DadosAtendimento()->CPS1->fieldByName("TOTALMATMED")->asFloat(), core::Arredonda(materiais));
 
     // An invoiced inpatient account keeps the totals it was invoiced with.
     executa("UPDATE INTER32 SET QUANTIDADE = 9");
@@ -297,16 +300,16 @@ TEST_F(TotaisConta, FixaCpsStandsTheHeaderOnTheNumber)
             "FATURA, EMPRESA) SELECT 900, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
             "FATURA, EMPRESA FROM CPS1 WHERE CODIGOCPS = 1");
     dados->FixaCPS("900");
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 900);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 900);
     // The number already open is not read again.
     executa("UPDATE CPS1 SET OBSCPS = 'MUDOU' WHERE CODIGOCPS = 900");
     dados->FixaCPS("900");
-    EXPECT_EQ(s(dados->CPS1->fieldByName("OBSCPS")->asString()), "");
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("OBSCPS")->asString()), "");
     dados->FixaCPS("1");
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 1);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 1);
     for (const char* nenhum : {"", "777", "1 OR 1=1"}) {
         dados->FixaCPS(QLatin1String(nenhum));
-        EXPECT_TRUE(dados->CPS1->isEmpty()) << nenhum;
+        EXPECT_TRUE(DadosAtendimento()->CPS1->isEmpty()) << nenhum;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+#include "data/DadosUsuarios.h"
 #include "data/UtilJanelas.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
@@ -468,7 +469,7 @@ TEST_F(UtilJanelasDados, MenuMapRebuildsTheFormEntriesAndKeepsPermissions)
     util->addAction(QStringLiteral("Mapear Menu"));
 
     // A search filter left on the catalogue by the rights window.
-    Dados()->Programa->setSqlLine(1, QStringLiteral("WHERE UPPER( PROGRAMA ) LIKE '%TELA%'"));
+    DadosUsuarios()->Programa->setSqlLine(1, QStringLiteral("WHERE UPPER( PROGRAMA ) LIKE '%TELA%'"));
 
     const QStringList esperado = {
         "Cadastro de Procedimentos e Taxas de Sala Cirú|F|0|4|-1",
@@ -487,9 +488,9 @@ TEST_F(UtilJanelasDados, MenuMapRebuildsTheFormEntriesAndKeepsPermissions)
         msgs.verifyDone();
         EXPECT_TRUE(msgs.seen().at(0).text.startsWith(QStringLiteral("Erro  "))) << msgs.transcript().toStdString();
         EXPECT_EQ(catalogo(*sgbd), esperado);
-        EXPECT_EQ(Dados()->Programa->state(), db::State::Browse);
+        EXPECT_EQ(DadosUsuarios()->Programa->state(), db::State::Browse);
     }
-    EXPECT_EQ(Dados()->Programa->sql().value(1), QStringLiteral("WHERE (1=1)"));
+    EXPECT_EQ(DadosUsuarios()->Programa->sql().value(1), QStringLiteral("WHERE (1=1)"));
     EXPECT_TRUE(tabelas->actions().at(0)->isEnabled());
     EXPECT_TRUE(util->menuAction()->isEnabled());
 }
@@ -565,10 +566,10 @@ public:
     JanelaUsuarios()
     {
         auto* layout = new QVBoxLayout(this);
-        Nome = new ui::DBEdit(Dados()->xVendedor, QStringLiteral("A_NOME"), this);
-        Apelido = new ui::DBEdit(Dados()->xVendedor, QStringLiteral("APELIDO"), this);
+        Nome = new ui::DBEdit(DadosUsuarios()->xVendedor, QStringLiteral("A_NOME"), this);
+        Apelido = new ui::DBEdit(DadosUsuarios()->xVendedor, QStringLiteral("APELIDO"), this);
         Grade = new ui::DBGrid(this);
-        Grade->setDataSource(Dados()->xVendedor);
+        Grade->setDataSource(DadosUsuarios()->xVendedor);
         Grade->setColumns({{QStringLiteral("A_NOME"), QStringLiteral("Nome"), 200, true},
                            {QStringLiteral("APELIDO"), QStringLiteral("Apelido"), 100, true}});
         LigaPintaLinhasGrade(*Grade);
@@ -582,11 +583,11 @@ public:
         layout->addWidget(Grade);
         layout->addWidget(Status);
         CarregaFigurasBotoes(nullptr, nullptr, nullptr, nullptr, Incluir, Alterar, Excluir, Gravar, Cancelar);
-        Estado = new ui::RecordWindow(this, Dados()->xVendedor);
+        Estado = new ui::RecordWindow(this, DadosUsuarios()->xVendedor);
         Estado->setButtons(Incluir, Alterar, Excluir, Gravar, Cancelar);
         Estado->setStatusLabel(Status);
         Estado->setAuditButton(Auditoria, [] {
-            db::DataSet* v = Dados()->Vendedor;
+            db::DataSet* v = DadosUsuarios()->Vendedor;
             MostraAuditoria(v->fieldByName(QStringLiteral("USER1"))->asString(),
                             v->fieldByName(QStringLiteral("USER2"))->asString(), {}, {}, {}, {}, {}, {});
         });
@@ -619,7 +620,7 @@ TEST_F(UtilJanelasDados, UsersWindowIncludesDeletesAndPaintsItsGrid)
     DefinePastaFiguras(QStringLiteral(TAV_SOURCE_DIR "/figuras"));
     JanelaUsuarios janela;
     DefinePastaFiguras(QString());
-    Dados()->Vendedor->open();
+    DadosUsuarios()->Vendedor->open();
     EXPECT_EQ(janela.Status->text(), QStringLiteral("Navegando..."));
     EXPECT_FALSE(janela.Gravar->isEnabled());
 
@@ -639,7 +640,7 @@ TEST_F(UtilJanelasDados, UsersWindowIncludesDeletesAndPaintsItsGrid)
         EXPECT_EQ(q.field(0)->asString(), QStringLiteral("Carla Mendes"));
         EXPECT_EQ(q.field(1)->asString(), QStringLiteral("Carla"));
     }
-    EXPECT_EQ(Dados()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString(), QStringLiteral("Carla Mendes"));
+    EXPECT_EQ(DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString(), QStringLiteral("Carla Mendes"));
 
     // The grid: ADMINISTRADOR, Bianca, Carla (current).
     const QImage imagem = janela.Grade->viewport()->grab().toImage();
@@ -659,7 +660,7 @@ TEST_F(UtilJanelasDados, UsersWindowIncludesDeletesAndPaintsItsGrid)
     msgs.expect(MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::No);
     janela.Excluir->click();
     msgs.verifyDone();
-    EXPECT_EQ(Dados()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString(), QStringLiteral("Carla Mendes"));
+    EXPECT_EQ(DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString(), QStringLiteral("Carla Mendes"));
     msgs.expect(MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
     janela.Excluir->click();
     msgs.verifyDone();

@@ -14,7 +14,11 @@
 #include <functional>
 #include <memory>
 
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosTabelas.h"
 #include "data/tests/DataFixture.h"
 #include "lookups/Consulta.h"
 #include "lookups/TiposConsulta.h"
@@ -45,16 +49,16 @@ protected:
         // The shared datasets the parametrised kinds read: a patient from
         // Minas Gerais, an attendance of insurer 2 and an item of
         // professional 1 with a blood count.
-        Dados()->Paciente->close();
-        Dados()->Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC=1"));
-        Dados()->Paciente->open();
-        Dados()->CPS1->close();
-        Dados()->CPS1->setSql(QStringLiteral("SELECT 2 AS CONVENIO FROM RDB$DATABASE"));
-        Dados()->CPS1->open();
-        Dados()->CPS2->close();
-        Dados()->CPS2->setSql(QStringLiteral(
+        DadosPacientes()->Paciente->close();
+        DadosPacientes()->Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC=1"));
+        DadosPacientes()->Paciente->open();
+        DadosAtendimento()->CPS1->close();
+        DadosAtendimento()->CPS1->setSql(QStringLiteral("SELECT 2 AS CONVENIO FROM RDB$DATABASE"));
+        DadosAtendimento()->CPS1->open();
+        DadosConta()->CPS2->close();
+        DadosConta()->CPS2->setSql(QStringLiteral(
             "SELECT CAST('40304361' AS VARCHAR(8)) AS CODIGOAMB, CAST(NULL AS INTEGER) AS A_MEDICOS FROM RDB$DATABASE"));
-        Dados()->CPS2->open();
+        DadosConta()->CPS2->open();
         dlg = std::make_unique<TConsulta>();
         dlg->Timer1->setInterval(1);   // the same eleven ticks, quicker
     }
@@ -223,8 +227,8 @@ TEST_F(ConsultaTest, ChosenPatientBecomesTheSharedPatient)
     ASSERT_TRUE(digita(QStringLiteral("MARIA")));
     EXPECT_EQ(clica(dlg->BitBtn1), TConsulta::Escolheu);
     EXPECT_EQ(dlg->CodigoPacNo(), 2.0);
-    EXPECT_EQ(Dados()->Paciente->fieldByName("CODIGOPAC")->asInteger(), 2);
-    EXPECT_EQ(s(Dados()->Paciente->fieldByName("A_NOME")->asString()), "MARIA DE SOUZA");
+    EXPECT_EQ(DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asInteger(), 2);
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("A_NOME")->asString()), "MARIA DE SOUZA");
 }
 
 TEST_F(ConsultaTest, TypedWildcardsAndQuotesAreLookedForAsTyped)
@@ -345,9 +349,9 @@ TEST_F(ConsultaTest, AListThatCannotOpenIsNotShown)
 
 TEST_F(ConsultaTest, SpecialtiesOfTheItemsProfessional)
 {
-    Dados()->CPS2->close();
-    Dados()->CPS2->setSql(QStringLiteral("SELECT 1 AS A_MEDICOS FROM RDB$DATABASE"));
-    Dados()->CPS2->open();
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->setSql(QStringLiteral("SELECT 1 AS A_MEDICOS FROM RDB$DATABASE"));
+    DadosConta()->CPS2->open();
     abre(QStringLiteral("Especialidades do Profissional"));
     ASSERT_EQ(lista()->recordCount(), 2);
     EXPECT_EQ(s(primeiro("NOME")), "CARDIOLOGIA");
@@ -571,5 +575,5 @@ TEST_F(ConsultaTest, ATitleClickOrdersThePublicSystemProcedureTable)
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
                       QPoint(titulos->sectionViewportPosition(colunaCodigo) + 5, titulos->height() / 2));
     EXPECT_EQ(s(primeiro("IP_COD")), "02020203");
-    EXPECT_EQ(lista(), Dados()->TabSus);
+    EXPECT_EQ(lista(), DadosTabelas()->TabSus);
 }

@@ -9,7 +9,8 @@
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
-#include "data/Arquivos.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/tests/DataFixture.h"
 #include "lookups/ConsultaCID.h"
 #include "platform/db/DataSet.h"
@@ -40,12 +41,12 @@ protected:
         executa(QStringLiteral("INSERT INTO CIDPROF (A_MEDICOS, CID10) VALUES (7, 'R51')"));
         executa(QStringLiteral("INSERT INTO CIDPROF (A_MEDICOS, CID10) VALUES (8, 'N40')"));
         criaDados();
-        Dados()->CPS2->close();
-        Dados()->CPS2->setSql(QStringLiteral("SELECT CAST('90000001' AS VARCHAR(8)) AS CODIGOAMB FROM RDB$DATABASE"));
-        Dados()->CPS2->open();
-        Dados()->Convenio->close();
-        Dados()->Convenio->setSql(QStringLiteral("SELECT 2 AS CONVENIO, 11 AS TABHON FROM RDB$DATABASE"));
-        Dados()->Convenio->open();
+        DadosConta()->CPS2->close();
+        DadosConta()->CPS2->setSql(QStringLiteral("SELECT CAST('90000001' AS VARCHAR(8)) AS CODIGOAMB FROM RDB$DATABASE"));
+        DadosConta()->CPS2->open();
+        DadosConvenios()->Convenio->close();
+        DadosConvenios()->Convenio->setSql(QStringLiteral("SELECT 2 AS CONVENIO, 11 AS TABHON FROM RDB$DATABASE"));
+        DadosConvenios()->Convenio->open();
         dlg = std::make_unique<TConsultaCID>();
         dlg->Timer1->setInterval(1);
         dlg->usuario = QStringLiteral("7");

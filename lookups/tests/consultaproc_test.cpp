@@ -12,7 +12,8 @@
 #include <QtWidgets/QRadioButton>
 #include <memory>
 
-#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
 #include "data/tests/DataFixture.h"
 #include "lookups/ConsultaProc.h"
 #include "platform/db/DataSet.h"
@@ -42,9 +43,9 @@ protected:
         servico(904, "60000007", "TAXA DE SALA", "SALA", "TXS", 12, "T", "E", "S", 40, 0);
         servico(905, "10101039", "CONSULTA PRONTO SOCORRO", "PS", "CPS", 13, "B", nullptr, "S", 100, 0);
         criaDados();
-        Dados()->Convenio->close();
-        Dados()->Convenio->open();
-        Dados()->Convenio->locate(QStringLiteral("CONVENIO"), {2});
+        DadosConvenios()->Convenio->close();
+        DadosConvenios()->Convenio->open();
+        DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {2});
         plano(1);
         mensagens = std::make_unique<tav::test::ScriptedMessages>();   // none expected
         dlg = std::make_unique<TConsultaProc>();
@@ -67,9 +68,9 @@ protected:
     }
     void plano(int codigopla)
     {
-        Dados()->CPS1->close();
-        Dados()->CPS1->setSql(QStringLiteral("SELECT 2 AS CONVENIO, %1 AS CODIGOPLA FROM RDB$DATABASE").arg(codigopla));
-        Dados()->CPS1->open();
+        DadosAtendimento()->CPS1->close();
+        DadosAtendimento()->CPS1->setSql(QStringLiteral("SELECT 2 AS CONVENIO, %1 AS CODIGOPLA FROM RDB$DATABASE").arg(codigopla));
+        DadosAtendimento()->CPS1->open();
     }
     void abre()
     {
@@ -163,9 +164,9 @@ TEST_F(ConsultaProcTest, PricesShowOnDemandAndMixedTablesHideInactiveServices)
     dlg->done(2);
 
     executa(QStringLiteral("UPDATE CONVENIO SET TABELAMISTA = 'S' WHERE CONVENIO = 2"));
-    Dados()->Convenio->close();
-    Dados()->Convenio->open();
-    Dados()->Convenio->locate(QStringLiteral("CONVENIO"), {2});
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
+    DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {2});
     abre();
     EXPECT_EQ(s(codigos()), "10101012,40304361,60000007");
     QTest::mouseClick(dlg->w_TabelaTaxas, Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include <QtGui/QColor>
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -9,7 +10,7 @@
 #include <memory>
 
 #include "clinical_documents/BancoImagens.h"
-#include "data/Arquivos.h"
+#include "data/DadosUsuarios.h"
 #include "data/tests/DataFixture.h"
 #include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
@@ -105,9 +106,9 @@ TEST_F(BancoImagensTest, ScannedImagesAreStoredAsJpegUnderTheOwnerKeyListedAndDe
 
     // Deleting is the administrator's; it asks, No keeps the image, Yes removes it for good.
     executa("UPDATE OR INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (1, 'ADMIN', 'ADMIN', 'S') MATCHING (CODIGO)");
-    dados->Vendedor->close();
-    dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-    dados->Vendedor->open();
+    DadosUsuarios()->Vendedor->close();
+    DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+    DadosUsuarios()->Vendedor->open();
     banco->AbreImagens(QStringLiteral("paciente901"));
     banco->Imag->first();
     m.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir a imagem selecionada?"), ui::Answer::No);

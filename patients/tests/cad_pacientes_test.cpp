@@ -19,6 +19,10 @@
 #include <memory>
 
 #include "core/Datas.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
@@ -68,9 +72,9 @@ protected:
                 "SEGURADO, A_CPF, MATRICULA, GAVETA, GAVETA1, CODIGO, A_CODIGO1, USER1) VALUES (900, 'JOSE DA SILVA', 'josasiuva', 'M', "
                 "'1970-05-06', 'RITA DA SILVA', 'MG900', 'RUA', 'BH', 'MG', 900, 'JOSE DA SILVA', '52998224725', 'M900', 1, 1, 1, 1, 1)");
         executa("SET GENERATOR GEN_CODIGOPAC TO 900");
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
         Arquivos::RetornoRegistroPaciente.clear();
         form = std::make_unique<TCad_Pacientes>();
         form->enviaWhatsapp = [this](const QString&, const QString& contato, const QString& corpo) {
@@ -113,7 +117,7 @@ protected:
         QTimer::singleShot(0, [&] { noDialogo(); });
         acao();
     }
-    db::Field* campo(const char* nome) { return dados->Paciente->fieldByName(nome); }
+    db::Field* campo(const char* nome) { return DadosPacientes()->Paciente->fieldByName(nome); }
     template <class T>
     T* controle(const char* nome) { return form->findChild<T*>(QLatin1String(nome)); }
 
@@ -181,8 +185,8 @@ TEST_F(CadPacientes, ASavedPatientIsTheRowItsInsertMadeWhileAnotherStationRegist
     // Another reception desk, logged in as the same user, registers a patient
     // between this insert and the form reading its new patient back.
     int outras = 0;
-    const auto antes = dados->Paciente->afterPost.replace(nullptr);
-    dados->Paciente->afterPost = [&](db::DataSet& ds) {
+    const auto antes = DadosPacientes()->Paciente->afterPost.replace(nullptr);
+    DadosPacientes()->Paciente->afterPost = [&](db::DataSet& ds) {
         db::Database outra;
         outra.setDatabaseName(sgbd->Fatura->databaseName());
         outra.setUserName(QStringLiteral("SYSDBA"));
@@ -205,8 +209,8 @@ TEST_F(CadPacientes, ASavedPatientIsTheRowItsInsertMadeWhileAnotherStationRegist
     clica(form->Confirmar);
     EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "Gravou Registro");
     const double codigo = campo("CODIGOPAC")->asFloat();
-    dados->Paciente->afterPost = nullptr;
-    dados->Paciente->afterPost = antes;
+    DadosPacientes()->Paciente->afterPost = nullptr;
+    DadosPacientes()->Paciente->afterPost = antes;
     ASSERT_EQ(outras, 1);
     EXPECT_EQ(s(campo("A_NOME")->asString()), "ANA CLARA PEREIRA");
     EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = %1").arg(codigo)).toString()),
@@ -373,7 +377,7 @@ TEST_F(CadPacientes, FieldRulesRefuseWithTheirTexts)
 TEST_F(CadPacientes, MandatoryFieldsOfTheInsurerArePaintedAndRequired)
 {
     executa("UPDATE CONVENIO SET PC_MAE = '1', PC_A_CPF = '1', PC_TELEFONE = '1' WHERE CONVENIO = 900");
-    dados->Convenio->close();
+    DadosConvenios()->Convenio->close();
     ScriptedMessages msgs;
     clica(form->Incluir);
     digita(form->w_Nome, "PAULO NUNES");
@@ -405,7 +409,7 @@ TEST_F(CadPacientes, TheWhatsappPasswordIsMadeOnceAndReused)
     const QString senha = valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString();
     ASSERT_EQ(senha.size(), 8);
     executa("UPDATE PACIENTE SET CELULAR = '31999990000' WHERE CODIGOPAC = 900");
-    dados->Paciente->refresh();
+    DadosPacientes()->Paciente->refresh();
     clica(form->BitBtn18);
     ASSERT_EQ(enviados.size(), 1);
     EXPECT_TRUE(enviados[0].startsWith("5531999990000|"));
@@ -465,13 +469,13 @@ TEST_F(CadPacientes, EveryStoredColourCodeIsShown)
                  {"A", "AMARELA"},          {"P", "PARDO"},          {"N", "NEGRO"}};
     for (const auto& c : casos) {
         executa("UPDATE PACIENTE SET COR = :P0 WHERE CODIGOPAC = 900", {QString::fromLatin1(c.codigo)});
-        dados->Paciente->close();
+        DadosPacientes()->Paciente->close();
         dados->FixaPaciente("900");
         QApplication::processEvents();
         EXPECT_EQ(s(form->w_Cor->currentText()), c.texto) << c.codigo;
     }
     executa("UPDATE PACIENTE SET COR = 'I' WHERE CODIGOPAC = 900");
-    dados->Paciente->close();
+    DadosPacientes()->Paciente->close();
     dados->FixaPaciente("900");
     EXPECT_EQ(s(form->w_Cor->currentData().toString()), "I");
     EXPECT_FALSE(form->w_Cor->currentText().isEmpty());
@@ -607,8 +611,8 @@ TEST_F(CadPacientes, APublicHealthInstallationAsksForDigitsInTheHealthCardNumber
 {
     ScriptedMessages msgs;
     executa("UPDATE EMPRESAS SET TIPOEMPRESA = '3'");
-    dados->Empresas->close();
-    dados->Empresas->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
     clica(form->Incluir);
     msgs.expect(ui::MsgKind::Warning, "Favor digitar no campo Mat/CNS somente números");
     digita(form->w_Matricula, "12A");

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "data/Arquivos.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Carteirinha.h"
 #include "platform/db/DataSet.h"
@@ -37,11 +39,11 @@ protected:
         executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, CIVIL, CONVENIO, SENHA, IMPRESSO) VALUES "
                                "(902, 'ANA', '9', 1, '12345678', 'S')"));
         criaDados();
-        Dados()->Empresas->close();
-        Dados()->Empresas->open();
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
     }
     void fixa(int codigo) { Dados()->FixaPaciente(QString::number(codigo)); }
-    db::Field* campo(const char* nome) { return Dados()->Paciente->fieldByName(QString::fromLatin1(nome)); }
+    db::Field* campo(const char* nome) { return DadosPacientes()->Paciente->fieldByName(QString::fromLatin1(nome)); }
 };
 
 TEST_F(CarteirinhaTest, FirstPrintGivesAPasswordUsesTheInsurersCompanyAndMarksThePatient)
@@ -55,7 +57,7 @@ TEST_F(CarteirinhaTest, FirstPrintGivesAPasswordUsesTheInsurersCompanyAndMarksTh
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8,}$")).match(senha).hasMatch()) << s(senha);
     EXPECT_EQ(s(campo("IMPRESSO")->asString()), "S");
     // The company record is back on the main company.
-    EXPECT_EQ(Dados()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
+    EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
 
     const report::TextCapture c = report::captureText(folha->relatorio().layout());
     for (const char* t : {"OPERADORA SAÚDE VIDA", "CNPJ: 99.888.777/0001-66", "JULIA", "2-Casado(a)", "SAÚDE VIDA",
@@ -76,7 +78,7 @@ TEST_F(CarteirinhaTest, AnUnknownMaritalStatusPrintsBlankAfterAnotherPatient)
 {
     fixa(901);
     ASSERT_TRUE(carteirinha::ActImprimir(false, nullptr, pasta.filePath("a.pdf")));
-    Dados()->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
     fixa(902);
     ScriptedMessages m;
     m.expect(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"), ui::Answer::Yes);
@@ -96,7 +98,7 @@ TEST_F(CarteirinhaTest, ReprintAnsweredNoPrintsAndChangesNothing)
     m.expect(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"), ui::Answer::No);
     EXPECT_FALSE(carteirinha::ActImprimir(false, nullptr, pasta.filePath("c.pdf")));
     EXPECT_FALSE(QFile::exists(pasta.filePath("c.pdf")));
-    EXPECT_EQ(Dados()->Paciente->state(), db::State::Browse);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Browse);
 }
 
 TEST_F(CarteirinhaTest, MembershipCardCarriesALocalQrOfTheHolderOrTheDependant)
@@ -175,7 +177,7 @@ TEST_F(CarteirinhaLayoutTest, TheSheetOfLayoutOnePrintsBlankForUnknownCodesAfter
     // The social name stands in for the registered one.
     EXPECT_EQ(s(folha.w_Nome->text), "JULIA");
 
-    Dados()->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
     fixa(902);   // marital status "9", no sex stored
     ScriptedMessages m;
     m.expect(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"), ui::Answer::Yes);

@@ -7,8 +7,9 @@
 #include <QtGui/QImage>
 #include <vector>
 
+#include "data/DadosPacientes.h"
 #include "data/Parametros.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Envelope.h"
 #include "patients/Etiquetas.h"
@@ -52,9 +53,9 @@ protected:
     }
     void fixa(int codigo)
     {
-        Dados()->Paciente->close();
-        Dados()->Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC=") + QString::number(codigo));
-        Dados()->Paciente->open();
+        DadosPacientes()->Paciente->close();
+        DadosPacientes()->Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC=") + QString::number(codigo));
+        DadosPacientes()->Paciente->open();
     }
     QByteArray porta(const char* nome)
     {

@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/Arquivos.h"
+#include "data/DadosPacientes.h"
 #include "data/tests/DataFixture.h"
 #include "patients/Etnia.h"
 #include "platform/db/DataSet.h"
@@ -48,10 +49,10 @@ TEST_F(EtniaTeste, EscolheELimpaAEtniaDoPaciente)
     // Choosing with the keyboard writes the key into the row being edited.
     e.DBLookupComboBox1->setFocus();
     QTest::keyClick(e.DBLookupComboBox1, Qt::Key_Up);
-    EXPECT_EQ(s(dados->Paciente->fieldByName("ETNIA")->asString()), "0901");
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("ETNIA")->asString()), "0901");
     QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(e.isVisible());
-    dados->Paciente->post();
+    DadosPacientes()->Paciente->post();
     EXPECT_EQ(s(valor("SELECT ETNIA FROM PACIENTE WHERE CODIGOPAC = 900").toString()), "0901");
 
     // Clearing leaves the column null.
@@ -59,8 +60,8 @@ TEST_F(EtniaTeste, EscolheELimpaAEtniaDoPaciente)
     QApplication::processEvents();
     EXPECT_EQ(s(e.DBLookupComboBox1->currentText()), "GUARANI");
     QTest::mouseClick(e.LimpaCampo, Qt::LeftButton);
-    EXPECT_TRUE(dados->Paciente->fieldByName("ETNIA")->isNull());
-    dados->Paciente->post();
+    EXPECT_TRUE(DadosPacientes()->Paciente->fieldByName("ETNIA")->isNull());
+    DadosPacientes()->Paciente->post();
     EXPECT_TRUE(valor("SELECT ETNIA FROM PACIENTE WHERE CODIGOPAC = 900").isNull());
 }
 

@@ -27,6 +27,9 @@
 
 #include "data/Acessos.h"
 #include "core/Datas.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "platform/ui/MainFrame.h"
@@ -117,7 +120,7 @@ protected:
     {
         form.reset();
         Sessao().UsuarioEmUso = QString::number(usuario);
-        db::DataSet& v = *dados->Vendedor;
+        db::DataSet& v = *DadosUsuarios()->Vendedor;
         v.close();
         v.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
         v.setParam(QStringLiteral("CODIGO"), usuario);
@@ -154,7 +157,7 @@ protected:
         form->PageControl4->setCurrentWidget(form->findChild<QWidget*>(QLatin1String(interna)));
         QApplication::processEvents();
     }
-    int codigo() { return dados->Paciente->fieldByName("CODIGOPAC")->asInteger(); }
+    int codigo() { return DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asInteger(); }
     // A picture file of the given size, for the camera and the scanner.
     QString figura(const char* nome, QSize tamanho)
     {
@@ -298,7 +301,7 @@ TEST_F(SatelitesPac, TheFixedDataOfAnExistingPatientAreLockedForAUserWithTheBloc
     EXPECT_TRUE(form->w_Sexo->isEnabled());
     EXPECT_TRUE(form->w_Cidade->isEnabled());
     // A new patient is typed in full.
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
     clica(form->Incluir);
     for (const char* f : fixos) EXPECT_FALSE(edit(f)->isReadOnly()) << f;
     EXPECT_TRUE(form->w_Convenio->isEnabled());
@@ -414,8 +417,8 @@ TEST_F(SatelitesPac, TheFamilyPageListsMembersAndKeepsHousingAndProgrammes)
     auto* fr3 = form->findChild<QCheckBox*>("CheckFR3");
     ASSERT_TRUE(fr3);
     fr3->click();
-    EXPECT_EQ(s(dados->Paciente->fieldByName("FR3")->asString()), "S");
-    dados->Paciente->cancel();
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("FR3")->asString()), "S");
+    DadosPacientes()->Paciente->cancel();
 
     // Choosing a housing value starts the family's row; Gravar stores it.
     form->findChild<QTabWidget*>("PageControlFamilia")->setCurrentWidget(form->findChild<QWidget*>("TabMoradia"));
@@ -521,37 +524,37 @@ TEST_F(SatelitesPac, AddressAidsListTownsAndDistrictsAndFillThePostalCode)
     QStringList bairros;
     for (int i = 0; i < form->w_Bairro->count(); ++i) bairros << form->w_Bairro->itemText(i);
     EXPECT_EQ(s(bairros.join(",")), "CENTRO,SAVASSI");
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
 
     // A new patient's typed city gives its general postal code.
     clica(form->Incluir);
-    dados->Paciente->fieldByName("CEP")->clear();
-    dados->Paciente->fieldByName("CIDADE")->setValue("CONTAGEM");
+    DadosPacientes()->Paciente->fieldByName("CEP")->clear();
+    DadosPacientes()->Paciente->fieldByName("CIDADE")->setValue("CONTAGEM");
     form->w_CidadeExit();
-    EXPECT_EQ(s(dados->Paciente->fieldByName("CEP")->asString()), "32000000");
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("CEP")->asString()), "32000000");
     // The local search's postal code fills the address through the dataset's rule.
     form->pesquisaCEP = [] { return QStringLiteral("30130150|Belo Horizonte|MG"); };
     clica(botao("SpeedButton11"));
-    EXPECT_EQ(s(dados->Paciente->fieldByName("CEP")->asString()), "30130150");
-    EXPECT_EQ(s(dados->Paciente->fieldByName("BAIRRO")->asString()), "SAVASSI");
-    dados->Paciente->cancel();
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("CEP")->asString()), "30130150");
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("BAIRRO")->asString()), "SAVASSI");
+    DadosPacientes()->Paciente->cancel();
 
     // For a public-system patient an unknown postal code is added to the
     // public system's postal table with the town's code.
     executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, PC_MATRICULA, TAMANHOMAT, LIBERADO) VALUES (902, 'SUS', 10, '0', 0, 'N')");
-    dados->Convenio->close();
-    dados->Convenio->open();
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
     clica(form->Incluir);
-    dados->Paciente->fieldByName("CONVENIO")->setValue(902);
+    DadosPacientes()->Paciente->fieldByName("CONVENIO")->setValue(902);
     form->pesquisaCEP = [] { return QStringLiteral("32310000|CONTAGEM|MG"); };
     clica(botao("SpeedButton11"));
-    EXPECT_EQ(s(dados->Paciente->fieldByName("CEP")->asString()), "32310000");
+    EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("CEP")->asString()), "32310000");
     db::Query sus(sgbd->CEP, sgbd->TransCEP);
     sus.setSql(QStringLiteral("SELECT CEP_MUNICIPIO || CEP_UF FROM CEP_SUS WHERE CEP_CODIGO = '32310000'"));
     sus.open();
     ASSERT_FALSE(sus.isEmpty());
     EXPECT_EQ(s(sus.field(0)->asString()), "311860MG");
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
 
     // The eligibility button copies the registration number and opens the insurer's portal.
     dados->FixaPaciente("900");
@@ -660,7 +663,7 @@ TEST_F(SatelitesPac, APhotoTakenIsKeptInTheImageBankAndFollowsThePatient)
     ASSERT_TRUE(escreve("w_Nome", QStringLiteral("JOSE DA SILVA SOUZA")));
     form->fonteFoto = std::make_unique<FonteImagemArquivo>(figura("foto1.png", QSize(40, 50)));
     clica(botao("Button5"));
-    EXPECT_EQ(dados->Paciente->state(), db::State::Browse);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Browse);
     EXPECT_EQ(s(valorGravado("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = 900").toString()), "JOSE DA SILVA SOUZA");
     EXPECT_EQ(imagens(), QStringList({"paciente900/FOTO"}));
     EXPECT_EQ(form->Foto->pixmap().size(), QSize(40, 50));

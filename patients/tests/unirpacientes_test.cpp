@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/Acessos.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
@@ -79,7 +80,7 @@ protected:
     void sessao(int usuario)
     {
         Sessao().UsuarioEmUso = QString::number(usuario);
-        db::DataSet& v = *dados->Vendedor;
+        db::DataSet& v = *DadosUsuarios()->Vendedor;
         v.close();
         v.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
         v.setParam(QStringLiteral("CODIGO"), usuario);

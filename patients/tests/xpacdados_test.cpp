@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "data/Acessos.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "platform/ui/MainFrame.h"
 #include "data/Arquivos.h"
@@ -62,7 +64,7 @@ protected:
     void sessao(int usuario)
     {
         Sessao().UsuarioEmUso = QString::number(usuario);
-        db::DataSet& v = *dados->Vendedor;
+        db::DataSet& v = *DadosUsuarios()->Vendedor;
         v.close();
         v.setSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
         v.setParam(QStringLiteral("CODIGO"), usuario);
@@ -81,7 +83,7 @@ protected:
         QApplication::processEvents();
         return *janela;
     }
-    QString campo(const char* nome) { return dados->Paciente->fieldByName(QLatin1String(nome))->asString(); }
+    QString campo(const char* nome) { return DadosPacientes()->Paciente->fieldByName(QLatin1String(nome))->asString(); }
 
     std::unique_ptr<ui::MainFrame> principal;
     std::unique_ptr<TPacDados> janela;
@@ -106,7 +108,7 @@ TEST_F(PacDadosTeste, MostraOPacienteETelefoneMudadoSeGravaAoFechar)
 
     QTest::mouseClick(j.BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(j.isVisible());
-    EXPECT_EQ(dados->Paciente->state(), db::State::Browse);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Browse);
     EXPECT_EQ(valorGravado("SELECT TELEFONE FROM PACIENTE WHERE CODIGOPAC = 900").toString(), QStringLiteral("3222"));
 }
 
@@ -120,9 +122,9 @@ TEST_F(PacDadosTeste, EscNoBotaoFechaSemGravar)
     j.BitBtn1->setFocus();
     QTest::keyClick(j.BitBtn1, Qt::Key_Escape);
     EXPECT_FALSE(j.isVisible());
-    EXPECT_EQ(dados->Paciente->state(), db::State::Edit);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Edit);
     EXPECT_EQ(valorGravado("SELECT CELULAR FROM PACIENTE WHERE CODIGOPAC = 900").toString(), QStringLiteral("9900"));
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
 }
 
 TEST_F(PacDadosTeste, FichaPacAbreAFichaDoPacienteEmAlteracao)
@@ -135,10 +137,10 @@ TEST_F(PacDadosTeste, FichaPacAbreAFichaDoPacienteEmAlteracao)
     ASSERT_NE(ficha, nullptr);
     EXPECT_FALSE(j.isVisible());
     EXPECT_EQ(campo("CODIGOPAC"), QStringLiteral("901"));
-    EXPECT_EQ(dados->Paciente->state(), db::State::Edit);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Edit);
     EXPECT_EQ(ficha->w_Voltar->text(), QStringLiteral("regMarcacao"));
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROGRAMASX WHERE PROGRAMA = 'Pacientes'").toInt(), 1);
-    dados->Paciente->cancel();
+    DadosPacientes()->Paciente->cancel();
 }
 
 TEST_F(PacDadosTeste, SemDireitoDeAlterarFichaPacDesabilitado)

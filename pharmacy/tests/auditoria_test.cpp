@@ -11,7 +11,7 @@
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
-#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
 #include "data/tests/MatMedFixture.h"
 #include "pharmacy/AuditConta.h"
 #include "pharmacy/AuditoriaConsultas.h"
@@ -346,8 +346,8 @@ TEST_F(Auditoria, DrainRefusesClosedTreatmentsAndEarlyDates)
         ScriptedMessages msgs;
         executa("UPDATE INTER2 SET A_DATADIA = NULL, A_ENVIO = NULL, FATURANO = NULL, A_DATAFIM = NULL");
         executa(QStringLiteral("UPDATE INTER2 SET %1").arg(QLatin1String(c.mudanca)));
-        dados->Inter2->close();
-        dados->Inter2->open();
+        DadosInternacao()->Inter2->close();
+        DadosInternacao()->Inter2->open();
         auditoria::ParametrosDreno p;
         p.dataConta = c.data;
         p.fim = QDate(2026, 3, 12);
@@ -361,8 +361,8 @@ TEST_F(Auditoria, DrainRefusesClosedTreatmentsAndEarlyDates)
     executa("UPDATE INTER2 SET A_DATA = '2026-03-11'");
     auto w = janela();
     w->w_ProcessaClick();
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
     auditoria::ParametrosDreno p;
     p.fim = QDate(2026, 3, 12);
     p.atendimento = 1;
@@ -378,15 +378,15 @@ TEST_F(Auditoria, AFailedLineStoresNoneOfTheDrain)
     executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, VALOR, BLOQUEADO) VALUES (902, 10, 1, 'S')");
     auto w = janela();
     w->w_ProcessaClick();
-    dados->Inter2->close();
-    dados->Inter2->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
     auditoria::ParametrosDreno p;
     p.fim = QDate(2026, 3, 12);
     p.atendimento = 1;
     msgs.expect(ui::MsgKind::Error, "Material bloqueado para cobrança para esse convênio");
     EXPECT_THROW(auditoria::DrenaItens(*w->ConsultaSaida, *w->ConsultaDevolucao, p), db::Abort);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER32").toInt(), 0);
-    EXPECT_EQ(dados->Inter32->active(), false);
+    EXPECT_EQ(DadosInternacao()->Inter32->active(), false);
 }
 
 TEST_F(Auditoria, ConsumptionAndReturnsPrintWithCostsPricesAndMargins)

@@ -26,6 +26,8 @@
 
 #include "core/RegistrosSoap.h"
 #include "data/Arquivos.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -158,14 +160,14 @@ TEST_F(PeriferiaTest, TheCallReachesThePanelAsNameSemicolonRoomAndGivesTheOlderC
         ADD_FAILURE() << "the room dialog was shown";
         return 0;
     };
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {900}));
     janela->ChamarPaciente1Click();
     ASSERT_TRUE(painel.espera(1));
     EXPECT_EQ(painel.recebidos.at(0), QByteArray("MARIA;Sala 5"));
     EXPECT_EQ(s(campo("SELECT STATUS || ':' || SALA FROM MARCACAO WHERE NUMERO = 900")), "10:5");
 
     // The next patient called: the first goes back to "ready", the panel gets the new one.
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {902}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {902}));
     janela->ChamarPaciente1Click();
     ASSERT_TRUE(painel.espera(2));
     EXPECT_EQ(painel.recebidos.at(1), QByteArray("JOSE DA URGENCIA;Sala 5"));
@@ -176,7 +178,7 @@ TEST_F(PeriferiaTest, TheCallReachesThePanelAsNameSemicolonRoomAndGivesTheOlderC
     // The repetition calls again while the appointment stays called.
     c<QTabWidget>("PageControl5")->setCurrentIndex(0);
     c<QTabWidget>("PageControl2")->setCurrentIndex(0);
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {902}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {902}));
     janela->TimerChamadaTimer();
     ASSERT_TRUE(painel.espera(3));
     EXPECT_EQ(painel.recebidos.at(2), QByteArray("JOSE DA URGENCIA;Sala 5"));
@@ -195,7 +197,7 @@ TEST_F(PeriferiaTest, RoomsAreNumbers)
     Arquivos::IniUsuario->writeString("main", "consultorio", "x");
     abre();
     janela->escolheSala = [] { return 5; };
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {900}));
     janela->ChamarPaciente1Click();
     EXPECT_EQ(s(campo("SELECT SALA FROM MARCACAO WHERE NUMERO = 900")), "5");
 }
@@ -208,7 +210,7 @@ TEST_F(PeriferiaTest, TheAppointmentsSortRoomsAsNumbers)
     abre();
     const auto ordem = [this] {
         QStringList salas;
-        db::DataSet* m = dados->Marcacao;
+        db::DataSet* m = DadosAgenda()->Marcacao;
         for (m->first(); !m->eof(); m->next()) salas << m->fieldByName("SALA")->asString();
         return s(salas.join(u' '));
     };
@@ -294,13 +296,13 @@ TEST_F(PeriferiaTest, SearchesPeriodsAndTheListsSwitch)
 
     // 13:00 belongs to the morning.
     janela->OpcaoM2Click();
-    EXPECT_EQ(dados->Marcacao->recordCount(), 4);
+    EXPECT_EQ(DadosAgenda()->Marcacao->recordCount(), 4);
     janela->OpcaoM3Click();
-    EXPECT_EQ(dados->Marcacao->recordCount(), 1);
+    EXPECT_EQ(DadosAgenda()->Marcacao->recordCount(), 1);
     EXPECT_TRUE(janela->OpcaoM[2]->isChecked());
     EXPECT_FALSE(janela->OpcaoM[0]->isChecked());
     janela->OpcaoM1Click();
-    EXPECT_EQ(dados->Marcacao->recordCount(), 5);
+    EXPECT_EQ(DadosAgenda()->Marcacao->recordCount(), 5);
 }
 
 // ---------------------------------------------------------------- menus, agenda, pause
@@ -330,8 +332,8 @@ TEST_F(PeriferiaTest, CopyingTheAgendaTwiceDoesNotDuplicateIt)
     EXPECT_EQ(janela->Copiaragendaparadia1Click(), 0);
     geral->verifyDone();
     // The appointments' rules are back: a booking without a professional code is refused again.
-    EXPECT_TRUE(bool(dados->Marcacao->beforePost));
-    EXPECT_TRUE(bool(dados->Marcacao->onCalcFields));
+    EXPECT_TRUE(bool(DadosAgenda()->Marcacao->beforePost));
+    EXPECT_TRUE(bool(DadosAgenda()->Marcacao->onCalcFields));
 }
 
 TEST_F(PeriferiaTest, StatusCorrectionsAndOptionalColumns)
@@ -341,14 +343,14 @@ TEST_F(PeriferiaTest, StatusCorrectionsAndOptionalColumns)
     // The columns med.ini does not switch on stay hidden once the list has opened.
     EXPECT_TRUE(c<ui::DBGrid>("DBGrid1")->isColumnHidden(6));
     EXPECT_FALSE(c<ui::DBGrid>("DBGrid1")->isColumnHidden(10));
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {902}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {902}));
     janela->CancelaroAgendimento1Click();   // status 2: nothing
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 902").toInt(), 2);
     janela->ColocarcomoemAtraso1Click();
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 902").toInt(), 5);
     executa("UPDATE MARCACAO SET STATUS = 4 WHERE NUMERO = 900");
     janela->w_DataClick();
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {900}));
     geral->expect(ui::MsgKind::Information, QStringLiteral("O Prontuário se encontra Fechado.\rImpossivel Alteração"));
     janela->ColocarcomoemAtraso1Click();
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 900").toInt(), 4);
@@ -388,13 +390,13 @@ TEST_F(PeriferiaTest, PauseAndReopenKeepTheRecord)
                       "'vazio') || ':' || COALESCE(MOTIVO, 'vazio') || ':' || COALESCE(PRAVEL, 'vazio') FROM CPS1 WHERE CODIGOCPS = 910")),
               "3:Dor no peito:vazio:vazio:vazio:vazio");
     // The lock of a concluded attendance is back.
-    EXPECT_TRUE(bool(dados->CPS1->beforeEdit));
+    EXPECT_TRUE(bool(DadosAtendimento()->CPS1->beforeEdit));
 
     // Two days later it is too late.
     executa("UPDATE CPS1 SET ESTADO = 4, A_DATAFAT = CURRENT_DATE - 2 WHERE CODIGOCPS = 910");
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("retirar a alta"), ui::Answer::Yes);
     geral->expect(ui::MsgKind::Error, QStringLiteral("O prazo máximo para modifição do Prontuário\rfoi expirado!"));
-    dados->CPS1->close();
+    DadosAtendimento()->CPS1->close();
     janela->MenuItem11Click();
     EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 910").toInt(), 4);
     geral->verifyDone();
@@ -451,7 +453,7 @@ TEST_F(PeriferiaTest, TheSoapTriageWritesEachPatientOrSaysWhyNot)
               "Queixa:Dor, febre\r\nPulso:90\r\nPressão Arterial:12 x 8");
     EXPECT_TRUE(valorGravado("SELECT GRAVIDADE FROM CPS1 WHERE CODIGOCPS = 911").isNull());
     // The shared attendance is back where it was.
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 911);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 911);
 
     // A service that does not answer as it should ends the run with one message; nothing is written.
     struct Falha {

@@ -32,6 +32,9 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xDiagnosticoIA.h"
 #include "data/Arquivos.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosProfissionais.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -123,7 +126,7 @@ protected:
     void tomaMarcacao(int numero)
     {
         c<QTabWidget>("PageControl5")->setCurrentIndex(0);
-        ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {numero}));
+        ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {numero}));
         QApplication::processEvents();
         auto* grade = c<ui::DBGrid>("DBGrid1");
         grade->setFocus();
@@ -149,8 +152,8 @@ protected:
 TEST_F(CadCPSMedTest, TakingABookedPatientCreatesTheAttendanceAndRecordsTheStartOnce)
 {
     abre();
-    ASSERT_TRUE(dados->Marcacao->active());
-    EXPECT_EQ(dados->Marcacao->recordCount(), 3);
+    ASSERT_TRUE(DadosAgenda()->Marcacao->active());
+    EXPECT_EQ(DadosAgenda()->Marcacao->recordCount(), 3);
     tomaMarcacao(900);
     EXPECT_EQ(s(geral->transcript()), "");
 
@@ -171,7 +174,7 @@ TEST_F(CadCPSMedTest, TakingABookedPatientCreatesTheAttendanceAndRecordsTheStart
     const QTime chegada = valorGravado("SELECT HORA1 FROM MARCACAO WHERE NUMERO = 900").toTime();
     EXPECT_TRUE(chegada.isValid());
     // The shared attendance stands on it, on the page of the attendance.
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), cps);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), cps);
     EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet12");
     EXPECT_EQ(s(subPaginaAtual()), "Tela2");   // a professional who bills starts on the last attendances
     EXPECT_TRUE(c<QTextEdit>("w_ObsTotal")->toPlainText().startsWith(QStringLiteral("10/03/2026 - ")))
@@ -198,7 +201,7 @@ TEST_F(CadCPSMedTest, TakingFromTheAttendedListAndConcluding)
     c<QTabWidget>("PageControl2")->setCurrentIndex(1);
     ASSERT_TRUE(janela->ListaPaciente->locate("CODIGOCPS", {910}));
     janela->DBGrid14DblClick();
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 910);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 910);
     EXPECT_EQ(s(subPaginaAtual()), "Tela3");
     EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 910").toInt(), 3);
     EXPECT_FALSE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 910").isNull());
@@ -211,7 +214,7 @@ TEST_F(CadCPSMedTest, TakingFromTheAttendedListAndConcluding)
 TEST_F(CadCPSMedTest, CtrlATakesTheAppointmentAndConcludesIt)
 {
     abre();
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {900}));
     QTest::keyClick(c<ui::DBGrid>("DBGrid1"), Qt::Key_A, Qt::ControlModifier);
     QApplication::processEvents();
     const int cps = valor("SELECT CODIGOCPS FROM CPS1 WHERE MARCACAO = 900").toInt();
@@ -221,11 +224,11 @@ TEST_F(CadCPSMedTest, CtrlATakesTheAppointmentAndConcludesIt)
     EXPECT_EQ(janela->NumeroMarcacaoAtendida, 0);
     // Back on the lists, which show the appointment attended.
     EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet11");
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {900}));
-    EXPECT_EQ(dados->Marcacao->fieldByName("STATUS")->asInteger(), 4);
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {900}));
+    EXPECT_EQ(DadosAgenda()->Marcacao->fieldByName("STATUS")->asInteger(), 4);
 
     // In the record's texts Ctrl+A selects the text and takes nothing.
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {902}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {902}));
     executa("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = 902");
     c<QTabWidget>("PageControl5")->setCurrentIndex(1);
     subPagina("Tela3");
@@ -272,13 +275,13 @@ TEST_F(CadCPSMedTest, RefusalsOfTakingSayWhyAndWriteNothing)
     tomaMarcacao(901);
     // A patient who gave up, for a professional who may not open attendances.
     executa("UPDATE MEDICOS SET FATURISTA = 'N' WHERE A_MEDICOS = 1");
-    dados->PesquisaMed->close();
-    dados->PesquisaMed->open();
+    DadosProfissionais()->PesquisaMed->close();
+    DadosProfissionais()->PesquisaMed->open();
     geral->expect(ui::MsgKind::Error,
                   QStringLiteral("Profissional não pode Abrir CPS. Deve esperar que a Recepção Abra o Atendimento"));
     tomaMarcacao(902);
     // Ctrl+D on the empty slot.
-    ASSERT_TRUE(dados->Marcacao->locate("NUMERO", {901}));
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {901}));
     geral->expect(ui::MsgKind::Information, QStringLiteral("Selecione Primeiro um Paciente na Agenda"));
     QTest::keyClick(c<ui::DBGrid>("DBGrid1"), Qt::Key_D, Qt::ControlModifier);
     QApplication::processEvents();
@@ -324,7 +327,7 @@ protected:
         CadCPSMedTest::SetUp();
         abre();
         tomaMarcacao(900);
-        cps = dados->CPS1->fieldByName("CODIGOCPS")->asInteger();
+        cps = DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger();
     }
     QString gravado(const char* sql)
     {
@@ -365,7 +368,7 @@ TEST_F(CadCPSMedTextos, AnAnamnesisWithBoldAndBulletsIsSavedAndReopenedIdentical
 
     // Reopened: the same document.
     janela.reset();
-    dados->CPS1->close();
+    DadosAtendimento()->CPS1->close();
     abre();
     tomaMarcacao(900);
     subPagina("TabSheet3");
@@ -439,7 +442,7 @@ TEST_F(CadCPSMedTextos, APhraseChosenByTypeAheadGoesIntoTheComplaint)
     auto* queixaK = c<ui::DBRichEdit>("QueixaK");
     queixaK->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(dados->CPS1->state(), db::State::Edit);   // entering the complaint edits the attendance
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Edit);   // entering the complaint edits the attendance
 
     std::vector<int> listados;
     janela->mostraFrases = [&listados](TConsultaFrases2& d) {
@@ -493,7 +496,7 @@ TEST_F(CadCPSMedTextos, TheEmergencyRecordIsSavedWhenThePageIsLeft)
         QTest::keyClicks(e, QLatin1String(t.texto));
     }
     saiPara("Tela2");
-    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
     const QString atendimento = gravado("SELECT ATENDIMENTO FROM CPS1 WHERE CODIGOCPS = %1");
     EXPECT_TRUE(text::isRtf(atendimento));
     EXPECT_EQ(s(text::plainTextOf(atendimento)), "Dor lombar");
@@ -509,7 +512,7 @@ TEST_F(CadCPSMedTextos, TheEmergencyRecordIsSavedWhenThePageIsLeft)
     subPagina("Tela3");
     c<ui::DBRichEdit>("QueixadoPaciente")->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
 }
 
 TEST_F(CadCPSMedTextos, AnsweringNoToSavingTheRecordDropsTheChange)
@@ -597,9 +600,9 @@ TEST_F(CadCPSMedTextos, FontButtonOneFieldEditorAndObservations)
         return std::optional<QFont>(f);
     };
     subPagina("Tela3");
-    EXPECT_EQ(dados->CPS1->state(), db::State::Browse);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
     clica("SpeedButton34");
-    EXPECT_EQ(dados->CPS1->state(), db::State::Edit);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Edit);
     auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
     QTest::keyClicks(queixa, QStringLiteral("Forte"));
     clica("Confirmar");
@@ -974,8 +977,8 @@ TEST_F(CadCPSMedSUS, TheOutsideTriageIsImportedBeforeTheTake)
     tomaAtendido();
     EXPECT_EQ(toLife, 1);
     EXPECT_TRUE(salus.isEmpty());
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 910);
-    EXPECT_EQ(s(dados->CPS1->fieldByName("GRAVIDADE")->asString()), "L");
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 910);
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("GRAVIDADE")->asString()), "L");
     EXPECT_FALSE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 910").isNull());
     EXPECT_TRUE(valorGravado("SELECT DATAHORAMED1 FROM CPS1 WHERE CODIGOCPS = 911").isNull());
 

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "data/Arquivos.h"
+#include "data/DadosConta.h"
+#include "data/DadosUsuarios.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -74,12 +76,12 @@ protected:
         executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR) VALUES (1, 502, 1, 13, 13, NULL)");
         executa("UPDATE CPS1 SET DESCONTO = 4, SOLTIPO = '01' WHERE CODIGOCPS = 1");
         abreAtendimento(1);
-        dados->CPS3->close();
-        dados->CPS3->open();
+        DadosConta()->CPS3->close();
+        DadosConta()->CPS3->open();
         dados->CalculaTotalCPS();
         abreAtendimento(1);
-        dados->CPS3->close();
-        dados->CPS3->open();
+        DadosConta()->CPS3->close();
+        DadosConta()->CPS3->open();
     }
 };
 
@@ -109,7 +111,7 @@ TEST_F(Contas, TheStatementsAmountsMakeTheAccountsTotal)
         cinco = cinco || std::abs(i.y - luva->y) < 0.1;
     EXPECT_TRUE(cinco);
     // The users dataset stays on the logged-in user.
-    EXPECT_EQ(dados->Vendedor->fieldByName("CODIGO")->asInteger(), 1);
+    EXPECT_EQ(DadosUsuarios()->Vendedor->fieldByName("CODIGO")->asInteger(), 1);
 
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath("conta.pdf");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/Arquivos.h"
+#include "data/DadosPacientes.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Render.h"
@@ -72,7 +73,7 @@ TEST_F(FichaRevisao, TheSheetShowsPatientDocumentsInsurerAndTheReference)
 
     // A work place of "A" keeps the line as the sheet had it.
     executa("UPDATE PACIENTE SET TRABALHO = 'A' WHERE CODIGOPAC = 1");
-    dados->Paciente->close();
+    DadosPacientes()->Paciente->close();
     dados->FixaPaciente(QStringLiteral("1"));
     EXPECT_NE(s(report::captureText(ficha.Prepara()).toString()).find("Trabalho: Banco"), std::string::npos);
 }

@@ -17,8 +17,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
+#include "data/DadosAtendimento.h"
+#include "data/DadosUsuarios.h"
 #include "shell/Fichas1.h"
-#include "data/Arquivos.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -47,9 +48,9 @@ protected:
     {
         DadosFixture::SetUp();
         criaDados();
-        dados->Vendedor->close();
-        dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-        dados->Vendedor->open();
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
         executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, DESCRICAO, ORDEM, MENU) VALUES (900, 'Avaliação de Dor Crônica', 1, 'S')");
         executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, ORDEM) VALUES (901, 900, 'Dor', 1)");
         executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, ORDEM) VALUES (902, 900, 'Sinais', 2)");
@@ -353,7 +354,7 @@ TEST_F(FichasAtendimento, AnUnknownAttendanceKeepsThePreviousOne)
     janela->BuscaCodigoClick();
     msgs.verifyDone();
     EXPECT_EQ(janela->Cps, 70);
-    EXPECT_EQ(dados->CPS1->fieldByName("CODIGOCPS")->asInteger(), 70);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("CODIGOCPS")->asInteger(), 70);
 }
 
 TEST_F(FichasAtendimento, ASheetOfAnotherUserCannotBeChangedOrDeleted)
@@ -435,9 +436,9 @@ TEST_F(FichasAtendimento, TheAdministratorDragsAFieldAndTheMoveIsStored)
 TEST_F(FichasAtendimento, OtherUsersMoveNothing)
 {
     executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (5, 'ANA', 'ANA', 'S')");
-    dados->Vendedor->close();
-    dados->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 5"));
-    dados->Vendedor->open();
+    DadosUsuarios()->Vendedor->close();
+    DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 5"));
+    DadosUsuarios()->Vendedor->open();
     janela->AbreGrupo("900");
     janela->show();
     controle<QPushButton>("iPanel1")->click();

@@ -16,7 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "data/Arquivos.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
@@ -49,7 +50,7 @@ protected:
         principal->MostraAlteraSenha = [](TPrincipal&) {};
         principal->MostraAtualizarDados = [](TPrincipal&) {};
         principal->ExecutaLogin = [](TPrincipal&) {
-            db::DataSet& v = *Dados()->Vendedor;
+            db::DataSet& v = *DadosUsuarios()->Vendedor;
             v.close();
             v.setSql(QStringLiteral("SELECT * FROM USUARIOS ORDER BY A_NOME"));
             v.open();
@@ -153,7 +154,7 @@ TEST_F(JanelasDoPrograma, CadaJanelaRegistradaTemAcaoEmCadaBotaoEItemECabeNaTela
 
 TEST_F(JanelasDoPrograma, OQueSeDigitaNoAtendimentoAbertoPeloMenuCaiNeleENaoNoPaciente)
 {
-    db::DataSet* paciente = Dados()->Paciente;
+    db::DataSet* paciente = DadosPacientes()->Paciente;
     QWidget* cadastro = principal->ExecutaItemMenu(QStringLiteral("Opcao00"));
     ASSERT_NE(cadastro, nullptr);
     QApplication::processEvents();

@@ -37,6 +37,10 @@
 
 #include "data/Acessos.h"
 #include "core/NBioBSP.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
 #include "shell/Predefinicoes.h"
 #include "data/Programas.h"
 #include "shell/Senha.h"
@@ -110,7 +114,7 @@ protected:
     void aceitaLogin(int codigo)
     {
         principal->ExecutaLogin = [codigo](TPrincipal&) {
-            db::DataSet& v = *Dados()->Vendedor;
+            db::DataSet& v = *DadosUsuarios()->Vendedor;
             v.close();
             v.setSql(QStringLiteral("SELECT * FROM USUARIOS ORDER BY A_NOME"));
             v.open();
@@ -193,7 +197,7 @@ TEST_F(SessaoPrincipal, CriacaoAplicaALocalidadeEOsValoresDoPrograma)
 TEST_F(SessaoPrincipal, EmpresaDaInstalacaoPeloCnpjComoParametro)
 {
     executa("INSERT INTO EMPRESAS (RAZAOSOCIAL, APELIDO, CODIGO, CNPJ) VALUES ('Clínica Filial Ltda', 'Filial', 2, '22.333.444/0001-05')");
-    dados->Empresas->close();
+    DadosEmpresa()->Empresas->close();
     const struct {
         const char* cnpj;
         int linhas;
@@ -208,7 +212,7 @@ TEST_F(SessaoPrincipal, EmpresaDaInstalacaoPeloCnpjComoParametro)
         Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("cnpj"), QString::fromUtf8(c.cnpj));
         ScriptedMessages mensagens;
         principal->FormShow();
-        EXPECT_EQ(dados->Empresas->recordCount(), c.linhas) << c.cnpj;
+        EXPECT_EQ(DadosEmpresa()->Empresas->recordCount(), c.linhas) << c.cnpj;
         EXPECT_EQ(s(principal->windowTitle()), c.titulo);
     }
     EXPECT_EQ(principal->QuantidadeConvenios, valor("SELECT COUNT(*) FROM CONVENIO").toInt());
@@ -218,7 +222,7 @@ TEST_F(SessaoPrincipal, SessaoGravadaComAChaveQueOServidorDeu)
 {
     usuario(5, "JOAO");
     // Another workstation logs in between: it takes the generator's next value.
-    dados->LogEntrada->beforePost = [this](db::DataSet&) {
+    DadosUsuarios()->LogEntrada->beforePost = [this](db::DataSet&) {
         db::Database outra;
         outra.setDatabaseName(sgbd->Fatura->databaseName());
         outra.setUserName(QStringLiteral("SYSDBA"));
@@ -231,7 +235,7 @@ TEST_F(SessaoPrincipal, SessaoGravadaComAChaveQueOServidorDeu)
     };
     ScriptedMessages mensagens;
     loga(5);
-    dados->LogEntrada->beforePost = nullptr;
+    DadosUsuarios()->LogEntrada->beforePost = nullptr;
 
     const qint64 chave = principal->xxLogUsuario;
     ASSERT_NE(chave, 0);
@@ -492,9 +496,9 @@ TEST_F(SessaoPrincipal, ConfiguraASessaoDoUsuario)
     EXPECT_TRUE(u.fieldByName("OBSERVACAO")->asString().isEmpty());
 
     // Vendedor holds the user alone, Acesso his rights alone.
-    EXPECT_EQ(dados->Vendedor->recordCount(), 1);
-    EXPECT_EQ(dados->Vendedor->fieldByName("CODIGO")->asInteger(), 5);
-    EXPECT_EQ(dados->Acesso->recordCount(), 1);
+    EXPECT_EQ(DadosUsuarios()->Vendedor->recordCount(), 1);
+    EXPECT_EQ(DadosUsuarios()->Vendedor->fieldByName("CODIGO")->asInteger(), 5);
+    EXPECT_EQ(DadosUsuarios()->Acesso->recordCount(), 1);
     EXPECT_TRUE(principal->SuperServer);
 
     // No secret in the address handed to the browser; values encoded.
@@ -1392,12 +1396,12 @@ TEST_F(MenuJanelas, InformacaoDoCampoAjudaERastro)
     registro.add(QStringLiteral("TCad_Medicos"), [] {
         auto* w = new QWidget;
         auto* l = new QVBoxLayout(w);
-        auto* nome = new ui::DBEdit(Dados()->xVendedor, QStringLiteral("a_nome"), w);
+        auto* nome = new ui::DBEdit(DadosUsuarios()->xVendedor, QStringLiteral("a_nome"), w);
         nome->setObjectName(QStringLiteral("w_Nome"));
         l->addWidget(nome);
         auto* grade = new ui::DBGrid(w);
         grade->setObjectName(QStringLiteral("DBGrid1"));
-        grade->setDataSource(Dados()->xVendedor);
+        grade->setDataSource(DadosUsuarios()->xVendedor);
         l->addWidget(grade);
         return w;
     });
@@ -1581,8 +1585,8 @@ TEST_F(Predefinicoes, AgendaPreparadaParaConsultas)
         EXPECT_EQ(s(estados[5]->text()), "Atrasado");
         EXPECT_EQ(s(estados[6]->text()), "Retorno");
         // The professionals of consultations, on the one of the window.
-        EXPECT_EQ(dados->PesquisaMed->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger(), 900);
-        EXPECT_FALSE(dados->PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {901}));
+        EXPECT_EQ(DadosProfissionais()->PesquisaMed->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger(), 900);
+        EXPECT_FALSE(DadosProfissionais()->PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {901}));
         agenda->setProperty("Autorizacao", 7);
     }
     // The telephone column shows when the company asks for it.
@@ -1603,14 +1607,14 @@ TEST_F(Predefinicoes, PacienteRecemCadastradoVaiParaAMarcacao)
     ScriptedMessages mensagens;
     mensagens.allowAny();
     loga(1);
-    dados->Marcacao->close();
-    dados->Marcacao->setSqlLine(4, QStringLiteral("WHERE M.A_Medicos=900"));
-    dados->Marcacao->open();
+    DadosAgenda()->Marcacao->close();
+    DadosAgenda()->Marcacao->setSqlLine(4, QStringLiteral("WHERE M.A_Medicos=900"));
+    DadosAgenda()->Marcacao->open();
     dados->FixaPaciente(QStringLiteral("901"));
     QWidget* agenda = principal->ExecutaItemMenu(QStringLiteral("Opcao110"));
     ASSERT_TRUE(agenda);
     // Without the patient window nothing is copied.
-    EXPECT_TRUE(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+    EXPECT_TRUE(DadosAgenda()->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
 
     QWidget* pacientes = principal->AbrirForm(QStringLiteral("TCad_Pacientes"));
     principal->AbrirForm(QStringLiteral("TRegMarcacao"));
@@ -1625,14 +1629,14 @@ TEST_F(Predefinicoes, PacienteRecemCadastradoVaiParaAMarcacao)
     // The patient window came from elsewhere: nothing is copied.
     pacientes->setProperty("w_Voltar", QString());
     principal->preparamarcacao(agenda);
-    EXPECT_TRUE(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+    EXPECT_TRUE(DadosAgenda()->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
     // Registered from the scheduling window: the appointment gets the patient.
     pacientes->setProperty("w_Voltar", QStringLiteral("RegMarcacao"));
     principal->preparamarcacao(agenda);
-    EXPECT_EQ(dados->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 901);
+    EXPECT_EQ(DadosAgenda()->Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 901);
     EXPECT_EQ(s(pacientes->property("w_Voltar").toString()), "RegMarcacao");
     principal->hide();
-    dados->Marcacao->cancel();
+    DadosAgenda()->Marcacao->cancel();
 }
 
 TEST_F(Predefinicoes, RelatorioDeProducaoDoProfissionalLogado)

@@ -1,3 +1,4 @@
+#include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -16,11 +17,13 @@
 
 #include "administration/RecuperarSenha.h"
 #include "core/NBioBSP.h"
+#include "data/DadosPesquisas.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "shell/Senha.h"
 #include "core/SenhaHash.h"
-#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -236,7 +239,7 @@ protected:
     }
     bool aceitou() const { return !janela->isVisible() && janela->result() == QDialog::Accepted; }
     bool cancelou() const { return !janela->isVisible() && janela->result() == QDialog::Rejected; }
-    int usuario() const { return dados->Vendedor->fieldByName("CODIGO")->asInteger(); }
+    int usuario() const { return DadosUsuarios()->Vendedor->fieldByName("CODIGO")->asInteger(); }
 
     QDateTime servidor{QDate(2026, 3, 10), QTime(10, 0)};
     QDateTime estacao{QDate(2026, 3, 10), QTime(10, 0)};
@@ -365,14 +368,14 @@ TEST_F(Login, TenthWrongPasswordBlocksTheUserWhosePasswordWasWrong)
     janela->w_Codigo->setText("9");
     // Some routine is using the shared scratch query meanwhile: the block
     // runs a statement of its own and leaves it alone.
-    dados->ExecSQL->setSql("SELECT 1 FROM RDB$DATABASE");
+    DadosPesquisas()->ExecSQL->setSql("SELECT 1 FROM RDB$DATABASE");
     mensagens.expect(MsgKind::Error, "Senha Bloqueada. Entre em contato com com o Adminsitrador do Sistema");
     digitaSenha("errada");
     clica(janela->PanelLogar);
     mensagens.verifyDone();
     EXPECT_EQ(encerramentos, 1);
     EXPECT_TRUE(cancelou());
-    EXPECT_EQ(s(dados->ExecSQL->sql().join(' ')), "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(s(DadosPesquisas()->ExecSQL->sql().join(' ')), "SELECT 1 FROM RDB$DATABASE");
 
     EXPECT_EQ(s(valorGravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 5").toString()), "B");
     EXPECT_EQ(s(valorGravado("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 9").toString()), "S");
@@ -619,7 +622,7 @@ TEST_F(Login, DeactivatedUsersAreNotFoundAndOnesDeactivatedMeanwhileAreRefused)
         abre();
         digitaCodigo("5");
         executa("UPDATE USUARIOS SET ATIVO = 'N' WHERE CODIGO = 5");
-        dados->Vendedor->refresh();
+        DadosUsuarios()->Vendedor->refresh();
         mensagens.expect(MsgKind::Error, c.texto);
         digitaSenha("Segredo5");
         c.botao ? clica(janela->PanelLogar) : enter();

@@ -38,6 +38,10 @@
 #include <stdexcept>
 
 #include "attendance/GravaCPS.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -108,10 +112,9 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
     setDados(dados.get());
     dados->DataModuleCreate();
     setCacheParametros(&cache);
-    TDados& d = *dados;
-    d.Vendedor->close();
-    d.Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-    d.Vendedor->open();
+    DadosUsuarios()->Vendedor->close();
+    DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+    DadosUsuarios()->Vendedor->open();
     TGravaCPS grava;
     registro.linha(QStringLiteral("INICIO %1 %2").arg(estacao).arg(QCoreApplication::applicationPid()));
 
@@ -138,7 +141,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
             if (meus.isEmpty() || sorte.bounded(3) == 0) {
                 // A patient at the reception desk.
                 const QString nome = QStringLiteral("ESTACAO%1 PACIENTE %2").arg(estacao).arg(vez);
-                db::DataSet* p = d.Paciente;
+                db::DataSet* p = DadosPacientes()->Paciente;
                 if (!p->active()) p->open();
                 p->append();
                 const auto poe = [p](const char* campo, const QVariant& v) { p->fieldByName(QLatin1String(campo))->setValue(v); };
@@ -175,12 +178,12 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
             if (!internados.isEmpty() && sorte.bounded(3) == 0) {
                 // The discharge of one of its admissions frees its bed.
                 const int cps = internados.takeFirst();
-                db::DataSet* c = d.CPS1;
+                db::DataSet* c = DadosAtendimento()->CPS1;
                 c->close();
                 c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(cps));
                 c->open();
-                d.CPS2->close();
-                d.CPS2->open();
+                DadosConta()->CPS2->close();
+                DadosConta()->CPS2->open();
                 c->edit();
                 const QDateTime agora = QDateTime::currentDateTime();
                 c->fieldByName(QStringLiteral("DATASAIDA"))->setValue(QDateTime(agora.date(), QTime(0, 0)));
@@ -198,12 +201,12 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
             // An attendance of one of its own patients.
             const int paciente = meus[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(meus.size())))];
             const int tipo = 1 + static_cast<int>(sorte.bounded(3));
-            db::DataSet* c = d.CPS1;
+            db::DataSet* c = DadosAtendimento()->CPS1;
             c->close();
             c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0"));
             c->open();
-            d.CPS2->close();
-            d.CPS2->open();
+            DadosConta()->CPS2->close();
+            DadosConta()->CPS2->open();
             c->append();
             const auto poe = [c](const char* campo, const QVariant& v) { c->fieldByName(QLatin1String(campo))->setValue(v); };
             poe("CODIGOPAC", paciente);
@@ -228,7 +231,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
             if (tipo == 3) internados << cps;
             if (tipo != 3) {
                 // One more account item, through the account's own rules.
-                db::DataSet* itens = d.CPS2;
+                db::DataSet* itens = DadosConta()->CPS2;
                 if (!itens->active()) itens->open();
                 itens->append();
                 itens->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QStringLiteral("31000010"));
@@ -252,7 +255,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                                         vistas));
             else
                 registro.linha(QStringLiteral("ERRO %1 %2 %3").arg(e.status()).arg(estacaoUmaLinha(e.message()), vistas));
-            for (db::DataSet* ds : {d.CPS1, d.CPS2, d.Paciente})
+            for (db::DataSet* ds : {DadosAtendimento()->CPS1, DadosConta()->CPS2, DadosPacientes()->Paciente})
                 if (ds->active() && ds->state() != db::State::Browse) ds->cancel();
         }
     }
