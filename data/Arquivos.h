@@ -1,6 +1,7 @@
 #pragma once
-// The shared data module: datasets of the core tables, the rules hung on
-// them, the shared routines and the values windows hand to each other.
+// The shared data module: it builds the datasets of the core tables (kept
+// in area classes, data/Dados<Area>.h), hangs the rules on them, and holds
+// the shared routines and the values windows hand to each other.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtGui/QColor>
