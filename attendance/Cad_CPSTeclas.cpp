@@ -111,10 +111,10 @@ bool TCad_CPS::eventFilter(QObject* o, QEvent* e)
     // In the inpatient line grids Ctrl+Ins launches a kit into the treatment.
     if (k->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
         auto* alvo = static_cast<QWidget*>(o);
+        auto* conta = findChild<TContaInternacao*>(QStringLiteral("ContaInternacao"));
         for (const char* nome : {"DBGridInter3", "DBGrid32"}) {
-            auto* grade = findChild<QWidget*>(QLatin1String(nome));
-            auto* conta = findChild<TContaInternacao*>(QStringLiteral("ContaInternacao"));
-            if (!grade || !conta || (alvo != grade && !grade->isAncestorOf(alvo))) continue;
+            auto* grade = conta ? findChild<QWidget*>(QLatin1String(nome)) : nullptr;
+            if (!grade || (alvo != grade && !grade->isAncestorOf(alvo))) continue;
             if (tipo == QEvent::KeyPress) ui::runGuarded([conta] { conta->SpeedButton38Click(); });
             e->accept();
             return true;

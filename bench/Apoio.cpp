@@ -4,10 +4,12 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+#include <QtWidgets/QApplication>
 #include <atomic>
 #include <cstring>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <ibase.h>
 
 #include "platform/db/Error.h"
@@ -126,6 +128,21 @@ int run(const std::function<void()>& corpo)
         return 1;
     }
     return 0;
+}
+
+int principal(int& argc, char** argv, bool janelas, const std::function<void(MedianReporter&)>& corpo)
+{
+    std::unique_ptr<QApplication> app;
+    if (janelas) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    const int rc = run([&] { corpo(reporter); });
+    benchmark::Shutdown();
+    return rc;
 }
 
 }  // namespace bench

@@ -57,4 +57,10 @@ private:
 // Runs `corpo`; a database error is printed and gives exit code 1.
 int run(const std::function<void()>& corpo);
 
+// A benchmark program's main: with `janelas`, Qt's offscreen platform (unless
+// another is set) and an application object; the benchmark library's
+// arguments; then `corpo`, which runs the benchmarks with the reporter,
+// through run().
+int principal(int& argc, char** argv, bool janelas, const std::function<void(MedianReporter&)>& corpo);
+
 }  // namespace bench

@@ -154,16 +154,14 @@ BENCHMARK(BM_Auditoria_SelectNu)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::run([&] {
-        benchmark::Initialize(&argc, argv);
+    return bench::principal(argc, argv, false, [&](bench::MedianReporter& reporter) {
         AuditoriaSetup s;
         setup = &s;
-        bench::MedianReporter rep;
-        benchmark::RunSpecifiedBenchmarks(&rep);
-        const double bare = rep.median("BM_Auditoria_SelectNu");
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double bare = reporter.median("BM_Auditoria_SelectNu");
         if (bare > 0)
             std::printf("first screen / bare SELECT: %.3f, full list / bare SELECT: %.2f\n",
-                        rep.median("BM_Auditoria_PrimeiraTela") / bare, rep.median("BM_Auditoria_ListaCompleta") / bare);
+                        reporter.median("BM_Auditoria_PrimeiraTela") / bare, reporter.median("BM_Auditoria_ListaCompleta") / bare);
         setup = nullptr;
     });
 }

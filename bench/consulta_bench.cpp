@@ -7,7 +7,6 @@
 
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <algorithm>
@@ -193,16 +192,10 @@ BENCHMARK(BM_Dialogo_Abre)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         ConsultaSetup s;
         consultaSetup = &s;
-        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
         for (const char* tipo : {"Prefixo", "Parcial"}) {
             const double d = reporter.median(std::string("BM_Dialogo_") + tipo);
             const double b = reporter.median(std::string("BM_Bare_") + tipo);

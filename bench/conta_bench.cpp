@@ -16,7 +16,6 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
-#include <QtWidgets/QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <ibase.h>
@@ -26,6 +25,7 @@
 
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
+#include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosUsuarios.h"
@@ -204,18 +204,18 @@ void BM_LancaLinhasComTotais(benchmark::State& state)
     ContaBench& b = *conta;
     db::DataSet* it = DadosConta()->CPS2;
     b.sgbd->Fatura->setTrace(true);
-    contaPreparados = 0;
-    contaExecutados = 0;
-    long long linhas = 0;
+    long long linhas = 0, executados = 0, preparados = 0;
     for (auto _ : state) {
-        contaContando = true;
+        bench::Comandos::start();
         for (int i = 0; i < kLinhas; ++i) {
             it->append();
             it->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QString::number(31000000 + (i % kCodigos) * 10 + i % 2));
             it->post();
             b.dados->CalculaTotalCPS();
         }
-        contaContando = false;
+        bench::Comandos::stop();
+        executados += bench::Comandos::executados();
+        preparados += bench::Comandos::preparados();
         linhas += kLinhas;
         state.PauseTiming();
         b.executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1");
@@ -225,8 +225,8 @@ void BM_LancaLinhasComTotais(benchmark::State& state)
     }
     b.sgbd->Fatura->setTrace(false);
     if (b.respostas.mensagens != 0) state.SkipWithError("uma regra mostrou mensagem");
-    state.counters["comandos_por_linha"] = static_cast<double>(contaExecutados) / static_cast<double>(linhas);
-    state.counters["preparados"] = static_cast<double>(contaPreparados);
+    state.counters["comandos_por_linha"] = static_cast<double>(executados) / static_cast<double>(linhas);
+    state.counters["preparados"] = static_cast<double>(preparados);
     state.counters["us_por_linha"] = benchmark::Counter(static_cast<double>(linhas), benchmark::Counter::kIsRate |
                                                                                          benchmark::Counter::kInvert);
 }
@@ -313,13 +313,8 @@ BENCHMARK(BM_Bare_InsercoesDasLinhas)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     bench::Comandos::instala();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter reporter;
-    const int rc = bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         conta = std::make_unique<ContaBench>();
         for (int i = 0; i < kCodigos; ++i) conta->precifica(i);   // the first items prepare the statements
         db::setExecuteObserver(contaObserva);
@@ -337,6 +332,4 @@ int main(int argc, char** argv)
         for (const ContaComando& c : contaCapturados) std::printf("  %s\n", c.texto.left(100).simplified().toUtf8().constData());
         conta.reset();
     });
-    benchmark::Shutdown();
-    return rc;
 }

@@ -6,7 +6,6 @@
 
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <cstdio>
 
 #include "bench/Apoio.h"
@@ -116,16 +115,10 @@ BENCHMARK(BM_Motor_PDF)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         ContaImpressaoBench b;
         g_conta = &b;
-        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
         const double c = reporter.median("BM_ContaPadrao_PDF"), m = reporter.median("BM_Motor_PDF");
         if (c > 0 && m > 0) std::fprintf(stderr, "account print/report engine ratio: %.2fx\n", c / m);
         g_conta = nullptr;

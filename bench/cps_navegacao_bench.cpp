@@ -209,14 +209,9 @@ BENCHMARK(BM_Bare_MesmasLeituras)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     cpsNavAnterior = qInstallMessageHandler(cpsNavMensagem);
     QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter reporter;
-    const int rc = bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         cpsNav = std::make_unique<CpsNavBench>();
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double janela = reporter.median("BM_Janela_ProximoAtendimento");
@@ -225,6 +220,4 @@ int main(int argc, char** argv)
         for (const auto& [texto, vezes] : cpsNavPorComando) std::printf("%8lld  %s\n", vezes, texto.toUtf8().constData());
         cpsNav.reset();
     });
-    benchmark::Shutdown();
-    return rc;
 }

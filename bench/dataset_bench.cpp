@@ -154,14 +154,10 @@ BENCHMARK(BM_Query_OpenFirstBatch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return bench::run([&] {
+    return bench::principal(argc, argv, false, [&](bench::MedianReporter& reporter) {
         Setup s;
         setup = &s;
-        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
         const double q = reporter.median("BM_Query_ReadAll"), b = reporter.median("BM_Bare_ReadAll");
         if (q > 0 && b > 0)
             std::fprintf(stderr, "Query/Bare read-all ratio: %.2fx (target <= 1.10x)\n", q / b);

@@ -10,7 +10,6 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstring>
 #include <firebird/Interface.h>
@@ -266,11 +265,7 @@ const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Ident
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         PacSetup s;
         pacSetup = &s;
         std::fprintf(stderr, "Carga de %d pacientes: %.1f s (%.0f linhas/s)\n", s.rows, s.segundosCarga, s.rows / s.segundosCarga);
@@ -281,9 +276,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((std::string("BM_Bare_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacBare(st, t); })
                 ->Unit(unidade);
         }
-        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
         for (const char* tipo : kPacTipos) {
             const double j = reporter.median(std::string("BM_Janela_") + tipo);
             const double b = reporter.median(std::string("BM_Bare_") + tipo);

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QString>
-#include <QtWidgets/QApplication>
 #include <cstdio>
 #include <memory>
 
@@ -126,16 +125,10 @@ BENCHMARK(BM_Bare_LeituraEAtualizacao)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     bench::Comandos::instala();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         recalculo = std::make_unique<RecalculoBench>();
-        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
         const double r = reporter.median("BM_RecalculaTratamento"), n = reporter.median("BM_Bare_LeituraEAtualizacao");
         if (r > 0 && n > 0) std::fprintf(stderr, "recalculation/bare reads and updates: %.2fx\n", r / n);
         recalculo.reset();

@@ -8,7 +8,6 @@
 
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -138,16 +137,10 @@ BENCHMARK(BM_Tela_TodasLinhas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         RelatorioBenchSetup s;
         relatorioBench = &s;
-        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
         const double r = reporter.median("BM_Planilha_Relatorio");
         const double d = reporter.median("BM_Planilha_Direta");
         if (r > 0 && d > 0) std::fprintf(stderr, "Planilha Relatorio/Direta ratio: %.2fx (target <= 2.00x)\n", r / d);

@@ -9,7 +9,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -122,16 +121,10 @@ BENCHMARK(BM_Bare_Agregado)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return bench::run([&] {
+    return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         TotaisBench b;
         g_totais = &b;
-        bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
         const double t = reporter.median("BM_CalculaTotalCPS"), a = reporter.median("BM_Bare_Agregado");
         if (t > 0 && a > 0) std::fprintf(stderr, "CalculaTotalCPS/bare aggregate ratio: %.2fx (target <= 1.50x)\n", t / a);
         g_totais = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/NomesControles.h"
 
 namespace {
 
@@ -39,10 +40,13 @@ QString xfrlaudoTexto(db::Query* q, const char* nome)
 Tframe1::Tframe1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Tframe1"));
+    // Its controls keep their own names (DBGrid1, Panel3…), which the
+    // record window that holds it uses too.
+    ui::marcaEscopoProprio(this);
     setFocusPolicy(Qt::StrongFocus);
     TSGBD& s = *SGBD();
     LCPS1 = new db::Query(s.Fatura, s.TransFatura, this);
-    LCPS1->setObjectName(QStringLiteral("xfrlaudoLCPS1"));
+    LCPS1->setObjectName(QStringLiteral("LCPS1"));
     LCPS1->setSql(QStringList{
         QStringLiteral("SELECT CPSLaudo1.CODIGOCPS, CPSLaudo1.CODIGOPAC, CPSLaudo1.CONVENIO, CPSLaudo1.A_DATAFAT, CPSLaudo1.A_HORA, "
                        "CPSLaudo1.A_CID, CPSLaudo1.DATASAIDA, CPSLaudo1.HORASAIDA, CPSLaudo1.SOLCNPJ, CPSLaudo1.SOLCREMEB, "
@@ -55,7 +59,7 @@ Tframe1::Tframe1(QWidget* parent) : QWidget(parent)
     xlCPS1 = new db::DataSource(LCPS1, this);
 
     LCPS2 = new db::Query(s.Fatura, s.TransFatura, this);
-    LCPS2->setObjectName(QStringLiteral("xfrlaudoLCPS2"));
+    LCPS2->setObjectName(QStringLiteral("LCPS2"));
     LCPS2->setSql(QStringList{
         QStringLiteral("SELECT Cpslaudo2.INDICE, CPSlAUDO2.INDICE1, Cpslaudo2.CODIGOCPS2, Cpslaudo2.CODIGOSERV, Cpslaudo2.DATA, "
                        "Cpslaudo2.HORA, Cpslaudo2.DATASAIDA, Cpslaudo2.HORASAIDA, Cpslaudo2.CHAPA,  Cpslaudo2.VIA, cpslaudo2.FILME, "
@@ -70,10 +74,10 @@ Tframe1::Tframe1(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     auto* botoes = new QHBoxLayout;
     sbSlide = new QPushButton(QStringLiteral("Imagens DICOM"), this);
-    sbSlide->setObjectName(QStringLiteral("xfrlaudosbSlide"));
+    sbSlide->setObjectName(QStringLiteral("sbSlide"));
     sbSlide->setToolTip(QStringLiteral("Mostra Slides referente ao assunto mostrado a abaixo"));
     SpeedButton1 = new QPushButton(QStringLiteral("Imagens DICOM 2007"), this);
-    SpeedButton1->setObjectName(QStringLiteral("xfrlaudoSpeedButton1"));
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setToolTip(QStringLiteral("vISUALIZADOR dicom 2007"));
     botoes->addWidget(sbSlide);
     botoes->addWidget(SpeedButton1);
@@ -81,7 +85,7 @@ Tframe1::Tframe1(QWidget* parent) : QWidget(parent)
     layout->addLayout(botoes);
 
     DBGrid2 = new ui::DBGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("xfrlaudoDBGrid2"));
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(xlCPS1);
     DBGrid2->setColumns({ui::GridColumn{QStringLiteral("CODIGOCPS"), QStringLiteral("Laudo nº"), 60},
                          ui::GridColumn{QStringLiteral("A_DATAFAT"), QStringLiteral("Data"), 75},
@@ -89,7 +93,7 @@ Tframe1::Tframe1(QWidget* parent) : QWidget(parent)
                          ui::GridColumn{QStringLiteral("DESCR"), QStringLiteral("Descrição do CID"), 200},
                          ui::GridColumn{QStringLiteral("DICOM"), QStringLiteral("DICOM"), 60}});
     DBGrid1 = new ui::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("xfrlaudoDBGrid1"));
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(xlCPS2);
     DBGrid1->setColumns({ui::GridColumn{QStringLiteral("DATA"), QStringLiteral("Inicio"), 65},
                          ui::GridColumn{QStringLiteral("HORA"), QStringLiteral("Hora"), 45},
@@ -105,13 +109,13 @@ Tframe1::Tframe1(QWidget* parent) : QWidget(parent)
         LigaPintaLinhasGrade(*g);
     }
     Panel3 = new QLabel(QStringLiteral("Laudo"), this);
-    Panel3->setObjectName(QStringLiteral("xfrlaudoPanel3"));
+    Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAlignment(Qt::AlignCenter);
     Panel3->setAutoFillBackground(true);
     DBRichEdit1 = new ui::DBRichEdit(xlCPS1, QStringLiteral("LAUDO"), this);
-    DBRichEdit1->setObjectName(QStringLiteral("xfrlaudoDBRichEdit1"));
+    DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
     DBRichEdit6 = new ui::DBRichEdit(xlCPS2, QStringLiteral("LAUDO"), this);
-    DBRichEdit6->setObjectName(QStringLiteral("xfrlaudoDBRichEdit6"));
+    DBRichEdit6->setObjectName(QStringLiteral("DBRichEdit6"));
     for (ui::DBRichEdit* e : {DBRichEdit1, DBRichEdit6}) e->setReadOnly(true);
 
     auto* divisor = new QSplitter(Qt::Vertical, this);

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ui/NomesControles.h"
+
 class QAction;
 class QJsonObject;
 class QLineEdit;
@@ -335,9 +337,13 @@ public:
     // as the summary shows it; empty without one.
     QString leituraoftalmo();
 
-    // Convenience for the handlers and the tests.
+    // A control of the window by name, outside the frames that keep names
+    // of their own (for the handlers and the tests).
     template <class T>
-    T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
+    T* controle(const char* nome) const
+    {
+        return static_cast<T*>(ui::controlePorNome(this, QLatin1String(nome), T::staticMetaObject));
+    }
 
 protected:
     void showEvent(QShowEvent* e) override;

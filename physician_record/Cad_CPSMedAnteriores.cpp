@@ -120,8 +120,8 @@ void TCad_CPSMed::ligaAnteriores()
 void TCad_CPSMed::filtraAtendAnterior(int codigoPac, int codigoCps)
 {
     const int medico = cadCpsMedAnterioresMedicoLogado();
-    auto* soEspecialidade = findChild<QCheckBox*>(QStringLiteral("cbSoEspecialidade"));
-    auto* soMeus = findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+    auto* soEspecialidade = controle<QCheckBox>("cbSoEspecialidade");
+    auto* soMeus = controle<QCheckBox>("CheckBox2");
     QString onde = QStringLiteral("WHERE CPS1.CODIGOPAC = :CODIGOPAC AND CPS1.CODIGOCPS <> :CODIGOCPS");
     const QStringList especialidades = soEspecialidade && soEspecialidade->isChecked() && soEspecialidade->isEnabled()
                                            ? EspecialidadesProfissional(medico)
@@ -157,8 +157,8 @@ void TCad_CPSMed::cbSoEspecialidadeClick() { Btn_TodosClick(); }
 
 void TCad_CPSMed::CheckBox2Click()
 {
-    auto* soEspecialidade = findChild<QCheckBox*>(QStringLiteral("cbSoEspecialidade"));
-    auto* soMeus = findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+    auto* soEspecialidade = controle<QCheckBox>("cbSoEspecialidade");
+    auto* soMeus = controle<QCheckBox>("CheckBox2");
     if (soEspecialidade && soMeus) soEspecialidade->setEnabled(!soMeus->isChecked());
     Btn_TodosClick();
 }
@@ -219,19 +219,19 @@ void TCad_CPSMed::sbPesqProntClick()
     q.setSql(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
     q.setParam(QStringLiteral("CODIGOPAC"), paciente);
     q.open();
-    findChild<QLabel*>(QStringLiteral("PesqEvolNomePaciente"))->setText(q.isEmpty() ? QString() : q.field(0)->asString());
-    findChild<QLineEdit*>(QStringLiteral("edBuscaPac"))->setText(QString::number(paciente));
+    controle<QLabel>("PesqEvolNomePaciente")->setText(q.isEmpty() ? QString() : q.field(0)->asString());
+    controle<QLineEdit>("edBuscaPac")->setText(QString::number(paciente));
 }
 
 void TCad_CPSMed::edBuscaPacChange()
 {
-    frProntuario->LoadProntuario(findChild<QLineEdit*>(QStringLiteral("edBuscaPac"))->text());
+    frProntuario->LoadProntuario(controle<QLineEdit>("edBuscaPac")->text());
 }
 
 void TCad_CPSMed::mvEvolucaoClick()
 {
     bool ok = false;
-    const int origem = findChild<QLineEdit*>(QStringLiteral("edBuscaPac"))->text().trimmed().toInt(&ok);
+    const int origem = controle<QLineEdit>("edBuscaPac")->text().trimmed().toInt(&ok);
     if (!ok || origem <= 0) return;
     const int destino = escolhePaciente ? escolhePaciente() : 0;
     if (destino <= 0) return;
@@ -243,7 +243,7 @@ void TCad_CPSMed::mvEvolucaoClick()
         return q.isEmpty() ? std::pair<QString, QString>() : std::pair(q.field(0)->asString(), q.field(1)->asString());
     };
     const auto [anamneseDestino, nomeDestino] = le(destino);
-    const QString nomeOrigem = findChild<QLabel*>(QStringLiteral("PesqEvolNomePaciente"))->text();
+    const QString nomeOrigem = controle<QLabel>("PesqEvolNomePaciente")->text();
     if (ui::showMessage(ui::MsgKind::Warning,
                         QStringLiteral("Deseja Mover a evolução do paciente ") + nomeOrigem + QStringLiteral("\rpara o paciente ") + nomeDestino +
                             QStringLiteral("?"),

@@ -316,7 +316,7 @@ void TCad_CPSMed::BotaoPausaClick()
     if (xExigeCIDAtendimentoProf.isEmpty()) xExigeCIDAtendimentoProf = LeParametro(QStringLiteral("ExigeCIDAtendimentoProf"));
     if (xExigeCIDAtendimentoProf != QLatin1String("N") && regra::tx(c, "A_CID").trimmed().isEmpty()) {
         ui::error(QStringLiteral("É necessário o preenchimento do CID\rAntes de pausar o atendimento, mesmo que seja\rum CID provisório"));
-        if (QWidget* cid = findChild<QWidget*>(QStringLiteral("w_CID10"))) cid->setFocus();
+        if (QWidget* cid = controle<QWidget>("w_CID10")) cid->setFocus();
         return;
     }
     if (m_ui->Confirmar->isEnabled()) ActGravarExecute();

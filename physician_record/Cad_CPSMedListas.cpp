@@ -363,7 +363,7 @@ void TCad_CPSMed::PageControl11Change()
     const bool atendidos = m_ui->PageControl2->currentWidget() == m_ui->TabAtendidos;
     for (QWidget* w : {static_cast<QWidget*>(m_ui->PanelRemarcar)}) w->setVisible(!atendidos);
     for (const char* nome : {"w_CPS", "PanelTransferir", "BotaoNovoPaciente", "BotaoTravar", "BotaoDestravar"})
-        if (QWidget* w = findChild<QWidget*>(QLatin1String(nome))) w->setVisible(!atendidos);
+        if (QWidget* w = controle<QWidget>(nome)) w->setVisible(!atendidos);
     if (atendidos) {
         AtualizaTempo->stop();
         if (codigoMedicoPagina() != 0 || xClassificacaoRisco == QLatin1String("S")) MontaListaAtendidos();

@@ -318,7 +318,7 @@ void TCad_CPSMed::importaToLifeSoap()
 
 void TCad_CPSMed::importaSalusRest(const QString& mostraMensagem)
 {
-    QWidget* barra = findChild<QWidget*>(QStringLiteral("Panel43"));
+    QWidget* barra = controle<QWidget>("Panel43");
     const auto pinta = [barra](const QColor& cor) {
         if (!barra) return;
         barra->setStyleSheet(QStringLiteral("#Panel43 { background-color: %1; }").arg(cor.name()));

@@ -111,7 +111,7 @@ protected:
     template <class T>
     T* c(const char* nome) const
     {
-        T* w = janela->findChild<T*>(QLatin1String(nome));
+        T* w = janela->template controle<T>(nome);
         EXPECT_NE(w, nullptr) << nome;
         return w;
     }
