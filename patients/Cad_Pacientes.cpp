@@ -81,6 +81,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "patients/Cad_PacientesForm.h"
 #include "ui_Cad_Pacientes.h"
 
 EnderecoPaciente EnderecoAnterior;
@@ -193,7 +194,7 @@ TCad_Pacientes* AbreCadPacientes(const QString& voltar)
 
 TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_Pacientes>())
 {
-    m_ui->setupUi(this);
+    cadPacientesMontaForm(*m_ui, this);
     // The help pages are opened by the main window's help menu; this window has none of its own.
     m_ui->BotaoAjuda->hide();
     cadPacInstancia = this;
