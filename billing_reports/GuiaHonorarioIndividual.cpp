@@ -221,7 +221,7 @@ void TFicha_TISS_HonoIndividualInt::monta()
     };
 
     r.setDataSet(Inter3);
-    Band& cab = r.addBand(BandType::PageHeader, 82);
+    Band& cab = r.addBand(BandType::PageHeader, 77);
     Item& titulo = cab.addLabel(0, 0, L, 7, r.title, Font(QStringLiteral("Arial"), 12, true));
     titulo.align = Align::Center;
     caixa(cab, L - 60, 0, 60, QStringLiteral("2- Nº"), [this] { return numeroGuia(); });
@@ -280,7 +280,7 @@ void TFicha_TISS_HonoIndividualInt::monta()
     static const Coluna col[] = {{0, 17, "23-Data", false},           {17, 12, "24-Inicio", false},
                                  {29, 12, "25-Final", false},          {41, 12, "26-Tabela", false},
                                  {53, 22, "27-Codigo", false},         {75, 102, "28-Descrição do Procedimento", false},
-                                 {177, 12, "29-Qtde", true},           {189, 10, "30-Via", false},
+                                 {177, 12, "29-Qtde", true},           {191, 8, "30-Via", false},
                                  {199, 24, "31-Tec.", false},          {223, 16, "32-Red./Acresc.", false},
                                  {239, 21, "33-Valor Unitário R$", true}, {260, 21, "34-Valor Total R$", true}};
     for (const Coluna& c : col) {

@@ -83,14 +83,6 @@ const QStringList& guiasTissSelectMat()
     return s;
 }
 
-// 8 digits as 99.99.999-9.
-QString guiasTissMascara(const QString& codigo)
-{
-    const QString c = codigo.trimmed();
-    if (c.size() != 8) return c;
-    return c.left(2) + QLatin1Char('.') + c.mid(2, 2) + QLatin1Char('.') + c.mid(4, 3) + QLatin1Char('-') + c.mid(7);
-}
-
 // The code column: a team member's fee shows the assisted procedure.
 QString guiasTissCodigo(db::Query* q)
 {
@@ -100,8 +92,8 @@ QString guiasTissCodigo(db::Query* q)
     const bool membro = equipe.contains(codigo) || (codigo >= QLatin1String("17120041") && codigo <= QLatin1String("17120049"));
     if (!membro) return codigo;
     if (LeParametro(QStringLiteral("ImpAuxTissINT")) == QStringLiteral("S") && campo(DadosConvenios()->Convenio, "FROMCONVENIO") == QStringLiteral("22"))
-        return guiasTissMascara(codigo);
-    return guiasTissMascara(campo(q, "CODIGOAMB1"));
+        return codtiss::mascara(codigo);
+    return codtiss::mascara(campo(q, "CODIGOAMB1"));
 }
 
 // Route of access: a half-value item is multiple, a 70% one double, else single.

@@ -10,8 +10,6 @@
 #include "billing_reports/tests/ContaFixture.h"
 #include "billing_reports/xFormConta.h"
 #include "data/Parametros.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -111,21 +109,7 @@ TEST(CodigosTissMatMed, EarlierGuideCodesAndDescriptions)
     EXPECT_EQ(s(codtiss::matMedGuia(codigosItem("72140046", "", "123", ""), {}, r, false).descricao), "0000000123-ITEM");
 }
 
-class CodigosTiss : public ContaFixture {
-protected:
-    // Only the account part given is marked.
-    void soParte(int parte)
-    {
-        TFormConta& j = janela();
-        j.SpeedButton2Click();
-        for (j.Inter2->first(); !j.Inter2->eof(); j.Inter2->next())
-            if (j.Inter2->fieldByName("INTER2NO")->asInteger() == parte) {
-                j.Inter2->edit();
-                j.Inter2->fieldByName("MARCADO")->setValue(QStringLiteral("S"));
-                j.Inter2->post();
-            }
-    }
-};
+class CodigosTiss : public ContaFixture {};
 
 TEST_F(CodigosTiss, SummaryTableColumnFollowsThePriceTablesTissCode)
 {
@@ -217,6 +201,9 @@ TEST_F(CodigosTiss, IndividualFeeGuideBoxesPerInsurer)
     procedimento(1, 902, "10101012", 1, 55, "H", dia, QTime(18, 0));
     procedimento(1, 907, "60000009", 1, 30, "H", dia, QTime(19, 0), 3);
     executa("UPDATE INTER3 SET SENHA = 'AB12', DHE = 'S' WHERE CODIGOSERV = 907");
+    // An assistant's fee: the line shows the assisted procedure.
+    const int auxiliar = procedimento(1, 902, "17120012", 1, 10, "H", dia, QTime(20, 0));
+    executa("UPDATE INTER3 SET CODIGOAMB1 = '31309000' WHERE INTER3NO = :P0", {auxiliar});
     executa("UPDATE CPS1 SET A_GUIA = '1234', AUTORIZA = 'AUT9'");
     executa("UPDATE MEDICOS SET UNIMED = '0099' WHERE A_MEDICOS = 1");
     executa("UPDATE CONVENIO SET CODCRED = '445566', ANS = '123456' WHERE CONVENIO = 10");
@@ -229,34 +216,43 @@ TEST_F(CodigosTiss, IndividualFeeGuideBoxesPerInsurer)
     // One guide per professional, each its own total.
     EXPECT_EQ(ultima.pageCount, 2);
     EXPECT_TRUE(ultima.contains(QStringLiteral("GUIA DE HONORÁRIO INDIVIDUAL")));
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("14 - Nome do Contratado Executante"))), "DR. TESTE");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("14 - Nome do Contratado Executante"), 2)), "DRA. D'ANGELO");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("35-Total Geral de Honorários"))), "85,00");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("35-Total Geral de Honorários"), 2)), "90,00");
-    // Not a cooperative: the guide is the authorisation, the executant his CPF, the contractor the insurer's code.
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("2- Nº"))), "AUT9");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("3-Nº Guia de Solicitação / Senha"))), "1234");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("13 - Código na Operadora / CNPJ / CPF"))), "12345678901");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("10 -Código na Operadora / CNPJ / CPF"))), "445566");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("1- Registro ANS"))), "123456");
-    // The last part of the list is the ICU.
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("16 -Tipo de Acomodação Autorizada"))), "UTI");
+    // Not a cooperative: the guide is the authorisation, the executant his
+    // CPF, the contractor the insurer's code; the last part of the list is the ICU.
+    const struct {
+        const char* caixa;
+        int pagina;
+        const char* valor;
+    } caixas[] = {{"14 - Nome do Contratado Executante", 1, "DR. TESTE"},
+                  {"14 - Nome do Contratado Executante", 2, "DRA. D'ANGELO"},
+                  {"35-Total Geral de Honorários", 1, "95,00"},
+                  {"35-Total Geral de Honorários", 2, "90,00"},
+                  {"2- Nº", 1, "AUT9"},
+                  {"3-Nº Guia de Solicitação / Senha", 1, "1234"},
+                  {"13 - Código na Operadora / CNPJ / CPF", 1, "12345678901"},
+                  {"10 -Código na Operadora / CNPJ / CPF", 1, "445566"},
+                  {"1- Registro ANS", 1, "123456"},
+                  {"16 -Tipo de Acomodação Autorizada", 1, "UTI"},
+                  {"37-Data e Hora e Assinatura do Prestador", 1, "       /       /"},
+                  {"38-Data/Hora e  Assinatura do Beneficiário ou Responsável", 1, "       /       /"}};
+    for (const auto& c : caixas) EXPECT_EQ(s(valorAbaixo(ultima, QString::fromUtf8(c.caixa), c.pagina)), c.valor) << c.caixa;
     // Each line its own table; the unit value, the special hours and the password.
     EXPECT_TRUE(ultima.contains(QStringLiteral("22")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("18")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("10,00")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("30%")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("TAXA DE EQUIPE (AB12)")));
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("37-Data e Hora e Assinatura do Prestador"))), "       /       /");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("38-Data/Hora e  Assinatura do Beneficiário ou Responsável"))), "       /       /");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("31.30.900-0")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA HOSPITALAR")));
 
     // A cooperative: its code and the guide in 8 digits; the professional's cooperative code.
-    executa("UPDATE CONVENIO SET FROMCONVENIO = 3 WHERE CONVENIO = 10");
+    // Its consultations name the specialty.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 3, ESPECIALIDADE = 'S' WHERE CONVENIO = 10");
     msgs.expectInput(QStringLiteral("Código"), QStringLiteral("1"));
     janela().HonorrioIndividual1Click();
     EXPECT_EQ(ultima.pageCount, 1);
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("2- Nº"))), "44556600001234");
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("13 - Código na Operadora / CNPJ / CPF"))), "0099");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA HOSPITALAR (CLINICA MEDICA)")));
     msgs.verifyDone();
 }
 

@@ -28,17 +28,6 @@ namespace {
 
 class GuiasTiss : public ContaFixture {
 protected:
-    void soParte(int parte)
-    {
-        TFormConta& j = janela();
-        j.SpeedButton2Click();
-        for (j.Inter2->first(); !j.Inter2->eof(); j.Inter2->next())
-            if (j.Inter2->fieldByName("INTER2NO")->asInteger() == parte) {
-                j.Inter2->edit();
-                j.Inter2->fieldByName("MARCADO")->setValue(QStringLiteral("S"));
-                j.Inter2->post();
-            }
-    }
     void periodo(const QDate& de, const QDate& ate)
     {
         TFormConta& j = janela();
