@@ -48,7 +48,6 @@ QString guiasTissTitulo(GuiaTiss tipo)
     case GuiaTiss::Resumo: return QStringLiteral("GUIA DE RESUMO DE INTERNAÇÃO");
     case GuiaTiss::Verso: return QStringLiteral("GUIA DE RESUMO DE INTERNAÇÃO - VERSO (OPM)");
     case GuiaTiss::OutrasDespesas: return QStringLiteral("GUIA DE OUTRAS DESPESAS");
-    case GuiaTiss::HonorarioIndividual: return QStringLiteral("GUIA DE HONORÁRIO INDIVIDUAL");
     }
     return QString();
 }
@@ -77,18 +76,11 @@ const QStringList& guiasTissSelectMat()
     static const QStringList s{
         QStringLiteral("SELECT Inter32.INTER3NO, Inter32.CODIGOINT, Inter32.TRATAMENTO, Inter32.A_DATA, Inter32.A_HORA, "),
         QStringLiteral("Inter32.CODIGOMM, Inter32.QUANTIDADE, Inter32.VALOR, Inter32.CODIGO, Inter32.TOTAL, Matmed.TUSS,"),
-        QStringLiteral("Matmed.A_NOME, MatMed.A_CODAMB, MatMed.A_LABO, Inter32.LIQUIDO, MatMed.UNIDADE_MEDIDA"),
+        QStringLiteral("Matmed.A_NOME, MatMed.A_CODAMB, MatMed.A_LABO, Inter32.LIQUIDO, MatMed.UNIDADE_MEDIDA, MatMed.SIMPRO, MatMed.TISSBRAS, "
+                       "MatMed.TISSBRASG"),
         QStringLiteral("FROM INTER32 Inter32"),
         QStringLiteral("INNER JOIN MATMED Matmed ON (Inter32.CODIGOMM = Matmed.CODIGOMM)")};
     return s;
-}
-
-// 8 digits as 99.99.999-9.
-QString guiasTissMascara(const QString& codigo)
-{
-    const QString c = codigo.trimmed();
-    if (c.size() != 8) return c;
-    return c.left(2) + QLatin1Char('.') + c.mid(2, 2) + QLatin1Char('.') + c.mid(4, 3) + QLatin1Char('-') + c.mid(7);
 }
 
 // The code column: a team member's fee shows the assisted procedure.
@@ -100,8 +92,8 @@ QString guiasTissCodigo(db::Query* q)
     const bool membro = equipe.contains(codigo) || (codigo >= QLatin1String("17120041") && codigo <= QLatin1String("17120049"));
     if (!membro) return codigo;
     if (LeParametro(QStringLiteral("ImpAuxTissINT")) == QStringLiteral("S") && campo(DadosConvenios()->Convenio, "FROMCONVENIO") == QStringLiteral("22"))
-        return guiasTissMascara(codigo);
-    return guiasTissMascara(campo(q, "CODIGOAMB1"));
+        return codtiss::mascara(codigo);
+    return codtiss::mascara(campo(q, "CODIGOAMB1"));
 }
 
 // Route of access: a half-value item is multiple, a 70% one double, else single.
@@ -125,25 +117,6 @@ QString guiasTissFator(const QString& dhe, const QString& porte, int tipoConveni
         if (porte == m.first) f = m.second;
     if (tipoConvenio == 4 && tipoGuiaParte == QLatin1String("2")) f = QStringLiteral("200%");
     return f;
-}
-
-// Expense code (CD) of a service line of the other-expenses guide: gases 1,
-// daily rates 5; rentals 6 and other fees 4 in the earlier layout, both 7 in 3.x.
-QString guiasTissCdServico(const QString& tipo, bool v3)
-{
-    if (tipo == QLatin1String("G") || tipo == QLatin1String("N")) return QStringLiteral("1");
-    if (tipo == QLatin1String("D")) return QStringLiteral("5");
-    if (v3) return QStringLiteral("7");
-    return tipo == QLatin1String("A") ? QStringLiteral("6") : QStringLiteral("4");
-}
-
-// Of a material line: medicines 2, special materials 8 (3.x only), materials 3.
-QString guiasTissCdMatMed(const QString& classe, bool v3)
-{
-    if (classe == QLatin1String("72140011") || classe == QLatin1String("72000002")) return QStringLiteral("2");
-    if (v3 && (classe == QLatin1String("72000000") || classe == QLatin1String("72000008") || classe == QLatin1String("72000009")))
-        return QStringLiteral("8");
-    return QStringLiteral("3");
 }
 
 // A summary line's value, or its unit value, without its film, as "0.00"
@@ -299,41 +272,28 @@ void TGuiaTissInternacao::Prepara(const OpcoesConta& o, bool retiraPacote)
     }
 }
 
-void TGuiaTissInternacao::PreparaHonorario(const OpcoesConta& o, int profissional, const QString& condicaoCobranca)
-{
-    for (db::Query* q : {Inter3, Inter2}) {
-        q->close();
-        q->clearParams();
-    }
-    QStringList p{
-        QStringLiteral("SELECT Inter3.INTER3NO, Inter3.CODIGOINT, Inter3.TRATAMENTO, Inter3.A_DATA, Inter3.A_HORA, Inter3.CODIGOAMB, "
-                       "Inter3.QUANTIDADE, Inter3.VALOR, Inter3.A_MEDICOS, Inter3.GRAUPARTICIPACAO, Inter3.TECNICA, Inter3.COBRAR,"),
-        QStringLiteral("Servicos.A_NOME, Servicos.TABELA, Medicos.A_NOME AS NOMEMEDICO, Medicos.A_CPF"),
-        QStringLiteral("FROM INTER3 Inter3"),
-        QStringLiteral("INNER JOIN SERVICOS Servicos ON (Inter3.CODIGOSERV = Servicos.CODIGOSERV)"),
-        QStringLiteral("INNER JOIN MEDICOS Medicos ON (Inter3.A_MEDICOS = Medicos.A_MEDICOS)"),
-        QString(),
-        condicaoCobranca,
-        QStringLiteral("ORDER BY Inter3.A_MEDICOS, Inter3.A_DATA, Inter3.A_HORA")};
-    const QString lista = conta::listaChaves(*Inter3, o.tratamentos, QStringLiteral("T"));
-    p[5] = QStringLiteral("WHERE Inter3.codigoint=:ATENDIMENTO and inter3.tratamento in ") + lista;
-    if (profissional != 0) {
-        p[5] += QStringLiteral(" AND Inter3.A_MEDICOS = :PROFISSIONAL");
-        Inter3->setParam(QStringLiteral("PROFISSIONAL"), profissional);
-    }
-    Inter3->setParam(QStringLiteral("ATENDIMENTO"), o.atendimento);
-    Inter3->setSql(p);
-    impresso::fixaPaciente();
-}
-
 report::Document TGuiaTissInternacao::Documento()
 {
     m_totalProc = m_totalMat = m_totalOpm = 0;
     for (db::Query* q : {Inter2, Inter3, Inter32, Inter32OPM}) q->close();
+    m_convenio = codtiss::leConvenio(campo(DadosConvenios()->Convenio, "CONVENIO").toInt());
     if (m_tipo == GuiaTiss::Resumo) preparaResumo();
     if (m_tipo == GuiaTiss::OutrasDespesas) {
         m_matNaChave.clear();
-        if (condensado == QStringLiteral("S")) preparaCondensadoMatMed();
+        m_matMedConvenio.clear();
+        codtiss::RegrasMatMed& r = m_regrasMatMed;
+        r = {};
+        r.convenio = m_convenio;
+        r.nomesGenericos = m_convenio.pagtGenerico && LeParametro(QStringLiteral("ImprimirNomeGenerico")) == QStringLiteral("S");
+        r.marcaMed = campo(DadosEmpresa()->Empresas, "MARCAMED") == QStringLiteral("S");
+        r.marcaMat = campo(DadosEmpresa()->Empresas, "MARCAMAT") == QStringLiteral("S");
+        r.codigoNaDescricao = LeParametro(QStringLiteral("ImprimirCodTissGeral")) == QStringLiteral("S") ||
+                              (m_convenio.tipo == 4 && LeParametro(QStringLiteral("GeapCodAntNomeOutDep")) == QStringLiteral("S"));
+        r.codMatPetrobras = LeParametro(QStringLiteral("CodMatIntPetrobras"));
+        r.cassi9MatMed = LeParametro(QStringLiteral("Cassi9MatMed")) == QStringLiteral("S");
+        r.apelido = LeParametro(QStringLiteral("ExibirApelidoMatMedFTiss")) == QStringLiteral("S");
+        // The annex always merges the runs of one item; the earlier guide when asked.
+        if (condensado == QStringLiteral("S") || despesas3x()) preparaCondensadoMatMed();
         Inter2->open();
     }
     return m_relatorio->layout();
@@ -345,7 +305,7 @@ void TGuiaTissInternacao::monta()
     Report& r = *m_relatorio;
     r.title = m_tipo == GuiaTiss::OutrasDespesas ? (despesas3x() ? QStringLiteral("Anexo de Outras Despesas") : QStringLiteral("Guia de Outras Despesas"))
                                                  : guiasTissTitulo(m_tipo);
-    r.setPage(Paper::A4, m_tipo == GuiaTiss::HonorarioIndividual ? Orientation::Portrait : Orientation::Landscape, {8, 8, 8, 8});
+    r.setPage(Paper::A4, Orientation::Landscape, {8, 8, 8, 8});
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
@@ -369,7 +329,6 @@ void TGuiaTissInternacao::monta()
     linha(0, 34, 30, [this] { return w_TpConta; });
     linha(30, 34, 40, [this] { return w_Condensa; });
     linha(70, 34, 30, [this] { return w_TPPacote; });
-    linha(100, 34, 60, [this] { return w_Tabela; });
     SystemDataItem& paginas = cab.addSystemData(L - 40, 34, 40, 4.5, SystemData::PageNumberOfTotal, QStringLiteral("Folha %1/%2"));
     paginas.font = normal;
     paginas.align = Align::Right;
@@ -387,50 +346,6 @@ void TGuiaTissInternacao::monta()
         Item& i = b.addExpression(x, 0, w, 4, std::move(f));
         i.font = normal;
         i.align = Align::Right;
-    };
-    const auto linhasProc = [&](Band& b, bool comProfissional) {
-        b.beforePrint = [this](Band&) {
-            m_totalProc += numero(Inter3, "VALOR");
-            m_parteProc += numero(Inter3, "VALOR");
-            if (m_tipo == GuiaTiss::OutrasDespesas) m_porCd[guiasTissCdServico(campo(Inter3, "A_TIPO"), despesas3x())] += numero(Inter3, "VALOR");
-            return true;
-        };
-        b.addExpression(0, 0, 18, 4, [this] { return impresso::data(Inter3, "A_DATA"); }).font = normal;
-        b.addExpression(19, 0, 22, 4, [this] { return campo(Inter3, "CODIGOAMB"); }).font = normal;
-        b.addExpression(42, 0, comProfissional ? 120 : 170, 4, [this] { return campo(Inter3, "A_NOME"); }).font = normal;
-        if (comProfissional) b.addExpression(163, 0, 50, 4, [this] { return campo(Inter3, "NOMEMEDICO"); }).font = normal;
-        valorDireita(b, L - 66, 14, [this] { return campo(Inter3, "QUANTIDADE"); });
-        valorDireita(b, L - 50, 24, [this] {
-            const double q = numero(Inter3, "QUANTIDADE");
-            return q > 0 ? moeda(numero(Inter3, "VALOR") / q) : QString();
-        });
-        valorDireita(b, L - 24, 24, [this] { return moeda(numero(Inter3, "VALOR")); });
-    };
-    const auto linhasMat = [&](Band& b) {
-        // Condensed, a run of rows of one item prints once, on its last row.
-        b.beforePrint = [this](Band&) {
-            double total = numero(Inter32, "TOTAL");
-            if (!m_matNaChave.empty()) {
-                const auto it = m_matNaChave.find(impresso::campo(Inter32, "INTER3NO").toInt());
-                if (it == m_matNaChave.end()) return false;
-                total = it->second.second;
-            }
-            m_totalMat += total;
-            m_parteMat += total;
-            if (m_tipo == GuiaTiss::OutrasDespesas) m_porCd[guiasTissCdMatMed(campo(Inter32, "A_CODAMB"), despesas3x())] += total;
-            return true;
-        };
-        const auto soma = [this](bool quantidade) {
-            const auto it = m_matNaChave.find(impresso::campo(Inter32, "INTER3NO").toInt());
-            if (it == m_matNaChave.end()) return quantidade ? numero(Inter32, "QUANTIDADE") : numero(Inter32, "TOTAL");
-            return quantidade ? it->second.first : it->second.second;
-        };
-        b.addExpression(0, 0, 18, 4, [this] { return impresso::data(Inter32, "A_DATA"); }).font = normal;
-        b.addExpression(19, 0, 22, 4, [this] { return campo(Inter32, "A_CODAMB"); }).font = normal;
-        b.addExpression(42, 0, 170, 4, [this] { return campo(Inter32, "A_NOME"); }).font = normal;
-        valorDireita(b, L - 66, 14, [soma] { return QString::number(soma(true)); });
-        valorDireita(b, L - 50, 24, [this] { return moeda(numero(Inter32, "VALOR")); });
-        valorDireita(b, L - 24, 24, [soma] { return moeda(soma(false)); });
     };
     const auto titulo = [&](Band& b, const QString& texto) {
         b.addLabel(0, 0, L, 5, texto, Font(QStringLiteral("Arial"), 9, true));
@@ -497,8 +412,7 @@ void TGuiaTissInternacao::monta()
             return campo(Inter3, "HORAFINAL").isEmpty() ? impresso::data(Inter3, "A_HORA", "hh:mm") : impresso::data(Inter3, "HORAFINAL", "hh:mm");
         });
         celula(3, [this] {
-            const QString t = campo(Inter3, "TABPADRAOTISS");
-            return t.isEmpty() ? campo(DadosConvenios()->Convenio, "TABPROCTISS") : t;
+            return m_tabelas.resumo(campo(Inter3, "TABPADRAOTISS"), campo(Inter3, "TABELA").toInt(), campo(Inter3, "CODIGOAMB"), m_convenio);
         });
         celula(4, [this] { return guiasTissCodigo(Inter3); });
         celula(5, [this] {
@@ -591,29 +505,8 @@ void TGuiaTissInternacao::monta()
                  return campo(Inter2, "TRATAMENTO") + QStringLiteral(" - ") + campo(Inter2, "NOME") + QStringLiteral("   ") +
                         impresso::data(Inter2, "A_DATA") + QStringLiteral(" até ") + impresso::data(Inter2, "A_DATAFIM");
              }).font = negrito;
-        // The expense code (CD) heads every line.
         const bool v3 = despesas3x();
-        const auto comCd = [&](Band& b, std::function<QString()> cd, bool titulo) {
-            for (const auto& it : b.items())
-                if (it->rect.x() < 100) {
-                    it->rect.translate(8, 0);
-                    if (it->rect.width() > 100) it->rect.setWidth(it->rect.width() - 8);
-                }
-            if (titulo) b.addLabel(0, 1, 7, 4.5, QStringLiteral("6-CD "), negrito);
-            else b.addExpression(0, 0, 7, 4, std::move(cd)).font = normal;
-        };
-        Band& proc = r.addSubDetail(4.5, Inter3);
-        linhasProc(proc, false);
-        comCd(proc, [this, v3] { return guiasTissCdServico(campo(Inter3, "A_TIPO"), v3); }, false);
-        Band& cabProc = r.addSubDetailHeader(proc, 6);
-        colunasItens(cabProc, false);
-        comCd(cabProc, {}, true);
-        Band& mat = r.addSubDetail(4.5, Inter32);
-        linhasMat(mat);
-        comCd(mat, [this, v3] { return guiasTissCdMatMed(campo(Inter32, "A_CODAMB"), v3); }, false);
-        Band& cabMat = r.addSubDetailHeader(mat, 6);
-        colunasItens(cabMat, false);
-        comCd(cabMat, {}, true);
+        despesasLinhas(r);
         Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));
         Band& rodParte = r.addGroupFooter(grupo, 6);
         total(rodParte, QStringLiteral("Total do Tratamento:"), [this] { return moeda(m_parteProc + m_parteMat); });
@@ -654,32 +547,12 @@ void TGuiaTissInternacao::monta()
         }
         break;
     }
-    case GuiaTiss::HonorarioIndividual: {
-        r.setDataSet(Inter3);
-        Band& prof = r.addGroupHeader(12, QStringLiteral("A_MEDICOS"));
-        prof.forceNewPage = true;
-        prof.beforePrint = [this](Band&) {
-            m_parteProc = 0;
-            return true;
-        };
-        prof.addExpression(0, 1, L, 5, [this] {
-                return QStringLiteral("Profissional: ") + campo(Inter3, "A_MEDICOS") + QStringLiteral(" - ") + campo(Inter3, "NOMEMEDICO") +
-                       QStringLiteral("   CPF: ") + campo(Inter3, "A_CPF");
-            }).font = negrito;
-        prof.addLabel(0, 7, 18, 4.5, QStringLiteral("Data"), negrito);
-        prof.addLabel(19, 7, 22, 4.5, QStringLiteral("Código"), negrito);
-        prof.addLabel(42, 7, 100, 4.5, QStringLiteral("Descrição"), negrito);
-        prof.addLabel(L - 66, 7, 14, 4.5, QStringLiteral("Qtde"), negrito).align = Align::Right;
-        prof.addLabel(L - 24, 7, 24, 4.5, QStringLiteral("Total"), negrito).align = Align::Right;
-        Band& det = r.addBand(BandType::Detail, 4.5);
-        linhasProc(det, false);
-        Band& rod = r.addGroupFooter(prof, 7);
-        total(rod, QStringLiteral("Total do Profissional:"), [this] { return moeda(m_parteProc); });
-        break;
-    }
     }
     Band& rodape = impresso::rodape(r, m_layout);
-    if (m_tipo == GuiaTiss::Resumo) equipeNoRodape(rodape);
+    if (m_tipo == GuiaTiss::Resumo) {
+        assinaturasNoRodape(rodape);
+        equipeNoRodape(rodape);
+    }
 }
 
 void TGuiaTissInternacao::preparaResumo()

@@ -1,15 +1,18 @@
 #pragma once
 // The TISS guides of an admission's account: the hospitalisation summary
 // (in the layout of the insurer's TISS version), its back page with the
-// special materials, the other-expenses guide and the individual fee guide.
+// special materials and the other-expenses guide (the individual fee guide
+// is GuiaHonorarioIndividual).
 // The inpatient account print window prepares them from its options.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "billing_reports/CodigosTiss.h"
 #include "billing_reports/OpcoesConta.h"
 #include "billing_reports/ResumoInternacaoLinhas.h"
 
@@ -23,7 +26,7 @@ struct Document;
 class Report;
 }
 
-enum class GuiaTiss { Resumo, Verso, OutrasDespesas, HonorarioIndividual };
+enum class GuiaTiss { Resumo, Verso, OutrasDespesas };
 
 // The form of each guide by the insurer's TISS version.
 QString LayoutResumoInternacao(const QString& versao, bool guiaResumoIntNova);
@@ -38,7 +41,7 @@ public:
     GuiaTiss tipo() const { return m_tipo; }
     const QString& layout() const { return m_layout; }
     QString versao;
-    QString w_TpConta, w_Condensa, w_TPPacote, w_Tabela;
+    QString w_TpConta, w_Condensa, w_TPPacote;
     QString condensado = QStringLiteral("N");
     // How the summary's procedure lines are condensed and filtered (the
     // window's options and the insurer's rules).
@@ -49,10 +52,8 @@ public:
     db::Query* Inter32 = nullptr;      // materials and medicines
     db::Query* Inter32OPM = nullptr;   // special materials (OPM)
 
-    // Writes the statements of the guide from the options. The individual
-    // fee guide takes the professional (0: all) and its charge condition.
+    // Writes the statements of the guide from the options.
     void Prepara(const OpcoesConta& o, bool retiraPacote = false);
-    void PreparaHonorario(const OpcoesConta& o, int profissional, const QString& condicaoCobranca);
     report::Report& QuickRep1() { return *m_relatorio; }
     report::Document Documento();
 
@@ -104,4 +105,17 @@ private:
     std::unordered_map<int, std::pair<double, double>> m_matNaChave;
     // Other expenses: the totals by expense code.
     std::map<QString, double> m_porCd;
+
+    // The insurer of the guide and the TISS tables of its lines.
+    codtiss::Convenio m_convenio;
+    codtiss::TabelasTiss m_tabelas;
+    // Other expenses: the service and material lines with their tables and
+    // item codes; the material line being printed, as the insurer wants it.
+    void despesasLinhas(report::Report& r);
+    codtiss::LinhaMatMed linhaMatMed();
+    codtiss::RegrasMatMed m_regrasMatMed;
+    codtiss::LinhaMatMed m_linhaMat;
+    std::map<std::pair<int, int>, codtiss::MatMedConvenio> m_matMedConvenio;
+    // Summary: the signature fields of the page footer.
+    void assinaturasNoRodape(report::Band& rodape);
 };

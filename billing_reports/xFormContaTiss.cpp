@@ -6,6 +6,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTabWidget>
 
+#include "billing_reports/GuiaHonorarioIndividual.h"
 #include "billing_reports/GuiaResumoInternacao.h"
 #include "billing_reports/GuiasTissInternacao.h"
 #include "billing_reports/RelProdSimples.h"
@@ -177,12 +178,12 @@ void TFormConta::HonorrioIndividual1Click()
         const QString c = conta::condicaoCobranca(QStringLiteral("Inter3"), o.cobranca, UsoCobranca::Conta);
         if (!c.isEmpty()) cobranca = c;
     }
-    TGuiaTissInternacao guia(GuiaTiss::HonorarioIndividual, QStringLiteral("TFicha_TISS_HonoIndividualInt"));
-    guia.PreparaHonorario(o, profissional, cobranca);
-    formContaTissLegendas(*this, guia);
-    guia.w_Tabela.clear();
-    int ultimoConvenio = 0;
-    marcadas(nullptr, nullptr, nullptr, &ultimoConvenio);
+    // The accommodation and the insurer are the last account part's of the list.
+    int ultimoConvenio = 0, ultimoTratamento = 0;
+    marcadas(nullptr, nullptr, &ultimoTratamento, &ultimoConvenio);
+    TFicha_TISS_HonoIndividualInt guia;
+    guia.Prepara(o.atendimento, o.tratamentos, profissional, cobranca);
+    guia.Acomodacao(o.atendimento, ultimoTratamento);
     if (ultimoConvenio != 0 && formContaTissValor(DadosConvenios()->Convenio, "CONVENIO").toInt() != ultimoConvenio)
         DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {ultimoConvenio});
     guia.Documento();

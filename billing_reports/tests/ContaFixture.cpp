@@ -141,6 +141,18 @@ TFormConta& ContaFixture::janela()
     return *m_janela;
 }
 
+void ContaFixture::soParte(int parte)
+{
+    TFormConta& j = janela();
+    j.SpeedButton2Click();
+    for (j.Inter2->first(); !j.Inter2->eof(); j.Inter2->next())
+        if (j.Inter2->fieldByName("INTER2NO")->asInteger() == parte) {
+            j.Inter2->edit();
+            j.Inter2->fieldByName("MARCADO")->setValue(QStringLiteral("S"));
+            j.Inter2->post();
+        }
+}
+
 QString valorAoLado(const report::TextCapture& c, const QString& rotulo)
 {
     const report::CapturedItem* r = c.first(rotulo);

@@ -37,6 +37,8 @@ protected:
     void versaoTiss(const QString& versao);
     QVariant noFinanceiro(const QString& sql) const;
 
+    // Only the account part given is marked in the window.
+    void soParte(int parte);
     // The account print window on the attendance, activated; its prints
     // are captured instead of previewed.
     TFormConta& janela();

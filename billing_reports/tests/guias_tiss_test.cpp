@@ -28,17 +28,6 @@ namespace {
 
 class GuiasTiss : public ContaFixture {
 protected:
-    void soParte(int parte)
-    {
-        TFormConta& j = janela();
-        j.SpeedButton2Click();
-        for (j.Inter2->first(); !j.Inter2->eof(); j.Inter2->next())
-            if (j.Inter2->fieldByName("INTER2NO")->asInteger() == parte) {
-                j.Inter2->edit();
-                j.Inter2->fieldByName("MARCADO")->setValue(QStringLiteral("S"));
-                j.Inter2->post();
-            }
-    }
     void periodo(const QDate& de, const QDate& ate)
     {
         TFormConta& j = janela();
@@ -258,12 +247,13 @@ TEST_F(GuiasTiss, IndividualFeeGuideTakesTheProfessionalsLinesChargedByThem)
     janela().HonorrioIndividual1Click();
     msgs.verifyDone();
     ASSERT_EQ(impressos, 1);
-    // One page per professional.
+    // One guide (page) per professional.
     EXPECT_EQ(ultima.pageCount, 2);
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Profissional: 1 - DR. TESTE   CPF: 12345678901")));
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total do Profissional:"))), "55,00");
-    EXPECT_EQ(ultima.find(QStringLiteral("Total do Profissional:")).size(), 2u);
-    EXPECT_TRUE(ultima.contains(QStringLiteral("90,00")));
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("18 -Nome do Profissional Executante"))), "DR. TESTE");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("22 - Número do CPF"))), "12345678901");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("35-Total Geral de Honorários"))), "55,00");
+    EXPECT_EQ(ultima.find(QStringLiteral("35-Total Geral de Honorários")).size(), 2u);
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("35-Total Geral de Honorários"), 2)), "90,00");
 
     msgs.expectInput(QStringLiteral("Código"), QStringLiteral("2"));
     janela().HonorrioIndividual1Click();

@@ -1,0 +1,235 @@
+#include "billing_reports/CodigosTiss.h"
+
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include "core/Formatacao.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace codtiss {
+
+namespace {
+
+const QStringList& codigosTissSelect()
+{
+    static const QStringList s{QStringLiteral("select tiss15.codigo, tiss15.descricao"), QStringLiteral("FROM Servicos"),
+                               QStringLiteral("inner join tabelahon ON ( Tabelahon.NUMERO = Servicos.TABELA )"),
+                               QStringLiteral("inner JOIN TISS15 on ( tiss15.codigo = tabelahon.padraotiss )")};
+    return s;
+}
+
+QString codigosTissPrimeiro(db::Query& q)
+{
+    q.open();
+    const QString codigo = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("CODIGO"))->asString().trimmed();
+    q.close();
+    return codigo;
+}
+
+// A code of the reference lists, as 10 characters with leading zeros.
+QString codigosTissDez(const QString& codigo)
+{
+    return core::PreencheEsquerda(codigo.trimmed(), QStringLiteral("0"), 10);
+}
+
+// The code that goes in front of the description (with "-") when the
+// company or the insurer asks for it; empty when the item has none.
+QString codigosTissNaDescricao(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r)
+{
+    if (r.convenio.pagtGenerico && !item.tissbrasg.trimmed().isEmpty()) return codigosTissDez(item.tissbrasg);
+    if (conv.existe && !conv.codTiss.trimmed().isEmpty()) return conv.codTiss.trimmed();
+    if (!item.tissbras.trimmed().isEmpty()) return codigosTissDez(item.tissbras);
+    if (!item.simpro.trimmed().isEmpty()) return codigosTissDez(item.simpro);
+    return QString();
+}
+
+void codigosTissAcrescenta(QString& descricao, const QString& separador, const QString& texto)
+{
+    if (!texto.isEmpty() && !descricao.contains(texto)) descricao += separador + texto;
+}
+
+}  // namespace
+
+Convenio leConvenio(int convenio)
+{
+    Convenio c;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringList{QStringLiteral("SELECT CONVENIO, FROMCONVENIO, TABHON, TABTAXA, TABPROCTISS, TABMAT, TABMED, CODMAT, ANS, CODCRED, "
+                                        "CODEMERG, ESPECIALIDADE, PAGTGENERICO"),
+                         QStringLiteral("FROM CONVENIO WHERE CONVENIO = :CONVENIO")});
+    q.setParam(QStringLiteral("CONVENIO"), convenio);
+    q.open();
+    if (!q.isEmpty()) {
+        const auto tx = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome))->asString(); };
+        c.codigo = convenio;
+        c.tipo = tx("FROMCONVENIO").toInt();
+        c.tabHon = tx("TABHON").toInt();
+        c.tabTaxa = tx("TABTAXA").toInt();
+        c.tabProcTiss = tx("TABPROCTISS").trimmed();
+        c.tabMat = tx("TABMAT").trimmed();
+        c.tabMed = tx("TABMED").trimmed();
+        c.codMat = tx("CODMAT").trimmed();
+        c.ans = tx("ANS").trimmed();
+        c.codCredNulo = q.fieldByName(QStringLiteral("CODCRED"))->isNull();
+        c.codCred = tx("CODCRED").trimmed();
+        c.codEmerg = tx("CODEMERG");
+        c.especialidade = tx("ESPECIALIDADE").trimmed() == QLatin1String("S");
+        c.pagtGenerico = tx("PAGTGENERICO").trimmed() == QLatin1String("S");
+    }
+    q.close();
+    return c;
+}
+
+QString TabelasTiss::doCodigo(int tabela, const QString& codigoAmb)
+{
+    const auto chave = std::make_pair(tabela, codigoAmb);
+    if (const auto it = m_porCodigo.find(chave); it != m_porCodigo.end()) return it->second;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringList(codigosTissSelect()) << QStringLiteral("where tabela = :TABELA AND A_CODAMB = :CODIGOAMB"));
+    q.setParam(QStringLiteral("TABELA"), tabela);
+    q.setParam(QStringLiteral("CODIGOAMB"), codigoAmb);
+    return m_porCodigo[chave] = codigosTissPrimeiro(q);
+}
+
+QString TabelasTiss::doServico(int codigoServ)
+{
+    if (const auto it = m_porServico.find(codigoServ); it != m_porServico.end()) return it->second;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringList(codigosTissSelect()) << QStringLiteral("where Servicos.codigoserv = :CODIGOSERV"));
+    q.setParam(QStringLiteral("CODIGOSERV"), codigoServ);
+    return m_porServico[codigoServ] = codigosTissPrimeiro(q);
+}
+
+QString TabelasTiss::resumo(const QString& tabPadraoTiss, int tabelaServico, const QString& codigoAmb, const Convenio& c)
+{
+    if (!tabPadraoTiss.trimmed().isEmpty()) return tabPadraoTiss.trimmed();
+    if (const QString t = doCodigo(tabelaServico, codigoAmb); !t.isEmpty()) return t;
+    const QString t = doCodigo(c.tabHon, codigoAmb);
+    if (!c.tabProcTiss.trimmed().isEmpty()) return c.tabProcTiss.trimmed();
+    if (!t.isEmpty()) return t;
+    return doCodigo(c.tabTaxa, codigoAmb);
+}
+
+QString TabelasTiss::honorario(const QString& codigoAmb, const Convenio& c)
+{
+    const QString t = doCodigo(c.tabHon, codigoAmb);
+    return t.isEmpty() ? doCodigo(c.tabTaxa, codigoAmb) : t;
+}
+
+QString TabelasTiss::servico(const QString& tabPadraoTiss, int codigoServ)
+{
+    return tabPadraoTiss.trimmed().isEmpty() ? doServico(codigoServ) : tabPadraoTiss.trimmed();
+}
+
+bool medicamento(const QString& classe)
+{
+    return classe == QLatin1String("72140011") || classe == QLatin1String("72000002");
+}
+
+QString cdServico(const QString& tipo, bool anexo)
+{
+    if (tipo == QLatin1String("G") || tipo == QLatin1String("N")) return QStringLiteral("1");
+    if (tipo == QLatin1String("D")) return QStringLiteral("5");
+    if (anexo) return QStringLiteral("7");
+    return tipo == QLatin1String("A") ? QStringLiteral("6") : QStringLiteral("4");
+}
+
+QString cdMatMed(const QString& classe, bool anexo)
+{
+    if (medicamento(classe)) return QStringLiteral("2");
+    if (anexo && (classe == QLatin1String("72000000") || classe == QLatin1String("72000008") || classe == QLatin1String("72000009")))
+        return QStringLiteral("8");
+    return QStringLiteral("3");
+}
+
+QString mascara(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.size() != 8) return c;
+    return c.left(2) + QLatin1Char('.') + c.mid(2, 2) + QLatin1Char('.') + c.mid(4, 3) + QLatin1Char('-') + c.mid(7);
+}
+
+LinhaMatMed matMedAnexo(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r)
+{
+    LinhaMatMed l;
+    const bool med = medicamento(item.classe);
+    l.descricao = item.nome.trimmed();
+    if ((med && r.marcaMed) || (!med && r.marcaMat)) l.descricao += QStringLiteral(", ") + item.labo.trimmed();
+    if (r.nomesGenericos) l.descricao = item.genericoSem;
+    l.codigo = item.tuss;
+    if (!med) {
+        if (l.codigo.trimmed().isEmpty()) l.codigo = item.simpro;
+        l.tabela = !r.convenio.tabMat.trimmed().isEmpty() ? r.convenio.tabMat.trimmed()
+                   : item.simpro.trimmed().isEmpty()       ? QStringLiteral("95")
+                                                           : QStringLiteral("12");
+    } else {
+        if (l.codigo.trimmed().isEmpty()) l.codigo = item.tissbras;
+        l.tabela = !r.convenio.tabMed.trimmed().isEmpty() ? r.convenio.tabMed.trimmed() : QStringLiteral("05");
+        if (r.marcaMed) {
+            if (r.nomesGenericos) l.descricao = item.genericoCom.trimmed();
+            else codigosTissAcrescenta(l.descricao, QStringLiteral(", "), item.labo.trimmed());
+        }
+    }
+    if (conv.existe) {
+        const QString cod = conv.codTiss.trimmed();
+        if (!cod.isEmpty() && cod != QLatin1String("0000000000")) l.codigo = cod;
+        if (r.convenio.tipo == 6) l.codigo = QStringLiteral("00") + l.codigo;
+        if (!conv.novoNome.trimmed().isEmpty()) l.descricao = conv.novoNome.trimmed();
+        if (!cod.isEmpty() && medicamento(conv.classe)) l.tabela = QStringLiteral("00");
+    }
+    if (r.convenio.tipo == 5 && l.codigo.startsWith(QLatin1Char('0'))) l.codigo.prepend(QLatin1Char('1'));
+    if (r.codigoNaDescricao)
+        if (const QString c = codigosTissNaDescricao(item, conv, r); !c.isEmpty()) l.descricao = c + QLatin1Char('-') + l.descricao;
+    if (conv.existe && !conv.tabela.trimmed().isEmpty()) l.tabela = conv.tabela.trimmed();
+    return l;
+}
+
+LinhaMatMed matMedGuia(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r, bool mesclada)
+{
+    LinhaMatMed l;
+    const bool med = medicamento(item.classe);
+    const bool temTuss = !item.tuss.trimmed().isEmpty();
+    l.descricao = item.nome.trimmed();
+    if (!med && r.marcaMat) l.descricao += QStringLiteral(", ") + item.labo.trimmed();
+    if (med) {
+        l.codigo = temTuss ? item.tuss : item.tissbras;
+        if (r.marcaMed) {
+            if (r.nomesGenericos) {
+                l.descricao = item.genericoCom.trimmed();
+            } else {
+                codigosTissAcrescenta(l.descricao, QStringLiteral(", "), item.labo.trimmed());
+                codigosTissAcrescenta(l.descricao, QStringLiteral(", Cod. TISS:"), item.tissbras.trimmed());
+            }
+        }
+    } else {
+        l.codigo = item.simpro;
+        if (l.codigo.trimmed().isEmpty()) {
+            if (r.convenio.tipo == 30 && !r.codMatPetrobras.trimmed().isEmpty()) l.codigo = mascara(r.codMatPetrobras);
+            else if (!r.convenio.codMat.trimmed().isEmpty()) l.codigo = mascara(r.convenio.codMat);
+            else l.codigo = mascara(item.classe);
+        }
+    }
+    const QString tuss = med ? QStringLiteral("20") : QStringLiteral("19");
+    if (mesclada) l.tabela = temTuss ? tuss : QStringLiteral("00");
+    else l.tabela = temTuss ? QStringLiteral("00") : tuss;
+    if (conv.existe) {
+        l.codigo = conv.codTiss.trimmed();
+        if (!mesclada || !conv.tabela.trimmed().isEmpty()) l.tabela = conv.tabela.trimmed();
+        if (r.convenio.tipo == 6) l.codigo = QStringLiteral("00") + l.codigo;
+        if (r.apelido && !conv.novoNome.trimmed().isEmpty()) {
+            l.descricao = conv.novoNome.trimmed();
+            codigosTissAcrescenta(l.descricao, QStringLiteral(", Cod. TISS:"), conv.codTiss.trimmed());
+        }
+    }
+    if (r.convenio.tipo == 5 && r.cassi9MatMed && l.codigo.startsWith(QLatin1Char('0'))) l.codigo.prepend(QStringLiteral("1."));
+    if (r.codigoNaDescricao)
+        if (const QString c = codigosTissNaDescricao(item, conv, r); !c.isEmpty()) l.descricao = c + QLatin1Char('-') + l.descricao;
+    return l;
+}
+
+}  // namespace codtiss

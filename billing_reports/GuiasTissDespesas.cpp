@@ -1,0 +1,198 @@
+// The lines of the other-expenses guide with their TISS table and item code,
+// and the signature fields of the hospitalisation summary.
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "billing_reports/GuiasTissInternacao.h"
+#include "billing_reports/Impressos.h"
+#include "core/Precificacao.h"
+#include "data/DadosAtendimento.h"
+#include "data/DescricoesGuia.h"
+#include "data/Parametros.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Item.h"
+#include "platform/report/Report.h"
+
+using impresso::campo;
+using impresso::moeda;
+using impresso::numero;
+
+namespace {
+
+// A procedure code as the guides print it (99.99.999-9), or as it is.
+QString guiasTissDespesasCodigo(const QString& codigo)
+{
+    const QString m = core::MascaraCodAmb(codigo);
+    return m.isEmpty() ? codigo : m;
+}
+
+}  // namespace
+
+codtiss::LinhaMatMed TGuiaTissInternacao::linhaMatMed()
+{
+    codtiss::ItemMatMed item{campo(Inter32, "A_CODAMB"), campo(Inter32, "A_NOME"),   campo(Inter32, "A_LABO"),
+                             campo(Inter32, "TUSS"),     campo(Inter32, "SIMPRO"),   campo(Inter32, "TISSBRAS"),
+                             campo(Inter32, "TISSBRASG"), {}, {}};
+    const int codigomm = campo(Inter32, "CODIGOMM").toInt();
+    if (m_regrasMatMed.nomesGenericos) {
+        item.genericoSem = core::DescricaoMatMed(codigomm, QStringLiteral("N"), QStringLiteral("N"));
+        item.genericoCom = core::DescricaoMatMed(codigomm, QStringLiteral("S"), QStringLiteral("S"));
+    }
+    // The insurer of the treatment being printed may have its own code, table and name for the item.
+    const auto chave = std::make_pair(campo(Inter2, "CONVENIO").toInt(), codigomm);
+    auto it = m_matMedConvenio.find(chave);
+    if (it == m_matMedConvenio.end()) {
+        db::Query q;
+        NaPrincipal(q);
+        q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODTISS, TABELA, NOVONOME, A_CODAMB FROM MATMEDCONV"),
+                             QStringLiteral("WHERE CONVENIO = :CONVENIO AND CODIGOMM = :CODIGOMM ORDER BY INDICE")});
+        q.setParam(QStringLiteral("CONVENIO"), chave.first);
+        q.setParam(QStringLiteral("CODIGOMM"), chave.second);
+        q.open();
+        codtiss::MatMedConvenio c;
+        if (!q.isEmpty()) c = {true, campo(&q, "CODTISS"), campo(&q, "TABELA"), campo(&q, "NOVONOME"), campo(&q, "A_CODAMB")};
+        q.close();
+        it = m_matMedConvenio.emplace(chave, c).first;
+    }
+    return despesas3x() ? codtiss::matMedAnexo(item, it->second, m_regrasMatMed)
+                        : codtiss::matMedGuia(item, it->second, m_regrasMatMed, condensado == QStringLiteral("S"));
+}
+
+void TGuiaTissInternacao::despesasLinhas(report::Report& r)
+{
+    using namespace report;
+    const bool anexo = despesas3x();
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 8);
+    const Font legenda(QStringLiteral("Arial"), 6, true);
+    struct Coluna {
+        double x, w;
+        const char* anterior;
+        const char* anexo;
+        bool direita;
+    };
+    const double wDesc = anexo ? 133 : 150;
+    const Coluna col[] = {{0, 8, "6-CD ", "6-CD ", false},
+                          {8, 16, "7-Data", "7-Data", false},
+                          {25, 11, "10-Tabela", "10-Tabela", false},
+                          {37, 26, "11-Codigo do Item", "11-Codigo do Item", false},
+                          {64, wDesc, "16-Descrição", "Descrição", false},
+                          {198, 16, "", "13- Unid. de Medida", false},
+                          {L - 66, 14, "12-Qtde", "12-Qtde", true},
+                          {L - 50, 24, "14-Valor Unitário", "15-Valor Unitário R$", true},
+                          {L - 24, 24, "15-Valor Total", "16-Valor Total R$", true}};
+    const auto cabecalho = [&](Band& b) {
+        for (const Coluna& c : col) {
+            const char* t = anexo ? c.anexo : c.anterior;
+            if (!*t) continue;
+            Item& i = b.addLabel(c.x, 1, c.w - 0.5, 4, QString::fromUtf8(t), legenda);
+            if (c.direita) i.align = Align::Right;
+        }
+    };
+    const auto celula = [&](Band& b, int c, std::function<QString()> f) {
+        Item& i = b.addExpression(col[c].x, 0, col[c].w - 0.5, 4, std::move(f));
+        i.font = normal;
+        if (col[c].direita) i.align = Align::Right;
+    };
+
+    // Services: daily rates, rates, rentals and gases.
+    Band& proc = r.addSubDetail(4.5, Inter3);
+    proc.beforePrint = [this, anexo](Band&) {
+        const double v = numero(Inter3, "VALOR");
+        m_totalProc += v;
+        m_parteProc += v;
+        m_porCd[codtiss::cdServico(campo(Inter3, "A_TIPO"), anexo)] += v;
+        return true;
+    };
+    celula(proc, 0, [this, anexo] { return codtiss::cdServico(campo(Inter3, "A_TIPO"), anexo); });
+    celula(proc, 1, [this] { return impresso::data(Inter3, "A_DATA", "dd/MM/yyyy"); });
+    celula(proc, 2, [this] { return m_tabelas.servico(campo(Inter3, "TABPADRAOTISS"), campo(Inter3, "CODIGOSERV").toInt()); });
+    celula(proc, 3, [this] { return guiasTissDespesasCodigo(campo(Inter3, "CODIGOAMB")); });
+    celula(proc, 4, [this] { return campo(Inter3, "A_NOME"); });
+    celula(proc, 6, [this] { return campo(Inter3, "QUANTIDADE"); });
+    celula(proc, 7, [this] {
+        const double q = numero(Inter3, "QUANTIDADE");
+        return q > 0 ? moeda(numero(Inter3, "VALOR") / q) : QString();
+    });
+    celula(proc, 8, [this] { return moeda(numero(Inter3, "VALOR")); });
+    cabecalho(r.addSubDetailHeader(proc, 6));
+
+    // Materials and medicines: a merged run prints once, on its last row.
+    Band& mat = r.addSubDetail(4.5, Inter32);
+    mat.beforePrint = [this, anexo](Band&) {
+        double total = numero(Inter32, "TOTAL");
+        if (!m_matNaChave.empty()) {
+            const auto it = m_matNaChave.find(campo(Inter32, "INTER3NO").toInt());
+            if (it == m_matNaChave.end()) return false;
+            total = it->second.second;
+        }
+        m_totalMat += total;
+        m_parteMat += total;
+        m_porCd[codtiss::cdMatMed(campo(Inter32, "A_CODAMB"), anexo)] += total;
+        m_linhaMat = linhaMatMed();
+        return true;
+    };
+    const auto soma = [this](bool quantidade) {
+        const auto it = m_matNaChave.find(campo(Inter32, "INTER3NO").toInt());
+        if (it == m_matNaChave.end()) return quantidade ? numero(Inter32, "QUANTIDADE") : numero(Inter32, "TOTAL");
+        return quantidade ? it->second.first : it->second.second;
+    };
+    celula(mat, 0, [this, anexo] { return codtiss::cdMatMed(campo(Inter32, "A_CODAMB"), anexo); });
+    celula(mat, 1, [this] { return impresso::data(Inter32, "A_DATA", "dd/MM/yyyy"); });
+    celula(mat, 2, [this] { return m_linhaMat.tabela; });
+    celula(mat, 3, [this] { return m_linhaMat.codigo; });
+    celula(mat, 4, [this] { return m_linhaMat.descricao; });
+    if (anexo) celula(mat, 5, [this] { return campo(Inter32, "UNIDADE_MEDIDA"); });
+    celula(mat, 6, [soma] { return QString::number(soma(true)); });
+    celula(mat, 7, [this] { return moeda(numero(Inter32, "VALOR")); });
+    celula(mat, 8, [soma] { return moeda(soma(false)); });
+    cabecalho(r.addSubDetailHeader(mat, 6));
+}
+
+void TGuiaTissInternacao::assinaturasNoRodape(report::Band& rod)
+{
+    using namespace report;
+    const double L = m_relatorio->page().bodyWidth();
+    const bool v3 = m_layout == QStringLiteral("TFichaTissResumoInternacao_3_00_01");
+    const bool antigo = m_layout == QStringLiteral("TFicha_InternaTISS");
+    const double altura = 13;
+    for (const auto& it : rod.items()) it->rect.translate(0, altura);
+    rod.height += altura;
+    // The contractor's signature date: the admission's date when the company
+    // asks for it, else a blank date to be filled in by hand.
+    const auto data = [] {
+        const QString d = impresso::data(DadosAtendimento()->CPS1, "A_DATAFAT", "dd/MM/yyyy");
+        return LeParametro(QStringLiteral("PreencherDataResumoInternacao")) == QStringLiteral("S") && !d.isEmpty()
+                   ? d
+                   : QStringLiteral("      /      /");
+    };
+    struct Campo {
+        const char* legenda;
+        bool comData;
+    };
+    std::vector<Campo> campos;
+    if (antigo) campos = {{"82-Data da Assinatura do Contratado", true}, {"83-Data e Assinatura dos(s) Auditores(es) da Operadora", true}};
+    else if (v3)
+        campos = {{"62-Data", true}, {"63-Assinatura do Contratado", false}, {"64-Data e Assinatura dos(s) Auditores(es) da Operadora", true}};
+    else
+        campos = {{"62-Data da Assinatura do Contratado", true},
+                  {"63-Assinatura do Contratado", false},
+                  {"64-Assinatura dos(s) Auditores(es) da Operadora", false}};
+    const Font legenda(QStringLiteral("Arial"), 6, true);
+    const Font valor(QStringLiteral("Arial"), 8);
+    const double w = L / static_cast<double>(campos.size());
+    for (size_t k = 0; k < campos.size(); ++k) {
+        const double x = k * w;
+        rod.addShape(x, 0.5, w - 1, 11, ShapeType::Rectangle);
+        rod.addLabel(x + 0.5, 0.8, w - 2, 3, QString::fromUtf8(campos[k].legenda), legenda);
+        if (campos[k].comData) rod.addExpression(x + 0.5, 5, 40, 4, data).font = valor;
+    }
+}
