@@ -38,7 +38,6 @@ TIntervaloParcela::TIntervaloParcela(QWidget* parent) : QDialog(parent), m_ui(st
                                          "VERSAO1 = :VERSAO1 WHERE INTER2NO = :OLD_INTER2NO"));
     Parcela->keyFields = QStringLiteral("INTER2NO");
     for (const char* campo : {"A_DATA", "A_HORA"}) Parcela->addField(QLatin1String(campo))->required = true;
-    for (const char* campo : {"A_DATA", "A_DATAFIM"}) Parcela->addField(QLatin1String(campo))->displayFormat = QStringLiteral("dd/MM/yy");
     for (const char* campo : {"A_HORA", "A_HORAFIM"}) regra::soHora(Parcela, campo);
     DataSource = new db::DataSource(Parcela, this);
     DataSource->autoEdit = true;
@@ -46,9 +45,11 @@ TIntervaloParcela::TIntervaloParcela(QWidget* parent) : QDialog(parent), m_ui(st
         ui::DBEdit* edit;
         const char* campo;
         const char* mascara;
-    } campos[] = {{w_Data, "A_DATA", "!99/99/99;1;_"},
+    } campos[] = {// Dates with the year in full, as the edit shows them: a two-digit
+                  // mask would cut the year it shows and store another.
+                  {w_Data, "A_DATA", "!99/99/9999;1;_"},
                   {w_Hora, "A_HORA", "!99:99;1;_"},
-                  {w_DataFim, "A_DATAFIM", "!99/99/99;1;_"},
+                  {w_DataFim, "A_DATAFIM", "!99/99/9999;1;_"},
                   {w_HoraFim, "A_HORAFIM", "!99:99;1;_"},
                   {w_Parcela, "PARCELA", ""}};
     for (const auto& c : campos) {

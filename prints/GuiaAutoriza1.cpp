@@ -159,7 +159,6 @@ Document TGuiaAutoriza1::Prepara()
         .setAlign(Align::Center)
         .setFrame(Frame::box());
     const double yt = relsql::kAlturaCabecalhoEmpresa;
-    cab.addShape(0, yt, L, 0.5, ShapeType::HorizontalLine);
     const Font titulo(QStringLiteral("Arial"), 12, true, true);
     cab.addLabel(0, yt + 2, L, 7, w_Titulo, titulo).setAlign(Align::Center);
     cab.addLabel(0, yt + 9, L, 5, impressao::texto(conv.get(), "A_NOME"), Font(QStringLiteral("Arial"), 10)).setAlign(Align::Center);

@@ -196,11 +196,16 @@ TEST_F(TratamentoPaginas, PartIntervalIsChangedOnThePartShownByWhoMayDoIt)
     QApplication::processEvents();
 
     bool visto = false;
-    tav::test::quandoModal<TIntervaloParcela>(visto, [](TIntervaloParcela* d) {
+    tav::test::quandoModal<TIntervaloParcela>(visto, [this](TIntervaloParcela* d) {
         EXPECT_EQ(d->Parcela->fieldByName(QStringLiteral("INTER2NO"))->asInteger(), 901);
+        // The start shows its whole year and is stored as it was.
+        EXPECT_EQ(s(d->w_Data->text()), s(dia.addDays(10).toString(QStringLiteral("dd/MM/yyyy"))));
+        d->w_Data->setFocus();
+        d->w_Data->selectAll();
+        QTest::keyClicks(d->w_Data, dia.addDays(10).toString(QStringLiteral("ddMMyyyy")));
         d->w_DataFim->setFocus();
         d->w_DataFim->selectAll();
-        QTest::keyClicks(d->w_DataFim, QStringLiteral("200326"));
+        QTest::keyClicks(d->w_DataFim, QStringLiteral("20032026"));
         d->w_HoraFim->setFocus();
         d->w_HoraFim->selectAll();
         QTest::keyClicks(d->w_HoraFim, QStringLiteral("1030"));
@@ -215,6 +220,7 @@ TEST_F(TratamentoPaginas, PartIntervalIsChangedOnThePartShownByWhoMayDoIt)
     EXPECT_EQ(valorGravado(gravado.arg("A_DATAFIM")).toDate(), QDate(2026, 3, 20)) << s(geral->transcript());
     EXPECT_EQ(valorGravado(gravado.arg("A_HORAFIM")).toTime(), QTime(10, 30));
     EXPECT_EQ(valorGravado(gravado.arg("PARCELA")).toInt(), 3);
+    EXPECT_EQ(valorGravado(gravado.arg("A_DATA")).toDate(), dia.addDays(10));
     EXPECT_EQ(valorGravado(gravado.arg("USER2")).toInt(), 1);
     EXPECT_EQ(valorGravado("SELECT PARCELA FROM INTER2 WHERE INTER2NO = 900").toInt(), 1);
     // The window shows the part as stored, still editable.
