@@ -81,6 +81,12 @@ public:
     // Public-system columns of the procedure grid, by insurer.
     void GrupoSUS1Click();
     void Parceiro1Click();
+    // Public-system commands of the procedure grid's menu (Cad_CPSCompetencia.cpp):
+    // the presentation competence of every item, the "Via" column.
+    void MudarCompetncia1Click();
+    void MudaCompetencia(const QString& competencia);
+    void Via1Click();
+    void ligaCompetencia();
     // "Tem certeza que deseja recalcular o CPS?" and the account totals again.
     void SpeedButton30Click();
     // The lookups of the header (Cad_CPSBuscas.cpp): the patient list and a
@@ -302,6 +308,7 @@ public:
     QAction* GrupoSUS1 = nullptr;
     QAction* Parceiro1 = nullptr;
     QAction* FornecedorNotaFiscal1 = nullptr;
+    QAction* Via1 = nullptr;
     QAction* ActIncluir = nullptr;
     QAction* ActEditar = nullptr;
     QAction* ActGravar = nullptr;

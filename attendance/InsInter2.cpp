@@ -20,11 +20,15 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/DescontoTratamento.h"
+#include "attendance/IntervaloParcela.h"
+#include "attendance/TratamentoPosicao.h"
+#include "attendance/TratamentoProrrogacao.h"
 #include "core/Datas.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosInternacao.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -39,6 +43,10 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "prints/CapaProntuarioUnimed.h"
 #include "ui_InsInter2.h"
 
 namespace {
@@ -67,6 +75,19 @@ bool insInter2Preenchido(db::Query* q, const char* nome)
     return f && !f->isNull() && !f->asString().trimmed().isEmpty();
 }
 
+// Whether a treatment being edited holds values typed since it was read
+// (the stamps its edit writes by itself do not count).
+bool insInter2Alterado(db::DataSet* p)
+{
+    if (p->state() != db::State::Edit) return false;
+    for (int i = 0; i < p->fieldCount(); ++i) {
+        db::Field* f = p->field(i);
+        if (f->fieldName() == QLatin1String("USER2") || f->fieldName() == QLatin1String("DATA2")) continue;
+        if (f->value() != f->oldValue()) return true;
+    }
+    return false;
+}
+
 void insInter2Edita(db::DataSet* ds)
 {
     if (ds->state() == db::State::Browse) ds->edit();
@@ -88,8 +109,7 @@ TInsInter2::TInsInter2(QWidget* parent) : QWidget(parent, Qt::Window), m_ui(std:
     DataSource = new db::DataSource(DadosInternacao()->Inter2, this);
     DataSource->autoEdit = true;
     ligaCampos();
-    if (LeParametro(QStringLiteral("ocultatratprogdesconto")).trimmed() != QLatin1String("S"))
-        m_ui->PageControl1->addTab(new TFrDescontoTratamento(this), QStringLiteral("Descontos"));
+    ligaPaginas();
 }
 
 TInsInter2::~TInsInter2() = default;
@@ -109,20 +129,14 @@ void TInsInter2::ligaCampos()
     // The hours of the treatment are typed as "hh:mm" and keep their day.
     for (const char* campo : {"A_HORA", "A_HORAFIM", "DIARIAHORA"}) regra::soHora(DadosInternacao()->Inter2, campo);
 
-    m_escolhas = {{m_ui->w_Grupo3, "A_VIA"},           {m_ui->w_Grupo4, "FATURA"},         {m_ui->w_TipodeGuia, "TIPOGUIA"},
-                  {m_ui->w_MotivoAltaConta, "MOTIVOALTA"}, {m_ui->w_TipoEnfermaria, "TIPOENFERMARIA"}};
+    const QList<Escolha> escolhas = {{m_ui->w_Grupo3, "A_VIA"},
+                                     {m_ui->w_Grupo4, "FATURA"},
+                                     {m_ui->w_TipodeGuia, "TIPOGUIA"},
+                                     {m_ui->w_MotivoAltaConta, "MOTIVOALTA"},
+                                     {m_ui->w_TipoEnfermaria, "TIPOENFERMARIA"}};
     m_marcas = {{m_ui->DBCheckBox1, "DHE"}, {m_ui->ckMedica, "MEDICA"}, {m_ui->ckEnfermagem, "ENFERMAGEM"}, {m_ui->ckAdm, "ADM"}};
-    for (const Escolha& e : m_escolhas)
-        for (QRadioButton* r : e.grupo->findChildren<QRadioButton*>()) {
-            const char* campo = e.campo;
-            connect(r, &QRadioButton::clicked, this, [this, r, campo] {
-                ui::runGuarded([this, r, campo] {
-                    if (m_mostrando) return;
-                    insInter2Edita(DadosInternacao()->Inter2);
-                    regra::poe(DadosInternacao()->Inter2, campo, r->property("valor").toString());
-                });
-            });
-        }
+    for (const Escolha& e : escolhas) ligaEscolha(e.grupo, e.campo);
+    m_memos = {{m_ui->DBMemo1, "OBSERVACAO"}};
     for (const Marca& m : m_marcas) {
         const char* campo = m.campo;
         QCheckBox* caixa = m.caixa;
@@ -237,8 +251,10 @@ void TInsInter2::mostraDados()
     }
     const int tipo = m_ui->DBComboBox1->findData(regra::inteiro(p, "TIPOFATURAMENTO_TISS"));
     m_ui->DBComboBox1->setCurrentIndex(tipo < 0 ? 0 : tipo);
-    m_ui->DBMemo1->setPlainText(regra::tx(p, "OBSERVACAO"));
-    m_ui->DBMemo1->document()->setModified(false);
+    for (const Memo& m : m_memos) {
+        m.memo->setPlainText(regra::tx(p, m.campo));
+        m.memo->document()->setModified(false);
+    }
     posicionaConvenio();
     m_ui->LabelGuiaSol->setText(regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO") == 13 ? QStringLiteral("Nota Fiscal")
                                                                                          : QStringLiteral("Guia Solicitação"));
@@ -248,6 +264,8 @@ void TInsInter2::atualizaEstado()
 {
     // The kind of a treatment is chosen only while it is new.
     m_ui->w_Tratamento->setEnabled(DadosInternacao()->Inter2->state() == db::State::Insert);
+    // The cover prints a stored treatment as it is.
+    m_ui->btCapaPront->setEnabled(DadosInternacao()->Inter2->state() == db::State::Browse);
 }
 
 void TInsInter2::posicionaConvenio()
@@ -259,11 +277,13 @@ void TInsInter2::posicionaConvenio()
 
 void TInsInter2::escreveMemo()
 {
-    if (!m_ui->DBMemo1->document()->isModified()) return;
-    db::DataSet* p = DadosInternacao()->Inter2;
-    insInter2Edita(p);
-    regra::poe(p, "OBSERVACAO", m_ui->DBMemo1->toPlainText());
-    m_ui->DBMemo1->document()->setModified(false);
+    for (const Memo& m : m_memos) {
+        if (!m.memo->document()->isModified()) continue;
+        db::DataSet* p = DadosInternacao()->Inter2;
+        insInter2Edita(p);
+        regra::poe(p, m.campo, m.memo->toPlainText());
+        m.memo->document()->setModified(false);
+    }
 }
 
 void TInsInter2::limpa(std::initializer_list<const char*> campos)
@@ -456,6 +476,8 @@ void TInsInter2::showEvent(QShowEvent* e)
         const bool auditoria = janela && janela->DireitoCPS(TCad_CPS::Direito::Permissao, QStringLiteral("Auditoria da Conta"));
         for (QWidget* w : {static_cast<QWidget*>(m_ui->DBEdit13), static_cast<QWidget*>(m_ui->Label15), static_cast<QWidget*>(m_ui->SpeedButton4)})
             w->setVisible(auditoria);
+        m_ui->SpeedButton12->setVisible(regra::tx(DadosUsuarios()->Vendedor, "SUPERACESSO2").trimmed() == QLatin1String("S"));
+        paginaMudou();
         mostraDados();
         atualizaEstado();
         if (p->state() == db::State::Insert)
@@ -502,6 +524,10 @@ bool TInsInter2::eventFilter(QObject* o, QEvent* e)
             m_ui->PageControl1->setCurrentIndex(k == Qt::Key_F7 ? 0 : 1);
             return true;
         }
+        if (k == Qt::Key_F9 && Prorrogacao) {
+            m_ui->PageControl1->setCurrentWidget(Prorrogacao);
+            return true;
+        }
         if (k == Qt::Key_F1) {
             if (o == m_ui->w_Tratamento) return ui::runGuarded([this] { BuscaTratamento(false); }), true;
             if (o == m_ui->DBEdit15) return ui::runGuarded([this] { BuscaTratamento(true); }), true;
@@ -510,4 +536,116 @@ bool TInsInter2::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+void TInsInter2::ligaEscolha(QGroupBox* grupo, const char* campo)
+{
+    m_escolhas.append({grupo, campo});
+    for (QRadioButton* r : grupo->findChildren<QRadioButton*>())
+        connect(r, &QRadioButton::clicked, this, [this, r, campo] {
+            ui::runGuarded([this, r, campo] {
+                if (m_mostrando) return;
+                insInter2Edita(DadosInternacao()->Inter2);
+                regra::poe(DadosInternacao()->Inter2, campo, r->property("valor").toString());
+            });
+        });
+}
+
+void TInsInter2::ligaPaginas()
+{
+    // The extension and discount pages are hidden where the company does not use them.
+    if (insInter2Parametro("ocultatratprogdesconto") != QLatin1String("S")) {
+        Prorrogacao = new TFrProrrogacao(this);
+        Prorrogacao->mostraImpressao = [this](const report::Document& doc, bool direto) { mostra(doc, direto); };
+        m_ui->PageControl1->addTab(Prorrogacao, QStringLiteral("Prorrogação - F9"));
+        for (const TFrProrrogacao::Escolha& e : Prorrogacao->escolhas()) ligaEscolha(e.grupo, e.campo);
+        m_memos.append({Prorrogacao->DBMemo2, "OBSERVACAO2"});
+        m_ui->PageControl1->addTab(new TFrDescontoTratamento(this), QStringLiteral("Descontos"));
+    }
+    Posicao = new TFrPosicao(this);
+    m_ui->PageControl1->addTab(Posicao, QStringLiteral("Posição"));
+    // The possession page closes the window by its own button: the bottom row hides there.
+    BitBtn4 = new QPushButton(QStringLiteral("X"), m_ui->PageControl1);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4->setToolTip(QStringLiteral("Fechar / Cancelar"));
+    m_ui->PageControl1->setCornerWidget(BitBtn4, Qt::TopRightCorner);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { NaoConfirmarClick(); }); });
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] { ui::runGuarded([this] { paginaMudou(); }); });
+    connect(m_ui->SpeedButton12, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { SpeedButton12Click(); }); });
+    connect(m_ui->btCapaPront, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { btCapaProntClick(); }); });
+    paginaMudou();
+}
+
+void TInsInter2::paginaMudou()
+{
+    const bool posicao = m_ui->PageControl1->currentWidget() == Posicao;
+    const bool capa = insInter2Parametro("CapaProntuarioTervask") == QLatin1String("S");
+    BitBtn4->setVisible(posicao);
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->LabelConfirmacao), static_cast<QWidget*>(m_ui->BotaoAuditoria),
+                       static_cast<QWidget*>(m_ui->Confirmar), static_cast<QWidget*>(m_ui->NaoConfirmar)})
+        w->setVisible(!posicao);
+    m_ui->btCapaPront->setVisible(!posicao && capa);
+    if (posicao)
+        Posicao->Abre();
+    else
+        Posicao->Fecha();
+}
+
+TIntervaloParcela* TInsInter2::IntervaloParcela()
+{
+    if (!m_intervalo) m_intervalo = new TIntervaloParcela(this);
+    return m_intervalo;
+}
+
+void TInsInter2::SpeedButton12Click()
+{
+    db::DataSet* p = DadosInternacao()->Inter2;
+    if (!p->active() || p->isEmpty()) return;
+    // The dialog writes the stored part: a new one must be saved first, and
+    // typed changes must not be lost when the treatments are read again.
+    if (p->state() == db::State::Insert || insInter2Alterado(p)) {
+        ui::warning(QStringLiteral("Grave ou cancele as alterações do tratamento antes de alterar a parcela."));
+        return;
+    }
+    const bool editando = p->state() == db::State::Edit;
+    if (editando) p->cancel();
+    const int chave = regra::inteiro(p, "INTER2NO");
+    TIntervaloParcela* d = IntervaloParcela();
+    d->Abre(regra::inteiro(p, "CODIGOINT"), regra::inteiro(p, "TRATAMENTO"), chave);
+    d->exec();
+    d->Parcela->close();
+    p->close();
+    p->open();
+    p->locate(QStringLiteral("INTER2NO"), {chave});
+    if (editando) p->edit();
+}
+
+void TInsInter2::btCapaProntClick()
+{
+    db::DataSet* p = DadosInternacao()->Inter2;
+    if (!p->active() || p->state() != db::State::Browse) return;
+    if (!m_capa) m_capa = std::make_unique<TCapaProntuarioUnimed>();
+    db::Query* q = m_capa->Paciente.get();
+    q->close();
+    q->setParam(QStringLiteral("CPS"), regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
+    q->setParam(QStringLiteral("TRATAMENTO"), regra::inteiro(p, "TRATAMENTO"));
+    q->open();
+    const report::Document doc = m_capa->Prepara();
+    close();
+    mostra(doc, false);
+}
+
+void TInsInter2::mostra(const report::Document& doc, bool direto)
+{
+    if (mostraImpressao) {
+        mostraImpressao(doc, direto);
+        return;
+    }
+    if (direto) {
+        QString erro;
+        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return;
+    }
+    // The window has closed: the preview belongs to the attendance window.
+    report::preview(doc, parentWidget());
 }

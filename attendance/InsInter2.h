@@ -6,6 +6,7 @@
 // assistance codes. Saving applies the start-date rules; the attendance
 // window opens it with the row appended, put into editing or browsed.
 #include <QtCore/QList>
+#include <functional>
 #include <QtWidgets/QWidget>
 #include <initializer_list>
 #include <memory>
@@ -18,8 +19,15 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TCapaProntuarioUnimed;
+class TFrPosicao;
+class TFrProrrogacao;
+class TIntervaloParcela;
 namespace db {
 class DataSource;
+}
+namespace report {
+struct Document;
 }
 namespace ui {
 class DBEdit;
@@ -40,6 +48,9 @@ public:
     ui::DBEdit* w_HoraInicial = nullptr;
     QPushButton* Confirmar = nullptr;
     QPushButton* NaoConfirmar = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    TFrProrrogacao* Prorrogacao = nullptr;
+    TFrPosicao* Posicao = nullptr;
 
     // "Gravar": the automatic codes of a new treatment, the start-date
     // rules, the post; the window closes.
@@ -54,6 +65,16 @@ public:
     void BuscaTratamento(bool vinculo);
     void BuscaConvenio();
     void BuscaMedico();
+    // "Alterar da parcela": the part's period and number in their own dialog;
+    // the treatments are read again after it.
+    void SpeedButton12Click();
+    // "Capa Prontuário": the cover of the treatment; the window closes.
+    void btCapaProntClick();
+    // The interval dialog, made on first use.
+    TIntervaloParcela* IntervaloParcela();
+
+    // Shows a print of the window (printed when `direto`); tests replace it.
+    std::function<void(const report::Document&, bool direto)> mostraImpressao;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -62,6 +83,13 @@ protected:
 
 private:
     void ligaCampos();
+    // The option group writes the value of the item clicked into `campo`.
+    void ligaEscolha(QGroupBox* grupo, const char* campo);
+    // The pages and tools of the window beyond its form's own.
+    void ligaPaginas();
+    void paginaMudou();
+    // A print of the window: the hook when set, else printed or previewed.
+    void mostra(const report::Document& doc, bool direto);
     void mostraDados();
     void atualizaEstado();
     void escreveMemo();
@@ -88,6 +116,13 @@ private:
         const char* campo;
     };
     QList<Marca> m_marcas;
+    struct Memo {
+        QPlainTextEdit* memo;
+        const char* campo;
+    };
+    QList<Memo> m_memos;
+    TIntervaloParcela* m_intervalo = nullptr;
+    std::unique_ptr<TCapaProntuarioUnimed> m_capa;
     bool m_mostrando = false;
     bool m_gravando = false;
 };

@@ -47,6 +47,21 @@ private:
     typename E::Handler m_antes;
 };
 
+// The procedure items' code rule and their edit and post events, held
+// empty together for a command that writes items without their rules.
+struct ListaItensSemRegras {
+    explicit ListaItensSemRegras(db::DataSet* linhas)
+        : codigo(linhas->fieldByName(QStringLiteral("CODIGOAMB"))->onValidate), antesEditar(linhas->beforeEdit),
+          antesGravar(linhas->beforePost), depoisEditar(linhas->afterEdit), depoisGravar(linhas->afterPost)
+    {
+    }
+    ListaSemRegra<decltype(db::Field::onValidate)> codigo;
+    ListaSemRegra<decltype(db::DataSet::beforeEdit)> antesEditar;
+    ListaSemRegra<decltype(db::DataSet::beforePost)> antesGravar;
+    ListaSemRegra<decltype(db::DataSet::afterEdit)> depoisEditar;
+    ListaSemRegra<decltype(db::DataSet::afterPost)> depoisGravar;
+};
+
 QPushButton* listaBotao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
 {
     auto* b = new QPushButton(texto, pai);
@@ -78,6 +93,9 @@ TOperacoesLista::TOperacoesLista(TCad_CPS* janela) : QObject(janela), m_janela(j
         {listaBotao(botoes, "BotaoCOp", QStringLiteral("CO"), QStringLiteral("Recalcular valores do CPS CO")), &TOperacoesLista::BotaoCOpClick},
         {listaBotao(botoes, "SpeedButton22", QStringLiteral("Recalc."), QStringLiteral("Recalcular valores do CPS do Filtro Ativo")),
          &TOperacoesLista::SpeedButton22Click},
+        // Its name in the form belongs to the outpatient account's "Calc.".
+        {listaBotao(botoes, "SpeedButton51Lista", QStringLiteral("Sincr."), QStringLiteral("Sincronizar Codigos")),
+         &TOperacoesLista::SpeedButton51Click},
     };
     int coluna = 0;
     for (const auto& [botao, faz] : comandos) {
@@ -180,11 +198,7 @@ void TOperacoesLista::BotaoCOpClick()
     db::DataSet* linhas = DadosConta()->CPS2;
     {
         // No repricing, lock check, automatic line or per-line commit while the costs are written.
-        ListaSemRegra codigo(linhas->fieldByName(QStringLiteral("CODIGOAMB"))->onValidate);
-        ListaSemRegra antesEditar(linhas->beforeEdit);
-        ListaSemRegra antesGravar(linhas->beforePost);
-        ListaSemRegra depoisEditar(linhas->afterEdit);
-        ListaSemRegra depoisGravar(linhas->afterPost);
+        ListaItensSemRegras semRegras(linhas);
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
         const int profissional = LeParametro(QStringLiteral("PROFISSIONALPADRAO")).trimmed().toInt();
         percorre([&] {
@@ -310,4 +324,55 @@ void TOperacoesLista::SpeedButton22Click()
         if (regra::inteiro(DadosAtendimento()->CPS1, "FATURA") == 0) m_janela->SpeedButton30Click();
     });
     ui::information(QStringLiteral("Termino do Recalculo"));
+}
+
+void TOperacoesLista::SpeedButton51Click()
+{
+    db::DataSet* linhas = DadosConta()->CPS2;
+    {
+        // Only the names and service keys change: no repricing, lock check or per-line commit.
+        ListaItensSemRegras semRegras(linhas);
+        db::Query servico(SGBD()->Fatura, SGBD()->TransFatura);
+        servico.setSql(QStringLiteral("SELECT CODIGOSERV, A_CODAMB, A_NOME FROM SERVICOS WHERE TABELA = :TABELA AND A_CODAMB = :CODIGO"));
+        // The service of the code in the table `tabela`; false when it has none.
+        const auto acha = [&servico](const QString& tabela, const QString& codigo) {
+            servico.close();
+            servico.setParam(QStringLiteral("TABELA"), tabela.trimmed().toInt());
+            servico.setParam(QStringLiteral("CODIGO"), codigo);
+            servico.open();
+            return !servico.isEmpty();
+        };
+        try {
+            percorre([&] {
+                posicionaConvenio(regra::inteiro(DadosAtendimento()->CPSPesquisa, "CONVENIO"));
+                TFiltroCPS::MostraAtendimentoPesquisa();
+                if (!DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
+                db::Query* conv = DadosConvenios()->Convenio;
+                const QString cbhpm = regra::tx(conv, "TABCBHPM").trimmed();
+                // An insurer without a CBHPM table (none, or 0) uses its fee table.
+                const QString honorarios = cbhpm.toInt() > 0 ? cbhpm : regra::tx(conv, "TABHON");
+                const QString taxas = regra::tx(conv, "TABTAXA");
+                linhas->close();
+                linhas->open();
+                for (linhas->first(); !linhas->eof(); linhas->next()) {
+                    if (!regra::tx(linhas, "NOMEPROCEDIMENTO").trimmed().isEmpty()) continue;
+                    const QString codigo = regra::tx(linhas, "CODIGOAMB").trimmed();
+                    if (!acha(honorarios, codigo) && !acha(taxas, codigo)) continue;
+                    linhas->edit();
+                    regra::poe(linhas, "CODIGOSERV", servico.fieldByName(QStringLiteral("CODIGOSERV"))->value());
+                    if (db::Field* nome = linhas->findField(QStringLiteral("NOMEPROCEDIMENTO")); nome && !nome->readOnly)
+                        nome->setValue(regra::tx(&servico, "A_NOME").trimmed());
+                    linhas->post();
+                }
+            });
+        } catch (...) {
+            if (linhas->active() && linhas->state() != db::State::Browse) linhas->cancel();
+            throw;
+        }
+        // One commit for the whole command.
+        SGBD()->TransFatura->commitRetaining();
+        linhas->close();
+        linhas->open();
+    }
+    ui::information(QStringLiteral("Termino da Sincronia de Codigos"));
 }

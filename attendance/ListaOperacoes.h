@@ -30,6 +30,9 @@ public:
     // "Recalcular valores do CPS do Filtro Ativo": the repricing of the open
     // accounts of insurers that are not private.
     void SpeedButton22Click();
+    // "Sincronizar Codigos": the procedure items without a name get the
+    // service of their code in the insurer's tables, without repricing.
+    void SpeedButton51Click();
 
     QLineEdit* EdCodProc = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -12,8 +12,10 @@
 #include "attendance/ListaOperacoes.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
@@ -132,4 +134,26 @@ TEST_F(ListaOperacoes, OperationalCostOfAdmissionsOfThePublicSystemTakesThePrese
         << s(geral->transcript());
     // No line was repriced.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE VALOR <> 10").toInt(), 0);
+}
+
+TEST_F(ListaOperacoes, SynchronisingNamesGivesUnnamedItemsTheirServiceWithoutRepricing)
+{
+    // The code is only in the insurer's rates table; attendance 3 has a code no table knows.
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES ('31000099', 2, 'T', 50, 0, 0, 'S', 'TAXA SALA')");
+    executa("UPDATE CPS2 SET CODIGOAMB = '99999999' WHERE CODIGOCPS2 = 3");
+    executa("UPDATE CPS2 SET A_CODMOE = 5, HORA = DATA");
+    const QVariant servico = valor("SELECT CODIGOSERV FROM SERVICOS WHERE A_CODAMB = '31000099'");
+    db::DataSet* linhas = DadosConta()->CPS2;
+    db::Field* codigo = linhas->fieldByName(QStringLiteral("CODIGOAMB"));
+    const bool regraAntes = static_cast<bool>(codigo->onValidate);
+
+    operacoes->SpeedButton51Click();
+
+    EXPECT_TRUE(geral->transcript().endsWith(QStringLiteral("Termino da Sincronia de Codigos"))) << s(geral->transcript());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOSERV = :P0 AND VALOR = 10", {servico}).toInt(), 2);
+    EXPECT_TRUE(valor("SELECT CODIGOSERV FROM CPS2 WHERE CODIGOCPS2 = 3").isNull());
+    // Stored, and the item rules are back.
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOSERV IS NOT NULL").toInt(), 2);
+    EXPECT_EQ(static_cast<bool>(codigo->onValidate), regraAntes);
+    EXPECT_TRUE(static_cast<bool>(linhas->afterPost));
 }

@@ -1,0 +1,34 @@
+#include "prints/CamposImpressao.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLatin1String>
+
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+db::Field* camposImpressaoCampo(db::Query* q, const char* nome)
+{
+    if (!q || !q->active() || q->isEmpty()) return nullptr;
+    db::Field* f = q->findField(QLatin1String(nome));
+    return f && !f->isNull() ? f : nullptr;
+}
+
+}  // namespace
+
+namespace impressao {
+
+QString texto(db::Query* q, const char* nome)
+{
+    db::Field* f = camposImpressaoCampo(q, nome);
+    return f ? f->asString().trimmed() : QString();
+}
+
+QString data(db::Query* q, const char* nome)
+{
+    db::Field* f = camposImpressaoCampo(q, nome);
+    return f ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+}  // namespace impressao

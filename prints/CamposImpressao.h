@@ -1,0 +1,16 @@
+#pragma once
+// Values of a dataset's current row as the print forms show them.
+#include <QtCore/QString>
+
+namespace db {
+class Query;
+}
+
+namespace impressao {
+
+// The column trimmed; empty when the dataset is closed or empty, the column missing or null.
+QString texto(db::Query* q, const char* nome);
+// A date column as "dd/MM/yyyy"; empty as above.
+QString data(db::Query* q, const char* nome);
+
+}  // namespace impressao
