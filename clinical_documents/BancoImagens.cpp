@@ -226,6 +226,14 @@ bool TBancoImagens::gravaDocumento(const QByteArray& conteudo, const QString& ex
     return true;
 }
 
+void TBancoImagens::reabre(int numero)
+{
+    Imag->close();
+    Imag->open();
+    if (numero > 0) Imag->locate(QStringLiteral("NUMERO"), {numero});
+    mostraAtual();
+}
+
 int TBancoImagens::insere(const QString& dono, const QString& nome, const QByteArray& conteudo, const QString& extensao)
 {
     db::Database* banco = Imag->database();

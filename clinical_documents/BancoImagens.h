@@ -210,6 +210,8 @@ private:
     // Inserts a row of the owner in the list's transaction, uncommitted (the
     // list's own post commits at once); its number.
     int insere(const QString& dono, const QString& nome, const QByteArray& conteudo, const QString& extensao);
+    // Reads the list again and stands on the row `numero` (0: the first).
+    void reabre(int numero);
     // Appends a row of the owner, unposted and uncommitted.
     void acrescenta(const QString& dono, const QString& nome, const QByteArray& conteudo, const QString& extensao);
     // The private folder of the files opened with other programs; removed with the frame.

@@ -12,6 +12,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <memory>
@@ -126,16 +127,11 @@ int TBancoImagens::GravaPaginas(const std::vector<QImage>& paginas)
         tr->commitRetaining();
     } catch (...) {
         tr->rollbackRetaining();
-        Imag->close();
-        Imag->open();
-        mostraAtual();
+        reabre(0);
         throw;
     }
-    Imag->close();
-    Imag->open();
-    Imag->locate(QStringLiteral("NUMERO"), {primeira});
     m_aguardando = false;
-    mostraAtual();
+    reabre(primeira);
     return static_cast<int>(jpegs.size());
 }
 
@@ -179,24 +175,22 @@ int TBancoImagens::CapturaPasta(const QString& pasta, const QString& mascara, in
     } catch (...) {
         tr->rollbackRetaining();
         devolve();
-        Imag->close();
-        Imag->open();
-        mostraAtual();
+        reabre(0);
         throw;
     }
-    Imag->close();
-    Imag->open();
-    Imag->locate(QStringLiteral("NUMERO"), {ultima});
-    mostraAtual();
+    reabre(ultima);
     return static_cast<int>(tomados.size());
 }
 
 void TBancoImagens::iniciaCaptura()
 {
     BitBtn3 = new QPushButton(QStringLiteral("Capturar Imagem Médica"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    // Host windows have a BitBtn3 of their own.
+    BitBtn3->setObjectName(QStringLiteral("CapturarImagemMedica"));
     BitBtn3->setToolTip(QStringLiteral("Capturar Imagem Médica"));
-    m_ui->layoutBotoes->insertWidget(m_ui->layoutBotoes->indexOf(BitBtn1) + 1, BitBtn3);
+    // On the line under the buttons, where it takes no width from them.
+    if (auto* linha = findChild<QHBoxLayout*>(QStringLiteral("layoutOpcoesImpressao"))) linha->insertWidget(0, BitBtn3);
+    else m_ui->layoutBotoes->addWidget(BitBtn3);
     BitBtn3->hide();
 }
 

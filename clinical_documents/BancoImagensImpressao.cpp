@@ -28,7 +28,6 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/NomesControles.h"
 #include "ui_BancoImagens.h"
 
 namespace {
@@ -59,22 +58,24 @@ QSize AjustaQuadroImagem(const QSize& imagem, const QSize& quadro)
 
 void TBancoImagens::iniciaImpressao()
 {
-    // The frame's check boxes share names with controls of the windows that host it.
-    ui::marcaEscopoProprio(this);
-    auto* botoes = m_ui->layoutBotoes;
-    const int depois = botoes->indexOf(Impressora) + 1;
+    // The print options on a line of their own under the buttons: the frame stays narrow.
+    auto* opcoes = new QHBoxLayout;
+    opcoes->setObjectName(QStringLiteral("layoutOpcoesImpressao"));
+    m_ui->layoutBanco->insertLayout(m_ui->layoutBanco->indexOf(m_ui->layoutBotoes) + 1, opcoes);
     const auto caixa = [this](const char* nome, const QString& texto, bool marcada) {
         auto* c = new QCheckBox(texto, this);
         c->setObjectName(QLatin1String(nome));
         c->setChecked(marcada);
         return c;
     };
-    CheckBox2 = caixa("CheckBox2", QStringLiteral("Imprimir em modo paisagem"), false);
-    CheckBox3 = caixa("CheckBox3", QStringLiteral("Redimensionar Imagem para caber"), true);
-    CheckBox4 = caixa("CheckBox4", QStringLiteral("Imprimir Com Cabeçalio da Empresa"), true);
-    botoes->insertWidget(depois, CheckBox4);
-    botoes->insertWidget(depois, CheckBox3);
-    botoes->insertWidget(depois, CheckBox2);
+    // Named apart from the check boxes of the windows that host the frame.
+    CheckBox2 = caixa("CheckBoxPaisagem", QStringLiteral("Imprimir em modo paisagem"), false);
+    CheckBox3 = caixa("CheckBoxAjustaImagem", QStringLiteral("Redimensionar Imagem para caber"), true);
+    CheckBox4 = caixa("CheckBoxCabecalhoEmpresa", QStringLiteral("Imprimir Com Cabeçalio da Empresa"), true);
+    opcoes->addWidget(CheckBox2);
+    opcoes->addWidget(CheckBox3);
+    opcoes->addWidget(CheckBox4);
+    opcoes->addStretch(1);
     connect(Impressora, &QPushButton::clicked, this, ui::guarded([this] { ImpressoraClick(); }));
     connect(DBGrid4, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { DbGrid4DblClick(); }));
 }

@@ -210,10 +210,7 @@ void TBancoImagens::LimparConteudodoObjeto1Click()
         tr->rollbackRetaining();
         throw;
     }
-    Imag->close();
-    Imag->open();
-    Imag->locate(QStringLiteral("NUMERO"), {numero});
-    mostraAtual();
+    reabre(numero.toInt());
 }
 
 int TBancoImagens::ImportarImagens1Click()
@@ -261,9 +258,7 @@ int TBancoImagens::ImportarImagens1Click()
     }
     if (!falha.isEmpty()) {
         tr->rollbackRetaining();
-        Imag->close();
-        Imag->open();
-        mostraAtual();
+        reabre(0);
         ui::error(QStringLiteral("Nenhuma imagem foi importada; os arquivos continuam na pasta.\r") + falha);
         return -1;
     }
