@@ -4,11 +4,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -21,16 +21,11 @@
 #include "data/UtilJanelas.h"
 #include "data/Dados.h"
 #include "data/U_SGBD.h"
-#include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/report/Band.h"
-#include "platform/report/Item.h"
-#include "platform/report/Page.h"
-#include "platform/report/Report.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -38,9 +33,19 @@
 
 namespace {
 
-constexpr int kBancoImagensQualidadeJpeg = 90;
 
-QByteArray bancoImagensJpeg(const QImage& imagem)
+int bancoImagensUsuario()
+{
+    TDados* d = Dados();
+    db::DataSet* v = d ? DadosUsuarios()->Vendedor : nullptr;
+    if (!v || !v->active() || v->isEmpty()) return 0;
+    db::Field* f = v->findField(QStringLiteral("CODIGO"));
+    return f ? f->asInteger() : 0;
+}
+
+}  // namespace
+
+QByteArray JpegDoBanco(const QImage& imagem, int qualidade)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -53,20 +58,9 @@ QByteArray bancoImagensJpeg(const QImage& imagem)
         opaca.setDevicePixelRatio(imagem.devicePixelRatio());
         QPainter(&opaca).drawImage(0, 0, imagem);
     }
-    if (!opaca.save(&buffer, "JPG", kBancoImagensQualidadeJpeg)) return {};
+    if (!opaca.save(&buffer, "JPG", qualidade)) return {};
     return jpeg;
 }
-
-int bancoImagensUsuario()
-{
-    TDados* d = Dados();
-    db::DataSet* v = d ? DadosUsuarios()->Vendedor : nullptr;
-    if (!v || !v->active() || v->isEmpty()) return 0;
-    db::Field* f = v->findField(QStringLiteral("CODIGO"));
-    return f ? f->asInteger() : 0;
-}
-
-}  // namespace
 
 // Deleting a stored document is the administrator's (user 1) alone.
 bool TBancoImagens::PodeExcluir() { return bancoImagensUsuario() == 1; }
@@ -125,12 +119,14 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
 
     connect(Scanner, &QPushButton::clicked, this, ui::guarded([this] { ScannerClick(); }));
     connect(BotaoCamera, &QPushButton::clicked, this, ui::guarded([this] { BotaoCameraClick(); }));
-    connect(Impressora, &QPushButton::clicked, this, ui::guarded([this] { ImpressoraClick(); }));
     connect(Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
     connect(FOTO1, &QAction::triggered, this, ui::guarded([this] { FOTO1Click(); }));
     connect(OutroDocumento1, &QAction::triggered, this, ui::guarded([this] { OutroDocumento1Click(); }));
     iniciaArquivos();
     iniciaRegistro();
+    iniciaTroca();
+    iniciaImpressao();
+    iniciaCaptura();
 }
 
 TBancoImagens::~TBancoImagens()
@@ -190,7 +186,7 @@ bool TBancoImagens::GravaImagem(const QImage& imagem)
     if (!bancoPronto() || imagem.isNull()) return false;
     if (m_nomeDocumento.isEmpty()) OutroDocumento1Click();
     if (m_nomeDocumento.isEmpty()) return false;
-    const QByteArray jpeg = bancoImagensJpeg(imagem);
+    const QByteArray jpeg = JpegDoBanco(imagem);
     if (jpeg.isEmpty()) {
         ui::showMessage(ui::MsgKind::Error, QStringLiteral("Não foi possível converter a imagem."));
         return false;
@@ -213,15 +209,7 @@ bool TBancoImagens::gravaDocumento(const QByteArray& conteudo, const QString& ex
             apaga.setParam(QStringLiteral("NOME"), m_nomeDocumento);
             apaga.execSQL();
         }
-        Imag->append();
-        Imag->fieldByName(QStringLiteral("TIPO"))->setValue(dono);
-        Imag->fieldByName(QStringLiteral("NOME"))->setValue(m_nomeDocumento);
-        Imag->fieldByName(QStringLiteral("IMAGEM"))->setValue(conteudo);
-        Imag->fieldByName(QStringLiteral("EXTENSAO"))->setValue(extensao);
-        Imag->fieldByName(QStringLiteral("DATA"))->setValue(QDateTime::currentDateTime());
-        Imag->fieldByName(QStringLiteral("USUARIO"))->setValue(bancoImagensUsuario());
-        Imag->fieldByName(QStringLiteral("USER1"))->setValue(bancoImagensUsuario());
-        Imag->fieldByName(QStringLiteral("DATA1"))->setValue(QDateTime::currentDateTime());
+        acrescenta(dono, m_nomeDocumento, conteudo, extensao);
         Imag->post();
         tr->commitRetaining();
     } catch (...) {
@@ -238,36 +226,47 @@ bool TBancoImagens::gravaDocumento(const QByteArray& conteudo, const QString& ex
     return true;
 }
 
-void TBancoImagens::capturaDe(std::unique_ptr<FonteImagem> fonte, const QString& semDispositivo)
+void TBancoImagens::reabre(int numero)
 {
-    if (m_tipo.isEmpty()) {
-        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum registro selecionado para as imagens."));
-        return;
-    }
-    if (!fonte) {
-        ui::showMessage(ui::MsgKind::Information, semDispositivo);
-        return;
-    }
-    const std::optional<QImage> imagem = fonte->captura(this);
-    if (!imagem || imagem->isNull()) return;
-    GravaImagem(*imagem);
+    Imag->close();
+    Imag->open();
+    if (numero > 0) Imag->locate(QStringLiteral("NUMERO"), {numero});
+    mostraAtual();
 }
 
-void TBancoImagens::ScannerClick()
+int TBancoImagens::insere(const QString& dono, const QString& nome, const QByteArray& conteudo, const QString& extensao)
 {
-    // Looking for scanners asks every SANE backend (the network ones too): seconds.
-    std::unique_ptr<FonteImagem> fonte;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Volta {
-            ~Volta() { QApplication::restoreOverrideCursor(); }
-        } volta;
-        fonte = fonteScanner();
-    }
-    capturaDe(std::move(fonte), QStringLiteral("Nenhum scanner encontrado."));
+    db::Database* banco = Imag->database();
+    const int numero = static_cast<int>(banco->nextValue(QStringLiteral("GEN_IMAGENS")));
+    db::Query q(banco, Imag->transaction());
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, DATA, USUARIO, EXTENSAO, USER1, DATA1) "
+                            "VALUES (:NUMERO, :TIPO, :NOME, :IMAGEM, :DATA, :USUARIO, :EXTENSAO, :USER1, :DATA1)"));
+    q.setParam(QStringLiteral("NUMERO"), numero);
+    q.setParam(QStringLiteral("TIPO"), dono);
+    q.setParam(QStringLiteral("NOME"), nome);
+    q.setParam(QStringLiteral("IMAGEM"), conteudo);
+    q.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
+    q.setParam(QStringLiteral("USUARIO"), bancoImagensUsuario());
+    q.setParam(QStringLiteral("EXTENSAO"), extensao.isEmpty() ? QVariant() : QVariant(extensao));
+    q.setParam(QStringLiteral("USER1"), bancoImagensUsuario());
+    q.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
+    q.execSQL();
+    return numero;
 }
 
-void TBancoImagens::BotaoCameraClick() { capturaDe(fonteCamera(), QStringLiteral("Nenhuma câmera encontrada.")); }
+void TBancoImagens::acrescenta(const QString& dono, const QString& nome, const QByteArray& conteudo, const QString& extensao)
+{
+    Imag->append();
+    Imag->fieldByName(QStringLiteral("TIPO"))->setValue(dono);
+    Imag->fieldByName(QStringLiteral("NOME"))->setValue(nome);
+    Imag->fieldByName(QStringLiteral("IMAGEM"))->setValue(conteudo);
+    Imag->fieldByName(QStringLiteral("EXTENSAO"))->setValue(extensao.isEmpty() ? QVariant() : QVariant(extensao));
+    Imag->fieldByName(QStringLiteral("DATA"))->setValue(QDateTime::currentDateTime());
+    Imag->fieldByName(QStringLiteral("USUARIO"))->setValue(bancoImagensUsuario());
+    Imag->fieldByName(QStringLiteral("USER1"))->setValue(bancoImagensUsuario());
+    Imag->fieldByName(QStringLiteral("DATA1"))->setValue(QDateTime::currentDateTime());
+}
+
 
 void TBancoImagens::ExcluirClick()
 {
@@ -288,45 +287,6 @@ void TBancoImagens::ExcluirClick()
         throw;
     }
     mostraAtual();
-}
-
-namespace {
-
-// The current image, whole, on an A4 page.
-std::unique_ptr<report::Report> bancoImagensRelatorio(const QImage& imagem, const QString& titulo)
-{
-    auto r = std::make_unique<report::Report>();
-    r->title = titulo;
-    r->setPage(report::Paper::A4, report::Orientation::Portrait, {10, 10, 10, 10});
-    report::Band& b = r->addBand(report::BandType::Title, 277);
-    b.addLabel(0, 0, 190, 6, titulo, report::Font(QStringLiteral("Arial"), 10, true));
-    b.addImage(0, 8, 190, 267, imagem);
-    return r;
-}
-
-}  // namespace
-
-bool TBancoImagens::imprimeImagem(const QString& arquivoPdf)
-{
-    if (!Imag->active() || Imag->isEmpty()) return false;
-    QImage imagem;
-    if (!imagem.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) return false;
-    auto r = bancoImagensRelatorio(imagem, Imag->fieldByName(QStringLiteral("NOME"))->asString());
-    QString erro;
-    const bool ok = r->exportPdf(arquivoPdf, &erro);
-    if (!ok && !erro.isEmpty()) ui::error(erro);
-    return ok;
-}
-
-void TBancoImagens::ImpressoraClick()
-{
-    if (!Imag->active() || Imag->isEmpty()) return;
-    QImage imagem;
-    if (!imagem.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) {
-        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("A imagem não pode ser lida."));
-        return;
-    }
-    bancoImagensRelatorio(imagem, Imag->fieldByName(QStringLiteral("NOME"))->asString())->preview(this);
 }
 
 bool TBancoImagens::DBGrid4DrawColumnCell(QPainter* painter, const QStyleOptionViewItem& opcao, int linha, db::Field*)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
@@ -181,7 +182,18 @@ report::Document TReceitaA4::Documento()
     return r.layout();
 }
 
-void ImprimeReceitaA4(int indice, bool retorno, bool direto)
+namespace {
+
+// A company parameter that is a whole number; no value when it is not set.
+std::optional<int> receitaA4Inteiro(const QString& nome)
+{
+    bool ok = false;
+    const int v = LeParametro(nome).trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+void receitaA4Imprime(int indice, bool retorno, bool direto, bool prontuario)
 {
     TReceitaA4& f = ReceitaA4();
     TDados& d = *Dados();
@@ -215,6 +227,21 @@ void ImprimeReceitaA4(int indice, bool retorno, bool direto)
         f.w_dataVisivel = ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja imprimir a Data"), ui::Buttons::YesNo) ==
                           ui::Answer::Yes;
     f.w_Logico = retorno;
+    if (prontuario) {
+        // The physician's record keeps margins and a footer of its own.
+        f.alturaCabecalho = 103;
+        if (const std::optional<int> sup = receitaA4Inteiro(QStringLiteral("RM_MARGEM_SUP"))) f.margemSuperior = *sup + 10;
+        const std::optional<int> rodape = receitaA4Inteiro(QStringLiteral("RM_MARGEM_RDPE"));
+        f.alturaRodape = rodape ? *rodape : 160;
+        const QString embaixo = LeParametro(QStringLiteral("RM_RDEP_BAIXO")).trimmed();
+        if (!embaixo.isEmpty()) f.rodapeEmbaixo = embaixo.toUpper() != QLatin1String("S");
+    }
     const report::Document doc = f.Documento();
     receita::mostra(doc, direto);
 }
+
+}  // namespace
+
+void ImprimeReceitaA4(int indice, bool retorno, bool direto) { receitaA4Imprime(indice, retorno, direto, false); }
+
+void ImprimeReceitaA4Prontuario(int indice, bool retorno, bool direto) { receitaA4Imprime(indice, retorno, direto, true); }

@@ -51,3 +51,7 @@ TReceitaA4& ReceitaA4();
 // the workstation's and company's options; `retorno` prints the next booked
 // appointment, `direto` prints instead of previewing.
 void ImprimeReceitaA4(int indice, bool retorno, bool direto);
+// The physician's record's opener: the same with the header 103 units high,
+// the top margin from RM_MARGEM_SUP, the footer's height from RM_MARGEM_RDPE
+// and its place from RM_RDEP_BAIXO ("S": after the text) when they are set.
+void ImprimeReceitaA4Prontuario(int indice, bool retorno, bool direto);

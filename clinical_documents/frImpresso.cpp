@@ -722,7 +722,10 @@ void TfrImpresso::ImpCadImpClick()
 
 void TfrImpresso::ImprimirA4()
 {
-    ImprimeReceitaA4(receita::campoInteiro(CPSImpresso, "INDICE"), CheckBox10->isChecked(), CheckBox7->isChecked());
+    if (m_prontuario)
+        ImprimeReceitaA4Prontuario(receita::campoInteiro(CPSImpresso, "INDICE"), CheckBox10->isChecked(), CheckBox7->isChecked());
+    else
+        ImprimeReceitaA4(receita::campoInteiro(CPSImpresso, "INDICE"), CheckBox10->isChecked(), CheckBox7->isChecked());
 }
 
 void TfrImpresso::ImprimirA5()

@@ -24,6 +24,7 @@
 #include "platform/ui/NomesControles.h"
 
 class QAction;
+class QCheckBox;
 class QJsonObject;
 class QLineEdit;
 class QMenu;
@@ -43,6 +44,7 @@ class TPaginaOftalmo;
 class TOdontograma;
 class TfrProntuario;
 class TQuelvardCampo;
+class TSelecaoProc1;
 
 namespace Ui {
 class TCad_CPSMed;
@@ -326,6 +328,24 @@ public:
     // them into the record folder. False when nothing was printed or the PDF
     // could not be written.
     bool ImprimeExameExt(const QString& tipo, double cps, double medico, bool pdf = false);
+    // Automatic capture and the request print's options (Cad_CPSMedCaptura.cpp).
+    QTimer* Captura = nullptr;
+    QString pastaCaptura, mascaraCaptura;
+    int capturaEsperaMs = 2000;
+    QCheckBox* CheckBox4 = nullptr;  // "Direto p/ Impressora" of the request print
+    QMenu* PopExames = nullptr;
+    // The kind chosen last for the request print ("T": all).
+    QString tipoExamesImpresso;
+    // Starts the capture of the folder user.ini [captura] exame1; false when it did not start.
+    bool BancoImagensExameBitBtn3Click();
+    void CapturaTimer();
+    void N0SolicitExterna1Click();
+    void N7SolicitExternasrelatrio1Click();
+    // "SUS": the public-system print of the requests of one kind.
+    QPushButton* BotaoSUS = nullptr;
+    void BotaoSUSClick();
+    // The kind dialog of "SUS" (tests replace it); empty: cancelled.
+    std::function<QString()> escolheTipoSUS;
 
     // ---- specialty pages (Cad_CPSMedEspecialidades.cpp)
     // The eye examination on "Emergência-F7" (PaginaOftalmo.h).
@@ -359,6 +379,7 @@ private:
     void ligaReceitas();
     void ligaExames();
     void ligaPacotes();
+    void ligaCaptura();
     // Appends a request of the code to the shared CPS6 and posts it; a
     // refusal cancels the row and throws.
     void postaPedido(const QString& codigo);
@@ -429,6 +450,7 @@ private:
     TConsultaFrases2* m_frases = nullptr;
     TFicha_CPSMed4* m_ficha4 = nullptr;
     TQuelvardCampo* m_campo = nullptr;
+    TSelecaoProc1* m_selecaoSUS = nullptr;
     QWidget* m_paginaAnterior = nullptr;
     QWidget* m_paginaPrincipalAnterior = nullptr;
     // The evolution toolbar is being brought in line with the caret.

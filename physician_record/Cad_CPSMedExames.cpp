@@ -77,6 +77,7 @@ void TCad_CPSMed::ligaExames()
     connect(BotaoImprimirExames, &QPushButton::clicked, this, ui::guarded([this] { ImprimirExamesClick(); }));
     ligaPacotes();
     ligaLaudosAntigos();
+    ligaCaptura();
 }
 
 void TCad_CPSMed::mostraExamesDigitais()
@@ -141,5 +142,6 @@ void TCad_CPSMed::ImprimirExamesClick()
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum atendimento selecionado."));
         return;
     }
-    ImprimeExameExt(QStringLiteral("T"), cps, DadosAtendimento()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger());
+    tipoExamesImpresso = QStringLiteral("T");
+    ImprimeExameExt(tipoExamesImpresso, cps, DadosAtendimento()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger());
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtCore/QVariant>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -374,7 +375,8 @@ bool TCad_CPSMed::ImprimeExameExt(const QString& tipo, double cps, double medico
             return false;
         }
     }
-    forma.Preview();
+    if (CheckBox4 && CheckBox4->isChecked()) forma.Print();
+    else forma.Preview();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/text/Rtf.h"
@@ -60,6 +61,23 @@ int ImpressosFixture::documento(const QString& titulo, const QString& texto, con
 void ImpressosFixture::opcao(const QString& chave, const QString& valor)
 {
     Arquivos::IniUsuario->writeString(QStringLiteral("relatorios"), chave, valor);
+}
+
+QList<std::tuple<QString, QString, QByteArray>> ImpressosFixture::imagensGravadas(const QString& tipo)
+{
+    db::Database outro;
+    outro.setDatabaseName(sgbd->Imagens->databaseName());
+    outro.setUserName(QStringLiteral("SYSDBA"));
+    QList<std::tuple<QString, QString, QByteArray>> r;
+    {
+        db::Query q(&outro, outro.defaultTransaction());
+        q.setSql(QStringLiteral("SELECT NOME, EXTENSAO, IMAGEM FROM IMAGENS WHERE TIPO = :TIPO ORDER BY NUMERO"));
+        q.setParam(QStringLiteral("TIPO"), tipo);
+        q.open();
+        for (; !q.eof(); q.next()) r.append({q.field(0)->asString(), q.field(1)->asString(), q.field(2)->value().toByteArray()});
+    }
+    outro.defaultTransaction()->commit();
+    return r;
 }
 
 void ImpressosFixture::assinatura(int medico)

@@ -2,8 +2,11 @@
 // Attendance 1 of patient MARIA with professional 1 (DR. TESTE, council CRM
 // 5555 / MG) logged in as user 7, a user.ini of its own, a fresh image
 // database, and the prints caught instead of shown.
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "data/tests/AtendimentoFixture.h"
@@ -26,6 +29,9 @@ protected:
     void opcao(const QString& chave, const QString& valor);
     // The signature picture of a professional in the image bank.
     void assinatura(int medico);
+    // NOME, EXTENSAO and the bytes of the committed image rows of an owner,
+    // read through another attachment.
+    QList<std::tuple<QString, QString, QByteArray>> imagensGravadas(const QString& tipo);
 
     struct Impressao {
         report::Document doc;

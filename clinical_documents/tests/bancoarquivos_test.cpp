@@ -85,22 +85,7 @@ protected:
     }
     // NOME, EXTENSAO and the bytes of the rows as committed, read through
     // another attachment.
-    QList<std::tuple<QString, QString, QByteArray>> gravadas()
-    {
-        db::Database outro;
-        outro.setDatabaseName(sgbd->Imagens->databaseName());
-        outro.setUserName(QStringLiteral("SYSDBA"));
-        QList<std::tuple<QString, QString, QByteArray>> r;
-        {
-            db::Query q(&outro, outro.defaultTransaction());
-            q.setSql(QStringLiteral("SELECT NOME, EXTENSAO, IMAGEM FROM IMAGENS WHERE TIPO = 'paciente1' ORDER BY NUMERO"));
-            q.open();
-            for (; !q.eof(); q.next())
-                r.append({q.field(0)->asString(), q.field(1)->asString(), q.field(2)->value().toByteArray()});
-        }
-        outro.defaultTransaction()->commit();
-        return r;
-    }
+    QList<std::tuple<QString, QString, QByteArray>> gravadas() { return imagensGravadas(QStringLiteral("paciente1")); }
     void vaiPara(const QString& nome) { ASSERT_TRUE(banco->Imag->locate(QStringLiteral("NOME"), {nome})); }
 
     std::unique_ptr<TBancoImagens> banco;

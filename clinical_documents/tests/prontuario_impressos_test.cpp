@@ -23,6 +23,7 @@
 
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/BarraTexto.h"
+#include "clinical_documents/ReceitaA4.h"
 #include "clinical_documents/frImpresso.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xImpLaudoFoto.h"
@@ -316,6 +317,44 @@ TEST_F(ProntuarioImpressos, TheToolbarFollowsTheCaretAndFormatsWhatIsTypedNext)
     f.BotaoCancelarImpressoClick();
     mensagens->verifyDone();
     EXPECT_EQ(f.CPSImpresso->state(), db::State::Browse);
+}
+
+TEST_F(ProntuarioImpressos, TheRecordsA4PrintTakesItsOwnMarginsAndFooterPlace)
+{
+    // A company parameter set or changed.
+    const auto poe = [this](const QString& nome, const QString& valor) {
+        const int i = int(cache.VetorConfig.indexOf(nome));
+        if (i >= 0) cache.VetorConfigVal[i] = valor;
+        else parametro(nome, valor);
+    };
+    poe(QStringLiteral("RM_MARGEM_SUP"), QStringLiteral("20"));
+    poe(QStringLiteral("RM_MARGEM_RDPE"), QStringLiteral("90"));
+    const int doc = documento(QStringLiteral("Atestado"), rtfDe(QStringLiteral("Atesto")), QStringLiteral("A4"), QStringLiteral("S"));
+    abre();
+    vaiPara(doc);
+    const struct {
+        const char* baixo;
+        bool embaixo;
+    } casos[] = {{"S", false}, {"N", true}, {"n", true}};
+    for (const auto& c : casos) {
+        poe(QStringLiteral("RM_RDEP_BAIXO"), QString::fromLatin1(c.baixo));
+        frame->ImprimirA4();
+        EXPECT_EQ(ReceitaA4().rodapeEmbaixo, c.embaixo) << c.baixo;
+        EXPECT_DOUBLE_EQ(ReceitaA4().margemSuperior, 30);
+        EXPECT_DOUBLE_EQ(ReceitaA4().alturaRodape, 90);
+        EXPECT_DOUBLE_EQ(ReceitaA4().alturaCabecalho, 103);
+    }
+    // Without them the record prints as the other windows do.
+    poe(QStringLiteral("RM_MARGEM_SUP"), QString());
+    poe(QStringLiteral("RM_MARGEM_RDPE"), QString());
+    poe(QStringLiteral("RM_RDEP_BAIXO"), QString());
+    opcao(QStringLiteral("assinaturaembaixo"), QStringLiteral("SIM"));
+    frame->ImprimirA4();
+    EXPECT_TRUE(ReceitaA4().rodapeEmbaixo);
+    EXPECT_DOUBLE_EQ(ReceitaA4().margemSuperior, 10);
+    EXPECT_DOUBLE_EQ(ReceitaA4().alturaRodape, 160);
+    ASSERT_FALSE(impressoes.empty());
+    EXPECT_EQ(impressoes.size(), 4u);
 }
 
 class BancoRegistro : public ImpressosFixture {

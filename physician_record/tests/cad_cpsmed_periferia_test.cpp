@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QAction>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
@@ -31,6 +33,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "clinical_documents/BancoImagens.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ListaProntuario.h"
 #include "platform/db/DataSet.h"
@@ -678,6 +681,55 @@ TEST_F(PeriferiaImagens, ScrollLockOnTheExamsPageKeepsTheScreenAmongTheDigitalEx
     QTest::keyClick(c<QWidget>("DBGridExames"), Qt::Key_ScrollLock);
     EXPECT_EQ(capturas, 1);
     EXPECT_EQ(imagens(), "exdigitais910|nome ok|jpeg");
+}
+
+TEST_F(PeriferiaImagens, TheCaptureButtonTakesTheDropFolderEverySixSecondsUntilTheWindowIsBack)
+{
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    QTemporaryDir gota;
+    ASSERT_TRUE(gota.isValid());
+    Arquivos::IniUsuario->writeString(QStringLiteral("captura"), QStringLiteral("exame1"), gota.path());
+    Arquivos::IniUsuario->writeString(QStringLiteral("captura"), QStringLiteral("mascaraimagem"), QStringLiteral("*.jpg"));
+    c<QTabWidget>("PageControl5")->setCurrentIndex(1);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabExames"));
+    QApplication::processEvents();
+    QPushButton* botao = janela->BancoImagensExame->BitBtn3;
+    EXPECT_FALSE(botao->isHidden());
+    janela->capturaEsperaMs = 0;
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_TRUE(janela->Captura->isActive());
+    EXPECT_EQ(janela->Captura->interval(), 6000);
+
+    // A picture the device writes while the capture runs is taken at the next look, once.
+    QImage imagem(20, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    ASSERT_TRUE(imagem.save(QDir(gota.path()).filePath(QStringLiteral("exame.jpg")), "JPG"));
+    const auto linhas = [this] {
+        db::Query q(sgbd->Imagens, sgbd->TransImagens);
+        q.setSql(QStringLiteral("SELECT TIPO || '|' || NOME FROM IMAGENS ORDER BY NUMERO"));
+        QStringList r;
+        for (q.open(); !q.eof(); q.next()) r << q.field(0)->asString();
+        return s(r.join(u' '));
+    };
+    janela->CapturaTimer();
+    janela->CapturaTimer();
+    EXPECT_EQ(linhas(), "exdigitais910|1 - Imagem Médica ");
+    EXPECT_EQ(QDir(gota.path()).entryList(QDir::Files), QStringList({QStringLiteral("bv_exame.jpg")}));
+
+    // Bringing the window back ends the capture.
+    janela->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(janela->Captura->isActive());
+    janela->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(janela->Captura->isActive());
+
+    // Without a folder it does not start.
+    Arquivos::IniUsuario->writeString(QStringLiteral("captura"), QStringLiteral("exame1"), QString());
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Pasta de captura não definida"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_FALSE(janela->Captura->isActive());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include "clinical_documents/ConsultaFrases2.h"
@@ -34,6 +35,7 @@
 #include "data/Arquivos.h"
 #include "data/DadosAgenda.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/DadosProfissionais.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
@@ -715,6 +717,58 @@ TEST_F(CadCPSMedAssinatura, TheExamRequestIsSignedOnlyWhenItsPdfWasWritten)
     const QString endereco = abertos.front().toString(QUrl::FullyEncoded);
     EXPECT_TRUE(endereco.contains(QStringLiteral("examesprontuario_%1").arg(cps))) << s(endereco);
     EXPECT_FALSE(endereco.contains(QStringLiteral("segredo"))) << s(endereco);
+}
+
+TEST_F(CadCPSMedAssinatura, TheRequestPrintGoesToThePrinterWhenAskedAndItsMenuPrintsAgain)
+{
+    std::vector<bool> diretos;
+    receita::setMostrador([&](const report::Document&, bool direto) { diretos.push_back(direto); });
+    clica("BotaoImprimirExames");
+    janela->CheckBox4->setChecked(true);
+    clica("BotaoImprimirExames");
+    ASSERT_EQ(janela->PopExames->actions().size(), 2);
+    for (QAction* a : janela->PopExames->actions()) a->trigger();
+    receita::setMostrador({});
+    EXPECT_EQ(diretos, std::vector<bool>({false, true, true, true}));
+    EXPECT_EQ(s(janela->PopExames->actions().at(0)->text()), "&1 - Solicit. Ext. c/ Relatório (Receituário)");
+}
+
+TEST_F(CadCPSMedAssinatura, TheSusPrintListsOnlyTheRequestsOfTheKindChosenAndOffersThePause)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (77, '40805026', 'RX TORAX', 'R', 1)");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (78, '11020036', 'ELETROCARDIOGRAMA', 'A', 1)");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, TIPO) VALUES (:P0, 77, '40805026', 1, 'I')", {cps});
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, TIPO) VALUES (:P0, 78, '11020036', 1, 'I')", {cps});
+    std::vector<QStringList> textos;
+    janela->mostraImpressao = [&](const report::Document& doc, bool) {
+        QStringList t;
+        for (const auto& e : doc.pages.at(0).elements) t << e.text;
+        textos.push_back(t);
+    };
+    const QStringList sqlAntes = DadosConta()->CPS6->sql();
+    const struct {
+        const char* escolha;
+        const char* aparece;
+        const char* falta;
+    } casos[] = {{"R-Raio-X", "RX TORAX", "ELETROCARDIOGRAMA"}, {"Z-ECG", "ELETROCARDIOGRAMA", "RX TORAX"}};
+    for (const auto& caso : casos) {
+        janela->escolheTipoSUS = [&] { return QString::fromUtf8(caso.escolha); };
+        geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja dá uma pausa"), ui::Answer::No);
+        clica("BotaoSUS");
+        geral->verifyDone();
+        ASSERT_FALSE(textos.empty());
+        EXPECT_TRUE(textos.back().contains(QString::fromUtf8(caso.aparece))) << caso.escolha;
+        EXPECT_FALSE(textos.back().contains(QString::fromUtf8(caso.falta))) << caso.escolha;
+        EXPECT_TRUE(textos.back().contains(QStringLiteral("MOTIVO DA SOLICITAÇÃO")));
+    }
+    EXPECT_EQ(DadosConta()->CPS6->sql(), sqlAntes);
+    EXPECT_EQ(DadosConta()->CPS6->recordCount(), 2);
+    // Cancelling the kind prints nothing; a text off the list reaches no statement.
+    janela->escolheTipoSUS = [] { return QString(); };
+    clica("BotaoSUS");
+    janela->escolheTipoSUS = [] { return QStringLiteral("R' OR 1=1 --"); };
+    clica("BotaoSUS");
+    EXPECT_EQ(textos.size(), 2u);
 }
 
 TEST(CadCPSMedExamesFixos, QuickButtonCodesFollowTheInsurer)

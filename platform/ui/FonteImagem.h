@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -18,6 +20,9 @@ public:
     // the picture could not be read). `janela` is the window the device's
     // own dialog (the camera's preview) stands over.
     virtual std::optional<QImage> captura(QWidget* janela = nullptr) = 0;
+    // Every page the device gives in one go (a document feeder, a folder);
+    // a single-picture device gives its one picture.
+    virtual std::vector<QImage> capturaPaginas(QWidget* janela = nullptr);
 };
 
 // A picture read from a file.
@@ -29,6 +34,19 @@ public:
 
 private:
     QString m_arquivo;
+};
+
+// The pictures of a folder as the pages of one scan, in name order; a
+// multi-page TIFF gives each of its pages. Where no scanner is attached.
+class FonteImagemPasta : public FonteImagem {
+public:
+    explicit FonteImagemPasta(QString pasta) : m_pasta(std::move(pasta)) {}
+    QString nome() const override { return QStringLiteral("Pasta"); }
+    std::optional<QImage> captura(QWidget* janela = nullptr) override;
+    std::vector<QImage> capturaPaginas(QWidget* janela = nullptr) override;
+
+private:
+    QString m_pasta;
 };
 
 using FabricaFonteImagem = std::function<std::unique_ptr<FonteImagem>()>;

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <sane/sane.h>
+#include <sane/saneopts.h>
 
 #include "platform/ui/FonteImagem.h"
 #include "platform/os/Log.h"
@@ -63,6 +65,24 @@ std::optional<QImage> fonteImagemSaneQuadro(const SANE_Parameters& p, const QByt
     return std::nullopt;
 }
 
+constexpr int kFonteImagemSaneMaxPaginas = 500;
+
+// The device's source option names a document feeder.
+bool fonteImagemSaneAlimentador(SANE_Handle h)
+{
+    SANE_Int n = 0;
+    if (sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &n, nullptr) != SANE_STATUS_GOOD) return false;
+    for (SANE_Int i = 1; i < n; ++i) {
+        const SANE_Option_Descriptor* d = sane_get_option_descriptor(h, i);
+        if (!d || !d->name || std::strcmp(d->name, SANE_NAME_SCAN_SOURCE) != 0 || d->type != SANE_TYPE_STRING || d->size <= 0) continue;
+        QByteArray valor(d->size, '\0');
+        if (sane_control_option(h, i, SANE_ACTION_GET_VALUE, valor.data(), nullptr) != SANE_STATUS_GOOD) return false;
+        const QString fonte = QString::fromLatin1(valor.constData()).toLower();
+        return fonte.contains(QLatin1String("adf")) || fonte.contains(QLatin1String("feeder")) || fonte.contains(QLatin1String("automatic"));
+    }
+    return false;
+}
+
 class FonteImagemSane : public FonteImagem {
 public:
     FonteImagemSane(std::unique_ptr<FonteImagemSaneSessao> sessao, QByteArray dispositivo)
@@ -71,32 +91,49 @@ public:
     }
     QString nome() const override { return QStringLiteral("Scanner"); }
 
-    std::optional<QImage> captura(QWidget*) override
+    std::optional<QImage> captura(QWidget* janela) override
     {
+        std::vector<QImage> paginas = leia(false);
+        (void)janela;
+        if (paginas.empty()) return std::nullopt;
+        return std::move(paginas.front());
+    }
+
+    // A document feeder gives every page it holds; a flatbed one page.
+    std::vector<QImage> capturaPaginas(QWidget*) override { return leia(true); }
+
+private:
+    std::vector<QImage> leia(bool todas)
+    {
+        std::vector<QImage> paginas;
         SANE_Handle h = nullptr;
         if (sane_open(m_dispositivo.constData(), &h) != SANE_STATUS_GOOD || !h) {
             os::logSwallowed("FonteImagemSane::captura (sane_open)");
-            return std::nullopt;
+            return paginas;
         }
-        std::optional<QImage> imagem;
-        if (sane_start(h) == SANE_STATUS_GOOD) {
+        // Starting again on a flatbed would scan the same glass again.
+        const bool alimentador = todas && fonteImagemSaneAlimentador(h);
+        for (int n = 0; n < kFonteImagemSaneMaxPaginas; ++n) {
+            if (sane_start(h) != SANE_STATUS_GOOD) break;  // SANE_STATUS_NO_DOCS: the feeder is empty
             SANE_Parameters p{};
-            if (sane_get_parameters(h, &p) == SANE_STATUS_GOOD) {
-                QByteArray dados;
-                SANE_Byte bloco[64 * 1024];
-                SANE_Int lidos = 0;
-                SANE_Status st = SANE_STATUS_GOOD;
-                while ((st = sane_read(h, bloco, sizeof bloco, &lidos)) == SANE_STATUS_GOOD)
-                    dados.append(reinterpret_cast<const char*>(bloco), lidos);
-                if (st == SANE_STATUS_EOF) imagem = fonteImagemSaneQuadro(p, dados);
-            }
+            if (sane_get_parameters(h, &p) != SANE_STATUS_GOOD) break;
+            QByteArray dados;
+            SANE_Byte bloco[64 * 1024];
+            SANE_Int lidos = 0;
+            SANE_Status st = SANE_STATUS_GOOD;
+            while ((st = sane_read(h, bloco, sizeof bloco, &lidos)) == SANE_STATUS_GOOD)
+                dados.append(reinterpret_cast<const char*>(bloco), lidos);
+            if (st != SANE_STATUS_EOF) break;
+            std::optional<QImage> imagem = fonteImagemSaneQuadro(p, dados);
+            if (!imagem) break;
+            paginas.push_back(std::move(*imagem));
+            if (!alimentador) break;
         }
         sane_cancel(h);
         sane_close(h);
-        return imagem;
+        return paginas;
     }
 
-private:
     std::unique_ptr<FonteImagemSaneSessao> m_sessao;
     QByteArray m_dispositivo;
 };

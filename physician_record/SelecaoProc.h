@@ -1,0 +1,34 @@
+#pragma once
+// "Seleção por Tipo": the kind of procedure whose public-system requests
+// are printed, one of a fixed list ("B-Consultas Especialista" ... "Z-ECG").
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QDialog>
+#include <memory>
+
+class QButtonGroup;
+
+namespace Ui {
+class TSelecaoProc1;
+}
+
+class TSelecaoProc1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelecaoProc1(QWidget* parent = nullptr);
+    ~TSelecaoProc1() override;
+
+    // The options, in order.
+    static const QStringList& opcoes();
+    // The option chosen ("R-Raio-X"); the first one until another is chosen.
+    QString escolha() const;
+    void setEscolha(const QString& opcao);
+
+private:
+    std::unique_ptr<Ui::TSelecaoProc1> m_ui;
+    QButtonGroup* m_grupo = nullptr;
+};
+
+// The WHERE line of the requests for a choice of the list; empty for a text
+// that is not one of its options.
+QString FiltroPedidosSUS(const QString& escolha);
