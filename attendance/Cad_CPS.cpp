@@ -34,6 +34,7 @@
 #include "attendance/ContaInternacao.h"
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/EstadoCPS.h"
+#include "attendance/FDeletados_CPSINT.h"
 #include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
@@ -455,6 +456,7 @@ void TCad_CPS::liga()
     ligaContaAmb();
     ligaLaterais();
     ligaRecibo();
+    deletadosconta::Liga(this);
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;

@@ -1,0 +1,162 @@
+// Windows and boxes around the account of the attendance window: what was
+// deleted from an admission and its recovery.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <functional>
+#include <memory>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/FDeletados_CPSINT.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosInternacao.h"
+#include "data/Sessao.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "tests/support/QuandoModal.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// Admission 1 with a clinical (10) and a surgical (20) treatment; the
+// surgical one and two clinical procedure lines were deleted, the clinical
+// mat/med line too.
+class CadCpsComplementos : public CadCpsJanelaFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (10, 'CLINICO', 'S') MATCHING (TRATAMENTO)");
+        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (20, 'CIRURGICO', 'S') MATCHING (TRATAMENTO)");
+        executa("UPDATE CPS1 SET TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, FATURA, A_DATA) VALUES (501, 1, 10, 10, '1', '2026-03-10')");
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, FATURA, A_DATA) VALUES (502, 1, 20, 10, '5', '2026-03-11')");
+        executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, CODIGOAMB, QUANTIDADE, VALOR, USER1, USER2) "
+                "VALUES (801, 1, 10, '2026-03-10', '31000010', 1, 10.00, 1, 1)");
+        executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, CODIGOAMB, QUANTIDADE, VALOR, USER1, USER2) "
+                "VALUES (802, 1, 10, '2026-03-11', '31000020', 2, 20.50, 1, 1)");
+        executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, CODIGOAMB, QUANTIDADE, VALOR, USER1, USER2) "
+                "VALUES (803, 1, 10, '2026-03-11', '31000030', 1, 5.00, 1, 1)");
+        executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, CODIGOAMB, QUANTIDADE, VALOR, USER1, USER2) "
+                "VALUES (804, 1, 20, '2026-03-11', '31000010', 1, 100.00, 1, 1)");
+        executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, CODIGOMM, QUANTIDADE, VALOR, SAIDA, USER1, USER2) "
+                "VALUES (901, 1, 10, '2026-03-10', 77, 3, 2.00, 4455, 1, 1)");
+        executa("DELETE FROM INTER3 WHERE INTER3NO IN (801, 802, 804)");
+        executa("DELETE FROM INTER32 WHERE INTER3NO = 901");
+        executa("DELETE FROM INTER2 WHERE INTER2NO = 502");
+    }
+    void abreConta(int usuario)
+    {
+        sessao(usuario);
+        DadosAtendimento()->CPS1->close();
+        geral = std::make_unique<ScriptedMessages>();
+        abre();
+        vaiPara(1);
+    }
+    // Opens the window from its button and runs `faz` on it while it is shown.
+    void naJanela(const std::function<void(TFDeletados_CPSINT*)>& faz)
+    {
+        bool visto = false;
+        tav::test::quandoModal<QDialog>(visto, [&faz](QDialog* janelaModal) {
+            auto* d = dynamic_cast<TFDeletados_CPSINT*>(janelaModal);
+            EXPECT_NE(d, nullptr);
+            if (d) faz(d);
+            janelaModal->reject();
+        });
+        c<QPushButton>("SpeedButton63")->click();
+        ASSERT_TRUE(visto);
+    }
+    int linhas(db::Query* q) { return q->active() ? q->recordCount() : -1; }
+    int conta(const char* sql) { return valor(sql).toInt(); }
+};
+
+}  // namespace
+
+TEST_F(CadCpsComplementos, AChosenLineComesBackAloneWithItsValuesTheOthersStayDeleted)
+{
+    abreConta(1);
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    naJanela([this](TFDeletados_CPSINT* d) {
+        // The deleted treatment with its own deleted line; the deleted lines
+        // of the treatment still open; the mat/med line.
+        EXPECT_EQ(linhas(d->delTratamento), 1);
+        EXPECT_EQ(d->delTratamento->fieldByName(QStringLiteral("INTER2NO"))->asInteger(), 502);
+        EXPECT_EQ(s(d->delTratamento->fieldByName(QStringLiteral("NOMETRATAMENTO"))->asString()), "CIRURGICO");
+        EXPECT_EQ(linhas(d->DelHonTaxas), 1);
+        EXPECT_EQ(d->DelHonTaxas->fieldByName(QStringLiteral("INTER3NO"))->asInteger(), 804);
+        EXPECT_EQ(linhas(d->delmatmed), 0);
+        EXPECT_EQ(linhas(d->HonSemTratamento), 2);
+        EXPECT_EQ(linhas(d->DelMatmedSemTrat), 1);
+        EXPECT_TRUE(d->BitBtn4->isEnabled());
+
+        // One line chosen: it alone goes back, with its key, quantity and value.
+        ASSERT_TRUE(d->HonSemTratamento->locate(QStringLiteral("INTER3NO"), {802}));
+        d->BitBtn4->click();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM INTER3 WHERE INTER3NO = 802 AND TRATAMENTO = 10 AND QUANTIDADE = 2 AND VALOR = 20.50"), 1);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM INTER3 WHERE INTER3NO IN (801, 804)"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM X_INTER3 WHERE INTER3NO IN (801, 804)"), 2);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM X_INTER3 WHERE INTER3NO = 802"), 0);
+        EXPECT_EQ(linhas(d->HonSemTratamento), 1);
+        // The treatment's total counts the line again.
+        EXPECT_DOUBLE_EQ(valor("SELECT A_VALOR FROM INTER2 WHERE INTER2NO = 501").toDouble(), 25.50);
+
+        d->BitBtn5->click();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM INTER32 WHERE INTER3NO = 901 AND SAIDA = 4455 AND QUANTIDADE = 3"), 1);
+        EXPECT_EQ(linhas(d->DelMatmedSemTrat), 0);
+
+        // The treatment comes back; its deleted line then waits among those
+        // of the treatments the admission has.
+        d->BitBtn1->click();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM INTER2 WHERE INTER2NO = 502 AND TRATAMENTO = 20 AND FATURA = '5'"), 1);
+        EXPECT_EQ(linhas(d->delTratamento), 0);
+        EXPECT_EQ(linhas(d->DelHonTaxas), 0);
+        EXPECT_EQ(linhas(d->HonSemTratamento), 2);
+    });
+    // The account page shows the treatment brought back.
+    EXPECT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {502}));
+}
+
+TEST_F(CadCpsComplementos, WithoutTheRightTheListsShowAndNothingComesBack)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, A_NOME, ATIVO) VALUES (906, 'USUARIO', 'S')");
+    abreConta(906);
+    naJanela([this](TFDeletados_CPSINT* d) {
+        EXPECT_EQ(linhas(d->HonSemTratamento), 2);
+        for (QPushButton* b : {d->BitBtn1, d->BitBtn4, d->BitBtn5}) EXPECT_FALSE(b->isEnabled()) << s(b->text());
+        d->BitBtn4Click();
+        d->BitBtn1Click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM X_INTER3"), 3);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM XXX_INTER2"), 1);
+}
+
+TEST_F(CadCpsComplementos, AnAdmissionWithNothingDeletedShowsEmptyLists)
+{
+    insereCPS(700, 1, 10, 3, QDate::currentDate());
+    abreConta(1);
+    vaiPara(700);
+    naJanela([this](TFDeletados_CPSINT* d) {
+        for (db::Query* q : {d->delTratamento, d->DelHonTaxas, d->delmatmed, d->HonSemTratamento, d->DelMatmedSemTrat}) EXPECT_EQ(linhas(q), 0);
+    });
+}
+
