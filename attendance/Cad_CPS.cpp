@@ -1,4 +1,5 @@
 #include "attendance/Cad_CPS.h"
+#include "attendance/AutoriaConta.h"
 #include "attendance/ContaImpressoes.h"
 
 #include <QtCore/QDate>
@@ -457,6 +458,7 @@ void TCad_CPS::liga()
     ligaLaterais();
     ligaRecibo();
     deletadosconta::Liga(this);
+    autoriaconta::LigaNotaTotais(this);
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;

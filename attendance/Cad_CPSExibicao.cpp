@@ -513,7 +513,7 @@ void TCad_CPS::mostraTotais()
         return br.toString(regra::num(total ? totais : c, nome), 'f', 2);
     };
     m_ui->w_Total->setText(QStringLiteral("Honorários: %1    Desc. no Total: %2    Valor Líquido*: %3    Mat/Med: %4    "
-                                          "Desc. nos Itens/Glosa: %5    * Valor liquido s/ Desconto nos itens")
+                                          "Desc. nos Itens/Glosa: %5")
                                .arg(valor("VALORTOTAL"), valor("DESCONTO"), valor("LIQUIDO"), valor("TOTALMATMED"), valor("GLOSA")));
 }
 

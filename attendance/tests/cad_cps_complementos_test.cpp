@@ -1,5 +1,6 @@
 // Windows and boxes around the account of the attendance window: what was
-// deleted from an admission and its recovery.
+// deleted from an admission and its recovery, the treatment authorship and
+// the patient data note.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -160,3 +161,48 @@ TEST_F(CadCpsComplementos, AnAdmissionWithNothingDeletedShowsEmptyLists)
     });
 }
 
+// The treatments grid's "Auditoria": who made and changed the treatment, its
+// invoice and denial batches and the holder of the paper record.
+TEST_F(CadCpsComplementos, TreatmentAuthorshipNamesUsersBatchesAndRecordHolder)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, A_NOME, ATIVO) VALUES (907, 'ANA FATURAMENTO', 'S')");
+    executa("INSERT INTO USUARIOS (CODIGO, A_NOME, ATIVO) VALUES (908, 'JOAO ARQUIVO', 'S')");
+    executa("UPDATE INTER2 SET USER1 = 907, DATA1 = '2026-03-10 08:00:00', USER2 = 908, DATA2 = '2026-03-12 09:30:00', "
+            "FATURANO = 33, FATURAGLOSA = 4 WHERE INTER2NO = 501");
+    executa("INSERT INTO FECHAMENTO (SEQUENCIA, NOTAFISCAL) VALUES (33, 'NF777')");
+    executa("INSERT INTO CPSPROTOCOLO (INDICE, CODIGOCPS, TRATAMENTO, PROPRIETARIO, DATA) VALUES (1, 1, 10, 907, '2026-03-10 10:00:00')");
+    executa("INSERT INTO CPSPROTOCOLO (INDICE, CODIGOCPS, TRATAMENTO, PROPRIETARIO, DATA) VALUES (2, 1, 10, 908, '2026-03-11 10:00:00')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, USER1, DATA1) VALUES (503, 1, 20, 10, 907, '2026-03-13 07:00:00')");
+    abreConta(1);
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {501}));
+    geral->expect(ui::MsgKind::Information,
+                  QStringLiteral("Responsável pela inclusão:ANA FATURAMENTO\rData da Inclusão:10/03/2026 08:00:00\r"
+                                 "Responsável pela Ult. Alteração:JOAO ARQUIVO\rData da Alteração :12/03/2026 09:30:00\rFatura: 33\rGlosa: 4\r"
+                                 "Nota Fiscal: NF777\rResponsável pelo prontuário: JOAO ARQUIVO"));
+    janela->findChild<QPushButton*>(QStringLiteral("BitBtn9"))->click();
+    geral->verifyDone();
+    // Never changed: the creation alone.
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {503}));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Responsável pela inclusão:ANA FATURAMENTO\rData da Inclusão:13/03/2026 07:00:00"));
+    janela->findChild<QPushButton*>(QStringLiteral("BitBtn9"))->click();
+    EXPECT_EQ(s(geral->seen().back().text), "Responsável pela inclusão:ANA FATURAMENTO\rData da Inclusão:13/03/2026 07:00:00");
+}
+
+// The note under the totals shows the patient's data as a JSON-like block.
+TEST_F(CadCpsComplementos, TheNoteUnderTheTotalsShowsThePatientData)
+{
+    executa("UPDATE PACIENTE SET CELULAR = '81999990000', NASC = '1980-05-04', A_CPF = '12345678909', EMAIL = 'maria@exemplo.org' "
+            "WHERE CODIGOPAC = 1");
+    abreConta(1);
+    auto* nota = c<QLabel>("Label96");
+    ASSERT_NE(nota, nullptr);
+    EXPECT_EQ(s(nota->text()), "* Valor liquido s/ Desconto nos itens");
+    geral->expect(ui::MsgKind::Information, QStringLiteral("{\r    \"gender\":\"F\", \r    \"phone\":\"81999990000\", \r"
+                                                           "    \"birth_date\":\"04/05/1980\", \r    \"name\":\"MARIA\", \r"
+                                                           "    \"cpf\":\"12345678909\", \r    \"email\":\"maria@exemplo.org\", \r"
+                                                           "    \"client_id\":\"1\", \r}"));
+    QTest::mouseClick(nota, Qt::LeftButton);
+    geral->verifyDone();
+}
