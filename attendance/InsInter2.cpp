@@ -20,6 +20,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/DescontoTratamento.h"
+#include "attendance/PosseTratamento.h"
 #include "core/Datas.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -90,6 +91,7 @@ TInsInter2::TInsInter2(QWidget* parent) : QWidget(parent, Qt::Window), m_ui(std:
     ligaCampos();
     if (LeParametro(QStringLiteral("ocultatratprogdesconto")).trimmed() != QLatin1String("S"))
         m_ui->PageControl1->addTab(new TFrDescontoTratamento(this), QStringLiteral("Descontos"));
+    posse::Liga(m_ui->PageControl1);
 }
 
 TInsInter2::~TInsInter2() = default;

@@ -13,6 +13,10 @@ struct TSessao {
     // Asks the logged-in user to identify again (the company's dynamic
     // login); true when he did. Unset (no main window): refused.
     std::function<bool()> Reautentica;
+    // Asks a user to confirm with his own password or finger (the signature
+    // confirmation, the logged-in user proposed); the code of the user who
+    // confirmed, 0 when cancelled. Unset (no main window): 0.
+    std::function<int()> ConfirmaAssinatura;
     // The heading of the main window (company and unit), for forms that print
     // it; unset or empty without a main window.
     std::function<QString()> TituloPrincipal;

@@ -41,6 +41,7 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/Predefinicoes.h"
 #include "shell/Senha.h"
+#include "shell/SenhaPapel.h"
 #include "shell/Splash.h"
 #include "data/Parametros.h"
 #include "data/UtilJanelas.h"
@@ -141,6 +142,12 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
         TSenha senha;
         return senha.exec() != QDialog::Rejected;
     };
+    Sessao().ConfirmaAssinatura = [this] {
+        auto* janela = findChild<TSenhaPapel*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!janela) janela = new TSenhaPapel(this);
+        janela->Password->clear();
+        return janela->exec() == QDialog::Accepted ? janela->UsuarioCODIGO() : 0;
+    };
     ExecutaLogin = loginPadrao;
     // Both are created on first use and kept, owned by the main window.
     MostraAlteraSenha = [](TPrincipal& p) {
@@ -186,6 +193,7 @@ TPrincipal::~TPrincipal()
     Sessao().TituloPrincipal = nullptr;
     Sessao().RastroCodigo = nullptr;
     Sessao().Reautentica = nullptr;
+    Sessao().ConfirmaAssinatura = nullptr;
 }
 
 void TPrincipal::criaComponentes()

@@ -1,6 +1,6 @@
 // Windows and boxes around the account of the attendance window: what was
 // deleted from an admission and its recovery, the treatment authorship and
-// the patient data note.
+// the patient data note, the possession of a treatment.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -22,6 +22,8 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/FDeletados_CPSINT.h"
+#include "attendance/InsInter2.h"
+#include "attendance/PosseTratamento.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosInternacao.h"
@@ -205,4 +207,51 @@ TEST_F(CadCpsComplementos, TheNoteUnderTheTotalsShowsThePatientData)
                                                            "    \"client_id\":\"1\", \r}"));
     QTest::mouseClick(nota, Qt::LeftButton);
     geral->verifyDone();
+}
+
+// The page "Posição" of the treatment window: the log of who took the
+// treatment, and taking it after the password confirmation.
+TEST_F(CadCpsComplementos, TakingResponsibilityForATreatmentIsLoggedAfterTheConfirmation)
+{
+    executa("INSERT INTO DEPTO (DEPTO, NOME) VALUES (70, 'FATURAMENTO')");
+    executa("INSERT INTO USUARIOS (CODIGO, A_NOME, ATIVO, DEPTO) VALUES (907, 'ANA FATURAMENTO', 'S', 70)");
+    executa("INSERT INTO POSSE (INDICE, INTER2NO, DATA, USUARIO) VALUES (1, 501, '2026-03-10 08:00:00', 1)");
+    executa("INSERT INTO POSSE (INDICE, INTER2NO, DATA, USUARIO) VALUES (2, 502, '2026-03-10 09:00:00', 1)");
+    executa("SET GENERATOR GEN_POSSE TO 10");
+    abreConta(1);
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {501}));
+
+    TInsInter2 tratamento;
+    auto* paginas = tratamento.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(paginas, nullptr);
+    auto* pagina = dynamic_cast<TFrPosseTratamento*>(tratamento.findChild<QWidget*>(QStringLiteral("Posicao")));
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(s(paginas->tabText(paginas->indexOf(pagina))), "Posição");
+    EXPECT_FALSE(pagina->Posse->active());
+    paginas->setCurrentWidget(pagina);
+    ASSERT_TRUE(pagina->Posse->active());
+    EXPECT_EQ(pagina->Posse->recordCount(), 1);
+    EXPECT_EQ(s(pagina->w_NomeTratamento->text()), "CLINICO");
+
+    // Cancelled confirmation: nothing logged.
+    Sessao().ConfirmaAssinatura = [] { return 0; };
+    pagina->BitBtn3->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM POSSE"), 2);
+
+    Sessao().ConfirmaAssinatura = [] { return 907; };
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Documentos Assinados com Sucesso!"));
+    pagina->BitBtn3->click();
+    geral->verifyDone();
+    Sessao().ConfirmaAssinatura = nullptr;
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM POSSE WHERE INTER2NO = 501 AND USUARIO = 907 AND INDICE > 10"), 1);
+    // The newest holder first, with name and department, and current.
+    ASSERT_EQ(pagina->Posse->recordCount(), 2);
+    EXPECT_EQ(pagina->Posse->recNo(), 0);
+    EXPECT_EQ(s(pagina->Posse->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed()), "ANA FATURAMENTO");
+    EXPECT_EQ(s(pagina->Posse->fieldByName(QStringLiteral("NOME"))->asString().trimmed()), "FATURAMENTO");
+
+    paginas->setCurrentIndex(0);
+    EXPECT_FALSE(pagina->Posse->active());
 }
