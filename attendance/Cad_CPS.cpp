@@ -1,4 +1,5 @@
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
 #include "attendance/ContaImpressoes.h"
 
@@ -36,6 +37,7 @@
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/EstadoCPS.h"
 #include "attendance/FDeletados_CPSINT.h"
+#include "attendance/InfoInternaMulher.h"
 #include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
@@ -459,6 +461,8 @@ void TCad_CPS::liga()
     ligaRecibo();
     deletadosconta::Liga(this);
     autoriaconta::LigaNotaTotais(this);
+    obstetrica::Liga(this);
+    apac::Liga(this);
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;

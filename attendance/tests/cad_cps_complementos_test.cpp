@@ -1,6 +1,7 @@
 // Windows and boxes around the account of the attendance window: what was
-// deleted from an admission and its recovery, the treatment authorship and
-// the patient data note, the possession of a treatment.
+// deleted from an admission and its recovery, the treatment authorship, the
+// patient data note, the possession of a treatment, the obstetric data and
+// the APACs.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -20,8 +21,10 @@
 #include <functional>
 #include <memory>
 
+#include "attendance/Cad_APAC.h"
 #include "attendance/Cad_CPS.h"
 #include "attendance/FDeletados_CPSINT.h"
+#include "attendance/InfoInternaMulher.h"
 #include "attendance/InsInter2.h"
 #include "attendance/PosseTratamento.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
@@ -254,4 +257,105 @@ TEST_F(CadCpsComplementos, TakingResponsibilityForATreatmentIsLoggedAfterTheConf
 
     paginas->setCurrentIndex(0);
     EXPECT_FALSE(pagina->Posse->active());
+}
+
+// The obstetric data of an obstetric admission and its newborns.
+TEST_F(CadCpsComplementos, ObstetricDataAndNewbornsAreStoredWithTheAdmission)
+{
+    executa("UPDATE CPS1 SET TIPOATEND1 = '1', CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    abreConta(1);
+    EXPECT_TRUE(c<QPushButton>("BotaoObstetrica")->isHidden());
+    // An obstetric attendance of type 9: its save asks no ward nor bed.
+    executa("UPDATE CPS1 SET TIPOATEND1 = '8', CODIGOPLA = 9, A_CID = 'O80' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    EXPECT_FALSE(c<QPushButton>("BotaoObstetrica")->isHidden());
+    EXPECT_TRUE(obstetrica::Visivel(QStringLiteral("9"), 7));
+    EXPECT_FALSE(obstetrica::Visivel(QStringLiteral("9"), 1));
+
+    bool visto = false;
+    int antes = -1;
+    tav::test::quandoModal<QDialog>(visto, [&antes](QDialog* janelaModal) {
+        auto* d = dynamic_cast<TInfoInternaMulher*>(janelaModal);
+        ASSERT_NE(d, nullptr);
+        antes = d->Filhos->recordCount();
+        d->DBRadioGroup1->button(8)->click();   // "Parto normal"
+        d->DBRadioGroup2->button(0)->click();   // "Grávida"
+        DadosAtendimento()->CPS1->fieldByName(QStringLiteral("NASCIDOVIVOS"))->setValue(2);
+        d->Filhos->append();
+        d->Filhos->fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("RN DE MARIA"));
+        d->Filhos->fieldByName(QStringLiteral("SEXO"))->setValue(QStringLiteral("F"));
+        d->BitBtn1->click();
+        if (d->isVisible()) d->reject();   // a refused save must not leave the test waiting
+    });
+    c<QPushButton>("BotaoObstetrica")->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(antes, 0);
+    EXPECT_EQ(s(valor("SELECT TIPOINTERNAOBSTR FROM CPS1 WHERE CODIGOCPS = 1").toString()), "9") << s(geral->transcript());
+    EXPECT_EQ(s(valor("SELECT OBTOMULHER FROM CPS1 WHERE CODIGOCPS = 1").toString()), "1");
+    EXPECT_EQ(conta("SELECT NASCIDOVIVOS FROM CPS1 WHERE CODIGOCPS = 1"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM FILHOS WHERE CODIGOPAC = 1 AND NOME = 'RN DE MARIA' AND USER1 = 1"), 1);
+
+    // Opened again: the stored choice and the newborn.
+    visto = false;
+    int marcado = -1;
+    tav::test::quandoModal<QDialog>(visto, [&antes, &marcado](QDialog* janelaModal) {
+        auto* d = dynamic_cast<TInfoInternaMulher*>(janelaModal);
+        ASSERT_NE(d, nullptr);
+        antes = d->Filhos->recordCount();
+        marcado = d->DBRadioGroup1->checkedId();
+        d->reject();
+    });
+    c<QPushButton>("BotaoObstetrica")->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(antes, 1);
+    EXPECT_EQ(marcado, 8);
+}
+
+// The APAC window: a new window per click on the attendance shown, an APAC
+// stored with its defaults, listed among the patient's, and deleted.
+TEST_F(CadCpsComplementos, ApacsOfTheAttendanceAreRecordedListedAndDeleted)
+{
+    executa("UPDATE CPS1 SET GRUPOSUS = '03', PRINCIPAL = '04010012', A_CID = 'C50' WHERE CODIGOCPS = 1");
+    abreConta(1);
+    c<QPushButton>("FichaApac")->click();
+    // The windows of the attendance window that are APAC windows.
+    const auto apacs = [this] {
+        QList<TCad_APAC*> r;
+        for (QWidget* w : janela->findChildren<QWidget*>(QStringLiteral("Cad_APAC")))
+            if (auto* a = dynamic_cast<TCad_APAC*>(w)) r << a;
+        return r;
+    };
+    QList<TCad_APAC*> janelas = apacs();
+    ASSERT_EQ(janelas.size(), 1);
+    TCad_APAC* w = janelas.front();
+    EXPECT_EQ(s(w->windowTitle()), "Registro de APAC");
+    ASSERT_TRUE(w->APAC->active());
+    EXPECT_TRUE(w->APAC->isEmpty());
+
+    w->findChild<QPushButton*>(QStringLiteral("Incluir"))->click();
+    ASSERT_EQ(w->APAC->state(), db::State::Insert) << s(geral->transcript());
+    EXPECT_EQ(s(w->APAC->fieldByName(QStringLiteral("PROCED1"))->asString()), "0304010012");
+    EXPECT_EQ(s(w->APAC->fieldByName(QStringLiteral("CID"))->asString()), "C50");
+    EXPECT_EQ(w->APAC->fieldByName(QStringLiteral("QTDE1"))->asInteger(), 1);
+    w->APAC->fieldByName(QStringLiteral("VALIDADE"))->setValue(QDateTime(QDate(2026, 6, 30), QTime(0, 0)));
+    w->APAC->fieldByName(QStringLiteral("LOCALTUMOR"))->setValue(QStringLiteral("MAMA"));
+    w->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    EXPECT_EQ(w->APAC->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM APAC WHERE CODIGOCPS = 1 AND PROCED1 = '0304010012' AND LOCALTUMOR = 'MAMA' AND USER1 = 1"), 1);
+    EXPECT_EQ(w->Lista->recordCount(), 1);
+
+    // Another click: another window on the same attendance, with the APAC.
+    c<QPushButton>("FichaApac")->click();
+    janelas = apacs();
+    ASSERT_EQ(janelas.size(), 2);
+    TCad_APAC* outra = janelas.front() == w ? janelas.back() : janelas.front();
+    EXPECT_EQ(outra->APAC->recordCount(), 1);
+    outra->close();
+
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+    w->findChild<QPushButton*>(QStringLiteral("Excluir"))->click();
+    geral->verifyDone();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM APAC"), 0);
+    EXPECT_EQ(w->Lista->recordCount(), 0);
+    w->close();
 }
