@@ -3,6 +3,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <utility>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 

@@ -1,6 +1,7 @@
 #include "attendance/InfoInternaMulher.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
+#include <utility>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QButtonGroup>

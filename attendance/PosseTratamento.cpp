@@ -1,5 +1,6 @@
 #include "attendance/PosseTratamento.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGroupBox>
