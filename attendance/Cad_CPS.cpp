@@ -1,4 +1,6 @@
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_APAC.h"
+#include "attendance/AutoriaConta.h"
 #include "attendance/ContaImpressoes.h"
 
 #include <QtCore/QDate>
@@ -34,6 +36,8 @@
 #include "attendance/ContaInternacao.h"
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/EstadoCPS.h"
+#include "attendance/FDeletados_CPSINT.h"
+#include "attendance/InfoInternaMulher.h"
 #include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
@@ -456,6 +460,10 @@ void TCad_CPS::liga()
     ligaContaAmb();
     ligaLaterais();
     ligaRecibo();
+    deletadosconta::Liga(this);
+    autoriaconta::LigaNotaTotais(this);
+    obstetrica::Liga(this);
+    apac::Liga(this);
     for (const auto& e : kCadCpsEdits) {
         auto* edit = findChild<ui::DBEdit*>(QLatin1String(e.controle));
         if (!edit) continue;

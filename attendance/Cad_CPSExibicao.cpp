@@ -21,6 +21,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/FrCPR.h"
+#include "attendance/InfoInternaMulher.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -291,8 +292,7 @@ void TCad_CPS::DataSourceDataChange()
         // Billing marks a reviewed attendance "1" (Ctrl+F2); older rows hold "S".
         m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("1") || cps("CONFERIDO") == QLatin1String("S"));
     }
-    // The obstetric admission dialog is not built yet: its button stays hidden.
-    m_ui->BotaoObstetrica->setVisible(false);
+    m_ui->BotaoObstetrica->setVisible(obstetrica::Visivel(cps("TIPOATEND1"), tipo()));
     CarregaFotoPaciente(m_ui->Foto1);
     // Totals bar and the page of what was deleted.
     mostraTotais();
@@ -513,7 +513,7 @@ void TCad_CPS::mostraTotais()
         return br.toString(regra::num(total ? totais : c, nome), 'f', 2);
     };
     m_ui->w_Total->setText(QStringLiteral("Honorários: %1    Desc. no Total: %2    Valor Líquido*: %3    Mat/Med: %4    "
-                                          "Desc. nos Itens/Glosa: %5    * Valor liquido s/ Desconto nos itens")
+                                          "Desc. nos Itens/Glosa: %5")
                                .arg(valor("VALORTOTAL"), valor("DESCONTO"), valor("LIQUIDO"), valor("TOTALMATMED"), valor("GLOSA")));
 }
 

@@ -19,6 +19,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
+#include "attendance/NumeraTiss.h"
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -197,7 +198,10 @@ void TCad_CPS::w_ReciboClick()
     // The controlled receipts register is not part of this installation:
     // every receipt is the private one.
     auto* dialogo = findChild<TImpReciboParticular*>(QStringLiteral("ImpReciboParticular"));
-    if (!dialogo) dialogo = new TImpReciboParticular(this);
+    if (!dialogo) {
+        dialogo = new TImpReciboParticular(this);
+        dialogo->numeraGuia = [] { numeratiss(1); };
+    }
     dialogo->ui->w_Titular->setText(cps("A_NOME"));
     const QString nomeMedico = Arquivos::IniConfig
                                    ? Arquivos::IniConfig->readString(QStringLiteral("recibo"), QStringLiteral("nomemedico"), QStringLiteral("0"))

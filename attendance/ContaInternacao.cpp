@@ -25,6 +25,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/KitTratamento.h"
+#include "attendance/AutoriaConta.h"
 #include "attendance/MudaTipodeConta.h"
 #include "attendance/TransfTratProc.h"
 #include "attendance/LancamentoHorario.h"
@@ -462,7 +463,7 @@ void TContaInternacao::w_RetiraDataEnvioClick()
 
 void TContaInternacao::BitBtn9Click()
 {
-    if (DadosInternacao()->Inter2->active() && !DadosInternacao()->Inter2->isEmpty()) contaIntAuditoria(DadosInternacao()->Inter2);
+    autoriaconta::MostraTratamento();
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <algorithm>
+#include <vector>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -14,6 +16,7 @@
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
@@ -50,10 +53,11 @@ double reciboValor(db::Query* q, const char* nome)
 
 QString reciboMoeda(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 
-relsql::Empresa reciboEmpresa()
+relsql::Empresa reciboEmpresa(int codigo = 0)
 {
-    const QString empresa =
-        Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("empresa")) : QString();
+    const QString empresa = codigo > 0 ? QString::number(codigo)
+                            : Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("empresa"))
+                                                   : QString();
     return relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, empresa);
 }
 
@@ -86,6 +90,21 @@ QString Texto(const QString& nome, const QString& cpfCnpj, double valor, const Q
            core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor) + QStringLiteral(") , referente a ") + referente;
 }
 
+int EmpresaDoConvenio(const QVariant& empresaConvenio, int convenio, const QString& principal)
+{
+    if (empresaConvenio.isNull()) return 0;
+    const int empresa = empresaConvenio.toInt();
+    if (empresa >= 1) return empresa;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT FIRST 1 EMPRESA FROM SERVCONVENIO WHERE EMPRESA > 0 AND CONVENIO = :CONVENIO "
+                            "AND CODIGOAMB1 <= :PRINCIPAL AND CODIGOAMB2 >= :PRINCIPAL"));
+    q.setParam(QStringLiteral("CONVENIO"), convenio);
+    q.setParam(QStringLiteral("PRINCIPAL"), principal);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0)->asInteger();
+}
+
 }  // namespace recibo
 
 // ---------------------------------------------------------------- TRelRecibo
@@ -96,7 +115,7 @@ Document TRelRecibo::Prepara()
     const double valor = reciboValor(cps1, "LIQUIDO");
     importancia = core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor);
     const QString nome = NomePaciente.trimmed().isEmpty() ? reciboCampo(cps1, "A_NOME") : NomePaciente.trimmed();
-    const relsql::Empresa empresa = reciboEmpresa();
+    const relsql::Empresa empresa = reciboEmpresa(Empresa);
     const QString texto = recibo::Texto(nome, CpfCnpj, valor, referente.trimmed());
     const QString local = recibo::LocalData(empresa.cidade, QDate::currentDate());
     const QString usuario = reciboUsuario();
@@ -108,10 +127,11 @@ Document TRelRecibo::Prepara()
     const Font f(QStringLiteral("Arial"), 10);
     const Font t(QStringLiteral("Arial"), 16, true);
     const Font caixa(QStringLiteral("Arial"), 12, true);
-    // Two copies of the receipt, one above the other.
-    Band& primeira = r->addBand(BandType::Detail, 134);
-    Band& segunda = primeira.addChild(134);
-    for (Band* via : {&primeira, &segunda}) {
+    // The copies of the receipt, one below the other (a third one goes on
+    // to the next sheet).
+    std::vector<Band*> copias{&r->addBand(BandType::Detail, 134)};
+    while (int(copias.size()) < std::max(vias, 1)) copias.push_back(&copias.back()->addChild(134));
+    for (Band* via : copias) {
         Band& b = *via;
         relsql::cabecalhoEmpresa(b, L, empresa, QStringLiteral("E-mail..:"));
         const double y = relsql::kAlturaCabecalhoEmpresa + 1;
@@ -209,7 +229,26 @@ void TImpReciboParticular::RadioGroup1Click()
 
 void TImpReciboParticular::BitBtn1Click(bool impressora)
 {
+    // The receipt's number is the attendance's consultation guide.
+    if (numeraGuia) numeraGuia();
     TRelRecibo rel;
+    // The company's three-copy receipt keeps the current company; the
+    // two-copy one is headed by the company of the attendance's insurer.
+    if (LeParametro(QStringLiteral("ViasdoRecibo")) == QLatin1String("S")) {
+        rel.vias = 3;
+    } else {
+        db::Query* convenio = DadosConvenios()->Convenio;
+        db::Field* campo = convenio && convenio->active() && !convenio->isEmpty() ? convenio->findField(QStringLiteral("EMPRESA")) : nullptr;
+        const int empresa = recibo::EmpresaDoConvenio(campo ? campo->value() : QVariant(),
+                                                      convenio && convenio->active() && !convenio->isEmpty()
+                                                          ? convenio->fieldByName(QStringLiteral("CONVENIO"))->asInteger()
+                                                          : 0,
+                                                      reciboCampo(DadosAtendimento()->CPS1, "PRINCIPAL"));
+        if (empresa > 0) {
+            Dados()->MudaEmpresa(empresa);
+            rel.Empresa = empresa;
+        }
+    }
     // With "Paciente" the receipt names the attendance's patient whatever the edit shows.
     if (ui->rbTitular->isChecked()) rel.NomePaciente = ui->w_Titular->text();
     rel.referente = ui->w_Referente->toPlainText();

@@ -8,6 +8,7 @@
 //    health department pays to a patient or companion treated elsewhere.
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
 #include <functional>
 #include <memory>
@@ -24,6 +25,12 @@ namespace recibo {
 QString LocalData(const QString& cidade, const QDate& dia);
 // "Recebemos de <nome>[, CPF: n] a importância de R$ 1.234,50 (<por extenso>) , referente a <referente>".
 QString Texto(const QString& nome, const QString& cpfCnpj, double valor, const QString& referente);
+// The company that heads a two-copy receipt, from the insurer of the
+// attendance: its own company when it names one (1 or more); with 0 or less
+// the company of the insurer's first service range that holds the
+// attendance's principal procedure; 0 when neither names one (or the
+// insurer's company is null): the current company stays.
+int EmpresaDoConvenio(const QVariant& empresaConvenio, int convenio, const QString& principal);
 
 }  // namespace recibo
 
@@ -34,6 +41,10 @@ public:
     // The payer; empty: the attendance's patient.
     QString NomePaciente;
     QString CpfCnpj;
+    // Copies on the sheet: 2, or 3 when the company prints three.
+    int vias = 2;
+    // The company of the heading (its code); 0: the workstation's company.
+    int Empresa = 0;
 
     // Lays the receipt out from the current attendance and company.
     report::Document Prepara();
@@ -56,6 +67,9 @@ public:
     void BitBtn1Click(bool impressora);
     void RadioGroup1Click();
 
+    // Numbers the attendance's consultation guide before the receipt is laid
+    // out (its number is the receipt's); set by the attendance window.
+    std::function<void()> numeraGuia;
     // Who shows the receipt (unset: the preview, or the printer).
     std::function<void(const report::Document&, bool impressora)> mostra;
     // The last receipt laid out.

@@ -32,6 +32,7 @@
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -548,4 +549,50 @@ TEST_F(CadCpsLaterais, ReceptionListPaintsRiskColoursAndAWhiteStrip)
                 if (qGray(tira.pixel(x, y)) > 200) ++claros;
         EXPECT_GT(claros, 10) << s(w->objectName());
     }
+}
+
+// The receipt numbers the consultation guide (its number is the receipt's)
+// and is headed by the company of the insurer, or of the insurer's service
+// range holding the principal procedure; the three-copy receipt keeps the
+// current company.
+TEST_F(CadCpsLaterais, ReceiptNumbersTheGuideAndTakesTheInsurersCompany)
+{
+    executa("INSERT INTO EMPRESAS (RAZAOSOCIAL, CODIGO) VALUES ('FILIAL DO RECIBO', 2)");
+    executa("INSERT INTO NUMERAGUIA (CONVENIO, CONSULTA, FIM_CONSULTA) VALUES (10, 41, 900)");
+    executa("UPDATE CONVENIO SET EMPRESA = 2, FROMCONVENIO = 2 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET A_GUIA = NULL, PRINCIPAL = '99000002' WHERE CODIGOCPS = 1");
+    DadosConvenios()->Convenio->close();
+    DadosConvenios()->Convenio->open();
+    vaiPara(1);
+    lanca("99000002");
+    TImpReciboParticular* mostrado = nullptr;
+    janela->mostraDialogoRecibo = [&mostrado](QDialog* d) { mostrado = qobject_cast<TImpReciboParticular*>(d); };
+    janela->w_ReciboClick();
+    ASSERT_NE(mostrado, nullptr) << s(geral->transcript());
+    mostrado->mostra = [](const report::Document&, bool) {};
+    const auto imprime = [&] {
+        QTest::mouseClick(mostrado->ui->BitBtn1, Qt::LeftButton);
+        return report::captureText(mostrado->Ultimo);
+    };
+    report::TextCapture cap = imprime();
+    const QString guia = valor("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = 1").toString().trimmed();
+    EXPECT_FALSE(guia.isEmpty()) << s(geral->transcript());
+    if (!guia.isEmpty()) {
+        EXPECT_EQ(cap.find(guia).size(), 2u) << s(cap.toString());
+    }
+    EXPECT_EQ(cap.find(QStringLiteral("FILIAL DO RECIBO")).size(), 2u) << s(cap.toString());
+
+    // The insurer names none (0): its service range holding the procedure does.
+    executa("UPDATE CONVENIO SET EMPRESA = 0 WHERE CONVENIO = 10");
+    executa("INSERT INTO SERVCONVENIO (CONVENIO, CODIGOAMB1, CODIGOAMB2, EMPRESA) VALUES (10, '31000000', '32000000', 3)");
+    executa("INSERT INTO SERVCONVENIO (CONVENIO, CODIGOAMB1, CODIGOAMB2, EMPRESA) VALUES (10, '99000000', '99999999', 2)");
+    EXPECT_EQ(recibo::EmpresaDoConvenio(0, 10, QStringLiteral("99000002")), 2);
+    EXPECT_EQ(recibo::EmpresaDoConvenio(0, 10, QStringLiteral("40000000")), 0);
+    EXPECT_EQ(recibo::EmpresaDoConvenio(QVariant(), 10, QStringLiteral("99000002")), 0);
+    EXPECT_EQ(recibo::EmpresaDoConvenio(5, 10, QStringLiteral("99000002")), 5);
+
+    // Three copies when the company prints three.
+    parametro(QStringLiteral("ViasdoRecibo"), QStringLiteral("S"));
+    cap = imprime();
+    EXPECT_EQ(cap.find(QStringLiteral("R  E  C  I  B  O")).size(), 3u);
 }

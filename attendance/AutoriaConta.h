@@ -1,0 +1,30 @@
+#pragma once
+// Two information boxes of the attendance window's account: who made and
+// changed a treatment of the inpatient account (with its invoice, denial
+// batch and the holder of the paper record), and the patient's data as a
+// block of text shaped like a JSON object (the note under the totals,
+// Label96).
+#include <QtCore/QString>
+
+class TCad_CPS;
+
+namespace db {
+class Query;
+}
+
+namespace autoriaconta {
+
+// The text of the treatment box for the treatment row and its admission.
+QString TextoTratamento(db::Query* inter2, int cps);
+// The treatments grid's "Auditoria" (BitBtn9): the box of the current
+// treatment of the shared Inter2; nothing without one.
+void MostraTratamento();
+
+// The patient's data, one item a line: "{", then '    "gender":"F", ' and
+// the others, then "}".
+QString TextoPaciente(db::Query* paciente);
+// Puts the clickable note "* Valor liquido s/ Desconto nos itens" beside the
+// totals of the window (one line in the window's creation).
+void LigaNotaTotais(TCad_CPS* janela);
+
+}  // namespace autoriaconta
