@@ -173,7 +173,9 @@ TEST_F(ContaAmbExtras, PrivateDiscountOfALineGoesToTheAttendance)
         EXPECT_DOUBLE_EQ(numero("SELECT GLOSA FROM CPS2 WHERE INDICE = 1"), esperado) << s(msgs.transcript());
         EXPECT_DOUBLE_EQ(numero(c.naGlosa ? "SELECT GLOSA FROM CPS1 WHERE CODIGOCPS = 1" : "SELECT DESCONTO FROM CPS1 WHERE CODIGOCPS = 1"),
                          esperado);
-        if (c.esperado < 0) EXPECT_FALSE(msgs.seen().empty());   // the refusal was told
+        if (c.esperado < 0) {
+            EXPECT_FALSE(msgs.seen().empty());   // the refusal was told
+        }
         anterior = esperado;
         ASSERT_EQ(msgs.inputs().size(), 1u);
         EXPECT_EQ(s(msgs.inputs()[0].caption), "Informe o valor do desconto");
