@@ -346,6 +346,17 @@ public:
     QGroupBox* RadioGroup1 = nullptr;
     // Digits typed in the group cell of a line.
     QString letras;
+    // Barcodes, the line's double click, the tabs' highlight, the mat/med
+    // tab's buttons and the supplier and invoice lookups of the outpatient
+    // account (Cad_CPSContaAmbExtras.cpp).
+    void GridProcedimentoBarras();
+    void GridProcedimentoDblClick();
+    void PageControl2Destaque();
+    void TabSheet1Show();
+    void sbCodTissClick();
+    void SpeedButton23Click();
+    // "S" when the user marks lines paid at the act; empty until first needed.
+    QString Coluna24;
 
     // Packages and kits (Cad_CPSPacotes.cpp): the kit button and Ctrl+Ins of
     // the outpatient account choose between the package dialog and the kit
@@ -431,6 +442,8 @@ private:
     void ContaAmbLimpaFiltro();
     void ContaAmbEstadoBotoes();
     void ContaAmbParteDoCorpo();
+    void ligaContaAmbExtras();
+    bool ContaAmbBuscaFornecedor(const QString& campo, int tecla, const QString& primeira);
     // The same-day check of a new attendance; false when it was dropped.
     bool ChecaMesmoDia();
     // The return-visit window of a new attendance, for the professional.

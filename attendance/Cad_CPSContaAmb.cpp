@@ -218,6 +218,7 @@ void TCad_CPS::ligaContaAmb()
     item("RecalcularCirurgiaMultiplas5procedimentos501", "Recalcular Cirurgia Multiplas 5º procedimentos (50%)",
          [this] { RecalcularCirurgiaMultiplas(50); });
     ligaContaAmbItens();
+    ligaContaAmbExtras();
 }
 
 void TCad_CPS::RecalcularCirurgiaMultiplas(int percentual)
