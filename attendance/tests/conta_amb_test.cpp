@@ -723,3 +723,83 @@ TEST_F(ContaAmbFerramentas, ColumnItemsOfTheAccountMenusShowAndHideTheirColumns)
     acaoConta("CodigoImpressoemConta1")->trigger();
     EXPECT_TRUE(oculta(grade, "CODIGOAMB1"));
 }
+
+TEST_F(ContaAmbFerramentas, TenSessionsRepeatTheLinesCodeAndProfessional)
+{
+    linhaCPS2(1, "032026", "032026", 0);
+    executa("UPDATE CPS2 SET A_MEDICOS = 1 WHERE INDICE = 1");
+    dados->CPS2->close();
+    dados->CPS2->open();
+    geral = std::make_unique<ScriptedMessages>();
+    geral->allowAny(ui::Answer::Yes);
+    QAction* sessoes = acaoConta("MLanar10Sesses1");
+    ASSERT_NE(sessoes, nullptr);
+    EXPECT_EQ(s(sessoes->text()), "Lançar 10 Sessões");
+    sessoes->trigger();
+    EXPECT_EQ(dados->CPS2->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010' AND A_MEDICOS = 1").toInt(), 10);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 10);
+    // Each copy is priced like a typed line.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND VALOR > 0").toInt(), 10);
+
+    // A line still being typed is left alone.
+    dados->CPS2->append();
+    sessoes->trigger();
+    dados->CPS2->cancel();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 10);
+}
+
+TEST_F(ContaAmbFerramentas, SpecialitiesFilledFromTheCurrentLineOnInOneGo)
+{
+    geral.reset();
+    executa("UPDATE MEDICOS SET ESPECIAL = '0101' WHERE A_MEDICOS = 1");
+    for (int i = 1; i <= 4; ++i) linhaCPS2(i, "032026", "032026", 0);
+    executa("UPDATE CPS2 SET A_MEDICOS = 1 WHERE INDICE IN (1, 2, 3)");
+    executa("UPDATE CPS2 SET ESPECIALIDADE = '0202' WHERE INDICE = 3");
+    executa("UPDATE CPS2 SET A_MEDICOS = 0 WHERE INDICE = 4");
+    dados->CPS2->close();
+    dados->CPS2->open();
+    ASSERT_TRUE(dados->CPS2->locate(QStringLiteral("INDICE"), {2}));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Processo concluido"));
+        QTest::mouseClick(c<QPushButton>("w_corrigiresp"), Qt::LeftButton);
+        msgs.verifyDone();
+    }
+    // Line 1 stands before the current one; 3 had its own; 4 has no professional.
+    EXPECT_EQ(valor("SELECT LIST(INDICE || ':' || COALESCE(ESPECIALIDADE, '-')) FROM (SELECT INDICE, ESPECIALIDADE FROM CPS2 "
+                    "WHERE CODIGOCPS2 = 1 ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("1:-,2:0101,3:0202,4:-"));
+    EXPECT_EQ(dados->CPS2->fieldByName("INDICE")->asInteger(), 2);   // back on the line it started from
+}
+
+TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
+{
+    geral.reset();
+    linhaCPS2(1, "032026", "032026", 0);
+    linhaCPS2(2, "032026", "032026", 0);
+    dados->CPS2->close();
+    dados->CPS2->open();
+    ASSERT_TRUE(dados->CPS2->locate(QStringLiteral("INDICE"), {2}));
+    QAction* entrega = acaoConta("N1");
+    ASSERT_NE(entrega, nullptr);
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Entrega"), QStringLiteral("not a date'; DELETE FROM CPS2; --"));
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("não é uma data válida"));
+        entrega->trigger();
+        msgs.verifyDone();
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Entrega"), QStringLiteral("20/03/2026"));
+        entrega->trigger();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(valor("SELECT LIST(INDICE || ':' || COALESCE(CAST(DATAENTREGA AS VARCHAR(10)), '-')) FROM "
+                    "(SELECT INDICE, DATAENTREGA FROM CPS2 WHERE CODIGOCPS2 = 1 ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("1:-,2:2026-03-20"));
+    EXPECT_EQ(dados->CPS2->fieldByName("INDICE")->asInteger(), 2);
+}
