@@ -272,6 +272,8 @@ protected:
                 "TRATAMENTO) SELECT :P0, 1, A_CODAMB, CODIGOSERV, 1, 10, 'S', '2026-03-10', '2026-03-10 10:00', :P1, :P2, :P3 FROM SERVICOS "
                 "WHERE A_CODAMB = '31000010'",
                 {indice, QString::fromLatin1(apresentacao), QString::fromLatin1(competencia), tratamento});
+        // Lines the grid adds draw their keys past the ones written here.
+        executa("SET GENERATOR GEN_CPS2 TO 1000");
     }
     QString linhasVistas()
     {
@@ -728,24 +730,22 @@ TEST_F(ContaAmbFerramentas, TenSessionsRepeatTheLinesCodeAndProfessional)
 {
     linhaCPS2(1, "032026", "032026", 0);
     executa("UPDATE CPS2 SET A_MEDICOS = 1 WHERE INDICE = 1");
-    dados->CPS2->close();
-    dados->CPS2->open();
-    geral = std::make_unique<ScriptedMessages>();
-    geral->allowAny(ui::Answer::Yes);
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
     QAction* sessoes = acaoConta("MLanar10Sesses1");
     ASSERT_NE(sessoes, nullptr);
     EXPECT_EQ(s(sessoes->text()), "Lançar 10 Sessões");
     sessoes->trigger();
-    EXPECT_EQ(dados->CPS2->state(), db::State::Browse);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010' AND A_MEDICOS = 1").toInt(), 10);
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010' AND A_MEDICOS = 1").toInt(), 10) << s(geral->transcript());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 10);
     // Each copy is priced like a typed line.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND VALOR > 0").toInt(), 10);
 
     // A line still being typed is left alone.
-    dados->CPS2->append();
+    DadosConta()->CPS2->append();
     sessoes->trigger();
-    dados->CPS2->cancel();
+    DadosConta()->CPS2->cancel();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 10);
 }
 
@@ -757,9 +757,9 @@ TEST_F(ContaAmbFerramentas, SpecialitiesFilledFromTheCurrentLineOnInOneGo)
     executa("UPDATE CPS2 SET A_MEDICOS = 1 WHERE INDICE IN (1, 2, 3)");
     executa("UPDATE CPS2 SET ESPECIALIDADE = '0202' WHERE INDICE = 3");
     executa("UPDATE CPS2 SET A_MEDICOS = 0 WHERE INDICE = 4");
-    dados->CPS2->close();
-    dados->CPS2->open();
-    ASSERT_TRUE(dados->CPS2->locate(QStringLiteral("INDICE"), {2}));
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    ASSERT_TRUE(DadosConta()->CPS2->locate(QStringLiteral("INDICE"), {2}));
     {
         ScriptedMessages msgs;
         msgs.expect(ui::MsgKind::Information, QStringLiteral("Processo concluido"));
@@ -771,7 +771,7 @@ TEST_F(ContaAmbFerramentas, SpecialitiesFilledFromTheCurrentLineOnInOneGo)
                     "WHERE CODIGOCPS2 = 1 ORDER BY INDICE)")
                   .toString(),
               QStringLiteral("1:-,2:0101,3:0202,4:-"));
-    EXPECT_EQ(dados->CPS2->fieldByName("INDICE")->asInteger(), 2);   // back on the line it started from
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 2);   // back on the line it started from
 }
 
 TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
@@ -779,9 +779,9 @@ TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
     geral.reset();
     linhaCPS2(1, "032026", "032026", 0);
     linhaCPS2(2, "032026", "032026", 0);
-    dados->CPS2->close();
-    dados->CPS2->open();
-    ASSERT_TRUE(dados->CPS2->locate(QStringLiteral("INDICE"), {2}));
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    ASSERT_TRUE(DadosConta()->CPS2->locate(QStringLiteral("INDICE"), {2}));
     QAction* entrega = acaoConta("N1");
     ASSERT_NE(entrega, nullptr);
     {
@@ -801,5 +801,5 @@ TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
                     "(SELECT INDICE, DATAENTREGA FROM CPS2 WHERE CODIGOCPS2 = 1 ORDER BY INDICE)")
                   .toString(),
               QStringLiteral("1:-,2:2026-03-20"));
-    EXPECT_EQ(dados->CPS2->fieldByName("INDICE")->asInteger(), 2);
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 2);
 }
