@@ -40,6 +40,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "attendance/ContaAmbLinhas.h"
+#include "attendance/FormBarraCodigoAmb.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
@@ -225,6 +226,7 @@ void TCad_CPS::ligaContaAmb()
     // The public system's procedures with auxiliaries, as F4 opens them.
     connect(m_ui->SpeedButton7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { if (navegando()) abreSUSProcedimento(); }); });
     ligaContaAmbItens();
+    barracodigo::Liga(this);
 }
 
 void TCad_CPS::RecalcularCirurgiaMultiplas(int percentual)
