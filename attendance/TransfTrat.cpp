@@ -74,30 +74,15 @@ TTransfTrat::TTransfTrat(QWidget* dono) : QDialog(dono)
     setWindowTitle(QStringLiteral("Transferência de Mat/Med entre Tratamentos"));
     m_mudaData = LeParametro(QStringLiteral("MudarDataMM")) == QLatin1String("S");
 
-    auto* periodo = new QGroupBox(QStringLiteral(" Intervalo de Data/Hora "), this);
-    auto* gp = new QGridLayout(periodo);
-    w_dataInicio = transfTratData(periodo, "w_dataInicio");
-    w_dataFim = transfTratData(periodo, "w_dataFim");
-    w_Hora1 = transfTratHora(periodo, "w_Hora1", "00:00");
-    w_Hora2 = transfTratHora(periodo, "w_Hora2", "23:59");
-    gp->addWidget(new QLabel(QStringLiteral("Inicio"), periodo), 0, 0);
-    gp->addWidget(w_dataInicio, 0, 1);
-    gp->addWidget(w_Hora1, 0, 2);
-    gp->addWidget(new QLabel(QStringLiteral("Final"), periodo), 1, 0);
-    gp->addWidget(w_dataFim, 1, 1);
-    gp->addWidget(w_Hora2, 1, 2);
-
-    auto* item = new QGroupBox(QStringLiteral(" Item da Conta "), this);
-    auto* gi = new QGridLayout(item);
-    w_Tratamento1 = new QComboBox(item);
-    w_Tratamento1->setObjectName(QStringLiteral("w_Tratamento1"));
-    w_Tratamento2 = new QComboBox(item);
-    w_Tratamento2->setObjectName(QStringLiteral("w_Tratamento2"));
-    for (QComboBox* c : {w_Tratamento1, w_Tratamento2}) c->setMaxVisibleItems(14);
-    gi->addWidget(new QLabel(QStringLiteral("De"), item), 0, 0);
-    gi->addWidget(w_Tratamento1, 0, 1);
-    gi->addWidget(new QLabel(QStringLiteral("Para"), item), 1, 0);
-    gi->addWidget(w_Tratamento2, 1, 1);
+    const transftrat::Cabecalho cab = transftrat::montaCabecalho(this);
+    w_dataInicio = cab.inicio;
+    w_dataFim = cab.fim;
+    w_Hora1 = cab.hora1;
+    w_Hora2 = cab.hora2;
+    w_Tratamento1 = cab.de;
+    w_Tratamento2 = cab.para;
+    QGroupBox* periodo = cab.periodo;
+    QGroupBox* item = cab.item;
 
     DBGrid1 = new QTableWidget(0, 7, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -159,7 +144,37 @@ TTransfTrat::TTransfTrat(QWidget* dono) : QDialog(dono)
     resize(760, 460);
 }
 
-void TTransfTrat::preencheTratamentos(QComboBox* combo, bool soAbertos)
+transftrat::Cabecalho transftrat::montaCabecalho(QWidget* dono)
+{
+    Cabecalho c;
+    c.periodo = new QGroupBox(QStringLiteral(" Intervalo de Data/Hora "), dono);
+    auto* gp = new QGridLayout(c.periodo);
+    c.inicio = transfTratData(c.periodo, "w_dataInicio");
+    c.fim = transfTratData(c.periodo, "w_dataFim");
+    c.hora1 = transfTratHora(c.periodo, "w_Hora1", "00:00");
+    c.hora2 = transfTratHora(c.periodo, "w_Hora2", "23:59");
+    gp->addWidget(new QLabel(QStringLiteral("Inicio"), c.periodo), 0, 0);
+    gp->addWidget(c.inicio, 0, 1);
+    gp->addWidget(c.hora1, 0, 2);
+    gp->addWidget(new QLabel(QStringLiteral("Final"), c.periodo), 1, 0);
+    gp->addWidget(c.fim, 1, 1);
+    gp->addWidget(c.hora2, 1, 2);
+
+    c.item = new QGroupBox(QStringLiteral(" Item da Conta "), dono);
+    auto* gi = new QGridLayout(c.item);
+    c.de = new QComboBox(c.item);
+    c.de->setObjectName(QStringLiteral("w_Tratamento1"));
+    c.para = new QComboBox(c.item);
+    c.para->setObjectName(QStringLiteral("w_Tratamento2"));
+    for (QComboBox* combo : {c.de, c.para}) combo->setMaxVisibleItems(14);
+    gi->addWidget(new QLabel(QStringLiteral("De"), c.item), 0, 0);
+    gi->addWidget(c.de, 0, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Para"), c.item), 1, 0);
+    gi->addWidget(c.para, 1, 1);
+    return c;
+}
+
+void transftrat::preencheTratamentos(QComboBox* combo, int cps, bool soAbertos)
 {
     combo->clear();
     db::Query q;
@@ -168,7 +183,7 @@ void TTransfTrat::preencheTratamentos(QComboBox* combo, bool soAbertos)
                             "INNER JOIN TRATAMENTO ON (TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO) "
                             "WHERE INTER2.CODIGOINT = :CODIGOCPS") +
              (soAbertos ? QStringLiteral(" AND INTER2.A_DATADIA IS NULL") : QString()) + QStringLiteral(" ORDER BY INTER2.INTER2NO"));
-    q.setParam(QStringLiteral("CODIGOCPS"), m_cps);
+    q.setParam(QStringLiteral("CODIGOCPS"), cps);
     q.open();
     for (; !q.eof(); q.next()) {
         const int tipo = q.fieldByName(QStringLiteral("TRATAMENTO"))->asInteger();
@@ -184,8 +199,8 @@ void TTransfTrat::setCPS(int cps, const QDate& admissao, const QDateTime& agora)
     DataNova->setDate(agora.date());
     // Billed treatments are offered as a source only while the dates of
     // their lines cannot be changed here; never as a target.
-    preencheTratamentos(w_Tratamento1, m_mudaData);
-    preencheTratamentos(w_Tratamento2, true);
+    transftrat::preencheTratamentos(w_Tratamento1, m_cps, m_mudaData);
+    transftrat::preencheTratamentos(w_Tratamento2, m_cps, true);
     DBGrid1->setRowCount(0);
     m_chaves.clear();
 }

@@ -44,7 +44,6 @@ public:
 private:
     QDateTime inicio() const;
     QDateTime fim() const;
-    void preencheTratamentos(QComboBox* combo, bool soAbertos);
     // Writes one column of the listed lines whose value differs, in one commit.
     void gravaListadas(const char* coluna, const QVariant& valor);
 
@@ -54,3 +53,22 @@ private:
     QVariantList m_datas;     // their dates
     QVariantList m_horas;     // their hours
 };
+
+namespace transftrat {
+// What both transfer dialogs show on top: the period and the treatments "De"
+// and "Para", with the object names the dialogs' callers look for.
+struct Cabecalho {
+    QGroupBox* periodo = nullptr;
+    QGroupBox* item = nullptr;
+    QDateEdit* inicio = nullptr;
+    QDateEdit* fim = nullptr;
+    QLineEdit* hora1 = nullptr;
+    QLineEdit* hora2 = nullptr;
+    QComboBox* de = nullptr;
+    QComboBox* para = nullptr;
+};
+Cabecalho montaCabecalho(QWidget* dono);
+// The treatment kinds of the admission (only those not billed yet when `soAbertos`).
+void preencheTratamentos(QComboBox* combo, int cps, bool soAbertos);
+}  // namespace transftrat
+
