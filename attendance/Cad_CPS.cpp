@@ -38,6 +38,9 @@
 #include "attendance/EstadoCPS.h"
 #include "attendance/FDeletados_CPSINT.h"
 #include "attendance/InfoInternaMulher.h"
+#include "attendance/ConverteTabela.h"
+#include "attendance/DrenarExames.h"
+#include "attendance/TransfereItens.h"
 #include "billing_reports/Janelas.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
@@ -495,6 +498,9 @@ void TCad_CPS::liga()
     cadCpsColunasGrades(m_ui.get());
     // The inpatient account page over the grids set above.
     new TContaInternacao(this);
+    transfereitens::Liga(this);
+    drenoexames::Liga(this);
+    convertetabela::Liga(this);
 
     // Coded combo boxes: the item whose code begins the stored value.
     cadcps::ligaComboCodigo(this, m_ui->w_Situacao, QStringLiteral("A_SITUACAO"));

@@ -39,6 +39,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "attendance/ContaAmbLinhas.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
@@ -217,6 +218,12 @@ void TCad_CPS::ligaContaAmb()
          [this] { RecalcularCirurgiaMultiplas(60); });
     item("RecalcularCirurgiaMultiplas5procedimentos501", "Recalcular Cirurgia Multiplas 5º procedimentos (50%)",
          [this] { RecalcularCirurgiaMultiplas(50); });
+    item("MLanar10Sesses1", "Lançar 10 Sessões", [] { cadcps::lancaSessoes(DadosConta()->CPS2, 10); });
+    item("N1", "Data de Entrega de Exames", [] { cadcps::dataEntregaExame(DadosConta()->CPS2); });
+    connect(m_ui->w_corrigiresp, &QPushButton::clicked, this, [] { ui::runGuarded([] { cadcps::corrigeEspecialidades(DadosConta()->CPS2); }); });
+    m_ui->w_corrigiresp->setToolTip(QStringLiteral("Corrigir Especialidades da Conta"));
+    // The public system's procedures with auxiliaries, as F4 opens them.
+    connect(m_ui->SpeedButton7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { if (navegando()) abreSUSProcedimento(); }); });
     ligaContaAmbItens();
     ligaContaAmbExtras();
 }

@@ -28,6 +28,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
+#include "attendance/ContaAmbLinhas.h"
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -697,14 +698,5 @@ void TCad_CPS::RadioGroup1Click(const QString& parte)
     db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse) return;
     if (regra::tx(linhas, "PARTES").trimmed() == parte) return;
-    const QVariant chave = linhas->fieldByName(QStringLiteral("INDICE"))->value();
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QStringLiteral("UPDATE CPS2 SET PARTES = :PARTES WHERE INDICE = :INDICE")});
-    q.setParam(QStringLiteral("PARTES"), parte);
-    q.setParam(QStringLiteral("INDICE"), chave);
-    q.execSQL();
-    SGBD()->TransFatura->commitRetaining();
-    linhas->close();
-    linhas->open();
-    linhas->locate(QStringLiteral("INDICE"), {chave});
+    cadcps::gravaColunaLinha(linhas, QStringLiteral("PARTES"), parte);
 }

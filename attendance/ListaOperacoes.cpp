@@ -272,12 +272,15 @@ void TOperacoesLista::BotaoCOpClick()
                 const QVariant servico = linhas->fieldByName(QStringLiteral("CODIGOSERV"))->value();
                 const QVariant grupo = linhas->fieldByName(QStringLiteral("GRUPOSUS"))->value();
                 const QVariant codigoAmb = linhas->fieldByName(QStringLiteral("CODIGOAMB"))->value();
+                // The cost line is in the surgeon line's currency (a line needs one).
+                const QVariant moedaLinha = linhas->fieldByName(QStringLiteral("A_CODMOE"))->value();
                 linhas->append();
                 regra::poe(linhas, "CODIGOSERV", servico);
                 regra::poe(linhas, "GRUPOSUS", grupo);
                 regra::poe(linhas, "CODIGOAMB", codigoAmb);
                 regra::poe(linhas, "A_MEDICOS", profissional);
                 regra::poe(linhas, "VALOR", co);
+                if (regra::nulo(linhas, "A_CODMOE")) regra::poe(linhas, "A_CODMOE", moedaLinha);
                 linhas->post();
                 linhas->setRecNo(volta);
             }

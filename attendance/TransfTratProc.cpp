@@ -1,4 +1,5 @@
 #include "attendance/TransfTratProc.h"
+#include "attendance/TransfTrat.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
@@ -29,16 +30,6 @@ QPushButton* transfProcBotao(QWidget* dono, const char* nome, const char* texto)
     return b;
 }
 
-QLineEdit* transfProcHora(QWidget* dono, const char* nome, const char* hora)
-{
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(QStringLiteral("90:00;_"));
-    e->setText(QLatin1String(hora));
-    e->setMaximumWidth(60);
-    return e;
-}
-
 QDateTime transfProcMomento(const QDateEdit* dia, const QLineEdit* hora)
 {
     const QTime h = QTime::fromString(hora->text(), QStringLiteral("hh:mm"));
@@ -50,36 +41,15 @@ TTransfTratProc::TTransfTratProc(QWidget* dono) : QDialog(dono)
 {
     setObjectName(QStringLiteral("TransfTratProc"));
     setWindowTitle(QStringLiteral("Transferência de Procedimento/Taxa entre Tratamentos"));
-    auto* periodo = new QGroupBox(QStringLiteral(" Intervalo de Data/Hora "), this);
-    auto* gp = new QGridLayout(periodo);
-    w_dataInicio = new QDateEdit(periodo);
-    w_dataInicio->setObjectName(QStringLiteral("w_dataInicio"));
-    w_dataFim = new QDateEdit(periodo);
-    w_dataFim->setObjectName(QStringLiteral("w_dataFim"));
-    for (QDateEdit* d : {w_dataInicio, w_dataFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    w_Hora1 = transfProcHora(periodo, "w_Hora1", "00:00");
-    w_Hora2 = transfProcHora(periodo, "w_Hora2", "23:59");
-    gp->addWidget(new QLabel(QStringLiteral("Inicio"), periodo), 0, 0);
-    gp->addWidget(w_dataInicio, 0, 1);
-    gp->addWidget(w_Hora1, 0, 2);
-    gp->addWidget(new QLabel(QStringLiteral("Final"), periodo), 1, 0);
-    gp->addWidget(w_dataFim, 1, 1);
-    gp->addWidget(w_Hora2, 1, 2);
-
-    auto* item = new QGroupBox(QStringLiteral(" Item da Conta "), this);
-    auto* gi = new QGridLayout(item);
-    w_Tratamento1 = new QComboBox(item);
-    w_Tratamento1->setObjectName(QStringLiteral("w_Tratamento1"));
-    w_Tratamento2 = new QComboBox(item);
-    w_Tratamento2->setObjectName(QStringLiteral("w_Tratamento2"));
-    for (QComboBox* c : {w_Tratamento1, w_Tratamento2}) c->setMaxVisibleItems(14);
-    gi->addWidget(new QLabel(QStringLiteral("De"), item), 0, 0);
-    gi->addWidget(w_Tratamento1, 0, 1);
-    gi->addWidget(new QLabel(QStringLiteral("Para"), item), 1, 0);
-    gi->addWidget(w_Tratamento2, 1, 1);
+    const transftrat::Cabecalho cab = transftrat::montaCabecalho(this);
+    w_dataInicio = cab.inicio;
+    w_dataFim = cab.fim;
+    w_Hora1 = cab.hora1;
+    w_Hora2 = cab.hora2;
+    w_Tratamento1 = cab.de;
+    w_Tratamento2 = cab.para;
+    QGroupBox* periodo = cab.periodo;
+    QGroupBox* item = cab.item;
 
     DBGrid1 = new QTableWidget(0, 7, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -114,30 +84,13 @@ TTransfTratProc::TTransfTratProc(QWidget* dono) : QDialog(dono)
     resize(760, 440);
 }
 
-void TTransfTratProc::preencheTratamentos(QComboBox* combo, bool soAbertos)
-{
-    combo->clear();
-    db::Query q;
-    NaPrincipal(q);
-    q.setSql(QStringLiteral("SELECT INTER2.TRATAMENTO, TRATAMENTO.NOME FROM INTER2 "
-                            "INNER JOIN TRATAMENTO ON (TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO) "
-                            "WHERE INTER2.CODIGOINT = :CODIGOCPS") +
-             (soAbertos ? QStringLiteral(" AND INTER2.A_DATADIA IS NULL") : QString()) + QStringLiteral(" ORDER BY INTER2.INTER2NO"));
-    q.setParam(QStringLiteral("CODIGOCPS"), m_cps);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const int tipo = q.fieldByName(QStringLiteral("TRATAMENTO"))->asInteger();
-        if (combo->findData(tipo) < 0) combo->addItem(q.fieldByName(QStringLiteral("NOME"))->asString(), tipo);
-    }
-}
-
 void TTransfTratProc::setCPS(int cps, const QDate& admissao, const QDateTime& agora)
 {
     m_cps = cps;
     w_dataInicio->setDate(admissao);
     w_dataFim->setDate(agora.date());
-    preencheTratamentos(w_Tratamento1, false);
-    preencheTratamentos(w_Tratamento2, true);
+    transftrat::preencheTratamentos(w_Tratamento1, m_cps, false);
+    transftrat::preencheTratamentos(w_Tratamento2, m_cps, true);
     DBGrid1->setRowCount(0);
 }
 

@@ -32,7 +32,6 @@ public:
 private:
     QDateTime inicio() const;
     QDateTime fim() const;
-    void preencheTratamentos(QComboBox* combo, bool soAbertos);
 
     int m_cps = 0;
 };

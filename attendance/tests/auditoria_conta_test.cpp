@@ -414,3 +414,51 @@ TEST_F(AuditoriaConta, ATitleClickSortsTheGridOfEveryTabBothWays)
         EXPECT_NE(primeira, segunda);
     }
 }
+
+TEST_F(AuditoriaConta, TheKitTabCountsWholeKitsPerDayUnderTheChargeFilter)
+{
+    // Kit 70: two of product 501 and one of 502.
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (501, 'SERINGA')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (502, 'LUVA')");
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (70, 'KIT CURATIVO')");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (1, 70, 501, 2)");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (2, 70, 502, 1)");
+    const auto kit = [this](const QDate& d, int produto, int qtde, const char* cobrar) {
+        executa("INSERT INTO INTER32 (CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, QUANTIDADE, VALOR, COBRAR, PACOTE) "
+                "VALUES (1, 10, :P0, '12:00', :P1, :P2, 1.50, :P3, '70')",
+                {d, produto, qtde, QString::fromLatin1(cobrar)});
+    };
+    // Day 1: two whole kits charged; day 2: one whole kit not charged; a loose 501 of another quantity never counts.
+    for (int i = 0; i < 2; ++i) {
+        kit(dia, 501, 2, "S");
+        kit(dia, 502, 1, "S");
+    }
+    kit(dia.addDays(1), 501, 2, "N");
+    kit(dia.addDays(1), 502, 1, "N");
+    kit(dia.addDays(1), 501, 5, "S");
+    frame->ui->PageControl1->setCurrentWidget(frame->ui->TabKit);
+    QApplication::processEvents();
+    frame->ui->ComboBox1->setCurrentIndex(0);   // "Todos"
+    frame->FiltraLinhas();
+    const auto lista = [this] {
+        QStringList l;
+        for (frame->KitMatMed->first(); !frame->KitMatMed->eof(); frame->KitMatMed->next())
+            l << frame->KitMatMed->field(0)->value().toDate().toString(QStringLiteral("dd")) + QLatin1Char(':') +
+                     frame->KitMatMed->fieldByName(QStringLiteral("QTDE"))->asString() + QLatin1Char(':') +
+                     QString::number(frame->KitMatMed->fieldByName(QStringLiteral("TOTAL"))->asFloat(), 'f', 2);
+        return l.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(s(lista()), "10:2:9.00 11:1:4.50");
+    // "Sim" keeps the charged kits, "Não" the others.
+    frame->ui->ComboBox1->setCurrentIndex(1);
+    frame->FiltraLinhas();
+    EXPECT_EQ(s(lista()), "10:2:9.00");
+    frame->ui->ComboBox1->setCurrentIndex(2);
+    frame->FiltraLinhas();
+    EXPECT_EQ(s(lista()), "11:1:4.50");
+    // A period that ends before the second day.
+    frame->ui->ComboBox1->setCurrentIndex(0);
+    frame->ui->DateTimePicker2->setDate(dia);
+    frame->FiltraLinhas();
+    EXPECT_EQ(s(lista()), "10:2:9.00");
+}

@@ -272,6 +272,8 @@ protected:
                 "TRATAMENTO) SELECT :P0, 1, A_CODAMB, CODIGOSERV, 1, 10, 'S', '2026-03-10', '2026-03-10 10:00', :P1, :P2, :P3 FROM SERVICOS "
                 "WHERE A_CODAMB = '31000010'",
                 {indice, QString::fromLatin1(apresentacao), QString::fromLatin1(competencia), tratamento});
+        // Lines the grid adds draw their keys past the ones written here.
+        executa("SET GENERATOR GEN_CPS2 TO 1000");
     }
     QString linhasVistas()
     {
@@ -722,4 +724,82 @@ TEST_F(ContaAmbFerramentas, ColumnItemsOfTheAccountMenusShowAndHideTheirColumns)
     EXPECT_FALSE(oculta(grade, "CODIGOAMB1"));
     acaoConta("CodigoImpressoemConta1")->trigger();
     EXPECT_TRUE(oculta(grade, "CODIGOAMB1"));
+}
+
+TEST_F(ContaAmbFerramentas, TenSessionsRepeatTheLinesCodeAndProfessional)
+{
+    linhaCPS2(1, "032026", "032026", 0);
+    executa("UPDATE CPS2 SET A_MEDICOS = 1 WHERE INDICE = 1");
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    QAction* sessoes = acaoConta("MLanar10Sesses1");
+    ASSERT_NE(sessoes, nullptr);
+    EXPECT_EQ(s(sessoes->text()), "Lançar 10 Sessões");
+    sessoes->trigger();
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010' AND A_MEDICOS = 1").toInt(), 10) << s(geral->transcript());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 10);
+    // Each copy is priced like a typed line.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND VALOR > 0").toInt(), 10);
+
+    // A line still being typed is left alone.
+    DadosConta()->CPS2->append();
+    sessoes->trigger();
+    DadosConta()->CPS2->cancel();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 10);
+}
+
+TEST_F(ContaAmbFerramentas, SpecialitiesFilledFromTheCurrentLineOnInOneGo)
+{
+    geral.reset();
+    executa("UPDATE MEDICOS SET ESPECIAL = '0101' WHERE A_MEDICOS = 1");
+    for (int i = 1; i <= 4; ++i) linhaCPS2(i, "032026", "032026", 0);
+    executa("UPDATE CPS2 SET A_MEDICOS = 1 WHERE INDICE IN (1, 2, 3)");
+    executa("UPDATE CPS2 SET ESPECIALIDADE = '0202' WHERE INDICE = 3");
+    executa("UPDATE CPS2 SET A_MEDICOS = 0 WHERE INDICE = 4");
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    ASSERT_TRUE(DadosConta()->CPS2->locate(QStringLiteral("INDICE"), {2}));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Processo concluido"));
+        QTest::mouseClick(c<QPushButton>("w_corrigiresp"), Qt::LeftButton);
+        msgs.verifyDone();
+    }
+    // Line 1 stands before the current one; 3 had its own; 4 has no professional.
+    EXPECT_EQ(valor("SELECT LIST(INDICE || ':' || COALESCE(ESPECIALIDADE, '-')) FROM (SELECT INDICE, ESPECIALIDADE FROM CPS2 "
+                    "WHERE CODIGOCPS2 = 1 ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("1:-,2:0101,3:0202,4:-"));
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 2);   // back on the line it started from
+}
+
+TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
+{
+    geral.reset();
+    linhaCPS2(1, "032026", "032026", 0);
+    linhaCPS2(2, "032026", "032026", 0);
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    ASSERT_TRUE(DadosConta()->CPS2->locate(QStringLiteral("INDICE"), {2}));
+    QAction* entrega = acaoConta("N1");
+    ASSERT_NE(entrega, nullptr);
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Entrega"), QStringLiteral("not a date'; DELETE FROM CPS2; --"));
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("não é uma data válida"));
+        entrega->trigger();
+        msgs.verifyDone();
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Entrega"), QStringLiteral("20/03/2026"));
+        entrega->trigger();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(valor("SELECT LIST(INDICE || ':' || COALESCE(CAST(DATAENTREGA AS VARCHAR(10)), '-')) FROM "
+                    "(SELECT INDICE, DATAENTREGA FROM CPS2 WHERE CODIGOCPS2 = 1 ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("1:-,2:2026-03-20"));
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 2);
 }

@@ -17,6 +17,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -156,4 +157,83 @@ TEST_F(ListaOperacoes, SynchronisingNamesGivesUnnamedItemsTheirServiceWithoutRep
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOSERV IS NOT NULL").toInt(), 2);
     EXPECT_EQ(static_cast<bool>(codigo->onValidate), regraAntes);
     EXPECT_TRUE(static_cast<bool>(linhas->afterPost));
+TEST_F(ListaOperacoes, OperationalCostOfThePublicSystemPaysAnaesthetistAndSurgeonAndAddsOneCostLine)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (7, 'PADRAO', 'S')");
+    parametro(QStringLiteral("PROFISSIONALPADRAO"), QStringLiteral("7"));
+    executa("DELETE FROM CPS2");
+    // Attendance 1: anaesthetist then first surgeon; 2: the surgeon alone; 3: an assistant (degree 2).
+    const struct {
+        int cps;
+        const char* grau;
+    } linhas[] = {{1, "6"}, {1, "1"}, {2, "1"}, {3, "2"}};
+    for (const auto& l : linhas)
+        executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, CODIGOSERV, GRUPOSUS, DATA, QUANTIDADE, VALOR, CO, COBRAR, A_MEDICOS, "
+                "GRAUPARTICIPACAO, A_CODMOE) SELECT :P0, A_CODAMB, CODIGOSERV, '04', :P1, 1, 55, 9, 'S', 1, :P2, 5 FROM SERVICOS "
+                "WHERE A_CODAMB = '31000010'",
+                {l.cps, QDateTime(dia, QTime(10, 0)), QString::fromLatin1(l.grau)});
+    executa("UPDATE CPS2 SET HORA = DATA");
+    DadosConvenios()->Convenio->close();
+    operacoes->BotaoCOpClick();
+    // CH 10: the anaesthetist 30%, the surgeon after an anaesthetist 70%, alone 100%;
+    // each surgeon line adds one line of the service's CO (2) for the default professional.
+    EXPECT_EQ(s(valor("SELECT LIST(CODIGOCPS2 || ':' || COALESCE(GRAUPARTICIPACAO, '-') || ':' || A_MEDICOS || ':' || VALOR || ':' || "
+                    "CAST(COALESCE(CO, 0) AS INTEGER), ' ') FROM (SELECT * FROM CPS2 ORDER BY CODIGOCPS2, INDICE)")
+                  .toString()),
+              s(QStringLiteral("1:6:1:3.00:0 1:1:1:7.00:0 1:-:7:2.00:0 2:1:1:10.00:0 2:-:7:2.00:0 3:2:1:55.00:9")))
+        << s(geral->transcript());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOSERV = (SELECT CODIGOSERV FROM SERVICOS WHERE A_CODAMB = '31000010') "
+                    "AND GRUPOSUS = '04'")
+                  .toInt(),
+              6);
+    EXPECT_TRUE(geral->transcript().endsWith(QString::fromUtf8("Termino da Atualização do CO")));
+}
+
+TEST_F(ListaOperacoes, RepricingOfTheActiveFilterTouchesOpenAccountsOfInsurersThatAreNotPrivate)
+{
+    // Lines of the service priced at (10 + 2) x 0.50 = 6.00, stored at 10.00.
+    executa("DELETE FROM CPS2");
+    for (int cps : {1, 2, 3})
+        executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, CODIGOSERV, DATA, QUANTIDADE, VALOR, COBRAR, A_MEDICOS, VIA) SELECT :P0, A_CODAMB, "
+                "CODIGOSERV, :P1, 1, 10, 'S', 1, '0' FROM SERVICOS WHERE A_CODAMB = '31000010'",
+                {cps, QDateTime(dia, QTime(10, 0))});
+    executa("UPDATE CPS2 SET HORA = DATA");
+    executa("UPDATE CPS1 SET FATURA = 5 WHERE CODIGOCPS = 2");
+    // Attendance 3 is of a private insurer.
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, "
+            "MOEDATABTOM, FROMCONVENIO, EMPRESA, PARTICULAR) SELECT 11, 'PARTICULAR', TABHON, TABTAXA, TABCBHPM, MOETABHON, "
+            "MOETABTAXA, MOETABEXAME, MOETABRX, MOEDATABTOM, FROMCONVENIO, EMPRESA, 'S' FROM CONVENIO WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET CONVENIO = 11 WHERE CODIGOCPS = 3");
+    DadosAtendimento()->CPSPesquisa->close();
+    DadosAtendimento()->CPSPesquisa->open();
+    DadosAtendimento()->CPSPesquisa->last();
+    DadosConvenios()->Convenio->close();
+    operacoes->SpeedButton22Click();
+    EXPECT_EQ(valor("SELECT LIST(CODIGOCPS2 || ':' || VALOR, ' ') FROM (SELECT CODIGOCPS2, VALOR FROM CPS2 ORDER BY CODIGOCPS2)").toString(),
+              QStringLiteral("1:6.00 2:10.00 3:10.00"))
+        << s(geral->transcript());
+    EXPECT_TRUE(geral->transcript().endsWith(QStringLiteral("Termino do Recalculo")));
+}
+
+TEST_F(ListaOperacoes, ConfirmingPrivateAccountsSavesOnlyTheAttendancesOfPrivateInsurers)
+{
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, "
+            "MOEDATABTOM, FROMCONVENIO, EMPRESA, PARTICULAR, AMBULATORIO, EMERGENCIA) SELECT 11, 'PARTICULAR', TABHON, TABTAXA, "
+            "TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, MOEDATABTOM, FROMCONVENIO, EMPRESA, 'S', 'S', 'S' FROM CONVENIO "
+            "WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET CONVENIO = 11 WHERE CODIGOCPS IN (1, 3)");
+    executa("UPDATE CPS1 SET PRINCIPAL = '31000099' WHERE CODIGOCPS IN (1, 2, 3)");
+    DadosAtendimento()->CPSPesquisa->close();
+    DadosAtendimento()->CPSPesquisa->open();
+    DadosAtendimento()->CPSPesquisa->last();
+    DadosConvenios()->Convenio->close();
+    ui::runGuarded([this] { operacoes->SpeedButton25Click(); });
+    // The save brings the totals of the private accounts up to date; attendance 2 is not touched.
+    EXPECT_EQ(s(valor("SELECT LIST(CODIGOCPS || ':' || VALORTOTAL, ' ') FROM (SELECT CODIGOCPS, VALORTOTAL FROM CPS1 WHERE CODIGOCPS "
+                    "IN (1, 2, 3) ORDER BY CODIGOCPS)")
+                  .toString()),
+              "1:10.00 2:0.00 3:10.00")
+        << s(geral->transcript());
+    EXPECT_TRUE(geral->transcript().endsWith(QStringLiteral("Termino da checagem")));
 }

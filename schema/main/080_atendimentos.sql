@@ -302,6 +302,7 @@ CREATE TABLE CPS2 (
   -- Laboratory collection material and state of an exam item.
   MATCOLETA           INTEGER,
   STATUS_LAB          SMALLINT,
+  REFERENCIA          INTEGER,
   LIQUIDO             NUMERIC(15,2) COMPUTED BY (COALESCE(VALOR, 0) - COALESCE(GLOSA, 0)),
   CONSTRAINT PK_CPS2 PRIMARY KEY (INDICE)
 );

@@ -1,0 +1,102 @@
+#include "attendance/ContaAmbLinhas.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantList>
+
+#include <optional>
+
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+void cadcps::gravaColunaLinha(db::DataSet* linhas, const QString& coluna, const QVariant& valor)
+{
+    const QVariant chave = linhas->fieldByName(QStringLiteral("INDICE"))->value();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("UPDATE CPS2 SET ") + coluna + QStringLiteral(" = :VALOR WHERE INDICE = :INDICE")});
+    q.setParam(QStringLiteral("VALOR"), valor);
+    q.setParam(QStringLiteral("INDICE"), chave);
+    q.execSQL();
+    SGBD()->TransFatura->commitRetaining();
+    linhas->close();
+    linhas->open();
+    linhas->locate(QStringLiteral("INDICE"), {chave});
+}
+
+int cadcps::lancaSessoes(db::DataSet* linhas, int total)
+{
+    if (!linhas || !linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse) return 0;
+    const QString codigo = linhas->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed();
+    if (codigo.isEmpty() || codigo == QLatin1String("0")) return 0;
+    const QVariant medico = linhas->fieldByName(QStringLiteral("A_MEDICOS"))->value();
+    int lancadas = 0;
+    for (int i = 1; i < total; ++i) {
+        linhas->append();
+        try {
+            linhas->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(codigo);
+            if (!medico.isNull()) linhas->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(medico);
+            linhas->post();
+        } catch (...) {
+            // A refused line is not left half typed; the ones posted before stay.
+            if (linhas->state() != db::State::Browse) linhas->cancel();
+            throw;
+        }
+        ++lancadas;
+    }
+    return lancadas;
+}
+
+int cadcps::corrigeEspecialidades(db::DataSet* linhas)
+{
+    if (!linhas || !linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse) return 0;
+    const QVariant atual = linhas->fieldByName(QStringLiteral("INDICE"))->value();
+    QVariantList chaves;
+    for (; !linhas->eof(); linhas->next()) {
+        if (linhas->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger() <= 0) continue;
+        if (!linhas->fieldByName(QStringLiteral("ESPECIALIDADE"))->asString().trimmed().isEmpty()) continue;
+        chaves.append(linhas->fieldByName(QStringLiteral("INDICE"))->value());
+    }
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("UPDATE CPS2 SET ESPECIALIDADE = (SELECT FIRST 1 M.ESPECIAL FROM MEDICOS M "
+                                        "WHERE M.A_MEDICOS = CPS2.A_MEDICOS) WHERE INDICE = :INDICE")});
+    int corrigidas = 0;
+    for (const QVariant& chave : chaves) {
+        try {
+            q.setParam(QStringLiteral("INDICE"), chave);
+            q.execSQL();
+            ++corrigidas;
+        } catch (const db::Error& e) {
+            ui::showMessage(ui::MsgKind::Error,
+                            QStringLiteral("Houve um problema em atualizar esse registro: ") + e.message());
+        }
+    }
+    SGBD()->TransFatura->commitRetaining();
+    ui::showMessage(ui::MsgKind::Information, QStringLiteral("Processo concluido"));
+    linhas->close();
+    linhas->open();
+    linhas->locate(QStringLiteral("INDICE"), {atual});
+    return corrigidas;
+}
+
+bool cadcps::dataEntregaExame(db::DataSet* linhas)
+{
+    if (!linhas || !linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse) return false;
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const std::optional<QString> texto =
+        ui::inputBox(QStringLiteral("Data"), QStringLiteral("Entrega"), QDate::currentDate().toString(formato));
+    if (!texto) return false;
+    const QDate data = QDate::fromString(texto->trimmed(), formato);
+    if (!data.isValid()) {
+        ui::error(QStringLiteral("'") + *texto + QStringLiteral("' não é uma data válida"));
+        return false;
+    }
+    gravaColunaLinha(linhas, QStringLiteral("DATAENTREGA"), data);
+    return true;
+}

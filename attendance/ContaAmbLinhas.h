@@ -1,0 +1,29 @@
+// Tools over the procedure lines of the outpatient account.
+#pragma once
+
+namespace db {
+class DataSet;
+}
+
+class QString;
+class QVariant;
+
+namespace cadcps {
+
+// Appends copies of the current procedure line (code and professional) until
+// the session count is reached with it; each copy is priced by the account's
+// code rule as if typed. Returns the lines appended. Does nothing on an empty
+// list, a line without code, or a line still being typed.
+// Writes one column of the current procedure line by SQL, commits and
+// reopens the lines on it. `coluna` is a column name fixed in the code.
+void gravaColunaLinha(db::DataSet* linhas, const QString& coluna, const QVariant& valor);
+int lancaSessoes(db::DataSet* linhas, int total);
+// From the current line to the last, a line with a professional and no
+// speciality takes the professional's; all in one transaction. A line that
+// fails is reported and the walk goes on. Returns the lines updated.
+int corrigeEspecialidades(db::DataSet* linhas);
+// Asks the delivery date of the current line's exam result and stores it;
+// false when cancelled or the text is no date (said to the user).
+bool dataEntregaExame(db::DataSet* linhas);
+
+}  // namespace cadcps
