@@ -38,6 +38,12 @@ class TfrImpressoV2;
 class TfrManipulado;
 class TFicha_CPSMed4;
 class TPaginaOftalmo;
+class TPaginaRegistro;
+class TPaginaEndocrino;
+class TPaginaNutricao;
+class TPaginaGinecologia;
+class TPaginaFisioterapia;
+class TPaginaOncologia;
 class TOdontograma;
 class TfrProntuario;
 class TQuelvardCampo;
@@ -334,6 +340,13 @@ public:
     // The eye examination of the earlier attendance current in AtendAnterior
     // as the summary shows it; empty without one.
     QString leituraoftalmo();
+    // The pages "Endocrinologia", "Nutrição", "Ginecologista" and
+    // "Fisioterapia" and "Oncologia", shown by the professional's flags (Cad_CPSMedPaginas.cpp).
+    TPaginaEndocrino* tsEndocrinologia = nullptr;
+    TPaginaNutricao* tsNutricao = nullptr;
+    TPaginaGinecologia* tsGinecologista = nullptr;
+    TPaginaFisioterapia* tsFisio = nullptr;
+    TPaginaOncologia* tsOncologia = nullptr;
 
     // Convenience for the handlers and the tests.
     template <class T>
@@ -371,6 +384,9 @@ private:
     void especialidadesMostra();
     // Saves the specialty records being edited; true when one was.
     bool especialidadesGrava();
+    void ligaPaginasRegistro();
+    void paginasRegistroMostra();
+    bool paginasRegistroGrava();
     bool painelAtivo() const;
     void reabrePainel();
     int salaDaChamada();

@@ -31,6 +31,7 @@ void TCad_CPSMed::ligaEspecialidades()
     layout->addWidget(Odontograma1);
     layout->addStretch();
     m_ui->PageControl1->addTab(tsOdontologia, QStringLiteral("Odontologia"));
+    ligaPaginasRegistro();
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_ui->PageControl1->currentWidget() != tsOdontologia) return;
         ui::runGuarded([this] {
@@ -44,6 +45,7 @@ void TCad_CPSMed::especialidadesMostra()
 {
     PanelOftalmologia->setVisible(TPaginaOftalmo::usuarioOftalmo() || medicoPagina("OFTALMO") == QLatin1String("S"));
     m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(tsOdontologia), medicoPagina("ODONTOLOGIA") == QLatin1String("S"));
+    paginasRegistroMostra();
 }
 
 void TCad_CPSMed::especialidadesTela3Show()
@@ -59,7 +61,8 @@ void TCad_CPSMed::especialidadesTela3Show()
 
 bool TCad_CPSMed::especialidadesGrava()
 {
-    return PanelOftalmologia && PanelOftalmologia->grava();
+    const bool paginas = paginasRegistroGrava();
+    return (PanelOftalmologia && PanelOftalmologia->grava()) || paginas;
 }
 
 QString TCad_CPSMed::leituraoftalmo()
