@@ -44,6 +44,7 @@ class TPaginaNutricao;
 class TPaginaGinecologia;
 class TPaginaFisioterapia;
 class TPaginaOncologia;
+class TPaginaObstetrica;
 class TOdontograma;
 class TfrProntuario;
 class TQuelvardCampo;
@@ -341,12 +342,14 @@ public:
     // as the summary shows it; empty without one.
     QString leituraoftalmo();
     // The pages "Endocrinologia", "Nutrição", "Ginecologista" and
-    // "Fisioterapia" and "Oncologia", shown by the professional's flags (Cad_CPSMedPaginas.cpp).
+    // "Fisioterapia", "Oncologia" and "Aval. Obstetrica", shown by the
+    // professional's flags (Cad_CPSMedPaginas.cpp).
     TPaginaEndocrino* tsEndocrinologia = nullptr;
     TPaginaNutricao* tsNutricao = nullptr;
     TPaginaGinecologia* tsGinecologista = nullptr;
     TPaginaFisioterapia* tsFisio = nullptr;
     TPaginaOncologia* tsOncologia = nullptr;
+    TPaginaObstetrica* tsAvalObstetrica = nullptr;
 
     // Convenience for the handlers and the tests.
     template <class T>

@@ -1,9 +1,11 @@
 // The specialty pages that keep one row per attendance (endocrinology,
-// nutrition, gynaecology), the physiotherapy sessions and the oncology records: each its own frame,
+// nutrition, gynaecology), the physiotherapy sessions, the oncology records
+// and the obstetric evaluation: each its own frame,
 // placed on the attendance's pages here, opened when it becomes the active
 // page and saved when it is left.
 #include <QtCore/QPointer>
 #include <memory>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
 #include "physician_record/Cad_CPSMed.h"
@@ -11,9 +13,11 @@
 #include "physician_record/PaginaFisioterapia.h"
 #include "physician_record/PaginaGinecologia.h"
 #include "physician_record/PaginaNutricao.h"
+#include "physician_record/PaginaObstetrica.h"
 #include "physician_record/PaginaOncologia.h"
 #include "platform/report/Document.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/PageScroll.h"
 #include "ui_Cad_CPSMed.h"
 
 void TCad_CPSMed::ligaPaginasRegistro()
@@ -43,6 +47,13 @@ void TCad_CPSMed::ligaPaginasRegistro()
         p->ligaAtendimento(DataSource);
     tsFisio->ligaAtendimento(DataSource);
     tsOncologia->ligaAtendimento(DataSource);
+    tsAvalObstetrica = new TPaginaObstetrica(paginas);
+    tsAvalObstetrica->setObjectName(QStringLiteral("tsAvalObstetrica"));
+    paginas->addTab(tsAvalObstetrica, QStringLiteral("Aval. Obstetrica"));
+    tsAvalObstetrica->ligaAtendimento(DataSource);
+    // The taller pages scroll, the window keeps to a small screen.
+    for (QWidget* p : std::initializer_list<QWidget*>{tsEndocrinologia, tsNutricao, tsGinecologista, tsFisio, tsOncologia, tsAvalObstetrica})
+        ui::scrollPage(p);
 
     // The page left saves what it was writing; the page shown reads its row.
     auto anterior = std::make_shared<QPointer<QWidget>>(paginas->currentWidget());
@@ -54,11 +65,13 @@ void TCad_CPSMed::ligaPaginasRegistro()
             if (auto* p = qobject_cast<TPaginaRegistro*>(saiu)) p->fecha();
             if (saiu && saiu == tsFisio) tsFisio->tsFisioExit();
             if (saiu && saiu == tsOncologia) tsOncologia->fecha();
+            if (saiu && saiu == tsAvalObstetrica) tsAvalObstetrica->fecha();
         });
         ui::runGuarded([&] {
             if (auto* p = qobject_cast<TPaginaRegistro*>(entrou)) p->abre();
             if (entrou && entrou == tsFisio) tsFisio->tsFisioShow();
             if (entrou && entrou == tsOncologia) tsOncologia->abre();
+            if (entrou && entrou == tsAvalObstetrica) tsAvalObstetrica->abre();
         });
     });
 }
@@ -73,6 +86,16 @@ void TCad_CPSMed::paginasRegistroMostra()
     mostra(tsGinecologista, !ginecologia.isEmpty() && ginecologia != QLatin1String("N"));
     mostra(tsFisio, medicoPagina("FISIOTERAPIA") == QLatin1String("S"));
     mostra(tsOncologia, medicoPagina("ONCOLOGIA") == QLatin1String("S"));
+    // An obstetrician works on "Aval. Obstetrica", first and in front, instead
+    // of the emergency and evolution pages.
+    const bool obstetra = medicoPagina("OBSTETRA") == QLatin1String("S");
+    mostra(tsAvalObstetrica, obstetra);
+    if (obstetra) {
+        paginas->tabBar()->moveTab(paginas->indexOf(tsAvalObstetrica), 0);
+        mostra(m_ui->Tela3, false);
+        mostra(m_ui->TabEvolucao, false);
+        paginas->setCurrentWidget(tsAvalObstetrica);
+    }
 }
 
 bool TCad_CPSMed::paginasRegistroGrava()
@@ -81,5 +104,6 @@ bool TCad_CPSMed::paginasRegistroGrava()
     for (TPaginaRegistro* p : std::initializer_list<TPaginaRegistro*>{tsEndocrinologia, tsNutricao, tsGinecologista})
         if (p && p->grava()) gravou = true;
     if (tsOncologia && tsOncologia->grava()) gravou = true;
+    if (tsAvalObstetrica && tsAvalObstetrica->grava()) gravou = true;
     return gravou;
 }

@@ -175,6 +175,9 @@ void TPaginaOncologia::criaRegistros()
     xCPSOnco = new db::DataSource(CPSONCO, this);
     xCPSOnco->autoEdit = false;
     connect(xCPSOnco, &db::DataSource::stateChanged, this, [this] { xCPSOncoStateChange(); });
+    connect(xCPSOnco, &db::DataSource::fieldChanged, this, [this] {
+        if (!m_iniciando) m_tocado = true;
+    });
     LigaControlesRegistro(m_ui->ts1Consulta, xCPSOnco);
     LigaControlesRegistro(m_ui->tsConsultaSub, xCPSOnco);
 
@@ -305,7 +308,7 @@ bool TPaginaOncologia::grava()
 
 void TPaginaOncologia::fecha()
 {
-    if (CPSONCO->state() == db::State::Insert && !CPSONCO->modified()) CPSONCO->cancel();
+    if (CPSONCO->state() == db::State::Insert && m_iniciando == false && !m_tocado) CPSONCO->cancel();
     grava();
     CPSONCO->close();
 }
@@ -326,7 +329,15 @@ void TPaginaOncologia::PageControl9Change()
             q.open();
             if (q.isEmpty()) {
                 marca = QStringLiteral("P");
-                CPSONCO->append();
+                m_iniciando = true;
+                m_tocado = false;
+                try {
+                    CPSONCO->append();
+                } catch (...) {
+                    m_iniciando = false;
+                    throw;
+                }
+                m_iniciando = false;
             }
         }
     } else if (p == m_ui->tsPrescricoes) {
@@ -357,6 +368,8 @@ void TPaginaOncologia::IncluirQClick()
     m_ui->DBRichQueixaQ->setFocus();
     marca = QStringLiteral("S");
     CPSONCO->append();
+    // A record begun with "Incluir" is the user's own, kept when the page is left.
+    m_tocado = true;
 }
 
 void TPaginaOncologia::AlterarQClick()

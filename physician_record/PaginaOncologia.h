@@ -56,6 +56,9 @@ private:
     db::DataSource* xPrescQuimio = nullptr;
     db::DataSource* xCPSOncoItens = nullptr;
     bool m_mudandoPagina = false;
+    // A first consultation the page started itself, and whether it was written in since.
+    bool m_iniciando = false;
+    bool m_tocado = false;
 };
 
 // The drugs the "Droga" column offers (any other text may be typed).

@@ -89,6 +89,14 @@ void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte)
         auto* e = fonte->editable();
         return e && paginaRegistroEditando(e);
     };
+    // A source that lets typing start an edit lets a box or a list start one too.
+    const auto podeEditar = [fonte, editando] {
+        auto* e = fonte->editable();
+        if (editando()) return true;
+        if (!e || !fonte->autoEdit || !e->active() || e->isEmpty() || !e->canModify()) return false;
+        e->edit();
+        return true;
+    };
     for (ui::DBEdit* e : raiz->findChildren<ui::DBEdit*>()) {
         const QString c = paginaRegistroColuna(e);
         if (c.isEmpty()) continue;
@@ -109,12 +117,13 @@ void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte)
     QList<QComboBox*> escolhas;
     for (QComboBox* c : raiz->findChildren<QComboBox*>())
         if (!paginaRegistroColuna(c).isEmpty()) escolhas << c;
-    const auto mostra = [ds, marcas, escolhas, editando] {
+    const auto mostra = [ds, fonte, marcas, escolhas, editando] {
         const bool aberto = ds->active() && !ds->isEmpty();
+        const bool livre = editando() || (aberto && fonte->autoEdit);
         for (QCheckBox* caixa : marcas) {
             db::Field* f = aberto ? ds->findField(paginaRegistroColuna(caixa)) : nullptr;
             caixa->setChecked(f && f->asString().trimmed() == QLatin1String("S"));
-            caixa->setEnabled(editando());
+            caixa->setEnabled(livre);
         }
         for (QComboBox* combo : escolhas) {
             db::Field* f = aberto ? ds->findField(paginaRegistroColuna(combo)) : nullptr;
@@ -124,12 +133,12 @@ void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte)
                 if (combo->itemText(i).startsWith(v, Qt::CaseInsensitive)) achado = i;
             const QSignalBlocker b(combo);
             combo->setCurrentIndex(achado);
-            combo->setEnabled(editando());
+            combo->setEnabled(livre);
         }
     };
     for (QCheckBox* caixa : marcas)
-        QObject::connect(caixa, &QCheckBox::clicked, raiz, ui::guarded([ds, caixa, editando, mostra] {
-                             if (!editando()) {
+        QObject::connect(caixa, &QCheckBox::clicked, raiz, ui::guarded([ds, caixa, podeEditar, mostra] {
+                             if (!podeEditar()) {
                                  mostra();
                                  return;
                              }
@@ -138,8 +147,8 @@ void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte)
                          }));
     // A choice keeps the first character of the text chosen ("P" of "Paliativo").
     for (QComboBox* combo : escolhas)
-        QObject::connect(combo, &QComboBox::activated, raiz, ui::guarded([ds, combo, editando, mostra] {
-                             if (!editando()) {
+        QObject::connect(combo, &QComboBox::activated, raiz, ui::guarded([ds, combo, podeEditar, mostra] {
+                             if (!podeEditar()) {
                                  mostra();
                                  return;
                              }

@@ -23,7 +23,8 @@ class DataSource;
 // (plain, or RTF where the control's property "rico" is true), check boxes
 // ("S"/"N") and choice lists (the first character of the text chosen). A
 // control shows the column its property "campo" names, else the column of
-// its name w_<COLUMN>. Boxes and lists change only a row being written.
+// its name w_<COLUMN>. Boxes and lists change a row being written, or put
+// the row into editing where the source lets typing do so (autoEdit).
 void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte);
 
 class TPaginaRegistro : public QWidget {

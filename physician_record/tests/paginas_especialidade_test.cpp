@@ -24,6 +24,7 @@
 #include "physician_record/PaginaFisioterapia.h"
 #include "physician_record/PaginaGinecologia.h"
 #include "physician_record/PaginaNutricao.h"
+#include "physician_record/PaginaObstetrica.h"
 #include "physician_record/PaginaOncologia.h"
 #include "physician_record/RegrasEspecialidades.h"
 #include "platform/db/DataSet.h"
@@ -449,9 +450,59 @@ TEST_F(PaginasEspecialidadeTest, TheDiagnosisPickerListsThePatientsCodesNewestFi
     EXPECT_TRUE(d.cid().isEmpty());
 }
 
+TEST_F(PaginasEspecialidadeTest, ObstetricEvaluationWritesTheCodeShownAndItsChildbirthRow)
+{
+    auto modulo = std::make_unique<TDadosCPSMED>();
+    setDadosCPSMED(modulo.get());
+    for (const char* cid : {"O800", "O801"})
+        executa(QStringLiteral("UPDATE OR INSERT INTO CID (CID10, DESCR) VALUES ('%1', 'PARTO') MATCHING (CID10)").arg(QLatin1String(cid)));
+    // An earlier attendance with the same diagnosis and the guide values.
+    executa("UPDATE CPS1 SET A_CID = 'O800', TIPODOENCA = 'A', INDICAACIDENTE = '9', TEMPODOENCA = 3 WHERE CODIGOCPS = 920");
+    dados->FixaCPS(QStringLiteral("910"));
+    TPaginaObstetrica p;
+    p.ligaAtendimento(fonte.get());
+    p.abre();
+    db::DataSet* parto = modulo->CPSParto;
+    ASSERT_EQ(parto->state(), db::State::Insert);
+    // "Busca CID do Paciente": the code lands in the attendance; the guide values come on Yes.
+    p.escolheCidPaciente = [] { return QStringLiteral("O800"); };
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja importar as informações da ANS do atendimento anterior"), ui::Answer::Yes);
+    p.findChild<QPushButton*>(QStringLiteral("SpeedButton3"))->click();
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    EXPECT_EQ(s(c->fieldByName(QStringLiteral("A_CID"))->asString()), "O800");
+    EXPECT_EQ(s(c->fieldByName(QStringLiteral("TIPODOENCA"))->asString()), "A");
+    EXPECT_EQ(s(c->fieldByName(QStringLiteral("INDICAACIDENTE"))->asString()), "9");
+    // F1 in the CID field writes the code shown, not the childbirth row's.
+    p.escolheCid = [] { return QStringLiteral("O801"); };
+    p.DBEdit108KeyDown();
+    EXPECT_EQ(s(c->fieldByName(QStringLiteral("A_CID"))->asString()), "O801");
+    EXPECT_TRUE(parto->fieldByName(QStringLiteral("CID"))->isNull());
+    c->post();
+
+    // The childbirth row: typed, saved for the attendance, a date cleared.
+    parto->fieldByName(QStringLiteral("DUM"))->setAsString(QStringLiteral("01/02/2026"));
+    parto->fieldByName(QStringLiteral("ULTIMA_MENSTRUACAO"))->setAsString(QStringLiteral("01/02/2026"));
+    parto->fieldByName(QStringLiteral("TEMPO_GRAVIDEZ"))->setAsString(QStringLiteral("10 semanas"));
+    p.findChild<QCheckBox*>(QStringLiteral("w_INTERNAR"))->click();
+    EXPECT_TRUE(p.grava());
+    EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM CPSPARTO").toInt(), 910);
+    EXPECT_EQ(s(valorGravado("SELECT INTERNAR FROM CPSPARTO").toString()), "S");
+    p.findChild<QPushButton*>(QStringLiteral("SpeedButton38"))->click();
+    p.findChild<QPushButton*>(QStringLiteral("SpeedButton54"))->click();
+    p.fecha();
+    EXPECT_TRUE(valorGravado("SELECT ULTIMA_MENSTRUACAO FROM CPSPARTO").isNull());
+    EXPECT_TRUE(valorGravado("SELECT TEMPO_GRAVIDEZ FROM CPSPARTO").isNull());
+    EXPECT_TRUE(valorGravado("SELECT DUM FROM CPSPARTO").isNull());
+    // Another attendance left untouched stores no row.
+    dados->FixaCPS(QStringLiteral("930"));
+    p.abre();
+    p.fecha();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSPARTO").toInt(), 1);
+}
+
 TEST_F(PaginasEspecialidadeTest, TheRecordShowsThePagesByTheProfessionalsFlags)
 {
-    executa("UPDATE MEDICOS SET AMB = 'S', ENDOCRINO = 'S', GINECOLOGIA = 'S', NUTRICAO = 'N', FISIOTERAPIA = 'S', ONCOLOGIA = 'S' WHERE A_MEDICOS = 1");
+    executa("UPDATE MEDICOS SET AMB = 'S', ENDOCRINO = 'S', GINECOLOGIA = 'S', NUTRICAO = 'N', FISIOTERAPIA = 'S', ONCOLOGIA = 'S', OBSTETRA = 'S' WHERE A_MEDICOS = 1");
     DadosProfissionais()->PesquisaMed->close();
     DadosProfissionais()->PesquisaMed->open();
     janela = std::make_unique<TCad_CPSMed>();
@@ -465,6 +516,11 @@ TEST_F(PaginasEspecialidadeTest, TheRecordShowsThePagesByTheProfessionalsFlags)
     EXPECT_TRUE(visivel(janela->tsGinecologista));
     EXPECT_TRUE(visivel(janela->tsFisio));
     EXPECT_TRUE(visivel(janela->tsOncologia));
+    // The obstetrician's page comes first and in front, instead of the emergency and evolution pages.
+    EXPECT_EQ(paginas->indexOf(janela->tsAvalObstetrica), 0);
+    EXPECT_EQ(paginas->currentWidget(), janela->tsAvalObstetrica);
+    EXPECT_FALSE(visivel(janela->findChild<QWidget*>(QStringLiteral("Tela3"))));
+    EXPECT_FALSE(visivel(janela->findChild<QWidget*>(QStringLiteral("TabEvolucao"))));
     // A row typed on the gynaecology page is saved with the record's "Confirmar".
     dados->FixaCPS(QStringLiteral("910"));
     paginas->setCurrentWidget(janela->tsGinecologista);
