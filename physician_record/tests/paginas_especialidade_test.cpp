@@ -49,7 +49,9 @@ TEST(RegrasEspecialidades, BodyMassIndex)
     for (const auto& c : casos) {
         const auto imc = especialidades::IndiceMassaCorporal(c.peso, c.altura);
         ASSERT_EQ(imc.has_value(), c.imc.has_value()) << c.peso << " " << c.altura;
-        if (imc) EXPECT_NEAR(*imc, *c.imc, 1e-9);
+        if (imc) {
+            EXPECT_NEAR(*imc, *c.imc, 1e-9);
+        }
     }
 }
 
