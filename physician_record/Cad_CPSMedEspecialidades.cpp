@@ -7,6 +7,7 @@
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/ImprimirOculos.h"
 #include "physician_record/Odontograma.h"
 #include "physician_record/PaginaOftalmo.h"
 #include "platform/db/DataSet.h"
@@ -21,6 +22,13 @@ void TCad_CPSMed::ligaEspecialidades()
     PanelOftalmologia->setObjectName(QStringLiteral("PanelOftalmologia"));
     m_ui->layoutEmergenciaCorpo->insertWidget(1, PanelOftalmologia);
     PanelOftalmologia->ligaAtendimento(DataSource);
+    // "Imprimir" of an ophthalmologist: the glasses prescription, created once.
+    PanelOftalmologia->mostraReceitaOculos = [this] {
+        auto* oculos = findChild<TImprimirOculos*>();
+        if (!oculos) oculos = new TImprimirOculos(PanelOftalmologia->xCPSOFTALMO, this);
+        oculos->prepara();
+        oculos->exec();
+    };
 
     // The dental chart on its own page, loaded with the patient when shown.
     tsOdontologia = new QWidget(m_ui->PageControl1);

@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -20,6 +21,8 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/FichasEspecialidade.h"
+#include "physician_record/ImprimirOculos.h"
+#include "physician_record/PaginaOftalmo.h"
 #include "physician_record/PaginaEndocrino.h"
 #include "physician_record/PaginaFisioterapia.h"
 #include "physician_record/PaginaGinecologia.h"
@@ -531,4 +534,32 @@ TEST_F(PaginasEspecialidadeTest, TheRecordShowsThePagesByTheProfessionalsFlags)
     poe(*janela->tsGinecologista, "MENARCA", QStringLiteral("11"));
     janela->ActGravarExecute();
     EXPECT_EQ(gravado("REL_MED_GINECOLOGIA", "MENARCA", 910).toInt(), 11);
+}
+
+TEST_F(PaginasEspecialidadeTest, TheGlassesPrescriptionIsSavedAndPrintedOnA5)
+{
+    dados->FixaCPS(QStringLiteral("910"));
+    TPaginaOftalmo painel;
+    painel.ligaAtendimento(fonte.get());
+    TImprimirOculos d(painel.xCPSOFTALMO);
+    std::vector<report::TextCapture> impressos;
+    d.mostraImpressao = [&impressos](const report::Document& doc) { impressos.push_back(report::captureText(doc)); };
+    // An attendance without an examination gets one.
+    d.prepara();
+    ASSERT_EQ(painel.CPSOFTALMO->state(), db::State::Insert);
+    auto* esfera = d.findChild<ui::DBEdit*>(QStringLiteral("EditEsfOD"));
+    QTest::keyClicks(esfera, QStringLiteral("-1,50"));
+    ASSERT_TRUE(esfera->commit());
+    painel.CPSOFTALMO->fieldByName(QStringLiteral("DNP"))->setAsString(QStringLiteral("62"));
+    d.findChild<QPushButton*>(QStringLiteral("BotaoGravar"))->click();
+    EXPECT_EQ(s(valorGravado("SELECT REFRACAOOD FROM CPSOFTALMO WHERE CODIGOCPS = 910").toString()), "-1,50");
+    d.findChild<QPushButton*>(QStringLiteral("BotaoImprimirTitulo"))->click();
+    d.findChild<QPushButton*>(QStringLiteral("BotaoImprimir"))->click();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("Receita de Óculos")));
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("-1,50")));
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("DNP: 62")));
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("Paciente: ANA DO PROGRAMA")));
+    // The titled print carries the company header besides.
+    EXPECT_GT(impressos[0].items.size(), impressos[1].items.size());
 }
