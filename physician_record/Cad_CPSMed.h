@@ -41,6 +41,13 @@ class TfrImpressoV2;
 class TfrManipulado;
 class TFicha_CPSMed4;
 class TPaginaOftalmo;
+class TPaginaRegistro;
+class TPaginaEndocrino;
+class TPaginaNutricao;
+class TPaginaGinecologia;
+class TPaginaFisioterapia;
+class TPaginaOncologia;
+class TPaginaObstetrica;
 class TOdontograma;
 class TfrProntuario;
 class TQuelvardCampo;
@@ -356,6 +363,15 @@ public:
     // The eye examination of the earlier attendance current in AtendAnterior
     // as the summary shows it; empty without one.
     QString leituraoftalmo();
+    // The pages "Endocrinologia", "Nutrição", "Ginecologista" and
+    // "Fisioterapia", "Oncologia" and "Aval. Obstetrica", shown by the
+    // professional's flags (Cad_CPSMedPaginas.cpp).
+    TPaginaEndocrino* tsEndocrinologia = nullptr;
+    TPaginaNutricao* tsNutricao = nullptr;
+    TPaginaGinecologia* tsGinecologista = nullptr;
+    TPaginaFisioterapia* tsFisio = nullptr;
+    TPaginaOncologia* tsOncologia = nullptr;
+    TPaginaObstetrica* tsAvalObstetrica = nullptr;
 
     // A control of the window by name, outside the frames that keep names
     // of their own (for the handlers and the tests).
@@ -398,6 +414,9 @@ private:
     void especialidadesMostra();
     // Saves the specialty records being edited; true when one was.
     bool especialidadesGrava();
+    void ligaPaginasRegistro();
+    void paginasRegistroMostra();
+    bool paginasRegistroGrava();
     bool painelAtivo() const;
     void reabrePainel();
     int salaDaChamada();

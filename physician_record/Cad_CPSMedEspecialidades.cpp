@@ -7,6 +7,7 @@
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/ImprimirOculos.h"
 #include "physician_record/Odontograma.h"
 #include "physician_record/PaginaOftalmo.h"
 #include "platform/db/DataSet.h"
@@ -21,6 +22,13 @@ void TCad_CPSMed::ligaEspecialidades()
     PanelOftalmologia->setObjectName(QStringLiteral("PanelOftalmologia"));
     m_ui->layoutEmergenciaCorpo->insertWidget(1, PanelOftalmologia);
     PanelOftalmologia->ligaAtendimento(DataSource);
+    // "Imprimir" of an ophthalmologist: the glasses prescription, created once.
+    PanelOftalmologia->mostraReceitaOculos = [this] {
+        auto* oculos = findChild<TImprimirOculos*>();
+        if (!oculos) oculos = new TImprimirOculos(PanelOftalmologia->xCPSOFTALMO, this);
+        oculos->prepara();
+        oculos->exec();
+    };
 
     // The dental chart on its own page, loaded with the patient when shown.
     tsOdontologia = new QWidget(m_ui->PageControl1);
@@ -31,6 +39,7 @@ void TCad_CPSMed::ligaEspecialidades()
     layout->addWidget(Odontograma1);
     layout->addStretch();
     m_ui->PageControl1->addTab(tsOdontologia, QStringLiteral("Odontologia"));
+    ligaPaginasRegistro();
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_ui->PageControl1->currentWidget() != tsOdontologia) return;
         ui::runGuarded([this] {
@@ -44,6 +53,7 @@ void TCad_CPSMed::especialidadesMostra()
 {
     PanelOftalmologia->setVisible(TPaginaOftalmo::usuarioOftalmo() || medicoPagina("OFTALMO") == QLatin1String("S"));
     m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(tsOdontologia), medicoPagina("ODONTOLOGIA") == QLatin1String("S"));
+    paginasRegistroMostra();
 }
 
 void TCad_CPSMed::especialidadesTela3Show()
@@ -59,7 +69,8 @@ void TCad_CPSMed::especialidadesTela3Show()
 
 bool TCad_CPSMed::especialidadesGrava()
 {
-    return PanelOftalmologia && PanelOftalmologia->grava();
+    const bool paginas = paginasRegistroGrava();
+    return (PanelOftalmologia && PanelOftalmologia->grava()) || paginas;
 }
 
 QString TCad_CPSMed::leituraoftalmo()

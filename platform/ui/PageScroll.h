@@ -4,10 +4,13 @@
 // (1366x768) keeps its tabs and the rest of the window in sight and scrolls
 // only the page. The pages and every control keep their object names.
 class QTabWidget;
+class QWidget;
 
 namespace ui {
 
 // Pages whose layout is a box layout are moved; others are left as they are.
 void scrollTabPages(QTabWidget* tabs);
+// The same for one page (any widget whose layout is a box layout).
+void scrollPage(QWidget* page);
 
 }  // namespace ui

@@ -1,0 +1,82 @@
+#include "physician_record/PaginaNutricao.h"
+
+#include <QtCore/QStringList>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+#include "clinical_documents/ReceitaComum.h"
+#include "data/CamposRegra.h"
+#include "physician_record/FichasEspecialidade.h"
+#include "physician_record/PaginaEndocrino.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/ui/ErrorHandler.h"
+#include "ui_PaginaNutricao.h"
+
+TPaginaNutricao::TPaginaNutricao(QWidget* parent)
+    : TPaginaRegistro({QStringLiteral("REL_MED_NUTRI"), QStringLiteral("GEN_REL_MED_NUTRI"), QStringLiteral("CODUSERINS"), QString(),
+                       QStringLiteral("CODUSERMOD"), QStringLiteral("DATAMOD"), {QStringLiteral("CONT_PROGR")}},
+                      parent),
+      m_ui(std::make_unique<Ui::TPaginaNutricao>())
+{
+    m_ui->setupUi(this);
+    LigaIndiceMassaCorporal(Registro);
+    montaPagina(m_ui->bbIncluirNutri, m_ui->bbAlterarNutri, m_ui->bbSalvarNutri, m_ui->bbCancelarNutri);
+    connect(m_ui->bbImpNutri, &QPushButton::clicked, this, ui::guarded([this] { bbImpNutriClick(); }));
+}
+
+TPaginaNutricao::~TPaginaNutricao() = default;
+
+void TPaginaNutricao::bbImpNutriClick()
+{
+    grava();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PopupMenuNutri"));
+    connect(menu.addAction(QStringLiteral("Consulta Inicial")), &QAction::triggered, this, ui::guarded([this] { MenuItem1Click(); }));
+    connect(menu.addAction(QStringLiteral("Consulta SubSequentes")), &QAction::triggered, this, ui::guarded([this] { MenuItem2Click(); }));
+    menu.exec(m_ui->bbImpNutri->mapToGlobal(QPoint(0, m_ui->bbImpNutri->height())));
+}
+
+void TPaginaNutricao::MenuItem1Click()
+{
+    imprime(true);
+}
+
+void TPaginaNutricao::MenuItem2Click()
+{
+    imprime(false);
+}
+
+void TPaginaNutricao::imprime(bool inicial)
+{
+    const double cps = atendimento();
+    if (cps <= 0) return;
+    db::Query nutri(Registro->database(), Registro->transaction());
+    nutri.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_NUTRI"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
+    nutri.setParam(QStringLiteral("CODIGOCPS"), cps);
+    nutri.open();
+    const auto v = [&nutri](const char* c) { return regra::txAberto(&nutri, c); };
+    const auto n = [&nutri](const char* c) {
+        db::Field* f = nutri.active() && !nutri.isEmpty() ? nutri.fieldByName(QString::fromLatin1(c)) : nullptr;
+        return f && !f->isNull() ? QString::number(f->asFloat(), 'f', 2) : QString();
+    };
+    fichasesp::Ficha f;
+    f.titulo = inicial ? QStringLiteral("RELATÓRIO NUTRICIONAL – CONSULTA INICIAL") : QStringLiteral("RELATÓRIO NUTRICIONAL – CONSULTAS SUBSEQUENTES");
+    f.valores = {{QStringLiteral("Peso (kg):"), n("PESO")},       {QStringLiteral("Altura (m):"), n("ALTURA")},
+                 {QStringLiteral("IMC (kg/m2):"), n("IMC")},      {QStringLiteral("Circunf. Abdominal (Cm):"), v("CIRC_ABDOM")},
+                 {QStringLiteral("PA:"), v("PA")},                {QStringLiteral("CID (Patologia de base):"), v("CID")}};
+    f.textos = {{QStringLiteral("Exames"), v("EXAMES_LAB")},
+                {QStringLiteral("Antecedentes Nutricionais"), v("ANTEC_NUTRI")},
+                {QStringLiteral("Conduta Nutricional"), v("COND_NUTRI")},
+                {QStringLiteral("O paciente deve continuar no Programa? ") +
+                     (v("CONT_PROGR") == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não")),
+                 QString()},
+                {QStringLiteral("Justificativa"), v("JUSTIFICATIVA")},
+                {QStringLiteral("Outros encaminhamento e observações"), v("OBSERVACAO")}};
+    const fichasesp::Atendimento a = fichasesp::leAtendimento(cps);
+    const report::Document doc = fichasesp::FichaEspecialidade(f, a, receita::assinatura(a.responsavel));
+    if (mostraImpressao) mostraImpressao(doc);
+    else receita::mostra(doc, false);
+}

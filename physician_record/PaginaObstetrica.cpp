@@ -1,0 +1,202 @@
+#include "physician_record/PaginaObstetrica.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QPushButton>
+
+#include "clinical_documents/DadosCPSMED.h"
+#include "clinical_documents/xBuscaCIDPac.h"
+#include "data/CamposRegra.h"
+#include "data/U_SGBD.h"
+#include "lookups/Consulta.h"
+#include "physician_record/PaginaRegistro.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_PaginaObstetrica.h"
+
+namespace {
+
+// The guide values an earlier attendance with the same diagnosis may give.
+const char* const paginaObstValoresANS[] = {"TIPODOENCA", "INDICAACIDENTE", "TEMPODOENCA", "TEMPODOENCAUND"};
+
+db::DataSet* paginaObstEditavel(db::DataSource* fonte)
+{
+    return fonte ? fonte->editable() : nullptr;
+}
+
+void paginaObstEdita(db::DataSet* ds)
+{
+    if (ds && ds->active() && !ds->isEmpty() && ds->state() == db::State::Browse) ds->edit();
+}
+
+}  // namespace
+
+TPaginaObstetrica::TPaginaObstetrica(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TPaginaObstetrica>())
+{
+    m_ui->setupUi(this);
+    // The requested procedure: ten digits typed in its pattern, stored without the separators.
+    m_ui->DBEditSolicitado->setEditMask(QStringLiteral("99.99.99.999-9;0;_"));
+    if (TDadosCPSMED* m = DadosCPSMED()) {
+        LigaControlesRegistro(m_ui->GrupoGestacao, m->xCPSParto);
+        LigaControlesRegistro(m_ui->GrupoConduta, m->xCPSParto);
+        connect(m->xCPSParto, &db::DataSource::fieldChanged, this, [this] {
+            if (!m_iniciando) m_tocado = true;
+        });
+    }
+    m_ui->DBEdit108->installEventFilter(this);
+    connect(m_ui->SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton3Click(); }));
+    connect(m_ui->SpeedButtonLimpaDPP, &QPushButton::clicked, this, ui::guarded([this] { limpaData("DPP"); }));
+    connect(m_ui->SpeedButton53, &QPushButton::clicked, this, ui::guarded([this] { limpaData("DPPUSG"); }));
+    connect(m_ui->SpeedButton54, &QPushButton::clicked, this, ui::guarded([this] { limpaData("DUM"); }));
+    connect(m_ui->SpeedButton38, &QPushButton::clicked, this, ui::guarded([this] { limpaData("ULTIMA_MENSTRUACAO"); }));
+}
+
+TPaginaObstetrica::~TPaginaObstetrica() = default;
+
+void TPaginaObstetrica::ligaAtendimento(db::DataSource* fonte)
+{
+    m_atendimento = fonte;
+    if (fonte) {
+        LigaControlesRegistro(m_ui->GrupoAtendimentoObst, fonte);
+        connect(fonte, &QObject::destroyed, this, [this] { m_atendimento = nullptr; });
+    }
+}
+
+double TPaginaObstetrica::atendimento() const
+{
+    db::Query* a = m_atendimento ? m_atendimento->dataSet() : nullptr;
+    if (!a || !a->active() || a->isEmpty()) return 0;
+    return regra::num(a, "CODIGOCPS");
+}
+
+void TPaginaObstetrica::abre()
+{
+    TDadosCPSMED* m = DadosCPSMED();
+    if (!m || atendimento() <= 0) return;
+    m->abre(atendimento());
+    if (!m->CPSParto->isEmpty()) return;
+    m_iniciando = true;
+    m_tocado = false;
+    try {
+        m->CPSParto->append();
+    } catch (...) {
+        m_iniciando = false;
+        throw;
+    }
+    m_iniciando = false;
+}
+
+bool TPaginaObstetrica::grava()
+{
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) e->commit();
+    for (ui::DBRichEdit* e : findChildren<ui::DBRichEdit*>()) e->commit();
+    TDadosCPSMED* m = DadosCPSMED();
+    if (!m || !m->CPSParto->active()) return false;
+    db::DataSet* p = m->CPSParto;
+    if (p->state() == db::State::Insert && !m_tocado) {
+        p->cancel();
+        return false;
+    }
+    if (p->state() == db::State::Browse) return false;
+    p->post();
+    return true;
+}
+
+void TPaginaObstetrica::fecha()
+{
+    grava();
+}
+
+void TPaginaObstetrica::SpeedButton3Click()
+{
+    db::DataSet* c = paginaObstEditavel(m_atendimento);
+    if (!c || !c->active() || c->isEmpty()) return;
+    QString cid;
+    if (escolheCidPaciente) cid = escolheCidPaciente();
+    else {
+        // Created once and shown again for each search.
+        auto* lista = findChild<TListaCIDPac*>();
+        if (!lista) lista = new TListaCIDPac(this);
+        if (lista->exec() != QDialog::Accepted) return;
+        cid = lista->cid();
+    }
+    paginaObstEdita(c);
+    regra::poe(c, "A_CID", cid);
+    bool falta = false;
+    for (const char* v : paginaObstValoresANS)
+        if (regra::tx(c, v).trimmed().isEmpty()) falta = true;
+    if (!falta) return;
+    if (ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja importar as informações da ANS do atendimento anterior"), ui::Buttons::YesNo) !=
+        ui::Answer::Yes)
+        return;
+    db::Query q(c->database(), c->transaction());
+    q.setSql(QStringList{QStringLiteral("select first 1 tipodoenca, tempodoencaund, indicaacidente, tempodoenca from cps1"),
+                         QStringLiteral("where codigopac = :CODIGOPAC and A_CID = :CID and codigocps <> :CODIGOCPS"),
+                         QStringLiteral("and tipodoenca is not null order by a_datafat desc")});
+    q.setParam(QStringLiteral("CODIGOPAC"), regra::inteiro(c, "CODIGOPAC"));
+    q.setParam(QStringLiteral("CID"), cid);
+    q.setParam(QStringLiteral("CODIGOCPS"), regra::num(c, "CODIGOCPS"));
+    q.open();
+    if (q.isEmpty()) return;
+    for (const char* v : paginaObstValoresANS) {
+        const QString valor = q.fieldByName(QString::fromLatin1(v))->asString();
+        if (!valor.trimmed().isEmpty()) regra::poe(c, v, q.fieldByName(QString::fromLatin1(v))->value());
+    }
+}
+
+void TPaginaObstetrica::DBEdit108KeyDown()
+{
+    db::DataSet* c = paginaObstEditavel(m_atendimento);
+    if (!c || !c->active() || c->isEmpty()) return;
+    QString cid;
+    if (escolheCid) cid = escolheCid();
+    else if (TConsulta* consulta = Consulta()) {
+        consulta->TeclaInicial.clear();
+        if (consulta->ShowCid10() == TConsulta::Escolheu) cid = consulta->CID10().trimmed();
+    }
+    if (cid.isEmpty()) return;
+    // The code goes into the field the physician sees, the attendance's CID.
+    paginaObstEdita(c);
+    regra::poe(c, "A_CID", cid);
+    m_ui->DBEdit108->reset();
+}
+
+void TPaginaObstetrica::limpaData(const char* campo)
+{
+    TDadosCPSMED* m = DadosCPSMED();
+    if (!m || !m->CPSParto->active() || m->CPSParto->isEmpty()) return;
+    paginaObstEdita(m->CPSParto);
+    regra::poe(m->CPSParto, campo, QVariant());
+    if (QLatin1String(campo) == QLatin1String("ULTIMA_MENSTRUACAO")) regra::poe(m->CPSParto, "TEMPO_GRAVIDEZ", QVariant());
+}
+
+bool TPaginaObstetrica::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_ui->DBEdit108) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+            ui::runGuarded([this] { DBEdit108KeyDown(); });
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonPress) {
+            const QString cid = m_ui->DBEdit108->text().trimmed();
+            if (!cid.isEmpty()) {
+                ui::runGuarded([this, cid] {
+                    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+                    q.setSql(QStringLiteral("SELECT DESCR FROM CID WHERE CID10 = :CID"));
+                    q.setParam(QStringLiteral("CID"), cid);
+                    q.open();
+                    if (!q.isEmpty()) m_ui->DBEdit108->setToolTip(QStringLiteral("CID: ") + q.field(0)->asString().trimmed());
+                });
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
