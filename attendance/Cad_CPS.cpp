@@ -1,4 +1,6 @@
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSImpressosProf.h"
+#include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
 
 #include <QtCore/QDate>
@@ -242,6 +244,8 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         criaMenus();
         liga();
         contaimp::Liga(this);
+        solexamecps::Liga(this);
+        impressosprofcps::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);
