@@ -213,7 +213,7 @@ report::Document TFicha_Hemo::Documento()
     // The monitoring table, filled by hand.
     const char* colunas[] = {"Hora", "Glicemia", "PA", "Bomba Sangue", "Heparina", "PTM", "PV", "Condutividade NA", "UF total", "Infusão SE"};
     const double w = L / 10;
-    const Font p7(QStringLiteral("Arial"), 7, true);
+    const Font p7(QStringLiteral("Arial"), 5.5, true);
     for (int c = 0; c < 10; ++c) {
         dados.addShape(c * w, y, w, 6, ShapeType::Rectangle);
         dados.addLabel(c * w + 0.5, y + 1, w - 1, 4, QString::fromUtf8(colunas[c]), p7).align = Align::Center;

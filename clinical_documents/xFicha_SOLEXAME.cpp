@@ -9,6 +9,7 @@
 #include <QtGui/QTextDocument>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "core/Datas.h"
 #include "data/Arquivos.h"
@@ -340,15 +341,18 @@ report::Document TFicha_SOLEXAME::Documento()
     }
     // The result boxes: nine captions over a frame each.
     const double larguraVar = (L - 30) / 9;
+    std::vector<Item*> caixas;
     for (int i = 0; i < 9; ++i) {
         Item& r9 = linha.addExpression(30 + i * larguraVar, 6, larguraVar - 1, 4, [&rotulosVar, i] { return rotulosVar[i]; });
         r9.font = n;
+        caixas.push_back(&linha.addShape(30 + i * larguraVar, 10.5, larguraVar - 2, 7, ShapeType::Rectangle));
     }
     linha.beforePrint = [&, variaveis, atualizaLab, codigoCps](Band& b) {
         ++contador;
         const solexame::Variaveis v = solexame::VariaveisItem(solexameCampo(CPS, "CODIGOAMB").trimmed(), variaveis);
         b.height = solexameMm(v.altura);
         rotulosVar = v.rotulos;
+        for (int i = 0; i < 9; ++i) caixas[i]->visible = !rotulosVar[i].isEmpty();
         if (atualizaLab) {
             db::Query mnm(SGBD()->Fatura, SGBD()->TransFatura);
             mnm.setSql(QStringLiteral("select * from consulta_MNM (:consulta, :TipoProc, :codigoamb, :tratamento)"));

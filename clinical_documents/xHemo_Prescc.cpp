@@ -10,6 +10,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "clinical_documents/FichaHemo.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -51,15 +52,6 @@ QString hemoLista(const QString& prefixo)
 
 int hemoUsuario() { return regra::txAberto(DadosUsuarios()->Vendedor, "CODIGO").toInt(); }
 
-// After a save or delete: committed, and the list back on the same row.
-void hemoGrava(db::DataSet& ds)
-{
-    const QVariant chave = ds.fieldByName(QStringLiteral("INDICE"))->value();
-    ds.transaction()->commitRetaining();
-    ds.close();
-    ds.open();
-    if (!chave.isNull()) ds.locate(QStringLiteral("INDICE"), {chave});
-}
 
 }  // namespace
 
@@ -103,8 +95,8 @@ TPRESCR_HEMOD::TPRESCR_HEMOD(QWidget* parent) : QWidget(parent, Qt::Window), m_u
         ds.fieldByName(novo ? QStringLiteral("USER1") : QStringLiteral("USER2"))->setValue(hemoUsuario());
         ds.fieldByName(novo ? QStringLiteral("DATAUSER1") : QStringLiteral("DATAUSER2"))->setValue(QDateTime::currentDateTime());
     };
-    PRESC_HEMOD->afterPost = [](db::DataSet& ds) { hemoGrava(ds); };
-    PRESC_HEMOD->afterDelete = [](db::DataSet& ds) { hemoGrava(ds); };
+    PRESC_HEMOD->afterPost = [](db::DataSet& ds) { receita::gravaEReabre(ds); };
+    PRESC_HEMOD->afterDelete = [](db::DataSet& ds) { receita::gravaEReabre(ds); };
 
     m_fonte = new db::DataSource(PRESC_HEMOD, this);
     for (auto* e : findChildren<ui::DBEdit*>()) {

@@ -74,15 +74,8 @@ TImprimeAtendProf::TImprimeAtendProf(QWidget* parent) : QDialog(parent), m_ui(st
         ds.fieldByName(QStringLiteral("DATA"))->setValue(regra::data(DadosAtendimento()->CPS1, "A_DATAFAT"));
         ds.fieldByName(QStringLiteral("A_MEDICOS"))->setValue(impProfAtendimento("MEDRESP").toInt());
     };
-    const auto grava = [](db::DataSet& ds) {
-        const QVariant chave = ds.fieldByName(QStringLiteral("INDICE"))->value();
-        ds.transaction()->commitRetaining();
-        ds.close();
-        ds.open();
-        if (!chave.isNull()) ds.locate(QStringLiteral("INDICE"), {chave});
-    };
-    CPSImpresso->afterPost = grava;
-    CPSImpresso->afterDelete = grava;
+    CPSImpresso->afterPost = [](db::DataSet& ds) { receita::gravaEReabre(ds); };
+    CPSImpresso->afterDelete = [](db::DataSet& ds) { receita::gravaEReabre(ds); };
     // The signing professional must be registered and active.
     CPSImpresso->addField(QStringLiteral("A_MEDICOS"))->onValidate = [this](db::Field& f) {
         const QString codigo = f.asString().trimmed();

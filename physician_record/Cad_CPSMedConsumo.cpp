@@ -19,6 +19,7 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -116,6 +117,8 @@ void Liga(TCad_CPSMed* janela)
         QStringLiteral("INNER JOIN MEDICOS Medicos ON (Cps2.A_MEDICOS = Medicos.A_MEDICOS) "),
         QStringLiteral("INNER JOIN CONVENIO Convenio ON (Cps1.CONVENIO = Convenio.CONVENIO) "), QStringLiteral("ORDER BY CPS1.A_DATAFAT "),
         QStringLiteral("DESC")});
+    procedimentos->addField(QStringLiteral("HORA"))->displayFormat = QStringLiteral("hh:mm");
+    procedimentos->addField(QStringLiteral("A_DATAFAT"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     auto* fonteProc = new db::DataSource(procedimentos, janela);
     fonteProc->autoEdit = false;
 

@@ -124,6 +124,7 @@ TEST_F(Hemodialise, ThePreviewHasTheSheetAndTheNursingPageThePrinterTheSheet)
     executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (3, 'LEITO 3')");
     executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, LEITO, A_ALA) VALUES (1, 1, '2026-03-10', 3, 1)");
     nova(QStringLiteral("BICARBONATO"));
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty()) janela->grab().save(fotos + QStringLiteral("/hemo_janela.png"));
     botao("Imprimir")->click();
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_FALSE(diretos[0]);

@@ -59,6 +59,7 @@ TEST_F(ImpressosProf, ATemplateBecomesADocumentOfTheAttendancesDayAndPhysician)
     ASSERT_EQ(janela->ReceitaPadrao->recordCount(), 1);
 
     janela->DBGrid4DblClick();
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty()) janela->grab().save(fotos + QStringLiteral("/impressos_prof.png"));
     EXPECT_FALSE(botao("IncCadImp")->isEnabled());
     EXPECT_TRUE(botao("GravCadImp")->isEnabled());
     botao("GravCadImp")->click();

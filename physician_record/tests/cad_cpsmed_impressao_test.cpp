@@ -285,6 +285,7 @@ TEST_F(ImpressaoMed, TheConsumptionPageShowsTheAccountAndThePreviousProcedures)
     auto* painel = janela->findChild<QFrame*>(QStringLiteral("Panel45"));
     auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("GridProcedimentox"));
     EXPECT_EQ(painel->height(), 175);
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty()) janela->grab().save(fotos + QStringLiteral("/consumo.png"));
 
     // Cleared: a 20-high strip with the box alone.
     auto* exibe = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox11"));
