@@ -1,6 +1,8 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
+#include "attendance/Cad_CPSImpressosProf.h"
+#include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
 
 #include <QtCore/QDate>
@@ -249,6 +251,8 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         criaMenus();
         liga();
         contaimp::Liga(this);
+        solexamecps::Liga(this);
+        impressosprofcps::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);

@@ -189,6 +189,15 @@ QString rtfParaHtml(const QString& rtf)
     return doc.toHtml();
 }
 
+void gravaEReabre(db::DataSet& ds)
+{
+    const QVariant chave = ds.fieldByName(QStringLiteral("INDICE"))->value();
+    ds.transaction()->commitRetaining();
+    ds.close();
+    ds.open();
+    if (!chave.isNull()) ds.locate(QStringLiteral("INDICE"), {chave});
+}
+
 void mostra(const report::Document& doc, bool direto)
 {
     if (receitaMostrador()) {

@@ -13,6 +13,7 @@ class QButtonGroup;
 class QGroupBox;
 
 namespace db {
+class DataSet;
 class Query;
 }
 namespace report {
@@ -80,6 +81,9 @@ QString rtfParaHtml(const QString& rtf);
 // Prints (direto) or previews a finished print. Tests replace it.
 using Mostrador = std::function<void(const report::Document&, bool direto)>;
 void mostra(const report::Document& doc, bool direto);
+// After a post or delete of a row stored at once: committed, reopened and back
+// on the row of the same INDICE.
+void gravaEReabre(db::DataSet& ds);
 void setMostrador(Mostrador m);
 
 }  // namespace receita

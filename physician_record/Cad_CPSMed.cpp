@@ -3,6 +3,8 @@
 #include "physician_record/ListaImpressao.h"
 #include "physician_record/Cad_CPSMedIA.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
+#include "physician_record/Cad_CPSMedImpressao.h"
+#include "physician_record/Cad_CPSMedConsumo.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -116,6 +118,8 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     atestadomenu::Liga(this);
     referenciamed::Liga(this);
     diagnosticoiamed::Liga(this);
+    impressaomed::Liga(this);
+    consumomed::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;

@@ -35,18 +35,6 @@
 namespace {
 
 bool manipuladoEditando(const db::Query* ds) { return ds->state() == db::State::Edit || ds->state() == db::State::Insert; }
-
-// Each product is stored at once: a post left in the open transaction would be
-// lost when the program ends.
-void manipuladoGrava(db::DataSet& ds)
-{
-    const QVariant chave = ds.fieldByName(QStringLiteral("INDICE"))->value();
-    ds.transaction()->commitRetaining();
-    ds.close();
-    ds.open();
-    if (!chave.isNull()) ds.locate(QStringLiteral("INDICE"), {chave});
-}
-
 }  // namespace
 
 TfrManipulado::TfrManipulado(QWidget* parent) : QWidget(parent)
@@ -76,8 +64,10 @@ TfrManipulado::TfrManipulado(QWidget* parent) : QWidget(parent)
             throw db::Abort();
         }
     };
-    CPSManipulado->afterPost = [](db::DataSet& ds) { manipuladoGrava(ds); };
-    CPSManipulado->afterDelete = [](db::DataSet& ds) { manipuladoGrava(ds); };
+    // Each product is stored at once: a post left in the open transaction would be
+    // lost when the program ends.
+    CPSManipulado->afterPost = [](db::DataSet& ds) { receita::gravaEReabre(ds); };
+    CPSManipulado->afterDelete = [](db::DataSet& ds) { receita::gravaEReabre(ds); };
     m_fonte = new db::DataSource(CPSManipulado, this);
 
     Manipulado = new db::Query(s.Almoxa, s.TransAlmoxa, this);

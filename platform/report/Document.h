@@ -60,6 +60,7 @@ struct Document {
     std::vector<Page> pages;
     QStringList warnings;  // e.g. data a barcode could not encode
     bool duplex = false;   // the job is meant for both sides of the sheet (front and back)
+    int copies = 1;        // copies the print dialog offers by default
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     // Appends the pages of another document and numbers the pages again.

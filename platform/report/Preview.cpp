@@ -123,6 +123,7 @@ void PreviewDialog::printDocument()
     // Printing to a file offers the document's name.
     printer.setDocName(QFileInfo(suggestedPdfPath(*m_doc, QDateTime::currentDateTime())).completeBaseName());
     if (m_doc->duplex) printer.setDuplex(QPrinter::DuplexLongSide);
+    if (m_doc->copies > 1) printer.setCopyCount(m_doc->copies);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted) return;

@@ -1,0 +1,131 @@
+#pragma once
+// The prints of the physician's record print menu that read the current
+// attendance (Dados()->CPS1) and its patient: the consumption sheet, the
+// physician's report sheet ("Relatório Médico") on A4 or A5 and the AIH
+// request report ("LAUDO PARA EMISSÃO DE AIH") in its three layouts.
+// Each form is created once by its opener and reused; every print lays the
+// form out again from the rows the attendance has then.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <memory>
+#include <optional>
+
+namespace db {
+class Query;
+}
+namespace report {
+struct Document;
+class Report;
+}
+
+namespace fichasmed {
+
+// "Laudo AIH" is offered for admissions: every attendance type from 3 on
+// (the type is a number: 10 is not 1).
+bool LaudoAIHAtivo(int codigoPla);
+// Copies of the A4 report named by the parameter Ficha_CPSMedA52: none
+// (keep the form's own) when empty or "1"; no value either when it is not a
+// whole number above 0, which `valido` tells.
+std::optional<int> CopiasFichaA52(const QString& parametro, bool* valido = nullptr);
+// The council line under a professional's signature: "CRM: 123 / BA"
+// when no council type is stored.
+QString LinhaConselho(const QString& tipo, const QString& numero, const QString& uf);
+
+}  // namespace fichasmed
+
+// "Ficha de Consumo": entry and exit, main service, responsible
+// professional, the procedure items and, in its own title band and lines,
+// the materials and medicines.
+class TFicha_CPSPelvora : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_CPSPelvora(QObject* parent = nullptr);
+    ~TFicha_CPSPelvora() override;
+    // The materials' title band and lines; the opener sets them for each print.
+    bool TituloMatMed = true;
+    bool SubDetMatMed = true;
+    report::Document Documento();
+
+private:
+    db::Query* m_cps = nullptr;
+    db::Query* m_servicos = nullptr;
+    db::Query* m_matmed = nullptr;
+    std::unique_ptr<report::Report> m_relatorio;
+};
+
+// "Relatório Médico" of the current attendance: the record's texts of the
+// attendance over the signature of its physician.
+class TFichaRelatorioMedico : public QObject {
+    Q_OBJECT
+public:
+    ~TFichaRelatorioMedico() override;
+    report::Document Documento();
+    // Copies the printer settings take by default (the preview's print dialog).
+    int Copias = 1;
+
+protected:
+    TFichaRelatorioMedico(bool a5, const QString& nomeForm, QObject* parent);
+
+private:
+    db::Query* m_cps = nullptr;
+    std::unique_ptr<report::Report> m_relatorio;
+    bool m_a5 = false;
+};
+
+class TFicha_CPSMedA4 : public TFichaRelatorioMedico {
+    Q_OBJECT
+public:
+    explicit TFicha_CPSMedA4(QObject* parent = nullptr) : TFichaRelatorioMedico(false, QStringLiteral("TFicha_CPSMedA4"), parent) {}
+};
+class TFicha_CPSMedA5 : public TFichaRelatorioMedico {
+    Q_OBJECT
+public:
+    explicit TFicha_CPSMedA5(QObject* parent = nullptr) : TFichaRelatorioMedico(true, QStringLiteral("TFicha_CPSMedA5"), parent) {}
+};
+class TFicha_CPSMedA52 : public TFichaRelatorioMedico {
+    Q_OBJECT
+public:
+    explicit TFicha_CPSMedA52(QObject* parent = nullptr) : TFichaRelatorioMedico(false, QStringLiteral("TFicha_CPSMedA52"), parent) {}
+};
+
+// "LAUDO PARA EMISSÃO DE AIH" of the current attendance. The layouts differ
+// in what they show: the secondary diagnosis, the requested procedure, the
+// dates of the request and the requester's council.
+class TFichaLaudoAIH : public QObject {
+    Q_OBJECT
+public:
+    ~TFichaLaudoAIH() override;
+    // The requested procedure (the attendance's main procedure) is shown.
+    bool MostraCampo = false;
+    // The date and hour of the request are filled in.
+    bool MostraDatas = true;
+    // The requesting physician (CPS1.MEDRESP as text).
+    QString x_Medico;
+    // Captions of the procedure boxes, emptied by the opener.
+    QString Procedimento, w_CodAMB10;
+    report::Document Documento();
+
+protected:
+    enum class Modelo { Modelo2, Estadual, Goias };
+    TFichaLaudoAIH(Modelo modelo, const QString& nomeForm, QObject* parent);
+
+private:
+    Modelo m_modelo;
+    QString m_nome;
+};
+
+class TLaudoAIH : public TFichaLaudoAIH {
+    Q_OBJECT
+public:
+    explicit TLaudoAIH(QObject* parent = nullptr) : TFichaLaudoAIH(Modelo::Modelo2, QStringLiteral("TLaudoAIH"), parent) {}
+};
+class TFicha_InterSUSpe : public TFichaLaudoAIH {
+    Q_OBJECT
+public:
+    explicit TFicha_InterSUSpe(QObject* parent = nullptr) : TFichaLaudoAIH(Modelo::Estadual, QStringLiteral("TFicha_InterSUSpe"), parent) {}
+};
+class TFicha_InterSUSGO : public TFichaLaudoAIH {
+    Q_OBJECT
+public:
+    explicit TFicha_InterSUSGO(QObject* parent = nullptr) : TFichaLaudoAIH(Modelo::Goias, QStringLiteral("TFicha_InterSUSGO"), parent) {}
+};

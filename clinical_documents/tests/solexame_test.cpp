@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <string>
+#include <utility>
+
+#include "clinical_documents/xFicha_SOLEXAME.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "tests/support/StdString.h"
+
+namespace {
+
+using tav::test::s;
+
+TEST(SolExameRegras, CouncilLabelsByTheRequestersType)
+{
+    EXPECT_EQ(s(solexame::Conselho("01")), "01-CRM/BA");
+    EXPECT_EQ(s(solexame::Conselho("36")), "36-CRN/BA");
+    EXPECT_EQ(s(solexame::Conselho("06")), "");
+    EXPECT_EQ(s(solexame::Conselho("")), "");
+}
+
+TEST(SolExameRegras, ExamKindOfAnItemLine)
+{
+    const struct {
+        const char *tipo, *proc, *texto;
+    } casos[] = {{"E", "E", "Laboratório-Externo"}, {"R", "I", "RX-Interno"}, {"Q", "", "Tomo/Resonância "}, {"X", "I", "X-Interno"},
+                 {"V", "", "Avaliações Assistencias"}};
+    for (const auto& c : casos) EXPECT_EQ(s(solexame::TipoExame(c.tipo, c.proc)), c.texto) << c.tipo;
+}
+
+TEST(SolExameRegras, ResultBoxesOnlyUnderTheParameter)
+{
+    const solexame::Variaveis hemograma = solexame::VariaveisItem("28040481", true);
+    EXPECT_EQ(hemograma.altura, 165);
+    EXPECT_EQ(s(hemograma.rotulos.join(',')), "Hm,Hp,Ht,LEUCO,Bt,Seg,Eos,Li,Mo");
+    const solexame::Variaveis urina = solexame::VariaveisItem("28130010", true);
+    EXPECT_EQ(urina.altura, 165);
+    EXPECT_EQ(s(urina.rotulos.join(',')), "V,D,pH,Sed,,,,,");
+    for (const auto& [codigo, parametro] : {std::pair{"40301010", true}, std::pair{"28040481", false}, std::pair{"28130010", false}}) {
+        const solexame::Variaveis v = solexame::VariaveisItem(codigo, parametro);
+        EXPECT_EQ(v.altura, 18) << codigo;
+        EXPECT_EQ(s(v.rotulos.join("")), "") << codigo;
+        EXPECT_EQ(v.rotulos.size(), 9);
+    }
+}
+
+TEST(SolExameRegras, DeliveryTextAndItsSize)
+{
+    EXPECT_EQ(s(solexame::TextoEntrega("", false, false, false)),
+              "Entrega de resultados somente de 2ª a 6ª das 08:00 às 17:00 horas e Sábado de 08:00 as 11:00");
+    EXPECT_EQ(s(solexame::TextoEntrega("Segunda a sexta", true, true, false)), "Segunda a sexta");
+    EXPECT_EQ(s(solexame::TextoEntrega("", false, true, false)), "Resultado dia ___/___/___ de 2ª a 6ª das 09:00 às 16:00");
+    EXPECT_NE(s(solexame::TextoEntrega("", true, false, false)).find("5 dias uteis"), std::string::npos);
+    // Without hours it wins over the configured text.
+    EXPECT_EQ(s(solexame::TextoEntrega("Segunda a sexta", false, false, true)),
+              "Entrega de resultados Segunda à Sexta-feira das 08:00 às 12:00h e das 13:00 às 18:00h");
+    EXPECT_EQ(solexame::FonteEntrega(QString(99, 'x')), 8);
+    EXPECT_EQ(solexame::FonteEntrega(QString(100, 'x')), 7);
+    EXPECT_EQ(solexame::FonteEntrega(QString(230, 'x')), 7);
+    EXPECT_EQ(solexame::FonteEntrega(QString(231, 'x')), 6);
+    EXPECT_EQ(s(solexame::CodigoItem("40301010", "02", false, 1)), "40301010");
+    EXPECT_EQ(s(solexame::CodigoItem("40301010", "02", false, 10)), "0240301010");
+    EXPECT_EQ(s(solexame::CodigoItem("40301010", "02", true, 1)), "0240301010");
+}
+
+// Attendance 1 with a blood count, a urine test and an X-ray, ordered by
+// their print order.
+class FichaSolExame : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO MATCOLETA (INDICE, NOME) VALUES (3, 'SANGUE EDTA')");
+        servico(9101, "28040481", "HEMOGRAMA COMPLETO", "E", "I", 3, 9);
+        servico(9102, "28130010", "URINA TIPO I", "E", "E", 0, 8);
+        servico(9103, "40805018", "RX TORAX PA", "R", "I", 0, 1);
+        item(9101, 9101, "28040481", 12.5);
+        item(9102, 9102, "28130010", 8);
+        item(9103, 9103, "40805018", 40);
+        executa("UPDATE CPS1 SET SOLTIPO = '01', SOLCREMEB = '7777', UFCREMEBSOL = 'BA', SOLCNPJ = '123', DATAENTREGA = '2026-03-12' "
+                "WHERE CODIGOCPS = 1");
+        executa("INSERT INTO MEDICOSOLICITANTE (INDICE, NOME, CRM, UF) VALUES (901, 'DRA. SOLICITANTE', '7777', 'BA')");
+        abreAtendimento();
+    }
+    void servico(int codigo, const char* amb, const char* nome, const char* tipo, const char* proc, int mat, int ordem)
+    {
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TIPOPROC, MATCOLETA, ORDEMSADT, A_FILME) "
+                "VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, 1.5)",
+                {codigo, amb, nome, tipo, proc, mat ? QVariant(mat) : QVariant(), ordem});
+    }
+    void item(int indice, int servico, const char* amb, double valor)
+    {
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, A_MEDICOS, QUANTIDADE, VALOR, DATA, HORA) "
+                "VALUES (:P0, 1, :P1, :P2, '02', 1, 1, :P3, :P4, :P5)",
+                {indice, servico, amb, valor, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 15))});
+    }
+    std::string imprime(TFicha_SOLEXAME& ficha)
+    {
+        doc = ficha.Documento();
+        return s(report::captureText(doc).toString());
+    }
+    report::Document doc;
+};
+
+TEST_F(FichaSolExame, OneLinePerItemOfTheKindWithItsBoxes)
+{
+    parametro(QStringLiteral("imprimiVarnaSolExa"), QStringLiteral("S"));
+    TFicha_SOLEXAME ficha;
+    ficha.Filtra(1, QStringLiteral("E"));
+    const std::string texto = imprime(ficha);
+    for (const char* t : {"Solicitação de Exames", "Hospital Demonstração Ltda", "Nome: 1-MARIA", "Convênio: PLANO SAUDE",
+                          "DRA. SOLICITANTE  123/7777/01-CRM/BA", "HEMOGRAMA COMPLETO, DR. TESTE", "URINA TIPO I", "SANGUE EDTA",
+                          "Laboratório-Interno", "Laboratório-Externo", "Hm", "LEUCO", "Mo", "pH", "Sed", "12,50", "EXAMES",
+                          "Entrega: 12/03/2026", "Entrega de resultados somente de 2ª a 6ª", "TFicha_SOLEXAME"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    // The X-ray is of another kind; the blood count (order 9) comes first.
+    EXPECT_EQ(texto.find("RX TORAX"), std::string::npos);
+    EXPECT_LT(texto.find("HEMOGRAMA"), texto.find("URINA"));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(report::exportPdf(doc, pasta.filePath("solexame.pdf")));
+    EXPECT_GT(QFileInfo(pasta.filePath("solexame.pdf")).size(), 1000);
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty())
+        report::renderPageImage(doc, 0, 80).save(fotos + QStringLiteral("/solexame.png"));
+
+    // Without the parameter: no boxes.
+    cache.VetorConfig.clear();
+    cache.VetorConfigVal.clear();
+    parametro(QStringLiteral("imprimiVarnaSolExa"), QStringLiteral("N"));
+    ficha.Filtra(1, QStringLiteral("E"));
+    const std::string sem = imprime(ficha);
+    EXPECT_EQ(sem.find("LEUCO"), std::string::npos);
+    EXPECT_NE(sem.find("HEMOGRAMA"), std::string::npos);
+}
+
+TEST_F(FichaSolExame, ThePublicSystemPrintsGroupAndCodeWithoutValues)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET CODIGOPLA = 3, SOLTIPO = '06' WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    TFicha_SOLEXAME ficha;
+    ficha.Filtra(1, QString());
+    const std::string texto = imprime(ficha);
+    for (const char* t : {"0240805018", "0228040481", "10/03/26 09:15 RX TORAX PA", "123/7777/"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    EXPECT_EQ(texto.find("12,50"), std::string::npos);
+    EXPECT_EQ(texto.find("Valor"), std::string::npos);
+}
+
+TEST_F(FichaSolExame, DayAndProfessionalsNarrowTheLines)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
+    executa("UPDATE CPS2 SET A_MEDICOS = 2, DATA = '2026-03-11' WHERE INDICE = 9103");
+    TFicha_SOLEXAME ficha;
+    ficha.Filtra(1, QString(), QDate(2026, 3, 11));
+    std::string texto = imprime(ficha);
+    EXPECT_NE(texto.find("RX TORAX"), std::string::npos);
+    EXPECT_EQ(texto.find("HEMOGRAMA"), std::string::npos);
+    ficha.Filtra(1, QString(), QDate(), {1});
+    texto = imprime(ficha);
+    EXPECT_EQ(texto.find("RX TORAX"), std::string::npos);
+    EXPECT_NE(texto.find("HEMOGRAMA"), std::string::npos);
+}
+
+TEST_F(FichaSolExame, TheLaboratoryUpdateRunsOnlyForALaboratoryPrint)
+{
+    parametro(QStringLiteral("AtualizaProcLaboratorio"), QStringLiteral("S"));
+    TFicha_SOLEXAME ficha;
+    ficha.Filtra(1, QString());
+    EXPECT_NE(imprime(ficha).find("HEMOGRAMA"), std::string::npos);
+    ficha.Filtra(1, QStringLiteral("E"));
+    EXPECT_NE(imprime(ficha).find("URINA"), std::string::npos);
+}
+
+}  // namespace

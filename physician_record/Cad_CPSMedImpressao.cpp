@@ -1,0 +1,261 @@
+#include "physician_record/Cad_CPSMedImpressao.h"
+
+#include <QtCore/QString>
+#include <QtGui/QAction>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+#include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/xHemo_Prescc.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/Parametros.h"
+#include "data/U_SGBD.h"
+#include "physician_record/Cad_CPSMed.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+bool impMedTemAtendimento()
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    return c && c->active() && !c->isEmpty();
+}
+
+bool impMedDireto(TCad_CPSMed* janela)
+{
+    auto* caixa = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox5"));
+    return caixa && caixa->isChecked();
+}
+
+void impMedMostra(TCad_CPSMed* janela, const report::Document& doc, bool direto)
+{
+    if (janela->mostraImpressao) {
+        janela->mostraImpressao(doc, direto);
+    } else if (direto) {
+        report::PrintOptions opcoes;
+        opcoes.copies = doc.copies;
+        QString erro;
+        if (!report::print(doc, opcoes, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+    } else {
+        report::preview(doc, janela);
+    }
+}
+
+// The form of the class, created once with the window as owner.
+template <class T>
+T* impMedForm(TCad_CPSMed* janela)
+{
+    T* f = janela->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
+    return f ? f : new T(janela);
+}
+
+// The print button stays disabled while a report sheet is made.
+class ImpMedBotaoOcupado {
+public:
+    explicit ImpMedBotaoOcupado(TCad_CPSMed* janela) : m_botao(janela->findChild<QPushButton*>(QStringLiteral("BitBtn2")))
+    {
+        if (m_botao) m_botao->setEnabled(false);
+    }
+    ~ImpMedBotaoOcupado()
+    {
+        if (m_botao) m_botao->setEnabled(true);
+    }
+    ImpMedBotaoOcupado(const ImpMedBotaoOcupado&) = delete;
+    ImpMedBotaoOcupado& operator=(const ImpMedBotaoOcupado&) = delete;
+
+private:
+    QPushButton* m_botao;
+};
+
+// The insurer's own company heads the AIH reports; company 1 again afterwards, whatever happens.
+class ImpMedEmpresaConvenio {
+public:
+    ImpMedEmpresaConvenio()
+    {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT EMPRESA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
+        q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
+        q.open();
+        if (!q.isEmpty() && !regra::nulo(&q, "EMPRESA")) {
+            m_mudou = true;
+            Dados()->MudaEmpresa(regra::inteiro(&q, "EMPRESA"));
+        }
+    }
+    ~ImpMedEmpresaConvenio()
+    {
+        // Straight to company 1: the shared routine leaves the company alone
+        // when it is the attendance's own.
+        if (m_mudou) ui::runGuarded([] { DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1}); });
+    }
+    ImpMedEmpresaConvenio(const ImpMedEmpresaConvenio&) = delete;
+    ImpMedEmpresaConvenio& operator=(const ImpMedEmpresaConvenio&) = delete;
+
+private:
+    bool m_mudou = false;
+};
+
+QAction* impMedItem(QMenu* menu, const char* nome, const QString& texto)
+{
+    QAction* a = menu->addAction(texto);
+    a->setObjectName(QLatin1String(nome));
+    return a;
+}
+
+}  // namespace
+
+namespace impressaomed {
+
+void Liga(TCad_CPSMed* janela)
+{
+    auto* layout = janela->findChild<QHBoxLayout*>(QStringLiteral("layoutCabecalhoAtendimento"));
+    if (!layout) return;
+    auto* botao = new QPushButton(QStringLiteral("Ficha de Atendimento"));
+    botao->setObjectName(QStringLiteral("BitBtn2"));
+    botao->setToolTip(QStringLiteral("Ficha de Atendimento"));
+    botao->setAutoDefault(false);
+    auto* menu = new QMenu(botao);
+    menu->setObjectName(QStringLiteral("MenuImprimeRel"));
+    QAction* consumo = impMedItem(menu, "N3FichadeConsumo1", QStringLiteral("&3 - Ficha de Consumo"));
+    QAction* a4 = impMedItem(menu, "N5FichadoAtendimentoA41", QStringLiteral("4 - Prontuário Médico (A4)"));
+    QAction* a5 = impMedItem(menu, "N4FichadoAtendimentoA51", QStringLiteral("&5 - Ficha do Atendimento (A5)"));
+    menu->addSeparator();
+    QAction* aih = impMedItem(menu, "N13LaudoAIH1", QStringLiteral("Laudo AIH"));
+    botao->setMenu(menu);
+    auto* direto = new QCheckBox(QStringLiteral("Direto p/ Impressora"));
+    direto->setObjectName(QStringLiteral("CheckBox5"));
+    direto->setToolTip(QStringLiteral("Direto p/ Impressora"));
+    // Beside the save and conclude buttons.
+    const int antes = layout->indexOf(janela->findChild<QPushButton*>(QStringLiteral("Confirmar")));
+    layout->insertWidget(antes < 0 ? layout->count() : antes, botao);
+    layout->insertWidget(antes < 0 ? layout->count() : antes + 1, direto);
+    // The haemodialysis prescriptions of the attendance.
+    auto* hemo = new QPushButton(QStringLiteral("Ficha Hemo"));
+    hemo->setObjectName(QStringLiteral("BotaoFichaHemo"));
+    hemo->setAutoDefault(false);
+    layout->insertWidget(antes < 0 ? layout->count() : antes + 2, hemo);
+    QObject::connect(hemo, &QPushButton::clicked, janela, ui::guarded([] { AbreFichaHemo(); }));
+
+    QObject::connect(menu, &QMenu::aboutToShow, janela, [janela, menu] { ui::runGuarded([=] { MenuImprimeRelPopup(janela, menu); }); });
+    QObject::connect(consumo, &QAction::triggered, janela, ui::guarded([janela] { N3FichadeConsumo1Click(janela); }));
+    QObject::connect(a4, &QAction::triggered, janela, ui::guarded([janela] { N5FichadoAtendimentoA41Click(janela); }));
+    QObject::connect(a5, &QAction::triggered, janela, ui::guarded([janela] { N4FichadoAtendimentoA51Click(janela); }));
+    QObject::connect(aih, &QAction::triggered, janela, ui::guarded([janela] { N13LaudoAIH1Click(janela); }));
+}
+
+void AbreFichaHemo()
+{
+    if (!impMedTemAtendimento()) return;
+    TPRESCR_HEMOD* janela = PrescricaoHemodialise();
+    janela->Abre(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+}
+
+void MenuImprimeRelPopup(TCad_CPSMed* janela, QMenu* menu)
+{
+    const bool temAtendimento = impMedTemAtendimento();
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) a->setEnabled(temAtendimento);
+    if (!temAtendimento || ChaveInstalacao(QStringLiteral("LaudoAIHSempreAtivo"))) return;
+    // The AIH reports are for admissions.
+    if (auto* aih = menu->findChild<QAction*>(QStringLiteral("N13LaudoAIH1")))
+        aih->setEnabled(fichasmed::LaudoAIHAtivo(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA")));
+    Q_UNUSED(janela);
+}
+
+void N3FichadeConsumo1Click(TCad_CPSMed* janela)
+{
+    if (!impMedTemAtendimento()) return;
+    auto* ficha = impMedForm<TFicha_CPSPelvora>(janela);
+    db::DataSet* cps3 = DadosConta()->CPS3;
+    if (!cps3->active()) cps3->open();
+    bool matmed = false;
+    if (!cps3->isEmpty())
+        matmed = ui::showMessage(ui::MsgKind::Information, QStringLiteral("Imprime os Materiais e Medicamentos também?"), ui::Buttons::YesNo) ==
+                 ui::Answer::Yes;
+    ficha->TituloMatMed = matmed;
+    ficha->SubDetMatMed = matmed;
+    impMedMostra(janela, ficha->Documento(), false);
+}
+
+void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela)
+{
+    if (!impMedTemAtendimento()) return;
+    ImpMedBotaoOcupado ocupado(janela);
+    auto* ficha = impMedForm<TFicha_CPSMedA52>(janela);
+    bool valido = true;
+    const QString parametro = LeParametro(QStringLiteral("Ficha_CPSMedA52"));
+    const std::optional<int> copias = fichasmed::CopiasFichaA52(parametro, &valido);
+    if (!valido) {
+        ui::error(QStringLiteral("'") + parametro.trimmed() + QStringLiteral("' não é um número de cópias válido (parâmetro Ficha_CPSMedA52)."));
+        return;
+    }
+    if (copias) ficha->Copias = *copias;
+    impMedMostra(janela, ficha->Documento(), false);
+}
+
+void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela)
+{
+    if (!impMedTemAtendimento()) return;
+    ImpMedBotaoOcupado ocupado(janela);
+    TFichaRelatorioMedico* ficha = nullptr;
+    if (ChaveInstalacao(QStringLiteral("FichaAtendimentoA5")))
+        ficha = impMedForm<TFicha_CPSMedA5>(janela);
+    else
+        ficha = impMedForm<TFicha_CPSMedA4>(janela);
+    impMedMostra(janela, ficha->Documento(), false);
+}
+
+void N13LaudoAIH1Click(TCad_CPSMed* janela)
+{
+    if (!impMedTemAtendimento()) return;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
+    ImpMedEmpresaConvenio empresa;
+    const bool direto = impMedDireto(janela);
+    const bool procSolicitado = LeParametro(QStringLiteral("CodigoProcSolAIH")) == QLatin1String("S");
+
+    if (LeParametro(QStringLiteral("Modelo2LaudoAIH")) == QLatin1String("S")) {
+        auto* laudo = impMedForm<TLaudoAIH>(janela);
+        laudo->Procedimento.clear();
+        laudo->w_CodAMB10.clear();
+        impMedMostra(janela, laudo->Documento(), direto);
+        return;
+    }
+    if (regra::tx(DadosEmpresa()->Empresas, "UF") != QLatin1String("GO")) {
+        auto* laudo = impMedForm<TFicha_InterSUSpe>(janela);
+        laudo->MostraCampo = false;
+        if (procSolicitado) {
+            laudo->MostraCampo = ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
+            laudo->MostraDatas = ui::confirm(QStringLiteral("Preencher Datas/Horas?"));
+        }
+        laudo->Procedimento.clear();
+        laudo->w_CodAMB10.clear();
+        laudo->x_Medico = regra::tx(c, "MEDRESP");
+        impMedMostra(janela, laudo->Documento(), direto);
+        return;
+    }
+    // Goiás: the requester's council number and state are required.
+    if (regra::tx(c, "SOLCREMEB").trimmed().isEmpty() || regra::tx(c, "UFCREMEBSOL").trimmed().isEmpty()) {
+        ui::information(QStringLiteral("Favor preencher o Cremeb do solicitante\re o a UF do solicitante"));
+        return;
+    }
+    auto* laudo = impMedForm<TFicha_InterSUSGO>(janela);
+    laudo->MostraCampo = procSolicitado && ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
+    impMedMostra(janela, laudo->Documento(), direto);
+}
+
+}  // namespace impressaomed

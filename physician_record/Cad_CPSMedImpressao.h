@@ -1,0 +1,22 @@
+#pragma once
+// The record's print button "Ficha de Atendimento" (BitBtn2) and its menu
+// MenuImprimeRel: the consumption sheet, the physician's report on A4 or
+// A5 and the AIH request report of the current attendance.
+class QMenu;
+class TCad_CPSMed;
+
+namespace impressaomed {
+
+// Puts the button, its menu and the box "Direto p/ Impressora" (CheckBox5)
+// into the attendance header of the window.
+void Liga(TCad_CPSMed* janela);
+
+void MenuImprimeRelPopup(TCad_CPSMed* janela, QMenu* menu);
+void N3FichadeConsumo1Click(TCad_CPSMed* janela);
+void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela);
+void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela);
+void N13LaudoAIH1Click(TCad_CPSMed* janela);
+// "Ficha Hemo": the haemodialysis prescriptions of the current attendance.
+void AbreFichaHemo();
+
+}  // namespace impressaomed

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "clinical_documents/FichasProntuarioMed.h"
+#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "physician_record/Cad_CPSMed.h"
+#include "physician_record/Cad_CPSMedImpressao.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+TEST(ImpressaoMedRegras, TheAIHReportIsForAdmissionsComparedAsNumbers)
+{
+    const struct {
+        int tipo;
+        bool ativo;
+    } casos[] = {{0, false}, {1, false}, {2, false}, {3, true}, {9, true}, {10, true}};
+    for (const auto& c : casos) EXPECT_EQ(fichasmed::LaudoAIHAtivo(c.tipo), c.ativo) << c.tipo;
+}
+
+TEST(ImpressaoMedRegras, CopiesOfTheA4ReportComeFromTheParameter)
+{
+    const struct {
+        const char* parametro;
+        std::optional<int> copias;
+        bool valido;
+    } casos[] = {{"", std::nullopt, true}, {"1", std::nullopt, true}, {" 2 ", 2, true}, {"3", 3, true},
+                 {"x", std::nullopt, false}, {"0", std::nullopt, false}};
+    for (const auto& c : casos) {
+        bool valido = true;
+        EXPECT_EQ(fichasmed::CopiasFichaA52(QString::fromUtf8(c.parametro), &valido), c.copias) << c.parametro;
+        EXPECT_EQ(valido, c.valido) << c.parametro;
+    }
+    EXPECT_EQ(s(fichasmed::LinhaConselho("", "1234", "BA")), "CRM: 1234 / BA");
+    EXPECT_EQ(s(fichasmed::LinhaConselho("CRO", "77", "SE")), "CRO: 77 / SE");
+}
+
+// Attendance 1 of MARIA (insurer 10, physician 1) with a procedure and a
+// material, in the record window of physician 1 (user 7).
+class ImpressaoMed : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4321', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO) VALUES (9001, '10101012', 'CONSULTA EM CONSULTORIO', 'B')");
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, DATA, HORA) "
+                "VALUES (9001, 1, 9001, '10101012', 1, 1, 85.5, :P0, :P1)",
+                {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 10))});
+        executa("INSERT INTO MATMED (CODIGOMM, A_CODAMB, A_NOME) VALUES (9001, '90000001', 'SORO FISIOLOGICO 500ML')");
+        executa("UPDATE CPS1 SET ATENDIMENTO = :P0, DIAGNOSTICO = :P1, A_CID = 'J11', VALORTOTAL = 85.5, TOTALMATMED = 12, "
+                "CID1 = 'R50', PRINCIPAL = '10101012' WHERE CODIGOCPS = 1",
+                {QStringLiteral("Febre há três dias"), QStringLiteral("Gripe")});
+        Sessao().UsuarioEmUso = QStringLiteral("7");
+        logaUsuario(7);
+        dados->medicoatualsistema = QStringLiteral("1");
+        ASSERT_TRUE(pasta.isValid());
+        Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("user.ini")));
+        Arquivos::IniMed = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("med.ini")));
+        geral = std::make_unique<ScriptedMessages>();
+        janela = std::make_unique<TCad_CPSMed>();
+        janela->mostraImpressao = [this](const report::Document& doc, bool direto) {
+            impressos.push_back(doc);
+            diretos.push_back(direto);
+        };
+        abreAtendimento();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        geral.reset();
+        Arquivos::IniUsuario.reset();
+        Arquivos::IniMed.reset();
+        Sessao() = TSessao();
+        AtendimentoFixture::TearDown();
+    }
+    void material()
+    {
+        executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, DATA) VALUES (9001, 1, 9001, 2, 6, 12, :P0)",
+                {QDateTime(dia, QTime(0, 0))});
+        abreAtendimento();
+    }
+    std::string texto(size_t i = 0) const { return i < impressos.size() ? s(report::captureText(impressos[i]).toString()) : std::string(); }
+    // Keeps a picture of the first page when TAV_FOTOS names a folder, to look at.
+    void foto(const char* nome) const
+    {
+        const QString pasta = qEnvironmentVariable("TAV_FOTOS");
+        if (!pasta.isEmpty() && !impressos.empty())
+            report::renderPageImage(impressos.back(), 0, 80).save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+    }
+    QAction* item(const char* nome) const { return janela->findChild<QAction*>(QLatin1String(nome)); }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<ScriptedMessages> geral;
+    std::unique_ptr<TCad_CPSMed> janela;
+    std::vector<report::Document> impressos;
+    std::vector<bool> diretos;
+};
+
+TEST_F(ImpressaoMed, TheMenuOffersTheAIHReportOnlyForAdmissions)
+{
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuImprimeRel"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(janela->findChild<QPushButton*>(QStringLiteral("BitBtn2")), nullptr);
+    for (const auto& [tipo, ativo] : std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, true}, {10, true}}) {
+        executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 1", {tipo});
+        abreAtendimento();
+        impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+        EXPECT_EQ(item("N13LaudoAIH1")->isEnabled(), ativo) << tipo;
+        EXPECT_TRUE(item("N3FichadeConsumo1")->isEnabled());
+    }
+    setChaveInstalacao(QStringLiteral("LaudoAIHSempreAtivo"), true);
+    executa("UPDATE CPS1 SET CODIGOPLA = 1 WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    item("N13LaudoAIH1")->setEnabled(true);
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    EXPECT_TRUE(item("N13LaudoAIH1")->isEnabled());
+    setChaveInstalacao(QStringLiteral("LaudoAIHSempreAtivo"), false);
+}
+
+TEST_F(ImpressaoMed, TheConsumptionSheetAsksForTheMaterialsOnlyWhenThereAreSome)
+{
+    // No materials: no question, only the services.
+    item("N3FichadeConsumo1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(geral->seen().empty());
+    for (const char* t : {"Ficha de Consumo", "Procedimentos", "CONSULTA EM CONSULTORIO", "10101012", "85,50", "DR. TESTE", "CRM: 4321 / BA",
+                          "Entrada: 10/03/2026 08:00", "TFicha_CPSPelvora"})
+        EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
+    EXPECT_EQ(texto().find("Materiais e Medicamentos"), std::string::npos);
+
+    material();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Imprime os Materiais e Medicamentos também?"), ui::Answer::Yes);
+    item("N3FichadeConsumo1")->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+    for (const char* t : {"Materiais e Medicamentos", "SORO FISIOLOGICO 500ML", "12,00", "Mat/Med: 12,00"})
+        EXPECT_NE(texto(1).find(t), std::string::npos) << t << "\n" << texto(1);
+    foto("ficha_consumo");
+
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Imprime os Materiais e Medicamentos também?"), ui::Answer::No);
+    item("N3FichadeConsumo1")->trigger();
+    EXPECT_EQ(texto(2).find("SORO FISIOLOGICO"), std::string::npos);
+    EXPECT_FALSE(diretos[2]);
+}
+
+TEST_F(ImpressaoMed, ThePhysiciansReportTakesItsCopiesAndItsPaper)
+{
+    parametro(QStringLiteral("Ficha_CPSMedA52"), QStringLiteral("2"));
+    item("N5FichadoAtendimentoA41")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].copies, 2);
+    EXPECT_NEAR(impressos[0].pages[0].size.width(), 210, 0.5);
+    for (const char* t : {"Relatório Médico", "Paciente: MARIA", "Queixa / História", "Febre há três dias", "Diagnóstico", "Gripe",
+                          "CID: J11", "CRM: 4321 / BA", "TFicha_CPSMedA52"})
+        EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
+    // An empty text leaves its section out.
+    EXPECT_EQ(texto().find("Exame Físico"), std::string::npos);
+    foto("relatorio_medico_a4");
+    EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->isEnabled());
+
+    // A5 under its installation switch, A4 otherwise.
+    item("N4FichadoAtendimentoA51")->trigger();
+    EXPECT_NEAR(impressos[1].pages[0].size.width(), 210, 0.5);
+    EXPECT_NE(texto(1).find("TFicha_CPSMedA4"), std::string::npos);
+    setChaveInstalacao(QStringLiteral("FichaAtendimentoA5"), true);
+    item("N4FichadoAtendimentoA51")->trigger();
+    setChaveInstalacao(QStringLiteral("FichaAtendimentoA5"), false);
+    EXPECT_NEAR(impressos[2].pages[0].size.width(), 148, 0.5);
+    EXPECT_NE(texto(2).find("Febre há três dias"), std::string::npos);
+    foto("relatorio_medico_a5");
+}
+
+TEST_F(ImpressaoMed, ANonNumericCopyCountIsToldAndNothingPrints)
+{
+    parametro(QStringLiteral("Ficha_CPSMedA52"), QStringLiteral("duas"));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Ficha_CPSMedA52"));
+    item("N5FichadoAtendimentoA41")->trigger();
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->isEnabled());
+}
+
+TEST_F(ImpressaoMed, TheAIHReportShowsWhatTheUserChose)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    parametro(QStringLiteral("CodigoProcSolAIH"), QStringLiteral("S"));
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Preencher Datas/Horas?"), ui::Answer::No);
+    janela->findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->setChecked(true);
+    item("N13LaudoAIH1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(diretos[0]);
+    for (const char* t : {"LAUDO PARA EMISSÃO DE AIH", "MARIA", "Febre há três dias", "J11", "CID 10 SECUNDÁRIO", "R50", "10101012",
+                          "CONSULTA EM CONSULTORIO", "DR. TESTE", "TFicha_InterSUSpe"})
+        EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
+    EXPECT_EQ(texto().find("10/03/2026"), std::string::npos) << "dates left blank";
+    foto("laudo_aih");
+
+    // Without the procedure: its boxes stay empty; the dates are filled again.
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::No);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Preencher Datas/Horas?"), ui::Answer::Yes);
+    item("N13LaudoAIH1")->trigger();
+    EXPECT_EQ(texto(1).find("CONSULTA EM CONSULTORIO"), std::string::npos);
+    EXPECT_NE(texto(1).find("10/03/2026"), std::string::npos);
+}
+
+TEST_F(ImpressaoMed, InGoiasTheRequestersCouncilIsNeededAndTheCompanyComesBack)
+{
+    executa("INSERT INTO EMPRESAS (RAZAOSOCIAL, CODIGO, UF) VALUES ('Clinica Goiana', 2, 'GO')");
+    executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET CODIGOPLA = 3, EMPRESA = 1 WHERE CODIGOCPS = 1");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1});
+    abreAtendimento();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Favor preencher o Cremeb do solicitante\re o a UF do solicitante"));
+    item("N13LaudoAIH1")->trigger();
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
+
+    executa("UPDATE CPS1 SET SOLCREMEB = '5555', UFCREMEBSOL = 'GO' WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    item("N13LaudoAIH1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    for (const char* t : {"Clinica Goiana", "5555 / GO", "TFicha_InterSUSGO"}) EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
+    EXPECT_EQ(texto().find("CID 10 SECUNDÁRIO"), std::string::npos);
+    EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
+    QTemporaryDir saida;
+    ASSERT_TRUE(report::exportPdf(impressos[0], saida.filePath("laudo.pdf")));
+    EXPECT_GT(QFileInfo(saida.filePath("laudo.pdf")).size(), 1000);
+}
+
+TEST_F(ImpressaoMed, TheConsumptionPageShowsTheAccountAndThePreviousProcedures)
+{
+    material();
+    janela->resize(1200, 760);
+    janela->show();
+    auto* atendimento = janela->findChild<QTabWidget*>(QStringLiteral("PageControl5"));
+    atendimento->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabSheet12")));
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabConsumo")));
+    QApplication::processEvents();
+    auto* procedimentos = janela->findChild<db::Query*>(QStringLiteral("Procedimentos"));
+    ASSERT_NE(procedimentos, nullptr);
+    EXPECT_TRUE(procedimentos->active());
+    EXPECT_EQ(procedimentos->recordCount(), 1);
+    EXPECT_NE(s(janela->findChild<QLabel*>(QStringLiteral("PanelTotais"))->text()).find("Honorários: 85,50"), std::string::npos);
+    auto* painel = janela->findChild<QFrame*>(QStringLiteral("Panel45"));
+    auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("GridProcedimentox"));
+    EXPECT_EQ(painel->height(), 175);
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty()) janela->grab().save(fotos + QStringLiteral("/consumo.png"));
+
+    // Cleared: a 20-high strip with the box alone.
+    auto* exibe = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox11"));
+    exibe->setChecked(false);
+    EXPECT_EQ(painel->height(), 20);
+    EXPECT_TRUE(grade->isHidden());
+    EXPECT_FALSE(procedimentos->active());
+    exibe->setChecked(true);
+    EXPECT_FALSE(grade->isHidden());
+    EXPECT_TRUE(procedimentos->active());
+
+    // The inner pages open their datasets; leaving the page closes them.
+    auto* internas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl3"));
+    internas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabSheet2")));
+    EXPECT_TRUE(DadosConta()->CPS3->active());
+    internas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabSheet10")));
+    EXPECT_TRUE(DadosAtendimento()->CPSControle->active());
+    paginas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("Tela2")));
+    QApplication::processEvents();
+    EXPECT_FALSE(DadosConta()->CPS2->active());
+    EXPECT_FALSE(DadosConta()->CPS3->active());
+    EXPECT_FALSE(procedimentos->active());
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+-- Haemodialysis prescriptions: one row per dialysis of an attendance, its
+-- settings kept as free texts. New rows arrive with the placeholder key
+-- 999999 (or none) and get theirs from the generator.
+CREATE GENERATOR GEN_PRESCRICAOHEMOD;
+
+CREATE TABLE PRESCRICAOHEMOD (
+  INDICE                INTEGER NOT NULL,
+  CODIGOCPS             INTEGER,
+  DATA                  TIMESTAMP,
+  ACESSO_VASCULAR       VARCHAR(60),
+  DIALISADOR            VARCHAR(60),
+  DURACAO_HD            VARCHAR(10),
+  TEMPERATURA           VARCHAR(10),
+  SODIO_INCIAL          VARCHAR(10),
+  PERFIL_SODIO          VARCHAR(10),
+  PERFIL_SODIO100ML     VARCHAR(10),
+  BANHO                 VARCHAR(60),
+  HEPARINA              VARCHAR(10),
+  BOMBA_SANGUE          VARCHAR(10),
+  BOMBA_BANHO           VARCHAR(10),
+  PRIME_DEVOLUCAO       VARCHAR(10),
+  FLUSH                 VARCHAR(10),
+  UE_TOTAL              VARCHAR(10),
+  UF_EFETIVA            VARCHAR(10),
+  HEMO_TRANSFUSAO       VARCHAR(10),
+  GLICEMIA_CAPILAR      VARCHAR(10),
+  SINAIS_VITAIS         VARCHAR(10),
+  DESINFECCAO_MAQUINA   VARCHAR(10),
+  CONDUTIVIDADE_OSMOSE  VARCHAR(10),
+  PESO_PRE              VARCHAR(10),
+  OBSERVACAO            BLOB SUB_TYPE 1,
+  CONTEUDO              BLOB SUB_TYPE 1,
+  IMPRESSO              VARCHAR(2),
+  USER1                 INTEGER,
+  DATAUSER1             TIMESTAMP,
+  USER2                 INTEGER,
+  DATAUSER2             TIMESTAMP,
+  IP                    VARCHAR(16),
+  IP1                   VARCHAR(16),
+  VERSAO                VARCHAR(20),
+  VERSAO1               VARCHAR(20),
+  DATASINC1             TIMESTAMP,
+  DATASINC2             TIMESTAMP,
+  CONSTRAINT PK_PRESCRICAOHEMOD PRIMARY KEY (INDICE)
+);
+CREATE INDEX PRESCRICAOHEMOD_CODIGOCPS ON PRESCRICAOHEMOD (CODIGOCPS);
+
+SET TERM ^ ;
+CREATE TRIGGER PRESCRICAOHEMOD_BI FOR PRESCRICAOHEMOD ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.INDICE IS NULL OR NEW.INDICE = 999999) THEN
+    NEW.INDICE = GEN_ID(GEN_PRESCRICAOHEMOD, 1);
+END^
+SET TERM ; ^
