@@ -157,6 +157,8 @@ TEST_F(ListaOperacoes, SynchronisingNamesGivesUnnamedItemsTheirServiceWithoutRep
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOSERV IS NOT NULL").toInt(), 2);
     EXPECT_EQ(static_cast<bool>(codigo->onValidate), regraAntes);
     EXPECT_TRUE(static_cast<bool>(linhas->afterPost));
+}
+
 TEST_F(ListaOperacoes, OperationalCostOfThePublicSystemPaysAnaesthetistAndSurgeonAndAddsOneCostLine)
 {
     executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
