@@ -321,8 +321,8 @@ void TGuiaTissInternacao::monta()
     linha(0, 24, c2, [this] { return QStringLiteral("Versão TISS: ") + versao; });
     linha(c2, 24, c2, [] { return QStringLiteral("Operadora: ") + campo(DadosConvenios()->Convenio, "A_NOME"); });
     if (m_tipo == GuiaTiss::OutrasDespesas) {
-        cab.addLabel(c3, 24, 36, 4.5, QStringLiteral("2-Número Guia Referenciada"), negrito);
-        cab.addExpression(c3 + 37, 24, L - c3 - 37, 4.5, [this] { return numeroGuiaDespesas(); }).font = negrito;
+        cab.addLabel(c3, 24, 46, 4.5, QStringLiteral("2-Número Guia Referenciada"), negrito);
+        cab.addExpression(c3 + 47, 24, L - c3 - 47, 4.5, [this] { return numeroGuiaDespesas(); }).font = negrito;
     } else
         linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
     linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
