@@ -4,6 +4,8 @@
 #include <QtCore/QVariant>
 
 #include "core/Formatacao.h"
+#include "core/Precificacao.h"
+#include "data/PrecoProcedimento.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -58,7 +60,7 @@ Convenio leConvenio(int convenio)
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringList{QStringLiteral("SELECT CONVENIO, FROMCONVENIO, TABHON, TABTAXA, TABPROCTISS, TABMAT, TABMED, CODMAT, ANS, CODCRED, "
-                                        "CODEMERG, ESPECIALIDADE, PAGTGENERICO"),
+                                        "CODEMERG, ESPECIALIDADE, PAGTGENERICO, FILME"),
                          QStringLiteral("FROM CONVENIO WHERE CONVENIO = :CONVENIO")});
     q.setParam(QStringLiteral("CONVENIO"), convenio);
     q.open();
@@ -78,6 +80,7 @@ Convenio leConvenio(int convenio)
         c.codEmerg = tx("CODEMERG");
         c.especialidade = tx("ESPECIALIDADE").trimmed() == QLatin1String("S");
         c.pagtGenerico = tx("PAGTGENERICO").trimmed() == QLatin1String("S");
+        c.filme = q.fieldByName(QStringLiteral("FILME"))->asFloat();
     }
     q.close();
     return c;
@@ -230,6 +233,55 @@ LinhaMatMed matMedGuia(const ItemMatMed& item, const MatMedConvenio& conv, const
     if (r.codigoNaDescricao)
         if (const QString c = codigosTissNaDescricao(item, conv, r); !c.isEmpty()) l.descricao = c + QLatin1Char('-') + l.descricao;
     return l;
+}
+
+QString numeroGuiaDespesas(const Convenio& c, const DadosNumeroGuia& d)
+{
+    const auto oito = [](const QString& guia, bool& ok) { return core::PreencheZerosInteiro(guia.trimmed().toLongLong(&ok), 8); };
+    // A parameter or a guide number that is not a number leaves the
+    // admission's own number.
+    const QString padrao = !d.guiaAtendimento.isEmpty() ? d.guiaAtendimento : d.atendimento;
+    if (c.tipo == 14) return d.matricula.trimmed();
+    if (c.tipo == 3 && !d.numeraGuiaIntUnimed.isEmpty() && !d.guiaAtendimento.isEmpty()) {
+        bool ok = false;
+        const int n = d.numeraGuiaIntUnimed.trimmed().toInt(&ok);
+        if (!ok) return padrao;
+        if (n == 0) {
+            const QString guia = oito(d.guiaAtendimento, ok);
+            return ok ? core::CompletaEspacos(c.codCred.trimmed(), 11) + guia : padrao;
+        }
+    }
+    if (c.tipo == 21) {
+        bool ok = false;
+        const QString guia = oito(d.guiaAtendimento, ok);
+        return ok ? d.numeraGuiaTissConab + guia : padrao;
+    }
+    if (!d.guiaParte.isEmpty()) return d.guiaParte;
+    return padrao;
+}
+
+QString codigoFaturado(const QString& codigoAmb)
+{
+    QString codigo = PrecoProcedimento().ApelidoProc(codigoAmb);
+    if (codigo.isEmpty()) codigo = codigoAmb;
+    const QString m = core::MascaraCodAmb(codigo);
+    return m.isEmpty() ? codigo : m;
+}
+
+QString fatorDespesas(const QString& dhe, int tipoConvenio, bool anexo)
+{
+    if (dhe != QLatin1String("S")) return anexo ? QStringLiteral("1.0") : QString();
+    if (tipoConvenio == 32) return QStringLiteral("1,3");
+    if (tipoConvenio == 3) return QStringLiteral("130%");
+    return QStringLiteral("30%");
+}
+
+QString prefixoServico(const QString& codigo, int tipoConvenio, const PrefixosServico& p)
+{
+    if (tipoConvenio == 37 && p.masterMed10) return QStringLiteral("97.") + codigo;
+    if (tipoConvenio == 5 && p.cassi9 && !codigo.startsWith(QLatin1Char('5'))) return QStringLiteral("1.") + codigo;
+    if (tipoConvenio == 16 && p.fachesf9) return QStringLiteral("0.") + codigo;
+    return codigo;
 }
 
 }  // namespace codtiss

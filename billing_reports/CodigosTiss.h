@@ -24,6 +24,7 @@ struct Convenio {
     bool codCredNulo = true;
     bool especialidade = false;      // consultation lines name the specialty
     bool pagtGenerico = false;       // it pays the generic
+    double filme = 0;                // value of one film unit
 };
 // The insurer's row; an insurer that does not exist gives the defaults.
 Convenio leConvenio(int convenio);
@@ -94,6 +95,35 @@ QString cdMatMed(const QString& classe, bool anexo);
 LinhaMatMed matMedAnexo(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r);
 // The line of the earlier guide; `mesclada` when it merges a run of rows.
 LinhaMatMed matMedGuia(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r, bool mesclada);
+
+// The other-expenses guide's number (box 2) by the insurer's type.
+struct DadosNumeroGuia {
+    QString matricula;        // the beneficiary's card
+    QString guiaAtendimento;  // CPS1.A_GUIA
+    QString guiaParte;        // A_GUIA of the account part being printed
+    QString atendimento;      // CPS1.CODIGOCPS
+    QString numeraGuiaIntUnimed, numeraGuiaTissConab;  // the company's numbering parameters
+};
+QString numeroGuiaDespesas(const Convenio& c, const DadosNumeroGuia& d);
+
+// The reduction/increase factor of a service line of the other-expenses
+// guide: special hours (`dhe` "S") by the insurer's type, else "1.0" in the
+// annex and nothing in the earlier guide.
+QString fatorDespesas(const QString& dhe, int tipoConvenio, bool anexo);
+
+// The prefixes some insurers want in front of a service code of the
+// other-expenses guide, each switched on by a company parameter.
+struct PrefixosServico {
+    bool masterMed10 = false;  // MasterMed10OutrasDesp (insurer type 37)
+    bool cassi9 = false;       // Cassi9OutrasDesp (type 5)
+    bool fachesf9 = false;     // Fachesf9OutrasDesp (type 16)
+};
+QString prefixoServico(const QString& codigo, int tipoConvenio, const PrefixosServico& p);
+
+// A procedure code as the insurer bills it (its alias, APELIDOCODAMB and
+// the like, read on the insurer the shared insurer list stands on), masked
+// 99.99.999-9; the code itself when it has no alias.
+QString codigoFaturado(const QString& codigoAmb);
 
 // 8 digits as 99.99.999-9; any other text as it is.
 QString mascara(const QString& codigo);

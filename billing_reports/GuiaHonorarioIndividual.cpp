@@ -9,14 +9,16 @@
 #include "billing_reports/OpcoesConta.h"
 #include "core/Arredonda.h"
 #include "core/Formatacao.h"
-#include "core/Precificacao.h"
+#include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
@@ -158,13 +160,12 @@ QString TFicha_TISS_HonoIndividualInt::grau(const QString& codigo)
 QString TFicha_TISS_HonoIndividualInt::codigoLinha()
 {
     const QString codigo = campo(Inter3, "CODIGOAMB");
-    if (honorarioIndEquipe(codigo)) return codtiss::mascara(campo(Inter3, "CODIGOAMB1"));
+    if (honorarioIndEquipe(codigo)) return codtiss::codigoFaturado(campo(Inter3, "CODIGOAMB1"));
     const QString emergencia = m_convenio.codEmerg;
     if (honorarioIndConsulta(codigo, false) && campo(DadosAtendimento()->CPS1, "CODIGOPLA") == QLatin1String("2") &&
         !emergencia.trimmed().isEmpty())
         return codtiss::mascara(emergencia);
-    const QString mascarado = core::MascaraCodAmb(codigo);
-    return mascarado.isEmpty() ? codigo : mascarado;
+    return codtiss::codigoFaturado(codigo);
 }
 
 QString TFicha_TISS_HonoIndividualInt::descricaoLinha()
@@ -288,6 +289,19 @@ void TFicha_TISS_HonoIndividualInt::monta()
         if (c.direita) i.align = Align::Right;
     }
     cab.addShape(0, 76, L, 0.2, ShapeType::HorizontalLine);
+
+    // The insurer's logo at the left, the company's at the right (unless the
+    // workstation hides it) with the attendance beneath.
+    const double topo = 12;
+    for (const auto& it : cab.items()) it->rect.translate(0, topo);
+    cab.height += topo;
+    cab.addDbImage(0, 0, 40, 11, QStringLiteral("LOGOMARCA"), DadosConvenios()->Convenio);
+    if (!(Arquivos::IniConfig && Arquivos::IniConfig->readString(QStringLiteral("tiss"), QStringLiteral("ocultalogo"), QStringLiteral("0")) ==
+                                     QLatin1String("1")))
+        cab.addDbImage(L - 30, 0, 30, 8, QStringLiteral("LOGO"), DadosEmpresa()->Empresas);
+    Item& atendimento = cab.addExpression(L - 30, 8, 30, 3.5, [cps] { return campo(cps, "CODIGOCPS"); });
+    atendimento.font = rotulo;
+    atendimento.align = Align::Right;
 
     // A new guide for each professional.
     Band& grupo = r.addGroupHeader(0, QStringLiteral("A_MEDICOS"));

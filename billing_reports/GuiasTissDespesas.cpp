@@ -1,5 +1,6 @@
 // The lines of the other-expenses guide with their TISS table and item code,
 // and the signature fields of the hospitalisation summary.
+#include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
@@ -27,14 +28,41 @@ using impresso::numero;
 
 namespace {
 
-// A procedure code as the guides print it (99.99.999-9), or as it is.
-QString guiasTissDespesasCodigo(const QString& codigo)
+// The consultation codes, which an emergency attendance bills by the insurer's emergency code.
+bool guiasTissDespesasConsulta(const QString& codigo)
 {
-    const QString m = core::MascaraCodAmb(codigo);
-    return m.isEmpty() ? codigo : m;
+    static const QStringList consultas{QStringLiteral("00010014"), QStringLiteral("10101012"), QStringLiteral("10101020"),
+                                       QStringLiteral("10101039")};
+    return consultas.contains(codigo);
 }
 
 }  // namespace
+
+void TGuiaTissInternacao::leRegrasDespesas()
+{
+    const auto liga = [](const char* nome) { return LeParametro(QLatin1String(nome)) == QStringLiteral("S"); };
+    m_prefixos = {liga("MasterMed10OutrasDesp"), liga("Cassi9OutrasDesp"), liga("Fachesf9OutrasDesp")};
+    m_numeraGuiaIntUnimed = LeParametro(QStringLiteral("NumeraGuiaIntUnimed"));
+    m_numeraGuiaTissConab = LeParametro(QStringLiteral("NumeraGuiaTissConab"));
+    m_filmeMediservice = m_convenio.tipo == 25 ? LeParametro(QStringLiteral("FilmeMediservice")) : QString();
+}
+
+QString TGuiaTissInternacao::numeroGuiaDespesas()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    return codtiss::numeroGuiaDespesas(m_convenio, {campo(cps, "MATRICULA"), campo(cps, "A_GUIA"), campo(Inter2, "A_GUIA"),
+                                                    campo(cps, "CODIGOCPS"), m_numeraGuiaIntUnimed, m_numeraGuiaTissConab});
+}
+
+QString TGuiaTissInternacao::codigoServicoDespesas()
+{
+    const QString codigo = campo(Inter3, "CODIGOAMB");
+    QString impresso = codtiss::codigoFaturado(codigo);
+    if (guiasTissDespesasConsulta(codigo) && campo(DadosAtendimento()->CPS1, "CODIGOPLA") == QLatin1String("2") &&
+        !m_convenio.codEmerg.trimmed().isEmpty())
+        impresso = codtiss::mascara(m_convenio.codEmerg.trimmed());
+    return codtiss::prefixoServico(impresso, m_convenio.tipo, m_prefixos);
+}
 
 codtiss::LinhaMatMed TGuiaTissInternacao::linhaMatMed()
 {
@@ -79,16 +107,19 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r)
         const char* anexo;
         bool direita;
     };
-    const double wDesc = anexo ? 133 : 150;
+    const double wDesc = anexo ? 92 : 110;
     const Coluna col[] = {{0, 8, "6-CD ", "6-CD ", false},
-                          {8, 16, "7-Data", "7-Data", false},
-                          {25, 11, "10-Tabela", "10-Tabela", false},
-                          {37, 26, "11-Codigo do Item", "11-Codigo do Item", false},
-                          {64, wDesc, "16-Descrição", "Descrição", false},
-                          {198, 16, "", "13- Unid. de Medida", false},
+                          {8, 15, "7-Data", "7-Data", false},
+                          {23, 14, "8-Hora Inicial", "8-Hora Inicial", false},
+                          {37, 14, "9 - Hora Final", "9 - Hora Final", false},
+                          {51, 11, "10-Tabela", "10-Tabela", false},
+                          {62, 22, "11-Codigo do Item", "11-Codigo do Item", false},
+                          {84, wDesc, "16-Descrição", "Descrição", false},
+                          {176, 18, "", "13- Unid. de Medida", false},
                           {L - 66, 14, "12-Qtde", "12-Qtde", true},
                           {L - 50, 24, "14-Valor Unitário", "15-Valor Unitário R$", true},
-                          {L - 24, 24, "15-Valor Total", "16-Valor Total R$", true}};
+                          {L - 24, 24, "15-Valor Total", "16-Valor Total R$", true},
+                          {194, 21, "13-%Red./Acresc.", "14-Fator Red./Acresc.", false}};
     const auto cabecalho = [&](Band& b) {
         for (const Coluna& c : col) {
             const char* t = anexo ? c.anexo : c.anterior;
@@ -112,17 +143,22 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r)
         m_porCd[codtiss::cdServico(campo(Inter3, "A_TIPO"), anexo)] += v;
         return true;
     };
+    // Both hour columns show the time the line was posted.
+    const auto hora = [](db::Query* q) { return [q] { return impresso::data(q, "A_HORA", "hh:mm"); }; };
     celula(proc, 0, [this, anexo] { return codtiss::cdServico(campo(Inter3, "A_TIPO"), anexo); });
     celula(proc, 1, [this] { return impresso::data(Inter3, "A_DATA", "dd/MM/yyyy"); });
-    celula(proc, 2, [this] { return m_tabelas.servico(campo(Inter3, "TABPADRAOTISS"), campo(Inter3, "CODIGOSERV").toInt()); });
-    celula(proc, 3, [this] { return guiasTissDespesasCodigo(campo(Inter3, "CODIGOAMB")); });
-    celula(proc, 4, [this] { return campo(Inter3, "A_NOME"); });
-    celula(proc, 6, [this] { return campo(Inter3, "QUANTIDADE"); });
-    celula(proc, 7, [this] {
+    celula(proc, 2, hora(Inter3));
+    celula(proc, 3, hora(Inter3));
+    celula(proc, 4, [this] { return m_tabelas.servico(campo(Inter3, "TABPADRAOTISS"), campo(Inter3, "CODIGOSERV").toInt()); });
+    celula(proc, 5, [this] { return codigoServicoDespesas(); });
+    celula(proc, 6, [this] { return campo(Inter3, "A_NOME"); });
+    celula(proc, 8, [this] { return campo(Inter3, "QUANTIDADE"); });
+    celula(proc, 9, [this] {
         const double q = numero(Inter3, "QUANTIDADE");
         return q > 0 ? moeda(numero(Inter3, "VALOR") / q) : QString();
     });
-    celula(proc, 8, [this] { return moeda(numero(Inter3, "VALOR")); });
+    celula(proc, 10, [this] { return moeda(numero(Inter3, "VALOR")); });
+    celula(proc, 11, [this, anexo] { return codtiss::fatorDespesas(campo(Inter3, "DHE"), m_convenio.tipo, anexo); });
     cabecalho(r.addSubDetailHeader(proc, 6));
 
     // Materials and medicines: a merged run prints once, on its last row.
@@ -147,14 +183,64 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r)
     };
     celula(mat, 0, [this, anexo] { return codtiss::cdMatMed(campo(Inter32, "A_CODAMB"), anexo); });
     celula(mat, 1, [this] { return impresso::data(Inter32, "A_DATA", "dd/MM/yyyy"); });
-    celula(mat, 2, [this] { return m_linhaMat.tabela; });
-    celula(mat, 3, [this] { return m_linhaMat.codigo; });
-    celula(mat, 4, [this] { return m_linhaMat.descricao; });
-    if (anexo) celula(mat, 5, [this] { return campo(Inter32, "UNIDADE_MEDIDA"); });
-    celula(mat, 6, [soma] { return QString::number(soma(true)); });
-    celula(mat, 7, [this] { return moeda(numero(Inter32, "VALOR")); });
-    celula(mat, 8, [soma] { return moeda(soma(false)); });
+    celula(mat, 2, hora(Inter32));
+    celula(mat, 3, hora(Inter32));
+    celula(mat, 4, [this] { return m_linhaMat.tabela; });
+    celula(mat, 5, [this] { return m_linhaMat.codigo; });
+    celula(mat, 6, [this] { return m_linhaMat.descricao; });
+    if (anexo) celula(mat, 7, [this] { return campo(Inter32, "UNIDADE_MEDIDA"); });
+    celula(mat, 8, [soma] { return QString::number(soma(true)); });
+    celula(mat, 9, [this] { return moeda(numero(Inter32, "VALOR")); });
+    celula(mat, 10, [soma] { return moeda(soma(false)); });
+    celula(mat, 11, [] { return QStringLiteral("1.0"); });
     cabecalho(r.addSubDetailHeader(mat, 6));
+}
+
+void TGuiaTissInternacao::filmeDespesas(report::Band& parte)
+{
+    using namespace report;
+    const bool anexo = despesas3x();
+    // The film of the treatment printed, on its own line under its heading.
+    Band& filme = parte.addChild(4.5);
+    filme.beforePrint = [this](Band&) {
+        if (m_filmeMediservice.isEmpty()) return false;
+        db::Query q;
+        NaPrincipal(q);
+        q.setSql(QStringList{QStringLiteral("SELECT SUM(A_FILME) FILME FROM INTER3 WHERE CODIGOINT = :ATENDIMENTO AND TRATAMENTO = :TRATAMENTO "
+                                            "AND (COBRAR = 'S' OR COBRAR IS NULL)")});
+        q.setParam(QStringLiteral("ATENDIMENTO"), campo(Inter2, "CODIGOINT").toInt());
+        q.setParam(QStringLiteral("TRATAMENTO"), campo(Inter2, "TRATAMENTO").toInt());
+        q.open();
+        m_filmeParte = q.isEmpty() ? 0 : q.field(0)->asFloat();
+        q.close();
+        if (m_filmeParte <= 0) return false;
+        m_parteMat += m_filmeParte;
+        m_porCd[QStringLiteral("3")] += m_filmeParte;
+        return true;
+    };
+    const Font normal(QStringLiteral("Arial"), 8);
+    db::Query* cps = DadosAtendimento()->CPS1;
+    const double L = m_relatorio->page().bodyWidth();
+    const auto celula = [&](double x, double w, std::function<QString()> f, bool direita = false) {
+        Item& i = filme.addExpression(x, 0, w - 0.5, 4, std::move(f));
+        i.font = normal;
+        if (direita) i.align = Align::Right;
+    };
+    celula(0, 8, [] { return QStringLiteral("3"); });
+    celula(8, 15, [cps] { return impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy"); });
+    celula(23, 14, [cps] { return impresso::data(cps, "A_HORA", "hh:mm"); });
+    celula(37, 14, [cps] { return impresso::data(cps, "A_HORA", "hh:mm"); });
+    celula(51, 11, [this] { return m_convenio.tabMat.isEmpty() ? QStringLiteral("12") : m_convenio.tabMat; });
+    celula(62, 22, [this] { return m_filmeMediservice; });
+    celula(84, 92, [] { return QStringLiteral("Filme Radiológico"); });
+    // Without a value for the film unit there is no quantity to show.
+    celula(L - 66, 14, [this] {
+        return m_convenio.filme > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_filmeParte / m_convenio.filme, 'f', 4)
+                                    : QString();
+    }, true);
+    celula(L - 50, 24, [this] { return moeda(m_convenio.filme); }, true);
+    celula(L - 24, 24, [this] { return moeda(m_filmeParte); }, true);
+    celula(194, 21, [anexo] { return anexo ? QStringLiteral("1.0") : QString(); });
 }
 
 void TGuiaTissInternacao::assinaturasNoRodape(report::Band& rod)

@@ -292,6 +292,7 @@ report::Document TGuiaTissInternacao::Documento()
         r.codMatPetrobras = LeParametro(QStringLiteral("CodMatIntPetrobras"));
         r.cassi9MatMed = LeParametro(QStringLiteral("Cassi9MatMed")) == QStringLiteral("S");
         r.apelido = LeParametro(QStringLiteral("ExibirApelidoMatMedFTiss")) == QStringLiteral("S");
+        leRegrasDespesas();
         // The annex always merges the runs of one item; the earlier guide when asked.
         if (condensado == QStringLiteral("S") || despesas3x()) preparaCondensadoMatMed();
         Inter2->open();
@@ -319,7 +320,11 @@ void TGuiaTissInternacao::monta()
     const double c2 = L / 3, c3 = 2 * L / 3;
     linha(0, 24, c2, [this] { return QStringLiteral("Versão TISS: ") + versao; });
     linha(c2, 24, c2, [] { return QStringLiteral("Operadora: ") + campo(DadosConvenios()->Convenio, "A_NOME"); });
-    linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
+    if (m_tipo == GuiaTiss::OutrasDespesas) {
+        cab.addLabel(c3, 24, 46, 4.5, QStringLiteral("2-Número Guia Referenciada"), negrito);
+        cab.addExpression(c3 + 47, 24, L - c3 - 47, 4.5, [this] { return numeroGuiaDespesas(); }).font = negrito;
+    } else
+        linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
     linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
     linha(c2, 29, c2, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
     linha(c3, 29, L - c3, [cps] {
@@ -505,6 +510,7 @@ void TGuiaTissInternacao::monta()
                  return campo(Inter2, "TRATAMENTO") + QStringLiteral(" - ") + campo(Inter2, "NOME") + QStringLiteral("   ") +
                         impresso::data(Inter2, "A_DATA") + QStringLiteral(" até ") + impresso::data(Inter2, "A_DATAFIM");
              }).font = negrito;
+        filmeDespesas(parte);
         const bool v3 = despesas3x();
         despesasLinhas(r);
         Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));

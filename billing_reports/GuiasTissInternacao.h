@@ -116,6 +116,16 @@ private:
     codtiss::RegrasMatMed m_regrasMatMed;
     codtiss::LinhaMatMed m_linhaMat;
     std::map<std::pair<int, int>, codtiss::MatMedConvenio> m_matMedConvenio;
+    // Other expenses: the insurer's switches read once a print, the guide's
+    // number, a service line's code, and the film of the treatment being
+    // printed (insurer type 25 with FilmeMediservice).
+    void leRegrasDespesas();
+    QString numeroGuiaDespesas();
+    QString codigoServicoDespesas();
+    void filmeDespesas(report::Band& parte);
+    codtiss::PrefixosServico m_prefixos;
+    QString m_numeraGuiaIntUnimed, m_numeraGuiaTissConab, m_filmeMediservice;
+    double m_filmeParte = 0;
     // Summary: the signature fields of the page footer.
     void assinaturasNoRodape(report::Band& rodape);
 };
