@@ -22,6 +22,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosConta.h"
+#include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
@@ -78,6 +79,17 @@ void TCad_CPS::ligaContaAmbExtras()
     };
     botao("sbCodTiss", "Exibir Código TISS", &TCad_CPS::sbCodTissClick);
     botao("SpeedButton23", "Lista de Genericos", &TCad_CPS::SpeedButton23Click);
+    // The procedures tab's guidance of the current line's code.
+    auto* orientacao = new QPushButton(QStringLiteral("Orientação do Procedimento"), m_ui->PanelAtalhos);
+    orientacao->setObjectName(QStringLiteral("SpeedButton21"));
+    orientacao->setToolTip(orientacao->text());
+    if (barra) barra->insertWidget(barra->count() - 1, orientacao);
+    connect(orientacao, &QPushButton::clicked, this, [] {
+        ui::runGuarded([] {
+            const QString codigo = regra::tx(DadosConta()->CPS2, "CODIGOAMB").trimmed();
+            if (!codigo.isEmpty()) core::MostraOrientacaoProcedimento(codigo);
+        });
+    });
 
     connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { PageControl2Destaque(); }); });
     cadcps::aoEvento(m_ui->TabSheet1, QEvent::Show, [this](QEvent*) {
@@ -103,6 +115,8 @@ void TCad_CPS::PageControl2Destaque()
     const bool matMed = atual == m_ui->TabSheet2;
     for (const char* nome : {"sbCodTiss", "SpeedButton23"})
         if (auto* b = m_ui->PanelAtalhos->findChild<QPushButton*>(QLatin1String(nome))) b->setVisible(matMed);
+    for (const char* nome : {"SpeedButton21", "SpeedButton57"})
+        if (auto* b = m_ui->PanelAtalhos->findChild<QPushButton*>(QLatin1String(nome))) b->setVisible(!matMed);
 }
 
 void TCad_CPS::TabSheet1Show()

@@ -271,11 +271,19 @@ TEST_F(ContaAmbExtras, MatMedTabButtonsAndHighlight)
     EXPECT_EQ(s(janela->Coluna24), "N");
     EXPECT_TRUE(grade->isColumnHidden(grade->dataModel()->columnOfField(QStringLiteral("A_SITUACAO"))));
     EXPECT_TRUE(tiss->isHidden());
+    // The procedures tab's buttons swap with the mat/med tab's.
+    auto* orientacao = c<QPushButton>("SpeedButton21");
+    auto* drena = c<QPushButton>("SpeedButton57");
+    ASSERT_TRUE(orientacao && drena);
+    EXPECT_FALSE(orientacao->isHidden());
+    EXPECT_FALSE(drena->isHidden());
     abas->setCurrentWidget(c<QWidget>("TabSheet2"));
     QApplication::processEvents();
     ASSERT_EQ(abas->currentIndex(), 1) << s(geral->transcript());
     EXPECT_FALSE(tiss->isHidden());
     EXPECT_FALSE(genericos->isHidden());
+    EXPECT_TRUE(orientacao->isHidden());
+    EXPECT_TRUE(drena->isHidden());
     EXPECT_EQ(abas->tabBar()->tabTextColor(1), QColor(Qt::blue));
     EXPECT_EQ(abas->tabBar()->tabTextColor(0), QColor(Qt::black));
 
