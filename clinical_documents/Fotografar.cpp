@@ -174,8 +174,8 @@ bool TFotografar::captura()
     const int numero = static_cast<int>(banco->nextValue(QStringLiteral("GEN_IMAGENS")));
     try {
         db::Query q(banco, tr);
-        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, USER1, DATA1, DATA, EXTENSAO, USUARIO) "
-                                "VALUES (:NUMERO, :TIPO, :NOME, :IMAGEM, :USER1, :DATA1, :DATA, 'JPG', :USUARIO)"));
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, ARQUIVO, USER1, DATA1, DATA, EXTENSAO, USUARIO) "
+                                "VALUES (:NUMERO, :TIPO, :NOME, :IMAGEM, 'Fotografia', :USER1, :DATA1, :DATA, 'JPG', :USUARIO)"));
         q.setParam(QStringLiteral("NUMERO"), numero);
         q.setParam(QStringLiteral("TIPO"), IndiceImagens);
         q.setParam(QStringLiteral("NOME"), xtipopaciente == QLatin1String("S") ? QStringLiteral("FOTO") : QStringLiteral("FOTOEXAME"));

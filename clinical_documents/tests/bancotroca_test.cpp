@@ -387,6 +387,7 @@ TEST_F(BancoTrocaTest, CameraWindowPreviewsCapturesOneRowAndKeepsItsSettings)
     EXPECT_EQ(nomes(), QStringList({"FOTOEXAME/JPG", "FOTOEXAME/JPG"}));
     EXPECT_EQ(s(Arquivos::IniConfig->readString(QStringLiteral("Config"), QStringLiteral("JPGQuality"))), "80");
     EXPECT_EQ(s(banco->Imag->fieldByName(QStringLiteral("NOME"))->asString()), "FOTOEXAME");
+    EXPECT_EQ(s(banco->Imag->fieldByName(QStringLiteral("ARQUIVO"))->asString()), "Fotografia");
 
     // Switched off, the capture stores nothing and says why; the patient's photo is "FOTO".
     TFotografar* j = banco->fotografar();

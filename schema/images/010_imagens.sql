@@ -13,6 +13,8 @@ CREATE TABLE IMAGENS (
   USUARIO    INTEGER,
   -- File kind: upper-case extension without the dot ("JPG", "PDF", "DOCX").
   EXTENSAO   VARCHAR(20),
+  -- Where the picture came from ("Fotografia" for the camera).
+  ARQUIVO    VARCHAR(40),
   DESCRICAO  BLOB SUB_TYPE 1,
   -- Selection flag of the thumbnail page ("S" or "N").
   SELECIONADO VARCHAR(4),
