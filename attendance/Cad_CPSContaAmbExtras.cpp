@@ -20,6 +20,7 @@
 #include "attendance/FormBarraCodigoAmb.h"
 #include "attendance/OpmSUS.h"
 #include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/DadosConta.h"
 #include "data/DescricoesGuia.h"
@@ -32,12 +33,22 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
+
+// config.ini [atendimento] transfprocedimento "1": the shortcut bar offers the
+// copy of the lines into the requests.
+bool contaAmbExtrasCopiaNaBarra()
+{
+    return Arquivos::IniConfig &&
+           Arquivos::IniConfig->readString(QStringLiteral("atendimento"), QStringLiteral("transfprocedimento"), QStringLiteral("0")).trimmed() ==
+               QLatin1String("1");
+}
 
 // The window's own dialog of a class, made on first use with the window as owner.
 template <class T>
@@ -90,6 +101,14 @@ void TCad_CPS::ligaContaAmbExtras()
             if (!codigo.isEmpty()) core::MostraOrientacaoProcedimento(codigo);
         });
     });
+    // The copy of the lines into the requests, where the installation asks for it.
+    auto* copia = new QPushButton(QStringLiteral("Copiar os Procedimentos Solicitados para Tela de Solicitados/Autorizados "),
+                                  m_ui->PanelAtalhos);
+    copia->setObjectName(QStringLiteral("sp_TransferProcedimento"));
+    copia->setToolTip(copia->text());
+    copia->setVisible(contaAmbExtrasCopiaNaBarra());
+    if (barra) barra->insertWidget(barra->count() - 1, copia);
+    connect(copia, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { sp_TransferProcedimentoClick(); }); });
 
     connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { PageControl2Destaque(); }); });
     cadcps::aoEvento(m_ui->TabSheet1, QEvent::Show, [this](QEvent*) {
@@ -117,6 +136,8 @@ void TCad_CPS::PageControl2Destaque()
         if (auto* b = m_ui->PanelAtalhos->findChild<QPushButton*>(QLatin1String(nome))) b->setVisible(matMed);
     for (const char* nome : {"SpeedButton21", "SpeedButton57"})
         if (auto* b = m_ui->PanelAtalhos->findChild<QPushButton*>(QLatin1String(nome))) b->setVisible(!matMed);
+    if (auto* b = m_ui->PanelAtalhos->findChild<QPushButton*>(QStringLiteral("sp_TransferProcedimento")))
+        b->setVisible(!matMed && contaAmbExtrasCopiaNaBarra());
 }
 
 void TCad_CPS::TabSheet1Show()

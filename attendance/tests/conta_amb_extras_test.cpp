@@ -277,6 +277,8 @@ TEST_F(ContaAmbExtras, MatMedTabButtonsAndHighlight)
     ASSERT_TRUE(orientacao && drena);
     EXPECT_FALSE(orientacao->isHidden());
     EXPECT_FALSE(drena->isHidden());
+    // The copy into the requests only where config.ini asks for it.
+    EXPECT_TRUE(c<QPushButton>("sp_TransferProcedimento")->isHidden());
     abas->setCurrentWidget(c<QWidget>("TabSheet2"));
     QApplication::processEvents();
     ASSERT_EQ(abas->currentIndex(), 1) << s(geral->transcript());
