@@ -25,7 +25,8 @@ using tav::test::ScriptedMessages;
 // A reader program (its own arguments "--porta" "USB 1" first) that records
 // its arguments and, when identifying, puts
 // the row code of the file "resposta" on the clipboard (through the test's
-// timer) and waits until it is there.
+// timer) and waits until it is there. The answer appears whole (written
+// aside, then renamed), so the timer never reads a file still being written.
 class FingerTeste : public DadosFixture {
 protected:
     void SetUp() override
@@ -36,7 +37,7 @@ protected:
         QFile f(leitor);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1/args'\nif [ \"$3\" = 0 ] && [ -f '%1/resposta' ]; then "
-                               "cp '%1/resposta' '%1/clip'; i=0; while [ -f '%1/clip' ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done; fi\n")
+                               "cp '%1/resposta' '%1/clip.tmp'; mv '%1/clip.tmp' '%1/clip'; i=0; while [ -f '%1/clip' ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done; fi\n")
                     .arg(dir.path())
                     .toUtf8());
         f.close();
