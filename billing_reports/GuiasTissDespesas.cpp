@@ -11,13 +11,16 @@
 #include "billing_reports/GuiasTissInternacao.h"
 #include "billing_reports/Impressos.h"
 #include "core/Precificacao.h"
+#include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
 #include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
@@ -94,7 +97,7 @@ codtiss::LinhaMatMed TGuiaTissInternacao::linhaMatMed()
                         : codtiss::matMedGuia(item, it->second, m_regrasMatMed, condensado == QStringLiteral("S"));
 }
 
-void TGuiaTissInternacao::despesasLinhas(report::Report& r)
+void TGuiaTissInternacao::despesasLinhas(report::Report& r, report::Band& parte)
 {
     using namespace report;
     const bool anexo = despesas3x();
@@ -190,18 +193,27 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r)
     celula(mat, 6, [this] { return m_linhaMat.descricao; });
     if (anexo) celula(mat, 7, [this] { return campo(Inter32, "UNIDADE_MEDIDA"); });
     celula(mat, 8, [soma] { return QString::number(soma(true)); });
-    celula(mat, 9, [this] { return moeda(numero(Inter32, "VALOR")); });
+    // A merged line shows the unit value of its sums, so that quantity times
+    // unit value gives its total even when the rows had different prices.
+    celula(mat, 9, [this, soma] {
+        if (m_matNaChave.find(campo(Inter32, "INTER3NO").toInt()) == m_matNaChave.end()) return moeda(numero(Inter32, "VALOR"));
+        const double q = soma(true);
+        return q > 0 ? moeda(soma(false) / q) : QString();
+    });
     celula(mat, 10, [soma] { return moeda(soma(false)); });
     celula(mat, 11, [] { return QStringLiteral("1.0"); });
     cabecalho(r.addSubDetailHeader(mat, 6));
+    filmeDespesas(parte, cabecalho);
 }
 
-void TGuiaTissInternacao::filmeDespesas(report::Band& parte)
+void TGuiaTissInternacao::filmeDespesas(report::Band& parte, const std::function<void(report::Band&)>& cabecalho)
 {
     using namespace report;
     const bool anexo = despesas3x();
-    // The film of the treatment printed, on its own line under its heading.
-    Band& filme = parte.addChild(4.5);
+    // The film of the treatment printed on its own line, beneath the column
+    // headings as the other lines are.
+    Band& filme = parte.addChild(10.5);
+    cabecalho(filme);
     filme.beforePrint = [this](Band&) {
         if (m_filmeMediservice.isEmpty()) return false;
         db::Query q;
@@ -222,7 +234,7 @@ void TGuiaTissInternacao::filmeDespesas(report::Band& parte)
     db::Query* cps = DadosAtendimento()->CPS1;
     const double L = m_relatorio->page().bodyWidth();
     const auto celula = [&](double x, double w, std::function<QString()> f, bool direita = false) {
-        Item& i = filme.addExpression(x, 0, w - 0.5, 4, std::move(f));
+        Item& i = filme.addExpression(x, 6, w - 0.5, 4, std::move(f));
         i.font = normal;
         if (direita) i.align = Align::Right;
     };
@@ -241,6 +253,16 @@ void TGuiaTissInternacao::filmeDespesas(report::Band& parte)
     celula(L - 50, 24, [this] { return moeda(m_convenio.filme); }, true);
     celula(L - 24, 24, [this] { return moeda(m_filmeParte); }, true);
     celula(194, 21, [anexo] { return anexo ? QStringLiteral("1.0") : QString(); });
+}
+
+void TGuiaTissInternacao::logoDespesas(report::Band& cab)
+{
+    // The company's logo at the top right, unless the workstation hides it.
+    if (Arquivos::IniConfig &&
+        Arquivos::IniConfig->readString(QStringLiteral("tiss"), QStringLiteral("ocultalogo"), QStringLiteral("0")) == QLatin1String("1"))
+        return;
+    const double L = m_relatorio->page().bodyWidth();
+    cab.addDbImage(L - 30, 0, 30, 8, QStringLiteral("LOGO"), DadosEmpresa()->Empresas);
 }
 
 void TGuiaTissInternacao::assinaturasNoRodape(report::Band& rod)

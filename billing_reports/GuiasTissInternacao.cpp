@@ -323,6 +323,7 @@ void TGuiaTissInternacao::monta()
     if (m_tipo == GuiaTiss::OutrasDespesas) {
         cab.addLabel(c3, 24, 46, 4.5, QStringLiteral("2-Número Guia Referenciada"), negrito);
         cab.addExpression(c3 + 47, 24, L - c3 - 47, 4.5, [this] { return numeroGuiaDespesas(); }).font = negrito;
+        logoDespesas(cab);
     } else
         linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
     linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
@@ -510,9 +511,8 @@ void TGuiaTissInternacao::monta()
                  return campo(Inter2, "TRATAMENTO") + QStringLiteral(" - ") + campo(Inter2, "NOME") + QStringLiteral("   ") +
                         impresso::data(Inter2, "A_DATA") + QStringLiteral(" até ") + impresso::data(Inter2, "A_DATAFIM");
              }).font = negrito;
-        filmeDespesas(parte);
         const bool v3 = despesas3x();
-        despesasLinhas(r);
+        despesasLinhas(r, parte);
         Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));
         Band& rodParte = r.addGroupFooter(grupo, 6);
         total(rodParte, QStringLiteral("Total do Tratamento:"), [this] { return moeda(m_parteProc + m_parteMat); });

@@ -6,6 +6,7 @@
 // The inpatient account print window prepares them from its options.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -111,7 +112,7 @@ private:
     codtiss::TabelasTiss m_tabelas;
     // Other expenses: the service and material lines with their tables and
     // item codes; the material line being printed, as the insurer wants it.
-    void despesasLinhas(report::Report& r);
+    void despesasLinhas(report::Report& r, report::Band& parte);
     codtiss::LinhaMatMed linhaMatMed();
     codtiss::RegrasMatMed m_regrasMatMed;
     codtiss::LinhaMatMed m_linhaMat;
@@ -122,7 +123,8 @@ private:
     void leRegrasDespesas();
     QString numeroGuiaDespesas();
     QString codigoServicoDespesas();
-    void filmeDespesas(report::Band& parte);
+    void filmeDespesas(report::Band& parte, const std::function<void(report::Band&)>& cabecalho);
+    void logoDespesas(report::Band& cab);
     codtiss::PrefixosServico m_prefixos;
     QString m_numeraGuiaIntUnimed, m_numeraGuiaTissConab, m_filmeMediservice;
     double m_filmeParte = 0;

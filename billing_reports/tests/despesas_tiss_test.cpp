@@ -1,6 +1,7 @@
 // The other-expenses guide's number, hour and factor columns, the insurers'
 // code prefixes and aliases, and the film line; the code aliases and the
-// logos of the individual fee guide.
+// logos of the individual fee guide; the merged material line's unit value
+// and the other-expenses guide's logo.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,6 +86,16 @@ protected:
             if (i.page == r->page && std::abs(i.x - r->x) < 0.5 && i.y > r->y + 0.5 && (!melhor || i.y < melhor->y)) melhor = &i;
         return melhor ? melhor->text : QString();
     }
+    // The text in the column of a caption on the line that holds a text.
+    QString naLinha(const QString& texto, const QString& legenda)
+    {
+        const report::CapturedItem* l = ultima.first(texto);
+        const report::CapturedItem* c = ultima.first(legenda);
+        if (!l || !c) return QStringLiteral("<sem linha ou coluna>");
+        for (const report::CapturedItem& i : ultima.items)
+            if (i.page == l->page && std::abs(i.x - c->x) < 0.5 && std::abs(i.y - l->y) < 0.5) return i.text;
+        return QString();
+    }
     void tipoConvenio(int tipo)
     {
         executa("UPDATE CONVENIO SET FROMCONVENIO = :P0 WHERE CONVENIO = 10", {tipo});
@@ -144,10 +155,31 @@ TEST_F(DespesasTiss, OtherExpensesNumberColumnsCodesAndFilm)
     ASSERT_TRUE(ultima.contains(QStringLiteral("Filme Radiológico")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("40808010")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("5,0000")));
+    // The film line stands beneath its own column headings.
+    const report::CapturedItem* filme = ultima.first(QStringLiteral("Filme Radiológico"));
+    bool sobColunas = false;
+    for (const report::CapturedItem& i : ultima.items)
+        if (i.text == QLatin1String("12-Qtde") && i.page == filme->page && i.y < filme->y && filme->y - i.y < 6) sobColunas = true;
+    EXPECT_TRUE(sobColunas);
+    EXPECT_EQ(s(naLinha(QStringLiteral("Filme Radiológico"), QStringLiteral("12-Qtde"))), "5,0000");
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total de Materiais"))), "10,00");
     // Daily rates 150 + 150, the medicine 7,50 and the film 10.
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "317,50");
     setCacheParametros(nullptr);
+}
+
+TEST_F(DespesasTiss, MergedMaterialLineShowsTheUnitValueOfItsSums)
+{
+    ScriptedMessages msgs;
+    // 3 x 2,50 already on the part; one more at 5,50 merges with it.
+    material(1, 801, 1, 5.5, "S", dia, QTime(13, 0));
+    abreAtendimento();
+    soParte(1);
+    janela().GuiadeOutrasDespesas1Click();
+    ASSERT_EQ(ultima.find(QStringLiteral("DIPIRONA 1G")).size(), 1u) << s(ultima.toString());
+    EXPECT_EQ(s(naLinha(QStringLiteral("DIPIRONA 1G"), QStringLiteral("12-Qtde"))), "4");
+    EXPECT_EQ(s(naLinha(QStringLiteral("DIPIRONA 1G"), QStringLiteral("15-Valor Total"))), "13,00");
+    EXPECT_EQ(s(naLinha(QStringLiteral("DIPIRONA 1G"), QStringLiteral("14-Valor Unitário"))), "3,25");
 }
 
 QByteArray despesasPng()
@@ -189,6 +221,14 @@ TEST_F(DespesasTiss, FeeGuideAliasesAndLogos)
     EXPECT_EQ(ultima.find(QStringLiteral("[imagem]")).size(), 1u);
     Arquivos::IniConfig->writeString(QStringLiteral("tiss"), QStringLiteral("ocultalogo"), QStringLiteral("0"));
     msgs.verifyDone();
+
+    // The other-expenses guide carries the company's logo, hidden the same way.
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_EQ(ultima.find(QStringLiteral("[imagem]")).size(), 1u);
+    Arquivos::IniConfig->writeString(QStringLiteral("tiss"), QStringLiteral("ocultalogo"), QStringLiteral("1"));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_TRUE(ultima.find(QStringLiteral("[imagem]")).empty());
+    Arquivos::IniConfig->writeString(QStringLiteral("tiss"), QStringLiteral("ocultalogo"), QStringLiteral("0"));
 }
 
 }  // namespace
