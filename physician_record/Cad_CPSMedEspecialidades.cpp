@@ -5,10 +5,15 @@
 #include <QtWidgets/QTabWidget>
 
 #include "data/CamposRegra.h"
+#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/DadosAtendimento.h"
+#include "clinical_documents/BancoImagens.h"
+#include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ImprimirOculos.h"
 #include "physician_record/Odontograma.h"
+#include "physician_record/PaginaAlergias.h"
 #include "physician_record/PaginaOftalmo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -40,6 +45,30 @@ void TCad_CPSMed::ligaEspecialidades()
     layout->addStretch();
     m_ui->PageControl1->addTab(tsOdontologia, QStringLiteral("Odontologia"));
     ligaPaginasRegistro();
+    tsAlergias = new TPaginaAlergias(m_ui->PageControl1);
+    tsAlergias->setObjectName(QStringLiteral("tsAlergias"));
+    m_ui->PageControl1->addTab(tsAlergias, QStringLiteral("Alergias"));
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (m_ui->PageControl1->currentWidget() != tsAlergias) return;
+        ui::runGuarded([this] {
+            // The list follows the attendance's patient through the shared patient.
+            if (DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() && !regra::nulo(DadosAtendimento()->CPS1, "CODIGOPAC"))
+                Dados()->FixaPaciente(regra::tx(DadosAtendimento()->CPS1, "CODIGOPAC"));
+            tsAlergias->abre();
+        });
+    });
+
+    TabProntuario = new QWidget(m_ui->PageControl5);
+    TabProntuario->setObjectName(QStringLiteral("TabProntuario"));
+    auto* layoutPront = new QVBoxLayout(TabProntuario);
+    BancoImagensPront = new TBancoImagens(TabProntuario);
+    BancoImagensPront->setObjectName(QStringLiteral("BancoImagensPront"));
+    layoutPront->addWidget(BancoImagensPront);
+    m_ui->PageControl5->addTab(TabProntuario, QStringLiteral("Prontuário"));
+    m_ui->PageControl5->setTabVisible(m_ui->PageControl5->indexOf(TabProntuario), LeParametro(QStringLiteral("ExibeTabProntuario")).trimmed() != QLatin1String("N"));
+    connect(m_ui->PageControl5, &QTabWidget::currentChanged, this, [this] {
+        if (m_ui->PageControl5->currentWidget() == TabProntuario) ui::runGuarded([this] { TabProntuarioShow(); });
+    });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_ui->PageControl1->currentWidget() != tsOdontologia) return;
         ui::runGuarded([this] {
@@ -47,6 +76,13 @@ void TCad_CPSMed::ligaEspecialidades()
             Odontograma1->carregaPaciente(DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() ? regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC") : 0);
         });
     });
+}
+
+void TCad_CPSMed::TabProntuarioShow()
+{
+    db::Query* cps1 = DadosAtendimento()->CPS1;
+    const bool temPaciente = cps1->active() && !cps1->isEmpty() && !regra::nulo(cps1, "CODIGOPAC");
+    BancoImagensPront->AbreImagens(temPaciente ? QStringLiteral("prontuario") + regra::tx(cps1, "CODIGOPAC") : QString());
 }
 
 void TCad_CPSMed::especialidadesMostra()
