@@ -19,6 +19,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/NomesControles.h"
 #include "ui_Cad_CPSMed.h"
 
 void TCad_CPSMed::ligaEspecialidades()
@@ -60,10 +61,7 @@ void TCad_CPSMed::ligaEspecialidades()
 
     TabProntuario = new QWidget(m_ui->PageControl5);
     TabProntuario->setObjectName(QStringLiteral("TabProntuario"));
-    auto* layoutPront = new QVBoxLayout(TabProntuario);
-    BancoImagensPront = new TBancoImagens(TabProntuario);
-    BancoImagensPront->setObjectName(QStringLiteral("BancoImagensPront"));
-    layoutPront->addWidget(BancoImagensPront);
+    new QVBoxLayout(TabProntuario);
     m_ui->PageControl5->addTab(TabProntuario, QStringLiteral("Prontuário"));
     m_ui->PageControl5->setTabVisible(m_ui->PageControl5->indexOf(TabProntuario), LeParametro(QStringLiteral("ExibeTabProntuario")).trimmed() != QLatin1String("N"));
     connect(m_ui->PageControl5, &QTabWidget::currentChanged, this, [this] {
@@ -80,6 +78,14 @@ void TCad_CPSMed::ligaEspecialidades()
 
 void TCad_CPSMed::TabProntuarioShow()
 {
+    // The image bank comes on first showing: its own controls repeat names of
+    // the window's, and a window that never shows the page keeps them out.
+    if (!BancoImagensPront) {
+        BancoImagensPront = new TBancoImagens(TabProntuario);
+        BancoImagensPront->setObjectName(QStringLiteral("BancoImagensPront"));
+        ui::marcaEscopoProprio(BancoImagensPront);
+        TabProntuario->layout()->addWidget(BancoImagensPront);
+    }
     db::Query* cps1 = DadosAtendimento()->CPS1;
     const bool temPaciente = cps1->active() && !cps1->isEmpty() && !regra::nulo(cps1, "CODIGOPAC");
     BancoImagensPront->AbreImagens(temPaciente ? QStringLiteral("prontuario") + regra::tx(cps1, "CODIGOPAC") : QString());

@@ -2,11 +2,16 @@
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabWidget>
 #include <memory>
 
+#include "clinical_documents/BancoImagens.h"
 #include "data/Arquivos.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "physician_record/Cad_CPSMed.h"
 #include "physician_record/PaginaAlergias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -24,7 +29,8 @@ class AlergiasTest : public AtendimentoFixture {
 protected:
     QString outrosBancos() const override
     {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n");
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nimagens=") +
+               tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
     }
     void SetUp() override
     {
@@ -41,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        janela.reset();
         pagina.reset();
         mensagens.reset();
         AtendimentoFixture::TearDown();
@@ -57,6 +64,7 @@ protected:
 
     std::unique_ptr<ScriptedMessages> mensagens;
     std::unique_ptr<TPaginaAlergias> pagina;
+    std::unique_ptr<TCad_CPSMed> janela;
 };
 
 TEST_F(AlergiasTest, RowsBelongToTheSharedPatientAndShowTheSubstanceName)
@@ -103,4 +111,33 @@ TEST_F(AlergiasTest, DeletingAsksFirst)
     pagina->excluiAtual();
     EXPECT_EQ(pagina->Alergias->recordCount(), 1);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PACIENTEALERGIA WHERE CODIGOPAC = 900")).toInt(), 1);
+}
+
+TEST_F(AlergiasTest, TheRecordPagesFollowTheAttendancesPatient)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (1234, 'BIA', 'F', '1980-01-01', 'RUA C', 'MG1')");
+    executa("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, PRINCIPIO, DESCRICAO) VALUES (1, 1234, 900, 'PRURIDO')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA, "
+            "A_SITUACAO) VALUES (940, 1234, 10, 1, 1, '2026-03-10', '2026-03-10 08:30', '2026-03-10', 1, 1, 0, 1, '0')");
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    logaUsuario(7);
+    dados->medicoatualsistema = QStringLiteral("1");
+    mensagens->allowAny(ui::Answer::Ok);
+    janela = std::make_unique<TCad_CPSMed>();
+    janela->show();
+    QApplication::processEvents();
+    dados->FixaCPS(QStringLiteral("940"));
+    auto* principais = janela->findChild<QTabWidget*>(QStringLiteral("PageControl5"));
+    principais->setCurrentWidget(janela->TabProntuario);
+    QApplication::processEvents();
+    EXPECT_EQ(janela->BancoImagensPront->tipo(), QStringLiteral("prontuario1234"));
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setCurrentWidget(janela->tsAlergias);
+    QApplication::processEvents();
+    db::DataSet* lista = janela->tsAlergias->Alergias;
+    ASSERT_TRUE(lista->active());
+    EXPECT_EQ(lista->recordCount(), 1);
+    EXPECT_EQ(lista->fieldByName(QStringLiteral("NOMEPRINCIPIO"))->asString(), QStringLiteral("DIPIRONA"));
+    Sessao() = TSessao();
 }
