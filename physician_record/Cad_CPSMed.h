@@ -49,6 +49,7 @@ class TPaginaFisioterapia;
 class TPaginaOncologia;
 class TPaginaObstetrica;
 class TOdontograma;
+class TPaginaAlergias;
 class TfrProntuario;
 class TQuelvardCampo;
 class TSelecaoProc1;
@@ -359,6 +360,12 @@ public:
     TPaginaOftalmo* PanelOftalmologia = nullptr;
     // The page "Odontologia" (the professional's ODONTOLOGIA) and its dental chart (Odontograma.h).
     QWidget* tsOdontologia = nullptr;
+    // The patient's allergies, read again each time the page is shown.
+    TPaginaAlergias* tsAlergias = nullptr;
+    // The patient's record images, listed again each time the page is shown.
+    QWidget* TabProntuario = nullptr;
+    TBancoImagens* BancoImagensPront = nullptr;
+    void TabProntuarioShow();
     TOdontograma* Odontograma1 = nullptr;
     // The eye examination of the earlier attendance current in AtendAnterior
     // as the summary shows it; empty without one.

@@ -5,15 +5,21 @@
 #include <QtWidgets/QTabWidget>
 
 #include "data/CamposRegra.h"
+#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/DadosAtendimento.h"
+#include "clinical_documents/BancoImagens.h"
+#include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ImprimirOculos.h"
 #include "physician_record/Odontograma.h"
+#include "physician_record/PaginaAlergias.h"
 #include "physician_record/PaginaOftalmo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/NomesControles.h"
 #include "ui_Cad_CPSMed.h"
 
 void TCad_CPSMed::ligaEspecialidades()
@@ -40,6 +46,27 @@ void TCad_CPSMed::ligaEspecialidades()
     layout->addStretch();
     m_ui->PageControl1->addTab(tsOdontologia, QStringLiteral("Odontologia"));
     ligaPaginasRegistro();
+    tsAlergias = new TPaginaAlergias(m_ui->PageControl1);
+    tsAlergias->setObjectName(QStringLiteral("tsAlergias"));
+    m_ui->PageControl1->addTab(tsAlergias, QStringLiteral("Alergias"));
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (m_ui->PageControl1->currentWidget() != tsAlergias) return;
+        ui::runGuarded([this] {
+            // The list follows the attendance's patient through the shared patient.
+            if (DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() && !regra::nulo(DadosAtendimento()->CPS1, "CODIGOPAC"))
+                Dados()->FixaPaciente(regra::tx(DadosAtendimento()->CPS1, "CODIGOPAC"));
+            tsAlergias->abre();
+        });
+    });
+
+    TabProntuario = new QWidget(m_ui->PageControl5);
+    TabProntuario->setObjectName(QStringLiteral("TabProntuario"));
+    new QVBoxLayout(TabProntuario);
+    m_ui->PageControl5->addTab(TabProntuario, QStringLiteral("Prontuário"));
+    m_ui->PageControl5->setTabVisible(m_ui->PageControl5->indexOf(TabProntuario), LeParametro(QStringLiteral("ExibeTabProntuario")).trimmed() != QLatin1String("N"));
+    connect(m_ui->PageControl5, &QTabWidget::currentChanged, this, [this] {
+        if (m_ui->PageControl5->currentWidget() == TabProntuario) ui::runGuarded([this] { TabProntuarioShow(); });
+    });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_ui->PageControl1->currentWidget() != tsOdontologia) return;
         ui::runGuarded([this] {
@@ -47,6 +74,21 @@ void TCad_CPSMed::ligaEspecialidades()
             Odontograma1->carregaPaciente(DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() ? regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC") : 0);
         });
     });
+}
+
+void TCad_CPSMed::TabProntuarioShow()
+{
+    // The image bank comes on first showing: its own controls repeat names of
+    // the window's, and a window that never shows the page keeps them out.
+    if (!BancoImagensPront) {
+        BancoImagensPront = new TBancoImagens(TabProntuario);
+        BancoImagensPront->setObjectName(QStringLiteral("BancoImagensPront"));
+        ui::marcaEscopoProprio(BancoImagensPront);
+        TabProntuario->layout()->addWidget(BancoImagensPront);
+    }
+    db::Query* cps1 = DadosAtendimento()->CPS1;
+    const bool temPaciente = cps1->active() && !cps1->isEmpty() && !regra::nulo(cps1, "CODIGOPAC");
+    BancoImagensPront->AbreImagens(temPaciente ? QStringLiteral("prontuario") + regra::tx(cps1, "CODIGOPAC") : QString());
 }
 
 void TCad_CPSMed::especialidadesMostra()
