@@ -13,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 
 #include "attendance/CPSMotivoAIH.h"
 #include "attendance/Cad_CPS.h"
@@ -78,37 +79,27 @@ void TCad_CPS::ligaContaAmbExtras()
         if (!ContaAmbBuscaFornecedor(f->fieldName().toUpper(), tecla, primeira) && buscaAnterior) buscaAnterior(f, tecla, primeira);
     };
 
-    // The mat/med tab's buttons on the shortcut bar.
+    // The tabs' buttons on the shortcut bar; PageControl2Destaque shows each
+    // with its tab.
     auto* barra = qobject_cast<QBoxLayout*>(m_ui->PanelAtalhos->layout());
-    const auto botao = [this, barra](const char* nome, const char* texto, void (TCad_CPS::*fn)()) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), m_ui->PanelAtalhos);
+    const auto botao = [this, barra](const char* nome, const QString& texto, bool visivel, std::function<void()> acao) {
+        auto* b = new QPushButton(texto, m_ui->PanelAtalhos);
         b->setObjectName(QLatin1String(nome));
-        b->setToolTip(QString::fromUtf8(texto));
-        b->hide();
+        b->setToolTip(texto);
+        b->setVisible(visivel);
         if (barra) barra->insertWidget(barra->count() - 1, b);
-        connect(b, &QPushButton::clicked, this, [this, fn] { ui::runGuarded([this, fn] { (this->*fn)(); }); });
+        connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { ui::runGuarded(acao); });
     };
-    botao("sbCodTiss", "Exibir Código TISS", &TCad_CPS::sbCodTissClick);
-    botao("SpeedButton23", "Lista de Genericos", &TCad_CPS::SpeedButton23Click);
-    // The procedures tab's guidance of the current line's code.
-    auto* orientacao = new QPushButton(QStringLiteral("Orientação do Procedimento"), m_ui->PanelAtalhos);
-    orientacao->setObjectName(QStringLiteral("SpeedButton21"));
-    orientacao->setToolTip(orientacao->text());
-    if (barra) barra->insertWidget(barra->count() - 1, orientacao);
-    connect(orientacao, &QPushButton::clicked, this, [] {
-        ui::runGuarded([] {
-            const QString codigo = regra::tx(DadosConta()->CPS2, "CODIGOAMB").trimmed();
-            if (!codigo.isEmpty()) core::MostraOrientacaoProcedimento(codigo);
-        });
+    botao("sbCodTiss", QStringLiteral("Exibir Código TISS"), false, [this] { sbCodTissClick(); });
+    botao("SpeedButton23", QStringLiteral("Lista de Genericos"), false, [this] { SpeedButton23Click(); });
+    // The guidance of the current line's code.
+    botao("SpeedButton21", QStringLiteral("Orientação do Procedimento"), true, [] {
+        const QString codigo = regra::tx(DadosConta()->CPS2, "CODIGOAMB").trimmed();
+        if (!codigo.isEmpty()) core::MostraOrientacaoProcedimento(codigo);
     });
     // The copy of the lines into the requests, where the installation asks for it.
-    auto* copia = new QPushButton(QStringLiteral("Copiar os Procedimentos Solicitados para Tela de Solicitados/Autorizados "),
-                                  m_ui->PanelAtalhos);
-    copia->setObjectName(QStringLiteral("sp_TransferProcedimento"));
-    copia->setToolTip(copia->text());
-    copia->setVisible(contaAmbExtrasCopiaNaBarra());
-    if (barra) barra->insertWidget(barra->count() - 1, copia);
-    connect(copia, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { sp_TransferProcedimentoClick(); }); });
+    botao("sp_TransferProcedimento", QStringLiteral("Copiar os Procedimentos Solicitados para Tela de Solicitados/Autorizados "),
+          contaAmbExtrasCopiaNaBarra(), [this] { sp_TransferProcedimentoClick(); });
 
     connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { PageControl2Destaque(); }); });
     cadcps::aoEvento(m_ui->TabSheet1, QEvent::Show, [this](QEvent*) {
