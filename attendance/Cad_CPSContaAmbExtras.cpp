@@ -38,6 +38,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
@@ -49,14 +50,6 @@ bool contaAmbExtrasCopiaNaBarra()
     return Arquivos::IniConfig &&
            Arquivos::IniConfig->readString(QStringLiteral("atendimento"), QStringLiteral("transfprocedimento"), QStringLiteral("0")).trimmed() ==
                QLatin1String("1");
-}
-
-// The window's own dialog of a class, made on first use with the window as owner.
-template <class T>
-T* contaAmbExtrasDialogo(TCad_CPS* janela)
-{
-    T* d = janela->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-    return d ? d : new T(janela);
 }
 
 }  // namespace
@@ -172,7 +165,7 @@ void TCad_CPS::GridProcedimentoBarras()
     if (!linhas->active()) linhas->open();
     // The codes are looked up in the attendance's insurer's tables.
     posicionaConvenio();
-    auto* dialogo = contaAmbExtrasDialogo<TFormBarraCodigoAmb>(this);
+    auto* dialogo = ui::dialogoProprio<TFormBarraCodigoAmb>(this);
     if (dialogo->ShowModalParts() != 1) return;
     for (const QString& linha : dialogo->linhas()) {
         const TFormBarraCodigoAmb::Item item = TFormBarraCodigoAmb::item(linha);
@@ -202,7 +195,7 @@ void TCad_CPS::GridProcedimentoDblClick()
     // The public system's data of the line, for the attendance types billed by AIH.
     if (tipoConvenio() == 10 && (t == 3 || t == 7 || t == 9)) {
         if (linhas->state() == db::State::Browse) linhas->edit();
-        auto* dialogo = contaAmbExtrasDialogo<TCPSMotivoAIH>(this);
+        auto* dialogo = ui::dialogoProprio<TCPSMotivoAIH>(this);
         // A special material (group 07) opens on its data, any other line on its competence.
         const bool opme = regra::tx(linhas, "GRUPOSUS").trimmed() == QLatin1String("07");
         dialogo->PageControlAIH->setCurrentWidget(opme ? dialogo->TabSheetDadosOPME : dialogo->TabSheetCompetencia);
@@ -273,7 +266,7 @@ bool TCad_CPS::ContaAmbBuscaFornecedor(const QString& campo, int tecla, const QS
         if (tecla != 0) return true;
         if (linhas->state() != db::State::Browse || linhas->isEmpty() || regra::tx(linhas, "CODIGOAMB").trimmed().isEmpty()) return true;
         linhas->edit();
-        contaAmbExtrasDialogo<TOpmSUS>(this)->exec();
+        ui::dialogoProprio<TOpmSUS>(this)->exec();
         return true;
     }
     return false;

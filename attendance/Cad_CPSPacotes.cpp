@@ -35,6 +35,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 #include "ui_Cad_CPS.h"
 #include "ui_IncluirPacote.h"
 
@@ -109,8 +110,7 @@ void TCad_CPS::SpeedButton28Click()
         if (especialidade) (void)especialidade->onValidate.replace(regraEspecialidade);
     });
     if (regra::tx(DadosEmpresa()->Empresas, "PACOTEATIVO").trimmed() == QLatin1String("S")) {
-        auto* dialogo = findChild<TIncluirPacote*>();
-        if (!dialogo) dialogo = new TIncluirPacote(this);
+        auto* dialogo = ui::dialogoProprio<TIncluirPacote>(this);
         dialogo->ui->w_Medico->setText(cps("MEDRESP"));
         dialogo->ui->w_NomeMedico->setText(cps("NOMEMEDICO"));
         const QDate dia = regra::data(cps1(), "A_DATAFAT").date();

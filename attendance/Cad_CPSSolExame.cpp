@@ -19,6 +19,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace solexamecps {
 
@@ -41,8 +42,7 @@ void ImprimeSolExame(TCad_CPS* janela, const QString& tipo)
     db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
-    auto* ficha = janela->findChild<TFicha_SOLEXAME*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!ficha) ficha = new TFicha_SOLEXAME(janela);
+    auto* ficha = ui::dialogoProprio<TFicha_SOLEXAME>(janela);
 
     QDate dia;
     const int tipoPla = regra::inteiro(c, "CODIGOPLA");

@@ -25,6 +25,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 #include "prints/ContaAtendimento.h"
 
 namespace contaimp {
@@ -92,8 +93,7 @@ void setExecutaFichaGasto(std::function<void(QWidget*)> executa) { contaImpExecu
 void ContaMedicaRX(QWidget* janela)
 {
     contaImpPrepara();
-    auto* ficha = janela->findChild<TFicha_CPSRX*>();
-    if (!ficha) ficha = new TFicha_CPSRX(janela);
+    auto* ficha = ui::dialogoProprio<TFicha_CPSRX>(janela);
     contaImpMostra(janela, ficha->Prepara());
 }
 
@@ -118,8 +118,7 @@ void LaudoAutorizacao(QWidget* janela)
         return;
     }
     contaImpPrepara();
-    auto* ficha = janela->findChild<TFicha_CPS5*>();
-    if (!ficha) ficha = new TFicha_CPS5(janela);
+    auto* ficha = ui::dialogoProprio<TFicha_CPS5>(janela);
     contaImpMostra(janela, ficha->Prepara());
 }
 
@@ -134,8 +133,7 @@ void LancaFichaGasto(QWidget* janela)
     }
     TDados* d = Dados();
     DadosAtendimento()->CPS1->checkBrowseMode();
-    auto* ficha = janela->findChild<TFichaGasto*>();
-    if (!ficha) ficha = new TFichaGasto(janela);
+    auto* ficha = ui::dialogoProprio<TFichaGasto>(janela);
     ficha->Abre(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(), kit.toInt(), regrascadastro::usuarioLogado(*d));
     if (contaImpExecutaGasto())
         contaImpExecutaGasto()(ficha);

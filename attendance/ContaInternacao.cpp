@@ -52,6 +52,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 #include "ui_ContaInternacao.h"
 
 namespace {
@@ -433,8 +434,7 @@ void TContaInternacao::AlteraoTipodeFatura1Click()
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     if (parte->state() != db::State::Browse) parte->post();
-    auto* dialogo = m_janela->findChild<TMudaTipodeConta*>(QStringLiteral("MudaTipodeConta"));
-    if (!dialogo) dialogo = new TMudaTipodeConta(m_janela);
+    auto* dialogo = ui::dialogoProprio<TMudaTipodeConta>(m_janela);
     dialogo->abre(regra::inteiro(parte, "INTER2NO"));
     dialogo->exec();
 }
@@ -443,8 +443,7 @@ void TContaInternacao::SpeedButton45Click()
 {
     db::DataSet* atendimento = DadosAtendimento()->CPS1;
     if (!atendimento->active() || atendimento->isEmpty()) return;
-    auto* dialogo = m_janela->findChild<TTransfTratProc*>(QStringLiteral("TransfTratProc"));
-    if (!dialogo) dialogo = new TTransfTratProc(m_janela);
+    auto* dialogo = ui::dialogoProprio<TTransfTratProc>(m_janela);
     dialogo->setCPS(regra::inteiro(atendimento, "CODIGOCPS"), atendimento->fieldByName(QStringLiteral("A_DATAFAT"))->value().toDate(),
                     agora());
     dialogo->exec();

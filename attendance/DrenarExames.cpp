@@ -42,6 +42,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace {
 
@@ -740,8 +741,7 @@ void TDrenarExames::SpeedButton1Click()
 void drenoexames::Liga(TCad_CPS* janela)
 {
     const auto abre = [janela] {
-        auto* d = janela->findChild<TDrenarExames*>(QStringLiteral("DrenarExames"));
-        if (!d) d = new TDrenarExames(janela);
+        auto* d = ui::dialogoProprio<TDrenarExames>(janela);
         d->exec();
     };
     // The outpatient page's shortcut bar and the inpatient procedure buttons.

@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace {
 
@@ -208,8 +209,7 @@ void Mostra(TCad_CPS* janela)
 {
     db::Query* cps1 = DadosAtendimento()->CPS1;
     if (!cps1->active() || cps1->isEmpty()) return;
-    auto* dialogo = janela->findChild<TFDeletados_CPSINT*>(QStringLiteral("FDeletados_CPSINT"));
-    if (!dialogo) dialogo = new TFDeletados_CPSINT(janela);
+    auto* dialogo = ui::dialogoProprio<TFDeletados_CPSINT>(janela);
     dialogo->abre(cps1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger());
     dialogo->exec();
 }

@@ -22,6 +22,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace {
 
@@ -240,8 +241,7 @@ void Liga(TCad_CPS* janela)
     if (!botao) return;
     QObject::connect(botao, &QPushButton::clicked, janela, [janela] {
         ui::runGuarded([janela] {
-            auto* dialogo = janela->findChild<TInfoInternaMulher*>(QStringLiteral("InfoInternaMulher"));
-            if (!dialogo) dialogo = new TInfoInternaMulher(janela);
+            auto* dialogo = ui::dialogoProprio<TInfoInternaMulher>(janela);
             dialogo->exec();
         });
     });

@@ -26,6 +26,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace containt {
 
@@ -271,8 +272,7 @@ void LancaProcedimentoPorHorario(QWidget* dono, bool novo)
         if (linhas->isEmpty()) return;
         linhas->edit();
     }
-    auto* janela = dono->findChild<TInsInter3*>(QStringLiteral("InsInter3"));
-    if (!janela) janela = new TInsInter3(dono);
+    auto* janela = ui::dialogoProprio<TInsInter3>(dono);
     janela->ShowModalLinha();
     // A window closed by its frame leaves no line half-typed.
     if (janela->result() != QDialog::Accepted && linhas->state() != db::State::Browse) linhas->cancel();

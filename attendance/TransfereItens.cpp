@@ -37,6 +37,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace {
 
@@ -170,8 +171,7 @@ void TTransfereItens::SpeedButton44Click()
 {
     db::DataSet* atendimento = DadosAtendimento()->CPS1;
     if (!atendimento->active() || atendimento->isEmpty()) return;
-    auto* dialogo = m_janela->findChild<TTransfTrat*>(QStringLiteral("TransfTrat"));
-    if (!dialogo) dialogo = new TTransfTrat(m_janela);
+    auto* dialogo = ui::dialogoProprio<TTransfTrat>(m_janela);
     dialogo->setCPS(regra::inteiro(atendimento, "CODIGOCPS"), atendimento->fieldByName(QStringLiteral("A_DATAFAT"))->value().toDate(),
                     QDateTime::currentDateTime());
     dialogo->exec();
@@ -179,8 +179,7 @@ void TTransfereItens::SpeedButton44Click()
 
 void TTransfereItens::MudaTratamentoClick()
 {
-    auto* dialogo = m_janela->findChild<Talteracaodetratamento*>(QStringLiteral("alteracaodetratamento"));
-    if (!dialogo) dialogo = new Talteracaodetratamento(m_janela);
+    auto* dialogo = ui::dialogoProprio<Talteracaodetratamento>(m_janela);
     dialogo->exec();
 }
 

@@ -7,6 +7,7 @@
 #include "data/CamposRegra.h"
 #include "data/DadosInternacao.h"
 #include "data/DadosUsuarios.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -52,12 +53,6 @@ TFrPosicao::TFrPosicao(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
 
 TFrPosicao::~TFrPosicao() = default;
 
-std::function<int(int)>& TFrPosicao::ConfirmaAssinatura()
-{
-    static std::function<int(int)> confirma;
-    return confirma;
-}
-
 void TFrPosicao::Abre()
 {
     Posse->close();
@@ -77,8 +72,8 @@ void TFrPosicao::BitBtn3Click()
         ui::warning(QStringLiteral("Grave o tratamento antes de assumir a responsabilidade por ele."));
         return;
     }
-    if (!ConfirmaAssinatura()) return;
-    const int usuario = ConfirmaAssinatura()(regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO"));
+    if (!Sessao().ConfirmaAssinatura) return;
+    const int usuario = Sessao().ConfirmaAssinatura(regra::inteiro(DadosUsuarios()->Vendedor, "CODIGO"));
     if (usuario <= 0) return;
     db::Query grava(SGBD()->Fatura, SGBD()->TransFatura);
     grava.setSql(QStringLiteral("INSERT INTO POSSE (INTER2NO, DATA, USUARIO) VALUES (:INTER2NO, :DATA, :USUARIO)"));

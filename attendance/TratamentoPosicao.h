@@ -3,7 +3,6 @@
 // treatment's account in hand and when, newest first. A user takes it by
 // confirming himself with his password; the log only grows.
 #include <QtWidgets/QWidget>
-#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -32,11 +31,6 @@ public:
     void Fecha();
     // "Assumir Responsabilidade pelo Tratamento".
     void BitBtn3Click();
-
-    // A user confirms himself with his password (the signature confirmation,
-    // `proposto` offered first): the code of the user who did, 0 when
-    // cancelled. The main window installs it; unset, nobody confirms.
-    static std::function<int(int proposto)>& ConfirmaAssinatura();
 
 private:
     std::unique_ptr<Ui::TratamentoPosicao> m_ui;

@@ -30,6 +30,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/DialogoProprio.h"
 #include "ui_xHemo_Prescc.h"
 
 namespace {
@@ -195,10 +196,8 @@ int TPRESCR_HEMOD::CopiarClick()
 void TPRESCR_HEMOD::ImprimirClick()
 {
     if (!PRESC_HEMOD->active() || PRESC_HEMOD->isEmpty() || PRESC_HEMOD->state() != db::State::Browse) return;
-    auto* ficha = findChild<TFicha_Hemo*>();
-    if (!ficha) ficha = new TFicha_Hemo(this);
-    auto* ficha2 = findChild<TFicha_Hemo2*>();
-    if (!ficha2) ficha2 = new TFicha_Hemo2(this);
+    auto* ficha = ui::dialogoProprio<TFicha_Hemo>(this);
+    auto* ficha2 = ui::dialogoProprio<TFicha_Hemo2>(this);
     ficha->varcps = ficha2->varcps = regra::tx(PRESC_HEMOD, "CODIGOCPS");
     ficha->indice = regra::inteiro(PRESC_HEMOD, "INDICE");
     const bool direto = m_ui->CheckBox1->isChecked();

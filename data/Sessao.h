@@ -19,6 +19,10 @@ struct TSessao {
     // Shows a step of the code rules' trace on the main window (it shows
     // them only while tracing is on); unset without a main window.
     std::function<void(const QString&)> RastroCodigo;
+    // Asks a user to confirm his signature (the logged-in user is proposed);
+    // the CODIGO of the user who signed, 0 when cancelled. Unset (no main
+    // window): nobody signs.
+    std::function<int(int proposto)> ConfirmaAssinatura;
 };
 
 // The session of the run.

@@ -7,6 +7,7 @@
 
 #include "clinical_documents/xDiagnosticoIA.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace diagnosticoiamed {
 
@@ -20,8 +21,7 @@ QPushButton* Liga(TCad_CPSMed* janela)
     // Before the row's closing spacer.
     linha->insertWidget(qMax(0, linha->count() - 1), botao);
     QObject::connect(botao, &QPushButton::clicked, janela, [janela] {
-        auto* dlg = janela->findChild<TDiagnosticoIA*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!dlg) dlg = new TDiagnosticoIA(janela);
+        auto* dlg = ui::dialogoProprio<TDiagnosticoIA>(janela);
         dlg->show();
         dlg->raise();
         dlg->activateWindow();

@@ -12,6 +12,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace referenciamed {
 
@@ -26,8 +27,7 @@ bool Abre(TCad_CPSMed* janela)
         return false;
     }
     // Created once and shown again for each referral.
-    auto* dialogo = janela->findChild<TForm3*>();
-    if (!dialogo) dialogo = new TForm3(janela);
+    auto* dialogo = ui::dialogoProprio<TForm3>(janela);
     dialogo->exec();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 #include "prints/ListaAtendimento2.h"
 
 namespace listaimp {
@@ -24,8 +25,7 @@ void SpeedButton6Click(TCad_CPSMed* janela)
         ui::information(QStringLiteral("Para prosseguir é necessário\rprimeiro selecionar um Profissional"));
         return;
     }
-    auto* lista = janela->findChild<TListaAtendimento2*>();
-    if (!lista) lista = new TListaAtendimento2(janela);
+    auto* lista = ui::dialogoProprio<TListaAtendimento2>(janela);
     // A day without attendances prints nothing.
     if (!lista->Prepara(medico, data->selectedDate())) return;
     auto* direto = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox15"));

@@ -20,6 +20,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 #include "ui_PaginaObstetrica.h"
 
 namespace {
@@ -123,8 +124,7 @@ void TPaginaObstetrica::SpeedButton3Click()
     if (escolheCidPaciente) cid = escolheCidPaciente();
     else {
         // Created once and shown again for each search.
-        auto* lista = findChild<TListaCIDPac*>();
-        if (!lista) lista = new TListaCIDPac(this);
+        auto* lista = ui::dialogoProprio<TListaCIDPac>(this);
         if (lista->exec() != QDialog::Accepted) return;
         cid = lista->cid();
     }

@@ -1,7 +1,6 @@
 #include "shell/Janelas.h"
 
 #include "attendance/Janelas.h"
-#include "attendance/TratamentoPosicao.h"
 #include "billing_reports/Janelas.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
@@ -9,10 +8,6 @@
 #include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/SenhaPapel.h"
-
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QDialog>
 
 void RegistraJanelas(ui::WindowRegistry& registro)
 {
@@ -26,10 +21,4 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     physician_record::registerWindows(registro);
     billing_reports::registerWindows(registro);
     pharmacy::registerWindows(registro);
-    // The treatment window's possession page confirms its user with the
-    // signature confirmation, which proposes the logged-in user itself.
-    TFrPosicao::ConfirmaAssinatura() = [](int) {
-        TSenhaPapel confirma(QApplication::activeWindow());
-        return confirma.exec() == QDialog::Accepted ? confirma.UsuarioCODIGO() : 0;
-    };
 }

@@ -40,7 +40,9 @@
 #include "data/DadosUsuarios.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/Predefinicoes.h"
+#include "platform/ui/DialogoProprio.h"
 #include "shell/Senha.h"
+#include "shell/SenhaPapel.h"
 #include "shell/Splash.h"
 #include "data/Parametros.h"
 #include "data/UtilJanelas.h"
@@ -141,16 +143,19 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
         TSenha senha;
         return senha.exec() != QDialog::Rejected;
     };
+    // The signature confirmation proposes the logged-in user itself.
+    Sessao().ConfirmaAssinatura = [](int) {
+        TSenhaPapel confirma(QApplication::activeWindow());
+        return confirma.exec() == QDialog::Accepted ? confirma.UsuarioCODIGO() : 0;
+    };
     ExecutaLogin = loginPadrao;
     // Both are created on first use and kept, owned by the main window.
     MostraAlteraSenha = [](TPrincipal& p) {
-        auto* janela = p.findChild<TAlteraSenha*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!janela) janela = new TAlteraSenha(&p);
+        auto* janela = ui::dialogoProprio<TAlteraSenha>(&p);
         janela->show();
     };
     MostraAtualizarDados = [](TPrincipal& p) {
-        auto* janela = p.findChild<TAtualizarDados*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!janela) janela = new TAtualizarDados(&p);
+        auto* janela = ui::dialogoProprio<TAtualizarDados>(&p);
         janela->exec();
     };
     criaComponentes();
@@ -186,6 +191,7 @@ TPrincipal::~TPrincipal()
     Sessao().TituloPrincipal = nullptr;
     Sessao().RastroCodigo = nullptr;
     Sessao().Reautentica = nullptr;
+    Sessao().ConfirmaAssinatura = nullptr;
 }
 
 void TPrincipal::criaComponentes()

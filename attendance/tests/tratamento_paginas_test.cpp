@@ -29,6 +29,7 @@
 #include "data/DadosConta.h"
 #include "data/DadosInternacao.h"
 #include "data/DadosUsuarios.h"
+#include "data/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -241,7 +242,7 @@ TEST_F(TratamentoPaginas, PossessionIsTakenOnlyByAConfirmedUser)
 
     int proposto = -1;
     int confirma = 0;
-    TFrPosicao::ConfirmaAssinatura() = [&](int p) {
+    Sessao().ConfirmaAssinatura = [&](int p) {
         proposto = p;
         return confirma;
     };
@@ -251,7 +252,7 @@ TEST_F(TratamentoPaginas, PossessionIsTakenOnlyByAConfirmedUser)
 
     confirma = 5;
     tratamento->Posicao->BitBtn3->click();
-    TFrPosicao::ConfirmaAssinatura() = nullptr;
+    Sessao().ConfirmaAssinatura = nullptr;
     EXPECT_TRUE(geral->transcript().endsWith(QStringLiteral("Documentos Assinados com Sucesso!"))) << s(geral->transcript());
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM POSSE WHERE INTER2NO = 900 AND USUARIO = 5 AND DATA IS NOT NULL").toInt(), 1);
     db::Query* lista = tratamento->Posicao->Posse;
