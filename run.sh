@@ -8,7 +8,24 @@ BUILD="$RAIZ/build"
 
 scripts/build.sh
 
+# A demo database made from older schema scripts is made again (the old file
+# is kept beside it as .anterior): the program expects the tables of its own
+# scripts.
+carimbo() { find "$@" -type f -name '*.sql' -print0 | sort -z | xargs -0 cat | sha1sum | cut -d' ' -f1; }
+refaz_se_antiga() {
+  local arq="$1"; shift
+  local atual; atual="$(carimbo "$@")"
+  if [ -f "$arq" ] && [ "$(cat "$arq.esquema" 2>/dev/null)" != "$atual" ]; then
+    echo "As tabelas da demonstração mudaram: $(basename "$arq") é refeita (a anterior fica em $(basename "$arq").anterior)."
+    mv -f "$arq" "$arq.anterior"
+  fi
+  echo "$atual" > "$arq.esquema.novo"
+}
+confirma_esquema() { mv -f "$1.esquema.novo" "$1.esquema"; }
+
 DEMO="$BUILD/demo/fatura.fdb"
+mkdir -p "$BUILD/demo"
+refaz_se_antiga "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo"
 if [ ! -f "$DEMO" ]; then
   mkdir -p "$BUILD/demo"
   "$BUILD/bin/tavrolin-criabanco" "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/schema/demo/atendimentos" \
@@ -19,6 +36,7 @@ if [ ! -f "$DEMO" ]; then
   # The demo physician (user 51): TAV_SENHA_MEDICO when given, else a random one printed here, once.
   TAV_SENHA="${TAV_SENHA_MEDICO:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 51 || { rm -f "$DEMO"; exit 1; }
 fi
+confirma_esquema "$DEMO"
 
 # The other databases of the demo set, each from its own schema folder and
 # its demo rows when schema/demo has a folder of that name: stock,
@@ -28,7 +46,9 @@ for par in almoxa:stock financeiro:financial cep:cep leucotron:contacts imagens:
   PASTA="${par#*:}"
   EXTRA=()
   [ -d "$RAIZ/schema/demo/$PASTA" ] && EXTRA=("$RAIZ/schema/demo/$PASTA")
+  refaz_se_antiga "$ARQ" "$RAIZ/schema/$PASTA" "${EXTRA[@]}"
   [ -f "$ARQ" ] || "$BUILD/bin/tavrolin-criabanco" "$ARQ" "$RAIZ/schema/$PASTA" "${EXTRA[@]}" || { rm -f "$ARQ"; exit 1; }
+  confirma_esquema "$ARQ"
 done
 
 CONFIG="$BUILD/bin/config.ini"
