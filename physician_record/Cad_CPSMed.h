@@ -367,6 +367,9 @@ public:
     TBancoImagens* BancoImagensPront = nullptr;
     void TabProntuarioShow();
     TOdontograma* Odontograma1 = nullptr;
+    // The patient's important observation on "Odontologia" and its consent term.
+    ui::DBRichEdit* DBRichEdit6 = nullptr;
+    void BtTermoOdontoClick();
     // The eye examination of the earlier attendance current in AtendAnterior
     // as the summary shows it; empty without one.
     QString leituraoftalmo();

@@ -1,7 +1,10 @@
 // The specialty pages of the physician's record, each its own frame placed
 // into the window here: the eye examination on the emergency page, the
 // dental chart on the page "Odontologia".
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
 #include "data/CamposRegra.h"
@@ -15,12 +18,44 @@
 #include "physician_record/Odontograma.h"
 #include "physician_record/PaginaAlergias.h"
 #include "physician_record/PaginaOftalmo.h"
+#include "physician_record/TermoOdonto.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBRichEdit.h"
+#include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/NomesControles.h"
 #include "ui_Cad_CPSMed.h"
+
+namespace {
+
+// Leaving the patient's important observation saves the patient's row.
+class CadCpsMedEspSaida : public QObject {
+public:
+    CadCpsMedEspSaida(ui::DBRichEdit* editor, db::DataSet* registro) : QObject(editor), m_editor(editor), m_registro(registro)
+    {
+        editor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_editor && e->type() == QEvent::FocusOut)
+            ui::runGuarded([this] {
+                m_editor->commit();
+                if (m_registro->active() && (m_registro->state() == db::State::Edit || m_registro->state() == db::State::Insert))
+                    m_registro->post();
+            });
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    ui::DBRichEdit* m_editor;
+    db::DataSet* m_registro;
+};
+
+}  // namespace
 
 void TCad_CPSMed::ligaEspecialidades()
 {
@@ -40,6 +75,21 @@ void TCad_CPSMed::ligaEspecialidades()
     tsOdontologia = new QWidget(m_ui->PageControl1);
     tsOdontologia->setObjectName(QStringLiteral("tsOdontologia"));
     auto* layout = new QVBoxLayout(tsOdontologia);
+    auto* observacao = new QGroupBox(QStringLiteral("Observação Importante"), tsOdontologia);
+    auto* linhaObs = new QHBoxLayout(observacao);
+    DBRichEdit6 = new ui::DBRichEdit(observacao);
+    DBRichEdit6->setObjectName(QStringLiteral("DBRichEdit6"));
+    DBRichEdit6->setPlainField(true);
+    DBRichEdit6->setMaximumHeight(70);
+    DBRichEdit6->setDataSource(new db::DataSource(RegistroPaciente, DBRichEdit6));
+    DBRichEdit6->setDataField(QStringLiteral("OBSERVACAOMED"));
+    new CadCpsMedEspSaida(DBRichEdit6, RegistroPaciente);
+    linhaObs->addWidget(DBRichEdit6, 1);
+    auto* termo = new QPushButton(QStringLiteral("Termo de Consentimento"), observacao);
+    termo->setObjectName(QStringLiteral("BtTermoOdonto"));
+    linhaObs->addWidget(termo, 0, Qt::AlignTop);
+    connect(termo, &QPushButton::clicked, this, ui::guarded([this] { BtTermoOdontoClick(); }));
+    layout->addWidget(observacao);
     Odontograma1 = new TOdontograma(tsOdontologia);
     Odontograma1->setObjectName(QStringLiteral("Odontograma1"));
     layout->addWidget(Odontograma1);
@@ -74,6 +124,16 @@ void TCad_CPSMed::ligaEspecialidades()
             Odontograma1->carregaPaciente(DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() ? regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC") : 0);
         });
     });
+}
+
+void TCad_CPSMed::BtTermoOdontoClick()
+{
+    if (!RegistroPaciente->active() || RegistroPaciente->isEmpty()) return;
+    // Created once, owned by the window, shown without waiting.
+    auto* termo = ui::dialogoProprio<TTermoOdonto>(this);
+    termo->abre(regra::inteiro(RegistroPaciente, "CODIGOPAC"));
+    termo->show();
+    termo->raise();
 }
 
 void TCad_CPSMed::TabProntuarioShow()

@@ -6,11 +6,13 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QPushButton>
 
+#include "clinical_documents/ConsultaFrases2.h"
 #include "clinical_documents/DadosCPSMED.h"
 #include "clinical_documents/xBuscaCIDPac.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
+#include "lookups/ConsultaProc.h"
 #include "physician_record/PaginaRegistro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -53,6 +55,10 @@ TPaginaObstetrica::TPaginaObstetrica(QWidget* parent) : QWidget(parent), m_ui(st
         });
     }
     m_ui->DBEdit108->installEventFilter(this);
+    m_ui->DBRichEdit37->installEventFilter(this);
+    connect(m_ui->SBPrincipal, &QPushButton::clicked, this, ui::guarded([this] { SBPrincipalClick(); }));
+    connect(m_ui->ButaoCid, &QPushButton::clicked, this, ui::guarded([this] { DBEdit108KeyDown(); }));
+    connect(m_ui->SB_PesqCidProc, &QPushButton::clicked, this, ui::guarded([this] { SB_PesqCidProcClick(); }));
     connect(m_ui->SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton3Click(); }));
     connect(m_ui->SpeedButtonLimpaDPP, &QPushButton::clicked, this, ui::guarded([this] { limpaData("DPP"); }));
     connect(m_ui->SpeedButton53, &QPushButton::clicked, this, ui::guarded([this] { limpaData("DPPUSG"); }));
@@ -169,6 +175,65 @@ void TPaginaObstetrica::DBEdit108KeyDown()
     m_ui->DBEdit108->reset();
 }
 
+void TPaginaObstetrica::SBPrincipalClick()
+{
+    db::DataSet* c = paginaObstEditavel(m_atendimento);
+    if (!c || !c->active() || c->isEmpty()) return;
+    QString codigo;
+    if (escolheProcedimento) codigo = escolheProcedimento();
+    else if (TConsultaProc* p = ConsultaProc()) {
+        p->TeclaInicial.clear();
+        if (p->ShowModalParts() == TConsultaProc::Escolheu && !p->CodigoAMB().trimmed().isEmpty())
+            codigo = p->Query1GRUPOSUS().trimmed() + p->CodigoAMB().trimmed();
+    }
+    if (codigo.isEmpty()) return;
+    paginaObstEdita(c);
+    regra::poe(c, "SOLICITADO1", codigo);
+    m_ui->DBEditSolicitado->reset();
+}
+
+void TPaginaObstetrica::SB_PesqCidProcClick()
+{
+    db::DataSet* c = paginaObstEditavel(m_atendimento);
+    if (!c || !c->active() || c->isEmpty()) return;
+    const QString principal = regra::tx(c, "PRINCIPAL");
+    QString cid;
+    if (escolheCidProcedimento) cid = escolheCidProcedimento(principal);
+    else if (TConsulta* consulta = Consulta()) {
+        consulta->CodigoAMB = principal;
+        if (consulta->ShowCid10Proc() == TConsulta::Escolheu) cid = consulta->texto(QStringLiteral("CID10Proc")).trimmed();
+    }
+    // Only an attendance being edited takes the code.
+    if (cid.isEmpty() || c->state() == db::State::Browse) return;
+    regra::poe(c, "A_CID", cid);
+    m_ui->DBEdit108->reset();
+}
+
+void TPaginaObstetrica::DBRichEdit37KeyUp()
+{
+    db::DataSet* c = paginaObstEditavel(m_atendimento);
+    if (!c || !c->active()) return;
+    if (!m_frases) m_frases = new TConsultaFrases2(this);
+    const int r = mostraFrases ? mostraFrases(*m_frases) : m_frases->exec();
+    if (r != QDialog::Accepted || !m_frases->Query1->active() || m_frases->Query1->isEmpty()) return;
+    db::Query* frase = m_frases->Query1;
+    // Each part the phrase holds goes to its column; the phrase's text itself does not.
+    const auto parte = [frase](const char* coluna) { return regra::tx(frase, coluna); };
+    const struct {
+        const char* origem;
+        const char* destino;
+    } partes[] = {{"PRINCIPAISSINAIS", "ATENDIMENTO"}, {"EXAMEFISICO", "EXAME"}, {"DIAGNOSTICO", "DIAGNOSTICO"}, {"CID", "A_CID"}};
+    for (const auto& p : partes)
+        if (!parte(p.origem).trimmed().isEmpty()) regra::poe(c, p.destino, parte(p.origem));
+    const QString codigo = parte("CODIGO");
+    if (!codigo.trimmed().isEmpty()) {
+        regra::poe(c, "GRUPOSUS", codigo.left(2));
+        regra::poe(c, "PRINCIPAL", codigo.mid(2, 10));
+    }
+    for (ui::DBRichEdit* e : findChildren<ui::DBRichEdit*>()) e->reset();
+    m_ui->DBEdit108->reset();
+}
+
 void TPaginaObstetrica::limpaData(const char* campo)
 {
     TDadosCPSMED* m = DadosCPSMED();
@@ -180,6 +245,10 @@ void TPaginaObstetrica::limpaData(const char* campo)
 
 bool TPaginaObstetrica::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_ui->DBRichEdit37 && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        ui::runGuarded([this] { DBRichEdit37KeyUp(); });
+        return true;
+    }
     if (o == m_ui->DBEdit108) {
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
             ui::runGuarded([this] { DBEdit108KeyDown(); });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class TConsultaFrases2;
 namespace Ui {
 class TPaginaObstetrica;
 }
@@ -36,11 +37,24 @@ public:
     void DBEdit108KeyDown();
     // "Limpar Data" of "DPP:", "DPP p/ USG:", "DUM:" and "Última menstruação:".
     void limpaData(const char* campo);
+    // "Busca Cod. Principal": the requested procedure, its public-system group first.
+    void SBPrincipalClick();
+    // "Buscar Cid por Procedimento": a diagnosis allowed for the main procedure.
+    void SB_PesqCidProcClick();
+    // F1 released in "Principais Sinais e Sintomas Clinicos": a standard
+    // phrase fills the attendance's parts it holds.
+    void DBRichEdit37KeyUp();
 
     // The patient's diagnosis chosen in the picker (empty: none). Tests replace it.
     std::function<QString()> escolheCidPaciente;
     // The CID-10 lookup's choice (empty: none). Tests replace it.
     std::function<QString()> escolheCid;
+    // The procedure lookup's choice as group + code (empty: none). Tests replace it.
+    std::function<QString()> escolheProcedimento;
+    // The diagnosis lookup by procedure for the given code (empty: none). Tests replace it.
+    std::function<QString(const QString& principal)> escolheCidProcedimento;
+    // Shows the phrase lookup and gives its result. Tests replace it.
+    std::function<int(TConsultaFrases2&)> mostraFrases;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -52,4 +66,5 @@ private:
     // A row the page started itself, and whether the user has written in it since.
     bool m_iniciando = false;
     bool m_tocado = false;
+    TConsultaFrases2* m_frases = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
+#include "clinical_documents/ConsultaFrases2.h"
 #include "clinical_documents/DadosCPSMED.h"
 #include "clinical_documents/xBuscaCIDPac.h"
 #include "data/Arquivos.h"
@@ -30,9 +31,11 @@
 #include "physician_record/PaginaObstetrica.h"
 #include "physician_record/PaginaOncologia.h"
 #include "physician_record/RegrasEspecialidades.h"
+#include "physician_record/TermoOdonto.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/db/Error.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
@@ -503,6 +506,171 @@ TEST_F(PaginasEspecialidadeTest, ObstetricEvaluationWritesTheCodeShownAndItsChil
     p.abre();
     p.fecha();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSPARTO").toInt(), 1);
+}
+
+TEST_F(PaginasEspecialidadeTest, ObstetricPageTakesPhrasesProceduresAndDiagnosesByProcedure)
+{
+    auto modulo = std::make_unique<TDadosCPSMED>();
+    setDadosCPSMED(modulo.get());
+    for (const char* cid : {"O800", "O801"})
+        executa(QStringLiteral("UPDATE OR INSERT INTO CID (CID10, DESCR) VALUES ('%1', 'PARTO') MATCHING (CID10)").arg(QLatin1String(cid)));
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'Sem queixa', EXAME = 'Normal', DIAGNOSTICO = 'Gestante' WHERE CODIGOCPS = 910");
+    // Phrase 1 holds every part; phrase 2 only blanks besides its diagnosis.
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE, PRINCIPAISSINAIS, EXAMEFISICO, DIAGNOSTICO, CODIGO, CID) VALUES "
+            "(1, 1, 'Trabalho de parto', 'texto da frase', 'Contrações regulares', 'Colo dilatado 4 cm', 'Trabalho de parto', "
+            "'0301060029', 'O800')");
+    executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE, PRINCIPAISSINAIS, EXAMEFISICO, DIAGNOSTICO) VALUES "
+            "(2, 1, 'Só diagnóstico', 'outra', '   ', '  ', 'Pré-eclâmpsia')");
+    dados->FixaCPS(QStringLiteral("910"));
+    TPaginaObstetrica p;
+    p.ligaAtendimento(fonte.get());
+    p.abre();
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    const auto campo = [c](const char* n) { return s(c->fieldByName(QString::fromLatin1(n))->asString()); };
+    int escolhida = 1;
+    p.mostraFrases = [&escolhida](TConsultaFrases2& d) {
+        d.show();
+        d.Query1->locate(QStringLiteral("INDICE"), {escolhida});
+        d.done(QDialog::Accepted);
+        return d.result();
+    };
+
+    // Not in edit: the dataset refuses and nothing changes.
+    EXPECT_ANY_THROW(p.DBRichEdit37KeyUp());
+    EXPECT_EQ(c->state(), db::State::Browse);
+    EXPECT_EQ(campo("DIAGNOSTICO"), "Gestante");
+
+    c->edit();
+    auto* sinais = p.findChild<QWidget*>(QStringLiteral("DBRichEdit37"));
+    QTest::keyRelease(sinais, Qt::Key_F1);
+    EXPECT_EQ(campo("ATENDIMENTO"), "Contrações regulares");
+    EXPECT_EQ(campo("EXAME"), "Colo dilatado 4 cm");
+    EXPECT_EQ(campo("DIAGNOSTICO"), "Trabalho de parto");
+    EXPECT_EQ(campo("GRUPOSUS"), "03");
+    EXPECT_EQ(campo("PRINCIPAL"), "01060029");
+    EXPECT_EQ(campo("A_CID"), "O800");
+    // Blank parts leave the attendance's values as they were.
+    escolhida = 2;
+    p.DBRichEdit37KeyUp();
+    EXPECT_EQ(campo("ATENDIMENTO"), "Contrações regulares");
+    EXPECT_EQ(campo("EXAME"), "Colo dilatado 4 cm");
+    EXPECT_EQ(campo("DIAGNOSTICO"), "Pré-eclâmpsia");
+    EXPECT_EQ(campo("PRINCIPAL"), "01060029");
+
+    // "Buscar Cid por Procedimento" asks for the main procedure's diagnoses.
+    QString pedido;
+    p.escolheCidProcedimento = [&pedido](const QString& principal) {
+        pedido = principal;
+        return QStringLiteral("O801");
+    };
+    p.findChild<QPushButton*>(QStringLiteral("SB_PesqCidProc"))->click();
+    EXPECT_EQ(s(pedido), "01060029");
+    EXPECT_EQ(campo("A_CID"), "O801");
+    // "Busca Cod. Principal": group and code into the requested procedure; a cancelled lookup changes nothing.
+    p.escolheProcedimento = [] { return QStringLiteral("0310010039"); };
+    p.findChild<QPushButton*>(QStringLiteral("SBPrincipal"))->click();
+    EXPECT_EQ(campo("SOLICITADO1"), "0310010039");
+    p.escolheProcedimento = [] { return QString(); };
+    p.findChild<QPushButton*>(QStringLiteral("SBPrincipal"))->click();
+    EXPECT_EQ(campo("SOLICITADO1"), "0310010039");
+    c->post();
+    EXPECT_EQ(s(valorGravado("SELECT SOLICITADO1 FROM CPS1 WHERE CODIGOCPS = 910").toString()), "0310010039");
+    // Browsing, the diagnosis by procedure is not taken.
+    p.escolheCidProcedimento = [](const QString&) { return QStringLiteral("O809"); };
+    p.findChild<QPushButton*>(QStringLiteral("SB_PesqCidProc"))->click();
+    EXPECT_EQ(campo("A_CID"), "O801");
+}
+
+TEST_F(PaginasEspecialidadeTest, DentalPlansAreStoredUnderTheirOwnKeysAndPrintedAsTheConsentTerm)
+{
+    executa("UPDATE PACIENTE SET MATRICULA = '70012' WHERE CODIGOPAC = 900");
+    Sessao().UsuarioEmUso = QStringLiteral("1");   // the administrator holds every right
+    TTermoOdonto termo;
+    std::vector<report::TextCapture> impressos;
+    std::vector<bool> diretos;
+    termo.mostraImpressao = [&](const report::Document& d, bool direto) {
+        impressos.push_back(report::captureText(d));
+        diretos.push_back(direto);
+    };
+    termo.abre(900);
+    const auto botao = [&termo](const char* nome) { return termo.findChild<QPushButton*>(QLatin1String(nome)); };
+    EXPECT_FALSE(botao("Imprimir")->isEnabled());   // no plan yet
+    // Two plans: the first answers the talk "S" and the therapy "N", the second leaves them empty.
+    const auto novo = [&](const QString& prevencao, const QString& terapia, const QString& cirurgia) {
+        botao("Incluir")->click();
+        db::DataSet* pl = termo.PLOdonto;
+        pl->fieldByName(QStringLiteral("PREVENCAO"))->setValue(prevencao.isEmpty() ? QVariant() : QVariant(prevencao));
+        pl->fieldByName(QStringLiteral("PREVENCAOTERAPIA"))->setValue(terapia.isEmpty() ? QVariant() : QVariant(terapia));
+        pl->fieldByName(QStringLiteral("CIRURGIAORAL"))->setValue(cirurgia);
+        pl->fieldByName(QStringLiteral("DATAREALIZADA1"))->setValue(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+        botao("Confirmar")->click();
+        return pl->fieldByName(QStringLiteral("INDICE"))->asInteger();
+    };
+    const int primeiro = novo(QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("Exodontia do 38"));
+    const int segundo = novo(QString(), QString(), QStringLiteral("Nenhuma"));
+    EXPECT_GT(primeiro, 0);
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PLODONTO WHERE CODIGOPAC = 900").toInt(), 2);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CIRURGIAORAL FROM PLODONTO WHERE INDICE = %1").arg(primeiro)).toString()), "Exodontia do 38");
+
+    // The first plan marks SIM for the talk and NÃO for the therapy; the second, printed after it, marks nothing.
+    termo.PLOdonto->locate(QStringLiteral("INDICE"), {primeiro});
+    botao("Imprimir")->click();
+    termo.PLOdonto->locate(QStringLiteral("INDICE"), {segundo});
+    auto* direto = termo.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    direto->setChecked(true);
+    botao("Imprimir")->click();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_EQ(diretos, (std::vector<bool>{false, true}));
+    const report::TextCapture& t = impressos[0];
+    EXPECT_TRUE(t.contains(QStringLiteral("PLANO DE TRATAMENTO 1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Exodontia do 38")));
+    EXPECT_TRUE(t.contains(QStringLiteral("REALIZADA EM 02/03/2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ANA DO PROGRAMA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("70012")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ASSINATURA DO DENTISTA")));
+    const auto marcas = t.find(QStringLiteral("X"));
+    ASSERT_EQ(marcas.size(), 2u) << s(t.toString());
+    // SIM for the talk, NÃO for the therapy: each mark inside its own box.
+    const auto sim = t.find(QStringLiteral("(   ) SIM"));
+    const auto nao = t.find(QStringLiteral("(   ) NÃO"));
+    ASSERT_EQ(sim.size(), 4u);
+    ASSERT_EQ(nao.size(), 4u);
+    EXPECT_NEAR(marcas[0].x, sim[0].x + 1.2, 0.01);
+    EXPECT_NEAR(marcas[0].y, sim[0].y, 0.01);
+    EXPECT_NEAR(marcas[1].x, nao[1].x + 1.2, 0.01);
+    EXPECT_NEAR(marcas[1].y, nao[1].y, 0.01);
+    EXPECT_TRUE(impressos[1].find(QStringLiteral("X")).empty());
+}
+
+TEST_F(PaginasEspecialidadeTest, DentistryPageKeepsTheImportantObservationAndOpensTheConsentTerm)
+{
+    executa("UPDATE MEDICOS SET ODONTOLOGIA = 'S' WHERE A_MEDICOS = 1");
+    DadosProfissionais()->PesquisaMed->close();
+    DadosProfissionais()->PesquisaMed->open();
+    janela = std::make_unique<TCad_CPSMed>();
+    janela->resize(1200, 760);
+    janela->show();
+    QApplication::processEvents();
+    janela->RegistroPaciente->close();
+    janela->RegistroPaciente->setParam(QStringLiteral("CODIGOPAC"), 900);
+    janela->RegistroPaciente->open();
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setCurrentWidget(janela->tsOdontologia);
+    QApplication::processEvents();
+    // Leaving the observation saves the patient's row.
+    janela->DBRichEdit6->setFocus();
+    QTest::keyClicks(janela->DBRichEdit6, QStringLiteral("Alergico a latex"));
+    janela->findChild<QPushButton*>(QStringLiteral("BtTermoOdonto"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(s(valorGravado("SELECT OBSERVACAOMED FROM PACIENTE WHERE CODIGOPAC = 900").toString()), "Alergico a latex");
+    // "Termo de Consentimento": the plans of the record's patient, in a window of its own.
+    janela->findChild<QPushButton*>(QStringLiteral("BtTermoOdonto"))->click();
+    auto* termo = janela->findChild<TTermoOdonto*>();
+    ASSERT_NE(termo, nullptr);
+    EXPECT_TRUE(termo->isVisible());
+    EXPECT_EQ(termo->codigopac, 900);
+    EXPECT_TRUE(termo->PLOdonto->active());
 }
 
 TEST_F(PaginasEspecialidadeTest, TheRecordShowsThePagesByTheProfessionalsFlags)
