@@ -8,8 +8,10 @@
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
+#include "prescription/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/SenhaPapel.h"
+#include "sus/Janelas.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -26,6 +28,8 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     physician_record::registerWindows(registro);
     billing_reports::registerWindows(registro);
     pharmacy::registerWindows(registro);
+    prescription::registerWindows(registro);
+    sus::registerWindows(registro);
     // The treatment window's possession page confirms its user with the
     // signature confirmation, which proposes the logged-in user itself.
     TFrPosicao::ConfirmaAssinatura() = [](int) {
