@@ -83,7 +83,7 @@ void TPacote_Seleciona::showEvent(QShowEvent* e)
 void TPacote_Seleciona::FormActivate()
 {
     const bool porConvenio = pacoteSelecionaPorConvenio();
-    const QVariant convenio = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
+    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
     SpeedButton1->setVisible(!porConvenio);
 
     // The attendance's kind narrows the services: inpatients see those for

@@ -83,7 +83,7 @@ void TCompatibilidade::FormActivate()
         "WHERE S.TABELA = (SELECT C.TABHON FROM CONVENIO C WHERE C.CONVENIO = :CONVENIO) "
         "AND R.COMPETENCIA = :COMPETENCIA AND R.CODIGO_PRINCIPAL = :CODIGO "
         "ORDER BY R.ID_RL_PROC_COMPATIVEL"));
-    q.setParam(QStringLiteral("CONVENIO"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value());
+    q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
     q.setParam(QStringLiteral("COMPETENCIA"), competencia.trimmed());
     q.setParam(QStringLiteral("CODIGO"), codigo_principal.trimmed());
     q.cutLongTextParams = true;
