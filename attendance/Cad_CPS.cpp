@@ -41,6 +41,7 @@
 #include "attendance/FDeletados_CPSINT.h"
 #include "attendance/InfoInternaMulher.h"
 #include "attendance/ConverteTabela.h"
+#include "attendance/ContaAmbSelecionaveis.h"
 #include "attendance/DrenarExames.h"
 #include "attendance/TransfereItens.h"
 #include "billing_reports/Janelas.h"
@@ -505,6 +506,7 @@ void TCad_CPS::liga()
     transfereitens::Liga(this);
     drenoexames::Liga(this);
     convertetabela::Liga(this);
+    selecionaveis::Liga(this);
 
     // Coded combo boxes: the item whose code begins the stored value.
     cadcps::ligaComboCodigo(this, m_ui->w_Situacao, QStringLiteral("A_SITUACAO"));

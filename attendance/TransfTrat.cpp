@@ -55,11 +55,8 @@ QDateEdit* transfTratData(QWidget* dono, const char* nome)
     return d;
 }
 
-QTime transfTratHoraDe(const QLineEdit* hora) { return QTime::fromString(hora->text(), QStringLiteral("hh:mm")); }
-
-void transfTratReabreLinhas()
+void transfTratReabre(db::DataSet* linhas)
 {
-    db::DataSet* linhas = DadosInternacao()->Inter32;
     if (linhas && linhas->active()) {
         linhas->close();
         linhas->open();
@@ -93,20 +90,13 @@ TTransfTrat::TTransfTrat(QWidget* dono) : QDialog(dono)
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    GrupoData = new QGroupBox(QStringLiteral(" Mudar Data "), this);
-    GrupoData->setObjectName(QStringLiteral("GroupBox3"));
-    DataNova = transfTratData(GrupoData, "DataNova");
-    auto* mudaData = transfTratBotao(GrupoData, "BitBtn4", "Mudar");
-    auto* ld = new QHBoxLayout(GrupoData);
-    ld->addWidget(DataNova);
-    ld->addWidget(mudaData);
-    GrupoHora = new QGroupBox(QStringLiteral(" Mudar Hora"), this);
-    GrupoHora->setObjectName(QStringLiteral("GroupBox4"));
-    HoraNova = transfTratHora(GrupoHora, "HoraNova", "00:00");
-    auto* mudaHora = transfTratBotao(GrupoHora, "BitBtn5", "Mudar");
-    auto* lh = new QHBoxLayout(GrupoHora);
-    lh->addWidget(HoraNova);
-    lh->addWidget(mudaHora);
+    const transftrat::Mudancas mud = transftrat::montaMudancas(this);
+    GrupoData = mud.grupoData;
+    DataNova = mud.dataNova;
+    GrupoHora = mud.grupoHora;
+    HoraNova = mud.horaNova;
+    QPushButton* mudaData = mud.mudaData;
+    QPushButton* mudaHora = mud.mudaHora;
     GrupoData->setVisible(m_mudaData);
     GrupoHora->setVisible(m_mudaData);
 
@@ -207,13 +197,13 @@ void TTransfTrat::setCPS(int cps, const QDate& admissao, const QDateTime& agora)
 
 QDateTime TTransfTrat::inicio() const
 {
-    const QTime h = transfTratHoraDe(w_Hora1);
+    const QTime h = transftrat::hora(w_Hora1);
     return QDateTime(w_dataInicio->date(), h.isValid() ? h : QTime(0, 0));
 }
 
 QDateTime TTransfTrat::fim() const
 {
-    const QTime h = transfTratHoraDe(w_Hora2);
+    const QTime h = transftrat::hora(w_Hora2);
     return QDateTime(w_dataFim->date(), h.isValid() ? h : QTime(23, 59));
 }
 
@@ -279,37 +269,69 @@ void TTransfTrat::BitBtn1Click()
     q.close();
     SGBD()->TransFatura->commitRetaining();
     ui::information(QStringLiteral("Mat/Med Transferidos com sucesso"));
-    transfTratReabreLinhas();
+    transfTratReabre(DadosInternacao()->Inter32);
     accept();
 }
 
-void TTransfTrat::gravaListadas(const char* coluna, const QVariant& valor)
+void transftrat::gravaListadas(const char* tabela, const char* coluna, const QVariantList& chaves, const QVariantList& atuais,
+                               const QVariant& valor)
 {
-    const QList<QVariant>& atuais = QLatin1String(coluna) == QLatin1String("A_DATA") ? m_datas : m_horas;
     db::Query q;
     NaPrincipal(q);
-    // The column is one of the two this dialog changes, never typed text.
-    q.setSql(QStringLiteral("UPDATE INTER32 SET ") + QLatin1String(coluna) + QStringLiteral(" = :VALOR WHERE INTER3NO = :INTER3NO"));
+    q.setSql(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ") + QLatin1String(coluna) +
+             QStringLiteral(" = :VALOR WHERE INTER3NO = :INTER3NO"));
     db::TransactionUnit juntos(SGBD()->TransFatura);
-    for (int i = 0; i < m_chaves.size(); ++i) {
+    for (int i = 0; i < chaves.size(); ++i) {
         if (atuais.value(i) == valor) continue;
         q.setParam(QStringLiteral("VALOR"), valor);
-        q.setParam(QStringLiteral("INTER3NO"), m_chaves[i]);
+        q.setParam(QStringLiteral("INTER3NO"), chaves[i]);
         q.execSQL();
     }
     juntos.store();
-    transfTratReabreLinhas();
+    const bool matMed = QLatin1String(tabela) == QLatin1String("INTER32");
+    transfTratReabre(matMed ? DadosInternacao()->Inter32 : DadosInternacao()->Inter3);
+}
+
+transftrat::Mudancas transftrat::montaMudancas(QWidget* dono)
+{
+    Mudancas m;
+    m.grupoData = new QGroupBox(QStringLiteral(" Mudar Data "), dono);
+    m.grupoData->setObjectName(QStringLiteral("GroupBox3"));
+    m.dataNova = transfTratData(m.grupoData, "DataNova");
+    m.mudaData = transfTratBotao(m.grupoData, "BitBtn4", "Mudar");
+    auto* ld = new QHBoxLayout(m.grupoData);
+    ld->addWidget(m.dataNova);
+    ld->addWidget(m.mudaData);
+    m.grupoHora = new QGroupBox(QStringLiteral(" Mudar Hora"), dono);
+    m.grupoHora->setObjectName(QStringLiteral("GroupBox4"));
+    m.horaNova = transfTratHora(m.grupoHora, "HoraNova", "00:00");
+    m.mudaHora = transfTratBotao(m.grupoHora, "BitBtn5", "Mudar");
+    auto* lh = new QHBoxLayout(m.grupoHora);
+    lh->addWidget(m.horaNova);
+    lh->addWidget(m.mudaHora);
+    return m;
+}
+
+QTime transftrat::hora(const QLineEdit* edit) { return QTime::fromString(edit->text(), QStringLiteral("hh:mm")); }
+
+void TTransfTrat::BitBtn4Click()
+{
+    transftrat::gravaListadas("INTER32", "A_DATA", m_chaves, m_datas, DataNova->date());
     accept();
 }
 
-void TTransfTrat::BitBtn4Click() { gravaListadas("A_DATA", DataNova->date()); }
+bool transftrat::gravaHoraListadas(const char* tabela, const QLineEdit* horaNova, const QVariantList& chaves, const QVariantList& horas)
+{
+    const QTime h = hora(horaNova);
+    if (!h.isValid()) {
+        ui::warning(QStringLiteral("Informe uma hora válida."));
+        return false;
+    }
+    gravaListadas(tabela, "A_HORA", chaves, horas, h);
+    return true;
+}
 
 void TTransfTrat::BitBtn5Click()
 {
-    const QTime h = transfTratHoraDe(HoraNova);
-    if (!h.isValid()) {
-        ui::warning(QStringLiteral("Informe uma hora válida."));
-        return;
-    }
-    gravaListadas("A_HORA", h);
+    if (transftrat::gravaHoraListadas("INTER32", HoraNova, m_chaves, m_horas)) accept();
 }

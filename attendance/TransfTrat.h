@@ -7,6 +7,7 @@
 #include <QtWidgets/QDialog>
 
 class QComboBox;
+class QPushButton;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
@@ -44,8 +45,6 @@ public:
 private:
     QDateTime inicio() const;
     QDateTime fim() const;
-    // Writes one column of the listed lines whose value differs, in one commit.
-    void gravaListadas(const char* coluna, const QVariant& valor);
 
     int m_cps = 0;
     bool m_mudaData = false;
@@ -70,5 +69,27 @@ struct Cabecalho {
 Cabecalho montaCabecalho(QWidget* dono);
 // The treatment kinds of the admission (only those not billed yet when `soAbertos`).
 void preencheTratamentos(QComboBox* combo, int cps, bool soAbertos);
+
+// The groups " Mudar Data " and " Mudar Hora" with their "Mudar" buttons.
+struct Mudancas {
+    QGroupBox* grupoData = nullptr;
+    QDateEdit* dataNova = nullptr;
+    QPushButton* mudaData = nullptr;
+    QGroupBox* grupoHora = nullptr;
+    QLineEdit* horaNova = nullptr;
+    QPushButton* mudaHora = nullptr;
+};
+Mudancas montaMudancas(QWidget* dono);
+// The hour typed in a "hh:mm" edit; invalid when the text is no hour.
+QTime hora(const QLineEdit* edit);
+// Writes one column (A_DATA or A_HORA) of the listed lines of `tabela`
+// (INTER3 or INTER32) whose present value differs, all in one commit, and
+// reopens the shared lines of that table. Table and column are the
+// program's own names; the value and the keys are bound.
+void gravaListadas(const char* tabela, const char* coluna, const QVariantList& chaves, const QVariantList& atuais,
+                   const QVariant& valor);
+// The hour typed in `horaNova` on the listed lines (gravaListadas); false,
+// with a warning and nothing written, when the text is no hour.
+bool gravaHoraListadas(const char* tabela, const QLineEdit* horaNova, const QVariantList& chaves, const QVariantList& horas);
 }  // namespace transftrat
 

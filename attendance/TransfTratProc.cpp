@@ -15,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include "data/DadosInternacao.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
@@ -32,7 +33,7 @@ QPushButton* transfProcBotao(QWidget* dono, const char* nome, const char* texto)
 
 QDateTime transfProcMomento(const QDateEdit* dia, const QLineEdit* hora)
 {
-    const QTime h = QTime::fromString(hora->text(), QStringLiteral("hh:mm"));
+    const QTime h = transftrat::hora(hora);
     return QDateTime(dia->date(), h.isValid() ? h : QTime(0, 0));
 }
 }  // namespace
@@ -63,15 +64,30 @@ TTransfTratProc::TTransfTratProc(QWidget* dono) : QDialog(dono)
     auto* transferir = transfProcBotao(this, "BitBtn1", "&Transferir");
     auto* cancelar = transfProcBotao(this, "BitBtn2", "&Cancelar");
     auto* atualizar = transfProcBotao(this, "BitBtn3", "Atualizar Consulta");
+    const transftrat::Mudancas mud = transftrat::montaMudancas(this);
+    GrupoData = mud.grupoData;
+    DataNova = mud.dataNova;
+    GrupoHora = mud.grupoHora;
+    HoraNova = mud.horaNova;
+    const bool mudaData = LeParametro(QStringLiteral("MudarDataProc")) == QLatin1String("S");
+    GrupoData->setVisible(mudaData);
+    GrupoHora->setVisible(mudaData);
+
     connect(transferir, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn1Click(); }); });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(atualizar, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn3Click(); }); });
-    // A change of source or period empties the list: only what was listed moves.
-    connect(w_Tratamento1, &QComboBox::currentIndexChanged, this, [this] { DBGrid1->setRowCount(0); });
+    connect(mud.mudaData, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn4Click(); }); });
+    connect(mud.mudaHora, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn5Click(); }); });
+    // A change of source empties the list: only what was listed moves.
+    connect(w_Tratamento1, &QComboBox::currentIndexChanged, this, [this] { limpaLista(); });
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(periodo);
     topo->addWidget(item, 1);
+    auto* mudancas = new QHBoxLayout;
+    mudancas->addWidget(GrupoData);
+    mudancas->addWidget(GrupoHora);
+    mudancas->addStretch(1);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(atualizar);
     botoes->addStretch(1);
@@ -80,8 +96,9 @@ TTransfTratProc::TTransfTratProc(QWidget* dono) : QDialog(dono)
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(topo);
     lay->addWidget(DBGrid1, 1);
+    lay->addLayout(mudancas);
     lay->addLayout(botoes);
-    resize(760, 440);
+    resize(760, 460);
 }
 
 void TTransfTratProc::setCPS(int cps, const QDate& admissao, const QDateTime& agora)
@@ -89,9 +106,18 @@ void TTransfTratProc::setCPS(int cps, const QDate& admissao, const QDateTime& ag
     m_cps = cps;
     w_dataInicio->setDate(admissao);
     w_dataFim->setDate(agora.date());
+    DataNova->setDate(agora.date());
     transftrat::preencheTratamentos(w_Tratamento1, m_cps, false);
     transftrat::preencheTratamentos(w_Tratamento2, m_cps, true);
+    limpaLista();
+}
+
+void TTransfTratProc::limpaLista()
+{
     DBGrid1->setRowCount(0);
+    m_chaves.clear();
+    m_datas.clear();
+    m_horas.clear();
 }
 
 QDateTime TTransfTratProc::inicio() const { return transfProcMomento(w_dataInicio, w_Hora1); }
@@ -99,12 +125,12 @@ QDateTime TTransfTratProc::fim() const { return transfProcMomento(w_dataFim, w_H
 
 void TTransfTratProc::BitBtn3Click()
 {
-    DBGrid1->setRowCount(0);
+    limpaLista();
     if (w_Tratamento1->currentIndex() < 0) return;
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral(
-        "SELECT INTER3.A_DATA, INTER3.A_HORA, INTER3.CODIGOAMB, SERVICOS.A_NOME, INTER3.QUANTIDADE, INTER3.VALOR, INTER3.LIQUIDO "
+        "SELECT INTER3.INTER3NO, INTER3.A_DATA, INTER3.A_HORA, INTER3.CODIGOAMB, SERVICOS.A_NOME, INTER3.QUANTIDADE, INTER3.VALOR, INTER3.LIQUIDO "
         "FROM INTER3 LEFT JOIN SERVICOS ON (INTER3.CODIGOSERV = SERVICOS.CODIGOSERV) "
         "WHERE CODIGOINT = :CODIGOINT AND TRATAMENTO = :TRATAMENTO "
         "AND (CAST(INTER3.A_DATA AS DATE) + CAST(INTER3.A_HORA AS TIME) BETWEEN :DATA1 AND :DATA2) "
@@ -116,16 +142,19 @@ void TTransfTratProc::BitBtn3Click()
     q.open();
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (; !q.eof(); q.next()) {
+        m_chaves << q.field(0)->value();
+        m_datas << q.field(1)->value();
+        m_horas << q.field(2)->value();
         const int r = DBGrid1->rowCount();
         DBGrid1->insertRow(r);
         const QString textos[] = {
-            q.field(0)->value().toDate().toString(QStringLiteral("dd/MM/yyyy")),
-            q.field(1)->value().toTime().toString(QStringLiteral("hh:mm")),
-            q.field(2)->asString(),
+            q.field(1)->value().toDate().toString(QStringLiteral("dd/MM/yyyy")),
+            q.field(2)->value().toTime().toString(QStringLiteral("hh:mm")),
             q.field(3)->asString(),
             q.field(4)->asString(),
-            br.toString(q.field(5)->value().toDouble(), 'f', 2),
+            q.field(5)->asString(),
             br.toString(q.field(6)->value().toDouble(), 'f', 2),
+            br.toString(q.field(7)->value().toDouble(), 'f', 2),
         };
         for (int c = 0; c < 7; ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(textos[c]));
     }
@@ -151,4 +180,15 @@ void TTransfTratProc::BitBtn1Click()
         linhas->open();
     }
     accept();
+}
+
+void TTransfTratProc::BitBtn4Click()
+{
+    transftrat::gravaListadas("INTER3", "A_DATA", m_chaves, m_datas, DataNova->date());
+    accept();
+}
+
+void TTransfTratProc::BitBtn5Click()
+{
+    if (transftrat::gravaHoraListadas("INTER3", HoraNova, m_chaves, m_horas)) accept();
 }

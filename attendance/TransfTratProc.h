@@ -1,11 +1,15 @@
 #pragma once
 // "Transferência de Procedimento/Taxa entre Tratamentos": moves the procedure
-// and fee lines of a period from one treatment of an admission to another.
+// and fee lines of a period from one treatment of an admission to another,
+// and, where the installation allows it, sets one date or one hour on the
+// listed lines.
 #include <QtCore/QDateTime>
+#include <QtCore/QVariantList>
 #include <QtWidgets/QDialog>
 
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 class QTableWidget;
 
@@ -20,6 +24,10 @@ public:
     // "&Transferir": moves the listed period; with nothing listed nothing is
     // called and the dialog stays open.
     void BitBtn1Click();
+    // "Mudar" of " Mudar Data " and of " Mudar Hora": the listed lines take
+    // that date or hour, all in one commit.
+    void BitBtn4Click();
+    void BitBtn5Click();
 
     QComboBox* w_Tratamento1 = nullptr;
     QComboBox* w_Tratamento2 = nullptr;
@@ -28,10 +36,19 @@ public:
     QLineEdit* w_Hora1 = nullptr;
     QLineEdit* w_Hora2 = nullptr;
     QTableWidget* DBGrid1 = nullptr;
+    // Shown only when the company parameter MudarDataProc is "S".
+    QDateEdit* DataNova = nullptr;
+    QLineEdit* HoraNova = nullptr;
+    QGroupBox* GrupoData = nullptr;
+    QGroupBox* GrupoHora = nullptr;
 
 private:
     QDateTime inicio() const;
     QDateTime fim() const;
+    void limpaLista();
 
     int m_cps = 0;
+    QVariantList m_chaves;    // INTER3NO of the listed lines
+    QVariantList m_datas;     // their dates
+    QVariantList m_horas;     // their hours
 };

@@ -7,7 +7,9 @@
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
+#include "prescription/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
+#include "sus/Janelas.h"
 
 void RegistraJanelas(ui::WindowRegistry& registro)
 {
@@ -21,4 +23,6 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     physician_record::registerWindows(registro);
     billing_reports::registerWindows(registro);
     pharmacy::registerWindows(registro);
+    prescription::registerWindows(registro);
+    sus::registerWindows(registro);
 }

@@ -145,3 +145,72 @@ TEST_F(ContaIntFerramentas, ProcedureLinesOfAPeriodMoveWithTheirPrices)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE TRATAMENTO = 10").toInt(), 2);
     EXPECT_DOUBLE_EQ(valor("SELECT SUM(VALOR) FROM INTER3 WHERE CODIGOINT = 1").toDouble(), total);
 }
+
+TEST_F(ContaIntFerramentas, ProcedureDialogSetsTheDateOrHourOfTheListedLinesOnlyWhereAllowed)
+{
+    auto* botao = janela->findChild<QPushButton*>(QStringLiteral("SpeedButton45"));
+    ASSERT_NE(botao, nullptr);
+    const auto linhas = [this] {
+        return valor("SELECT LIST(T, ',') FROM (SELECT TRATAMENTO || ':' || A_DATA || ' ' || SUBSTRING(CAST(A_HORA AS VARCHAR(13)) FROM 1 FOR 5) AS T "
+                     "FROM INTER3 WHERE CODIGOINT = 1 ORDER BY INTER3NO)")
+            .toString();
+    };
+    const QString antes = linhas();
+
+    // Without the parameter the groups stay hidden.
+    bool visto = false;
+    tav::test::quandoModal<QDialog>(visto, [](QDialog* janelaModal) {
+        auto* d = dynamic_cast<TTransfTratProc*>(janelaModal);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->GrupoData->isVisibleTo(d));
+        EXPECT_FALSE(d->GrupoHora->isVisibleTo(d));
+        d->reject();
+    });
+    botao->click();
+    ASSERT_TRUE(visto);
+
+    // A dialog made where the parameter is "S" shows them; each acts on the listed lines only.
+    delete janela->findChild<TTransfTratProc*>(QStringLiteral("TransfTratProc"));
+    parametro(QStringLiteral("MudarDataProc"), QStringLiteral("S"));
+    const auto lista = [](TTransfTratProc* d, const QDate& dia) {
+        d->w_Tratamento1->setCurrentIndex(d->w_Tratamento1->findData(10));
+        d->w_dataInicio->setDate(dia);
+        d->w_dataFim->setDate(dia);
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    };
+    visto = false;
+    tav::test::quandoModal<QDialog>(visto, [&](QDialog* janelaModal) {
+        auto* d = dynamic_cast<TTransfTratProc*>(janelaModal);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->GrupoData->isVisibleTo(d));
+        EXPECT_TRUE(d->GrupoHora->isVisibleTo(d));
+        lista(d, QDate(2026, 3, 11));   // the clinical lines of the 11th: two
+        EXPECT_EQ(d->DBGrid1->rowCount(), 2);
+        d->DataNova->setDate(QDate(2026, 3, 12));
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    botao->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(s(linhas()), "10:2026-03-10 09:00,10:2026-03-12 08:00,10:2026-03-12 23:30,20:2026-03-11 10:00") << s(antes);
+
+    visto = false;
+    tav::test::quandoModal<QDialog>(visto, [&](QDialog* janelaModal) {
+        auto* d = dynamic_cast<TTransfTratProc*>(janelaModal);
+        ASSERT_NE(d, nullptr);
+        lista(d, QDate(2026, 3, 12));
+        // Text that is no hour is refused and changes nothing.
+        {
+            ScriptedMessages msgs;
+            msgs.expect(ui::MsgKind::Warning, QStringLiteral("Informe uma hora válida."));
+            d->HoraNova->setText(QStringLiteral("99:99"));
+            d->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
+            msgs.verifyDone();
+        }
+        d->HoraNova->setText(QStringLiteral("07:15"));
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
+    });
+    botao->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(s(linhas()), "10:2026-03-10 09:00,10:2026-03-12 07:15,10:2026-03-12 07:15,20:2026-03-11 10:00");
+}

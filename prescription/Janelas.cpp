@@ -1,0 +1,14 @@
+#include "prescription/Janelas.h"
+
+#include "platform/ui/WindowRegistry.h"
+#include "prescription/Pacote_Seleciona.h"
+
+namespace prescription {
+
+void registerWindows(ui::WindowRegistry& registro)
+{
+    // The package item picker of the account and exam requests.
+    registro.add<TPacote_Seleciona>();
+}
+
+}  // namespace prescription
