@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/StdString.h"
 
@@ -141,6 +142,9 @@ TEST_F(ReceitaA5Prontuario, TheDetailedFormPrintsThePatientBlockAndTheSigner)
                                  "CRM:5555 / MG", "Horário:"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
     EXPECT_FALSE(t.contains(QStringLiteral("Cid:"))) << s(t);
+    // The picture of the page, for whoever looks (TAV_RETRATOS names a folder).
+    if (const QString retratos = qEnvironmentVariable("TAV_RETRATOS"); !retratos.isEmpty())
+        report::renderPageImage(impressoes[0].doc, 0, 80).save(retratos + QStringLiteral("/a5detalhada.png"));
 
     // A company of type 4 prints the diagnosis and no professional lines.
     empresa("4");

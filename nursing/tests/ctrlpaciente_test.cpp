@@ -274,10 +274,18 @@ TEST_F(CtrlPaciente, TheBalanceChartTakesThePlaceOfTheValueCharts)
     frame->CheckBox1->setChecked(true);
     frame->CheckBox1Click();
     EXPECT_TRUE(frame->DBChart2->isVisible());
+    frame->ComboBox2->setCurrentText(QStringLiteral("ENTRADA SORO"));
+    frame->ComboBox2Click();
+    EXPECT_EQ(frame->Grafico1->recordCount(), 2);
+    QApplication::processEvents();
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty()) frame->grab().save(fotos + QStringLiteral("/graficos.png"));
     frame->otaldoInternamento1Click();
     EXPECT_FALSE(frame->DBChart1->isVisible());
     EXPECT_FALSE(frame->DBChart2->isVisible());
     EXPECT_TRUE(frame->DBChart3->isVisible());
+    // A picture of the frame, for whoever looks (TAV_FOTOS names a folder).
+    QApplication::processEvents();
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty()) frame->grab().save(fotos + QStringLiteral("/balanco.png"));
     // Yesterday's hour of 500 in and 200 out, then the last hour's 100.
     ASSERT_EQ(frame->BalHidrico->recordCount(), 2);
     frame->BalHidrico->first();
