@@ -80,7 +80,7 @@ void receitaA5Bandas(report::Report& r, const OpcoesReceitaA5& o, db::Query* doc
     rod.beforePrint = [hRod](Band&) { return hRod > 0; };
 
     for (double x : xs) {
-        if (hCab > 0) {
+        if (hCab > 0 && o.controlesEmpresa) {
             titulo.addDbImage(x, 0, 18, 15, QStringLiteral("LOGO"), empresa).keepAspect = false;
             titulo.addExpression(x + 20, 0, largura - 20, 5, [empresa] { return campo(empresa, "RAZAOSOCIAL"); }).font =
                 Font(QStringLiteral("Arial"), 10, true);
@@ -92,9 +92,13 @@ void receitaA5Bandas(report::Report& r, const OpcoesReceitaA5& o, db::Query* doc
             titulo.addExpression(x + 60, 12, largura - 60, 3.5, [empresa] { return QStringLiteral("E-mail: ") + campo(empresa, "EMAIL"); }).font = pequena;
             titulo.addExpression(x + 20, 15.5, largura - 20, 3.5, [empresa] { return QStringLiteral("WhatsApp: ") + campo(empresa, "FAX"); }).font = pequena;
             titulo.addShape(x, 20, largura, 0.3, ShapeType::HorizontalLine);
-            Item& t = titulo.addLabel(x, 22, largura, 7, QStringLiteral("Receita Médica"), Font(QStringLiteral("Arial"), 13, true));
-            t.align = Align::Center;
-            titulo.addShape(x, 30, largura, 0.3, ShapeType::HorizontalLine);
+            // A lower header keeps its title inside the band.
+            const double yTitulo = std::min(22.0, hCab - 8);
+            if (!o.titulo.isEmpty()) {
+                Item& t = titulo.addLabel(x, yTitulo, largura, 7, o.titulo, Font(QStringLiteral("Arial"), 13, true));
+                t.align = Align::Center;
+            }
+            if (o.linhaTitulo) titulo.addShape(x, yTitulo + 8, largura, 0.3, ShapeType::HorizontalLine);
         }
         if (o.linhaPaciente) {
             if (m.duplo) corpo.addShape(x, 0.5, largura, 14.5, ShapeType::Rectangle);
@@ -265,13 +269,10 @@ report::Document TReceitaA5_2::Documento()
     return r.layout();
 }
 
-namespace {
-
-// The opener's steps, both forms.
-void receitaA5Opcoes(OpcoesReceitaA5& o, int indice, bool retorno)
+void PreparaOpcoesA5(OpcoesReceitaA5& o, int indice, bool retorno, bool prontuario, bool perguntaData)
 {
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT CABECALHO, DATA FROM CPSIMPRESSO WHERE INDICE = :INDICE"));
+    q.setSql(QStringLiteral("SELECT CABECALHO, DATA, TITULO FROM CPSIMPRESSO WHERE INDICE = :INDICE"));
     q.setParam(QStringLiteral("INDICE"), indice);
     q.open();
     const QString cab = campo(&q, "CABECALHO");
@@ -280,9 +281,19 @@ void receitaA5Opcoes(OpcoesReceitaA5& o, int indice, bool retorno)
     const int mgesq = receita::opcaoRelatorioInteira(QStringLiteral("mgesqreceita"), 0);
     const QString escolha = !cab.isEmpty() ? cab : receita::opcaoRelatorio(QStringLiteral("imprimetituloreceita"), QStringLiteral("NAO"));
     const bool mostra = !cab.isEmpty() ? cab != QLatin1String("N") : escolha != QLatin1String("NAO");
-    o.alturaCabecalho = mostra ? mgsup + 163 : 0;
+    if (prontuario) {
+        // The record keeps the top space of a header it does not print, blank.
+        o.alturaCabecalho = mostra ? mgsup + 110 : mgsup;
+        o.margemSuperior = 9;
+        o.titulo = campo(&q, "TITULO");
+    } else {
+        o.alturaCabecalho = mostra ? mgsup + 163 : 0;
+        o.margemSuperior = mgsup + 10;
+        o.titulo = QStringLiteral("Receita Médica");
+    }
+    o.controlesEmpresa = mostra;
+    o.linhaTitulo = true;
     o.margemEsquerda = mgesq + 25;
-    o.margemSuperior = mgsup + 10;
     o.rodapeEmbaixo = receita::opcaoRelatorio(QStringLiteral("assinaturaembaixo")).toUpper() == QLatin1String("SIM");
     o.linhaPaciente = receita::opcaoRelatorio(QStringLiteral("nomepacientereceita")).toUpper() != QLatin1String("NAO");
     const int altura = receita::opcaoRelatorioInteira(QStringLiteral("rodapealtura"), 147);
@@ -290,18 +301,16 @@ void receitaA5Opcoes(OpcoesReceitaA5& o, int indice, bool retorno)
     o.QRLabel5 = campo(DadosEmpresa()->Empresas, "CIDADE") + QStringLiteral(", ") +
                  (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     o.dataVisivel = true;
-    if (LeParametro(QStringLiteral("imprimedatareceita")) == QLatin1String("S"))
+    if (perguntaData && LeParametro(QStringLiteral("imprimedatareceita")) == QLatin1String("S"))
         o.dataVisivel = ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja imprimir a Data"), ui::Buttons::YesNo) ==
                         ui::Answer::Yes;
     o.w_Logico = retorno;
 }
 
-}  // namespace
-
 void ImprimeReceitaA5(int indice, bool retorno, bool direto)
 {
     TReceita2& f = Receita2();
-    receitaA5Opcoes(f.opcoes, indice, retorno);
+    PreparaOpcoesA5(f.opcoes, indice, retorno, false, true);
     f.indice = indice;
     receita::mostra(f.Documento(), direto);
 }
@@ -309,7 +318,7 @@ void ImprimeReceitaA5(int indice, bool retorno, bool direto)
 void ImprimeReceitaA5Duplo(int indice, bool retorno, bool direto)
 {
     TReceitaA5_2& f = ReceitaA5_2();
-    receitaA5Opcoes(f.opcoes, indice, retorno);
+    PreparaOpcoesA5(f.opcoes, indice, retorno, false, true);
     f.indice = indice;
     receita::mostra(f.Documento(), direto);
 }

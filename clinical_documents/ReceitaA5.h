@@ -23,6 +23,9 @@ struct OpcoesReceitaA5 {
     QString QRLabel5;               // place and date
     bool dataVisivel = true;
     bool w_Logico = false;          // print the next booked appointment
+    QString titulo = QStringLiteral("Receita Médica");   // Cabw_Titulo
+    bool linhaTitulo = true;        // the rule under the title
+    bool controlesEmpresa = true;   // the company block of the header
 };
 
 class TReceita2 {
@@ -46,6 +49,13 @@ public:
 
 TReceita2& Receita2();
 TReceitaA5_2& ReceitaA5_2();
+
+// The opener's steps shared by the A5 forms: header, margins, footer, patient
+// line, place and date of the document (CPSIMPRESSO.INDICE). The physician's
+// record (prontuario) keeps a blank top space where no header prints and
+// titles the sheet with the document's title; perguntaData asks whether the
+// date prints when the company's imprimedatareceita is "S".
+void PreparaOpcoesA5(OpcoesReceitaA5& o, int indice, bool retorno, bool prontuario, bool perguntaData);
 
 // The opener of the documents component (the single A5 sheet), and the same
 // steps for the double sheet.

@@ -31,6 +31,7 @@
 #include "clinical_documents/Receita.h"
 #include "clinical_documents/ReceitaA4.h"
 #include "clinical_documents/ReceitaA5.h"
+#include "clinical_documents/ReceitaA5Detalhada.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xImpLaudoFoto.h"
 #include "data/Arquivos.h"
@@ -730,6 +731,10 @@ void TfrImpresso::ImprimirA4()
 
 void TfrImpresso::ImprimirA5()
 {
+    if (m_prontuario) {
+        ImprimeReceitaA5Prontuario(receita::campoInteiro(CPSImpresso, "INDICE"), CheckBox10->isChecked(), CheckBox7->isChecked());
+        return;
+    }
     ImprimeReceitaA5(receita::campoInteiro(CPSImpresso, "INDICE"), CheckBox10->isChecked(), CheckBox7->isChecked());
 }
 

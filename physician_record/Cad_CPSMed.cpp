@@ -5,6 +5,7 @@
 #include "physician_record/Cad_CPSMedReferencia.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedConsumo.h"
+#include "physician_record/Cad_CPSMedControle.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -120,6 +121,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     diagnosticoiamed::Liga(this);
     impressaomed::Liga(this);
     consumomed::Liga(this);
+    controlemed::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;

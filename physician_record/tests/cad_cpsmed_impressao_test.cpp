@@ -8,6 +8,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -27,6 +28,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "nursing/frCtrlPaciente.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "platform/db/DataSet.h"
@@ -308,6 +310,31 @@ TEST_F(ImpressaoMed, TheConsumptionPageShowsTheAccountAndThePreviousProcedures)
     EXPECT_FALSE(DadosConta()->CPS2->active());
     EXPECT_FALSE(DadosConta()->CPS3->active());
     EXPECT_FALSE(procedimentos->active());
+}
+
+TEST_F(ImpressaoMed, TheControlPageShowsTheValuesOfTheAttendanceTaken)
+{
+    executa("INSERT INTO CPSCONTROLEPAC (CODIGOCPS, DATAHORA, TIPO, VALOR) VALUES (1, '2026-03-10 09:00', 'TEMPERATURA', 38.2)");
+    executa("INSERT INTO CPSCONTROLEPAC (CODIGOCPS, DATAHORA, TIPO, VALOR) VALUES (2, '2026-03-10 09:00', 'TEMPERATURA', 36)");
+    janela->resize(1200, 760);
+    janela->show();
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabExames")));
+    auto* exames = janela->findChild<QTabWidget*>(QStringLiteral("PageControl4"));
+    auto* controle = janela->findChild<QWidget*>(QStringLiteral("TabSheet15"));
+    ASSERT_NE(controle, nullptr);
+    EXPECT_EQ(s(exames->tabText(exames->indexOf(controle))), "Controle");
+    // The frame is made when the page first shows.
+    EXPECT_EQ(janela->findChild<TfrCtrlPaciente*>(), nullptr);
+    exames->setCurrentWidget(controle);
+    QApplication::processEvents();
+    auto* frame = janela->findChild<TfrCtrlPaciente*>(QStringLiteral("frCtrlPaciente1"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->CPSCONTROLEPAC->active());
+    EXPECT_EQ(frame->CPSCONTROLEPAC->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(frame->CPSCONTROLEPAC->fieldByName(QStringLiteral("VALOR"))->asFloat(), 38.2);
+    EXPECT_DOUBLE_EQ(frame->CODCPS, 1);
+    EXPECT_EQ(s(frame->ComboBox3->itemText(0)), "Todos");
 }
 
 }  // namespace
