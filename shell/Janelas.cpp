@@ -8,6 +8,7 @@
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
+#include "scheduling/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/SenhaPapel.h"
 
@@ -26,6 +27,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     physician_record::registerWindows(registro);
     billing_reports::registerWindows(registro);
     pharmacy::registerWindows(registro);
+    scheduling::registerWindows(registro);
     // The treatment window's possession page confirms its user with the
     // signature confirmation, which proposes the logged-in user itself.
     TFrPosicao::ConfirmaAssinatura() = [](int) {
