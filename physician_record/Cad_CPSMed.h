@@ -360,6 +360,8 @@ public:
     void ligaSolicitacao();
     void BitBtn17Click();
     void bbExamExtClick();
+    // A request being typed: saved or dropped, as the physician answers.
+    void gravaPedidoEmEdicao();
     // The authorisation request shown modally, and the kind dialog of
     // "Exames" (empty: cancelled); tests replace them.
     std::function<void(TSolicitaInter&)> mostraSolicitaInter;

@@ -83,18 +83,21 @@ void TCad_CPSMed::BitBtn17Click()
     else solicitacao.exec();
 }
 
+void TCad_CPSMed::gravaPedidoEmEdicao()
+{
+    db::DataSet* pedidos = DadosConta()->CPS6;
+    if (pedidos->state() != db::State::Edit && pedidos->state() != db::State::Insert) return;
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Exame está em edição. Deseja Gravar?"), ui::Buttons::YesNo) == ui::Answer::Yes)
+        pedidos->post();
+    else
+        pedidos->cancel();
+}
+
 void TCad_CPSMed::bbExamExtClick()
 {
     const int cps = cadCpsMedSolAtendimento();
     if (cps <= 0) return;
-    db::DataSet* pedidos = DadosConta()->CPS6;
-    if (pedidos->state() == db::State::Edit || pedidos->state() == db::State::Insert) {
-        if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Exame está em edição. Deseja Gravar?"), ui::Buttons::YesNo) ==
-            ui::Answer::Yes)
-            pedidos->post();
-        else
-            pedidos->cancel();
-    }
+    gravaPedidoEmEdicao();
     QString escolha;
     if (escolheTipoExames) {
         escolha = escolheTipoExames();

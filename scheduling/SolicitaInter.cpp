@@ -37,6 +37,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PageScroll.h"
 #include "platform/ui/RecordWindow.h"
 #include "scheduling/SolicitaInterTextos.h"
 #include "data/ArquivosValores.h"
@@ -87,6 +88,13 @@ void solicitaGravaEReabre(db::DataSet& d, const char* chave)
 }
 
 void solicitaPoe(db::DataSet* d, const char* campo, const QVariant& v) { d->fieldByName(QLatin1String(campo))->setValue(v); }
+
+// Who changed a row last, and when.
+void solicitaAlterado(db::DataSet& d)
+{
+    solicitaPoe(&d, "USER2", solicitaUsuario());
+    solicitaPoe(&d, "DATA2", QDateTime::currentDateTime());
+}
 
 bool solicitaEditando(const db::DataSet* d) { return d->state() == db::State::Edit || d->state() == db::State::Insert; }
 
@@ -156,6 +164,8 @@ TSolicitaInter::TSolicitaInter(QWidget* parent) : QDialog(parent), m_ui(std::mak
     m_laudoPorExame = porExame == QLatin1String("1") || porExameUsuario == QLatin1String("1") ||
                       parametro(QStringLiteral("LaudoPorExameGeral")) == QLatin1String("S");
     m_ui->w_TIPOINTERNACAO->setEnabled(false);
+    // The pages scroll inside the dialog on a small screen.
+    ui::scrollTabPages(m_ui->PageControl1);
     m_ui->PageControl1->setCurrentIndex(0);
     carregaListas();
 }
@@ -192,10 +202,7 @@ void TSolicitaInter::criaDados()
     Solicitacao->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_SOLICITAGUIA"), 1,
                                    db::DataSet::GeneratorField::Apply::OnServer};
     Solicitacao->onNewRecord = [this](db::DataSet& s) { novaSolicitacao(s); };
-    Solicitacao->afterEdit = [](db::DataSet& s) {
-        solicitaPoe(&s, "USER2", solicitaUsuario());
-        solicitaPoe(&s, "DATA2", QDateTime::currentDateTime());
-    };
+    Solicitacao->afterEdit = solicitaAlterado;
     Solicitacao->afterPost = [this](db::DataSet& s) { depoisGravar(s); };
     Solicitacao->afterDelete = [](db::DataSet&) { solicitaGrava(); };
     dsSolicitacao = new db::DataSource(Solicitacao, this);
@@ -220,27 +227,11 @@ void TSolicitaInter::criaDados()
     Solicitacao2->keyFields = QStringLiteral("INDICE");
     Solicitacao2->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_SOLICITAGUIA2"), 1,
                                     db::DataSet::GeneratorField::Apply::OnServer};
-    Solicitacao2->setMasterSource(dsSolicitacao);
-    Solicitacao2->onNewRecord = [this](db::DataSet& d) {
-        solicitaPoe(&d, "CODIGOCPS2", solicitaValor(Solicitacao, "NUMERO"));
-        solicitaPoe(&d, "QUANTIDADE", 1);
-        solicitaPoe(&d, "USER1", solicitaUsuario());
-        solicitaPoe(&d, "DATA1", QDateTime::currentDateTime());
+    ligaLinhas(Solicitacao2, "CODIGOCPS2");
+    db::chain(Solicitacao2->onNewRecord, [](db::DataSet& d) {
         solicitaPoe(&d, "STATUS", 0);
         solicitaPoe(&d, "DESATIVAR", QStringLiteral("0"));
-    };
-    Solicitacao2->afterEdit = [](db::DataSet& d) {
-        solicitaPoe(&d, "USER2", solicitaUsuario());
-        solicitaPoe(&d, "DATA2", QDateTime::currentDateTime());
-    };
-    // Items belong to a stored request: a header being typed is saved first.
-    const auto cabecalhoGravado = [this](db::DataSet&) {
-        if (solicitaEditando(Solicitacao)) ConfirmarClick();
-        if (!Solicitacao->active() || Solicitacao->isEmpty()) db::abort();
-    };
-    Solicitacao2->beforeInsert = cabecalhoGravado;
-    Solicitacao2->afterPost = [](db::DataSet& d) { solicitaGravaEReabre(d, "INDICE"); };
-    Solicitacao2->afterDelete = [](db::DataSet&) { solicitaGrava(); };
+    });
 
     SolicitaguiaMM = new db::DataSet(banco, tr, this);
     SolicitaguiaMM->setObjectName(QStringLiteral("SolicitaguiaMM"));
@@ -255,20 +246,7 @@ void TSolicitaInter::criaDados()
     SolicitaguiaMM->keyFields = QStringLiteral("INDICE;SOLICITAGUIA");
     SolicitaguiaMM->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_SOLICITAGUIAMM"), 1,
                                       db::DataSet::GeneratorField::Apply::OnServer};
-    SolicitaguiaMM->setMasterSource(dsSolicitacao);
-    SolicitaguiaMM->onNewRecord = [this](db::DataSet& d) {
-        solicitaPoe(&d, "SOLICITAGUIA", solicitaValor(Solicitacao, "NUMERO"));
-        solicitaPoe(&d, "QUANTIDADE", 1);
-        solicitaPoe(&d, "USER1", solicitaUsuario());
-        solicitaPoe(&d, "DATA1", QDateTime::currentDateTime());
-    };
-    SolicitaguiaMM->afterEdit = [](db::DataSet& d) {
-        solicitaPoe(&d, "USER2", solicitaUsuario());
-        solicitaPoe(&d, "DATA2", QDateTime::currentDateTime());
-    };
-    SolicitaguiaMM->beforeInsert = cabecalhoGravado;
-    SolicitaguiaMM->afterPost = [](db::DataSet& d) { solicitaGravaEReabre(d, "INDICE"); };
-    SolicitaguiaMM->afterDelete = [](db::DataSet&) { solicitaGrava(); };
+    ligaLinhas(SolicitaguiaMM, "SOLICITAGUIA");
 
     // The patient's exam reports and the text of each.
     LCPS1 = new db::DataSet(banco, tr, this);
@@ -289,6 +267,27 @@ void TSolicitaInter::criaDados()
                                    QStringLiteral("ORDER BY TITULO")});
     MedicoSolicitante = new db::Query(banco, tr, this);
     MedicoSolicitante->setSql(QStringList{QStringLiteral("select INDICE, NOME, CREMEB, cpf from MedicoSolicitante"), QStringLiteral("ORDER BY NOME")});
+}
+
+void TSolicitaInter::ligaLinhas(db::DataSet* d, const char* dono)
+{
+    // The rows of the request on the window: their owner, quantity 1 and
+    // authorship when new, each post and delete committed.
+    d->setMasterSource(dsSolicitacao);
+    d->onNewRecord = [this, dono](db::DataSet& linha) {
+        solicitaPoe(&linha, dono, solicitaValor(Solicitacao, "NUMERO"));
+        solicitaPoe(&linha, "QUANTIDADE", 1);
+        solicitaPoe(&linha, "USER1", solicitaUsuario());
+        solicitaPoe(&linha, "DATA1", QDateTime::currentDateTime());
+    };
+    d->afterEdit = solicitaAlterado;
+    // Items belong to a stored request: a header being typed is saved first.
+    d->beforeInsert = [this](db::DataSet&) {
+        if (solicitaEditando(Solicitacao)) ConfirmarClick();
+        if (!Solicitacao->active() || Solicitacao->isEmpty()) db::abort();
+    };
+    d->afterPost = [](db::DataSet& linha) { solicitaGravaEReabre(linha, "INDICE"); };
+    d->afterDelete = [](db::DataSet&) { solicitaGrava(); };
 }
 
 void TSolicitaInter::carregaListas()

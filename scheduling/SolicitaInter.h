@@ -89,6 +89,7 @@ protected:
 
 private:
     void criaDados();
+    void ligaLinhas(db::DataSet* d, const char* dono);
     void ligaControles();
     void novaSolicitacao(db::DataSet& s);
     void validaPaciente(db::Field& f);
