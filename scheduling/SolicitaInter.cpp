@@ -528,6 +528,8 @@ void TSolicitaInter::ligaControles()
             }));
     // F1 in the patient code: the patient list.
     m_ui->w_CODIGOPAC->installEventFilter(this);
+    // Entering the procedures saves the header being typed.
+    m_ui->GridProcedimentos->installEventFilter(this);
 }
 
 void TSolicitaInter::editaCabecalho()
@@ -578,6 +580,8 @@ bool TSolicitaInter::eventFilter(QObject* o, QEvent* e)
         });
         return true;
     }
+    if (o == m_ui->GridProcedimentos && e->type() == QEvent::FocusIn && solicitaEditando(Solicitacao))
+        ui::runGuarded([this] { ConfirmarClick(); });
     return QDialog::eventFilter(o, e);
 }
 
@@ -876,9 +880,15 @@ void TSolicitaInter::depoisGravar(db::DataSet& s)
         valores[QStringLiteral("SOLCNPJ")] = solicitaTx(MedicoSolicitante, "CPF").trimmed().left(14);
     if (valores.isEmpty()) return;
     cps->edit();
-    for (auto i = valores.cbegin(); i != valores.cend(); ++i)
-        if (db::Field* f = cps->findField(i.key())) f->setValue(i.value());
-    cps->post();
+    try {
+        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+            if (db::Field* f = cps->findField(i.key())) f->setValue(i.value());
+        cps->post();
+    } catch (...) {
+        // The request stays saved; the attendance is left as it was.
+        if (cps->state() == db::State::Edit) cps->cancel();
+        throw;
+    }
 }
 
 void TSolicitaInter::NaoConfirmarClick()

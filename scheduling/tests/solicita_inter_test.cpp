@@ -303,3 +303,42 @@ TEST_F(SolicitaInterTest, PullingTheAttendancesExamsStopsAtTheFirstRefusedCode)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1").arg(numero)).toInt(), 1);
     EXPECT_EQ(janela->Solicitacao2->state(), db::State::Browse);
 }
+
+TEST_F(SolicitaInterTest, AMaterialMustBeBillableAndPricedUnlessTheCompanyTakesItWithoutPrice)
+{
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'PROTESE DE JOELHO', '00000000')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (502, 'GAZE', '99999999')");
+    janela->Abre();
+    Ui::TSolicitaInter* u = janela->form();
+    escolhe(u->w_TIPOGUIA, "1");
+    janela->ConfirmarClick();
+    const int numero = cab()->fieldByName("NUMERO")->asInteger();
+    u->PageControl1->setCurrentWidget(u->TabOPME);
+    db::DataSet* mm = janela->SolicitaguiaMM;
+    ASSERT_TRUE(mm->active());
+    mm->append();
+    const struct {
+        int codigo;
+        const char* aviso;
+    } recusados[] = {{999, "Item de Mat/Med. não Cadastrado!"},
+                     {502, "Item de Mat/Med. não deve ser cobrado!\rGAZE"},
+                     {501, "Item de Mat/Med. sem Preço!\rPROTESE DE JOELHO"}};
+    for (const auto& r : recusados) {
+        geral->expect(ui::MsgKind::Warning, QString::fromUtf8(r.aviso));
+        EXPECT_THROW(mm->fieldByName("CODIGOMM")->setValue(r.codigo), db::Abort) << r.codigo;
+    }
+    geral->verifyDone();
+    mm->cancel();
+    parametro(QStringLiteral("Opmeautosempreco"), QStringLiteral("S"));
+    executa("INSERT INTO MATMEDCONVREST (CODIGOMM, CONVENIO) VALUES (501, 10)");
+    mm->append();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Item de Mat/Med. não deve ser cobrado para o Convênio!"));
+    mm->fieldByName("CODIGOMM")->setValue(501);
+    mm->post();
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = %1 AND CODIGOMM = 501 AND VALOR = 0")
+                               .arg(numero))
+                  .toInt(),
+              1);
+    EXPECT_EQ(s(mm->fieldByName("A_NOME")->asString()), "PROTESE DE JOELHO");
+}
