@@ -53,6 +53,7 @@ class TPaginaAlergias;
 class TfrProntuario;
 class TQuelvardCampo;
 class TSelecaoProc1;
+class TSolicitaInter;
 
 namespace Ui {
 class TCad_CPSMed;
@@ -354,6 +355,17 @@ public:
     void BotaoSUSClick();
     // The kind dialog of "SUS" (tests replace it); empty: cancelled.
     std::function<QString()> escolheTipoSUS;
+    // "Outros" and the "Exames" button's kinds (Cad_CPSMedSolicitacao.cpp).
+    QPushButton* BitBtn17 = nullptr;
+    void ligaSolicitacao();
+    void BitBtn17Click();
+    void bbExamExtClick();
+    // A request being typed: saved or dropped, as the physician answers.
+    void gravaPedidoEmEdicao();
+    // The authorisation request shown modally, and the kind dialog of
+    // "Exames" (empty: cancelled); tests replace them.
+    std::function<void(TSolicitaInter&)> mostraSolicitaInter;
+    std::function<QString()> escolheTipoExames;
 
     // ---- specialty pages (Cad_CPSMedEspecialidades.cpp)
     // The eye examination on "Emergência-F7" (PaginaOftalmo.h).

@@ -156,14 +156,8 @@ void TCad_CPSMed::BotaoSUSClick()
 {
     db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
+    gravaPedidoEmEdicao();
     db::DataSet* pedidos = DadosConta()->CPS6;
-    if (pedidos->state() == db::State::Edit || pedidos->state() == db::State::Insert) {
-        if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Exame está em edição. Deseja Gravar?"), ui::Buttons::YesNo) ==
-            ui::Answer::Yes)
-            pedidos->post();
-        else
-            pedidos->cancel();
-    }
     pedidos->close();
     pedidos->open();
     QString escolha;

@@ -78,6 +78,7 @@ void TCad_CPSMed::ligaExames()
     ligaPacotes();
     ligaLaudosAntigos();
     ligaCaptura();
+    ligaSolicitacao();
 }
 
 void TCad_CPSMed::mostraExamesDigitais()
@@ -114,8 +115,9 @@ void TCad_CPSMed::IncluirExameClick()
     db::Transaction* tr = SGBD()->TransFatura;
     try {
         db::Query q(SGBD()->Fatura, tr);
-        q.setSql(QStringLiteral("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, QTDE, A_SITUACAO, USER1, DATAUSER1) "
-                                "VALUES (:CODIGOCPS6, :CODIGOSERV, :CODIGOAMB, :PROCEDIMENTO, 1, 'S', :USER1, :DATAUSER1)"));
+        // A new request is printed and external, as the shared dataset starts its rows.
+        q.setSql(QStringLiteral("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, QTDE, A_SITUACAO, SELECAO, TIPO, USER1, "
+                                "DATAUSER1) VALUES (:CODIGOCPS6, :CODIGOSERV, :CODIGOAMB, :PROCEDIMENTO, 1, 'S', 'S', 'E', :USER1, :DATAUSER1)"));
         q.setParam(QStringLiteral("CODIGOCPS6"), cps);
         q.setParam(QStringLiteral("CODIGOSERV"), servico.fieldByName(QStringLiteral("CODIGOSERV"))->value());
         q.setParam(QStringLiteral("CODIGOAMB"), servico.fieldByName(QStringLiteral("A_CODAMB"))->value());
@@ -142,6 +144,5 @@ void TCad_CPSMed::ImprimirExamesClick()
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum atendimento selecionado."));
         return;
     }
-    tipoExamesImpresso = QStringLiteral("T");
-    ImprimeExameExt(tipoExamesImpresso, cps, DadosAtendimento()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->asInteger());
+    bbExamExtClick();
 }

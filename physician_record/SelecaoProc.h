@@ -16,6 +16,8 @@ class TSelecaoProc1 : public QDialog {
     Q_OBJECT
 public:
     explicit TSelecaoProc1(QWidget* parent = nullptr);
+    // The same dialog over another list of options.
+    TSelecaoProc1(const QStringList& opcoes, QWidget* parent);
     ~TSelecaoProc1() override;
 
     // The options, in order.
@@ -27,6 +29,16 @@ public:
 private:
     std::unique_ptr<Ui::TSelecaoProc1> m_ui;
     QButtonGroup* m_grupo = nullptr;
+    QStringList m_opcoes;
+};
+
+// The kind of the requests the "Exames" button prints: every kind
+// ("T-Todos") or one service kind, A to U.
+class TSelecaoProc : public TSelecaoProc1 {
+    Q_OBJECT
+public:
+    explicit TSelecaoProc(QWidget* parent = nullptr);
+    static const QStringList& opcoesExames();
 };
 
 // The WHERE line of the requests for a choice of the list; empty for a text

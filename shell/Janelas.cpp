@@ -8,6 +8,7 @@
 #include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
 #include "prescription/Janelas.h"
+#include "scheduling/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
 
@@ -25,4 +26,5 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     pharmacy::registerWindows(registro);
     prescription::registerWindows(registro);
     sus::registerWindows(registro);
+    scheduling::registerWindows(registro);
 }

@@ -38,6 +38,8 @@
 #include "data/DadosConta.h"
 #include "data/DadosProfissionais.h"
 #include "data/Programas.h"
+#include "scheduling/SolicitaInter.h"
+#include "ui_SolicitaInter.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -721,7 +723,10 @@ TEST_F(CadCPSMedAssinatura, TheExamRequestIsSignedOnlyWhenItsPdfWasWritten)
 
 TEST_F(CadCPSMedAssinatura, TheRequestPrintGoesToThePrinterWhenAskedAndItsMenuPrintsAgain)
 {
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, QTDE, SELECAO, TIPO) VALUES (:P0, '40805026', 1, 'S', 'E')", {cps});
+    janela->escolheTipoExames = [] { return QStringLiteral("T-Todos"); };
     std::vector<bool> diretos;
+    geral->allowAny(ui::Answer::No);
     receita::setMostrador([&](const report::Document&, bool direto) { diretos.push_back(direto); });
     clica("BotaoImprimirExames");
     janela->CheckBox4->setChecked(true);
@@ -1061,7 +1066,10 @@ TEST_F(CadCPSMedTextos, AnExamIsRequestedByItsCodeAndTheRequestPrints)
     clica("BotaoIncluirExame");
     EXPECT_EQ(gravado("SELECT COUNT(*) FROM CPS6 WHERE CODIGOCPS6 = %1"), QStringLiteral("1"));
     EXPECT_EQ(gravado("SELECT PROCEDIMENTO FROM CPS6 WHERE CODIGOCPS6 = %1"), QStringLiteral("RX TORAX"));
+    janela->escolheTipoExames = [] { return QStringLiteral("R-Raio-X"); };
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja dá uma pausa"), ui::Answer::No);
     clica("BotaoImprimirExames");
+    geral->verifyDone();
     receita::setMostrador({});
     ASSERT_EQ(impressos.size(), 1);
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("Raio-X"))) << impressos[0].toStdString();
@@ -1088,4 +1096,70 @@ TEST_F(CadCPSMedTest, TheAiButtonOpensOneChatThatSaysWhenNoServiceIsConfigured)
     EXPECT_EQ(janela->findChildren<TDiagnosticoIA*>().size(), 1);
     EXPECT_TRUE(dlg->isVisible());
     dlg->hide();
+}
+
+TEST_F(CadCPSMedTextos, TheExamsButtonPrintsTheExternalRequestsOfTheKindChosen)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO) VALUES (77, '40805026', 'RX TORAX', 'R')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO) VALUES (78, '40304361', 'HEMOGRAMA', 'E')");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, QTDE, SELECAO, TIPO) VALUES (:P0, 77, '40805026', 'RX TORAX', 1, 'S', 'E')",
+            {cps});
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, QTDE, SELECAO, TIPO) VALUES (:P0, 78, '40304361', 'HEMOGRAMA', 1, 'S', 'I')",
+            {cps});
+    QStringList impressos;
+    receita::setMostrador([&impressos](const report::Document& d, bool) { impressos << report::captureText(d).texts().join(QLatin1Char('|')); });
+    subPagina("TabExames");
+    QString escolha;
+    janela->escolheTipoExames = [&escolha] { return escolha; };
+    // The laboratory request is internal: nothing to print for that kind.
+    const struct {
+        const char* escolha;
+        bool aviso, pausa;
+        int impressos;
+    } casos[] = {{"E-Exame Laboratório", true, false, 0},
+                 {"", false, false, 0},
+                 {"E' OR 1=1 --", false, false, 0},
+                 {"R-Raio-X", false, true, 1},
+                 {"T-Todos", false, true, 2}};
+    for (const auto& caso : casos) {
+        escolha = QString::fromUtf8(caso.escolha);
+        if (caso.aviso) geral->expect(ui::MsgKind::Warning, QStringLiteral("Não Existem Exames Externos para Imprimir"));
+        if (caso.pausa) geral->expect(ui::MsgKind::Warning, QStringLiteral("Deseja dá uma pausa"), ui::Answer::No);
+        clica("BotaoImprimirExames");
+        geral->verifyDone();
+        EXPECT_EQ(impressos.size(), caso.impressos) << caso.escolha;
+    }
+    EXPECT_EQ(s(janela->tipoExamesImpresso), "T");
+    receita::setMostrador({});
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("RX TORAX")));
+    EXPECT_FALSE(impressos[0].contains(QStringLiteral("HEMOGRAMA")));
+}
+
+TEST_F(CadCPSMedTextos, OthersOpensTheAuthorisationRequestWithTheRecordsSummaryAndRequests)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO) VALUES (77, '40805026', 'RX COLUNA LOMBAR', 'R')");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, QTDE) VALUES (:P0, 77, '40805026', 'RX COLUNA LOMBAR', 1)", {cps});
+    db::DataSet* c1 = DadosAtendimento()->CPS1;
+    if (c1->state() == db::State::Browse) c1->edit();
+    c1->fieldByName("ATENDIMENTO")->setValue(QStringLiteral("HMA:\n\nAMF:( )GLAUCOMA  ( )DIABETES  ( )HIPERTENSÃO  ( )OUTROS"));
+    c1->fieldByName("EXAME")->setValue(QStringLiteral("dor a palpacao\nsem deficit"));
+    c1->fieldByName("DIAGNOSTICO")->setValue(QStringLiteral("lombalgia"));
+    c1->fieldByName("RESULTADO")->setValue(QStringLiteral("sem fratura"));
+    c1->post();
+    subPagina("TabExames");
+    QString historico, provas, novo;
+    janela->mostraSolicitaInter = [&](TSolicitaInter& sol) {
+        historico = sol.form()->w_Copiar->toPlainText();
+        provas = sol.form()->w_Copiar2->toPlainText();
+        // A request made there takes the texts.
+        sol.Abre();
+        novo = sol.Solicitacao->fieldByName("HISTORICO")->asString();
+        sol.Solicitacao->cancel();
+    };
+    clica("BitBtn17");
+    EXPECT_EQ(s(historico), "Exame Físico:dor a palpacao sem deficit\nDiagnóstico:lombalgia");
+    EXPECT_EQ(s(provas), "Exame Complementar:Rx coluna lombar\nResultado:sem fratura");
+    EXPECT_EQ(s(novo), s(historico));
+    // The shared request list still follows the attendance on the record.
+    EXPECT_EQ(DadosConta()->CPS6->recordCount(), 1);
 }

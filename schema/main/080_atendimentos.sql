@@ -755,6 +755,8 @@ CREATE TABLE CPSLAUDO1 (
   ENTREGA       TIMESTAMP,
   -- 4: a report released to the clinic.
   STATUS        SMALLINT,
+  -- The authorisation request the report goes with (0: none).
+  SOLICITAINTER INTEGER,
   CONSTRAINT PK_CPSLAUDO1 PRIMARY KEY (CODIGOCPS)
 );
 CREATE INDEX CPSLAUDO1_CODIGOPAC ON CPSLAUDO1 (CODIGOPAC);

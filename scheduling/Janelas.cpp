@@ -1,0 +1,15 @@
+#include "scheduling/Janelas.h"
+
+#include "platform/ui/WindowRegistry.h"
+#include "scheduling/SolicitaInter.h"
+
+namespace scheduling {
+
+void registerWindows(ui::WindowRegistry& registro)
+{
+    // The authorisation request, opened by class name by the windows that
+    // write requests.
+    registro.add<TSolicitaInter>();
+}
+
+}  // namespace scheduling

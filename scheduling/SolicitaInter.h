@@ -1,0 +1,118 @@
+#pragma once
+// "Solicitação de Internação/Cirurgia/Exame Especializado": the insurer
+// authorisation request of an admission, surgery, specialised exam, therapy
+// or specialist consultation (SOLICITAGUIA), its procedures (SOLICITAGUIA2)
+// and materials (SOLICITAGUIAMM), the exam reports sent along and the
+// attached pictures. Created once by its first opener and kept; every post
+// and delete commits at once.
+#include <QtCore/QString>
+#include <QtWidgets/QDialog>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class TBancoImagens;
+
+namespace Ui {
+class TSolicitaInter;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Field;
+class Query;
+}  // namespace db
+namespace ui {
+class RecordWindow;
+}
+
+class TSolicitaInter : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSolicitaInter(QWidget* parent = nullptr);
+    ~TSolicitaInter() override;
+
+    // Set by the caller before showing: the request to open (0: the requests
+    // of the current attendance) and the calling window ("Prescricao" starts
+    // a new request with a blank history; cleared by every new request).
+    int Solicita = 0;
+    QString VemdOnde;
+
+    // Reads the requests again, as each opening does (also public for callers
+    // that fill the datasets themselves).
+    void Abre();
+
+    // The controls of the form, by their names.
+    Ui::TSolicitaInter* form() const { return m_ui.get(); }
+
+    // "Gravar", "Cancelar-ESC", "Cancelar", "Importar Histórico".
+    void ConfirmarClick();
+    void NaoConfirmarClick();
+    void BitBtn1Click();
+    void ImportarHistoricoClick();
+    // "Puxar Exames", "Excluir Exames Anteriores".
+    void PuxarExamesClick();
+    void ExcluirExamesAnterioresClick();
+    // A double click on a report of the page "Laudos": attaches or detaches it.
+    void GridLaudosDblClick();
+    // A double click on a text model of the page "OPME".
+    void GridModelosDblClick();
+    // The authorship of the request.
+    void AuditoriaClick();
+
+    db::DataSet* Solicitacao = nullptr;
+    db::DataSet* Solicitacao2 = nullptr;
+    db::DataSet* SolicitaguiaMM = nullptr;
+    db::DataSet* LCPS1 = nullptr;
+    db::Query* LCPS2 = nullptr;
+    db::Query* TabReceita = nullptr;
+    db::Query* MedicoSolicitante = nullptr;
+    db::DataSource* dsSolicitacao = nullptr;
+    TBancoImagens* BancoImagens1 = nullptr;
+    ui::RecordWindow* estado = nullptr;
+
+    // Hooks tests replace: the attendance number of "Importar Histórico"
+    // (empty: stop), the lookups of CID, patient CID, requesting professional
+    // and patient.
+    std::function<QString()> perguntaAtendimento;
+    std::function<QString()> escolheCid;
+    std::function<QString()> escolheCidPaciente;
+    std::function<QString()> escolheMedico;
+    std::function<int()> escolhePaciente;
+    std::function<QString(const QString& atual)> escolheProcedimento;
+    std::function<int(int atual)> escolheMaterial;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void criaDados();
+    void ligaLinhas(db::DataSet* d, const char* dono);
+    void ligaControles();
+    void novaSolicitacao(db::DataSet& s);
+    void validaPaciente(db::Field& f);
+    void pacienteMudou(db::Field& f);
+    void validaCid(db::Field& f);
+    void validaProcedimento(db::Field& f);
+    void validaMaterial(db::Field& f);
+    void depoisGravar(db::DataSet& s);
+    void fecha();
+    void mostraCid();
+    void tipoMudou(bool escolhido);
+    void paginaMudou();
+    void editaCabecalho();
+    void abreLaudos();
+    void carregaListas();
+    void ligaCombo(QComboBox* combo, const QString& campo);
+    QString parametro(const QString& nome);
+
+    std::unique_ptr<Ui::TSolicitaInter> m_ui;
+    QString m_limpaHistorico;
+    bool m_laudoPorExame = false;
+    bool m_solicitaParaExecutante = false;
+};
+
+// The window of the run, created on first use with `dono` as its owner.
+TSolicitaInter& SolicitaInter(QWidget* dono = nullptr);

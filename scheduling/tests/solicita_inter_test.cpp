@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
+#include <memory>
+
+#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/Sessao.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
+#include "scheduling/SolicitaInter.h"
+#include "scheduling/SolicitaInterTextos.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "ui_SolicitaInter.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+TEST(SolicitaInterTextos, TheHistoryLeavesOutEmptySectionsAndTheBlankEyeTemplate)
+{
+    const QString olho = QStringLiteral("HMA:\n\nAMF:( )GLAUCOMA  ( )DIABETES  ( )HIPERTENSÃO  ( )OUTROS");
+    EXPECT_EQ(s(solicitainter::Historico(olho, QStringLiteral("PA 12x8\nFC 80"), QString(), QStringLiteral("  repouso "))),
+              "Exame Físico:PA 12x8 FC 80\nTratamento:repouso");
+    EXPECT_EQ(s(solicitainter::Historico(QStringLiteral("dor no peito"), {}, QStringLiteral("angina"), {})),
+              "Queixas:dor no peito\nDiagnóstico:angina");
+    EXPECT_EQ(s(solicitainter::Historico({}, {}, {}, {})), "");
+}
+
+TEST(SolicitaInterTextos, TheExamsAreListedUnderEachOtherAndTheResultsFollow)
+{
+    const QString longo = QStringLiteral("T") + QString(120, u'X');
+    const QString texto = solicitainter::ProvasDiagnosticas({QStringLiteral("RX DE TORAX"), QStringLiteral("HEMOGRAMA "), longo},
+                                                            QStringLiteral("normal"));
+    const QStringList linhas = texto.split(u'\n');
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(s(linhas[0]), "Exame Complementar:Rx de torax");
+    EXPECT_EQ(s(linhas[1]), std::string(19, ' ') + "Hemograma");
+    EXPECT_EQ(linhas[2].size(), 19 + 100);
+    EXPECT_EQ(s(linhas[3]), "Resultado:normal");
+    EXPECT_EQ(s(solicitainter::ProvasDiagnosticas({}, QString())), "");
+}
+
+TEST(SolicitaInterTextos, TheKindSetsTheTissAttendanceType)
+{
+    const struct {
+        const char* tipo;
+        const char* atend;
+        bool internacao;
+    } casos[] = {{"1", "07", true}, {"2", "11", true}, {"3", "05", false}, {"4", "03", false}, {"5", "11", false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(s(solicitainter::AtendimentoTissDoTipo(QLatin1String(c.tipo), QStringLiteral("11"))), c.atend) << c.tipo;
+        EXPECT_EQ(solicitainter::TipoComInternacao(QLatin1String(c.tipo)), c.internacao) << c.tipo;
+    }
+}
+
+class SolicitaInterTest : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('J180', 'PNEUMONIA', NULL) MATCHING (CID10)");
+        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('N40', 'HIPERPLASIA DA PROSTATA', '1') MATCHING (CID10)");
+        executa("INSERT INTO MEDICOSOLICITANTE (INDICE, CREMEB, NOME, CPF) VALUES (9001, 1234, 'DR SOLICITANTE', '52998224725')");
+        executa("UPDATE MEDICOS SET A_CREMEB = '1234' WHERE A_MEDICOS = 1");
+        executa("UPDATE CPS1 SET A_CID = 'J180' WHERE CODIGOCPS = 1");
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, CONVENIO, MATRICULA) VALUES (900, 'JOSE', 'M', '1970-05-01', 10, 'M900')");
+        executa("SET GENERATOR GEN_SOLICITAGUIA TO 40");
+        Sessao().UsuarioEmUso = QStringLiteral("1");
+        abreAtendimento(1);
+        geral = std::make_unique<ScriptedMessages>();
+        janela = std::make_unique<TSolicitaInter>();
+        janela->form()->w_Copiar->setPlainText(QStringLiteral("Queixas:tosse"));
+        janela->form()->w_Copiar2->setPlainText(QStringLiteral("Exame Complementar:Rx"));
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        geral.reset();
+        Sessao() = TSessao();
+        AtendimentoFixture::TearDown();
+    }
+    db::DataSet* cab() { return janela->Solicitacao; }
+    QString campo(const char* nome) { return cab()->fieldByName(QLatin1String(nome))->asString().trimmed(); }
+    // A request of the attendance, saved.
+    int gravaNova()
+    {
+        janela->Abre();
+        janela->ConfirmarClick();
+        return cab()->fieldByName("NUMERO")->asInteger();
+    }
+    void escolhe(QComboBox* combo, const char* codigo)
+    {
+        const int i = combo->findData(QLatin1String(codigo));
+        ASSERT_GE(i, 0) << codigo;
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+    }
+    std::unique_ptr<ScriptedMessages> geral;
+    std::unique_ptr<TSolicitaInter> janela;
+};
+
+TEST_F(SolicitaInterTest, ANewRequestIsFilledFromTheAttendanceAndKeepsTheNumberTheServerGives)
+{
+    janela->Abre();
+    ASSERT_EQ(cab()->state(), db::State::Insert);
+    EXPECT_EQ(cab()->fieldByName("NUMERO")->asInteger(), 41);  // the forecast
+    EXPECT_EQ(s(campo("CODIGOPAC")), "1");
+    EXPECT_EQ(s(campo("A_NOME")), "MARIA");
+    EXPECT_EQ(s(campo("CONVENIO")), "10");
+    EXPECT_EQ(s(campo("MEDRESP")), "1234");
+    EXPECT_EQ(s(campo("A_CID")), "J180");
+    EXPECT_EQ(s(campo("HISTORICO")), "Queixas:tosse");
+    EXPECT_EQ(s(campo("PROVADIAG")), "Exame Complementar:Rx");
+    EXPECT_EQ(s(janela->form()->Estado->text()), "Incluindo...");
+    EXPECT_EQ(s(janela->form()->DescricaoCID->text()), "PNEUMONIA");
+    // Another workstation takes the forecast number meanwhile.
+    executa("SET GENERATOR GEN_SOLICITAGUIA TO 41");
+    janela->ConfirmarClick();
+    EXPECT_EQ(cab()->state(), db::State::Browse);
+    EXPECT_EQ(cab()->fieldByName("NUMERO")->asInteger(), 42);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = 42 AND CODIGOCPS = 1 AND MEDRESP = 1234").toInt(), 1);
+    EXPECT_EQ(s(valorGravado("SELECT HISTORICO FROM SOLICITAGUIA WHERE NUMERO = 42").toString()), "Queixas:tosse");
+    // The attendance takes the requester it lacked.
+    EXPECT_EQ(s(valorGravado("SELECT SOLCREMEB FROM CPS1 WHERE CODIGOCPS = 1").toString()), "1234");
+    EXPECT_EQ(s(valorGravado("SELECT SOLCNPJ FROM CPS1 WHERE CODIGOCPS = 1").toString()), "52998224725");
+    // Opened again, the window lists the attendance's request instead of starting one.
+    janela->Abre();
+    EXPECT_EQ(cab()->state(), db::State::Browse);
+    EXPECT_EQ(cab()->fieldByName("NUMERO")->asInteger(), 42);
+}
+
+TEST_F(SolicitaInterTest, APrescriptionRequestStartsWithABlankHistoryAndRequiredFieldsStopTheSave)
+{
+    janela->VemdOnde = QStringLiteral("Prescricao");
+    janela->Abre();
+    EXPECT_EQ(s(cab()->fieldByName("HISTORICO")->asString()), " ");
+    EXPECT_TRUE(janela->VemdOnde.isEmpty());
+    cab()->fieldByName("MEDRESP")->clear();
+    EXPECT_THROW(janela->ConfirmarClick(), db::RequiredFieldError);
+    EXPECT_EQ(cab()->state(), db::State::Insert);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM SOLICITAGUIA").toInt(), 0);
+}
+
+TEST_F(SolicitaInterTest, PatientAndDiagnosisAreChecked)
+{
+    janela->Abre();
+    db::Field* paciente = cab()->fieldByName("CODIGOPAC");
+    db::Field* cid = cab()->fieldByName("A_CID");
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Paciente não Cadastrado!"));
+    EXPECT_THROW(paciente->setValue(777), db::Abort);
+    EXPECT_EQ(paciente->asInteger(), 1);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Atenção. Paciente nulo."));
+    paciente->setValue(0);
+    EXPECT_EQ(paciente->asInteger(), 0);
+    geral->verifyDone();
+
+    // A diagnosis of men only: refused for a woman, taken for a man.
+    paciente->setValue(1);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("CID-10 Exclusivo para Paciente do Sexo Masculino"));
+    EXPECT_THROW(cid->setValue(QStringLiteral("N40")), db::Abort);
+    EXPECT_EQ(s(cid->asString()), "J180");
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Cid-10 não cadastrado."));
+    EXPECT_THROW(cid->setValue(QStringLiteral("X999")), db::Abort);
+    geral->verifyDone();
+    paciente->setValue(900);
+    EXPECT_EQ(s(campo("A_NOME")), "JOSE");
+    EXPECT_EQ(s(campo("MATRICULA")), "M900");
+    cid->setValue(QStringLiteral("N40"));
+    EXPECT_EQ(s(janela->form()->DescricaoCID->text()), "HIPERPLASIA DA PROSTATA");
+}
+
+TEST_F(SolicitaInterTest, TheKindOfRequestSetsTheTissTypeAndShowsTheOpmePageForAnAdmission)
+{
+    janela->Abre();
+    Ui::TSolicitaInter* u = janela->form();
+    const int opme = u->PageControl1->indexOf(u->TabOPME);
+    cab()->fieldByName("TPQUELVARD")->setValue(QStringLiteral("11"));
+    escolhe(u->w_TIPOGUIA, "2");
+    EXPECT_EQ(s(campo("TPQUELVARD")), "11");
+    EXPECT_FALSE(u->PageControl1->isTabVisible(opme));
+    escolhe(u->w_TIPOGUIA, "1");
+    EXPECT_EQ(s(campo("TIPOGUIA")), "1");
+    EXPECT_EQ(s(campo("TPQUELVARD")), "07");
+    EXPECT_TRUE(u->PageControl1->isTabVisible(opme));
+    EXPECT_TRUE(u->w_TIPOINTERNACAO->isEnabled());
+    escolhe(u->w_TIPOGUIA, "3");
+    EXPECT_EQ(s(campo("TPQUELVARD")), "05");
+    EXPECT_FALSE(u->w_TIPOINTERNACAO->isEnabled());
+    EXPECT_FALSE(u->PageControl1->isTabVisible(opme));
+}
+
+TEST_F(SolicitaInterTest, CancellingARequestDeletesTheHeaderAndKeepsItsItems)
+{
+    const int numero = gravaNova();
+    executa("INSERT INTO SOLICITAGUIA2 (CODIGOCPS2, CODIGOAMB, PROCEDIMENTO, QUANTIDADE, STATUS) VALUES (:P0, '40805026', 'RX', 1, 0)",
+            {numero});
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Confirma o cancelamento da Solicitação?"), ui::Answer::No);
+    janela->BitBtn1Click();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toInt(), 1);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Confirma o cancelamento da Solicitação?"), ui::Answer::Yes);
+    janela->BitBtn1Click();
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toInt(), 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1").arg(numero)).toInt(), 1);
+}
+
+TEST_F(SolicitaInterTest, AReportIsAttachedAndDetachedButNotTakenFromAnotherRequest)
+{
+    const int numero = gravaNova();
+    executa("INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, SOLICITAINTER, LAUDO) VALUES (500, 1, 0, 'LAUDO NORMAL')");
+    executa("INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, SOLICITAINTER) VALUES (501, 1, 77)");
+    Ui::TSolicitaInter* u = janela->form();
+    u->PageControl1->setCurrentWidget(u->TabLaudos);
+    ASSERT_TRUE(janela->LCPS1->active());
+    EXPECT_EQ(janela->LCPS1->recordCount(), 2);
+    ASSERT_TRUE(janela->LCPS1->locate(QStringLiteral("CODIGOCPS"), {500}));
+    janela->GridLaudosDblClick();
+    EXPECT_EQ(valorGravado("SELECT SOLICITAINTER FROM CPSLAUDO1 WHERE CODIGOCPS = 500").toInt(), numero);
+    janela->GridLaudosDblClick();
+    EXPECT_EQ(valorGravado("SELECT SOLICITAINTER FROM CPSLAUDO1 WHERE CODIGOCPS = 500").toInt(), 0);
+    ASSERT_TRUE(janela->LCPS1->locate(QStringLiteral("CODIGOCPS"), {501}));
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("relacionada a solicitação 77"));
+    janela->GridLaudosDblClick();
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT SOLICITAINTER FROM CPSLAUDO1 WHERE CODIGOCPS = 501").toInt(), 77);
+}
+
+TEST_F(SolicitaInterTest, TheHistoryImportReadsTheAttendanceOfThePatientOnly)
+{
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'febre', DIAGNOSTICO = 'gripe', RESULTADO = 'leucocitose' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (77, '40304361', 'HEMOGRAMA COMPLETO', 'E', 1)");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, QTDE) VALUES (1, 77, '40304361', 'HEMOGRAMA COMPLETO', 1)");
+    abreAtendimento(1);
+    gravaNova();
+    janela->perguntaAtendimento = [] { return QStringLiteral("1"); };
+    janela->ImportarHistoricoClick();
+    EXPECT_EQ(s(campo("HISTORICO")), "Queixas:febre\nDiagnóstico:gripe");
+    EXPECT_EQ(s(campo("PROVADIAG")), "Exame Complementar:Hemograma completo\nResultado:leucocitose");
+    janela->ConfirmarClick();
+
+    // With the history left to the desk only the results are imported.
+    parametro(QStringLiteral("limpaHistorico"), QStringLiteral("S"));
+    janela = std::make_unique<TSolicitaInter>();
+    janela->Abre();
+    janela->perguntaAtendimento = [] { return QStringLiteral("1"); };
+    executa("UPDATE CPS1 SET DIAGNOSTICO = 'outra' WHERE CODIGOCPS = 1");
+    janela->ImportarHistoricoClick();
+    EXPECT_EQ(s(campo("HISTORICO")), "Queixas:febre\nDiagnóstico:gripe");
+    EXPECT_TRUE(campo("PROVADIAG").startsWith(QStringLiteral("Exame Complementar:")));
+    // An attendance of another patient imports nothing.
+    janela->perguntaAtendimento = [] { return QStringLiteral("999"); };
+    janela->ImportarHistoricoClick();
+    EXPECT_EQ(s(campo("PROVADIAG")), "");
+}
+
+TEST_F(SolicitaInterTest, AnItemIsCheckedAgainstTheCatalogueThePatientAndTheInsurersRanges)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', ' RX TORAX ', 'R', 1, 10, 'S')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO, A_SEXO) "
+            "VALUES (81, '40901300', 'ULTRASSOM PROSTATA', 'U', 1, 10, 'S', 'M')");
+    executa("INSERT INTO SERVCONVENIO (INDICE, CONVENIO, CODIGOAMB1, CODIGOAMB2, AUTORIZA, OBSERVACAO) "
+            "VALUES (1, 10, '40800000', '40899999', 'S', 'Enviar laudo')");
+    gravaNova();
+    db::DataSet* itens = janela->Solicitacao2;
+    itens->append();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Mensagem Importante\rEnviar laudo"));
+    itens->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    itens->post();
+    EXPECT_EQ(s(itens->fieldByName("PROCEDIMENTO")->asString()), "RX TORAX");
+    EXPECT_EQ(s(itens->fieldByName("PRECISAAUT")->asString()), "S");
+    // A woman is refused the men's exam; an unknown code is refused.
+    itens->append();
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Procedimento indicado apenas p/ o Sexo Masculino"));
+    EXPECT_THROW(itens->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40901300")), db::Abort);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Procedimento/Taxa não Cadastrado!"));
+    EXPECT_THROW(itens->fieldByName("CODIGOAMB")->setValue(QStringLiteral("99999999")), db::Abort);
+    // A code accepted as it stands needs no catalogue row.
+    itens->fieldByName("CODIGOAMB")->setValue(QStringLiteral("17120012"));
+    EXPECT_TRUE(itens->fieldByName("CODIGOSERV")->isNull());
+    itens->cancel();
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE STATUS = 0 AND DESATIVAR = '0' AND QUANTIDADE = 1").toInt(), 1);
+}
+
+TEST_F(SolicitaInterTest, PullingTheAttendancesExamsStopsAtTheFirstRefusedCode)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', 'RX TORAX', 'R', 1, 10, 'S')");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE) VALUES (1, 80, '40805026', 1)");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, QTDE) VALUES (1, '99999999', 1)");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE) VALUES (1, 80, '40805026', 1)");
+    const int numero = gravaNova();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Procedimento/Taxa não Cadastrado!"));
+    EXPECT_THROW(janela->PuxarExamesClick(), db::Abort);
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1").arg(numero)).toInt(), 1);
+    EXPECT_EQ(janela->Solicitacao2->state(), db::State::Browse);
+}
+
+TEST_F(SolicitaInterTest, AMaterialMustBeBillableAndPricedUnlessTheCompanyTakesItWithoutPrice)
+{
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'PROTESE DE JOELHO', '00000000')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (502, 'GAZE', '99999999')");
+    janela->Abre();
+    Ui::TSolicitaInter* u = janela->form();
+    escolhe(u->w_TIPOGUIA, "1");
+    janela->ConfirmarClick();
+    const int numero = cab()->fieldByName("NUMERO")->asInteger();
+    u->PageControl1->setCurrentWidget(u->TabOPME);
+    db::DataSet* mm = janela->SolicitaguiaMM;
+    ASSERT_TRUE(mm->active());
+    mm->append();
+    const struct {
+        int codigo;
+        const char* aviso;
+    } recusados[] = {{999, "Item de Mat/Med. não Cadastrado!"},
+                     {502, "Item de Mat/Med. não deve ser cobrado!\rGAZE"},
+                     {501, "Item de Mat/Med. sem Preço!\rPROTESE DE JOELHO"}};
+    for (const auto& r : recusados) {
+        geral->expect(ui::MsgKind::Warning, QString::fromUtf8(r.aviso));
+        EXPECT_THROW(mm->fieldByName("CODIGOMM")->setValue(r.codigo), db::Abort) << r.codigo;
+    }
+    geral->verifyDone();
+    mm->cancel();
+    parametro(QStringLiteral("Opmeautosempreco"), QStringLiteral("S"));
+    executa("INSERT INTO MATMEDCONVREST (CODIGOMM, CONVENIO) VALUES (501, 10)");
+    mm->append();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Item de Mat/Med. não deve ser cobrado para o Convênio!"));
+    mm->fieldByName("CODIGOMM")->setValue(501);
+    mm->post();
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = %1 AND CODIGOMM = 501 AND VALOR = 0")
+                               .arg(numero))
+                  .toInt(),
+              1);
+    EXPECT_EQ(s(mm->fieldByName("A_NOME")->asString()), "PROTESE DE JOELHO");
+}
