@@ -3,6 +3,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QVariant>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -12,6 +14,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSProntuario.h"
 #include "billing_reports/Ficha_Interna2.h"
+#include "billing_reports/Ficha_TissSolInternacao.h"
 #include "billing_reports/xFormConta.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -24,6 +27,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Event.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "platform/ui/DBControls.h"
@@ -51,6 +55,20 @@ struct PainelProntUnir {
     report::Document** destino;
 };
 
+// A professional's picture of that name in the image bank; null when there is none.
+QImage painelProntImagem(const QString& medico, const QString& nome)
+{
+    TSGBD* s = SGBD();
+    if (!s->Imagens || medico.isEmpty()) return {};
+    db::Query q(s->Imagens, s->TransImagens);
+    q.setSql(QStringLiteral("SELECT FIRST 1 IMAGEM FROM IMAGENS WHERE UPPER(TIPO)=:TIPO AND NOME=:NOME ORDER BY NUMERO"));
+    q.setParam(QStringLiteral("TIPO"), QStringLiteral("MEDICOS") + medico);
+    q.setParam(QStringLiteral("NOME"), nome);
+    q.open();
+    if (q.isEmpty() || q.field(0)->isNull()) return {};
+    return QImage::fromData(q.field(0)->value().toByteArray());
+}
+
 }  // namespace
 
 TPainelProntuario::TPainelProntuario(TCad_CPS* janela) : QFrame(janela), m_janela(janela), m_ui(std::make_unique<Ui::PainelProntuario>())
@@ -61,7 +79,7 @@ TPainelProntuario::TPainelProntuario(TCad_CPS* janela) : QFrame(janela), m_janel
     // The buttons whose prints this installation does not have yet stay hidden, with their boxes.
     const std::pair<QPushButton*, QCheckBox*> semImpressao[] = {
         {m_ui->BitBtn160, m_ui->CheckBox26},  {m_ui->BitBtn17, m_ui->CheckBox27}, {m_ui->BitBtn2, m_ui->CheckBox28},
-        {m_ui->BitBtn18, m_ui->CheckBox12},   {m_ui->BitBtn19, m_ui->CheckBox13}, {m_ui->BitBtn20, m_ui->CheckBox14},
+        {m_ui->BitBtn18, m_ui->CheckBox12},   {m_ui->BitBtn20, m_ui->CheckBox14},
         {m_ui->BitBtn21, m_ui->CheckBox18},   {m_ui->BitBtn22, m_ui->CheckBox17}, {m_ui->BitBtnPresc, m_ui->CheckBox22},
         {m_ui->BitBtn26, m_ui->CheckBox21},   {m_ui->BitBtnCtrl, m_ui->CheckBox19}, {m_ui->BitBtn25, m_ui->CheckBox20},
         {m_ui->BitBtn23, m_ui->CheckBox15},   {m_ui->BitBtn24, m_ui->CheckBox16}, {m_ui->BitBtn27, m_ui->CheckBox8}};
@@ -74,6 +92,7 @@ TPainelProntuario::TPainelProntuario(TCad_CPS* janela) : QFrame(janela), m_janel
     m_ui->CheckBox23->hide();
     m_ui->CheckBox24->hide();
     connect(m_ui->BitBtn14, &QPushButton::clicked, this, ui::guarded([this] { BitBtn14Click(); }));
+    connect(m_ui->BitBtn19, &QPushButton::clicked, this, ui::guarded([this] { BitBtn19Click(); }));
     connect(m_ui->BitBtn29, &QPushButton::clicked, this, ui::guarded([this] { BitBtn29Click(); }));
     connect(m_ui->BitBtnRel, &QPushButton::clicked, this, ui::guarded([this] { BitBtnRelClick(); }));
     connect(m_ui->CheckBox25, &QCheckBox::clicked, this, ui::guarded([this] { CheckBox25Click(); }));
@@ -202,6 +221,38 @@ void TPainelProntuario::BitBtn14Click()
     saida(ficha.Prepara());
 }
 
+bool TPainelProntuario::incluiAssinatura()
+{
+    if (m_janela->UnirRelatorio || m_janela->Assinatura || m_janela->prontuariototal) return true;
+    // Asked only where the user looks at the record.
+    auto* paginas = m_janela->controle<QTabWidget>("PageControl1");
+    if (paginas && paginas->currentWidget() && paginas->currentWidget()->objectName() == QLatin1String("TabProntuario"))
+        return ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
+                               ui::Buttons::YesNo) == ui::Answer::Yes;
+    return true;
+}
+
+void TPainelProntuario::BitBtn19Click()
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    if (!cps->active() || cps->isEmpty()) return;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT SOLICITAGUIA2.CODIGOCPS2 FROM SOLICITAGUIA2 WHERE MARCACAO = :MARCACAO"));
+    q.setParam(QStringLiteral("MARCACAO"), regra::inteiro(cps, "MARCACAO"));
+    q.open();
+    // No authorisation request of the appointment: a beep and nothing else.
+    if (regra::nulo(cps, "MARCACAO") || q.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    alvo(QStringLiteral("autorização.pdf"));
+    if (!m_solicitacao) m_solicitacao = new TFicha_TissSolInternacao(this);
+    m_solicitacao->Assinatura = incluiAssinatura() ? painelProntImagem(regra::tx(cps, "MEDRESP"), QStringLiteral("RUBRICA")) : QImage();
+    saida(m_solicitacao->Documento(regra::inteiro(&q, "CODIGOCPS2")));
+    m_janela->CaminhoPDF.clear();
+}
+
 void TPainelProntuario::BitBtn29Click() { m_janela->BotaoClasseRiscoClick(); }
 
 void TPainelProntuario::CheckBox25Click() { m_janela->Assinatura = m_ui->CheckBox25->isChecked(); }
@@ -212,7 +263,8 @@ report::Document TPainelProntuario::Relatorios()
     doc.title = QStringLiteral("Prontuário Geral");
     PainelProntUnir unir(m_janela, &m_relatorios, &doc);
     // In the order of the general record; a hidden button adds nothing.
-    const std::pair<QCheckBox*, void (TPainelProntuario::*)()> ordem[] = {{m_ui->CheckBox4, &TPainelProntuario::BitBtn14Click}};
+    const std::pair<QCheckBox*, void (TPainelProntuario::*)()> ordem[] = {{m_ui->CheckBox4, &TPainelProntuario::BitBtn14Click},
+                                                                         {m_ui->CheckBox13, &TPainelProntuario::BitBtn19Click}};
     for (const auto& [caixa, acao] : ordem)
         if (caixa->isChecked() && !caixa->isHidden()) (this->*acao)();
     return doc;

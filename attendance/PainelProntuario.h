@@ -10,6 +10,7 @@
 #include <memory>
 
 class TCad_CPS;
+class TFicha_TissSolInternacao;
 
 namespace Ui {
 class PainelProntuario;
@@ -34,6 +35,7 @@ public:
     QString pastaprontuario();
 
     void BitBtn14Click();   // "Conta Médica"
+    void BitBtn19Click();   // "Autorização"
     void BitBtn29Click();   // "Classe Risco"
     void BitBtnRelClick();  // "Prontuário Geral"
     void CheckBox25Click();
@@ -47,8 +49,11 @@ private:
     void saida(const report::Document& doc);
     // CaminhoPDF for a document's file name.
     void alvo(const QString& arquivo);
+    // Whether the scanned signature goes on a document that asks for it.
+    bool incluiAssinatura();
 
     TCad_CPS* m_janela;
     std::unique_ptr<Ui::PainelProntuario> m_ui;
     report::Document* m_relatorios = nullptr;
+    TFicha_TissSolInternacao* m_solicitacao = nullptr;
 };

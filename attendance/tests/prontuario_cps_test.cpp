@@ -172,4 +172,40 @@ TEST_F(ProntuarioCps, MovesOfThePhysicalRecordAreReadWhileTheirPageShows)
     EXPECT_EQ(valorGravado("SELECT PORTADOR FROM CPSPRONTUARIO WHERE CODIGOCPS = 1").toString(), QStringLiteral("JOAO ARQUIVO"));
 }
 
+TEST_F(ProntuarioCps, AuthorisationPrintsTheRequestOfTheAppointmentWithTheAskedSignature)
+{
+    // No request for the appointment: nothing.
+    botao("BitBtn19")->click();
+    EXPECT_TRUE(vistos.empty());
+
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, CONVENIO, DATA, HISTORICO) VALUES (77, 1, 10, '2026-03-10', 'Dor abdominal')");
+    executa("INSERT INTO SOLICITAGUIA2 (INDICE, CODIGOCPS2, MARCACAO) VALUES (1, 77, 500)");
+    executa("UPDATE CPS1 SET MARCACAO = 500 WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setTabVisible(paginas->indexOf(janela->findChild<QWidget*>(QStringLiteral("TabProntuario"))), true);
+    paginas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabProntuario")));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
+                  ui::Answer::No);
+    botao("BitBtn19")->click();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* texto : {"GUIA DE SOLICITAÇÃO DE INTERNAÇÃO", "77", "PLANO SAUDE", "MARIA", "DR. TESTE", "Dor abdominal"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(texto))) << texto << s(vistos[0].toString());
+
+    // "Ass. Digitali." clicked ticked: never asked; in the general record too.
+    caixa("CheckBox25")->click();
+    caixa("CheckBox25")->click();
+    EXPECT_TRUE(janela->Assinatura);
+    botao("BitBtn19")->click();
+    EXPECT_EQ(vistos.size(), 2u);
+    caixa("CheckBox13")->setChecked(true);
+    executa("UPDATE CPS1 SET CONFERIDO = '1' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    botao("BitBtnRel")->click();
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("GUIA DE SOLICITAÇÃO DE INTERNAÇÃO")));
+    geral->verifyDone();
+}
+
 }  // namespace
