@@ -12,6 +12,7 @@
 #include "attendance/PainelProntuario.h"
 #include "clinical_documents/EnvioProntuarioQZ.h"
 #include "clinical_documents/RelatorioQZ.h"
+#include "nursing/Ficha_SinaisVitaes.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -37,15 +38,13 @@ void prontCpsAciona(TCad_CPS* janela, const char* nome)
     if (QAction* a = janela->PopAtendimento->findChild<QAction*>(QLatin1String(nome))) a->trigger();
 }
 
-// The distinct evolution kinds of the attendance, vital signs apart or alone.
-QStringList prontCpsTipos(int chave, bool sinaisVitais)
+// The distinct evolution kinds of the attendance, vital signs apart.
+QStringList prontCpsTipos(int chave)
 {
     db::Query q;
     NaPrincipal(q);
-    q.setSql(sinaisVitais ? QStringLiteral("SELECT TIPO FROM EVOLUCAOENF WHERE CODIGOCPS=:CODIGOCPS AND CONTEUDO='SINAIS VITAIS' "
-                                           "GROUP BY TIPO ORDER BY TIPO")
-                          : QStringLiteral("SELECT TIPO FROM EVOLUCAOENF WHERE CODIGOCPS=:CODIGOCPS AND ((TIPO<>'7') OR "
-                                           "(CONTEUDO<>'SINAIS VITAIS')) GROUP BY TIPO ORDER BY TIPO"));
+    q.setSql(QStringLiteral("SELECT TIPO FROM EVOLUCAOENF WHERE CODIGOCPS=:CODIGOCPS AND ((TIPO<>'7') OR "
+                            "(CONTEUDO<>'SINAIS VITAIS')) GROUP BY TIPO ORDER BY TIPO"));
     q.setParam(QStringLiteral("CODIGOCPS"), chave);
     q.open();
     QStringList tipos;
@@ -110,6 +109,18 @@ report::Document FichaRisco(int codigocps)
     return ficha::FichaClassifRisco(dados);
 }
 
+report::Document SinaisVitais(TCad_CPS* janela)
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    auto* f = janela->findChild<TFicha_SinaisVitaes*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!f) f = new TFicha_SinaisVitaes(janela);
+    const QDateTime inicio = regra::data(cps, "A_DATAFAT");
+    const QDateTime fim = regra::data(cps, "DATASAIDA");
+    f->w_DataInicial = inicio.isValid() ? inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:00") : QString();
+    f->w_DataFinal = fim.isValid() ? fim.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 23:59") : QString();
+    return f->Documento(regra::inteiro(cps, "CODIGOCPS"));
+}
+
 void Mostra(TCad_CPS* janela, const report::Document& doc)
 {
     if (doc.pageCount() == 0) return;
@@ -126,6 +137,7 @@ TRelatorioQZ& Composto(TCad_CPS* janela)
         c = new TRelatorioQZ(janela);
         c->setObjectName(QStringLiteral("RelatorioQZ"));
         c->FichaRisco = [](int) { return FichaRisco(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS")); };
+        c->SinaisVitais = [janela](int) { return SinaisVitais(janela); };
     }
     auto* ala = janela->controle<QComboBox>("w_Ala");
     auto* leito = janela->controle<QComboBox>("w_Leito");
@@ -154,7 +166,8 @@ void Pronturio1Click(TCad_CPS* janela)
     Mostra(janela, FichaRisco(chave));
     // One preview per kind of evolution, in kind order.
     TRelatorioQZ& composto = Composto(janela);
-    for (const QString& tipo : prontCpsTipos(chave, false)) Mostra(janela, composto.Evolucoes(0, tipo));
+    for (const QString& tipo : prontCpsTipos(chave)) Mostra(janela, composto.Evolucoes(0, tipo));
+    Mostra(janela, SinaisVitais(janela));
 }
 
 void PronturioPravel1Click(TCad_CPS* janela)

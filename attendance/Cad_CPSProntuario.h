@@ -23,6 +23,10 @@ void Liga(TCad_CPS* janela);
 // classification answer (or a blank one).
 report::Document FichaRisco(int codigocps);
 
+// The vital-signs sheet of the current attendance over its stay, empty
+// when it has no vital-sign entries.
+report::Document SinaisVitais(TCad_CPS* janela);
+
 // The window's QZ composite, its sheets of the attendance side set.
 TRelatorioQZ& Composto(TCad_CPS* janela);
 

@@ -82,7 +82,7 @@ TPainelProntuario::TPainelProntuario(TCad_CPS* janela) : QFrame(janela), m_janel
         {m_ui->BitBtn18, m_ui->CheckBox12},   {m_ui->BitBtn20, m_ui->CheckBox14},
         {m_ui->BitBtn21, m_ui->CheckBox18},   {m_ui->BitBtn22, m_ui->CheckBox17}, {m_ui->BitBtnPresc, m_ui->CheckBox22},
         {m_ui->BitBtn26, m_ui->CheckBox21},   {m_ui->BitBtnCtrl, m_ui->CheckBox19}, {m_ui->BitBtn25, m_ui->CheckBox20},
-        {m_ui->BitBtn23, m_ui->CheckBox15},   {m_ui->BitBtn24, m_ui->CheckBox16}, {m_ui->BitBtn27, m_ui->CheckBox8}};
+        {m_ui->BitBtn23, m_ui->CheckBox15},   {m_ui->BitBtn24, m_ui->CheckBox16}};
     for (const auto& [botao, caixa] : semImpressao) {
         botao->hide();
         caixa->hide();
@@ -93,6 +93,7 @@ TPainelProntuario::TPainelProntuario(TCad_CPS* janela) : QFrame(janela), m_janel
     m_ui->CheckBox24->hide();
     connect(m_ui->BitBtn14, &QPushButton::clicked, this, ui::guarded([this] { BitBtn14Click(); }));
     connect(m_ui->BitBtn19, &QPushButton::clicked, this, ui::guarded([this] { BitBtn19Click(); }));
+    connect(m_ui->BitBtn27, &QPushButton::clicked, this, ui::guarded([this] { BitBtn27Click(); }));
     connect(m_ui->BitBtn29, &QPushButton::clicked, this, ui::guarded([this] { BitBtn29Click(); }));
     connect(m_ui->BitBtnRel, &QPushButton::clicked, this, ui::guarded([this] { BitBtnRelClick(); }));
     connect(m_ui->CheckBox25, &QCheckBox::clicked, this, ui::guarded([this] { CheckBox25Click(); }));
@@ -253,6 +254,17 @@ void TPainelProntuario::BitBtn19Click()
     m_janela->CaminhoPDF.clear();
 }
 
+void TPainelProntuario::BitBtn27Click()
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    if (!cps->active() || cps->isEmpty()) return;
+    // Nothing without vital-sign entries.
+    const report::Document doc = prontuariocps::SinaisVitais(m_janela);
+    if (doc.pageCount() == 0) return;
+    alvo(QStringLiteral("sinaisvitais.pdf"));
+    saida(doc);
+}
+
 void TPainelProntuario::BitBtn29Click() { m_janela->BotaoClasseRiscoClick(); }
 
 void TPainelProntuario::CheckBox25Click() { m_janela->Assinatura = m_ui->CheckBox25->isChecked(); }
@@ -264,6 +276,7 @@ report::Document TPainelProntuario::Relatorios()
     PainelProntUnir unir(m_janela, &m_relatorios, &doc);
     // In the order of the general record; a hidden button adds nothing.
     const std::pair<QCheckBox*, void (TPainelProntuario::*)()> ordem[] = {{m_ui->CheckBox4, &TPainelProntuario::BitBtn14Click},
+                                                                         {m_ui->CheckBox8, &TPainelProntuario::BitBtn27Click},
                                                                          {m_ui->CheckBox13, &TPainelProntuario::BitBtn19Click}};
     for (const auto& [caixa, acao] : ordem)
         if (caixa->isChecked() && !caixa->isHidden()) (this->*acao)();

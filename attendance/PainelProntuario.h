@@ -36,6 +36,7 @@ public:
 
     void BitBtn14Click();   // "Conta Médica"
     void BitBtn19Click();   // "Autorização"
+    void BitBtn27Click();   // "SV"
     void BitBtn29Click();   // "Classe Risco"
     void BitBtnRelClick();  // "Prontuário Geral"
     void CheckBox25Click();

@@ -85,16 +85,24 @@ TEST_F(ProntuarioCps, RecordPrintPreviewsTheRiskSheetThenEachKindOfEvolution)
     evolucao(2, "1", "Banho no leito");
     evolucao(3, "2", "Segue bem");
     evolucao(4, "7", "SINAIS VITAIS");
+    executa("UPDATE EVOLUCAOENF SET TEMPERATURA = 37.5, FC = 90, USER1 = 5 WHERE EVOLUCAO = 4");
     classificacao("Verde");
     item("Pronturio1")->trigger();
-    ASSERT_EQ(vistos.size(), 3u);
+    ASSERT_EQ(vistos.size(), 4u);
     EXPECT_GT(vistos[0].pageCount, 0);
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("Evolução de Enfermagem"))) << s(vistos[1].toString());
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("Banho no leito")));
     EXPECT_FALSE(vistos[1].contains(QStringLiteral("Paciente lúcido")));
     EXPECT_TRUE(vistos[2].contains(QStringLiteral("Evolução Médica")));
     EXPECT_TRUE(vistos[2].contains(QStringLiteral("Segue bem")));
+    // Then the vital signs, on a sheet of their own.
+    for (const char* texto : {"SINAIS VITAIS", "37.5", "90", "ANA"})
+        EXPECT_TRUE(vistos[3].contains(QString::fromUtf8(texto))) << texto << s(vistos[3].toString());
     EXPECT_FALSE(janela->prontuariototal);
+    // The panel's "SV" shows the same sheet.
+    botao("BitBtn27")->click();
+    ASSERT_EQ(vistos.size(), 5u);
+    EXPECT_TRUE(vistos[4].contains(QStringLiteral("SINAIS VITAIS")));
 
     // A blank answer gives no risk sheet.
     executa("UPDATE PRONTUARIO SET PRONT_RESPOSTA = '  '");
