@@ -28,7 +28,6 @@
 #include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
-#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -39,8 +38,7 @@ class ProntuarioCps : public CadCpsJanelaFixture {
 protected:
     QString outrosBancos() const override
     {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
-               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+        return bancosEstoqueFinanceiro();
     }
     void SetUp() override
     {
