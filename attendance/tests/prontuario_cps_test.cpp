@@ -214,4 +214,18 @@ TEST_F(ProntuarioCps, AuthorisationPrintsTheRequestOfTheAppointmentWithTheAskedS
     geral->verifyDone();
 }
 
+TEST_F(ProntuarioCps, UploadIsOfferedWhereTheServiceIsSetAndReportsItsFailure)
+{
+    parametro(QStringLiteral("WEBSERVICEPD"), QStringLiteral("https://127.0.0.1:9/prontuario"));
+    janela.reset();
+    abre();
+    vaiPara(1);
+    ASSERT_TRUE(item("PronturioPravel1")->isVisible());
+    // The company has no record token: told, nothing sent.
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Atenção ocorreu um na consulta - Pravel"));
+    item("PronturioPravel1")->trigger();
+    geral->verifyDone();
+    EXPECT_FALSE(janela->prontuariototal);
+}
+
 }  // namespace
