@@ -2,6 +2,7 @@
 #include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
 #include "attendance/Cad_CPSImpressosProf.h"
+#include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
 
@@ -254,6 +255,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         contaimp::Liga(this);
         solexamecps::Liga(this);
         impressosprofcps::Liga(this);
+        prontuariocps::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);

@@ -13,6 +13,7 @@
 #include "data/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "tests/support/TestDatabase.h"
 
 void CadCpsJanelaFixture::TearDown()
 {
@@ -21,6 +22,12 @@ void CadCpsJanelaFixture::TearDown()
     principal.reset();
     Sessao() = TSessao();
     AtendimentoFixture::TearDown();
+}
+
+QString CadCpsJanelaFixture::bancosEstoqueFinanceiro()
+{
+    return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
+           tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
 }
 
 void CadCpsJanelaFixture::insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia)

@@ -3,6 +3,7 @@
 // session's user, attendances made for the test and the way to stand on one.
 #include <QtCore/QDate>
 #include <QtCore/QLatin1String>
+#include <QtCore/QString>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,6 +17,8 @@ protected:
     // The window goes first, then the messages, the main frame and the session.
     void TearDown() override;
 
+    // The stock and financial databases beside the main one (for outrosBancos).
+    static QString bancosEstoqueFinanceiro();
     // An attendance of the patient on the insurer with the type (CODIGOPLA), at 09:00 of the day.
     void insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia);
     // The logged-in user with his rights.

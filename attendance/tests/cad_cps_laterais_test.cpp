@@ -62,8 +62,7 @@ class CadCpsLaterais : public CadCpsJanelaFixture {
 protected:
     QString outrosBancos() const override
     {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
-               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+        return bancosEstoqueFinanceiro();
     }
 
     void SetUp() override

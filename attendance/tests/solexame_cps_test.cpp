@@ -38,8 +38,7 @@ class SolExameJanela : public CadCpsJanelaFixture {
 protected:
     QString outrosBancos() const override
     {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
-               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+        return bancosEstoqueFinanceiro();
     }
     void SetUp() override
     {

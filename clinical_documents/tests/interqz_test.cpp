@@ -14,6 +14,7 @@
 #include "clinical_documents/EnvioProntuarioQZ.h"
 #include "clinical_documents/RelatorioQZ.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "clinical_documents/xFicha_EvolucaoR2_QZ.h"
 #include "clinical_documents/xFicha_InterQZ.h"
 #include "clinical_documents/xRelAltaQZ.h"
 #include "data/Arquivos.h"
@@ -57,6 +58,12 @@ protected:
         fichaPtr->w_Ala = QStringLiteral("ALA NORTE");
         fichaPtr->w_Leito = QStringLiteral("LEITO 12");
         return report::captureText(fichaPtr->Documento());
+    }
+    // Attendance 1 becomes an internment.
+    void internamento()
+    {
+        executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+        abreAtendimento(1);
     }
     std::unique_ptr<TFicha_InterQZ> fichaPtr;
 };
@@ -190,6 +197,7 @@ TEST_F(EnvioQZ, PostsThePdfWithTheSigningPagesOfThisRecordOnly)
     executa("INSERT INTO ASSINATURAS (ID, PRONTUARIO, CPF, PAGINA, RELATORIO) VALUES (90, 1, '99999999999', 7, 'RelAltaQZ')");
     executa("INSERT INTO ASSINATURAS (ID, PRONTUARIO, CPF, PAGINA, RELATORIO) VALUES (91, 2, '88888888888', 1, 'RelAltaQZ')");
     executa("INSERT INTO ALTA (CODIGOCPS, MOTIVO, DATA, A_MEDICO) VALUES (1, '1', '2026-03-14', 1)");
+    internamento();
     servidor->answer({200, R"({"success":true})"});
     const QStringList antes = QDir(QCoreApplication::applicationDirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const prontuarioqz::Envio e = envia();
@@ -295,6 +303,7 @@ TEST_F(FichaInterQZ, CompositeNumbersPagesAcrossTheRecordAndRecordsEachSignersPa
 {
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, A_CREMEB, UFCREMEB) VALUES (2, 'DRA. ALTA', 'S', '22233344455', '42', 'BA')");
     executa("INSERT INTO ALTA (CODIGOCPS, MOTIVO, DATA, A_MEDICO) VALUES (1, '1', '2026-03-14', 2)");
+    internamento();
     assinatura(1);
     TRelatorioQZ composto;
     composto.Ala = QStringLiteral("ALA SUL");
@@ -317,6 +326,134 @@ TEST_F(FichaInterQZ, CompositeNumbersPagesAcrossTheRecordAndRecordsEachSignersPa
     for (; !q.eof(); q.next())
         linhas << q.field(0)->asString() + QLatin1Char(' ') + q.field(1)->asString() + QLatin1Char(' ') + q.field(2)->asString();
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("12345678901 1 Ficha_InterQZ"), QStringLiteral("22233344455 2 RelAltaQZ")}));
+}
+
+// Evolutions of attendance 1 written by user 5, who is professional 1.
+class EvolucaoQZ : public FichaInterQZ {
+protected:
+    void SetUp() override
+    {
+        FichaInterQZ::SetUp();
+        executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 5");
+        executa("UPDATE MEDICOS SET TIPOCONSELHO = '6', A_CREMEB = '5555' WHERE A_MEDICOS = 1");
+        executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (1, 'ALA NORTE')");
+        executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (2, 'UTI')");
+        executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (11, 'L11')");
+        executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (21, 'U21')");
+    }
+    void evolucao(int n, const char* tipo, const QString& momento, const QString& texto, const QString& sinais = QString(), int user = 5)
+    {
+        executa(QStringLiteral("INSERT INTO EVOLUCAOENF (CODIGOCPS, EVOLUCAO, TIPO, DATAHORA, CONTEUDO, USER1%1) "
+                               "VALUES (1, :P0, :P1, :P2, :P3, :P4%2)")
+                    .arg(sinais.isEmpty() ? QString() : QStringLiteral(", ") + sinais.section(QLatin1Char('='), 0, 0),
+                         sinais.isEmpty() ? QString() : QStringLiteral(", ") + sinais.section(QLatin1Char('='), 1)),
+                {n, QString::fromUtf8(tipo), QDateTime::fromString(momento, QStringLiteral("yyyy-MM-dd hh:mm")), texto, user});
+    }
+};
+
+TEST_F(EvolucaoQZ, SignsLineLeavesOutEmptySignsAndAZeroInfusion)
+{
+    evolucao(1, "2", "2026-03-14 10:00", "Sem queixas", "TEMPERATURA, FR, IV, SO2, DOR, SONOLENCIA, DISPNEIA=0, 18, 0, 97, 3, 'S', 'S'");
+    evolucao(2, "2", "2026-03-14 11:00", "Segue estável", "IV, PAS=0, 120");
+    evolucao(3, "2", "2026-03-14 12:00", "Sem sinais");
+    db::Query e;
+    NaPrincipal(e);
+    e.setSql(QStringLiteral("SELECT * FROM EVOLUCAOENF ORDER BY EVOLUCAO"));
+    e.open();
+    EXPECT_EQ(TFicha_EvolucaoR2_QZ::Sinais(&e), QStringLiteral("Temperatura:0, FR:18, SO2:97%, escala de dor:3, sonolencia, dispnéia"));
+    e.next();
+    EXPECT_EQ(TFicha_EvolucaoR2_QZ::Sinais(&e), QStringLiteral("PAS:120"));
+    e.next();
+    EXPECT_EQ(TFicha_EvolucaoR2_QZ::Sinais(&e), QString());
+}
+
+TEST_F(EvolucaoQZ, GroupsByKindWithBedOfTheFirstEntryAndTheWritersSignature)
+{
+    internamento();
+    // The patient moved to the ICU on the first entry's day, but after it.
+    executa("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA, LEITO) VALUES (1, '2026-03-13', '08:00', 1, 11)");
+    executa("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA, LEITO) VALUES (1, '2026-03-14', '10:01', 2, 21)");
+    evolucao(1, "2", "2026-03-14 10:00", "Paciente lúcido", "FC=88");
+    evolucao(2, "1", "2026-03-14 09:00", "Banho no leito");
+    evolucao(3, "7", "2026-03-14 09:30", "SINAIS VITAIS", "TEMPERATURA=37");
+    evolucao(4, "2", "2026-03-14 18:00", "Sem nome", QString(), 999);
+    assinatura(1, QStringLiteral("RUBRICA"));
+    TRelatorioQZ composto;
+    const report::TextCapture t = report::captureText(composto.Evolucoes(0));
+    TFicha_EvolucaoR2_QZ* f = composto.FichaEvolucao();
+    EXPECT_FALSE(f->Evolucao->active());
+    EXPECT_EQ(f->w_Leito, QStringLiteral("ALA NORTE,L11"));
+    EXPECT_TRUE(t.contains(QStringLiteral("ALA NORTE,L11"))) << s(t.toString());
+    const QStringList textos = t.texts(1);
+    const qsizetype enf = textos.indexOf(QStringLiteral("Evolução de Enfermagem"));
+    const qsizetype med = textos.indexOf(QStringLiteral("Evolução Médica"));
+    ASSERT_GE(enf, 0) << s(t.toString());
+    ASSERT_GT(med, enf);
+    EXPECT_LT(textos.indexOf(QStringLiteral("Banho no leito")), med);
+    EXPECT_GT(textos.indexOf(QStringLiteral("Paciente lúcido")), med);
+    // Vital signs are left to their own sheet.
+    EXPECT_FALSE(t.contains(QStringLiteral("SINAIS VITAIS")));
+    for (const char* texto : {"FC:88", "DR. TESTE", "nº 5555", "Ficha_EvolucaoR2_QZ", "MARIA"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto;
+    EXPECT_TRUE(f->w_DataHora.startsWith(QStringLiteral("14/03/2026 "))) << s(f->w_DataHora);
+    EXPECT_TRUE(f->w_DataHora.endsWith(QStringLiteral(" 18:00"))) << s(f->w_DataHora);
+    // Two entries signed by the professional's initials; the unknown writer's has the line instead.
+    EXPECT_EQ(t.find(QStringLiteral("[imagem]")).size(), 2u) << s(t.toString());
+
+    // Without a bed period before the first entry: the observation bed.
+    executa("DELETE FROM INTER4");
+    composto.Evolucoes(0);
+    EXPECT_EQ(f->w_Leito, QStringLiteral("Leito de Observação"));
+}
+
+TEST_F(EvolucaoQZ, CompositeRecordsTheEvolutionSignersPages)
+{
+    internamento();
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, A_CREMEB, UFCREMEB, TIPOCONSELHO) "
+            "VALUES (2, 'ENF. ROSA', 'S', '22233344455', '42', 'BA', '6')");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (6, 'ROSA', 'ROSA', 'S', 2)");
+    evolucao(1, "2", "2026-03-14 10:00", "Paciente lúcido");
+    evolucao(2, "1", "2026-03-14 11:00", "Banho no leito", QString(), 6);
+    // Only vital signs of a kind give no page of their own.
+    evolucao(3, "7", "2026-03-14 09:30", "SINAIS VITAIS", "TEMPERATURA=37");
+    TRelatorioQZ composto;
+    bool risco = false;
+    composto.FichaRisco = [&risco](int antes) {
+        EXPECT_EQ(antes, 1);
+        risco = true;
+        return report::Document();
+    };
+    dados->ProntuarioDigitalQZ = true;
+    const report::Document doc = composto.Documento();
+    dados->ProntuarioDigitalQZ = false;
+    EXPECT_TRUE(risco);
+    const report::TextCapture t = report::captureText(doc);
+    ASSERT_EQ(t.pageCount, 3) << s(t.toString());
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("FICHA DE INTERNAMENTO")));
+    EXPECT_TRUE(t.texts(2).contains(QStringLiteral("Evolução Médica")));
+    EXPECT_TRUE(t.texts(3).contains(QStringLiteral("RELATÓRIO DE ALTA")));
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT CPF, PAGINA, RELATORIO FROM ASSINATURAS ORDER BY PAGINA, CPF"));
+    q.open();
+    QStringList linhas;
+    for (; !q.eof(); q.next())
+        linhas << q.field(0)->asString() + QLatin1Char(' ') + q.field(1)->asString() + QLatin1Char(' ') + q.field(2)->asString();
+    // No discharge row: the discharge report names nobody.
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("12345678901 1 Ficha_InterQZ"), QStringLiteral("12345678901 2 Ficha_EvolucaoR2_QZ"),
+                                   QStringLiteral("22233344455 2 Ficha_EvolucaoR2_QZ")}));
+
+    // An outpatient attendance has the attendance sheet instead of the internment sheet.
+    executa("UPDATE CPS1 SET CODIGOPLA = 1 WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    composto.FichaAtendimento = [](int) {
+        report::Report r;
+        r.addBand(report::BandType::Detail, 10).addLabel(0, 0, 80, 5, QStringLiteral("FICHA DO ATENDIMENTO"));
+        return r.layout();
+    };
+    const report::TextCapture amb = report::captureText(composto.Documento());
+    EXPECT_FALSE(amb.contains(QStringLiteral("FICHA DE INTERNAMENTO")));
+    EXPECT_TRUE(amb.texts(1).contains(QStringLiteral("FICHA DO ATENDIMENTO")));
 }
 
 }  // namespace

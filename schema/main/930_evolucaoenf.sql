@@ -6,7 +6,37 @@ CREATE TABLE EVOLUCAOENF (
   TIPO       VARCHAR(2),
   DATAHORA   TIMESTAMP,
   CONTEUDO   BLOB SUB_TYPE 1,
-  IMPRESSO   CHAR(1)
+  IMPRESSO   CHAR(1),
+  -- Who wrote and changed the entry, and when.
+  DATA1      TIMESTAMP,
+  DATA2      TIMESTAMP,
+  USER1      INTEGER,
+  USER2      INTEGER,
+  -- Vital signs taken with the entry (printed in one line by the QZ record).
+  TEMPERATURA NUMERIC(9,2),
+  FR         NUMERIC(9,2),
+  FC         NUMERIC(9,2),
+  PAS        NUMERIC(9,2),
+  PAD        NUMERIC(9,2),
+  PAM        NUMERIC(9,2),
+  PIC        NUMERIC(9,2),
+  SO2        NUMERIC(9,2),
+  GLICEMIA   NUMERIC(9,2),
+  DOR        NUMERIC(9,2),
+  VO         NUMERIC(9,2),
+  IV         NUMERIC(9,2),
+  MED        NUMERIC(9,2),
+  SANGUE     NUMERIC(9,2),
+  DIURESE    NUMERIC(9,2),
+  GI         NUMERIC(9,2),
+  DRE        NUMERIC(9,2),
+  SONOLENCIA CHAR(1),
+  CONFUSAOMENTAL CHAR(1),
+  AGITACAO   CHAR(1),
+  COMA       CHAR(1),
+  DISPNEIA   CHAR(1),
+  NECESSITAO2 CHAR(1),
+  HASH       VARCHAR(100)
 );
 
 CREATE INDEX EVOLUCAOENF_CODIGOCPS ON EVOLUCAOENF (CODIGOCPS);
