@@ -197,24 +197,29 @@ void TRelAdmissaoMedica::monta()
     Band& ex = anterior->addChild(10);
     anterior = &ex;
     double y = 1;
+    // Five boxes a row, more rows when the group has more.
     const auto caixas = [&](const QString& rotulo, const std::vector<std::pair<const char*, std::function<bool()>>>& itens, bool legendas = true) {
         ex.addLabel(0, y, 38, 4, rotulo, n);
-        double x = 38;
-        const double passo = (L - 38) / std::max<double>(7, static_cast<double>(itens.size()));
-        for (const auto& [legenda, marcado] : itens) {
+        constexpr int porLinha = 5;
+        const double passo = (L - 38) / porLinha;
+        const Font legenda(QStringLiteral("Arial"), 7);
+        for (size_t i = 0; i < itens.size(); ++i) {
+            if (i > 0 && i % porLinha == 0) y += 5;
+            const double x = 38 + passo * static_cast<double>(i % porLinha);
             ex.addShape(x, y + 0.5, 3, 3, ShapeType::Rectangle);
-            ex.addExpression(x, y, 3, 4, [m = marcado] { return m() ? QStringLiteral("X") : QString(); }).setFont(n).align = Align::Center;
-            Item& l = ex.addLabel(x + 4, y, passo - 4, 4, QString::fromUtf8(legenda), f);
+            ex.addExpression(x, y, 3, 4, [m = itens[i].second] { return m() ? QStringLiteral("X") : QString(); }).setFont(n).align = Align::Center;
+            Item& l = ex.addLabel(x + 4, y, passo - 4, 4, QString::fromUtf8(itens[i].first), legenda);
             l.visible = legendas;
-            x += passo;
         }
         y += 5;
     };
     const auto flag = [a](const char* c) { return std::function<bool()>([a, c] { return relAdmMarcado(a, c); }); };
     const auto nunca = std::function<bool()>([] { return false; });
     const auto linha = [&](const QString& rotulo, std::function<QString()> valor) {
-        ex.addLabel(0, y, 38, 4, rotulo, n);
-        ex.addExpression(38, y, L - 38, 4, std::move(valor)).font = f;
+        // A long caption pushes its value to the right.
+        const double w = std::max(38.0, 1.75 * static_cast<double>(rotulo.size()));
+        ex.addLabel(0, y, w, 4, rotulo, n);
+        ex.addExpression(w, y, L - w, 4, std::move(valor)).font = f;
         y += 5;
     };
     const auto campo = [a](const char* c) { return [a, c] { return relAdmCampo(a, c); }; };

@@ -7,11 +7,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clinical_documents/XRelAdmissaoMedica.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
@@ -20,6 +22,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_Admissao.h"
+#include "physician_record/PaginaAlergias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -281,6 +284,13 @@ TEST_F(Admissao, ThePrintShowsTheNoteWithItsMarks)
     EXPECT_TRUE(marcado(0, "HAS"));
     EXPECT_TRUE(marcado(0, "Outros"));
     foto("admissao_medica");
+    if (const QString dir = qEnvironmentVariable("TAV_FOTOS"); !dir.isEmpty()) {
+        janela->resize(1100, 760);
+        janela->show();
+        QCoreApplication::processEvents();
+        janela->grab().save(dir + QStringLiteral("/janela_admissao.png"));
+        janela->hide();
+    }
 
     // The QZ twin: landscape, destination 7 unknown, the signing page recorded.
     dados->ProntuarioDigitalQZ = true;
@@ -368,6 +378,50 @@ TEST_F(Admissao, TheAIHRequestTakesTheNotesData)
     janela->BotaoAIHClick();
     EXPECT_EQ(texto(4).find("10/03/2026"), std::string::npos) << texto(4);
     geral->verifyDone();
+}
+
+TEST_F(Admissao, TheRightsComeFromTheOneAccessCheck)
+{
+    const auto botoes = [this] {
+        janela->AplicaDireitos();
+        std::string r;
+        for (const char* b : {"Incluir", "Alterar", "Excluir"}) r += janela->controle<QPushButton>(b)->isEnabled() ? 'S' : 'N';
+        return r;
+    };
+    notaGravada(1, 1);
+    janela->VaiParaNumero(1);
+    // Without a right to the window nothing can be changed.
+    EXPECT_EQ(botoes(), "NNN");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Admissão Médica', 'S', 'N', 'S')");
+    CarregaAcessos(7);
+    EXPECT_EQ(botoes(), "SNS");
+    // The administrator passes the same check.
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    logaUsuario(1);
+    CarregaAcessos(1);
+    EXPECT_EQ(botoes(), "SSS");
+}
+
+TEST_F(Admissao, AnAllergySavedUpdatesTheAttendanceAndImagesWaitForTheSave)
+{
+    notaGravada(1, 1, QStringLiteral(", PRINCIPAL, CID"), QStringLiteral(", '0301010072', 'J18'"));
+    janela->VaiParaNumero(1);
+    auto* abas = janela->controle<QTabWidget>("PageControl2");
+    abas->setCurrentWidget(janela->controle<QWidget>("TabAlergias"));
+    db::DataSet* alergias = janela->Alergias->Alergias;
+    ASSERT_TRUE(alergias->active());
+    alergias->append();
+    alergias->fieldByName(QStringLiteral("PRINCIPIO"))->setValue(1);
+    alergias->post();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PACIENTEALERGIA WHERE CODIGOPAC = 1").toInt(), 1);
+    EXPECT_EQ(s(valorGravado("SELECT A_CID || '/' || PRINCIPAL FROM CPS1 WHERE CODIGOCPS = 1").toString()), "J18/01010072");
+
+    abas->setCurrentIndex(0);
+    janela->IncluirClick();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("É necessário primeiro Gravar o Cadastro para acessar as imagens"));
+    abas->setCurrentWidget(janela->controle<QWidget>("TabImagens"));
+    EXPECT_EQ(abas->currentWidget(), janela->controle<QWidget>("TabHistorico"));
+    EXPECT_EQ(nota()->state(), db::State::Insert);
 }
 
 }  // namespace
