@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
@@ -26,10 +27,7 @@ namespace {
 
 QString relAdmCampo(db::Query* ds, const char* nome, const char* formato = nullptr)
 {
-    if (!ds || !ds->active() || ds->isEmpty()) return {};
-    db::Field* f = ds->findField(QLatin1String(nome));
-    if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? receita::campoData(ds, nome).toString(QLatin1String(formato)) : receita::campo(ds, nome);
 }
 
 bool relAdmMarcado(db::Query* ds, const char* nome) { return relAdmCampo(ds, nome) == QLatin1String("S"); }

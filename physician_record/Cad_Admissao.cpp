@@ -436,31 +436,30 @@ void TCad_Admissao::PrimeiroClick() { mostra(QStringLiteral("WHERE A.INDICE = ( 
 
 void TCad_Admissao::UltimoClick() { mostraUltimo(); }
 
-// The nearest note below or above, however many numbers lie between.
-void TCad_Admissao::AnteriorClick()
-{
-    if (!ADMISSAOMEDICA->active() || ADMISSAOMEDICA->isEmpty()) {
-        PrimeiroClick();
-        return;
-    }
-    const QVariant atual = ADMISSAOMEDICA->fieldByName(QStringLiteral("INDICE"))->value();
-    mostra(QStringLiteral("WHERE A.INDICE = ( SELECT MAX(INDICE) FROM ADMISSAOMEDICA WHERE INDICE < :NAV_INDICE )"), atual);
-    if (!ADMISSAOMEDICA->isEmpty()) return;
-    ui::information(QStringLiteral("Você já esta no Primeiro Registro"));
-    PrimeiroClick();
-}
+void TCad_Admissao::AnteriorClick() { vizinha(true); }
 
-void TCad_Admissao::ProximoClick()
+void TCad_Admissao::ProximoClick() { vizinha(false); }
+
+// The nearest note below or above, however many numbers lie between.
+void TCad_Admissao::vizinha(bool anterior)
 {
     if (!ADMISSAOMEDICA->active() || ADMISSAOMEDICA->isEmpty()) {
-        mostraUltimo();
+        if (anterior) PrimeiroClick();
+        else mostraUltimo();
         return;
     }
     const QVariant atual = ADMISSAOMEDICA->fieldByName(QStringLiteral("INDICE"))->value();
-    mostra(QStringLiteral("WHERE A.INDICE = ( SELECT MIN(INDICE) FROM ADMISSAOMEDICA WHERE INDICE > :NAV_INDICE )"), atual);
+    mostra(anterior ? QStringLiteral("WHERE A.INDICE = ( SELECT MAX(INDICE) FROM ADMISSAOMEDICA WHERE INDICE < :NAV_INDICE )")
+                    : QStringLiteral("WHERE A.INDICE = ( SELECT MIN(INDICE) FROM ADMISSAOMEDICA WHERE INDICE > :NAV_INDICE )"),
+           atual);
     if (!ADMISSAOMEDICA->isEmpty()) return;
-    ui::information(QStringLiteral("Você já esta no Ultimo Registro"));
-    mostraUltimo();
+    if (anterior) {
+        ui::information(QStringLiteral("Você já esta no Primeiro Registro"));
+        PrimeiroClick();
+    } else {
+        ui::information(QStringLiteral("Você já esta no Ultimo Registro"));
+        mostraUltimo();
+    }
 }
 
 bool TCad_Admissao::VaiParaNumero(int indice)

@@ -106,6 +106,7 @@ private:
     void liga();
     void mostra(const QString& where, const QVariant& chave = QVariant());
     void mostraUltimo();
+    void vizinha(bool anterior);
     void estadoMudou();
     void gravado(db::DataSet& ds, const QVariant& chave);
     void atualizaAtendimento();
