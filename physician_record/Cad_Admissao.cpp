@@ -52,6 +52,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PageScroll.h"
 #include "platform/ui/RecordWindow.h"
 #include "ui_Cad_Admissao.h"
 
@@ -261,6 +262,8 @@ void TCad_Admissao::liga()
     BancoImagens1 = new TBancoImagens(m_ui->TabImagens);
     BancoImagens1->setObjectName(QStringLiteral("BancoImagens1"));
     m_ui->layoutImagens->addWidget(BancoImagens1);
+    // The pages scroll: the window fits a small screen with its header and buttons in sight.
+    ui::scrollTabPages(m_ui->PageControl2);
 
     m_ui->DBGrid1->setDataSource(xLista);
     m_ui->DBGrid1->setColumns({{QStringLiteral("INDICE"), QStringLiteral("Indice"), 60},

@@ -28,6 +28,7 @@
 #include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/PageScroll.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ void Liga(TCad_CPSMed* janela)
         textosAIH << e;
     }
     QWidget* paginaAIH = consumoPagina(abas, "tsAIH", QStringLiteral("SUS - AIH"), aih);
+    ui::scrollPage(paginaAIH);
     layout->insertWidget(0, abas, 1);
 
     // The patient's procedures of every attendance.
