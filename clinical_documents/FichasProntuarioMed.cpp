@@ -283,17 +283,17 @@ report::Document TFicha_CPSPelvora::Documento()
 
 // ---------------------------------------------------------------- physician's report
 
-TFichaRelatorioMedico::TFichaRelatorioMedico(bool a5, const QString& nomeForm, QObject* parent)
+TFichaRelatorioMedico::TFichaRelatorioMedico(bool a5, const QString& nomeForm, QObject* parent, const QString& titulo)
     : QObject(parent), m_relatorio(std::make_unique<Report>()), m_a5(a5)
 {
     setObjectName(nomeForm);
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Relatório Médico");
+    r.title = titulo;
     r.setPage(a5 ? Paper::A5 : Paper::A4, Orientation::Portrait, a5 ? Margins{8, 8, 8, 8} : Margins{15, 12, 15, 12});
     const double L = r.page().bodyWidth();
     const Font f(QStringLiteral("Arial"), a5 ? 7.5 : 9);
     const Font n(QStringLiteral("Arial"), a5 ? 7.5 : 9, true);
-    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, QStringLiteral("Relatório Médico"), a5 ? 12 : 14);
+    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, titulo, a5 ? 12 : 14);
 
     Band& topo = r.addBand(BandType::Title, 18);
     const double meio = L / 2;
@@ -354,6 +354,53 @@ report::Document TFichaRelatorioMedico::Documento()
     report::Document doc = m_relatorio->layout();
     doc.copies = Copias;
     return doc;
+}
+
+// ---------------------------------------------------------------- all the patient's attendances
+
+TFicha_CPSMed3::TFicha_CPSMed3(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("TFicha_CPSMed3")); }
+
+TFicha_CPSMed3::~TFicha_CPSMed3() = default;
+
+report::Document TFicha_CPSMed3::Documento()
+{
+    fpmFixaPaciente();
+    qrmExCompl.clear();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT C.CODIGOCPS, C.A_DATAFAT, C.A_CID, C.ATENDIMENTO, C.EXAME, C.DIAGNOSTICO, C.TRATAMENTO, M.A_NOME"),
+                         QStringLiteral("FROM CPS1 C LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C.MEDRESP)"),
+                         QStringLiteral("WHERE C.CODIGOPAC = :CODIGOPAC ORDER BY C.A_DATAFAT DESC, C.CODIGOCPS DESC")});
+    q.setParam(QStringLiteral("CODIGOPAC"), fpmAtendimento("CODIGOPAC").toInt());
+    q.open();
+    const struct {
+        const char* titulo;
+        const char* campo;
+    } textos[] = {{"Queixa / História: ", "ATENDIMENTO"}, {"Exame Físico: ", "EXAME"}, {"Diagnóstico: ", "DIAGNOSTICO"},
+                  {"Conduta / Tratamento: ", "TRATAMENTO"}};
+    for (; !q.eof(); q.next()) {
+        qrmExCompl += QStringLiteral("Atendimento: ") + fpmColuna(&q, "CODIGOCPS", nullptr) + QStringLiteral("   Data: ") +
+                      fpmColuna(&q, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("   Profissional: ") + fpmColuna(&q, "A_NOME", nullptr) +
+                      QStringLiteral("   CID: ") + fpmColuna(&q, "A_CID", nullptr) + u'\n';
+        for (const auto& t : textos) {
+            const QString v = text::plainTextOf(fpmColuna(&q, t.campo, nullptr)).trimmed();
+            if (!v.isEmpty()) qrmExCompl += QString::fromUtf8(t.titulo) + v + u'\n';
+        }
+        qrmExCompl += u'\n';
+    }
+    Report r;
+    r.title = QStringLiteral("Ficha de Todos os Atendimentos");
+    r.setPage(Paper::A4, Orientation::Portrait, {15, 12, 15, 12});
+    AjustaPapel(r, QStringLiteral("A4"));
+    const double L = r.page().bodyWidth();
+    const Font f(QStringLiteral("Arial"), 9);
+    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, QStringLiteral("Ficha de Todos os Atendimentos"));
+    Band& topo = r.addBand(BandType::Title, 7);
+    topo.addLabel(0, 1, L, 5, QStringLiteral("Paciente: ") + fpmPaciente("A_NOME"), Font(QStringLiteral("Arial"), 9, true));
+    Band& corpo = r.addBand(BandType::Detail, 8);
+    corpo.autoStretch = true;
+    corpo.addMemo(0, 1, L, 6, qrmExCompl).font = f;
+    fpmRodape(r, L, QStringLiteral("TFicha_CPSMed3"));
+    return r.layout();
 }
 
 // ---------------------------------------------------------------- AIH request report
@@ -425,20 +472,31 @@ report::Document TFichaLaudoAIH::Documento()
     corpo.addShape(0, y, L, 4.5, ShapeType::Rectangle).background = QColor(Qt::darkGray);
     corpo.addLabel(1, y + 0.3, L - 2, 4, QStringLiteral("JUSTIFICATIVA DA INTERNAÇÃO"), Font(QStringLiteral("Arial"), 8, true)).setColor(QColor(Qt::white));
     y += 5;
-    memo(QStringLiteral("PRINCIPAIS SINAIS E SINTOMAS CLÍNICOS"), fpmTexto("ATENDIMENTO"), 24);
-    memo(QStringLiteral("CONDIÇÕES QUE JUSTIFICAM A INTERNAÇÃO"), fpmTexto("EXAME"), 20);
-    memo(QStringLiteral("PRINCIPAIS RESULTADOS DE PROVAS DIAGNÓSTICAS"), fpmTexto("RESULTADO"), 20);
+    const bool generico = m_modelo == Modelo::Generico;
+    memo(QStringLiteral("PRINCIPAIS SINAIS E SINTOMAS CLÍNICOS"), generico ? QRMemo1 : fpmTexto("ATENDIMENTO"), 24);
+    memo(QStringLiteral("CONDIÇÕES QUE JUSTIFICAM A INTERNAÇÃO"), generico ? QRMemo2 : fpmTexto("EXAME"), 20);
+    memo(QStringLiteral("PRINCIPAIS RESULTADOS DE PROVAS DIAGNÓSTICAS"), generico ? w_Memo1 : fpmTexto("RESULTADO"), 20);
     y += 2;
+    const bool daAdmissao = admissao == QLatin1String("S");
     std::vector<std::pair<QString, QString>> diagnostico{{QStringLiteral("DIAGNÓSTICO INICIAL"), fpmTexto("DIAGNOSTICO").left(80)},
-                                                         {QStringLiteral("CID 10 PRINCIPAL"), fpmAtendimento("A_CID")}};
+                                                         {QStringLiteral("CID 10 PRINCIPAL"), daAdmissao && !CidAdmissao.trimmed().isEmpty()
+                                                                                                      ? CidAdmissao.trimmed()
+                                                                                                      : fpmAtendimento("A_CID")}};
     // The state layout shows the secondary diagnosis.
     if (m_modelo == Modelo::Estadual) diagnostico.push_back({QStringLiteral("CID 10 SECUNDÁRIO"), fpmAtendimento("CID1")});
     bloco(QStringLiteral("DIAGNÓSTICO"), {diagnostico});
 
     const QString principal = fpmAtendimento("PRINCIPAL");
+    // From an admission note the opener looked the procedure up; the generic model always shows its captions.
+    QString procedimento = MostraCampo ? fpmServico(principal) : Procedimento;
+    QString codigo = MostraCampo ? principal : w_CodAMB10;
+    if (generico || daAdmissao) {
+        procedimento = generico || MostraCampo ? Procedimento.trimmed() : QString();
+        codigo = generico || MostraCampo ? w_CodAMB10.trimmed() : QString();
+    }
     bloco(QStringLiteral("PROCEDIMENTO SOLICITADO"),
-          {{{QStringLiteral("DESCRIÇÃO DO PROCEDIMENTO SOLICITADO"), MostraCampo ? fpmServico(principal) : Procedimento},
-            {QStringLiteral("CÓDIGO DO PROCEDIMENTO"), MostraCampo ? principal : w_CodAMB10}}});
+          {{{QStringLiteral("DESCRIÇÃO DO PROCEDIMENTO SOLICITADO"), procedimento},
+            {QStringLiteral("CÓDIGO DO PROCEDIMENTO"), codigo}}});
 
     const QString medico = m_modelo == Modelo::Estadual ? x_Medico : fpmAtendimento("MEDRESP");
     std::vector<std::pair<QString, QString>> solicitante{{QStringLiteral("NOME DO PROFISSIONAL SOLICITANTE"), fpmMedico(medico, "A_NOME")}};

@@ -64,7 +64,7 @@ public:
     int Copias = 1;
 
 protected:
-    TFichaRelatorioMedico(bool a5, const QString& nomeForm, QObject* parent);
+    TFichaRelatorioMedico(bool a5, const QString& nomeForm, QObject* parent, const QString& titulo = QStringLiteral("Relatório Médico"));
 
 private:
     db::Query* m_cps = nullptr;
@@ -88,6 +88,29 @@ public:
     explicit TFicha_CPSMedA52(QObject* parent = nullptr) : TFichaRelatorioMedico(false, QStringLiteral("TFicha_CPSMedA52"), parent) {}
 };
 
+// "Ficha de Atendimento": the attendance sheet of the record's print menu,
+// the same sections over the physician's signature.
+class TFicha_CPSMed2 : public TFichaRelatorioMedico {
+    Q_OBJECT
+public:
+    explicit TFicha_CPSMed2(QObject* parent = nullptr)
+        : TFichaRelatorioMedico(false, QStringLiteral("TFicha_CPSMed2"), parent, QStringLiteral("Ficha de Atendimento"))
+    {
+    }
+};
+
+// "Ficha de Todos os Atendimentos": every attendance of the current
+// attendance's patient, newest first, with its record texts as plain text.
+class TFicha_CPSMed3 : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_CPSMed3(QObject* parent = nullptr);
+    ~TFicha_CPSMed3() override;
+    report::Document Documento();
+    // The text printed, built by Documento().
+    QString qrmExCompl;
+};
+
 // "LAUDO PARA EMISSÃO DE AIH" of the current attendance. The layouts differ
 // in what they show: the secondary diagnosis, the requested procedure, the
 // dates of the request and the requester's council.
@@ -103,10 +126,20 @@ public:
     QString x_Medico;
     // Captions of the procedure boxes, emptied by the opener.
     QString Procedimento, w_CodAMB10;
+    // The caller's mark ("A": the admission note).
+    QString veiodeonde;
+    // "S": the request comes from an admission note: its CID (CidAdmissao)
+    // is the main one and the procedure boxes show the captions above when
+    // MostraCampo is set.
+    QString admissao;
+    QString CidAdmissao;
+    // The generic model's texts: signs and symptoms, conditions that justify
+    // the stay, results of the diagnostic tests.
+    QString QRMemo1, QRMemo2, w_Memo1;
     report::Document Documento();
 
 protected:
-    enum class Modelo { Modelo2, Estadual, Goias };
+    enum class Modelo { Modelo2, Estadual, Goias, Generico };
     TFichaLaudoAIH(Modelo modelo, const QString& nomeForm, QObject* parent);
 
 private:
@@ -123,6 +156,12 @@ class TFicha_InterSUSpe : public TFichaLaudoAIH {
     Q_OBJECT
 public:
     explicit TFicha_InterSUSpe(QObject* parent = nullptr) : TFichaLaudoAIH(Modelo::Estadual, QStringLiteral("TFicha_InterSUSpe"), parent) {}
+};
+// The generic model, filled from an admission note by its opener.
+class TFicha_InterSUS : public TFichaLaudoAIH {
+    Q_OBJECT
+public:
+    explicit TFicha_InterSUS(QObject* parent = nullptr) : TFichaLaudoAIH(Modelo::Generico, QStringLiteral("TFicha_InterSUS"), parent) {}
 };
 class TFicha_InterSUSGO : public TFichaLaudoAIH {
     Q_OBJECT

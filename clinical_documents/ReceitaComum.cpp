@@ -112,13 +112,19 @@ QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico)
 
 QImage assinatura(int medico)
 {
+    if (medico <= 0) return {};
+    return imagemBanco(QStringLiteral("medicos") + QString::number(medico), QStringLiteral("ASSINATURA"));
+}
+
+QImage imagemBanco(const QString& tipo, const QString& nome)
+{
     // An installation without the image bank prints without the picture.
-    if (medico <= 0 || !SGBD()->Imagens || SGBD()->Imagens->databaseName().trimmed().isEmpty()) return {};
+    if (!SGBD()->Imagens || SGBD()->Imagens->databaseName().trimmed().isEmpty()) return {};
     db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
     q.setSql(QStringList{QStringLiteral("SELECT IMAGEM FROM IMAGENS"),
                          QStringLiteral("WHERE TIPO = :TIPO AND NOME = :NOME"), QStringLiteral("ORDER BY CODIGO ASC")});
-    q.setParam(QStringLiteral("TIPO"), QStringLiteral("medicos") + QString::number(medico));
-    q.setParam(QStringLiteral("NOME"), QStringLiteral("ASSINATURA"));
+    q.setParam(QStringLiteral("TIPO"), tipo);
+    q.setParam(QStringLiteral("NOME"), nome);
     q.open();
     if (q.isEmpty() || q.field(0)->isNull()) return {};
     const QByteArray bytes = q.field(0)->value().toByteArray();

@@ -53,6 +53,9 @@ QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico);
 // The first signature picture ("ASSINATURA" of "medicos" + code) of the
 // image bank; a null image when there is none or it does not read as JPEG.
 QImage assinatura(int medico);
+// The first picture named `nome` (lowest CODIGO) of the image-bank group
+// `tipo`, read as JPEG; null when there is none or it cannot be read.
+QImage imagemBanco(const QString& tipo, const QString& nome);
 
 // The company block of the clinical forms' headers (logo, name, tax
 // number, address, city, phone, e-mail) and the line under it, 23 mm high.

@@ -7,9 +7,12 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
+
+#include "core/Precificacao.h"
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -20,9 +23,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/db/Event.h"
 #include "platform/db/Query.h"
+#include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/PageScroll.h"
 
 namespace {
 
@@ -66,9 +72,28 @@ void consumoTotais(QLabel* rotulo)
                     QStringLiteral("    Valor Líquido: ") + v("LIQUIDO") + QStringLiteral("    Mat/Med: ") + v("TOTALMATMED"));
 }
 
+bool consumoAdicional = false;
+
+// The attendance's AIH texts, read-only: the AIH request window edits them.
+const char* const kConsumoAIH[][2] = {{"AIH20", "Principais Sinais e sintomas Clinicos"},
+                                      {"AIH21", "Condições que Justifiquem a Internação"},
+                                      {"AIH22", "Principais resultados de Provas Diagnósticas (Resultados de Exames Relacionados)"}};
+
 }  // namespace
 
 namespace consumomed {
+
+bool dhe() { return consumoAdicional; }
+void setDhe(bool ligado) { consumoAdicional = ligado; }
+
+void AdicionalHonorarios(db::DataSet& item)
+{
+    if (!consumoAdicional || item.state() != db::State::Insert) return;
+    // Lines the prices already raised for special hours keep their value.
+    if (regra::tx(&item, "DHE") == QLatin1String("S")) return;
+    regra::poe(&item, "VALOR", core::R2(regra::num(&item, "VALOR") * 1.3));
+    regra::poe(&item, "DHE", QStringLiteral("S"));
+}
 
 void Liga(TCad_CPSMed* janela)
 {
@@ -83,7 +108,19 @@ void Liga(TCad_CPSMed* janela)
     abas->setObjectName(QStringLiteral("PageControl3"));
     abas->setToolTip(QStringLiteral("Conta Amb/Emerg."));
     layout->removeWidget(servicos);
-    QWidget* honorarios = consumoPagina(abas, "TabSheet1", QStringLiteral("Honorários"), servicos);
+    auto* caixaHonorarios = new QWidget;
+    auto* lh = new QVBoxLayout(caixaHonorarios);
+    lh->setContentsMargins(0, 0, 0, 0);
+    auto* adicional = new QCheckBox(QStringLiteral("+30%"));
+    adicional->setObjectName(QStringLiteral("w_Adicional"));
+    adicional->setToolTip(QStringLiteral("Adicionar 30% aos Honorários Medicos"));
+    adicional->setChecked(consumoAdicional);
+    lh->addWidget(adicional);
+    lh->addWidget(servicos, 1);
+    QWidget* honorarios = consumoPagina(abas, "TabSheet1", QStringLiteral("Honorários"), caixaHonorarios);
+    // "+30%": procedure lines launched while it is ticked carry 30% more.
+    QObject::connect(adicional, &QCheckBox::toggled, janela, [](bool ligado) { setDhe(ligado); });
+    db::chain(DadosConta()->CPS2->beforePost, [](db::DataSet& item) { AdicionalHonorarios(item); });
 
     auto* fonteMM = new db::DataSource(DadosConta()->CPS3, janela);
     fonteMM->autoEdit = false;
@@ -104,6 +141,21 @@ void Liga(TCad_CPSMed* janela)
                                                     {QStringLiteral("STATUS"), QStringLiteral("Condição"), 100},
                                                     {QStringLiteral("USER1"), QStringLiteral("Usuário"), 70},
                                                     {QStringLiteral("USER2"), QStringLiteral("Modificado"), 70}}));
+    // "SUS - AIH": the attendance's AIH texts.
+    auto* aih = new QWidget;
+    auto* la = new QVBoxLayout(aih);
+    la->setContentsMargins(0, 0, 0, 0);
+    QList<QPlainTextEdit*> textosAIH;
+    for (const auto& t : kConsumoAIH) {
+        la->addWidget(new QLabel(QString::fromUtf8(t[1])));
+        auto* e = new QPlainTextEdit;
+        e->setObjectName(QStringLiteral("w_") + QLatin1String(t[0]));
+        e->setReadOnly(true);
+        la->addWidget(e, 1);
+        textosAIH << e;
+    }
+    QWidget* paginaAIH = consumoPagina(abas, "tsAIH", QStringLiteral("SUS - AIH"), aih);
+    ui::scrollPage(paginaAIH);
     layout->insertWidget(0, abas, 1);
 
     // The patient's procedures of every attendance.
@@ -178,7 +230,10 @@ void Liga(TCad_CPSMed* janela)
     const auto mostraInterna = [=](int) {
         QWidget* atual = abas->currentWidget();
         if (atual == honorarios) TabSheet1Show();
-        else if (atual == controle) {
+        else if (atual == paginaAIH) {
+            for (int i = 0; i < textosAIH.size(); ++i)
+                textosAIH[i]->setPlainText(text::plainTextOf(regra::txAberto(DadosAtendimento()->CPS1, kConsumoAIH[i][0])).trimmed());
+        } else if (atual == controle) {
             DadosAtendimento()->CPSControle->close();
             DadosAtendimento()->CPSControle->open();
         } else if (!DadosConta()->CPS3->active()) {

@@ -39,19 +39,6 @@ bool impMedDireto(TCad_CPSMed* janela)
     return caixa && caixa->isChecked();
 }
 
-void impMedMostra(TCad_CPSMed* janela, const report::Document& doc, bool direto)
-{
-    if (janela->mostraImpressao) {
-        janela->mostraImpressao(doc, direto);
-    } else if (direto) {
-        report::PrintOptions opcoes;
-        opcoes.copies = doc.copies;
-        QString erro;
-        if (!report::print(doc, opcoes, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
-    } else {
-        report::preview(doc, janela);
-    }
-}
 
 // The form of the class, created once with the window as owner.
 template <class T>
@@ -79,33 +66,6 @@ private:
     QPushButton* m_botao;
 };
 
-// The insurer's own company heads the AIH reports; company 1 again afterwards, whatever happens.
-class ImpMedEmpresaConvenio {
-public:
-    ImpMedEmpresaConvenio()
-    {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT EMPRESA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
-        q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
-        q.open();
-        if (!q.isEmpty() && !regra::nulo(&q, "EMPRESA")) {
-            m_mudou = true;
-            Dados()->MudaEmpresa(regra::inteiro(&q, "EMPRESA"));
-        }
-    }
-    ~ImpMedEmpresaConvenio()
-    {
-        // Straight to company 1: the shared routine leaves the company alone
-        // when it is the attendance's own.
-        if (m_mudou) ui::runGuarded([] { DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1}); });
-    }
-    ImpMedEmpresaConvenio(const ImpMedEmpresaConvenio&) = delete;
-    ImpMedEmpresaConvenio& operator=(const ImpMedEmpresaConvenio&) = delete;
-
-private:
-    bool m_mudou = false;
-};
-
 QAction* impMedItem(QMenu* menu, const char* nome, const QString& texto)
 {
     QAction* a = menu->addAction(texto);
@@ -116,6 +76,25 @@ QAction* impMedItem(QMenu* menu, const char* nome, const QString& texto)
 }  // namespace
 
 namespace impressaomed {
+
+EmpresaConvenio::EmpresaConvenio()
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT EMPRESA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
+    q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
+    q.open();
+    if (!q.isEmpty() && !regra::nulo(&q, "EMPRESA")) {
+        m_mudou = true;
+        Dados()->MudaEmpresa(regra::inteiro(&q, "EMPRESA"));
+    }
+}
+
+EmpresaConvenio::~EmpresaConvenio()
+{
+    // Straight to company 1: the shared routine leaves the company alone
+    // when it is the attendance's own.
+    if (m_mudou) ui::runGuarded([] { DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1}); });
+}
 
 void Liga(TCad_CPSMed* janela)
 {
@@ -152,6 +131,21 @@ void Liga(TCad_CPSMed* janela)
     QObject::connect(a4, &QAction::triggered, janela, ui::guarded([janela] { N5FichadoAtendimentoA41Click(janela); }));
     QObject::connect(a5, &QAction::triggered, janela, ui::guarded([janela] { N4FichadoAtendimentoA51Click(janela); }));
     QObject::connect(aih, &QAction::triggered, janela, ui::guarded([janela] { N13LaudoAIH1Click(janela); }));
+    LigaFichas(janela, menu);
+}
+
+void MostraImpressao(TCad_CPSMed* janela, const report::Document& doc, bool direto)
+{
+    if (janela->mostraImpressao) {
+        janela->mostraImpressao(doc, direto);
+    } else if (direto) {
+        report::PrintOptions opcoes;
+        opcoes.copies = doc.copies;
+        QString erro;
+        if (!report::print(doc, opcoes, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+    } else {
+        report::preview(doc, janela);
+    }
 }
 
 void AbreFichaHemo()
@@ -169,11 +163,12 @@ void MenuImprimeRelPopup(TCad_CPSMed* janela, QMenu* menu)
     const bool temAtendimento = impMedTemAtendimento();
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) a->setEnabled(temAtendimento);
+    MostraItensMenu(janela, menu);
     if (!temAtendimento || ChaveInstalacao(QStringLiteral("LaudoAIHSempreAtivo"))) return;
     // The AIH reports are for admissions.
-    if (auto* aih = menu->findChild<QAction*>(QStringLiteral("N13LaudoAIH1")))
-        aih->setEnabled(fichasmed::LaudoAIHAtivo(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA")));
-    Q_UNUSED(janela);
+    const bool internacao = fichasmed::LaudoAIHAtivo(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA"));
+    for (const char* nome : {"N13LaudoAIH1", "LaudoAIHPreenchido1"})
+        if (auto* aih = menu->findChild<QAction*>(QLatin1String(nome))) aih->setEnabled(internacao);
 }
 
 void N3FichadeConsumo1Click(TCad_CPSMed* janela)
@@ -188,7 +183,7 @@ void N3FichadeConsumo1Click(TCad_CPSMed* janela)
                  ui::Answer::Yes;
     ficha->TituloMatMed = matmed;
     ficha->SubDetMatMed = matmed;
-    impMedMostra(janela, ficha->Documento(), false);
+    MostraImpressao(janela, ficha->Documento(), false);
 }
 
 void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela)
@@ -204,7 +199,7 @@ void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela)
         return;
     }
     if (copias) ficha->Copias = *copias;
-    impMedMostra(janela, ficha->Documento(), false);
+    MostraImpressao(janela, ficha->Documento(), false);
 }
 
 void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela)
@@ -216,7 +211,7 @@ void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela)
         ficha = impMedForm<TFicha_CPSMedA5>(janela);
     else
         ficha = impMedForm<TFicha_CPSMedA4>(janela);
-    impMedMostra(janela, ficha->Documento(), false);
+    MostraImpressao(janela, ficha->Documento(), false);
 }
 
 void N13LaudoAIH1Click(TCad_CPSMed* janela)
@@ -224,7 +219,7 @@ void N13LaudoAIH1Click(TCad_CPSMed* janela)
     if (!impMedTemAtendimento()) return;
     db::DataSet* c = DadosAtendimento()->CPS1;
     Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
-    ImpMedEmpresaConvenio empresa;
+    impressaomed::EmpresaConvenio empresa;
     const bool direto = impMedDireto(janela);
     const bool procSolicitado = LeParametro(QStringLiteral("CodigoProcSolAIH")) == QLatin1String("S");
 
@@ -232,7 +227,7 @@ void N13LaudoAIH1Click(TCad_CPSMed* janela)
         auto* laudo = impMedForm<TLaudoAIH>(janela);
         laudo->Procedimento.clear();
         laudo->w_CodAMB10.clear();
-        impMedMostra(janela, laudo->Documento(), direto);
+        MostraImpressao(janela, laudo->Documento(), direto);
         return;
     }
     if (regra::tx(DadosEmpresa()->Empresas, "UF") != QLatin1String("GO")) {
@@ -245,7 +240,7 @@ void N13LaudoAIH1Click(TCad_CPSMed* janela)
         laudo->Procedimento.clear();
         laudo->w_CodAMB10.clear();
         laudo->x_Medico = regra::tx(c, "MEDRESP");
-        impMedMostra(janela, laudo->Documento(), direto);
+        MostraImpressao(janela, laudo->Documento(), direto);
         return;
     }
     // Goiás: the requester's council number and state are required.
@@ -255,7 +250,7 @@ void N13LaudoAIH1Click(TCad_CPSMed* janela)
     }
     auto* laudo = impMedForm<TFicha_InterSUSGO>(janela);
     laudo->MostraCampo = procSolicitado && ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
-    impMedMostra(janela, laudo->Documento(), direto);
+    MostraImpressao(janela, laudo->Documento(), direto);
 }
 
 }  // namespace impressaomed

@@ -4,14 +4,45 @@
 // A5 and the AIH request report of the current attendance.
 class QMenu;
 class TCad_CPSMed;
+namespace report {
+struct Document;
+}
 
 namespace impressaomed {
+
+// The insurer of the current attendance (Dados()->CPS1) heads the AIH
+// reports with its own company, when it has one; company 1 is current again
+// when this goes, whatever happened meanwhile.
+class EmpresaConvenio {
+public:
+    EmpresaConvenio();
+    ~EmpresaConvenio();
+    EmpresaConvenio(const EmpresaConvenio&) = delete;
+    EmpresaConvenio& operator=(const EmpresaConvenio&) = delete;
+
+private:
+    bool m_mudou = false;
+};
 
 // Puts the button, its menu and the box "Direto p/ Impressora" (CheckBox5)
 // into the attendance header of the window.
 void Liga(TCad_CPSMed* janela);
 
 void MenuImprimeRelPopup(TCad_CPSMed* janela, QMenu* menu);
+// Shows a print of the record: printed when `direto`, else previewed.
+void MostraImpressao(TCad_CPSMed* janela, const report::Document& doc, bool direto);
+
+// The menu's other items (Cad_CPSMedImpressaoFichas.cpp): the attendance
+// sheet ("&0" prints, "&1" previews; refused without CID, unless
+// ExigeCIDAtendimentoProf is "N", or without the complaint), all the
+// patient's attendances, the specialty pages' prints and the attendance's
+// documents of other subsystems.
+void LigaFichas(TCad_CPSMed* janela, QMenu* menu);
+bool FichadoAtendimento1Click(TCad_CPSMed* janela, bool direto);
+void FichadeTodososAtendimento1Click(TCad_CPSMed* janela);
+// Items shown by the attendance: the insurer annexes for insurers of kind 1,
+// the prenatal sheet for women, other subsystems' documents when present.
+void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu);
 void N3FichadeConsumo1Click(TCad_CPSMed* janela);
 void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela);
 void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela);

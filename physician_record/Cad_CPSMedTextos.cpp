@@ -25,6 +25,7 @@
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/UtilJanelas.h"
+#include "physician_record/AssinaturaNuvem.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -381,15 +382,4 @@ void TCad_CPSMed::cClick()
     abrePaginaAssinatura(QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\evolucaoprontuario_") + cps);
 }
 
-void TCad_CPSMed::abrePaginaAssinatura(const QString& nome)
-{
-    QString texto = LeParametro(QStringLiteral("safeid_enderecoassinador")).trimmed() +
-                    QStringLiteral("/qrcode.php?tipofolha=retrato&nomearquivo=") + QString::fromLatin1(QUrl::toPercentEncoding(nome));
-    // The user's part of the address (client id and user, already encoded);
-    // a client secret never travels in an address a browser keeps.
-    for (const QString& item : Dados()->urlAssinaturaEletronica.split(u'&', Qt::SkipEmptyParts))
-        if (!item.section(u'=', 0, 0).trimmed().startsWith(QLatin1String("SafeID_clientSecret"), Qt::CaseInsensitive))
-            texto += u'&' + item;
-    const QUrl endereco = QUrl::fromEncoded(texto.toUtf8(), QUrl::TolerantMode);
-    if (!AbreEndereco(endereco)) ui::warning(QStringLiteral("Não foi possível abrir a página de assinatura:\r") + endereco.toString());
-}
+void TCad_CPSMed::abrePaginaAssinatura(const QString& nome) { AbrePaginaAssinatura(nome); }

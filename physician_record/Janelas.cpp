@@ -1,5 +1,6 @@
 #include "physician_record/Janelas.h"
 
+#include "physician_record/Cad_Admissao.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -9,6 +10,7 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     // One line per window of the physician's record, as each is built.
     registro.add<TCad_CPSMed>();
+    registro.add<TCad_Admissao>();
 }
 
 }  // namespace physician_record

@@ -12,6 +12,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/frCtrlPaciente.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/Cad_CPSMedConsumo.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -335,6 +337,102 @@ TEST_F(ImpressaoMed, TheControlPageShowsTheValuesOfTheAttendanceTaken)
     EXPECT_DOUBLE_EQ(frame->CPSCONTROLEPAC->fieldByName(QStringLiteral("VALOR"))->asFloat(), 38.2);
     EXPECT_DOUBLE_EQ(frame->CODCPS, 1);
     EXPECT_EQ(s(frame->ComboBox3->itemText(0)), "Todos");
+}
+
+TEST_F(ImpressaoMed, TheAttendanceSheetNeedsItsCidAndComplaint)
+{
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuImprimeRel"));
+    // Items in the menu's order, "&1" the default one.
+    QStringList nomes;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) nomes << a->objectName();
+    EXPECT_EQ(nomes.indexOf(QStringLiteral("N0FichadoAtendimentoImpressora1")), 0);
+    EXPECT_EQ(nomes.indexOf(QStringLiteral("FichadeTodososAtendimento1")), 2);
+    EXPECT_LT(nomes.indexOf(QStringLiteral("N4FichadoAtendimentoA51")), nomes.indexOf(QStringLiteral("N12FichaGinecologica1")));
+    EXPECT_EQ(nomes.last(), QStringLiteral("FichadeEncaminhamentoReferncia1"));
+    EXPECT_EQ(menu->defaultAction(), item("FichadoAtendimento1"));
+
+    executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("É necessário o preenchimento do CID\rAntes de imprimir atendimento"));
+    item("FichadoAtendimento1")->trigger();
+    parametro(QStringLiteral("ExigeCIDAtendimentoProf"), QStringLiteral("N"));
+    executa("UPDATE CPS1 SET ATENDIMENTO = NULL WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("É necessário o preenchimento da queixa do paciente"));
+    item("FichadoAtendimento1")->trigger();
+    EXPECT_TRUE(impressos.empty());
+
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'Dor lombar' WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    item("N0FichadoAtendimentoImpressora1")->trigger();
+    item("FichadoAtendimento1")->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_TRUE(diretos[0]);
+    EXPECT_FALSE(diretos[1]);
+    for (const char* t : {"Ficha de Atendimento", "MARIA", "Dor lombar", "TFicha_CPSMed2"})
+        EXPECT_NE(texto(1).find(t), std::string::npos) << t << "\n" << texto(1);
+
+    // All the patient's attendances, newest first.
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+            "EMPRESA, DIAGNOSTICO) VALUES (2, 1, 10, 1, 1, '2025-01-05', '2025-01-05 09:00', '2025-01-05', 1, 1, 0, 1, 'Sinusite')");
+    item("FichadeTodososAtendimento1")->trigger();
+    ASSERT_EQ(impressos.size(), 3u);
+    const std::string todos = texto(2);
+    EXPECT_NE(todos.find("Sinusite"), std::string::npos) << todos;
+    EXPECT_LT(todos.find("Dor lombar"), todos.find("Sinusite")) << todos;
+    foto("ficha_todos_atendimentos");
+}
+
+TEST_F(ImpressaoMed, TheMenuShowsTheItemsOfTheAttendance)
+{
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuImprimeRel"));
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    // MARIA, insurer of kind 1; documents of subsystems the program lacks stay hidden.
+    EXPECT_TRUE(item("N12FichaGinecologica1")->isVisible());
+    EXPECT_TRUE(item("N7FichaPlanservAnexoII1")->isVisible());
+    EXPECT_FALSE(item("LaudoAIHPreenchido1")->isVisible());
+    EXPECT_FALSE(item("FichadeInternaoFormInternacao1")->isVisible());
+    EXPECT_TRUE(item("FichaAPAC1")->isVisible());
+    executa("UPDATE PACIENTE SET SEXO = 'M' WHERE CODIGOPAC = 1");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    Dados()->FixaPaciente(QStringLiteral("1"));
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    EXPECT_FALSE(item("N12FichaGinecologica1")->isVisible());
+    EXPECT_FALSE(item("N7FichaPlanservAnexoII1")->isVisible());
+}
+
+TEST_F(ImpressaoMed, PlusThirtyPercentRaisesTheFeesLaunchedWhileTicked)
+{
+    auto* adicional = janela->findChild<QCheckBox*>(QStringLiteral("w_Adicional"));
+    ASSERT_NE(adicional, nullptr);
+    adicional->setChecked(true);
+    EXPECT_TRUE(consumomed::dhe());
+    db::DataSet* item = DadosConta()->CPS2;
+    const auto caso = [item](double valor, const char* dhe) {
+        item->append();
+        item->fieldByName(QStringLiteral("VALOR"))->setValue(valor);
+        item->fieldByName(QStringLiteral("DHE"))->setValue(QString::fromLatin1(dhe));
+        consumomed::AdicionalHonorarios(*item);
+        const std::pair<double, std::string> r{item->fieldByName(QStringLiteral("VALOR"))->asFloat(),
+                                               s(item->fieldByName(QStringLiteral("DHE"))->asString())};
+        item->cancel();
+        return r;
+    };
+    EXPECT_EQ(caso(85.5, "N"), (std::pair<double, std::string>{111.15, "S"}));
+    // Already raised for special hours: left as priced.
+    EXPECT_EQ(caso(100, "S"), (std::pair<double, std::string>{100, "S"}));
+    adicional->setChecked(false);
+    EXPECT_FALSE(consumomed::dhe());
+    EXPECT_EQ(caso(85.5, "N"), (std::pair<double, std::string>{85.5, "N"}));
+
+    // The page "SUS - AIH" shows the attendance's AIH texts.
+    executa("UPDATE CPS1 SET AIH20 = 'Febre alta', AIH22 = 'Leucocitose' WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    auto* internas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl3"));
+    internas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("tsAIH")));
+    EXPECT_EQ(s(janela->findChild<QPlainTextEdit*>(QStringLiteral("w_AIH20"))->toPlainText()), "Febre alta");
+    EXPECT_EQ(s(janela->findChild<QPlainTextEdit*>(QStringLiteral("w_AIH22"))->toPlainText()), "Leucocitose");
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "physician_record/AssinaturaNuvem.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+#include "data/Arquivos.h"
+#include "data/Parametros.h"
+#include "data/Programas.h"
+#include "platform/ui/Messages.h"
+
+void AbrePaginaAssinatura(const QString& nome)
+{
+    QString texto = LeParametro(QStringLiteral("safeid_enderecoassinador")).trimmed() +
+                    QStringLiteral("/qrcode.php?tipofolha=retrato&nomearquivo=") + QString::fromLatin1(QUrl::toPercentEncoding(nome));
+    // The user's part of the address (client id and user, already encoded).
+    for (const QString& item : Dados()->urlAssinaturaEletronica.split(u'&', Qt::SkipEmptyParts))
+        if (!item.section(u'=', 0, 0).trimmed().startsWith(QLatin1String("SafeID_clientSecret"), Qt::CaseInsensitive))
+            texto += u'&' + item;
+    const QUrl endereco = QUrl::fromEncoded(texto.toUtf8(), QUrl::TolerantMode);
+    if (!AbreEndereco(endereco)) ui::warning(QStringLiteral("Não foi possível abrir a página de assinatura:\r") + endereco.toString());
+}
