@@ -16,11 +16,13 @@
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
@@ -257,6 +259,8 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     move(proximo, &db::Query::next);
     move(ultimo, &db::Query::last);
 
+    ligaConsultas(botoes);
+
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(PageControl1, 1);
     lay->addLayout(botoes);
@@ -278,8 +282,17 @@ void TCad_APAC::novaApac(db::DataSet& a)
     a.fieldByName(QStringLiteral("IP"))->setValue(Arquivos::IPEstacao);
     a.fieldByName(QStringLiteral("VERSAO"))->setValue(Arquivos::VersaoSistema);
     a.fieldByName(QStringLiteral("CID"))->setValue(de("A_CID"));
-    const QString principal = de("GRUPOSUS").toString().trimmed() + de("PRINCIPAL").toString().trimmed();
-    if (!principal.isEmpty()) a.fieldByName(QStringLiteral("PROCED1"))->setValue(principal);
+    // The main procedure and the user's professional go through their
+    // checks: a refusal (already shown) leaves the new APAC open for input.
+    try {
+        const QString principal = de("GRUPOSUS").toString().trimmed() + de("PRINCIPAL").toString().trimmed();
+        if (!principal.isEmpty()) a.fieldByName(QStringLiteral("PROCED1"))->setValue(principal);
+        db::Query* v = DadosUsuarios()->Vendedor;
+        db::Field* medico = v && v->active() && !v->isEmpty() ? v->findField(QStringLiteral("MEDICO")) : nullptr;
+        // A user linked to no professional leaves it to be chosen.
+        if (medico && !medico->isNull()) a.fieldByName(QStringLiteral("PROFISSIONAL"))->setValue(medico->asInteger());
+    } catch (const db::Abort&) {
+    }
 }
 
 void TCad_APAC::reabreLista()
@@ -294,6 +307,7 @@ void TCad_APAC::reabreLista()
 void TCad_APAC::abre(int cps)
 {
     APAC->close();
+    APAC->setSqlLine(4, QStringLiteral("WHERE A.CODIGOCPS = :CODIGOCPS"));
     APAC->setParam(QStringLiteral("CODIGOCPS"), cps);
     APAC->open();
     // The required columns, named by their labels when missing at a save.

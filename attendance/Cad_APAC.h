@@ -4,7 +4,11 @@
 // back sheet) and the list of every APAC of the patient. Opened, a new
 // window each time, from the attendance window's button "APAC".
 #include <QtWidgets/QWidget>
+#include <functional>
 
+#include "platform/report/Document.h"
+
+class QBoxLayout;
 class QPushButton;
 class QTabWidget;
 class TCad_CPS;
@@ -22,6 +26,7 @@ class RecordWindow;
 class TCad_APAC : public QWidget {
 public:
     explicit TCad_APAC(QWidget* dono);
+    ~TCad_APAC() override;
 
     // The APACs of the attendance, on the last one.
     void abre(int cps);
@@ -31,8 +36,17 @@ public:
     ui::RecordWindow* estado = nullptr;
     QTabWidget* PageControl1 = nullptr;
     ui::DBGrid* DBGrid1 = nullptr;
+    // How a sheet is shown; tests replace it (the default previews it).
+    std::function<void(const report::Document&)> mostraFicha;
+
+    // Jump by number ("Busca pelo Codigo   F6").
+    void BotaoCodigoClick();
 
 private:
+    // Lookups, checks, names and sheets (Cad_APACConsultas.cpp).
+    void ligaConsultas(QBoxLayout* botoes);
+    void editaApac();
+    void consultaCid(const QString& campo);
     void novaApac(db::DataSet& a);
     void reabreLista();
 };

@@ -20,6 +20,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/NumeraTiss.h"
+#include "billing_reports/ControleRecibos.h"
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -195,8 +196,11 @@ void TCad_CPS::w_ReciboClick()
     if (tipoConvenio() == 10)
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Atenção! Este convênio está configurado para tipo SUS. Impossível gerar recibo."));
 
-    // The controlled receipts register is not part of this installation:
-    // every receipt is the private one.
+    // Installations that control receipts record each payment in the register.
+    if (LeParametro(QStringLiteral("ReciboControlado2")) == QLatin1String("S")) {
+        billing_reports::AbreControleRecibos(this, cps("CODIGOCPS").toDouble());
+        return;
+    }
     auto* dialogo = findChild<TImpReciboParticular*>(QStringLiteral("ImpReciboParticular"));
     if (!dialogo) {
         dialogo = new TImpReciboParticular(this);

@@ -679,7 +679,7 @@ void TGravaCPS::verificaAntesDoPost(bool inserindo, bool editando)
     if (editando && !inserindo && alta &&
         (tipo == 3 || tipo == 7 || tipo == 9 || ((tipo == 1 || tipo == 2) && xLeitoEmergencia == QLatin1String("S"))) &&
         ChaveInstalacao(QStringLiteral("ReciboParticularObrigatorio")) && tipoConvenio == 13 &&
-        gravaLinha({QStringLiteral("SELECT FIRST 1 RECIBO FROM RECIBO"),
+        gravaLinha({QStringLiteral("SELECT FIRST 1 INDICE FROM RECIBO"),
                     QStringLiteral("WHERE CPS = :CPS AND (EXCLUIDO <> 'S' OR EXCLUIDO IS NULL)")},
                    {{QStringLiteral("CPS"), regra::inteiro(c, "CODIGOCPS")}})
             .isEmpty())

@@ -267,6 +267,7 @@ TEST_F(CadCpsComplementos, ObstetricDataAndNewbornsAreStoredWithTheAdmission)
 TEST_F(CadCpsComplementos, ApacsOfTheAttendanceAreRecordedListedAndDeleted)
 {
     executa("UPDATE CPS1 SET GRUPOSUS = '03', PRINCIPAL = '04010012', A_CID = 'C50' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TABELA, A_NOME) VALUES (99001, '04010012', '03', 1, 'RADIOTERAPIA')");
     abreConta(1);
     c<QPushButton>("FichaApac")->click();
     // The windows of the attendance window that are APAC windows.

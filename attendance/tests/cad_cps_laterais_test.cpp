@@ -37,6 +37,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "billing_reports/ControleRecibos.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
@@ -48,6 +49,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "ui_ControleRecibos.h"
 #include "ui_ImpReciboParticular.h"
 
 using tav::test::s;
@@ -325,6 +327,25 @@ TEST_F(CadCpsLaterais, ReceiptRefusals)
     EXPECT_THROW(janela->w_ReciboClick(), db::Abort);
     geral->verifyDone();
     DadosConta()->CPS2->cancel();
+}
+
+TEST_F(CadCpsLaterais, ControlledReceiptsOpenTheRegisterOnTheAccount)
+{
+    lanca("99000002");
+    parametro(QStringLiteral("ReciboControlado2"), QStringLiteral("S"));
+    janela->mostraDialogoRecibo = [](QDialog*) { ADD_FAILURE() << "the private receipt was offered"; };
+    TControleRecibos* registro = nullptr;
+    billing_reports::exibeControleRecibos = [&registro](TControleRecibos* r) {
+        registro = r;
+        r->FormActivate();
+    };
+    janela->w_ReciboClick();
+    billing_reports::exibeControleRecibos = nullptr;
+    ASSERT_NE(registro, nullptr) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(registro->NumeroCPS, 1);
+    EXPECT_EQ(registro->ui->w_NomePaciente->text(), QStringLiteral("MARIA"));
+    // The first receipt of the account: its whole net value in cash.
+    EXPECT_DOUBLE_EQ(valor("SELECT SUM(VALOR) FROM RECIBO WHERE CPS = 1 AND FORMAP = '1 - Dinheiro'").toDouble(), 150.0);
 }
 
 TEST_F(CadCpsLaterais, ReceiptOfThePrivateAttendanceWithItsAmountInWords)

@@ -203,24 +203,48 @@ CREATE TABLE CEPBLOQUEADO (
   CONSTRAINT PK_CEPBLOQUEADO PRIMARY KEY (CEP)
 );
 
--- Receipts of an attendance.
+-- Receipts of an attendance: one row per payment or instalment, with its
+-- payment form; EXCLUIDO "N" live, "S" deleted with motive, "B" promissory
+-- note paid. Rows are never removed.
 CREATE GENERATOR GEN_RECIBO;
 
 CREATE TABLE RECIBO (
-  RECIBO    INTEGER NOT NULL,
-  CPS       INTEGER NOT NULL,
-  DATA      DATE,
-  VALOR     NUMERIC(15,2),
-  EXCLUIDO  CHAR(1),
-  CODIGO    INTEGER,
-  CONSTRAINT PK_RECIBO PRIMARY KEY (RECIBO)
+  INDICE             INTEGER NOT NULL,
+  CPS                INTEGER NOT NULL,
+  CODIGOPAC          INTEGER,
+  DATA               TIMESTAMP,
+  VALOR              NUMERIC(15,2),
+  FORMAP             VARCHAR(30),
+  A_NOME             VARCHAR(50),
+  TITULAR            VARCHAR(50),
+  CPFCNPJ            VARCHAR(20),
+  REFERENTE          VARCHAR(300),
+  CHEQUENUM          INTEGER,
+  BANCO              VARCHAR(60),
+  CODIGOVERIFICACAO  VARCHAR(10),
+  VENCIMENTO         DATE,
+  RECEBIDOEM         DATE,
+  EXCLUIDO           CHAR(1),
+  MOTIVOEXC          VARCHAR(600),
+  EXCLUSAO           TIMESTAMP,
+  DATASINC1          TIMESTAMP,
+  DATASINC2          TIMESTAMP,
+  USER1              INTEGER,
+  USER2              INTEGER,
+  DATAUSER1          TIMESTAMP,
+  DATAUSER2          TIMESTAMP,
+  IP                 VARCHAR(16),
+  IP1                VARCHAR(16),
+  VERSAO             VARCHAR(20),
+  VERSAO1            VARCHAR(20),
+  CONSTRAINT PK_RECIBO PRIMARY KEY (INDICE)
 );
 CREATE INDEX RECIBO_CPS ON RECIBO (CPS);
 
 SET TERM ^ ;
 CREATE TRIGGER RECIBO_BI FOR RECIBO ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN
-  IF (NEW.RECIBO IS NULL) THEN
-    NEW.RECIBO = GEN_ID(GEN_RECIBO, 1);
+  IF (NEW.INDICE IS NULL OR NEW.INDICE = 0) THEN
+    NEW.INDICE = GEN_ID(GEN_RECIBO, 1);
 END^
 SET TERM ; ^

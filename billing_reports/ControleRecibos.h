@@ -1,0 +1,122 @@
+#pragma once
+// "Controle de Recibos": what a patient paid for one attendance account,
+// one RECIBO row per payment or instalment with its payment form, value,
+// date and due date. The first receipt gets the account's net value; the
+// live receipts may not exceed it; rows are deleted logically with a motive
+// and printed as a receipt or, paid by promissory note, as the note.
+// Opened modally from the attendance window on the account of CPS1.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtWidgets/QDialog>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class ControleRecibos;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Query;
+}  // namespace db
+namespace report {
+struct Document;
+}
+
+namespace recibos {
+
+// The payment forms the receipts grid offers, in its order.
+const QStringList& FormasPagamento();
+// A payment form the register takes (compared whole).
+bool FormaPagamentoValida(const QString& forma);
+// The forms the cash and staff discounts apply to.
+bool DescontoElegivel(const QString& forma);
+// The amount in words of the register: as ValorExtenso, and a text that
+// begins with "UM" gets "H" in front (so 1 and 1,000 read "HUM ...").
+QString ValorExtensoRecibo(double valor);
+
+// The value a new receipt proposes from the live receipts' sum `total` and
+// the account's net value `liquido` (both as read, unrounded), for the
+// attendance kind `tipo`. `recusa` holds the message when the account is
+// already covered; an empty `valor` leaves the field blank.
+struct ValorNovo {
+    QVariant valor;
+    QString recusa;
+};
+ValorNovo ValorNovoRecibo(double total, double liquido, int tipo);
+// Whether a receipt of `valor` may be stored while the live receipts sum
+// `total` (holding the row's stored value `antigo` when it is being changed).
+bool ValorDentroDoTotal(double valor, double total, double antigo, double liquido, int tipo);
+
+}  // namespace recibos
+
+class TControleRecibos : public QDialog {
+    Q_OBJECT
+public:
+    explicit TControleRecibos(QWidget* parent = nullptr);
+    ~TControleRecibos() override;
+
+    // The opener's steps on the account of CPS1 (discount buttons, the list,
+    // payer, holder and document), before the window shows.
+    void Abre(double numeroCPS);
+    // What each activation does: the first receipt of an empty account, the
+    // amount in words, the company lines, the change and delete rights.
+    void FormActivate();
+
+    void IncluirClick();
+    void AlterarClick();
+    void GravarClick();
+    void CancelarClick();
+    void ExcluirClick();
+    void PromissoriaClick();
+    void BuscaClick();
+    void RemoverNomeClick();
+    void AuditoriaClick();
+    void DescontoClick(int tag);   // 0 cash (10%), 1 staff (20%)
+    void ImprimirClick();
+    void ImprimirTodosClick();
+    void PaginaChange();
+
+    std::unique_ptr<Ui::ControleRecibos> ui;
+    db::DataSet* Recibo = nullptr;
+    db::Query* RecibosTotais = nullptr;
+    db::DataSource* dsRecibo = nullptr;
+    int codigopac = 0;
+    double NumeroCPS = 0;
+    double antigovalor = 0;
+
+    // Tests replace how a print is shown (direct: the printer was chosen).
+    std::function<void(const report::Document&, bool direto)> mostraImpressao;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void defineRecibo();
+    void novoRecibo(db::DataSet& r);
+    void antesDeGravar(db::DataSet& r);
+    void depoisDeGravar(db::DataSet& r);
+    void atualizaEstado();
+    void linhaMudou();
+    void imprimeLinha(bool direto, bool todos);
+    void mostra(const report::Document& doc, bool direto);
+    double somaRecibos() const;
+    void reabreConta(const QString& condicao);
+
+    bool m_ativacaoSuspensa = false;
+    bool m_ativando = false;
+    bool m_inserindo = false;
+    bool m_empresaMostrada = false;
+    QVariant m_linhaGravada;
+};
+
+namespace billing_reports {
+
+// The attendance window's receipt command with the controlled register on:
+// the register (one for the run, owned by `dono`) on the account of CPS1.
+void AbreControleRecibos(QWidget* dono, double numeroCPS);
+// How the register is shown; tests replace it (the default runs it modally).
+extern std::function<void(TControleRecibos*)> exibeControleRecibos;
+
+}  // namespace billing_reports

@@ -1,0 +1,325 @@
+// The receipts register: its balance rules, the first receipt of an
+// account, logical deletion, the discounts and the prints of a row.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <memory>
+
+#include "billing_reports/ControleRecibos.h"
+#include "billing_reports/RelReciboC.h"
+#include "core/Formatacao.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "ui_ControleRecibos.h"
+
+using tav::test::ScriptedMessages;
+
+namespace {
+
+const QString kIgual = QStringLiteral("Valor total da(s) forma(s) de pagamento(s)\restá igual ao total do atendimento");
+const QString kMaior = QStringLiteral("Valor total da(s) forma(s) de pagamento(s)\restá maior que o total do atendimento");
+
+TEST(ControleRecibosRegras, ValorDoNovoRecibo)
+{
+    struct Caso {
+        double total, liquido;
+        int tipo;
+        QVariant valor;
+        QString recusa;
+    };
+    const Caso casos[] = {
+        {0, 100.004, 1, 100.0, {}},            // no receipt yet: the net value, rounded
+        {60, 100, 1, 40.0, {}},                // the remainder
+        {60, 100, 9, {}, {}},                  // kind 9 proposes nothing
+        {120, 100, 1, {}, kMaior},
+        {100, 100, 1, {}, kIgual},
+        {100.001, 100, 1, {}, {}},             // equal only once rounded: left blank
+    };
+    for (const Caso& c : casos) {
+        const recibos::ValorNovo v = recibos::ValorNovoRecibo(c.total, c.liquido, c.tipo);
+        SCOPED_TRACE(testing::Message() << c.total << " / " << c.liquido << " / " << c.tipo);
+        EXPECT_EQ(v.recusa, c.recusa);
+        ASSERT_EQ(v.valor.isNull(), c.valor.isNull());
+        if (!c.valor.isNull()) EXPECT_NEAR(v.valor.toDouble(), c.valor.toDouble(), 0.005);
+    }
+}
+
+TEST(ControleRecibosRegras, TotalDasFormasNaoPassaDoAtendimento)
+{
+    EXPECT_TRUE(recibos::ValorDentroDoTotal(80, 100, 100, 100, 1));    // 100 changed to 80
+    EXPECT_FALSE(recibos::ValorDentroDoTotal(120, 100, 100, 100, 1));  // 100 changed to 120
+    EXPECT_TRUE(recibos::ValorDentroDoTotal(100, 0, 0, 100, 1));
+    EXPECT_FALSE(recibos::ValorDentroDoTotal(100.01, 0, 0, 100, 1));
+    EXPECT_FALSE(recibos::ValorDentroDoTotal(41, 60, 0, 100, 1));
+    EXPECT_TRUE(recibos::ValorDentroDoTotal(500, 60, 0, 100, 9));      // kind 9 has no limit
+}
+
+TEST(ControleRecibosRegras, FormasPagamentoExtensoECpf)
+{
+    for (const QString& f : recibos::FormasPagamento()) EXPECT_TRUE(recibos::FormaPagamentoValida(f)) << s(f);
+    EXPECT_EQ(recibos::FormasPagamento().size(), 20);
+    for (const char* f : {"J - Credito Antecipado ", "3 - Cartão Débito", "1 - dinheiro", ""})
+        EXPECT_FALSE(recibos::FormaPagamentoValida(QString::fromUtf8(f))) << f;
+    EXPECT_TRUE(recibos::DescontoElegivel(QStringLiteral("1 - Dinheiro")));
+    EXPECT_FALSE(recibos::DescontoElegivel(QStringLiteral("2 - Cheque")));
+    EXPECT_FALSE(recibos::DescontoElegivel(QStringLiteral("4 - Crédito Visa")));
+
+    EXPECT_TRUE(recibos::ValorExtensoRecibo(1).startsWith(QStringLiteral("HUM "))) << s(recibos::ValorExtensoRecibo(1));
+    EXPECT_TRUE(core::ValorExtenso(QStringLiteral("REAL "), QStringLiteral("REAIS "), 1).startsWith(QStringLiteral("UM ")));
+    EXPECT_TRUE(recibos::ValorExtensoRecibo(1000).startsWith(QStringLiteral("HUM ")) || recibos::ValorExtensoRecibo(1000).startsWith(QStringLiteral("MIL")))
+        << s(recibos::ValorExtensoRecibo(1000));
+    EXPECT_EQ(recibos::ValorExtensoRecibo(25), core::ValorExtenso(QStringLiteral("REAL "), QStringLiteral("REAIS "), 25));
+
+    EXPECT_EQ(recibos::FormataCpfNota(QStringLiteral("52998224725")), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(recibos::FormataCpfNota(QStringLiteral("12345678000199")), QStringLiteral("12345678000199"));
+    EXPECT_TRUE(recibos::TextoNota(QDate(2026, 4, 4), QStringLiteral("HOSPITAL"), QStringLiteral("1"))
+                    .startsWith(QStringLiteral("Aos(s) quatro  de Abril de dois mil e vinte e seis , pagarei")))
+        << s(recibos::TextoNota(QDate(2026, 4, 4), QStringLiteral("HOSPITAL"), QStringLiteral("1")));
+}
+
+class ControleRecibosTest : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE CPS1 SET VALORTOTAL = 100 WHERE CODIGOCPS = 1");
+        abreAtendimento(1);
+        janela = std::make_unique<TControleRecibos>();
+        janela->mostraImpressao = [this](const report::Document& d, bool direto) {
+            impressa = report::captureText(d);
+            diretas += direto ? 1 : 0;
+            ++impressas;
+        };
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        AtendimentoFixture::TearDown();
+    }
+    void abre()
+    {
+        janela->Abre(1);
+        janela->FormActivate();
+    }
+    void recibo(double valor, const char* forma = "1 - Dinheiro", const char* excluido = "N")
+    {
+        executa("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP, EXCLUIDO, A_NOME, DATA) VALUES (1, 1, :P0, :P1, :P2, 'MARIA', :P3)",
+                {valor, QString::fromUtf8(forma), QString::fromUtf8(excluido), QDateTime(QDate(2026, 3, 10), QTime(9, 0))});
+    }
+    int linhas() const { return janela->Recibo->recordCount(); }
+    double campo(const char* nome) const { return janela->Recibo->fieldByName(QLatin1String(nome))->asFloat(); }
+
+    std::unique_ptr<TControleRecibos> janela;
+    report::TextCapture impressa;
+    int impressas = 0, diretas = 0;
+};
+
+TEST_F(ControleRecibosTest, ContaSemRecibosGanhaUmEmDinheiroDoTotal)
+{
+    abre();
+    ASSERT_EQ(linhas(), 1);
+    EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO WHERE CPS = 1 AND FORMAP = '1 - Dinheiro' AND VALOR = 100 AND EXCLUIDO = 'N' AND USER1 = 1").toInt(), 1);
+    // The first receipt of the account is minute 0 of the hour; the key the database drew.
+    EXPECT_EQ(janela->Recibo->fieldByName(QStringLiteral("DATA"))->asDateTime().time().minute(), 0);
+    EXPECT_EQ(janela->Recibo->fieldByName(QStringLiteral("INDICE"))->asInteger(), valor("SELECT MAX(INDICE) FROM RECIBO").toInt());
+    EXPECT_EQ(janela->ui->w_NomePaciente->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(janela->ui->LabelEstado->text(), QStringLiteral("Navegando..."));
+    // A second activation adds nothing.
+    janela->FormActivate();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
+}
+
+TEST_F(ControleRecibosTest, SegundoReciboTomaOSaldoEOTotalCobertoRecusa)
+{
+    recibo(60);
+    abre();
+    ASSERT_EQ(linhas(), 1);
+    janela->IncluirClick();
+    EXPECT_EQ(janela->Recibo->state(), db::State::Insert);
+    EXPECT_DOUBLE_EQ(campo("VALOR"), 40);
+    EXPECT_EQ(janela->Recibo->fieldByName(QStringLiteral("DATA"))->asDateTime().time().minute(), 1);
+    EXPECT_EQ(janela->ui->LabelEstado->text(), QStringLiteral("Incluindo..."));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Forma de Pagamento Invalida"));
+        EXPECT_THROW(janela->Recibo->fieldByName(QStringLiteral("FORMAP"))->setValue(QStringLiteral("J - Credito Antecipado ")), db::Abort);
+    }
+    janela->Recibo->fieldByName(QStringLiteral("FORMAP"))->setValue(QStringLiteral("2 - Cheque"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gravar Registro?"), ui::Answer::Yes);
+        janela->GravarClick();
+    }
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_DOUBLE_EQ(valor("SELECT SUM(VALOR) FROM RECIBO WHERE CPS = 1").toDouble(), 100);
+    // Covered exactly: a third one is refused and nothing is left inserting.
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("está igual ao total do atendimento"));
+    EXPECT_THROW(janela->IncluirClick(), db::Abort);
+    EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
+    EXPECT_EQ(linhas(), 2);
+}
+
+TEST_F(ControleRecibosTest, AlteracaoPassaOuNaoDoTotal)
+{
+    recibo(100);
+    executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (1, 'VANTELO', 'DescontoParticular', 'S')");
+    abre();
+    janela->AlterarClick();
+    ASSERT_EQ(janela->Recibo->state(), db::State::Edit);
+    EXPECT_DOUBLE_EQ(janela->antigovalor, 100);
+    janela->Recibo->fieldByName(QStringLiteral("VALOR"))->setValue(120.0);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gravar Registro?"), ui::Answer::Yes);
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("está maior que o Total do CPS"));
+        EXPECT_THROW(janela->GravarClick(), db::Abort);
+    }
+    EXPECT_EQ(janela->Recibo->state(), db::State::Edit);
+    janela->Recibo->fieldByName(QStringLiteral("VALOR"))->setValue(80.0);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gravar Registro?"), ui::Answer::Yes);
+        janela->GravarClick();
+    }
+    EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM RECIBO").toDouble(), 80);
+    EXPECT_EQ(valor("SELECT USER2 FROM RECIBO").toInt(), 1);
+}
+
+TEST_F(ControleRecibosTest, AlteracaoSemDescontoParticularNaoFazNada)
+{
+    recibo(100);
+    abre();
+    janela->AlterarClick();
+    EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
+}
+
+TEST_F(ControleRecibosTest, ExclusaoComMotivoTiraOReciboDoSaldo)
+{
+    recibo(100);
+    abre();
+    {
+        // An empty motive leaves the receipt live.
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        msgs.expectInput(QStringLiteral("Motivo"), QString());
+        janela->ExcluirClick();
+    }
+    EXPECT_EQ(linhas(), 1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        msgs.expectInput(QStringLiteral("Motivo"), QStringLiteral("lançado em duplicidade"));
+        janela->ExcluirClick();
+    }
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO WHERE EXCLUIDO = 'S' AND MOTIVOEXC = 'lançado em duplicidade' AND EXCLUSAO IS NOT NULL").toInt(), 1);
+    // Still listed on the second page, and no longer counted.
+    janela->PaginaChange();
+    EXPECT_EQ(janela->RecibosTotais->recordCount(), 1);
+    janela->IncluirClick();
+    EXPECT_DOUBLE_EQ(campo("VALOR"), 100);
+    janela->CancelarClick();
+}
+
+TEST_F(ControleRecibosTest, NotaPagaEVaziaNaoContam)
+{
+    recibo(30, "Z - Nota Promissória", "B");
+    executa("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP) VALUES (1, 1, 20, '2 - Cheque')");   // EXCLUIDO empty
+    recibo(10, "2 - Cheque", "N");
+    abre();
+    janela->IncluirClick();
+    EXPECT_DOUBLE_EQ(campo("VALOR"), 90);
+    janela->CancelarClick();
+}
+
+TEST_F(ControleRecibosTest, DescontoAVistaTiraDezPorCentoEConfereAConta)
+{
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOAMB, A_MEDICOS, A_CODMOE, DATA, HORA, VALOR, QUANTIDADE, COBRAR) VALUES (900, 1, '10101012', 1, 5, '2026-03-10', '2026-03-10 10:00', 100, 1, 'S')");
+    abreAtendimento(1);
+    recibo(60);
+    recibo(40);
+    recibo(0.5, "4 - Crédito Visa");   // a card is not discounted
+    abre();
+    janela->DescontoClick(0);
+    EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM RECIBO WHERE FORMAP = '1 - Dinheiro' ORDER BY VALOR DESC").toDouble(), 54);
+    EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM RECIBO WHERE FORMAP = '1 - Dinheiro' ORDER BY VALOR").toDouble(), 36);
+    EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM RECIBO WHERE FORMAP = '4 - Crédito Visa'").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM CPS2 WHERE INDICE = 900").toDouble(), 90.5);
+    EXPECT_EQ(valor("SELECT CONFERIDO FROM CPS1 WHERE CODIGOCPS = 1").toString(), QStringLiteral("1"));
+    EXPECT_FALSE(janela->ui->BotaoDescontoVista->isEnabled());
+    EXPECT_FALSE(janela->ui->BotaoDescontoFuncionario->isEnabled());
+    // A checked account takes no more receipts nor changes.
+    EXPECT_FALSE(janela->ui->BotaoIncluir->isEnabled());
+    janela->Abre(1);
+    EXPECT_FALSE(janela->ui->BotaoDescontoVista->isEnabled());
+}
+
+TEST_F(ControleRecibosTest, ImprimeReciboDaLinha)
+{
+    recibo(60);
+    abre();
+    janela->ui->w_CpfCnpj->setText(QStringLiteral("52998224725"));
+    janela->ui->cb_Direto->setChecked(true);
+    janela->ImprimirClick();
+    ASSERT_EQ(impressas, 1);
+    EXPECT_EQ(diretas, 1);
+    const QString texto = impressa.texts().join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Recebemos de MARIA, CPF: 52998224725 a importância de R$ 60,00 (SESSENTA REAIS")))
+        << s(impressa.toString());
+    EXPECT_EQ(impressa.find(QStringLiteral("R  E  C  I  B  O")).size(), 3u);
+    EXPECT_EQ(impressa.pageCount, 1);
+}
+
+TEST_F(ControleRecibosTest, NotaPromissoriaFormataCpfEMarcaAConta)
+{
+    recibo(100, "Z - Nota Promissória");
+    executa("UPDATE RECIBO SET CPFCNPJ = '52998224725'");
+    abre();
+    EXPECT_TRUE(janela->ui->BotaoPromissoria->isVisibleTo(janela.get()));
+    janela->ImprimirClick();
+    ASSERT_EQ(impressas, 1);
+    EXPECT_TRUE(impressa.contains(QStringLiteral("529.982.247-25"))) << s(impressa.toString());
+    EXPECT_TRUE(impressa.contains(QStringLiteral("NOTA PROMISSÓRIA")));
+    EXPECT_EQ(valor("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1").toString(), QStringLiteral("2"));
+    // The note paid no longer counts.
+    janela->PromissoriaClick();
+    EXPECT_EQ(valor("SELECT EXCLUIDO FROM RECIBO").toString(), QStringLiteral("B"));
+    EXPECT_EQ(valor("SELECT RECEBIDOEM FROM RECIBO").toDate(), QDate::currentDate());
+}
+
+TEST_F(ControleRecibosTest, BuscaPeloNumeroSoNaConta)
+{
+    recibo(60);
+    const int meu = valor("SELECT MAX(INDICE) FROM RECIBO").toInt();
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA) VALUES (2, 1, 10, 1)");
+    executa("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP, EXCLUIDO, A_NOME) VALUES (2, 1, 5, '2 - Cheque', 'N', 'OUTRO')");
+    const int outro = valor("SELECT MAX(INDICE) FROM RECIBO").toInt();
+    abre();
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Código"), QString::number(outro));
+        janela->BuscaClick();
+    }
+    EXPECT_EQ(linhas(), 0);
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Código"), QString::number(meu));
+        janela->BuscaClick();
+    }
+    ASSERT_EQ(linhas(), 1);
+    EXPECT_EQ(janela->ui->w_NomePaciente->text(), QStringLiteral("MARIA"));
+}
+
+}  // namespace
