@@ -2,6 +2,7 @@
 #include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
 #include "attendance/Cad_CPSImpressosProf.h"
+#include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
 
@@ -608,6 +609,7 @@ void TCad_CPS::liga()
         db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
     }
     cadcpsauditoria::Liga(this);
+    prontuariodocs::Liga(this);
 }
 
 void TCad_CPS::showEvent(QShowEvent* e)

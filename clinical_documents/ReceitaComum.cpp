@@ -110,7 +110,7 @@ QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico)
            QStringLiteral(" às ") + hora.toString(QStringLiteral("hh:mm"));
 }
 
-QImage assinatura(int medico)
+QImage assinatura(int medico, const QString& nome)
 {
     // An installation without the image bank prints without the picture.
     if (medico <= 0 || !SGBD()->Imagens || SGBD()->Imagens->databaseName().trimmed().isEmpty()) return {};
@@ -118,7 +118,7 @@ QImage assinatura(int medico)
     q.setSql(QStringList{QStringLiteral("SELECT IMAGEM FROM IMAGENS"),
                          QStringLiteral("WHERE TIPO = :TIPO AND NOME = :NOME"), QStringLiteral("ORDER BY CODIGO ASC")});
     q.setParam(QStringLiteral("TIPO"), QStringLiteral("medicos") + QString::number(medico));
-    q.setParam(QStringLiteral("NOME"), QStringLiteral("ASSINATURA"));
+    q.setParam(QStringLiteral("NOME"), nome);
     q.open();
     if (q.isEmpty() || q.field(0)->isNull()) return {};
     const QByteArray bytes = q.field(0)->value().toByteArray();

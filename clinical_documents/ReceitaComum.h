@@ -50,9 +50,10 @@ int medicoLogado();
 // empty when there is none.
 QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico);
 
-// The first signature picture ("ASSINATURA" of "medicos" + code) of the
-// image bank; a null image when there is none or it does not read as JPEG.
-QImage assinatura(int medico);
+// The first signature picture ("ASSINATURA", or the initials "RUBRICA", of
+// "medicos" + code) of the image bank; a null image when there is none or it
+// does not read as JPEG.
+QImage assinatura(int medico, const QString& nome = QStringLiteral("ASSINATURA"));
 
 // The company block of the clinical forms' headers (logo, name, tax
 // number, address, city, phone, e-mail) and the line under it, 23 mm high.
