@@ -1,6 +1,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
+#include "attendance/Cad_CPSFormularios.h"
 #include "attendance/Cad_CPSImpressosProf.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/Cad_CPSSolExame.h"
@@ -254,6 +255,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         contaimp::Liga(this);
         solexamecps::Liga(this);
         impressosprofcps::Liga(this);
+        formularioscps::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);

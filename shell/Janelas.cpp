@@ -3,8 +3,11 @@
 #include "attendance/Janelas.h"
 #include "attendance/TratamentoPosicao.h"
 #include "billing_reports/Janelas.h"
+#include "clinical_documents/Janelas.h"
+#include "clinical_documents/xImpFormulario.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
+#include "patients/ConsultaAPac.h"
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
@@ -13,6 +16,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 
 void RegistraJanelas(ui::WindowRegistry& registro)
 {
@@ -26,6 +30,14 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     physician_record::registerWindows(registro);
     billing_reports::registerWindows(registro);
     pharmacy::registerWindows(registro);
+    clinical_documents::registerWindows(registro);
+    // The insurer form window looks attendances up with the patients' picker.
+    TImpFormulario::BuscaAtendimento() = [] {
+        TConsultaAPac* consulta = ConsultaAPac();
+        consulta->Resultado->setText(QStringLiteral("0"));
+        consulta->exec();
+        return consulta->Resultado->text() == QLatin1String("0") ? 0.0 : consulta->CodigoCPSno();
+    };
     // The treatment window's possession page confirms its user with the
     // signature confirmation, which proposes the logged-in user itself.
     TFrPosicao::ConfirmaAssinatura() = [](int) {

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "attendance/Cad_CPSProntuarioDocs.h"
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include "attendance/ProntuarioTexto.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "clinical_documents/BancoImagens.h"
@@ -328,6 +330,36 @@ TEST_F(ProntuarioDocs, BancoDeImagensDeAtendimentoNaoGravado)
     geral->verifyDone();
     EXPECT_EQ(paginas->currentIndex(), 0);
     DadosAtendimento()->CPS1->cancel();
+}
+
+TEST_F(ProntuarioDocs, MenuDeImpressaoTemOsFormulariosEmPapel)
+{
+    const auto acao = [this](const char* nome) {
+        for (QAction* a : janela->PopAtendimento->findChildren<QAction*>(QLatin1String(nome))) return a;
+        for (QMenu* m : janela->PopAtendimento->findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->objectName() == QLatin1String(nome)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* transfusao = acao("SolicitaoTransfusodeSangue1");
+    ASSERT_NE(transfusao, nullptr);
+    transfusao->trigger();
+    ASSERT_EQ(saidas.size(), 1u);
+    EXPECT_EQ(saidas[0].pageCount(), 2);
+    EXPECT_TRUE(saidas[0].duplex);
+    EXPECT_TRUE(texto(0).contains(QStringLiteral("Ficha de Transfusão de sangue")));
+    ASSERT_NE(acao("FichaObsttrica1"), nullptr);
+    acao("FichaObsttrica1")->trigger();
+    EXPECT_EQ(saidas.size(), 3u);
+    // The blank form prints no patient data.
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Answer::Yes);
+    acao("RelatrioPrescrioMdica1")->trigger();
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Answer::No);
+    acao("FormulriodeAudiometria1")->trigger();
+    geral->verifyDone();
+    ASSERT_EQ(saidas.size(), 5u);
+    EXPECT_FALSE(texto(3).contains(QStringLiteral("Nº PRONTUÁRIO 1")));
+    EXPECT_TRUE(texto(4).contains(QStringLiteral("AUDIOGRAMA ORELHA ESQUERDA")));
 }
 
 }  // namespace
