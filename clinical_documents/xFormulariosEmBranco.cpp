@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 
+#include "clinical_documents/FormularioPapel.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
@@ -23,12 +24,6 @@ report::Font emBrancoFonte(double tamanho = 8, bool negrito = false)
     return report::Font(QStringLiteral("Arial"), tamanho, negrito);
 }
 
-QString emBrancoAtendente()
-{
-    const QString apelido = campo(DadosUsuarios()->Vendedor, "APELIDO");
-    return apelido.isEmpty() ? campo(DadosUsuarios()->Vendedor, "A_NOME") : apelido;
-}
-
 // The company block, then the title centred under it.
 void emBrancoCabecalho(report::Report& r, const QString& titulo)
 {
@@ -37,35 +32,6 @@ void emBrancoCabecalho(report::Report& r, const QString& titulo)
     Band& cab = r.addBand(BandType::PageHeader, 31);
     receita::cabecalhoEmpresa(cab, L);
     cab.addLabel(0, 24, L, 6, titulo, emBrancoFonte(12, true)).align = Align::Center;
-}
-
-void emBrancoRodape(report::Report& r, const QString& nomeLayout, bool atendente)
-{
-    using namespace report;
-    const double L = r.page().bodyWidth();
-    Band& rodape = r.addBand(BandType::PageFooter, 9);
-    const Font pequena = emBrancoFonte(7);
-    rodape.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
-    rodape.addLabel(0, 1, 60, 3.5, QStringLiteral("Tavrolin - Sistema de Gestão Hospitalar"), pequena);
-    rodape.addSystemData(62, 1, 25, 3.5, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addSystemData(88, 1, 22, 3.5, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    if (atendente) rodape.addExpression(112, 1, 60, 3.5, [] { return QStringLiteral("Atendente: ") + emBrancoAtendente(); }).font = pequena;
-    rodape.addLabel(0, 5, 60, 3, nomeLayout, emBrancoFonte(5));
-}
-
-// A heading in a box over lines to be filled, each a label and a rule.
-void emBrancoSecao(report::Band& b, double& y, double L, const QString& titulo, const QStringList& linhas)
-{
-    using namespace report;
-    const double altura = 6 + linhas.size() * 5.5;
-    b.addShape(0, y, L, altura, ShapeType::Rectangle);
-    b.addLabel(1, y + 0.5, L - 2, 4.5, titulo, emBrancoFonte(9, true));
-    double yy = y + 6;
-    for (const QString& l : linhas) {
-        b.addLabel(2, yy, L - 4, 4.5, l, emBrancoFonte(8));
-        yy += 5.5;
-    }
-    y += altura + 1.5;
 }
 
 // A patient value, or nothing on a blank form.
@@ -82,56 +48,60 @@ TFormularioEmBranco::~TFormularioEmBranco() = default;
 
 report::Document TFormularioEmBranco::Documento() { return m_relatorio->layout(); }
 
+report::Band& TFormularioEmBranco::monta(const QString& titulo, bool paisagem, double alturaCorpo)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    r.title = titulo;
+    r.setPage(Paper::A4, paisagem ? Orientation::Landscape : Orientation::Portrait, paisagem ? Margins{8, 8, 8, 8} : Margins{10, 8, 10, 8});
+    emBrancoCabecalho(r, titulo);
+    return r.addBand(BandType::Title, alturaCorpo);
+}
+
 TFichaObstetrica1::TFichaObstetrica1(QObject* parent) : TFormularioEmBranco(parent)
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Ficha de Obstetrica");
-    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 10, 8});
+    Band& corpo = monta(QStringLiteral("Ficha de Obstetrica"), false, 235);
     const double L = r.page().bodyWidth();
-    emBrancoCabecalho(r, QStringLiteral("Ficha de Obstetrica"));
-    Band& corpo = r.addBand(BandType::Title, 235);
     db::Query* pac = DadosPacientes()->Paciente;
     corpo.addExpression(0, 0, 130, 5, emBrancoDado(EmBranco, QStringLiteral("NOME DA MÃE "), [pac] { return campo(pac, "A_NOME"); }))
         .font = emBrancoFonte(9, true);
     corpo.addExpression(132, 0, L - 132, 5, emBrancoDado(EmBranco, QStringLiteral("GRUPO SANGUINEO "), [pac] { return campo(pac, "SANGUE"); }))
         .font = emBrancoFonte(9, true);
     double y = 7;
-    emBrancoSecao(corpo, y, L, QStringLiteral("DADOS MATERNOS"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("DADOS MATERNOS"),
                   {QStringLiteral("Idade: ______  Altura: ______  Ganho de peso: ______  Gestações: ______  Paridade: ______"),
                    QStringLiteral("Grupo sanguíneo e Rh: ______  Fumo: (  ) Sim (  ) Não  Sensibilização: (  ) Sim (  ) Não"),
                    QStringLiteral("Pré-natal: (  ) Sim (  ) Não  Nº de consultas: ______  Alergias: ______________________"),
                    QStringLiteral("Antecedentes obstétricos: ____________________________________________"),
                    QStringLiteral("Sorologias: ____________________________  Observações: ____________________")});
-    emBrancoSecao(corpo, y, L, QStringLiteral("DADOS DO PARTO"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("DADOS DO PARTO"),
                   {QStringLiteral("1-PARTO ASSISTIDO POR: ______________  2-EPISIOTOMIA: (  ) Sim (  ) Não  3-ANESTESIA: __________"),
                    QStringLiteral("4-LACERAÇÃO: __________  5-D.U.M.: ____/____/______  6-IDADE GESTACIONAL: ______ semanas"),
                    QStringLiteral("7-ROTURA DAS MEMBRANAS: ____:____  8-DURAÇÃO DO TRABALHO DE PARTO: ______"),
                    QStringLiteral("9-TIPO DE PARTO E APRESENTAÇÃO: ______________  10-LÍQUIDO AMNIÓTICO: ______________"),
                    QStringLiteral("11-PATOLOGIA: ______________  12-PLACENTA E MEMBRANAS: ______________"),
                    QStringLiteral("13-CORDÃO UMBILICAL: ______________")});
-    emBrancoSecao(corpo, y, L, QStringLiteral("IDENTIFICAÇÃO DO RECÉM-NASCIDO"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("IDENTIFICAÇÃO DO RECÉM-NASCIDO"),
                   {QStringLiteral("Data de nascimento: ____/____/______  Hora: ____:____  Sexo: (  ) M (  ) F"),
                    QStringLiteral("Enfermeiro(a): ______________________  Téc/ Aux. de Enfermagem: ______________________")});
-    emBrancoSecao(corpo, y, L, QStringLiteral("II-Antecedentes"), {QString(), QString()});
-    emBrancoSecao(corpo, y, L, QStringLiteral("III-DADOS DO PARTO"), {QString(), QString()});
-    emBrancoSecao(corpo, y, L, QStringLiteral("DADOS OBRIGÁTORIOS"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("II-Antecedentes"), {QString(), QString()});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("III-DADOS DO PARTO"), {QString(), QString()});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("DADOS OBRIGÁTORIOS"),
                   {QStringLiteral("Condições ao nascer: ______________________________"),
                    QStringLiteral("Exames maternos: VDRL (  )  HIV (  )  Hepatite B (  )  Toxoplasmose (  )")});
-    emBrancoRodape(r, QStringLiteral("FichaObstetricia1"), true);
+    formulariopapel::rodape(r, QStringLiteral("FichaObstetricia1"), true);
 }
 
 TFichaObstetrica2::TFichaObstetrica2(QObject* parent) : TFormularioEmBranco(parent)
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Ficha Obstetrica Verso");
-    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 10, 8});
+    Band& corpo = monta(QStringLiteral("Ficha Obstetrica Verso"), false, 235);
     const double L = r.page().bodyWidth();
-    emBrancoCabecalho(r, QStringLiteral("Ficha Obstetrica Verso"));
-    Band& corpo = r.addBand(BandType::Title, 235);
     double y = 0;
-    emBrancoSecao(corpo, y, L, QStringLiteral("RECÉM-NASCIDO"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("RECÉM-NASCIDO"),
                   {QStringLiteral("Peso: ________ g  Perímetro cefálico: ______ cm  Perímetro torácico: ______ cm  Comprimento: ______ cm"),
                    QStringLiteral("14- AMAMENTAÇÃO: RN COLOCADO NO PEITO AO NASCER?  (  ) Sim  (  ) Não")});
     // The APGAR table: five signs scored at the 1st and 5th minute.
@@ -153,12 +123,12 @@ TFichaObstetrica2::TFichaObstetrica2(QObject* parent) : TFormularioEmBranco(pare
         y += 5;
     }
     y += 2;
-    emBrancoSecao(corpo, y, L, QStringLiteral("IV- CUIDADOS REALIZADOS:"), {QString(), QString()});
-    emBrancoSecao(corpo, y, L, QStringLiteral("V- EXAME NEUROLOGICO (Reflexos)"), {QString(), QString()});
-    emBrancoSecao(corpo, y, L, QStringLiteral("DESTINO"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("IV- CUIDADOS REALIZADOS:"), {QString(), QString()});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("V- EXAME NEUROLOGICO (Reflexos)"), {QString(), QString()});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("DESTINO"),
                   {QStringLiteral("Reanimação: (  ) Sim (  ) Não   (  ) Alojamento Conjunto  (  ) Berçario  (  ) UTI  (  ) Transferência  (  ) Necrotério"),
                    QStringLiteral("Eliminações: ______________  Malformações: ______________  Sinais vitais: ______________")});
-    emBrancoSecao(corpo, y, L, QStringLiteral("Exame Fisico Imediato"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("Exame Fisico Imediato"),
                   {QStringLiteral("Cabeça: ______________  Tórax: ______________  Abdome: ______________"),
                    QStringLiteral("Membros: ______________  Genitália: ______________  Capurro: ______")});
     y += 8;
@@ -168,18 +138,15 @@ TFichaObstetrica2::TFichaObstetrica2(QObject* parent) : TFormularioEmBranco(pare
         corpo.addShape(i * (w + 5), y, w, 0.3, ShapeType::HorizontalLine);
         corpo.addLabel(i * (w + 5), y + 1, w, 4.5, assinaturas[i], emBrancoFonte(8)).align = Align::Center;
     }
-    emBrancoRodape(r, QStringLiteral("FichaObstetricia2"), true);
+    formulariopapel::rodape(r, QStringLiteral("FichaObstetricia2"), true);
 }
 
 TRPME::TRPME(QObject* parent) : TFormularioEmBranco(parent)
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Prescrição Médica e Relatório de Enfermagem");
-    r.setPage(Paper::A4, Orientation::Landscape, {8, 8, 8, 8});
+    Band& corpo = monta(QStringLiteral("Prescrição Médica e Relatório de Enfermagem"), true, 150);
     const double L = r.page().bodyWidth();
-    emBrancoCabecalho(r, QStringLiteral("Prescrição Médica e Relatório de Enfermagem"));
-    Band& corpo = r.addBand(BandType::Title, 150);
     corpo.addLabel(0, 0, L, 5, QStringLiteral("SERVIÇO DE ENFERMAGEM"), emBrancoFonte(10, true)).align = Align::Center;
     db::Query* pac = DadosPacientes()->Paciente;
     db::Query* cps = DadosAtendimento()->CPS1;
@@ -206,18 +173,15 @@ TRPME::TRPME(QObject* parent) : TFormularioEmBranco(parent)
     }
     for (double yy = 26; yy < 143; yy += 8) corpo.addShape(0, yy, L, 0.1, ShapeType::HorizontalLine, 0.1);
     corpo.addLabel(25, 137, 120, 5, QStringLiteral("Assinatura"), emBrancoFonte(7)).align = Align::Right;
-    emBrancoRodape(r, QStringLiteral("RPME"), false);
+    formulariopapel::rodape(r, QStringLiteral("RPME"), false);
 }
 
 TFormAudiometria::TFormAudiometria(QObject* parent) : TFormularioEmBranco(parent)
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Formulário de Audiometria");
-    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 10, 8});
+    Band& corpo = monta(QStringLiteral("Audiometria Ocupacional"), false, 230);
     const double L = r.page().bodyWidth();
-    emBrancoCabecalho(r, QStringLiteral("Audiometria Ocupacional"));
-    Band& corpo = r.addBand(BandType::Title, 230);
     db::Query* pac = DadosPacientes()->Paciente;
     const auto dado = [&corpo, this](double x, double y, double w, const QString& rotulo, std::function<QString()> valor) {
         corpo.addExpression(x, y, w, 5, emBrancoDado(EmBranco, rotulo, std::move(valor))).font = emBrancoFonte(9);
@@ -251,9 +215,9 @@ TFormAudiometria::TFormAudiometria(QObject* parent) : TFormularioEmBranco(parent
             corpo.addShape(x0 + esquerda + i * passoX, y0 + 10, 0.1, 13 * passoY, ShapeType::VerticalLine, 0.1);
     }
     double y = 32 + 10 + 14 * passoY + 4;
-    emBrancoSecao(corpo, y, L, QStringLiteral("MASCARAMENTO"), {QString()});
-    emBrancoSecao(corpo, y, L, QStringLiteral("RECONHECIMENTO FALA"), {QString()});
-    emBrancoSecao(corpo, y, L, QStringLiteral("LEGENDA"),
+    formulariopapel::secao(corpo, y, L, QStringLiteral("MASCARAMENTO"), {QString()});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("RECONHECIMENTO FALA"), {QString()});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("LEGENDA"),
                   {QStringLiteral("Via aérea: O orelha direita   X orelha esquerda      Via óssea: < orelha direita   > orelha esquerda")});
-    emBrancoRodape(r, QStringLiteral("FormularioAudiometria"), true);
+    formulariopapel::rodape(r, QStringLiteral("FormularioAudiometria"), true);
 }

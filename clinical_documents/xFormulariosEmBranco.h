@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace report {
+class Band;
 struct Document;
 class Report;
 }
@@ -25,6 +26,8 @@ public:
 
 protected:
     explicit TFormularioEmBranco(QObject* parent);
+    // Title, A4 page, the company header; the body band of that height.
+    report::Band& monta(const QString& titulo, bool paisagem, double alturaCorpo);
     std::unique_ptr<report::Report> m_relatorio;
 };
 

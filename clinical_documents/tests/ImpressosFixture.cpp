@@ -80,7 +80,7 @@ QList<std::tuple<QString, QString, QByteArray>> ImpressosFixture::imagensGravada
     return r;
 }
 
-void ImpressosFixture::assinatura(int medico)
+void ImpressosFixture::assinatura(int medico, const QString& nome)
 {
     QImage img(120, 40, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -89,8 +89,9 @@ void ImpressosFixture::assinatura(int medico)
     b.open(QIODevice::WriteOnly);
     img.save(&b, "JPG");
     db::Query q(sgbd->Imagens, sgbd->TransImagens);
-    q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, 'ASSINATURA', :I)"));
-    q.setParam(QStringLiteral("N"), 900 + medico);
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, :NOME, :I)"));
+    q.setParam(QStringLiteral("N"), (nome == QLatin1String("ASSINATURA") ? 900 : 800) + medico);
+    q.setParam(QStringLiteral("NOME"), nome);
     q.setParam(QStringLiteral("T"), QStringLiteral("medicos") + QString::number(medico));
     q.setParam(QStringLiteral("I"), jpeg);
     q.execSQL();

@@ -27,8 +27,8 @@ protected:
                   const QString& cabecalho = QString());
     // A key of user.ini [relatorios].
     void opcao(const QString& chave, const QString& valor);
-    // The signature picture of a professional in the image bank.
-    void assinatura(int medico);
+    // The signature picture (or the initials, "RUBRICA") of a professional in the image bank.
+    void assinatura(int medico, const QString& nome = QStringLiteral("ASSINATURA"));
     // NOME, EXTENSAO and the bytes of the committed image rows of an owner,
     // read through another attachment.
     QList<std::tuple<QString, QString, QByteArray>> imagensGravadas(const QString& tipo);

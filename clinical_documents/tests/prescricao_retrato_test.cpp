@@ -2,16 +2,10 @@
 // prescribing physician's initials.
 #include <gtest/gtest.h>
 
-#include <QtCore/QBuffer>
-#include <QtCore/QByteArray>
-#include <QtGui/QImage>
 #include <memory>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xRelPrescricaoRetratoVarias.h"
-#include "data/U_SGBD.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
 #include "platform/report/Document.h"
 
 namespace {
@@ -41,22 +35,6 @@ protected:
             for (const report::Element& e : p.elements) n += e.kind == report::ElementKind::Image;
         return n;
     }
-    void rubrica(int medico)
-    {
-        QImage img(60, 30, QImage::Format_RGB32);
-        img.fill(Qt::blue);
-        QByteArray jpeg;
-        QBuffer b(&jpeg);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "JPG");
-        db::Query q(sgbd->Imagens, sgbd->TransImagens);
-        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, 'RUBRICA', :I)"));
-        q.setParam(QStringLiteral("N"), 800 + medico);
-        q.setParam(QStringLiteral("T"), QStringLiteral("medicos") + QString::number(medico));
-        q.setParam(QStringLiteral("I"), jpeg);
-        q.execSQL();
-        sgbd->TransImagens->commit();
-    }
 };
 
 TEST_F(PrescricaoRetratoImpressa, RubricaDoMedicoSoQuandoExiste)
@@ -67,7 +45,7 @@ TEST_F(PrescricaoRetratoImpressa, RubricaDoMedicoSoQuandoExiste)
     // The company logo is the only picture without the initials.
     const int semRubrica = imagens(form.Documento(1));
     EXPECT_FALSE(form.AssinaturaHabilitada);
-    rubrica(1);
+    assinatura(1, QStringLiteral("RUBRICA"));
     const report::Document doc = form.Documento(1);
     EXPECT_TRUE(form.AssinaturaHabilitada);
     EXPECT_EQ(imagens(doc), semRubrica + 1);
