@@ -13,6 +13,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -106,10 +107,13 @@ void prontuarioDocsVincula(const QString& tabela, DocumentoPaciente& d)
     d.codigocps = prontuarioDocsChave();
 }
 
-void prontuarioDocsBotao(TCad_CPS* j, QWidget* painel, const char* nome, const QString& texto, void (*acao)(TCad_CPS*))
+void prontuarioDocsBotao(TCad_CPS* j, const std::function<QWidget*()>& lugar, const char* nome, const QString& texto,
+                         void (*acao)(TCad_CPS*))
 {
     auto* b = prontuarioDocsControle<QAbstractButton>(j, nome);
     if (!b) {
+        QWidget* painel = lugar();
+        if (!painel) return;
         b = new QPushButton(texto, painel);
         b->setObjectName(QLatin1String(nome));
         painel->layout()->addWidget(b);
@@ -308,52 +312,50 @@ void Liga(TCad_CPS* j)
     // The record text and, when the window has no documents panel, a panel for these buttons.
     auto* pagina = prontuarioDocsControle<QWidget>(j, "tsProntuario");
     auto* texto = prontuarioDocsControle<QPlainTextEdit>(j, "w_ObsTotal");
+    auto* linha = new QHBoxLayout;
+    if (!texto && pagina) {
+        auto* caixa = new QFrame(pagina);
+        auto* v = new QVBoxLayout(caixa);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(new QLabel(QStringLiteral("Descrição do Atendimento Realizado"), caixa));
+        texto = new QPlainTextEdit(caixa);
+        texto->setObjectName(QStringLiteral("w_ObsTotal"));
+        texto->setReadOnly(true);
+        texto->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QFont f(QStringLiteral("Courier"));
+        f.setStyleHint(QFont::Monospace);
+        texto->setFont(f);
+        texto->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFF0; }"));
+        v->addWidget(texto);
+        linha->addWidget(caixa, 1);
+    }
     QWidget* painel = nullptr;
-    if (pagina && pagina->layout()) {
-        auto* linha = new QHBoxLayout;
-        if (!texto) {
-            auto* caixa = new QFrame(pagina);
-            auto* v = new QVBoxLayout(caixa);
-            v->setContentsMargins(0, 0, 0, 0);
-            v->addWidget(new QLabel(QStringLiteral("Descrição do Atendimento Realizado"), caixa));
-            texto = new QPlainTextEdit(caixa);
-            texto->setObjectName(QStringLiteral("w_ObsTotal"));
-            texto->setReadOnly(true);
-            texto->setLineWrapMode(QPlainTextEdit::NoWrap);
-            QFont f(QStringLiteral("Courier"));
-            f.setStyleHint(QFont::Monospace);
-            texto->setFont(f);
-            texto->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFF0; }"));
-            v->addWidget(texto);
-            linha->addWidget(caixa, 1);
-        }
-        if (!prontuarioDocsControle<QAbstractButton>(j, "BitBtnPresc")) {
+    const auto lugar = [&]() -> QWidget* {
+        if (!painel && pagina) {
             painel = new QFrame(pagina);
             painel->setObjectName(QStringLiteral("PainelDocumentosProntuario"));
-            auto* v = new QVBoxLayout(painel);
-            v->setContentsMargins(0, 0, 0, 0);
+            new QVBoxLayout(painel);
+            painel->layout()->setContentsMargins(0, 0, 0, 0);
             linha->addWidget(painel);
         }
-        if (auto* vl = qobject_cast<QBoxLayout*>(pagina->layout()))
-            vl->insertLayout(0, linha, 1);
-        else
-            delete linha;
-    }
+        return painel;
+    };
+    prontuarioDocsBotao(j, lugar, "BitBtnPresc", QStringLiteral("Presc. Médica"), BitBtnPrescClick);
+    prontuarioDocsBotao(j, lugar, "BitBtn17", QStringLiteral("Pré-Enferm"), BitBtn17Click);
+    prontuarioDocsBotao(j, lugar, "BitBtn160", QStringLiteral("Pré-Anest"), BitBtn160Click);
     if (painel) {
-        prontuarioDocsBotao(j, painel, "BitBtnPresc", QStringLiteral("Presc. Médica"), BitBtnPrescClick);
-        prontuarioDocsBotao(j, painel, "BitBtn17", QStringLiteral("Pré-Enferm"), BitBtn17Click);
-        prontuarioDocsBotao(j, painel, "BitBtn160", QStringLiteral("Pré-Anest"), BitBtn160Click);
         if (!prontuarioDocsControle<QCheckBox>(j, "chkPDF")) {
             auto* pdf = new QCheckBox(QStringLiteral("Gerar PDF"), painel);
             pdf->setObjectName(QStringLiteral("chkPDF"));
             painel->layout()->addWidget(pdf);
         }
         static_cast<QVBoxLayout*>(painel->layout())->addStretch(1);
-    } else {
-        prontuarioDocsBotao(j, nullptr, "BitBtnPresc", QString(), BitBtnPrescClick);
-        prontuarioDocsBotao(j, nullptr, "BitBtn17", QString(), BitBtn17Click);
-        prontuarioDocsBotao(j, nullptr, "BitBtn160", QString(), BitBtn160Click);
     }
+    auto* vl = pagina ? qobject_cast<QBoxLayout*>(pagina->layout()) : nullptr;
+    if (vl && linha->count() > 0)
+        vl->insertLayout(0, linha, 1);
+    else
+        delete linha;
 
     // The attendance's image bank on its page.
     auto* imagens = prontuarioDocsControle<QWidget>(j, "Imagens");
