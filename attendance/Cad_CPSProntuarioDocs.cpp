@@ -264,8 +264,7 @@ void LoadProntuario(TCad_CPS* j)
         a.setParam(QStringLiteral("CODIGOCPS"), cps);
         a.open();
         if (!a.isEmpty()) {
-            const QDateTime d = receita::campoData(&a, "A_DATAFAT");
-            r.atendimento = {d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy")) : d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+            r.atendimento = {prontuarioDocsData(a.fieldByName(QStringLiteral("A_DATAFAT"))->value()),
                              a.fieldByName(QStringLiteral("A_CID"))->asString(), a.fieldByName(QStringLiteral("CODIGOCPS"))->asString(),
                              a.fieldByName(QStringLiteral("MEDICO"))->asString(), plano(&a, "ATENDIMENTO"), plano(&a, "EXAME"),
                              plano(&a, "ANTECEDENTE"), plano(&a, "RESULTADO"), plano(&a, "DIAGNOSTICO"), plano(&a, "TRATAMENTO")};
