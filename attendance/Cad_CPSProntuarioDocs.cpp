@@ -240,7 +240,8 @@ void AbreImagensAtendimento(TCad_CPS* j)
         if (auto* pc = prontuarioDocsControle<QTabWidget>(j, "PageControl1")) pc->setCurrentIndex(0);
         throw db::Abort();
     }
-    if (!banco) return;
+    // Without an image database the page stays empty, without a message at each visit.
+    if (!banco || !SGBD()->Imagens || SGBD()->Imagens->databaseName().trimmed().isEmpty()) return;
     banco->AbreImagens(QStringList{QStringLiteral("cps") + receita::campo(c, "CODIGOCPS"),
                                    QStringLiteral("paciente") + receita::campo(c, "CODIGOPAC"),
                                    QStringLiteral("sola") + receita::campo(c, "SOLICITAINTER")});
