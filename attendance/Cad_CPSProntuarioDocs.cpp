@@ -358,12 +358,15 @@ void Liga(TCad_CPS* j)
         delete linha;
 
     // The attendance's image bank on its page.
+    // The page's own layout, inside the scroll area the window puts its pages in.
     auto* imagens = prontuarioDocsControle<QWidget>(j, "Imagens");
-    if (imagens && imagens->layout() && !j->findChild<TBancoImagens*>(QStringLiteral("BancoImagensAtendimento"))) {
-        auto* banco = new TBancoImagens(imagens);
+    QWidget* conteudo = imagens ? imagens->findChild<QWidget*>(QStringLiteral("ImagensConteudo")) : nullptr;
+    QLayout* layImagens = conteudo ? conteudo->layout() : imagens ? imagens->layout() : nullptr;
+    if (layImagens && layImagens->parentWidget() && !j->findChild<TBancoImagens*>(QStringLiteral("BancoImagensAtendimento"))) {
+        auto* banco = new TBancoImagens(layImagens->parentWidget());
         banco->setObjectName(QStringLiteral("BancoImagensAtendimento"));
         ui::marcaEscopoProprio(banco);
-        imagens->layout()->addWidget(banco);
+        layImagens->addWidget(banco);
         if (auto* rotulo = prontuarioDocsControle<QLabel>(j, "LabelImagens")) rotulo->hide();
         // The grid's menu is the document kinds here.
         QObject::disconnect(banco->DBGrid4, &QWidget::customContextMenuRequested, nullptr, nullptr);
