@@ -1,8 +1,10 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
+#include "attendance/Cad_CPSFormularios.h"
 #include "attendance/Cad_CPSImpressosProf.h"
 #include "attendance/Cad_CPSProntuario.h"
+#include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
 
@@ -256,6 +258,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         solexamecps::Liga(this);
         impressosprofcps::Liga(this);
         prontuariocps::Liga(this);
+        formularioscps::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);
@@ -612,6 +615,7 @@ void TCad_CPS::liga()
         db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
     }
     cadcpsauditoria::Liga(this);
+    prontuariodocs::Liga(this);
 }
 
 void TCad_CPS::showEvent(QShowEvent* e)

@@ -1,5 +1,7 @@
 #include "clinical_documents/BancoImagens.h"
 
+#include <algorithm>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -147,14 +149,24 @@ bool TBancoImagens::bancoPronto()
 
 void TBancoImagens::AbreImagens(const QString& tipo)
 {
+    AbreImagens(tipo.isEmpty() ? QStringList() : QStringList{tipo});
+}
+
+void TBancoImagens::AbreImagens(const QStringList& tipos)
+{
     Imag->close();
-    m_tipo = tipo;
+    m_tipo = tipos.value(0);
     m_aguardando = false;
-    if (tipo.isEmpty() || !bancoPronto()) {
+    if (m_tipo.isEmpty() || !bancoPronto()) {
         mostraAtual();
         return;
     }
-    Imag->setParam(QStringLiteral("tipo"), tipo);
+    static const char* const nomes[] = {"tipo", "tipo1", "tipo2"};
+    const int n = std::min<int>(static_cast<int>(tipos.size()), 3);
+    QString linha = QStringLiteral("WHERE tipo = :tipo");
+    for (int i = 1; i < n; ++i) linha += QStringLiteral(" or tipo = :") + QLatin1String(nomes[i]);
+    Imag->setSqlLine(1, linha);
+    for (int i = 0; i < n; ++i) Imag->setParam(QLatin1String(nomes[i]), tipos[i]);
     Imag->open();
     mostraAtual();
 }

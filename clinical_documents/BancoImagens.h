@@ -6,6 +6,7 @@
 // their kind in EXTENSAO. A frame placed on the windows that keep documents.
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QFrame>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     // Opens the list of the documents of `tipo` (the owner key); an empty
     // key closes it.
     void AbreImagens(const QString& tipo);
+    // Opens the documents of several owners together (at most three); new
+    // documents belong to the first.
+    void AbreImagens(const QStringList& tipos);
     QString tipo() const { return m_tipo; }
 
     // The document kind the next image is stored under ("FOTO" after

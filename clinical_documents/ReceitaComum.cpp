@@ -110,10 +110,10 @@ QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico)
            QStringLiteral(" às ") + hora.toString(QStringLiteral("hh:mm"));
 }
 
-QImage assinatura(int medico)
+QImage assinatura(int medico, const QString& nome)
 {
     if (medico <= 0) return {};
-    return imagemBanco(QStringLiteral("medicos") + QString::number(medico), QStringLiteral("ASSINATURA"));
+    return imagemBanco(QStringLiteral("medicos") + QString::number(medico), nome);
 }
 
 QImage imagemBanco(const QString& tipo, const QString& nome)

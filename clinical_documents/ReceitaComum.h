@@ -50,9 +50,10 @@ int medicoLogado();
 // empty when there is none.
 QString retornoMarcado(const QDateTime& depois, int codigoPac, int medico);
 
-// The first signature picture ("ASSINATURA" of "medicos" + code) of the
-// image bank; a null image when there is none or it does not read as JPEG.
-QImage assinatura(int medico);
+// The first signature picture ("ASSINATURA", or the initials "RUBRICA", of
+// "medicos" + code) of the image bank; a null image when there is none or it
+// does not read as JPEG.
+QImage assinatura(int medico, const QString& nome = QStringLiteral("ASSINATURA"));
 // The first picture named `nome` (lowest CODIGO) of the image-bank group
 // `tipo`, read as JPEG; null when there is none or it cannot be read.
 QImage imagemBanco(const QString& tipo, const QString& nome);

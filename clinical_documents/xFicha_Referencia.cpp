@@ -7,6 +7,7 @@
 #include <QtGui/QImage>
 #include <functional>
 
+#include "clinical_documents/FormularioPapel.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
@@ -73,22 +74,6 @@ void referenciaCabecalho(report::Report& r, bool comPaciente)
     cab.addExpression(115, 38, 40, 4, [pac] { return campo(pac, "MATRICULA"); }).font = referenciaFonte(9);
     cab.addLabel(158, 34.5, 25, 3, QStringLiteral("Atendimento"), referenciaFonte(6, true));
     cab.addExpression(158, 38, largura - 158, 4, [cps] { return campo(cps, "CODIGOCPS"); }).font = referenciaFonte(9);
-}
-
-void referenciaRodape(report::Report& r, const QString& nomeLayout)
-{
-    using namespace report;
-    const double largura = r.page().bodyWidth();
-    Band& rodape = r.addBand(BandType::PageFooter, 9);
-    const Font pequena = referenciaFonte(7);
-    rodape.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine);
-    rodape.addLabel(0, 1, 90, 3.5, QStringLiteral("Tavrolin - Sistema de Gestão Hospitalar"), pequena);
-    rodape.addSystemData(92, 1, 30, 3.5, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addSystemData(124, 1, 25, 3.5, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    SystemDataItem& pagina = rodape.addSystemData(largura - 25, 1, 25, 3.5, SystemData::PageNumber, QStringLiteral("Página: %1"));
-    pagina.font = pequena;
-    pagina.align = Align::Right;
-    rodape.addLabel(0, 5, 40, 3, nomeLayout, referenciaFonte(5));
 }
 
 // A section: a heading and a memo that grows with its text.
@@ -193,7 +178,7 @@ TFichaReferencia::TFichaReferencia(QObject* parent) : QObject(parent), m_relator
             .font = referenciaFonte(8);
     }
     referenciaSecao(vitais, largura, QStringLiteral("  Exames "), [this] { return MemoExames; });
-    referenciaRodape(r, QStringLiteral("Ficha_Referencia"));
+    formulariopapel::rodape(r, QStringLiteral("Ficha_Referencia"), false);
 }
 
 TFichaReferencia::~TFichaReferencia() = default;
@@ -298,7 +283,7 @@ TFichaReferencia2::TFichaReferencia2(QObject* parent) : QObject(parent), m_relat
         imagem.visible = !imagem.image.isNull();
         return true;
     };
-    referenciaRodape(r, QStringLiteral("Ficha_Referencia2"));
+    formulariopapel::rodape(r, QStringLiteral("Ficha_Referencia2"), false);
 }
 
 TFichaReferencia2::~TFichaReferencia2() = default;

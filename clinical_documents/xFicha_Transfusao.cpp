@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <functional>
 
+#include "clinical_documents/FormularioPapel.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
@@ -29,12 +30,6 @@ using receita::campo;
 report::Font transfusaoFonte(double tamanho = 8, bool negrito = false)
 {
     return report::Font(QStringLiteral("Arial"), tamanho, negrito);
-}
-
-QString transfusaoAtendente()
-{
-    const QString apelido = campo(DadosUsuarios()->Vendedor, "APELIDO");
-    return apelido.isEmpty() ? campo(DadosUsuarios()->Vendedor, "A_NOME") : apelido;
 }
 
 bool transfusaoOutrosProntuarios() { return LeParametro(QStringLiteral("ExibeOutrosProntuarios")) == QLatin1String("S"); }
@@ -75,38 +70,6 @@ void transfusaoCabecalho(report::Report& r, const QString& titulo)
     Item& t = cab.addLabel(0, 27, largura, 7, titulo, transfusaoFonte(13, true));
     t.align = Align::Center;
     cab.addShape(0, 35, largura, 0.3, ShapeType::HorizontalLine);
-}
-
-void transfusaoRodape(report::Report& r, const QString& nomeLayout)
-{
-    using namespace report;
-    const double largura = r.page().bodyWidth();
-    Band& rodape = r.addBand(BandType::PageFooter, 9);
-    const Font pequena = transfusaoFonte(7);
-    rodape.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine);
-    rodape.addLabel(0, 1, 60, 3.5, QStringLiteral("Tavrolin - Sistema de Gestão Hospitalar"), pequena);
-    rodape.addSystemData(62, 1, 25, 3.5, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addSystemData(88, 1, 22, 3.5, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addExpression(112, 1, 50, 3.5, [] { return QStringLiteral("Atendente: ") + transfusaoAtendente(); }).font = pequena;
-    SystemDataItem& pagina = rodape.addSystemData(largura - 25, 1, 25, 3.5, SystemData::PageNumber, QStringLiteral("Página: %1"));
-    pagina.font = pequena;
-    pagina.align = Align::Right;
-    rodape.addLabel(0, 5, 40, 3, nomeLayout, transfusaoFonte(5));
-}
-
-// Labelled lines of a blank section, one a row of 5 mm, under a heading in a box.
-void transfusaoSecao(report::Band& b, double& y, double largura, const QString& titulo, const QStringList& linhas)
-{
-    using namespace report;
-    const double altura = 6 + linhas.size() * 5.5;
-    b.addShape(0, y, largura, altura, ShapeType::Rectangle);
-    b.addLabel(1, y + 0.5, largura - 2, 4.5, titulo, transfusaoFonte(9, true));
-    double yy = y + 6;
-    for (const QString& l : linhas) {
-        b.addLabel(2, yy, largura - 4, 4.5, l, transfusaoFonte(8));
-        yy += 5.5;
-    }
-    y += altura + 1.5;
 }
 
 void transfusaoFixaPaciente()
@@ -163,30 +126,30 @@ TFicha_Transfusao::TFicha_Transfusao(QObject* parent) : QObject(parent), m_relat
     dado(2, 30, 80, [cps] { return QStringLiteral("Tipo Atendimento: ") + campo(cps, "CODIGOPLA"); });
 
     double y = 36;
-    transfusaoSecao(corpo, y, largura, QStringLiteral("3 - Diagnóstico"), {QString(), QString()});
-    transfusaoSecao(corpo, y, largura, QStringLiteral("4 - Histórico Transfusional"),
+    formulariopapel::secao(corpo, y, largura, QStringLiteral("3 - Diagnóstico"), {QString(), QString()});
+    formulariopapel::secao(corpo, y, largura, QStringLiteral("4 - Histórico Transfusional"),
                     {QStringLiteral("Antecedentes Transfusionais: (  ) Não  (  ) Sim   (  ) CH  (  ) CP  (  ) PFC  (  ) Outros"),
                      QStringLiteral("Reação Transfusional: (  ) Não  (  ) Sim   Tipo? ____________________  Data: ____/____/______"),
                      QStringLiteral("Usa sangue fenotipado: (  ) Não  (  ) Sim   Quais fenótipos? ________________________")});
-    transfusaoSecao(corpo, y, largura, QStringLiteral("5 - Hemocomponentes Solicitados em Unidade ou Volume"),
+    formulariopapel::secao(corpo, y, largura, QStringLiteral("5 - Hemocomponentes Solicitados em Unidade ou Volume"),
                     {QStringLiteral("CH: ______   CP: ______   PFC: ______   CRIO: ______   Outros: ______________")});
-    transfusaoSecao(corpo, y, largura, QStringLiteral("6 - Tipo de transfusão"),
+    formulariopapel::secao(corpo, y, largura, QStringLiteral("6 - Tipo de transfusão"),
                     {QStringLiteral("(  ) Programada  Dia: ____/____/______  Hora: ____:____"),
                      QStringLiteral("(  ) Urgente (até 3 horas)     (  ) Não urgente (até 24 horas)"),
                      QStringLiteral("(  ) Extrema urgência (com termo de responsabilidade do médico no verso)"),
                      QStringLiteral("Ass./carimbo médico: ______________________  CRM: __________  Data: ____/____/______  Hora: ____:____")});
-    transfusaoSecao(corpo, y, largura, QStringLiteral("Uso da Fundação KELTRA"),
+    formulariopapel::secao(corpo, y, largura, QStringLiteral("Uso da Fundação KELTRA"),
                     {QStringLiteral("Recebimento no KELTRA  Data: ____/____/______  Hora: ____:____  Funcionario(matricula): __________")});
-    transfusaoSecao(corpo, y, largura, QStringLiteral("Testes Pré-Transfusionais"),
+    formulariopapel::secao(corpo, y, largura, QStringLiteral("Testes Pré-Transfusionais"),
                     {QStringLiteral("Tipagem Paciente: __________   Pesq.Antic.Irregulares: __________   Tecnico Resp.: __________")});
-    transfusaoSecao(corpo, y, largura, QStringLiteral("Liberação"),
+    formulariopapel::secao(corpo, y, largura, QStringLiteral("Liberação"),
                     {QStringLiteral("Nº Tubo Coletor  |  Nº da Bolsa  |  Produto  |  ABO/Rh  |  Validade  |  Teste Compatibilidade"),
                      QString(), QString(), QString()});
     corpo.addLabel(0, y + 2, largura, 4.5,
                    QStringLiteral("Ass.Paciente/Responsavel: ______________________  Data: ____/____/______  Hora: ____:____"),
                    transfusaoFonte(8));
     corpo.addLabel(0, y + 8, largura, 4.5, QStringLiteral("Técnico responsável: ______________________"), transfusaoFonte(8));
-    transfusaoRodape(r, QStringLiteral("Ficha_Transfusao"));
+    formulariopapel::rodape(r, QStringLiteral("Ficha_Transfusao"));
 }
 
 TFicha_Transfusao::~TFicha_Transfusao() = default;
@@ -204,7 +167,7 @@ void TFicha_Transfusao::Prepara()
     w_Matricula = campo(DadosAtendimento()->CPS1, "MATRICULA");
     if (w_Matricula.isEmpty()) w_Matricula = campo(DadosPacientes()->Paciente, "MATRICULA");
     if (w_Matricula.isEmpty()) w_Matricula = campo(DadosPacientes()->Paciente, "CARTAO");
-    w_Rodape6 = transfusaoAtendente();
+    w_Rodape6 = formulariopapel::atendente();
 }
 
 void TFicha_Transfusao::Termina()
@@ -279,7 +242,7 @@ TFicha_TransfusaoVerso::TFicha_TransfusaoVerso(QObject* parent) : QObject(parent
     y += 16;
     assina(0, 110, QStringLiteral("Assinatura e Carimbo"));
     assina(120, largura - 120, QStringLiteral("CRM"));
-    transfusaoRodape(r, QStringLiteral("Ficha_TransfusaoVerso"));
+    formulariopapel::rodape(r, QStringLiteral("Ficha_TransfusaoVerso"));
 }
 
 TFicha_TransfusaoVerso::~TFicha_TransfusaoVerso() = default;

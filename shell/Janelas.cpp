@@ -2,8 +2,11 @@
 
 #include "attendance/Janelas.h"
 #include "billing_reports/Janelas.h"
+#include "clinical_documents/Janelas.h"
+#include "clinical_documents/xImpFormulario.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
+#include "patients/ConsultaAPac.h"
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
 #include "physician_record/Janelas.h"
@@ -11,6 +14,8 @@
 #include "scheduling/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
+
+#include <QtWidgets/QLabel>
 
 void RegistraJanelas(ui::WindowRegistry& registro)
 {
@@ -27,4 +32,12 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     prescription::registerWindows(registro);
     sus::registerWindows(registro);
     scheduling::registerWindows(registro);
+    clinical_documents::registerWindows(registro);
+    // The insurer form window looks attendances up with the patients' picker.
+    TImpFormulario::BuscaAtendimento() = [] {
+        TConsultaAPac* consulta = ConsultaAPac();
+        consulta->Resultado->setText(QStringLiteral("0"));
+        consulta->exec();
+        return consulta->Resultado->text() == QLatin1String("0") ? 0.0 : consulta->CodigoCPSno();
+    };
 }

@@ -27,7 +27,7 @@ protected:
                   const QString& cabecalho = QString());
     // A key of user.ini [relatorios].
     void opcao(const QString& chave, const QString& valor);
-    // The signature picture (or the picture of that name) of a professional in the image bank.
+    // The signature picture (or the picture of that name, e.g. the initials "RUBRICA") of a professional in the image bank.
     void assinatura(int medico, const QString& nome = QStringLiteral("ASSINATURA"));
     // NOME, EXTENSAO and the bytes of the committed image rows of an owner,
     // read through another attachment.
