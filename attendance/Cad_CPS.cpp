@@ -258,6 +258,8 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         solexamecps::Liga(this);
         impressosprofcps::Liga(this);
         prontuariocps::Liga(this);
+        // After the documents panel it gives buttons to.
+        prontuariodocs::Liga(this);
         formularioscps::Liga(this);
         FormCreate();
     } catch (...) {
@@ -615,7 +617,6 @@ void TCad_CPS::liga()
         db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
     }
     cadcpsauditoria::Liga(this);
-    prontuariodocs::Liga(this);
 }
 
 void TCad_CPS::showEvent(QShowEvent* e)

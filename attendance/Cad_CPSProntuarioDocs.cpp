@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/PainelProntuario.h"
 #include "attendance/ProntuarioTexto.h"
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
@@ -69,12 +70,11 @@ QString prontuarioDocsData(const QVariant& v)
 }
 
 // The PDF path of a document of this button, or empty.
+TPainelProntuario* prontuarioDocsPainel(TCad_CPS* j) { return j->findChild<TPainelProntuario*>(); }
+
 void prontuarioDocsDestino(TCad_CPS* j, const QString& arquivo)
 {
-    const QString base = pastaprontuario(j);
-    j->CaminhoPDF = base.isEmpty() ? QString()
-                                   : QDir(base).filePath(QStringLiteral("prontuario_") + QString::number(prontuarioDocsChave()) +
-                                                         QLatin1Char('/') + arquivo);
+    if (TPainelProntuario* painel = prontuarioDocsPainel(j)) painel->alvo(arquivo);
 }
 
 // The patient's latest document of a table: its INDICE, CODIGOCPS (0 when
@@ -107,50 +107,12 @@ void prontuarioDocsVincula(const QString& tabela, DocumentoPaciente& d)
     d.codigocps = prontuarioDocsChave();
 }
 
-void prontuarioDocsBotao(TCad_CPS* j, const std::function<QWidget*()>& lugar, const char* nome, const QString& texto,
-                         void (*acao)(TCad_CPS*))
-{
-    auto* b = prontuarioDocsControle<QAbstractButton>(j, nome);
-    if (!b) {
-        QWidget* painel = lugar();
-        if (!painel) return;
-        b = new QPushButton(texto, painel);
-        b->setObjectName(QLatin1String(nome));
-        painel->layout()->addWidget(b);
-    }
-    QObject::connect(b, &QAbstractButton::clicked, j, ui::guarded([j, acao] { acao(j); }));
-}
-
 }  // namespace
-
-std::function<void(const report::Document&)>& AnexaProntuarioGeral()
-{
-    static std::function<void(const report::Document&)> gancho;
-    return gancho;
-}
-
-QString pastaprontuario(TCad_CPS* j)
-{
-    auto* pdf = prontuarioDocsControle<QCheckBox>(j, "chkPDF");
-    if (j->UnirRelatorio || !pdf || !pdf->isChecked()) return {};
-    const QString pasta = PastaProntuario();
-    if (pasta.isEmpty()) throw db::Abort();   // the message was shown
-    return pasta;
-}
 
 void saida(TCad_CPS* j, const report::Document& doc)
 {
-    if (j->UnirRelatorio) {
-        if (AnexaProntuarioGeral()) AnexaProntuarioGeral()(doc);
-        return;
-    }
-    if (!j->CaminhoPDF.isEmpty()) {
-        QString erro;
-        if (!report::exportPdf(doc, j->CaminhoPDF, &erro))
-            throw std::runtime_error(("Não foi possível gravar " + j->CaminhoPDF + ": " + erro).toStdString());
-        return;
-    }
-    receita::mostra(doc, false);
+    if (TPainelProntuario* painel = prontuarioDocsPainel(j)) painel->saida(doc);
+    else receita::mostra(doc, false);
 }
 
 void BitBtn17Click(TCad_CPS* j)
@@ -309,16 +271,15 @@ void LoadProntuario(TCad_CPS* j)
 
 void Liga(TCad_CPS* j)
 {
-    // The record text and, when the window has no documents panel, a panel for these buttons.
+    // The record text above the page's grid and documents panel.
     auto* pagina = prontuarioDocsControle<QWidget>(j, "tsProntuario");
-    auto* texto = prontuarioDocsControle<QPlainTextEdit>(j, "w_ObsTotal");
-    auto* linha = new QHBoxLayout;
-    if (!texto && pagina) {
+    auto* vl = pagina ? qobject_cast<QBoxLayout*>(pagina->layout()) : nullptr;
+    if (vl && !prontuarioDocsControle<QPlainTextEdit>(j, "w_ObsTotal")) {
         auto* caixa = new QFrame(pagina);
         auto* v = new QVBoxLayout(caixa);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(new QLabel(QStringLiteral("Descrição do Atendimento Realizado"), caixa));
-        texto = new QPlainTextEdit(caixa);
+        auto* texto = new QPlainTextEdit(caixa);
         texto->setObjectName(QStringLiteral("w_ObsTotal"));
         texto->setReadOnly(true);
         texto->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -327,35 +288,13 @@ void Liga(TCad_CPS* j)
         texto->setFont(f);
         texto->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFF0; }"));
         v->addWidget(texto);
-        linha->addWidget(caixa, 1);
+        vl->insertWidget(0, caixa, 1);
     }
-    QWidget* painel = nullptr;
-    const auto lugar = [&]() -> QWidget* {
-        if (!painel && pagina) {
-            painel = new QFrame(pagina);
-            painel->setObjectName(QStringLiteral("PainelDocumentosProntuario"));
-            new QVBoxLayout(painel);
-            painel->layout()->setContentsMargins(0, 0, 0, 0);
-            linha->addWidget(painel);
-        }
-        return painel;
-    };
-    prontuarioDocsBotao(j, lugar, "BitBtnPresc", QStringLiteral("Presc. Médica"), BitBtnPrescClick);
-    prontuarioDocsBotao(j, lugar, "BitBtn17", QStringLiteral("Pré-Enferm"), BitBtn17Click);
-    prontuarioDocsBotao(j, lugar, "BitBtn160", QStringLiteral("Pré-Anest"), BitBtn160Click);
-    if (painel) {
-        if (!prontuarioDocsControle<QCheckBox>(j, "chkPDF")) {
-            auto* pdf = new QCheckBox(QStringLiteral("Gerar PDF"), painel);
-            pdf->setObjectName(QStringLiteral("chkPDF"));
-            painel->layout()->addWidget(pdf);
-        }
-        static_cast<QVBoxLayout*>(painel->layout())->addStretch(1);
+    if (TPainelProntuario* painel = prontuarioDocsPainel(j)) {
+        painel->ligaDocumento(QStringLiteral("BitBtnPresc"), [j] { BitBtnPrescClick(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn17"), [j] { BitBtn17Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn160"), [j] { BitBtn160Click(j); });
     }
-    auto* vl = pagina ? qobject_cast<QBoxLayout*>(pagina->layout()) : nullptr;
-    if (vl && linha->count() > 0)
-        vl->insertLayout(0, linha, 1);
-    else
-        delete linha;
 
     // The attendance's image bank on its page.
     // The page's own layout, inside the scroll area the window puts its pages in.

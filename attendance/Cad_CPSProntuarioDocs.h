@@ -5,7 +5,6 @@
 // what other windows wrote for the patient ("Pré-Enferm", "Pré-Anest") and
 // the ward's printed prescriptions ("Presc. Médica").
 #include <QtCore/QString>
-#include <functional>
 
 class TCad_CPS;
 
@@ -16,8 +15,7 @@ struct Document;
 namespace prontuariodocs {
 
 // One line of the window's creation, after the documents panel is built: the
-// buttons of the panel are taken by name (BitBtn17, BitBtn160, BitBtnPresc);
-// a window without the panel gets them beside the record text.
+// panel's buttons BitBtn17, BitBtn160 and BitBtnPresc get their prints.
 void Liga(TCad_CPS* janela);
 
 // The bank on the attendance's documents, with its patient's and its
@@ -30,14 +28,8 @@ void BitBtn17Click(TCad_CPS* janela);    // Pré-Enferm
 void BitBtn160Click(TCad_CPS* janela);   // Pré-Anest
 void BitBtnPrescClick(TCad_CPS* janela); // Presc. Médica
 
-// The base record folder when this button writes a PDF ("Gerar PDF" ticked,
-// the general record not being collected), else empty. A folder that does
-// not exist stops the action after its message (db::Abort).
-QString pastaprontuario(TCad_CPS* janela);
 // Where a document goes: the general record while it is collected, the PDF
-// path (CaminhoPDF) when set, the preview otherwise.
+// path (CaminhoPDF) when set, the preview otherwise (the documents panel's output).
 void saida(TCad_CPS* janela, const report::Document& doc);
-// Receives the documents while the general record is collected.
-std::function<void(const report::Document&)>& AnexaProntuarioGeral();
 
 }  // namespace prontuariodocs

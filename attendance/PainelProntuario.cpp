@@ -55,6 +55,28 @@ struct PainelProntUnir {
     report::Document** destino;
 };
 
+// The action another module gave a document button, empty when none did.
+std::function<void()> painelProntDocumento(const std::map<QString, std::function<void()>>& documentos, const char* botao)
+{
+    const auto i = documentos.find(QLatin1String(botao));
+    return i == documentos.end() ? std::function<void()>() : i->second;
+}
+
+// The document buttons whose prints other modules make, with their boxes of
+// the general record: hidden until a module gives the button its action.
+const std::pair<const char*, const char*> painelProntPares[] = {
+    {"BitBtn160", "CheckBox26"}, {"BitBtn17", "CheckBox27"},  {"BitBtn2", "CheckBox28"},  {"BitBtn18", "CheckBox12"},
+    {"BitBtn20", "CheckBox14"},  {"BitBtn21", "CheckBox18"},  {"BitBtn22", "CheckBox17"}, {"BitBtnPresc", "CheckBox22"},
+    {"BitBtn26", "CheckBox21"},  {"BitBtnCtrl", "CheckBox19"}, {"BitBtn25", "CheckBox20"}, {"BitBtn23", "CheckBox15"},
+    {"BitBtn24", "CheckBox16"}};
+
+QCheckBox* painelProntCaixa(QWidget* painel, const QString& botao)
+{
+    for (const auto& [b, caixa] : painelProntPares)
+        if (botao == QLatin1String(b)) return painel->findChild<QCheckBox*>(QLatin1String(caixa));
+    return nullptr;
+}
+
 // A professional's picture of that name in the image bank; null when there is none.
 QImage painelProntImagem(const QString& medico, const QString& nome)
 {
@@ -76,17 +98,10 @@ TPainelProntuario::TPainelProntuario(TCad_CPS* janela) : QFrame(janela), m_janel
     m_ui->setupUi(this);
     ui::marcaEscopoProprio(this);
     setMinimumWidth(170);
-    // The buttons whose prints this installation does not have yet stay hidden, with their boxes.
-    const std::pair<QPushButton*, QCheckBox*> semImpressao[] = {
-        {m_ui->BitBtn160, m_ui->CheckBox26},  {m_ui->BitBtn17, m_ui->CheckBox27}, {m_ui->BitBtn2, m_ui->CheckBox28},
-        {m_ui->BitBtn18, m_ui->CheckBox12},   {m_ui->BitBtn20, m_ui->CheckBox14},
-        {m_ui->BitBtn21, m_ui->CheckBox18},   {m_ui->BitBtn22, m_ui->CheckBox17}, {m_ui->BitBtnPresc, m_ui->CheckBox22},
-        {m_ui->BitBtn26, m_ui->CheckBox21},   {m_ui->BitBtnCtrl, m_ui->CheckBox19}, {m_ui->BitBtn25, m_ui->CheckBox20},
-        {m_ui->BitBtn23, m_ui->CheckBox15},   {m_ui->BitBtn24, m_ui->CheckBox16}};
-    for (const auto& [botao, caixa] : semImpressao) {
-        botao->hide();
-        caixa->hide();
-        caixa->setChecked(false);
+    // The buttons whose prints this installation does not have stay hidden, with their boxes.
+    for (const auto& [nomeBotao, nomeCaixa] : painelProntPares) {
+        findChild<QPushButton*>(QLatin1String(nomeBotao))->hide();
+        findChild<QCheckBox*>(QLatin1String(nomeCaixa))->hide();
     }
     // No handler reads the picture boxes.
     m_ui->CheckBox23->hide();
@@ -275,12 +290,28 @@ report::Document TPainelProntuario::Relatorios()
     doc.title = QStringLiteral("Prontuário Geral");
     PainelProntUnir unir(m_janela, &m_relatorios, &doc);
     // In the order of the general record; a hidden button adds nothing.
-    const std::pair<QCheckBox*, void (TPainelProntuario::*)()> ordem[] = {{m_ui->CheckBox4, &TPainelProntuario::BitBtn14Click},
-                                                                         {m_ui->CheckBox8, &TPainelProntuario::BitBtn27Click},
-                                                                         {m_ui->CheckBox13, &TPainelProntuario::BitBtn19Click}};
+    const std::pair<QCheckBox*, std::function<void()>> ordem[] = {
+        {m_ui->CheckBox4, [this] { BitBtn14Click(); }},  {m_ui->CheckBox28, painelProntDocumento(m_documentos, "BitBtn2")},
+        {m_ui->CheckBox22, painelProntDocumento(m_documentos, "BitBtnPresc")}, {m_ui->CheckBox21, painelProntDocumento(m_documentos, "BitBtn26")},
+        {m_ui->CheckBox8, [this] { BitBtn27Click(); }},  {m_ui->CheckBox27, painelProntDocumento(m_documentos, "BitBtn17")},
+        {m_ui->CheckBox12, painelProntDocumento(m_documentos, "BitBtn18")}, {m_ui->CheckBox13, [this] { BitBtn19Click(); }},
+        {m_ui->CheckBox14, painelProntDocumento(m_documentos, "BitBtn20")}, {m_ui->CheckBox18, painelProntDocumento(m_documentos, "BitBtn21")},
+        {m_ui->CheckBox17, painelProntDocumento(m_documentos, "BitBtn22")}, {m_ui->CheckBox15, painelProntDocumento(m_documentos, "BitBtn23")},
+        {m_ui->CheckBox16, painelProntDocumento(m_documentos, "BitBtn24")}, {m_ui->CheckBox19, painelProntDocumento(m_documentos, "BitBtnCtrl")},
+        {m_ui->CheckBox20, painelProntDocumento(m_documentos, "BitBtn25")}};
     for (const auto& [caixa, acao] : ordem)
-        if (caixa->isChecked() && !caixa->isHidden()) (this->*acao)();
+        if (acao && caixa->isChecked() && !caixa->isHidden()) acao();
     return doc;
+}
+
+void TPainelProntuario::ligaDocumento(const QString& botao, std::function<void()> acao)
+{
+    auto* b = findChild<QPushButton*>(botao);
+    if (!b) return;
+    b->show();
+    if (QCheckBox* caixa = painelProntCaixa(this, botao)) caixa->show();
+    m_documentos[botao] = acao;
+    connect(b, &QPushButton::clicked, this, ui::guarded([acao] { acao(); }));
 }
 
 void TPainelProntuario::BitBtnRelClick()

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtWidgets/QFrame>
 #include <functional>
+#include <map>
 #include <memory>
 
 class TCad_CPS;
@@ -45,11 +46,17 @@ public:
     // The general record: the ticked documents, in their order.
     report::Document Relatorios();
 
-private:
+    // A document button whose print another module makes ("Pré-Enferm",
+    // "Presc. Médica"...): shown with its box, run on its click and, ticked,
+    // in the general record in its place.
+    void ligaDocumento(const QString& botao, std::function<void()> acao);
+
     // The output of a document: the general record, the PDF of CaminhoPDF, or the preview.
     void saida(const report::Document& doc);
     // CaminhoPDF for a document's file name.
     void alvo(const QString& arquivo);
+
+private:
     // Whether the scanned signature goes on a document that asks for it.
     bool incluiAssinatura();
 
@@ -57,4 +64,5 @@ private:
     std::unique_ptr<Ui::PainelProntuario> m_ui;
     report::Document* m_relatorios = nullptr;
     TFicha_TissSolInternacao* m_solicitacao = nullptr;
+    std::map<QString, std::function<void()>> m_documentos;
 };

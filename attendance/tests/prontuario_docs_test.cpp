@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "attendance/Cad_CPSProntuarioDocs.h"
+#include "attendance/PainelProntuario.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include "attendance/ProntuarioTexto.h"
@@ -118,20 +119,22 @@ protected:
         abre();
         vaiPara(1);
         receita::setMostrador([this](const report::Document& doc, bool) { saidas.push_back(doc); });
+        janela->mostraImpressao = [this](const report::Document& doc) { saidas.push_back(doc); };
     }
     void TearDown() override
     {
         receita::setMostrador({});
-        prontuariodocs::AnexaProntuarioGeral() = {};
         CadCpsJanelaFixture::TearDown();
     }
     void clica(const char* nome)
     {
-        QAbstractButton* b = c<QAbstractButton>(nome);
+        QAbstractButton* b = painel()->findChild<QAbstractButton*>(QLatin1String(nome));
         ASSERT_NE(b, nullptr);
         b->click();
         QApplication::processEvents();
     }
+    // The documents panel keeps names of its own.
+    TPainelProntuario* painel() const { return janela->findChild<TPainelProntuario*>(); }
     QString texto(size_t i = 0) const { return saidas.size() > i ? report::captureText(saidas[i]).toString() : QString(); }
     void imagem(int numero, const QString& tipo, const QString& nome)
     {
@@ -261,7 +264,7 @@ TEST_F(ProntuarioDocs, GerarPdfGravaNaPastaDoProntuarioOuPara)
 {
     executa("INSERT INTO AVALIA_ANEST (INDICE, CODIGOPAC, CODIGOCPS, DATA) VALUES (33, 1, 1, '2026-03-08')");
     executa("INSERT INTO CONSULTA_ANES (INDICE, CODIGOPAC, CODIGOCPS, DATA) VALUES (43, 1, 1, '2026-03-09')");
-    c<QCheckBox>("chkPDF")->setChecked(true);
+    painel()->findChild<QCheckBox*>(QStringLiteral("chkPDF"))->setChecked(true);
     // A missing base folder: the message, and nothing output.
     const QString base = QDir(pasta.path()).filePath(QStringLiteral("prontuarios"));
     parametro(QStringLiteral("pasta_prontuario"), base);
@@ -277,16 +280,16 @@ TEST_F(ProntuarioDocs, GerarPdfGravaNaPastaDoProntuarioOuPara)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s(arquivo);
     EXPECT_TRUE(f.read(5) == QByteArray("%PDF-"));
     EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
-    // While the general record is collected nothing is written: the document joins it.
+    // While the general record is collected nothing is written: the ticked documents join it in their place.
     QFile::remove(arquivo);
-    std::vector<report::Document> geralDoc;
-    prontuariodocs::AnexaProntuarioGeral() = [&geralDoc](const report::Document& d) { geralDoc.push_back(d); };
-    janela->UnirRelatorio = true;
-    clica("BitBtn160");
-    janela->UnirRelatorio = false;
-    EXPECT_FALSE(QFile::exists(arquivo));
-    ASSERT_EQ(geralDoc.size(), 1u);
-    EXPECT_EQ(geralDoc[0].pageCount(), 2);
+    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA, QUEIXA) VALUES (12, 1, 1, '2026-03-09', 'Dor lombar')");
+    for (QCheckBox* caixa : painel()->findChildren<QCheckBox*>())
+        if (caixa->objectName().startsWith(QLatin1String("CheckBox"))) caixa->setChecked(caixa->objectName() == QLatin1String("CheckBox27"));
+    const report::Document geralDoc = painel()->Relatorios();
+    EXPECT_FALSE(janela->UnirRelatorio);
+    EXPECT_FALSE(QFile::exists(QDir(base).filePath(QStringLiteral("prontuario_1/consulta enfermagem.pdf"))));
+    EXPECT_EQ(geralDoc.pageCount(), 2);
+    EXPECT_TRUE(report::captureText(geralDoc).texts(1).join(QLatin1Char('\n')).contains(QStringLiteral("Dor lombar")));
 }
 
 TEST_F(ProntuarioDocs, PaginaProntuarioEscreveOTextoDoAtendimento)
