@@ -13,6 +13,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/PaginaAlergias.h"
+#include "physician_record/PaginaPaciente.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -133,8 +134,11 @@ TEST_F(AlergiasTest, TheRecordPagesFollowTheAttendancesPatient)
     QApplication::processEvents();
     EXPECT_EQ(janela->BancoImagensPront->tipo(), QStringLiteral("prontuario1234"));
     auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    paginas->setCurrentWidget(janela->tsAlergias);
+    // The allergies sit on the tab "Dados" of the sub-page "Paciente".
+    paginas->setCurrentWidget(janela->tsPaciente);
     QApplication::processEvents();
+    ASSERT_TRUE(janela->tsPaciente->isAncestorOf(janela->tsAlergias));
+    EXPECT_EQ(paginas->indexOf(janela->tsAlergias), -1);
     db::DataSet* lista = janela->tsAlergias->Alergias;
     ASSERT_TRUE(lista->active());
     EXPECT_EQ(lista->recordCount(), 1);
