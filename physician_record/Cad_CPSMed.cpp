@@ -3,6 +3,7 @@
 #include "physician_record/ListaImpressao.h"
 #include "physician_record/Cad_CPSMedIA.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
+#include "physician_record/Cad_CPSMedAcoes.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedConsumo.h"
 
@@ -120,6 +121,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     diagnosticoiamed::Liga(this);
     impressaomed::Liga(this);
     consumomed::Liga(this);
+    acoesmed::Liga(this);
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;
