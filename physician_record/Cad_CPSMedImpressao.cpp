@@ -1,5 +1,6 @@
 #include "physician_record/Cad_CPSMedImpressao.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QString>
 #include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
@@ -8,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xHemo_Prescc.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -15,6 +17,7 @@
 #include "data/DadosConta.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
+#include "data/Programas.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
@@ -127,6 +130,7 @@ void Liga(TCad_CPSMed* janela)
     botao->setAutoDefault(false);
     auto* menu = new QMenu(botao);
     menu->setObjectName(QStringLiteral("MenuImprimeRel"));
+    QAction* ficha = impMedItem(menu, "FichadoAtendimento1", QStringLiteral("&1 - Ficha de Atendimento"));
     QAction* consumo = impMedItem(menu, "N3FichadeConsumo1", QStringLiteral("&3 - Ficha de Consumo"));
     QAction* a4 = impMedItem(menu, "N5FichadoAtendimentoA41", QStringLiteral("4 - Prontuário Médico (A4)"));
     QAction* a5 = impMedItem(menu, "N4FichadoAtendimentoA51", QStringLiteral("&5 - Ficha do Atendimento (A5)"));
@@ -148,6 +152,7 @@ void Liga(TCad_CPSMed* janela)
     QObject::connect(hemo, &QPushButton::clicked, janela, ui::guarded([] { AbreFichaHemo(); }));
 
     QObject::connect(menu, &QMenu::aboutToShow, janela, [janela, menu] { ui::runGuarded([=] { MenuImprimeRelPopup(janela, menu); }); });
+    QObject::connect(ficha, &QAction::triggered, janela, ui::guarded([janela] { FichadoAtendimento1Click(janela); }));
     QObject::connect(consumo, &QAction::triggered, janela, ui::guarded([janela] { N3FichadeConsumo1Click(janela); }));
     QObject::connect(a4, &QAction::triggered, janela, ui::guarded([janela] { N5FichadoAtendimentoA41Click(janela); }));
     QObject::connect(a5, &QAction::triggered, janela, ui::guarded([janela] { N4FichadoAtendimentoA51Click(janela); }));
@@ -189,6 +194,38 @@ void N3FichadeConsumo1Click(TCad_CPSMed* janela)
     ficha->TituloMatMed = matmed;
     ficha->SubDetMatMed = matmed;
     impMedMostra(janela, ficha->Documento(), false);
+}
+
+QString ArquivoProntuario(const QString& nome)
+{
+    const QString base = PastaProntuario();
+    if (base.isEmpty() || !impMedTemAtendimento()) return QString();
+    const QString numero = regra::tx(DadosAtendimento()->CPS1, "CODIGOCPS");
+    QDir(base).mkpath(QStringLiteral("prontuario_") + numero);
+    return QDir(base).filePath(QStringLiteral("prontuario_") + numero + u'/' + nome + u'_' + numero + QStringLiteral(".pdf"));
+}
+
+bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
+{
+    if (!impMedTemAtendimento()) return false;
+    ImpMedBotaoOcupado ocupado(janela);
+    auto* ficha = impMedForm<TFicha_CPSMed2>(janela);
+    const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
+    ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
+    ficha->w_Queixa = ambulatorio ? QStringLiteral("Queixa Principal") : QStringLiteral("Atendimento Profissional");
+    const report::Document doc = ficha->Documento();
+    if (tag != 7) {
+        impMedMostra(janela, doc, impMedDireto(janela));
+        return true;
+    }
+    const QString arquivo = ArquivoProntuario(QStringLiteral("atendimento"));
+    QString erro;
+    // The signing page works on this file: a file not written is no success.
+    if (arquivo.isEmpty() || !report::exportPdf(doc, arquivo, &erro)) {
+        ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF da ficha:\r") + arquivo + (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+        return false;
+    }
+    return true;
 }
 
 void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela)
