@@ -122,6 +122,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     impressaomed::Liga(this);
     consumomed::Liga(this);
     acoesmed::Liga(this);
+    ligaAssinatura();
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;

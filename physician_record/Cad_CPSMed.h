@@ -402,6 +402,9 @@ public:
     // The per-patient record follows the attendance's patient.
     void DBEdit1Change();
     void xRegistroPacienteStateChange();
+    // "Assinatura Avançada" of the attendance (Cad_CPSMedAssinatura.cpp).
+    QPushButton* BotaoAssinaturaAvancada = nullptr;
+    void BotaoAssinaturaAvancadaClick();
 
     // A control of the window by name, outside the frames that keep names
     // of their own (for the handlers and the tests).
@@ -440,6 +443,7 @@ private:
     void ligaAnteriores();
     void ligaEspecialidades();
     void ligaPaciente();
+    void ligaAssinatura();
     void especialidadesTela3Show();
     // The specialty pages shown for the user and the page's professional.
     void especialidadesMostra();

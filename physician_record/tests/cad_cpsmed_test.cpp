@@ -682,6 +682,19 @@ TEST_F(CadCPSMedAssinatura, SigningWritesTheRecordPdfShowsItAndOpensThePageWitho
     EXPECT_FALSE(endereco.contains(QStringLiteral("Secret"), Qt::CaseInsensitive)) << s(endereco);
 }
 
+TEST_F(CadCPSMedAssinatura, CloudSigningOfTheAttendanceWritesTheSheetAndOpensItsPage)
+{
+    clica("BotaoAssinaturaAvancada");
+    const QString pdf = pastas.filePath(QStringLiteral("prontuarios/prontuario_%1/atendimento_%1.pdf").arg(cps));
+    EXPECT_TRUE(QFile::exists(pdf)) << s(pdf);
+    // Written, not shown.
+    EXPECT_TRUE(impressos.empty());
+    ASSERT_EQ(abertos.size(), 1);
+    const QString endereco = abertos.front().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(endereco.contains(QStringLiteral("atendimento_%1").arg(cps))) << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("segredo"))) << s(endereco);
+}
+
 TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
 {
     // A folder where the file should be: the PDF cannot be written.
