@@ -179,6 +179,14 @@ report::Band* fichaCpsMedSecao(report::Band* anterior, double L, std::function<Q
     return &b;
 }
 
+// The sheets' page: A4 in the orientation, the body's width.
+double fichaCpsMedPagina(report::Report& r, report::Orientation orientacao)
+{
+    r.title = QStringLiteral("Ficha de Atendimento");
+    r.setPage(report::Paper::A4, orientacao, {10, 8, 10, 8});
+    return r.page().bodyWidth();
+}
+
 QString fichaCpsMedTextoPlano(const QString& html)
 {
     QString t = html;
@@ -228,9 +236,7 @@ TFicha_CPSMed2::TFicha_CPSMed2(QObject* parent) : QObject(parent), m_relatorio(s
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Ficha de Atendimento");
-    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 10, 8});
-    const double L = r.page().bodyWidth();
+    const double L = fichaCpsMedPagina(r, Orientation::Portrait);
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     db::Query* cps = DadosAtendimento()->CPS1;
@@ -455,9 +461,7 @@ TFicha_CPSMed_TUPAaQZ::TFicha_CPSMed_TUPAaQZ(QObject* parent) : QObject(parent),
 {
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Ficha de Atendimento");
-    r.setPage(Paper::A4, Orientation::Landscape, {10, 8, 10, 8});
-    const double L = r.page().bodyWidth();
+    const double L = fichaCpsMedPagina(r, Orientation::Landscape);
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     db::Query* cps = DadosAtendimento()->CPS1;

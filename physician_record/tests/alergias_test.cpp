@@ -12,6 +12,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/tests/BancosRegistro.h"
 #include "physician_record/PaginaAlergias.h"
 #include "physician_record/PaginaPaciente.h"
 #include "platform/db/DataSet.h"
@@ -20,7 +21,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestDatabase.h"
 
 using tav::test::ScriptedMessages;
 
@@ -28,11 +28,7 @@ using tav::test::ScriptedMessages;
 // substances in a stock database of their own.
 class AlergiasTest : public AtendimentoFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nimagens=") +
-               tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return BancosEstoqueImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();

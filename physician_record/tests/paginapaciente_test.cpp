@@ -18,6 +18,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/tests/BancosRegistro.h"
 #include "physician_record/PaginaPaciente.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestDatabase.h"
 #include "ui_PaginaPaciente.h"
 
 using tav::test::ScriptedMessages;
@@ -44,11 +44,7 @@ TEST(PaginaPacienteRegras, MaritalStatusShortForms)
 // his insurer card (1235) or his address (1236).
 class PaginaPacienteTest : public AtendimentoFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nimagens=") +
-               tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return BancosEstoqueImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
