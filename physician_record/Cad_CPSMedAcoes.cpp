@@ -96,6 +96,8 @@ void Liga(TCad_CPSMed* janela)
     auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* pagina = paginas->parentWidget();
     auto* layoutPagina = qobject_cast<QBoxLayout*>(pagina->layout());
+    auto* cabecalho = janela->findChild<QWidget*>(QStringLiteral("PanelCabecalhoPaciente"));
+    if (cabecalho) layoutPagina->removeWidget(cabecalho);
     const int posicao = layoutPagina->indexOf(paginas);
     layoutPagina->removeWidget(paginas);
     auto* linha = new QHBoxLayout;
@@ -105,6 +107,11 @@ void Liga(TCad_CPSMed* janela)
     painel->setFrameShape(QFrame::StyledPanel);
     painel->setMaximumWidth(170);
     auto* coluna = new QVBoxLayout(painel);
+    // The patient's photo and the attendance's fields head the panel.
+    if (cabecalho) {
+        cabecalho->setParent(painel);
+        coluna->addWidget(cabecalho);
+    }
     auto* titulo = new QLabel(QStringLiteral("Prescrição Médica"), painel);
     titulo->setObjectName(QStringLiteral("LabelPrescricaoMedica"));
     coluna->addWidget(titulo);

@@ -83,32 +83,28 @@ ui::DBEdit* cadCpsMedPacienteCampo(QWidget* pai, QBoxLayout* layout, const QStri
 
 void TCad_CPSMed::ligaPaciente()
 {
-    // The header: the photo beside the attendance's code, CID and time of illness.
+    // The header: the photo over the attendance's code, CID and time of
+    // illness; the side panel of the page takes it at its top.
     auto* cabecalho = new QWidget(m_ui->TabSheet12);
     cabecalho->setObjectName(QStringLiteral("PanelCabecalhoPaciente"));
-    auto* linha = new QHBoxLayout(cabecalho);
-    linha->setContentsMargins(0, 0, 0, 0);
+    auto* coluna = new QVBoxLayout(cabecalho);
+    coluna->setContentsMargins(0, 0, 0, 0);
     Foto1 = new QLabel(cabecalho);
     Foto1->setObjectName(QStringLiteral("Foto1"));
     Foto1->setFixedSize(105, 132);
     Foto1->setScaledContents(true);
     Foto1->setFrameShape(QFrame::Box);
-    linha->addWidget(Foto1);
+    coluna->addWidget(Foto1, 0, Qt::AlignHCenter);
     fotoPadrao = cadCpsMedPacienteFotoPadrao();
-    auto* campos = new QVBoxLayout;
-    auto* linhaCampos = new QHBoxLayout;
-    DBEdit1 = cadCpsMedPacienteCampo(cabecalho, linhaCampos, QStringLiteral("Atendimento:"), "DBEdit1", "CODIGOCPS", 90);
+    auto* linhaCampos = new QVBoxLayout;
+    DBEdit1 = cadCpsMedPacienteCampo(cabecalho, linhaCampos, QStringLiteral("Atendimento:"), "DBEdit1", "CODIGOCPS", 150);
     DBEdit1->setReadOnly(true);
     DBEdit1->setToolTip(QStringLiteral("Atendimento"));
-    w_CID10 = cadCpsMedPacienteCampo(cabecalho, linhaCampos, QStringLiteral("CID:"), "w_CID10", "A_CID", 80);
-    w_CID10->setToolTip(QString());
+    w_CID10 = cadCpsMedPacienteCampo(cabecalho, linhaCampos, QStringLiteral("CID:"), "w_CID10", "A_CID", 150);
     w_CID10->setWhatsThis(QStringLiteral("Parametro envolvido: ExigeCIDAtendimentoProf"));
-    w_TempoDoenca = cadCpsMedPacienteCampo(cabecalho, linhaCampos, QStringLiteral("Tempo de Doença:"), "w_TempoDoenca", "TEMPODOENCA", 60);
+    w_TempoDoenca = cadCpsMedPacienteCampo(cabecalho, linhaCampos, QStringLiteral("Tempo de Doença:"), "w_TempoDoenca", "TEMPODOENCA", 150);
     w_TempoDoenca->setToolTip(QStringLiteral("Duplo clique para editar"));
-    linhaCampos->addStretch();
-    campos->addLayout(linhaCampos);
-    campos->addStretch();
-    linha->addLayout(campos, 1);
+    coluna->addLayout(linhaCampos);
     m_ui->layoutAtendimento->insertWidget(0, cabecalho);
     for (ui::DBEdit* e : {DBEdit1, w_CID10, w_TempoDoenca}) e->setDataSource(DataSource);
 

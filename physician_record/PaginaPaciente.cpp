@@ -26,6 +26,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NomesControles.h"
+#include "platform/ui/PageScroll.h"
 #include "ui_PaginaPaciente.h"
 
 namespace {
@@ -73,6 +74,9 @@ TPaginaPaciente::TPaginaPaciente(QWidget* parent) : QWidget(parent), m_ui(std::m
     Alergias = new TPaginaAlergias(m_ui->PainelAlergias);
     Alergias->setObjectName(QStringLiteral("tsAlergias"));
     m_ui->layoutAlergias->addWidget(Alergias);
+    // The taller tabs scroll, the record keeps to a small screen.
+    ui::scrollPage(m_ui->TabDados);
+    ui::scrollPage(m_ui->TabUnidadeFamilia);
 
     TSGBD* s = SGBD();
     UndFamilia = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
