@@ -209,6 +209,8 @@ bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
 {
     if (!impMedTemAtendimento()) return false;
     ImpMedBotaoOcupado ocupado(janela);
+    // The sheet heads with the insurer's company; company 1 again afterwards.
+    ImpMedEmpresaConvenio empresa;
     auto* ficha = impMedForm<TFicha_CPSMed2>(janela);
     const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
     ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
