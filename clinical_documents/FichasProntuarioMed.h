@@ -88,17 +88,6 @@ public:
     explicit TFicha_CPSMedA52(QObject* parent = nullptr) : TFichaRelatorioMedico(false, QStringLiteral("TFicha_CPSMedA52"), parent) {}
 };
 
-// "Ficha de Atendimento": the attendance sheet of the record's print menu,
-// the same sections over the physician's signature.
-class TFicha_CPSMed2 : public TFichaRelatorioMedico {
-    Q_OBJECT
-public:
-    explicit TFicha_CPSMed2(QObject* parent = nullptr)
-        : TFichaRelatorioMedico(false, QStringLiteral("TFicha_CPSMed2"), parent, QStringLiteral("Ficha de Atendimento"))
-    {
-    }
-};
-
 // "Ficha de Todos os Atendimentos": every attendance of the current
 // attendance's patient, newest first, with its record texts as plain text.
 class TFicha_CPSMed3 : public QObject {

@@ -3,6 +3,7 @@
 #include "physician_record/ListaImpressao.h"
 #include "physician_record/Cad_CPSMedIA.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
+#include "physician_record/Cad_CPSMedAcoes.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedConsumo.h"
 #include "physician_record/Cad_CPSMedControle.h"
@@ -122,6 +123,8 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     impressaomed::Liga(this);
     consumomed::Liga(this);
     controlemed::Liga(this);
+    acoesmed::Liga(this);
+    ligaAssinatura();
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });
     m_criado = true;

@@ -50,6 +50,8 @@ class TPaginaOncologia;
 class TPaginaObstetrica;
 class TOdontograma;
 class TPaginaAlergias;
+class TPaginaPaciente;
+class QLabel;
 class TfrProntuario;
 class TQuelvardCampo;
 class TSelecaoProc1;
@@ -67,6 +69,7 @@ namespace report {
 struct Document;
 }
 namespace ui {
+class DBEdit;
 class DBGrid;
 class DBRichEdit;
 }
@@ -395,6 +398,29 @@ public:
     TPaginaOncologia* tsOncologia = nullptr;
     TPaginaObstetrica* tsAvalObstetrica = nullptr;
 
+    // ---- patient sub-page and header fields (Cad_CPSMedPaciente.cpp)
+    // The sub-page "Paciente" (its tab "Dados" holds the allergies, tsAlergias).
+    TPaginaPaciente* tsPaciente = nullptr;
+    db::DataSource* xRegistroPaciente = nullptr;
+    // The patient's photo; `fotoPadrao` is shown for a patient without images.
+    QLabel* Foto1 = nullptr;
+    QImage fotoPadrao;
+    ui::DBEdit* DBEdit1 = nullptr;       // the attendance's code
+    ui::DBEdit* w_CID10 = nullptr;
+    ui::DBEdit* w_TempoDoenca = nullptr;
+    // The photo of the shared attendance's patient into `foto` (reloaded only for another patient).
+    void CarregaFotoPaciente(QLabel* foto);
+    // The CID's description as the field's hint.
+    void w_CID10MouseDown();
+    // The attendance's controls enabled again and the attendance into edit.
+    void w_TempoDoencaDblClick();
+    // The per-patient record follows the attendance's patient.
+    void DBEdit1Change();
+    void xRegistroPacienteStateChange();
+    // "Assinatura Avançada" of the attendance (Cad_CPSMedAssinatura.cpp).
+    QPushButton* BotaoAssinaturaAvancada = nullptr;
+    void BotaoAssinaturaAvancadaClick();
+
     // A control of the window by name, outside the frames that keep names
     // of their own (for the handlers and the tests).
     template <class T>
@@ -431,6 +457,8 @@ private:
     void ligaTriagem();
     void ligaAnteriores();
     void ligaEspecialidades();
+    void ligaPaciente();
+    void ligaAssinatura();
     void especialidadesTela3Show();
     // The specialty pages shown for the user and the page's professional.
     void especialidadesMostra();
@@ -499,6 +527,7 @@ private:
     // The professional and patient CPSAMEV was last opened for.
     int m_amevPaciente = 0, m_amevMedico = 0;
     bool m_criado = false;
+    QString m_chaveFoto;
 };
 
 // The window of the run, or null when none was opened yet.

@@ -16,7 +16,6 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ImprimirOculos.h"
 #include "physician_record/Odontograma.h"
-#include "physician_record/PaginaAlergias.h"
 #include "physician_record/PaginaOftalmo.h"
 #include "physician_record/TermoOdonto.h"
 #include "platform/db/DataSet.h"
@@ -96,18 +95,7 @@ void TCad_CPSMed::ligaEspecialidades()
     layout->addStretch();
     m_ui->PageControl1->addTab(tsOdontologia, QStringLiteral("Odontologia"));
     ligaPaginasRegistro();
-    tsAlergias = new TPaginaAlergias(m_ui->PageControl1);
-    tsAlergias->setObjectName(QStringLiteral("tsAlergias"));
-    m_ui->PageControl1->addTab(tsAlergias, QStringLiteral("Alergias"));
-    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (m_ui->PageControl1->currentWidget() != tsAlergias) return;
-        ui::runGuarded([this] {
-            // The list follows the attendance's patient through the shared patient.
-            if (DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() && !regra::nulo(DadosAtendimento()->CPS1, "CODIGOPAC"))
-                Dados()->FixaPaciente(regra::tx(DadosAtendimento()->CPS1, "CODIGOPAC"));
-            tsAlergias->abre();
-        });
-    });
+    ligaPaciente();
 
     TabProntuario = new QWidget(m_ui->PageControl5);
     TabProntuario->setObjectName(QStringLiteral("TabProntuario"));

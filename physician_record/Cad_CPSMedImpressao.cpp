@@ -1,5 +1,6 @@
 #include "physician_record/Cad_CPSMedImpressao.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QString>
 #include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
@@ -8,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xHemo_Prescc.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -15,6 +17,7 @@
 #include "data/DadosConta.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
+#include "data/Programas.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
@@ -22,6 +25,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
+#include "platform/text/Rtf.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 
@@ -184,6 +188,49 @@ void N3FichadeConsumo1Click(TCad_CPSMed* janela)
     ficha->TituloMatMed = matmed;
     ficha->SubDetMatMed = matmed;
     MostraImpressao(janela, ficha->Documento(), false);
+}
+
+QString ArquivoProntuario(const QString& nome)
+{
+    const QString base = PastaProntuario();
+    if (base.isEmpty() || !impMedTemAtendimento()) return QString();
+    const QString numero = regra::tx(DadosAtendimento()->CPS1, "CODIGOCPS");
+    QDir(base).mkpath(QStringLiteral("prontuario_") + numero);
+    return QDir(base).filePath(QStringLiteral("prontuario_") + numero + u'/' + nome + u'_' + numero + QStringLiteral(".pdf"));
+}
+
+bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
+{
+    if (!impMedTemAtendimento()) return false;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (LeParametro(QStringLiteral("ExigeCIDAtendimentoProf")) != QLatin1String("N") && regra::tx(c, "A_CID").trimmed().isEmpty()) {
+        ui::warning(QStringLiteral("É necessário o preenchimento do CID\rAntes de imprimir atendimento"));
+        return false;
+    }
+    if (text::plainTextOf(regra::txAberto(c, "ATENDIMENTO")).trimmed().isEmpty()) {
+        ui::warning(QStringLiteral("É necessário o preenchimento da queixa do paciente"));
+        return false;
+    }
+    ImpMedBotaoOcupado ocupado(janela);
+    // The sheet heads with the insurer's company; company 1 again afterwards.
+    ImpMedEmpresaConvenio empresa;
+    auto* ficha = impMedForm<TFicha_CPSMed2>(janela);
+    const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
+    ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
+    ficha->w_Queixa = ambulatorio ? QStringLiteral("Queixa Principal") : QStringLiteral("Atendimento Profissional");
+    const report::Document doc = ficha->Documento();
+    if (tag != 7) {
+        impMedMostra(janela, doc, tag == 1 || impMedDireto(janela));
+        return true;
+    }
+    const QString arquivo = ArquivoProntuario(QStringLiteral("atendimento"));
+    QString erro;
+    // The signing page works on this file: a file not written is no success.
+    if (arquivo.isEmpty() || !report::exportPdf(doc, arquivo, &erro)) {
+        ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF da ficha:\r") + arquivo + (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+        return false;
+    }
+    return true;
 }
 
 void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela)

@@ -2,6 +2,8 @@
 // The record's print button "Ficha de Atendimento" (BitBtn2) and its menu
 // MenuImprimeRel: the consumption sheet, the physician's report on A4 or
 // A5 and the AIH request report of the current attendance.
+#include <QtCore/QString>
+
 class QMenu;
 class TCad_CPSMed;
 namespace report {
@@ -33,17 +35,23 @@ void MenuImprimeRelPopup(TCad_CPSMed* janela, QMenu* menu);
 void MostraImpressao(TCad_CPSMed* janela, const report::Document& doc, bool direto);
 
 // The menu's other items (Cad_CPSMedImpressaoFichas.cpp): the attendance
-// sheet ("&0" prints, "&1" previews; refused without CID, unless
-// ExigeCIDAtendimentoProf is "N", or without the complaint), all the
-// patient's attendances, the specialty pages' prints and the attendance's
-// documents of other subsystems.
+// sheet ("&0" prints, "&1" previews), all the patient's attendances, the
+// specialty pages' prints and the attendance's documents of other subsystems.
 void LigaFichas(TCad_CPSMed* janela, QMenu* menu);
-bool FichadoAtendimento1Click(TCad_CPSMed* janela, bool direto);
 void FichadeTodososAtendimento1Click(TCad_CPSMed* janela);
 // Items shown by the attendance: the insurer annexes for insurers of kind 1,
 // the prenatal sheet for women, other subsystems' documents when present.
 void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu);
 void N3FichadeConsumo1Click(TCad_CPSMed* janela);
+// "Ficha de Atendimento": the attendance sheet, refused without CID (unless
+// ExigeCIDAtendimentoProf is "N") or without the complaint; `tag` 1 prints
+// it, 0 previews it (or prints it with "Direto p/ Impressora"), 7 writes it
+// as "prontuario_<n>/atendimento_<n>.pdf" into the record folder instead.
+// False when nothing was made.
+bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag = 0);
+// The record folder's file of the current attendance ("prontuario_<n>/<nome>_<n>.pdf"),
+// its folder made; empty without a record folder.
+QString ArquivoProntuario(const QString& nome);
 void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela);
 void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela);
 void N13LaudoAIH1Click(TCad_CPSMed* janela);

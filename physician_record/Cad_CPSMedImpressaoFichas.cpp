@@ -27,7 +27,6 @@
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
-#include "platform/text/Rtf.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
@@ -74,24 +73,6 @@ bool impFichasAbreJanela(TCad_CPSMed* janela, const char* classe, const char* ma
 
 namespace impressaomed {
 
-bool FichadoAtendimento1Click(TCad_CPSMed* janela, bool direto)
-{
-    if (!impFichasTemAtendimento()) return false;
-    db::DataSet* c = DadosAtendimento()->CPS1;
-    if (LeParametro(QStringLiteral("ExigeCIDAtendimentoProf")) != QLatin1String("N") && regra::tx(c, "A_CID").trimmed().isEmpty()) {
-        ui::warning(QStringLiteral("É necessário o preenchimento do CID\rAntes de imprimir atendimento"));
-        return false;
-    }
-    if (text::plainTextOf(regra::txAberto(c, "ATENDIMENTO")).trimmed().isEmpty()) {
-        ui::warning(QStringLiteral("É necessário o preenchimento da queixa do paciente"));
-        return false;
-    }
-    auto* ficha = janela->findChild<TFicha_CPSMed2*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!ficha) ficha = new TFicha_CPSMed2(janela);
-    MostraImpressao(janela, ficha->Documento(), direto);
-    return true;
-}
-
 void FichadeTodososAtendimento1Click(TCad_CPSMed* janela)
 {
     if (!impFichasTemAtendimento()) return;
@@ -137,8 +118,8 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
     QAction* tela = impFichasItem(menu, consumo, "FichadoAtendimento1", QStringLiteral("&1 - Ficha do Atendimento (Tela)"));
     menu->setDefaultAction(tela);
     QAction* todos = impFichasItem(menu, consumo, "FichadeTodososAtendimento1", QStringLiteral("&2 - Ficha de Todos os Atendimento"));
-    QObject::connect(impressora, &QAction::triggered, janela, ui::guarded([janela] { FichadoAtendimento1Click(janela, true); }));
-    QObject::connect(tela, &QAction::triggered, janela, ui::guarded([janela] { FichadoAtendimento1Click(janela, false); }));
+    QObject::connect(impressora, &QAction::triggered, janela, ui::guarded([janela] { FichadoAtendimento1Click(janela, 1); }));
+    QObject::connect(tela, &QAction::triggered, janela, ui::guarded([janela] { FichadoAtendimento1Click(janela, 0); }));
     QObject::connect(todos, &QAction::triggered, janela, ui::guarded([janela] { FichadeTodososAtendimento1Click(janela); }));
 
     // The specialty pages' prints, after item 5.

@@ -138,21 +138,24 @@ void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte)
     };
     for (QCheckBox* caixa : marcas)
         QObject::connect(caixa, &QCheckBox::clicked, raiz, ui::guarded([ds, caixa, podeEditar, mostra] {
+                             // Read before the edit starts: entering edit shows the row again.
+                             const bool marcada = caixa->isChecked();
                              if (!podeEditar()) {
                                  mostra();
                                  return;
                              }
                              regra::poe(ds, paginaRegistroColuna(caixa).toLatin1().constData(),
-                                        caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+                                        marcada ? QStringLiteral("S") : QStringLiteral("N"));
                          }));
     // A choice keeps the first character of the text chosen ("P" of "Paliativo").
     for (QComboBox* combo : escolhas)
         QObject::connect(combo, &QComboBox::activated, raiz, ui::guarded([ds, combo, podeEditar, mostra] {
+                             const QString escolha = combo->currentText().left(1);
                              if (!podeEditar()) {
                                  mostra();
                                  return;
                              }
-                             regra::poe(ds, paginaRegistroColuna(combo).toLatin1().constData(), combo->currentText().left(1));
+                             regra::poe(ds, paginaRegistroColuna(combo).toLatin1().constData(), escolha);
                          }));
     QObject::connect(fonte, &db::DataSource::recordChanged, raiz, mostra);
     QObject::connect(fonte, &db::DataSource::layoutChanged, raiz, mostra);

@@ -12,14 +12,15 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/tests/BancosRegistro.h"
 #include "physician_record/PaginaAlergias.h"
+#include "physician_record/PaginaPaciente.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestDatabase.h"
 
 using tav::test::ScriptedMessages;
 
@@ -27,11 +28,7 @@ using tav::test::ScriptedMessages;
 // substances in a stock database of their own.
 class AlergiasTest : public AtendimentoFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nimagens=") +
-               tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return BancosEstoqueImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -133,8 +130,11 @@ TEST_F(AlergiasTest, TheRecordPagesFollowTheAttendancesPatient)
     QApplication::processEvents();
     EXPECT_EQ(janela->BancoImagensPront->tipo(), QStringLiteral("prontuario1234"));
     auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    paginas->setCurrentWidget(janela->tsAlergias);
+    // The allergies sit on the tab "Dados" of the sub-page "Paciente".
+    paginas->setCurrentWidget(janela->tsPaciente);
     QApplication::processEvents();
+    ASSERT_TRUE(janela->tsPaciente->isAncestorOf(janela->tsAlergias));
+    EXPECT_EQ(paginas->indexOf(janela->tsAlergias), -1);
     db::DataSet* lista = janela->tsAlergias->Alergias;
     ASSERT_TRUE(lista->active());
     EXPECT_EQ(lista->recordCount(), 1);

@@ -44,6 +44,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/Cad_CPSMedAcoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -683,6 +684,19 @@ TEST_F(CadCPSMedAssinatura, SigningWritesTheRecordPdfShowsItAndOpensThePageWitho
     EXPECT_FALSE(endereco.contains(QStringLiteral("Secret"), Qt::CaseInsensitive)) << s(endereco);
 }
 
+TEST_F(CadCPSMedAssinatura, CloudSigningOfTheAttendanceWritesTheSheetAndOpensItsPage)
+{
+    clica("BotaoAssinaturaAvancada");
+    const QString pdf = pastas.filePath(QStringLiteral("prontuarios/prontuario_%1/atendimento_%1.pdf").arg(cps));
+    EXPECT_TRUE(QFile::exists(pdf)) << s(pdf);
+    // Written, not shown.
+    EXPECT_TRUE(impressos.empty());
+    ASSERT_EQ(abertos.size(), 1);
+    const QString endereco = abertos.front().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(endereco.contains(QStringLiteral("atendimento_%1").arg(cps))) << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("segredo"))) << s(endereco);
+}
+
 TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
 {
     // A folder where the file should be: the PDF cannot be written.
@@ -1162,4 +1176,104 @@ TEST_F(CadCPSMedTextos, OthersOpensTheAuthorisationRequestWithTheRecordsSummaryA
     EXPECT_EQ(s(novo), s(historico));
     // The shared request list still follows the attendance on the record.
     EXPECT_EQ(DadosConta()->CPS6->recordCount(), 1);
+}
+
+// "Cobrar Obs 24h": an earlier day's observation is asked about, only a
+// physician (council CRM) charges, and the charge row carries the
+// physician's specialty.
+TEST_F(CadCPSMedSUS, TheObservationChargeAsksAboutAnEarlierOneAndOnlyAPhysicianCharges)
+{
+    const QDate ontem = hoje.addDays(-1);
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "FATURA, EMPRESA, A_SITUACAO) VALUES (905, 900, 10, 2, 1, :P0, :P0, :P0, 1, 1, 0, 1, '0')",
+            {QDateTime(ontem, QTime(8, 0))});
+    executa("INSERT INTO CPS2 (INDICE, GRUPOSUS, CODIGOAMB, CODIGOCPS2, A_MEDICOS, A_CODMOE, DATA, HORA) VALUES (6001, '03', '01060029', 905, "
+            "1, 1, :P0, :P0)",
+            {QDateTime(ontem, QTime(8, 0))});
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    const auto cobrancas = [this] {
+        return valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 910 AND GRUPOSUS = '03' AND CODIGOAMB = '01060029' "
+                                           "AND A_MEDICOS = 1 AND ESPECIALIDADE = '0101'"))
+            .toInt();
+    };
+    const QString pergunta = QStringLiteral("O paciente já tem um código de observação lançado: ") + ontem.toString(QStringLiteral("dd/MM/yyyy"));
+    // Not a physician: refused.
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Profissional não encontrado, ou você não é autorizado(a) a cobrar esse código!"));
+    acoesmed::lancaobservacaoClick(janela.get());
+    executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', ESPECIAL = '0101' WHERE A_MEDICOS = 1");
+    executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('0101', 'CLINICA MEDICA')");
+    // The earlier observation: No stops.
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    acoesmed::lancaobservacaoClick(janela.get());
+    EXPECT_EQ(cobrancas(), 0);
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Cobrança Efetuada com sucesso!"));
+    acoesmed::lancaobservacaoClick(janela.get());
+    EXPECT_EQ(cobrancas(), 1);
+    // Another insurer kind charges nothing.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 1 WHERE CONVENIO = 10");
+    acoesmed::lancaobservacaoClick(janela.get());
+    EXPECT_EQ(cobrancas(), 1);
+    geral->verifyDone();
+}
+
+TEST_F(CadCPSMedSUS, GerarRefusesADischargeAnElectiveVisitANonProfessionalOrAMissingCid)
+{
+    struct Caso {
+        const char* atualiza;
+        const char* prescricaoAmb;
+        const char* exigeCid;
+        const char* medico;
+        const char* erro;  // empty: allowed
+    };
+    const Caso casos[] = {
+        {"DATASAIDA = CURRENT_TIMESTAMP", "", "N", "1", "Paciente de Alta, impossivel Gerar uma prescrição"},
+        {"CODIGOPLA = 1", "", "N", "1", "Atenção a Ficha de Atendimento foi criada como tipo de Atendimento"},
+        {"CODIGOPLA = 1", "S", "N", "1", ""},
+        {"CODIGOPLA = 2", "", "N", "0", "Usuário sem vinculo com profissional."},
+        {"CODIGOPLA = 2", "", "", "1", "É necessário o preenchimento do CID"},
+        {"CODIGOPLA = 2", "", "S", "1", "É necessário o preenchimento do CID"},
+        {"A_CID = 'J45'", "", "", "1", ""},
+    };
+    abre();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.atualiza);
+        executa("UPDATE CPS1 SET DATASAIDA = NULL, CODIGOPLA = 2, A_CID = NULL WHERE CODIGOCPS = 910");
+        executa(QStringLiteral("UPDATE CPS1 SET %1 WHERE CODIGOCPS = 910").arg(QLatin1String(caso.atualiza)));
+        dados->FixaCPS(QStringLiteral("0"));
+        dados->FixaCPS(QStringLiteral("910"));
+        muda(QStringLiteral("PrescricaoAmb"), QLatin1String(caso.prescricaoAmb));
+        muda(QStringLiteral("ExigeCIDAtendimentoProf"), QLatin1String(caso.exigeCid));
+        janela->xExigeCIDAtendimentoProf.clear();
+        dados->medicoatualsistema = QLatin1String(caso.medico);
+        if (*caso.erro) geral->expect(ui::MsgKind::Error, QString::fromUtf8(caso.erro));
+        EXPECT_EQ(acoesmed::PodeGerarPrescricao(janela.get()), !*caso.erro);
+        geral->verifyDone();
+    }
+    // The professional's prescription of the attendance's day, not another day's.
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (71, 910, :P0, 1)", {QDateTime(hoje.addDays(-1), QTime(9, 0))});
+    EXPECT_EQ(acoesmed::PrescricaoDoDia(1, 910, hoje), 0);
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (72, 910, :P0, 1)", {QDateTime(hoje, QTime(9, 0))});
+    EXPECT_EQ(acoesmed::PrescricaoDoDia(1, 910, hoje), 72);
+    EXPECT_EQ(acoesmed::PrescricaoDoDia(2, 910, hoje), 0);
+}
+
+TEST_F(CadCPSMedTest, RetornoArmsTheMoveOfThePatientsAppointment)
+{
+    abre();
+    c<QCheckBox>("CheckBox6")->setChecked(true);
+    mostraAtendimento();
+    dados->FixaCPS(QStringLiteral("910"));
+    acoesmed::BitBtn13Click(janela.get());
+    EXPECT_EQ(c<QTabWidget>("PageControl5")->currentIndex(), 0);
+    EXPECT_FALSE(c<QCheckBox>("CheckBox6")->isChecked());
+    ASSERT_TRUE(janela->MarcacaoARemarcar.armada);
+    EXPECT_EQ(janela->MarcacaoARemarcar.numero, 902);
+    EXPECT_EQ(janela->MarcacaoARemarcar.campos.value(QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("Remarcado"));
+    EXPECT_EQ(c<QPushButton>("PanelRemarcar")->toolTip(), QStringLiteral("JOSE DA URGENCIA"));
+    // The side panel is drawn beside the pages; "Gerar" waits for the prescription window.
+    EXPECT_NE(c<QWidget>("PainelAcoes"), nullptr);
+    EXPECT_FALSE(c<QPushButton>("Button1")->isVisibleTo(janela.get()));
 }
