@@ -20,6 +20,7 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBRichEdit.h"

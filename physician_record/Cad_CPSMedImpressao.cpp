@@ -202,25 +202,26 @@ QString ArquivoProntuario(const QString& nome)
 bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
 {
     if (!impMedTemAtendimento()) return false;
+    // The menu's prints want the diagnosis and the complaint written.
     db::DataSet* c = DadosAtendimento()->CPS1;
-    if (LeParametro(QStringLiteral("ExigeCIDAtendimentoProf")) != QLatin1String("N") && regra::tx(c, "A_CID").trimmed().isEmpty()) {
+    if (tag != 7 && LeParametro(QStringLiteral("ExigeCIDAtendimentoProf")) != QLatin1String("N") && regra::tx(c, "A_CID").trimmed().isEmpty()) {
         ui::warning(QStringLiteral("É necessário o preenchimento do CID\rAntes de imprimir atendimento"));
         return false;
     }
-    if (text::plainTextOf(regra::txAberto(c, "ATENDIMENTO")).trimmed().isEmpty()) {
+    if (tag != 7 && text::plainTextOf(regra::txAberto(c, "ATENDIMENTO")).trimmed().isEmpty()) {
         ui::warning(QStringLiteral("É necessário o preenchimento da queixa do paciente"));
         return false;
     }
     ImpMedBotaoOcupado ocupado(janela);
     // The sheet heads with the insurer's company; company 1 again afterwards.
-    ImpMedEmpresaConvenio empresa;
+    EmpresaConvenio empresa;
     auto* ficha = impMedForm<TFicha_CPSMed2>(janela);
     const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
     ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
     ficha->w_Queixa = ambulatorio ? QStringLiteral("Queixa Principal") : QStringLiteral("Atendimento Profissional");
     const report::Document doc = ficha->Documento();
     if (tag != 7) {
-        impMedMostra(janela, doc, tag == 1 || impMedDireto(janela));
+        MostraImpressao(janela, doc, tag == 1 || impMedDireto(janela));
         return true;
     }
     const QString arquivo = ArquivoProntuario(QStringLiteral("atendimento"));

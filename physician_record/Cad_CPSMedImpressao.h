@@ -43,10 +43,11 @@ void FichadeTodososAtendimento1Click(TCad_CPSMed* janela);
 // the prenatal sheet for women, other subsystems' documents when present.
 void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu);
 void N3FichadeConsumo1Click(TCad_CPSMed* janela);
-// "Ficha de Atendimento": the attendance sheet, refused without CID (unless
-// ExigeCIDAtendimentoProf is "N") or without the complaint; `tag` 1 prints
-// it, 0 previews it (or prints it with "Direto p/ Impressora"), 7 writes it
-// as "prontuario_<n>/atendimento_<n>.pdf" into the record folder instead.
+// "Ficha de Atendimento": the attendance sheet; `tag` 1 prints it, 0
+// previews it (or prints it with "Direto p/ Impressora"), both refused
+// without CID (unless ExigeCIDAtendimentoProf is "N") or without the
+// complaint; 7 writes it as "prontuario_<n>/atendimento_<n>.pdf" into the
+// record folder instead.
 // False when nothing was made.
 bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag = 0);
 // The record folder's file of the current attendance ("prontuario_<n>/<nome>_<n>.pdf"),

@@ -370,7 +370,8 @@ TEST_F(ImpressaoMed, TheAttendanceSheetNeedsItsCidAndComplaint)
     ASSERT_EQ(impressos.size(), 2u);
     EXPECT_TRUE(diretos[0]);
     EXPECT_FALSE(diretos[1]);
-    for (const char* t : {"Ficha de Atendimento", "MARIA", "Dor lombar", "TFicha_CPSMed2"})
+    // An outpatient attendance: the outpatient title.
+    for (const char* t : {"Ficha Ambulatório", "Queixa Principal", "MARIA", "Dor lombar"})
         EXPECT_NE(texto(1).find(t), std::string::npos) << t << "\n" << texto(1);
 
     // All the patient's attendances, newest first.
