@@ -17,15 +17,18 @@
 #include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 #include "ui_ControleRecibos.h"
 
 using tav::test::ScriptedMessages;
@@ -469,6 +472,110 @@ TEST_F(IncFormaPagtoTest, NumeroInvalidoOuFormaDesconhecidaNaoGravam)
     EXPECT_TRUE(parcelas().empty());
     // The register's button opens the dialog.
     EXPECT_FALSE(janela->ui->BotaoFormaPagamento->isHidden());
+}
+
+// ---------------------------------------------------------------- receivables at closing
+
+TEST(ControleRecibosRegras, LancamentoNoFechamentoEVencimentos)
+{
+    const QString s_ = QStringLiteral("S"), n_ = QStringLiteral("N");
+    EXPECT_TRUE(recibos::LancaReceber(n_, s_, 100, s_));
+    EXPECT_FALSE(recibos::LancaReceber(n_, s_, 99.99, s_));     // below 100 is not posted
+    EXPECT_FALSE(recibos::LancaReceber(s_, s_, 100, s_));       // the insurer bills by TISS
+    EXPECT_FALSE(recibos::LancaReceber(n_, n_, 100, s_));
+    EXPECT_FALSE(recibos::LancaReceber(n_, s_, 100, n_));
+    const QDate d(2026, 3, 10);
+    const QStringList formas{QStringLiteral("1 - Dinheiro"), QStringLiteral("4 - Crédito Visa"), QStringLiteral("5 - Crédito Master")};
+    EXPECT_EQ(recibos::VencimentosParcelas(d, formas, false), (std::vector<QDate>{d, d.addDays(30), d.addDays(60)}));
+    EXPECT_EQ(recibos::VencimentosParcelas(d, formas, true), (std::vector<QDate>{d, d.addDays(2), d.addDays(2)}));
+    EXPECT_EQ(recibos::HistoricoReceber(QString(), QStringLiteral("7"), QStringLiteral("ANA D'AVILA"), QStringLiteral("PARTIC")),
+              QStringLiteral("Referente a CPS: 7 do Paciente ANA D'AVILA"));
+    EXPECT_EQ(recibos::HistoricoReceber(s_, QStringLiteral("7"), QStringLiteral("Ana"), QStringLiteral("Partic")),
+              QStringLiteral("VR. REF. PROVISÃO PARTIC, PACIENTE: ANA"));
+    EXPECT_EQ(recibos::HistoricoReceber(QStringLiteral("CAIXA"), QStringLiteral("7"), QStringLiteral("Ana"), QString()), QStringLiteral("CAIXA"));
+}
+
+class ReceberTest : public ControleRecibosTest {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
+               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+    }
+    void SetUp() override
+    {
+        ControleRecibosTest::SetUp();
+        executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
+        executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
+        executa("INSERT INTO DEPTO (DEPTO, NOME, DEPTOFIN) VALUES (900, 'RECEPCAO', 33)");
+        executa("UPDATE USUARIOS SET DEPTO = 900 WHERE CODIGO = 1");
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+    }
+    void cliente()
+    {
+        db::Query q(sgbd->Almoxa, sgbd->Almoxa->defaultTransaction());
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS) VALUES (900, 'PARTICULAR', 10, 7)"));
+        q.execSQL();
+        sgbd->Almoxa->defaultTransaction()->commitRetaining();
+    }
+    // What another attachment finds committed in the financial database.
+    QVariant noFinanceiro(const QString& sql) const
+    {
+        db::Database outro;
+        outro.setDatabaseName(sgbd->Financeiro->databaseName());
+        outro.setUserName(QStringLiteral("SYSDBA"));
+        db::Query q(&outro, outro.defaultTransaction());
+        q.setSql(sql);
+        q.open();
+        const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
+        q.close();
+        outro.defaultTransaction()->commit();
+        return v;
+    }
+};
+
+TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
+{
+    recibo(50);
+    recibo(30, "4 - Crédito Visa");
+    recibo(20, "5 - Crédito Master");
+    abre();
+    // No client for the insurer: refused, nothing posted.
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Não Existe vinculo entre o Cliente do CPR e Convênio Selecionado"));
+        janela->done(QDialog::Accepted);
+    }
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
+    cliente();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR WHERE TIPO = 'R'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DOCUMENTO FROM CPR")).toString().trimmed(), QStringLiteral("CPS1"));
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || CCUSTO || '/' || FORNECEDOR FROM CPR")).toString(), QStringLiteral("33/7/900"));
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT SUM(PARCELA) FROM CPR2")).toDouble(), 100);
+    const QDate d = dia;
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 50")).toDate(), d);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 30")).toDate(), d.addDays(30));
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 20")).toDate(), d.addDays(60));
+    // Closing again finds the same receivable and as many instalments: nothing doubles.
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 3);
+}
+
+TEST_F(ReceberTest, ContaAbaixoDeCemNaoELancada)
+{
+    executa("UPDATE CPS1 SET VALORTOTAL = 99.99 WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    cliente();
+    recibo(99.99);
+    abre();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
 }
 
 }  // namespace
