@@ -3,12 +3,14 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <utility>
+#include <vector>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 
@@ -28,6 +30,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 
 namespace {
@@ -86,6 +89,59 @@ constexpr ApacCampo apacVerso[] = {
 
 QVariant apacUsuario() { return Sessao().UsuarioEmUso.isEmpty() ? QVariant() : QVariant(Sessao().UsuarioEmUso.toInt()); }
 
+// The columns of the back sheet chosen in a radio group: stored value and caption.
+struct ApacOpcao {
+    const char* valor;
+    const char* texto;
+};
+const ApacOpcao apacSimNao[] = {{"S", "Sim"}, {"N", "Não"}};
+const ApacOpcao apacLinfonodos[] = {{"S", "Sim"}, {"N", "Não"}, {"V", "Não avaliáveis"}};
+
+// A radio group bound to one column: it shows the stored value and, while
+// the record is being edited, a click stores the option's value.
+QGroupBox* apacRadio(QWidget* pai, db::DataSource* fonte, const QString& campo, const ApacOpcao* opcoes, int quantas)
+{
+    auto* caixa = new QGroupBox(pai);
+    caixa->setObjectName(QStringLiteral("rg_") + campo);
+    auto* lay = new QHBoxLayout(caixa);
+    std::vector<std::pair<QRadioButton*, QString>> botoes;
+    for (int i = 0; i < quantas; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(opcoes[i].texto), caixa);
+        b->setObjectName(caixa->objectName() + QLatin1Char('_') + QLatin1String(opcoes[i].valor));
+        lay->addWidget(b);
+        botoes.emplace_back(b, QLatin1String(opcoes[i].valor));
+    }
+    lay->addStretch(1);
+    const auto editando = [fonte] {
+        db::Query* q = fonte->dataSet();
+        return q && (q->state() == db::State::Edit || q->state() == db::State::Insert);
+    };
+    const auto mostra = [fonte, campo, botoes, caixa, editando] {
+        db::Query* q = fonte->dataSet();
+        db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(campo) : nullptr;
+        const QString v = f && !f->isNull() ? f->asString().trimmed() : QString();
+        for (const auto& [b, valor] : botoes) {
+            // Exclusive groups cannot show "none": drop exclusivity to clear.
+            b->setAutoExclusive(false);
+            b->setChecked(valor == v);
+            b->setAutoExclusive(true);
+        }
+        caixa->setEnabled(editando());
+    };
+    for (const auto& [b, valor] : botoes)
+        QObject::connect(b, &QRadioButton::clicked, caixa, [fonte, campo, valor = valor, editando, mostra] {
+            ui::runGuarded([&] {
+                if (editando()) fonte->dataSet()->fieldByName(campo)->setValue(valor);
+                mostra();
+            });
+        });
+    QObject::connect(fonte, &db::DataSource::recordChanged, caixa, mostra);
+    QObject::connect(fonte, &db::DataSource::stateChanged, caixa, mostra);
+    QObject::connect(fonte, &db::DataSource::fieldChanged, caixa, mostra);
+    mostra();
+    return caixa;
+}
+
 ui::DBEdit* apacEdit(QWidget* pai, db::DataSource* fonte, const QString& campo)
 {
     auto* e = new ui::DBEdit(pai);
@@ -125,7 +181,8 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     APAC->keyFields = QStringLiteral("INDICE");
     APAC->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_APAC"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     APAC->onNewRecord = [this](db::DataSet& a) { novaApac(a); };
-    APAC->beforeEdit = [](db::DataSet& a) {
+    // The change stamp goes on once the row is in editing.
+    APAC->afterEdit = [](db::DataSet& a) {
         a.fieldByName(QStringLiteral("USER2"))->setValue(apacUsuario());
         a.fieldByName(QStringLiteral("DATA2"))->setValue(QDateTime::currentDateTime());
         a.fieldByName(QStringLiteral("IP1"))->setValue(Arquivos::IPEstacao);
@@ -199,7 +256,14 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     rolagem->setWidgetResizable(true);
     auto* verso = new QWidget(rolagem);
     auto* layVerso = new QFormLayout(verso);
-    for (const ApacCampo& c : apacVerso) layVerso->addRow(QString::fromUtf8(c.rotulo), apacEdit(verso, fonte, QLatin1String(c.campo)));
+    for (const ApacCampo& c : apacVerso) {
+        const QString campo = QLatin1String(c.campo);
+        QWidget* controle = campo == QLatin1String("LIFONODOS") ? apacRadio(verso, fonte, campo, apacLinfonodos, 3)
+                            : campo == QLatin1String("TRATAMENTOANTERIOR") || campo == QLatin1String("CONTINUIDADETRATAMENTO")
+                                ? apacRadio(verso, fonte, campo, apacSimNao, 2)
+                                : static_cast<QWidget*>(apacEdit(verso, fonte, campo));
+        layVerso->addRow(QString::fromUtf8(c.rotulo), controle);
+    }
     rolagem->setWidget(verso);
     PageControl1->addTab(rolagem, QStringLiteral("Verso"));
 
@@ -245,7 +309,14 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     situacao->setObjectName(QStringLiteral("LabelEstado"));
     botoes->addWidget(situacao);
     estado = new ui::RecordWindow(this, fonte);
-    estado->setButtons(incluir, alterar, excluir, confirmar, cancelar);
+    estado->setButtons(incluir, alterar, excluir, confirmar, nullptr);
+    // Cancelling discards what was typed: asked first.
+    connect(cancelar, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { NaoConfirmarClick(); }); });
+    const auto cancelavel = [this, cancelar] {
+        cancelar->setEnabled(APAC->active() && (APAC->state() == db::State::Edit || APAC->state() == db::State::Insert));
+    };
+    connect(fonte, &db::DataSource::stateChanged, cancelar, cancelavel);
+    cancelavel();
     estado->setStatusLabel(situacao);
     const auto move = [this](QPushButton* b, void (db::Query::*passo)()) {
         connect(b, &QPushButton::clicked, this, [this, passo] {
@@ -265,6 +336,13 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     lay->addWidget(PageControl1, 1);
     lay->addLayout(botoes);
     resize(860, 680);
+}
+
+void TCad_APAC::NaoConfirmarClick()
+{
+    if (APAC->state() != db::State::Edit && APAC->state() != db::State::Insert) return;
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja Cancelar o Registro"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+    estado->cancel();
 }
 
 void TCad_APAC::novaApac(db::DataSet& a)

@@ -39,6 +39,9 @@ public:
     // How a sheet is shown; tests replace it (the default previews it).
     std::function<void(const report::Document&)> mostraFicha;
 
+    // "Cancelar": asks before the pending changes are dropped.
+    void NaoConfirmarClick();
+
     // Jump by number ("Busca pelo Codigo   F6").
     void BotaoCodigoClick();
 

@@ -14,6 +14,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
+#include "billing_reports/IncFormaPagamento.h"
 #include "billing_reports/RelReciboC.h"
 #include "core/Arredonda.h"
 #include "core/Formatacao.h"
@@ -240,8 +241,12 @@ TControleRecibos::TControleRecibos(QWidget* parent) : QDialog(parent), ui(std::m
     };
     atalho(Qt::Key_F3, [this] { BuscaClick(); });
     atalho(Qt::Key_F12, [this] { AuditoriaClick(); });
-    // Card instalments are entered in their own dialog, not part of this window.
-    ui->BotaoFormaPagamento->hide();
+    // Card instalments: their dialog is made on first use and kept.
+    liga(ui->BotaoFormaPagamento, [this] {
+        auto* d = findChild<TIncFormaPagto*>(QStringLiteral("IncFormaPagto"));
+        if (!d) d = new TIncFormaPagto(this);
+        d->exec();
+    });
 
     connect(dsRecibo, &db::DataSource::stateChanged, this, [this] { atualizaEstado(); });
     connect(dsTotais, &db::DataSource::stateChanged, this, [this] { atualizaEstado(); });

@@ -5,11 +5,13 @@
 // live receipts may not exceed it; rows are deleted logically with a motive
 // and printed as a receipt or, paid by promissory note, as the note.
 // Opened modally from the attendance window on the account of CPS1.
+#include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace Ui {
@@ -49,6 +51,16 @@ ValorNovo ValorNovoRecibo(double total, double liquido, int tipo);
 // `total` (holding the row's stored value `antigo` when it is being changed).
 bool ValorDentroDoTotal(double valor, double total, double antigo, double liquido, int tipo);
 
+// Whether the closing posts the receipts to receivables: the insurer's TISS
+// mark and private flag, the company's export switch and the net value.
+bool LancaReceber(const QString& impCodTiss, const QString& expCpsParticular, double liquido, const QString& particular);
+// Due dates of the instalments of the receipts paid in `formas`, in order:
+// cash on the attendance date, every other form 30 days later than the last
+// (2 days after the attendance with `doisDias`).
+std::vector<QDate> VencimentosParcelas(const QDate& atendimento, const QStringList& formas, bool doisDias);
+// The receivable's history by the company's parameter (empty: the standard text).
+QString HistoricoReceber(const QString& parametro, const QString& codigo, const QString& paciente, const QString& convenio);
+
 }  // namespace recibos
 
 class TControleRecibos : public QDialog {
@@ -77,6 +89,10 @@ public:
     void ImprimirClick();
     void ImprimirTodosClick();
     void PaginaChange();
+    // Closing: the receipts posted to receivables (ControleRecibosReceber.cpp).
+    void PostaAoFechar();
+    void ExportaContasReceber(int convenio);
+    void done(int resultado) override;
 
     std::unique_ptr<Ui::ControleRecibos> ui;
     db::DataSet* Recibo = nullptr;

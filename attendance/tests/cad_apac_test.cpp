@@ -4,7 +4,9 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <memory>
 
 #include "attendance/Cad_APAC.h"
@@ -166,6 +168,57 @@ TEST_F(CadApac, BuscaPeloNumero)
     // Opening for the attendance lists its APACs again.
     janela->abre(1);
     EXPECT_EQ(janela->APAC->recordCount(), 2);
+}
+
+TEST_F(CadApac, CancelarPerguntaAntesDeDescartar)
+{
+    novaGravada();
+    const int numero = campo("INDICE")->asInteger();
+    clica("Alterar");
+    ASSERT_EQ(janela->APAC->state(), db::State::Edit);
+    campo("ESQUEMA")->setValue(QStringLiteral("RASCUNHO"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja Cancelar o Registro"), ui::Answer::No);
+        clica("NaoConfirmar");
+    }
+    EXPECT_EQ(janela->APAC->state(), db::State::Edit);
+    EXPECT_EQ(campo("ESQUEMA")->asString(), QStringLiteral("RASCUNHO"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja Cancelar o Registro"), ui::Answer::Yes);
+        clica("NaoConfirmar");
+    }
+    EXPECT_EQ(janela->APAC->state(), db::State::Browse);
+    EXPECT_EQ(campo("INDICE")->asInteger(), numero);
+    EXPECT_TRUE(campo("ESQUEMA")->asString().isEmpty());
+    EXPECT_FALSE(janela->findChild<QPushButton*>(QStringLiteral("NaoConfirmar"))->isEnabled());
+}
+
+TEST_F(CadApac, GruposDeOpcoesGravamSimNaoENaoAvaliaveis)
+{
+    const auto opcao = [this](const char* nome) { return janela->findChild<QRadioButton*>(QLatin1String(nome)); };
+    for (const char* nome : {"rg_LIFONODOS_S", "rg_LIFONODOS_N", "rg_LIFONODOS_V", "rg_TRATAMENTOANTERIOR_S", "rg_TRATAMENTOANTERIOR_N",
+                             "rg_CONTINUIDADETRATAMENTO_S", "rg_CONTINUIDADETRATAMENTO_N"})
+        ASSERT_TRUE(opcao(nome)) << nome;
+    EXPECT_EQ(opcao("rg_LIFONODOS_V")->text(), QStringLiteral("Não avaliáveis"));
+    clica("Incluir");
+    campo("VALIDADE")->setValue(QDateTime(QDate(2026, 6, 30), QTime(0, 0)));
+    campo("PROFISSIONAL")->setValue(1);
+    opcao("rg_LIFONODOS_V")->click();
+    opcao("rg_TRATAMENTOANTERIOR_S")->click();
+    opcao("rg_CONTINUIDADETRATAMENTO_N")->click();
+    clica("Confirmar");
+    ASSERT_EQ(janela->APAC->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT LIFONODOS || TRATAMENTOANTERIOR || CONTINUIDADETRATAMENTO FROM APAC").toString(), QStringLiteral("VSN"));
+    // Browsing shows the stored choice and takes no clicks.
+    EXPECT_TRUE(opcao("rg_LIFONODOS_V")->isChecked());
+    EXPECT_FALSE(opcao("rg_LIFONODOS_S")->isChecked());
+    EXPECT_FALSE(janela->findChild<QGroupBox*>(QStringLiteral("rg_LIFONODOS"))->isEnabled());
+    // A record without a choice shows none checked.
+    clica("Incluir");
+    EXPECT_FALSE(opcao("rg_LIFONODOS_V")->isChecked());
+    EXPECT_FALSE(opcao("rg_TRATAMENTOANTERIOR_S")->isChecked());
 }
 
 }  // namespace

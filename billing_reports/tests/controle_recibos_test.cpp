@@ -4,22 +4,31 @@
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <memory>
+#include <vector>
 
 #include "billing_reports/ControleRecibos.h"
+#include "billing_reports/IncFormaPagamento.h"
 #include "billing_reports/RelReciboC.h"
 #include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
+#include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 #include "ui_ControleRecibos.h"
 
 using tav::test::ScriptedMessages;
@@ -320,6 +329,253 @@ TEST_F(ControleRecibosTest, BuscaPeloNumeroSoNaConta)
     }
     ASSERT_EQ(linhas(), 1);
     EXPECT_EQ(janela->ui->w_NomePaciente->text(), QStringLiteral("MARIA"));
+}
+
+
+// ---------------------------------------------------------------- card instalments
+
+class IncFormaPagtoTest : public ControleRecibosTest {
+protected:
+    // Fills the dialog as the cashier would and confirms it.
+    void confirma(TIncFormaPagto& d, const char* forma, const char* parcelas, const char* cv = "778899")
+    {
+        d.FormActivate();
+        d.ComboBox1->setEditText(QString::fromUtf8(forma));
+        if (d.w_Numero->isEnabled()) d.w_Numero->setText(QString::fromUtf8(parcelas));
+        d.w_CV->setText(QString::fromUtf8(cv));
+        d.ConfirmarClick();
+    }
+    struct Parcela {
+        double valor;
+        qint64 dias;   // due date after the row's date
+        QString forma, cv;
+    };
+    // The account's card rows, oldest first.
+    std::vector<Parcela> parcelas()
+    {
+        std::vector<Parcela> r;
+        db::Query q;
+        NaPrincipal(q);
+        q.setSql(QStringLiteral("SELECT VALOR, DATA, VENCIMENTO, FORMAP, CODIGOVERIFICACAO FROM RECIBO WHERE CPS = 1 AND FORMAP <> '1 - Dinheiro' ORDER BY INDICE"));
+        q.open();
+        for (; !q.eof(); q.next())
+            r.push_back({q.fieldByName(QStringLiteral("VALOR"))->asFloat(),
+                         q.fieldByName(QStringLiteral("DATA"))->asDateTime().date().daysTo(q.fieldByName(QStringLiteral("VENCIMENTO"))->asDateTime().date()),
+                         q.fieldByName(QStringLiteral("FORMAP"))->asString().trimmed(), q.fieldByName(QStringLiteral("CODIGOVERIFICACAO"))->asString().trimmed()});
+        return r;
+    }
+};
+
+TEST_F(IncFormaPagtoTest, CreditoParceladoVenceMesAMesNoValorArredondado)
+{
+    struct Caso {
+        double pago;           // cash already received of the 100
+        const char* forma;
+        const char* n;
+        std::vector<double> valores;
+        std::vector<qint64> dias;
+    };
+    const Caso casos[] = {
+        {10, "4 - Crédito Visa", "3", {30, 30, 30}, {31, 62, 93}},
+        {0.01, "4 - Crédito Visa", "1", {99.99}, {2}},
+        {0.01, "G - Discover NetWork Credito", "1", {99.99}, {0}},
+        {0, "A - Elo Credito", "3", {33.33, 33.33, 33.33}, {31, 62, 93}},   // a cent stays open
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.forma);
+        executa("DELETE FROM RECIBO");
+        recibo(c.pago);
+        abre();
+        TIncFormaPagto d(janela.get());
+        confirma(d, c.forma, c.n);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        const std::vector<Parcela> p = parcelas();
+        ASSERT_EQ(p.size(), c.valores.size());
+        for (size_t i = 0; i < p.size(); ++i) {
+            EXPECT_DOUBLE_EQ(p[i].valor, c.valores[i]);
+            EXPECT_EQ(p[i].dias, c.dias[i]);
+            EXPECT_EQ(p[i].forma, QString::fromUtf8(c.forma));
+            EXPECT_EQ(p[i].cv, QStringLiteral("778899"));
+        }
+    }
+}
+
+TEST_F(IncFormaPagtoTest, ParcelaAcimaDoTotalParaAGeracaoEODialogoFica)
+{
+    // 99.99 open in two: 49.995 rounds half to even to 50.00, and the second
+    // instalment would bring the receipts to 100.01: it is refused.
+    recibo(0.01);
+    abre();
+    TIncFormaPagto d(janela.get());
+    d.setResult(QDialog::Rejected);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("está maior que o Total do CPS"));
+    confirma(d, "5 - Crédito Master", "2");
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    const std::vector<Parcela> p = parcelas();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_DOUBLE_EQ(p[0].valor, 50);
+    EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
+}
+
+TEST_F(IncFormaPagtoTest, DebitoTravaUmaParcelaComOValorEmAberto)
+{
+    recibo(40);
+    abre();
+    TIncFormaPagto d(janela.get());
+    d.FormActivate();
+    d.w_Numero->setText(QStringLiteral("5"));
+    d.ComboBox1->setEditText(QStringLiteral("7 - Débito Visa"));
+    EXPECT_EQ(d.w_Numero->text(), QStringLiteral("1"));
+    EXPECT_FALSE(d.w_Numero->isEnabled());
+    d.ComboBox1->setEditText(QStringLiteral("4 - Crédito Visa"));
+    EXPECT_EQ(d.w_Numero->text(), QStringLiteral("1"));
+    EXPECT_TRUE(d.w_Numero->isEnabled());
+
+    // Two debit instalments (number not locked): the first takes the open 60,
+    // the second is refused as the account is then paid.
+    d.ComboBox1->setEditText(QStringLiteral("8 - Débito Master"));
+    d.w_Numero->setEnabled(true);
+    d.w_Numero->setText(QStringLiteral("2"));
+    d.w_CV->setText(QStringLiteral("55"));
+    d.setResult(QDialog::Rejected);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("está igual ao total do atendimento"));
+        d.ConfirmarClick();
+    }
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    const std::vector<Parcela> p = parcelas();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_DOUBLE_EQ(p[0].valor, 60);
+    EXPECT_EQ(p[0].dias, 1);
+    EXPECT_EQ(p[0].cv, QStringLiteral("55"));
+}
+
+TEST_F(IncFormaPagtoTest, NumeroInvalidoOuFormaDesconhecidaNaoGravam)
+{
+    recibo(40);
+    abre();
+    TIncFormaPagto d(janela.get());
+    d.setResult(QDialog::Rejected);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("não é um número inteiro válido"));
+        confirma(d, "4 - Crédito Visa", "dois");
+    }
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    confirma(d, "4 - Credito Visa", "2");   // not an entry: closes, writes nothing
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    d.setResult(QDialog::Rejected);
+    confirma(d, "4 - Crédito Visa", "0");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(parcelas().empty());
+    // The register's button opens the dialog.
+    EXPECT_FALSE(janela->ui->BotaoFormaPagamento->isHidden());
+}
+
+// ---------------------------------------------------------------- receivables at closing
+
+TEST(ControleRecibosRegras, LancamentoNoFechamentoEVencimentos)
+{
+    const QString s_ = QStringLiteral("S"), n_ = QStringLiteral("N");
+    EXPECT_TRUE(recibos::LancaReceber(n_, s_, 100, s_));
+    EXPECT_FALSE(recibos::LancaReceber(n_, s_, 99.99, s_));     // below 100 is not posted
+    EXPECT_FALSE(recibos::LancaReceber(s_, s_, 100, s_));       // the insurer bills by TISS
+    EXPECT_FALSE(recibos::LancaReceber(n_, n_, 100, s_));
+    EXPECT_FALSE(recibos::LancaReceber(n_, s_, 100, n_));
+    const QDate d(2026, 3, 10);
+    const QStringList formas{QStringLiteral("1 - Dinheiro"), QStringLiteral("4 - Crédito Visa"), QStringLiteral("5 - Crédito Master")};
+    EXPECT_EQ(recibos::VencimentosParcelas(d, formas, false), (std::vector<QDate>{d, d.addDays(30), d.addDays(60)}));
+    EXPECT_EQ(recibos::VencimentosParcelas(d, formas, true), (std::vector<QDate>{d, d.addDays(2), d.addDays(2)}));
+    EXPECT_EQ(recibos::HistoricoReceber(QString(), QStringLiteral("7"), QStringLiteral("ANA D'AVILA"), QStringLiteral("PARTIC")),
+              QStringLiteral("Referente a CPS: 7 do Paciente ANA D'AVILA"));
+    EXPECT_EQ(recibos::HistoricoReceber(s_, QStringLiteral("7"), QStringLiteral("Ana"), QStringLiteral("Partic")),
+              QStringLiteral("VR. REF. PROVISÃO PARTIC, PACIENTE: ANA"));
+    EXPECT_EQ(recibos::HistoricoReceber(QStringLiteral("CAIXA"), QStringLiteral("7"), QStringLiteral("Ana"), QString()), QStringLiteral("CAIXA"));
+}
+
+class ReceberTest : public ControleRecibosTest {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
+               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+    }
+    void SetUp() override
+    {
+        ControleRecibosTest::SetUp();
+        executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
+        executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
+        executa("INSERT INTO DEPTO (DEPTO, NOME, DEPTOFIN) VALUES (900, 'RECEPCAO', 33)");
+        executa("UPDATE USUARIOS SET DEPTO = 900 WHERE CODIGO = 1");
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+    }
+    void cliente()
+    {
+        db::Query q(sgbd->Almoxa, sgbd->Almoxa->defaultTransaction());
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS) VALUES (900, 'PARTICULAR', 10, 7)"));
+        q.execSQL();
+        sgbd->Almoxa->defaultTransaction()->commitRetaining();
+    }
+    // What another attachment finds committed in the financial database.
+    QVariant noFinanceiro(const QString& sql) const
+    {
+        db::Database outro;
+        outro.setDatabaseName(sgbd->Financeiro->databaseName());
+        outro.setUserName(QStringLiteral("SYSDBA"));
+        db::Query q(&outro, outro.defaultTransaction());
+        q.setSql(sql);
+        q.open();
+        const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
+        q.close();
+        outro.defaultTransaction()->commit();
+        return v;
+    }
+};
+
+TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
+{
+    recibo(50);
+    recibo(30, "4 - Crédito Visa");
+    recibo(20, "5 - Crédito Master");
+    abre();
+    // No client for the insurer: refused, nothing posted.
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Não Existe vinculo entre o Cliente do CPR e Convênio Selecionado"));
+        janela->done(QDialog::Accepted);
+    }
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
+    cliente();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR WHERE TIPO = 'R'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DOCUMENTO FROM CPR")).toString().trimmed(), QStringLiteral("CPS1"));
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || CCUSTO || '/' || FORNECEDOR FROM CPR")).toString(), QStringLiteral("33/7/900"));
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT SUM(PARCELA) FROM CPR2")).toDouble(), 100);
+    const QDate d = dia;
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 50")).toDate(), d);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 30")).toDate(), d.addDays(30));
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 20")).toDate(), d.addDays(60));
+    // Closing again finds the same receivable and as many instalments: nothing doubles.
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 3);
+}
+
+TEST_F(ReceberTest, ContaAbaixoDeCemNaoELancada)
+{
+    executa("UPDATE CPS1 SET VALORTOTAL = 99.99 WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    cliente();
+    recibo(99.99);
+    abre();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
 }
 
 }  // namespace
