@@ -8,6 +8,7 @@
 #include <QtWidgets/QMenu>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/FichaClassificacao.h"
 #include "attendance/PainelProntuario.h"
 #include "clinical_documents/EnvioProntuarioQZ.h"
@@ -138,6 +139,7 @@ TRelatorioQZ& Composto(TCad_CPS* janela)
         c->setObjectName(QStringLiteral("RelatorioQZ"));
         c->FichaRisco = [](int) { return FichaRisco(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS")); };
         c->SinaisVitais = [janela](int) { return SinaisVitais(janela); };
+        c->FichaAdmissao = [janela](int antes) { return prontuariodocs::AdmissaoQZ(janela, antes); };
     }
     auto* ala = janela->controle<QComboBox>("w_Ala");
     auto* leito = janela->controle<QComboBox>("w_Leito");

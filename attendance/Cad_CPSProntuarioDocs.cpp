@@ -291,6 +291,7 @@ void Liga(TCad_CPS* j)
         vl->insertWidget(0, caixa, 1);
     }
     if (TPainelProntuario* painel = prontuarioDocsPainel(j)) {
+        painel->ligaDocumento(QStringLiteral("BitBtn2"), [j] { BitBtn2Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtnPresc"), [j] { BitBtnPrescClick(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn17"), [j] { BitBtn17Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn160"), [j] { BitBtn160Click(j); });

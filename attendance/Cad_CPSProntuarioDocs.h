@@ -15,7 +15,7 @@ struct Document;
 namespace prontuariodocs {
 
 // One line of the window's creation, after the documents panel is built: the
-// panel's buttons BitBtn17, BitBtn160 and BitBtnPresc get their prints.
+// panel's buttons BitBtn2, BitBtn17, BitBtn160 and BitBtnPresc get their prints.
 void Liga(TCad_CPS* janela);
 
 // The bank on the attendance's documents, with its patient's and its
@@ -27,6 +27,10 @@ void LoadProntuario(TCad_CPS* janela);
 void BitBtn17Click(TCad_CPS* janela);    // Pré-Enferm
 void BitBtn160Click(TCad_CPS* janela);   // Pré-Anest
 void BitBtnPrescClick(TCad_CPS* janela); // Presc. Médica
+void BitBtn2Click(TCad_CPS* janela);     // Admissão
+// The attendance's latest admission note on the QZ record, its signing page
+// counted after `paginaInicial` pages; empty without a note.
+report::Document AdmissaoQZ(TCad_CPS* janela, int paginaInicial);
 
 // Where a document goes: the general record while it is collected, the PDF
 // path (CaminhoPDF) when set, the preview otherwise (the documents panel's output).

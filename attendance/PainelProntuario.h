@@ -56,9 +56,10 @@ public:
     // CaminhoPDF for a document's file name.
     void alvo(const QString& arquivo);
 
-private:
     // Whether the scanned signature goes on a document that asks for it.
     bool incluiAssinatura();
+
+private:
 
     TCad_CPS* m_janela;
     std::unique_ptr<Ui::PainelProntuario> m_ui;

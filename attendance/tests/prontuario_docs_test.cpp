@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/PainelProntuario.h"
 #include <QtGui/QAction>
@@ -26,6 +27,7 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/RelatorioQZ.h"
 #include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -363,6 +365,94 @@ TEST_F(ProntuarioDocs, MenuDeImpressaoTemOsFormulariosEmPapel)
     ASSERT_EQ(saidas.size(), 5u);
     EXPECT_FALSE(texto(3).contains(QStringLiteral("Nº PRONTUÁRIO 1")));
     EXPECT_TRUE(texto(4).contains(QStringLiteral("AUDIOGRAMA ORELHA ESQUERDA")));
+}
+
+
+// ---- the admission note of the attendance
+
+class ProntuarioAdmissao : public ProntuarioDocs {
+protected:
+    void nota(int indice, int cps, const char* motivo)
+    {
+        executa(QStringLiteral("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, DATA, USER1, MOTIVO) VALUES (%1, %2, '2026-03-10 10:30', 7, '%3')")
+                    .arg(indice)
+                    .arg(cps)
+                    .arg(QLatin1String(motivo)));
+    }
+    bool escondido(const char* nome) const { return painel()->findChild<QAbstractButton*>(QLatin1String(nome))->isHidden(); }
+};
+
+TEST_F(ProntuarioAdmissao, AdmissaoImprimeANotaMaisRecenteDoAtendimento)
+{
+    // Buttons whose prints the program has not stay hidden, with their boxes.
+    for (const char* nome : {"BitBtn25", "BitBtn26", "BitBtnCtrl"}) EXPECT_TRUE(escondido(nome)) << nome;
+    EXPECT_FALSE(escondido("BitBtn2"));
+    // Without a note of this attendance: nothing.
+    nota(70, 2, "Outro atendimento");
+    clica("BitBtn2");
+    EXPECT_TRUE(saidas.empty());
+    nota(71, 1, "Dispneia antiga");
+    nota(72, 1, "Dor toracica");
+    clica("BitBtn2");
+    ASSERT_EQ(saidas.size(), 1u);
+    const QString t = texto();
+    EXPECT_TRUE(t.contains(QStringLiteral("Dor toracica"))) << s(t);
+    EXPECT_FALSE(t.contains(QStringLiteral("Dispneia antiga")));
+    EXPECT_TRUE(t.contains(QStringLiteral("RelAdmissaoMedica")) && !t.contains(QStringLiteral("RelAdmissaoMedicaQZ"))) << s(t);
+    EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+}
+
+TEST_F(ProntuarioAdmissao, AdmissaoGeraPdfNaPastaDoProntuario)
+{
+    nota(71, 1, "Dor toracica");
+    const QString base = QDir(pasta.path()).filePath(QStringLiteral("prontuarios"));
+    ASSERT_TRUE(QDir().mkpath(base));
+    parametro(QStringLiteral("pasta_prontuario"), base);
+    painel()->findChild<QCheckBox*>(QStringLiteral("chkPDF"))->setChecked(true);
+    clica("BitBtn2");
+    EXPECT_TRUE(saidas.empty());
+    QFile f(QDir(base).filePath(QStringLiteral("prontuario_1/admissão.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == QByteArray("%PDF-"));
+    EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+}
+
+TEST_F(ProntuarioAdmissao, ProntuarioGeralPoeAAdmissaoEmSeuLugar)
+{
+    nota(71, 1, "Dor toracica");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, A_MEDICOS) VALUES (501, 1, '2026-03-11 09:00', 'S', 1)");
+    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA, QUEIXA) VALUES (12, 1, 1, '2026-03-09', 'Dor lombar')");
+    // Ticked: Pré-Enferm, Presc. Médica and Admissão; the general record puts them in its own order.
+    const QStringList marcadas{QStringLiteral("CheckBox27"), QStringLiteral("CheckBox22"), QStringLiteral("CheckBox28")};
+    for (QCheckBox* caixa : painel()->findChildren<QCheckBox*>())
+        if (caixa->objectName().startsWith(QLatin1String("CheckBox"))) caixa->setChecked(marcadas.contains(caixa->objectName()));
+    const report::Document geralDoc = painel()->Relatorios();
+    const auto capturado = report::captureText(geralDoc);
+    const auto pagina = [&](const QString& trecho) {
+        for (int i = 1; i <= geralDoc.pageCount(); ++i)
+            if (capturado.texts(i).join(QLatin1Char('\n')).contains(trecho)) return i;
+        return -1;
+    };
+    const int admissao = pagina(QStringLiteral("Dor toracica"));
+    const int prescricao = pagina(QStringLiteral("Prescrição: 501"));
+    const int enfermagem = pagina(QStringLiteral("Dor lombar"));
+    EXPECT_TRUE(admissao >= 1 && admissao < prescricao && prescricao < enfermagem) << admissao << " " << prescricao << " " << enfermagem;
+    // Unticked, the note stays out.
+    painel()->findChild<QCheckBox*>(QStringLiteral("CheckBox28"))->setChecked(false);
+    const report::Document semAdmissao = painel()->Relatorios();
+    EXPECT_EQ(semAdmissao.pageCount(), geralDoc.pageCount() - (prescricao - admissao));
+}
+
+TEST_F(ProntuarioAdmissao, ProntuarioQZTrazANotaDeAdmissaoDaInternacao)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    TRelatorioQZ& composto = prontuariocps::Composto(janela.get());
+    const QString semNota = report::captureText(composto.Documento()).toString();
+    EXPECT_FALSE(semNota.contains(QStringLiteral("RelAdmissaoMedicaQZ")));
+    nota(71, 1, "Dor toracica");
+    const QString t = report::captureText(composto.Documento()).toString();
+    EXPECT_TRUE(t.contains(QStringLiteral("RelAdmissaoMedicaQZ")) && t.contains(QStringLiteral("Dor toracica"))) << s(t);
 }
 
 }  // namespace
