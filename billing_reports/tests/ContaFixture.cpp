@@ -113,20 +113,7 @@ void ContaFixture::executaEm(db::Database* banco, const QString& sql)
     banco->defaultTransaction()->commitRetaining();
 }
 
-QVariant ContaFixture::noFinanceiro(const QString& sql) const
-{
-    // What another attachment finds committed in the financial database.
-    db::Database outro;
-    outro.setDatabaseName(sgbd->Financeiro->databaseName());
-    outro.setUserName(QStringLiteral("SYSDBA"));
-    db::Query q(&outro, outro.defaultTransaction());
-    q.setSql(sql);
-    q.open();
-    const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
-    q.close();
-    outro.defaultTransaction()->commit();
-    return v;
-}
+QVariant ContaFixture::noFinanceiro(const QString& sql) const { return valorGravadoEm(*sgbd->Financeiro, sql); }
 
 TFormConta& ContaFixture::janela()
 {

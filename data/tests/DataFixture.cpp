@@ -96,10 +96,12 @@ QVariant DadosFixture::valor(const QString& sql, const QVariantList& valores)
     return q.isEmpty() ? QVariant() : q.field(0)->value();
 }
 
-QVariant DadosFixture::valorGravado(const QString& sql)
+QVariant DadosFixture::valorGravado(const QString& sql) { return valorGravadoEm(*sgbd->Fatura, sql); }
+
+QVariant DadosFixture::valorGravadoEm(const db::Database& banco, const QString& sql)
 {
     db::Database outro;
-    outro.setDatabaseName(sgbd->Fatura->databaseName());
+    outro.setDatabaseName(banco.databaseName());
     outro.setUserName(QStringLiteral("SYSDBA"));
     db::Query q(&outro, outro.defaultTransaction());
     q.setSql(sql);

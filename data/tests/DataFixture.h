@@ -49,6 +49,8 @@ protected:
     QVariant valor(const QString& sql, const QVariantList& valores = {});
     // The same as committed, read through another attachment.
     QVariant valorGravado(const QString& sql);
+    // First column of the first row as committed in `banco`, read through another attachment.
+    static QVariant valorGravadoEm(const db::Database& banco, const QString& sql);
 
     std::unique_ptr<TDados> dados;
 };
