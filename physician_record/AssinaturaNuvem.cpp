@@ -9,10 +9,20 @@
 #include "data/Programas.h"
 #include "platform/ui/Messages.h"
 
+QString EnderecoAssinador()
+{
+    const QString base = LeParametro(QStringLiteral("safeid_enderecoassinador")).trimmed();
+    // The signing page receives the client's identity: only over an encrypted connection.
+    if (base.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return base;
+    ui::error(QStringLiteral("O endereço do assinador (safeid_enderecoassinador) deve usar conexão segura (https)."));
+    return QString();
+}
+
 void AbrePaginaAssinatura(const QString& nome)
 {
-    QString texto = LeParametro(QStringLiteral("safeid_enderecoassinador")).trimmed() +
-                    QStringLiteral("/qrcode.php?tipofolha=retrato&nomearquivo=") + QString::fromLatin1(QUrl::toPercentEncoding(nome));
+    const QString base = EnderecoAssinador();
+    if (base.isEmpty()) return;
+    QString texto = base + QStringLiteral("/qrcode.php?tipofolha=retrato&nomearquivo=") + QString::fromLatin1(QUrl::toPercentEncoding(nome));
     // The user's part of the address (client id and user, already encoded).
     for (const QString& item : Dados()->urlAssinaturaEletronica.split(u'&', Qt::SkipEmptyParts))
         if (!item.section(u'=', 0, 0).trimmed().startsWith(QLatin1String("SafeID_clientSecret"), Qt::CaseInsensitive))

@@ -2,7 +2,10 @@
 // The cloud-signing page of a record PDF, opened in the desktop's browser.
 #include <QtCore/QString>
 
-// Opens the signer's page (company parameter safeid_enderecoassinador) for
-// the file `nome` of the record folder, with the logged user's part of the
-// address; a client secret never goes into an address a browser keeps.
+// The signer's address (company parameter safeid_enderecoassinador) when it
+// uses an encrypted connection; otherwise the error is shown and it is empty.
+QString EnderecoAssinador();
+// Opens the signer's page for the file `nome` of the record folder, with the
+// logged user's part of the address; a client secret never goes into an
+// address a browser keeps. Nothing opens without a secure signer's address.
 void AbrePaginaAssinatura(const QString& nome);

@@ -7,7 +7,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtCore/QScopeGuard>
-#include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
@@ -32,6 +31,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "patients/ConsultaAPac.h"
+#include "physician_record/AssinaturaNuvem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -462,24 +462,11 @@ bool TFichas1::ImprimirClick(bool assinatura)
 void TFichas1::AssinaturaAvancadaClick()
 {
     if (!temPaciente()) return;
-    const QString base = LeParametro(QStringLiteral("safeid_enderecoassinador")).trimmed();
-    // The signing page receives the client's identity: only over an
-    // encrypted connection.
-    if (!base.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        ui::error(QStringLiteral("O endereço do assinador (safeid_enderecoassinador) deve usar conexão segura (https)."));
-        return;
-    }
+    // Checked before the sheet is written for it.
+    if (EnderecoAssinador().isEmpty()) return;
     if (!ImprimirClick(true)) return;
     const QString cps = QString::number(static_cast<qint64>(Cps));
-    const QString nome = QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\\\ficha_") + fichasAcoesTx(TabelaBanco, "INDICE");
-    QString texto = base + QStringLiteral("/qrcode.php?tipofolha=retrato&nomearquivo=") + QString::fromLatin1(QUrl::toPercentEncoding(nome));
-    // The user's part of the address (client id and user, already encoded);
-    // a client secret never travels in an address a browser keeps.
-    for (const QString& item : Dados()->urlAssinaturaEletronica.split(u'&', Qt::SkipEmptyParts))
-        if (!item.section(u'=', 0, 0).trimmed().startsWith(QLatin1String("SafeID_clientSecret"), Qt::CaseInsensitive))
-            texto += u'&' + item;
-    const QUrl endereco = QUrl::fromEncoded(texto.toUtf8(), QUrl::TolerantMode);
-    if (!AbreEndereco(endereco)) ui::warning(QStringLiteral("Não foi possível abrir a página de assinatura:\r") + endereco.toString());
+    AbrePaginaAssinatura(QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\\\ficha_") + fichasAcoesTx(TabelaBanco, "INDICE"));
 }
 
 // ---------------------------------------------------------------- groups and audit
