@@ -164,6 +164,12 @@ TSolicitaInter::TSolicitaInter(QWidget* parent) : QDialog(parent), m_ui(std::mak
     m_laudoPorExame = porExame == QLatin1String("1") || porExameUsuario == QLatin1String("1") ||
                       parametro(QStringLiteral("LaudoPorExameGeral")) == QLatin1String("S");
     m_ui->w_TIPOINTERNACAO->setEnabled(false);
+    // Not offered yet: the kits of procedures and of materials, and the
+    // e-mail of the insurer's authorisation guide (a print of the TISS
+    // guides, not part of the program).
+    for (QWidget* semAcao : {static_cast<QWidget*>(m_ui->SelecionaKit), static_cast<QWidget*>(m_ui->SelecionaKitMM),
+                             static_cast<QWidget*>(m_ui->BotaoFax)})
+        semAcao->hide();
     // The pages scroll inside the dialog on a small screen.
     ui::scrollTabPages(m_ui->PageControl1);
     m_ui->PageControl1->setCurrentIndex(0);
