@@ -17,17 +17,11 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NomesControles.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace formularioscps {
 
 namespace {
-
-template <class T>
-T* formulariosCpsForm(TCad_CPS* j)
-{
-    auto* f = j->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-    return f ? f : new T(j);
-}
 
 bool formulariosCpsAtendimento()
 {
@@ -72,22 +66,22 @@ void formulariosCpsItem(TCad_CPS* j, QMenu* m, const char* nome, const QString& 
 void SolicitaoTransfusodeSangue1Click(TCad_CPS* j)
 {
     if (!formulariosCpsAtendimento()) return;
-    auto* frente = formulariosCpsForm<TFicha_Transfusao>(j);
-    auto* verso = formulariosCpsForm<TFicha_TransfusaoVerso>(j);
+    auto* frente = ui::dialogoProprio<TFicha_Transfusao>(j);
+    auto* verso = ui::dialogoProprio<TFicha_TransfusaoVerso>(j);
     receita::mostra(transfusao::documento(*frente, *verso), false);
 }
 
 void FichaObsttrica1Click(TCad_CPS* j)
 {
     if (!formulariosCpsAtendimento()) return;
-    receita::mostra(formulariosCpsForm<TFichaObstetrica1>(j)->Documento(), false);
-    receita::mostra(formulariosCpsForm<TFichaObstetrica2>(j)->Documento(), false);
+    receita::mostra(ui::dialogoProprio<TFichaObstetrica1>(j)->Documento(), false);
+    receita::mostra(ui::dialogoProprio<TFichaObstetrica2>(j)->Documento(), false);
 }
 
 void RelatrioPrescrioMdica1Click(TCad_CPS* j)
 {
     if (!formulariosCpsAtendimento()) return;
-    auto* f = formulariosCpsForm<TRPME>(j);
+    auto* f = ui::dialogoProprio<TRPME>(j);
     f->EmBranco = ui::confirm(QStringLiteral("Imprimir Formulário em Branco?"));
     f->w_Ala = f->EmBranco ? QString() : formulariosCpsTexto(j, "w_Ala");
     f->w_Leito = f->EmBranco ? QString() : formulariosCpsTexto(j, "w_Leito");
@@ -97,7 +91,7 @@ void RelatrioPrescrioMdica1Click(TCad_CPS* j)
 void FormulriodeAudiometria1Click(TCad_CPS* j)
 {
     if (!formulariosCpsAtendimento()) return;
-    auto* f = formulariosCpsForm<TFormAudiometria>(j);
+    auto* f = ui::dialogoProprio<TFormAudiometria>(j);
     f->EmBranco = ui::confirm(QStringLiteral("Imprimir Formulário em Branco?"));
     receita::mostra(f->Documento(), formulariosCpsDireto(j));
 }

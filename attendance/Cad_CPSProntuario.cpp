@@ -27,6 +27,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace prontuariocps {
 
@@ -113,8 +114,7 @@ report::Document FichaRisco(int codigocps)
 report::Document SinaisVitais(TCad_CPS* janela)
 {
     db::DataSet* cps = DadosAtendimento()->CPS1;
-    auto* f = janela->findChild<TFicha_SinaisVitaes*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!f) f = new TFicha_SinaisVitaes(janela);
+    auto* f = ui::dialogoProprio<TFicha_SinaisVitaes>(janela);
     const QDateTime inicio = regra::data(cps, "A_DATAFAT");
     const QDateTime fim = regra::data(cps, "DATASAIDA");
     f->w_DataInicial = inicio.isValid() ? inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:00") : QString();

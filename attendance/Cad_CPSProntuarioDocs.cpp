@@ -40,6 +40,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NomesControles.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace prontuariodocs {
 
@@ -49,13 +50,6 @@ template <class T>
 T* prontuarioDocsControle(TCad_CPS* j, const char* nome)
 {
     return qobject_cast<T*>(ui::controlePorNome(j, QLatin1String(nome), T::staticMetaObject));
-}
-
-template <class T>
-T* prontuarioDocsForm(TCad_CPS* j)
-{
-    auto* f = j->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-    return f ? f : new T(j);
 }
 
 db::DataSet* prontuarioDocsCps() { return DadosAtendimento()->CPS1; }
@@ -127,8 +121,8 @@ void BitBtn17Click(TCad_CPS* j)
     }
     // Another attendance's consultation, or none: nothing of this attendance to print.
     if (d.indice == 0 || d.codigocps != prontuarioDocsChave()) return;
-    auto* frente = prontuarioDocsForm<TRelHistoriaEnfer>(j);
-    auto* verso = prontuarioDocsForm<TRelHistoriaEnferVerso>(j);
+    auto* frente = ui::dialogoProprio<TRelHistoriaEnfer>(j);
+    auto* verso = ui::dialogoProprio<TRelHistoriaEnferVerso>(j);
     frente->Abre(d.indice);
     verso->Abre(d.indice);
     prontuarioDocsDestino(j, QStringLiteral("consulta enfermagem.pdf"));
@@ -159,12 +153,12 @@ void BitBtn160Click(TCad_CPS* j)
     // The evaluation first; both in one document (and one file).
     report::Document doc;
     if (temAvaliacao) {
-        auto* f = prontuarioDocsForm<TRel_AvaliacaoPreAnestesica>(j);
+        auto* f = ui::dialogoProprio<TRel_AvaliacaoPreAnestesica>(j);
         f->Abre(avaliacao.indice);
         doc = f->QuickRep().layout();
     }
     if (temConsulta) {
-        auto* f = prontuarioDocsForm<TRel_PreAnestesica>(j);
+        auto* f = ui::dialogoProprio<TRel_PreAnestesica>(j);
         f->Abre(consulta.indice);
         report::Document c = f->QuickRep().layout();
         if (temAvaliacao)
@@ -185,7 +179,7 @@ void BitBtnPrescClick(TCad_CPS* j)
     q.open();
     if (q.isEmpty()) return;
     prontuarioDocsDestino(j, QStringLiteral("prescricao.pdf"));
-    auto* form = prontuarioDocsForm<TRelPrescricaoRetratoVarias>(j);
+    auto* form = ui::dialogoProprio<TRelPrescricaoRetratoVarias>(j);
     form->Assinatura = receita::assinatura(receita::campoInteiro(&q, "A_MEDICOS"));
     form->AssinaturaHabilitada = !form->Assinatura.isNull();
     const report::Document doc = form->Documento(prontuarioDocsChave());

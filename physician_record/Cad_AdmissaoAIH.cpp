@@ -24,18 +24,11 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace {
 
 bool admAihParametro(const char* nome) { return LeParametro(QLatin1String(nome)).trimmed() == QLatin1String("S"); }
-
-// The form of the class, created once with the window as owner.
-template <class T>
-T* admAihForm(QWidget* janela)
-{
-    T* f = janela->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-    return f ? f : new T(janela);
-}
 
 // The attendance's main procedure as the forms print it: the code (group
 // and code) and the name; both empty when it has none or the catalogue lacks it.
@@ -93,7 +86,7 @@ void TCad_Admissao::BotaoAIHClick()
     };
 
     if (admAihParametro("Modelo2LaudoAIH")) {
-        auto* laudo = admAihForm<TLaudoAIH>(this);
+        auto* laudo = ui::dialogoProprio<TLaudoAIH>(this);
         laudo->veiodeonde = QStringLiteral("A");
         // An outpatient attendance was not admitted: no admission date and hour.
         laudo->MostraDatas = regra::inteiro(c, "CODIGOPLA") > 1;
@@ -102,7 +95,7 @@ void TCad_Admissao::BotaoAIHClick()
     }
     const QString uf = regra::txAberto(DadosEmpresa()->Empresas, "UF").trimmed().toUpper();
     if (QStringList{QStringLiteral("PE"), QStringLiteral("SE"), QStringLiteral("RJ"), QStringLiteral("BA")}.contains(uf)) {
-        auto* laudo = admAihForm<TFicha_InterSUSpe>(this);
+        auto* laudo = ui::dialogoProprio<TFicha_InterSUSpe>(this);
         laudo->veiodeonde = QStringLiteral("A");
         // The attendance's AIH texts come from the note only while it has none.
         if (regra::tx(ADMISSAOMEDICA, "AIH20").trimmed().isEmpty() && regra::tx(ADMISSAOMEDICA, "AIH22").trimmed().isEmpty()) {
@@ -130,7 +123,7 @@ void TCad_Admissao::BotaoAIHClick()
         mostra(laudo->Documento());
         return;
     }
-    auto* laudo = admAihForm<TFicha_InterSUS>(this);
+    auto* laudo = ui::dialogoProprio<TFicha_InterSUS>(this);
     laudo->veiodeonde = QStringLiteral("A");
     const QString plano = regra::txAberto(ADMISSAOMEDICA, "PLANODIAG");
     laudo->w_Memo1 = plano.trimmed().isEmpty() ? QString() : core::TextoDoRTF(plano, true).trimmed();

@@ -35,6 +35,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace acoesmed {
 
@@ -77,8 +78,7 @@ void acoesMedClasseRisco(TCad_CPSMed* janela)
 {
     DadosAtendimento()->CPSOBS->close();
     DadosAtendimento()->CPSOBS->open();
-    auto* dialogo = janela->findChild<TClasseRisco*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialogo) dialogo = new TClasseRisco(janela);
+    auto* dialogo = ui::dialogoProprio<TClasseRisco>(janela);
     acoesMedDialogo(dialogo);
 }
 

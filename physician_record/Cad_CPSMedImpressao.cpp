@@ -28,6 +28,7 @@
 #include "platform/text/Rtf.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ bool impMedDireto(TCad_CPSMed* janela)
     return caixa && caixa->isChecked();
 }
 
-
-// The form of the class, created once with the window as owner.
-template <class T>
-T* impMedForm(TCad_CPSMed* janela)
-{
-    T* f = janela->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-    return f ? f : new T(janela);
-}
 
 // The print button stays disabled while a report sheet is made.
 class ImpMedBotaoOcupado {
@@ -178,7 +171,7 @@ void MenuImprimeRelPopup(TCad_CPSMed* janela, QMenu* menu)
 void N3FichadeConsumo1Click(TCad_CPSMed* janela)
 {
     if (!impMedTemAtendimento()) return;
-    auto* ficha = impMedForm<TFicha_CPSPelvora>(janela);
+    auto* ficha = ui::dialogoProprio<TFicha_CPSPelvora>(janela);
     db::DataSet* cps3 = DadosConta()->CPS3;
     if (!cps3->active()) cps3->open();
     bool matmed = false;
@@ -215,7 +208,7 @@ bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
     ImpMedBotaoOcupado ocupado(janela);
     // The sheet heads with the insurer's company; company 1 again afterwards.
     EmpresaConvenio empresa;
-    auto* ficha = impMedForm<TFicha_CPSMed2>(janela);
+    auto* ficha = ui::dialogoProprio<TFicha_CPSMed2>(janela);
     const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
     ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
     ficha->w_Queixa = ambulatorio ? QStringLiteral("Queixa Principal") : QStringLiteral("Atendimento Profissional");
@@ -238,7 +231,7 @@ void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela)
 {
     if (!impMedTemAtendimento()) return;
     ImpMedBotaoOcupado ocupado(janela);
-    auto* ficha = impMedForm<TFicha_CPSMedA52>(janela);
+    auto* ficha = ui::dialogoProprio<TFicha_CPSMedA52>(janela);
     bool valido = true;
     const QString parametro = LeParametro(QStringLiteral("Ficha_CPSMedA52"));
     const std::optional<int> copias = fichasmed::CopiasFichaA52(parametro, &valido);
@@ -256,9 +249,9 @@ void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela)
     ImpMedBotaoOcupado ocupado(janela);
     TFichaRelatorioMedico* ficha = nullptr;
     if (ChaveInstalacao(QStringLiteral("FichaAtendimentoA5")))
-        ficha = impMedForm<TFicha_CPSMedA5>(janela);
+        ficha = ui::dialogoProprio<TFicha_CPSMedA5>(janela);
     else
-        ficha = impMedForm<TFicha_CPSMedA4>(janela);
+        ficha = ui::dialogoProprio<TFicha_CPSMedA4>(janela);
     MostraImpressao(janela, ficha->Documento(), false);
 }
 
@@ -272,14 +265,14 @@ void N13LaudoAIH1Click(TCad_CPSMed* janela)
     const bool procSolicitado = LeParametro(QStringLiteral("CodigoProcSolAIH")) == QLatin1String("S");
 
     if (LeParametro(QStringLiteral("Modelo2LaudoAIH")) == QLatin1String("S")) {
-        auto* laudo = impMedForm<TLaudoAIH>(janela);
+        auto* laudo = ui::dialogoProprio<TLaudoAIH>(janela);
         laudo->Procedimento.clear();
         laudo->w_CodAMB10.clear();
         MostraImpressao(janela, laudo->Documento(), direto);
         return;
     }
     if (regra::tx(DadosEmpresa()->Empresas, "UF") != QLatin1String("GO")) {
-        auto* laudo = impMedForm<TFicha_InterSUSpe>(janela);
+        auto* laudo = ui::dialogoProprio<TFicha_InterSUSpe>(janela);
         laudo->MostraCampo = false;
         if (procSolicitado) {
             laudo->MostraCampo = ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
@@ -296,7 +289,7 @@ void N13LaudoAIH1Click(TCad_CPSMed* janela)
         ui::information(QStringLiteral("Favor preencher o Cremeb do solicitante\re o a UF do solicitante"));
         return;
     }
-    auto* laudo = impMedForm<TFicha_InterSUSGO>(janela);
+    auto* laudo = ui::dialogoProprio<TFicha_InterSUSGO>(janela);
     laudo->MostraCampo = procSolicitado && ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
     MostraImpressao(janela, laudo->Documento(), direto);
 }

@@ -30,6 +30,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/DialogoProprio.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ namespace impressaomed {
 void FichadeTodososAtendimento1Click(TCad_CPSMed* janela)
 {
     if (!impFichasTemAtendimento()) return;
-    auto* ficha = janela->findChild<TFicha_CPSMed3*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!ficha) ficha = new TFicha_CPSMed3(janela);
+    auto* ficha = ui::dialogoProprio<TFicha_CPSMed3>(janela);
     MostraImpressao(janela, ficha->Documento(), false);
 }
 
