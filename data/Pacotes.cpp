@@ -663,4 +663,9 @@ void InserePacoteGravacao(int codigoPacote)
     unidade.store();
 }
 
+QString CodigoDoConvenio(const QString& referencia, int codigoPacote, int convenio, TabelaPadrao tabela)
+{
+    return pacoteTraduz(referencia, codigoPacote, pacoteConvenio(convenio), tabela, false);
+}
+
 }  // namespace pacote

@@ -24,6 +24,11 @@ enum class TabelaPadrao { Pacote, KitAmbulatorio };
 // The column of TABHONREL, empty when the standard selects none.
 QString colunaReferencia(const QString& padrao, TabelaPadrao tabela);
 
+// The insurer's code of a PACOTE5 reference code: the TABHONREL column of
+// the edition of the insurer's fee table. Empty after the warning when the
+// reference or the fee table is missing; empty when the edition selects none.
+QString CodigoDoConvenio(const QString& referencia, int pacote, int convenio, TabelaPadrao tabela);
+
 // What the package dialog gives one inclusion (the dialog's fields).
 struct Inclusao {
     int pacote = 0;

@@ -164,12 +164,9 @@ TSolicitaInter::TSolicitaInter(QWidget* parent) : QDialog(parent), m_ui(std::mak
     m_laudoPorExame = porExame == QLatin1String("1") || porExameUsuario == QLatin1String("1") ||
                       parametro(QStringLiteral("LaudoPorExameGeral")) == QLatin1String("S");
     m_ui->w_TIPOINTERNACAO->setEnabled(false);
-    // Not offered yet: the kits of procedures and of materials, and the
-    // e-mail of the insurer's authorisation guide (a print of the TISS
-    // guides, not part of the program).
-    for (QWidget* semAcao : {static_cast<QWidget*>(m_ui->SelecionaKit), static_cast<QWidget*>(m_ui->SelecionaKitMM),
-                             static_cast<QWidget*>(m_ui->BotaoFax)})
-        semAcao->hide();
+    // Not offered yet: the e-mail of the insurer's authorisation guide (a
+    // print of the TISS guides, not part of the program).
+    m_ui->BotaoFax->hide();
     // The pages scroll inside the dialog on a small screen.
     ui::scrollTabPages(m_ui->PageControl1);
     m_ui->PageControl1->setCurrentIndex(0);
@@ -292,7 +289,9 @@ void TSolicitaInter::ligaLinhas(db::DataSet* d, const char* dono)
         if (solicitaEditando(Solicitacao)) ConfirmarClick();
         if (!Solicitacao->active() || Solicitacao->isEmpty()) db::abort();
     };
-    d->afterPost = [](db::DataSet& linha) { solicitaGravaEReabre(linha, "INDICE"); };
+    d->afterPost = [this](db::DataSet& linha) {
+        if (!m_lancandoKit) solicitaGravaEReabre(linha, "INDICE");
+    };
     d->afterDelete = [](db::DataSet&) { solicitaGrava(); };
 }
 
@@ -497,6 +496,8 @@ void TSolicitaInter::ligaControles()
                 if (Solicitacao->active()) Solicitacao->next();
             }));
     connect(m_ui->ImportarHistorico, &QPushButton::clicked, this, ui::guarded([this] { ImportarHistoricoClick(); }));
+    connect(m_ui->SelecionaKit, &QPushButton::clicked, this, ui::guarded([this] { SelecionaKitClick(); }));
+    connect(m_ui->SelecionaKitMM, &QPushButton::clicked, this, ui::guarded([this] { SelecionaKitMMClick(); }));
     connect(m_ui->PuxarExames, &QPushButton::clicked, this, ui::guarded([this] { PuxarExamesClick(); }));
     connect(m_ui->ExcluirExamesAnteriores, &QPushButton::clicked, this, ui::guarded([this] { ExcluirExamesAnterioresClick(); }));
     connect(m_ui->GridLaudos, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { GridLaudosDblClick(); }));
@@ -1058,9 +1059,7 @@ void TSolicitaInter::paginaMudou()
         TabReceita->close();
         TabReceita->setParam(QStringLiteral("A_MEDICOS"), solicitaValor(DadosAtendimento()->CPS1, "MEDRESP").toInt());
         TabReceita->open();
-        if (!SolicitaguiaMM->active()) SolicitaguiaMM->open();
-        if (db::Field* f = SolicitaguiaMM->findField(QStringLiteral("CODIGOMM")); f && !f->onValidate)
-            f->onValidate = [this](db::Field& c) { validaMaterial(c); };
+        abreMateriais();
     } else {
         TabReceita->close();
     }
@@ -1073,6 +1072,13 @@ void TSolicitaInter::paginaMudou()
         const QVariant item = solicitaValor(Solicitacao2, "INDICE");
         BancoImagens1->AbreImagens(item.isNull() ? QString() : QStringLiteral("sola") + QString::number(item.toLongLong()));
     }
+}
+
+void TSolicitaInter::abreMateriais()
+{
+    if (!SolicitaguiaMM->active()) SolicitaguiaMM->open();
+    if (db::Field* f = SolicitaguiaMM->findField(QStringLiteral("CODIGOMM")); f && !f->onValidate)
+        f->onValidate = [this](db::Field& c) { validaMaterial(c); };
 }
 
 void TSolicitaInter::abreLaudos()

@@ -53,6 +53,11 @@ public:
     // "Puxar Exames", "Excluir Exames Anteriores".
     void PuxarExamesClick();
     void ExcluirExamesAnterioresClick();
+    // "Seleciona um Kit" of the procedures and of the materials
+    // (SolicitaInterKits.cpp): the kit's lines go into the request's items,
+    // stored by one commit.
+    void SelecionaKitClick();
+    void SelecionaKitMMClick();
     // A double click on a report of the page "Laudos": attaches or detaches it.
     void GridLaudosDblClick();
     // A double click on a text model of the page "OPME".
@@ -81,6 +86,12 @@ public:
     std::function<int()> escolhePaciente;
     std::function<QString(const QString& atual)> escolheProcedimento;
     std::function<int(int atual)> escolheMaterial;
+    // The kit chosen in the lookup's "Kits" mode (0: none) and the number of kits.
+    struct KitEscolhido {
+        int pacote = 0;
+        int vezes = 1;
+    };
+    std::function<KitEscolhido()> escolheKit;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -104,6 +115,9 @@ private:
     void paginaMudou();
     void editaCabecalho();
     void abreLaudos();
+    void abreMateriais();
+    KitEscolhido escolheUmKit();
+    bool lancaProcedimentoDoKit(const QString& codigo, int quantidade);
     void carregaListas();
     void ligaCombo(QComboBox* combo, const QString& campo);
     QString parametro(const QString& nome);
@@ -112,6 +126,8 @@ private:
     QString m_limpaHistorico;
     bool m_laudoPorExame = false;
     bool m_solicitaParaExecutante = false;
+    // While a kit writes its lines: each post waits for the kit's one commit.
+    bool m_lancandoKit = false;
 };
 
 // The window of the run, created on first use with `dono` as its owner.

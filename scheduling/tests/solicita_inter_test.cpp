@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <memory>
@@ -11,12 +16,15 @@
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
 #include "scheduling/SolicitaInter.h"
 #include "scheduling/SolicitaInterTextos.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "ui_SolicitaInter.h"
@@ -94,6 +102,16 @@ protected:
     {
         janela->Abre();
         janela->ConfirmarClick();
+        return cab()->fieldByName("NUMERO")->asInteger();
+    }
+    // An admission request saved, its page "OPME" shown; its number.
+    int gravaInternacaoNoOpme()
+    {
+        janela->Abre();
+        Ui::TSolicitaInter* u = janela->form();
+        escolhe(u->w_TIPOGUIA, "1");
+        janela->ConfirmarClick();
+        u->PageControl1->setCurrentWidget(u->TabOPME);
         return cab()->fieldByName("NUMERO")->asInteger();
     }
     void escolhe(QComboBox* combo, const char* codigo)
@@ -308,12 +326,7 @@ TEST_F(SolicitaInterTest, AMaterialMustBeBillableAndPricedUnlessTheCompanyTakesI
 {
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'PROTESE DE JOELHO', '00000000')");
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (502, 'GAZE', '99999999')");
-    janela->Abre();
-    Ui::TSolicitaInter* u = janela->form();
-    escolhe(u->w_TIPOGUIA, "1");
-    janela->ConfirmarClick();
-    const int numero = cab()->fieldByName("NUMERO")->asInteger();
-    u->PageControl1->setCurrentWidget(u->TabOPME);
+    const int numero = gravaInternacaoNoOpme();
     db::DataSet* mm = janela->SolicitaguiaMM;
     ASSERT_TRUE(mm->active());
     mm->append();
@@ -341,4 +354,124 @@ TEST_F(SolicitaInterTest, AMaterialMustBeBillableAndPricedUnlessTheCompanyTakesI
                   .toInt(),
               1);
     EXPECT_EQ(s(mm->fieldByName("A_NOME")->asString()), "PROTESE DE JOELHO");
+}
+
+// Kit 7: a reference code (and an optional one), codes for insurer 10 and
+// for another, codes for every insurer (one unknown), two materials.
+class SolicitaInterKits : public SolicitaInterTest {
+protected:
+    void SetUp() override
+    {
+        SolicitaInterTest::SetUp();
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', 'RX TORAX', 'R', 1, 10, 'S')");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (82, '40301010', 'HEMOGRAMA', 'L', 1, 10, 'S')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (7, 'KIT PNEUMONIA', 'EXAMES', 'S')");
+        executa("INSERT INTO TABHONREL (CODIGO, CBHPM04, AMB90) VALUES (1, '40399991', '40805026')");
+        executa("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB, QUANTIDADE, COBRAR) VALUES (1, 7, '40399991', 1, 'S')");
+        executa("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB, QUANTIDADE, COBRAR) VALUES (2, 7, '40399991', 1, 'O')");
+        executa("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB, QUANTIDADE, COBRAR) VALUES (3, 7, '40300000', 1, 'S')");
+        executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, QUANTIDADE) VALUES (1, 7, 10, '40301010', 3)");
+        executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, QUANTIDADE) VALUES (2, 7, 11, '40805026', 5)");
+        executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB, QUANTIDADE) VALUES (1, 7, '40805026', 1)");
+        executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB, QUANTIDADE) VALUES (2, 7, '99999999', 1)");
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'PROTESE DE JOELHO', '00000000')");
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (502, 'GAZE', '99999999')");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (1, 7, 501, 1)");
+        parametro(QStringLiteral("Opmeautosempreco"), QStringLiteral("S"));
+    }
+    // The items stored for the request: code x quantity, in order.
+    QStringList itens(int numero)
+    {
+        const QString lista = valorGravado(QStringLiteral("SELECT LIST(TRIM(CODIGOAMB) || 'x' || QUANTIDADE, ' ') FROM "
+                                                          "(SELECT CODIGOAMB, QUANTIDADE FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1 ORDER BY INDICE)")
+                                               .arg(numero))
+                                  .toString();
+        return lista.split(u' ', Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(SolicitaInterKits, AProcedureKitAddsItsReferencesOnceAndItsCodesPerKitSkippingWhatIsRefused)
+{
+    const int numero = gravaNova();
+    janela->escolheKit = [] { return TSolicitaInter::KitEscolhido{7, 2}; };
+    ASSERT_TRUE(janela->form()->SelecionaKit->isVisibleTo(janela.get()));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja Lançar o item de código 40399991 na conta"), ui::Answer::No);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Não existe Ref. com esse Codigo na Tabela Pacote5.\rFavor comunicar ao CPD. Pacote:7"));
+    for (int vez = 0; vez < 2; ++vez) {
+        geral->expect(ui::MsgKind::Warning, QStringLiteral("Procedimento/Taxa não Cadastrado!"));
+        geral->expect(ui::MsgKind::Error, QStringLiteral("Codigo 99999999 não incluido\rFavor Verificar"));
+    }
+    janela->form()->SelecionaKit->click();
+    geral->verifyDone();
+    // The reference once; the insurer's and the general codes twice; nothing of insurer 11.
+    EXPECT_EQ(itens(numero), (QStringList{"40805026x1", "40301010x3", "40301010x3", "40805026x1", "40805026x1"}));
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1 AND STATUS = 0 AND DESATIVAR = '0' "
+                                          "AND PROCEDIMENTO IS NOT NULL")
+                               .arg(numero))
+                  .toInt(),
+              5);
+    EXPECT_EQ(janela->Solicitacao2->state(), db::State::Browse);
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 5);
+    EXPECT_EQ(s(janela->Solicitacao2->fieldByName("A_NOME")->asString().trimmed()), "RX TORAX");
+
+    // The optional reference taken; a request without insurer takes no kit.
+    geral->allowAny(ui::Answer::Yes);
+    janela->escolheKit = [] { return TSolicitaInter::KitEscolhido{7, 0}; };
+    janela->SelecionaKitClick();
+    EXPECT_EQ(itens(numero).size(), 7);
+    geral.reset();
+    geral = std::make_unique<ScriptedMessages>();
+    cab()->edit();
+    cab()->fieldByName("CONVENIO")->clear();
+    bool pediu = false;
+    janela->escolheKit = [&pediu] {
+        pediu = true;
+        return TSolicitaInter::KitEscolhido{7, 1};
+    };
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Favor Adicionar primeiro o Convênio"));
+    janela->SelecionaKitClick();
+    geral->verifyDone();
+    EXPECT_FALSE(pediu);
+}
+
+TEST_F(SolicitaInterKits, AMaterialKitStopsAtTheFirstRefusedMaterialKeepingThoseBefore)
+{
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (2, 7, 502, 1)");
+    const int numero = gravaInternacaoNoOpme();
+    janela->escolheKit = [] { return TSolicitaInter::KitEscolhido{7, 2}; };
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Item de Mat/Med. não deve ser cobrado!\rGAZE"));
+    EXPECT_THROW(janela->SelecionaKitMMClick(), db::Abort);
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT LIST(CODIGOMM) FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = %1").arg(numero)).toString(),
+              QStringLiteral("501"));
+    EXPECT_EQ(janela->SolicitaguiaMM->state(), db::State::Browse);
+    EXPECT_EQ(janela->SolicitaguiaMM->recordCount(), 1);
+}
+
+// The button opens the lookup's "Kits" mode with its launch panel, dated the
+// attendance's day; the kit count typed there is the number of kits.
+TEST_F(SolicitaInterKits, TheMaterialKitButtonTakesTheKitAndCountFromTheLookup)
+{
+    const int numero = gravaInternacaoNoOpme();
+    Ui::TSolicitaInter* u = janela->form();
+    TConsulta kits;
+    setConsulta(&kits);
+    QString data;
+    bool visto = false;
+    tav::test::quandoModal<TConsulta>(visto, [&data](TConsulta* k) {
+        data = k->meLanca->text();
+        ASSERT_TRUE(k->DataSource->dataSet()->locate(QStringLiteral("PACOTE"), {7}));
+        k->edKit->setValue(2);
+        k->BitBtn1->click();
+    });
+    ASSERT_TRUE(u->SelecionaKitMM->isVisibleTo(janela.get()));
+    u->SelecionaKitMM->click();
+    setConsulta(nullptr);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(data), s(dia.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(kits.pnLanca->isHidden());
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = %1 AND CODIGOMM = 501 AND QUANTIDADE = 1")
+                               .arg(numero))
+                  .toInt(),
+              2);
 }
