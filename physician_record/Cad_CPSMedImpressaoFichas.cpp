@@ -1,6 +1,7 @@
 // The record print menu's other items: the attendance sheet printed or
 // previewed, the sheet of all the patient's attendances, the specialty
-// pages' insurer annexes and prenatal sheet, and the attendance's
+// pages' insurer annexes (the programme's provider change request among
+// them) and prenatal sheet, and the attendance's
 // documents of other subsystems (opened by class name when present).
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -13,6 +14,7 @@
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/Dados.h"
 #include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -22,6 +24,7 @@
 #include "physician_record/PaginaEndocrino.h"
 #include "physician_record/PaginaGinecologia.h"
 #include "physician_record/PaginaNutricao.h"
+#include "physician_record/RelSolMudanca.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -81,6 +84,13 @@ void FichadeTodososAtendimento1Click(TCad_CPSMed* janela)
     MostraImpressao(janela, ficha->Documento(), false);
 }
 
+void N7FichaPlanservAnexoI1Click(TCad_CPSMed* janela)
+{
+    if (!impFichasTemAtendimento()) return;
+    Dados()->FixaPaciente(regra::tx(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    MostraImpressao(janela, fichasesp::RelSolMudanca(), false);
+}
+
 void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu)
 {
     Q_UNUSED(janela);
@@ -94,7 +104,8 @@ void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu)
         q.open();
         if (!q.isEmpty() && !regra::nulo(&q, "FROMCONVENIO")) tipoConvenio = regra::inteiro(&q, "FROMCONVENIO");
     }
-    for (const char* nome : {"N7FichaPlanservAnexoII1", "N9FichaPlanservConsultaSubsequenteNutricionista1", "N7FichaPlanservAnexoIV1"})
+    for (const char* nome : {"N7FichaPlanservAnexoI1", "N7FichaPlanservAnexoII1", "N9FichaPlanservConsultaSubsequenteNutricionista1",
+                             "N7FichaPlanservAnexoIV1", "N7FichaPlanservAnexoII2"})
         if (QAction* a = item(nome)) a->setVisible(tipoConvenio == 1);
     bool mulher = false;
     if (impFichasTemAtendimento()) {
@@ -127,11 +138,14 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
     const QList<QAction*> acoes = menu->actions();
     for (int i = 0; i < acoes.size(); ++i)
         if (acoes[i]->objectName() == QLatin1String("N4FichadoAtendimentoA51") && i + 1 < acoes.size()) depois5 = acoes[i + 1];
+    QAction* mudanca = impFichasItem(menu, depois5, "N7FichaPlanservAnexoI1", QStringLiteral("7 - Solicitação de Mudança de Prestador"));
     QAction* nutriIni = impFichasItem(menu, depois5, "N7FichaPlanservAnexoII1", QStringLiteral("8 - Ficha Planserv Consulta Inicial Nutricionista"));
     QAction* nutriSub = impFichasItem(menu, depois5, "N9FichaPlanservConsultaSubsequenteNutricionista1",
                                       QStringLiteral("9 - Ficha Planserv Consulta Subsequente Nutricionista"));
     QAction* endoIni = impFichasItem(menu, depois5, "N7FichaPlanservAnexoIV1", QStringLiteral("10 - Ficha Planserv Consulta Inicial Endocrinologista"));
+    QAction* endoSub = impFichasItem(menu, depois5, "N7FichaPlanservAnexoII2", QStringLiteral("11 - Ficha Planserv Consulta Endocrino Subsequente"));
     QAction* gineco = impFichasItem(menu, depois5, "N12FichaGinecologica1", QStringLiteral("12-Ficha Ginecologica de Pre-Natal"));
+    QObject::connect(mudanca, &QAction::triggered, janela, ui::guarded([janela] { N7FichaPlanservAnexoI1Click(janela); }));
     QObject::connect(nutriIni, &QAction::triggered, janela, ui::guarded([janela] {
                          if (janela->tsNutricao) janela->tsNutricao->MenuItem1Click();
                      }));
@@ -140,6 +154,9 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
                      }));
     QObject::connect(endoIni, &QAction::triggered, janela, ui::guarded([janela] {
                          if (janela->tsEndocrinologia) janela->tsEndocrinologia->ConsultaInicial1Click();
+                     }));
+    QObject::connect(endoSub, &QAction::triggered, janela, ui::guarded([janela] {
+                         if (janela->tsEndocrinologia) janela->tsEndocrinologia->ConsultaSubSequentes1Click();
                      }));
     QObject::connect(gineco, &QAction::triggered, janela, ui::guarded([janela] {
                          if (janela->tsGinecologista) janela->tsGinecologista->bbImprimirGinecologiaClick();

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
@@ -33,6 +34,7 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_CPSMedConsumo.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
+#include "physician_record/RelSolMudanca.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -120,6 +122,13 @@ protected:
         executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, DATA) VALUES (9001, 1, 9001, 2, 6, 12, :P0)",
                 {QDateTime(dia, QTime(0, 0))});
         abreAtendimento();
+    }
+    // The company table read again, company 1 current.
+    void releEmpresa1()
+    {
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1});
     }
     std::string texto(size_t i = 0) const { return i < impressos.size() ? s(report::captureText(impressos[i]).toString()) : std::string(); }
     // Keeps a picture of the first page when TAV_FOTOS names a folder, to look at.
@@ -250,9 +259,7 @@ TEST_F(ImpressaoMed, InGoiasTheRequestersCouncilIsNeededAndTheCompanyComesBack)
     executa("INSERT INTO EMPRESAS (RAZAOSOCIAL, CODIGO, UF) VALUES ('Clinica Goiana', 2, 'GO')");
     executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
     executa("UPDATE CPS1 SET CODIGOPLA = 3, EMPRESA = 1 WHERE CODIGOCPS = 1");
-    DadosEmpresa()->Empresas->close();
-    DadosEmpresa()->Empresas->open();
-    DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1});
+    releEmpresa1();
     abreAtendimento();
     geral->expect(ui::MsgKind::Information, QStringLiteral("Favor preencher o Cremeb do solicitante\re o a UF do solicitante"));
     item("N13LaudoAIH1")->trigger();
@@ -401,6 +408,58 @@ TEST_F(ImpressaoMed, TheMenuShowsTheItemsOfTheAttendance)
     impressaomed::MenuImprimeRelPopup(janela.get(), menu);
     EXPECT_FALSE(item("N12FichaGinecologica1")->isVisible());
     EXPECT_FALSE(item("N7FichaPlanservAnexoII1")->isVisible());
+}
+
+TEST(ImpressaoMedRegras, TheProviderChangeRequestLeavesTheFormerProviderToBeWritten)
+{
+    EXPECT_EQ(s(fichasesp::PedidoMudanca(QStringLiteral("MARIA"), QStringLiteral("PS123"), QStringLiteral("Clinica Boa Saude"))),
+              "Eu, MARIA, cadastro no Planserv  n° PS123, solicito a mudança e atendimento  no  programa  de endocrinopatias da clinica / "
+              "Hospital ______________________________ em que fui atendido por endocrinologista anteriormente, para a nova "
+              "Clínica/Hospital Clinica Boa Saude");
+}
+
+// Items 7 and 11 of the programme: the change request of the patient and the
+// endocrinology follow-up annex of the attendance, for insurers of kind 1.
+TEST_F(ImpressaoMed, TheProgrammesChangeRequestAndFollowUpAnnexPrintFromTheMenu)
+{
+    executa("UPDATE PACIENTE SET MATRICULA = 'PS123', TELEFONE = NULL, CELULAR = '71999990000' WHERE CODIGOPAC = 1");
+    executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'Clinica Boa Saude', CIDADE = 'Salvador' WHERE CODIGO = 1");
+    executa("INSERT INTO REL_MED_ENDO (INDICE, CODIGOCPS, PESO, ALTURA, IMC, EXAMES_LAB, CONT_PROGR) VALUES (1, 1, 80, 1.6, 31.25, 'HbA1c 7', 'S')");
+    releEmpresa1();
+    abreAtendimento();
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuImprimeRel"));
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    QStringList nomes;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) nomes << a->objectName();
+    const QStringList ordem{"N7FichaPlanservAnexoI1", "N7FichaPlanservAnexoII1", "N9FichaPlanservConsultaSubsequenteNutricionista1",
+                            "N7FichaPlanservAnexoIV1", "N7FichaPlanservAnexoII2", "N12FichaGinecologica1"};
+    for (int i = 1; i < ordem.size(); ++i) EXPECT_LT(nomes.indexOf(ordem[i - 1]), nomes.indexOf(ordem[i])) << s(ordem[i]);
+    EXPECT_EQ(s(item("N7FichaPlanservAnexoI1")->text()), "7 - Solicitação de Mudança de Prestador");
+    EXPECT_EQ(s(item("N7FichaPlanservAnexoII2")->text()), "11 - Ficha Planserv Consulta Endocrino Subsequente");
+    ASSERT_TRUE(item("N7FichaPlanservAnexoI1")->isVisible());
+    ASSERT_TRUE(item("N7FichaPlanservAnexoII2")->isVisible());
+
+    item("N7FichaPlanservAnexoI1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    for (const char* t : {"SOLICITAÇÃO DE MUDANÇA DE PRESTADOR", "PROGRAMA DE ENDOCRINOPATIAS", "MARIA", "PS123", "Clinica Boa Saude",
+                          "Salvador, 10 de Março de 2026", "Assinatura do Beneficiário", "Telefones para contato :", "1 - __________________",
+                          "2 - 71999990000"})
+        EXPECT_NE(texto(0).find(t), std::string::npos) << t << "\n" << texto(0);
+    EXPECT_FALSE(diretos[0]);
+    foto("solicitacao_mudanca_prestador");
+
+    item("N7FichaPlanservAnexoII2")->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+    for (const char* t : {"RELATÓRIO MÉDICO ENDOCRINOLOGISTA – CONSULTAS SUBSEQUENTES", "HbA1c 7", "IMC (kg/m2): 31.25",
+                          "O paciente deve continuar no Programa? Sim"})
+        EXPECT_NE(texto(1).find(t), std::string::npos) << t << "\n" << texto(1);
+
+    // Another kind of insurer: neither is offered.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    EXPECT_FALSE(item("N7FichaPlanservAnexoI1")->isVisible());
+    EXPECT_FALSE(item("N7FichaPlanservAnexoII2")->isVisible());
 }
 
 TEST_F(ImpressaoMed, PlusThirtyPercentRaisesTheFeesLaunchedWhileTicked)
