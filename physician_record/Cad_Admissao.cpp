@@ -643,7 +643,8 @@ void TCad_Admissao::abaInternaMudou(int indice)
             m_ui->PageControl2->setCurrentWidget(m_ui->TabHistorico);
             return;
         }
-        if (!cps.isEmpty()) BancoImagens1->AbreImagens(QStringLiteral("prontuario") + cps);
+        // The record's pictures and the attendance's together; new ones go to the record.
+        if (!cps.isEmpty()) BancoImagens1->AbreImagens(QStringList{QStringLiteral("prontuario") + cps, QStringLiteral("cps") + cps});
     } else if (aba == m_ui->TabAlergias) {
         AtualizaFoto();
         Alergias->abre();

@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -21,9 +22,12 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "clinical_documents/BancoImagens.h"
 #include "physician_record/Cad_Admissao.h"
+#include "physician_record/tests/BancosRegistro.h"
 #include "physician_record/PaginaAlergias.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -422,6 +426,47 @@ TEST_F(Admissao, AnAllergySavedUpdatesTheAttendanceAndImagesWaitForTheSave)
     abas->setCurrentWidget(janela->controle<QWidget>("TabImagens"));
     EXPECT_EQ(abas->currentWidget(), janela->controle<QWidget>("TabHistorico"));
     EXPECT_EQ(nota()->state(), db::State::Insert);
+}
+
+// The images tab of a saved note, with the images database.
+class AdmissaoImagens : public Admissao {
+protected:
+    QString outrosBancos() const override { return BancosEstoqueImagens(); }
+    void imagem(int numero, const char* tipo, const char* nome)
+    {
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME) VALUES (:N, :T, :NOME)"));
+        q.setParam(QStringLiteral("N"), numero);
+        q.setParam(QStringLiteral("T"), QLatin1String(tipo));
+        q.setParam(QStringLiteral("NOME"), QLatin1String(nome));
+        q.execSQL();
+        SGBD()->TransImagens->commit();
+    }
+};
+
+TEST_F(AdmissaoImagens, TheImagesTabShowsTheRecordsAndTheAttendancesPictures)
+{
+    notaGravada(1, 1);
+    notaGravada(2, 2);
+    imagem(1, "prontuario1", "RAIO X");
+    imagem(2, "cps1", "GUIA");
+    imagem(3, "cps2", "OUTRA");
+    imagem(4, "paciente1", "FOTO");
+    janela->VaiParaNumero(1);
+    auto* abas = janela->controle<QTabWidget>("PageControl2");
+    abas->setCurrentWidget(janela->controle<QWidget>("TabImagens"));
+    ASSERT_TRUE(janela->BancoImagens1->Imag->active());
+    QStringList nomes;
+    for (janela->BancoImagens1->Imag->first(); !janela->BancoImagens1->Imag->eof(); janela->BancoImagens1->Imag->next())
+        nomes << janela->BancoImagens1->Imag->fieldByName(QStringLiteral("NOME"))->asString().trimmed();
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("GUIA"), QStringLiteral("RAIO X")}));
+    // New pictures belong to the record.
+    EXPECT_EQ(s(janela->BancoImagens1->tipo()), "prontuario1");
+    // Another note on the tab follows its own attendance.
+    janela->VaiParaNumero(2);
+    EXPECT_EQ(janela->BancoImagens1->Imag->recordCount(), 1);
+    EXPECT_EQ(s(janela->BancoImagens1->tipo()), "prontuario2");
 }
 
 }  // namespace
