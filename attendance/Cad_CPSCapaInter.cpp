@@ -4,6 +4,7 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -12,12 +13,14 @@
 #include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/PainelProntuario.h"
+#include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/EmpresaConvenio.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -69,6 +72,51 @@ void capaInterPlanoNaoRegulamentado(int cps)
     SGBD()->TransFatura->commitRetaining();
 }
 
+bool capaInterDireto(TCad_CPS* j)
+{
+    auto* direto = j->controle<QCheckBox>("CheckBox5");
+    return direto && direto->isChecked();
+}
+
+// Printed with "Direto p/ Impressora", else previewed.
+void capaInterMostra(TCad_CPS* j, const report::Document& doc)
+{
+    if (capaInterDireto(j))
+        receita::mostra(doc, true);
+    else
+        prontuariocps::Mostra(j, doc);
+}
+
+// The public system's admission request after the cover.
+void capaInterFormulariosSUS(TCad_CPS* j)
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    auto* solicitante = j->controle<QGroupBox>("GroupBox1");
+    if (regra::tx(cps, "SOLCREMEB").isEmpty() && solicitante && !solicitante->isHidden()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem o CRM do Solicitante\r     Favor Preencher o Campo CRM do Solicitante    "));
+        return;
+    }
+    if (LeParametro(QStringLiteral("capainternacao")).trimmed() == QLatin1String("1")) {
+        ui::information(QStringLiteral("O laudo de internação com termo não está disponível nesta instalação."));
+        return;
+    }
+    if (LeParametro(QStringLiteral("Modelo2LaudoAIH")).trimmed() == QLatin1String("S")) {
+        auto* laudo = ui::dialogoProprio<TLaudoAIH>(j);
+        laudo->Procedimento.clear();
+        laudo->w_CodAMB10.clear();
+        capaInterMostra(j, laudo->Documento());
+        return;
+    }
+    auto* laudo = ui::dialogoProprio<TFicha_InterSUSpe>(j);
+    laudo->MostraCampo = false;
+    laudo->MostraDatas = true;
+    if (LeParametro(QStringLiteral("CodigoProcSolAIH")).trimmed() == QLatin1String("S")) {
+        laudo->MostraCampo = ui::confirm(QStringLiteral("Exibir Procedimento Solicitado para o LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO?"));
+        laudo->MostraDatas = ui::confirm(QStringLiteral("Preencher Datas/Horas para o LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO?"));
+    }
+    capaInterMostra(j, laudo->Documento());
+}
+
 }  // namespace
 
 void Liga(TCad_CPS* janela)
@@ -113,42 +161,41 @@ void BitBtn6Click(TCad_CPS* janela)
     }
     Dados()->FixaPaciente(regra::tx(cps, "CODIGOPAC"));
 
-    // The public system asks whether its admission wants the cover at all.
-    if (sus && !ui::confirm(QStringLiteral("Você gostaria gostaria de imprimir a capa de internamento?")) &&
-        !ChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre")))
-        return;
-    if (regra::tx(cps, "ESPECIALIDADE").isEmpty()) {
-        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
-        return;
-    }
-    if (regra::tx(cps, "A_CID").isEmpty()) {
-        ui::error(QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
-        return;
-    }
+    // The public system asks whether its admission wants the cover at all; its admission request follows.
+    const bool capa = !sus || ui::confirm(QStringLiteral("Você gostaria gostaria de imprimir a capa de internamento?")) ||
+                      ChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre"));
+    if (capa) {
+        if (regra::tx(cps, "ESPECIALIDADE").isEmpty()) {
+            ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+            return;
+        }
+        if (regra::tx(cps, "A_CID").isEmpty()) {
+            ui::error(QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
+            return;
+        }
 
-    auto* ficha = ui::dialogoProprio<TFicha_Inter>(janela);
-    ficha->Limpa();
-    if (naoRegulamentado) ficha->QRLabel50 = QStringLiteral("PLANO NÃO REGULAMENTADO");
-    ficha->w_Ala = capaInterTexto(janela, "w_Ala");
-    ficha->w_Leito = capaInterTexto(janela, "w_Leito");
-    ficha->w_CodPrincipal = regra::tx(cps, "PRINCIPAL");
-    if (capaInterAssinatura(janela)) ficha->Assinatura = receita::assinatura(regra::inteiro(cps, "MEDRESP"));
-    const QString dayHospital = regra::tx(cps, "DAYHOSPITAL");
-    ficha->QRLabel46 = dayHospital == QLatin1String("S") || dayHospital == QLatin1String("1");
+        auto* ficha = ui::dialogoProprio<TFicha_Inter>(janela);
+        ficha->Limpa();
+        if (naoRegulamentado) ficha->QRLabel50 = QStringLiteral("PLANO NÃO REGULAMENTADO");
+        ficha->w_Ala = capaInterTexto(janela, "w_Ala");
+        ficha->w_Leito = capaInterTexto(janela, "w_Leito");
+        ficha->w_CodPrincipal = regra::tx(cps, "PRINCIPAL");
+        if (capaInterAssinatura(janela)) ficha->Assinatura = receita::assinatura(regra::inteiro(cps, "MEDRESP"));
+        const QString dayHospital = regra::tx(cps, "DAYHOSPITAL");
+        ficha->QRLabel46 = dayHospital == QLatin1String("S") || dayHospital == QLatin1String("1");
 
-    if (janela->UnirRelatorio) {
-        prontuariodocs::saida(janela, ficha->Documento());
-        return;
+        if (janela->UnirRelatorio) {
+            prontuariodocs::saida(janela, ficha->Documento());
+        } else {
+            const EmpresaConvenio empresa;
+            const report::Document doc = ficha->Documento();
+            if (!janela->CaminhoPDF.isEmpty())
+                prontuariodocs::saida(janela, doc);
+            else
+                capaInterMostra(janela, doc);
+        }
     }
-    const EmpresaConvenio empresa;
-    const report::Document doc = ficha->Documento();
-    auto* direto = janela->controle<QCheckBox>("CheckBox5");
-    if (!janela->CaminhoPDF.isEmpty())
-        prontuariodocs::saida(janela, doc);
-    else if (direto && direto->isChecked())
-        receita::mostra(doc, true);
-    else
-        prontuariocps::Mostra(janela, doc);
+    if (sus) capaInterFormulariosSUS(janela);
 }
 
 }  // namespace capainter

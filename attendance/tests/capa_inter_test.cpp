@@ -162,35 +162,62 @@ TEST_F(CapaInter, PanelButtonWritesTheCoverIntoTheRecordFolderAndJoinsTheGeneral
     EXPECT_FALSE(QFile::exists(f.fileName()));
 }
 
-TEST_F(CapaInter, PublicSystemAsksForTheCoverUnlessTheInstallationAlwaysPrintsIt)
+TEST_F(CapaInter, PublicSystemAsksForTheCoverAndPrintsItsAdmissionRequest)
 {
     executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
     vaiPara(1);
     c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabProntuario"));
     const QString pergunta = QStringLiteral("Você gostaria gostaria de imprimir a capa de internamento?");
+    const auto capas = [this] {
+        int n = 0;
+        for (const report::TextCapture& v : vistos) n += v.contains(QStringLiteral("FICHA DE INTERNAMENTO")) ? 1 : 0;
+        return n;
+    };
+    // No cover: the admission request alone, and no plan question for the public system.
     geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
     capainter::BitBtn6Click(janela.get());
     geral->verifyDone();
-    EXPECT_TRUE(vistos.empty());
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(capas(), 0);
     EXPECT_EQ(controles(), 0);
     geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
     capainter::BitBtn6Click(janela.get());
     geral->verifyDone();
-    EXPECT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos.size(), 3u);
+    EXPECT_EQ(capas(), 1);
     setChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre"), true);
     geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
     capainter::BitBtn6Click(janela.get());
     setChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre"), false);
     geral->verifyDone();
-    EXPECT_EQ(vistos.size(), 2u);
-    // The specialty is needed as well.
-    executa("UPDATE CPS1 SET ESPECIALIDADE = NULL WHERE CODIGOCPS = 1");
+    EXPECT_EQ(vistos.size(), 5u);
+    EXPECT_EQ(capas(), 2);
+    // The other model asks for its two choices.
+    parametro(QStringLiteral("CodigoProcSolAIH"), QStringLiteral("S"));
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Preencher Datas/Horas"), ui::Answer::No);
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 6u);
+    // Without the requester's council number the request is refused.
+    executa("UPDATE CPS1 SET SOLCREMEB = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    c<QWidget>("GroupBox1")->setVisible(true);
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem o CRM do Solicitante"));
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 6u);
+    // The cover needs the specialty as well; a refusal ends the whole action.
+    executa("UPDATE CPS1 SET ESPECIALIDADE = NULL, SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
     vaiPara(1);
     geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
     geral->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
     capainter::BitBtn6Click(janela.get());
     geral->verifyDone();
-    EXPECT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(vistos.size(), 6u);
 }
 
 }  // namespace
