@@ -2,6 +2,7 @@
 #include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
 #include "attendance/Cad_CPSFormularios.h"
+#include "attendance/Cad_CPSCapaInter.h"
 #include "attendance/Cad_CPSImpressosProf.h"
 #include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
@@ -261,6 +262,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         // After the documents panel it gives buttons to.
         prontuariodocs::Liga(this);
         formularioscps::Liga(this);
+        capainter::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);

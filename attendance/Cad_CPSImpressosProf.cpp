@@ -10,6 +10,7 @@
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
+#include "data/EmpresaConvenio.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
@@ -29,21 +30,7 @@ void N9ImpressosMdicos1Click(TCad_CPS* janela)
     db::DataSet* c = DadosAtendimento()->CPS1;
     if (!c->active() || c->isEmpty()) return;
     // The insurer's own company heads the prints; company 1 again afterwards, whatever happens.
-    struct Volta {
-        bool mudou = false;
-        ~Volta()
-        {
-            if (mudou) ui::runGuarded([] { DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1}); });
-        }
-    } volta;
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT EMPRESA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
-    q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(c, "CONVENIO"));
-    q.open();
-    if (!q.isEmpty() && !regra::nulo(&q, "EMPRESA")) {
-        volta.mudou = true;
-        Dados()->MudaEmpresa(regra::inteiro(&q, "EMPRESA"));
-    }
+    const EmpresaConvenio empresa;
     auto* janelaDocs = janela->findChild<TImprimeAtendProf*>(QString(), Qt::FindDirectChildrenOnly);
     if (!janelaDocs) {
         janelaDocs = new TImprimeAtendProf(janela);

@@ -4,6 +4,7 @@
 #include "physician_record/Cad_CPSMedIA.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
 #include "physician_record/Cad_CPSMedAcoes.h"
+#include "physician_record/Cad_CPSMedCapa.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedConsumo.h"
 #include "physician_record/Cad_CPSMedControle.h"
@@ -124,6 +125,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     consumomed::Liga(this);
     controlemed::Liga(this);
     acoesmed::Liga(this);
+    capamed::Liga(this);
     ligaAssinatura();
     ui::runGuarded([this] { FormCreate(); });
     ui::runGuarded([this] { especialidadesMostra(); });

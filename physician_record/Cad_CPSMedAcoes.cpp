@@ -22,6 +22,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
+#include "data/EmpresaConvenio.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
@@ -59,16 +60,6 @@ QPushButton* acoesMedBotao(QWidget* pai, QBoxLayout* layout, const char* nome, c
     if (!dica.isEmpty()) b->setToolTip(dica);
     layout->addWidget(b);
     return b;
-}
-
-// The insurer kind (CONVENIO.FROMCONVENIO) of the attendance.
-int acoesMedTipoConvenio()
-{
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT FROMCONVENIO FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
-    q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(acoesMedCps1(), "CONVENIO"));
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0)->asInteger();
 }
 
 int acoesMedDialogo(QDialog* d) { return mostraDialogo ? mostraDialogo(d) : d->exec(); }
@@ -214,7 +205,7 @@ void Button1Click(TCad_CPSMed* janela)
 void lancaobservacaoClick(TCad_CPSMed* janela)
 {
     Q_UNUSED(janela);
-    if (!acoesMedTemAtendimento() || acoesMedTipoConvenio() != 10) return;
+    if (!acoesMedTemAtendimento() || TipoConvenioAtendimento() != 10) return;
     db::DataSet* c = acoesMedCps1();
     TSGBD& s = *SGBD();
     {

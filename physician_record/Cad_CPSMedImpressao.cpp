@@ -74,25 +74,6 @@ QAction* impMedItem(QMenu* menu, const char* nome, const QString& texto)
 
 namespace impressaomed {
 
-EmpresaConvenio::EmpresaConvenio()
-{
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT EMPRESA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
-    q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
-    q.open();
-    if (!q.isEmpty() && !regra::nulo(&q, "EMPRESA")) {
-        m_mudou = true;
-        Dados()->MudaEmpresa(regra::inteiro(&q, "EMPRESA"));
-    }
-}
-
-EmpresaConvenio::~EmpresaConvenio()
-{
-    // Straight to company 1: the shared routine leaves the company alone
-    // when it is the attendance's own.
-    if (m_mudou) ui::runGuarded([] { DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1}); });
-}
-
 void Liga(TCad_CPSMed* janela)
 {
     auto* layout = janela->findChild<QHBoxLayout*>(QStringLiteral("layoutCabecalhoAtendimento"));

@@ -4,6 +4,8 @@
 // A5 and the AIH request report of the current attendance.
 #include <QtCore/QString>
 
+#include "data/EmpresaConvenio.h"
+
 class QMenu;
 class TCad_CPSMed;
 namespace report {
@@ -12,19 +14,8 @@ struct Document;
 
 namespace impressaomed {
 
-// The insurer of the current attendance (Dados()->CPS1) heads the AIH
-// reports with its own company, when it has one; company 1 is current again
-// when this goes, whatever happened meanwhile.
-class EmpresaConvenio {
-public:
-    EmpresaConvenio();
-    ~EmpresaConvenio();
-    EmpresaConvenio(const EmpresaConvenio&) = delete;
-    EmpresaConvenio& operator=(const EmpresaConvenio&) = delete;
-
-private:
-    bool m_mudou = false;
-};
+// The insurer's company heads the AIH reports while this lives (data/EmpresaConvenio.h).
+using EmpresaConvenio = ::EmpresaConvenio;
 
 // Puts the button, its menu and the box "Direto p/ Impressora" (CheckBox5)
 // into the attendance header of the window.

@@ -3,6 +3,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLatin1String>
 
+#include "data/DadosEmpresa.h"
+#include "data/U_SGBD.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
@@ -29,6 +31,11 @@ QString data(db::Query* q, const char* nome)
 {
     db::Field* f = camposImpressaoCampo(q, nome);
     return f ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+relsql::Empresa empresaAtual()
+{
+    return relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, texto(DadosEmpresa()->Empresas, "CODIGO"));
 }
 
 }  // namespace impressao

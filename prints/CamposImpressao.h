@@ -2,6 +2,8 @@
 // Values of a dataset's current row as the print forms show them.
 #include <QtCore/QString>
 
+#include "lookups/ImprimeSQL.h"
+
 namespace db {
 class Query;
 }
@@ -12,5 +14,7 @@ namespace impressao {
 QString texto(db::Query* q, const char* nome);
 // A date column as "dd/MM/yyyy"; empty as above.
 QString data(db::Query* q, const char* nome);
+// The company of the shared Empresas row, the one the opener made the header company.
+relsql::Empresa empresaAtual();
 
 }  // namespace impressao

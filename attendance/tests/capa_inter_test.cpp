@@ -1,0 +1,223 @@
+// The internment cover of the attendance window: the internment page's
+// button, the record documents panel's "Capa Inter." (PDF into the record
+// folder, the general record) and what the cover asks and writes.
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <vector>
+
+#include "attendance/Cad_CPSCapaInter.h"
+#include "attendance/PainelProntuario.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+const QString capaInterNaoRegulamentado = QStringLiteral("O Plano do paciente é do tipo PLANO NÃO REGULAMENTADO?");
+const QString capaInterAssinaturaPergunta = QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?");
+
+// Attendance 1 as an admission with specialty and CID; the physician's
+// scanned signature in the image bank.
+class CapaInter : public CadCpsJanelaFixture {
+protected:
+    QString outrosBancos() const override
+    {
+        return bancosEstoqueFinanceiro() + QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) +
+               QStringLiteral("\n");
+    }
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE CPS1 SET CODIGOPLA = 3, ESPECIALIDADE = '10', A_CID = 'J18', PRINCIPAL = '31009166' WHERE CODIGOCPS = 1");
+        sessao(1);
+        geral = std::make_unique<ScriptedMessages>();
+        abre();
+        vaiPara(1);
+        janela->mostraImpressao = [this](const report::Document& doc) { vistos.push_back(report::captureText(doc)); };
+        receita::setMostrador([this](const report::Document& doc, bool direto) {
+            if (direto) impressos.push_back(report::captureText(doc));
+        });
+        painel = janela->findChild<TPainelProntuario*>();
+        ASSERT_NE(painel, nullptr);
+    }
+    void TearDown() override
+    {
+        receita::setMostrador({});
+        CadCpsJanelaFixture::TearDown();
+    }
+    void assinatura()
+    {
+        QImage img(60, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "JPG");
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (1, 'medicos1', 'ASSINATURA', :IMAGEM)"));
+        q.setParam(QStringLiteral("IMAGEM"), bytes);
+        q.execSQL();
+        SGBD()->TransImagens->commit();
+    }
+    QPushButton* botao(const char* nome) const { return painel->findChild<QPushButton*>(QLatin1String(nome)); }
+    QCheckBox* caixa(const char* nome) const { return painel->findChild<QCheckBox*>(QLatin1String(nome)); }
+    int controles() { return valorGravado("SELECT COUNT(*) FROM CPSCONTROLE WHERE CODIGOCPS = 1 AND STATUS = 'Plano não cobre'").toInt(); }
+
+    std::vector<report::TextCapture> vistos, impressos;
+    TPainelProntuario* painel = nullptr;
+};
+
+TEST_F(CapaInter, InternmentPageButtonNotesANonRegulatedPlanAndAsksForTheSignature)
+{
+    assinatura();
+    auto* botao6 = c<QPushButton>("BitBtn6");
+    ASSERT_NE(botao6, nullptr);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TelaInternamento"));
+    // Away from the record page the signature is asked for.
+    geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Favor imprimir o termo de PLANO NÃO REGULAMENTADO e solicitar a assinatura do paciente"));
+    geral->expect(ui::MsgKind::Information, capaInterAssinaturaPergunta, ui::Answer::Yes);
+    botao6->click();
+    geral->verifyDone();
+    EXPECT_EQ(controles(), 1);
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* t : {"FICHA DE INTERNAMENTO", "PLANO NÃO REGULAMENTADO", "31009166", "[imagem]"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+
+    // "Direto p/ Impressora" prints; a plan that is regulated leaves no note; the signature declined.
+    c<QCheckBox>("CheckBox5")->setChecked(true);
+    geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::No);
+    geral->expect(ui::MsgKind::Information, capaInterAssinaturaPergunta, ui::Answer::No);
+    botao6->click();
+    geral->verifyDone();
+    EXPECT_EQ(controles(), 1);
+    EXPECT_EQ(vistos.size(), 1u);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_FALSE(impressos[0].contains(QStringLiteral("PLANO NÃO REGULAMENTADO")));
+    EXPECT_FALSE(impressos[0].contains(QStringLiteral("[imagem]")));
+
+    // Without the CID: refused after the note, which stays.
+    executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Favor imprimir o termo"));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
+    botao6->click();
+    geral->verifyDone();
+    EXPECT_EQ(controles(), 2);
+    EXPECT_EQ(impressos.size(), 1u);
+}
+
+TEST_F(CapaInter, PanelButtonWritesTheCoverIntoTheRecordFolderAndJoinsTheGeneralRecord)
+{
+    assinatura();
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    parametro(QStringLiteral("pasta_prontuario"), base.path());
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabProntuario"));
+    ASSERT_TRUE(botao("BitBtn18")->isVisibleTo(painel));
+    ASSERT_TRUE(caixa("CheckBox12")->isVisibleTo(painel));
+    caixa("chkPDF")->setChecked(true);
+    // On the record page "Ass. Digitali." decides: not clicked, no question and no signature.
+    geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::No);
+    botao("BitBtn18")->click();
+    geral->verifyDone();
+    QFile f(QDir(base.path()).filePath(QStringLiteral("prontuario_1/capainternamento.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s(geral->transcript());
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    EXPECT_TRUE(vistos.empty());
+    EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+
+    // Ticked for the general record: collected (with the signature), nothing written meanwhile.
+    ASSERT_TRUE(QFile::remove(f.fileName()));
+    for (const char* outra : {"CheckBox4", "CheckBox28", "CheckBox22", "CheckBox21", "CheckBox8", "CheckBox20"})
+        if (QCheckBox* x = caixa(outra)) x->setChecked(false);
+    caixa("CheckBox12")->setChecked(true);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Impressão definitiva?"), ui::Answer::No);
+    geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::No);
+    botao("BitBtnRel")->click();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("FICHA DE INTERNAMENTO"))) << s(vistos[0].toString());
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("[imagem]")));
+    EXPECT_FALSE(QFile::exists(f.fileName()));
+}
+
+TEST_F(CapaInter, PublicSystemAsksForTheCoverAndPrintsItsAdmissionRequest)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabProntuario"));
+    const QString pergunta = QStringLiteral("Você gostaria gostaria de imprimir a capa de internamento?");
+    const auto capas = [this] {
+        int n = 0;
+        for (const report::TextCapture& v : vistos) n += v.contains(QStringLiteral("FICHA DE INTERNAMENTO")) ? 1 : 0;
+        return n;
+    };
+    // No cover: the admission request alone, and no plan question for the public system.
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(capas(), 0);
+    EXPECT_EQ(controles(), 0);
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 3u);
+    EXPECT_EQ(capas(), 1);
+    setChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre"), true);
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    capainter::BitBtn6Click(janela.get());
+    setChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre"), false);
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 5u);
+    EXPECT_EQ(capas(), 2);
+    // The other model asks for its two choices.
+    parametro(QStringLiteral("CodigoProcSolAIH"), QStringLiteral("S"));
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Preencher Datas/Horas"), ui::Answer::No);
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 6u);
+    // Without the requester's council number the request is refused.
+    executa("UPDATE CPS1 SET SOLCREMEB = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    c<QWidget>("GroupBox1")->setVisible(true);
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem o CRM do Solicitante"));
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 6u);
+    // The cover needs the specialty as well; a refusal ends the whole action.
+    executa("UPDATE CPS1 SET ESPECIALIDADE = NULL, SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 6u);
+}
+
+}  // namespace
