@@ -87,7 +87,7 @@ constexpr AgendaCirurgicaColuna agendaCirurgicaColunas[] = {
 };
 constexpr int agendaCirurgicaColunaConvenio = 6;
 // Wider texts are read in full in the cell's hint; the grid stays on screen.
-constexpr int agendaCirurgicaLarguraMaxima = 45;
+constexpr int agendaCirurgicaLarguraMaxima = 40;
 
 QStringList agendaCirurgicaSql()
 {
@@ -194,10 +194,14 @@ TAgendaCirurgica::TAgendaCirurgica(QWidget* parent) : QWidget(parent), m_ui(std:
 
     // ---- the grid
     QList<ui::GridColumn> colunas;
-    const int letra = QFontMetrics(DbGrid1->font()).averageCharWidth();
-    for (const auto& c : agendaCirurgicaColunas)
-        colunas << ui::GridColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo),
-                                  std::min(c.largura, agendaCirurgicaLarguraMaxima) * letra + 12};
+    // Wide enough for its characters (digits are the widest) and for its title.
+    const QFontMetrics medida(DbGrid1->font());
+    for (const auto& c : agendaCirurgicaColunas) {
+        const QString titulo = QString::fromUtf8(c.titulo);
+        const int largura = std::max(medida.horizontalAdvance(QString(std::min(c.largura, agendaCirurgicaLarguraMaxima), u'0')),
+                                     medida.horizontalAdvance(titulo) + 16);
+        colunas << ui::GridColumn{QLatin1String(c.campo), titulo, largura + 12};
+    }
     DbGrid1->setDataSource(DataSource1);
     DbGrid1->setColumns(colunas);
     DbGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
