@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVariant;
 class TTabFiltro;
 
 namespace Ui {
