@@ -7,6 +7,7 @@
 #include "physician_record/Cad_CPSMedCapa.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedConsumo.h"
+#include "physician_record/Cad_CPSMedCirurgias.h"
 #include "physician_record/Cad_CPSMedControle.h"
 
 #include <QtCore/QDate>
@@ -124,6 +125,7 @@ TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     impressaomed::Liga(this);
     consumomed::Liga(this);
     controlemed::Liga(this);
+    cirurgiamed::Liga(this);
     acoesmed::Liga(this);
     capamed::Liga(this);
     ligaAssinatura();

@@ -1,6 +1,7 @@
 #include "platform/db/Field.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QTime>
 #include <cmath>
 
 #include "platform/db/Error.h"
@@ -248,6 +249,7 @@ QString Field::displayText() const
         case FieldType::LargeInt: return formatNumber(v.toDouble(), displayFormat);
         case FieldType::Date:
         case FieldType::DateTime: return asDateTime().toString(displayFormat);
+        case FieldType::Time: return v.toTime().toString(displayFormat);
         default: break;
         }
     }
