@@ -3,6 +3,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QFont>
+#include <QtGui/QTextDocument>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Formatacao.h"
@@ -16,6 +18,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/text/Rtf.h"
 
 namespace prorrogacao {
 
@@ -136,7 +139,11 @@ report::Document TRelProrrogacao::Documento(int numero)
         Band& b = anterior->addChild(14);
         b.autoStretch = true;
         b.addLabel(0, 1, L, 5, QString::fromUtf8(t.cabecalho), negrito);
-        b.addRichText(0, 6, L, 6, receita::rtfParaHtml(relProrCampo(p, t.coluna))).font = normal;
+        // Plain and rich texts alike in the form's font, unless the text chooses its own.
+        QTextDocument texto;
+        texto.setDefaultFont(QFont(QStringLiteral("Arial"), 9));
+        text::rtfToDocument(relProrCampo(p, t.coluna), &texto);
+        b.addRichText(0, 6, L, 6, texto).font = normal;
         anterior = &b;
     }
 
