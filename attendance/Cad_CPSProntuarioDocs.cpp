@@ -19,6 +19,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSCapaInter.h"
+#include "attendance/Cad_CPSProntuarioInternacao.h"
 #include "attendance/PainelProntuario.h"
 #include "attendance/ProntuarioTexto.h"
 #include "clinical_documents/BancoImagens.h"
@@ -291,6 +292,8 @@ void Liga(TCad_CPS* j)
         painel->ligaDocumento(QStringLiteral("BitBtn17"), [j] { BitBtn17Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn160"), [j] { BitBtn160Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn18"), [j] { capainter::BitBtn18Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn25"), [j] { prontuariointernacao::BitBtn25Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn20"), [j] { prontuariointernacao::BitBtn20Click(j); });
     }
 
     // The attendance's image bank on its page.

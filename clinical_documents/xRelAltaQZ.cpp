@@ -5,6 +5,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include "clinical_documents/RelAltaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
@@ -29,28 +30,13 @@ QString altaQZCampo(db::Query* ds, const char* nome, const char* formato = nullp
     return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
 }
 
-QString altaQZMotivo(const QString& m)
-{
-    static const char* const textos[] = {"1 - Alta", "2 - Óbito", "3 - Transferência", "4 - Outros",
-                                         "5 - Suspensas", "6 - A pedido", "7 - Internação"};
-    bool ok = false;
-    const int i = m.toInt(&ok);
-    return ok && i >= 1 && i <= 7 ? QString::fromUtf8(textos[i - 1]) : QString();
-}
-
 }  // namespace
 
 TRelAltaQZ::TRelAltaQZ(QObject* parent) : QObject(parent), m_relatorio(std::make_unique<report::Report>())
 {
     using namespace report;
     Alta = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
-    Alta->setSql(QStringList{
-        QStringLiteral("SELECT FIRST 1 alta.codigo, paciente.a_nome, ALTA.TIPOALTATISS, alta.codigocps, alta.MOTIVO, paciente.nasc, "
-                       "paciente.CODIGOPAC, paciente.sexo, paciente.naturalidade,cps1.a_datafat,cps1.datasaida,alta.historico,"
-                       "alta.evolucao, alta.diagnostico,alta.condicao, alta.plano,alta.medicamento, alta.medresp, alta.a_medico, "
-                       "alta.data, cps1.A_CID, alta.tipo_alta "),
-        QStringLiteral("FROM alta"), QStringLiteral("inner join cps1 on (cps1.codigocps=alta.codigocps)"),
-        QStringLiteral("inner join paciente on (cps1.codigopac=paciente.codigopac)"), QStringLiteral("where alta.codigoCPS  = :codigo")});
+    Alta->setSql(relalta::consulta(QStringLiteral("where alta.codigoCPS  = :codigo"), true));
 
     Report& r = *m_relatorio;
     r.title = QStringLiteral("RELATÓRIO DE ALTA");
@@ -101,17 +87,11 @@ TRelAltaQZ::TRelAltaQZ(QObject* parent) : QObject(parent), m_relatorio(std::make
         return true;
     };
     anterior = &publico;
-    const struct {
-        const char* cab;
-        const char* coluna;
-    } textos[] = {{"História da Admissão", "HISTORICO"},         {"Evolução no Internamento", "EVOLUCAO"},
-                  {"Exames Complementares", "MEDICAMENTO"},       {"Suspeita(s) Diagnóstica(s)", "DIAGNOSTICO"},
-                  {"Condição de Alta", "CONDICAO"},               {"Orientações após Alta Hospitalar", "PLANO"}};
-    for (const auto& t : textos) {
+    for (const auto& t : relalta::kSecoes) {
         Band& b = anterior->addChild(12);
         b.autoStretch = true;
         const bool exames = QLatin1String(t.coluna) == QLatin1String("MEDICAMENTO");
-        b.addLabel(0, 1, L, 5, QString::fromUtf8(t.cab), exames ? Font(QStringLiteral("Arial"), 11, true, true) : negrito);
+        b.addLabel(0, 1, L, 5, QString::fromUtf8(t.cabecalho), exames ? Font(QStringLiteral("Arial"), 11, true, true) : negrito);
         b.addMemo(0, 6, L, 5, [a, c = t.coluna] { return altaQZCampo(a, c); }).font = normal;
         anterior = &b;
     }
@@ -144,32 +124,11 @@ TRelAltaQZ::~TRelAltaQZ() = default;
 
 void TRelAltaQZ::w_RodapeBeforePrint()
 {
-    w_Motivo = altaQZMotivo(altaQZCampo(Alta, "MOTIVO"));
-    w_TipoAltaTiss.clear();
-    const QString tiss = altaQZCampo(Alta, "TIPOALTATISS");
-    if (!tiss.isEmpty()) {
-        db::Query q;
-        NaPrincipal(q);
-        q.setSql(QStringLiteral("SELECT DESCRICAO FROM TISS114 WHERE CODIGO=:CODIGO"));
-        q.setParam(QStringLiteral("CODIGO"), tiss);
-        q.open();
-        if (!q.isEmpty()) w_TipoAltaTiss = q.field(0)->asString().trimmed();
-    }
-    w_medico.clear();
-    QString cpf;
-    const QString medico = altaQZCampo(Alta, "A_MEDICO");
-    if (!medico.isEmpty()) {
-        db::Query q;
-        NaPrincipal(q);
-        q.setSql(QStringLiteral("SELECT A_MEDICOS, A_NOME, A_CPF, A_CREMEB, UFCREMEB FROM MEDICOS WHERE A_MEDICOS=:MEDICO"));
-        q.setParam(QStringLiteral("MEDICO"), medico.toInt());
-        q.open();
-        if (!q.isEmpty()) {
-            w_medico = q.field(1)->asString().trimmed() + QStringLiteral(" CRM: ") + q.field(3)->asString().trimmed() +
-                       QStringLiteral(" / ") + q.field(4)->asString().trimmed();
-            cpf = q.field(2)->asString().trimmed();
-        }
-    }
+    w_Motivo = relalta::textoMotivo(altaQZCampo(Alta, "MOTIVO"));
+    w_TipoAltaTiss = relalta::descricaoTiss(altaQZCampo(Alta, "TIPOALTATISS"));
+    const relalta::Medico medico = relalta::medico(altaQZCampo(Alta, "A_MEDICO"));
+    w_medico = medico.linha;
+    const QString& cpf = medico.cpf;
     const QString data = altaQZCampo(Alta, "DATA", "dd/MM/yyyy");
     QRLabel6 = data.isEmpty() ? QStringLiteral(", ______ / ______ / __________") : QStringLiteral(", ") + data;
     // A page signed by nobody known is no signing position.
@@ -184,10 +143,7 @@ report::Document TRelAltaQZ::Documento()
     Alta->setParam(QStringLiteral("codigo"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     Alta->open();
     m_recursoPublico = LeParametro(QStringLiteral("RelAltaRecursoPublico")).trimmed() == QLatin1String("S");
-    const QString motivo = altaQZCampo(Alta, "MOTIVO");
-    QRLabel3 = motivo == QLatin1String("3")   ? QStringLiteral("RELATÓRIO DE TRANSFERÊNCIA")
-               : motivo == QLatin1String("2") ? QStringLiteral("RELATÓRIO DE ÓBITO")
-                                              : QStringLiteral("RELATÓRIO DE ALTA");
+    QRLabel3 = relalta::titulo(altaQZCampo(Alta, "MOTIVO"));
     report::Document doc = m_relatorio->layout();
     Alta->close();
     return doc;

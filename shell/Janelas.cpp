@@ -14,6 +14,7 @@
 #include "scheduling/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
+#include "inpatient/Janelas.h"
 
 #include <QtWidgets/QLabel>
 
@@ -31,6 +32,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     pharmacy::registerWindows(registro);
     prescription::registerWindows(registro);
     sus::registerWindows(registro);
+    inpatient::registerWindows(registro);
     scheduling::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     // The insurer form window looks attendances up with the patients' picker.

@@ -113,7 +113,7 @@ TEST_F(ProntuarioCps, AccountIsWrittenIntoTheRecordFolderAndReadBack)
     ASSERT_TRUE(base.isValid());
     parametro(QStringLiteral("pasta_prontuario"), base.path());
     EXPECT_TRUE(botao("BitBtn14")->isVisibleTo(painel));
-    EXPECT_FALSE(botao("BitBtn25")->isVisibleTo(painel));
+    EXPECT_TRUE(botao("BitBtn25")->isVisibleTo(painel));
     caixa("chkPDF")->setChecked(true);
     botao("BitBtn14")->click();
     const QString arquivo = QDir(base.path()).filePath(QStringLiteral("prontuario_1/conta.pdf"));

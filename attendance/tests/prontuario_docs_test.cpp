@@ -385,8 +385,9 @@ protected:
 TEST_F(ProntuarioAdmissao, AdmissaoImprimeANotaMaisRecenteDoAtendimento)
 {
     // Buttons whose prints the program has not stay hidden, with their boxes.
-    for (const char* nome : {"BitBtn25", "BitBtn26", "BitBtnCtrl"}) EXPECT_TRUE(escondido(nome)) << nome;
+    for (const char* nome : {"BitBtn26", "BitBtnCtrl"}) EXPECT_TRUE(escondido(nome)) << nome;
     EXPECT_FALSE(escondido("BitBtn2"));
+    EXPECT_FALSE(escondido("BitBtn25"));
     // Without a note of this attendance: nothing.
     nota(70, 2, "Outro atendimento");
     clica("BitBtn2");

@@ -1,8 +1,6 @@
 #include "clinical_documents/tests/ImpressosFixture.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDir>
-#include <QtGui/QImage>
 #include <QtGui/QTextDocument>
 
 #include "clinical_documents/ReceitaComum.h"
@@ -14,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/text/Rtf.h"
+#include "tests/support/ImagemTeste.h"
 #include "tests/support/TestDatabase.h"
 
 QString ImpressosFixture::outrosBancos() const
@@ -82,12 +81,7 @@ QList<std::tuple<QString, QString, QByteArray>> ImpressosFixture::imagensGravada
 
 void ImpressosFixture::assinatura(int medico, const QString& nome)
 {
-    QImage img(120, 40, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray jpeg;
-    QBuffer b(&jpeg);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "JPG");
+    const QByteArray jpeg = tav::test::imagemCodificada(120, 40);
     db::Query q(sgbd->Imagens, sgbd->TransImagens);
     q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, :NOME, :I)"));
     q.setParam(QStringLiteral("N"), (nome == QLatin1String("ASSINATURA") ? 900 : 800) + medico);

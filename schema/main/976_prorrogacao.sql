@@ -1,0 +1,31 @@
+-- The requests an admission's insurer is asked to authorise: the admission
+-- itself (TIPO "0") or the extension of the stay (TIPO "1"), with the
+-- requesting professional, the daily rates asked for and the clinical
+-- texts the authorisation guide prints.
+CREATE GENERATOR GEN_PRORROGACAO;
+
+CREATE TABLE PRORROGACAO (
+  NUMERO            INTEGER NOT NULL,
+  CODIGOCPS         INTEGER NOT NULL,
+  A_MEDICOS         INTEGER NOT NULL,
+  DATA              TIMESTAMP NOT NULL,
+  TIPO              CHAR(1),
+  DIARIAS           SMALLINT NOT NULL,
+  TIPOINT           CHAR(1),
+  DIAGNOSTICO       BLOB SUB_TYPE 1,
+  HISTORICO         BLOB SUB_TYPE 1,
+  RESULTADOS        BLOB SUB_TYPE 1,
+  DESCPROCEDIMENTO  VARCHAR(300),
+  PROCEDIMENTO      VARCHAR(10),
+  CONSTRAINT PK_PRORROGACAO PRIMARY KEY (NUMERO)
+);
+
+CREATE INDEX PRORROGACAO_CODIGOCPS ON PRORROGACAO (CODIGOCPS);
+
+SET TERM ^ ;
+CREATE TRIGGER PRORROGACAO_BI FOR PRORROGACAO ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.NUMERO IS NULL) THEN
+    NEW.NUMERO = GEN_ID(GEN_PRORROGACAO, 1);
+END^
+SET TERM ; ^
