@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSProntuarioCirurgia.h"
 #include "attendance/PainelProntuario.h"
 #include "attendance/ProntuarioTexto.h"
 #include "clinical_documents/BancoImagens.h"
@@ -289,6 +290,9 @@ void Liga(TCad_CPS* j)
         painel->ligaDocumento(QStringLiteral("BitBtnPresc"), [j] { BitBtnPrescClick(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn17"), [j] { BitBtn17Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn160"), [j] { BitBtn160Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn22"), [j] { prontuariocirurgia::BitBtn22Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn23"), [j] { prontuariocirurgia::BitBtn23Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn24"), [j] { prontuariocirurgia::BitBtn24Click(j); });
     }
 
     // The attendance's image bank on its page.

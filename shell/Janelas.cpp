@@ -14,6 +14,7 @@
 #include "scheduling/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
+#include "surgery/Janelas.h"
 
 #include <QtWidgets/QLabel>
 
@@ -32,6 +33,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     prescription::registerWindows(registro);
     sus::registerWindows(registro);
     scheduling::registerWindows(registro);
+    surgery::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     // The insurer form window looks attendances up with the patients' picker.
     TImpFormulario::BuscaAtendimento() = [] {
