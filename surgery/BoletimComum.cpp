@@ -188,8 +188,9 @@ void rodape(report::Report& r, double largura, const QString& nomeForm)
     rod.addSystemData(40, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     db::DataSet* vendedor = DadosUsuarios()->Vendedor;
     const QString usuario = vendedor && vendedor->active() && !vendedor->isEmpty() ? boletimTexto(*vendedor, "A_NOME") : QString();
-    rod.addLabel(68, 1, 70, 4, QStringLiteral("Digitador: ") + usuario, pequena);
-    rod.addLabel(largura - 60, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar  ") + nomeForm, pequena).align = Align::Right;
+    rod.addLabel(68, 1, 55, 4, QStringLiteral("Digitador: ") + usuario, pequena);
+    rod.addLabel(largura - 95, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
+    rod.addLabel(largura - 35, 1, 35, 4, nomeForm, pequena).align = Align::Right;
 }
 
 QString html(const QString& texto)
