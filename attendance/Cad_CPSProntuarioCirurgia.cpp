@@ -1,6 +1,7 @@
 #include "attendance/Cad_CPSProntuarioCirurgia.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
 

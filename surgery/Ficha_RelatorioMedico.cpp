@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 #include <array>
+#include <functional>
 
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"

@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <functional>
 
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
