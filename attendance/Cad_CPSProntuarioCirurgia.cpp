@@ -4,6 +4,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
+#include <functional>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/PainelProntuario.h"
@@ -29,6 +30,25 @@ TPainelProntuario* prontCirurgiaPainel(TCad_CPS* j)
     db::DataSet* cps = DadosAtendimento()->CPS1;
     if (!cps->active() || cps->isEmpty() || regra::nulo(cps, "CODIGOCPS")) return nullptr;
     return j->findChild<TPainelProntuario*>();
+}
+
+// A report over the attendance's surgery notes: nothing, and nothing said,
+// without one; else its file name, the signature question and the output.
+void prontCirurgiaBoletins(TCad_CPS* j, db::Query* notaSala, const QString& arquivo,
+                           const std::function<report::Document(bool assinatura)>& documento)
+{
+    TPainelProntuario* painel = prontCirurgiaPainel(j);
+    if (!painel) return;
+    notaSala->open();
+    if (notaSala->isEmpty()) {
+        notaSala->close();
+        return;
+    }
+    painel->alvo(arquivo);
+    const report::Document doc = documento(painel->incluiAssinatura());
+    notaSala->close();
+    painel->saida(doc);
+    j->CaminhoPDF.clear();
 }
 
 }  // namespace
@@ -73,40 +93,25 @@ void BitBtn22Click(TCad_CPS* j)
 
 void BitBtn23Click(TCad_CPS* j)
 {
-    TPainelProntuario* painel = prontCirurgiaPainel(j);
-    if (!painel) return;
+    if (!prontCirurgiaPainel(j)) return;
     auto* form = ui::dialogoProprio<TFicha_RelatorioMedico>(j);
     form->PorAtendimento(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
-    form->NotaSala1->open();
-    // Without a surgery note: nothing, and nothing said.
-    if (form->NotaSala1->isEmpty()) {
-        form->NotaSala1->close();
-        return;
-    }
-    painel->alvo(QStringLiteral("relmedico.pdf"));
-    // The report looks the surgeon's picture of this name up itself.
-    form->AssinaturaDig = painel->incluiAssinatura() ? QStringLiteral("ASSINATURA") : QString();
-    const report::Document doc = form->Documento();
-    form->NotaSala1->close();
-    painel->saida(doc);
-    j->CaminhoPDF.clear();
+    prontCirurgiaBoletins(j, form->NotaSala1, QStringLiteral("relmedico.pdf"), [form](bool assinatura) {
+        // The report looks the surgeon's picture of this name up itself.
+        form->AssinaturaDig = assinatura ? QStringLiteral("ASSINATURA") : QString();
+        return form->Documento();
+    });
 }
 
 void BitBtn24Click(TCad_CPS* j)
 {
-    TPainelProntuario* painel = prontCirurgiaPainel(j);
-    if (!painel) return;
+    if (!prontCirurgiaPainel(j)) return;
     auto* form = ui::dialogoProprio<TFicha_RelatorioAnestesico>(j);
     form->PorAtendimento(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
-    form->NotaSala1->open();
-    if (form->NotaSala1->isEmpty()) {
-        form->NotaSala1->close();
-        return;
-    }
-    painel->alvo(QStringLiteral("relanestesia.pdf"));
-    form->Assinatura = painel->incluiAssinatura();
-    painel->saida(form->Documento());
-    j->CaminhoPDF.clear();
+    prontCirurgiaBoletins(j, form->NotaSala1, QStringLiteral("relanestesia.pdf"), [form](bool assinatura) {
+        form->Assinatura = assinatura;
+        return form->Documento();
+    });
 }
 
 }  // namespace prontuariocirurgia

@@ -18,16 +18,6 @@
 
 namespace boletim {
 
-namespace {
-
-QString boletimTexto(db::Query& q, const char* nome)
-{
-    db::Field* f = q.findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
-
-}  // namespace
-
 QString tipoCirurgia(const QString& tipo)
 {
     if (tipo == QLatin1String("1")) return QStringLiteral("Eletivo");
@@ -87,12 +77,24 @@ QStringList sqlNotaSala()
                            "NotaSala1.INSTRUMENTADOR, NotaSala1.ANESTESISTA, NotaSala1.DIAGNOSTICOPRE, NotaSala1.DIAGNOSTICOPOS, "
                            "NotaSala1.TIPOCOBRANCA, NotaSala1.CID, Tratamento.NOME, Tratamento.A_CODAMB"),
             QStringLiteral("FROM NOTASALA1 NotaSala1"),
-            QStringLiteral("LEFT JOIN TRATAMENTO Tratamento ON (NotaSala1.TRATAMENTO = Tratamento.TRATAMENTO)"), whereBoletim(),
+            QStringLiteral("LEFT JOIN TRATAMENTO Tratamento ON (NotaSala1.TRATAMENTO = Tratamento.TRATAMENTO)"),
+            QStringLiteral("WHERE NotaSala1.NUMERO = :NUMERO"),
             QStringLiteral("ORDER BY NotaSala1.NUMERO")};
 }
 
-QString whereBoletim() { return QStringLiteral("WHERE NotaSala1.NUMERO = :NUMERO"); }
-QString whereAtendimento() { return QStringLiteral("WHERE NotaSala1.CODIGOINT = :CODIGOINT"); }
+void porBoletim(db::Query* notaSala, int numero)
+{
+    notaSala->close();
+    notaSala->setSqlLine(3, QStringLiteral("WHERE NotaSala1.NUMERO = :NUMERO"));
+    notaSala->setParam(QStringLiteral("NUMERO"), numero);
+}
+
+void porAtendimento(db::Query* notaSala, int codigocps)
+{
+    notaSala->close();
+    notaSala->setSqlLine(3, QStringLiteral("WHERE NotaSala1.CODIGOINT = :CODIGOINT"));
+    notaSala->setParam(QStringLiteral("CODIGOINT"), codigocps);
+}
 
 QString Profissional::linhaEquipe() const
 {
@@ -120,10 +122,10 @@ Profissional leProfissional(const QVariant& codigo)
     q.open();
     if (q.isEmpty()) return p;
     p.achado = true;
-    p.nome = boletimTexto(q, "A_NOME");
-    p.cremeb = boletimTexto(q, "A_CREMEB");
-    p.uf = boletimTexto(q, "UFCREMEB");
-    p.conselho = boletimTexto(q, "CONSELHO");
+    p.nome = receita::campo(&q, "A_NOME");
+    p.cremeb = receita::campo(&q, "A_CREMEB");
+    p.uf = receita::campo(&q, "UFCREMEB");
+    p.conselho = receita::campo(&q, "CONSELHO");
     return p;
 }
 
@@ -139,11 +141,11 @@ Atendimento leAtendimento(int codigocps)
     q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
     q.open();
     if (q.isEmpty()) return a;
-    a.codigoPac = boletimTexto(q, "CODIGOPAC").toInt();
-    a.paciente = boletimTexto(q, "PACIENTE");
-    a.convenio = boletimTexto(q, "CONVENIO");
-    a.cid = boletimTexto(q, "A_CID");
-    a.empresa = boletimTexto(q, "EMPRESA").toInt();
+    a.codigoPac = receita::campo(&q, "CODIGOPAC").toInt();
+    a.paciente = receita::campo(&q, "PACIENTE");
+    a.convenio = receita::campo(&q, "CONVENIO");
+    a.cid = receita::campo(&q, "A_CID");
+    a.empresa = receita::campo(&q, "EMPRESA").toInt();
     return a;
 }
 
@@ -154,7 +156,7 @@ QString descricaoCid(const QString& cid)
     q.setSql(QStringLiteral("SELECT DESCR FROM CID WHERE CID10 = :CID"));
     q.setParam(QStringLiteral("CID"), cid.trimmed());
     q.open();
-    return q.isEmpty() ? QString() : boletimTexto(q, "DESCR");
+    return q.isEmpty() ? QString() : receita::campo(&q, "DESCR");
 }
 
 QImage imagemMedico(const QVariant& codigo, const QString& nome)
@@ -170,11 +172,22 @@ void cabecalho(report::Band& banda, double largura, int empresa, const QString& 
     if (empresa > 0) {
         codigo = QString::number(empresa);
     } else if (db::Query* e = DadosEmpresa()->Empresas; e && e->active() && !e->isEmpty()) {
-        codigo = boletimTexto(*e, "CODIGO");
+        codigo = receita::campo(e, "CODIGO");
     }
     const relsql::Empresa dados = relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, codigo);
     relsql::cabecalhoEmpresa(banda, largura, dados, QStringLiteral("E-mail..:"));
     banda.addLabel(0, relsql::kAlturaCabecalhoEmpresa + 1, largura, 7, titulo, Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
+}
+
+report::ImageItem& assinatura(report::Band& banda, double largura, std::function<QString()> nome, std::function<QString()> crm)
+{
+    using namespace report;
+    const Font val(QStringLiteral("Arial"), 9);
+    ImageItem& img = banda.addImage(largura / 2 - 30, 4, 60, 18, QImage());
+    banda.addShape(largura / 2 - 45, 23, 90, 0.3, ShapeType::HorizontalLine);
+    banda.addExpression(largura / 2 - 45, 24, 90, 4.5, std::move(nome)).setFont(val).setAlign(Align::Center);
+    banda.addExpression(largura / 2 - 45, 29, 90, 4.5, std::move(crm)).setFont(val).setAlign(Align::Center);
+    return img;
 }
 
 void rodape(report::Report& r, double largura, const QString& nomeForm)
@@ -187,7 +200,7 @@ void rodape(report::Report& r, double largura, const QString& nomeForm)
     rod.addSystemData(22, 1, 16, 4, SystemData::Time).font = pequena;
     rod.addSystemData(40, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     db::DataSet* vendedor = DadosUsuarios()->Vendedor;
-    const QString usuario = vendedor && vendedor->active() && !vendedor->isEmpty() ? boletimTexto(*vendedor, "A_NOME") : QString();
+    const QString usuario = vendedor && vendedor->active() && !vendedor->isEmpty() ? receita::campo(vendedor, "A_NOME") : QString();
     rod.addLabel(68, 1, 55, 4, QStringLiteral("Digitador: ") + usuario, pequena);
     rod.addLabel(largura - 95, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
     rod.addLabel(largura - 35, 1, 35, 4, nomeForm, pequena).align = Align::Right;

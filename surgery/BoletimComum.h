@@ -7,9 +7,14 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
+#include <functional>
 
+namespace db {
+class Query;
+}
 namespace report {
 class Band;
+class ImageItem;
 class Report;
 }
 
@@ -36,8 +41,9 @@ QString duracao(const QDateTime& inicio, const QDateTime& fim);
 // The bulletin query both reports run: NOTASALA1 with its treatment; its
 // fourth line (index 3) is the WHERE line.
 QStringList sqlNotaSala();
-QString whereBoletim();      // one bulletin, parameter NUMERO
-QString whereAtendimento();  // every bulletin of an attendance, parameter CODIGOINT
+// Closes the bulletin query and chooses one bulletin, or every bulletin of an attendance (bound).
+void porBoletim(db::Query* notaSala, int numero);
+void porAtendimento(db::Query* notaSala, int codigocps);
 
 struct Profissional {
     bool achado = false;
@@ -66,6 +72,9 @@ QImage imagemMedico(const QVariant& codigo, const QString& nome);
 // The company header (the insurer's company, else the workstation's) with the title under it.
 void cabecalho(report::Band& banda, double largura, int empresa, const QString& titulo);
 constexpr double kAlturaCabecalho = 31.0;
+// A signature centred in the band: the picture (returned, for the band's
+// before-print to fill), the line, the name and the council line under it.
+report::ImageItem& assinatura(report::Band& banda, double largura, std::function<QString()> nome, std::function<QString()> crm);
 // Date, time, page number, the typist (the logged user) and the maker's label.
 void rodape(report::Report& r, double largura, const QString& nomeForm);
 

@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 
+#include "clinical_documents/ReceitaComum.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -13,16 +14,6 @@
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
 #include "surgery/BoletimComum.h"
-
-namespace {
-
-QString relAnestCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
-
-}  // namespace
 
 // What the bands of the bulletin being printed show, read when its group starts.
 struct TFicha_RelatorioAnestesico::Estado {
@@ -46,19 +37,9 @@ TFicha_RelatorioAnestesico::TFicha_RelatorioAnestesico(QObject* parent)
 
 TFicha_RelatorioAnestesico::~TFicha_RelatorioAnestesico() = default;
 
-void TFicha_RelatorioAnestesico::PorBoletim(int numero)
-{
-    NotaSala1->close();
-    NotaSala1->setSqlLine(3, boletim::whereBoletim());
-    NotaSala1->setParam(QStringLiteral("NUMERO"), numero);
-}
+void TFicha_RelatorioAnestesico::PorBoletim(int numero) { boletim::porBoletim(NotaSala1, numero); }
 
-void TFicha_RelatorioAnestesico::PorAtendimento(int codigocps)
-{
-    NotaSala1->close();
-    NotaSala1->setSqlLine(3, boletim::whereAtendimento());
-    NotaSala1->setParam(QStringLiteral("CODIGOINT"), codigocps);
-}
+void TFicha_RelatorioAnestesico::PorAtendimento(int codigocps) { boletim::porAtendimento(NotaSala1, codigocps); }
 
 report::Document TFicha_RelatorioAnestesico::Documento()
 {
@@ -67,7 +48,7 @@ report::Document TFicha_RelatorioAnestesico::Documento()
     report::Document doc;
     if (!NotaSala1->isEmpty()) {
         *m_estado = Estado();
-        m_estado->atendimento = boletim::leAtendimento(relAnestCampo(NotaSala1, "CODIGOINT").toInt());
+        m_estado->atendimento = boletim::leAtendimento(receita::campo(NotaSala1, "CODIGOINT").toInt());
         m_relatorio = std::make_unique<report::Report>();
         monta();
         doc = m_relatorio->layout();
@@ -96,7 +77,7 @@ void TFicha_RelatorioAnestesico::monta()
     cab.forceNewPage = true;
     cab.beforePrint = [this, n](Band&) {
         Estado& e = *m_estado;
-        const int cps = relAnestCampo(n, "CODIGOINT").toInt();
+        const int cps = receita::campo(n, "CODIGOINT").toInt();
         if (e.atendimentoLido != cps) {
             e.atendimento = boletim::leAtendimento(cps);
             e.atendimentoLido = cps;
@@ -136,8 +117,8 @@ void TFicha_RelatorioAnestesico::monta()
                                 n->fieldByName(QStringLiteral("FINALANEST"))->asDateTime());
     }).setFont(val);
     det.addLabel(110, 1, 18, 4.5, QStringLiteral("Anestesia:"), rot);
-    det.addExpression(128, 1, L - 128, 4.5, [n] { return boletim::anestesiaAnestesista(relAnestCampo(n, "TIPOANEST")); }).setFont(val);
-    det.addRichText(0, 8, L, 8, [n] { return boletim::html(relAnestCampo(n, "RESUMOANEST")); });
+    det.addExpression(128, 1, L - 128, 4.5, [n] { return boletim::anestesiaAnestesista(receita::campo(n, "TIPOANEST")); }).setFont(val);
+    det.addRichText(0, 8, L, 8, [n] { return boletim::html(receita::campo(n, "RESUMOANEST")); });
 
     // ---- the materials and medicines, when there are any
     Band& mm = r.addSubDetail(4.5, MM);
@@ -152,10 +133,7 @@ void TFicha_RelatorioAnestesico::monta()
 
     // ---- the anaesthetist's signature
     Band& ass = r.addGroupFooter(cab, 36);
-    ImageItem& img = ass.addImage(L / 2 - 30, 4, 60, 18, QImage());
-    ass.addShape(L / 2 - 45, 23, 90, 0.3, ShapeType::HorizontalLine);
-    ass.addExpression(L / 2 - 45, 24, 90, 4.5, [this] { return m_estado->anestesista.nome; }).setFont(val).setAlign(Align::Center);
-    ass.addExpression(L / 2 - 45, 29, 90, 4.5, [this] { return m_estado->anestesista.linhaCrm(); }).setFont(val).setAlign(Align::Center);
+    ImageItem& img = boletim::assinatura(ass, L, [this] { return m_estado->anestesista.nome; }, [this] { return m_estado->anestesista.linhaCrm(); });
     ass.beforePrint = [this, i = &img](Band&) {
         i->image = m_estado->assinatura;
         i->visible = !m_estado->assinatura.isNull();

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "clinical_documents/ReceitaComum.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Field.h"
@@ -18,12 +19,6 @@
 #include "surgery/BoletimComum.h"
 
 namespace {
-
-QString relMedicoCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
 
 QVariant relMedicoValor(db::Query* q, const char* nome)
 {
@@ -44,8 +39,8 @@ QString relMedicoProcedimentos(int codigocps)
     q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
     QStringList linhas;
     for (q.open(); !q.eof(); q.next()) {
-        QString l = relMedicoCampo(&q, "GRUPOSUS") + relMedicoCampo(&q, "CODIGOAMB") + QStringLiteral(" - ") + relMedicoCampo(&q, "A_NOME");
-        const QString cid = relMedicoCampo(&q, "CID");
+        QString l = receita::campo(&q, "GRUPOSUS") + receita::campo(&q, "CODIGOAMB") + QStringLiteral(" - ") + receita::campo(&q, "A_NOME");
+        const QString cid = receita::campo(&q, "CID");
         if (!cid.isEmpty()) l += QStringLiteral(", CID:") + cid;
         linhas << l;
     }
@@ -76,19 +71,9 @@ TFicha_RelatorioMedico::TFicha_RelatorioMedico(QObject* parent)
 
 TFicha_RelatorioMedico::~TFicha_RelatorioMedico() = default;
 
-void TFicha_RelatorioMedico::PorBoletim(int numero)
-{
-    NotaSala1->close();
-    NotaSala1->setSqlLine(3, boletim::whereBoletim());
-    NotaSala1->setParam(QStringLiteral("NUMERO"), numero);
-}
+void TFicha_RelatorioMedico::PorBoletim(int numero) { boletim::porBoletim(NotaSala1, numero); }
 
-void TFicha_RelatorioMedico::PorAtendimento(int codigocps)
-{
-    NotaSala1->close();
-    NotaSala1->setSqlLine(3, boletim::whereAtendimento());
-    NotaSala1->setParam(QStringLiteral("CODIGOINT"), codigocps);
-}
+void TFicha_RelatorioMedico::PorAtendimento(int codigocps) { boletim::porAtendimento(NotaSala1, codigocps); }
 
 report::Document TFicha_RelatorioMedico::Documento()
 {
@@ -100,7 +85,7 @@ report::Document TFicha_RelatorioMedico::Documento()
     e.inicioFinal = LeParametro(QStringLiteral("BoletimInicioFinalCirurgia")).trimmed() == QLatin1String("S");
     e.comAssinatura = !AssinaturaDig.trimmed().isEmpty();
     // The header stands on the company of the first bulletin's insurer.
-    e.atendimento = boletim::leAtendimento(relMedicoCampo(NotaSala1, "CODIGOINT").toInt());
+    e.atendimento = boletim::leAtendimento(receita::campo(NotaSala1, "CODIGOINT").toInt());
     m_relatorio = std::make_unique<report::Report>();
     monta();
     return m_relatorio->layout();
@@ -118,7 +103,7 @@ void TFicha_RelatorioMedico::monta()
     const double L = r.page().bodyWidth();
     const Font rot(QStringLiteral("Arial"), 8, true);
     const Font val(QStringLiteral("Arial"), 9);
-    const auto campo = [n](const char* nome) { return [n, nome] { return relMedicoCampo(n, nome); }; };
+    const auto campo = [n](const char* nome) { return [n, nome] { return receita::campo(n, nome); }; };
     const auto par = [&](Band& b, double x, double y, double wr, double wv, const QString& rotulo, std::function<QString()> valor) {
         b.addLabel(x, y, wr, 4.5, rotulo, rot);
         return &b.addExpression(x + wr, y, wv, 4.5, std::move(valor)).setFont(val);
@@ -132,13 +117,13 @@ void TFicha_RelatorioMedico::monta()
     cab.autoStretch = true;
     cab.beforePrint = [this, n](Band&) {
         Estado& e = *m_estado;
-        const int cps = relMedicoCampo(n, "CODIGOINT").toInt();
+        const int cps = receita::campo(n, "CODIGOINT").toInt();
         if (e.atendimentoLido != cps) {
             e.atendimento = boletim::leAtendimento(cps);
             e.procedimentos = relMedicoProcedimentos(cps);
             e.atendimentoLido = cps;
         }
-        e.cid = relMedicoCampo(n, "CID");
+        e.cid = receita::campo(n, "CID");
         e.cidDescricao = boletim::descricaoCid(e.cid.isEmpty() ? e.atendimento.cid : e.cid);
         const char* const codigos[] = {"CIRURGIAO", "AUXILIAR1", "AUXILIAR2", "AUXILIAR3", "ANESTESISTA", "INSTRUMENTADOR"};
         for (size_t i = 0; i < e.equipe.size(); ++i) e.equipe[i] = boletim::leProfissional(relMedicoValor(n, codigos[i]));
@@ -173,8 +158,8 @@ void TFicha_RelatorioMedico::monta()
     });
     y += 5;
     par(cab, 0, y, 20, L - 20, QStringLiteral("Tratamento:"), [n] {
-        const QString desc = relMedicoCampo(n, "DESC_TRATAMENTO");
-        return (relMedicoCampo(n, "A_CODAMB") + QLatin1Char(' ') + (desc.isEmpty() ? relMedicoCampo(n, "NOME") : desc)).trimmed();
+        const QString desc = receita::campo(n, "DESC_TRATAMENTO");
+        return (receita::campo(n, "A_CODAMB") + QLatin1Char(' ') + (desc.isEmpty() ? receita::campo(n, "NOME") : desc)).trimmed();
     });
     y += 5;
     par(cab, 0, y, 10, 15, QStringLiteral("CID:"), [this] { return m_estado->cid; });
@@ -188,13 +173,13 @@ void TFicha_RelatorioMedico::monta()
     cab.addExpression(0, y, 32, 4.5, [this] { return m_estado->equipe[5].achado ? QStringLiteral("Instrumentador:") : QString(); }).setFont(rot);
     cab.addExpression(32, y, L - 32, 4.5, [this] { return m_estado->equipe[5].linhaEquipe(); }).setFont(val);
     y += 7;
-    par(cab, 0, y, 30, 40, QStringLiteral("Tipo de Cirurgia:"), [n] { return boletim::tipoCirurgia(relMedicoCampo(n, "TIPO")); });
-    par(cab, 95, y, 32, L - 127, QStringLiteral("Tipo de Anestesia:"), [n] { return boletim::anestesiaCirurgiao(relMedicoCampo(n, "TIPOANEST")); });
+    par(cab, 0, y, 30, 40, QStringLiteral("Tipo de Cirurgia:"), [n] { return boletim::tipoCirurgia(receita::campo(n, "TIPO")); });
+    par(cab, 95, y, 32, L - 127, QStringLiteral("Tipo de Anestesia:"), [n] { return boletim::anestesiaCirurgiao(receita::campo(n, "TIPOANEST")); });
     y += 5;
     par(cab, 0, y, 34, 56, QStringLiteral("Potencial Cirurgico:"), [n] { return boletim::potencialCirurgico(relMedicoValor(n, "ESTADOCIRURG")); });
     par(cab, 95, y, 30, 20, QStringLiteral("Risco Cirurgico:"), campo("RISCOCIRURG"));
     y += 5;
-    cab.addExpression(0, y, 80, 4.5, [n] { return boletim::tipoCobranca(relMedicoCampo(n, "TIPOCOBRANCA")); }).setFont(rot);
+    cab.addExpression(0, y, 80, 4.5, [n] { return boletim::tipoCobranca(receita::campo(n, "TIPOCOBRANCA")); }).setFont(rot);
     y += 5;
     cab.addMemo(0, y, L, 4.5, [this] { return m_estado->procedimentos; }).setFont(val);
     y += 6;
@@ -211,18 +196,15 @@ void TFicha_RelatorioMedico::monta()
     Band& det = r.addBand(BandType::Detail, 12);
     det.autoStretch = true;
     det.addLabel(0, 1, L, 5, QStringLiteral("Descrição do ato Cirurgico"), Font(QStringLiteral("Arial"), 9, true));
-    det.addRichText(0, 6, L, 5, [n] { return boletim::html(relMedicoCampo(n, "RESUMOMEDICO")); });
+    det.addRichText(0, 6, L, 5, [n] { return boletim::html(receita::campo(n, "RESUMOMEDICO")); });
     Band& opme = det.addChild(12);
     opme.autoStretch = true;
     opme.addLabel(0, 1, L, 5, QStringLiteral("Descrição do Material ou OPME Utilizado"), Font(QStringLiteral("Arial"), 9, true));
-    opme.addRichText(0, 6, L, 5, [n] { return boletim::html(relMedicoCampo(n, "OPME")); });
+    opme.addRichText(0, 6, L, 5, [n] { return boletim::html(receita::campo(n, "OPME")); });
 
     // ---- the surgeon's signature, then the assistants'
     Band& ass = r.addGroupFooter(cab, 36);
-    ImageItem& img = ass.addImage(L / 2 - 30, 4, 60, 18, QImage());
-    ass.addShape(L / 2 - 45, 23, 90, 0.3, ShapeType::HorizontalLine);
-    ass.addExpression(L / 2 - 45, 24, 90, 4.5, [this] { return m_estado->equipe[0].nome; }).setFont(val).setAlign(Align::Center);
-    ass.addExpression(L / 2 - 45, 29, 90, 4.5, [this] { return m_estado->equipe[0].linhaCrm(); }).setFont(val).setAlign(Align::Center);
+    ImageItem& img = boletim::assinatura(ass, L, [this] { return m_estado->equipe[0].nome; }, [this] { return m_estado->equipe[0].linhaCrm(); });
     ass.beforePrint = [this, i = &img](Band&) {
         i->image = m_estado->assinatura;
         i->visible = !m_estado->assinatura.isNull();
@@ -245,7 +227,7 @@ void TFicha_RelatorioMedico::monta()
         aux.addExpression(x, 30, w, 4.5, [this, i] { return m_estado->equipe[1 + i].linhaCrm(); }).setFont(val).setAlign(Align::Center);
     }
     aux.beforePrint = [this, n, fotos](Band&) {
-        if (!m_estado->comAssinatura || relMedicoCampo(n, "AUXILIAR1").isEmpty()) return false;
+        if (!m_estado->comAssinatura || receita::campo(n, "AUXILIAR1").isEmpty()) return false;
         for (size_t i = 0; i < fotos.size(); ++i) {
             fotos[i]->image = m_estado->assinaturaAuxiliar[i];
             fotos[i]->visible = m_estado->equipe[1 + i].achado && !fotos[i]->image.isNull();

@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <functional>
 
+#include "clinical_documents/ReceitaComum.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -18,11 +19,10 @@
 
 namespace {
 
+// A column of the current row, dates in `formato` when given.
 QString relOpmeCampo(db::Query* q, const char* nome, const char* formato = nullptr)
 {
-    db::Field* f = q->findField(QLatin1String(nome));
-    if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? receita::campoData(q, nome).toString(QLatin1String(formato)) : receita::campo(q, nome);
 }
 
 // A value of the first row of a bound one-parameter statement, or empty.
