@@ -20,6 +20,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSCapaInter.h"
 #include "attendance/Cad_CPSProntuarioInternacao.h"
+#include "attendance/Cad_CPSProntuarioCirurgia.h"
 #include "attendance/PainelProntuario.h"
 #include "attendance/ProntuarioTexto.h"
 #include "clinical_documents/BancoImagens.h"
@@ -294,6 +295,9 @@ void Liga(TCad_CPS* j)
         painel->ligaDocumento(QStringLiteral("BitBtn18"), [j] { capainter::BitBtn18Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn25"), [j] { prontuariointernacao::BitBtn25Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn20"), [j] { prontuariointernacao::BitBtn20Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn22"), [j] { prontuariocirurgia::BitBtn22Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn23"), [j] { prontuariocirurgia::BitBtn23Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn24"), [j] { prontuariocirurgia::BitBtn24Click(j); });
     }
 
     // The attendance's image bank on its page.

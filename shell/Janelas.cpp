@@ -15,6 +15,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
 #include "inpatient/Janelas.h"
+#include "surgery/Janelas.h"
 
 #include <QtWidgets/QLabel>
 
@@ -34,6 +35,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
     scheduling::registerWindows(registro);
+    surgery::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     // The insurer form window looks attendances up with the patients' picker.
     TImpFormulario::BuscaAtendimento() = [] {

@@ -1,0 +1,207 @@
+// The record documents panel's surgery documents: "OPME", "Rel. Médico" and
+// "Rel. Anestesia" of the attendance shown, to the preview, the record
+// folder or the general record.
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTabWidget>
+#include <vector>
+
+#include "attendance/PainelProntuario.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+class ProntuarioCirurgia : public CadCpsJanelaFixture {
+protected:
+    QString outrosBancos() const override
+    {
+        return bancosEstoqueFinanceiro() + QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) +
+               QStringLiteral("\n");
+    }
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE MEDICOS SET A_NOME = 'DR. CIRURGIAO', A_CREMEB = '5555', UFCREMEB = 'MG' WHERE A_MEDICOS = 1");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB) VALUES (3, 'DR. ANESTESISTA', 'S', '7777', 'BA')");
+        sessao(1);
+        geral = std::make_unique<ScriptedMessages>();
+        abre();
+        vaiPara(1);
+        receita::setMostrador([this](const report::Document& doc, bool) { saidas.push_back(doc); });
+        janela->mostraImpressao = [this](const report::Document& doc) { saidas.push_back(doc); };
+    }
+    void TearDown() override
+    {
+        receita::setMostrador({});
+        CadCpsJanelaFixture::TearDown();
+    }
+    TPainelProntuario* painel() const { return janela->findChild<TPainelProntuario*>(); }
+    void clica(const char* nome)
+    {
+        QAbstractButton* b = painel()->findChild<QAbstractButton*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(b->isHidden()) << nome;
+        b->click();
+        QApplication::processEvents();
+    }
+    void boletim(int numero, int cps)
+    {
+        executa("INSERT INTO NOTASALA1 (NUMERO, CODIGOINT, DATA, CIRURGIAO, ANESTESISTA, TIPOANEST, RESUMOMEDICO, RESUMOANEST) "
+                "VALUES (:P0, :P1, '2026-03-10 08:00', 1, 3, '5', 'Relato cirurgico ' || :P0, 'Relato anestesico ' || :P0)",
+                {numero, cps});
+    }
+    void assinatura(int numero, const QString& tipo)
+    {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(QColor(Qt::darkGreen));
+        QByteArray jpg;
+        QBuffer b(&jpg);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "JPG");
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, 'ASSINATURA', :IMG)"));
+        q.setParam(QStringLiteral("N"), numero);
+        q.setParam(QStringLiteral("T"), tipo);
+        q.setParam(QStringLiteral("IMG"), jpg);
+        q.execSQL();
+        SGBD()->TransImagens->commit();
+    }
+    // The record page in front: the "ask" documents ask.
+    void naPaginaProntuario()
+    {
+        auto* paginas = c<QTabWidget>("PageControl1");
+        paginas->setCurrentWidget(c<QWidget>("TabProntuario"));
+        QApplication::processEvents();
+    }
+    report::TextCapture saida(size_t i) const { return report::captureText(saidas.at(i)); }
+    static int imagens(const report::TextCapture& t) { return static_cast<int>(t.find(QStringLiteral("[imagem]")).size()); }
+    QString pastaBase()
+    {
+        const QString base = QDir(pasta.path()).filePath(QStringLiteral("prontuarios"));
+        EXPECT_TRUE(QDir().mkpath(base));
+        parametro(QStringLiteral("pasta_prontuario"), base);
+        painel()->findChild<QCheckBox*>(QStringLiteral("chkPDF"))->setChecked(true);
+        return base;
+    }
+    static bool ehPdf(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == QByteArray("%PDF-");
+    }
+    std::vector<report::Document> saidas;
+};
+
+TEST_F(ProntuarioCirurgia, RelatoriosDoAtendimentoComAssinaturaPerguntada)
+{
+    // Without a surgery note of this attendance: no output and no message.
+    boletim(8, 2);
+    clica("BitBtn23");
+    clica("BitBtn24");
+    EXPECT_TRUE(saidas.empty());
+    boletim(4, 1);
+    boletim(3, 1);
+    assinatura(1, QStringLiteral("medicos1"));
+    assinatura(2, QStringLiteral("medicos3"));
+    naPaginaProntuario();
+    const QString pergunta = QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?");
+    geral->expect(ui::MsgKind::Information, pergunta, ui::Answer::Yes);
+    clica("BitBtn23");
+    geral->expect(ui::MsgKind::Information, pergunta, ui::Answer::No);
+    clica("BitBtn24");
+    geral->verifyDone();
+    ASSERT_EQ(saidas.size(), 2u);
+    // Both bulletins of the attendance, in number order, each signed by its surgeon.
+    const report::TextCapture medico = saida(0);
+    ASSERT_EQ(medico.pageCount, 2) << s(medico.toString());
+    EXPECT_TRUE(medico.texts(1).join(QLatin1Char('\n')).contains(QStringLiteral("Relato cirurgico 3")));
+    EXPECT_TRUE(medico.texts(2).join(QLatin1Char('\n')).contains(QStringLiteral("Relato cirurgico 4")));
+    EXPECT_FALSE(medico.toString().contains(QStringLiteral("Relato cirurgico 8")));
+    EXPECT_EQ(imagens(medico), 2);
+    const report::TextCapture anest = saida(1);
+    EXPECT_TRUE(anest.toString().contains(QStringLiteral("Relato anestesico 3")) && anest.toString().contains(QStringLiteral("Local")))
+        << s(anest.toString());
+    EXPECT_EQ(imagens(anest), 0);
+    // "Ass. Digitali." clicked ticked: no question, the signature included.
+    auto* caixa = painel()->findChild<QCheckBox*>(QStringLiteral("CheckBox25"));
+    caixa->setChecked(false);
+    caixa->click();
+    clica("BitBtn24");
+    geral->verifyDone();
+    ASSERT_EQ(saidas.size(), 3u);
+    EXPECT_EQ(imagens(saida(2)), 2);
+    EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+}
+
+TEST_F(ProntuarioCirurgia, RelatoriosEmPdfENoProntuarioGeral)
+{
+    boletim(3, 1);
+    const QString base = pastaBase();
+    clica("BitBtn23");
+    clica("BitBtn24");
+    EXPECT_TRUE(saidas.empty());
+    EXPECT_TRUE(ehPdf(QDir(base).filePath(QStringLiteral("prontuario_1/relmedico.pdf"))));
+    EXPECT_TRUE(ehPdf(QDir(base).filePath(QStringLiteral("prontuario_1/relanestesia.pdf"))));
+    EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+    // The general record: OPME (none here) before the surgeon's report, then the anaesthetist's; nothing written.
+    QFile::remove(QDir(base).filePath(QStringLiteral("prontuario_1/relmedico.pdf")));
+    for (QCheckBox* cx : painel()->findChildren<QCheckBox*>())
+        if (cx->objectName().startsWith(QLatin1String("CheckBox")))
+            cx->setChecked(cx->objectName() == QLatin1String("CheckBox15") || cx->objectName() == QLatin1String("CheckBox16") ||
+                           cx->objectName() == QLatin1String("CheckBox17"));
+    const report::Document doc = painel()->Relatorios();
+    EXPECT_FALSE(QFile::exists(QDir(base).filePath(QStringLiteral("prontuario_1/relmedico.pdf"))));
+    ASSERT_EQ(doc.pageCount(), 2);
+    const report::TextCapture t = report::captureText(doc);
+    EXPECT_TRUE(t.texts(1).join(QLatin1Char('\n')).contains(QStringLiteral("Boletim Cirúrgico")));
+    EXPECT_TRUE(t.texts(2).join(QLatin1Char('\n')).contains(QStringLiteral("Relatório Médico Anestésico")));
+}
+
+TEST_F(ProntuarioCirurgia, OpmeDaMarcacaoDoAtendimento)
+{
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, CONVENIO, A_DATA, OPME) VALUES (40, 1, 10, '2026-03-09', NULL)");
+    executa("INSERT INTO SOLICITAGUIA2 (INDICE, CODIGOCPS2, MARCACAO) VALUES (1, 40, 77)");
+    // No appointment, then an appointment whose request has no special implant: nothing.
+    clica("BitBtn22");
+    executa("UPDATE CPS1 SET MARCACAO = 77, SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    clica("BitBtn22");
+    EXPECT_TRUE(saidas.empty());
+    // The special-implant request of the appointment, signed by the attendance's requesting physician.
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, CONVENIO, A_DATA, OPME) VALUES (41, 1, 10, '2026-03-09', 'Protese de quadril')");
+    executa("INSERT INTO SOLICITAGUIA2 (INDICE, CODIGOCPS2, MARCACAO) VALUES (2, 41, 77)");
+    assinatura(1, QStringLiteral("medicos1"));
+    clica("BitBtn22");
+    ASSERT_EQ(saidas.size(), 1u);
+    const report::TextCapture t = saida(0);
+    EXPECT_TRUE(t.contains(QStringLiteral("Nº 41")) && t.toString().contains(QStringLiteral("Protese de quadril"))) << s(t.toString());
+    EXPECT_EQ(imagens(t), 1);
+    // Into the record folder.
+    const QString base = pastaBase();
+    clica("BitBtn22");
+    EXPECT_EQ(saidas.size(), 1u);
+    EXPECT_TRUE(ehPdf(QDir(base).filePath(QStringLiteral("prontuario_1/opme.pdf"))));
+    EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+}
+
+}  // namespace
