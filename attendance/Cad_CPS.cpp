@@ -4,6 +4,7 @@
 #include "attendance/Cad_CPSFormularios.h"
 #include "attendance/Cad_CPSImpressosProf.h"
 #include "attendance/Cad_CPSProntuario.h"
+#include "attendance/Cad_CPSProntuarioProf.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
@@ -261,6 +262,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         // After the documents panel it gives buttons to.
         prontuariodocs::Liga(this);
         formularioscps::Liga(this);
+        prontprofcps::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);
