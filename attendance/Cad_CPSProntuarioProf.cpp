@@ -11,6 +11,7 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
+#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
