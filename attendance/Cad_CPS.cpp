@@ -5,6 +5,7 @@
 #include "attendance/Cad_CPSCapaInter.h"
 #include "attendance/Cad_CPSImpressosProf.h"
 #include "attendance/Cad_CPSProntuario.h"
+#include "attendance/Cad_CPSProntuarioProf.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
@@ -263,6 +264,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         prontuariodocs::Liga(this);
         formularioscps::Liga(this);
         capainter::Liga(this);
+        prontprofcps::Liga(this);
         FormCreate();
     } catch (...) {
         EspMed->setMasterSource(nullptr);

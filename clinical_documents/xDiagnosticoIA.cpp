@@ -43,6 +43,41 @@ QByteArray diagnosticoIAPedido(const QString& modelo, const QList<diagnosticoia:
     return QJsonDocument(pedido).toJson(QJsonDocument::Compact);
 }
 
+// Tells the user what is missing; true when a request may go.
+bool diagnosticoIAPronto(const diagnosticoia::ConfiguracaoIA& cfg)
+{
+    if (!cfg.completa()) {
+        ui::warning(QStringLiteral("O serviço de IA não está configurado.\rPreencha os parâmetros \"%1\", \"%2\" e \"%3\".")
+                        .arg(QLatin1String(diagnosticoia::ParametroEndereco), QLatin1String(diagnosticoia::ParametroModelo),
+                             QLatin1String(diagnosticoia::ParametroChave)));
+        return false;
+    }
+    if (!diagnosticoIAEnderecoSeguro(cfg.endereco)) {
+        ui::warning(QStringLiteral("O endereço do serviço de IA (parâmetro \"%1\") precisa começar com https://.\r"
+                                   "A pergunta leva a chave do serviço e só é enviada por conexão segura.")
+                        .arg(QLatin1String(diagnosticoia::ParametroEndereco)));
+        return false;
+    }
+    return true;
+}
+
+// One post of a request; a failure is shown and gives false.
+bool diagnosticoIAEnvia(const diagnosticoia::ConfiguracaoIA& cfg, const QByteArray& corpo, net::HttpResponse* resp)
+{
+    net::HttpRequest req;
+    req.method = "POST";
+    req.url = cfg.endereco;
+    req.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + cfg.chave.toUtf8()}};
+    req.body = corpo;
+    req.timeoutMs = diagnosticoIATempoLimite;
+    *resp = net::Http::perform(req);
+    if (resp->ok()) return true;
+    const QString motivo = resp->httpStatus != 0 ? QStringLiteral("o serviço respondeu com o código %1").arg(resp->httpStatus)
+                                                 : QStringLiteral("não foi possível falar com o serviço");
+    ui::error(QStringLiteral("Falha ao consultar o serviço de IA: %1.").arg(motivo));
+    return false;
+}
+
 }  // namespace
 
 namespace diagnosticoia {
@@ -57,6 +92,17 @@ ConfiguracaoIA LeConfiguracaoIA()
 }
 
 void setTempoLimite(int ms) { diagnosticoIATempoLimite = ms; }
+
+bool PedidoTeste(QString* resposta)
+{
+    const ConfiguracaoIA cfg = LeConfiguracaoIA();
+    if (!diagnosticoIAPronto(cfg)) return false;
+    net::HttpResponse resp;
+    if (!diagnosticoIAEnvia(cfg, diagnosticoIAPedido(cfg.modelo, {{QStringLiteral("user"), QString::fromUtf8(PerguntaTeste)}}), &resp))
+        return false;
+    if (resposta) *resposta = QString::fromUtf8(resp.body);
+    return true;
+}
 
 }  // namespace diagnosticoia
 
@@ -94,33 +140,10 @@ TDiagnosticoIA::TDiagnosticoIA(QWidget* owner) : QDialog(owner)
 bool TDiagnosticoIA::EnviarClick()
 {
     const diagnosticoia::ConfiguracaoIA cfg = diagnosticoia::LeConfiguracaoIA();
-    if (!cfg.completa()) {
-        ui::warning(QStringLiteral("O serviço de IA não está configurado.\rPreencha os parâmetros \"%1\", \"%2\" e \"%3\".")
-                        .arg(QLatin1String(diagnosticoia::ParametroEndereco), QLatin1String(diagnosticoia::ParametroModelo),
-                             QLatin1String(diagnosticoia::ParametroChave)));
-        return false;
-    }
-    if (!diagnosticoIAEnderecoSeguro(cfg.endereco)) {
-        ui::warning(QStringLiteral("O endereço do serviço de IA (parâmetro \"%1\") precisa começar com https://.\r"
-                                   "A pergunta leva a chave do serviço e só é enviada por conexão segura.")
-                        .arg(QLatin1String(diagnosticoia::ParametroEndereco)));
-        return false;
-    }
+    if (!diagnosticoIAPronto(cfg)) return false;
     m_mensagens.append({QStringLiteral("user"), Pergunta->text()});
-
-    net::HttpRequest req;
-    req.method = "POST";
-    req.url = cfg.endereco;
-    req.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + cfg.chave.toUtf8()}};
-    req.body = diagnosticoIAPedido(cfg.modelo, m_mensagens);
-    req.timeoutMs = diagnosticoIATempoLimite;
-    const net::HttpResponse resp = net::Http::perform(req);
-    if (!resp.ok()) {
-        const QString motivo = resp.httpStatus != 0 ? QStringLiteral("o serviço respondeu com o código %1").arg(resp.httpStatus)
-                                                    : QStringLiteral("não foi possível falar com o serviço");
-        ui::error(QStringLiteral("Falha ao consultar o serviço de IA: %1.").arg(motivo));
-        return false;
-    }
+    net::HttpResponse resp;
+    if (!diagnosticoIAEnvia(cfg, diagnosticoIAPedido(cfg.modelo, m_mensagens), &resp)) return false;
     QJsonParseError erro{};
     const QJsonDocument doc = QJsonDocument::fromJson(resp.body, &erro);
     const QJsonValue choices = doc.object().value(QStringLiteral("choices"));

@@ -31,6 +31,13 @@ ConfiguracaoIA LeConfiguracaoIA();
 // Time limit of each request to the service (tests shorten it).
 void setTempoLimite(int ms);
 
+// The test request of the physician's record: posts one fixed question
+// with the configured model and gives the service's raw answer text. False,
+// after telling the user why, when the service is not configured, not
+// reached over https, or answers with an error.
+bool PedidoTeste(QString* resposta);
+inline constexpr const char* PerguntaTeste = "Teste de conexão: responda apenas OK.";
+
 struct MensagemIA {
     QString role;      // "user" or "assistant"
     QString content;

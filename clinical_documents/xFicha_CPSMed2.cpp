@@ -5,6 +5,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include "clinical_documents/FichaCPSMedBlocos.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "core/Formatacao.h"
@@ -19,6 +20,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
@@ -27,50 +29,12 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
 
-namespace {
 
-QString fichaCpsMedCampo(db::Query* ds, const char* nome, const char* formato = nullptr)
-{
-    if (!ds || !ds->active() || ds->isEmpty()) return {};
-    db::Field* f = ds->findField(QLatin1String(nome));
-    if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
-}
-
-// Rows of a statement as maps of upper-case column names (at most `maximo`).
-QList<QVariantMap> fichaCpsMedLinhas(db::Database* banco, db::Transaction* trans, const QString& sql, const QVariantMap& params, int maximo = 1)
-{
-    db::Query q(banco, trans);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) q.setParam(it.key(), it.value());
-    q.open();
-    QList<QVariantMap> linhas;
-    for (q.first(); !q.eof() && linhas.size() < maximo; q.next()) {
-        QVariantMap linha;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            db::Field* f = q.field(i);
-            linha.insert(f->fieldName().toUpper(), f->isNull() ? QVariant() : f->value());
-        }
-        linhas << linha;
-    }
-    return linhas;
-}
-
-QVariantMap fichaCpsMedLinha(const QString& sql, const QVariantMap& params)
-{
-    const QList<QVariantMap> l = fichaCpsMedLinhas(SGBD()->Fatura, SGBD()->TransFatura, sql, params);
-    return l.isEmpty() ? QVariantMap() : l.first();
-}
-
-QString fichaCpsMedTx(const QVariantMap& m, const char* nome) { return m.value(QLatin1String(nome)).toString().trimmed(); }
-
-// The professional's first signature picture ("ASSINATURA", or in the A4
-// sheet also "RUBRICA") of the image bank; null when there is none.
-QImage fichaCpsMedAssinatura(int medico, bool rubrica)
+QImage FichaCPSMedAssinatura(int medico, bool rubrica)
 {
     TSGBD* s = SGBD();
     if (!s || !s->Imagens || s->Imagens->databaseName().isEmpty() || medico <= 0) return {};
-    const QList<QVariantMap> l = fichaCpsMedLinhas(
+    const QList<QVariantMap> l = fichacpsmed::fichaCpsMedLinhas(
         s->Imagens, s->TransImagens,
         QStringLiteral("select IMAGEM, NOME, USER1 from IMAGENS where TIPO = :Tipo and ((NOME = :NOME) OR (NOME = :NOME1)) ORDER BY NUMERO ASC"),
         {{QStringLiteral("Tipo"), QStringLiteral("medicos") + QString::number(medico)},
@@ -80,120 +44,6 @@ QImage fichaCpsMedAssinatura(int medico, bool rubrica)
     if (!l.isEmpty()) img.loadFromData(l.first().value(QStringLiteral("IMAGEM")).toByteArray(), "JPEG");
     return img;
 }
-
-// The patient's address as the sheets print it.
-QString fichaCpsMedEndereco(db::Query* pac)
-{
-    return fichaCpsMedCampo(pac, "ENDERECO") + QStringLiteral(", ") + fichaCpsMedCampo(pac, "NUMERO") + QStringLiteral(", ") +
-           fichaCpsMedCampo(pac, "BAIRRO") + QStringLiteral(" - ") + fichaCpsMedCampo(pac, "CIDADE") + QStringLiteral("/") +
-           fichaCpsMedCampo(pac, "UF");
-}
-
-// The registration number: the attendance's, else the patient's, else the card.
-QString fichaCpsMedMatricula(db::Query* cps, db::Query* pac)
-{
-    const QString doAtendimento = fichaCpsMedCampo(cps, "MATRICULA");
-    if (!doAtendimento.isEmpty()) return doAtendimento;
-    const QString doPaciente = fichaCpsMedCampo(pac, "MATRICULA");
-    return doPaciente.isEmpty() ? fichaCpsMedCampo(pac, "CARTAO") : doPaciente;
-}
-
-// The sheet's row of the attendance and its texts as HTML.
-void fichaCpsMedLeAtendimento(const QString& colunas, QVariantMap& linha, QHash<QString, QString>& textos, const QStringList& ricos)
-{
-    linha = fichaCpsMedLinha(QStringLiteral("select ") + colunas + QStringLiteral(" from cps1 where codigocps = :codigocps"),
-                             {{QStringLiteral("codigocps"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value()}});
-    textos.clear();
-    for (const QString& c : ricos) {
-        const QString t = linha.value(c).toString();
-        textos.insert(c, t.trimmed().isEmpty() ? QString() : receita::rtfParaHtml(t));
-    }
-}
-
-// Company header, patient and footer common to the sheets.
-void fichaCpsMedCabecalho(report::Band& b, double L, const std::function<QString()>& titulo)
-{
-    using namespace report;
-    db::Query* emp = DadosEmpresa()->Empresas;
-    db::Query* cps = DadosAtendimento()->CPS1;
-    const Font normal(QStringLiteral("Arial"), 8);
-    const Font negrito(QStringLiteral("Arial"), 8, true);
-    b.addExpression(0, 0, 150, 6, [emp] { return fichaCpsMedCampo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
-    b.addExpression(0, 6, 150, 4, [emp] {
-        return QStringLiteral("Endereço: ") + fichaCpsMedCampo(emp, "ENDERECO") + QStringLiteral("  Cidade..: ") + fichaCpsMedCampo(emp, "CIDADE");
-    }).font = normal;
-    b.addExpression(0, 10, 150, 4, [emp] {
-        return QStringLiteral("CNPJ: ") + fichaCpsMedCampo(emp, "CGC") + QStringLiteral("  E-mail..: ") + fichaCpsMedCampo(emp, "EMAIL") +
-               QStringLiteral("  Telefone: ") + fichaCpsMedCampo(emp, "TELEFONE");
-    }).font = normal;
-    b.addShape(L - 22, 0, 20, 14, ShapeType::Ellipse);
-    b.addExpression(L - 22, 4, 20, 5, [cps] { return fichaCpsMedCampo(cps, "CODIGOCPS"); }).setFont(negrito).align = Align::Center;
-    b.addExpression(0, 15, L, 7, titulo).setFont(Font(QStringLiteral("Arial"), 14, true)).align = Align::Center;
-    b.addExpression(0, 23, L, 4, [cps] {
-        return QStringLiteral("Data: ") + fichaCpsMedCampo(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("   Hora: ") +
-               fichaCpsMedCampo(cps, "A_HORA", "hh:mm") + QStringLiteral("   Data de Saida: ") + fichaCpsMedCampo(cps, "DATASAIDA", "dd/MM/yyyy") +
-               QStringLiteral("   Hora de Saida: ") + fichaCpsMedCampo(cps, "HORASAIDA", "hh:mm");
-    }).font = normal;
-}
-
-void fichaCpsMedRodape(report::Report& r, double L, const QString& nome, const std::function<QString()>& atendente)
-{
-    using namespace report;
-    Band& rodape = r.addBand(BandType::PageFooter, 6);
-    const Font pequena(QStringLiteral("Arial"), 7);
-    rodape.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
-    rodape.addLabel(0, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
-    rodape.addSystemData(62, 1, 22, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rodape.addSystemData(86, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addSystemData(118, 1, 26, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addExpression(146, 1, 50, 4, [atendente] { return QStringLiteral("Atendente: ") + atendente(); }).font = pequena;
-    rodape.addLabel(L - 35, 1, 35, 4, nome, Font(QStringLiteral("Arial"), 6)).align = Align::Right;
-}
-
-// The user who registered the attendance (CPS1.CODIGO), for the footer.
-QString fichaCpsMedAtendente()
-{
-    const QVariantMap u = fichaCpsMedLinha(QStringLiteral("SELECT APELIDO, A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"),
-                                           {{QStringLiteral("CODIGO"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGO"))->value()}});
-    const QString apelido = fichaCpsMedTx(u, "APELIDO");
-    return apelido.isEmpty() ? fichaCpsMedTx(u, "A_NOME") : apelido;
-}
-
-// A text section: a header over a stretching rich text, left out (height 0)
-// when `mostra` says so.
-report::Band* fichaCpsMedSecao(report::Band* anterior, double L, std::function<QString()> cabecalho, std::function<QString()> html,
-                               std::function<bool()> mostra)
-{
-    using namespace report;
-    Band& b = anterior->addChild(12);
-    b.autoStretch = true;
-    Item& h = b.addExpression(0, 1, L, 5, std::move(cabecalho));
-    h.font = Font(QStringLiteral("Arial"), 9, true);
-    Item& t = b.addRichText(0, 6, L, 5, std::move(html));
-    b.beforePrint = [mostra = std::move(mostra), hp = &h, tp = &t](Band& band) {
-        const bool m = mostra();
-        band.height = m ? 12 : 0;
-        hp->visible = tp->visible = m;
-        return true;
-    };
-    return &b;
-}
-
-// The sheets' page: A4 in the orientation, the body's width.
-double fichaCpsMedPagina(report::Report& r, report::Orientation orientacao)
-{
-    r.title = QStringLiteral("Ficha de Atendimento");
-    r.setPage(report::Paper::A4, orientacao, {10, 8, 10, 8});
-    return r.page().bodyWidth();
-}
-
-QString fichaCpsMedTextoPlano(const QString& html)
-{
-    QString t = html;
-    return t.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).trimmed();
-}
-
-}  // namespace
 
 QString FichaCPSMedCorClasse(const QString& gravidade)
 {
@@ -236,7 +86,7 @@ TFicha_CPSMed2::TFicha_CPSMed2(QObject* parent) : QObject(parent), m_relatorio(s
 {
     using namespace report;
     Report& r = *m_relatorio;
-    const double L = fichaCpsMedPagina(r, Orientation::Portrait);
+    const double L = fichacpsmed::fichaCpsMedPagina(r, Orientation::Portrait);
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     db::Query* cps = DadosAtendimento()->CPS1;
@@ -244,78 +94,84 @@ TFicha_CPSMed2::TFicha_CPSMed2(QObject* parent) : QObject(parent), m_relatorio(s
     db::Query* conv = DadosConvenios()->Convenio;
 
     Band& titulo = r.addBand(BandType::Title, 28);
-    fichaCpsMedCabecalho(titulo, L, [this] { return w_Titulo; });
+    fichacpsmed::fichaCpsMedCabecalho(titulo, L, [this] { return w_Titulo; });
 
-    Band& corpo = r.addBand(BandType::ColumnHeader, 40);
+    Band& corpo = r.addBand(BandType::ColumnHeader, 44);
     const auto rot = [&corpo, negrito](double x, double y, double w, const QString& t) { corpo.addLabel(x, y, w, 4, t, negrito); };
     const auto val = [&corpo, normal](double x, double y, double w, std::function<QString()> f) {
         corpo.addExpression(x, y, w, 4, std::move(f)).font = normal;
     };
     corpo.addLabel(0, 0, 30, 5, QStringLiteral(" Paciente "), Font(QStringLiteral("Arial"), 9, true));
     rot(0, 5, 12, QStringLiteral("Nome:"));
-    val(12, 5, 110, [cps] { return fichaCpsMedCampo(cps, "CODIGOPAC") + QStringLiteral(" - ") + fichaCpsMedCampo(cps, "NOMEREAL"); });
+    val(12, 5, 110, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "CODIGOPAC") + QStringLiteral(" - ") + fichacpsmed::fichaCpsMedCampo(cps, "NOMEREAL"); });
     rot(125, 5, 22, QStringLiteral("Nome Social:"));
-    val(147, 5, L - 147, [pac] { return fichaCpsMedCampo(pac, "APELIDO"); });
+    val(147, 5, L - 147, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "APELIDO"); });
     rot(0, 9, 22, QStringLiteral("Responsável:"));
-    val(22, 9, 70, [pac] { return fichaCpsMedCampo(pac, "SEGURADO"); });
+    val(22, 9, 70, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "SEGURADO"); });
     rot(95, 9, 10, QStringLiteral("Sexo:"));
-    val(105, 9, 10, [pac] { return fichaCpsMedCampo(pac, "SEXO"); });
+    val(105, 9, 10, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "SEXO"); });
     rot(118, 9, 10, QStringLiteral("Nasc:"));
-    val(128, 9, 22, [pac] { return fichaCpsMedCampo(pac, "NASC", "dd/MM/yyyy"); });
+    val(128, 9, 22, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "NASC", "dd/MM/yyyy"); });
     rot(152, 9, 12, QStringLiteral("Idade:"));
     val(164, 9, 20, [this] { return w_Idade; });
     rot(0, 13, 10, QStringLiteral("Mãe:"));
-    val(10, 13, 80, [pac] { return fichaCpsMedCampo(pac, "MAE"); });
+    val(10, 13, 80, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "MAE"); });
     rot(92, 13, 16, QStringLiteral("Telefone:"));
-    val(108, 13, 30, [pac] { return fichaCpsMedCampo(pac, "TELEFONE"); });
+    val(108, 13, 30, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "TELEFONE"); });
     rot(140, 13, 14, QStringLiteral("Celular:"));
-    val(154, 13, 30, [pac] { return fichaCpsMedCampo(pac, "CELULAR"); });
+    val(154, 13, 30, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "CELULAR"); });
     rot(0, 17, 16, QStringLiteral("Endereço:"));
     val(16, 17, 120, [this] { return w_Endereco; });
     rot(138, 17, 9, QStringLiteral("CEP:"));
-    val(147, 17, 22, [pac] { return fichaCpsMedCampo(pac, "CEP"); });
+    val(147, 17, 22, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "CEP"); });
     rot(0, 21, 14, QStringLiteral("Natural:"));
-    val(14, 21, 60, [pac] { return fichaCpsMedCampo(pac, "NATURALIDADE"); });
+    val(14, 21, 60, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "NATURALIDADE"); });
     corpo.addLabel(0, 25, 30, 5, QStringLiteral(" Documento "), Font(QStringLiteral("Arial"), 9, true));
     rot(0, 30, 16, QStringLiteral("Mat/CNS:"));
     val(16, 30, 40, [this] { return w_Matricula; });
     rot(58, 30, 28, QStringLiteral("Doc. Identidade:"));
-    val(86, 30, 30, [pac] { return fichaCpsMedCampo(pac, "IDENTIDADE"); });
+    val(86, 30, 30, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "IDENTIDADE"); });
     rot(118, 30, 10, QStringLiteral("Guia:"));
-    val(128, 30, 30, [cps] { return fichaCpsMedCampo(cps, "A_GUIA"); });
+    val(128, 30, 30, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "A_GUIA"); });
     rot(160, 30, 20, QStringLiteral("Autorização:"));
-    val(180, 30, L - 180, [cps] { return fichaCpsMedCampo(cps, "AUTORIZA"); });
-    rot(0, 34, 16, QStringLiteral("Convênio:"));
-    val(16, 34, 60, [conv] { return fichaCpsMedCampo(conv, "A_NOME"); });
-    rot(78, 34, 40, QStringLiteral("Cod. de Credenciamento:"));
-    val(118, 34, 25, [conv] { return fichaCpsMedCampo(conv, "CODCRED"); });
-    rot(145, 34, 25, QStringLiteral("Tipo de Atend.:"));
-    val(170, 34, 10, [cps] { return fichaCpsMedCampo(cps, "CODIGOPLA"); });
+    val(180, 30, L - 180, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "AUTORIZA"); });
+    rot(0, 34, 16, QStringLiteral("Trabalho:"));
+    val(16, 34, 60, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "TRABALHO"); });
+    rot(78, 34, 36, QStringLiteral("Validade da Carteira:"));
+    val(114, 34, 22, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "A_VALIDADE", "dd/MM/yyyy"); });
+    rot(138, 34, 24, QStringLiteral("Ultimo Pagto:"));
+    val(162, 34, 22, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "A_ULTPAGTO", "dd/MM/yyyy"); });
+    rot(0, 38, 16, QStringLiteral("Convênio:"));
+    val(16, 38, 60, [conv] { return fichacpsmed::fichaCpsMedCampo(conv, "A_NOME"); });
+    rot(78, 38, 40, QStringLiteral("Cod. de Credenciamento:"));
+    val(118, 38, 25, [conv] { return fichacpsmed::fichaCpsMedCampo(conv, "CODCRED"); });
+    rot(145, 38, 25, QStringLiteral("Tipo de Atend.:"));
+    val(170, 38, 10, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "CODIGOPLA"); });
 
     const auto cab = [this](QString* texto) { return [this, texto] { return cabecalhosSecao ? *texto : QString(); }; };
     const auto html = [this](const char* coluna) { return [this, coluna] { return m_textos.value(QLatin1String(coluna)); }; };
-    Band* b = fichaCpsMedSecao(&corpo, L,
+    Band* b = fichacpsmed::fichaCpsMedSecao(&corpo, L,
                                [this] {
                                    return (cabecalhosSecao ? w_Queixa : QString()) + QStringLiteral("   Inicio Atendimento: ") +
                                           m_cps.value(QStringLiteral("DATAHORAMED1")).toDateTime().toString(QStringLiteral("dd/MM/yy hh:mm"));
                                },
                                html("ATENDIMENTO"), [] { return true; });
-    b = fichaCpsMedSecao(b, L, cab(&QRLabel42), html("ANTECEDENTE"), [this] { return !m_textos.value(QStringLiteral("ANTECEDENTE")).isEmpty(); });
-    b = fichaCpsMedSecao(b, L, cab(&QRLabel35), [this] { return oftalmo ? QString() : m_textos.value(QStringLiteral("EXAME")); }, [] { return true; });
-    b = fichaCpsMedSecao(b, L, [] { return QString(); }, [this] { return w_ExOft.toHtmlEscaped().replace(u'\r', QStringLiteral("<br>")); },
+    b = fichacpsmed::fichaCpsMedSecao(b, L, cab(&QRLabel42), html("ANTECEDENTE"), [this] { return !m_textos.value(QStringLiteral("ANTECEDENTE")).isEmpty(); });
+    b = fichacpsmed::fichaCpsMedSecao(b, L, cab(&QRLabel35), [this] { return oftalmo ? QString() : m_textos.value(QStringLiteral("EXAME")); }, [] { return true; });
+    b = fichacpsmed::fichaCpsMedSecao(b, L, [] { return QString(); }, [this] { return w_ExOft.toHtmlEscaped().replace(u'\r', QStringLiteral("<br>")); },
                          [this] { return oftalmo; });
-    b = fichaCpsMedSecao(b, L, cab(&QRLabel41),
+    b = fichacpsmed::fichaCpsMedSecao(b, L, cab(&QRLabel41),
                          [this] {
                              QString t = m_triagem ? QString() : m_textos.value(QStringLiteral("RESULTADO"));
                              if (!QRLabel45.isEmpty()) t += QRLabel45.toHtmlEscaped().replace(u'\r', QStringLiteral("<br>"));
                              return t;
                          },
                          [this] { return !m_textos.value(QStringLiteral("RESULTADO")).isEmpty() || !QRLabel45.isEmpty(); });
-    b = fichaCpsMedSecao(b, L, [] { return QString(); }, [this] { return examesInternos.join(QStringLiteral("<br>")); },
+    b = fichacpsmed::fichaCpsMedSecao(b, L, [] { return QString(); }, [this] { return examesInternos.join(QStringLiteral("<br>")); },
                          [this] { return !examesInternos.isEmpty() && !m_triagem; });
-    b = fichaCpsMedSecao(b, L, [this] { return (cabecalhosSecao ? QRLabel36 : QString()) + QStringLiteral("   CID-10: ") + fichaCpsMedTx(m_cps, "A_CID"); },
+    b = fichacpsmed::fichaCpsMedSecao(b, L, [this] { return (cabecalhosSecao ? QRLabel36 : QString()) + QStringLiteral("   CID-10: ") + fichacpsmed::fichaCpsMedTx(m_cps, "A_CID"); },
                          html("DIAGNOSTICO"), [] { return true; });
-    fichaCpsMedSecao(b, L, cab(&QRLabel38), [this] { return m_triagem ? QString() : QStringLiteral("<b>") + m_textos.value(QStringLiteral("TRATAMENTO")) + QStringLiteral("</b>"); },
+    fichacpsmed::fichaCpsMedSecao(b, L, cab(&QRLabel38), [this] { return m_triagem ? QString() : QStringLiteral("<b>") + m_textos.value(QStringLiteral("TRATAMENTO")) + QStringLiteral("</b>"); },
                      [] { return true; });
 
     Band& resumo = r.addBand(BandType::Summary, 30);
@@ -331,7 +187,7 @@ TFicha_CPSMed2::TFicha_CPSMed2(QObject* parent) : QObject(parent), m_relatorio(s
     Item& linha2 = resumo.addShape(L - 75, 18, 75, 0.3, ShapeType::HorizontalLine);
     resumo.addExpression(L - 75, 19, 75, 4, [this] { return QRLabel33; }).setFont(normal).align = Align::Center;
     m_linha2 = &linha2;
-    fichaCpsMedRodape(r, L, QStringLiteral("Ficha_CPSMed2"), [this] { return w_Atendente; });
+    fichacpsmed::fichaCpsMedRodape(r, L, QStringLiteral("Ficha_CPSMed2"), [this] { return w_Atendente; });
 }
 
 TFicha_CPSMed2::~TFicha_CPSMed2() = default;
@@ -344,30 +200,24 @@ void TFicha_CPSMed2::QuickRepBeforePrint()
             "(SELECT FIRST 1 %1 FROM PRONTUARIO P1 INNER JOIN PRONTUARIO_PERGUNTA P2 ON (P2.ID_PRONT_PERG = P1.ID_PRONT_PERG) "
             "WHERE P1.PRONT_CPS = CPS1.CODIGOCPS AND UPPER(SUBSTRING(P2.PRONT_PERG_DESCRICAO FROM 1 FOR %2)) = '%3')");
         const QString resposta = QStringLiteral("CAST(P1.PRONT_RESPOSTA AS VARCHAR(%1))");
-        fichaCpsMedLeAtendimento(
+        fichacpsmed::fichaCpsMedLeAtendimento(
             QStringLiteral("codigocps, convenio, atendimento, antecedente, exame, tolife, tratamento, profissionalficha, ") +
                 sub.arg(resposta.arg(2000)).arg(6).arg(QStringLiteral("QUEIXA")) + QStringLiteral(" AS QUEIXA, ") +
                 sub.arg(resposta.arg(100)).arg(2).arg(QStringLiteral("PA")) + QStringLiteral(" AS PA, diagnostico, resultado, medresp, a_cid, ") +
                 QStringLiteral("gravidade, datahoramed1"),
             m_cps, m_textos, {QStringLiteral("ATENDIMENTO"), QStringLiteral("ANTECEDENTE"), QStringLiteral("EXAME"), QStringLiteral("RESULTADO"),
                               QStringLiteral("DIAGNOSTICO"), QStringLiteral("TRATAMENTO")});
-        Dados()->FixaPaciente(fichaCpsMedCampo(cps, "CODIGOPAC"));
+        Dados()->FixaPaciente(fichacpsmed::fichaCpsMedCampo(cps, "CODIGOPAC"));
         db::Query* conv = DadosConvenios()->Convenio;
         if (!conv->active()) conv->open();
         conv->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
-        if (!fichaCpsMedCampo(conv, "EMPRESA").isEmpty())
+        if (!fichacpsmed::fichaCpsMedCampo(conv, "EMPRESA").isEmpty())
             DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {conv->fieldByName(QStringLiteral("EMPRESA"))->value()});
         db::Query* pac = DadosPacientes()->Paciente;
-        w_Endereco = fichaCpsMedEndereco(pac);
-        const QDate nasc = pac->active() && !pac->isEmpty() ? pac->fieldByName(QStringLiteral("NASC"))->asDateTime().date() : QDate();
-        const QDate em = cps->fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime().date();
-        w_Idade = nasc.isValid() && em.isValid() ? QString::number(core::CalculaIdadeAnos(nasc, em)) : QString();
-        w_Matricula = fichaCpsMedMatricula(cps, pac);
-        examesInternos.clear();
-        db::DataSet* cps6 = DadosConta()->CPS6;
-        if (!cps6->active()) cps6->open();
-        for (cps6->first(); !cps6->eof(); cps6->next())
-            if (fichaCpsMedCampo(cps6, "TIPO") == QLatin1String("I")) examesInternos << fichaCpsMedCampo(cps6, "A_NOME");
+        w_Endereco = fichacpsmed::fichaCpsMedEndereco(pac);
+        w_Idade = fichacpsmed::fichaCpsMedIdade(pac, cps);
+        w_Matricula = fichacpsmed::fichaCpsMedMatricula(cps, pac);
+        examesInternos = fichacpsmed::fichaCpsMedExamesInternos();
         const QString ini = Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("oftalmo"), QString()) : QString();
         oftalmo = ini.trimmed().toUpper() == QLatin1String("1") ||
                   LeParametroUsuario(QStringLiteral("oftalmoUsuario"), QStringLiteral("S")).trimmed() == QLatin1String("S");
@@ -392,13 +242,13 @@ void TFicha_CPSMed2::QuickRepBeforePrint()
                 db::Query* obs = DadosAtendimento()->CPSOBS;
                 if (!obs->active()) obs->open();
                 if (queixa) {
-                    QRLabel45 = QStringLiteral("Queixa.:") + fichaCpsMedTx(m_cps, "QUEIXA");
+                    QRLabel45 = QStringLiteral("Queixa.:") + fichacpsmed::fichaCpsMedTx(m_cps, "QUEIXA");
                 } else if (sintoma) {
-                    QRLabel45 = QStringLiteral("Queixa.:") + fichaCpsMedCampo(obs, "CG_SINTOMA");
+                    QRLabel45 = QStringLiteral("Queixa.:") + fichacpsmed::fichaCpsMedCampo(obs, "CG_SINTOMA");
                 } else {
-                    QRLabel45 = QStringLiteral("Classificação.:") + FichaCPSMedCorClasse(fichaCpsMedTx(m_cps, "GRAVIDADE")) + QStringLiteral(" PA: ") +
-                                fichaCpsMedCampo(cps, "PA") + QStringLiteral(" HGT: ") + fichaCpsMedCampo(cps, "HGT") + QStringLiteral(" PESO: ") +
-                                fichaCpsMedCampo(cps, "PESO").left(6) + u'\r' + QStringLiteral("Queixa.:") + fichaCpsMedCampo(obs, "CG_SINTOMA");
+                    QRLabel45 = QStringLiteral("Classificação.:") + FichaCPSMedCorClasse(fichacpsmed::fichaCpsMedTx(m_cps, "GRAVIDADE")) + QStringLiteral(" PA: ") +
+                                fichacpsmed::fichaCpsMedCampo(cps, "PA") + QStringLiteral(" HGT: ") + fichacpsmed::fichaCpsMedCampo(cps, "HGT") + QStringLiteral(" PESO: ") +
+                                fichacpsmed::fichaCpsMedCampo(cps, "PESO").left(6) + u'\r' + QStringLiteral("Queixa.:") + fichacpsmed::fichaCpsMedCampo(obs, "CG_SINTOMA");
                 }
             } else {
                 QRLabel41 = QStringLiteral("Exames Complementares/Prova Diagnostica");
@@ -408,12 +258,12 @@ void TFicha_CPSMed2::QuickRepBeforePrint()
         } else {
             QRLabel35 = QStringLiteral("Atendimento");
             QRLabel41.clear();
-            const QList<QVariantMap> o = fichaCpsMedLinhas(SGBD()->Fatura, SGBD()->TransFatura,
+            const QList<QVariantMap> o = fichacpsmed::fichaCpsMedLinhas(SGBD()->Fatura, SGBD()->TransFatura,
                                                            QStringLiteral("SELECT * FROM CPSOFTALMO WHERE CODIGOCPS = :CODIGOCPS"),
                                                            {{QStringLiteral("CODIGOCPS"), m_cps.value(QStringLiteral("CODIGOCPS"))}});
             w_ExOft = FichaCPSMedTextoOftalmo(o.isEmpty() ? QVariantMap() : o.first());
         }
-        w_Atendente = fichaCpsMedAtendente();
+        w_Atendente = fichacpsmed::fichaCpsMedAtendente();
     } catch (const std::exception& e) {
         // The sheet still prints with what it could read.
         ui::error(QStringLiteral("Ocorreu um erro: ") + QString::fromUtf8(e.what()));
@@ -426,24 +276,23 @@ void TFicha_CPSMed2::QRBand1BeforePrint()
         const QString rodape = LeParametro(QStringLiteral("TextoRodapeFCPSM2")).trimmed();
         QRLabel33 = rodape;
         m_linha2->visible = !rodape.isEmpty();
-        const QString ficha = fichaCpsMedTx(m_cps, "PROFISSIONALFICHA");
-        const int medico = (ficha.isEmpty() || ficha == QLatin1String("0") ? fichaCpsMedTx(m_cps, "MEDRESP") : ficha).toInt();
-        const QVariantMap m = fichaCpsMedLinha(
+        const QString ficha = fichacpsmed::fichaCpsMedTx(m_cps, "PROFISSIONALFICHA");
+        const int medico = (ficha.isEmpty() || ficha == QLatin1String("0") ? fichacpsmed::fichaCpsMedTx(m_cps, "MEDRESP") : ficha).toInt();
+        const QVariantMap m = fichacpsmed::fichaCpsMedLinha(
             QStringLiteral("SELECT A_MEDICOS, TIPOCONSELHO, A_NOME, A_CREMEB, UFCREMEB FROM MEDICOS WHERE A_MEDICOS = :MEDICO"),
             {{QStringLiteral("MEDICO"), medico}});
         Assinatura = QImage();
         if (!m.isEmpty()) {
-            w_Medico = fichaCpsMedTx(m, "A_NOME");
-            w_Cremeb = fichaCpsMedTx(m, "TIPOCONSELHO") + QStringLiteral(": ") + fichaCpsMedTx(m, "A_CREMEB") + QStringLiteral(" / ") +
-                       fichaCpsMedTx(m, "UFCREMEB");
-            Assinatura = fichaCpsMedAssinatura(medico, true);
+            w_Medico = fichacpsmed::fichaCpsMedTx(m, "A_NOME");
+            w_Cremeb = fichacpsmed::fichaCpsMedTx(m, "TIPOCONSELHO") + QStringLiteral(": ") + fichacpsmed::fichaCpsMedTx(m, "A_CREMEB") + QStringLiteral(" / ") +
+                       fichacpsmed::fichaCpsMedTx(m, "UFCREMEB");
+            Assinatura = medico == assinaturaEletronicaMedico && !assinaturaEletronica.isNull() ? assinaturaEletronica
+                                                                                                : FichaCPSMedAssinatura(medico, true);
         } else {
             w_Medico = QStringLiteral("Nome do Medico");
             w_Cremeb = QStringLiteral("Cremeb/UF");
         }
-        m_assinatura->image = Assinatura;
-        m_assinatura->visible = !Assinatura.isNull();
-        m_assinatura->keepAspect = true;
+        fichacpsmed::fichaCpsMedPoeAssinatura(m_assinatura, Assinatura);
     } catch (const std::exception& e) {
         ui::error(QStringLiteral("Ocorreu um erro: ") + QString::fromUtf8(e.what()));
     }
@@ -461,62 +310,53 @@ TFicha_CPSMed_TUPAaQZ::TFicha_CPSMed_TUPAaQZ(QObject* parent) : QObject(parent),
 {
     using namespace report;
     Report& r = *m_relatorio;
-    const double L = fichaCpsMedPagina(r, Orientation::Landscape);
+    const double L = fichacpsmed::fichaCpsMedPagina(r, Orientation::Landscape);
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     db::Query* cps = DadosAtendimento()->CPS1;
     db::Query* pac = DadosPacientes()->Paciente;
 
     Band& cabecalho = r.addBand(BandType::PageHeader, 28);
-    fichaCpsMedCabecalho(cabecalho, L, [] { return QStringLiteral("Ficha de Atendimento"); });
+    fichacpsmed::fichaCpsMedCabecalho(cabecalho, L, [] { return QStringLiteral("Ficha de Atendimento"); });
     Band& corpo = r.addBand(BandType::Title, 22);
     const auto rot = [&corpo, negrito](double x, double y, double w, const QString& t) { corpo.addLabel(x, y, w, 4, t, negrito); };
     const auto val = [&corpo, normal](double x, double y, double w, std::function<QString()> f) {
         corpo.addExpression(x, y, w, 4, std::move(f)).font = normal;
     };
     corpo.addLabel(0, 0, 30, 5, QStringLiteral(" Paciente "), Font(QStringLiteral("Arial"), 9, true));
-    val(0, 5, 130, [cps] { return fichaCpsMedCampo(cps, "CODIGOPAC") + QStringLiteral(" - ") + fichaCpsMedCampo(cps, "A_NOME"); });
+    val(0, 5, 130, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "CODIGOPAC") + QStringLiteral(" - ") + fichacpsmed::fichaCpsMedCampo(cps, "A_NOME"); });
     rot(135, 5, 25, QStringLiteral("Especialidade:"));
-    val(160, 5, 60, [this] { return fichaCpsMedTx(m_cps, "NOMEESPECIALIDADE"); });
+    val(160, 5, 60, [this] { return fichacpsmed::fichaCpsMedTx(m_cps, "NOMEESPECIALIDADE"); });
     rot(222, 5, 8, QStringLiteral("CID:"));
-    val(230, 5, 20, [cps] { return fichaCpsMedCampo(cps, "A_CID"); });
+    val(230, 5, 20, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "A_CID"); });
     rot(0, 9, 22, QStringLiteral("Responsável:"));
-    val(22, 9, 70, [pac] { return fichaCpsMedCampo(pac, "SEGURADO"); });
+    val(22, 9, 70, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "SEGURADO"); });
     rot(95, 9, 10, QStringLiteral("Nasc:"));
-    val(105, 9, 22, [pac] { return fichaCpsMedCampo(pac, "NASC", "dd/MM/yyyy"); });
+    val(105, 9, 22, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "NASC", "dd/MM/yyyy"); });
     rot(130, 9, 12, QStringLiteral("Idade:"));
-    val(142, 9, 15, [pac, cps] {
-        const QDate nasc = pac->active() && !pac->isEmpty() ? pac->fieldByName(QStringLiteral("NASC"))->asDateTime().date() : QDate();
-        const QDate em = cps->fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime().date();
-        return nasc.isValid() && em.isValid() ? QString::number(core::CalculaIdadeAnos(nasc, em)) : QString();
-    });
+    val(142, 9, 15, [pac, cps] { return fichacpsmed::fichaCpsMedIdade(pac, cps); });
     rot(160, 9, 10, QStringLiteral("Guia:"));
-    val(170, 9, 30, [cps] { return fichaCpsMedCampo(cps, "A_GUIA"); });
+    val(170, 9, 30, [cps] { return fichacpsmed::fichaCpsMedCampo(cps, "A_GUIA"); });
     rot(0, 13, 10, QStringLiteral("Mãe:"));
-    val(10, 13, 80, [pac] { return fichaCpsMedCampo(pac, "MAE"); });
+    val(10, 13, 80, [pac] { return fichacpsmed::fichaCpsMedCampo(pac, "MAE"); });
     rot(92, 13, 16, QStringLiteral("Endereço:"));
-    val(108, 13, 120, [pac] { return fichaCpsMedEndereco(pac); });
+    val(108, 13, 120, [pac] { return fichacpsmed::fichaCpsMedEndereco(pac); });
     rot(0, 17, 16, QStringLiteral("Mat/CNS:"));
-    val(16, 17, 40, [cps, pac] { return fichaCpsMedMatricula(cps, pac); });
+    val(16, 17, 40, [cps, pac] { return fichacpsmed::fichaCpsMedMatricula(cps, pac); });
 
     Band& classe = r.addBand(BandType::Detail, 14);
     classe.addLabel(0, 0, 60, 5, QStringLiteral("CLASSIFICAÇÃO DE RISCO"), Font(QStringLiteral("Arial"), 9, true));
     classe.addExpression(62, 0, 40, 5, [this] { return w_Classe.isEmpty() ? QStringLiteral("Data:") : w_Classe; }).font = negrito;
-    classe.addExpression(0, 5, L, 4, [this] {
-        const auto v = [this](const char* c) { return fichaCpsMedTx(m_cps, c); };
-        return QStringLiteral("Temp: ") + v("TA2") + QStringLiteral("  PA: ") + v("PA") + QStringLiteral("  FC: ") + v("FC") +
-               QStringLiteral("  FR: ") + v("FR") + QStringLiteral("  SPO2: ") + v("SPO2") + QStringLiteral("  Peso: ") + v("PESO") +
-               QStringLiteral("  HGT: ") + v("HGT");
-    }).font = normal;
-    classe.addExpression(0, 9, L, 4, [this] { return fichaCpsMedTextoPlano(fichaCpsMedTx(m_cps, "TOLIFE")); }).font = normal;
+    classe.addExpression(0, 5, L, 4, [this] { return fichacpsmed::fichaCpsMedSinaisVitais(m_cps); }).font = normal;
+    classe.addExpression(0, 9, L, 4, [this] { return fichacpsmed::fichaCpsMedTextoPlano(fichacpsmed::fichaCpsMedTx(m_cps, "TOLIFE")); }).font = normal;
     const auto html = [this](const char* coluna) { return [this, coluna] { return m_textos.value(QLatin1String(coluna)); }; };
     const auto temTexto = [this](const char* coluna) { return [this, coluna] { return !m_textos.value(QLatin1String(coluna)).isEmpty(); }; };
-    Band* b = fichaCpsMedSecao(&classe, L, [] { return QStringLiteral("QUEIXAS DO PACIENTE"); }, html("ATENDIMENTO"), [] { return true; });
-    b = fichaCpsMedSecao(b, L, [] { return QStringLiteral("EXAME FÍSICO/EXAME COMPLEMENTAR"); }, html("EXAME"), [] { return true; });
+    Band* b = fichacpsmed::fichaCpsMedSecao(&classe, L, [] { return QStringLiteral("QUEIXAS DO PACIENTE"); }, html("ATENDIMENTO"), [] { return true; });
+    b = fichacpsmed::fichaCpsMedSecao(b, L, [] { return QStringLiteral("EXAME FÍSICO/EXAME COMPLEMENTAR"); }, html("EXAME"), [] { return true; });
     // In this layout the band headed "TRATAMENTO / OBSERVAÇÃO" prints the exams text, and the other way round.
-    b = fichaCpsMedSecao(b, L, [] { return QStringLiteral("TRATAMENTO / OBSERVAÇÃO"); }, html("RESULTADO"), temTexto("RESULTADO"));
-    b = fichaCpsMedSecao(b, L, [] { return QStringLiteral("CONCLUSÃO DIAGNOSTICA"); }, html("DIAGNOSTICO"), [] { return true; });
-    fichaCpsMedSecao(b, L, [] { return QStringLiteral("EXAMES SOLICITADOS"); }, html("TRATAMENTO"), [] { return true; });
+    b = fichacpsmed::fichaCpsMedSecao(b, L, [] { return QStringLiteral("TRATAMENTO / OBSERVAÇÃO"); }, html("RESULTADO"), temTexto("RESULTADO"));
+    b = fichacpsmed::fichaCpsMedSecao(b, L, [] { return QStringLiteral("CONCLUSÃO DIAGNOSTICA"); }, html("DIAGNOSTICO"), [] { return true; });
+    fichacpsmed::fichaCpsMedSecao(b, L, [] { return QStringLiteral("EXAMES SOLICITADOS"); }, html("TRATAMENTO"), [] { return true; });
 
     Band& resumo = r.addBand(BandType::Summary, 30);
     resumo.beforePrint = [this](Band&) {
@@ -535,7 +375,7 @@ TFicha_CPSMed_TUPAaQZ::TFicha_CPSMed_TUPAaQZ(QObject* parent) : QObject(parent),
     resumo.addExpression(0, 23, 90, 4, [this] { return w_Cremeb; }).setFont(normal).align = Align::Center;
     resumo.addShape(L - 90, 18, 90, 0.3, ShapeType::HorizontalLine);
     resumo.addExpression(L - 90, 19, 90, 4, [this] { return QRLabel33; }).setFont(normal).align = Align::Center;
-    fichaCpsMedRodape(r, L, QStringLiteral("Ficha_CPSMed_TUPAQZ"), [] { return fichaCpsMedAtendente(); });
+    fichacpsmed::fichaCpsMedRodape(r, L, QStringLiteral("Ficha_CPSMed_TUPAQZ"), [] { return fichacpsmed::fichaCpsMedAtendente(); });
 }
 
 TFicha_CPSMed_TUPAaQZ::~TFicha_CPSMed_TUPAaQZ() = default;
@@ -543,14 +383,14 @@ TFicha_CPSMed_TUPAaQZ::~TFicha_CPSMed_TUPAaQZ() = default;
 void TFicha_CPSMed_TUPAaQZ::QuickRepBeforePrint()
 {
     db::Query* cps = DadosAtendimento()->CPS1;
-    fichaCpsMedLeAtendimento(QStringLiteral("codigocps, atendimento, ESPECIALIDADE, TOLIFE, antecedente, exame, tratamento, diagnostico, "
+    fichacpsmed::fichaCpsMedLeAtendimento(QStringLiteral("codigocps, atendimento, ESPECIALIDADE, TOLIFE, antecedente, exame, tratamento, diagnostico, "
                                             "resultado, medresp, TA2, PA, FC, SPO2, PESO, HGT, FR, "
                                             "(SELECT FIRST 1 E.NOME FROM ESPECIALIDADE E WHERE E.CODESP = CPS1.ESPECIALIDADE) AS NOMEESPECIALIDADE"),
                              m_cps, m_textos,
                              {QStringLiteral("ATENDIMENTO"), QStringLiteral("EXAME"), QStringLiteral("RESULTADO"), QStringLiteral("DIAGNOSTICO"),
                               QStringLiteral("TRATAMENTO")});
-    Dados()->FixaPaciente(fichaCpsMedCampo(cps, "CODIGOPAC"));
-    w_Classe = FichaCPSMedCorClasse(fichaCpsMedCampo(cps, "GRAVIDADE"));
+    Dados()->FixaPaciente(fichacpsmed::fichaCpsMedCampo(cps, "CODIGOPAC"));
+    w_Classe = FichaCPSMedCorClasse(fichacpsmed::fichaCpsMedCampo(cps, "GRAVIDADE"));
 }
 
 void TFicha_CPSMed_TUPAaQZ::QRBand1BeforePrint()
@@ -558,16 +398,16 @@ void TFicha_CPSMed_TUPAaQZ::QRBand1BeforePrint()
     TDados& d = *Dados();
     const QString rodape = LeParametro(QStringLiteral("TextoRodapeFCPSM2")).trimmed();
     if (!rodape.isEmpty()) QRLabel33 = rodape;
-    const QVariantMap m = fichaCpsMedLinha(QStringLiteral("SELECT A_NOME, A_CREMEB, UFCREMEB, TIPOCONSELHO, A_CPF FROM MEDICOS WHERE A_MEDICOS = :MEDICO"),
+    const QVariantMap m = fichacpsmed::fichaCpsMedLinha(QStringLiteral("SELECT A_NOME, A_CREMEB, UFCREMEB, TIPOCONSELHO, A_CPF FROM MEDICOS WHERE A_MEDICOS = :MEDICO"),
                                            {{QStringLiteral("MEDICO"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("MEDRESP"))->value()}});
-    w_Medico = fichaCpsMedTx(m, "A_NOME");
+    w_Medico = fichacpsmed::fichaCpsMedTx(m, "A_NOME");
     w_Cremeb = m.isEmpty() ? QString()
-                           : fichaCpsMedTx(m, "TIPOCONSELHO") + QStringLiteral(":") + fichaCpsMedTx(m, "A_CREMEB") + QStringLiteral(" / ") +
-                                 fichaCpsMedTx(m, "UFCREMEB");
-    medicoCpf = fichaCpsMedTx(m, "A_CPF");
+                           : fichacpsmed::fichaCpsMedTx(m, "TIPOCONSELHO") + QStringLiteral(":") + fichacpsmed::fichaCpsMedTx(m, "A_CREMEB") + QStringLiteral(" / ") +
+                                 fichacpsmed::fichaCpsMedTx(m, "UFCREMEB");
+    medicoCpf = fichacpsmed::fichaCpsMedTx(m, "A_CPF");
     // The professional signs the first page and the page of the signature block.
     if (d.ProntuarioDigitalQZ && !medicoCpf.isEmpty()) {
-        const QString chave = fichaCpsMedTx(m_cps, "CODIGOCPS");
+        const QString chave = fichacpsmed::fichaCpsMedTx(m_cps, "CODIGOCPS");
         const int pagina = PaginaInicial + m_relatorio->pageNumber();
         if (pagina != PaginaInicial + 1)
             d.AssinaProntuario(chave, medicoCpf, QString::number(PaginaInicial + 1), QStringLiteral("Ficha_CPSMed_TUPAaQZ"));

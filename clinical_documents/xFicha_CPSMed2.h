@@ -23,6 +23,9 @@ class Report;
 // The eye examination text of the sheet's ophthalmology mode, from a
 // CPSOFTALMO row (column names upper case); a single blank line without one.
 QString FichaCPSMedTextoOftalmo(const QVariantMap& linha);
+// A professional's first signature picture of the image bank: "ASSINATURA",
+// or with `rubrica` also the initials "RUBRICA"; null when there is none.
+QImage FichaCPSMedAssinatura(int medico, bool rubrica);
 // The colour word of a risk class ("O" "VERMELHO" ... "Z" "AZUL"; others empty).
 QString FichaCPSMedCorClasse(const QString& gravidade);
 
@@ -48,6 +51,11 @@ public:
     QStringList examesInternos;
     bool oftalmo = false;
     QImage Assinatura;
+    // The workstation's electronic signature (set before the print): the
+    // full signature of this professional, printed in place of the image
+    // bank's first picture when the sheet is signed by that professional.
+    QImage assinaturaEletronica;
+    int assinaturaEletronicaMedico = 0;
 
 private:
     void QuickRepBeforePrint();

@@ -10,6 +10,7 @@
 
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
+#include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xHemo_Prescc.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -189,11 +190,18 @@ bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
     ImpMedBotaoOcupado ocupado(janela);
     // The sheet heads with the insurer's company; company 1 again afterwards.
     EmpresaConvenio empresa;
-    auto* ficha = ui::dialogoProprio<TFicha_CPSMed2>(janela);
-    const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
-    ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
-    ficha->w_Queixa = ambulatorio ? QStringLiteral("Queixa Principal") : QStringLiteral("Atendimento Profissional");
-    const report::Document doc = ficha->Documento();
+    report::Document doc;
+    if (LeParametro(QStringLiteral("Ficha_CPSMed_TUPAa")) == QLatin1String("S")) {
+        // The emergency unit's sheet.
+        doc = ui::dialogoProprio<TFicha_CPSMed_TUPAa>(janela)->Documento();
+    } else {
+        auto* ficha = ui::dialogoProprio<TFicha_CPSMed2>(janela);
+        const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
+        ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
+        ficha->w_Queixa = ambulatorio ? QStringLiteral("Queixa Principal") : QStringLiteral("Atendimento Profissional");
+        CarregaAssinaturaFicha(janela, 0);
+        doc = ficha->Documento();
+    }
     if (tag != 7) {
         MostraImpressao(janela, doc, tag == 1 || impMedDireto(janela));
         return true;

@@ -49,6 +49,14 @@ QString ArquivoProntuario(const QString& nome);
 void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela);
 void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela);
 void N13LaudoAIH1Click(TCad_CPSMed* janela);
+// The workstation signs electronically: config.ini [main]
+// "assinaturaeletronica" is "1" (default "0").
+bool AssinaturaEletronica();
+// Before the attendance sheet prints (0 the sheet, 1 its ophthalmology
+// mode): on a workstation that signs electronically the sheet takes the
+// responsible professional's "ASSINATURA" picture of the image bank, not
+// stretched; otherwise nothing changes (Cad_CPSMedAssinaturaFicha.cpp).
+void CarregaAssinaturaFicha(TCad_CPSMed* janela, int qual);
 // "Ficha Hemo": the haemodialysis prescriptions of the current attendance.
 void AbreFichaHemo();
 

@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "attendance/Cad_CPSProntuario.h"
+#include "attendance/Cad_CPSProntuarioProf.h"
 #include "attendance/PainelProntuario.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "data/ArquivosValores.h"
+#include "data/U_SGBD.h"
 #include "data/DadosProntuario.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -86,21 +89,23 @@ TEST_F(ProntuarioCps, RecordPrintPreviewsTheRiskSheetThenEachKindOfEvolution)
     executa("UPDATE EVOLUCAOENF SET TEMPERATURA = 37.5, FC = 90, USER1 = 5 WHERE EVOLUCAO = 4");
     classificacao("Verde");
     item("Pronturio1")->trigger();
-    ASSERT_EQ(vistos.size(), 4u);
-    EXPECT_GT(vistos[0].pageCount, 0);
-    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Evolução de Enfermagem"))) << s(vistos[1].toString());
-    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Banho no leito")));
-    EXPECT_FALSE(vistos[1].contains(QStringLiteral("Paciente lúcido")));
-    EXPECT_TRUE(vistos[2].contains(QStringLiteral("Evolução Médica")));
-    EXPECT_TRUE(vistos[2].contains(QStringLiteral("Segue bem")));
+    ASSERT_EQ(vistos.size(), 5u);
+    // First the professional's attendance sheet, previewed in the record.
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Ficha_CPSMed2"))) << s(vistos[0].toString());
+    EXPECT_GT(vistos[1].pageCount, 0);
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("Evolução de Enfermagem"))) << s(vistos[2].toString());
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("Banho no leito")));
+    EXPECT_FALSE(vistos[2].contains(QStringLiteral("Paciente lúcido")));
+    EXPECT_TRUE(vistos[3].contains(QStringLiteral("Evolução Médica")));
+    EXPECT_TRUE(vistos[3].contains(QStringLiteral("Segue bem")));
     // Then the vital signs, on a sheet of their own.
     for (const char* texto : {"SINAIS VITAIS", "37.5", "90", "ANA"})
-        EXPECT_TRUE(vistos[3].contains(QString::fromUtf8(texto))) << texto << s(vistos[3].toString());
+        EXPECT_TRUE(vistos[4].contains(QString::fromUtf8(texto))) << texto << s(vistos[4].toString());
     EXPECT_FALSE(janela->prontuariototal);
     // The panel's "SV" shows the same sheet.
     botao("BitBtn27")->click();
-    ASSERT_EQ(vistos.size(), 5u);
-    EXPECT_TRUE(vistos[4].contains(QStringLiteral("SINAIS VITAIS")));
+    ASSERT_EQ(vistos.size(), 6u);
+    EXPECT_TRUE(vistos[5].contains(QStringLiteral("SINAIS VITAIS")));
 
     // A blank answer gives no risk sheet.
     executa("UPDATE PRONTUARIO SET PRONT_RESPOSTA = '  '");
@@ -226,6 +231,27 @@ TEST_F(ProntuarioCps, UploadIsOfferedWhereTheServiceIsSetAndReportsItsFailure)
     item("PronturioPravel1")->trigger();
     geral->verifyDone();
     EXPECT_FALSE(janela->prontuariototal);
+}
+
+TEST_F(ProntuarioCps, ProfessionalRecordItemPreviewsTheSheetOrTheEmergencyUnitsOne)
+{
+    std::vector<report::TextCapture> impressos;
+    receita::setMostrador([&impressos](const report::Document& doc, bool direto) {
+        EXPECT_FALSE(direto);
+        impressos.push_back(report::captureText(doc));
+    });
+    ASSERT_NE(item("N3PronturioMdico1"), nullptr);
+    prontprofcps::N3PronturioMdico1Click(janela.get());
+    setChaveInstalacao(QStringLiteral("ProntuarioProfissionalUPA"), true);
+    prontprofcps::N3PronturioMdico1Click(janela.get());
+    setChaveInstalacao(QStringLiteral("ProntuarioProfissionalUPA"), false);
+    receita::setMostrador({});
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("Ficha_CPSMed2"))) << s(impressos[0].toString());
+    EXPECT_TRUE(impressos[0].toString().contains(QStringLiteral("MARIA"))) << s(impressos[0].toString());
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("Ficha_CPSMed_TUPAa"))) << s(impressos[1].toString());
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("CLASSIFICAÇÃO DE RISCO")));
+    EXPECT_TRUE(vistos.empty());
 }
 
 }  // namespace

@@ -166,9 +166,9 @@ TEST_F(ProntuarioInternacao, EachStayExtensionRequestIsADocumentOfItsOwn)
     ASSERT_EQ(vistos.size(), 4u);
     EXPECT_FALSE(vistos[2].contains(QStringLiteral("[imagem]")) || vistos[3].contains(QStringLiteral("[imagem]")));
 
-    // "Enviar para Impressora" of the window (not on its form yet) prints them instead of showing them.
-    auto* direto = new QCheckBox(QStringLiteral("Enviar para Impressora"), janela.get());
-    direto->setObjectName(QStringLiteral("CheckBox1"));
+    // "Enviar para Impressora" of the window prints them instead of showing them.
+    auto* direto = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    ASSERT_TRUE(direto);
     direto->setChecked(true);
     geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
                   ui::Answer::Yes);

@@ -8,8 +8,12 @@
 
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
+#include "clinical_documents/xFicha_CPSMed_TUPAa.h"
+#include "data/DadosPacientes.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
@@ -57,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* chave : {"FichaUPASinaisVitais", "FichaCondutaHipotese"}) setChaveInstalacao(QLatin1String(chave), false);
+        for (const char* chave : {"FichaUPASinaisVitais", "FichaCondutaHipotese", "FichaUPAMedico"}) setChaveInstalacao(QLatin1String(chave), false);
         ImpressosFixture::TearDown();
     }
 };
@@ -117,4 +121,54 @@ TEST_F(FichaCPSMed, QzSheetRecordsTheSigningPagesOnceWhileTheDigitalRecordIsOn)
                   .toInt(),
               1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ASSINATURAS").toInt(), 1);
+}
+
+TEST_F(FichaCPSMed, DocumentBlockShowsTheWorkplaceCardValidityAndLastPayment)
+{
+    executa("UPDATE PACIENTE SET TRABALHO = 'PADARIA CENTRAL' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET A_VALIDADE = '2026-12-31', A_ULTPAGTO = '2026-02-05' WHERE CODIGOCPS = 1");
+    DadosPacientes()->Paciente->close();
+    abreAtendimento(1);
+    TFicha_CPSMed2 ficha;
+    const report::TextCapture t = report::captureText(ficha.Documento());
+    for (const char* texto : {"Trabalho:", "PADARIA CENTRAL", "Validade da Carteira:", "31/12/2026", "Ultimo Pagto:", "05/02/2026", "Convênio:",
+                              "Tipo de Atend.:"})
+        EXPECT_TRUE(t.toString().contains(QString::fromUtf8(texto))) << texto << "\n" << s(t.toString());
+}
+
+TEST_F(FichaCPSMed, EmergencySheetPrintsTheClassVitalSignsAndTheConclusionBoxes)
+{
+    assinatura(1);
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CLINICA MEDICA', '31')");
+    executa("UPDATE CPS1 SET TA2 = '36.8', FC = '88', FR = '18', SPO2 = '97', ESPECIALIDADE = '31', RESULTADO = NULL WHERE CODIGOCPS = 1");
+    executa("UPDATE PACIENTE SET ENDERECO = 'RUA A', NUMERO = NULL, BAIRRO = 'CENTRO', CIDADE = 'BH', UF = 'MG', COR = '3' "
+            "WHERE CODIGOPAC = 1");
+    DadosPacientes()->Paciente->close();
+    abreAtendimento(1);
+    TFicha_CPSMed_TUPAa ficha;
+    const report::TextCapture t = report::captureText(ficha.Documento());
+    for (const char* texto : {"MARIA", "Especialidade:", "CLINICA MEDICA", "Etnia e Cor:", "PARDA", "Recepção:", "CLASSIFICAÇÃO DE RISCO",
+                              "AMARELO", "Temp: 36.8", "PA: 12x8", "FC: 88", "SPO2: 97", "QUEIXAS DO PACIENTE", "Dor de cabeça",
+                              "EXAME FÍSICO/EXAME COMPLEMENTAR", "PA normal", "TRATAMENTO / OBSERVAÇÃO", "Repouso", "CONCLUSÃO DIAGNOSTICA",
+                              "Cefaleia", "EXAMES SOLICITADOS", "Conclusão:", "Transferência", "Alta", "Óbito", "Evasão",
+                              "Data:____/____/________", "Assinatura Médica", "Diretor Médico", "Ficha_CPSMed_TUPAa"})
+        EXPECT_TRUE(t.toString().contains(QString::fromUtf8(texto))) << texto << "\n" << s(t.toString());
+    // No house number: one separator. No professional named without the switch.
+    EXPECT_EQ(ficha.w_Endereco, QStringLiteral("RUA A, CENTRO - BH/MG"));
+    EXPECT_FALSE(t.toString().contains(QStringLiteral("CRM: 5555")));
+    EXPECT_TRUE(ficha.Assinatura.isNull());
+
+    // The installation names its physician, with the signature; blank sections left out on request.
+    setChaveInstalacao(QStringLiteral("FichaUPAMedico"), true);
+    parametro(QStringLiteral("Ocultarnaodigitados"), QStringLiteral("S"));
+    executa("UPDATE CPS1 SET DIAGNOSTICO = NULL WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    const report::TextCapture t2 = report::captureText(ficha.Documento());
+    EXPECT_TRUE(t2.contains(QStringLiteral("DR. TESTE"))) << s(t2.toString());
+    EXPECT_TRUE(t2.contains(QStringLiteral("CRM: 5555 / MG")));
+    EXPECT_FALSE(ficha.Assinatura.isNull());
+    EXPECT_FALSE(t2.contains(QStringLiteral("CONCLUSÃO DIAGNOSTICA")));
+    EXPECT_FALSE(t2.toString().contains(QStringLiteral("EXAMES SOLICITADOS")));
+    // The treatment prints by its own text, whatever the exams text.
+    EXPECT_TRUE(t2.contains(QStringLiteral("Repouso")));
 }

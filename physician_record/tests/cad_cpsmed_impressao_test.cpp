@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/xFicha_CPSMed2.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -45,6 +47,7 @@
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -493,6 +496,72 @@ TEST_F(ImpressaoMed, PlusThirtyPercentRaisesTheFeesLaunchedWhileTicked)
     internas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("tsAIH")));
     EXPECT_EQ(s(janela->findChild<QPlainTextEdit*>(QStringLiteral("w_AIH20"))->toPlainText()), "Febre alta");
     EXPECT_EQ(s(janela->findChild<QPlainTextEdit*>(QStringLiteral("w_AIH22"))->toPlainText()), "Leucocitose");
+}
+
+TEST_F(ImpressaoMed, TheEmergencyUnitsSheetReplacesTheAttendanceSheetWhenChosen)
+{
+    parametro(QStringLiteral("Ficha_CPSMed_TUPAa"), QStringLiteral("S"));
+    item("FichadoAtendimento1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    for (const char* t : {"Ficha_CPSMed_TUPAa", "CLASSIFICAÇÃO DE RISCO", "Febre há três dias", "Evasão"})
+        EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
+    EXPECT_FALSE(diretos[0]);
+}
+
+// The same with an image bank holding professional 1's initials ("RUBRICA",
+// 60x20, first by number) and full signature ("ASSINATURA", 120x40).
+class ImpressaoMedAssinatura : public ImpressaoMed {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
+    void SetUp() override
+    {
+        ImpressaoMed::SetUp();
+        imagem(801, QStringLiteral("RUBRICA"), QSize(60, 20));
+        imagem(902, QStringLiteral("ASSINATURA"), QSize(120, 40));
+    }
+    void imagem(int numero, const QString& nome, const QSize& tamanho)
+    {
+        QImage img(tamanho, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QByteArray jpeg;
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "JPG");
+        db::Query q(sgbd->Imagens, sgbd->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, 'medicos1', :NOME, :I)"));
+        q.setParam(QStringLiteral("N"), numero);
+        q.setParam(QStringLiteral("NOME"), nome);
+        q.setParam(QStringLiteral("I"), jpeg);
+        q.execSQL();
+        sgbd->TransImagens->commit();
+    }
+    QSize assinaturaImpressa()
+    {
+        item("FichadoAtendimento1")->trigger();
+        auto* ficha = janela->findChild<TFicha_CPSMed2*>();
+        return ficha ? ficha->Assinatura.size() : QSize();
+    }
+};
+
+TEST_F(ImpressaoMedAssinatura, AWorkstationThatSignsElectronicallyPrintsTheFullSignature)
+{
+    // Default "0": the sheet takes the image bank's first picture, the initials.
+    EXPECT_EQ(assinaturaImpressa(), QSize(60, 20));
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("assinaturaeletronica"), QStringLiteral("1"));
+    EXPECT_EQ(assinaturaImpressa(), QSize(120, 40));
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_NE(texto(1).find("DR. TESTE"), std::string::npos) << texto(1);
+
+    // Another responsible professional without pictures: professional 1's signature is not printed for him.
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. OUTRA', 'S')");
+    executa("UPDATE CPS1 SET MEDRESP = 2 WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    EXPECT_EQ(assinaturaImpressa(), QSize(0, 0));
+    EXPECT_NE(texto(2).find("DRA. OUTRA"), std::string::npos) << texto(2);
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("assinaturaeletronica"), QStringLiteral("0"));
 }
 
 }  // namespace

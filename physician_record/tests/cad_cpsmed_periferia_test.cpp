@@ -2,6 +2,8 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -34,6 +36,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "clinical_documents/BancoImagens.h"
+#include "clinical_documents/xDiagnosticoIA.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ListaProntuario.h"
 #include "platform/db/DataSet.h"
@@ -730,6 +733,71 @@ TEST_F(PeriferiaImagens, TheCaptureButtonTakesTheDropFolderEverySixSecondsUntilT
     geral->expect(ui::MsgKind::Warning, QStringLiteral("Pasta de captura não definida"));
     QTest::mouseClick(botao, Qt::LeftButton);
     EXPECT_FALSE(janela->Captura->isActive());
+}
+
+// ---------------------------------------------------------------- the AI test request
+
+TEST_F(PeriferiaTest, DoubleClickOnTheAttendanceCodeSendsOneTestQuestionAndShowsFailures)
+{
+    abre();
+    ui::DBEdit* codigo = janela->DBEdit1;
+    ASSERT_TRUE(codigo);
+    const auto duploClique = [codigo] {
+        QTest::mouseDClick(codigo, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    // No service configured: said plainly, nothing sent.
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("O serviço de IA não está configurado."));
+    duploClique();
+    geral->verifyDone();
+
+    tav::nettest::Certificate certificado;
+    ASSERT_TRUE(certificado.valid());
+    net::setTrustedCaFile(certificado.certFile());
+    tav::nettest::HttpServer servidor(&certificado);
+    parametro(QLatin1String(diagnosticoia::ParametroEndereco), servidor.baseUrl() + QStringLiteral("/v1/chat/completions"));
+    parametro(QLatin1String(diagnosticoia::ParametroModelo), QStringLiteral("modelo-teste"));
+    parametro(QLatin1String(diagnosticoia::ParametroChave), QStringLiteral("chave-secreta"));
+    diagnosticoia::setTempoLimite(5000);
+
+    // Without the chat dialog the answer comes as a message.
+    const std::string resposta = R"({"choices":[{"message":{"role":"assistant","content":"OK"}}]})";
+    servidor.answer({200, resposta});
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Resposta do serviço de IA:\r") + QString::fromStdString(resposta));
+    duploClique();
+    geral->verifyDone();
+    ASSERT_EQ(servidor.calls().size(), 1u);
+    const auto chamada = servidor.calls()[0];
+    EXPECT_EQ(chamada.method, "POST");
+    EXPECT_EQ(chamada.path, "/v1/chat/completions");
+    EXPECT_EQ(chamada.header("Authorization"), "Bearer chave-secreta");
+    const QJsonObject corpo = QJsonDocument::fromJson(QByteArray::fromStdString(chamada.body)).object();
+    EXPECT_EQ(corpo.value("model").toString(), "modelo-teste");
+    const QJsonArray mensagens = corpo.value("messages").toArray();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.at(0).toObject().value("content").toString(), QString::fromUtf8(diagnosticoia::PerguntaTeste));
+
+    // With the dialog open the raw answer joins its answer area, once per double click.
+    janela->findChild<QPushButton*>(QStringLiteral("BotaoDiagnosticoIA"))->click();
+    auto* dlg = janela->findChild<TDiagnosticoIA*>();
+    ASSERT_TRUE(dlg);
+    dlg->Memo1->setPlainText(QStringLiteral("antes"));
+    duploClique();
+    EXPECT_EQ(servidor.calls().size(), 2u);
+    EXPECT_EQ(dlg->Memo1->toPlainText(), QStringLiteral("antes\n") + QString::fromStdString(resposta));
+
+    // A refused key or a service error is shown; the area keeps its text.
+    for (int status : {401, 500}) {
+        servidor.answer({status, R"({"error":"x"})"});
+        geral->expect(ui::MsgKind::Error, QStringLiteral("o serviço respondeu com o código %1").arg(status));
+        duploClique();
+        geral->verifyDone();
+    }
+    EXPECT_EQ(servidor.calls().size(), 4u);
+    EXPECT_EQ(dlg->Memo1->toPlainText(), QStringLiteral("antes\n") + QString::fromStdString(resposta));
+    dlg->hide();
+    diagnosticoia::setTempoLimite(120000);
+    net::setTrustedCaFile({});
 }
 
 }  // namespace
