@@ -555,6 +555,94 @@ TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 3);
 }
 
+TEST(ControleRecibosRegras, HistoricoComPagadorEClienteDaForma)
+{
+    const QString h = QStringLiteral("Referente a CPS: 7 do Paciente ANA");
+    EXPECT_EQ(recibos::HistoricoComPagador(h, QStringLiteral("JOSE"), true), h + QStringLiteral(" Recebi de:JOSE"));
+    EXPECT_EQ(recibos::HistoricoComPagador(h, QStringLiteral("JOSE"), false), h);
+    EXPECT_EQ(recibos::ClienteDaForma(QStringLiteral(" 901 ")), 901);
+    for (const char* p : {"", "X", "12A"}) EXPECT_EQ(recibos::ClienteDaForma(QString::fromLatin1(p)), 0) << p;
+}
+
+TEST_F(ReceberTest, PorFormaLancaUmReceberPorFormaTudoOuNada)
+{
+    parametro(QStringLiteral("ContasReceberFormaPagamento"), QStringLiteral("S"));
+    parametro(QStringLiteral("1 - Dinheiro"), QStringLiteral("901"));
+    {
+        db::Query q(sgbd->Almoxa, sgbd->Almoxa->defaultTransaction());
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CUSTOS) VALUES (901, 'CAIXA', 8)"));
+        q.execSQL();
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CUSTOS) VALUES (902, 'BANCO', 9)"));
+        q.execSQL();
+        sgbd->Almoxa->defaultTransaction()->commitRetaining();
+    }
+    recibo(60);
+    recibo(40, "2 - Cheque");
+    recibo(10, "4 - Crédito Visa", "S");   // deleted: not received, not charged
+    abre();
+    // The cheque has no client: nothing is posted, not even the cash, and the register stays open.
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Não foi identificado o código do cliente"));
+        janela->done(QDialog::Accepted);
+    }
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
+    parametro(QStringLiteral("2 - Cheque"), QStringLiteral("902"));
+    for (int vez = 0; vez < 2; ++vez) {   // closing again posts nothing twice
+        janela->done(QDialog::Accepted);
+        EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 2);
+        EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR WHERE FORNECEDOR = 901")).toDouble(), 60);
+        EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR WHERE FORNECEDOR = 902")).toDouble(), 40);
+        EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT CCUSTO || '/' || DEPTO FROM CPR WHERE FORNECEDOR = 902")).toString(), QStringLiteral("9/33"));
+    }
+    // The cheque deleted afterwards: its receivable goes, the cash one stays as it was.
+    const QVariant caixa = noFinanceiro(QStringLiteral("SELECT CODIGO FROM CPR WHERE FORNECEDOR = 901"));
+    executa("UPDATE RECIBO SET EXCLUIDO = 'S' WHERE FORMAP = '2 - Cheque'");
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT CODIGO FROM CPR WHERE FORNECEDOR = 901")), caixa);
+}
+
+TEST_F(ReceberTest, RecebiDeNoHistoricoEOutroPagadorNaoLancaDeNovo)
+{
+    setChaveInstalacao(QStringLiteral("HistoricoRecebiDe"), true);
+    struct Desliga {
+        ~Desliga() { setChaveInstalacao(QStringLiteral("HistoricoRecebiDe"), false); }
+    } desliga;
+    cliente();
+    recibo(100);
+    abre();
+    janela->ui->w_NomePaciente->setText(QStringLiteral("JOSE D'ARC"));
+    janela->done(QDialog::Accepted);
+    const QString historico = noFinanceiro(QStringLiteral("SELECT HISTORICO FROM CPR")).toString();
+    EXPECT_TRUE(historico.startsWith(QStringLiteral("Referente a CPS: 1 do Paciente "))) << s(historico);
+    EXPECT_TRUE(historico.endsWith(QStringLiteral(" Recebi de:JOSE D'ARC"))) << s(historico);
+    // Another payer typed before closing again: the same receivable, not a second one.
+    janela->ui->w_NomePaciente->setText(QStringLiteral("JOAO"));
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 1);
+}
+
+TEST_F(ReceberTest, UnidadeDeNegocioLancaNoCentroDeCustoDaUnidade)
+{
+    parametro(QStringLiteral("ParticularUnidade"), QStringLiteral("S"));
+    parametro(QStringLiteral("HistoricoCustomExpFin"), QStringLiteral("CAIXA DO DIA"));
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO, CCUSTOFIN) VALUES (77, 'AMBULATORIO CENTRAL', 'S', 55)");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOAMB, A_MEDICOS, A_CODMOE, DATA, HORA, VALOR, QUANTIDADE, COBRAR, UNIDADENEGOCIO) "
+            "VALUES (900, 1, '10101012', 1, 5, '2026-03-10', '2026-03-10 10:00', 100, 1, 'S', 77)");
+    abreAtendimento(1);
+    cliente();
+    recibo(100);
+    abre();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO FROM CPR")).toInt(), 55);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
+    // The unit's posting keeps the plain history, whatever the company's own text.
+    EXPECT_TRUE(noFinanceiro(QStringLiteral("SELECT HISTORICO FROM CPR")).toString().startsWith(QStringLiteral("Referente a CPS: 1 do Paciente ")));
+}
+
 TEST_F(ReceberTest, ContaAbaixoDeCemNaoELancada)
 {
     executa("UPDATE CPS1 SET VALORTOTAL = 99.99 WHERE CODIGOCPS = 1");
