@@ -6,6 +6,7 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QLineEdit>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "billing_reports/ControleRecibos.h"
@@ -205,6 +206,23 @@ void receberFalha(TSGBD* s)
     }
 }
 
+// One posting as one change of the financial database: the headers `lanca`
+// launched stay, the register's other open headers of the attendance go,
+// and any failure undoes the whole posting.
+void receberTransacao(TSGBD* s, const QString& documento, const std::function<QVariantList()>& lanca)
+{
+    try {
+        receberRemoveAntigos(s, documento, lanca());
+        s->TransFinanceiro->commitRetaining();
+    } catch (const db::Abort&) {
+        receberFalha(s);
+        throw;
+    } catch (const std::exception&) {
+        receberFalha(s);
+        receberRecusa(QStringLiteral("Erro na exportação para o Financeiro"));
+    }
+}
+
 }  // namespace
 
 namespace recibos {
@@ -308,7 +326,7 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     const std::vector<QDate> vencimentos = recibos::VencimentosParcelas(l.vencimento, formas, ChaveInstalacao(QStringLiteral("VencimentoParcelas2Dias")));
 
     // The header and its instalments are one change of the financial database.
-    try {
+    receberTransacao(s, l.documento, [&]() -> QVariantList {
         const QVariant numero = receberLanca(s, l);
         if (!numero.isNull()) {
             db::Query conta(s->Financeiro, s->TransFinanceiro);
@@ -340,15 +358,8 @@ void TControleRecibos::ExportaContasReceber(int convenio)
                 }
             }
         }
-        receberRemoveAntigos(s, l.documento, {numero});
-        s->TransFinanceiro->commitRetaining();
-    } catch (const db::Abort&) {
-        receberFalha(s);
-        throw;
-    } catch (const std::exception&) {
-        receberFalha(s);
-        receberRecusa(QStringLiteral("Erro na exportação para o Financeiro"));
-    }
+        return {numero};
+    });
 }
 
 void TControleRecibos::ExportaContasReceberPorForma()
@@ -395,8 +406,8 @@ void TControleRecibos::ExportaContasReceberPorForma()
     base.depto = deptoFin;
 
     // Every form's receivable, or none: the whole posting is one change.
-    QVariantList lancados;
-    try {
+    receberTransacao(s, base.documento, [&]() -> QVariantList {
+        QVariantList lancados;
         for (const Grupo& g : grupos) {
             const int cliente = recibos::ClienteDaForma(LeParametro(g.forma));
             if (cliente == 0) {
@@ -426,15 +437,8 @@ void TControleRecibos::ExportaContasReceberPorForma()
             l.origem = QStringLiteral("RECIBO ") + g.forma;
             lancados << receberLanca(s, l);
         }
-        receberRemoveAntigos(s, base.documento, lancados);
-        s->TransFinanceiro->commitRetaining();
-    } catch (const db::Abort&) {
-        receberFalha(s);
-        throw;
-    } catch (const std::exception&) {
-        receberFalha(s);
-        receberRecusa(QStringLiteral("Erro na exportação para o Financeiro"));
-    }
+        return lancados;
+    });
 }
 
 void TControleRecibos::done(int resultado)
