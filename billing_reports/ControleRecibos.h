@@ -64,6 +64,10 @@ QString HistoricoReceber(const QString& parametro, const QString& codigo, const 
 QString HistoricoComPagador(const QString& historico, const QString& pagador, bool recebiDe);
 // The client code a company parameter links a payment form to (0: none).
 int ClienteDaForma(const QString& parametro);
+// The administration fee launched with a receivable of `valor` for a client
+// charging `taxaAdm` percent; with `tarifaCartao` the Visa card forms carry
+// the operator's own fixed rate instead.
+double TaxaAdministracao(const QString& forma, double valor, double taxaAdm, bool tarifaCartao);
 
 }  // namespace recibos
 

@@ -116,8 +116,8 @@ namespace {
 struct ReceberLancamento {
     QVariant fornecedor, depto, custos, usuario;
     QDate vencimento;
-    double valor = 0, desconto = 0;
-    QString documento, historico, origem;
+    double valor = 0, desconto = 0, taxa = 0;
+    QString documento, historico, origem, formap;
 };
 
 // Launches the header, or finds the one this register launched before under
@@ -126,7 +126,7 @@ QVariant receberLanca(TSGBD* s, const ReceberLancamento& l)
 {
     db::Query lanca(s->Financeiro, s->TransFinanceiro);
     lanca.setSql(QStringLiteral("EXECUTE PROCEDURE LANCACPRFIN(:FORNECEDOR, :DEPTO, :CUSTOS, 'R', :VENCIMENTO, :VALOR, 0, 0, 0, :DESCONTO, 0, 0, 0, "
-                                ":DOCUMENTO, :HISTORICO, :USUARIO, :ORIGEM)"));
+                                ":DOCUMENTO, :HISTORICO, :USUARIO, :ORIGEM, :FORMAP, :TAXAADM)"));
     lanca.setParam(QStringLiteral("FORNECEDOR"), l.fornecedor);
     lanca.setParam(QStringLiteral("DEPTO"), l.depto);
     lanca.setParam(QStringLiteral("CUSTOS"), l.custos);
@@ -137,15 +137,20 @@ QVariant receberLanca(TSGBD* s, const ReceberLancamento& l)
     lanca.setParam(QStringLiteral("HISTORICO"), l.historico.left(250));
     lanca.setParam(QStringLiteral("USUARIO"), l.usuario);
     lanca.setParam(QStringLiteral("ORIGEM"), l.origem.left(40));
+    lanca.setParam(QStringLiteral("FORMAP"), l.formap.isEmpty() ? QVariant() : QVariant(l.formap.left(30)));
+    lanca.setParam(QStringLiteral("TAXAADM"), l.taxa);
     lanca.open();
     const QVariant numero = lanca.isEmpty() ? QVariant() : lanca.field(0)->value();
     lanca.close();
     if (numero.isNull()) return numero;
     db::Query acerta(s->Financeiro, s->TransFinanceiro);
-    acerta.setSql(QStringLiteral("UPDATE CPR SET VALOR = :VALOR, FORNECEDOR = :FORNECEDOR WHERE CODIGO = :CODIGO "
+    acerta.setSql(QStringLiteral("UPDATE CPR SET VALOR = :VALOR, FORNECEDOR = :FORNECEDOR, FORMAP = :FORMAP, TAXAADM = :TAXAADM "
+                                 "WHERE CODIGO = :CODIGO "
                                  "AND COALESCE(VALORPAGO, 0) = 0 AND COALESCE(SITUACAO, 'A') = 'A'"));
     acerta.setParam(QStringLiteral("VALOR"), core::Arredonda(l.valor, 2));
     acerta.setParam(QStringLiteral("FORNECEDOR"), l.fornecedor);
+    acerta.setParam(QStringLiteral("FORMAP"), l.formap.isEmpty() ? QVariant() : QVariant(l.formap.left(30)));
+    acerta.setParam(QStringLiteral("TAXAADM"), l.taxa);
     acerta.setParam(QStringLiteral("CODIGO"), numero);
     acerta.execSQL();
     return numero;
@@ -170,7 +175,8 @@ void receberRemoveAntigos(TSGBD* s, const QString& documento, const QVariantList
         if (!lancado) sobras << c;
     }
     antigos.close();
-    for (const char* sql : {"DELETE FROM CPR2 WHERE NUMEROCPR = :CODIGO", "DELETE FROM CPR WHERE CODIGO = :CODIGO"}) {
+    for (const char* sql : {"DELETE FROM CPR3 WHERE NUMEROCPR = :CODIGO", "DELETE FROM CPR2 WHERE NUMEROCPR = :CODIGO",
+                            "DELETE FROM CPR WHERE CODIGO = :CODIGO"}) {
         db::Query apaga(s->Financeiro, s->TransFinanceiro);
         apaga.setSql(QString::fromLatin1(sql));
         for (const QVariant& c : sobras) {
@@ -239,6 +245,13 @@ int ClienteDaForma(const QString& parametro)
     return ok ? c : 0;
 }
 
+double TaxaAdministracao(const QString& forma, double valor, double taxaAdm, bool tarifaCartao)
+{
+    if (tarifaCartao && forma == QStringLiteral("4 - Crédito Visa")) return 0.0269;
+    if (tarifaCartao && forma == QStringLiteral("7 - Débito Visa")) return 0.0149;
+    return core::Arredonda(valor * taxaAdm / 100, 2);
+}
+
 }  // namespace recibos
 
 QString TControleRecibos::historicoReceber() const
@@ -260,7 +273,7 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     const int codigo = receberValor(cps1, "CODIGOCPS").toInt();
 
     db::Query cliente(s->Almoxa, s->TransAlmoxa);
-    cliente.setSql(QStringLiteral("SELECT FORNECEDOR, CUSTOS FROM CADASTRO WHERE CONVENIO = :CONVENIO"));
+    cliente.setSql(QStringLiteral("SELECT FORNECEDOR, CUSTOS, COALESCE(TAXAADM, 0) AS TAXAADM FROM CADASTRO WHERE CONVENIO = :CONVENIO"));
     cliente.setParam(QStringLiteral("CONVENIO"), convenio);
     cliente.open();
     if (cliente.isEmpty()) receberRecusa(receberSemCliente);
@@ -277,6 +290,8 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     depto.open();
     if (receberTexto(&depto, "DEPTO").isEmpty()) receberRecusa(QStringLiteral("Necessário definir o departamento do usuario"));
     l.depto = receberValor(&depto, "DEPTOFIN");
+    // The instalments are allocated to the user's department whatever the header's.
+    const QVariant deptoFinUsuario = l.depto;
 
     // Outpatient: what the account charges; inpatient: what was received.
     db::Query soma;
@@ -304,6 +319,9 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     } else {
         l.valor = receberValor(cps1, "VALORTOTAL").toDouble();
     }
+    l.formap = receberTexto(Recibo, "FORMAP");
+    l.taxa = recibos::TaxaAdministracao(l.formap, l.valor, receberValor(&cliente, "TAXAADM").toDouble(),
+                                        tipo < 3 || LeParametro(QStringLiteral("ParticularUnidade")).trimmed() == QLatin1String("S"));
     l.desconto = receberValor(cps1, "DESCONTO").toDouble();
     l.vencimento = receberValor(cps1, "A_DATAFAT").toDateTime().date();
     l.documento = QStringLiteral("CPS") + QString::number(codigo);
@@ -336,15 +354,28 @@ void TControleRecibos::ExportaContasReceber(int convenio)
             const int parcelas = conta.field(0)->asInteger();
             conta.close();
             if (parcelas != int(valores.size())) {
-                db::Query apaga(s->Financeiro, s->TransFinanceiro);
-                apaga.setSql(QStringLiteral("DELETE FROM CPR2 WHERE NUMEROCPR = :N"));
-                apaga.setParam(QStringLiteral("N"), numero);
-                apaga.execSQL();
+                for (const char* sql : {"DELETE FROM CPR3 WHERE NUMEROCPR = :N", "DELETE FROM CPR2 WHERE NUMEROCPR = :N"}) {
+                    db::Query apaga(s->Financeiro, s->TransFinanceiro);
+                    apaga.setSql(QString::fromLatin1(sql));
+                    apaga.setParam(QStringLiteral("N"), numero);
+                    apaga.execSQL();
+                }
+                // Each instalment's key is drawn before its insert, so its
+                // allocation row names it even while other workstations post.
+                db::Query chave(s->Financeiro, s->TransFinanceiro);
+                chave.setSql(QStringLiteral("SELECT GEN_ID(GEN_CPR2, 1) FROM RDB$DATABASE"));
                 db::Query parcela(s->Financeiro, s->TransFinanceiro);
                 parcela.setSql(QStringLiteral("INSERT INTO CPR2 (NUMERO, NUMEROCPR, DOCUMENTO, VENCIMENTO, PREVISAO, USER1, DATAUSER1, PARCELA, "
-                                              "FORMAPAG, TIPODOC, NUMERODOC) VALUES (GEN_ID(GEN_CPR2, 1), :N, :DOCUMENTO, :VENCIMENTO, "
+                                              "FORMAPAG, TIPODOC, NUMERODOC) VALUES (:NUMERO, :N, :DOCUMENTO, :VENCIMENTO, "
                                               ":VENCIMENTO, :USUARIO, CURRENT_TIMESTAMP, :PARCELA, :FORMAPAG, :TIPODOC, :NUMERODOC)"));
+                db::Query rateio(s->Financeiro, s->TransFinanceiro);
+                rateio.setSql(QStringLiteral("INSERT INTO CPR3 (NUMEROCPR, DEPTO, CUSTOS, VENCIMENTO, VALOR, USER1, DATAUSER1, INDICECPR2) "
+                                             "VALUES (:N, :DEPTO, :CUSTOS, :VENCIMENTO, :VALOR, :USUARIO, CURRENT_TIMESTAMP, :INDICECPR2)"));
                 for (size_t i = 0; i < valores.size(); ++i) {
+                    chave.open();
+                    const QVariant indice = chave.field(0)->value();
+                    chave.close();
+                    parcela.setParam(QStringLiteral("NUMERO"), indice);
                     parcela.setParam(QStringLiteral("N"), numero);
                     parcela.setParam(QStringLiteral("DOCUMENTO"), l.documento);
                     parcela.setParam(QStringLiteral("VENCIMENTO"), vencimentos[i]);
@@ -355,6 +386,15 @@ void TControleRecibos::ExportaContasReceber(int convenio)
                     parcela.setParam(QStringLiteral("TIPODOC"), formas[int(i)].left(10));
                     parcela.setParam(QStringLiteral("NUMERODOC"), codigo);
                     parcela.execSQL();
+                    // A cash instalment's allocation falls due with it, on the attendance date.
+                    rateio.setParam(QStringLiteral("N"), numero);
+                    rateio.setParam(QStringLiteral("DEPTO"), deptoFinUsuario);
+                    rateio.setParam(QStringLiteral("CUSTOS"), l.custos);
+                    rateio.setParam(QStringLiteral("VENCIMENTO"), vencimentos[i]);
+                    rateio.setParam(QStringLiteral("VALOR"), core::Arredonda(valores[i], 2));
+                    rateio.setParam(QStringLiteral("USUARIO"), l.usuario);
+                    rateio.setParam(QStringLiteral("INDICECPR2"), indice);
+                    rateio.execSQL();
                 }
             }
         }
@@ -404,6 +444,7 @@ void TControleRecibos::ExportaContasReceberPorForma()
     base.historico = historicoReceber();
     base.usuario = receberUsuario();
     base.depto = deptoFin;
+    base.formap = receberTexto(Recibo, "FORMAP");
 
     // Every form's receivable, or none: the whole posting is one change.
     receberTransacao(s, base.documento, [&]() -> QVariantList {
@@ -417,7 +458,8 @@ void TControleRecibos::ExportaContasReceberPorForma()
                 db::abort();
             }
             db::Query cadastro(s->Almoxa, s->TransAlmoxa);
-            cadastro.setSql(QStringLiteral("SELECT COALESCE(CUSTOS, 0) AS CUSTOS, NOME FROM CADASTRO WHERE FORNECEDOR = :FORNECEDOR"));
+            cadastro.setSql(QStringLiteral("SELECT COALESCE(CUSTOS, 0) AS CUSTOS, NOME, COALESCE(TAXAADM, 0) AS TAXAADM FROM CADASTRO "
+                                           "WHERE FORNECEDOR = :FORNECEDOR"));
             cadastro.setParam(QStringLiteral("FORNECEDOR"), cliente);
             cadastro.open();
             if (cadastro.isEmpty()) {
@@ -434,6 +476,7 @@ void TControleRecibos::ExportaContasReceberPorForma()
             l.fornecedor = cliente;
             l.custos = receberValor(&cadastro, "CUSTOS");
             l.valor = g.valor;
+            l.taxa = recibos::TaxaAdministracao(l.formap, g.valor, receberValor(&cadastro, "TAXAADM").toDouble(), false);
             l.origem = QStringLiteral("RECIBO ") + g.forma;
             lancados << receberLanca(s, l);
         }

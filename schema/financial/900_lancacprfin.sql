@@ -4,7 +4,9 @@
 -- back the entry already there instead of a second one; a cancelled entry
 -- ('C') does not count. A launch that names its ORIGEM (what posted it, e.g.
 -- the receipts register) is found again by document and origin alone, so a
--- history that changed in between does not launch it twice.
+-- history that changed in between does not launch it twice. FORMAP is the
+-- payment form the launch was made from and TAXAADM the administration fee
+-- the card operator or the client charges on it.
 SET TERM ^ ;
 CREATE PROCEDURE LANCACPRFIN (
   FORNECEDOR  INTEGER,
@@ -23,7 +25,9 @@ CREATE PROCEDURE LANCACPRFIN (
   DOCUMENTO   VARCHAR(20),
   HISTORICO   VARCHAR(250),
   USUARIO     INTEGER,
-  ORIGEM      VARCHAR(40) = NULL)
+  ORIGEM      VARCHAR(40) = NULL,
+  FORMAP      VARCHAR(30) = NULL,
+  TAXAADM     NUMERIC(15,4) = NULL)
 RETURNS (
   CODIGO INTEGER)
 AS
@@ -47,8 +51,10 @@ BEGIN
 
   CODIGO = GEN_ID(GEN_CPR, 1);
   INSERT INTO CPR (CODIGO, TIPO, FORNECEDOR, DEPTO, CCUSTO, VENCIMENTO, VALOR, VALORPAGO, JUROS, MULTA, DESCONTO,
-                   ACRESCIMO, CONTA, FORMAPAGTO, DOCUMENTO, HISTORICO, SITUACAO, USUARIO, ORIGEM)
+                   ACRESCIMO, CONTA, FORMAPAGTO, DOCUMENTO, HISTORICO, SITUACAO, USUARIO, ORIGEM,
+                   FORMAP, TAXAADM)
   VALUES (:CODIGO, :TIPO, :FORNECEDOR, :DEPTO, :CCUSTO, :VENCIMENTO, :VALOR, :VALORPAGO, :JUROS, :MULTA, :DESCONTO,
-          :ACRESCIMO, :CONTA, :FORMAPAGTO, :DOCUMENTO, :HISTORICO, 'A', :USUARIO, :ORIGEM);
+          :ACRESCIMO, :CONTA, :FORMAPAGTO, :DOCUMENTO, :HISTORICO, 'A', :USUARIO, :ORIGEM,
+          :FORMAP, :TAXAADM);
 END^
 SET TERM ; ^
