@@ -208,7 +208,7 @@ report::Document Prepara(Folha folha, int indice, const QString& dataSolicitacao
         fichaCaixa(b, 0, y, c, QStringLiteral("5 CARTÃO NACIONAL DE SAÚDE (CNS)"), pac["MATRICULA"]);
         fichaCaixa(b, c, y, c, QStringLiteral("6 DATA DE NASCIMENTO"), fichaData(pac.valor("NASC")));
         fichaCaixa(b, 2 * c, y, c, QStringLiteral("7 SEXO"), pac["SEXO"]);
-        y = fichaCaixa(b, 3 * c, y, c, QStringLiteral("8 RAÇA/COR"), pac["RACACOR"]);
+        y = fichaCaixa(b, 3 * c, y, c, QStringLiteral("8 RAÇA/COR"), core::DescricaoRacaCor(pac["COR"]));
         fichaCaixa(b, 0, y, L - 50, QStringLiteral("9 NOME DA MÃE"), pac["MAE"]);
         y = fichaCaixa(b, L - 50, y, 50, QStringLiteral("10 TELEFONE DE CONTATO"), pac["CELULAR"]);
         fichaCaixa(b, 0, y, L - 50, QStringLiteral("11 NOME DO RESPONSÁVEL"), pac["SEGURADO"]);
@@ -236,8 +236,11 @@ report::Document Prepara(Folha folha, int indice, const QString& dataSolicitacao
             const QString codigo = a[proc.constData()];
             b.addLabel(0, y, 32, 4.5, fichaCodigo(codigo), n);
             if (frente && i == 1) {
-                b.addLabel(33, y, 18, 4.5, QStringLiteral("Serv"), f);
-                b.addLabel(52, y, 18, 4.5, QStringLiteral("Classe"), f);
+                // The public system's service and classification of the main procedure.
+                const FichaLinha sus = fichaLe(QStringLiteral("SELECT FIRST 1 PRD_SRV, PRD_CLF FROM PROCEDIMENTO WHERE CODPROC = :CODPROC"),
+                                               QStringLiteral("CODPROC"), codigo.trimmed());
+                b.addLabel(33, y, 18, 4.5, QStringLiteral("Serv ") + sus["PRD_SRV"], f);
+                b.addLabel(52, y, 18, 4.5, QStringLiteral("Classe ") + sus["PRD_CLF"], f);
             }
             b.addLabel(frente && i == 1 ? 71 : 33, y, L - (frente && i == 1 ? 91 : 53), 4.5, NomeProcedimento(codigo, tabela), f);
             b.addLabel(L - 18, y, 18, 4.5, a[qtde.constData()], n).setAlign(Align::Right);

@@ -60,6 +60,14 @@ bool LancaReceber(const QString& impCodTiss, const QString& expCpsParticular, do
 std::vector<QDate> VencimentosParcelas(const QDate& atendimento, const QStringList& formas, bool doisDias);
 // The receivable's history by the company's parameter (empty: the standard text).
 QString HistoricoReceber(const QString& parametro, const QString& codigo, const QString& paciente, const QString& convenio);
+// The history with the payer at its end when the installation asks for it.
+QString HistoricoComPagador(const QString& historico, const QString& pagador, bool recebiDe);
+// The client code a company parameter links a payment form to (0: none).
+int ClienteDaForma(const QString& parametro);
+// The administration fee launched with a receivable of `valor` for a client
+// charging `taxaAdm` percent; with `tarifaCartao` the Visa card forms carry
+// the operator's own fixed rate instead.
+double TaxaAdministracao(const QString& forma, double valor, double taxaAdm, bool tarifaCartao);
 
 }  // namespace recibos
 
@@ -92,6 +100,9 @@ public:
     // Closing: the receipts posted to receivables (ControleRecibosReceber.cpp).
     void PostaAoFechar();
     void ExportaContasReceber(int convenio);
+    // One receivable per payment form, each for the client the company
+    // parameter named after the form gives.
+    void ExportaContasReceberPorForma();
     void done(int resultado) override;
 
     std::unique_ptr<Ui::ControleRecibos> ui;
@@ -118,6 +129,7 @@ private:
     void imprimeLinha(bool direto, bool todos);
     void mostra(const report::Document& doc, bool direto);
     double somaRecibos() const;
+    QString historicoReceber() const;
     void reabreConta(const QString& condicao);
 
     bool m_ativacaoSuspensa = false;

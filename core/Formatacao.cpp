@@ -353,4 +353,14 @@ int DosesPorDia(const QString& intervalo)
     return 1;
 }
 
+QString DescricaoRacaCor(const QString& cor)
+{
+    if (cor == QLatin1String("1") || cor == QLatin1String("B")) return QStringLiteral("BRANCA");
+    if (cor == QLatin1String("2") || cor == QLatin1String("N")) return QStringLiteral("PRETA");
+    if (cor == QLatin1String("3") || cor == QLatin1String("P")) return QStringLiteral("PARDA");
+    if (cor == QLatin1String("4") || cor == QLatin1String("A")) return QStringLiteral("AMARELA");
+    if (cor == QLatin1String("5")) return QStringLiteral("INDIGENA");
+    return QString();
+}
+
 }  // namespace core

@@ -66,5 +66,8 @@ QString TextoEntreMarcas(const QString& memo, const QString& marcaInicial, const
 QString ValorJSON(const QString& json, const QString& chave);
 // Doses a day of a posology interval ("8/8 horas" gives 3).
 int DosesPorDia(const QString& intervalo);
+// The race or colour a patient's COR code stands for ("1" or "B" BRANCA ...
+// "5" INDIGENA); empty for any other code.
+QString DescricaoRacaCor(const QString& cor);
 
 }  // namespace core

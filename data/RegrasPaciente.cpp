@@ -434,14 +434,7 @@ void TRegrasPaciente::PacienteCalcFields(db::Query& ds)
 
     const QString sexo = ds.fieldByName(QStringLiteral("SEXO"))->asString();
     regra::poe(&ds, "SexoDescric", sexo == QLatin1String("M") ? QStringLiteral("Masculino") : sexo == QLatin1String("F") ? QStringLiteral("Feminino") : QString());
-    const QString cor = ds.fieldByName(QStringLiteral("COR"))->asString();
-    QString raca;
-    if (cor == QLatin1String("1") || cor == QLatin1String("B")) raca = QStringLiteral("BRANCA");
-    else if (cor == QLatin1String("2") || cor == QLatin1String("N")) raca = QStringLiteral("PRETA");
-    else if (cor == QLatin1String("3") || cor == QLatin1String("P")) raca = QStringLiteral("PARDA");
-    else if (cor == QLatin1String("4") || cor == QLatin1String("A")) raca = QStringLiteral("AMARELA");
-    else if (cor == QLatin1String("5")) raca = QStringLiteral("INDIGENA");
-    regra::poe(&ds, "RacaCorDescric", raca);
+    regra::poe(&ds, "RacaCorDescric", core::DescricaoRacaCor(ds.fieldByName(QStringLiteral("COR"))->asString()));
     db::Field* nasc = ds.fieldByName(QStringLiteral("NASC"));
     regra::poe(&ds, "IDADE", nasc->isNull() ? 0 : core::CalculaIdade(nasc->asDate(), QDate::currentDate()));
 }

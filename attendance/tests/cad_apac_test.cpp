@@ -125,6 +125,20 @@ TEST_F(CadApac, FrenteComCaixasDoPacienteEDoProfissional)
     EXPECT_FALSE(ficha.texts().join(u'\n').contains(QStringLiteral("12345678901")));
 }
 
+TEST_F(CadApac, FrenteComServicoClassificacaoERacaDoPaciente)
+{
+    novaGravada();
+    // No national procedure row and no race: the boxes stay empty.
+    clica("Imprimir");
+    EXPECT_TRUE(ficha.contains(QStringLiteral("Serv "))) << s(ficha.toString());
+    EXPECT_TRUE(ficha.contains(QStringLiteral("Classe "))) << s(ficha.toString());
+    executa("INSERT INTO PROCEDIMENTO (ID, CODIGO, CODPROC, NOME, PRD_SRV, PRD_CLF) VALUES (1, '1', '0304010012', 'RADIOTERAPIA', '125', '008')");
+    executa("UPDATE PACIENTE SET COR = '3' WHERE CODIGOPAC = 1");
+    clica("Imprimir");
+    for (const char* esperado : {"Serv 125", "Classe 008", "PARDA"})
+        EXPECT_TRUE(ficha.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(ficha.toString());
+}
+
 TEST_F(CadApac, VersoLaudoESolicitacao)
 {
     novaGravada();

@@ -512,10 +512,11 @@ protected:
         DadosEmpresa()->Empresas->close();
         DadosEmpresa()->Empresas->open();
     }
-    void cliente()
+    void cliente(const QVariant& taxaAdm = QVariant())
     {
         db::Query q(sgbd->Almoxa, sgbd->Almoxa->defaultTransaction());
-        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS) VALUES (900, 'PARTICULAR', 10, 7)"));
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS, TAXAADM) VALUES (900, 'PARTICULAR', 10, 7, :TAXA)"));
+        q.setParam(QStringLiteral("TAXA"), taxaAdm);
         q.execSQL();
         sgbd->Almoxa->defaultTransaction()->commitRetaining();
     }
@@ -536,9 +537,13 @@ TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
         janela->done(QDialog::Accepted);
     }
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
-    cliente();
+    cliente(2.5);
+    ASSERT_TRUE(janela->Recibo->locate(QStringLiteral("FORMAP"), {QStringLiteral("1 - Dinheiro")}));
     janela->done(QDialog::Accepted);
     EXPECT_EQ(janela->result(), QDialog::Accepted);
+    // The register's current form and the client's fee on the charged total.
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT FORMAP FROM CPR")).toString(), QStringLiteral("1 - Dinheiro"));
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT TAXAADM FROM CPR")).toDouble(), 2.5);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR WHERE TIPO = 'R'")).toInt(), 1);
     EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DOCUMENTO FROM CPR")).toString().trimmed(), QStringLiteral("CPS1"));
@@ -549,10 +554,148 @@ TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 50")).toDate(), d);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 30")).toDate(), d.addDays(30));
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT VENCIMENTO FROM CPR2 WHERE PARCELA = 20")).toDate(), d.addDays(60));
+    // Each instalment has its allocation row: same receivable, value and due date, the user's
+    // financial department and the client's cost nature.
+    const QString rateioCasado = QStringLiteral(
+        "SELECT COUNT(*) FROM CPR3 R JOIN CPR2 P ON (P.NUMERO = R.INDICECPR2) WHERE R.NUMEROCPR = P.NUMEROCPR "
+        "AND R.VALOR = P.PARCELA AND CAST(R.VENCIMENTO AS DATE) = P.VENCIMENTO AND R.DEPTO = 33 AND R.CUSTOS = 7 AND R.USER1 IS NOT DISTINCT FROM P.USER1");
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR3")).toInt(), 3);
+    EXPECT_EQ(noFinanceiro(rateioCasado).toInt(), 3);
     // Closing again finds the same receivable and as many instalments: nothing doubles.
+    // The current row on a Visa card: the operator's fixed rate replaces the client's fee.
+    ASSERT_TRUE(janela->Recibo->locate(QStringLiteral("FORMAP"), {QStringLiteral("4 - Crédito Visa")}));
     janela->done(QDialog::Accepted);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 3);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR3")).toInt(), 3);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT FORMAP FROM CPR")).toString(), QStringLiteral("4 - Crédito Visa"));
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT TAXAADM FROM CPR")).toDouble(), 0.0269);
+    // A receipt deleted: the instalments and their allocations are rebuilt, none left over.
+    executa("UPDATE RECIBO SET EXCLUIDO = 'S' WHERE FORMAP = '5 - Crédito Master'");
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 2);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR3")).toInt(), 2);
+    EXPECT_EQ(noFinanceiro(rateioCasado).toInt(), 2);
+    // Posting by payment form afterwards replaces that receivable, its allocations included.
+    parametro(QStringLiteral("ContasReceberFormaPagamento"), QStringLiteral("S"));
+    for (const char* forma : {"1 - Dinheiro", "4 - Crédito Visa", "5 - Crédito Master"}) parametro(QString::fromUtf8(forma), QStringLiteral("900"));
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR WHERE ORIGEM = 'RECIBO'")).toInt(), 0);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 0);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR3")).toInt(), 0);
+}
+
+TEST(ControleRecibosRegras, HistoricoComPagadorEClienteDaForma)
+{
+    const QString h = QStringLiteral("Referente a CPS: 7 do Paciente ANA");
+    EXPECT_EQ(recibos::HistoricoComPagador(h, QStringLiteral("JOSE"), true), h + QStringLiteral(" Recebi de:JOSE"));
+    EXPECT_EQ(recibos::HistoricoComPagador(h, QStringLiteral("JOSE"), false), h);
+    EXPECT_EQ(recibos::ClienteDaForma(QStringLiteral(" 901 ")), 901);
+    for (const char* p : {"", "X", "12A"}) EXPECT_EQ(recibos::ClienteDaForma(QString::fromLatin1(p)), 0) << p;
+}
+
+TEST(ControleRecibosRegras, TaxaAdministracaoPorFormaEPercentual)
+{
+    struct Caso {
+        const char* forma;
+        double valor, taxaAdm;
+        bool tarifaCartao;
+        double esperada;
+    } casos[] = {
+        {"4 - Crédito Visa", 500, 3, true, 0.0269},
+        {"7 - Débito Visa", 500, 3, true, 0.0149},
+        {"5 - Crédito Master", 200, 2.5, true, 5},
+        {"1 - Dinheiro", 100, 0, true, 0},
+        {"4 - Crédito Visa", 500, 3, false, 15},       // inpatient or per form: the client's percentage
+        {"2 - Cheque", 33.33, 1.5, false, 0.5},        // rounded to cents
+    };
+    for (const Caso& c : casos)
+        EXPECT_DOUBLE_EQ(recibos::TaxaAdministracao(QString::fromUtf8(c.forma), c.valor, c.taxaAdm, c.tarifaCartao), c.esperada) << c.forma;
+}
+
+TEST_F(ReceberTest, PorFormaLancaUmReceberPorFormaTudoOuNada)
+{
+    parametro(QStringLiteral("ContasReceberFormaPagamento"), QStringLiteral("S"));
+    parametro(QStringLiteral("1 - Dinheiro"), QStringLiteral("901"));
+    {
+        db::Query q(sgbd->Almoxa, sgbd->Almoxa->defaultTransaction());
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CUSTOS, TAXAADM) VALUES (901, 'CAIXA', 8, 3)"));
+        q.execSQL();
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CUSTOS) VALUES (902, 'BANCO', 9)"));
+        q.execSQL();
+        sgbd->Almoxa->defaultTransaction()->commitRetaining();
+    }
+    recibo(60);
+    recibo(40, "2 - Cheque");
+    recibo(10, "4 - Crédito Visa", "S");   // deleted: not received, not charged
+    abre();
+    // The cheque has no client: nothing is posted, not even the cash, and the register stays open.
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Não foi identificado o código do cliente"));
+        janela->done(QDialog::Accepted);
+    }
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
+    parametro(QStringLiteral("2 - Cheque"), QStringLiteral("902"));
+    for (int vez = 0; vez < 2; ++vez) {   // closing again posts nothing twice
+        janela->done(QDialog::Accepted);
+        EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 2);
+        EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR WHERE FORNECEDOR = 901")).toDouble(), 60);
+        EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR WHERE FORNECEDOR = 902")).toDouble(), 40);
+        EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT CCUSTO || '/' || DEPTO FROM CPR WHERE FORNECEDOR = 902")).toString(), QStringLiteral("9/33"));
+        // Each form's fee is its own client's percentage of its sum (none set: 0), even for a Visa
+        // current row; every header carries the register's current form.
+        EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT TAXAADM FROM CPR WHERE FORNECEDOR = 901")).toDouble(), 1.8);
+        EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT TAXAADM FROM CPR WHERE FORNECEDOR = 902")).toDouble(), 0);
+        const QString atual = janela->Recibo->fieldByName(QStringLiteral("FORMAP"))->asString().trimmed();
+        EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT MIN(FORMAP) || '/' || MAX(FORMAP) FROM CPR")).toString(), atual + QLatin1Char('/') + atual);
+    }
+    // The cheque deleted afterwards: its receivable goes, the cash one stays as it was.
+    const QVariant caixa = noFinanceiro(QStringLiteral("SELECT CODIGO FROM CPR WHERE FORNECEDOR = 901"));
+    executa("UPDATE RECIBO SET EXCLUIDO = 'S' WHERE FORMAP = '2 - Cheque'");
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT CODIGO FROM CPR WHERE FORNECEDOR = 901")), caixa);
+}
+
+TEST_F(ReceberTest, RecebiDeNoHistoricoEOutroPagadorNaoLancaDeNovo)
+{
+    setChaveInstalacao(QStringLiteral("HistoricoRecebiDe"), true);
+    struct Desliga {
+        ~Desliga() { setChaveInstalacao(QStringLiteral("HistoricoRecebiDe"), false); }
+    } desliga;
+    cliente();
+    recibo(100);
+    abre();
+    janela->ui->w_NomePaciente->setText(QStringLiteral("JOSE D'ARC"));
+    janela->done(QDialog::Accepted);
+    const QString historico = noFinanceiro(QStringLiteral("SELECT HISTORICO FROM CPR")).toString();
+    EXPECT_TRUE(historico.startsWith(QStringLiteral("Referente a CPS: 1 do Paciente "))) << s(historico);
+    EXPECT_TRUE(historico.endsWith(QStringLiteral(" Recebi de:JOSE D'ARC"))) << s(historico);
+    // Another payer typed before closing again: the same receivable, not a second one.
+    janela->ui->w_NomePaciente->setText(QStringLiteral("JOAO"));
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 1);
+}
+
+TEST_F(ReceberTest, UnidadeDeNegocioLancaNoCentroDeCustoDaUnidade)
+{
+    parametro(QStringLiteral("ParticularUnidade"), QStringLiteral("S"));
+    parametro(QStringLiteral("HistoricoCustomExpFin"), QStringLiteral("CAIXA DO DIA"));
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO, CCUSTOFIN) VALUES (77, 'AMBULATORIO CENTRAL', 'S', 55)");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOAMB, A_MEDICOS, A_CODMOE, DATA, HORA, VALOR, QUANTIDADE, COBRAR, UNIDADENEGOCIO) "
+            "VALUES (900, 1, '10101012', 1, 5, '2026-03-10', '2026-03-10 10:00', 100, 1, 'S', 77)");
+    abreAtendimento(1);
+    cliente();
+    recibo(100);
+    abre();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO FROM CPR")).toInt(), 55);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
+    // The unit's posting keeps the plain history, whatever the company's own text.
+    EXPECT_TRUE(noFinanceiro(QStringLiteral("SELECT HISTORICO FROM CPR")).toString().startsWith(QStringLiteral("Referente a CPS: 1 do Paciente ")));
 }
 
 TEST_F(ReceberTest, ContaAbaixoDeCemNaoELancada)

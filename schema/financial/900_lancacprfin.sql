@@ -2,7 +2,11 @@
 -- and history of the same kind launched again (an account part saved once
 -- more, a save retried after the program's own transaction was lost) give
 -- back the entry already there instead of a second one; a cancelled entry
--- ('C') does not count.
+-- ('C') does not count. A launch that names its ORIGEM (what posted it, e.g.
+-- the receipts register) is found again by document and origin alone, so a
+-- history that changed in between does not launch it twice. FORMAP is the
+-- payment form the launch was made from and TAXAADM the administration fee
+-- the card operator or the client charges on it.
 SET TERM ^ ;
 CREATE PROCEDURE LANCACPRFIN (
   FORNECEDOR  INTEGER,
@@ -20,7 +24,10 @@ CREATE PROCEDURE LANCACPRFIN (
   FORMAPAGTO  INTEGER,
   DOCUMENTO   VARCHAR(20),
   HISTORICO   VARCHAR(250),
-  USUARIO     INTEGER)
+  USUARIO     INTEGER,
+  ORIGEM      VARCHAR(40) = NULL,
+  FORMAP      VARCHAR(30) = NULL,
+  TAXAADM     NUMERIC(15,4) = NULL)
 RETURNS (
   CODIGO INTEGER)
 AS
@@ -35,7 +42,8 @@ BEGIN
   CODIGO = NULL;
   SELECT FIRST 1 C.CODIGO FROM CPR C
    WHERE C.TIPO = :TIPO AND C.DOCUMENTO IS NOT DISTINCT FROM :DOCUMENTO
-     AND C.HISTORICO IS NOT DISTINCT FROM :HISTORICO AND COALESCE(C.SITUACAO, 'A') <> 'C'
+     AND ((:ORIGEM IS NULL AND C.ORIGEM IS NULL AND C.HISTORICO IS NOT DISTINCT FROM :HISTORICO) OR C.ORIGEM = :ORIGEM)
+     AND COALESCE(C.SITUACAO, 'A') <> 'C'
    ORDER BY C.CODIGO
     INTO :CODIGO;
   IF (CODIGO IS NOT NULL) THEN
@@ -43,8 +51,10 @@ BEGIN
 
   CODIGO = GEN_ID(GEN_CPR, 1);
   INSERT INTO CPR (CODIGO, TIPO, FORNECEDOR, DEPTO, CCUSTO, VENCIMENTO, VALOR, VALORPAGO, JUROS, MULTA, DESCONTO,
-                   ACRESCIMO, CONTA, FORMAPAGTO, DOCUMENTO, HISTORICO, SITUACAO, USUARIO)
+                   ACRESCIMO, CONTA, FORMAPAGTO, DOCUMENTO, HISTORICO, SITUACAO, USUARIO, ORIGEM,
+                   FORMAP, TAXAADM)
   VALUES (:CODIGO, :TIPO, :FORNECEDOR, :DEPTO, :CCUSTO, :VENCIMENTO, :VALOR, :VALORPAGO, :JUROS, :MULTA, :DESCONTO,
-          :ACRESCIMO, :CONTA, :FORMAPAGTO, :DOCUMENTO, :HISTORICO, 'A', :USUARIO);
+          :ACRESCIMO, :CONTA, :FORMAPAGTO, :DOCUMENTO, :HISTORICO, 'A', :USUARIO, :ORIGEM,
+          :FORMAP, :TAXAADM);
 END^
 SET TERM ; ^
