@@ -19,6 +19,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/PainelProntuario.h"
+#include "attendance/ProntuarioDocsEnfLaudo.h"
 #include "attendance/ProntuarioTexto.h"
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
@@ -289,6 +290,9 @@ void Liga(TCad_CPS* j)
         painel->ligaDocumento(QStringLiteral("BitBtnPresc"), [j] { BitBtnPrescClick(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn17"), [j] { BitBtn17Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn160"), [j] { BitBtn160Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtnCtrl"), [j] { prontuarioenflaudo::BitBtnCtrlClick(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn26"), [j] { prontuarioenflaudo::BitBtn26Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn21"), [j] { prontuarioenflaudo::BitBtn21Click(j); });
     }
 
     // The attendance's image bank on its page.

@@ -385,7 +385,7 @@ protected:
 TEST_F(ProntuarioAdmissao, AdmissaoImprimeANotaMaisRecenteDoAtendimento)
 {
     // Buttons whose prints the program has not stay hidden, with their boxes.
-    for (const char* nome : {"BitBtn25", "BitBtn26", "BitBtnCtrl"}) EXPECT_TRUE(escondido(nome)) << nome;
+    for (const char* nome : {"BitBtn25"}) EXPECT_TRUE(escondido(nome)) << nome;
     EXPECT_FALSE(escondido("BitBtn2"));
     // Without a note of this attendance: nothing.
     nota(70, 2, "Outro atendimento");
