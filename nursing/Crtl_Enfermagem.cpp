@@ -19,8 +19,8 @@
 
 namespace {
 
-// The chart's picture: about 190 x 80 mm at 200 dots per inch.
-const QSize crtlEnfTamanhoGrafico(1496, 630);
+// The chart's picture for about 190 x 80 mm: at 150 dots per inch its texts read at print size.
+const QSize crtlEnfTamanhoGrafico(1100, 460);
 
 }  // namespace
 

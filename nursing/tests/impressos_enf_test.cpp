@@ -139,7 +139,7 @@ TEST_F(ImpressosEnf, ControlesVitaisUmGraficoPorTipo)
     int graficos = 0;
     for (const report::Page& p : doc.pages)
         for (const report::Element& e : p.elements) {
-            if (e.kind != report::ElementKind::Image || e.image.width() < 1000) continue;
+            if (e.kind != report::ElementKind::Image || e.image.width() < 800) continue;
             ++graficos;
             bool desenhado = false;
             for (int y = 0; y < e.image.height() && !desenhado; y += 7)
