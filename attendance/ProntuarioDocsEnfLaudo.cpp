@@ -67,6 +67,9 @@ void BitBtn26Click(TCad_CPS* j)
         QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.CONTEUDO<>'SINAIS VITAIS' "), QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
     f->Evolucao->setParam(QStringLiteral("CODIGOCPS"), regra::inteiro(cps, "CODIGOCPS"));
     f->I = 10;
+    f->Evolucao->open();
+    // No evolutions: no empty sheet in the record.
+    if (f->Evolucao->isEmpty()) return;
     // A name of its own: neither the prescriptions' nor the vital signs' file.
     enfLaudoSaida(j, QStringLiteral("evolucoes.pdf"), f->Documento());
 }

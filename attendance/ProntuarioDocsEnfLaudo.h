@@ -8,7 +8,7 @@ class TCad_CPS;
 namespace prontuarioenflaudo {
 
 void BitBtnCtrlClick(TCad_CPS* janela);  // Controle: nothing without control values
-void BitBtn26Click(TCad_CPS* janela);    // Evoluções
+void BitBtn26Click(TCad_CPS* janela);    // Evoluções: nothing without evolutions
 // Laudo: one document per exam with a report text when config.ini [main]
 // laudoporexame is "1", numbered from 1 ("laudo N.pdf"); otherwise one
 // document of all the attendance's reports ("laudo 1.pdf").

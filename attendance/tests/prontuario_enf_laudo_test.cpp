@@ -127,6 +127,9 @@ TEST_F(PainelEnfLaudo, ControleSoComValoresNoControlePdf)
 
 TEST_F(PainelEnfLaudo, EvolucoesSemOsSinaisVitaisNumArquivoProprio)
 {
+    // No evolutions: no empty sheet.
+    clica("BitBtn26");
+    EXPECT_TRUE(saidas.empty());
     evolucao(21, "2", 10, "Dor leve no flanco");
     evolucao(22, "7", 9, "SINAIS VITAIS");
     evolucao(23, "1", 8, "Aceitou a dieta");
