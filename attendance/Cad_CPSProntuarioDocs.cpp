@@ -22,6 +22,7 @@
 #include "attendance/Cad_CPSProntuarioInternacao.h"
 #include "attendance/Cad_CPSProntuarioCirurgia.h"
 #include "attendance/PainelProntuario.h"
+#include "attendance/ProntuarioDocsEnfLaudo.h"
 #include "attendance/ProntuarioTexto.h"
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
@@ -298,6 +299,9 @@ void Liga(TCad_CPS* j)
         painel->ligaDocumento(QStringLiteral("BitBtn22"), [j] { prontuariocirurgia::BitBtn22Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn23"), [j] { prontuariocirurgia::BitBtn23Click(j); });
         painel->ligaDocumento(QStringLiteral("BitBtn24"), [j] { prontuariocirurgia::BitBtn24Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtnCtrl"), [j] { prontuarioenflaudo::BitBtnCtrlClick(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn26"), [j] { prontuarioenflaudo::BitBtn26Click(j); });
+        painel->ligaDocumento(QStringLiteral("BitBtn21"), [j] { prontuarioenflaudo::BitBtn21Click(j); });
     }
 
     // The attendance's image bank on its page.

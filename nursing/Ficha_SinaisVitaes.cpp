@@ -6,8 +6,8 @@
 
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
-#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
+#include "nursing/ImpressoEnf.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -15,18 +15,6 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
-
-namespace {
-
-QString sinaisCampo(db::Query* ds, const char* nome)
-{
-    if (!ds || !ds->active() || ds->isEmpty()) return {};
-    db::Field* f = ds->findField(QLatin1String(nome));
-    if (!f || f->isNull()) return {};
-    return f->asString().trimmed();
-}
-
-}  // namespace
 
 TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_relatorio(std::make_unique<report::Report>())
 {
@@ -49,12 +37,12 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
     db::Query* emp = DadosEmpresa()->Empresas;
 
     Band& cab = r.addBand(BandType::PageHeader, 30);
-    cab.addExpression(0, 0, L, 6, [emp] { return sinaisCampo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
+    cab.addExpression(0, 0, L, 6, [emp] { return impressoenf::campo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
     cab.addLabel(0, 7, L, 7, QStringLiteral("SINAIS VITAIS"), Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
     cab.addLabel(0, 15, 15, 4, QStringLiteral("Paciente:"), negrito);
-    cab.addExpression(15, 15, 110, 4, [ev] { return sinaisCampo(ev, "A_NOME"); }).font = normal;
+    cab.addExpression(15, 15, 110, 4, [ev] { return impressoenf::campo(ev, "A_NOME"); }).font = normal;
     cab.addLabel(128, 15, 25, 4, QStringLiteral("Atendimento:"), negrito);
-    cab.addExpression(153, 15, 30, 4, [ev] { return sinaisCampo(ev, "CODIGOCPS"); }).font = normal;
+    cab.addExpression(153, 15, 30, 4, [ev] { return impressoenf::campo(ev, "CODIGOCPS"); }).font = normal;
     cab.addExpression(0, 20, L, 4, [this] { return QStringLiteral("Período: ") + w_DataInicial + QStringLiteral(" a ") + w_DataFinal; }).font = normal;
     const struct {
         const char* titulo;
@@ -73,7 +61,7 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
                 db::Field* f = ev->findField(coluna);
                 return f && !f->isNull() ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
             }
-            if (coluna == QLatin1String("USUARIO")) return sinaisCampo(ev, "USUARIO");
+            if (coluna == QLatin1String("USUARIO")) return impressoenf::campo(ev, "USUARIO");
             db::Field* f = ev->findField(coluna);
             return f && !f->isNull() ? QString::number(f->asFloat(), 'g', 12) : QString();
         }).font = normal;
@@ -81,14 +69,7 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
     }
     cab.addShape(0, 29.5, L, 0.3, ShapeType::HorizontalLine);
 
-    Band& rod = r.addBand(BandType::PageFooter, 6);
-    const Font pequena(QStringLiteral("Arial"), 7);
-    rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
-    rod.addSystemData(0, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rod.addSystemData(30, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rod.addSystemData(67, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rod.addExpression(100, 1, 60, 4, [] { return sinaisCampo(DadosUsuarios()->Vendedor, "A_NOME"); }).font = pequena;
-    rod.addLabel(L - 40, 1, 40, 4, QStringLiteral("Ficha_SinaisVitaes"), pequena).align = Align::Right;
+    impressoenf::rodape(r, QStringLiteral("Ficha_SinaisVitaes"));
 }
 
 TFicha_SinaisVitaes::~TFicha_SinaisVitaes() = default;

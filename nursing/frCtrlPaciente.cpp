@@ -1,12 +1,7 @@
 #include "nursing/frCtrlPaciente.h"
 
-#include <QtCharts/QAbstractAxis>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -35,6 +30,7 @@
 #include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "nursing/GraficoControle.h"
 #include "nursing/MonitorArquivo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -417,35 +413,7 @@ void TfrCtrlPaciente::otaldoInternamento1Click() { abreBalanco(QStringLiteral("1
 
 void TfrCtrlPaciente::desenha(db::Query* consulta, QChartView* vista, const QString& titulo)
 {
-    QChart* c = vista->chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* eixo : c->axes()) {
-        c->removeAxis(eixo);
-        delete eixo;
-    }
-    c->setTitle(titulo);
-    if (!consulta->active()) return;
-    auto* barras = new QBarSet(titulo);
-    QStringList momentos;
-    double minimo = 0, maximo = 0;
-    for (consulta->first(); !consulta->eof(); consulta->next()) {
-        const double v = consulta->fieldByName(QStringLiteral("VALOR"))->asFloat();
-        *barras << v;
-        minimo = std::min(minimo, v);
-        maximo = std::max(maximo, v);
-        momentos << consulta->fieldByName(QStringLiteral("DATAHORA"))->asDateTime().toString(QStringLiteral("dd/MM hh:mm"));
-    }
-    auto* serie = new QBarSeries;
-    serie->append(barras);
-    c->addSeries(serie);
-    auto* x = new QBarCategoryAxis;
-    x->append(momentos);
-    c->addAxis(x, Qt::AlignBottom);
-    serie->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
-    c->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(y);
+    graficocontrole::desenha(vista->chart(), consulta, titulo);
 }
 
 void TfrCtrlPaciente::BitBtn1Click()

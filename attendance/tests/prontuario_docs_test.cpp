@@ -384,8 +384,8 @@ protected:
 
 TEST_F(ProntuarioAdmissao, AdmissaoImprimeANotaMaisRecenteDoAtendimento)
 {
-    // Buttons whose prints the program has not stay hidden, with their boxes.
-    for (const char* nome : {"BitBtn26", "BitBtnCtrl"}) EXPECT_TRUE(escondido(nome)) << nome;
+    // Every document button of the panel has its print now.
+    for (const char* nome : {"BitBtn26", "BitBtnCtrl"}) EXPECT_FALSE(escondido(nome)) << nome;
     EXPECT_FALSE(escondido("BitBtn2"));
     EXPECT_FALSE(escondido("BitBtn25"));
     // Without a note of this attendance: nothing.

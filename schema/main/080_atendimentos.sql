@@ -793,6 +793,8 @@ CREATE TABLE CPSLAUDO2 (
   FILME       SMALLINT,
   -- The professional who signed the report, as shown in the record.
   ASSINATURA1 VARCHAR(60),
+  -- The reported procedure's name, as the report print lists its exams.
+  PROCEDIMENTO VARCHAR(100),
   CONSTRAINT PK_CPSLAUDO2 PRIMARY KEY (INDICE)
 );
 CREATE INDEX CPSLAUDO2_CODIGOCPS2 ON CPSLAUDO2 (CODIGOCPS2);

@@ -1,0 +1,60 @@
+#pragma once
+// The evolution listing sheet (portrait A4): evolutions of one attendance one
+// after another, each with its author, council line and initials, and under
+// a signed evolution its access key with a QR code of the signing service's
+// check page (drawn here, the patient's data never leave the workstation).
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <memory>
+
+namespace db {
+class Query;
+}
+namespace report {
+struct Document;
+class Report;
+class ImageItem;
+class ShapeItem;
+class Band;
+}
+
+class TFicha_EvolucaoRetrato : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_EvolucaoRetrato(QObject* parent = nullptr);
+    ~TFicha_EvolucaoRetrato() override;
+
+    // The evolutions; the caller writes its text (columns E.CODIGOCPS,
+    // C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.USER1, C.CONVENIO,
+    // C.CODIGOPLA, P.A_NOME, P.NASC, E.TIPO, E.HASH) and its parameters.
+    db::Query* Evolucao = nullptr;
+    // Kind of listing: chooses the title (10 "Evoluções"); others keep it.
+    int I = 0;
+    QString w_Titulo = QStringLiteral("Evolução Médica");
+    QString w_Leito, w_Idade, w_DiaDaSemana, w_usuario, funcao, coren;
+
+    report::Report& QuickRep() { return *m_relatorio; }
+    // Opens Evolucao and lays the sheet out; it stays open for the caller.
+    report::Document Documento();
+
+    // The title of a kind of listing; empty for a kind without one.
+    static QString TituloDoTipo(int i);
+    // The council line of an evolution of kind `tipo`: empty without a
+    // registration; a nurse's line shows the user's own number.
+    static QString LinhaConselho(const QString& tipo, const QString& registro, const QString& matricula,
+                                 const QString& tipoConselho);
+    // What the QR code under a signed evolution holds.
+    static QString EnderecoConsulta(const QString& servico, const QString& cpf, const QString& chave);
+
+private:
+    void QRBand1BeforePrint();
+    void QuickRepBeforePrint();
+
+    std::unique_ptr<report::Report> m_relatorio;
+    std::unique_ptr<db::Query> m_empresa;
+    QString m_convenio;
+    report::ImageItem* m_assinatura = nullptr;
+    report::ShapeItem* m_linha = nullptr;
+    report::Band* m_rodape = nullptr;
+    bool m_impressoPor = true;
+};

@@ -1,0 +1,152 @@
+// The nursing prints of the record: the evolution listing sheet and the
+// charts of the patient's vital controls.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <memory>
+
+#include "data/tests/AtendimentoFixture.h"
+#include "nursing/Crtl_Enfermagem.h"
+#include "nursing/Ficha_EvolucaoRetrato.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+
+namespace {
+
+TEST(FichaEvolucaoRetrato, LinhaDoConselhoPorTipoDeEvolucao)
+{
+    const struct {
+        const char *tipo, *registro, *matricula, *conselho, *esperado;
+    } casos[] = {
+        {"1", "999", "4711", "", "COREN: 4711"},  {"7", "999", "4711", "", "COREN: 4711"},
+        {"2", "5555", "", "CRM", "CRM: 5555"},     {"3", "12", "", "", "CRN: 12"},
+        {"4", "13", "", "", "CREFITO: 13"},       {"5", "14", "", "CRESS", "CRESS: 14"},
+        {"5", "14", "", "CRP", "CRAS: 14"},        {"6", "15", "", "", "CRP: 15"},
+        {"8", "16", "", "", "CRFA: 16"},           {"9", "17", "", "", "CRF: 17"},
+        {"O", "18", "", "", "CRO: 18"},
+        // A nurse whose professional row has no number: no line, whatever the user's own number.
+        {"1", "", "4711", "", ""},
+        // A kind without a council of its own.
+        {"X", "19", "", "", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TFicha_EvolucaoRetrato::LinhaConselho(QLatin1String(c.tipo), QLatin1String(c.registro), QLatin1String(c.matricula),
+                                                        QLatin1String(c.conselho)),
+                  QLatin1String(c.esperado))
+            << c.tipo << " " << c.registro;
+    EXPECT_EQ(TFicha_EvolucaoRetrato::TituloDoTipo(10), QStringLiteral("Evoluções"));
+    EXPECT_EQ(TFicha_EvolucaoRetrato::TituloDoTipo(13), QStringLiteral("Evolução Recem Nascido"));
+    EXPECT_TRUE(TFicha_EvolucaoRetrato::TituloDoTipo(0).isEmpty());
+    EXPECT_TRUE(TFicha_EvolucaoRetrato::TituloDoTipo(14).isEmpty());
+    EXPECT_EQ(TFicha_EvolucaoRetrato::EnderecoConsulta(QStringLiteral("https://pd.exemplo"), QStringLiteral("123"), QStringLiteral("a b")),
+              QStringLiteral("https://pd.exemplo/pravel_consulta?cpf=123&codigo=a b"));
+}
+
+class ImpressosEnf : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE MEDICOS SET A_CREMEB = '5555', TIPOCONSELHO = 'CRM' WHERE A_MEDICOS = 1");
+        executa("UPDATE PACIENTE SET A_CPF = '98765432100', NASC = '1980-03-11' WHERE CODIGOPAC = 1");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MATRICULA, FUNCAO) VALUES (7, 'BIA', 'BIA ENFERMEIRA', 'S', 4711, 'ENFERMEIRA')");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (8, 'JOAO', 'JOAO MEDICO', 'S', 1)");
+        logaUsuario(5);
+    }
+    void evolucao(int numero, const char* tipo, const QDateTime& quando, const char* texto, int usuario, const QString& hash = {})
+    {
+        executa("INSERT INTO EVOLUCAOENF (CODIGOCPS, EVOLUCAO, TIPO, DATAHORA, CONTEUDO, USER1, HASH) VALUES (1, :P0, :P1, :P2, :P3, :P4, :P5)",
+                {numero, QString::fromLatin1(tipo), quando, QString::fromUtf8(texto), usuario, hash.isEmpty() ? QVariant() : QVariant(hash)});
+    }
+    report::Document evolucoes()
+    {
+        if (!ficha) ficha = std::make_unique<TFicha_EvolucaoRetrato>();
+        ficha->Evolucao->close();
+        ficha->Evolucao->setSql(QStringList{
+            QStringLiteral("SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.USER1, C.CONVENIO, P.A_NOME, P.NASC, "
+                           "E.TIPO, C.CODIGOPLA, E.HASH"),
+            QStringLiteral("FROM EVOLUCAOENF E INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+            QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS"),
+            QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
+        ficha->Evolucao->setParam(QStringLiteral("CODIGOCPS"), 1);
+        ficha->I = 10;
+        return ficha->Documento();
+    }
+    std::unique_ptr<TFicha_EvolucaoRetrato> ficha;
+};
+
+TEST_F(ImpressosEnf, EvolucoesComAutorConselhoEChaveDeAcesso)
+{
+    parametro(QStringLiteral("WEBSERVICEPD"), QStringLiteral("https://pd.exemplo"));
+    evolucao(11, "1", QDateTime(dia, QTime(9, 0)), "Paciente calmo", 7);
+    evolucao(12, "2", QDateTime(dia.addDays(1), QTime(10, 30)), "Sem febre", 8, QStringLiteral("ABC123"));
+    const report::Document doc = evolucoes();
+    const report::TextCapture cap = report::captureText(doc);
+    const QString t = cap.toString();
+    for (const char* esperado : {"Evoluções", "MARIA", "PLANO SAUDE", "Idade:", "45", "Terça-feira", "Quarta-feira", "10/03/26 09:00",
+                                 "Paciente calmo", "BIA ENFERMEIRA", "Função: ENFERMEIRA", "COREN: 4711", "JOAO MEDICO", "CRM: 5555",
+                                 "ABC123", "Impresso por:", "Ficha_EvolucaoRetrato"})
+        EXPECT_TRUE(cap.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    // The key and its QR code only under the signed evolution; the code holds the check page's address.
+    EXPECT_EQ(cap.find(QStringLiteral("Consulte pela chave de acesso em:")).size(), 1u) << s(t);
+    EXPECT_TRUE(cap.contains(QStringLiteral("https://pd.exemplo/pravel_consulta?cpf=98765432100&codigo=ABC123"))) << s(t);
+    // In time order.
+    EXPECT_LT(cap.first(QStringLiteral("Paciente calmo"))->y + 1000 * (cap.first(QStringLiteral("Paciente calmo"))->page - 1),
+              cap.first(QStringLiteral("Sem febre"))->y + 1000 * (cap.first(QStringLiteral("Sem febre"))->page - 1));
+}
+
+TEST_F(ImpressosEnf, EvolucoesDeEmergenciaSemRodapeDoUsuario)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
+    parametro(QStringLiteral("OmitirEvolucao"), QStringLiteral("S"));
+    evolucao(11, "1", QDateTime(dia, QTime(9, 0)), "Paciente calmo", 99);
+    const report::TextCapture cap = report::captureText(evolucoes());
+    EXPECT_TRUE(cap.contains(QStringLiteral("Emergência"))) << s(cap.toString());
+    EXPECT_FALSE(cap.contains(QStringLiteral("Impresso por:")));
+    EXPECT_TRUE(cap.contains(QStringLiteral("Página: 1")));
+    // An author the program does not know: no name, no council, the signature line instead.
+    EXPECT_FALSE(cap.contains(QStringLiteral("COREN: ")));
+    EXPECT_FALSE(cap.contains(QStringLiteral("Consulte pela chave de acesso em:")));
+}
+
+TEST_F(ImpressosEnf, ControlesVitaisUmGraficoPorTipo)
+{
+    TCrtl_Enfermagem form;
+    EXPECT_EQ(form.Documento(1).pageCount(), 0);
+    const QString insere = QStringLiteral("INSERT INTO CPSCONTROLEPAC (CODIGOCPS, DATAHORA, TIPO, VALOR) VALUES (:P0, :P1, :P2, :P3)");
+    executa(insere, {1, QDateTime(dia, QTime(8, 0)), QStringLiteral("TEMPERATURA AXILAR"), 36.5});
+    executa(insere, {1, QDateTime(dia, QTime(12, 0)), QStringLiteral("TEMPERATURA AXILAR"), 38.0});
+    executa(insere, {1, QDateTime(dia, QTime(9, 0)), QStringLiteral("FREQUENCIA"), 90});
+    executa(insere, {2, QDateTime(dia, QTime(9, 0)), QStringLiteral("GLICEMIA"), 110});
+    const report::Document doc = form.Documento(1);
+    ASSERT_GE(doc.pageCount(), 1);
+    const report::TextCapture cap = report::captureText(doc);
+    const QString t = cap.toString();
+    for (const char* esperado : {"Gráfico de controles vitais do paciente", "Atendimento:", "FREQUENCIA", "TEMPERATURA AXILAR", "Página: 1",
+                                 "Crtl_Enfermagem"})
+        EXPECT_TRUE(cap.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    EXPECT_FALSE(cap.contains(QStringLiteral("GLICEMIA")));
+    // Each type's chart is drawn: a picture with more than the white page in it.
+    int graficos = 0;
+    for (const report::Page& p : doc.pages)
+        for (const report::Element& e : p.elements) {
+            if (e.kind != report::ElementKind::Image || e.image.width() < 800) continue;
+            ++graficos;
+            bool desenhado = false;
+            for (int y = 0; y < e.image.height() && !desenhado; y += 7)
+                for (int x = 0; x < e.image.width() && !desenhado; x += 7) desenhado = e.image.pixelColor(x, y) != QColor(Qt::white);
+            EXPECT_TRUE(desenhado);
+        }
+    EXPECT_EQ(graficos, 2);
+}
+
+}  // namespace
