@@ -25,6 +25,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Database.h"
 #include "platform/report/Document.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
