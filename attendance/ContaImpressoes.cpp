@@ -25,6 +25,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NomesControles.h"
 #include "platform/ui/DialogoProprio.h"
 #include "prints/ContaAtendimento.h"
 
@@ -46,7 +47,8 @@ std::function<void(QWidget*)>& contaImpExecutaGasto()
 
 void contaImpMostra(QWidget* janela, const report::Document& doc)
 {
-    auto* direto = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    // The window's own box, not a same-named one of an embedded frame.
+    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(janela, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
     const bool imprime = direto && direto->isChecked();
     if (contaImpVisualizador()) {
         contaImpVisualizador()(doc, imprime);

@@ -23,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/NomesControles.h"
 #include "tests/support/ImagemTeste.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -167,7 +168,8 @@ TEST_F(ProntuarioInternacao, EachStayExtensionRequestIsADocumentOfItsOwn)
     EXPECT_FALSE(vistos[2].contains(QStringLiteral("[imagem]")) || vistos[3].contains(QStringLiteral("[imagem]")));
 
     // "Enviar para Impressora" of the window prints them instead of showing them.
-    auto* direto = janela->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    auto* direto = qobject_cast<QCheckBox*>(
+        ui::controlePorNome(janela.get(), QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
     ASSERT_TRUE(direto);
     direto->setChecked(true);
     geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
