@@ -4,10 +4,12 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
+#include "attendance/PainelProntuario.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
@@ -28,6 +30,26 @@ QString CadCpsJanelaFixture::bancosEstoqueFinanceiro()
 {
     return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
            tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+}
+
+QString CadCpsJanelaFixture::bancosComImagens()
+{
+    return bancosEstoqueFinanceiro() + QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) +
+           QStringLiteral("\n");
+}
+
+TPainelProntuario* CadCpsJanelaFixture::painel() const
+{
+    return janela->findChild<TPainelProntuario*>();
+}
+
+void CadCpsJanelaFixture::clicaPainel(const char* nome)
+{
+    auto* b = painel()->findChild<QAbstractButton*>(QLatin1String(nome));
+    ASSERT_NE(b, nullptr) << nome;
+    ASSERT_FALSE(b->isHidden()) << nome;
+    b->click();
+    QApplication::processEvents();
 }
 
 void CadCpsJanelaFixture::insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia)

@@ -12,6 +12,8 @@
 #include "platform/ui/MainFrame.h"
 #include "tests/support/ScriptedMessages.h"
 
+class TPainelProntuario;
+
 class CadCpsJanelaFixture : public AtendimentoFixture {
 protected:
     // The window goes first, then the messages, the main frame and the session.
@@ -19,6 +21,8 @@ protected:
 
     // The stock and financial databases beside the main one (for outrosBancos).
     static QString bancosEstoqueFinanceiro();
+    // Those two and the image bank, where the record panel's documents find their signatures.
+    static QString bancosComImagens();
     // An attendance of the patient on the insurer with the type (CODIGOPLA), at 09:00 of the day.
     void insereCPS(int codigo, int paciente, int convenio, int tipo, const QDate& dia);
     // The logged-in user with his rights.
@@ -29,6 +33,9 @@ protected:
     // CPS1 reopened on one attendance.
     void vaiPara(int codigo);
     int atual() const;
+    // The record documents panel (it keeps names of its own) and a click on one of its shown buttons.
+    TPainelProntuario* painel() const;
+    void clicaPainel(const char* nome);
     // Whether the page (of the main page control, or of the tab widget that holds it) shows its tab.
     bool paginaVisivel(const char* nome) const;
     template <class T>

@@ -39,11 +39,7 @@ const QString capaInterAssinaturaPergunta = QStringLiteral("Deseja adicionar a a
 // scanned signature in the image bank.
 class CapaInter : public CadCpsJanelaFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return bancosEstoqueFinanceiro() + QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) +
-               QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return bancosComImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();

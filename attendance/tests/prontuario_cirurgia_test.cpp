@@ -34,11 +34,7 @@ namespace {
 
 class ProntuarioCirurgia : public CadCpsJanelaFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return bancosEstoqueFinanceiro() + QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) +
-               QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return bancosComImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -55,15 +51,6 @@ protected:
     {
         receita::setMostrador({});
         CadCpsJanelaFixture::TearDown();
-    }
-    TPainelProntuario* painel() const { return janela->findChild<TPainelProntuario*>(); }
-    void clica(const char* nome)
-    {
-        QAbstractButton* b = painel()->findChild<QAbstractButton*>(QLatin1String(nome));
-        ASSERT_NE(b, nullptr);
-        ASSERT_FALSE(b->isHidden()) << nome;
-        b->click();
-        QApplication::processEvents();
     }
     void boletim(int numero, int cps)
     {
@@ -116,8 +103,8 @@ TEST_F(ProntuarioCirurgia, RelatoriosDoAtendimentoComAssinaturaPerguntada)
 {
     // Without a surgery note of this attendance: no output and no message.
     boletim(8, 2);
-    clica("BitBtn23");
-    clica("BitBtn24");
+    clicaPainel("BitBtn23");
+    clicaPainel("BitBtn24");
     EXPECT_TRUE(saidas.empty());
     boletim(4, 1);
     boletim(3, 1);
@@ -126,9 +113,9 @@ TEST_F(ProntuarioCirurgia, RelatoriosDoAtendimentoComAssinaturaPerguntada)
     naPaginaProntuario();
     const QString pergunta = QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?");
     geral->expect(ui::MsgKind::Information, pergunta, ui::Answer::Yes);
-    clica("BitBtn23");
+    clicaPainel("BitBtn23");
     geral->expect(ui::MsgKind::Information, pergunta, ui::Answer::No);
-    clica("BitBtn24");
+    clicaPainel("BitBtn24");
     geral->verifyDone();
     ASSERT_EQ(saidas.size(), 2u);
     // Both bulletins of the attendance, in number order, each signed by its surgeon.
@@ -146,7 +133,7 @@ TEST_F(ProntuarioCirurgia, RelatoriosDoAtendimentoComAssinaturaPerguntada)
     auto* caixa = painel()->findChild<QCheckBox*>(QStringLiteral("CheckBox25"));
     caixa->setChecked(false);
     caixa->click();
-    clica("BitBtn24");
+    clicaPainel("BitBtn24");
     geral->verifyDone();
     ASSERT_EQ(saidas.size(), 3u);
     EXPECT_EQ(imagens(saida(2)), 2);
@@ -157,8 +144,8 @@ TEST_F(ProntuarioCirurgia, RelatoriosEmPdfENoProntuarioGeral)
 {
     boletim(3, 1);
     const QString base = pastaBase();
-    clica("BitBtn23");
-    clica("BitBtn24");
+    clicaPainel("BitBtn23");
+    clicaPainel("BitBtn24");
     EXPECT_TRUE(saidas.empty());
     EXPECT_TRUE(ehPdf(QDir(base).filePath(QStringLiteral("prontuario_1/relmedico.pdf"))));
     EXPECT_TRUE(ehPdf(QDir(base).filePath(QStringLiteral("prontuario_1/relanestesia.pdf"))));
@@ -182,23 +169,23 @@ TEST_F(ProntuarioCirurgia, OpmeDaMarcacaoDoAtendimento)
     executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, CONVENIO, A_DATA, OPME) VALUES (40, 1, 10, '2026-03-09', NULL)");
     executa("INSERT INTO SOLICITAGUIA2 (INDICE, CODIGOCPS2, MARCACAO) VALUES (1, 40, 77)");
     // No appointment, then an appointment whose request has no special implant: nothing.
-    clica("BitBtn22");
+    clicaPainel("BitBtn22");
     executa("UPDATE CPS1 SET MARCACAO = 77, SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
     vaiPara(1);
-    clica("BitBtn22");
+    clicaPainel("BitBtn22");
     EXPECT_TRUE(saidas.empty());
     // The special-implant request of the appointment, signed by the attendance's requesting physician.
     executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, CONVENIO, A_DATA, OPME) VALUES (41, 1, 10, '2026-03-09', 'Protese de quadril')");
     executa("INSERT INTO SOLICITAGUIA2 (INDICE, CODIGOCPS2, MARCACAO) VALUES (2, 41, 77)");
     assinatura(1, QStringLiteral("medicos1"));
-    clica("BitBtn22");
+    clicaPainel("BitBtn22");
     ASSERT_EQ(saidas.size(), 1u);
     const report::TextCapture t = saida(0);
     EXPECT_TRUE(t.contains(QStringLiteral("Nº 41")) && t.toString().contains(QStringLiteral("Protese de quadril"))) << s(t.toString());
     EXPECT_EQ(imagens(t), 1);
     // Into the record folder.
     const QString base = pastaBase();
-    clica("BitBtn22");
+    clicaPainel("BitBtn22");
     EXPECT_EQ(saidas.size(), 1u);
     EXPECT_TRUE(ehPdf(QDir(base).filePath(QStringLiteral("prontuario_1/opme.pdf"))));
     EXPECT_TRUE(janela->CaminhoPDF.isEmpty());

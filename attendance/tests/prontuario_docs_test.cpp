@@ -104,12 +104,7 @@ TEST(ProntuarioTexto, ExamesOftalmoENotasCirurgicas)
 
 class ProntuarioDocs : public CadCpsJanelaFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
-               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\nimagens=") +
-               tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return bancosComImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -128,15 +123,6 @@ protected:
         receita::setMostrador({});
         CadCpsJanelaFixture::TearDown();
     }
-    void clica(const char* nome)
-    {
-        QAbstractButton* b = painel()->findChild<QAbstractButton*>(QLatin1String(nome));
-        ASSERT_NE(b, nullptr);
-        b->click();
-        QApplication::processEvents();
-    }
-    // The documents panel keeps names of its own.
-    TPainelProntuario* painel() const { return janela->findChild<TPainelProntuario*>(); }
     QString texto(size_t i = 0) const { return saidas.size() > i ? report::captureText(saidas[i]).toString() : QString(); }
     void imagem(int numero, const QString& tipo, const QString& nome)
     {
@@ -167,7 +153,7 @@ TEST_F(ProntuarioDocs, PrescricoesImpressasComLeitoHorasEAprazadores)
     executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, DESCRICAO, QX1, QX2, QX5) VALUES (501, 1, 'DIPIRONA 500MG', 7, 8, 7)");
     executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, DESCRICAO, QX3) VALUES (501, 2, 'SORO FISIOLOGICO', 7)");
     executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, DESCRICAO) VALUES (502, 1, 'OMEPRAZOL 20MG')");
-    clica("BitBtnPresc");
+    clicaPainel("BitBtnPresc");
     ASSERT_EQ(saidas.size(), 1u);
     const QString t = texto();
     EXPECT_TRUE(t.contains(QStringLiteral("Prescrição: 501")) && t.contains(QStringLiteral("Prescrição: 502"))) << s(t);
@@ -185,15 +171,15 @@ TEST_F(ProntuarioDocs, PrescricaoDeEmergenciaSemPrescricoesImpressas)
 {
     executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
     // Nothing at all without prescriptions.
-    clica("BitBtnPresc");
+    clicaPainel("BitBtnPresc");
     EXPECT_TRUE(saidas.empty());
     // None printed: the report still runs, without prescriptions.
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, A_MEDICOS) VALUES (601, 1, '2026-03-11 09:00', 'N', 1)");
-    clica("BitBtnPresc");
+    clicaPainel("BitBtnPresc");
     ASSERT_EQ(saidas.size(), 1u);
     EXPECT_FALSE(texto().contains(QStringLiteral("Prescrição: 601")));
     executa("UPDATE NOTAMED SET IMPRESSO = 'S'");
-    clica("BitBtnPresc");
+    clicaPainel("BitBtnPresc");
     ASSERT_EQ(saidas.size(), 2u);
     EXPECT_TRUE(texto(1).contains(QStringLiteral("Ala/Leito: Emergência"))) << s(texto(1));
 }
@@ -203,7 +189,7 @@ TEST_F(ProntuarioDocs, ConsultaDeEnfermagemMaisRecenteVinculadaEImpressa)
     executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, DATA, QUEIXA) VALUES (11, 1, '2026-03-01', 'Antiga')");
     executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, DATA, QUEIXA, PLANO) VALUES (12, 1, '2026-03-09', 'Dor lombar', 'Analgesia')");
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de Adicionar a consulta de enfermagem do dia: 09/03/2026"));
-    clica("BitBtn17");
+    clicaPainel("BitBtn17");
     geral->verifyDone();
     EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM HIS_ENFERMAGEM WHERE INDICE = 12").toInt(), 1);
     EXPECT_TRUE(valorGravado("SELECT CODIGOCPS FROM HIS_ENFERMAGEM WHERE INDICE = 11").isNull());
@@ -213,7 +199,7 @@ TEST_F(ProntuarioDocs, ConsultaDeEnfermagemMaisRecenteVinculadaEImpressa)
     EXPECT_TRUE(cap.texts(1).join(QLatin1Char('\n')).contains(QStringLiteral("Dor lombar")));
     EXPECT_TRUE(cap.texts(2).join(QLatin1Char('\n')).contains(QStringLiteral("Analgesia")));
     // Linked now: printed again without a question.
-    clica("BitBtn17");
+    clicaPainel("BitBtn17");
     EXPECT_EQ(saidas.size(), 2u);
 }
 
@@ -222,7 +208,7 @@ TEST_F(ProntuarioDocs, ConsultaDeEnfermagemDeOutroAtendimentoNaoEOferecidaNemImp
     insereCPS(2, 1, 10, 1, dia);
     executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, DATA) VALUES (21, 1, '2026-03-01')");
     executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA) VALUES (22, 1, 2, '2026-03-09')");
-    clica("BitBtn17");
+    clicaPainel("BitBtn17");
     EXPECT_TRUE(geral->seen().empty());
     EXPECT_TRUE(saidas.empty());
     EXPECT_TRUE(valorGravado("SELECT CODIGOCPS FROM HIS_ENFERMAGEM WHERE INDICE = 21").isNull());
@@ -235,7 +221,7 @@ TEST_F(ProntuarioDocs, PreAnestesicoPerguntaSoPeloNaoVinculado)
     // Declined: the consultation stays unlinked and only the evaluation prints.
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de Adicionar a Consulta Pré-Anestésica do dia: 09/03/2026"),
                   ui::Answer::No);
-    clica("BitBtn160");
+    clicaPainel("BitBtn160");
     geral->verifyDone();
     ASSERT_EQ(saidas.size(), 1u);
     EXPECT_EQ(saidas[0].pageCount(), 1);
@@ -243,7 +229,7 @@ TEST_F(ProntuarioDocs, PreAnestesicoPerguntaSoPeloNaoVinculado)
     EXPECT_TRUE(valorGravado("SELECT CODIGOCPS FROM CONSULTA_ANES WHERE INDICE = 41").isNull());
     // Accepted: linked, and both print, the evaluation first.
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Consulta Pré-Anestésica"), ui::Answer::Yes);
-    clica("BitBtn160");
+    clicaPainel("BitBtn160");
     geral->verifyDone();
     EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM CONSULTA_ANES WHERE INDICE = 41").toInt(), 1);
     ASSERT_EQ(saidas.size(), 2u);
@@ -257,7 +243,7 @@ TEST_F(ProntuarioDocs, PreAnestesicoDeOutroAtendimentoNadaImprime)
 {
     insereCPS(2, 1, 10, 1, dia);
     executa("INSERT INTO AVALIA_ANEST (INDICE, CODIGOPAC, CODIGOCPS, DATA) VALUES (32, 1, 2, '2026-03-08')");
-    clica("BitBtn160");
+    clicaPainel("BitBtn160");
     EXPECT_TRUE(geral->seen().empty());
     EXPECT_TRUE(saidas.empty());
 }
@@ -271,11 +257,11 @@ TEST_F(ProntuarioDocs, GerarPdfGravaNaPastaDoProntuarioOuPara)
     const QString base = QDir(pasta.path()).filePath(QStringLiteral("prontuarios"));
     parametro(QStringLiteral("pasta_prontuario"), base);
     geral->expect(ui::MsgKind::Error, QStringLiteral("A pasta não foi encontrada Impossivel continuar."));
-    clica("BitBtn160");
+    clicaPainel("BitBtn160");
     geral->verifyDone();
     EXPECT_TRUE(saidas.empty());
     ASSERT_TRUE(QDir().mkpath(base));
-    clica("BitBtn160");
+    clicaPainel("BitBtn160");
     EXPECT_TRUE(saidas.empty());
     const QString arquivo = QDir(base).filePath(QStringLiteral("prontuario_1/avaliação pré-anestésica.pdf"));
     QFile f(arquivo);
@@ -390,11 +376,11 @@ TEST_F(ProntuarioAdmissao, AdmissaoImprimeANotaMaisRecenteDoAtendimento)
     EXPECT_FALSE(escondido("BitBtn25"));
     // Without a note of this attendance: nothing.
     nota(70, 2, "Outro atendimento");
-    clica("BitBtn2");
+    clicaPainel("BitBtn2");
     EXPECT_TRUE(saidas.empty());
     nota(71, 1, "Dispneia antiga");
     nota(72, 1, "Dor toracica");
-    clica("BitBtn2");
+    clicaPainel("BitBtn2");
     ASSERT_EQ(saidas.size(), 1u);
     const QString t = texto();
     EXPECT_TRUE(t.contains(QStringLiteral("Dor toracica"))) << s(t);
@@ -410,7 +396,7 @@ TEST_F(ProntuarioAdmissao, AdmissaoGeraPdfNaPastaDoProntuario)
     ASSERT_TRUE(QDir().mkpath(base));
     parametro(QStringLiteral("pasta_prontuario"), base);
     painel()->findChild<QCheckBox*>(QStringLiteral("chkPDF"))->setChecked(true);
-    clica("BitBtn2");
+    clicaPainel("BitBtn2");
     EXPECT_TRUE(saidas.empty());
     QFile f(QDir(base).filePath(QStringLiteral("prontuario_1/admissão.pdf")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

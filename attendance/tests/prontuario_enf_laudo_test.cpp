@@ -35,11 +35,7 @@ namespace {
 
 class PainelEnfLaudo : public CadCpsJanelaFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return bancosEstoqueFinanceiro() + QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) +
-               QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return bancosComImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -52,15 +48,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(base));
         parametro(QStringLiteral("pasta_prontuario"), base);
     }
-    void clica(const char* nome)
-    {
-        auto* b = painel()->findChild<QAbstractButton*>(QLatin1String(nome));
-        ASSERT_NE(b, nullptr);
-        ASSERT_FALSE(b->isHidden()) << nome;
-        b->click();
-        QApplication::processEvents();
-    }
-    TPainelProntuario* painel() const { return janela->findChild<TPainelProntuario*>(); }
     void geraPdf(bool sim) { painel()->findChild<QCheckBox*>(QStringLiteral("chkPDF"))->setChecked(sim); }
     bool arquivo(const char* nome) const
     {
@@ -111,15 +98,15 @@ protected:
 TEST_F(PainelEnfLaudo, ControleSoComValoresNoControlePdf)
 {
     // No control values: no output and no message.
-    clica("BitBtnCtrl");
+    clicaPainel("BitBtnCtrl");
     EXPECT_TRUE(saidas.empty());
     controle("FREQUENCIA", 8, 90);
     controle("TEMPERATURA AXILAR", 9, 37.5);
-    clica("BitBtnCtrl");
+    clicaPainel("BitBtnCtrl");
     ASSERT_EQ(saidas.size(), 1u);
     EXPECT_TRUE(texto(0).contains(QStringLiteral("FREQUENCIA")) && texto(0).contains(QStringLiteral("TEMPERATURA AXILAR"))) << s(texto(0));
     geraPdf(true);
-    clica("BitBtnCtrl");
+    clicaPainel("BitBtnCtrl");
     EXPECT_EQ(saidas.size(), 1u);
     EXPECT_TRUE(arquivo("controle.pdf"));
     EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
@@ -128,13 +115,13 @@ TEST_F(PainelEnfLaudo, ControleSoComValoresNoControlePdf)
 TEST_F(PainelEnfLaudo, EvolucoesSemOsSinaisVitaisNumArquivoProprio)
 {
     // No evolutions: no empty sheet.
-    clica("BitBtn26");
+    clicaPainel("BitBtn26");
     EXPECT_TRUE(saidas.empty());
     evolucao(21, "2", 10, "Dor leve no flanco");
     evolucao(22, "7", 9, "SINAIS VITAIS");
     evolucao(23, "1", 8, "Aceitou a dieta");
     executa("UPDATE EVOLUCAOENF SET TEMPERATURA = 37 WHERE EVOLUCAO = 22");
-    clica("BitBtn26");
+    clicaPainel("BitBtn26");
     ASSERT_EQ(saidas.size(), 1u);
     const report::TextCapture cap = report::captureText(saidas[0]);
     EXPECT_TRUE(cap.contains(QStringLiteral("Evoluções")));
@@ -143,8 +130,8 @@ TEST_F(PainelEnfLaudo, EvolucoesSemOsSinaisVitaisNumArquivoProprio)
     EXPECT_LT(cap.first(QStringLiteral("Aceitou a dieta"))->y, cap.first(QStringLiteral("Dor leve no flanco"))->y);
     // Its own file, beside the prescriptions' and the vital signs' ones.
     geraPdf(true);
-    clica("BitBtn26");
-    clica("BitBtn27");
+    clicaPainel("BitBtn26");
+    clicaPainel("BitBtn27");
     EXPECT_EQ(saidas.size(), 1u);
     EXPECT_TRUE(arquivo("evolucoes.pdf"));
     EXPECT_TRUE(arquivo("sinaisvitais.pdf"));
@@ -156,7 +143,7 @@ TEST_F(PainelEnfLaudo, LaudoPorExameNumeraSoOsExamesComTexto)
     assinatura(QStringLiteral("medicos1"), QStringLiteral("ASSINATURA"));
     ASSERT_TRUE(Arquivos::IniConfig);
     Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("laudoporexame"), QStringLiteral("1"));
-    clica("BitBtn21");
+    clicaPainel("BitBtn21");
     ASSERT_EQ(saidas.size(), 2u);
     EXPECT_TRUE(texto(0).contains(QStringLiteral("Exame um")) && !texto(0).contains(QStringLiteral("Exame tres"))) << s(texto(0));
     EXPECT_TRUE(texto(1).contains(QStringLiteral("Exame tres")));
@@ -164,7 +151,7 @@ TEST_F(PainelEnfLaudo, LaudoPorExameNumeraSoOsExamesComTexto)
     // The signature of the report's professional.
     EXPECT_TRUE(texto(0).contains(QStringLiteral("[imagem]"))) << s(texto(0));
     geraPdf(true);
-    clica("BitBtn21");
+    clicaPainel("BitBtn21");
     EXPECT_EQ(saidas.size(), 2u);
     EXPECT_TRUE(arquivo("laudo 1.pdf"));
     EXPECT_TRUE(arquivo("laudo 2.pdf"));
@@ -174,11 +161,11 @@ TEST_F(PainelEnfLaudo, LaudoPorExameNumeraSoOsExamesComTexto)
 TEST_F(PainelEnfLaudo, LaudoDoAtendimentoUmaVezSemAssinaturaQueFalta)
 {
     // Without a report of the attendance: nothing.
-    clica("BitBtn21");
+    clicaPainel("BitBtn21");
     EXPECT_TRUE(saidas.empty());
     laudos();
     Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("laudoporexame"), QStringLiteral("0"));
-    clica("BitBtn21");
+    clicaPainel("BitBtn21");
     ASSERT_EQ(saidas.size(), 1u);
     EXPECT_TRUE(texto(0).contains(QStringLiteral("Laudo geral"))) << s(texto(0));
     EXPECT_FALSE(texto(0).contains(QStringLiteral("Exame um")) || texto(0).contains(QStringLiteral("Outro")));

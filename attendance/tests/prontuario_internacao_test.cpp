@@ -36,11 +36,7 @@ namespace {
 
 class ProntuarioInternacao : public CadCpsJanelaFixture {
 protected:
-    QString outrosBancos() const override
-    {
-        return bancosEstoqueFinanceiro() + QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) +
-               QStringLiteral("\n");
-    }
+    QString outrosBancos() const override { return bancosComImagens(); }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -58,13 +54,6 @@ protected:
     {
         prontuariointernacao::setImpressora({});
         CadCpsJanelaFixture::TearDown();
-    }
-    void clica(const char* nome)
-    {
-        auto* b = painel->findChild<QPushButton*>(QLatin1String(nome));
-        ASSERT_NE(b, nullptr);
-        b->click();
-        QApplication::processEvents();
     }
     QCheckBox* caixa(const char* nome) const { return painel->findChild<QCheckBox*>(QLatin1String(nome)); }
     // The physician's initials in the image bank, as a JPEG picture.
@@ -106,11 +95,11 @@ TEST_F(ProntuarioInternacao, DischargeSummaryWithTheInitialsAndThePatientsLineBy
     ASSERT_TRUE(painel->findChild<QPushButton*>(QStringLiteral("BitBtn25"))->isVisibleTo(painel));
     ASSERT_TRUE(caixa("CheckBox20")->isVisibleTo(painel));
     // No summary: nothing, and no message.
-    clica("BitBtn25");
+    clicaPainel("BitBtn25");
     EXPECT_TRUE(vistos.empty());
 
     alta();
-    clica("BitBtn25");
+    clicaPainel("BitBtn25");
     ASSERT_EQ(vistos.size(), 1u);
     for (const char* texto : {"RELATÓRIO DE ÓBITO", "Sepse", "DR. TESTE CRM: 5555 / MG", "Paciente ou Responsável"})
         EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(texto))) << texto << "\n" << s(vistos[0].toString());
@@ -119,7 +108,7 @@ TEST_F(ProntuarioInternacao, DischargeSummaryWithTheInitialsAndThePatientsLineBy
 
     rubrica(1);
     parametro(QStringLiteral("assinapacalta"), QStringLiteral("N"));
-    clica("BitBtn25");
+    clicaPainel("BitBtn25");
     ASSERT_EQ(vistos.size(), 2u);
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("[imagem]")));
     EXPECT_FALSE(vistos[1].contains(QStringLiteral("Paciente ou Responsável")));
@@ -128,7 +117,7 @@ TEST_F(ProntuarioInternacao, DischargeSummaryWithTheInitialsAndThePatientsLineBy
     // Into the record folder as alta.pdf, nothing shown.
     QTemporaryDir base;
     pastaProntuario(base);
-    clica("BitBtn25");
+    clicaPainel("BitBtn25");
     EXPECT_TRUE(pdf(QDir(base.path()).filePath(QStringLiteral("prontuario_1/alta.pdf"))));
     EXPECT_EQ(vistos.size(), 2u);
     EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
@@ -138,7 +127,7 @@ TEST_F(ProntuarioInternacao, EachStayExtensionRequestIsADocumentOfItsOwn)
 {
     ASSERT_TRUE(painel->findChild<QPushButton*>(QStringLiteral("BitBtn20"))->isVisibleTo(painel));
     // None: a beep and no output.
-    clica("BitBtn20");
+    clicaPainel("BitBtn20");
     EXPECT_TRUE(vistos.empty());
 
     pedidos();
@@ -146,7 +135,7 @@ TEST_F(ProntuarioInternacao, EachStayExtensionRequestIsADocumentOfItsOwn)
     executa("UPDATE CPS1 SET SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
     vaiPara(1);
     rubrica(1);
-    clica("BitBtn20");
+    clicaPainel("BitBtn20");
     ASSERT_EQ(vistos.size(), 2u);
     EXPECT_TRUE(vistos[0].contains(QStringLiteral("41")) && vistos[0].contains(QStringLiteral("GUIA DE AUTORIZAÇÃO PARA INTERNAÇÃO")))
         << s(vistos[0].toString());
@@ -162,7 +151,7 @@ TEST_F(ProntuarioInternacao, EachStayExtensionRequestIsADocumentOfItsOwn)
     paginas->setCurrentWidget(pagina);
     geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
                   ui::Answer::No);
-    clica("BitBtn20");
+    clicaPainel("BitBtn20");
     geral->verifyDone();
     ASSERT_EQ(vistos.size(), 4u);
     EXPECT_FALSE(vistos[2].contains(QStringLiteral("[imagem]")) || vistos[3].contains(QStringLiteral("[imagem]")));
@@ -174,7 +163,7 @@ TEST_F(ProntuarioInternacao, EachStayExtensionRequestIsADocumentOfItsOwn)
     direto->setChecked(true);
     geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
                   ui::Answer::Yes);
-    clica("BitBtn20");
+    clicaPainel("BitBtn20");
     EXPECT_EQ(vistos.size(), 4u);
     ASSERT_EQ(impressos.size(), 2u);
     EXPECT_TRUE(impressos[1].contains(QStringLiteral("42")));
@@ -184,7 +173,7 @@ TEST_F(ProntuarioInternacao, EachStayExtensionRequestIsADocumentOfItsOwn)
     pastaProntuario(base);
     geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
                   ui::Answer::Yes);
-    clica("BitBtn20");
+    clicaPainel("BitBtn20");
     geral->verifyDone();
     EXPECT_TRUE(pdf(QDir(base.path()).filePath(QStringLiteral("prontuario_1/prorrogacao 1.pdf"))));
     EXPECT_TRUE(pdf(QDir(base.path()).filePath(QStringLiteral("prontuario_1/prorrogacao 2.pdf"))));
