@@ -55,6 +55,9 @@ const QString receberSemCliente = QStringLiteral(
 const QString receberSemNatureza = QStringLiteral(
     "No Cadastro de Clientes não esta definido a Natureza de Operação\rVá para o Sistema Financeiro->Cadastro de Clientes e atualize c/\r"
     "o número da Natureza Correspondente. Se não possuir acesso ao\rFinanceiro entre em contato com o Administrador do Sistema");
+const QString receberSemDepto = QStringLiteral(
+    "No Cadastro de Clientes não está definido o Departamento do cliente\rVá para o Sistema Financeiro->Cadastro de Clientes e atualize c/\r"
+    "o número do Departamento Correspondente. Se não possuir acesso ao\rFinanceiro entre em contato com o Administrador do Sistema");
 
 }  // namespace
 
@@ -114,7 +117,7 @@ namespace {
 
 // What one header of the receivable carries into LANCACPRFIN.
 struct ReceberLancamento {
-    QVariant fornecedor, depto, custos, usuario;
+    QVariant fornecedor, depto, custos, usuario, referencia;
     QDate vencimento;
     double valor = 0, desconto = 0, taxa = 0;
     QString documento, historico, origem, formap;
@@ -126,7 +129,7 @@ QVariant receberLanca(TSGBD* s, const ReceberLancamento& l)
 {
     db::Query lanca(s->Financeiro, s->TransFinanceiro);
     lanca.setSql(QStringLiteral("EXECUTE PROCEDURE LANCACPRFIN(:FORNECEDOR, :DEPTO, :CUSTOS, 'R', :VENCIMENTO, :VALOR, 0, 0, 0, :DESCONTO, 0, 0, 0, "
-                                ":DOCUMENTO, :HISTORICO, :USUARIO, :ORIGEM, :FORMAP, :TAXAADM)"));
+                                ":DOCUMENTO, :HISTORICO, :USUARIO, :ORIGEM, :FORMAP, :TAXAADM, :REFERENCIA, NULL)"));
     lanca.setParam(QStringLiteral("FORNECEDOR"), l.fornecedor);
     lanca.setParam(QStringLiteral("DEPTO"), l.depto);
     lanca.setParam(QStringLiteral("CUSTOS"), l.custos);
@@ -139,6 +142,7 @@ QVariant receberLanca(TSGBD* s, const ReceberLancamento& l)
     lanca.setParam(QStringLiteral("ORIGEM"), l.origem.left(40));
     lanca.setParam(QStringLiteral("FORMAP"), l.formap.isEmpty() ? QVariant() : QVariant(l.formap.left(30)));
     lanca.setParam(QStringLiteral("TAXAADM"), l.taxa);
+    lanca.setParam(QStringLiteral("REFERENCIA"), l.referencia);
     lanca.open();
     const QVariant numero = lanca.isEmpty() ? QVariant() : lanca.field(0)->value();
     lanca.close();
@@ -271,9 +275,11 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     if (!s || !s->Almoxa || !s->Financeiro) receberRecusa(QStringLiteral("Banco do estoque ou do financeiro não configurado"));
     const int tipo = receberValor(cps1, "CODIGOPLA").toInt();
     const int codigo = receberValor(cps1, "CODIGOCPS").toInt();
+    const bool porUnidade = LeParametro(QStringLiteral("ParticularUnidade")).trimmed() == QLatin1String("S");
+    const bool ambulatorial = !porUnidade && tipo < 3;
 
     db::Query cliente(s->Almoxa, s->TransAlmoxa);
-    cliente.setSql(QStringLiteral("SELECT FORNECEDOR, CUSTOS, COALESCE(TAXAADM, 0) AS TAXAADM FROM CADASTRO WHERE CONVENIO = :CONVENIO"));
+    cliente.setSql(QStringLiteral("SELECT FORNECEDOR, CUSTOS, DEPTO, COALESCE(TAXAADM, 0) AS TAXAADM FROM CADASTRO WHERE CONVENIO = :CONVENIO"));
     cliente.setParam(QStringLiteral("CONVENIO"), convenio);
     cliente.open();
     if (cliente.isEmpty()) receberRecusa(receberSemCliente);
@@ -281,6 +287,9 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     l.fornecedor = receberValor(&cliente, "FORNECEDOR");
     if (receberTexto(&cliente, "CUSTOS").isEmpty()) receberRecusa(receberSemNatureza);
     l.custos = receberValor(&cliente, "CUSTOS");
+    // An outpatient header goes to the client's own department; without one
+    // the header would name no department, so the posting stops first.
+    if (ambulatorial && receberTexto(&cliente, "DEPTO").isEmpty()) receberRecusa(receberSemDepto);
 
     // The financial department of the user who registered the account.
     db::Query depto;
@@ -289,9 +298,8 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     depto.setParam(QStringLiteral("CODIGO"), receberValor(cps1, "CODIGO").toInt());
     depto.open();
     if (receberTexto(&depto, "DEPTO").isEmpty()) receberRecusa(QStringLiteral("Necessário definir o departamento do usuario"));
-    l.depto = receberValor(&depto, "DEPTOFIN");
     // The instalments are allocated to the user's department whatever the header's.
-    const QVariant deptoFinUsuario = l.depto;
+    const QVariant deptoFinUsuario = receberValor(&depto, "DEPTOFIN");
 
     // Outpatient: what the account charges; inpatient: what was received.
     db::Query soma;
@@ -302,7 +310,7 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     const double recebido = soma.field(0)->asFloat();
     soma.close();
     l.historico = historicoReceber();
-    if (LeParametro(QStringLiteral("ParticularUnidade")).trimmed() == QLatin1String("S")) {
+    if (porUnidade) {
         // Business units: the cost centre of the unit of the account's
         // current procedure line, the account's charge and the plain history.
         db::Query unidade;
@@ -312,16 +320,21 @@ void TControleRecibos::ExportaContasReceber(int convenio)
         unidade.open();
         l.depto = receberValor(&unidade, "CCUSTOFIN");
         l.valor = receberValor(cps1, "VALORTOTAL").toDouble();
+        l.referencia = codigo;
         l.historico = recibos::HistoricoReceber(QString(), QString::number(codigo), receberTexto(cps1, "A_NOME").remove(QLatin1Char('\'')), QString());
     } else if (tipo >= 3) {
         if (core::Arredonda(recebido, 2) <= 0) receberRecusa(QStringLiteral("Não pode exportar com valores do recibo zerado"));
         l.valor = recebido;
+        l.depto = deptoFinUsuario;
+        l.referencia = 0;
     } else {
         l.valor = receberValor(cps1, "VALORTOTAL").toDouble();
+        l.depto = receberValor(&cliente, "DEPTO");
+        l.referencia = codigo;
     }
     l.formap = receberTexto(Recibo, "FORMAP");
     l.taxa = recibos::TaxaAdministracao(l.formap, l.valor, receberValor(&cliente, "TAXAADM").toDouble(),
-                                        tipo < 3 || LeParametro(QStringLiteral("ParticularUnidade")).trimmed() == QLatin1String("S"));
+                                        tipo < 3 || porUnidade);
     l.desconto = receberValor(cps1, "DESCONTO").toDouble();
     l.vencimento = receberValor(cps1, "A_DATAFAT").toDateTime().date();
     l.documento = QStringLiteral("CPS") + QString::number(codigo);
@@ -444,6 +457,7 @@ void TControleRecibos::ExportaContasReceberPorForma()
     base.historico = historicoReceber();
     base.usuario = receberUsuario();
     base.depto = deptoFin;
+    base.referencia = 1;
     base.formap = receberTexto(Recibo, "FORMAP");
 
     // Every form's receivable, or none: the whole posting is one change.

@@ -18,6 +18,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -512,11 +513,12 @@ protected:
         DadosEmpresa()->Empresas->close();
         DadosEmpresa()->Empresas->open();
     }
-    void cliente(const QVariant& taxaAdm = QVariant())
+    void cliente(const QVariant& taxaAdm = QVariant(), const QVariant& depto = 44)
     {
         db::Query q(sgbd->Almoxa, sgbd->Almoxa->defaultTransaction());
-        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS, TAXAADM) VALUES (900, 'PARTICULAR', 10, 7, :TAXA)"));
+        q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CONVENIO, CUSTOS, TAXAADM, DEPTO) VALUES (900, 'PARTICULAR', 10, 7, :TAXA, :DEPTO)"));
         q.setParam(QStringLiteral("TAXA"), taxaAdm);
+        q.setParam(QStringLiteral("DEPTO"), depto);
         q.execSQL();
         sgbd->Almoxa->defaultTransaction()->commitRetaining();
     }
@@ -537,7 +539,21 @@ TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
         janela->done(QDialog::Accepted);
     }
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
-    cliente(2.5);
+    // A client without a department: an outpatient header would name none, so nothing is posted.
+    cliente(2.5, QVariant());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("No Cadastro de Clientes não está definido o Departamento do cliente"));
+        janela->done(QDialog::Accepted);
+    }
+    EXPECT_NE(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 0);
+    {
+        db::Query q(sgbd->Almoxa, sgbd->Almoxa->defaultTransaction());
+        q.setSql(QStringLiteral("UPDATE CADASTRO SET DEPTO = 44 WHERE FORNECEDOR = 900"));
+        q.execSQL();
+        sgbd->Almoxa->defaultTransaction()->commitRetaining();
+    }
     ASSERT_TRUE(janela->Recibo->locate(QStringLiteral("FORMAP"), {QStringLiteral("1 - Dinheiro")}));
     janela->done(QDialog::Accepted);
     EXPECT_EQ(janela->result(), QDialog::Accepted);
@@ -547,7 +563,9 @@ TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR WHERE TIPO = 'R'")).toInt(), 1);
     EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DOCUMENTO FROM CPR")).toString().trimmed(), QStringLiteral("CPS1"));
-    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || CCUSTO || '/' || FORNECEDOR FROM CPR")).toString(), QStringLiteral("33/7/900"));
+    // The outpatient header: the client's department, the attendance code as its reference.
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || CCUSTO || '/' || FORNECEDOR || '/' || REFERENCIA FROM CPR")).toString(),
+              QStringLiteral("44/7/900/1"));
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR2")).toInt(), 3);
     EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT SUM(PARCELA) FROM CPR2")).toDouble(), 100);
     const QDate d = dia;
@@ -642,7 +660,8 @@ TEST_F(ReceberTest, PorFormaLancaUmReceberPorFormaTudoOuNada)
         EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 2);
         EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR WHERE FORNECEDOR = 901")).toDouble(), 60);
         EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR WHERE FORNECEDOR = 902")).toDouble(), 40);
-        EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT CCUSTO || '/' || DEPTO FROM CPR WHERE FORNECEDOR = 902")).toString(), QStringLiteral("9/33"));
+        EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT CCUSTO || '/' || DEPTO || '/' || REFERENCIA FROM CPR WHERE FORNECEDOR = 902")).toString(),
+                  QStringLiteral("9/33/1"));
         // Each form's fee is its own client's percentage of its sum (none set: 0), even for a Visa
         // current row; every header carries the register's current form.
         EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT TAXAADM FROM CPR WHERE FORNECEDOR = 901")).toDouble(), 1.8);
@@ -692,10 +711,29 @@ TEST_F(ReceberTest, UnidadeDeNegocioLancaNoCentroDeCustoDaUnidade)
     abre();
     janela->done(QDialog::Accepted);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
-    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO FROM CPR")).toInt(), 55);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || REFERENCIA FROM CPR")).toString(), QStringLiteral("55/1"));
     EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
     // The unit's posting keeps the plain history, whatever the company's own text.
     EXPECT_TRUE(noFinanceiro(QStringLiteral("SELECT HISTORICO FROM CPR")).toString().startsWith(QStringLiteral("Referente a CPS: 1 do Paciente ")));
+}
+
+TEST_F(ReceberTest, InternacaoLancaNoDepartamentoDoUsuarioOQueFoiRecebido)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, FATURANO, TIPOGUIA) VALUES (1, 1, 1, 10, :P0, :P1, 0, '2')",
+            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
+    abreAtendimento(1);
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    cliente(QVariant(), QVariant());   // the client's department does not serve an inpatient header
+    recibo(70);
+    recibo(30, "2 - Cheque");
+    abre();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || FORNECEDOR || '/' || REFERENCIA FROM CPR")).toString(), QStringLiteral("33/900/0"));
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
 }
 
 TEST_F(ReceberTest, ContaAbaixoDeCemNaoELancada)

@@ -6,7 +6,11 @@
 -- the receipts register) is found again by document and origin alone, so a
 -- history that changed in between does not launch it twice. FORMAP is the
 -- payment form the launch was made from and TAXAADM the administration fee
--- the card operator or the client charges on it.
+-- the card operator or the client charges on it. REFERENCIA tells the poster's
+-- own reference (the receipts register: the attendance code for an outpatient
+-- or business-unit header, 0 for an inpatient one, 1 for a header per payment
+-- form) and is kept on the header; COMPLEMENTO is taken for posters that pass
+-- it (the register passes none) and not kept.
 SET TERM ^ ;
 CREATE PROCEDURE LANCACPRFIN (
   FORNECEDOR  INTEGER,
@@ -27,7 +31,9 @@ CREATE PROCEDURE LANCACPRFIN (
   USUARIO     INTEGER,
   ORIGEM      VARCHAR(40) = NULL,
   FORMAP      VARCHAR(30) = NULL,
-  TAXAADM     NUMERIC(15,4) = NULL)
+  TAXAADM     NUMERIC(15,4) = NULL,
+  REFERENCIA  INTEGER = NULL,
+  COMPLEMENTO VARCHAR(250) = NULL)
 RETURNS (
   CODIGO INTEGER)
 AS
@@ -52,9 +58,9 @@ BEGIN
   CODIGO = GEN_ID(GEN_CPR, 1);
   INSERT INTO CPR (CODIGO, TIPO, FORNECEDOR, DEPTO, CCUSTO, VENCIMENTO, VALOR, VALORPAGO, JUROS, MULTA, DESCONTO,
                    ACRESCIMO, CONTA, FORMAPAGTO, DOCUMENTO, HISTORICO, SITUACAO, USUARIO, ORIGEM,
-                   FORMAP, TAXAADM)
+                   FORMAP, TAXAADM, REFERENCIA)
   VALUES (:CODIGO, :TIPO, :FORNECEDOR, :DEPTO, :CCUSTO, :VENCIMENTO, :VALOR, :VALORPAGO, :JUROS, :MULTA, :DESCONTO,
           :ACRESCIMO, :CONTA, :FORMAPAGTO, :DOCUMENTO, :HISTORICO, 'A', :USUARIO, :ORIGEM,
-          :FORMAP, :TAXAADM);
+          :FORMAP, :TAXAADM, :REFERENCIA);
 END^
 SET TERM ; ^
