@@ -318,7 +318,9 @@ void TControleRecibos::ExportaContasReceber(int convenio)
         unidade.setSql(QStringLiteral("SELECT CCUSTOFIN FROM UNIDADENEGOCIO WHERE CODIGO = :CODIGO"));
         unidade.setParam(QStringLiteral("CODIGO"), receberValor(DadosConta()->CPS2, "UNIDADENEGOCIO"));
         unidade.open();
-        l.depto = receberValor(&unidade, "CCUSTOFIN");
+        // A line without a known unit posts to department 0, as the financial side expects.
+        const QVariant centro = receberValor(&unidade, "CCUSTOFIN");
+        l.depto = centro.isNull() ? QVariant(0) : centro;
         l.valor = receberValor(cps1, "VALORTOTAL").toDouble();
         l.referencia = codigo;
         l.historico = recibos::HistoricoReceber(QString(), QString::number(codigo), receberTexto(cps1, "A_NOME").remove(QLatin1Char('\'')), QString());

@@ -717,6 +717,19 @@ TEST_F(ReceberTest, UnidadeDeNegocioLancaNoCentroDeCustoDaUnidade)
     EXPECT_TRUE(noFinanceiro(QStringLiteral("SELECT HISTORICO FROM CPR")).toString().startsWith(QStringLiteral("Referente a CPS: 1 do Paciente ")));
 }
 
+TEST_F(ReceberTest, UnidadeDeNegocioDesconhecidaLancaNoDepartamentoZero)
+{
+    parametro(QStringLiteral("ParticularUnidade"), QStringLiteral("S"));
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOAMB, A_MEDICOS, A_CODMOE, DATA, HORA, VALOR, QUANTIDADE, COBRAR, UNIDADENEGOCIO) "
+            "VALUES (900, 1, '10101012', 1, 5, '2026-03-10', '2026-03-10 10:00', 100, 1, 'S', 78)");
+    abreAtendimento(1);
+    cliente();
+    recibo(100);
+    abre();
+    janela->done(QDialog::Accepted);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || REFERENCIA FROM CPR")).toString(), QStringLiteral("0/1"));
+}
+
 TEST_F(ReceberTest, InternacaoLancaNoDepartamentoDoUsuarioOQueFoiRecebido)
 {
     executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
