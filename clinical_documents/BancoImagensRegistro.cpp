@@ -19,6 +19,7 @@
 #include "clinical_documents/BancoImagens.h"
 #include "data/DadosAtendimento.h"
 #include "data/UtilJanelas.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Event.h"

@@ -12,6 +12,7 @@
 #include "clinical_documents/xFicha_Referencia.h"
 #include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

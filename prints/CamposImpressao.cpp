@@ -5,6 +5,7 @@
 
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
