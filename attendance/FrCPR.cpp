@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
+#include "platform/db/DataSource.h"
 
 TFrCPR::TFrCPR(QWidget* parent) : QFrame(parent)
 {

@@ -16,6 +16,7 @@
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/db/DataSet.h"
 
 using impresso::campo;
 using impresso::moeda;

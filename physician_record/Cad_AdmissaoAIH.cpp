@@ -25,6 +25,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/DialogoProprio.h"
+#include "platform/db/Database.h"
 
 namespace {
 

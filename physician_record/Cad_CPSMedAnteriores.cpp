@@ -31,6 +31,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPSMed.h"
+#include "platform/db/Database.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QLabel>
 #include <QtGui/QColor>
+#include <QtWidgets/QRadioButton>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/Database.h"
 
 using tav::test::quandoModal;
 using tav::test::ScriptedMessages;

@@ -12,6 +12,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QGroupBox>
 #include <memory>
 
 #include "attendance/Cad_CPS.h"

@@ -31,7 +31,9 @@
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 #include "ui_ControleRecibos.h"
+#include "platform/db/Error.h"
 
+using tav::test::s;
 using tav::test::ScriptedMessages;
 
 namespace {

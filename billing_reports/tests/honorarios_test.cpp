@@ -12,6 +12,7 @@
 #include "data/Sessao.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "platform/report/Document.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>

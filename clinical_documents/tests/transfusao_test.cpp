@@ -13,6 +13,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "tests/support/StdString.h"
+#include "platform/db/DataSet.h"
 
 namespace {
 

@@ -48,6 +48,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/Database.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;

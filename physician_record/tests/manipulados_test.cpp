@@ -3,6 +3,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 #include <memory>
 #include <vector>
 

@@ -42,6 +42,8 @@
 #include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;

@@ -17,6 +17,7 @@
 #include "platform/report/Render.h"
 #include "prints/FichaInter.h"
 #include "tests/support/StdString.h"
+#include "platform/db/DataSet.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/report/Render.h"
 #include "prints/FichaRevisao.h"
 #include "tests/support/StdString.h"
+#include "platform/db/DataSet.h"
 
 namespace {
 
