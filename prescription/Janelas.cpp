@@ -1,6 +1,7 @@
 #include "prescription/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/Pacote_Seleciona.h"
 
 namespace prescription {
@@ -9,6 +10,8 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     // The package item picker of the account and exam requests.
     registro.add<TPacote_Seleciona>();
+    // The inpatient prescription: the menu "Prescrição" and the physician's record's "Gerar".
+    registro.add<TCad_PrescricaoMed>();
 }
 
 }  // namespace prescription

@@ -196,6 +196,13 @@ CREATE TABLE MEDICOS (
   GINECOLOGIA       CHAR(1),
   CNES              VARCHAR(10),
   UTI VARCHAR(1),
+  -- 'N': may not prescribe for inpatients / emergency patients.
+  PRESCRICAOINTERNAMENTO CHAR(1),
+  PRESCRICAOEMERGENCIA   CHAR(1),
+  -- On-call, daily and specialist physician ('S').
+  PLANTONISTA       CHAR(1),
+  DIARISTA          CHAR(1),
+  ESPECIALISTA      CHAR(1),
   CONSTRAINT PK_MEDICOS PRIMARY KEY (A_MEDICOS)
 );
 

@@ -1,0 +1,162 @@
+#pragma once
+// "Prescrição": the dated prescription of an emergency or inpatient
+// attendance. One header row of NOTAMED is shown at a time (its WHERE line
+// chooses it) with the item sections that follow it by number; the header
+// is created, checked, saved, moved through and deleted here, every change
+// of the header or an item passes one edit rule and one claim that keeps a
+// prescription in the hands of one workstation, the lists open other
+// prescriptions and the patient panel shows who the patient is.
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TCad_PrescricaoMed;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Query;
+}
+namespace ui {
+class RecordWindow;
+}
+class QAction;
+class QMenu;
+class QPushButton;
+
+class TCad_PrescricaoMed : public QWidget {
+    Q_OBJECT
+    // The attendance an opener hands over (0 = none).
+    Q_PROPERTY(int numeroprontuario MEMBER numeroprontuario)
+public:
+    explicit TCad_PrescricaoMed(QWidget* parent = nullptr);
+    ~TCad_PrescricaoMed() override;
+
+    db::DataSet* NotaMed = nullptr;
+    db::DataSource* DataSource = nullptr;
+    // The item sections (the sections' own Parts edit them).
+    db::DataSet *NotaMed2 = nullptr, *NotaMed4 = nullptr, *NotaMed5 = nullptr, *NotaMed6 = nullptr, *NotaMed8 = nullptr,
+                *NotaMed9 = nullptr, *NotaMed10 = nullptr, *NotaMed12 = nullptr, *NotaMed13 = nullptr, *NotaMedDieta = nullptr;
+    db::Query* ListaPrescricao = nullptr;
+    db::Query* ListaPrescricaoItem = nullptr;
+    db::Query* ListaPrescricaoTodas = nullptr;
+    db::Query* CPSTRATAMENTO = nullptr;
+    ui::RecordWindow* estado = nullptr;
+
+    // Form state read by the sections.
+    int numeroprontuario = 0;
+    bool primeiraprescricao = false;
+    bool deixa = false;
+    bool TaNaCopiaPrescricao = false;
+    QString xinicioprescricao, intervaloprescricao, ModificaProntuarioPresc, PrescricaoHoraAprazamento, habTratamentoPresc;
+    QString PRESCRICAOINTERNAMENTO, PRESCRICAOEMERGENCIA;
+    QString Nome_Paciente;
+
+    // New prescriptions: the button (with the model menu), the action the
+    // physician's record runs, the blank and the intercurrence ones.
+    void ActIncluir2Execute();
+    Q_INVOKABLE void ActIncluir();
+    void este1Click();
+    void NovaPrescriodeIntercorrncia1Click();
+    void ActGravarExecute();
+    void ActCancelarExecute();
+    void ActEditarExecute();
+    void ExcluirClick();
+    // First, previous, next, last by tag 1..4.
+    void Button1Click(int tag);
+    void BotaoCodigoClick();
+    bool IrPara(int numero);
+    // The memory buttons.
+    void Presc1Click(QPushButton* botao);
+    void BotaoAuditoriaClick();
+    void SB2Click();
+    void SpeedButton1Click();
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+
+    // The prescription of that number, on the first tab.
+    Q_INVOKABLE void AbrePrescricao(int numero);
+    // The tab "Medicações/Dieta".
+    Q_INVOKABLE void MostraMedicacoes();
+
+    // Lists.
+    void w_TodosAtendimentosClick();
+    void GridListaPrescricoesDblClick();
+    void DBGrid16DblClick();
+    void SpeedButton14Click();
+    // The twelve hour captions of the items' grid, from hour h.
+    static QStringList TitulosHorarios(int h, bool horario);
+
+    // Patient panel and COVID marks.
+    void BotaoCovidClick();
+    void BtnSintomaticoClick();
+    void btnPacienteNormalClick();
+    void w_PacienteExit();
+
+    // A fresh login of the user before an item is suspended: false (the
+    // caller stops) when cancelled or when another user logged in.
+    bool ReautenticaUsuario();
+    void BitBtn85Click();
+    void BotaoVoltarClick();
+    // Items and authorship (the medicine section's button).
+    void SpeedButton21Click();
+
+    // The one edit rule and claim of header and items; refuses with db::Abort.
+    void NotaMedBeforeEdit(db::DataSet& ds);
+    // This workstation's claim on the shown prescription is given back
+    // when nothing of it is being edited.
+    void LiberaSemEdicao();
+    // The buttons follow the user's rights (read again at each activation).
+    void AplicaDireitos();
+    bool temReserva() const { return m_reserva > 0; }
+
+    // Shows a pop-up menu and returns the chosen entry (tests replace it).
+    std::function<QAction*(QMenu*)> mostraMenu;
+
+    template <class T>
+    T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void criaDataSets();
+    db::DataSet* criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem = QString());
+    void liga();
+    void leConfiguracao();
+    void mostra(const QString& where, const QVariant& chave = QVariant());
+    void mostraUltima();
+    void depoisDeMover();
+    void abreItens();
+    void gravado(db::DataSet& ds);
+    void estadoMudou();
+    void dadosMudaram();
+    void painelPaciente();
+    void abaMudou();
+    void abreLista();
+    void abreListaTodas();
+    void abreDaLista(db::Query* lista);
+    void validaAtendimento(const QVariant& valor);
+    void validaMedico(const QVariant& valor);
+    void calculaValidade(int cps);
+    void novaPrescricao(bool intercorrencia);
+    void marcaCovid(const QString& pergunta, const QString& letra);
+    void reabreTratamentos();
+    bool direito(const char* coluna);
+    void exigeDireito(const char* coluna, const QString& texto);
+    int atendimentoDoCabecalho() const;
+    QString usuario() const;
+
+    std::unique_ptr<Ui::TCad_PrescricaoMed> m_ui;
+    QMenu* PopupMenu2 = nullptr;
+    int m_reserva = 0;         // prescription this workstation claimed
+    int m_antesDeIncluir = 0;  // shown before an insertion began
+    QString m_pacienteAviso;   // patient whose physicians' notice was shown
+    QString m_pacienteFoto;
+    QStringList m_memorias;
+};
