@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QSysInfo>
+#include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
@@ -11,7 +12,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtGui/QShortcut>
-#include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -132,6 +132,12 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
 TCad_PrescricaoMed::~TCad_PrescricaoMed()
 {
     if (DataSource) DataSource->disconnect(this);
+    // The followers go before the sources they follow.
+    for (db::Query* q : {static_cast<db::Query*>(NotaMed2), static_cast<db::Query*>(NotaMed4), static_cast<db::Query*>(NotaMed5),
+                         static_cast<db::Query*>(NotaMed6), static_cast<db::Query*>(NotaMed8), static_cast<db::Query*>(NotaMed9),
+                         static_cast<db::Query*>(NotaMed10), static_cast<db::Query*>(NotaMed12), static_cast<db::Query*>(NotaMed13),
+                         static_cast<db::Query*>(NotaMedDieta), ListaPrescricaoItem})
+        if (q) q->setMasterSource(nullptr);
     ui::runGuarded([this] {
         if (m_reserva > 0) prescricao::LiberaEdicao(*SGBD()->Fatura, m_reserva);
     });
@@ -161,8 +167,8 @@ db::DataSet* TCad_PrescricaoMed::criaItens(const char* nome, const QString& tabe
     // One edit rule and one claim for the header and all its items.
     ds->beforeEdit = [this](db::DataSet& d) { NotaMedBeforeEdit(d); };
     ds->beforeDelete = [this](db::DataSet& d) { NotaMedBeforeEdit(d); };
-    ds->afterPost = [this](db::DataSet& d) { gravado(d); };
-    ds->afterDelete = [this](db::DataSet& d) { gravado(d); };
+    ds->afterPost = [this](db::DataSet& d) { gravado(d, false); };
+    ds->afterDelete = [this](db::DataSet& d) { gravado(d, true); };
     ds->afterCancel = [this](db::DataSet&) { LiberaSemEdicao(); };
     return ds;
 }
@@ -211,7 +217,6 @@ void TCad_PrescricaoMed::criaDataSets()
             f->editMask = QStringLiteral("!99/99/9999  99:99;1;_");
         }
     }
-    NotaMed->fieldByName(QStringLiteral("A_MEDICOS"))->readOnly = false;
     DataSource = new db::DataSource(NotaMed, this);
     DataSource->setObjectName(QStringLiteral("DataSource"));
 
@@ -248,17 +253,17 @@ void TCad_PrescricaoMed::criaDataSets()
             regra::recusa(ui::MsgKind::Error, QStringLiteral("Favor selecionar um tratamento"));
         if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("A_NOTAMED"))->clear();
     };
-    NotaMed->afterPost = [this](db::DataSet& ds) { gravado(ds); };
-    NotaMed->afterDelete = [this](db::DataSet& ds) { gravado(ds); };
+    NotaMed->afterPost = [this](db::DataSet& ds) { gravado(ds, false); };
+    NotaMed->afterDelete = [this](db::DataSet& ds) { gravado(ds, true); };
     NotaMed->afterCancel = [this](db::DataSet&) { LiberaSemEdicao(); };
-    NotaMed->fieldByName(QStringLiteral("CODIGOCPS"))->onValidate = [this](db::Field& f) { validaAtendimento(f.value()); };
-    NotaMed->fieldByName(QStringLiteral("A_MEDICOS"))->onValidate = [this](db::Field& f) { validaMedico(f.value()); };
-    NotaMed->fieldByName(QStringLiteral("DATAHORA"))->onValidate = [](db::Field& f) {
+    NotaMed->addField(QStringLiteral("CODIGOCPS"))->onValidate = [this](db::Field& f) { validaAtendimento(f.value()); };
+    NotaMed->addField(QStringLiteral("A_MEDICOS"))->onValidate = [this](db::Field& f) { validaMedico(f.value()); };
+    NotaMed->addField(QStringLiteral("DATAHORA"))->onValidate = [](db::Field& f) {
         if (f.isNull()) return;
         if (f.asDateTime() > QDateTime(QDate::currentDate().addDays(3), QTime(0, 0)))
             regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Prescrição c/ data\rmuito superior a hoje."));
     };
-    NotaMed->fieldByName(QStringLiteral("HORAINICIO"))->onValidate = [](db::Field& f) {
+    NotaMed->addField(QStringLiteral("HORAINICIO"))->onValidate = [](db::Field& f) {
         if (f.isNull()) return;
         const int h = f.asInteger();
         if (h < 0 || h > 23) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel o horário especificado somente de 0 a 23"));
@@ -469,13 +474,15 @@ void TCad_PrescricaoMed::liga()
     connect(m_ui->GridListaPrescricoes, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { GridListaPrescricoesDblClick(); }));
     connect(m_ui->DBGrid16, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { DBGrid16DblClick(); }));
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, ui::guarded([this] { abaMudou(); }));
-    connect(m_ui->dbTratamento, &QComboBox::activated, this, ui::guarded([this](int i) {
-                const QVariant codigo = m_ui->dbTratamento->itemData(i);
-                m_ui->w_Tratamento->setText(codigo.toString());
-                if (!prescTemLinha(NotaMed)) return;
-                if (!prescEditando(NotaMed)) NotaMed->edit();
-                regra::poe(NotaMed, "TRATAMENTO", codigo.toInt());
-            }));
+    connect(m_ui->dbTratamento, &QComboBox::activated, this, [this](int i) {
+        ui::runGuarded([this, i] {
+            const QVariant codigo = m_ui->dbTratamento->itemData(i);
+            m_ui->w_Tratamento->setText(codigo.toString());
+            if (!prescTemLinha(NotaMed)) return;
+            if (!prescEditando(NotaMed)) NotaMed->edit();
+            regra::poe(NotaMed, "TRATAMENTO", codigo.toInt());
+        });
+    });
     connect(m_ui->w_Tratamento, &QLineEdit::editingFinished, this, ui::guarded([this] {
                 const int i = m_ui->dbTratamento->findData(m_ui->w_Tratamento->text().trimmed().toInt());
                 m_ui->dbTratamento->setCurrentIndex(i);
@@ -901,13 +908,13 @@ void TCad_PrescricaoMed::ExcluirClick()
     }
 }
 
-void TCad_PrescricaoMed::gravado(db::DataSet& ds)
+void TCad_PrescricaoMed::gravado(db::DataSet& ds, bool apagou)
 {
     SGBD()->TransFatura->commitRetaining();
     if (&ds == NotaMed) {
         QVariant nota;
-        if (NotaMed->active() && !NotaMed->isEmpty()) nota = NotaMed->fieldByName(QStringLiteral("A_NOTAMED"))->value();
-        if (nota.isNull() && !NotaMed->insertedKey().isEmpty()) nota = NotaMed->insertedKey().first();
+        if (!apagou && NotaMed->active() && !NotaMed->isEmpty()) nota = NotaMed->fieldByName(QStringLiteral("A_NOTAMED"))->value();
+        if (!apagou && nota.isNull() && !NotaMed->insertedKey().isEmpty()) nota = NotaMed->insertedKey().first();
         // The prescription just saved, by its own number; after a delete the newest.
         if (nota.isNull()) mostraUltima();
         else mostra(QStringLiteral("WHERE NotaMed.A_NOTAMED = :NAV_NOTA"), nota);

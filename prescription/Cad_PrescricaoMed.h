@@ -133,7 +133,7 @@ private:
     void mostraUltima();
     void depoisDeMover();
     void abreItens();
-    void gravado(db::DataSet& ds);
+    void gravado(db::DataSet& ds, bool apagou);
     void estadoMudou();
     void dadosMudaram();
     void painelPaciente();

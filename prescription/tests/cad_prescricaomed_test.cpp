@@ -21,6 +21,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
@@ -122,7 +123,7 @@ TEST_F(Prescricao, CreatedForAnInpatientSavedFoundEditedAndDeleted)
     gravada(900, 2, QDateTime::currentDateTime());
     mensagens->expectInput("Codigo...", QStringLiteral("900"));
     clica("BotaoCodigo");
-    EXPECT_EQ(numero(), 900);
+    EXPECT_EQ(numero(), 900) << s(mensagens->transcript()) << mensagens->inputs().size();
     mensagens->expectInput("Codigo...", QStringLiteral("555"));
     mensagens->expect(ui::MsgKind::Warning, "Registro não Encontrado!");
     clica("BotaoCodigo");

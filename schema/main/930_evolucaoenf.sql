@@ -7,6 +7,8 @@ CREATE TABLE EVOLUCAOENF (
   DATAHORA   TIMESTAMP,
   CONTEUDO   BLOB SUB_TYPE 1,
   IMPRESSO   CHAR(1),
+  -- The pharmacy's alert to the prescriber (TIPO 9).
+  OBSERVACAO BLOB SUB_TYPE 1,
   -- Who wrote and changed the entry, and when.
   DATA1      TIMESTAMP,
   DATA2      TIMESTAMP,
