@@ -22,10 +22,12 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolTip>
 #include <cmath>
 #include <optional>
 
 #include "clinical_documents/ReceitaComum.h"
+#include "core/Datas.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -132,12 +134,8 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
 TCad_PrescricaoMed::~TCad_PrescricaoMed()
 {
     if (DataSource) DataSource->disconnect(this);
-    // The followers go before the sources they follow.
-    for (db::Query* q : {static_cast<db::Query*>(NotaMed2), static_cast<db::Query*>(NotaMed4), static_cast<db::Query*>(NotaMed5),
-                         static_cast<db::Query*>(NotaMed6), static_cast<db::Query*>(NotaMed8), static_cast<db::Query*>(NotaMed9),
-                         static_cast<db::Query*>(NotaMed10), static_cast<db::Query*>(NotaMed12), static_cast<db::Query*>(NotaMed13),
-                         static_cast<db::Query*>(NotaMedDieta), ListaPrescricaoItem})
-        if (q) q->setMasterSource(nullptr);
+    // The items of the list go before the list they follow.
+    if (ListaPrescricaoItem) ListaPrescricaoItem->setMasterSource(nullptr);
     ui::runGuarded([this] {
         if (m_reserva > 0) prescricao::LiberaEdicao(*SGBD()->Fatura, m_reserva);
     });
@@ -152,7 +150,7 @@ int TCad_PrescricaoMed::atendimentoDoCabecalho() const
 
 // ------------------------------------------------------------------ datasets
 
-db::DataSet* TCad_PrescricaoMed::criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem)
+db::DataSet* TCad_PrescricaoMed::criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem, bool regra)
 {
     TSGBD& s = *SGBD();
     auto* ds = new db::DataSet(s.Fatura, s.TransFatura, this);
@@ -163,10 +161,11 @@ db::DataSet* TCad_PrescricaoMed::criaItens(const char* nome, const QString& tabe
     ds->keyFields = QLatin1String(chave);
     ds->setDeleteSql(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + QLatin1String(chave) +
                      QStringLiteral(" = :OLD_") + QLatin1String(chave));
-    ds->setMasterSource(DataSource);
     // One edit rule and one claim for the header and all its items.
-    ds->beforeEdit = [this](db::DataSet& d) { NotaMedBeforeEdit(d); };
-    ds->beforeDelete = [this](db::DataSet& d) { NotaMedBeforeEdit(d); };
+    if (regra) {
+        ds->beforeEdit = [this](db::DataSet& d) { NotaMedBeforeEdit(d); };
+        ds->beforeDelete = [this](db::DataSet& d) { NotaMedBeforeEdit(d); };
+    }
     ds->afterPost = [this](db::DataSet& d) { gravado(d, false); };
     ds->afterDelete = [this](db::DataSet& d) { gravado(d, true); };
     ds->afterCancel = [this](db::DataSet&) { LiberaSemEdicao(); };
@@ -277,11 +276,9 @@ void TCad_PrescricaoMed::criaDataSets()
     NotaMed9 = criaItens("NotaMed9", QStringLiteral("NOTAMED9"), "SEQUENCIA");
     NotaMed10 = criaItens("NotaMed10", QStringLiteral("NOTAMED10"), "SEQUENCIA");
     NotaMed12 = criaItens("NotaMed12", QStringLiteral("NOTAMED12"), "SEQUENCIA", QStringLiteral("SEQUENCIA"));
-    NotaMed13 = criaItens("NotaMed13", QStringLiteral("NOTAMED13"), "SEQUENCIA");
-    NotaMedDieta = criaItens("NotaMedDieta", QStringLiteral("NOTAMEDDIETA"), "CODIGO");
     // The free-text items have no edit rule of their own.
-    NotaMed13->beforeEdit = nullptr;
-    NotaMed13->beforeDelete = nullptr;
+    NotaMed13 = criaItens("NotaMed13", QStringLiteral("NOTAMED13"), "SEQUENCIA", QString(), false);
+    NotaMedDieta = criaItens("NotaMedDieta", QStringLiteral("NOTAMEDDIETA"), "CODIGO");
 
     ListaPrescricao = new db::Query(s.Fatura, s.TransFatura, this);
     ListaPrescricao->setObjectName(QStringLiteral("ListaPrescricao"));
@@ -413,8 +410,10 @@ void TCad_PrescricaoMed::liga()
         return true;
     };
     auto* xItens = new db::DataSource(ListaPrescricaoItem, this);
+    xItens->setObjectName(QStringLiteral("xListaPrescricaoItem"));
     m_ui->DBGrid21->setDataSource(xItens);
     auto* xTodas = new db::DataSource(ListaPrescricaoTodas, this);
+    xTodas->setObjectName(QStringLiteral("xListaPrescricaoTodas"));
     m_ui->DBGrid16->setDataSource(xTodas);
     m_ui->DBGrid16->setColumns({c("PARACASA", "*", 24), c("A_NOTAMED", "Prescrição", 70), c("DATAHORA", "Data/Hora", 115),
                                 c("NOMEPACIENTE", "Paciente", 230), c("A_MEDICOS", "Prof.", 50), c("A_NOME", "Profissional", 190),
@@ -491,11 +490,13 @@ void TCad_PrescricaoMed::liga()
             }));
     connect(DataSource, &db::DataSource::stateChanged, this, [this] { ui::runGuarded([this] { estadoMudou(); }); });
     connect(DataSource, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { dadosMudaram(); }); });
+    // A typed field redraws the header; the attendance and the intercurrence redraw the patient panel too.
     connect(DataSource, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
-        if (f && f->fieldName() == QLatin1String("CODIGOCPS")) ui::runGuarded([this] { painelPaciente(); });
-        else ui::runGuarded([this] { dadosMudaram(); });
+        const bool painel = f && (f->fieldName() == QLatin1String("CODIGOCPS") || f->fieldName() == QLatin1String("INTERCORRENCIA"));
+        ui::runGuarded([this, painel] { dadosMudaram(painel); });
     });
 
+    m_ui->Image2->installEventFilter(this);
     m_ui->w_Paciente->installEventFilter(this);
     m_ui->w_Medico->installEventFilter(this);
     m_ui->DBEdit3->installEventFilter(this);
@@ -537,6 +538,8 @@ bool TCad_PrescricaoMed::eventFilter(QObject* o, QEvent* e)
         }
     }
     if (e->type() == QEvent::FocusOut && o == m_ui->w_Paciente) ui::runGuarded([this] { w_PacienteExit(); });
+    if (o == m_ui->Image2 && e->type() == QEvent::MouseButtonRelease) ui::runGuarded([this] { Image2Click(); });
+    if (o == m_ui->Image2 && e->type() == QEvent::Leave) m_ui->Image2->setToolTip(QString());
     return QWidget::eventFilter(o, e);
 }
 
@@ -548,7 +551,13 @@ void TCad_PrescricaoMed::showEvent(QShowEvent* e)
 
 bool TCad_PrescricaoMed::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) ui::runGuarded([this] { AplicaDireitos(); });
+    // The shared exam-request and appointment rules know when the prescription is the active window.
+    if (e->type() == QEvent::WindowActivate) {
+        Dados()->VemPrescricao = true;
+        ui::runGuarded([this] { AplicaDireitos(); });
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        Dados()->VemPrescricao = false;
+    }
     return QWidget::event(e);
 }
 
@@ -1140,7 +1149,7 @@ void TCad_PrescricaoMed::estadoMudou()
     m_ui->Alterar->setEnabled(m_ui->Alterar->isEnabled() && !NotaMed->isEmpty());
 }
 
-void TCad_PrescricaoMed::dadosMudaram()
+void TCad_PrescricaoMed::dadosMudaram(bool painel)
 {
     const bool linha = prescTemLinha(NotaMed);
     m_ui->prescricaotravada->setVisible(linha && regra::tx(NotaMed, "IMPRESSO") == QLatin1String("S"));
@@ -1150,7 +1159,7 @@ void TCad_PrescricaoMed::dadosMudaram()
                        static_cast<QWidget*>(m_ui->DBEdit2), static_cast<QWidget*>(m_ui->Label7), static_cast<QWidget*>(m_ui->DBEdit4)})
         w->setVisible(!paraCasa);
     m_ui->DBText1->setText(linha ? regra::tx(NotaMed, "A_NOME") : QString());
-    painelPaciente();
+    if (painel) painelPaciente();
     estadoMudou();
 }
 
@@ -1275,6 +1284,33 @@ void TCad_PrescricaoMed::w_PacienteExit()
             ui::information(regra::tx(p, "OBSERVACAOMED"));
         }
     }
+}
+
+QString TCad_PrescricaoMed::DicaFoto() const
+{
+    const int cps = atendimentoDoCabecalho();
+    if (cps <= 0) return QString();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT C.A_DATAFAT, C.A_HORA, P.NASC, P.MAE FROM CPS1 C INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) "
+                            "WHERE C.CODIGOCPS = :CPS"));
+    q.setParam(QStringLiteral("CPS"), cps);
+    q.open();
+    if (q.isEmpty()) return QString();
+    QString idade;
+    if (!q.field(2)->isNull()) {
+        idade = QString::number(core::CalculaIdade(q.field(2)->asDate(), regra::data(NotaMed, "DATAHORA").date()));
+    }
+    return QStringLiteral("Internado em ") + q.field(0)->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" às ") +
+           q.field(1)->asDateTime().toString(QStringLiteral("hh:mm")) + QStringLiteral("\nData de Nascimento: ") +
+           q.field(2)->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  idade: ") + idade + QStringLiteral("\nMãe: ") +
+           q.field(3)->asString().trimmed();
+}
+
+void TCad_PrescricaoMed::Image2Click()
+{
+    const QString dica = DicaFoto();
+    m_ui->Image2->setToolTip(dica);
+    if (!dica.isEmpty()) QToolTip::showText(QCursor::pos(), dica, m_ui->Image2, QRect(), 10000);
 }
 
 // ------------------------------------------------------------------ COVID marks

@@ -95,6 +95,9 @@ public:
     void BtnSintomaticoClick();
     void btnPacienteNormalClick();
     void w_PacienteExit();
+    // The photo's hint: admission, birth date with the age at the prescription, mother.
+    QString DicaFoto() const;
+    void Image2Click();
 
     // A fresh login of the user before an item is suspended: false (the
     // caller stops) when cancelled or when another user logged in.
@@ -126,7 +129,7 @@ protected:
 
 private:
     void criaDataSets();
-    db::DataSet* criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem = QString());
+    db::DataSet* criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem = QString(), bool regra = true);
     void liga();
     void leConfiguracao();
     void mostra(const QString& where, const QVariant& chave = QVariant());
@@ -135,7 +138,7 @@ private:
     void abreItens();
     void gravado(db::DataSet& ds, bool apagou);
     void estadoMudou();
-    void dadosMudaram();
+    void dadosMudaram(bool painel = true);
     void painelPaciente();
     void abaMudou();
     void abreLista();

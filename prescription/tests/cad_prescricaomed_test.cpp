@@ -380,4 +380,14 @@ TEST_F(Prescricao, EmergencyAttendanceRedBarAndBackButton)
     mensagens->verifyDone();
 }
 
+TEST_F(Prescricao, PhotoHintTellsTheAgeAtThePrescription)
+{
+    executa("UPDATE PACIENTE SET NASC = '1980-05-20', MAE = 'JOANA' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET A_DATAFAT = '2026-03-09', A_HORA = '2026-03-09 14:30' WHERE CODIGOCPS = 2");
+    gravada(610, 2, QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    janela->AbrePrescricao(610);
+    // Born on 20/05/1980: 45 years old on 10/03/2026.
+    EXPECT_EQ(s(janela->DicaFoto()), "Internado em 09/03/2026 às 14:30\nData de Nascimento: 20/05/1980  idade: 45\nMãe: JOANA");
+}
+
 }  // namespace
