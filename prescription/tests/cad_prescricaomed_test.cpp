@@ -380,6 +380,19 @@ TEST_F(Prescricao, EmergencyAttendanceRedBarAndBackButton)
     mensagens->verifyDone();
 }
 
+TEST_F(Prescricao, DaysListStartsJustAfterYesterdaysMidnight)
+{
+    const QDate ontem = QDate::currentDate().addDays(-1);
+    gravada(501, 2, QDateTime(ontem, QTime(0, 0)));
+    gravada(502, 2, QDateTime(ontem, QTime(0, 1)));
+    janela->controle<QTabWidget>("PageControl1")->setCurrentWidget(janela->controle<QWidget>("TabListaPrescricaoTodas"));
+    EXPECT_FALSE(janela->ListaPrescricaoTodas->locate(QStringLiteral("A_NOTAMED"), {501}));
+    EXPECT_TRUE(janela->ListaPrescricaoTodas->locate(QStringLiteral("A_NOTAMED"), {502}));
+    // Leaving the tab closes the list.
+    janela->controle<QTabWidget>("PageControl1")->setCurrentWidget(janela->controle<QWidget>("Tela3"));
+    EXPECT_FALSE(janela->ListaPrescricaoTodas->active());
+}
+
 TEST_F(Prescricao, PhotoHintTellsTheAgeAtThePrescription)
 {
     executa("UPDATE PACIENTE SET NASC = '1980-05-20', MAE = 'JOANA' WHERE CODIGOPAC = 1");
