@@ -412,17 +412,20 @@ void TCad_CPS::ColocarCobrarMatMed(bool cobrar)
     ui::DBGrid* g = m_ui->GridMatMed;
     g->setUpdatesEnabled(false);
     ContaAmbAoSair volta([g] { g->setUpdatesEnabled(true); });
-    linhas->first();
-    while (!linhas->eof()) {
-        const QString atual = regra::txAberto(linhas, "COBRAR").trimmed();
-        // Products marked as always charged keep their flag.
-        const bool muda = cobrar ? atual != QLatin1String("S")
-                                 : (atual != QLatin1String("N") && regra::txAberto(linhas, "COBRARSIM").trimmed() != QLatin1String("S"));
-        if (muda) {
-            linhas->edit();
-            regra::poe(linhas, "COBRAR", cobrar ? QStringLiteral("S") : QStringLiteral("N"));
-            linhas->post();
+    // Every line changes or none does.
+    cadcps::postaJuntas(linhas, [&] {
+        linhas->first();
+        while (!linhas->eof()) {
+            const QString atual = regra::txAberto(linhas, "COBRAR").trimmed();
+            // Products marked as always charged keep their flag.
+            const bool muda = cobrar ? atual != QLatin1String("S")
+                                     : (atual != QLatin1String("N") && regra::txAberto(linhas, "COBRARSIM").trimmed() != QLatin1String("S"));
+            if (muda) {
+                linhas->edit();
+                regra::poe(linhas, "COBRAR", cobrar ? QStringLiteral("S") : QStringLiteral("N"));
+                linhas->post();
+            }
+            linhas->next();
         }
-        linhas->next();
-    }
+    });
 }
