@@ -310,6 +310,31 @@ TEST_F(ContaInternacaoJanela, TreatmentStartRules)
     janela_->NaoConfirmarClick();
 }
 
+// The success is told only once the recalculation is stored: when its last
+// write (the recalculation stamp) fails, the user sees the failure alone and
+// the line keeps its stored price.
+TEST_F(ContaInternacaoJanela, RecalculationToldOnlyAfterItIsStored)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(true);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    ASSERT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 5.00) << s(geral->transcript());
+    executa("UPDATE MOEDASTAB SET A_VALOR = 1 WHERE MOEDAS = 5");
+    executa("CREATE EXCEPTION E_RECALCULO_TESTE 'carimbo recusado'");
+    executa("CREATE TRIGGER INTER2_RECALCULO_TESTE FOR INTER2 BEFORE UPDATE AS BEGIN "
+            "IF (NEW.DATAULTIMORECALC IS DISTINCT FROM OLD.DATAULTIMORECALC) THEN EXCEPTION E_RECALCULO_TESTE; END");
+    pagina(true);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Tem certeza que deseja recalcular o CPS?"), ui::Answer::Yes);
+    msgs.allowAny();
+    ui::runGuarded([this] { janela->SpeedButton30Click(); });
+    const std::string visto = s(msgs.transcript());
+    EXPECT_EQ(visto.find("Calculo Realizado com Exito"), std::string::npos) << visto;
+    EXPECT_NE(visto.find("carimbo recusado"), std::string::npos) << visto;
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 5.00);
+}
+
 TEST_F(ContaInternacaoJanela, RecalculationTakesTheNewFeeTable)
 {
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
