@@ -29,6 +29,7 @@
 #include "attendance/MudaTipodeConta.h"
 #include "attendance/TransfTratProc.h"
 #include "attendance/LancamentoHorario.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -347,7 +348,7 @@ void TContaInternacao::ligaGrades()
                 [this, g](int coluna) { ui::runGuarded([this, g, coluna] { Ordena(g, coluna); }); });
     }
     // "Pago no ato" shows for a user given the right, never for the master user.
-    const bool pagoNoAto = PrecificacaoMatMed().usuario() != 1 &&
+    const bool pagoNoAto = !UsuarioMestre(PrecificacaoMatMed().usuario()) &&
                            m_janela->DireitoCPS(TCad_CPS::Direito::Permissao, QStringLiteral("Informar pagamento do médico no ato"));
     mostraColuna(gp, "A_SITUACAO", pagoNoAto);
 }
