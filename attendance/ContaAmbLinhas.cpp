@@ -31,9 +31,10 @@ void cadcps::gravaColunaLinha(db::DataSet* linhas, const QString& coluna, const 
     linhas->locate(QStringLiteral("INDICE"), {chave});
 }
 
-void cadcps::postaJuntas(db::DataSet* linhas, const std::function<void()>& posta)
+void cadcps::postaJuntas(db::DataSet* linhas, const std::function<void()>& posta, const char* chave)
 {
-    const QVariant atual = linhas->fieldByName(QStringLiteral("INDICE"))->value();
+    const QString campo = QLatin1String(chave);
+    const QVariant atual = linhas->isEmpty() ? QVariant() : linhas->fieldByName(campo)->value();
     try {
         db::TransactionUnit unidade(SGBD()->TransFatura);
         posta();
@@ -43,7 +44,7 @@ void cadcps::postaJuntas(db::DataSet* linhas, const std::function<void()>& posta
             if (linhas->state() != db::State::Browse) linhas->cancel();
             linhas->close();
             linhas->open();
-            if (!atual.isNull()) linhas->locate(QStringLiteral("INDICE"), {atual});
+            if (!atual.isNull()) linhas->locate(campo, {atual});
         } catch (...) {
             os::logSwallowed("cadcps::postaJuntas");
         }

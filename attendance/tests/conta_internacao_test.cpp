@@ -4,6 +4,8 @@
 // closing of treatments and the emergency fee.
 #include <gtest/gtest.h>
 
+#include <QtGui/QAction>
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
@@ -313,6 +315,52 @@ TEST_F(ContaInternacaoJanela, TreatmentStartRules)
 // The success is told only once the recalculation is stored: when its last
 // write (the recalculation stamp) fails, the user sees the failure alone and
 // the line keeps its stored price.
+// The add-on percentages of an inpatient procedure line of 100.00 with film
+// 20.00: 50 % over the procedure gives 20 + 80 x 0.5 = 60.00 and no film; a
+// line without film is left alone; the 20 % Doppler takes code 33010242 and
+// (100 - 20) x 0.2 = 16.00. The mat/med lines all become charged.
+TEST_F(ContaInternacaoJanela, AddOnPercentagesAndChargeFlagsOfTheTreatment)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOAMB, QUANTIDADE, VALOR, A_FILME, COBRAR) VALUES (801, 1, 10, '31000010', 1, 100, 20, 'S')");
+    executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOAMB, QUANTIDADE, VALOR, A_FILME, COBRAR) VALUES (802, 1, 10, '31000010', 1, 100, 0, 'S')");
+    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR) VALUES (803, 1, 10, 901, 1, 5, 'N')");
+    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR) VALUES (804, 1, 10, 902, 1, 7, 'N')");
+    pagina(true);
+    db::DataSet* linhas = DadosInternacao()->Inter3;
+    const auto linha = [&](int chave) {
+        return valor(QStringLiteral("SELECT CODIGOAMB || '/' || VALOR || '/' || A_FILME FROM INTER3 WHERE INTER3NO = %1").arg(chave)).toString();
+    };
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {801}));
+    conta->PercentualSobreProcedimento(0.5);
+    EXPECT_EQ(s(linha(801)), "31000010/60.00/0.00");
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {802}));
+    conta->PercentualSobreProcedimento(0.7);
+    EXPECT_EQ(s(linha(802)), "31000010/100.00/0.00");
+
+    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 20 WHERE INTER3NO = 801");
+    pagina(true);
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {801}));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Não foi encontrado código para Acrescimo de 20% na Tabela do convênio"));
+        conta->Calcular20Doppler1Click();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(s(linha(801)), "33010242/16.00/0.00");
+    EXPECT_TRUE(conta->Menu3->findChild<QAction*>(QStringLiteral("Calcular20Doppler1"))->isEnabled());
+
+    pagina(false);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("colocar todos itens para cobrar = S?"), ui::Answer::Yes);
+        msgs.allowAny(ui::Answer::Yes);
+        conta->ColocaritensdematmedparacobrarS1Click();
+    }
+    EXPECT_EQ(valor("SELECT LIST(COBRAR) FROM INTER32 WHERE CODIGOINT = 1").toString(), QStringLiteral("S,S"));
+}
+
 TEST_F(ContaInternacaoJanela, RecalculationToldOnlyAfterItIsStored)
 {
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
