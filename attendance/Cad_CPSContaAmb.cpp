@@ -109,6 +109,12 @@ void TCad_CPS::ligaContaAmb()
                                                    {QStringLiteral("C - Convencional"), QStringLiteral("V - Videolaparoscopica"),
                                                     QStringLiteral("R - Robótica")},
                                                    true});
+    gp->setFieldEditor(QStringLiteral("SUSTIPOATO"), {false,
+                                                      {QStringLiteral("02 - PRIMEIRA CONSULTA"), QStringLiteral("03 - CONSULTA SUBSEQUENTE"),
+                                                       QStringLiteral("04 - URGENCIA REF. OUTRO UNIDADE"),
+                                                       QStringLiteral("09 - PRI CONSULTA ANUAL REF. OUTRA"),
+                                                       QStringLiteral("10 - ORTODONTIA - TRATAMENTO PROTET")},
+                                                      true});
     for (const char* campo : {"CODIGOMM", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
     gm->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});
     for (const char* campo : {"NOMEPROCEDIMENTO", "A_NOME", "GLOSA", "A_FILME"}) gp->setFieldReadOnly(QLatin1String(campo), true);
