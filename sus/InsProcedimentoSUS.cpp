@@ -12,6 +12,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Dados.h"
+#include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
 #include "data/RegrasPaciente.h"
@@ -126,15 +127,19 @@ bool TInsProcedimentoSUS::w_CompetenciaExit()
 bool TInsProcedimentoSUS::w_CodigoExit()
 {
     const QString digitos = insSusDigitos(w_Codigo->text());
+    // The tables of the current attendance's insurer.
     db::Query* cv = DadosConvenios()->Convenio;
+    db::Query* cab = DadosAtendimento()->CPS1;
+    if (!cv->active()) cv->open();
+    if (cab->active() && !cab->isEmpty()) cv->locate(QStringLiteral("CONVENIO"), {regra::campo(cab, "CONVENIO")->value()});
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT FIRST 15 A_CODAMB, GRUPOSUS, A_NOME FROM SERVICOS WHERE A_CODAMB = :COD AND GRUPOSUS = :GRUPO "
                             "AND (TABELA = :TABHON OR TABELA = :TABTAXA) AND (ATIVO IS NULL OR ATIVO <> 'N') ORDER BY A_NOME"));
     q.setParam(QStringLiteral("COD"), digitos.mid(2, 8));
     q.setParam(QStringLiteral("GRUPO"), digitos.left(2));
-    q.setParam(QStringLiteral("TABHON"), cv->active() ? regra::inteiro(cv, "TABHON") : 0);
-    q.setParam(QStringLiteral("TABTAXA"), cv->active() ? regra::inteiro(cv, "TABTAXA") : 0);
+    q.setParam(QStringLiteral("TABHON"), regra::inteiro(cv, "TABHON"));
+    q.setParam(QStringLiteral("TABTAXA"), regra::inteiro(cv, "TABTAXA"));
     q.open();
     if (q.isEmpty()) {
         ui::warning(QStringLiteral("Procedimento Inativo/Inexistente."));

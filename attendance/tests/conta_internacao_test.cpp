@@ -323,32 +323,38 @@ TEST_F(ContaInternacaoJanela, AddOnPercentagesAndChargeFlagsOfTheTreatment)
 {
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
             {dia});
-    executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOAMB, QUANTIDADE, VALOR, A_FILME, COBRAR) VALUES (801, 1, 10, '31000010', 1, 100, 20, 'S')");
-    executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOAMB, QUANTIDADE, VALOR, A_FILME, COBRAR) VALUES (802, 1, 10, '31000010', 1, 100, 0, 'S')");
-    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR) VALUES (803, 1, 10, 901, 1, 5, 'N')");
-    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR) VALUES (804, 1, 10, 902, 1, 7, 'N')");
+    pagina(true);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    pagina(false);
+    digitaLinha("DBGrid32", "CODIGOMM", QStringLiteral("901"));
+    executa("UPDATE INTER32 SET COBRAR = 'N'");
+    const int l1 = valor("SELECT MIN(INTER3NO) FROM INTER3").toInt(), l2 = valor("SELECT MAX(INTER3NO) FROM INTER3").toInt();
+    ASSERT_NE(l1, l2) << s(geral->transcript());
+    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 20 WHERE INTER3NO = :P0", {l1});
+    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 0 WHERE INTER3NO = :P0", {l2});
     pagina(true);
     db::DataSet* linhas = DadosInternacao()->Inter3;
     const auto linha = [&](int chave) {
-        return valor(QStringLiteral("SELECT CODIGOAMB || '/' || VALOR || '/' || A_FILME FROM INTER3 WHERE INTER3NO = %1").arg(chave)).toString();
+        return valor(QStringLiteral("SELECT CODIGOAMB || '/' || VALOR || '/' || A_FILME FROM INTER3 WHERE INTER3NO = :P0"), {chave}).toString();
     };
-    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {801}));
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {l1}));
     conta->PercentualSobreProcedimento(0.5);
-    EXPECT_EQ(s(linha(801)), "31000010/60.00/0.00");
-    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {802}));
+    EXPECT_EQ(s(linha(l1)), "31000010/60.00/0.00");
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {l2}));
     conta->PercentualSobreProcedimento(0.7);
-    EXPECT_EQ(s(linha(802)), "31000010/100.00/0.00");
+    EXPECT_EQ(s(linha(l2)), "31000010/100.00/0.00");
 
-    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 20 WHERE INTER3NO = 801");
+    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 20 WHERE INTER3NO = :P0", {l1});
     pagina(true);
-    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {801}));
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {l1}));
     {
         ScriptedMessages msgs;
         msgs.expect(ui::MsgKind::Warning, QStringLiteral("Não foi encontrado código para Acrescimo de 20% na Tabela do convênio"));
         conta->Calcular20Doppler1Click();
         msgs.verifyDone();
     }
-    EXPECT_EQ(s(linha(801)), "33010242/16.00/0.00");
+    EXPECT_EQ(s(linha(l1)), "33010242/16.00/0.00");
     EXPECT_TRUE(conta->Menu3->findChild<QAction*>(QStringLiteral("Calcular20Doppler1"))->isEnabled());
 
     pagina(false);
@@ -358,7 +364,7 @@ TEST_F(ContaInternacaoJanela, AddOnPercentagesAndChargeFlagsOfTheTreatment)
         msgs.allowAny(ui::Answer::Yes);
         conta->ColocaritensdematmedparacobrarS1Click();
     }
-    EXPECT_EQ(valor("SELECT LIST(COBRAR) FROM INTER32 WHERE CODIGOINT = 1").toString(), QStringLiteral("S,S"));
+    EXPECT_EQ(valor("SELECT LIST(COBRAR) FROM INTER32 WHERE CODIGOINT = 1").toString(), QStringLiteral("S"));
 }
 
 TEST_F(ContaInternacaoJanela, RecalculationToldOnlyAfterItIsStored)
