@@ -541,31 +541,13 @@ void TContaInternacao::SpeedButton50Click()
     }
 }
 
-void TContaInternacao::d1Click()
-{
-    if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar = N?"))) return;
-    db::DataSet* mm = DadosInternacao()->Inter32;
-    if (!mm->active()) return;
-    if (mm->state() != db::State::Browse) mm->cancel();
-    m_matmed->setUpdatesEnabled(false);
-    struct Volta {
-        QWidget* w;
-        ~Volta() { w->setUpdatesEnabled(true); }
-    } volta{m_matmed};
-    mm->first();
-    while (!mm->eof()) {
-        if (regra::tx(mm, "COBRAR").trimmed() != QLatin1String("N")) {
-            mm->edit();
-            regra::poe(mm, "COBRAR", QStringLiteral("N"));
-            mm->post();
-        }
-        mm->next();
-    }
-}
+void TContaInternacao::d1Click() { cobrarMatMed(QStringLiteral("N")); }
 
-void TContaInternacao::ColocaritensdematmedparacobrarS1Click()
+void TContaInternacao::ColocaritensdematmedparacobrarS1Click() { cobrarMatMed(QStringLiteral("S")); }
+
+void TContaInternacao::cobrarMatMed(const QString& cobrar)
 {
-    if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar = S?"))) return;
+    if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar = ") + cobrar + QLatin1Char('?'))) return;
     db::DataSet* mm = DadosInternacao()->Inter32;
     if (!mm->active()) return;
     if (mm->state() != db::State::Browse) mm->cancel();
@@ -574,15 +556,15 @@ void TContaInternacao::ColocaritensdematmedparacobrarS1Click()
         QWidget* w;
         ~Volta() { w->setUpdatesEnabled(true); }
     } volta{m_matmed};
-    // The keys first: a post may reopen the lines.
+    // The keys first: a post may reopen the lines. Every line changes or none.
     QVariantList chaves;
     for (mm->first(); !mm->eof(); mm->next())
-        if (regra::tx(mm, "COBRAR").trimmed() != QLatin1String("S")) chaves << regra::campo(mm, "INTER3NO")->value();
+        if (regra::tx(mm, "COBRAR").trimmed() != cobrar) chaves << regra::campo(mm, "INTER3NO")->value();
     cadcps::postaJuntas(mm, [&] {
         for (const QVariant& chave : chaves) {
             if (!mm->locate(QStringLiteral("INTER3NO"), {chave})) continue;
             mm->edit();
-            regra::poe(mm, "COBRAR", QStringLiteral("S"));
+            regra::poe(mm, "COBRAR", cobrar);
             mm->post();
         }
     }, "INTER3NO");

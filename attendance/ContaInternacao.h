@@ -12,6 +12,7 @@
 #include <memory>
 
 class QMenu;
+class QString;
 class QPushButton;
 class QTabWidget;
 class TCad_CPS;
@@ -83,6 +84,8 @@ private:
     void ligaMenus();
     void habilitaFerramentas();
     void mostraColuna(ui::DBGrid* grade, const char* campo, bool visivel);
+    // Every mat/med line of the treatment gets the charge flag, after the question.
+    void cobrarMatMed(const QString& cobrar);
 
     TCad_CPS* m_janela;
     std::unique_ptr<Ui::ContaInternacao> m_ui;
