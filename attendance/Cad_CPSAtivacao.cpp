@@ -48,7 +48,7 @@ bool TCad_CPS::DireitoCPS(Direito direito, const QString& nome) const
     if (Sessao().UsuarioEmUso.trimmed().isEmpty()) return false;
     if (direito == Direito::Negacao) return TemAcessoSistema(nome);
     // The master user passes every right and holds no restriction.
-    const bool mestre = Sessao().UsuarioEmUso.trimmed() == QLatin1String("1");
+    const bool mestre = UsuarioMestre(Sessao().UsuarioEmUso);
     if (mestre) return direito != Direito::Restricao;
     switch (direito) {
     case Direito::Permissao:

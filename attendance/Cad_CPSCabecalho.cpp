@@ -279,13 +279,22 @@ void TCad_CPS::ExcluirClick()
         db::abort();
     }
     bool excluiu = false;
+    const QVariant chave = regra::campo(c, "CODIGOCPS")->value();
     c->disableControls();
     try {
         cadCpsExclui(c, texto.left(200), regrascadastro::usuarioLogado(*Dados()));
         excluiu = true;
     } catch (...) {
         c->enableControls();
-        if (c->active() && !c->isEmpty()) c->refresh();
+        // The delete was undone, but the dataset may already have let the
+        // row go: read it again and stand on it.
+        if (c->active() && !c->isEmpty() && regra::campo(c, "CODIGOCPS")->value() == chave) {
+            c->refresh();
+        } else if (c->active()) {
+            c->close();
+            c->open();
+            c->locate(QStringLiteral("CODIGOCPS"), {chave});
+        }
         throw;
     }
     c->enableControls();

@@ -94,9 +94,13 @@ void TCad_CPS::ligaContaAmb()
     // The treatments grid's "Incluir Tratamento" is Ctrl+N of "Conta-F10".
     connect(m_ui->IncluirTrat, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { IncluiTratamento(); }); });
     // Their windows are not part of the program yet: the nutrition audit, the
-    // exam sheet and the patient's WhatsApp password.
+    // exam sheet and the patient's WhatsApp password; the admission prints of
+    // the bed page (bed identification, admission bulletin, hospital routine
+    // and its print button).
     for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->BotaoAuditoriaNutricao), static_cast<QWidget*>(m_ui->w_FichaExame),
-                               static_cast<QWidget*>(m_ui->BitBtn30)})
+                               static_cast<QWidget*>(m_ui->BitBtn30), static_cast<QWidget*>(m_ui->BitBtn28),
+                               static_cast<QWidget*>(m_ui->BotaoBoletimInterna), static_cast<QWidget*>(m_ui->BitBtn8),
+                               static_cast<QWidget*>(m_ui->BitBtn7)})
         semJanela->hide();
     for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);
     for (const char* campo : {"CODIGOAMB", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gp->setFieldEditor(QLatin1String(campo), {true, {}, false});
@@ -109,6 +113,12 @@ void TCad_CPS::ligaContaAmb()
                                                    {QStringLiteral("C - Convencional"), QStringLiteral("V - Videolaparoscopica"),
                                                     QStringLiteral("R - Robótica")},
                                                    true});
+    gp->setFieldEditor(QStringLiteral("SUSTIPOATO"), {false,
+                                                      {QStringLiteral("02 - PRIMEIRA CONSULTA"), QStringLiteral("03 - CONSULTA SUBSEQUENTE"),
+                                                       QStringLiteral("04 - URGENCIA REF. OUTRO UNIDADE"),
+                                                       QStringLiteral("09 - PRI CONSULTA ANUAL REF. OUTRA"),
+                                                       QStringLiteral("10 - ORTODONTIA - TRATAMENTO PROTET")},
+                                                      true});
     for (const char* campo : {"CODIGOMM", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
     gm->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});
     for (const char* campo : {"NOMEPROCEDIMENTO", "A_NOME", "GLOSA", "A_FILME"}) gp->setFieldReadOnly(QLatin1String(campo), true);
@@ -412,17 +422,20 @@ void TCad_CPS::ColocarCobrarMatMed(bool cobrar)
     ui::DBGrid* g = m_ui->GridMatMed;
     g->setUpdatesEnabled(false);
     ContaAmbAoSair volta([g] { g->setUpdatesEnabled(true); });
-    linhas->first();
-    while (!linhas->eof()) {
-        const QString atual = regra::txAberto(linhas, "COBRAR").trimmed();
-        // Products marked as always charged keep their flag.
-        const bool muda = cobrar ? atual != QLatin1String("S")
-                                 : (atual != QLatin1String("N") && regra::txAberto(linhas, "COBRARSIM").trimmed() != QLatin1String("S"));
-        if (muda) {
-            linhas->edit();
-            regra::poe(linhas, "COBRAR", cobrar ? QStringLiteral("S") : QStringLiteral("N"));
-            linhas->post();
+    // Every line changes or none does.
+    cadcps::postaJuntas(linhas, [&] {
+        linhas->first();
+        while (!linhas->eof()) {
+            const QString atual = regra::txAberto(linhas, "COBRAR").trimmed();
+            // Products marked as always charged keep their flag.
+            const bool muda = cobrar ? atual != QLatin1String("S")
+                                     : (atual != QLatin1String("N") && regra::txAberto(linhas, "COBRARSIM").trimmed() != QLatin1String("S"));
+            if (muda) {
+                linhas->edit();
+                regra::poe(linhas, "COBRAR", cobrar ? QStringLiteral("S") : QStringLiteral("N"));
+                linhas->post();
+            }
+            linhas->next();
         }
-        linhas->next();
-    }
+    });
 }

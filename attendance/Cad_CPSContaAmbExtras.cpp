@@ -18,8 +18,10 @@
 #include "attendance/CPSMotivoAIH.h"
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
+#include "attendance/ContaAmbLinhas.h"
 #include "attendance/FormBarraCodigoAmb.h"
 #include "attendance/OpmSUS.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
@@ -128,7 +130,7 @@ void TCad_CPS::TabSheet1Show()
 {
     if (Coluna24.isEmpty()) {
         // Paid at the act: for a user given the right, never the master user.
-        const bool pagoNoAto = regrascadastro::usuarioLogado(*Dados()) != 1 &&
+        const bool pagoNoAto = !UsuarioMestre(regrascadastro::usuarioLogado(*Dados())) &&
                                DireitoCPS(Direito::Permissao, QStringLiteral("Informar pagamento do médico no ato"));
         Coluna24 = pagoNoAto ? QStringLiteral("S") : QStringLiteral("N");
     }
@@ -167,21 +169,17 @@ void TCad_CPS::GridProcedimentoBarras()
     posicionaConvenio();
     auto* dialogo = ui::dialogoProprio<TFormBarraCodigoAmb>(this);
     if (dialogo->ShowModalParts() != 1) return;
-    for (const QString& linha : dialogo->linhas()) {
-        const TFormBarraCodigoAmb::Item item = TFormBarraCodigoAmb::item(linha);
-        if (linhas->state() == db::State::Browse) linhas->append();
-        try {
+    // A refused line stops the entry and takes back the lines before it.
+    cadcps::postaJuntas(linhas, [&] {
+        for (const QString& linha : dialogo->linhas()) {
+            const TFormBarraCodigoAmb::Item item = TFormBarraCodigoAmb::item(linha);
+            if (linhas->state() == db::State::Browse) linhas->append();
             regra::poe(linhas, "CODIGOSERV", item.codigoServ);
             regra::poe(linhas, "GRUPOSUS", item.grupo);
             regra::poe(linhas, "CODIGOAMB", item.codigo);
             linhas->post();
-        } catch (...) {
-            // A refused line stops the entry; the lines posted before stay,
-            // and the refused one is not left half-typed in the grid.
-            if (linhas->state() == db::State::Insert) linhas->cancel();
-            throw;
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- double click on a line

@@ -14,6 +14,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 
 void cadcps::gravaColunaLinha(db::DataSet* linhas, const QString& coluna, const QVariant& valor)
@@ -30,6 +31,27 @@ void cadcps::gravaColunaLinha(db::DataSet* linhas, const QString& coluna, const 
     linhas->locate(QStringLiteral("INDICE"), {chave});
 }
 
+void cadcps::postaJuntas(db::DataSet* linhas, const std::function<void()>& posta, const char* chave)
+{
+    const QString campo = QLatin1String(chave);
+    const QVariant atual = linhas->isEmpty() ? QVariant() : linhas->fieldByName(campo)->value();
+    try {
+        db::TransactionUnit unidade(SGBD()->TransFatura);
+        posta();
+        unidade.store();
+    } catch (...) {
+        try {
+            if (linhas->state() != db::State::Browse) linhas->cancel();
+            linhas->close();
+            linhas->open();
+            if (!atual.isNull()) linhas->locate(campo, {atual});
+        } catch (...) {
+            os::logSwallowed("cadcps::postaJuntas");
+        }
+        throw;
+    }
+}
+
 int cadcps::lancaSessoes(db::DataSet* linhas, int total)
 {
     if (!linhas || !linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse) return 0;
@@ -37,19 +59,16 @@ int cadcps::lancaSessoes(db::DataSet* linhas, int total)
     if (codigo.isEmpty() || codigo == QLatin1String("0")) return 0;
     const QVariant medico = linhas->fieldByName(QStringLiteral("A_MEDICOS"))->value();
     int lancadas = 0;
-    for (int i = 1; i < total; ++i) {
-        linhas->append();
-        try {
+    // The sessions are stored together: a refused one takes back those before it.
+    postaJuntas(linhas, [&] {
+        for (int i = 1; i < total; ++i) {
+            linhas->append();
             linhas->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(codigo);
             if (!medico.isNull()) linhas->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(medico);
             linhas->post();
-        } catch (...) {
-            // A refused line is not left half typed; the ones posted before stay.
-            if (linhas->state() != db::State::Browse) linhas->cancel();
-            throw;
+            ++lancadas;
         }
-        ++lancadas;
-    }
+    });
     return lancadas;
 }
 

@@ -5,10 +5,18 @@ namespace db {
 class DataSet;
 }
 
+#include <functional>
+
 class QString;
 class QVariant;
 
 namespace cadcps {
+
+// Runs `posta`, which posts several lines of an account dataset keyed by
+// `chave`, as one unit of the main transaction: all of them are stored or
+// none. On a refusal or an error the pending line is cancelled, the lines are
+// read again (standing on the line they stood on) and the exception goes on.
+void postaJuntas(db::DataSet* linhas, const std::function<void()>& posta, const char* chave = "INDICE");
 
 // Appends copies of the current procedure line (code and professional) until
 // the session count is reached with it; each copy is priced by the account's

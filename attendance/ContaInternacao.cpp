@@ -5,6 +5,7 @@
 #include "attendance/ContaInternacao.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
@@ -23,12 +24,15 @@
 #include <QtWidgets/QTabWidget>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/ContaAmbLinhas.h"
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/KitTratamento.h"
 #include "attendance/AutoriaConta.h"
 #include "attendance/MudaTipodeConta.h"
 #include "attendance/TransfTratProc.h"
 #include "attendance/LancamentoHorario.h"
+#include "core/Arredonda.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -347,7 +351,7 @@ void TContaInternacao::ligaGrades()
                 [this, g](int coluna) { ui::runGuarded([this, g, coluna] { Ordena(g, coluna); }); });
     }
     // "Pago no ato" shows for a user given the right, never for the master user.
-    const bool pagoNoAto = PrecificacaoMatMed().usuario() != 1 &&
+    const bool pagoNoAto = !UsuarioMestre(PrecificacaoMatMed().usuario()) &&
                            m_janela->DireitoCPS(TCad_CPS::Direito::Permissao, QStringLiteral("Informar pagamento do médico no ato"));
     mostraColuna(gp, "A_SITUACAO", pagoNoAto);
 }
@@ -367,12 +371,21 @@ void TContaInternacao::ligaMenus()
                  [this](bool v) { mostraColuna(m_procedimentos, "CODIGOAMB1", v); }, true);
     contaIntItem(Menu3, "ReorganizarDatapeloFechamentodaParcela1", "Reorganizar Data pelo Fechamento da Parcela",
                  [this](bool) { ReorganizarDatapeloFechamentodaParcela1Click(); });
+    contaIntItem(Menu3, "Calcular20Doppler1", "Calcular 20% Doppler", [this](bool) { Calcular20Doppler1Click(); });
+    contaIntItem(Menu3, "Calcular70somentesobreProcedimento1", "Calcular 70% somente sobre Procedimento",
+                 [this](bool) { PercentualSobreProcedimento(0.7); });
+    contaIntItem(Menu3, "Calcular50somentesobreProcedimento1", "Calcular 50% somente sobre Procedimento",
+                 [this](bool) { PercentualSobreProcedimento(0.5); });
+    contaIntItem(Menu3, "Calcular80paraRessonncia1", "Calcular 80% para Ressonância", [this](bool) { PercentualSobreProcedimento(0.8); });
+    connect(Menu3, &QMenu::aboutToShow, this, [this] { ui::runGuarded([this] { Menu3Popup(); }); });
 
     MenuMatMedInt = new QMenu(this);
     MenuMatMedInt->setObjectName(QStringLiteral("MenuMatMedInt"));
     contaIntItem(MenuMatMedInt, "ExibirCdigoTissInt", "Exibir Código Tiss", [this](bool v) { mostraColuna(m_matmed, "TISSBRAS", v); }, true);
     contaIntItem(MenuMatMedInt, "ExibirCustodoMatMed1", "Exibir Custo do Mat/Med", [this](bool v) { mostraColuna(m_matmed, "CUSTO", v); }, true);
     contaIntItem(MenuMatMedInt, "d1", "Colocar itens de mat/med para cobrar = N", [this](bool) { d1Click(); });
+    contaIntItem(MenuMatMedInt, "ColocaritensdematmedparacobrarS1", "Colocar itens de mat/med para cobrar = S",
+                 [this](bool) { ColocaritensdematmedparacobrarS1Click(); });
 
     for (auto [grade, menu] : {std::pair{m_tratamentos, Menu4}, std::pair{m_procedimentos, Menu3}, std::pair{m_matmed, MenuMatMedInt}}) {
         grade->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -528,9 +541,13 @@ void TContaInternacao::SpeedButton50Click()
     }
 }
 
-void TContaInternacao::d1Click()
+void TContaInternacao::d1Click() { cobrarMatMed(QStringLiteral("N")); }
+
+void TContaInternacao::ColocaritensdematmedparacobrarS1Click() { cobrarMatMed(QStringLiteral("S")); }
+
+void TContaInternacao::cobrarMatMed(const QString& cobrar)
 {
-    if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar = N?"))) return;
+    if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar todos itens para cobrar = ") + cobrar + QLatin1Char('?'))) return;
     db::DataSet* mm = DadosInternacao()->Inter32;
     if (!mm->active()) return;
     if (mm->state() != db::State::Browse) mm->cancel();
@@ -539,15 +556,79 @@ void TContaInternacao::d1Click()
         QWidget* w;
         ~Volta() { w->setUpdatesEnabled(true); }
     } volta{m_matmed};
-    mm->first();
-    while (!mm->eof()) {
-        if (regra::tx(mm, "COBRAR").trimmed() != QLatin1String("N")) {
+    // The keys first: a post may reopen the lines. Every line changes or none.
+    QVariantList chaves;
+    for (mm->first(); !mm->eof(); mm->next())
+        if (regra::tx(mm, "COBRAR").trimmed() != cobrar) chaves << regra::campo(mm, "INTER3NO")->value();
+    cadcps::postaJuntas(mm, [&] {
+        for (const QVariant& chave : chaves) {
+            if (!mm->locate(QStringLiteral("INTER3NO"), {chave})) continue;
             mm->edit();
-            regra::poe(mm, "COBRAR", QStringLiteral("N"));
+            regra::poe(mm, "COBRAR", cobrar);
             mm->post();
         }
-        mm->next();
+    }, "INTER3NO");
+}
+
+void TContaInternacao::Menu3Popup()
+{
+    db::DataSet* parte = DadosInternacao()->Inter2;
+    db::Query* cv = DadosConvenios()->Convenio;
+    if (!parte->active() || parte->isEmpty()) return;
+    if (!cv->active()) cv->open();
+    cv->locate(QStringLiteral("CONVENIO"), {regra::campo(parte, "CONVENIO")->value()});
+    if (QAction* a = Menu3->findChild<QAction*>(QStringLiteral("Calcular20Doppler1")))
+        a->setEnabled(regra::inteiro(cv, "TABCBHPM") == 0);
+}
+
+void TContaInternacao::Inter3CODIGOAMBValidate(db::Field& campo)
+{
+    db::DataSet* parte = DadosInternacao()->Inter2;
+    if (!regra::txAberto(parte, "A_ENVIO").trimmed().isEmpty())
+        regra::recusa(ui::MsgKind::Information, QStringLiteral("Conta já enviada!\rContacte com o Faturamento"));
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT CODIGOSERV, A_NOME FROM SERVICOS WHERE TABELA = :TABELA AND A_CODAMB = :CODIGO"));
+    q.setParam(QStringLiteral("TABELA"), regra::inteiro(DadosConvenios()->Convenio, "TABHON"));
+    q.setParam(QStringLiteral("CODIGO"), campo.asString().trimmed());
+    q.open();
+    if (q.isEmpty()) {
+        ui::warning(QStringLiteral("Não foi encontrado código para Acrescimo de 20% na Tabela do convênio"));
+        return;
     }
+    db::DataSet* linhas = DadosInternacao()->Inter3;
+    regra::poe(linhas, "CODIGOSERV", regra::campo(&q, "CODIGOSERV")->value());
+    if (db::Field* nome = linhas->findField(QStringLiteral("A_NOME")); nome && !nome->readOnly) nome->setValue(regra::tx(&q, "A_NOME"));
+}
+
+void TContaInternacao::Calcular20Doppler1Click()
+{
+    db::DataSet* linhas = DadosInternacao()->Inter3;
+    if (!linhas->active() || linhas->isEmpty()) return;
+    Menu3Popup();
+    // The add-on code takes the table's key and name without a price; the
+    // data module's rule comes back on every way out.
+    db::Field* codigo = linhas->fieldByName(QStringLiteral("CODIGOAMB"));
+    auto regraCodigo = codigo->onValidate.replace([this](db::Field& f) { Inter3CODIGOAMBValidate(f); });
+    auto volta = qScopeGuard([codigo, &regraCodigo] { (void)codigo->onValidate.replace(std::move(regraCodigo)); });
+    if (linhas->state() == db::State::Browse) linhas->edit();
+    regra::poe(linhas, "CODIGOAMB", QStringLiteral("33010242"));
+    regra::poe(linhas, "VALOR", core::Arredonda((regra::num(linhas, "VALOR") - regra::num(linhas, "A_FILME")) * 0.2));
+    regra::poe(linhas, "A_FILME", 0);
+    linhas->post();
+}
+
+void TContaInternacao::PercentualSobreProcedimento(double p)
+{
+    db::DataSet* linhas = DadosInternacao()->Inter3;
+    if (!linhas->active() || linhas->isEmpty()) return;
+    // A line without a film part stays as it is.
+    const double filme = regra::num(linhas, "A_FILME");
+    if (filme == 0) return;
+    if (linhas->state() == db::State::Browse) linhas->edit();
+    regra::poe(linhas, "VALOR", core::Arredonda(filme + (regra::num(linhas, "VALOR") - filme) * p));
+    regra::poe(linhas, "A_FILME", 0);
+    linhas->post();
 }
 
 void TContaInternacao::ReorganizarDatapeloFechamentodaParcela1Click()

@@ -12,9 +12,13 @@
 #include <memory>
 
 class QMenu;
+class QString;
 class QPushButton;
 class QTabWidget;
 class TCad_CPS;
+namespace db {
+class Field;
+}
 namespace ui {
 class DBGrid;
 }
@@ -48,6 +52,17 @@ public:
     void SpeedButton43Click();
     void SpeedButton50Click();
     void d1Click();
+    // "Colocar itens de mat/med para cobrar = S": every line of the treatment charged, all or none.
+    void ColocaritensdematmedparacobrarS1Click();
+    // The add-on percentages of the current procedure line (Menu3): the 20 %
+    // Doppler under its own code, and p of the value without film plus the film.
+    void Calcular20Doppler1Click();
+    void PercentualSobreProcedimento(double p);
+    // Menu3 about to show: the 20 % item only for an insurer without CBHPM table.
+    void Menu3Popup();
+    // The substitute code rule of the add-ons: the table's key and name,
+    // never a price.
+    void Inter3CODIGOAMBValidate(db::Field& campo);
     void ReorganizarDatapeloFechamentodaParcela1Click();
     void BitBtn10Click();
     void BitBtn11Click();
@@ -69,6 +84,8 @@ private:
     void ligaMenus();
     void habilitaFerramentas();
     void mostraColuna(ui::DBGrid* grade, const char* campo, bool visivel);
+    // Every mat/med line of the treatment gets the charge flag, after the question.
+    void cobrarMatMed(const QString& cobrar);
 
     TCad_CPS* m_janela;
     std::unique_ptr<Ui::ContaInternacao> m_ui;

@@ -11,6 +11,7 @@
 
 #include "core/Arredonda.h"
 #include "core/Datas.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
@@ -207,7 +208,7 @@ void ChecaConta()
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     const bool enviada = contaIntEnviada(parte);
-    if (enviada && PrecificacaoMatMed().usuario() != 1) {
+    if (enviada && !UsuarioMestre(PrecificacaoMatMed().usuario())) {
         ui::error(QStringLiteral("Conta com data de Envio ou data de Fatura\rImpossivel Checar Conta"));
         db::abort();
     }
@@ -433,7 +434,6 @@ bool Recalcula(bool silencioso, bool paginaConta)
         parte->edit();
         parte->post();
     }
-    ui::information(QStringLiteral("Calculo Realizado com Exito"));
     db::Query marca;
     NaPrincipal(marca);
     marca.setSql(QStringLiteral("UPDATE INTER2 SET DATAULTIMORECALC = CURRENT_TIMESTAMP WHERE CODIGOINT = :INT AND TRATAMENTO = :TRAT"));
@@ -441,6 +441,7 @@ bool Recalcula(bool silencioso, bool paginaConta)
     marca.setParam(QStringLiteral("TRAT"), tratamento);
     marca.execSQL();
     juntos.store();
+    ui::information(QStringLiteral("Calculo Realizado com Exito"));
     return true;
 }
 

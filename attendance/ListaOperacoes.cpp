@@ -14,6 +14,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/FiltroCPS.h"
 #include "core/Arredonda.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -180,7 +181,7 @@ void TOperacoesLista::SpeedButton6Click()
 
 void TOperacoesLista::SpeedButton25Click()
 {
-    const bool mestre = Sessao().UsuarioEmUso.trimmed() == QLatin1String("1");
+    const bool mestre = UsuarioMestre(Sessao().UsuarioEmUso);
     percorre([&] {
         posicionaConvenio(regra::inteiro(DadosAtendimento()->CPSPesquisa, "CONVENIO"));
         if (!convenioParticular()) return;

@@ -124,8 +124,9 @@ struct ReceberLancamento {
 };
 
 // Launches the header, or finds the one this register launched before under
-// the same origin; that one takes the new amount while nothing was paid on it.
-QVariant receberLanca(TSGBD* s, const ReceberLancamento& l)
+// the same origin; that one takes the new amount while nothing was paid on
+// it. `aberto` tells whether the header is still open and unpaid.
+QVariant receberLanca(TSGBD* s, const ReceberLancamento& l, bool* aberto = nullptr)
 {
     db::Query lanca(s->Financeiro, s->TransFinanceiro);
     lanca.setSql(QStringLiteral("EXECUTE PROCEDURE LANCACPRFIN(:FORNECEDOR, :DEPTO, :CUSTOS, 'R', :VENCIMENTO, :VALOR, 0, 0, 0, :DESCONTO, 0, 0, 0, "
@@ -157,6 +158,7 @@ QVariant receberLanca(TSGBD* s, const ReceberLancamento& l)
     acerta.setParam(QStringLiteral("TAXAADM"), l.taxa);
     acerta.setParam(QStringLiteral("CODIGO"), numero);
     acerta.execSQL();
+    if (aberto) *aberto = acerta.rowsAffected() > 0;
     return numero;
 }
 
@@ -360,15 +362,23 @@ void TControleRecibos::ExportaContasReceber(int convenio)
 
     // The header and its instalments are one change of the financial database.
     receberTransacao(s, l.documento, [&]() -> QVariantList {
-        const QVariant numero = receberLanca(s, l);
-        if (!numero.isNull()) {
+        bool aberto = false;
+        const QVariant numero = receberLanca(s, l, &aberto);
+        // The instalments of an open header follow the receipts (amounts,
+        // forms, due dates); those of a paid one are never rebuilt.
+        if (!numero.isNull() && aberto) {
             db::Query conta(s->Financeiro, s->TransFinanceiro);
-            conta.setSql(QStringLiteral("SELECT COUNT(*) FROM CPR2 WHERE NUMEROCPR = :N"));
+            conta.setSql(QStringLiteral("SELECT PARCELA, FORMAPAG, VENCIMENTO FROM CPR2 WHERE NUMEROCPR = :N ORDER BY NUMERO"));
             conta.setParam(QStringLiteral("N"), numero);
-            conta.open();
-            const int parcelas = conta.field(0)->asInteger();
+            int i = 0;
+            bool iguais = true;
+            for (conta.open(); !conta.eof(); conta.next(), ++i)
+                iguais = iguais && i < int(valores.size()) &&
+                         core::Arredonda(conta.field(0)->asFloat(), 2) == core::Arredonda(valores[size_t(i)], 2) &&
+                         conta.field(1)->asString().trimmed() == formas[i].left(21).trimmed() &&
+                         conta.field(2)->asDateTime().date() == vencimentos[size_t(i)];
             conta.close();
-            if (parcelas != int(valores.size())) {
+            if (!iguais || i != int(valores.size())) {
                 for (const char* sql : {"DELETE FROM CPR3 WHERE NUMEROCPR = :N", "DELETE FROM CPR2 WHERE NUMEROCPR = :N"}) {
                     db::Query apaga(s->Financeiro, s->TransFinanceiro);
                     apaga.setSql(QString::fromLatin1(sql));

@@ -149,7 +149,7 @@ bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVe
 
     const QString usuario = usuarioEmUso();
     bool permitido = false;
-    if (usuario == QLatin1String("1"))
+    if (UsuarioMestre(usuario))
         permitido = true;
     else if (usuario.isEmpty() || !acessosDados().Acesso->active())
         return false;
@@ -159,9 +159,13 @@ bool ChecaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVe
 
     if (permitido && catalogo.locate(QStringLiteral("PROGRAMA"), {chave})
         && campoAtual(catalogo, "RELATORIO") == QLatin1String("D"))
-        confirmaDigital(usuario == QLatin1String("1") ? codigoDoVendedor() : usuario.toInt());
+        confirmaDigital(UsuarioMestre(usuario) ? codigoDoVendedor() : usuario.toInt());
     return permitido;
 }
+
+bool UsuarioMestre(int usuario) { return usuario == 1; }
+
+bool UsuarioMestre(const QString& usuario) { return usuario.trimmed() == QLatin1String("1"); }
 
 bool VerificaAcessoPrograma(const QString& programa, int menuHorizontal, int menuVertical, int subMenu, const QString& tipo)
 {
@@ -174,7 +178,7 @@ bool VerificaAcessoPrograma(const QString& programa, int menuHorizontal, int men
         registra(catalogo, programa, menuHorizontal, menuVertical, subMenu, tipo);
 
     const int usuario = codigoDoVendedor();
-    if (usuario == 1) return true;
+    if (UsuarioMestre(usuario)) return true;
     return acessosDados().Acesso->active() && acessosDados().Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, programa});
 }
 

@@ -9,6 +9,11 @@ namespace db {
 class DataSet;
 }
 
+// The administrator (the master user, code 1): he passes the checks of
+// rights, locks of sent accounts and the like. The one place that knows him.
+bool UsuarioMestre(int usuario);
+bool UsuarioMestre(const QString& usuario);
+
 // The general check of menu handlers and windows. Registers the program
 // (trimmed, first 46 characters) when missing, then answers whether the
 // logged-in user (TPrincipal::UsuarioEmUso) may use it: the administrator

@@ -354,8 +354,10 @@ void pacoteProcedimentoDialogo(TDados& d, const pacote::Inclusao& inc, const Pac
     }
 }
 
+// A package row's flag goes through pacoteCobrar; an insurer's extra is
+// stored charged ("S") whatever its pricing said.
 void pacoteMaterial(TDados& d, const QDate& data, const QString& codigo, int quantidade, const QString& cobrar, int medico,
-                    const QString& prefixoErro)
+                    const QString& prefixoErro, bool extra = false)
 {
     db::DataSet* it = DadosConta()->CPS3;
     try {
@@ -365,8 +367,8 @@ void pacoteMaterial(TDados& d, const QDate& data, const QString& codigo, int qua
         regra::poe(it, "CODIGOMM", codigo.toInt());
         regra::poe(it, "QUANTIDADE", quantidade);
         if (medico > 0) regra::poe(it, "A_MEDICOS", medico);
-        if (cobrar == QLatin1String("S"))
-            regra::poe(it, "COBRAR", cobrar);
+        if (extra)
+            regra::poe(it, "COBRAR", QStringLiteral("S"));
         else
             pacoteCobrar(it, cobrar);
         it->post();
@@ -506,8 +508,8 @@ void IncluiItensPacote(const Inclusao& inc)
         // What the insurer adds beyond the package, as stored.
         for (const PacoteExtra& e : extras)
             if (e.codigo != 0)
-                pacoteMaterial(d, inc.data, QString::number(e.codigo), e.quantidade, QStringLiteral("S"), 0,
-                               QStringLiteral("Codigo Mat/Med "));
+                pacoteMaterial(d, inc.data, QString::number(e.codigo), e.quantidade, QString(), 0,
+                               QStringLiteral("Codigo Mat/Med "), true);
     }
     unidade.store();
 }
@@ -658,7 +660,7 @@ void InserePacoteGravacao(int codigoPacote)
         }
         for (const PacoteExtra& e : extras)
             if (e.codigo != 0 && !materiaisNaConta.contains(e.codigo))
-                pacoteMaterial(d, dia, QString::number(e.codigo), e.quantidade, QStringLiteral("S"), 0, QStringLiteral("Codigo Mat/Med "));
+                pacoteMaterial(d, dia, QString::number(e.codigo), e.quantidade, QString(), 0, QStringLiteral("Codigo Mat/Med "), true);
     }
     unidade.store();
 }

@@ -123,17 +123,17 @@ void TPrecoInternacao::travaEnvio(bool permitido)
 void TPrecoInternacao::Inter3BeforeInsert(db::DataSet&)
 {
     if (m_lancandoPendentes) return;
-    travaEnvio(PrecoProcedimento().usuario() == 1);
+    travaEnvio(UsuarioMestre(PrecoProcedimento().usuario()));
 }
 
 void TPrecoInternacao::Inter3BeforeEdit(db::DataSet&)
 {
-    travaEnvio(PrecoProcedimento().usuario() == 1 || Sessao().SuperServer);
+    travaEnvio(UsuarioMestre(PrecoProcedimento().usuario()) || Sessao().SuperServer);
 }
 
 void TPrecoInternacao::Inter3BeforeDelete(db::DataSet& ds)
 {
-    travaEnvio(PrecoProcedimento().usuario() == 1);
+    travaEnvio(UsuarioMestre(PrecoProcedimento().usuario()));
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (parte->state() == db::State::Insert || parte->state() == db::State::Edit) parte->post();
     ReposicionarItem = 1;
@@ -580,7 +580,7 @@ void TPrecoInternacao::Inter3CODIGOAMBValidate(db::Field& campo)
                     tabela = cv->fieldByName(QStringLiteral("TABCBHPM"))->isNull() ? regra::inteiro(cv, "TABHON")
                                                                                    : regra::inteiro(cv, "TABCBHPM");
             }
-            const bool pacote = pp.usuario() == 1 ||
+            const bool pacote = UsuarioMestre(pp.usuario()) ||
                                 VerificaAcessoPrograma(QStringLiteral("Lançar Pacote na Conta"), 0, 0, 0,
                                                              QStringLiteral("P"));
             if (!pacote) excluiP = QStringLiteral("P");

@@ -399,7 +399,7 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
             e.precoTabelaProf = true;
         }
     }
-    const bool pacote = usuario() == 1 ||
+    const bool pacote = UsuarioMestre(usuario()) ||
                         VerificaAcessoPrograma(QStringLiteral("Lançar Pacote na Conta"), 0, 0, 0, QStringLiteral("P"));
     const bool filtraGrupo = e.grupo == 10 && checaTipoTabelaConv(convenio);
     const QString grupo = regra::nulo(it, "GRUPOSUS") ? QStringLiteral("00") : regra::tx(it, "GRUPOSUS");

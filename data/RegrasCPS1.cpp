@@ -1,3 +1,4 @@
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/RegrasCPS1.h"
 
@@ -345,7 +346,7 @@ void TRegrasCPS1::BloqueaCPSConferido()
 {
     if (regra::tx(DadosAtendimento()->CPS1, "CONFERIDO") != QLatin1String("1")) return;
     ui::error(QStringLiteral("CPS já está conferido impossível alteração"));
-    if (usuario() != 1) db::abort();
+    if (!UsuarioMestre(usuario())) db::abort();
 }
 
 void TRegrasCPS1::mostraUltimaAlteracao(const char* colunaUsuario, const char* colunaData)

@@ -1,3 +1,4 @@
+#include "data/Acessos.h"
 #include "data/RegrasCPS1Campos.h"
 
 #include <QtCore/QDate>
@@ -216,7 +217,7 @@ void TRegrasCPS1Campos::CPS1A_DATAFATValidate(db::Field& f)
     const auto travaDoTipo = [&](const QDate& t, int numero) {
         if (!t.isValid() || !data.isValid() || t < data) return;
         ui::error(rcpTravaInclusao(numero));
-        if (usuario() != 1) db::abort();
+        if (!UsuarioMestre(usuario())) db::abort();
     };
     if (tipo == 1) travaDoTipo(trava, 3);
     if (tipo == 2) travaDoTipo(trava1, 4);

@@ -337,7 +337,7 @@ void TPrecoProcedimento::adicionaLinhasPendentes(const QDateTime& data, const QD
 
 void TPrecoProcedimento::CPS2BeforeDelete(db::DataSet&)
 {
-    if (usuario() != 1 &&
+    if (!UsuarioMestre(usuario()) &&
         VerificaAcessoPrograma(QStringLiteral("Não Deletar itens de Cobrança do CPS"), 0, 0, 0, QStringLiteral("P")))
         regra::recusa(ui::MsgKind::Error,
                   QStringLiteral("Usuário com negação a Exclusão de itens\rde Cobrança! Se quiser permitir que o "

@@ -1,4 +1,5 @@
 #include "core/Documentos.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/RegrasCadastro.h"
 
@@ -136,7 +137,7 @@ void TRegrasCadastro::MedicosAfterEdit(db::DataSet& ds)
 
 void TRegrasCadastro::MedicosBeforeDelete(db::DataSet& ds)
 {
-    if (regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") != QLatin1String("S") && usuario() != 1)
+    if (regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") != QLatin1String("S") && !UsuarioMestre(usuario()))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem permissão para Excluir!"));
     const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
     if (cadTemLinha("CPS2", medico))

@@ -264,7 +264,7 @@ void TRegrasExames::IBDataSet1CODIGOAMBValidate(db::Field& f)
         const QString semVigencia = QStringLiteral("Procedimento não Cadastrado ou não esta mais em vigência");
         if (vigente.isEmpty()) recusa(ui::MsgKind::Error, semVigencia);
         d.TabProc = vigente.value(QStringLiteral("TABELA")).toInt();
-        const bool pacote = usuario() == 1 ||
+        const bool pacote = UsuarioMestre(usuario()) ||
                             VerificaAcessoPrograma(QStringLiteral("Lançar Pacote na Conta"), 0, 0, 0, QStringLiteral("P"));
         QVariantMap naData = args;
         naData.insert(QStringLiteral("DATA"), regra::data(DadosAtendimento()->CPS1, "A_DATAFAT").date());

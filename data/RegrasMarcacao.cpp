@@ -178,7 +178,7 @@ void TRegrasMarcacao::MarcacaoAfterInsert(db::DataSet& ds)
         ds.cancel();
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Favor Selecionar um Profissional antes de abrir um horário"));
     }
-    if (usuario() != 1 && regra::txAberto(DadosUsuarios()->Acesso, "INCLUIR") == QLatin1String("N")) {
+    if (!UsuarioMestre(usuario()) && regra::txAberto(DadosUsuarios()->Acesso, "INCLUIR") == QLatin1String("N")) {
         ds.cancel();
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não Autorizado a Incluir"));
     }
@@ -240,7 +240,7 @@ void TRegrasMarcacao::MarcacaoCODIGOPACValidate(db::Field& f)
     if (ds->state() == db::State::Edit && marIniciado(marCampo(*ds, "STATUS")->asInteger()))
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é possivel modificar o Codigo do Paciente\ro atendimento já esta iniciado."));
     if (f.isNull() || f.asFloat() == 0) {
-        if (usuario() != 1 && regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") == QLatin1String("N"))
+        if (!UsuarioMestre(usuario()) && regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") == QLatin1String("N"))
             regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
         return;
     }
@@ -352,7 +352,7 @@ void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)
                                                        "Necessitando realmente alterar,\rsolicite ao médico abra novamente o atendimento "
                                                        "do pacinte"));
     if (regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") != QLatin1String("S")) {
-        if (usuario() != 1) regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
+        if (!UsuarioMestre(usuario())) regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem Acesso a Excluir Horário"));
         return;
     }
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes)

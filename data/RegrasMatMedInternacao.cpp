@@ -1,4 +1,5 @@
 // Rules of the inpatient mat/med line (Inter32).
+#include "data/Acessos.h"
 #include "data/RegrasMatMedInternacao.h"
 
 #include <QtCore/QDateTime>
@@ -71,10 +72,10 @@ void TRegrasInter32::postaParte()
 void TRegrasInter32::Inter32BeforeInsert(db::DataSet&)
 {
     const int usuario = PrecificacaoMatMed().usuario();
-    PrecoInternacao().travaEnvio(usuario == 1 || regra::tx(DadosUsuarios()->Vendedor, "SUPERACESSO2") == QLatin1String("S"));
+    PrecoInternacao().travaEnvio(UsuarioMestre(usuario) || regra::tx(DadosUsuarios()->Vendedor, "SUPERACESSO2") == QLatin1String("S"));
 }
 
-void TRegrasInter32::Inter32BeforeEdit(db::DataSet&) { PrecoInternacao().travaEnvio(PrecificacaoMatMed().usuario() == 1); }
+void TRegrasInter32::Inter32BeforeEdit(db::DataSet&) { PrecoInternacao().travaEnvio(UsuarioMestre(PrecificacaoMatMed().usuario())); }
 
 void TRegrasInter32::Inter32BeforeDelete(db::DataSet& ds)
 {

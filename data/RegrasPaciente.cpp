@@ -1,5 +1,6 @@
 #include "core/Datas.h"
 #include "core/Documentos.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/RegrasPaciente.h"
 
@@ -384,7 +385,7 @@ void TRegrasPaciente::PACIENTEMATRICULAValidate(db::Field& f)
 
 void TRegrasPaciente::PacienteBeforePost(db::DataSet& ds)
 {
-    if (ds.state() == db::State::Edit && usuario() != 1) {
+    if (ds.state() == db::State::Edit && !UsuarioMestre(usuario())) {
         const QString antes = d.xcpf.trimmed();
         if (!antes.isEmpty() && antes != ds.fieldByName(QStringLiteral("A_CPF"))->asString().trimmed()) {
             ui::showMessage(ui::MsgKind::Warning,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosMatMed.h"
@@ -101,7 +102,7 @@ void TDados::MudaEmpresa(int Empresa)
 bool TDados::LoginDinamico()
 {
     if (valorDoCampo(DadosEmpresa()->Empresas, "LOGINDINAMICO").toString() != QLatin1String("S")) return true;
-    if (valorDoCampo(DadosUsuarios()->Vendedor, "CODIGO").toInt() == 1) return true;
+    if (UsuarioMestre(valorDoCampo(DadosUsuarios()->Vendedor, "CODIGO").toInt())) return true;
     return Sessao().Reautentica && Sessao().Reautentica();
 }
 

@@ -4,12 +4,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
+#include <QtCore/QVariant>
 #include <algorithm>
 #include <exception>
 #include <iterator>
 #include <stdexcept>
 
 #include "data/Parametros.h"
+#include "data/Sessao.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -182,7 +184,25 @@ TSGBD::~TSGBD()
     }
 }
 
-void TSGBD::FaturaAfterConnect(db::Database& d) { vBancoAtivo[static_cast<size_t>(d.tag)] = true; }
+void TSGBD::FaturaAfterConnect(db::Database& d)
+{
+    vBancoAtivo[static_cast<size_t>(d.tag)] = true;
+    if (&d == Fatura) NomeiaUsuario();
+}
+
+void TSGBD::NomeiaUsuario()
+{
+    if (!Fatura || !Fatura->connected()) return;
+    bool ok = false;
+    const int usuario = Sessao().UsuarioEmUso.trimmed().toInt(&ok);
+    db::Transaction t(Fatura);
+    db::Query q(Fatura, &t);
+    q.setSql(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'TAV_USUARIO', :USUARIO) FROM RDB$DATABASE"));
+    q.setParam(QStringLiteral("USUARIO"), ok ? QVariant(usuario) : QVariant());
+    q.open();
+    q.close();
+    t.commit();
+}
 void TSGBD::FaturaAfterDisconnect(db::Database& d) { vBancoAtivo[static_cast<size_t>(d.tag)] = false; }
 
 void TSGBD::descarta(db::Database*& d, db::Transaction*& t)

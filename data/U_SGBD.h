@@ -87,6 +87,10 @@ public:
 
     // Global handler of every exception no window caught.
     void ControleDeErroException(std::exception_ptr e);
+    // Names the logged-in user (the session's UsuarioEmUso, none when empty)
+    // on the main database's attachment, for the logs its triggers keep of
+    // deleted rows. Run at each connection and whenever a user logs in.
+    void NomeiaUsuario();
     // Asks the application to end (overridable in tests).
     std::function<void()> encerraAplicacao;
     bool encerramentoPedido() const { return m_encerrar; }

@@ -114,7 +114,7 @@ QStringList sqlConsultaDevolucao()
     return {QStringLiteral("SELECT Dev1.NUMERO, Dev1.DATA, Dev1.HORA, Dev1.CCUSTO, DEV1.CODIGO, Dev1.A_CODIGO1, Dev1.DATA1, "
                            "Dev2.LOTE, Dev2.VALIDADE, Dev1.DATA2, Dev2.NUMERO AS NUMERO1, Dev2.QUANTIDADE, Produtos.NUMERO AS "
                            "NUMERO2, Produtos.A_NOME, Produtos.TIPO, Dev1.CODIGOINT,  Ccusto.A_NOME AS A_NOME1, Dev2.CODIGOBARRA, "
-                           "Dev1.STOK, e.A_NOME AS NOMEESTOQUE, DEV1.Pedido, DEV1.TRATAMENTO"),
+                           "Dev1.STOK, e.A_NOME AS NOMEESTOQUE, DEV1.Pedido, DEV1.TRATAMENTO, Dev2.INDICE"),
             QStringLiteral("FROM DEV1 Dev1"),
             QStringLiteral("INNER JOIN DEV2 Dev2  ON  (Dev1.NUMERO = Dev2.CODDEV)  "),
             QStringLiteral("INNER JOIN CCUSTO Ccusto ON  (Dev1.CCUSTO = Ccusto.CCUSTO)  "),

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <cmath>
@@ -30,9 +31,9 @@ namespace {
 
 struct DrenoEntrada {
     qint64 codigo = 0;
-    double emitido = 0, devolvido = 0;
     int itemSaida = 0;
-    QList<int> itensSaida;   // every issue item of the product in the selection
+    // Every issue and return item of the product in the selection, with its quantity.
+    QList<QPair<int, double>> saidas, devolucoes;
     int ccusto = 0;
 };
 
@@ -137,14 +138,12 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
         const double qtd = drenoValor(saidas, "QUANTIDADE").toDouble();
         const int item = drenoValor(saidas, "SEQUENCIA").toInt();
         if (DrenoEntrada* e = entrada(codigo)) {
-            e->emitido += qtd;
-            e->itensSaida << item;
+            e->saidas.append({item, qtd});
         } else {
             DrenoEntrada n;
             n.codigo = codigo;
-            n.emitido = qtd;
             n.itemSaida = item;
-            n.itensSaida << item;
+            n.saidas.append({item, qtd});
             n.ccusto = drenoValor(saidas, "CCUSTO").toInt();
             entradas.push_back(n);
         }
@@ -158,12 +157,13 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
     drenoPercorre(devolucoes, [&] {
         const qint64 codigo = drenoValor(devolucoes, "NUMERO2").toLongLong();
         const double qtd = drenoValor(devolucoes, "QUANTIDADE").toDouble();
+        const int item = drenoValor(devolucoes, "INDICE").toInt();
         if (DrenoEntrada* e = entrada(codigo)) {
-            e->devolvido += qtd;
+            e->devolucoes.append({item, qtd});
         } else {
             DrenoEntrada n;
             n.codigo = codigo;
-            n.devolvido = qtd;
+            n.devolucoes.append({item, qtd});
             n.ccusto = drenoValor(devolucoes, "CCUSTO").toInt();
             entradas.push_back(n);
         }
@@ -200,9 +200,47 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
             }
         } fecha{linhas};
 
+        // An issue or return item counts in one drain only: the items an
+        // earlier drain took, whatever its period, are left out, and those
+        // taken now are marked with the line that charges them.
+        const auto marcado = [](const char* origem, int item) {
+            return !drenoPrimeiro(QStringLiteral("SELECT 1 FROM INTER32DRENO WHERE ORIGEM = :O AND ITEM = :I"),
+                                  {{QStringLiteral("O"), QString::fromLatin1(origem)}, {QStringLiteral("I"), item}})
+                        .isNull();
+        };
+        const auto marca = [&p](const char* origem, const QList<int>& itens, const QVariant& linha) {
+            for (int item : itens) {
+                db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+                q.setSql(QStringLiteral("INSERT INTO INTER32DRENO (ORIGEM, ITEM, CODIGOINT, INTER3NO) VALUES (:O, :I, :A, :L)"));
+                q.setParam(QStringLiteral("O"), QString::fromLatin1(origem));
+                q.setParam(QStringLiteral("I"), item);
+                q.setParam(QStringLiteral("A"), p.atendimento);
+                q.setParam(QStringLiteral("L"), linha);
+                q.execSQL();
+            }
+        };
         for (const DrenoEntrada& e : entradas) {
-            const double liquido = e.emitido - e.devolvido;
-            if (e.codigo <= 0 || liquido <= 0) continue;
+            if (e.codigo <= 0) continue;
+            double emitido = 0, devolvido = 0;
+            QList<int> itensSaida, itensDevolucao;
+            for (const auto& [item, qtd] : e.saidas)
+                if (!marcado("S", item)) {
+                    emitido += qtd;
+                    itensSaida << item;
+                }
+            for (const auto& [item, qtd] : e.devolucoes)
+                if (!marcado("D", item)) {
+                    devolvido += qtd;
+                    itensDevolucao << item;
+                }
+            const double liquido = emitido - devolvido;
+            // Issues and returns that cancel out are settled; returns beyond
+            // the issues stay free to offset later ones.
+            if (liquido == 0 && !itensSaida.isEmpty()) {
+                marca("S", itensSaida, QVariant());
+                marca("D", itensDevolucao, QVariant());
+            }
+            if (liquido <= 0) continue;
             const QVariant divisorV = drenoPrimeiro(QStringLiteral("SELECT DIVISOR FROM MATMED WHERE CODIGOMM = :C"),
                                                     {{QStringLiteral("C"), e.codigo}});
             // A divisor of 0 or 1 divides nothing.
@@ -222,16 +260,6 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
                     {{QStringLiteral("C"), e.codigo}, {QStringLiteral("V"), convenio}, {QStringLiteral("D"), dataLinha}});
                 if (!fator.isNull()) quantidade = liquido * fator.toDouble();
             }
-            // What earlier drains of these issue items already charged.
-            double jaDrenado = 0;
-            for (int item : e.itensSaida)
-                jaDrenado += drenoPrimeiro(QStringLiteral("SELECT SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT = :A AND "
-                                                          "CODIGOMM = :C AND SAIDA = :S"),
-                                           {{QStringLiteral("A"), p.atendimento}, {QStringLiteral("C"), e.codigo},
-                                            {QStringLiteral("S"), item}})
-                                 .toDouble();
-            const long long falta = std::llround(quantidade - jaDrenado);
-            if (falta <= 0) continue;
 
             linhas->append();
             linhas->fieldByName(QStringLiteral("COBRAR"))->setValue(QStringLiteral("S"));
@@ -256,8 +284,11 @@ int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& 
             }
             if (!unidadeNeg.isNull()) linhas->fieldByName(QStringLiteral("UNIDADENEGOCIO"))->setValue(unidadeNeg.toInt());
             if (horaLinha.isValid()) linhas->fieldByName(QStringLiteral("A_HORA"))->setValue(horaLinha);
-            linhas->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(falta);
+            linhas->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(std::llround(quantidade));
             linhas->post();
+            const QVariant linha = linhas->insertedKey().value(0);
+            marca("S", itensSaida, linha);
+            marca("D", itensDevolucao, linha);
             ++postadas;
         }
         unidade.store();

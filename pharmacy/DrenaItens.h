@@ -26,9 +26,10 @@ struct ParametrosDreno {
 bool PodeDrenar(const ParametrosDreno& p);
 
 // Posts the lines from the open issue and return lists (walked from their
-// first row and left there). A product's line holds only what earlier
-// drains of the same issue items did not post already, so draining a
-// selection again posts nothing new. All lines are stored together, once;
+// first row and left there). Each issue and return item counts in one drain
+// only (marked in INTER32DRENO): a product's line holds what the items no
+// earlier drain took give, so draining a selection again, or a period that
+// overlaps one drained before, posts nothing twice. All lines are stored together, once;
 // a refusal of any line stores none. Returns the lines posted; -1 when a
 // date check stopped the drain before the first line.
 int DrenaItens(db::Query& saidas, db::Query& devolucoes, const ParametrosDreno& p);

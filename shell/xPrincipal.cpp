@@ -403,6 +403,7 @@ void TPrincipal::ConfiguraSessao()
 
     UsuarioEmUso = campo(usuario, "CODIGO");
     const int codigo = UsuarioEmUso.toInt();
+    ignorandoFalhas("TPrincipal::ConfiguraSessao usuario", [] { SGBD()->NomeiaUsuario(); });
 
     // An empty expiry counts as long past.
     const QDate expira = usuario.fieldByName(QStringLiteral("EXPIRA"))->asDate();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Compatibilidade.h"
+#include "sus/InsProcedimentoSUS.h"
 
 namespace sus {
 
@@ -9,6 +10,8 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     // The compatible-procedure picker of the outpatient account.
     registro.add<TCompatibilidade>();
+    // The public-system procedure of several professionals (F4 of the attendance).
+    registro.add<TInsProcedimentoSUS>();
 }
 
 }  // namespace sus

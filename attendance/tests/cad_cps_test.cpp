@@ -591,6 +591,31 @@ TEST_F(CadCPSTest, ADeletedAttendanceKeepsItsReasonOnDeletadosAndFreesItsBed)
     EXPECT_EQ(s(c<QLabel>("LabelDeletados")->text()), "Itens do Atendimento Deletados pelos usuários");
 }
 
+// A delete that fails after the header's row went (here the database refuses
+// to delete the bed periods) is undone, and the window keeps showing the
+// attendance instead of an empty record.
+TEST_F(CadCPSTest, AFailedDeleteKeepsShowingTheAttendance)
+{
+    executa("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA, LEITO) VALUES (901, CURRENT_DATE - 2, '09:00', 900, 900)");
+    executa("CREATE EXCEPTION E_EXCLUSAO_TESTE 'periodo preso'");
+    executa("CREATE TRIGGER INTER4_EXCLUSAO_TESTE FOR INTER4 BEFORE DELETE AS BEGIN EXCEPTION E_EXCLUSAO_TESTE; END");
+    abre();
+    vaiPara(901);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        msgs.expectInput(QStringLiteral("Motivo"), QStringLiteral("Paciente desistiu"));
+        msgs.allowAny();
+        clica("Excluir");
+        EXPECT_NE(s(msgs.transcript()).find("periodo preso"), std::string::npos) << s(msgs.transcript());
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = 901").toInt(), 1);
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    ASSERT_FALSE(cab->isEmpty());
+    EXPECT_EQ(cab->fieldByName("CODIGOCPS")->asInteger(), 901);
+    EXPECT_EQ(cab->state(), db::State::Browse);
+}
+
 // "Classe Risco" shows the attendance's risk classification, where only the
 // professional's grading and the allergies can be changed.
 TEST_F(CadCPSTest, TheRiskClassificationOpensFromTheAttendance)

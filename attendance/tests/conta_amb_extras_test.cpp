@@ -142,6 +142,28 @@ TEST_F(ContaAmbExtras, BarcodesBecomePricedLinesInListOrder)
         EXPECT_TRUE(visto);
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 2);
+
+    // One reading is stored whole or not at all: the second of its lines is
+    // refused by the database, the first goes too.
+    executa("CREATE EXCEPTION E_BARRAS_TESTE 'linha recusada'");
+    executa("CREATE TRIGGER CPS2_BARRAS_TESTE FOR CPS2 BEFORE INSERT AS BEGIN "
+            "IF ((SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = NEW.CODIGOCPS2) >= 3) THEN EXCEPTION E_BARRAS_TESTE; END");
+    visto = false;
+    quandoModal<TFormBarraCodigoAmb>(visto, [](TFormBarraCodigoAmb* d) {
+        QTest::keyClicks(d->EditCodBarra, QStringLiteral("0431000010"));
+        QTest::keyClicks(d->EditCodBarra, QStringLiteral("0431000010"));
+        d->BitBtn1->click();
+    });
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny(ui::Answer::Yes);
+        ui::runGuarded([this] { janela->GridProcedimentoBarras(); });
+        EXPECT_NE(s(msgs.transcript()).find("linha recusada"), std::string::npos) << s(msgs.transcript());
+    }
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 2);
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
+    EXPECT_EQ(DadosConta()->CPS2->recordCount(), 2);
 }
 
 TEST_F(ContaAmbExtras, PrivateDiscountOfALineGoesToTheAttendance)

@@ -222,6 +222,21 @@ TEST_F(ContaAmbGrade, ChargeFlagsOfAllMatMedLinesKeepTheAlwaysCharged)
         menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarS1"))->trigger();
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1 AND COBRAR = 'S'").toInt(), 3);
+
+    // All lines or none: the database refuses the third, the first keeps its flag too.
+    executa("CREATE EXCEPTION E_COBRAR_TESTE 'linha presa'");
+    executa("CREATE TRIGGER CPS3_COBRAR_TESTE FOR CPS3 BEFORE UPDATE AS BEGIN "
+            "IF (NEW.INDICE = 3 AND NEW.COBRAR = 'N') THEN EXCEPTION E_COBRAR_TESTE; END");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("cobrar=Não?"), ui::Answer::Yes);
+        msgs.allowAny();
+        menu->findChild<QAction*>(QStringLiteral("ColocartodosositensparacobrarN1"))->trigger();
+        EXPECT_NE(s(msgs.transcript()).find("linha presa"), std::string::npos) << s(msgs.transcript());
+    }
+    EXPECT_EQ(valorGravado("SELECT LIST(INDICE || COBRAR) FROM (SELECT INDICE, COBRAR FROM CPS3 WHERE CODIGOCPS = 1 ORDER BY INDICE)").toString(),
+              QStringLiteral("1S,2S,3S"));
+    EXPECT_EQ(DadosConta()->CPS3->state(), db::State::Browse);
 }
 
 TEST_F(ContaAmbGrade, PercentagesOfTheCurrentLine)
@@ -747,6 +762,27 @@ TEST_F(ContaAmbFerramentas, TenSessionsRepeatTheLinesCodeAndProfessional)
     sessoes->trigger();
     DadosConta()->CPS2->cancel();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 10);
+}
+
+// A session refused part way (here the database refuses the fifth line)
+// takes back the sessions before it: the account keeps its one line.
+TEST_F(ContaAmbFerramentas, TenSessionsAreStoredTogetherOrNotAtAll)
+{
+    geral.reset();
+    linhaCPS2(1, "032026", "032026", 0);
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    executa("CREATE EXCEPTION E_SESSOES_TESTE 'sessao recusada'");
+    executa("CREATE TRIGGER CPS2_SESSOES_TESTE FOR CPS2 BEFORE INSERT AS BEGIN "
+            "IF ((SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = NEW.CODIGOCPS2) >= 4) THEN EXCEPTION E_SESSOES_TESTE; END");
+    ScriptedMessages msgs;
+    msgs.allowAny(ui::Answer::Yes);
+    acaoConta("MLanar10Sesses1")->trigger();
+    EXPECT_NE(s(msgs.transcript()).find("sessao recusada"), std::string::npos) << s(msgs.transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1);
+    EXPECT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
+    EXPECT_EQ(DadosConta()->CPS2->recordCount(), 1);
+    EXPECT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 1);
 }
 
 TEST_F(ContaAmbFerramentas, SpecialitiesFilledFromTheCurrentLineOnInOneGo)

@@ -4,6 +4,8 @@
 // closing of treatments and the emergency fee.
 #include <gtest/gtest.h>
 
+#include <QtGui/QAction>
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
@@ -308,6 +310,83 @@ TEST_F(ContaInternacaoJanela, TreatmentStartRules)
     EXPECT_TRUE(geral->transcript().contains(QStringLiteral("A conta precisa de um tratamento."))) << s(geral->transcript());
     parametro(QStringLiteral("TratamentoObrigatorio"), QStringLiteral("N"));
     janela_->NaoConfirmarClick();
+}
+
+// The success is told only once the recalculation is stored: when its last
+// write (the recalculation stamp) fails, the user sees the failure alone and
+// the line keeps its stored price.
+// The add-on percentages of an inpatient procedure line of 100.00 with film
+// 20.00: 50 % over the procedure gives 20 + 80 x 0.5 = 60.00 and no film; a
+// line without film is left alone; the 20 % Doppler takes code 33010242 and
+// (100 - 20) x 0.2 = 16.00. The mat/med lines all become charged.
+TEST_F(ContaInternacaoJanela, AddOnPercentagesAndChargeFlagsOfTheTreatment)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(true);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    pagina(false);
+    digitaLinha("DBGrid32", "CODIGOMM", QStringLiteral("901"));
+    executa("UPDATE INTER32 SET COBRAR = 'N'");
+    const int l1 = valor("SELECT MIN(INTER3NO) FROM INTER3").toInt(), l2 = valor("SELECT MAX(INTER3NO) FROM INTER3").toInt();
+    ASSERT_NE(l1, l2) << s(geral->transcript());
+    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 20 WHERE INTER3NO = :P0", {l1});
+    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 0 WHERE INTER3NO = :P0", {l2});
+    pagina(true);
+    db::DataSet* linhas = DadosInternacao()->Inter3;
+    const auto linha = [&](int chave) {
+        return valor(QStringLiteral("SELECT CODIGOAMB || '/' || VALOR || '/' || A_FILME FROM INTER3 WHERE INTER3NO = :P0"), {chave}).toString();
+    };
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {l1}));
+    conta->PercentualSobreProcedimento(0.5);
+    EXPECT_EQ(s(linha(l1)), "31000010/60.00/0.00");
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {l2}));
+    conta->PercentualSobreProcedimento(0.7);
+    EXPECT_EQ(s(linha(l2)), "31000010/100.00/0.00");
+
+    executa("UPDATE INTER3 SET VALOR = 100, A_FILME = 20 WHERE INTER3NO = :P0", {l1});
+    pagina(true);
+    ASSERT_TRUE(linhas->locate(QStringLiteral("INTER3NO"), {l1}));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Não foi encontrado código para Acrescimo de 20% na Tabela do convênio"));
+        conta->Calcular20Doppler1Click();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(s(linha(l1)), "33010242/16.00/0.00");
+    EXPECT_TRUE(conta->Menu3->findChild<QAction*>(QStringLiteral("Calcular20Doppler1"))->isEnabled());
+
+    pagina(false);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("colocar todos itens para cobrar = S?"), ui::Answer::Yes);
+        msgs.allowAny(ui::Answer::Yes);
+        conta->ColocaritensdematmedparacobrarS1Click();
+    }
+    EXPECT_EQ(valor("SELECT LIST(COBRAR) FROM INTER32 WHERE CODIGOINT = 1").toString(), QStringLiteral("S"));
+}
+
+TEST_F(ContaInternacaoJanela, RecalculationToldOnlyAfterItIsStored)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(true);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    ASSERT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 5.00) << s(geral->transcript());
+    executa("UPDATE MOEDASTAB SET A_VALOR = 1 WHERE MOEDAS = 5");
+    executa("CREATE EXCEPTION E_RECALCULO_TESTE 'carimbo recusado'");
+    executa("CREATE TRIGGER INTER2_RECALCULO_TESTE FOR INTER2 BEFORE UPDATE AS BEGIN "
+            "IF (NEW.DATAULTIMORECALC IS DISTINCT FROM OLD.DATAULTIMORECALC) THEN EXCEPTION E_RECALCULO_TESTE; END");
+    pagina(true);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Tem certeza que deseja recalcular o CPS?"), ui::Answer::Yes);
+    msgs.allowAny();
+    ui::runGuarded([this] { janela->SpeedButton30Click(); });
+    const std::string visto = s(msgs.transcript());
+    EXPECT_EQ(visto.find("Calculo Realizado com Exito"), std::string::npos) << visto;
+    EXPECT_NE(visto.find("carimbo recusado"), std::string::npos) << visto;
+    EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 5.00);
 }
 
 TEST_F(ContaInternacaoJanela, RecalculationTakesTheNewFeeTable)

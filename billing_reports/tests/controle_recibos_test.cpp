@@ -751,6 +751,50 @@ TEST_F(ReceberTest, InternacaoLancaNoDepartamentoDoUsuarioOQueFoiRecebido)
     EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
 }
 
+// An admission's receivable is what was received: a receipt changed from
+// 30 to 50 makes it 120 and its instalments 70 + 50. Once paid, a later
+// closing leaves the receivable and its instalments as they were.
+TEST_F(ReceberTest, ParcelasSeguemOsRecibosEParcelaPagaNaoERefeita)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, FATURANO, TIPOGUIA) VALUES (1, 1, 1, 10, :P0, :P1, 0, '2')",
+            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
+    abreAtendimento(1);
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    cliente();
+    recibo(70);
+    recibo(30, "2 - Cheque");
+    abre();
+    const auto parcelas = [this] {
+        return noFinanceiro(QStringLiteral("SELECT LIST(CAST(PARCELA AS INTEGER) || ':' || CAST(R.VALOR AS INTEGER), ' ') FROM "
+                                           "(SELECT P.PARCELA, R.VALOR FROM CPR2 P JOIN CPR3 R ON (R.INDICECPR2 = P.NUMERO) ORDER BY P.PARCELA) R"))
+            .toString();
+    };
+    janela->done(QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
+    EXPECT_EQ(s(parcelas()), "30:30 70:70");
+
+    executa("UPDATE RECIBO SET VALOR = 50 WHERE FORMAP = '2 - Cheque'");
+    janela->done(QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 120);
+    EXPECT_EQ(s(parcelas()), "50:50 70:70");
+    const QVariant chaves = noFinanceiro(QStringLiteral("SELECT LIST(NUMERO) FROM CPR2"));
+
+    {
+        db::Query q(sgbd->Financeiro, sgbd->Financeiro->defaultTransaction());
+        q.setSql(QStringLiteral("UPDATE CPR SET VALORPAGO = 120, SITUACAO = 'P'"));
+        q.execSQL();
+        sgbd->Financeiro->defaultTransaction()->commitRetaining();
+    }
+    executa("UPDATE RECIBO SET EXCLUIDO = 'S' WHERE FORMAP = '2 - Cheque'");
+    janela->done(QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 120);
+    EXPECT_EQ(s(parcelas()), "50:50 70:70");
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT LIST(NUMERO) FROM CPR2")), chaves);
+}
+
 TEST_F(ReceberTest, ContaAbaixoDeCemNaoELancada)
 {
     executa("UPDATE CPS1 SET VALORTOTAL = 99.99 WHERE CODIGOCPS = 1");

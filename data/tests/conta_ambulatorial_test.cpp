@@ -9,6 +9,7 @@
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
 #include "data/PrecoProcedimento.h"
+#include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -473,6 +474,38 @@ TEST_F(ContaAmbulatorial, CodeRoutinesOfTheInsurer)
 }
 
 // The locks of the attendance stop every change of its items.
+// A deleted item is logged with the user who deleted it, not its last
+// editor: the session's user is named on the main attachment at login and
+// at each connection. Outpatient items and inpatient lines alike.
+TEST_F(ContaAmbulatorial, ADeletedItemNamesTheUserWhoDeletedIt)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny(ui::Answer::Yes);
+    abreAtendimento();
+    lancaItem("31000010");
+    DadosConta()->CPS2->post();
+    executa("UPDATE CPS2 SET USER1 = 1, USER2 = 1");
+    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, USER1, USER2) VALUES (77, 1, 1, 901, 1, 1, 1)");
+    struct Volta {
+        ~Volta()
+        {
+            Sessao().UsuarioEmUso.clear();
+            SGBD()->NomeiaUsuario();
+        }
+    } volta;
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    sgbd->NomeiaUsuario();
+    abreAtendimento();
+    DadosConta()->CPS2->remove();
+    EXPECT_EQ(valorGravado("SELECT CODIGO FROM X_CPS2").toInt(), 5);
+
+    // A new attachment names the user too.
+    sgbd->Fatura->disconnect();
+    sgbd->Fatura->connect();
+    executa("DELETE FROM INTER32 WHERE INTER3NO = 77");
+    EXPECT_EQ(valorGravado("SELECT USER2 FROM X_INTER32").toInt(), 5);
+}
+
 TEST_F(ContaAmbulatorial, LocksRefuseChangesOfTheItems)
 {
     ScriptedMessages msgs;

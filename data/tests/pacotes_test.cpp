@@ -240,4 +240,38 @@ TEST_F(PacoteConta, TheSavesPackageComesOnce)
     EXPECT_EQ(s(materiais().join(' ')), "901:1:S 902:1:S 908:4:S");
 }
 
+// A package row flagged "S" or blank keeps the flag the material's pricing
+// gave the line: not charged for insurer 10 (BLOQUEADO "X" gives "N"),
+// billed to another insurer (BLOQUEADO "S" without a price gives "B"). The
+// insurer's extra outside the package is stored charged. Same on the three
+// roads: the package dialog, the kit and the save's package.
+TEST_F(PacoteConta, APackageFlagOfSOrBlankKeepsTheLinesOwnFlag)
+{
+    executa("UPDATE PACOTE2 SET COBRAR = 'S' WHERE CODIGO = 901");
+    executa("UPDATE PACOTE2 SET COBRAR = NULL WHERE CODIGO = 902");
+    executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, INDICE, BLOQUEADO) VALUES (901, 10, 91, 'X')");
+    executa("INSERT INTO MATMEDCONV (CODIGOMM, CONVENIO, INDICE, BLOQUEADO) VALUES (902, 10, 92, 'S')");
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny(ui::Answer::Yes);
+        pacote::IncluiItensPacote(inclusao(3));
+        EXPECT_EQ(s(materiais().join(' ')), "901:3:N 902:3:B 908:4:S");
+    }
+    executa("DELETE FROM CPS3");
+    executa("DELETE FROM CPS2");
+    abreAtendimento();
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny(ui::Answer::Yes);
+        pacote::LancaKitAmbulatorio(kit(1));
+        EXPECT_EQ(s(materiais().join(' ')), "901:1:N 902:1:B");
+    }
+    executa("DELETE FROM CPS3");
+    executa("DELETE FROM CPS2");
+    abreAtendimento();
+    ScriptedMessages msgs;
+    dados->InserirPacoteAmb(50);
+    EXPECT_EQ(s(materiais().join(' ')), "901:1:N 902:1:B 908:4:S");
+}
+
 }  // namespace

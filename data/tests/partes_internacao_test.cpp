@@ -113,6 +113,23 @@ protected:
     double totalParte() const { return DadosInternacao()->Inter2->fieldByName("TOTAL")->asFloat(); }
 };
 
+// The part's totals count a line whose COBRAR is "S" or blank, as the
+// account check does, so a line change never takes a blank line out again:
+// procedures 30 + 20, mat/med 2 x 10 + 5; the "N" lines stay out.
+TEST_F(ParteInternacao, BlankChargeFlagCountsInThePartTotals)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO) VALUES (950, 1, 10, 10, :P0, '10:00', 1)",
+            {dia});
+    executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOAMB, QUANTIDADE, VALOR, COBRAR) VALUES (951, 1, 10, '1', 1, 30, ' ')");
+    executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOAMB, QUANTIDADE, VALOR, COBRAR) VALUES (952, 1, 10, '2', 1, 20, NULL)");
+    executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOAMB, QUANTIDADE, VALOR, COBRAR) VALUES (953, 1, 10, '3', 1, 40, 'N')");
+    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR) VALUES (954, 1, 10, 901, 2, 10, '')");
+    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR) VALUES (955, 1, 10, 902, 1, 5, 'S')");
+    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR) VALUES (956, 1, 10, 903, 1, 70, 'N')");
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT A_VALOR FROM INTER2 WHERE INTER2NO = 950").toDouble(), 50.00);
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT A_VALOR1 FROM INTER2 WHERE INTER2NO = 950").toDouble(), 25.00);
+}
+
 TEST_F(ParteInternacao, NewPartsAreNumberedWithinTheAttendanceAndFilled)
 {
     ScriptedMessages msgs;

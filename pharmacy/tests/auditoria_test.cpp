@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
+#include <vector>
 
 #include "data/DadosInternacao.h"
 #include "data/tests/MatMedFixture.h"
@@ -324,6 +326,34 @@ TEST_F(Auditoria, DrainPostsTheNetQuantityOnceAndPriced)
     w->BitBtn1Click();
     EXPECT_EQ(valor("SELECT SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOMM = 901").toInt(), 9);
     EXPECT_EQ(linhas(), 3);
+}
+
+// Drains over overlapping periods, in either order, charge each issued and
+// returned item once: DIPIRONA 6 + 4 - 3 = 7, SERINGA (4 - 1) x 10 = 30,
+// as one drain of the whole period does. From 11/03 alone the selection
+// holds note 2 (DIPIRONA 4) and return 1.
+TEST_F(Auditoria, OverlappingDrainsChargeEachDispensedItemOnce)
+{
+    executa("UPDATE MATMED SET DIVISOR = 10 WHERE CODIGOMM = 902");
+    const QDate largo(2026, 3, 10), estreito(2026, 3, 11);
+    for (const auto& ordem : {std::vector<QDate>{largo, estreito}, std::vector<QDate>{estreito, largo},
+                              std::vector<QDate>{largo, estreito, largo, estreito}}) {
+        executa("DELETE FROM INTER32");
+        auto w = janela();
+        for (const QDate& inicio : ordem) {
+            ScriptedMessages msgs;
+            msgs.allowAny(ui::Answer::Yes);
+            w->w_Inicio->setDate(inicio);
+            w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("TelaTratamento"));
+            w->BitBtn1Click();
+        }
+        QStringList cobrado;
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql("SELECT CODIGOMM, SUM(QUANTIDADE) FROM INTER32 GROUP BY CODIGOMM ORDER BY CODIGOMM");
+        q.open();
+        for (q.first(); !q.eof(); q.next()) cobrado << q.field(0)->asString() + ':' + q.field(1)->asString();
+        EXPECT_EQ(s(cobrado.join(' ')), "901:7 902:30") << ordem.size() << " drains from " << s(ordem.front().toString());
+    }
 }
 
 TEST_F(Auditoria, DrainRefusesClosedTreatmentsAndEarlyDates)
