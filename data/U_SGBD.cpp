@@ -99,6 +99,8 @@ ConfigInstalacao ConfigInstalacao::le(const QString& arquivo)
     ConfigInstalacao c;
     c.usuario = ini.readString("sgbd", "usuario");
     c.senha = ini.readString("sgbd", "senha");
+    c.usuarioRelatorios = ini.readString("relatorios", "usuario");
+    c.senhaRelatorios = ini.readString("relatorios", "senha");
     static const char* const chaves[9] = {"", "fatura", "almoxa", "patrim", "cep", "imagens", "financeiro", "contabil", "pacsdb"};
     for (int i = 1; i <= 8; ++i) c.caminhos[i] = ini.readString("sgbd", chaves[i]);
     c.chaveFixa = ini.readString("cripto", "chave");

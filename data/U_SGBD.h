@@ -29,6 +29,11 @@ class IniFile;
 struct ConfigInstalacao {
     QString usuario;            // default database user of the connections
     QString senha;              // its password
+    // The user user-defined SQL reports attach as (with the role
+    // RELATORIO_LEITURA, schema/main/990_relatorios_leitura.sql) and its
+    // password on a server; section [relatorios].
+    QString usuarioRelatorios;
+    QString senhaRelatorios;
     QString caminhos[9];        // default database name per connection tag (1..8)
     QString chaveFixa;          // key with which config.ini's `chave` is scrambled
     QString palavraVerificacao; // key that asks for the password rebuild

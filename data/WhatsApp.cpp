@@ -57,24 +57,6 @@ QString whatsCorpo(const QString& corpo)
     return t;
 }
 
-// The gateway's answer names the outcome: {"result":"success", ...} is a
-// sent message, any other result a refusal; an answer without a result
-// confirms nothing.
-net::Status whatsResultado(const QByteArray& corpo, QString* motivo)
-{
-    QJsonParseError erro{};
-    const QJsonDocument doc = QJsonDocument::fromJson(corpo, &erro);
-    if (erro.error != QJsonParseError::NoError || !doc.isObject()) return net::Status::Malformed;
-    const QJsonObject o = doc.object();
-    const QJsonValue mensagem = o.value(QLatin1String("message"));
-    if (mensagem.isString()) *motivo = mensagem.toString();
-    const QJsonValue resultado = o.value(QLatin1String("result"));
-    if (!resultado.isString()) return net::Status::Malformed;
-    return resultado.toString().trimmed().compare(QLatin1String("success"), Qt::CaseInsensitive) == 0
-               ? net::Status::Ok
-               : net::Status::Refused;
-}
-
 // The gateway's words without the key, however it echoed it: as sent
 // (percent-encoded, in either case of the hex digits), plainly, or escaped
 // in JSON (which the reading of the message field has undone). When the
@@ -117,7 +99,7 @@ ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const Wh
     r.httpStatus = http.httpStatus;
     r.resposta = QString::fromUtf8(http.body);
     QString motivo;
-    const net::Status resultado = whatsResultado(http.body, &motivo);
+    const net::Status resultado = whatsapp::leResultado(http.body, &motivo);
     if (r.status == net::Status::Ok) r.status = resultado;
     if (motivo.isEmpty()) motivo = r.resposta;
     switch (r.status) {
@@ -150,6 +132,22 @@ ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const Wh
 }  // namespace
 
 namespace whatsapp {
+
+net::Status leResultado(const QByteArray& corpo, QString* motivo)
+{
+    QJsonParseError erro{};
+    const QJsonDocument doc = QJsonDocument::fromJson(corpo, &erro);
+    if (erro.error != QJsonParseError::NoError || !doc.isObject()) return net::Status::Malformed;
+    const QJsonObject o = doc.object();
+    const QJsonValue mensagem = o.value(QLatin1String("message"));
+    if (mensagem.isString()) *motivo = mensagem.toString();
+    const QJsonValue resultado = o.value(QLatin1String("result"));
+    if (!resultado.isString()) return net::Status::Malformed;
+    return resultado.toString().trimmed().compare(QLatin1String("success"), Qt::CaseInsensitive) == 0
+               ? net::Status::Ok
+               : net::Status::Refused;
+}
+
 void defineTempoLimite(int ms) { whatsTempoLimite = ms; }
 int tempoLimite() { return whatsTempoLimite; }
 }  // namespace whatsapp

@@ -86,6 +86,8 @@ TFormSQL::~TFormSQL()
     // The datasets go with the window's children: nothing may repaint a half-destroyed window.
     disconnect(xRelatorio, nullptr, this, nullptr);
     disconnect(xRelatorio1, nullptr, this, nullptr);
+    // The reports attachment goes before the datasets on it.
+    Consulta->close();
 }
 
 QChart* TFormSQL::grafico() const { return ui->Grafico->chart(); }
@@ -93,9 +95,12 @@ QChart* TFormSQL::grafico() const { return ui->Grafico->chart(); }
 void TFormSQL::inicia()
 {
     pastaPlanilha = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // The user's script runs with the program's rights: a read-only
-    // transaction of its own keeps it from changing anything.
-    m_leitura = new db::Transaction(m_banco, this);
+    // The user's script runs on an attachment of its own whose user and
+    // role may only read: the server refuses a write, a generator or a
+    // writing procedure however the script hides it, and a read-only
+    // transaction keeps it from changing anything else.
+    m_bancoLeitura = relsql::conexaoLeitura(*m_banco);
+    m_leitura = m_bancoLeitura->defaultTransaction();
     m_leitura->setReadOnly(true);
 
     Relatorios = new db::Query(m_banco, m_tr, this);
@@ -104,7 +109,7 @@ void TFormSQL::inicia()
     Relatorios1 = new db::Query(m_banco, m_tr, this);
     Relatorios1->setSql(QStringList{QStringLiteral("select * from RELATORIOS1"), QStringLiteral("WHERE INDICE = :INDICE"),
                                     QStringLiteral("ORDER BY ORDEM"), QStringLiteral("ASC")});
-    Consulta = new db::Query(m_banco, m_leitura, this);
+    Consulta = new db::Query(m_bancoLeitura.get(), m_leitura, this);
     xRelatorio = new db::DataSource(Relatorios, this);
     xRelatorio1 = new db::DataSource(Relatorios1, this);
     xConsulta = new db::DataSource(Consulta, this);
@@ -350,6 +355,10 @@ bool TFormSQL::AtualizarClick()
         ui::warning(relsql::recusaGerador());
         return false;
     }
+    if (relsql::montaComando(r.script)) {
+        ui::warning(relsql::recusaMontagem());
+        return false;
+    }
     Consulta->close();
     if (m_leitura->inTransaction()) m_leitura->commit();
     Consulta->clearParams();
@@ -365,7 +374,20 @@ bool TFormSQL::AtualizarClick()
         m_filtro->preenche(*Consulta);
         m_rel->ListaParametro = m_filtro->ListaParametro;
     }
-    Consulta->open();
+    try {
+        m_bancoLeitura->ensureConnected();
+    } catch (const db::Error& e) {
+        ui::error(relsql::falhaConexaoLeitura(*m_bancoLeitura, e));
+        return false;
+    }
+    try {
+        Consulta->open();
+    } catch (const db::Error& e) {
+        if (!relsql::recusadoPeloServidor(e)) throw;
+        if (m_leitura->inTransaction()) m_leitura->rollback();
+        ui::warning(relsql::recusaEscrita());
+        return false;
+    }
     return true;
 }
 

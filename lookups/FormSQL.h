@@ -87,6 +87,8 @@ private:
 
     db::Database* m_banco = nullptr;
     db::Transaction* m_tr = nullptr;
+    // The reports attachment (only reading) and its read-only transaction.
+    std::unique_ptr<db::Database> m_bancoLeitura;
     db::Transaction* m_leitura = nullptr;
     db::DataSource* xRelatorio = nullptr;
     db::DataSource* xRelatorio1 = nullptr;

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <xlsxwriter.h>
 
+#include "data/U_SGBD.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
@@ -52,25 +54,28 @@ bool relsqlTemGerador(const QString& codigo)
     return gerador.match(codigo).hasMatch();
 }
 
-}  // namespace
-
-bool chamaGerador(const QString& script)
-{
-    // The code with comments and literals blanked out, and the literals apart.
+// The script's code with comments blanked and each string literal replaced
+// by one mark (\x01), and the literals apart, in order.
+struct RelsqlTexto {
     QString codigo;
     QStringList literais;
-    codigo.reserve(script.size());
+};
+
+RelsqlTexto relsqlSepara(const QString& script)
+{
+    RelsqlTexto t;
+    t.codigo.reserve(script.size());
     const qsizetype n = script.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = script[i];
         const QChar prox = i + 1 < n ? script[i + 1] : QChar();
         if (c == QLatin1Char('-') && prox == QLatin1Char('-')) {
             while (i < n && script[i] != QLatin1Char('\n')) ++i;
-            codigo += QLatin1Char(' ');
+            t.codigo += QLatin1Char(' ');
         } else if (c == QLatin1Char('/') && prox == QLatin1Char('*')) {
             const qsizetype fim = script.indexOf(QLatin1String("*/"), i + 2);
             i = fim < 0 ? n : fim + 2;
-            codigo += QLatin1Char(' ');
+            t.codigo += QLatin1Char(' ');
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // A doubled quote stands for itself inside the literal or name.
             QString dentro;
@@ -87,19 +92,66 @@ bool chamaGerador(const QString& script)
                 }
                 dentro += script[i++];
             }
-            if (c == QLatin1Char('\'')) literais << dentro;
-            codigo += QLatin1Char(' ');
+            if (c == QLatin1Char('\'')) {
+                t.literais << dentro;
+                t.codigo += QLatin1Char('\x01');
+            } else {
+                t.codigo += QLatin1Char(' ');
+            }
         } else {
-            codigo += c;
+            t.codigo += c;
             ++i;
         }
     }
-    if (relsqlTemGerador(codigo)) return true;
-    static const QRegularExpression dinamico(QStringLiteral("\\bEXECUTE\\s+STATEMENT\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (!dinamico.match(codigo).hasMatch()) return false;
-    for (const QString& l : literais)
+    return t;
+}
+
+const QRegularExpression& relsqlExecuteStatement()
+{
+    static const QRegularExpression es(QStringLiteral("\\bEXECUTE\\s+STATEMENT\\b"), QRegularExpression::CaseInsensitiveOption);
+    return es;
+}
+
+bool relsqlDinamico(const QString& codigo) { return relsqlExecuteStatement().match(codigo).hasMatch(); }
+
+}  // namespace
+
+bool chamaGerador(const QString& script)
+{
+    const RelsqlTexto t = relsqlSepara(script);
+    if (relsqlTemGerador(t.codigo)) return true;
+    if (!relsqlDinamico(t.codigo)) return false;
+    for (const QString& l : t.literais)
         if (relsqlTemGerador(l)) return true;
     return false;
+}
+
+bool montaComando(const QString& script, int profundidade)
+{
+    const RelsqlTexto t = relsqlSepara(script);
+    static const QRegularExpression externo(QStringLiteral("\\bEXTERNAL\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (externo.match(t.codigo).hasMatch()) return true;
+    if (!relsqlDinamico(t.codigo)) return false;
+    // Every EXECUTE STATEMENT takes one literal as it stands: a text joined
+    // or held in a variable could be anything by the time it runs.
+    static const QRegularExpression comLiteral(
+        QStringLiteral("\\bEXECUTE\\s+STATEMENT\\s*(\\(\\s*)?\x01(?!\\s*\\|\\|)"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype todos = 0, literais = 0;
+    for (auto it = relsqlExecuteStatement().globalMatch(t.codigo); it.hasNext(); it.next()) ++todos;
+    for (auto it = comLiteral.globalMatch(t.codigo); it.hasNext(); it.next()) ++literais;
+    if (literais != todos) return true;
+    // What those literals run is held to the same rule.
+    if (profundidade >= 4) return true;
+    for (const QString& l : t.literais)
+        if (montaComando(l, profundidade + 1)) return true;
+    return false;
+}
+
+QString recusaMontagem()
+{
+    return QStringLiteral("Este relatório não pode ser executado: o texto monta um comando em tempo de execução "
+                          "(EXECUTE STATEMENT com texto montado ou em variável) ou acessa outro banco (ON EXTERNAL).\r"
+                          "Relatórios apenas consultam dados; escreva o comando diretamente no texto do relatório.");
 }
 
 QString recusaGerador()
@@ -107,6 +159,40 @@ QString recusaGerador()
     return QStringLiteral("Este relatório não pode ser executado: o texto usa geradores (GEN_ID ou NEXT VALUE FOR).\r"
                           "Geradores alteram a numeração usada por todas as estações, e relatórios apenas consultam dados.\r"
                           "Retire a chamada do gerador do texto do relatório.");
+}
+
+std::unique_ptr<db::Database> conexaoLeitura(const db::Database& principal)
+{
+    auto d = std::make_unique<db::Database>();
+    d->setDatabaseName(principal.databaseName());
+    d->setSqlDialect(principal.sqlDialect());
+    const ConfigInstalacao* inst = SGBD() ? &SGBD()->instalacao() : nullptr;
+    const QString usuario = inst ? inst->usuarioRelatorios.trimmed() : QString();
+    d->setUserName(usuario.isEmpty() ? QStringLiteral("TAV_RELATORIO") : usuario);
+    if (inst) d->setPassword(inst->senhaRelatorios);
+    d->setRole(QStringLiteral("RELATORIO_LEITURA"));
+    return d;
+}
+
+bool recusadoPeloServidor(const db::Error& e)
+{
+    constexpr qint64 kRelsqlSemPermissao = 335544352;   // isc_no_priv
+    return e.hasCode(kRelsqlSemPermissao);
+}
+
+QString recusaEscrita()
+{
+    return QStringLiteral("Este relatório não pode ser executado: o texto tenta alterar dados, mover um gerador "
+                          "ou executar um procedimento que grava.\r"
+                          "Relatórios apenas consultam dados; o banco de dados recusou o comando.");
+}
+
+QString falhaConexaoLeitura(const db::Database& leitura, const db::Error& e)
+{
+    return QStringLiteral("Não foi possível abrir a conexão dos relatórios (usuário %1, papel %2).\r"
+                          "Relatórios são executados por um usuário que apenas consulta dados; "
+                          "o administrador do banco deve criá-lo no servidor.\r%3")
+        .arg(leitura.userName(), leitura.role(), e.message());
 }
 
 QString Formata(const QString& mascara)

@@ -7,11 +7,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <memory>
 
 class QChart;
 
 namespace db {
 class Database;
+class Error;
 class Field;
 class Query;
 class Transaction;
@@ -33,10 +35,34 @@ QStringList parametrosDoScript(const QString& script);
 // case ignored, comments and string literals skipped, except the strings an
 // EXECUTE STATEMENT of the script would run). Generators live outside
 // transactions: a report run read-only would still move the counters every
-// workstation draws its keys from, so such a script is refused.
+// workstation draws its keys from, so such a script is refused. This text
+// check gives the plain cases a clear message before the run; what closes
+// every route is the reports attachment (conexaoLeitura).
 bool chamaGerador(const QString& script);
 // The refusal shown for such a script.
 QString recusaGerador();
+
+// True when the script reaches past what the reports attachment's rights
+// can hold: ON EXTERNAL (another attachment, with another user's rights), or
+// an EXECUTE STATEMENT whose text is not one literal as written (joined
+// with ||, or in a variable); the literals an EXECUTE STATEMENT runs are
+// held to the same rule. Such a script is refused before it runs.
+bool montaComando(const QString& script, int profundidade = 0);
+QString recusaMontagem();
+
+// The attachment user-defined reports run on: the database of `principal`
+// as the reports user of the installation (instalacao.ini [relatorios],
+// TAV_RELATORIO by default) with the role RELATORIO_LEITURA, which may only
+// read. The server, not the text of the report, keeps a report from moving
+// a generator, writing a row or running a procedure that writes.
+std::unique_ptr<db::Database> conexaoLeitura(const db::Database& principal);
+// True when the server refused the report for lack of a right (a write, a
+// generator, a procedure the reports role may not run).
+bool recusadoPeloServidor(const db::Error& e);
+// The refusal shown then.
+QString recusaEscrita();
+// The message when the reports attachment cannot be opened.
+QString falhaConexaoLeitura(const db::Database& leitura, const db::Error& e);
 
 // Format text of a layout mask: INTEIRO, MOEDA, DATA, HORA, DATAHORA and
 // NUMERO by name (upper-cased); any other text as it stands; empty: none.

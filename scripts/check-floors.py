@@ -4,7 +4,7 @@
 Floors, bottom up: platform/ (knows no hospital), core/ (pure routines),
 data/ (connection module, shared datasets and their rules, database
 services), the subsystem directories, shell/ (main window, login, menus) and
-the programs (app/, schema/ tools, bench/). A file may include its own floor
+the programs (app/, schema/ tools, bench/, fuzz/). A file may include its own floor
 and the floors below it; a test directory (<dir>/tests) stands on the floor
 of its directory and may also include the shared test support. Directories
 of one floor must not include each other in a circle.
@@ -19,7 +19,7 @@ import re
 import sys
 import tempfile
 
-FLOORS = {"platform": 0, "core": 1, "data": 2, "shell": 4, "app": 5, "schema": 5, "bench": 5}
+FLOORS = {"platform": 0, "core": 1, "data": 2, "shell": 4, "app": 5, "schema": 5, "bench": 5, "fuzz": 5}
 SUBSYSTEM = 3
 # Shared test support: any test may include it, whatever its floor.
 TEST_SUPPORT = ("tests/support/", "platform/net/testing/")

@@ -2,19 +2,30 @@
 # Several workstations at once on one Firebird server.
 #
 #   scripts/estacoes.sh [--estacoes N] [--segundos S] [--mortes K] [--build DIR] [--guarda]
+#   scripts/estacoes.sh --curto       3 stations, 40 s, 4 kills (CI)
+#   scripts/estacoes.sh --self-test   every count proved able to fail
 #
 # Starts a Firebird server of its own on 127.0.0.1 (a free port, its own
 # firebird.conf and security database, as the current user, everything in a
 # temporary folder), creates a database from schema/ (main, demo and the
 # stations' data in tests/estacoes/banco), and starts N workstation processes
 # (build/bin/tavrolin-estacao: the program's own data modules) that register
-# patients and save attendances for S seconds while a random one is killed
+# patients through the shared patient dataset, save attendances, admit into
+# six shared beds and discharge for S seconds while a random one is killed
 # (SIGKILL) K times and started again. At the end it checks that no row a
 # station saw committed is missing, no key or guide number was given twice,
-# no attendance is half made, every attendance is on a patient of its own
-# station, every lock conflict message names its holder, and that
-# `gfix -v -full` finds nothing. Exit status 0 only when every count is 0.
+# the patient dataset stood on the row it saved, no attendance or discharge
+# is half made, every attendance is on a patient of its own station, every
+# lock conflict message names its holder, no bed holds two open admissions
+# and none is marked free under one, and that `gfix -v -full` finds nothing;
+# it tells the saves refused and failed and the kills that landed during a
+# save. Exit status 0 only when every count is 0.
 # Defaults: 8 stations, 600 s, 20 kills (the long run).
+#
+# --self-test runs two stations for 20 s without kills, stops the server,
+# and then plants each fault the check counts in a copy of the database (or
+# of the stations' files, for what only they record) and runs the check on
+# the copy: it fails unless every count rose above the run's own.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$RAIZ/build"
@@ -22,8 +33,11 @@ ESTACOES=8
 SEGUNDOS=600
 MORTES=20
 GUARDA=0
+AUTOTESTE=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --curto) ESTACOES=3; SEGUNDOS=40; MORTES=4; shift ;;
+    --self-test) AUTOTESTE=1; ESTACOES=2; SEGUNDOS=20; MORTES=0; shift ;;
     --estacoes) ESTACOES="$2"; shift 2 ;;
     --segundos) SEGUNDOS="$2"; shift 2 ;;
     --mortes) MORTES="$2"; shift 2 ;;
@@ -32,6 +46,9 @@ while [ $# -gt 0 ]; do
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
 done
+
+# The stations are Qt programs: no display is needed.
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 ESTACAO="$BUILD/bin/tavrolin-estacao"
 CRIABANCO="$BUILD/bin/tavrolin-criabanco"
@@ -50,15 +67,19 @@ BASE="${TMPDIR:-/tmp}"
 PASTA="$(mktemp -d "$BASE/tav-estacoes.XXXXXX")"
 SERVIDOR_PID=""
 declare -a PIDS=()
-encerra() {
-  for p in "${PIDS[@]}"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
+para_servidor() {
   if [ -n "$SERVIDOR_PID" ]; then
     # Asked to stop; a server that has not stopped within 15 s is ended.
     kill "$SERVIDOR_PID" 2>/dev/null || true
     for _ in $(seq 1 150); do kill -0 "$SERVIDOR_PID" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$SERVIDOR_PID" 2>/dev/null || true
     wait "$SERVIDOR_PID" 2>/dev/null || true
+    SERVIDOR_PID=""
   fi
+}
+encerra() {
+  for p in "${PIDS[@]}"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
+  para_servidor
   if [ "$GUARDA" = 1 ]; then echo "estacoes: pasta guardada em $PASTA"; else rm -rf "$PASTA"; fi
 }
 trap encerra EXIT
@@ -143,6 +164,57 @@ done
 echo "estacoes: $MORTAS estações mortas e reiniciadas; $FALHAS terminaram com erro"
 
 RESULTADO=0
+if [ "$AUTOTESTE" = 1 ]; then
+  "$ESTACAO" verifica "$BANCO" "$PASTA"/estacao-*.log > "$PASTA/base.txt" || true
+  cat "$PASTA/base.txt"
+  para_servidor
+  # One planted fault per count: name of the count # SQL run on a copy of the
+  # database # line added to the copy of station 1's file.
+  ABERTA="SELECT C.CODIGOCPS FROM CPS1 C WHERE C.CODIGOCPS > 100000 AND C.CODIGOPLA = '3' AND C.DATASAIDA IS NULL"
+  FALTAS=(
+    "linhas gravadas perdidas#UPDATE PACIENTE SET A_NOME = A_NOME || ' X' WHERE CODIGOPAC = (SELECT MIN(CODIGOPAC) FROM PACIENTE WHERE A_NOME STARTING WITH 'ESTACAO1 ');#"
+    "chaves devolvidas a duas gravações##$(grep -m1 '^PAC ' "$PASTA/estacao-1.log" || true)"
+    "gravações que voltaram em outra linha##TROCA 1 1"
+    "números de guia repetidos#UPDATE CPS1 SET A_GUIA = (SELECT MIN(A_GUIA) FROM CPS1 WHERE CODIGOCPS > 100000 AND A_GUIA > '') WHERE CODIGOCPS = (SELECT MAX(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > 100000 AND A_GUIA > '' AND A_GUIA <> (SELECT MIN(A_GUIA) FROM CPS1 WHERE CODIGOCPS > 100000 AND A_GUIA > ''));#"
+    "atendimentos incompletos#DELETE FROM CPSOBS WHERE CODIGOCPS = (SELECT MAX(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > 100000);#"
+    "altas incompletas#UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL WHERE CODIGOINT = (SELECT MIN(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > 100000 AND CODIGOPLA = '3' AND DATASAIDA IS NOT NULL);#"
+    "atendimentos em paciente de outra estação#UPDATE CPS1 SET CODIGOPAC = (SELECT MIN(CODIGOPAC) FROM PACIENTE WHERE A_NOME STARTING WITH 'ESTACAO2 ') WHERE CODIGOCPS = (SELECT MIN(C.CODIGOCPS) FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC WHERE C.CODIGOCPS > 100000 AND P.A_NOME STARTING WITH 'ESTACAO1 ');#"
+    "conflitos de bloqueio sem o dono##BLOQUEIO ANONIMO planted"
+    "leitos com duas internações abertas#UPDATE INTER4 SET LEITO = (SELECT L.LEITO FROM INTER4 L WHERE L.DATAFIM IS NULL AND L.CODIGOINT = (SELECT MIN(CODIGOCPS) FROM ($ABERTA))) WHERE DATAFIM IS NULL AND CODIGOINT = (SELECT MAX(CODIGOCPS) FROM ($ABERTA));#"
+    "leitos livres sob uma internação aberta#UPDATE LEITOS SET CODIGOINT = 0 WHERE CODIGOINT = (SELECT MAX(CODIGOCPS) FROM ($ABERTA));#"
+    "gravações recusadas##RECUSA planted"
+    "gravações que falharam##ERRO 1 planted"
+    "mortes durante uma gravação##GRAVA PAC 1"
+  )
+  conta() { sed -n "s/^$1: \([0-9]*\).*/\1/p" "$2" | head -1; }
+  N=0
+  for f in "${FALTAS[@]}"; do
+    N=$((N + 1))
+    IFS='#' read -r NOME SQL LINHA <<<"$f"
+    D="$PASTA/falta-$N"
+    mkdir -p "$D"
+    cp "$ARQUIVO" "$D/estacoes.fdb"
+    cp "$PASTA"/estacao-*.log "$D/"
+    if [ -n "$SQL" ]; then
+      printf '%s\nCOMMIT;\n' "$SQL" | isql-fb -q -bail -user SYSDBA "$D/estacoes.fdb" > "$D/planta.txt" 2>&1 \
+        || { echo "autoteste: a falta '$NOME' não pôde ser plantada:"; cat "$D/planta.txt"; RESULTADO=1; continue; }
+    fi
+    [ -n "$LINHA" ] && echo "$LINHA" >> "$D/estacao-1.log"
+    "$ESTACAO" verifica "$D/estacoes.fdb" "$D"/estacao-*.log > "$D/saida.txt" 2>&1 || true
+    ANTES="$(conta "$NOME" "$PASTA/base.txt")"
+    DEPOIS="$(conta "$NOME" "$D/saida.txt")"
+    if [ -n "$ANTES" ] && [ -n "$DEPOIS" ] && [ "$DEPOIS" -gt "$ANTES" ]; then
+      echo "autoteste: $NOME: $ANTES -> $DEPOIS"
+    else
+      echo "autoteste: $NOME NÃO subiu (${ANTES:-?} -> ${DEPOIS:-?})"
+      cat "$D/saida.txt"
+      RESULTADO=1
+    fi
+  done
+  [ "$FALHAS" -eq 0 ] || RESULTADO=1
+  [ "$RESULTADO" -eq 0 ] || GUARDA=1
+  exit "$RESULTADO"
+fi
 "$ESTACAO" verifica "$BANCO" "$PASTA"/estacao-*.log || RESULTADO=1
 VALIDA="$(gfix -v -full "$BANCO" 2>&1)" || { VALIDA="gfix falhou: $VALIDA"; }
 if [ -n "$VALIDA" ]; then

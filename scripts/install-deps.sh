@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils unzip
   libcpp-httplib-dev libssl-dev openssl python3-aiosmtpd
+  clang libclang-rt-14-dev
 )
 
 missing=()

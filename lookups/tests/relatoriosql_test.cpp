@@ -25,6 +25,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtTest/QTest>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "data/tests/DataFixture.h"
@@ -34,6 +35,8 @@
 #include "lookups/ImprimeSQL.h"
 #include "lookups/ParametrosSQL.h"
 #include "lookups/RelatorioSQL.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
@@ -225,6 +228,109 @@ TEST_F(RelatorioSQLTest, UmRelatorioQueMoveGeradorEhRecusadoSemTocarNoContador)
     EXPECT_FALSE(form->AtualizarClick());
     EXPECT_FALSE(form->Consulta->active());
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE")).toLongLong(), 500);
+}
+
+TEST(RelatorioSQLGeradores, ComandoMontadoOuEmOutroBancoAchadoNoTexto)
+{
+    const struct {
+        const char* script;
+        bool recusa;
+    } casos[] = {
+        {"select * from convenio", false},
+        {"execute block returns (n int) as begin execute statement 'select 1 from rdb$database' into n; suspend; end", false},
+        {"execute block returns (n int) as begin execute statement ('select 1 from rdb$database') into n; suspend; end", false},
+        {"execute block returns (n bigint) as begin execute statement 'select gen_' || 'id(g, 1) from rdb$database' into n; "
+         "suspend; end",
+         true},
+        {"execute block returns (n bigint) as declare s varchar(99) = 'x'; begin execute statement s into n; suspend; end", true},
+        {"execute block returns (n bigint) as begin execute statement 'select 1 from rdb$database' on external 'outro.fdb' "
+         "as user 'SYSDBA' into n; suspend; end",
+         true},
+        // The text an EXECUTE STATEMENT runs is held to the same rule.
+        {"execute block returns (n bigint) as begin execute statement 'execute block returns (m bigint) as begin "
+         "execute statement ''select 1 from rdb$database'' || '''' into m; suspend; end' into n; suspend; end",
+         true},
+        {"execute block returns (n bigint) as begin execute statement 'execute block returns (m bigint) as begin "
+         "execute statement ''select 1 from rdb$database'' on external ''x.fdb'' into m; suspend; end' into n; suspend; end",
+         true},
+        {"select 'ON EXTERNAL' as texto, 'a' || 'b' from rdb$database", false},
+        {"-- execute statement x on external\nselect 1 from rdb$database", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(relsql::montaComando(QString::fromUtf8(c.script)), c.recusa) << c.script;
+}
+
+// Routes that reach a generator past the generator check: a call built
+// inside EXECUTE STATEMENT, a procedure that runs the SQL text it is given,
+// a selectable procedure that draws a number. The server holds the reports
+// attachment to reading: each one is refused there, and no counter moves.
+const char* const kRelsqlRotas[] = {
+    "EXECUTE BLOCK RETURNS (N BIGINT) AS BEGIN\n"
+    "  EXECUTE STATEMENT 'SELECT GEN_' || 'ID(GEN_CPS1, 1000) FROM RDB$DATABASE' INTO :N;\n"
+    "  SUSPEND;\nEND",
+    "SELECT CODIGOCPS FROM TISS_INTERNACAO('WHERE 1 = 0 UNION ALL SELECT GEN_ID(GEN_CPS1, 1000), "
+    "CAST(NULL AS VARCHAR(15)), CAST(NULL AS SMALLINT), CAST(NULL AS CHAR(1)) FROM RDB$DATABASE --', '1', 'S', '')",
+    "SELECT RESPOSTA FROM INCLUIR_MARCACAO(1, 1)",
+    "SELECT 1 AS N FROM RDB$DATABASE WHERE EXISTS (SELECT RESPOSTA FROM INCLUIR_MARCACAO(1, 1))",
+};
+
+TEST_F(RelatorioSQLTest, ConexaoDosRelatoriosRecusaGeradoresEProcedimentosQueGravam)
+{
+    executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO 500"));
+    executa(QStringLiteral("SET GENERATOR GEN_MARCACAO TO 700"));
+    const std::unique_ptr<db::Database> leitura = relsql::conexaoLeitura(*sgbd->Fatura);
+    for (const char* rota : kRelsqlRotas) {
+        SCOPED_TRACE(rota);
+        db::Transaction tr(leitura.get());
+        tr.setReadOnly(true);
+        db::Query q(leitura.get(), &tr);
+        q.setSql(QString::fromUtf8(rota));
+        try {
+            q.open();
+            ADD_FAILURE() << "o banco não recusou";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(relsql::recusadoPeloServidor(e)) << s(e.message());
+        }
+        if (tr.inTransaction()) tr.rollback();
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE")).toLongLong(), 500);
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_MARCACAO, 0) FROM RDB$DATABASE")).toLongLong(), 700);
+    }
+}
+
+TEST_F(RelatorioSQLTest, RotasEscondidasDeGeradorRecusadasNaJanelaSemMoverContadores)
+{
+    const char* const mensagens[] = {
+        "o texto monta um comando em tempo de execução",
+        "o texto tenta alterar dados, mover um gerador ou executar um procedimento que grava",
+        "o texto tenta alterar dados, mover um gerador ou executar um procedimento que grava",
+        "o texto tenta alterar dados, mover um gerador ou executar um procedimento que grava",
+    };
+    executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO 500"));
+    executa(QStringLiteral("SET GENERATOR GEN_MARCACAO TO 700"));
+    for (size_t i = 0; i < std::size(kRelsqlRotas); ++i) {
+        SCOPED_TRACE(kRelsqlRotas[i]);
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"), {QString::fromUtf8(kRelsqlRotas[i])});
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, mensagens[i]);
+        EXPECT_FALSE(form->AtualizarClick());
+        EXPECT_FALSE(form->Consulta->active());
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE")).toLongLong(), 500);
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_MARCACAO, 0) FROM RDB$DATABASE")).toLongLong(), 700);
+    }
+}
+
+// What reports do read still runs on that attachment: tables, the
+// procedures and functions that only read.
+TEST_F(RelatorioSQLTest, ConexaoDosRelatoriosLeTabelasEFuncoesDeLeitura)
+{
+    executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"),
+            {QStringLiteral("SELECT CURRENT_USER AS USUARIO, CURRENT_ROLE AS PAPEL, IDADE(DATE '2000-03-10', DATE '2026-03-09') AS ANOS,\n"
+                            "  (SELECT COUNT(*) FROM CONVPLANO) AS PLANOS FROM RDB$DATABASE")});
+    ASSERT_TRUE(form->AtualizarClick());
+    db::Query& q = *form->Consulta;
+    EXPECT_EQ(s(q.fieldByName(QStringLiteral("USUARIO"))->asString().trimmed()), "TAV_RELATORIO");
+    EXPECT_EQ(s(q.fieldByName(QStringLiteral("PAPEL"))->asString().trimmed()), "RELATORIO_LEITURA");
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ANOS"))->asInteger(), 25);
+    EXPECT_GT(q.fieldByName(QStringLiteral("PLANOS"))->asInteger(), 0);
 }
 
 TEST_F(RelatorioSQLTest, GraficoUmaSeriePorLinhaDoLayoutAlemDaPrimeira)

@@ -3,12 +3,15 @@
 //
 //   tavrolin-estacao trabalha <banco> <estação> <segundos> <registro>
 //     Registers patients and saves outpatient, emergency and admission
-//     attendances with account items through the program's own data modules
-//     (TSGBD, TDados, TGravaCPS) against <banco> (host/port:path) until
-//     <segundos> have passed. Every row it stored is written to <registro>
-//     once its commit returned, so a line is a promise the database must keep.
-//     The process may be killed at any moment; a new one of the same station
-//     appends to the same file.
+//     attendances with account items, and discharges, through the program's
+//     own data modules (TSGBD, TDados, TGravaCPS) against <banco>
+//     (host/port:path) until <segundos> have passed: the patient through the
+//     shared patient dataset as the windows use it, admissions competing with
+//     the other stations for six beds. Every row it stored is written to
+//     <registro> once its commit returned, so a line is a promise the database
+//     must keep; a line "GRAVA" before each save tells a kill that landed
+//     during one. The process may be killed at any moment; a new one of the
+//     same station appends to the same file.
 //   tavrolin-estacao verifica <banco> <registro>...
 //     Compares the database with the files and prints one count per fault;
 //     exit status 1 when any is not zero.
@@ -20,10 +23,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
@@ -159,18 +160,17 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                 poe("GAVETA1", 1);
                 poe("CODIGO", 1);
                 poe("A_CODIGO1", 1);
+                registro.linha(QStringLiteral("GRAVA PAC %1").arg(vez));
                 p->post();
-                // As the patient window does once the row is stored: the
-                // dataset stands on the key its insert got back.
+                // The key the insert got back is the row stored; the shared
+                // dataset, as every other user of the data module sees it,
+                // must stand on that row, whatever reopened it before (the
+                // admission's save fixes it on its patient).
                 const int codigo = p->insertedKey().value(0).toInt();
-                p->close();
-                p->setSqlLine(1, QStringLiteral("where codigopac=%1").arg(codigo));
-                p->open();
                 const QString lido = p->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
-                if (codigo <= 0 || lido != nome || p->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger() != codigo) {
+                if (codigo <= 0 || lido != nome || p->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger() != codigo)
                     registro.linha(QStringLiteral("TROCA %1 %2").arg(codigo).arg(vez));
-                    continue;
-                }
+                if (codigo <= 0) continue;
                 registro.linha(QStringLiteral("PAC %1 %2").arg(codigo).arg(vez));
                 meus << codigo;
                 continue;
@@ -189,6 +189,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                 c->fieldByName(QStringLiteral("DATASAIDA"))->setValue(QDateTime(agora.date(), QTime(0, 0)));
                 c->fieldByName(QStringLiteral("HORASAIDA"))->setValue(agora);
                 c->fieldByName(QStringLiteral("MOTIVO"))->setValue(QStringLiteral("1"));
+                registro.linha(QStringLiteral("GRAVA ALTA %1").arg(cps));
                 try {
                     grava.ActGravarExecute();
                 } catch (...) {
@@ -220,6 +221,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                 poe("A_ALA", 901);
                 poe("A_LEITO", kEstacaoLeitos[sorte.bounded(static_cast<quint32>(std::size(kEstacaoLeitos)))]);
             }
+            registro.linha(QStringLiteral("GRAVA ATD %1").arg(paciente));
             try {
                 grava.ActGravarExecute();
             } catch (...) {
@@ -235,6 +237,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                 if (!itens->active()) itens->open();
                 itens->append();
                 itens->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QStringLiteral("31000010"));
+                registro.linha(QStringLiteral("GRAVA ITEM %1").arg(cps));
                 itens->post();
                 registro.linha(QStringLiteral("ITEM %1 %2").arg(cps).arg(itens->fieldByName(QStringLiteral("INDICE"))->asInteger()));
             }
@@ -283,7 +286,8 @@ struct EstacaoLinhas {
     QList<QPair<int, int>> itens;           // (attendance, item)
     QList<int> altas;                       // discharged admissions
     int bloqueios = 0, bloqueiosAnonimos = 0, bloqueiosEncerrados = 0, erros = 0, recusas = 0, vidas = 0;
-    QHash<int, QSet<int>> pacientesDaEstacao;
+    int gravacoes = 0;        // saves begun ("GRAVA")
+    int mortesGravando = 0;   // lives that ended between a "GRAVA" and its outcome
 };
 
 EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
@@ -293,9 +297,14 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
         int estacao = 0;
+        bool gravando = false;   // a save begun and no outcome written yet
         for (const QByteArray& bruta : f.readAll().split('\n')) {
             const QStringList l = QString::fromUtf8(bruta).split(QLatin1Char(' '));
             const QString tipo = l.value(0);
+            if (tipo.isEmpty()) continue;
+            if (gravando && tipo == QLatin1String("INICIO")) ++r.mortesGravando;
+            gravando = tipo == QLatin1String("GRAVA");
+            if (gravando) ++r.gravacoes;
             if (tipo == QLatin1String("INICIO")) {
                 estacao = l.value(1).toInt();
                 ++r.vidas;
@@ -303,7 +312,6 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
                 const int codigo = l.value(1).toInt();
                 if (r.pacientes.contains(codigo)) ++r.pacientesRepetidos;
                 r.pacientes.insert(codigo, {estacao, l.value(2).toInt()});
-                r.pacientesDaEstacao[estacao].insert(codigo);
             } else if (tipo == QLatin1String("TROCA")) {
                 ++r.trocas;
             } else if (tipo == QLatin1String("ATD")) {
@@ -324,6 +332,7 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
                 ++r.recusas;
             }
         }
+        if (gravando) ++r.mortesGravando;
     }
     return r;
 }
@@ -337,6 +346,14 @@ int estacaoConta(db::Database& bd, const QString& sql, const QVariantList& valor
     const int n = q.isEmpty() ? 0 : q.field(0)->asInteger();
     q.close();
     return n;
+}
+
+// The station a patient of the run belongs to, from its name
+// ("ESTACAO<n> PACIENTE ..."); 0 for a patient of no station.
+int estacaoDoPaciente(const QString& nome)
+{
+    if (!nome.startsWith(QLatin1String("ESTACAO"))) return 0;
+    return nome.mid(7).section(QLatin1Char(' '), 0, 0).toInt();
 }
 
 int estacaoVerifica(const QString& banco, const QStringList& arquivos)
@@ -360,7 +377,13 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = :P0 AND CODIGOPAC = :P1 AND CODIGOPLA = :P2"),
                          {it.key(), a.paciente, QString::number(a.tipo)}) != 1)
             ++perdidos;
-        if (!linhas.pacientesDaEstacao.value(a.estacao).contains(a.paciente)) ++alheios;
+        // The patient the stored attendance is on, whoever logged it.
+        db::Query q(&bd, tr);
+        q.setSql(QStringLiteral("SELECT P.A_NOME FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC WHERE C.CODIGOCPS = :P0"));
+        q.setParam(QStringLiteral("P0"), it.key());
+        q.open();
+        if (!q.isEmpty() && estacaoDoPaciente(q.field(0)->asString().trimmed()) != a.estacao) ++alheios;
+        q.close();
     }
     for (const auto& [cps, item] : linhas.itens)
         if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND INDICE = :P1"), {cps, item}) != 1)
@@ -387,6 +410,16 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
                            "OR (C.CODIGOPLA = '3' AND (C.A_GUIA IS NULL OR C.A_GUIA = '' "
                            "OR NOT EXISTS (SELECT 1 FROM INTER4 L WHERE L.CODIGOINT = C.CODIGOCPS) "
                            "OR NOT EXISTS (SELECT 1 FROM INTER2 T WHERE T.CODIGOINT = C.CODIGOCPS))))"));
+    // A bed holds one open admission, and a bed under an open admission is
+    // marked with it, never free.
+    const int leitosDuplos = estacaoConta(
+        bd, QStringLiteral("SELECT COUNT(*) FROM (SELECT L.LEITO FROM INTER4 L JOIN CPS1 C ON C.CODIGOCPS = L.CODIGOINT "
+                           "WHERE L.DATAFIM IS NULL AND C.DATASAIDA IS NULL AND C.CODIGOCPS > 100000 "
+                           "GROUP BY L.LEITO HAVING COUNT(DISTINCT L.CODIGOINT) > 1)"));
+    const int leitosLivres = estacaoConta(
+        bd, QStringLiteral("SELECT COUNT(DISTINCT B.LEITO) FROM INTER4 L JOIN CPS1 C ON C.CODIGOCPS = L.CODIGOINT "
+                           "JOIN LEITOS B ON B.LEITO = L.LEITO "
+                           "WHERE L.DATAFIM IS NULL AND C.DATASAIDA IS NULL AND C.CODIGOCPS > 100000 AND COALESCE(B.CODIGOINT, 0) = 0"));
     const int pacientes = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM PACIENTE WHERE A_NOME STARTING WITH 'ESTACAO'"));
     const int atendimentos = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS > 100000"));
     const int itens = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 > 100000"));
@@ -399,8 +432,11 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         << "atendimentos gravados: " << atendimentos << " (registrados " << linhas.atendimentos.size() << ")\n"
         << "itens de conta gravados: " << itens << "\n"
         << "altas registradas: " << linhas.altas.size() << "\n"
-        << "recusas: " << linhas.recusas << ", outros erros: " << linhas.erros << ", conflitos de bloqueio: " << linhas.bloqueios
-        << " (dono já encerrado: " << linhas.bloqueiosEncerrados << ")\n";
+        << "gravações começadas: " << linhas.gravacoes << "\n"
+        << "gravações recusadas: " << linhas.recusas << "\n"
+        << "gravações que falharam: " << linhas.erros + linhas.bloqueios << " (conflitos de bloqueio: " << linhas.bloqueios
+        << ", dono já encerrado: " << linhas.bloqueiosEncerrados << ")\n"
+        << "mortes durante uma gravação: " << linhas.mortesGravando << "\n";
     const struct {
         const char* nome;
         int n;
@@ -413,6 +449,8 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         {"altas incompletas", altasIncompletas},
         {"atendimentos em paciente de outra estação", alheios},
         {"conflitos de bloqueio sem o dono", linhas.bloqueiosAnonimos},
+        {"leitos com duas internações abertas", leitosDuplos},
+        {"leitos livres sob uma internação aberta", leitosLivres},
     };
     int total = 0;
     for (const auto& f : faltas) {
