@@ -7,4 +7,3 @@ INSERT INTO TISS114 (CODIGO, DESCRICAO, VERSAO) VALUES ('15', 'Alta com previsã
 INSERT INTO TISS114 (CODIGO, DESCRICAO, VERSAO) VALUES ('16', 'Alta por Evasão', NULL);
 INSERT INTO TISS114 (CODIGO, DESCRICAO, VERSAO) VALUES ('18', 'Alta por outros motivos', NULL);
 INSERT INTO TISS114 (CODIGO, DESCRICAO, VERSAO) VALUES ('31', 'Transferido para outro estabelecimento', NULL);
-INSERT INTO TISS114 (CODIGO, DESCRICAO, VERSAO) VALUES ('41', 'Óbito com declaração de óbito fornecida pelo médico assistente', NULL);
