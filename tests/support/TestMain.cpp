@@ -1,12 +1,14 @@
 // Entry point of every test program: the program's own application object
 // (offscreen), so exceptions from event handlers take the program's path.
-// Every window and dialog a test shows must fit the smallest screen of the
-// program (1366x768): one whose layouts want more fails the test showing it.
+// Every dialog a test shows must fit the smallest screen of the program
+// (1366x768): one whose layouts want more fails the test showing it. (The
+// windows of the registry are measured in the main window by their own
+// test; frames shown alone by a test live inside a window in the program.)
 #include <gtest/gtest.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
-#include <QtWidgets/QWidget>
+#include <QtWidgets/QDialog>
 
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/WindowChecks.h"
@@ -17,10 +19,9 @@ class TestMainCabeNaTela : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
-            const Qt::WindowType tipo = w->windowType();
-            if (w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog)) {
+        if (e->type() == QEvent::Show) {
+            auto* w = qobject_cast<QDialog*>(o);
+            if (w && w->isWindow()) {
                 const QString fora = tav::test::foraDaTela(w);
                 if (!fora.isEmpty())
                     ADD_FAILURE() << "Não cabe em 1366x768: " << w->metaObject()->className() << " " << fora.toStdString();
