@@ -85,8 +85,10 @@ bool ValidaCNSProvisorio(const QString& cns)
     return s % 11 == 0;
 }
 
-bool ValidaCEP(const QString& cep, const QString& uf)
+bool ValidaCEP(const QString& digitado, const QString& uf)
 {
+    // A CEP is often typed with its dash (and a dot): "30130-150".
+    const QString cep = QString(digitado).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
     if (cep.trimmed().isEmpty()) return true;
     bool ok = false;
     const qlonglong numero = cep.trimmed().toLongLong(&ok);

@@ -202,8 +202,8 @@ void TRegrasCPS1::CPS1BeforePost(db::DataSet& ds)
             recusa(QStringLiteral("Atenção! Se trata de um internamento. \rFavor preencher o Campo CID-10, mesmo\rque este "
                                   "seja provisório deve ser \rpreenchido."));
         if (regra::tx(&ds, "TIPOATEND1") == QLatin1String("0"))
-            recusa(QStringLiteral("Atenção! Se trata de um internamento. \rFavor preencher o Campo Tipo de Internação\ros "
-                                  "Campos se encontram na aba de\rOutras Informações ou F8."));
+            recusa(QStringLiteral("Atenção! Se trata de um internamento. \rFavor preencher o Campo Tipo de Internação\r"
+                                  "(Campo 22 - Tipo de Internamento), que se encontra na aba\rInternamento-F9."));
         if (regra::inteiro(&ds, "A_ALA") == 0 || regra::inteiro(&ds, "A_LEITO") == 0)
             recusa(QStringLiteral("Atenção! Se trata de um internamento. \rFavor preencher o Campo Ala e Leito.\rAmbos os "
                                   "Campos se encontram na aba de\rInternamento assim como as informações do "

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QVariant>
 #include <algorithm>
 #include <exception>
@@ -61,6 +62,31 @@ qint64 sgbdCodigoDaCausa(const db::Error& e)
         if (c != kSgbdErroDinamico && conhecido(c)) return c;
     if (e.hasCode(kSgbdErroDinamico)) return kSgbdErroDinamico;
     return e.status();
+}
+
+// Where a text too long for its place was: the parameter (the field of a
+// posted row) that brought it, else the routine and line the server names,
+// and the lengths the server gives.
+QString sgbdOndeTruncou(const db::Error& e)
+{
+    QString campo = e.parameter().isEmpty() ? QString() : QStringLiteral("\rCampo: ") + e.parameter();
+    QString local;
+    QString tamanho;
+    static const QRegularExpression onde(QStringLiteral("^At (procedure|trigger|function|block)\\s*'?([^']*)'?\\s*line: (\\d+)"));
+    static const QRegularExpression quanto(QStringLiteral("expected length (\\d+), actual (\\d+)"));
+    for (const QString& linha : e.lines()) {
+        if (const QRegularExpressionMatch m = onde.match(linha.trimmed()); m.hasMatch() && local.isEmpty()) {
+            const QString tipo = m.captured(1);
+            const QString nome = tipo == QLatin1String("procedure") ? QStringLiteral("Procedimento")
+                                 : tipo == QLatin1String("trigger") ? QStringLiteral("Gatilho")
+                                 : tipo == QLatin1String("function") ? QStringLiteral("Função")
+                                                                      : QStringLiteral("Bloco");
+            local = QStringLiteral("\r%1 %2, linha %3").arg(nome, m.captured(2).trimmed(), m.captured(3));
+        }
+        if (const QRegularExpressionMatch m = quanto.match(linha); m.hasMatch() && tamanho.isEmpty())
+            tamanho = QStringLiteral("\rCabem %1 caracteres, vieram %2").arg(m.captured(1), m.captured(2));
+    }
+    return campo + local + tamanho;
 }
 
 }  // namespace
@@ -362,13 +388,19 @@ void TSGBD::TrataErroBanco(const db::Error& e)
 {
     const qint64 codigo = sgbdCodigoDaCausa(e);
     const QString mensagem = e.message();
+    // The user sees a translation; the log keeps what the server said and
+    // the statement it said it of.
+    qCWarning(lcTav).noquote() << QStringLiteral("erro do banco %1: %2").arg(codigo).arg(e.lines().join(QStringLiteral(" / ")))
+                               << (e.statement().isEmpty() ? QString() : QStringLiteral("\n  comando: ") + e.statement());
     const QString detalhe = QStringLiteral("\r%1 - %2").arg(codigo).arg(mensagem);
     using ui::Answer;
     using ui::Buttons;
     using ui::MsgKind;
     QString texto;
     switch (codigo) {
-    case 335544321: texto = QStringLiteral("Tamanho do texto em algum campo está muito grande. Favor verificar."); break;
+    case 335544321:
+        texto = QStringLiteral("Tamanho do texto em algum campo está muito grande. Favor verificar.") + sgbdOndeTruncou(e);
+        break;
     case 335544333:
     case 335544466:   // Firebird 3 reports a foreign-key violation with this code
         texto = QStringLiteral("Este resgistro não pode ser excluído porque\nexistem outros que dependem dele e que não foram excluídos");

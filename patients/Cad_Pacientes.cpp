@@ -710,6 +710,8 @@ void TCad_Pacientes::liga()
     for (ui::DBEdit* f : {w_TELEFONE, w_CELULAR, w_TelefoneTrab}) f->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
     // The CPF is typed with its points and dash and stored as its digits.
     w_CPF->setEditMask(QStringLiteral("!999.999.999-99;0;_"));
+    // So is the CEP, with its dash.
+    w_CEP->setEditMask(QStringLiteral("!99999-999;0;_"));
     m_ui->w_Numero->setMaxLength(15);
     m_ui->w_Complemento->setMaxLength(15);
     ligaCombo(w_Convenio, QStringLiteral("CONVENIO"));

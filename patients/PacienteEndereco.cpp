@@ -14,6 +14,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <functional>
 
 #include "data/CamposRegra.h"
 #include "data/DadosPacientes.h"
@@ -45,6 +46,15 @@ void endPreencheLista(QComboBox* combo, const QStringList& itens)
 // The national postal service's public postal-code search page.
 QString endPaginaCEP() { return QStringLiteral("https://buscacepinter.correios.com.br/app/endereco/index.php"); }
 
+// Opens the address in the workstation's browser or mail program; says so
+// when there is none to open it.
+void endAbre(const std::function<void(const QString&)>& abre, const QString& endereco, const QUrl& url)
+{
+    if (abre) abre(endereco);
+    else if (!QDesktopServices::openUrl(url))
+        ui::warning(QStringLiteral("Não foi encontrado um programa para abrir o endereço:\r") + endereco);
+}
+
 }  // namespace
 
 void TCad_Pacientes::ligaEndereco()
@@ -58,9 +68,7 @@ void TCad_Pacientes::ligaEndereco()
     connect(m_ui->SpeedButton17, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { SpeedButton17Click(); }); });
     connect(m_ui->SpeedButton3, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
-            const QString pagina = endPaginaCEP();
-            if (abreEndereco) abreEndereco(pagina);
-            else QDesktopServices::openUrl(QUrl(pagina));
+            endAbre(abreEndereco, endPaginaCEP(), QUrl(endPaginaCEP()));
         });
     });
     m_ui->SpeedButton17->setToolTip(QStringLiteral("Verificar a Elegibilidade do Paciente"));
@@ -191,8 +199,7 @@ void TCad_Pacientes::SpeedButton10Click()
     const QString email = paciente()->active() && !paciente()->isEmpty() ? campo("EMAIL")->asString().trimmed() : QString();
     if (email.isEmpty()) return;
     const QString link = QStringLiteral("mailto:") + email;
-    if (abreEndereco) abreEndereco(link);
-    else QDesktopServices::openUrl(QUrl(link));
+    endAbre(abreEndereco, link, QUrl(link));
 }
 
 void TCad_Pacientes::SpeedButton17Click()
@@ -203,8 +210,7 @@ void TCad_Pacientes::SpeedButton17Click()
     if (portal.isEmpty()) return;
     w_Matricula->setFocus();
     QGuiApplication::clipboard()->setText(w_Matricula->text());
-    if (abreEndereco) abreEndereco(portal);
-    else QDesktopServices::openUrl(QUrl::fromUserInput(portal));
+    endAbre(abreEndereco, portal, QUrl::fromUserInput(portal));
 }
 
 void TCad_Pacientes::w_CEPF1()

@@ -204,12 +204,12 @@ void TCad_Pacientes::SpeedButton20Click()
 
 void TCad_Pacientes::SpeedButton5Click()
 {
-    cadPacNavBusca(paciente(), {"Codigo...", "WHERE IDENTIDADE = CAST(:VALOR AS VARCHAR(60))", NavBusca::TextoAparado});
+    cadPacNavBusca(paciente(), {"Identidade...", "WHERE IDENTIDADE = CAST(:VALOR AS VARCHAR(60))", NavBusca::TextoAparado});
 }
 
-void TCad_Pacientes::SpeedButton6Click() { cadPacNavBusca(paciente(), {"Codigo...", "WHERE A_CPF = CAST(:VALOR AS VARCHAR(60))", NavBusca::Digitos}); }
+void TCad_Pacientes::SpeedButton6Click() { cadPacNavBusca(paciente(), {"CPF...", "WHERE A_CPF = CAST(:VALOR AS VARCHAR(60))", NavBusca::Digitos}); }
 
-void TCad_Pacientes::SpeedButton7Click() { cadPacNavBusca(paciente(), {"Codigo...", "WHERE MATRICULA = CAST(:VALOR AS VARCHAR(60))", NavBusca::Texto}); }
+void TCad_Pacientes::SpeedButton7Click() { cadPacNavBusca(paciente(), {"Matricula...", "WHERE MATRICULA = CAST(:VALOR AS VARCHAR(60))", NavBusca::Texto}); }
 
 void TCad_Pacientes::SpeedButton18Click()
 {

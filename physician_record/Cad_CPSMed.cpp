@@ -454,8 +454,12 @@ bool TCad_CPSMed::eventFilter(QObject* o, QEvent* e)
         QWidget* pagina = nullptr;
         if (k->modifiers() == Qt::NoModifier) {
             if (k->key() == Qt::Key_F5) pagina = m_ui->TabSheet3;
-            else if (k->key() == Qt::Key_F7)
-                pagina = m_ui->PageControl1->isTabVisible(m_ui->PageControl1->indexOf(m_ui->Tela3)) ? m_ui->Tela3 : m_ui->TabEvolucao;
+            else if (k->key() == Qt::Key_F7) {
+                // Both pages carry F7: with both shown, F7 goes from one to the other.
+                const bool emergencia = m_ui->PageControl1->isTabVisible(m_ui->PageControl1->indexOf(m_ui->Tela3));
+                const bool evolucao = m_ui->PageControl1->isTabVisible(m_ui->PageControl1->indexOf(m_ui->TabEvolucao));
+                pagina = emergencia && !(evolucao && m_ui->PageControl1->currentWidget() == m_ui->Tela3) ? m_ui->Tela3 : m_ui->TabEvolucao;
+            }
             else if (k->key() == Qt::Key_F8) pagina = m_ui->TabExames;
         }
         const bool f1 = k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier &&

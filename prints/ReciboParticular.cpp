@@ -86,8 +86,11 @@ QString Texto(const QString& nome, const QString& cpfCnpj, double valor, const Q
 {
     const QString doc = cpfCnpj.trimmed();
     const QString d = doc.isEmpty() ? QString() : (doc.size() <= 11 ? QStringLiteral(", CPF: ") : QStringLiteral(", CNPJ: ")) + doc;
+    // The text offered by the attendance window already begins "Referente a".
+    static const QString prefixo = QStringLiteral("referente a ");
+    const QString ref = referente.startsWith(prefixo, Qt::CaseInsensitive) ? referente.mid(prefixo.size()) : referente;
     return QStringLiteral("Recebemos de ") + nome + d + QStringLiteral(" a importância de R$ ") + reciboMoeda(valor) + QStringLiteral(" (") +
-           core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor) + QStringLiteral(") , referente a ") + referente;
+           core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor) + QStringLiteral(") , referente a ") + ref;
 }
 
 int EmpresaDoConvenio(const QVariant& empresaConvenio, int convenio, const QString& principal)

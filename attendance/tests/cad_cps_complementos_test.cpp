@@ -25,6 +25,7 @@
 #include "attendance/FDeletados_CPSINT.h"
 #include "attendance/InfoInternaMulher.h"
 #include "attendance/InsInter2.h"
+#include "attendance/xClasseRisco.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosInternacao.h"
@@ -138,6 +139,21 @@ TEST_F(CadCpsComplementos, AChosenLineComesBackAloneWithItsValuesTheOthersStayDe
     });
     // The account page shows the treatment brought back.
     EXPECT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {502}));
+}
+
+// The risk classification, opened and closed with Esc, stays a dialog of its
+// own: "Aud." then opens the deleted items, not the classification taken for them.
+TEST_F(CadCpsComplementos, AuditAfterTheRiskClassificationOpensTheDeletedItems)
+{
+    abreConta(1);
+    bool classificacao = false;
+    tav::test::quandoModal<QDialog>(classificacao, [](QDialog* janelaModal) {
+        EXPECT_NE(dynamic_cast<TClasseRisco*>(janelaModal), nullptr);
+        QTest::keyClick(janelaModal, Qt::Key_Escape);
+    });
+    c<QPushButton>("BotaoClasseRisco")->click();
+    ASSERT_TRUE(classificacao);
+    naJanela([this](TFDeletados_CPSINT* d) { EXPECT_EQ(linhas(d->DelHonTaxas), 1); });
 }
 
 TEST_F(CadCpsComplementos, WithoutTheRightTheListsShowAndNothingComesBack)

@@ -383,6 +383,9 @@ TEST_F(CadCpsLaterais, ReceiptTextAndPlaceLine)
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Recebemos de JOSE, CPF: 52998224725 a importância de R$ 1.234,50 ("))) << s(texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("CINQUENTA CENTAVOS) , referente a consulta"))) << s(texto);
     EXPECT_TRUE(recibo::Texto(QStringLiteral("ACME"), QStringLiteral("12345678000199"), 1, QString()).contains(QStringLiteral(", CNPJ: ")));
+    // The text the attendance window offers says "Referente a" once.
+    EXPECT_TRUE(recibo::Texto(QStringLiteral("JOSE"), QString(), 1, QStringLiteral("Referente a Atendimento Médico"))
+                    .endsWith(QStringLiteral(") , referente a Atendimento Médico")));
 }
 
 TEST_F(CadCpsLaterais, HealthDepartmentReceiptNamesThePersonOfTheItem)

@@ -185,6 +185,33 @@ TEST_F(CadCPSTeclasTest, NavigationKeysAndFunctionKeysRunTheirCommands)
     geral->verifyDone();
 }
 
+// The page keys work wherever the focus is: on the print check box, a
+// header field, a button, a grid.
+TEST_F(CadCPSTeclasTest, PageKeysWorkFromEveryControl)
+{
+    abre();
+    vaiPara(900);   // an admission: its page shows
+    // An admission without its type of admission: no outpatient account
+    // (F7) nor inpatient account (F10) page.
+    const struct {
+        int tecla;
+        const char* pagina;
+    } teclas[] = {{Qt::Key_F8, "Tela2"}, {Qt::Key_F9, "TelaInternamento"}, {Qt::Key_F11, "Imagens"}, {Qt::Key_F8, "Tela2"},
+                  {Qt::Key_F11, "Imagens"}, {Qt::Key_F9, "TelaInternamento"}};
+    for (const char* foco : {"CheckBox1", "w_Paciente", "Button1", "GridProcedimento"}) {
+        for (const auto& t : teclas) {
+            auto* w = c<QWidget>(foco);
+            QApplication::setActiveWindow(janela.get());
+            w->setFocus();
+            QApplication::processEvents();
+            QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(alvo, static_cast<Qt::Key>(t.tecla));
+            QApplication::processEvents();
+            EXPECT_EQ(s(paginaAtual()->objectName()), t.pagina) << foco << " " << t.tecla << " " << s(alvo->objectName());
+        }
+    }
+}
+
 // Ctrl+E changes, Esc asks and cancels, Ctrl+N starts a new attendance in the
 // insurer field, Ctrl+G saves, Ctrl+F2 marks it reviewed, Ctrl+I pops the
 // prints up, Enter goes to the next field.

@@ -441,6 +441,16 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
         QApplication::processEvents();
     };
     escolhe("w_TipoAtende", 3);
+    {
+        // The user leaves the type with Tab: the discharge block hides while the admission is new.
+        auto* tipo = c<QComboBox>("w_TipoAtende");
+        QApplication::setActiveWindow(janela.get());
+        tipo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(tipo, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(c<QWidget>("GrupoAlta")->isVisibleTo(janela.get()));
+    }
     sai("w_Convenio", QStringLiteral("901"));
     sai("w_Paciente", QStringLiteral("1"));
     sai("w_Medico", QStringLiteral("1"));
@@ -463,10 +473,14 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
     EXPECT_GT(cps, 902);
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 911").toInt(), cps);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1 AND DATAFIM IS NULL").arg(cps)).toInt(), 1);
+    // Saved, the admission shows its discharge block at once.
+    EXPECT_TRUE(c<QWidget>("GrupoAlta")->isVisibleTo(janela.get()));
 
     // The discharge block has its date and time; "Preencher Alta" fills them.
     clica("Alterar");
     EXPECT_TRUE(c<QWidget>("GrupoAlta")->isVisibleTo(janela.get()));
+    // The demo set's TISS exit reasons serve an insurer without a TISS version.
+    EXPECT_GT(c<QComboBox>("w_MotivodaAlta")->count(), 0);
     clica("wDa_Alta");
     EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("DATASAIDA")->asDateTime().date(), QDate::currentDate());
     EXPECT_EQ(s(c<ui::DBEdit>("w_DataSaida")->text()), s(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QVariant>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
@@ -19,10 +20,12 @@
 #include "attendance/xFrProntuario.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
+#include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Event.h"
+#include "platform/db/Script.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
 #include "tests/support/ScriptedMessages.h"
@@ -76,6 +79,41 @@ protected:
         return r;
     }
 };
+
+// The attendances of the demo set as ./run.sh lays them: today's waiting
+// list and the physician's list, one of them in observation (state 99).
+class ClassificaDemoTest : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        db::Script script(*SGBD()->Fatura);
+        for (const char* pasta : {"atendimentos", "prontuario"}) {
+            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
+            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
+        }
+        SGBD()->TransFatura->commit();
+    }
+};
+
+TEST_F(ClassificaDemoTest, TheWindowOpensOnTheDemoSetWithEveryWaitingPatient)
+{
+    ScriptedMessages mensagens;   // no message at all
+    TClassificaRisco janela;
+    mensagens.verifyDone();
+    const int esperando = valor("SELECT COUNT(*) FROM CPS1 WHERE A_DATAFAT >= CURRENT_DATE - 1 AND DATASAIDA IS NULL "
+                                "AND STATUS IS DISTINCT FROM 9").toInt();
+    ASSERT_GT(esperando, 0);
+    EXPECT_EQ(janela.ListaPac->rowCount(), esperando);
+    bool observacao = false;
+    for (int i = 0; i < janela.ListaPac->rowCount(); ++i) observacao |= janela.ListaPac->item(i, 7)->text() == QLatin1String("99");
+    EXPECT_TRUE(observacao);
+    // The nurse takes the first patient of the list.
+    janela.PegaPaciente(0);
+    EXPECT_GT(janela.Cps, 0);
+    EXPECT_EQ(s(janela.w_CodigoCPS->text()), s(QString::number(janela.Cps)));
+    DadosAtendimento()->CPS1->cancel();
+}
 
 TEST(Prioridades, EachStoredValueShowsItsOwnLabel)
 {

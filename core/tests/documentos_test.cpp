@@ -71,6 +71,7 @@ TEST(Documentos, CEPPorEstado)
         {"01000001", "sp", false}, {"20040020", "RJ", true}, {"69300000", "RR", true}, {"69300000", "AM", false},
         {"69400000", "AM", true},  {"70040010", "DF", true}, {"70040010", "GO", true}, {"99999999", "RS", true},
         {"2004002", "RJ", false},  // short: fewer than three final digits
+        {"30130-150", "MG", true}, {"30.130-150", "MG", true}, {"30130-150", "SP", false},
     };
     ScriptedMessages msgs;
     for (const auto& c : casos)

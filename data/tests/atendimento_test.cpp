@@ -128,7 +128,7 @@ TEST_F(Atendimento, AnAdmissionNeedsDiagnosisTypeWardAndBed)
         const char* mensagem;
     } casos[] = {
         {"", "6", 5, 2, "Favor preencher o Campo CID-10"},
-        {"J18", "0", 5, 2, "Favor preencher o Campo Tipo de Internação"},
+        {"J18", "0", 5, 2, "Favor preencher o Campo Tipo de Internação\r(Campo 22 - Tipo de Internamento), que se encontra na aba\rInternamento-F9."},
         {"J18", "6", 5, 0, "Favor preencher o Campo Ala e Leito."},
     };
     for (const auto& c : casos) {

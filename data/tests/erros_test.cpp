@@ -42,6 +42,7 @@ TEST_F(ErrosTest, ServerErrorsRaisedForRealBecomeTheirMessages)
     sgbd->Fatura->executeImmediate("CREATE TABLE SETOR (ID INTEGER NOT NULL PRIMARY KEY, EMPRESA INTEGER REFERENCES EMPRESAS(CODIGO))");
     sgbd->Fatura->executeImmediate("CREATE VIEW V_USU AS SELECT CODIGO FROM USUARIOS");
     sgbd->Fatura->executeImmediate("CREATE EXCEPTION E_REGRA 'Paciente sem convênio'");
+    sgbd->Fatura->executeImmediate("CREATE PROCEDURE P_CURTO AS DECLARE X VARCHAR(1); BEGIN X = 'ab'; END");
     sgbd->TransFatura->commit();
     sgbd->Fatura->executeImmediate("INSERT INTO SETOR VALUES (1, 1)");
     sgbd->TransFatura->commit();
@@ -59,6 +60,8 @@ TEST_F(ErrosTest, ServerErrorsRaisedForRealBecomeTheirMessages)
         {"SELECT * FROM NAO_EXISTE", "Objeto: Table unknown\rNome: NAO_EXISTE\rProvavelmente"},
         {"UPDATE USUARIOS SET NOME = '0123456789012345678901234567890123456789012345678901234567890123456789'",
          "Tamanho do texto em algum campo está muito grande. Favor verificar."},
+        {"EXECUTE PROCEDURE P_CURTO",
+         "Tamanho do texto em algum campo está muito grande. Favor verificar.\rProcedimento P_CURTO, linha 1\rCabem 1 caracteres, vieram 2"},
         {"UPDATE USUARIOS SET CODIGO = 'abc' WHERE CODIGO = 1", "Alguns dos valores informados estão nulos ou incorretos."},
         {"EXECUTE BLOCK AS BEGIN EXCEPTION E_REGRA; END", "Paciente sem convênio"},
         {"DROP TABLE USUARIOS", "Não pode executar Comando SQL. Há objetos dependentes"},
@@ -103,7 +106,8 @@ TEST_F(ErrosTest, FailuresOfBoundValuesShowTheMessageOfTheirCause)
         QVariant id, valor, empresa;
         const char* texto;
     } casos[] = {
-        {"texto longo demais", 2, "SETOR DE INTERNACAO", 1, "Tamanho do texto em algum campo está muito grande. Favor verificar."},
+        {"texto longo demais", 2, "SETOR DE INTERNACAO", 1,
+         "Tamanho do texto em algum campo está muito grande. Favor verificar.\rCampo: NOME\rCabem 10 caracteres, vieram 19"},
         {"valor que a coluna não aceita", 2, "DOIS", "abc", "Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados."},
         {"chave repetida", 1, "OUTRO", 1, "Este registro já está cadastrado.Não é permitida a duplicidade"},
         {"empresa inexistente", 2, "DOIS", 99, "Este resgistro não pode ser excluído porque\nexistem outros"},
@@ -189,7 +193,7 @@ TEST_F(ErrosTest, FailuresOfBoundValuesShowTheMessageOfTheirCause)
         QString valor;
         const char* texto;
     } buscas[] = {
-        {"USUARIOS", "NOME", QString(70, QChar('X')), "Tamanho do texto em algum campo está muito grande. Favor verificar."},
+        {"USUARIOS", "NOME", QString(70, QChar('X')), "Tamanho do texto em algum campo está muito grande. Favor verificar.\rCampo: VALOR"},
         {"USUARIOS", "CODIGO", "abc", "Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados."},
         {"NAO_EXISTE", "CODIGO", "1", "Objeto: Table unknown\rNome: NAO_EXISTE\rProvavelmente"},
     };

@@ -374,6 +374,18 @@ TEST_F(CadPacientes, FieldRulesRefuseWithTheirTexts)
     EXPECT_EQ(s(form->Estado->text()), "Navegando...");
 }
 
+TEST_F(CadPacientes, ACepTypedWithItsDashIsStoredAsItsDigits)
+{
+    ScriptedMessages msgs;
+    clica(form->Incluir);
+    campo("UF")->setValue(QStringLiteral("MG"));
+    digita(form->w_CEP, "30130-150");
+    EXPECT_EQ(s(campo("CEP")->asString()), "30130150");
+    msgs.verifyDone();
+    msgs.expect(ui::MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
+    clica(form->NaoConfirmar);
+}
+
 TEST_F(CadPacientes, MandatoryFieldsOfTheInsurerArePaintedAndRequired)
 {
     executa("UPDATE CONVENIO SET PC_MAE = '1', PC_A_CPF = '1', PC_TELEFONE = '1' WHERE CONVENIO = 900");

@@ -239,13 +239,13 @@ TEST_F(SatelitesPac, DirectSearchesFindThePatientOrGoBack)
     } casos[] = {
         {"BotaoCodigo", "Codigo...", "900", 900},
         {"BotaoCodigo", "Codigo...", "905", 0},
-        {"SpeedButton5", "Codigo...", "  MG900 ", 900},   // the identity is trimmed
-        {"SpeedButton5", "Codigo...", "x' OR '1'='1", 0},
-        {"SpeedButton6", "Codigo...", "52998224725", 900},
-        {"SpeedButton6", "Codigo...", "529.982.247-25", 900},   // the CPF by its digits
-        {"SpeedButton6", "Codigo...", " 52998224725", 900},
-        {"SpeedButton6", "Codigo...", "52998224726", 0},
-        {"SpeedButton7", "Codigo...", "M900", 900},          // two patients: the first
+        {"SpeedButton5", "Identidade...", "  MG900 ", 900},   // the identity is trimmed
+        {"SpeedButton5", "Identidade...", "x' OR '1'='1", 0},
+        {"SpeedButton6", "CPF...", "52998224725", 900},
+        {"SpeedButton6", "CPF...", "529.982.247-25", 900},   // the CPF by its digits
+        {"SpeedButton6", "CPF...", " 52998224725", 900},
+        {"SpeedButton6", "CPF...", "52998224726", 0},
+        {"SpeedButton7", "Matricula...", "M900", 900},          // two patients: the first
         {"SpeedButton18", "Ficha...", " 777 ", 901},
         {"SpeedButton19", "Ficha...", "778", 901},
         {"SpeedButton19", "Ficha...", "779", 0},

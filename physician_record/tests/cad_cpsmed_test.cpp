@@ -245,6 +245,30 @@ TEST_F(CadCPSMedTest, CtrlATakesTheAppointmentAndConcludesIt)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 4);
 }
 
+// "Emergência-F7" and "Evolucao - F7" both shown: F7 reaches each in turn.
+TEST_F(CadCPSMedTest, F7GoesBetweenTheEmergencyAndTheEvolutionPages)
+{
+    abre();
+    c<QTabWidget>("PageControl2")->setCurrentIndex(1);
+    ASSERT_TRUE(janela->ListaPaciente->locate("CODIGOCPS", {910}));
+    janela->DBGrid14DblClick();
+    auto* paginas = c<QTabWidget>("PageControl1");
+    paginas->setTabVisible(paginas->indexOf(c<QWidget>("TabEvolucao")), true);
+    const auto f7 = [&] {
+        QWidget* alvo = QApplication::focusWidget();
+        if (!alvo || !janela->isAncestorOf(alvo)) alvo = paginas;
+        QTest::keyClick(alvo, Qt::Key_F7);
+        QApplication::processEvents();
+        return s(subPaginaAtual());
+    };
+    EXPECT_EQ(s(subPaginaAtual()), "Tela3");
+    EXPECT_EQ(f7(), "TabEvolucao");
+    EXPECT_EQ(f7(), "Tela3");
+    // With the evolution hidden F7 stays on the emergency page.
+    paginas->setTabVisible(paginas->indexOf(c<QWidget>("TabEvolucao")), false);
+    EXPECT_EQ(f7(), "Tela3");
+}
+
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
 {
     executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'BETA', 'frase b')");

@@ -26,11 +26,23 @@ public:
     const QStringList& lines() const { return m_lines; }
     // The message lines joined by CR LF, as the error handler and message boxes expect.
     QString message() const;
+    // The statement that failed, as sent to the server (values stand as '?'),
+    // and the parameter whose text was longer than the server takes: for the
+    // log and for naming the field of a truncation the server does not name.
+    const QString& statement() const { return m_statement; }
+    const QString& parameter() const { return m_parameter; }
+    void setStatement(const QString& text, const QString& parameter = QString())
+    {
+        m_statement = text;
+        m_parameter = parameter;
+    }
 
 private:
     int m_sqlCode = 0;
     QList<qint64> m_codes;
     QStringList m_lines;
+    QString m_statement;
+    QString m_parameter;
 };
 
 // A row posted without a value in a required field. The message names the

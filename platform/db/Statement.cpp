@@ -384,11 +384,43 @@ std::pair<unsigned, unsigned> statementInputShape(const QVariant& v, unsigned de
 
 }  // namespace
 
+void Statement::annotate(Error& e) const
+{
+    QString longo;
+    // 335544321: arithmetic exception, numeric overflow, or string truncation.
+    if (e.hasCode(335544321)) {
+        for (int i = 0; i < m_p->paramNames.size() && i < static_cast<int>(m_inputs.size()); ++i) {
+            const QVariant& v = m_inputs[static_cast<size_t>(i)];
+            if (v.isNull() || v.typeId() != QMetaType::QString) continue;
+            const int cabe = paramTextLength(i);
+            if (cabe > 0 && v.toString().size() > cabe) {
+                longo = m_p->paramNames[i];
+                break;
+            }
+        }
+    }
+    e.setStatement(m_p->text, longo);
+}
+
 void Statement::execute()
 {
     closeCursor();
     m_record = nullptr;
     m_singletonPending = false;
+    Prepared& p = *m_p;
+    try {
+        executeBound();
+    } catch (Error& e) {
+        annotate(e);
+        throw;
+    }
+    // The metadata changed: what every attachment prepared before may no
+    // longer describe it.
+    if (p.type == isc_info_sql_stmt_ddl) ++statementMetadataGeneration;
+}
+
+void Statement::executeBound()
+{
     Prepared& p = *m_p;
     fb::call([&](ThrowStatusWrapper* w) {
         const unsigned count = p.inMeta->getCount(w);
@@ -495,9 +527,6 @@ void Statement::execute()
             m_singletonPending = out;
         }
     });
-    // The metadata changed: what every attachment prepared before may no
-    // longer describe it.
-    if (p.type == isc_info_sql_stmt_ddl) ++statementMetadataGeneration;
 }
 
 bool Statement::fetch()
@@ -513,7 +542,12 @@ bool Statement::fetch()
     try {
         if (m_cursor->fetchNext(m_fetchStatus.get(), m_p->outBuf.data()) == IStatus::RESULT_OK) return true;
     } catch (const FbException& e) {
-        raise(e.getStatus());
+        try {
+            raise(e.getStatus());
+        } catch (Error& erro) {
+            annotate(erro);
+            throw;
+        }
     }
     closeCursor();
     return false;

@@ -11,6 +11,8 @@
 
 namespace db {
 
+class Error;
+
 class Database;
 class RowStore;
 class Transaction;
@@ -104,6 +106,10 @@ public:
 
 private:
     QByteArray readBlob(const unsigned char* id) const;
+    // Gives a failure of this statement its text and, for a text too long
+    // for the server, the parameter that brought it.
+    void annotate(Error& e) const;
+    void executeBound();
     // The current row packed once for value() and appendRow().
     const unsigned char* currentRecord() const;
 

@@ -2,6 +2,8 @@
 
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -37,6 +39,18 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
+        // The wheel changes a list or a number only while it has the focus:
+        // over a form it scrolls what holds the control instead.
+        if (event->type() == QEvent::Wheel && receiver->isWidgetType()) {
+            auto* controle = static_cast<QWidget*>(receiver);
+            const auto giratorio = [](QObject* o) { return qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractSpinBox*>(o); };
+            // An editable list's own edit passes the wheel to the list.
+            if (!giratorio(controle) && controle->parentWidget() && giratorio(controle->parentWidget())) controle = controle->parentWidget();
+            if (giratorio(controle) && !controle->hasFocus()) {
+                QWidget* pai = controle->parentWidget();
+                return pai ? notify(pai, event) : false;
+            }
+        }
         return QApplication::notify(receiver, event);
     } catch (...) {
         handleException(std::current_exception());

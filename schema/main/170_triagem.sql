@@ -74,16 +74,17 @@ SET TERM ; ^
 
 -- The patients waiting for risk classification: open attendances of today
 -- and yesterday that did not give up (STATUS 9). ID_RESPOSTA names the answer
--- that classifies; the letter itself is kept on the attendance.
+-- that classifies; the letter itself is kept on the attendance. ESTADO is the
+-- attendance's state as text: 99 (in observation) takes two characters.
 SET TERM ^ ;
 CREATE PROCEDURE CLASSIFICACAO_RISCO_2020 (ID_RESPOSTA INTEGER)
 RETURNS (CODIGOCPS INTEGER, A_NOME VARCHAR(50), NASC DATE, A_DATAFAT DATE, A_HORA TIME,
-         ESPECIALIDADE VARCHAR(4), PRIORIDADE VARCHAR(30), ESTADO VARCHAR(1), HORAMARCACAO TIME,
+         ESPECIALIDADE VARCHAR(4), PRIORIDADE VARCHAR(30), ESTADO VARCHAR(11), HORAMARCACAO TIME,
          GRAVIDADE CHAR(1), CORONAVIRUS CHAR(1), MEDRESP INTEGER, CODIGOPLA SMALLINT)
 AS
 BEGIN
   FOR SELECT C.CODIGOCPS, P.A_NOME, P.NASC, CAST(C.A_DATAFAT AS DATE), CAST(C.A_HORA AS TIME),
-             C.ESPECIALIDADE, C.PRIORIDADE, CAST(C.ESTADO AS VARCHAR(1)), M.HORA,
+             C.ESPECIALIDADE, C.PRIORIDADE, CAST(C.ESTADO AS VARCHAR(11)), M.HORA,
              C.GRAVIDADE, C.CORONAVIRUS, C.MEDRESP, C.CODIGOPLA
         FROM CPS1 C
         LEFT JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC)

@@ -13,6 +13,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <functional>
 #include <memory>
 
@@ -201,4 +202,38 @@ TEST_F(JanelasDoPrograma, OQueSeDigitaNoAtendimentoAbertoPeloMenuCaiNeleENaoNoPa
     EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TCad_CPS")));
     EXPECT_EQ(s(principal->LabelTopo->text()), "Atendimentos Convênios");
     EXPECT_EQ(paciente->state(), db::State::Browse);
+}
+
+// In the main window the attendance window's page keys work from any
+// control, the print check box at the bottom too: each key shows its page
+// when the page is shown for the attendance, and leaves the page otherwise.
+TEST_F(JanelasDoPrograma, AsTeclasDePaginaDoAtendimentoValemDeQualquerControle)
+{
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    QApplication::processEvents();
+    auto* paginas = atendimento->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(paginas, nullptr);
+    const struct {
+        Qt::Key tecla;
+        const char* pagina;
+    } teclas[] = {{Qt::Key_F8, "Tela2"}, {Qt::Key_F11, "Imagens"}, {Qt::Key_F7, "Tela1"}, {Qt::Key_F9, "TelaInternamento"},
+                  {Qt::Key_F8, "Tela2"}, {Qt::Key_F10, "Tela3"}, {Qt::Key_F11, "Imagens"}, {Qt::Key_F8, "Tela2"}};
+    for (const char* foco : {"CheckBox1", "w_Paciente", "Button1"}) {
+        for (const auto& t : teclas) {
+            auto* w = atendimento->findChild<QWidget*>(QLatin1String(foco));
+            ASSERT_NE(w, nullptr) << foco;
+            w->setFocus();
+            QApplication::processEvents();
+            QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QWidget* antes = paginas->currentWidget();
+            auto* pagina = atendimento->findChild<QWidget*>(QLatin1String(t.pagina));
+            ASSERT_NE(pagina, nullptr) << t.pagina;
+            QWidget* espera = paginas->isTabVisible(paginas->indexOf(pagina)) ? pagina : antes;
+            QTest::keyClick(alvo, t.tecla);
+            QApplication::processEvents();
+            EXPECT_EQ(s(paginas->currentWidget()->objectName()), s(espera->objectName()))
+                << foco << " " << t.tecla << " " << s(alvo->objectName());
+        }
+    }
 }

@@ -1,7 +1,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+#include <QtGui/QWheelEvent>
 #include <QtCore/QStringList>
 #include <gtest/gtest.h>
 #include <new>
@@ -158,3 +162,30 @@ TEST(ErrorHandlerLog, WhatTheHandlerCannotShowIsLogged)
 }
 
 }  // namespace
+
+// The wheel over a list that does not have the focus leaves its value alone;
+// with the focus it moves through the list.
+TEST(RodaDoMouse, ChangesAListOnlyWhenItHasTheFocus)
+{
+    QWidget janela;
+    auto* lay = new QVBoxLayout(&janela);
+    auto* outro = new QPushButton(QStringLiteral("outro"), &janela);
+    auto* lista = new QComboBox(&janela);
+    lista->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    lay->addWidget(outro);
+    lay->addWidget(lista);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    const auto roda = [lista] {
+        const QPointF meio(lista->width() / 2.0, lista->height() / 2.0);
+        QWheelEvent e(meio, lista->mapToGlobal(meio), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(lista, &e);
+    };
+    outro->setFocus();
+    roda();
+    EXPECT_EQ(lista->currentIndex(), 0);
+    lista->setFocus();
+    ASSERT_TRUE(lista->hasFocus());
+    roda();
+    EXPECT_EQ(lista->currentIndex(), 1);
+}
