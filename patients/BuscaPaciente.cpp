@@ -64,6 +64,7 @@ void buscaFonetica(Condicao& c, const QString& chave)
                                 "ON PF.CODIGOPAC = P.CODIGOPAC WHERE P.NOMEFONETICO LIKE :FONETICA");
     c.parametros[QStringLiteral("BUSCA")] = chave.left(16);
 }
+
 // The same order, by an expression: the rows are sorted after the document's
 // index found them.
 const QString kOrdemOrdenada = QStringLiteral("ORDER BY P.A_NOME || ''");
