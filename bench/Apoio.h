@@ -4,6 +4,7 @@
 // runner that prints the database's error instead of aborting.
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <firebird/Interface.h>
 #include <functional>
