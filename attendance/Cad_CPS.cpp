@@ -85,6 +85,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
+#include "attendance/Cad_CPSForm.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
@@ -244,7 +245,7 @@ TCad_CPS* AbreCadCPS()
 
 TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std::make_unique<Ui::TCad_CPS>())
 {
-    m_ui->setupUi(this);
+    cadCpsMontaForm(*m_ui, this);
     // The pages scroll when the screen is short (1366x768): the header above
     // them, their tabs and the record buttons below stay in sight.
     ui::scrollTabPages(m_ui->PageControl1);

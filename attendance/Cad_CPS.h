@@ -407,7 +407,7 @@ public:
     template <class T>
     T* controle(const char* nome) const
     {
-        return static_cast<T*>(ui::controlePorNome(this, QLatin1String(nome), T::staticMetaObject));
+        return static_cast<T*>(m_controles.procura(QLatin1String(nome), T::staticMetaObject));
     }
 
 protected:
@@ -500,6 +500,8 @@ private:
     QString m_convenioDosPlanos;
     // While the save asks for the card terminal: it posts the row itself.
     bool m_gravandoMaquineta = false;
+    // controle()'s names, read once.
+    mutable ui::MapaControles m_controles{this};
 };
 
 // The window of the run, or null when none was opened yet.

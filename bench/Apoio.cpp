@@ -92,6 +92,68 @@ BareFirebird::~BareFirebird()
     status->dispose();
 }
 
+ComandoNu::ComandoNu(BareFirebird& bare, const QByteArray& sql) : b(bare)
+{
+    stmt = b.att->prepare(&b.w, b.tra, 0, sql.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    in = stmt->getInputMetadata(&b.w);
+    out = stmt->getOutputMetadata(&b.w);
+    entrada.assign(in->getMessageLength(&b.w), 0);
+    saida.assign(out->getMessageLength(&b.w), 0);
+    for (unsigned i = 0; i < in->getCount(&b.w); ++i) {
+        const short nulo = -1;
+        std::memcpy(entrada.data() + in->getNullOffset(&b.w, i), &nulo, sizeof nulo);
+    }
+}
+
+ComandoNu::~ComandoNu()
+{
+    in->release();
+    out->release();
+    stmt->free(&b.w);
+}
+
+void ComandoNu::texto(unsigned i, const QByteArray& valor)
+{
+    unsigned char* p = entrada.data() + in->getOffset(&b.w, i);
+    const unsigned cabe = in->getLength(&b.w, i);
+    const short naoNulo = 0;
+    std::memcpy(entrada.data() + in->getNullOffset(&b.w, i), &naoNulo, sizeof naoNulo);
+    if ((in->getType(&b.w, i) & ~1u) == SQL_TEXT) {
+        std::memset(p, ' ', cabe);
+        std::memcpy(p, valor.constData(), std::min<unsigned>(cabe, static_cast<unsigned>(valor.size())));
+        return;
+    }
+    const auto len = static_cast<unsigned short>(std::min<unsigned>(cabe, static_cast<unsigned>(valor.size())));
+    std::memcpy(p, &len, sizeof len);
+    std::memcpy(p + sizeof len, valor.constData(), len);
+}
+
+void ComandoNu::inteiro(unsigned i, long long valor)
+{
+    unsigned char* p = entrada.data() + in->getOffset(&b.w, i);
+    const short naoNulo = 0;
+    std::memcpy(entrada.data() + in->getNullOffset(&b.w, i), &naoNulo, sizeof naoNulo);
+    switch (in->getType(&b.w, i) & ~1u) {
+    case SQL_SHORT: { const auto x = static_cast<short>(valor); std::memcpy(p, &x, sizeof x); break; }
+    case SQL_LONG: { const auto x = static_cast<int>(valor); std::memcpy(p, &x, sizeof x); break; }
+    default: std::memcpy(p, &valor, sizeof valor); break;
+    }
+}
+
+Firebird::IResultSet* ComandoNu::abre() { return stmt->openCursor(&b.w, b.tra, in, entrada.data(), out, 0); }
+
+int ComandoNu::le(int max)
+{
+    Firebird::IResultSet* rs = abre();
+    int n = 0;
+    while ((max < 0 || n < max) && rs->fetchNext(&b.w, saida.data()) == Firebird::IStatus::RESULT_OK) {
+        benchmark::DoNotOptimize(saida.data());
+        ++n;
+    }
+    rs->close(&b.w);
+    return n;
+}
+
 void MedianReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& r : runs) {

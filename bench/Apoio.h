@@ -4,6 +4,7 @@
 // runner that prints the database's error instead of aborting.
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <firebird/Interface.h>
 #include <functional>
@@ -39,6 +40,32 @@ struct BareFirebird {
     Firebird::ThrowStatusWrapper w{nullptr};
     Firebird::IAttachment* att = nullptr;
     Firebird::ITransaction* tra = nullptr;
+};
+
+// A statement prepared once on the bare attachment, its messages made once,
+// as a floor for the program's own statements (which its cache prepares
+// once): a timed loop sets the values and runs it, nothing more. Values go
+// into the input message as the server describes it: texts into CHAR and
+// VARCHAR (cut to the described length), integers into SMALLINT, INTEGER and
+// BIGINT.
+struct ComandoNu {
+    ComandoNu(BareFirebird& b, const QByteArray& sql);
+    ~ComandoNu();
+    ComandoNu(const ComandoNu&) = delete;
+    ComandoNu& operator=(const ComandoNu&) = delete;
+
+    void texto(unsigned i, const QByteArray& valor);
+    void inteiro(unsigned i, long long valor);
+    // Opens the cursor on the values set; fetch into `saida`, then close.
+    Firebird::IResultSet* abre();
+    // Runs it and reads at most `max` rows; the count read.
+    int le(int max = -1);
+
+    BareFirebird& b;
+    Firebird::IStatement* stmt = nullptr;
+    Firebird::IMessageMetadata* in = nullptr;
+    Firebird::IMessageMetadata* out = nullptr;
+    std::vector<unsigned char> entrada, saida;
 };
 
 // Console output as usual, keeping each benchmark's time per iteration (the

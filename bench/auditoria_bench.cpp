@@ -131,17 +131,13 @@ void BM_Auditoria_SelectNu(benchmark::State& state)
     ThrowStatusWrapper& w = setup->bare->w;
     const QByteArray sql = setup->textoNu.toUtf8();
     int n = 0;
+    // Prepared once, as the program's statements are.
+    bench::ComandoNu c(*setup->bare, sql);
     for (auto _ : state) {
-        IStatement* stmt =
-            setup->bare->att->prepare(&w, setup->bare->tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
-        std::vector<unsigned char> buf(meta->getMessageLength(&w));
-        IResultSet* rs = stmt->openCursor(&w, setup->bare->tra, nullptr, nullptr, meta, 0);
+        IResultSet* rs = c.abre();
         n = 0;
-        while (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) ++n;
+        while (rs->fetchNext(&w, c.saida.data()) == IStatus::RESULT_OK) ++n;
         rs->close(&w);
-        meta->release();
-        stmt->free(&w);
     }
     if (n != setup->rows) state.SkipWithError("wrong row count");
 }

@@ -129,24 +129,15 @@ void consultaBare(benchmark::State& state, const char* texto)
     const QByteArray valorUtf8 = valor.toUtf8();
     ThrowStatusWrapper& w = consultaSetup->bare->w;
     int linhas = 0;
+    // Prepared once, as the dialog's statement is.
+    bench::ComandoNu c(*consultaSetup->bare, sqlUtf8);
+    const unsigned nomeOff = c.out->getOffset(&w, 1), nomeNull = c.out->getNullOffset(&w, 1);
+    const unsigned char* b = c.saida.data();
     for (auto _ : state) {
-        IStatement* stmt = consultaSetup->bare->att->prepare(&w, consultaSetup->bare->tra, 0, sqlUtf8.constData(), 3,
-                                                       IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* in = stmt->getInputMetadata(&w);
-        std::vector<unsigned char> inBuf(in->getMessageLength(&w));
-        const unsigned vOff = in->getOffset(&w, 0), vNull = in->getNullOffset(&w, 0);
-        const unsigned short len = static_cast<unsigned short>(valorUtf8.size());
-        const short naoNulo = 0;
-        std::memcpy(inBuf.data() + vNull, &naoNulo, sizeof naoNulo);
-        std::memcpy(inBuf.data() + vOff, &len, sizeof len);
-        std::memcpy(inBuf.data() + vOff + sizeof len, valorUtf8.constData(), len);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
-        const unsigned nomeOff = meta->getOffset(&w, 1), nomeNull = meta->getNullOffset(&w, 1);
-        std::vector<unsigned char> buf(meta->getMessageLength(&w));
-        const unsigned char* b = buf.data();
-        IResultSet* rs = stmt->openCursor(&w, consultaSetup->bare->tra, in, inBuf.data(), meta, 0);
+        c.texto(0, valorUtf8);
+        IResultSet* rs = c.abre();
         linhas = 0;
-        while (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
+        while (rs->fetchNext(&w, c.saida.data()) == IStatus::RESULT_OK) {
             short nulo;
             QString nome;
             std::memcpy(&nulo, b + nomeNull, sizeof nulo);
@@ -159,9 +150,6 @@ void consultaBare(benchmark::State& state, const char* texto)
             ++linhas;
         }
         rs->close(&w);
-        meta->release();
-        in->release();
-        stmt->free(&w);
     }
     state.counters["linhas"] = linhas;
 }

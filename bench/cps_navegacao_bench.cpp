@@ -98,10 +98,14 @@ struct CpsNavBench : bench::Programa {
         janela->show();
         QApplication::processEvents();
         bare = std::make_unique<bench::BareFirebird>(banco);
+        preparaBare();
     }
 
     ~CpsNavBench()
     {
+        bareCps1.reset();
+        bareCps2.reset();
+        bareCps3.reset();
         bare.reset();
         janela.reset();
     }
@@ -126,41 +130,42 @@ struct CpsNavBench : bench::Programa {
     }
 
     // The reads of one move run bare: the next attendance with its patient
-    // and insurer, its procedure items, its material items.
-    int bareProximo(int chave)
+    // and insurer, its procedure items, its material items; each statement
+    // prepared once, as the window's are.
+    std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps3;
+
+    void preparaBare()
     {
         QStringList cpsSql = DadosAtendimento()->CPS1->sql();
-        cpsSql[4] = QStringLiteral("WHERE CODIGOCPS = (SELECT MIN(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > %1)").arg(chave);
-        int achada = chave;
-        consulta(cpsSql.join(QLatin1Char('\n')), &achada);
-        QStringList itens = DadosConta()->CPS2->sql();
-        consulta(itens.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QString::number(achada)), nullptr);
-        QStringList mat = DadosConta()->CPS3->sql();
-        consulta(mat.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QString::number(achada)), nullptr);
-        return achada >= linhas ? 0 : achada;
+        cpsSql[4] = QStringLiteral("WHERE CODIGOCPS = (SELECT MIN(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > ?)");
+        bareCps1 = std::make_unique<bench::ComandoNu>(*bare, cpsSql.join(QLatin1Char('\n')).toUtf8());
+        const auto porCps = [this](const QStringList& linhas) {
+            return std::make_unique<bench::ComandoNu>(
+                *bare, linhas.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QStringLiteral("?")).toUtf8());
+        };
+        bareCps2 = porCps(DadosConta()->CPS2->sql());
+        bareCps3 = porCps(DadosConta()->CPS3->sql());
     }
 
-    void consulta(const QString& sql, int* primeiro)
+    int bareProximo(int chave)
     {
         ThrowStatusWrapper& w = bare->w;
-        const QByteArray texto = sql.toUtf8();
-        IStatement* stmt = bare->att->prepare(&w, bare->tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
-        std::vector<unsigned char> buf(meta->getMessageLength(&w));
-        IResultSet* rs = stmt->openCursor(&w, bare->tra, nullptr, nullptr, meta, 0);
-        bool um = true;
-        while (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
-            if (um && primeiro) {
-                short nulo = 0;
-                std::memcpy(&nulo, buf.data() + meta->getNullOffset(&w, 0), sizeof nulo);
-                if (!nulo) std::memcpy(primeiro, buf.data() + meta->getOffset(&w, 0), sizeof *primeiro);
-            }
-            um = false;
-            benchmark::DoNotOptimize(buf.data());
+        bareCps1->inteiro(0, chave);
+        int achada = chave;
+        IResultSet* rs = bareCps1->abre();
+        const unsigned char* buf = bareCps1->saida.data();
+        if (rs->fetchNext(&w, bareCps1->saida.data()) == IStatus::RESULT_OK) {
+            short nulo = 0;
+            std::memcpy(&nulo, buf + bareCps1->out->getNullOffset(&w, 0), sizeof nulo);
+            if (!nulo) std::memcpy(&achada, buf + bareCps1->out->getOffset(&w, 0), sizeof achada);
+            benchmark::DoNotOptimize(buf);
         }
         rs->close(&w);
-        meta->release();
-        stmt->free(&w);
+        for (bench::ComandoNu* c : {bareCps2.get(), bareCps3.get()}) {
+            for (unsigned i = 0; i < c->in->getCount(&w); ++i) c->inteiro(i, achada);
+            c->le();
+        }
+        return achada >= linhas ? 0 : achada;
     }
 };
 

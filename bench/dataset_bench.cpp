@@ -97,16 +97,16 @@ void BM_Bare_ReadAll(benchmark::State& state)
 {
     ThrowStatusWrapper& w = setup->bare->w;
     int rows = 0;
+    // Prepared once, as the program's statement cache does.
+    bench::ComandoNu c(*setup->bare, kSelect);
+    IMessageMetadata* meta = c.out;
+    const unsigned idOff = meta->getOffset(&w, 0), idNull = meta->getNullOffset(&w, 0);
+    const unsigned nomeOff = meta->getOffset(&w, 1), nomeNull = meta->getNullOffset(&w, 1);
+    const unsigned char* b = c.saida.data();
     for (auto _ : state) {
-        IStatement* stmt = setup->bare->att->prepare(&w, setup->bare->tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
-        const unsigned idOff = meta->getOffset(&w, 0), idNull = meta->getNullOffset(&w, 0);
-        const unsigned nomeOff = meta->getOffset(&w, 1), nomeNull = meta->getNullOffset(&w, 1);
-        std::vector<unsigned char> buf(meta->getMessageLength(&w));
-        const unsigned char* b = buf.data();
-        IResultSet* rs = stmt->openCursor(&w, setup->bare->tra, nullptr, nullptr, meta, 0);
+        IResultSet* rs = c.abre();
         rows = 0;
-        while (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
+        while (rs->fetchNext(&w, c.saida.data()) == IStatus::RESULT_OK) {
             short null;
             int id = 0;
             std::memcpy(&null, b + idNull, sizeof null);
@@ -123,8 +123,6 @@ void BM_Bare_ReadAll(benchmark::State& state)
             ++rows;
         }
         rs->close(&w);
-        meta->release();
-        stmt->free(&w);
     }
     if (rows != setup->rows) state.SkipWithError("wrong row count");
     state.SetItemsProcessed(state.iterations() * rows);

@@ -23,6 +23,7 @@
 #include "core/Fonetiza.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Script.h"
 
 using namespace Firebird;
 
@@ -64,7 +65,7 @@ struct PacSetup {
     QTemporaryDir dir;
     QString path;
     int rows = bench::rows(1000000);
-    double segundosCarga = 0;
+    double segundosCarga = 0, segundosFonetico = 0;
     std::unique_ptr<db::Database> database;
     std::unique_ptr<bench::BareFirebird> bare;
 
@@ -94,6 +95,12 @@ struct PacSetup {
             database->executeImmediate(QLatin1String(ddl));
             database->defaultTransaction()->commit();
         }
+        // The index of the phonetic search, as the schema makes it and fills
+        // it for the patients already there.
+        QElapsedTimer t;
+        t.start();
+        db::Script(*database).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_fonetico.sql"));
+        segundosFonetico = t.elapsed() / 1000.0;
         database->disconnect();
         bare = std::make_unique<bench::BareFirebird>(path);
     }
@@ -217,44 +224,30 @@ void pacBare(benchmark::State& state, int tipo)
     const pacbusca::Condicao c = pacCondicao(tipo);
     QString sql = pacLinhas(c).join(QLatin1Char('\n'));
     QList<QByteArray> valores;
-    for (const char* nome : {":BUSCA", ":MATRICULA"}) {
+    for (const char* nome : {":BUSCA", ":FONETICA", ":MATRICULA"}) {
         if (!sql.contains(QLatin1String(nome))) continue;
         sql.replace(QLatin1String(nome), QLatin1String("?"));
         valores << c.parametros.value(QString::fromLatin1(nome + 1)).toString().toUtf8();
     }
     const QByteArray sqlUtf8 = sql.toUtf8();
     ThrowStatusWrapper& w = pacSetup->bare->w;
-    IAttachment* att = pacSetup->bare->att;
-    ITransaction* tra = pacSetup->bare->tra;
     int linhas = 0;
+    // Prepared once, as the window's statement is.
+    bench::ComandoNu nu(*pacSetup->bare, sqlUtf8);
+    const unsigned nomeOff = nu.out->getOffset(&w, 0);
+    const unsigned char* buf = nu.saida.data();
     for (auto _ : state) {
-        IStatement* stmt = att->prepare(&w, tra, 0, sqlUtf8.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* in = stmt->getInputMetadata(&w);
-        std::vector<unsigned char> inBuf(in->getMessageLength(&w));
-        for (int i = 0; i < valores.size(); ++i) {
-            const unsigned o = in->getOffset(&w, i), nn = in->getNullOffset(&w, i);
-            const unsigned short len = static_cast<unsigned short>(valores[i].size());
-            const short z = 0;
-            std::memcpy(inBuf.data() + nn, &z, sizeof z);
-            std::memcpy(inBuf.data() + o, &len, sizeof len);
-            std::memcpy(inBuf.data() + o + sizeof len, valores[i].constData(), len);
-        }
-        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
-        const unsigned nomeOff = meta->getOffset(&w, 0);
-        std::vector<unsigned char> buf(meta->getMessageLength(&w));
-        IResultSet* rs = stmt->openCursor(&w, tra, in, inBuf.data(), meta, 0);
+        for (int i = 0; i < valores.size(); ++i) nu.texto(static_cast<unsigned>(i), valores[i]);
+        IResultSet* rs = nu.abre();
         linhas = 0;
-        while (linhas < 64 && rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) {
+        while (linhas < 64 && rs->fetchNext(&w, nu.saida.data()) == IStatus::RESULT_OK) {
             unsigned short n;
-            std::memcpy(&n, buf.data() + nomeOff, sizeof n);
-            QString nome = QString::fromUtf8(reinterpret_cast<const char*>(buf.data() + nomeOff + sizeof n), n);
+            std::memcpy(&n, buf + nomeOff, sizeof n);
+            QString nome = QString::fromUtf8(reinterpret_cast<const char*>(buf + nomeOff + sizeof n), n);
             benchmark::DoNotOptimize(nome);
             ++linhas;
         }
         rs->close(&w);
-        meta->release();
-        in->release();
-        stmt->free(&w);
     }
     state.counters["linhas"] = linhas;
 }
@@ -269,6 +262,7 @@ int main(int argc, char** argv)
         PacSetup s;
         pacSetup = &s;
         std::fprintf(stderr, "Carga de %d pacientes: %.1f s (%.0f linhas/s)\n", s.rows, s.segundosCarga, s.rows / s.segundosCarga);
+        std::fprintf(stderr, "Índice fonético dos %d pacientes: %.1f s\n", s.rows, s.segundosFonetico);
         for (int t = 0; t < 7; ++t) {
             const auto unidade = (t == 1 || t == 2) ? benchmark::kMillisecond : benchmark::kMicrosecond;
             benchmark::RegisterBenchmark((std::string("BM_Janela_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacJanela(st, t); })

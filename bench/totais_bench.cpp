@@ -102,15 +102,12 @@ void BM_Bare_Agregado(benchmark::State& state)
 {
     TotaisBench& b = *g_totais;
     ThrowStatusWrapper& w = b.bare->w;
+    // Prepared once, as the program's statements are.
+    bench::ComandoNu c(*b.bare, kTotaisAgregado);
     for (auto _ : state) {
-        IStatement* stmt = b.bare->att->prepare(&w, b.bare->tra, 0, kTotaisAgregado, 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&w);
-        std::vector<unsigned char> buf(meta->getMessageLength(&w));
-        IResultSet* rs = stmt->openCursor(&w, b.bare->tra, nullptr, nullptr, meta, 0);
-        if (rs->fetchNext(&w, buf.data()) == IStatus::RESULT_OK) benchmark::DoNotOptimize(buf.data());
+        IResultSet* rs = c.abre();
+        if (rs->fetchNext(&w, c.saida.data()) == IStatus::RESULT_OK) benchmark::DoNotOptimize(c.saida.data());
         rs->close(&w);
-        meta->release();
-        stmt->free(&w);
     }
 }
 

@@ -47,6 +47,24 @@ QString buscaPalavras(QString t)
 }
 
 const QString kEscape = QStringLiteral(" ESCAPE '\\'");
+
+// The names whose phonetic key contains `chave`: through the index of the
+// places where keys start (PACIENTE_FONETICO, which keeps the next 16
+// characters of each), the key itself checked on the rows found. The same
+// names as NOMEFONETICO LIKE '%chave%' without reading every patient; a
+// key that is empty or holds a LIKE wildcard keeps that scan.
+void buscaFonetica(Condicao& c, const QString& chave)
+{
+    c.parametros[QStringLiteral("FONETICA")] = QStringLiteral("%") + chave + QStringLiteral("%");
+    if (chave.isEmpty() || chave.contains(QLatin1Char('%')) || chave.contains(QLatin1Char('_'))) {
+        c.condicao = QStringLiteral("WHERE P.NOMEFONETICO LIKE :FONETICA");
+        return;
+    }
+    c.condicao = QStringLiteral("INNER JOIN (SELECT DISTINCT PF.CODIGOPAC FROM PACIENTE_FONETICO PF WHERE PF.TRECHO STARTING WITH :BUSCA) PF "
+                                "ON PF.CODIGOPAC = P.CODIGOPAC WHERE P.NOMEFONETICO LIKE :FONETICA");
+    c.parametros[QStringLiteral("BUSCA")] = chave.left(16);
+}
+
 // The same order, by an expression: the rows are sorted after the document's
 // index found them.
 const QString kOrdemOrdenada = QStringLiteral("ORDER BY P.A_NOME || ''");
@@ -72,8 +90,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         if (porcento && fonetica) {
             // The phonetic key is matched against its own column, as the
             // phonetic search of the other installations does.
-            c.condicao = QStringLiteral("WHERE P.NOMEFONETICO LIKE :BUSCA");
-            c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + Fonetiza(t) + QStringLiteral("%");
+            buscaFonetica(c, Fonetiza(t));
         } else if (porcento) {
             c.condicao = QStringLiteral("WHERE P.A_NOME LIKE :BUSCA");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -100,11 +117,10 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     c.limite = like ? QStringLiteral("SELECT FIRST 200") : QStringLiteral("SELECT FIRST 100");
     if (fonetica) {
         const QString n = like ? buscaPalavras(t) : t;
-        c.condicao = QStringLiteral("WHERE P.NOMEFONETICO LIKE :BUSCA");
-        // A key matches few names: reading the table once and sorting them
-        // beats walking the whole name index in order.
+        buscaFonetica(c, Fonetiza(n));
+        // A key matches few names: sorting the names found beats walking the
+        // whole name index in order.
         c.ordem = kOrdemOrdenada;
-        c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + Fonetiza(n) + QStringLiteral("%");
     } else if (buscaSoDigitos(texto) || buscaDigitosDoCPF(t).size() == 11) {
         // The CPF is stored as its digits.
         c.condicao = QStringLiteral("WHERE (P.A_CPF = :BUSCA)");

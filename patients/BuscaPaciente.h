@@ -14,7 +14,9 @@ namespace pacbusca {
 
 struct Condicao {
     QString limite;        // line 0 of the list: "SELECT FIRST 100" ...
-    QString condicao;      // line 4: the WHERE clause, parameters :BUSCA, :MATRICULA
+    // Line 4: the WHERE clause (the phonetic search joins its index first),
+    // parameters :BUSCA, :FONETICA, :MATRICULA in that order.
+    QString condicao;
     // Line 5. The searches for one document sort their few rows instead of
     // walking the name index, so that the document's own index finds them.
     QString ordem = QStringLiteral("ORDER BY P.A_NOME");
@@ -26,7 +28,8 @@ struct Condicao {
 //    outside a military installation);
 //  - "Busca Parcial" looks for the words in order anywhere in the name
 //    (the user's own % and _ are literal there);
-//  - the phonetic box matches NOMEFONETICO with the key of the text;
+//  - the phonetic box finds the names whose NOMEFONETICO contains the key
+//    of the text, through the index of PACIENTE_FONETICO;
 //  - a text of digits only searches the CPF;
 //  - otherwise the list starts at the first name >= the text.
 Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula = QString());

@@ -71,6 +71,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "physician_record/Cad_CPSMedForm.h"
 #include "ui_Cad_CPSMed.h"
 
 namespace {
@@ -104,7 +105,7 @@ TCad_CPSMed* Cad_CPSMed() { return cadCpsMedInstancia; }
 TCad_CPSMed::TCad_CPSMed(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_CPSMed>())
 {
     cadCpsMedInstancia = this;
-    m_ui->setupUi(this);
+    cadCpsMedMontaForm(*m_ui, this);
     criaDataSets();
     liga();
     ligaTextos();

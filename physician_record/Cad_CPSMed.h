@@ -426,7 +426,7 @@ public:
     template <class T>
     T* controle(const char* nome) const
     {
-        return static_cast<T*>(ui::controlePorNome(this, QLatin1String(nome), T::staticMetaObject));
+        return static_cast<T*>(m_controles.procura(QLatin1String(nome), T::staticMetaObject));
     }
 
 protected:
@@ -528,6 +528,8 @@ private:
     int m_amevPaciente = 0, m_amevMedico = 0;
     bool m_criado = false;
     QString m_chaveFoto;
+    // controle()'s names, read once.
+    mutable ui::MapaControles m_controles{this};
 };
 
 // The window of the run, or null when none was opened yet.

@@ -1,7 +1,20 @@
+#include <QtCore/QFile>
+#include <QtCore/QIODevice>
+#include <QtCore/QVariantMap>
+#include <QtCore/QString>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "core/Fonetiza.h"
 #include "patients/BuscaPaciente.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Script.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 
@@ -18,11 +31,17 @@ struct BuscaCaso {
     const char* busca;
 };
 
+#define BUSCA_FONETICA \
+    "INNER JOIN (SELECT DISTINCT PF.CODIGOPAC FROM PACIENTE_FONETICO PF WHERE PF.TRECHO STARTING WITH :BUSCA) PF " \
+     "ON PF.CODIGOPAC = P.CODIGOPAC WHERE P.NOMEFONETICO LIKE :FONETICA"
+
 const BuscaCaso kBuscaCasos[] = {
     {"MARIA", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "MARIA"},
     {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%JOSE%%DA%%SILVA%"},
-    {"JOSE DA SILVA", true, true, false, "", "SELECT FIRST 200", "WHERE P.NOMEFONETICO LIKE :BUSCA", "%josedasiuva%"},
-    {"JOSE DA SILVA", false, true, false, "", "SELECT FIRST 100", "WHERE P.NOMEFONETICO LIKE :BUSCA", "%josasiuva%"},
+    // The phonetic key's first 16 characters go to the index, the whole key to LIKE.
+    {"JOSE DA SILVA", true, true, false, "", "SELECT FIRST 200", BUSCA_FONETICA, "josedasiuva"},
+    {"JOSE DA SILVA", false, true, false, "", "SELECT FIRST 100", BUSCA_FONETICA, "josasiuva"},
+    {"PHILIPPI WANDERLEY XAVIER", false, true, false, "", "SELECT FIRST 100", BUSCA_FONETICA, "filipavanderleac"},
     {"52998224725", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_CPF = :BUSCA)", "52998224725"},
     // A CPF typed with its points and dash is searched by its digits.
     {"529.982.247-25", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_CPF = :BUSCA)", "52998224725"},
@@ -32,7 +51,9 @@ const BuscaCaso kBuscaCasos[] = {
     {"O'BRIEN", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "O BRIEN"},
     {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%100\\%\\_A%%B%%C%%D E%"},
     {"MARIA", false, false, true, "123", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA) AND P.MATRICULA >= :MATRICULA", "MARIA"},
-    {"%SOUZA", false, true, true, "", "SELECT FIRST 100", "WHERE P.NOMEFONETICO LIKE :BUSCA", "%sousa%"},
+    {"%SOUZA", false, true, true, "12", "SELECT FIRST 100", BUSCA_FONETICA " AND P.MATRICULA >= :MATRICULA", "sousa"},
+    // Nothing left of the text to look up: the key (empty) is matched by LIKE alone.
+    {"\xc3\x89\xc3\x89\xc3\x89", false, true, false, "", "SELECT FIRST 100", "WHERE P.NOMEFONETICO LIKE :FONETICA", ""},
     {"123", false, false, true, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "123"},
 };
 
@@ -43,6 +64,10 @@ TEST(BuscaPaciente, CondicoesDaBuscaPorNome)
         EXPECT_EQ(s(r.limite), c.limite) << c.texto;
         EXPECT_EQ(s(r.condicao), c.condicao) << c.texto;
         EXPECT_EQ(s(r.parametros.value("BUSCA").toString()), c.busca) << c.texto;
+        if (c.fonetica) {
+            const std::string chave = s(r.parametros.value("FONETICA").toString());
+            EXPECT_TRUE(chave.starts_with("%" + std::string(c.busca)) && chave.ends_with("%")) << chave;
+        }
     }
 }
 
@@ -55,6 +80,114 @@ TEST(BuscaPaciente, BotoesComparamOTextoSemBrancosFinais)
     EXPECT_EQ(s(pacbusca::porMae("rita").ordem), "ORDER BY P.A_NOME || ''");
     EXPECT_EQ(s(pacbusca::porNome("52998224725", false, false, false).ordem), "ORDER BY P.A_NOME || ''");
     EXPECT_EQ(s(pacbusca::porNome("MARIA", false, false, false).ordem), "ORDER BY P.A_NOME");
+}
+
+// The phonetic search through PACIENTE_FONETICO finds the patients the
+// scan of every key (NOMEFONETICO LIKE '%key%') finds, while the trigger
+// follows inserts, changed keys and codes, and deletes: keys found across
+// words and inside a word, twice in one name, longer than the 16 characters
+// indexed, two names sharing the first 16, empty and null keys.
+class BuscaFoneticaBanco : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco = tav::test::freshDatabase();
+        executa(QStringLiteral("DELETE FROM PACIENTE"));   // the demo's
+    }
+
+    void executa(const QString& sql, const QVariantMap& valores = {})
+    {
+        db::Query q(banco.get(), banco->defaultTransaction());
+        q.setSql(sql);
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) q.setParam(it.key(), it.value());
+        q.execSQL();
+    }
+    void paciente(int codigo, const QString& nome)
+    {
+        executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO) VALUES (:C, :N, :F)"),
+                {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), nome}, {QStringLiteral("F"), Fonetiza(nome)}});
+    }
+    std::vector<int> codigos(const QString& sql, const QVariantMap& parametros)
+    {
+        db::Query q(banco.get(), banco->defaultTransaction());
+        q.setSql(sql);
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) q.setParam(it.key(), it.value());
+        q.open();
+        std::vector<int> r;
+        for (; !q.eof(); q.next()) r.push_back(q.field(0)->asInteger());
+        return r;
+    }
+    // The search as the list runs it, and the scan.
+    std::vector<int> pelaBusca(const QString& texto)
+    {
+        const pacbusca::Condicao c = pacbusca::porNome(texto, false, true, false);
+        return codigos(QStringLiteral("SELECT P.CODIGOPAC FROM PACIENTE P ") + c.condicao + QStringLiteral(" ORDER BY 1"), c.parametros);
+    }
+    std::vector<int> pelaLeitura(const QString& texto)
+    {
+        const QVariantMap p{{QStringLiteral("F"), pacbusca::porNome(texto, false, true, false).parametros.value(QStringLiteral("FONETICA"))}};
+        return codigos(QStringLiteral("SELECT CODIGOPAC FROM PACIENTE WHERE NOMEFONETICO LIKE :F ORDER BY 1"), p);
+    }
+    void comparaTodas()
+    {
+        for (const char* texto : {"SILVA", "ANA", "CLARA SILVA", "RIA", "SILVANA", "PHILIPPI WANDERLEY XAVIER QUEIROZ",
+                                  "FERNANDA CRISTINA GONCALVES", "FERNANDA CRISTINA GOMES", "FERNANDA CRISTINA", "KLARA PEREYRA",
+                                  "ZZZ", "S"}) {
+            EXPECT_EQ(pelaBusca(QLatin1String(texto)), pelaLeitura(QLatin1String(texto))) << texto;
+        }
+    }
+
+    std::unique_ptr<db::Database> banco;
+};
+
+TEST_F(BuscaFoneticaBanco, AchaOsMesmosPacientesQueALeituraDeTodos)
+{
+    paciente(1, QStringLiteral("MARIA CLARA SILVA"));
+    paciente(2, QStringLiteral("ANA MARIANA"));
+    paciente(3, QStringLiteral("JOSE DA SILVA SAURO"));
+    paciente(4, QStringLiteral("CLARA SILVANA"));
+    paciente(5, QStringLiteral("PHILIPPI WANDERLEY XAVIER QUEIROZ KLEIN"));
+    paciente(6, QStringLiteral("FERNANDA CRISTINA GONCALVES"));
+    paciente(7, QStringLiteral("FERNANDA CRISTINA GOMES"));
+    paciente(8, QStringLiteral("MARIA CLARA SILVA"));
+    paciente(9, QStringLiteral("ANNA KLARA PEREYRA"));
+    executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO) VALUES (10, 'SEM CHAVE', '')"));
+    executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (11, 'CHAVE NULA')"));
+    // Worked out by hand: "silva" is "siuva", found in both Silvas, in
+    // Silvana, and after the connector "da" dropped.
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA")), (std::vector<int>{1, 3, 4, 8}));
+    // Sixteen characters in common, the rest apart.
+    EXPECT_EQ(pelaBusca(QStringLiteral("FERNANDA CRISTINA GONCALVES")), (std::vector<int>{6}));
+    comparaTodas();
+
+    // A changed name, a changed code and a deleted patient.
+    executa(QStringLiteral("UPDATE PACIENTE SET A_NOME = 'CLARA SOUZA', NOMEFONETICO = :F WHERE CODIGOPAC = 4"), {{QStringLiteral("F"), Fonetiza(QStringLiteral("CLARA SOUZA"))}});
+    executa(QStringLiteral("UPDATE PACIENTE SET CODIGOPAC = 20 WHERE CODIGOPAC = 1"));
+    executa(QStringLiteral("DELETE FROM PACIENTE WHERE CODIGOPAC = 3"));
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA")), (std::vector<int>{8, 20}));
+    comparaTodas();
+    EXPECT_EQ(codigos(QStringLiteral("SELECT COUNT(*) FROM PACIENTE_FONETICO WHERE CODIGOPAC IN (1, 3)"), {}), (std::vector<int>{0}));
+}
+
+TEST_F(BuscaFoneticaBanco, OScriptPreencheOsPacientesQueJaHavia)
+{
+    paciente(1, QStringLiteral("MARIA CLARA SILVA"));
+    paciente(2, QStringLiteral("PHILIPPI WANDERLEY XAVIER QUEIROZ KLEIN"));
+    paciente(3, QStringLiteral("ANA MARIANA"));
+    executa(QStringLiteral("DELETE FROM PACIENTE_FONETICO"));
+    // The schema script's own filling of the rows already there.
+    QFile f(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_fonetico.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int blocos = 0;
+    for (const QString& comando : db::Script::split(QString::fromUtf8(f.readAll())))
+        if (comando.trimmed().startsWith(QLatin1String("EXECUTE BLOCK"))) {
+            executa(comando);
+            ++blocos;
+        }
+    ASSERT_EQ(blocos, 1);
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA")), (std::vector<int>{1}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("ANA")), (std::vector<int>{3}));
+    comparaTodas();
 }
 
 }  // namespace

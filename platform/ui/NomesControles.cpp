@@ -31,4 +31,32 @@ QObject* controlePorNome(const QObject* raiz, const QString& nome, const QMetaOb
     return nullptr;
 }
 
+void MapaControles::leFilhos(const QObject* pai)
+{
+    const QObjectList& filhos = pai->children();
+    for (QObject* filho : filhos)
+        if (!filho->objectName().isEmpty()) m_porNome[filho->objectName()].append(filho);
+    for (QObject* filho : filhos)
+        if (!filho->property(nomesControlesEscopo).toBool()) leFilhos(filho);
+}
+
+void MapaControles::le()
+{
+    m_porNome.clear();
+    if (m_raiz) leFilhos(m_raiz);
+    m_lido = true;
+}
+
+QObject* MapaControles::procura(const QString& nome, const QMetaObject& tipo)
+{
+    if (!m_lido) le();
+    const auto it = m_porNome.constFind(nome);
+    if (it != m_porNome.constEnd())
+        for (const QPointer<QObject>& o : *it)
+            if (o && o->objectName() == nome && o->metaObject()->inherits(&tipo)) return o.data();
+    QObject* achado = controlePorNome(m_raiz, nome, tipo);
+    if (achado) le();
+    return achado;
+}
+
 }  // namespace ui
