@@ -12,6 +12,9 @@
 #include "data/Dados.h"
 #include "data/DadosAtendimento.h"
 #include "clinical_documents/BancoImagens.h"
+#include "clinical_documents/ReceitaA5.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/frImpresso.h"
 #include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ImprimirOculos.h"
@@ -21,6 +24,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
@@ -68,6 +72,27 @@ void TCad_CPSMed::ligaEspecialidades()
         if (!oculos) oculos = new TImprimirOculos(PanelOftalmologia->xCPSOFTALMO, this);
         oculos->prepara();
         oculos->exec();
+    };
+    // Anyone else's "Imprimir": the record's current document on the A5
+    // sheet, titled as an eye prescription for this print only.
+    PanelOftalmologia->imprimeDocumento = [this] {
+        db::DataSet* documento = frImpresso1 ? frImpresso1->CPSImpresso : nullptr;
+        db::DataSet* cps = DadosAtendimento()->CPS1;
+        if (documento && !documento->active() && cps->active() && !cps->isEmpty())
+            frImpresso1->Load(regra::inteiro(cps, "CODIGOCPS"));
+        if (!documento || !documento->active() || documento->isEmpty()) return;
+        const int indice = regra::inteiro(documento, "INDICE");
+        TReceita2& forma = Receita2();
+        PreparaOpcoesA5(forma.opcoes, indice, false, false, false);
+        const bool semCabecalho =
+            receita::opcaoRelatorio(QStringLiteral("imprimetituloreceita"), QStringLiteral("NAO")).left(1).toUpper() == QLatin1String("N");
+        forma.opcoes.alturaCabecalho = semCabecalho ? 0 : receita::opcaoRelatorioInteira(QStringLiteral("mgsupreceita"), 0) + 163;
+        forma.opcoes.controlesEmpresa = !semCabecalho;
+        forma.opcoes.titulo = QStringLiteral("Receita Oftalmológica");
+        forma.indice = indice;
+        const report::Document impresso = forma.Documento();
+        forma.opcoes.titulo = QStringLiteral("Receita Médica");
+        mostra(impresso, false);
     };
 
     // The dental chart on its own page, loaded with the patient when shown.

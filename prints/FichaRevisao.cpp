@@ -74,8 +74,6 @@ QString Texto2(const QString& cid, const QString& profissional)
     return QStringLiteral("Constando na Ficha de Atendimento o CID: ") + cid + QStringLiteral("    Profissional: ") + profissional;
 }
 
-bool TrabalhoImprime(const QString& trabalho) { return QString::compare(trabalho, QStringLiteral("A"), Qt::CaseSensitive) > 0; }
-
 QColor CorLinha(int linhaDaGrade) { return linhaDaGrade % 2 == 0 ? QColor(255, 255, 217) : QColor(); }
 
 }  // namespace revisao
@@ -84,8 +82,9 @@ Document TFicha_Revisao::Prepara()
 {
     db::Query* pac = DadosPacientes()->Paciente;
     db::Query* cps1 = DadosAtendimento()->CPS1;
+    // The sheet is reused: every line is this patient's, none kept from the
+    // previous print.
     const QString trabalho = revisaoCampo(pac, "TRABALHO");
-    if (revisao::TrabalhoImprime(trabalho)) w_Trabalho = trabalho;
     const QDate nasc = revisaoData(pac, "NASC");
     const QString convenio = revisaoCampo(cps1, "CONVENIO");
     const QString sqlConvenio = QStringLiteral("SELECT A_NOME, CODCRED FROM CONVENIO WHERE CONVENIO = :K");
@@ -135,7 +134,7 @@ Document TFicha_Revisao::Prepara()
            {QStringLiteral("Nasc:"), revisaoDataCurta(nasc)},
            {QStringLiteral("Segurado:"), revisaoCampo(pac, "SEGURADO")},
            {QStringLiteral("Telefone:"), revisaoCampo(pac, "TELEFONE")},
-           {QStringLiteral("Trabalho:"), w_Trabalho},
+           {QStringLiteral("Trabalho:"), trabalho},
            {QStringLiteral("Doc. Identidade:"), revisaoCampo(pac, "IDENTIDADE")}});
     bloco(25, 12, QStringLiteral(" Documento "),
           {{QStringLiteral("Matricula:"), revisaoCampo(cps1, "MATRICULA")},

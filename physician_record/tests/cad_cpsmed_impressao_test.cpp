@@ -414,6 +414,38 @@ TEST_F(ImpressaoMed, TheMenuShowsTheItemsOfTheAttendance)
     EXPECT_FALSE(item("N7FichaPlanservAnexoII1")->isVisible());
 }
 
+TEST_F(ImpressaoMed, ItemTwelvePreviewsTheBlankPrenatalCardFrontThenBack)
+{
+    // MARIA has no gynaecology row: the card is blank and needs none.
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM REL_MED_GINECOLOGIA").toInt(), 0);
+    executa("UPDATE EMPRESAS SET APELIDO = 'CLINICA BOA SAUDE' WHERE CODIGO = 1");
+    releEmpresa1();
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuImprimeRel"));
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    item("N12FichaGinecologica1")->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_EQ(diretos, (std::vector<bool>{false, false}));
+    const std::string frente = texto(0), verso = texto(1);
+    for (const char* t : {"CLINICA BOA SAUDE", "GINECOLOGIA E OBSTETRICIA", "PRÉ - NATAL", "NOME :", "GRUPO SANG./FATOR RH :",
+                          "INDICAÇÃO DE :", "ANTECEDENTES FAMILIARES :", "1 - DIABETES", "9 - GRAVIDEZ MÚLTIPLA",
+                          "ANTECEDENTES PESSOAIS ( CLÍNICOS )", "1 - ALERGIA ", "20 - VARIZES", "ANTECEDENTES CIRURGICOS :",
+                          "SINTOMAS PRÉ E INTRAMENSTRUAIS :", "CATAMÊNIOS POST. :", "ANTECEDENTES OBSTETRÍCOS ", "ABORTO PROV. :",
+                          "CRONOLOGIA  DAS GESTAÇÕES "})
+        EXPECT_NE(frente.find(t), std::string::npos) << t;
+    for (const char* t : {"GRAVIDEZ ATUAL :", "DATA PROVÁVEL DO PARTO :", "CAIMBRAS", "EXAME FISÍCO GERAL :", "EXAME TOCOGINECOLÓGICO :",
+                          "ANATOXI - TETÂNICA", "EXAMES ANTERIORES :", "RÚBRICA", "ORIENTAÇÃO / PRESCRIÇÕES :", "REVISÃO DE PARTO :",
+                          "CONTRACEPÇÃO :"})
+        EXPECT_NE(verso.find(t), std::string::npos) << t;
+    // A form for writing by hand: nothing of the patient or the attendance.
+    for (const std::string& t : {frente, verso}) {
+        EXPECT_EQ(t.find("MARIA"), std::string::npos);
+        EXPECT_EQ(t.find("Febre"), std::string::npos);
+        EXPECT_EQ(report::captureText(impressos[0]).pageCount, 1);
+    }
+    EXPECT_EQ(report::captureText(impressos[1]).pageCount, 1);
+    foto("prenatal_verso");
+}
+
 TEST(ImpressaoMedRegras, TheProviderChangeRequestLeavesTheFormerProviderToBeWritten)
 {
     EXPECT_EQ(s(fichasesp::PedidoMudanca(QStringLiteral("MARIA"), QStringLiteral("PS123"), QStringLiteral("Clinica Boa Saude"))),

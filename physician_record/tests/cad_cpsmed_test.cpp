@@ -245,6 +245,39 @@ TEST_F(CadCPSMedTest, CtrlATakesTheAppointmentAndConcludesIt)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)).toInt(), 4);
 }
 
+TEST_F(CadCPSMedTest, KeysTypedIntoTheListsFieldsNeverTakeAnAppointment)
+{
+    abre();
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {900}));
+    auto* listas = c<QTabWidget>("PageControl2");
+    struct Caso {
+        const char* controle;
+        int lista;   // 0 "Pacientes Marcados", 1 "Pacientes Atendidos"
+        Qt::Key tecla;
+    };
+    const Caso casos[] = {
+        {"Edit5", 1, Qt::Key_A},        // "Buscar Atendimento"
+        {"w_BuscaPac", 1, Qt::Key_A},   // "Buscar Paciente"
+        {"Edit5", 1, Qt::Key_D},
+        {"DBGrid14", 1, Qt::Key_A},     // the attended list's grid: the appointment is hidden
+        {"Edit5", 0, Qt::Key_F},        // a text field of the page even with the appointments shown
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.controle) + " " + std::to_string(caso.lista) + " " + std::to_string(caso.tecla));
+        listas->setCurrentIndex(caso.lista);
+        auto* w = c<QWidget>(caso.controle);
+        if (auto* campo = qobject_cast<QLineEdit*>(w)) campo->setText(QStringLiteral("910"));
+        w->setFocus();
+        QTest::keyClick(w, caso.tecla, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(atendimentosDaMarcacao(900), 0);
+        EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet11");
+        if (auto* campo = qobject_cast<QLineEdit*>(w); campo && caso.tecla == Qt::Key_A)
+            EXPECT_EQ(s(campo->selectedText()), "910");
+    }
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 900").toInt(), 1);
+}
+
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
 {
     executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'BETA', 'frase b')");

@@ -10,6 +10,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/Arquivos.h"
 #include "data/Sessao.h"
@@ -20,6 +22,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "tests/support/ScriptedMessages.h"
@@ -251,4 +255,26 @@ TEST_F(PaginaOftalmoTest, PrintOpensTheGlassesDialogForTheOphthalmologistOnly)
     janela->PanelOftalmologia->findChild<QPushButton*>(QStringLiteral("SpeedButton18"))->click();
     EXPECT_EQ(oculos, 1);
     EXPECT_EQ(documento, 0);
+}
+
+TEST_F(PaginaOftalmoTest, PrintOfAnotherProfessionalShowsTheRecordsDocumentAsAnEyePrescription)
+{
+    executa("UPDATE USUARIOCONFIG SET VALOR = 'N' WHERE USUARIO = 7 AND PARAMETRO = 'oftalmoUsuario'");
+    executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO) VALUES (910, :P0, 'ORIENTACOES', 'Colirio de 8 em 8 horas')",
+            {QDateTime(hoje, QTime(9, 0))});
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    std::vector<std::string> impressos;
+    janela->mostraImpressao = [&impressos](const report::Document& doc, bool direto) {
+        EXPECT_FALSE(direto);
+        impressos.push_back(s(report::captureText(doc).toString()));
+    };
+    int oculos = 0;
+    janela->PanelOftalmologia->mostraReceitaOculos = [&] { ++oculos; };
+    janela->PanelOftalmologia->findChild<QPushButton*>(QStringLiteral("SpeedButton18"))->click();
+    EXPECT_EQ(oculos, 0);
+    ASSERT_EQ(impressos.size(), 1u);
+    for (const char* t : {"Receita Oftalmológica", "Colirio de 8 em 8 horas", "JOSE DA URGENCIA"})
+        EXPECT_NE(impressos[0].find(t), std::string::npos) << t << "\n" << impressos[0];
+    EXPECT_EQ(impressos[0].find("Receita Médica"), std::string::npos);
 }
