@@ -18,6 +18,7 @@
 #include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ImprimirOculos.h"
+#include "physician_record/ListaEvolucoes.h"
 #include "physician_record/Odontograma.h"
 #include "physician_record/PaginaOftalmo.h"
 #include "physician_record/TermoOdonto.h"
@@ -94,6 +95,20 @@ void TCad_CPSMed::ligaEspecialidades()
         forma.opcoes.titulo = QStringLiteral("Receita Médica");
         mostra(impresso, false);
     };
+
+    // The attendance's evolutions of every profession under the record's
+    // own, read again each time the page is shown.
+    auto* evolucoes = new TListaEvolucoes(m_ui->TabEvolucao);
+    evolucoes->setObjectName(QStringLiteral("ListaEvolucoes"));
+    evolucoes->setMaximumHeight(170);
+    m_ui->layoutEvolucao->addWidget(evolucoes);
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this, evolucoes] {
+        if (m_ui->PageControl1->currentWidget() != m_ui->TabEvolucao) return;
+        ui::runGuarded([evolucoes] {
+            db::DataSet* cps = DadosAtendimento()->CPS1;
+            evolucoes->abre(cps->active() && !cps->isEmpty() ? regra::inteiro(cps, "CODIGOCPS") : 0);
+        });
+    });
 
     // The dental chart on its own page, loaded with the patient when shown.
     tsOdontologia = new QWidget(m_ui->PageControl1);

@@ -25,6 +25,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <optional>
 
@@ -45,6 +46,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_CPSMedAcoes.h"
+#include "physician_record/ListaEvolucoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -276,6 +278,42 @@ TEST_F(CadCPSMedTest, KeysTypedIntoTheListsFieldsNeverTakeAnAppointment)
             EXPECT_EQ(s(campo->selectedText()), "910");
     }
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 900").toInt(), 1);
+}
+
+TEST(ListaEvolucoesRegras, EachKindHasItsName)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"N", "Enfermagem Evolução do RN"}, {"7", "Enfermagem Observação"}, {"1", "Enfermagem"}, {"2", "Médica"},
+        {"3", "Nutrição"}, {"4", "Fisioterapia"}, {"5", "Serviços Social"}, {"6", "Serviços Psicologia"},
+        {"8", "Serviços Fonoaudiologia"}, {"9", "Farmácia"}, {"O", "Odontologia"}, {"X", ""}, {"", ""}, {"n", ""}};
+    for (const auto& [tipo, nome] : casos) EXPECT_EQ(s(TListaEvolucoes::TipoEvolucao(QString::fromUtf8(tipo))), nome) << tipo;
+}
+
+TEST_F(CadCPSMedTest, TheEvolutionPageListsEveryProfessionsEntriesNewestFirst)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'ROSA', 'ENF. ROSA', 'S')");
+    const auto evolucao = [this](int n, const char* tipo, const char* hora, const QString& conteudo, int usuario, int cps = 910) {
+        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, USER1) VALUES (:P0, :P1, :P2, :P3, :P4, :P5)",
+                {n, cps, QString::fromLatin1(tipo), QDateTime(hoje, QTime::fromString(QString::fromLatin1(hora), QStringLiteral("hh:mm"))),
+                 conteudo, usuario});
+    };
+    evolucao(1, "1", "08:00", QStringLiteral("{\\rtf1\\ansi Banho no leito\\par}"), 8);
+    evolucao(2, "2", "09:00", QStringLiteral("Paciente lúcido"), 7);
+    evolucao(3, "7", "09:30", QStringLiteral("SINAIS VITAIS"), 8);
+    evolucao(4, "4", "10:00", QStringLiteral("Marcha assistida"), 8);
+    evolucao(5, "2", "11:00", QStringLiteral("De outro atendimento"), 7, 1);
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    mostraAtendimento();
+    subPagina("TabEvolucao");
+    auto* lista = janela->findChild<TListaEvolucoes*>(QStringLiteral("ListaEvolucoes"));
+    ASSERT_NE(lista, nullptr);
+    QStringList linhas;
+    for (db::Query* q = lista->IBQuery1; !q->eof(); q->next())
+        linhas << q->fieldByName("TIPOEVOLUCAO")->asString() + u'|' + q->fieldByName("A_NOME")->asString() + u'|' +
+                      q->fieldByName("TEXTO")->asString().trimmed();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("Fisioterapia|ENF. ROSA|Marcha assistida"), QStringLiteral("Médica|DR. TESTE|Paciente lúcido"),
+                                   QStringLiteral("Enfermagem|ENF. ROSA|Banho no leito")}));
 }
 
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
@@ -1250,6 +1288,27 @@ TEST_F(CadCPSMedSUS, TheObservationChargeAsksAboutAnEarlierOneAndOnlyAPhysicianC
     acoesmed::lancaobservacaoClick(janela.get());
     EXPECT_EQ(cobrancas(), 1);
     geral->verifyDone();
+}
+
+// "Cobrar Sutura" charges the company's suture procedure, a ten-digit code
+// being its group and procedure, by the physician and with his specialty.
+TEST_F(CadCPSMedSUS, TheSutureButtonChargesTheCompanysProcedure)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, GRUPOSUS) "
+            "VALUES ('01010015', 1, 'H', 10, 0, 0, 0, 0, 'S', 'SUTURA', '04')");
+    executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', ESPECIAL = '0101' WHERE A_MEDICOS = 1");
+    executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('0101', 'CLINICA MEDICA')");
+    muda(QStringLiteral("CodigoSuturaMed"), QStringLiteral("0401010015"));
+    abre();
+    tomaAtendido();
+    ASSERT_TRUE(c<QPushButton>("sutura")->isVisibleTo(janela.get()));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Cobrança Efetuada com sucesso!"));
+    c<QPushButton>("sutura")->click();
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 910 AND GRUPOSUS = '04' AND CODIGOAMB = '01010015' "
+                           "AND A_MEDICOS = 1 AND ESPECIALIDADE = '0101'")
+                  .toInt(),
+              1);
 }
 
 TEST_F(CadCPSMedSUS, GerarRefusesADischargeAnElectiveVisitANonProfessionalOrAMissingCid)
