@@ -1,7 +1,6 @@
 // The specialty pages of the physician's record, each its own frame placed
 // into the window here: the eye examination on the emergency page, the
 // dental chart on the page "Odontologia".
-#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
@@ -17,6 +16,7 @@
 #include "clinical_documents/frImpresso.h"
 #include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/GravaAoSair.h"
 #include "physician_record/ImprimirOculos.h"
 #include "physician_record/ListaEvolucoes.h"
 #include "physician_record/Odontograma.h"
@@ -31,35 +31,6 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/NomesControles.h"
 #include "ui_Cad_CPSMed.h"
-
-namespace {
-
-// Leaving the patient's important observation saves the patient's row.
-class CadCpsMedEspSaida : public QObject {
-public:
-    CadCpsMedEspSaida(ui::DBRichEdit* editor, db::DataSet* registro) : QObject(editor), m_editor(editor), m_registro(registro)
-    {
-        editor->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == m_editor && e->type() == QEvent::FocusOut)
-            ui::runGuarded([this] {
-                m_editor->commit();
-                if (m_registro->active() && (m_registro->state() == db::State::Edit || m_registro->state() == db::State::Insert))
-                    m_registro->post();
-            });
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    ui::DBRichEdit* m_editor;
-    db::DataSet* m_registro;
-};
-
-}  // namespace
 
 void TCad_CPSMed::ligaEspecialidades()
 {
@@ -122,7 +93,7 @@ void TCad_CPSMed::ligaEspecialidades()
     DBRichEdit6->setMaximumHeight(70);
     DBRichEdit6->setDataSource(new db::DataSource(RegistroPaciente, DBRichEdit6));
     DBRichEdit6->setDataField(QStringLiteral("OBSERVACAOMED"));
-    new CadCpsMedEspSaida(DBRichEdit6, RegistroPaciente);
+    new TGravaAoSair(DBRichEdit6, RegistroPaciente);
     linhaObs->addWidget(DBRichEdit6, 1);
     auto* termo = new QPushButton(QStringLiteral("Termo de Consentimento"), observacao);
     termo->setObjectName(QStringLiteral("BtTermoOdonto"));

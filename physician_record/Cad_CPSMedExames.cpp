@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -15,10 +16,13 @@
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/GravaAoSair.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPSMed.h"
@@ -64,6 +68,15 @@ void TCad_CPSMed::ligaExames()
     meio->setObjectName(QStringLiteral("layoutSolicitacao"));
     meio->addWidget(m_ui->DBGridExames, 1);
     sl->addLayout(meio, 1);
+    // The selected request's justification, which some procedures require;
+    // leaving the field saves the request.
+    sl->addWidget(new QLabel(QStringLiteral("Justificativa para solicitação do exame"), solicitacao));
+    auto* justificativa = new ui::DBRichEdit(new db::DataSource(DadosConta()->CPS6, solicitacao), QStringLiteral("JUSTIFICATIVA"), solicitacao);
+    justificativa->setObjectName(QStringLiteral("w_Justificativa"));
+    justificativa->setPlainField(true);
+    justificativa->setMaximumHeight(60);
+    sl->addWidget(justificativa);
+    new TGravaAoSair(justificativa, DadosConta()->CPS6);
     PageControl4->addTab(solicitacao, QStringLiteral("Solicitação"));
 
     auto* digitais = new QWidget;

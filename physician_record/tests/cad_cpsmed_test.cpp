@@ -416,6 +416,22 @@ protected:
     int cps = 0;
 };
 
+TEST_F(CadCPSMedTextos, TheRequestsJustificationIsWrittenUnderTheGridAndSavedOnLeaving)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (77, '40805026', 'RX TORAX', 'R', 1)");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, SELECAO, TIPO) VALUES (:P0, 77, '40805026', 1, 'S', 'E')", {cps});
+    subPagina("TabExames");
+    ASSERT_EQ(DadosConta()->CPS6->recordCount(), 1);
+    auto* justificativa = c<ui::DBRichEdit>("w_Justificativa");
+    justificativa->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(justificativa, QStringLiteral("Suspeita de pneumonia"));
+    c<QWidget>("DBGridExames")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(s(gravado("SELECT JUSTIFICATIVA FROM CPS6 WHERE CODIGOCPS6 = %1")), "Suspeita de pneumonia");
+    EXPECT_EQ(DadosConta()->CPS6->state(), db::State::Browse);
+}
+
 TEST_F(CadCPSMedTextos, AnAnamnesisWithBoldAndBulletsIsSavedAndReopenedIdentical)
 {
     subPagina("TabSheet3");
