@@ -1,6 +1,8 @@
 #include "prints/FichaRevisao.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
@@ -75,6 +77,20 @@ QString Texto2(const QString& cid, const QString& profissional)
 }
 
 QColor CorLinha(int linhaDaGrade) { return linhaDaGrade % 2 == 0 ? QColor(255, 255, 217) : QColor(); }
+
+QString DataGrade(const QDate& dia)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return dia.isValid() ? brasil.toString(dia, QStringLiteral("dd/MM/yy ddd")) : QString();
+}
+
+QString CodigoPrincipal(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    static const QRegularExpression oitoDigitos(QStringLiteral("^\\d{8}$"));
+    if (!oitoDigitos.match(c).hasMatch()) return c;
+    return c.left(2) + u'.' + c.mid(2, 2) + u'.' + c.mid(4, 3) + u'-' + c.mid(7, 1);
+}
 
 }  // namespace revisao
 

@@ -18,6 +18,10 @@ QString Texto1(const QString& codigocps, const QDate& dia, const QTime& hora);
 QString Texto2(const QString& cid, const QString& profissional);
 // Odd record numbers (first, third... rows) are painted light yellow.
 QColor CorLinha(int linhaDaGrade);
+// The list's day, "dd/mm/yy" and the weekday's short name.
+QString DataGrade(const QDate& dia);
+// A main procedure of eight digits as "99.99.999-9"; any other as it is.
+QString CodigoPrincipal(const QString& codigo);
 
 }  // namespace revisao
 

@@ -7,6 +7,7 @@
 #include <QtCore/QTime>
 #include <QtGui/QColor>
 #include <string>
+#include <utility>
 
 #include "data/Arquivos.h"
 #include "data/DadosPacientes.h"
@@ -34,6 +35,13 @@ TEST(RevisaoRegras, OddRecordNumbersAreLightYellow)
     EXPECT_EQ(revisao::CorLinha(0), QColor(255, 255, 217));
     EXPECT_FALSE(revisao::CorLinha(1).isValid());  // second row: the grid's own colours
     EXPECT_EQ(revisao::CorLinha(2), QColor(255, 255, 217));
+}
+
+TEST(RevisaoRegras, TheMainProcedureShowsWithTheInsurersMask)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"10101012", "10.10.101-2"}, {" 40301630 ", "40.30.163-0"}, {"1010101", "1010101"}, {"0301010072", "0301010072"}, {"", ""}};
+    for (const auto& [codigo, texto] : casos) EXPECT_EQ(s(revisao::CodigoPrincipal(QString::fromLatin1(codigo))), texto) << codigo;
 }
 
 TEST(RevisaoRegras, TheReferenceLinesNameTheEarlierAttendance)
