@@ -28,6 +28,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CheckDBGrid.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -113,7 +114,11 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     DBGrid4->setDataSource(DataSource);
     DBGrid4->setColumns({ui::GridColumn{QStringLiteral("NUMERO"), QStringLiteral("Nº"), 50},
                          ui::GridColumn{QStringLiteral("NOME"), QStringLiteral("Documento"), 140},
-                         ui::GridColumn{QStringLiteral("DATA"), QStringLiteral("Data"), 120}});
+                         ui::GridColumn{QStringLiteral("DATA"), QStringLiteral("Data"), 120},
+                         ui::GridColumn{QStringLiteral("SELECIONADO"), QStringLiteral("Selecionar"), 70}});
+    // The documents chosen for the list's print, ticked in the grid too.
+    m_ui->DBGrid4->setCheckColumn(3, ui::CheckColumn{true});
+    m_ui->DBGrid4->allowAppend = false;
     DBGrid4->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f) {
         return DBGrid4DrawColumnCell(p, o, linha, f);
     };
