@@ -64,11 +64,15 @@ void TCad_CPSMed::ligaReceitas()
     auto* lado = new QHBoxLayout(itens);
     frImpressoV21 = new TfrImpressoV2(itens);
     frImpressoV21->setObjectName(QStringLiteral("frImpressoV21"));
-    auto* modelos = new TfrMedicacaoModelo(itens);
+    // The medication models on their own page beside the items.
+    auto* paginasModelos = new QTabWidget(itens);
+    paginasModelos->setObjectName(QStringLiteral("PageControlModelos"));
+    auto* modelos = new TfrMedicacaoModelo(paginasModelos);
     modelos->setObjectName(QStringLiteral("frMedicacaoModelo1"));
     modelos->buscaMatMed = cadCpsMedMatMed;
+    paginasModelos->addTab(modelos, QStringLiteral("Cadastro de Medicações"));
     lado->addWidget(frImpressoV21, 3);
-    lado->addWidget(modelos, 2);
+    lado->addWidget(paginasModelos, 2);
     frImpresso1->PageControl1->addTab(itens, QStringLiteral("Receitas"));
     frManipulado1 = new TfrManipulado;
     frManipulado1->setObjectName(QStringLiteral("frManipulado1"));

@@ -316,6 +316,19 @@ TEST_F(CadCPSMedTest, TheEvolutionPageListsEveryProfessionsEntriesNewestFirst)
                                    QStringLiteral("Enfermagem|ENF. ROSA|Banho no leito")}));
 }
 
+TEST_F(CadCPSMedTest, TheDocumentsTabHasTheMedicationModelsPageAndTheHiddenPaperBox)
+{
+    abre();
+    auto* modelos = c<QTabWidget>("PageControlModelos");
+    ASSERT_NE(modelos, nullptr);
+    EXPECT_EQ(s(modelos->tabText(0)), "Cadastro de Medicações");
+    EXPECT_EQ(modelos->widget(0)->objectName(), QStringLiteral("frMedicacaoModelo1"));
+    auto* papel = c<QCheckBox>("Modelo_A4");
+    ASSERT_NE(papel, nullptr);
+    EXPECT_EQ(s(papel->text()), "Papel A4");
+    EXPECT_TRUE(papel->isHidden());
+}
+
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
 {
     executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'BETA', 'frase b')");
