@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -327,6 +328,35 @@ TEST_F(CadCPSMedTest, TheDocumentsTabHasTheMedicationModelsPageAndTheHiddenPaper
     ASSERT_NE(papel, nullptr);
     EXPECT_EQ(s(papel->text()), "Papel A4");
     EXPECT_TRUE(papel->isHidden());
+}
+
+TEST_F(CadCPSMedTest, TheListsPageNamesItsIconsAndTheAttendedListEndsWithBothCids)
+{
+    abre();
+    auto* legenda = c<QWidget>("PanelLegenda");
+    ASSERT_NE(legenda, nullptr);
+    QStringList textos;
+    int figuras = 0;
+    for (QLabel* l : legenda->findChildren<QLabel*>()) {
+        if (!l->pixmap().isNull()) ++figuras;
+        else textos << l->text();
+    }
+    EXPECT_EQ(textos, (QStringList{"Paciente em atendimento", "Paciente em Pausa", "Atendimento Concluido", "Paciente desistiu do atendimento",
+                                   "Covid-19", "Sintomático", "Reavaliação", "Paciente em Observação de Enfermagem", "Sepse",
+                                   "Tentativa de Suicídio", "Autismo"}));
+    EXPECT_EQ(figuras, 11);
+    QAbstractItemModel* m = c<ui::DBGrid>("DBGrid14")->model();
+    const int n = m->columnCount();
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(m->headerData(n - 3, Qt::Horizontal).toString(), QStringLiteral("Laudos"));
+    EXPECT_EQ(m->headerData(n - 2, Qt::Horizontal).toString(), QStringLiteral("CID"));
+    EXPECT_EQ(m->headerData(n - 1, Qt::Horizontal).toString(), QStringLiteral("Tipo Atendimento"));
+    // "Remarcar" belongs to the appointments.
+    auto* listas = c<QTabWidget>("PageControl2");
+    listas->setCurrentIndex(1);
+    EXPECT_TRUE(c<QPushButton>("PanelRemarcar")->isHidden());
+    listas->setCurrentIndex(0);
+    EXPECT_FALSE(c<QPushButton>("PanelRemarcar")->isHidden());
 }
 
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
