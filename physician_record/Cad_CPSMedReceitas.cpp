@@ -1,9 +1,14 @@
 // The tab "Receitas" of the physician's record: the documents of the
 // attendance (TfrImpresso) with, as one more page of it, the prescription
 // items (TfrImpressoV2) beside the physician's medication models.
+#include <QtCore/QPoint>
+#include <QtGui/QAction>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <memory>
 #include <optional>
 
 #include "clinical_documents/frImpresso.h"
@@ -17,6 +22,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "ui_Cad_CPSMed.h"
 
@@ -83,6 +89,24 @@ void TCad_CPSMed::ligaReceitas()
         frManipulado1->setParent(pagina);
         frManipulado1->hide();
     }
+
+    // The document editor's menu brings in the text selected in the
+    // attendance, through the clipboard (without a selection, what the
+    // clipboard already holds).
+    ui::DBRichEdit* editor = frImpresso1->EditorCadReceita;
+    auto* copia = new QAction(QStringLiteral("Copia atendimento Médico"), editor);
+    copia->setObjectName(QStringLiteral("CopiaatendimentoMdico1"));
+    connect(copia, &QAction::triggered, this, ui::guarded([this, editor] {
+                if (m_ui->QueixadoPaciente->textCursor().hasSelection()) m_ui->QueixadoPaciente->copy();
+                editor->paste();
+            }));
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this, [editor, copia](const QPoint& ponto) {
+        std::unique_ptr<QMenu> menu(editor->createStandardContextMenu(ponto));
+        menu->addSeparator();
+        menu->addAction(copia);
+        menu->exec(editor->viewport()->mapToGlobal(ponto));
+    });
 
     QTabWidget* abas = m_ui->PageControl1;
     abas->insertTab(abas->indexOf(m_ui->TabExames), pagina, QStringLiteral("Receitas"));

@@ -566,6 +566,38 @@ TEST_F(CadCPSMedTextos, TheEvolutionToolbarFormatsAndFollowsTheCaret)
     EXPECT_EQ(janela->CPSAMEV->state(), db::State::Browse);
 }
 
+TEST_F(CadCPSMedTextos, TheDocumentEditorsMenuCopiesTheSelectedAttendanceText)
+{
+    executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO) VALUES (:P0, CURRENT_TIMESTAMP, 'RELATORIO', 'Relato: ')", {cps});
+    subPagina("Tela3");
+    auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
+    queixa->setFocus();
+    QTest::keyClicks(queixa, QStringLiteral("Dor lombar ha tres dias"));
+    QTextCursor cursor = queixa->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    queixa->setTextCursor(cursor);
+    subPagina("TabReceitas");
+    ui::DBRichEdit* editor = janela->frImpresso1->EditorCadReceita;
+    ASSERT_TRUE(editor->toPlainText().startsWith(QStringLiteral("Relato:"))) << s(editor->toPlainText());
+    QGuiApplication::clipboard()->setText(QStringLiteral("anterior"));
+    editor->moveCursor(QTextCursor::End);
+    auto* copia = editor->findChild<QAction*>(QStringLiteral("CopiaatendimentoMdico1"));
+    ASSERT_NE(copia, nullptr);
+    EXPECT_EQ(s(copia->text()), "Copia atendimento Médico");
+    copia->trigger();
+    EXPECT_EQ(s(editor->toPlainText()), "Relato: Dor lombar");
+    // Without a selection the clipboard's own text goes in.
+    subPagina("Tela3");
+    cursor.clearSelection();
+    queixa->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" e febre"));
+    subPagina("TabReceitas");
+    editor->moveCursor(QTextCursor::End);
+    copia->trigger();
+    EXPECT_EQ(s(editor->toPlainText()), "Relato: Dor lombar e febre");
+}
+
 TEST_F(CadCPSMedTextos, APhraseChosenByTypeAheadGoesIntoTheComplaint)
 {
     executa("INSERT INTO FRASESPROF (INDICE, PROFISSIONAL, NOME, FRASE) VALUES (1, 1, 'TORAX', 'Dor torácica em aperto há 2 dias')");
