@@ -595,6 +595,54 @@ TEST_F(PeriferiaTest, TheRecordHistoryListsEachAttendanceAndTheAnamnesisInLinesO
     EXPECT_EQ(s(linhas.join(u'|')), s(esperado.join(u'|')));
 }
 
+TEST_F(PeriferiaTest, TheRecordHistoryCarriesEachAttendancesEyeExaminationAndSurgicalBulletins)
+{
+    atendimento(920, 900, hoje.addDays(-3), 1);
+    executa("INSERT INTO CPSOFTALMO (CODIGOCPS, ACUIDADEOD, ACUIDADEOE, REFRACAOOD, ADICIONAL) VALUES (920, '30', '40', '-1.25', '+2')");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (5, 'APENDICECTOMIA')");
+    executa("INSERT INTO NOTASALA1 (NUMERO, DATA, CODIGOINT, TRATAMENTO, CIRURGIAO, RESUMOMEDICO) VALUES (1, :P0, 920, 5, 1, "
+            "'Sem intercorrencias')",
+            {QDateTime(hoje.addDays(-3), QTime(10, 0))});
+    executa("INSERT INTO NOTASALA1 (NUMERO, DATA, CODIGOINT, TRATAMENTO, CIRURGIAO, RESUMOMEDICO, RESUMOANEST) VALUES (2, :P0, 910, 5, 1, "
+            "'Drenagem', 'Raquianestesia')",
+            {QDateTime(hoje, QTime(7, 0))});
+    TfrProntuario frame;
+    frame.LoadProntuario(QStringLiteral("900"));
+    const QString texto = frame.w_ObsTotal()->toPlainText();
+    const QString regua(48, QLatin1Char('='));
+    const QString de920 = hoje.addDays(-3).toString(QStringLiteral("dd/MM/yyyy"));
+    const QStringList bloco920 = {
+        QStringLiteral(" "),
+        QStringLiteral("Exame Oftalmologico:"),
+        QStringLiteral("Acuidade visual s/c - (OD) : 20/30") + QString(18, u' ') + QStringLiteral("  (OE): 20/40") + QString(18, u' '),
+        QStringLiteral("Acuidade visual c/c - (OD) : 20/") + QString(20, u' ') + QStringLiteral("  (OE): 20/") + QString(20, u' '),
+        QStringLiteral("Tonometria         -  (OD) :") + QString(20, u' ') + QStringLiteral("  (OE): ") + QString(20, u' '),
+        QStringLiteral("Refração:"),
+        QStringLiteral("OD: Esfera: -1.25") + QString(5, u' ') + QStringLiteral(" Clilindo: ") + QString(10, u' ') + QStringLiteral(" Eixo: ") +
+            QString(10, u' '),
+        QStringLiteral("OE: Esfera: ") + QString(10, u' ') + QStringLiteral(" Clilindo: ") + QString(10, u' ') + QStringLiteral(" Eixo: ") +
+            QString(10, u' '),
+        QStringLiteral("Add.......: +2") + QString(8, u' '),
+        QStringLiteral(" "),
+        QStringLiteral("BOLETIM CIRURGICO  Data: %1 CPS: 920").arg(de920),
+        regua,
+        QStringLiteral("Cirurgica/Procedimento: APENDICECTOMIA"),
+        QStringLiteral("Cirurgião.............: DR. TESTE"),
+        QStringLiteral("Relatório Médico......:Sem intercorrencias"),
+        regua,
+        QString()};
+    EXPECT_TRUE(texto.contains(bloco920.join(u'\n'))) << s(texto);
+    // Today's attendance has no eye examination; its bulletin has the anaesthetist's report.
+    const QStringList bloco910 = {QStringLiteral("Médico............:DR. TESTE"), QStringLiteral(" "),
+                                  QStringLiteral("BOLETIM CIRURGICO  Data: %1 CPS: 910").arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))),
+                                  regua, QStringLiteral("Cirurgica/Procedimento: APENDICECTOMIA"),
+                                  QStringLiteral("Cirurgião.............: DR. TESTE"), QStringLiteral("Relatório Médico......:Drenagem"), regua,
+                                  QStringLiteral("Relatório Anestésico..:Raquianestesia"), regua, QString(),
+                                  QStringLiteral("Data:%1 08:30 CID:  Atendimento nº 920").arg(de920)};
+    EXPECT_TRUE(texto.contains(bloco910.join(u'\n'))) << s(texto);
+    EXPECT_EQ(texto.count(QStringLiteral("Exame Oftalmologico:")), 1);
+}
+
 TEST_F(PeriferiaTest, PreviousAttendancesAndAnotherPatientsRecord)
 {
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
