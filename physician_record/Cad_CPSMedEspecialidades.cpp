@@ -16,6 +16,7 @@
 #include "clinical_documents/frImpresso.h"
 #include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/BalancoHidrico.h"
 #include "physician_record/GravaAoSair.h"
 #include "physician_record/ImprimirOculos.h"
 #include "physician_record/ListaEvolucoes.h"
@@ -78,6 +79,18 @@ void TCad_CPSMed::ligaEspecialidades()
         ui::runGuarded([evolucoes] {
             db::DataSet* cps = DadosAtendimento()->CPS1;
             evolucoes->abre(cps->active() && !cps->isEmpty() ? regra::inteiro(cps, "CODIGOCPS") : 0);
+        });
+    });
+
+    // "Sinais vitais": the attendance's vital signs and their fluid balance.
+    auto* sinais = new TBalancoHidrico(m_ui->PageControl1);
+    sinais->setObjectName(QStringLiteral("TabSinaisVitais"));
+    m_ui->PageControl1->addTab(sinais, QStringLiteral("Sinais vitais"));
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this, sinais] {
+        if (m_ui->PageControl1->currentWidget() != sinais) return;
+        ui::runGuarded([sinais] {
+            db::DataSet* cps = DadosAtendimento()->CPS1;
+            sinais->abre(cps->active() && !cps->isEmpty() ? regra::inteiro(cps, "CODIGOCPS") : 0);
         });
     });
 

@@ -46,6 +46,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/BalancoHidrico.h"
 #include "physician_record/Cad_CPSMedAcoes.h"
 #include "physician_record/ListaEvolucoes.h"
 #include "platform/db/DataSet.h"
@@ -357,6 +358,38 @@ TEST_F(CadCPSMedTest, TheListsPageNamesItsIconsAndTheAttendedListEndsWithBothCid
     EXPECT_TRUE(c<QPushButton>("PanelRemarcar")->isHidden());
     listas->setCurrentIndex(0);
     EXPECT_FALSE(c<QPushButton>("PanelRemarcar")->isHidden());
+}
+
+TEST_F(CadCPSMedTest, FluidBalanceEntriesBelongToTheVitalSignsRecordChosen)
+{
+    for (const auto& [n, hora] : {std::pair{11, QTime(8, 0)}, {12, QTime(14, 0)}})
+        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, TEMPERATURA) VALUES (:P0, 910, '7', :P1, "
+                "'SINAIS VITAIS', 37)",
+                {n, QDateTime(hoje, hora)});
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    mostraAtendimento();
+    subPagina("TabSinaisVitais");
+    auto* sinais = janela->findChild<TBalancoHidrico*>(QStringLiteral("TabSinaisVitais"));
+    ASSERT_NE(sinais, nullptr);
+    EXPECT_EQ(c<QTabWidget>("PageControl1")->tabText(c<QTabWidget>("PageControl1")->indexOf(sinais)), QStringLiteral("Sinais vitais"));
+    ASSERT_EQ(sinais->Evolucao->recordCount(), 2);
+    ASSERT_TRUE(sinais->Evolucao->locate("EVOLUCAO", {11}));
+    db::DataSet* drogas = sinais->DrogasBalanco;
+    drogas->append();
+    drogas->fieldByName("CODIGOMM")->setValue(9001);
+    drogas->fieldByName("NOME")->setValue(QStringLiteral("SORO FISIOLOGICO"));
+    drogas->fieldByName("QUANTIDADE")->setValue(500);
+    drogas->post();
+    EXPECT_EQ(s(valorGravado("SELECT NUMERO || ':' || CODIGOMM || ':' || QUANTIDADE || ':' || USER1 FROM MEDICAMENTOBALANCO").toString()),
+              "11:9001:500:7");
+    EXPECT_EQ(sinais->Evolucao->fieldByName("EVOLUCAO")->asInteger(), 11);
+    EXPECT_EQ(drogas->recordCount(), 1);
+    ASSERT_TRUE(sinais->Evolucao->locate("EVOLUCAO", {12}));
+    EXPECT_EQ(drogas->recordCount(), 0);
+    ASSERT_TRUE(sinais->Evolucao->locate("EVOLUCAO", {11}));
+    EXPECT_EQ(drogas->recordCount(), 1);
+    EXPECT_EQ(s(drogas->fieldByName("NOME")->asString()), "SORO FISIOLOGICO");
 }
 
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
