@@ -381,7 +381,7 @@ TEST_F(CadCPSMedTest, FluidBalanceEntriesBelongToTheVitalSignsRecordChosen)
     drogas->fieldByName("NOME")->setValue(QStringLiteral("SORO FISIOLOGICO"));
     drogas->fieldByName("QUANTIDADE")->setValue(500);
     drogas->post();
-    EXPECT_EQ(s(valorGravado("SELECT NUMERO || ':' || CODIGOMM || ':' || QUANTIDADE || ':' || USER1 FROM MEDICAMENTOBALANCO").toString()),
+    EXPECT_EQ(s(valorGravado("SELECT CAST(NUMERO AS INTEGER) || ':' || CODIGOMM || ':' || QUANTIDADE || ':' || USER1 FROM MEDICAMENTOBALANCO").toString()),
               "11:9001:500:7");
     EXPECT_EQ(sinais->Evolucao->fieldByName("EVOLUCAO")->asInteger(), 11);
     EXPECT_EQ(drogas->recordCount(), 1);
