@@ -1,6 +1,5 @@
 #include "clinical_documents/BancoImagens.h"
 
-#include <algorithm>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
@@ -166,12 +165,12 @@ void TBancoImagens::AbreImagens(const QStringList& tipos)
         mostraAtual();
         return;
     }
-    static const char* const nomes[] = {"tipo", "tipo1", "tipo2"};
-    const int n = std::min<int>(static_cast<int>(tipos.size()), 3);
+    // One parameter per owner: "tipo", then "tipo1", "tipo2"...
+    const auto nome = [](qsizetype i) { return i == 0 ? QStringLiteral("tipo") : QStringLiteral("tipo%1").arg(i); };
     QString linha = QStringLiteral("WHERE tipo = :tipo");
-    for (int i = 1; i < n; ++i) linha += QStringLiteral(" or tipo = :") + QLatin1String(nomes[i]);
+    for (qsizetype i = 1; i < tipos.size(); ++i) linha += QStringLiteral(" or tipo = :") + nome(i);
     Imag->setSqlLine(1, linha);
-    for (int i = 0; i < n; ++i) Imag->setParam(QLatin1String(nomes[i]), tipos[i]);
+    for (qsizetype i = 0; i < tipos.size(); ++i) Imag->setParam(nome(i), tipos[i]);
     Imag->open();
     mostraAtual();
 }
