@@ -112,7 +112,8 @@ void TCad_CPSMed::ligaExames()
     // The selected request's justification, which some procedures require;
     // leaving the field saves the request.
     sl->addWidget(new QLabel(QStringLiteral("Justificativa para solicitação do exame"), solicitacao));
-    auto* justificativa = new ui::DBRichEdit(new db::DataSource(DadosConta()->CPS6, solicitacao), QStringLiteral("JUSTIFICATIVA"), solicitacao);
+    auto* justificativa =
+        new ui::DBRichEdit(new db::DataSource(DadosConta()->CPS6, solicitacao), QStringLiteral("JUSTIFICATIVA"), solicitacao);
     justificativa->setObjectName(QStringLiteral("w_Justificativa"));
     justificativa->setPlainField(true);
     justificativa->setMaximumHeight(60);
