@@ -96,7 +96,7 @@ report::Document TGinecoPreNatalFrente::Documento() const
 {
     Report r;
     preNatalPagina(r, QStringLiteral("PRÉ - NATAL"));
-    Band& b = r.addBand(BandType::Title, 277);
+    Band& b = r.addBand(BandType::Title, 250);
     const QString apelido = regra::txAberto(DadosEmpresa()->Empresas, "APELIDO");
     b.addShape(0, 0, preNatalLargura, 20, ShapeType::Rectangle, 0.4);
     b.addLabel(2, 2, 90, 6, apelido, preNatalFonte(12, true));
@@ -164,7 +164,7 @@ report::Document TGinecoVersoPreNatal::Documento() const
 {
     Report r;
     preNatalPagina(r, QStringLiteral("PRÉ - NATAL (verso)"));
-    Band& b = r.addBand(BandType::Title, 277);
+    Band& b = r.addBand(BandType::Title, 250);
 
     double y = preNatalSecao(b, 0, 30, QStringLiteral("GRAVIDEZ ATUAL :"));
     preNatalCampos(b, 0, y + 1, preNatalLargura,
