@@ -101,6 +101,9 @@ TBalancoHidrico::TBalancoHidrico(QWidget* parent) : QWidget(parent)
     layout->addWidget(GradeDrogas, 1);
 }
 
+// The entries leave their master before the children go, in any order.
+TBalancoHidrico::~TBalancoHidrico() { DrogasBalanco->setMasterSource(nullptr); }
+
 void TBalancoHidrico::abre(int codigoCps)
 {
     DrogasBalanco->close();

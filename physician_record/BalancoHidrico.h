@@ -17,6 +17,7 @@ class TBalancoHidrico : public QWidget {
     Q_OBJECT
 public:
     explicit TBalancoHidrico(QWidget* parent = nullptr);
+    ~TBalancoHidrico() override;
 
     // Reads the attendance's vital-signs records again, and the entries of
     // the first.

@@ -448,11 +448,14 @@ bool TCad_CPSMed::eventFilter(QObject* o, QEvent* e)
         // search of the patient's attendances to the attendance's: on the
         // record's texts Ctrl+A stays the editor's "select all" and never
         // concludes another patient's attendance. A key typed into a text
-        // field (the lists' searches too) belongs to that field, and the
-        // appointment taken must be the one the user sees selected.
-        const bool emTexto = qobject_cast<QLineEdit*>(o) || qobject_cast<QTextEdit*>(o) ||
-                             qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o) ||
-                             (qobject_cast<QComboBox*>(o) && static_cast<QComboBox*>(o)->isEditable());
+        // field (the lists' searches too) belongs to that field, also when
+        // the field leaves it to its parents, and the appointment taken must
+        // be the one the user sees selected.
+        const auto texto = [](QObject* w) {
+            return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                   qobject_cast<QAbstractSpinBox*>(w) || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable());
+        };
+        const bool emTexto = texto(o) || texto(QApplication::focusWidget());
         const bool naLista = m_ui->PageControl5->currentWidget() == m_ui->TabSheet11;
         const bool tomaMarcado = naLista && m_ui->PageControl2->currentWidget() == m_ui->TabMarcados && !emTexto;
         QAction* acao = nullptr;

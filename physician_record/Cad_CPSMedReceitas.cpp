@@ -1,12 +1,16 @@
 // The tab "Receitas" of the physician's record: the documents of the
 // attendance (TfrImpresso) with, as one more page of it, the prescription
 // items (TfrImpressoV2) beside the physician's medication models.
+#include <QtCore/QMimeData>
 #include <QtCore/QPoint>
 #include <QtGui/QAction>
-#include <QtGui/QTextCursor>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -92,12 +96,25 @@ void TCad_CPSMed::ligaReceitas()
 
     // The document editor's menu brings in the text selected in the
     // attendance, through the clipboard (without a selection, what the
-    // clipboard already holds).
+    // clipboard already holds). The selection is the one the physician made
+    // there: saving the attendance on leaving its page shows the text again
+    // and would lose it.
     ui::DBRichEdit* editor = frImpresso1->EditorCadReceita;
+    auto selecao = std::make_shared<QTextDocumentFragment>();
+    const auto guardaSelecao = [this, selecao] {
+        if (m_ui->QueixadoPaciente->hasFocus()) *selecao = m_ui->QueixadoPaciente->textCursor().selection();
+    };
+    connect(m_ui->QueixadoPaciente, &QTextEdit::selectionChanged, this, guardaSelecao);
+    connect(m_ui->QueixadoPaciente, &QTextEdit::cursorPositionChanged, this, guardaSelecao);
     auto* copia = new QAction(QStringLiteral("Copia atendimento Médico"), editor);
     copia->setObjectName(QStringLiteral("CopiaatendimentoMdico1"));
-    connect(copia, &QAction::triggered, this, ui::guarded([this, editor] {
-                if (m_ui->QueixadoPaciente->textCursor().hasSelection()) m_ui->QueixadoPaciente->copy();
+    connect(copia, &QAction::triggered, this, ui::guarded([editor, selecao] {
+                if (!selecao->isEmpty()) {
+                    auto* dados = new QMimeData;
+                    dados->setHtml(selecao->toHtml());
+                    dados->setText(selecao->toPlainText());
+                    QGuiApplication::clipboard()->setMimeData(dados);
+                }
                 editor->paste();
             }));
     editor->setContextMenuPolicy(Qt::CustomContextMenu);

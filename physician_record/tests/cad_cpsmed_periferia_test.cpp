@@ -41,6 +41,7 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ListaProntuario.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/net/Net.h"
@@ -798,7 +799,7 @@ TEST_F(PeriferiaImagens, TheDigitalExamsShowTheSurgeryNotesImagesAndOnRequestAll
                                  "exdigitais1"}) {
             q.setParam(QStringLiteral("N"), ++n);
             q.setParam(QStringLiteral("T"), QString::fromLatin1(tipo));
-            q.exec();
+            q.execSQL();
         }
         sgbd->TransImagens->commit();
     }

@@ -31,6 +31,7 @@
 #include <optional>
 
 #include "clinical_documents/ConsultaFrases2.h"
+#include "clinical_documents/frImpresso.h"
 #include "clinical_documents/QuelvardCampo.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xDiagnosticoIA.h"
@@ -264,20 +265,24 @@ TEST_F(CadCPSMedTest, KeysTypedIntoTheListsFieldsNeverTakeAnAppointment)
         {"w_BuscaPac", 1, Qt::Key_A},   // "Buscar Paciente"
         {"Edit5", 1, Qt::Key_D},
         {"DBGrid14", 1, Qt::Key_A},     // the attended list's grid: the appointment is hidden
-        {"Edit5", 0, Qt::Key_F},        // a text field of the page even with the appointments shown
+        {"w_Codigo", 0, Qt::Key_F},     // a text field of the page with the appointments shown
+        {"w_Codigo", 0, Qt::Key_A},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.controle) + " " + std::to_string(caso.lista) + " " + std::to_string(caso.tecla));
         listas->setCurrentIndex(caso.lista);
         auto* w = c<QWidget>(caso.controle);
-        if (auto* campo = qobject_cast<QLineEdit*>(w)) campo->setText(QStringLiteral("910"));
+        auto* campo = qobject_cast<QLineEdit*>(w);
+        if (campo && caso.lista == 1) campo->setText(QStringLiteral("910"));
         w->setFocus();
         QTest::keyClick(w, caso.tecla, Qt::ControlModifier);
         QApplication::processEvents();
         EXPECT_EQ(atendimentosDaMarcacao(900), 0);
         EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet11");
-        if (auto* campo = qobject_cast<QLineEdit*>(w); campo && caso.tecla == Qt::Key_A)
-            EXPECT_EQ(s(campo->selectedText()), "910");
+        if (campo && caso.tecla == Qt::Key_A) {
+            EXPECT_FALSE(campo->text().isEmpty());
+            EXPECT_EQ(campo->selectedText(), campo->text());   // the field's own "select all"
+        }
     }
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 900").toInt(), 1);
 }
@@ -601,7 +606,9 @@ TEST_F(CadCPSMedTextos, TheEvolutionToolbarFormatsAndFollowsTheCaret)
 
 TEST_F(CadCPSMedTextos, TheDocumentEditorsMenuCopiesTheSelectedAttendanceText)
 {
-    executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO) VALUES (:P0, CURRENT_TIMESTAMP, 'RELATORIO', 'Relato: ')", {cps});
+    executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO, USER1, DATAUSER1) VALUES (:P0, CURRENT_TIMESTAMP, 'RELATORIO', "
+            "'Relato: ', 7, CURRENT_TIMESTAMP)",
+            {cps});
     subPagina("Tela3");
     auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
     queixa->setFocus();
@@ -622,7 +629,10 @@ TEST_F(CadCPSMedTextos, TheDocumentEditorsMenuCopiesTheSelectedAttendanceText)
     EXPECT_EQ(s(editor->toPlainText()), "Relato: Dor lombar");
     // Without a selection the clipboard's own text goes in.
     subPagina("Tela3");
-    cursor.clearSelection();
+    queixa->setFocus();
+    QApplication::processEvents();
+    cursor = queixa->textCursor();
+    cursor.movePosition(QTextCursor::End);   // a click at the end: nothing selected
     queixa->setTextCursor(cursor);
     QGuiApplication::clipboard()->setText(QStringLiteral(" e febre"));
     subPagina("TabReceitas");

@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -262,6 +263,10 @@ TEST_F(PaginaOftalmoTest, PrintOfAnotherProfessionalShowsTheRecordsDocumentAsAnE
     executa("UPDATE USUARIOCONFIG SET VALOR = 'N' WHERE USUARIO = 7 AND PARAMETRO = 'oftalmoUsuario'");
     executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO) VALUES (910, :P0, 'ORIENTACOES', 'Colirio de 8 em 8 horas')",
             {QDateTime(hoje, QTime(9, 0))});
+    // The title prints in the header, which the user's options print here.
+    QTemporaryDir pasta;
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("user.ini")));
+    Arquivos::IniUsuario->writeString(QStringLiteral("relatorios"), QStringLiteral("imprimetituloreceita"), QStringLiteral("SIM"));
     abre();
     dados->FixaCPS(QStringLiteral("910"));
     std::vector<std::string> impressos;
@@ -277,4 +282,10 @@ TEST_F(PaginaOftalmoTest, PrintOfAnotherProfessionalShowsTheRecordsDocumentAsAnE
     for (const char* t : {"Receita Oftalmológica", "Colirio de 8 em 8 horas", "JOSE DA URGENCIA"})
         EXPECT_NE(impressos[0].find(t), std::string::npos) << t << "\n" << impressos[0];
     EXPECT_EQ(impressos[0].find("Receita Médica"), std::string::npos);
+    // Without the header (the users' default) the document prints all the same.
+    Arquivos::IniUsuario->writeString(QStringLiteral("relatorios"), QStringLiteral("imprimetituloreceita"), QStringLiteral("NAO"));
+    janela->PanelOftalmologia->findChild<QPushButton*>(QStringLiteral("SpeedButton18"))->click();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_NE(impressos[1].find("Colirio de 8 em 8 horas"), std::string::npos);
+    EXPECT_EQ(impressos[1].find("Receita Oftalmológica"), std::string::npos);
 }
