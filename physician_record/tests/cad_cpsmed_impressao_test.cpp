@@ -136,11 +136,12 @@ protected:
     }
     std::string texto(size_t i = 0) const { return i < impressos.size() ? s(report::captureText(impressos[i]).toString()) : std::string(); }
     // Keeps a picture of the first page when TAV_FOTOS names a folder, to look at.
-    void foto(const char* nome) const
+    void foto(const char* nome, size_t impresso = size_t(-1)) const
     {
         const QString pasta = qEnvironmentVariable("TAV_FOTOS");
         if (!pasta.isEmpty() && !impressos.empty())
-            report::renderPageImage(impressos.back(), 0, 80).save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+            report::renderPageImage(impresso < impressos.size() ? impressos[impresso] : impressos.back(), 0, 80)
+                .save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
     }
     QAction* item(const char* nome) const { return janela->findChild<QAction*>(QLatin1String(nome)); }
 
@@ -443,7 +444,8 @@ TEST_F(ImpressaoMed, ItemTwelvePreviewsTheBlankPrenatalCardFrontThenBack)
         EXPECT_EQ(report::captureText(impressos[0]).pageCount, 1);
     }
     EXPECT_EQ(report::captureText(impressos[1]).pageCount, 1);
-    foto("prenatal_verso");
+    foto("prenatal_frente", 0);
+    foto("prenatal_verso", 1);
 }
 
 TEST(ImpressaoMedRegras, TheProviderChangeRequestLeavesTheFormerProviderToBeWritten)
