@@ -70,7 +70,7 @@ void preNatalGrade(Band& b, double y, const std::vector<std::pair<QString, doubl
 {
     double total = 0;
     for (const auto& c : colunas) total += c.second;
-    const double cab = 7, alt = 6;
+    const double cab = 9, alt = 6;
     const double h = cab + linhas * alt;
     b.addShape(0, y, preNatalLargura, h, ShapeType::Rectangle);
     double x = 0;
@@ -201,7 +201,7 @@ report::Document TGinecoVersoPreNatal::Documento() const
                    {QStringLiteral("APRESEN- TAÇÃO"), 1}, {QStringLiteral("POSIÇÃO"), 0.9}, {QStringLiteral("FOCO"), 0.8},
                    {QStringLiteral("BCF"), 0.8}, {QStringLiteral("RÚBRICA"), 1.3}},
                   10);
-    y += 13 + 7 + 10 * 6;
+    y += 13 + 9 + 10 * 6;
 
     y = preNatalSecao(b, y + 2, 21, QStringLiteral("ORIENTAÇÃO / PRESCRIÇÕES :"));
     preNatalLinhas(b, y - 1, 4);
