@@ -64,12 +64,12 @@ TEscRevisao::TEscRevisao(QWidget* parent) : QDialog(parent)
                        {QStringLiteral("NOMEESPECIALIDADE"), QStringLiteral("Especialidade"), 150},
                        {QStringLiteral("A_CID"), QStringLiteral("CID 10"), 60}});
     // The day with its weekday, the hour and the main procedure as the
-    // insurers print it.
+    // insurers print it (the fields outlive a reopening: set once).
     ArqRevisao->afterOpen = [](db::Query& q) {
-        if (db::Field* f = q.findField(QStringLiteral("A_DATAFAT")))
+        if (db::Field* f = q.findField(QStringLiteral("A_DATAFAT")); f && !f->onGetText)
             f->onGetText = [](const db::Field& c, bool) { return c.isNull() ? QString() : revisao::DataGrade(c.asDateTime().date()); };
         if (db::Field* f = q.findField(QStringLiteral("A_HORA"))) f->displayFormat = QStringLiteral("hh:mm");
-        if (db::Field* f = q.findField(QStringLiteral("PRINCIPAL")))
+        if (db::Field* f = q.findField(QStringLiteral("PRINCIPAL")); f && !f->onGetText)
             f->onGetText = [](const db::Field& c, bool) { return revisao::CodigoPrincipal(c.asString()); };
     };
     // Rows of odd record number in light yellow; the grid draws the rest.

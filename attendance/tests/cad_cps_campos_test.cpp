@@ -636,6 +636,11 @@ TEST_F(CadCPSRevisaoTest, TheListShowsKindInsurerAndSpecialtyWithTheirFormats)
     const QString data = q->fieldByName("A_DATAFAT")->displayText();
     EXPECT_TRUE(data.startsWith(q->fieldByName("A_DATAFAT")->asDateTime().date().toString(QStringLiteral("dd/MM/yy ")))) << s(data);
     EXPECT_GT(data.size(), 10) << s(data);  // the weekday follows
+    // Opened again for the next attendance, the list keeps its formats.
+    q->close();
+    q->open();
+    ASSERT_TRUE(q->locate(QStringLiteral("CODIGOCPS"), {1}));
+    EXPECT_EQ(s(q->fieldByName("PRINCIPAL")->displayText()), "10.10.101-2");
     DadosAtendimento()->CPS1->cancel();
 }
 
