@@ -54,12 +54,24 @@ TEscRevisao::TEscRevisao(QWidget* parent) : QDialog(parent)
     Grade = new ui::DBGrid(this);
     Grade->setObjectName(QStringLiteral("Grade"));
     Grade->setDataSource(new db::DataSource(ArqRevisao, this));
-    Grade->setColumns({{QStringLiteral("A_DATAFAT"), QStringLiteral("Data"), 90},
-                       {QStringLiteral("A_HORA"), QStringLiteral("Hora"), 60},
-                       {QStringLiteral("CODIGOCPS"), QStringLiteral("C.P.S"), 80},
-                       {QStringLiteral("NOMEMEDICO"), QStringLiteral("Profissional"), 220},
+    Grade->setColumns({{QStringLiteral("DESCRICAO"), QStringLiteral("Tipo"), 110},
+                       {QStringLiteral("A_DATAFAT"), QStringLiteral("Data"), 90},
+                       {QStringLiteral("A_HORA"), QStringLiteral("Hora"), 50},
+                       {QStringLiteral("CODIGOCPS"), QStringLiteral("C.P.S"), 70},
+                       {QStringLiteral("NOMEMEDICO"), QStringLiteral("Profissional"), 200},
+                       {QStringLiteral("NOMECONVENIO"), QStringLiteral("Convênio"), 150},
                        {QStringLiteral("PRINCIPAL"), QStringLiteral("Cod. Principal"), 90},
+                       {QStringLiteral("NOMEESPECIALIDADE"), QStringLiteral("Especialidade"), 150},
                        {QStringLiteral("A_CID"), QStringLiteral("CID 10"), 60}});
+    // The day with its weekday, the hour and the main procedure as the
+    // insurers print it (the fields outlive a reopening: set once).
+    ArqRevisao->afterOpen = [](db::Query& q) {
+        if (db::Field* f = q.findField(QStringLiteral("A_DATAFAT")); f && !f->onGetText)
+            f->onGetText = [](const db::Field& c, bool) { return c.isNull() ? QString() : revisao::DataGrade(c.asDateTime().date()); };
+        if (db::Field* f = q.findField(QStringLiteral("A_HORA"))) f->displayFormat = QStringLiteral("hh:mm");
+        if (db::Field* f = q.findField(QStringLiteral("PRINCIPAL")); f && !f->onGetText)
+            f->onGetText = [](const db::Field& c, bool) { return revisao::CodigoPrincipal(c.asString()); };
+    };
     // Rows of odd record number in light yellow; the grid draws the rest.
     Grade->onDrawColumnCell = [](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field*) {
         const QColor cor = revisao::CorLinha(row);

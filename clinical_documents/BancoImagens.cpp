@@ -1,6 +1,5 @@
 #include "clinical_documents/BancoImagens.h"
 
-#include <algorithm>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
@@ -28,6 +27,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CheckDBGrid.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -113,7 +113,11 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     DBGrid4->setDataSource(DataSource);
     DBGrid4->setColumns({ui::GridColumn{QStringLiteral("NUMERO"), QStringLiteral("Nº"), 50},
                          ui::GridColumn{QStringLiteral("NOME"), QStringLiteral("Documento"), 140},
-                         ui::GridColumn{QStringLiteral("DATA"), QStringLiteral("Data"), 120}});
+                         ui::GridColumn{QStringLiteral("DATA"), QStringLiteral("Data"), 120},
+                         ui::GridColumn{QStringLiteral("SELECIONADO"), QStringLiteral("Selecionar"), 70}});
+    // The documents chosen for the list's print, ticked in the grid too.
+    m_ui->DBGrid4->setCheckColumn(3, ui::CheckColumn{true});
+    m_ui->DBGrid4->allowAppend = false;
     DBGrid4->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f) {
         return DBGrid4DrawColumnCell(p, o, linha, f);
     };
@@ -161,12 +165,12 @@ void TBancoImagens::AbreImagens(const QStringList& tipos)
         mostraAtual();
         return;
     }
-    static const char* const nomes[] = {"tipo", "tipo1", "tipo2"};
-    const int n = std::min<int>(static_cast<int>(tipos.size()), 3);
+    // One parameter per owner: "tipo", then "tipo1", "tipo2"...
+    const auto nome = [](qsizetype i) { return i == 0 ? QStringLiteral("tipo") : QStringLiteral("tipo%1").arg(i); };
     QString linha = QStringLiteral("WHERE tipo = :tipo");
-    for (int i = 1; i < n; ++i) linha += QStringLiteral(" or tipo = :") + QLatin1String(nomes[i]);
+    for (qsizetype i = 1; i < tipos.size(); ++i) linha += QStringLiteral(" or tipo = :") + nome(i);
     Imag->setSqlLine(1, linha);
-    for (int i = 0; i < n; ++i) Imag->setParam(QLatin1String(nomes[i]), tipos[i]);
+    for (qsizetype i = 0; i < tipos.size(); ++i) Imag->setParam(nome(i), tipos[i]);
     Imag->open();
     mostraAtual();
 }

@@ -55,7 +55,7 @@ public:
     // Opens the list of the documents of `tipo` (the owner key); an empty
     // key closes it.
     void AbreImagens(const QString& tipo);
-    // Opens the documents of several owners together (at most three); new
+    // Opens the documents of several owners together; new
     // documents belong to the first.
     void AbreImagens(const QStringList& tipos);
     QString tipo() const { return m_tipo; }

@@ -184,7 +184,7 @@ int TBancoImagens::CapturaPasta(const QString& pasta, const QString& mascara, in
 
 void TBancoImagens::iniciaCaptura()
 {
-    BitBtn3 = new QPushButton(QStringLiteral("Capturar Imagem Médica"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Copiar da Memoria Fax"), this);
     // Host windows have a BitBtn3 of their own.
     BitBtn3->setObjectName(QStringLiteral("CapturarImagemMedica"));
     BitBtn3->setToolTip(QStringLiteral("Capturar Imagem Médica"));

@@ -52,8 +52,8 @@ QString TBancoImagens::SemAcelerador(const QString& caption)
 
 void TBancoImagens::iniciaRegistro()
 {
-    Imag->setModifySql(QStringLiteral("UPDATE IMAGENS SET NOME = :NOME, DESCRICAO = :DESCRICAO, USER2 = :USER2, DATA2 = :DATA2 "
-                                      "WHERE NUMERO = :OLD_NUMERO"));
+    Imag->setModifySql(QStringLiteral("UPDATE IMAGENS SET NOME = :NOME, DESCRICAO = :DESCRICAO, SELECIONADO = :SELECIONADO, "
+                                      "USER2 = :USER2, DATA2 = :DATA2 WHERE NUMERO = :OLD_NUMERO"));
     Imag->setRefreshSql(QStringLiteral("SELECT * FROM IMAGENS WHERE NUMERO = :NUMERO"));
     Imag->afterEdit = [](db::DataSet& ds) {
         ds.fieldByName(QStringLiteral("USER2"))->setValue(usuarioAtual());

@@ -46,12 +46,14 @@ QString envioQZMomento(const db::Field* f)
     return QLocale().toString(f->asDateTime(), QLocale::ShortFormat);
 }
 
-// The service tells a rejection inside a 2xx answer by a false "success" or
-// an "error"/"errors" member; any other body is an acceptance.
+// The service answers a JSON object and tells a rejection inside a 2xx
+// answer by a false "success" or an "error"/"errors" member. Any other body
+// (a proxy's or portal's page, nothing at all) is no proof the record
+// arrived, so it is not taken for an acceptance.
 QString envioQZRecusa(const QByteArray& corpo)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(corpo);
-    if (!doc.isObject()) return {};
+    if (!doc.isObject()) return QStringLiteral("Resposta inesperada do serviço.");
     const QJsonObject o = doc.object();
     const bool recusa = (o.contains(QLatin1String("success")) && !o.value(QLatin1String("success")).toBool(true)) ||
                         (o.contains(QLatin1String("error")) && !o.value(QLatin1String("error")).isNull() &&

@@ -96,8 +96,9 @@ report::Document TRelatorioQZ::Documento()
         if (f) doc.append(f(doc.pageCount()));
     };
 
-    // Types 1 and 2 sort before "3": outpatient and emergency attendances.
-    if (relQZCampo(cps, "CODIGOPLA") < QLatin1String("3")) {
+    // Types 1 and 2: outpatient and emergency attendances (a number: type 10
+    // is not one of them).
+    if (relQZCampo(cps, "CODIGOPLA").toInt() < 3) {
         folha(FichaAtendimento);
     } else {
         m_inter->CodMedico = 0;

@@ -195,6 +195,10 @@ void TfrImpresso::ModoProntuario()
     CheckTodos->setObjectName(QStringLiteral("CheckTodos"));
     CheckSomenteMeus = new QCheckBox(QStringLiteral("Somente os Meus "), this);
     CheckSomenteMeus->setObjectName(QStringLiteral("CheckSomenteMeus"));
+    // Kept for the templates' paper choice, not offered on the record.
+    auto* modeloA4 = new QCheckBox(QStringLiteral("Papel A4"), this);
+    modeloA4->setObjectName(QStringLiteral("Modelo_A4"));
+    modeloA4->hide();
     BotaoPegaImagem = new QPushButton(QStringLiteral("Imgs"), this);
     BotaoPegaImagem->setObjectName(QStringLiteral("BotaoPegaImagem"));
     BotaoPegaImagem->setToolTip(QStringLiteral("Imagens do laudo"));
@@ -204,6 +208,7 @@ void TfrImpresso::ModoProntuario()
     linha->addWidget(PainelReceita, 1);
     linha->addWidget(CheckTodos);
     linha->addWidget(CheckSomenteMeus);
+    linha->addWidget(modeloA4);
     linha->addWidget(BotaoPegaImagem);
     m_ui->layoutDocumento->insertLayout(0, linha);
     Edit4->setObjectName(QStringLiteral("BuscaReceita"));

@@ -28,6 +28,7 @@
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
@@ -38,6 +39,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyleOptionViewItem>
@@ -446,11 +448,20 @@ bool TCad_CPSMed::eventFilter(QObject* o, QEvent* e)
         // Taking the selected appointment belongs to the lists' page, the
         // search of the patient's attendances to the attendance's: on the
         // record's texts Ctrl+A stays the editor's "select all" and never
-        // concludes another patient's attendance.
+        // concludes another patient's attendance. A key typed into a text
+        // field (the lists' searches too) belongs to that field, also when
+        // the field leaves it to its parents, and the appointment taken must
+        // be the one the user sees selected.
+        const auto texto = [](QObject* w) {
+            return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                   qobject_cast<QAbstractSpinBox*>(w) || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable());
+        };
+        const bool emTexto = texto(o) || texto(QApplication::focusWidget());
         const bool naLista = m_ui->PageControl5->currentWidget() == m_ui->TabSheet11;
+        const bool tomaMarcado = naLista && m_ui->PageControl2->currentWidget() == m_ui->TabMarcados && !emTexto;
         QAction* acao = nullptr;
         for (QAction* a : {Action1, Action2, Action4})
-            if (naLista && a && a->shortcut() == tecla) acao = a;
+            if (tomaMarcado && a && a->shortcut() == tecla) acao = a;
         if (!naLista && Action3 && Action3->shortcut() == tecla) acao = Action3;
         QWidget* pagina = nullptr;
         if (k->modifiers() == Qt::NoModifier) {

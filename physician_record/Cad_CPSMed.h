@@ -312,6 +312,7 @@ public:
     QPushButton* BotaoIncluirExame = nullptr;
     QPushButton* BotaoImprimirExames = nullptr;
     TBancoImagens* BancoImagensExame = nullptr;
+    QCheckBox* CheckBox14 = nullptr;   // "Mostrar Todas as Imagens"
     // The patient's older exam reports, page "Laudos Antigos" (Cad_CPSMedLaudos.cpp).
     Tframe1* Frame11 = nullptr;
     void ligaLaudosAntigos();

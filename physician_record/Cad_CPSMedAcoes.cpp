@@ -135,6 +135,7 @@ void Liga(TCad_CPSMed* janela)
         obs->setToolTip(QStringLiteral("Cobrar o código de Observação Médica"));
         liga(obs, [janela] { lancaobservacaoClick(janela); });
     }
+    if (auto* sutura = janela->findChild<QPushButton*>(QStringLiteral("sutura"))) liga(sutura, [janela] { suturaClick(janela); });
 }
 
 bool PodeGerarPrescricao(TCad_CPSMed* janela)
@@ -226,6 +227,25 @@ void lancaobservacaoClick(TCad_CPSMed* janela)
                             ui::Buttons::YesNo) != ui::Answer::Yes)
             return;
     }
+    CobraProcedimentoSUS(QLatin1String(GrupoObservacao), QLatin1String(CodigoObservacao));
+}
+
+void suturaClick(TCad_CPSMed* janela)
+{
+    Q_UNUSED(janela);
+    if (!acoesMedTemAtendimento() || TipoConvenioAtendimento() != 10) return;
+    const QString codigo = LeParametro(QStringLiteral("CodigoSuturaMed")).trimmed();
+    if (codigo.isEmpty()) return;
+    // A full public-system code of ten digits is its group and the
+    // procedure, as the observation's "03" and "01060029".
+    if (codigo.size() == 10) CobraProcedimentoSUS(codigo.left(2), codigo.mid(2));
+    else CobraProcedimentoSUS(QString(), codigo);
+}
+
+void CobraProcedimentoSUS(const QString& grupo, const QString& codigoAmb)
+{
+    db::DataSet* c = acoesMedCps1();
+    TSGBD& s = *SGBD();
     const int medico = Dados()->medicoatualsistema.trimmed().toInt();
     QString especialidade;
     {
@@ -253,14 +273,14 @@ void lancaobservacaoClick(TCad_CPSMed* janela)
         regra::poe(itens, "CODIGOCPS2", regra::inteiro(c, "CODIGOCPS"));
         regra::poe(itens, "DATA", QDateTime(QDate::currentDate(), QTime(0, 0)));
         regra::poe(itens, "HORA", QDateTime::currentDateTime());
-        regra::poe(itens, "GRUPOSUS", QLatin1String(GrupoObservacao));
-        regra::poe(itens, "CODIGOAMB", QLatin1String(CodigoObservacao));
+        if (!grupo.isEmpty()) regra::poe(itens, "GRUPOSUS", grupo);
+        regra::poe(itens, "CODIGOAMB", codigoAmb);
         regra::poe(itens, "A_MEDICOS", medico);
         regra::poe(itens, "ESPECIALIDADE", especialidade);
         itens->post();
     } catch (...) {
         // The account stays as it was; the row is dropped without a word.
-        os::logSwallowed("acoesmed::lancaobservacaoClick");
+        os::logSwallowed("acoesmed::CobraProcedimentoSUS");
         if (itens->state() != db::State::Browse) itens->cancel();
         return;
     }

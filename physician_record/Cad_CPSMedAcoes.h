@@ -27,6 +27,10 @@ void Button1Click(TCad_CPSMed* janela);
 // The professional's prescription of the attendance on that day (0: none).
 int PrescricaoDoDia(int medico, int cps, const QDate& dia);
 void lancaobservacaoClick(TCad_CPSMed* janela);
+// "Cobrar Sutura": the procedure of the company parameter "CodigoSuturaMed".
+void suturaClick(TCad_CPSMed* janela);
+// The public system's charge of a procedure by the logged-in physician.
+void CobraProcedimentoSUS(const QString& grupo, const QString& codigoAmb);
 void BtClassificacaoRiscoClick(TCad_CPSMed* janela);
 void SpeedButton32Click(TCad_CPSMed* janela);
 void BitBtn13Click(TCad_CPSMed* janela);

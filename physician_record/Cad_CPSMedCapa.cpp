@@ -5,6 +5,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 
 #include "clinical_documents/FichasProntuarioMed.h"
@@ -84,7 +85,13 @@ void ButtonCapaIntClick(TCad_CPSMed* janela)
         impressaomed::MostraImpressao(janela, ficha->Documento(), direto);
         return;
     }
-    // Insurers of kind 1: the public system's admission form.
+    // Insurers of kind 1: the public system's admission form, which names the
+    // requester by council number where the record imports documents.
+    const auto* importar = janela->findChild<QGroupBox*>(QStringLiteral("GroupImportar"));
+    if (regra::tx(cps, "SOLCREMEB").trimmed().isEmpty() && importar && !importar->isHidden()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem o CREMEB do Solicitante\r     Favor Preencher o Campo CREMEB do Solicitante    "));
+        return;
+    }
     Dados()->FixaPaciente(regra::tx(cps, "CODIGOPAC"));
     if (LeParametro(QStringLiteral("capainternacao")).trimmed() == QLatin1String("1")) {
         ui::information(QStringLiteral("A capa de internação com termo não está disponível nesta instalação."));

@@ -1,7 +1,6 @@
 // The specialty pages of the physician's record, each its own frame placed
 // into the window here: the eye examination on the emergency page, the
 // dental chart on the page "Odontologia".
-#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
@@ -12,49 +11,27 @@
 #include "data/Dados.h"
 #include "data/DadosAtendimento.h"
 #include "clinical_documents/BancoImagens.h"
+#include "clinical_documents/ReceitaA5.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/frImpresso.h"
 #include "data/Parametros.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/BalancoHidrico.h"
+#include "physician_record/GravaAoSair.h"
 #include "physician_record/ImprimirOculos.h"
+#include "physician_record/ListaEvolucoes.h"
 #include "physician_record/Odontograma.h"
 #include "physician_record/PaginaOftalmo.h"
 #include "physician_record/TermoOdonto.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/NomesControles.h"
 #include "ui_Cad_CPSMed.h"
-
-namespace {
-
-// Leaving the patient's important observation saves the patient's row.
-class CadCpsMedEspSaida : public QObject {
-public:
-    CadCpsMedEspSaida(ui::DBRichEdit* editor, db::DataSet* registro) : QObject(editor), m_editor(editor), m_registro(registro)
-    {
-        editor->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == m_editor && e->type() == QEvent::FocusOut)
-            ui::runGuarded([this] {
-                m_editor->commit();
-                if (m_registro->active() && (m_registro->state() == db::State::Edit || m_registro->state() == db::State::Insert))
-                    m_registro->post();
-            });
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    ui::DBRichEdit* m_editor;
-    db::DataSet* m_registro;
-};
-
-}  // namespace
 
 void TCad_CPSMed::ligaEspecialidades()
 {
@@ -69,6 +46,53 @@ void TCad_CPSMed::ligaEspecialidades()
         oculos->prepara();
         oculos->exec();
     };
+    // Anyone else's "Imprimir": the record's current document on the A5
+    // sheet, titled as an eye prescription for this print only.
+    PanelOftalmologia->imprimeDocumento = [this] {
+        db::DataSet* documento = frImpresso1 ? frImpresso1->CPSImpresso : nullptr;
+        db::DataSet* cps = DadosAtendimento()->CPS1;
+        if (documento && !documento->active() && cps->active() && !cps->isEmpty())
+            frImpresso1->Load(regra::inteiro(cps, "CODIGOCPS"));
+        if (!documento || !documento->active() || documento->isEmpty()) return;
+        const int indice = regra::inteiro(documento, "INDICE");
+        TReceita2& forma = Receita2();
+        PreparaOpcoesA5(forma.opcoes, indice, false, false, false);
+        const bool semCabecalho =
+            receita::opcaoRelatorio(QStringLiteral("imprimetituloreceita"), QStringLiteral("NAO")).left(1).toUpper() == QLatin1String("N");
+        forma.opcoes.alturaCabecalho = semCabecalho ? 0 : receita::opcaoRelatorioInteira(QStringLiteral("mgsupreceita"), 0) + 163;
+        forma.opcoes.controlesEmpresa = !semCabecalho;
+        forma.opcoes.titulo = QStringLiteral("Receita Oftalmológica");
+        forma.indice = indice;
+        const report::Document impresso = forma.Documento();
+        forma.opcoes.titulo = QStringLiteral("Receita Médica");
+        mostra(impresso, false);
+    };
+
+    // The attendance's evolutions of every profession under the record's
+    // own, read again each time the page is shown.
+    auto* evolucoes = new TListaEvolucoes(m_ui->TabEvolucao);
+    evolucoes->setObjectName(QStringLiteral("ListaEvolucoes"));
+    evolucoes->setMaximumHeight(170);
+    m_ui->layoutEvolucao->addWidget(evolucoes);
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this, evolucoes] {
+        if (m_ui->PageControl1->currentWidget() != m_ui->TabEvolucao) return;
+        ui::runGuarded([evolucoes] {
+            db::DataSet* cps = DadosAtendimento()->CPS1;
+            evolucoes->abre(cps->active() && !cps->isEmpty() ? regra::inteiro(cps, "CODIGOCPS") : 0);
+        });
+    });
+
+    // "Sinais vitais": the attendance's vital signs and their fluid balance.
+    auto* sinais = new TBalancoHidrico(m_ui->PageControl1);
+    sinais->setObjectName(QStringLiteral("TabSinaisVitais"));
+    m_ui->PageControl1->addTab(sinais, QStringLiteral("Sinais vitais"));
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this, sinais] {
+        if (m_ui->PageControl1->currentWidget() != sinais) return;
+        ui::runGuarded([sinais] {
+            db::DataSet* cps = DadosAtendimento()->CPS1;
+            sinais->abre(cps->active() && !cps->isEmpty() ? regra::inteiro(cps, "CODIGOCPS") : 0);
+        });
+    });
 
     // The dental chart on its own page, loaded with the patient when shown.
     tsOdontologia = new QWidget(m_ui->PageControl1);
@@ -82,7 +106,7 @@ void TCad_CPSMed::ligaEspecialidades()
     DBRichEdit6->setMaximumHeight(70);
     DBRichEdit6->setDataSource(new db::DataSource(RegistroPaciente, DBRichEdit6));
     DBRichEdit6->setDataField(QStringLiteral("OBSERVACAOMED"));
-    new CadCpsMedEspSaida(DBRichEdit6, RegistroPaciente);
+    new TGravaAoSair(DBRichEdit6, RegistroPaciente);
     linhaObs->addWidget(DBRichEdit6, 1);
     auto* termo = new QPushButton(QStringLiteral("Termo de Consentimento"), observacao);
     termo->setObjectName(QStringLiteral("BtTermoOdonto"));

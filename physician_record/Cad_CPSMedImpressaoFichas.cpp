@@ -21,8 +21,8 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
+#include "physician_record/GinecoPreNatal.h"
 #include "physician_record/PaginaEndocrino.h"
-#include "physician_record/PaginaGinecologia.h"
 #include "physician_record/PaginaNutricao.h"
 #include "physician_record/RelSolMudanca.h"
 #include "platform/db/DataSet.h"
@@ -158,8 +158,10 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
     QObject::connect(endoSub, &QAction::triggered, janela, ui::guarded([janela] {
                          if (janela->tsEndocrinologia) janela->tsEndocrinologia->ConsultaSubSequentes1Click();
                      }));
+    // The blank prenatal card, front then back: it reads no attendance data.
     QObject::connect(gineco, &QAction::triggered, janela, ui::guarded([janela] {
-                         if (janela->tsGinecologista) janela->tsGinecologista->bbImprimirGinecologiaClick();
+                         MostraImpressao(janela, TGinecoPreNatalFrente().Documento(), false);
+                         MostraImpressao(janela, TGinecoVersoPreNatal().Documento(), false);
                      }));
 
     // The attendance's other documents, at the end.

@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -26,6 +27,7 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <utility>
 
 #include "data/CamposRegra.h"
 #include "data/DadosAgenda.h"
@@ -176,7 +178,28 @@ void TCad_CPSMed::ligaListas()
                    {QStringLiteral("CONVENIO"), QStringLiteral("Convênio"), 60},
                    {QStringLiteral("NOMECONVENIO"), QStringLiteral("Nome do Convênio"), 150},
                    {QStringLiteral("QUANTLAUDOS"), QStringLiteral("Laudos"), 44},
+                   {QStringLiteral("A_CID"), QStringLiteral("CID"), 50},
                    {QStringLiteral("TIPOATENDIMENTO"), QStringLiteral("Tipo Atendimento"), 110}});
+    // What the list's icons mean, under the calendar.
+    auto* legenda = new QFrame(u->PanelCalendario);
+    legenda->setObjectName(QStringLiteral("PanelLegenda"));
+    legenda->setFrameShape(QFrame::StyledPanel);
+    auto* itensLegenda = new QGridLayout(legenda);
+    itensLegenda->setContentsMargins(4, 4, 4, 4);
+    itensLegenda->setVerticalSpacing(1);
+    const std::pair<int, const char*> significados[] = {
+        {3, "Paciente em atendimento"}, {6, "Paciente em Pausa"}, {4, "Atendimento Concluido"},
+        {0, "Paciente desistiu do atendimento"}, {16, "Covid-19"}, {17, "Sintomático"}, {8, "Reavaliação"},
+        {10, "Paciente em Observação de Enfermagem"}, {18, "Sepse"}, {19, "Tentativa de Suicídio"}, {20, "Autismo"}};
+    int linhaLegenda = 0;
+    for (const auto& [indice, texto] : significados) {
+        auto* figura = new QLabel(legenda);
+        figura->setPixmap(cadCpsMedListasIcone(indice));
+        itensLegenda->addWidget(figura, linhaLegenda, 0);
+        itensLegenda->addWidget(new QLabel(QString::fromUtf8(texto), legenda), linhaLegenda++, 1);
+    }
+    itensLegenda->setColumnStretch(1, 1);
+    u->layoutCalendario->insertWidget(1, legenda);
     g->onDrawColumnCell = [this, g](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
         if (!f) return false;
         const QString nome = f->fieldName();
@@ -361,9 +384,9 @@ void TCad_CPSMed::OpcaoM3Click() { periodoMarcacoes(2); }
 void TCad_CPSMed::PageControl11Change()
 {
     const bool atendidos = m_ui->PageControl2->currentWidget() == m_ui->TabAtendidos;
-    for (QWidget* w : {static_cast<QWidget*>(m_ui->PanelRemarcar)}) w->setVisible(!atendidos);
-    for (const char* nome : {"w_CPS", "PanelTransferir", "BotaoNovoPaciente", "BotaoTravar", "BotaoDestravar"})
-        if (QWidget* w = controle<QWidget>(nome)) w->setVisible(!atendidos);
+    // The appointments' own buttons (registering, transferring, new patient
+    // and the locks belong to the appointment book, not to this window).
+    m_ui->PanelRemarcar->setVisible(!atendidos);
     if (atendidos) {
         AtualizaTempo->stop();
         if (codigoMedicoPagina() != 0 || xClassificacaoRisco == QLatin1String("S")) MontaListaAtendidos();

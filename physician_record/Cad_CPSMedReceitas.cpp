@@ -1,9 +1,18 @@
 // The tab "Receitas" of the physician's record: the documents of the
 // attendance (TfrImpresso) with, as one more page of it, the prescription
 // items (TfrImpressoV2) beside the physician's medication models.
+#include <QtCore/QMimeData>
+#include <QtCore/QPoint>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
+#include <memory>
 #include <optional>
 
 #include "clinical_documents/frImpresso.h"
@@ -17,6 +26,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "ui_Cad_CPSMed.h"
 
@@ -64,11 +74,15 @@ void TCad_CPSMed::ligaReceitas()
     auto* lado = new QHBoxLayout(itens);
     frImpressoV21 = new TfrImpressoV2(itens);
     frImpressoV21->setObjectName(QStringLiteral("frImpressoV21"));
-    auto* modelos = new TfrMedicacaoModelo(itens);
+    // The medication models on their own page beside the items.
+    auto* paginasModelos = new QTabWidget(itens);
+    paginasModelos->setObjectName(QStringLiteral("PageControlModelos"));
+    auto* modelos = new TfrMedicacaoModelo(paginasModelos);
     modelos->setObjectName(QStringLiteral("frMedicacaoModelo1"));
     modelos->buscaMatMed = cadCpsMedMatMed;
+    paginasModelos->addTab(modelos, QStringLiteral("Cadastro de Medicações"));
     lado->addWidget(frImpressoV21, 3);
-    lado->addWidget(modelos, 2);
+    lado->addWidget(paginasModelos, 2);
     frImpresso1->PageControl1->addTab(itens, QStringLiteral("Receitas"));
     frManipulado1 = new TfrManipulado;
     frManipulado1->setObjectName(QStringLiteral("frManipulado1"));
@@ -79,6 +93,37 @@ void TCad_CPSMed::ligaReceitas()
         frManipulado1->setParent(pagina);
         frManipulado1->hide();
     }
+
+    // The document editor's menu brings in the text selected in the
+    // attendance, through the clipboard (without a selection, what the
+    // clipboard already holds). The selection is the one the physician made
+    // there: saving the attendance on leaving its page shows the text again
+    // and would lose it.
+    ui::DBRichEdit* editor = frImpresso1->EditorCadReceita;
+    auto selecao = std::make_shared<QTextDocumentFragment>();
+    const auto guardaSelecao = [this, selecao] {
+        if (m_ui->QueixadoPaciente->hasFocus()) *selecao = m_ui->QueixadoPaciente->textCursor().selection();
+    };
+    connect(m_ui->QueixadoPaciente, &QTextEdit::selectionChanged, this, guardaSelecao);
+    connect(m_ui->QueixadoPaciente, &QTextEdit::cursorPositionChanged, this, guardaSelecao);
+    auto* copia = new QAction(QStringLiteral("Copia atendimento Médico"), editor);
+    copia->setObjectName(QStringLiteral("CopiaatendimentoMdico1"));
+    connect(copia, &QAction::triggered, this, ui::guarded([editor, selecao] {
+                if (!selecao->isEmpty()) {
+                    auto* dados = new QMimeData;
+                    dados->setHtml(selecao->toHtml());
+                    dados->setText(selecao->toPlainText());
+                    QGuiApplication::clipboard()->setMimeData(dados);
+                }
+                editor->paste();
+            }));
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this, [editor, copia](const QPoint& ponto) {
+        std::unique_ptr<QMenu> menu(editor->createStandardContextMenu(ponto));
+        menu->addSeparator();
+        menu->addAction(copia);
+        menu->exec(editor->viewport()->mapToGlobal(ponto));
+    });
 
     QTabWidget* abas = m_ui->PageControl1;
     abas->insertTab(abas->indexOf(m_ui->TabExames), pagina, QStringLiteral("Receitas"));

@@ -1,10 +1,14 @@
 #include "physician_record/ListaProntuario.h"
 
+#include <QtCore/QList>
+#include <QtCore/QMultiHash>
 #include <QtCore/QVariant>
+#include <utility>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPlainTextEdit>
 
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
@@ -82,6 +86,58 @@ QStringList AnamneseProntuario(qlonglong codigopac)
     return anamnese.trimmed().isEmpty() ? QStringList() : QuebraLinhasProntuario(anamnese);
 }
 
+QStringList ExameOftalmoProntuario(qlonglong codigocps)
+{
+    db::Query o(SGBD()->Fatura, SGBD()->TransFatura);
+    o.setSql(QStringList{QStringLiteral("SELECT * FROM CPSOFTALMO"), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
+    o.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    o.open();
+    if (o.isEmpty()) return {};
+    const auto c = [&o](const char* campo, int largura) { return core::CompletaEspacos(regra::tx(&o, campo), largura); };
+    return {QStringLiteral("Exame Oftalmologico:"),
+            QStringLiteral("Acuidade visual s/c - (OD) : 20/") + c("ACUIDADEOD", 20) + QStringLiteral("  (OE): 20/") + c("ACUIDADEOE", 20),
+            QStringLiteral("Acuidade visual c/c - (OD) : 20/") + c("ACUIDADEOD1", 20) + QStringLiteral("  (OE): 20/") + c("ACUIDADEOE1", 20),
+            QStringLiteral("Tonometria         -  (OD) :") + c("TONOMETRIAOD", 20) + QStringLiteral("  (OE): ") + c("TONOMETRIAOE", 20),
+            QStringLiteral("Refração:"),
+            QStringLiteral("OD: Esfera: ") + c("REFRACAOOD", 10) + QStringLiteral(" Clilindo: ") + c("REFRACAOCILOD", 10) +
+                QStringLiteral(" Eixo: ") + c("REFRACAOEIXOOD", 10),
+            QStringLiteral("OE: Esfera: ") + c("REFRACAOOE", 10) + QStringLiteral(" Clilindo: ") + c("REFRACAOCILOE", 10) +
+                QStringLiteral(" Eixo: ") + c("REFRACAOEIXOOE", 10),
+            QStringLiteral("Add.......: ") + c("ADICIONAL", 10)};
+}
+
+QMultiHash<qlonglong, QStringList> BoletinsProntuario(qlonglong codigopac)
+{
+    QMultiHash<qlonglong, QStringList> boletins;
+    db::Query n(SGBD()->Fatura, SGBD()->TransFatura);
+    n.setSql(QStringList{
+        QStringLiteral("SELECT NotaSala1.DATA, NotaSala1.RESUMOMEDICO, NotaSala1.NUMERO, NotaSala1.TRATAMENTO, NotaSala1.Resumoanest, "
+                       "NotaSALA1.TIPOANEST, NotaSala1.CODIGOINT, NotaSala1.CIRURGIAO, Tratamento.NOME, CPS1.CODIGOPAC, "
+                       "Medicos.A_NOME AS NOMEMEDICO"),
+        QStringLiteral("FROM NOTASALA1"), QStringLiteral("INNER JOIN CPS1 cps1 ON ( CPS1.CODIGOCPS = NotaSala1.CODIGOINT )"),
+        QStringLiteral("LEFT JOIN MEDICOS Medicos ON ( Medicos.A_MEDICOS = NotaSala1.CIRURGIAO )"),
+        QStringLiteral("LEFT JOIN TRATAMENTO Tratamento ON ( Tratamento.TRATAMENTO = NotaSala1.TRATAMENTO )"),
+        QStringLiteral("WHERE CPS1.CODIGOPAC = :CODIGOPAC"), QStringLiteral("ORDER BY NotaSala1.DATA DESC, NotaSala1.NUMERO DESC")});
+    n.setParam(QStringLiteral("CODIGOPAC"), codigopac);
+    const QString regua(48, QLatin1Char('='));
+    QList<std::pair<qlonglong, QStringList>> ordem;
+    for (n.open(); !n.eof(); n.next()) {
+        const qlonglong atendimento = regra::campo(&n, "CODIGOINT")->asInteger();
+        QStringList b{QStringLiteral("BOLETIM CIRURGICO  Data: ") + regra::data(&n, "DATA").date().toString(QStringLiteral("dd/MM/yyyy")) +
+                          QStringLiteral(" CPS: ") + QString::number(atendimento),
+                      regua, QStringLiteral("Cirurgica/Procedimento: ") + regra::tx(&n, "NOME"),
+                      QStringLiteral("Cirurgião.............: ") + regra::tx(&n, "NOMEMEDICO"),
+                      QStringLiteral("Relatório Médico......:") + listaProntuarioPlano(n, "RESUMOMEDICO"), regua};
+        const QString anestesia = listaProntuarioPlano(n, "RESUMOANEST");
+        if (!anestesia.isEmpty()) b << QStringLiteral("Relatório Anestésico..:") + anestesia << regua;
+        b << QString();
+        ordem.append({atendimento, b});
+    }
+    // A multi-hash gives a key's values newest inserted first: kept newest first.
+    for (auto it = ordem.crbegin(); it != ordem.crend(); ++it) boletins.insert(it->first, it->second);
+    return boletins;
+}
+
 QStringList EspecialidadesProfissional(int medico)
 {
     QStringList especialidades;
@@ -157,6 +213,8 @@ void TfrProntuario::LoadProntuario(const QString& codigopac)
     a.setParam(QStringLiteral("CODIGOPAC"), paciente);
     for (int i = 0; i < especialidades.size(); ++i) a.setParam(QStringLiteral("E%1").arg(i), especialidades.at(i));
 
+    // Each surgical bulletin follows the block of its own attendance.
+    const QMultiHash<qlonglong, QStringList> boletins = BoletinsProntuario(paciente);
     QStringList linhas;
     for (a.open(); !a.eof(); a.next()) {
         const qlonglong codigo = regra::campo(&a, "CODIGOCPS")->asInteger();
@@ -178,6 +236,8 @@ void TfrProntuario::LoadProntuario(const QString& codigopac)
         texto("Diagnóstico.......:", "DIAGNOSTICO");
         texto("Tratamento........:", "TRATAMENTO");
         linhas << QStringLiteral(" ");
+        if (const QStringList olhos = ExameOftalmoProntuario(codigo); !olhos.isEmpty()) linhas << olhos << QStringLiteral(" ");
+        for (const QStringList& b : boletins.values(codigo)) linhas << b;
     }
 
     // The patient's own anamnesis, in lines the text box shows whole.

@@ -5,6 +5,7 @@
 // anamneses and evolutions of the physician's running record. Hosts call
 // LoadProntuario when their history page shows or their patient changes.
 #include <QtCore/QDateTime>
+#include <QtCore/QMultiHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
@@ -52,5 +53,10 @@ ExamesProntuario LeExamesProntuario(qlonglong codigocps, qlonglong marcacao);
 QStringList AnamneseProntuario(qlonglong codigopac);
 // The dated anamneses and evolutions of every professional's running record of the patient.
 QStringList EvolucoesProntuario(qlonglong codigopac);
+// The lines of an attendance's eye examination (CPSOFTALMO); none without one.
+QStringList ExameOftalmoProntuario(qlonglong codigocps);
+// The patient's surgical bulletins by their attendance, newest first, each
+// in its lines and ending with an empty one.
+QMultiHash<qlonglong, QStringList> BoletinsProntuario(qlonglong codigopac);
 // The specialties of a professional (DEFPROF1).
 QStringList EspecialidadesProfissional(int medico);

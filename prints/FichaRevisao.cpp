@@ -1,6 +1,8 @@
 #include "prints/FichaRevisao.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
@@ -74,9 +76,21 @@ QString Texto2(const QString& cid, const QString& profissional)
     return QStringLiteral("Constando na Ficha de Atendimento o CID: ") + cid + QStringLiteral("    Profissional: ") + profissional;
 }
 
-bool TrabalhoImprime(const QString& trabalho) { return QString::compare(trabalho, QStringLiteral("A"), Qt::CaseSensitive) > 0; }
-
 QColor CorLinha(int linhaDaGrade) { return linhaDaGrade % 2 == 0 ? QColor(255, 255, 217) : QColor(); }
+
+QString DataGrade(const QDate& dia)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return dia.isValid() ? brasil.toString(dia, QStringLiteral("dd/MM/yy ddd")) : QString();
+}
+
+QString CodigoPrincipal(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    static const QRegularExpression oitoDigitos(QStringLiteral("^\\d{8}$"));
+    if (!oitoDigitos.match(c).hasMatch()) return c;
+    return c.left(2) + u'.' + c.mid(2, 2) + u'.' + c.mid(4, 3) + u'-' + c.mid(7, 1);
+}
 
 }  // namespace revisao
 
@@ -84,8 +98,9 @@ Document TFicha_Revisao::Prepara()
 {
     db::Query* pac = DadosPacientes()->Paciente;
     db::Query* cps1 = DadosAtendimento()->CPS1;
+    // The sheet is reused: every line is this patient's, none kept from the
+    // previous print.
     const QString trabalho = revisaoCampo(pac, "TRABALHO");
-    if (revisao::TrabalhoImprime(trabalho)) w_Trabalho = trabalho;
     const QDate nasc = revisaoData(pac, "NASC");
     const QString convenio = revisaoCampo(cps1, "CONVENIO");
     const QString sqlConvenio = QStringLiteral("SELECT A_NOME, CODCRED FROM CONVENIO WHERE CONVENIO = :K");
@@ -135,7 +150,7 @@ Document TFicha_Revisao::Prepara()
            {QStringLiteral("Nasc:"), revisaoDataCurta(nasc)},
            {QStringLiteral("Segurado:"), revisaoCampo(pac, "SEGURADO")},
            {QStringLiteral("Telefone:"), revisaoCampo(pac, "TELEFONE")},
-           {QStringLiteral("Trabalho:"), w_Trabalho},
+           {QStringLiteral("Trabalho:"), trabalho},
            {QStringLiteral("Doc. Identidade:"), revisaoCampo(pac, "IDENTIDADE")}});
     bloco(25, 12, QStringLiteral(" Documento "),
           {{QStringLiteral("Matricula:"), revisaoCampo(cps1, "MATRICULA")},

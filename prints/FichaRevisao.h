@@ -16,10 +16,12 @@ bool DadosCompletos(const QString& endereco, const QString& bairro, const QStrin
 // "Revisão referente a atendimento No n realizado em: dd/MM/yyyy às hh:mm:ss".
 QString Texto1(const QString& codigocps, const QDate& dia, const QTime& hora);
 QString Texto2(const QString& cid, const QString& profissional);
-// The work place replaces the line's text only when it sorts after "A".
-bool TrabalhoImprime(const QString& trabalho);
 // Odd record numbers (first, third... rows) are painted light yellow.
 QColor CorLinha(int linhaDaGrade);
+// The list's day, "dd/mm/yy" and the weekday's short name.
+QString DataGrade(const QDate& dia);
+// A main procedure of eight digits as "99.99.999-9"; any other as it is.
+QString CodigoPrincipal(const QString& codigo);
 
 }  // namespace revisao
 
@@ -27,9 +29,6 @@ class TFicha_Revisao {
 public:
     QString w_Texto1;
     QString w_Texto2;
-    // Kept from one print to the next, as the sheet is reused.
-    QString w_Trabalho = QStringLiteral("w_Trabalho");
-
     // The sheet for the patient where the shared Paciente stands and the
     // current attendance.
     report::Document Prepara();

@@ -613,6 +613,37 @@ protected:
     }
 };
 
+TEST_F(CadCPSRevisaoTest, TheListShowsKindInsurerAndSpecialtyWithTheirFormats)
+{
+    executa("UPDATE OR INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (1, 'AMBULATORIAL') MATCHING (TIPO)");
+    executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('0101', 'CLINICA MEDICA')");
+    executa("UPDATE CPS1 SET PRINCIPAL = '10101012', ESPECIALIDADE = '0101', A_HORA = '2026-01-01 09:05:00' WHERE CODIGOCPS = 1");
+    pedeRevisao(1);
+    auto* rev = janela->findChild<TEscRevisao*>();
+    ASSERT_NE(rev, nullptr);
+    QStringList titulos;
+    for (int i = 0; i < rev->Grade->model()->columnCount(); ++i)
+        titulos << rev->Grade->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Tipo", "Data", "Hora", "C.P.S", "Profissional", "Convênio", "Cod. Principal", "Especialidade",
+                                    "CID 10"}));
+    db::Query* q = rev->ArqRevisao;
+    ASSERT_TRUE(q->locate(QStringLiteral("CODIGOCPS"), {1}));
+    EXPECT_EQ(s(q->fieldByName("DESCRICAO")->displayText()), "AMBULATORIAL");
+    EXPECT_EQ(s(q->fieldByName("NOMECONVENIO")->displayText()), "PLANO SAUDE");
+    EXPECT_EQ(s(q->fieldByName("NOMEESPECIALIDADE")->displayText()), "CLINICA MEDICA");
+    EXPECT_EQ(s(q->fieldByName("PRINCIPAL")->displayText()), "10.10.101-2");
+    EXPECT_EQ(s(q->fieldByName("A_HORA")->displayText()), "09:05");
+    const QString data = q->fieldByName("A_DATAFAT")->displayText();
+    EXPECT_TRUE(data.startsWith(q->fieldByName("A_DATAFAT")->asDateTime().date().toString(QStringLiteral("dd/MM/yy ")))) << s(data);
+    EXPECT_GT(data.size(), 10) << s(data);  // the weekday follows
+    // Opened again for the next attendance, the list keeps its formats.
+    q->close();
+    q->open();
+    ASSERT_TRUE(q->locate(QStringLiteral("CODIGOCPS"), {1}));
+    EXPECT_EQ(s(q->fieldByName("PRINCIPAL")->displayText()), "10.10.101-2");
+    DadosAtendimento()->CPS1->cancel();
+}
+
 TEST_F(CadCPSRevisaoTest, TheReturnVisitSheetNeedsThePatientsAddressAndWork)
 {
     pedeRevisao(1);

@@ -19,6 +19,7 @@
 #include <QtCore/QList>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
@@ -27,6 +28,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CheckDBGrid.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace {
@@ -216,6 +218,36 @@ TEST_F(BancoArquivosTest, ThumbnailPageHasOneBoxPerRowAndTheBoxesAreCommitted)
     caixa = banco->PainelImagens->findChild<QCheckBox*>(QStringLiteral("Check_") + QString::number(numero));
     ASSERT_NE(caixa, nullptr);
     EXPECT_TRUE(caixa->isChecked());
+}
+
+TEST_F(BancoArquivosTest, TheGridTicksTheDocumentsChosenAndTheButtonsCarryTheirCaptions)
+{
+    for (const char* nome : {"A", "B"}) ASSERT_TRUE(grava(QString::fromLatin1(nome), arquivo(QStringLiteral("f.jpg"), figura("JPG"))));
+    auto* grade = qobject_cast<ui::CheckDBGrid*>(banco->DBGrid4);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Selecionar"));
+    ASSERT_TRUE(grade->isCheckColumn(3));
+    vaiPara(QStringLiteral("B"));
+    const int numero = banco->Imag->fieldByName(QStringLiteral("NUMERO"))->asInteger();
+    grade->setCurrentIndex(grade->model()->index(grade->currentIndex().row(), 3));
+    grade->toggle();
+    EXPECT_EQ(banco->Imag->state(), db::State::Browse);
+    db::Database outro;
+    outro.setDatabaseName(sgbd->Imagens->databaseName());
+    outro.setUserName(QStringLiteral("SYSDBA"));
+    {
+        db::Query q(&outro, outro.defaultTransaction());
+        q.setSql(QStringLiteral("SELECT LIST(NUMERO) FROM IMAGENS WHERE SELECIONADO = 'S'"));
+        q.open();
+        EXPECT_EQ(q.field(0)->asString(), QString::number(numero));
+    }
+    outro.defaultTransaction()->commit();
+    for (const auto& [nome, texto] : {std::pair{"Scanner", "Scannear"}, {"BotaoCamera", "Fotografar"}})
+        EXPECT_EQ(banco->findChild<QPushButton*>(QLatin1String(nome))->text(), QString::fromUtf8(texto)) << nome;
+    ASSERT_NE(banco->BitBtn3, nullptr);
+    EXPECT_EQ(banco->BitBtn3->text(), QStringLiteral("Copiar da Memoria Fax"));
+    EXPECT_EQ(banco->BitBtn3->toolTip(), QStringLiteral("Capturar Imagem Médica"));
+    EXPECT_TRUE(banco->BitBtn3->isHidden());
 }
 
 TEST_F(BancoArquivosTest, DocumentNamesRefuseDotsSlashesAndDoubleBlanks)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -240,7 +242,10 @@ TEST_F(EnvioQZ, FailuresAreReportedNeverTakenForSuccess)
     };
     const Caso casos[] = {{"erro do servidor", 500, "{}", "500"},
                           {"recusa com 200", 200, R"({"success":false,"message":"CPF sem cadastro"})", "CPF sem cadastro"},
-                          {"erro com 200", 200, R"({"error":"token inválido"})", "token inválido"}};
+                          {"erro com 200", 200, R"({"error":"token inválido"})", "token inválido"},
+                          {"página de um proxy com 200", 200, "<html><body>Login</body></html>", "Resposta inesperada do serviço."},
+                          {"corpo vazio com 200", 200, "", "Resposta inesperada do serviço."},
+                          {"lista com 200", 200, "[]", "Resposta inesperada do serviço."}};
     for (const Caso& c : casos) {
         servidor->answer({c.status, c.corpo});
         mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(c.detalhe));
@@ -443,17 +448,21 @@ TEST_F(EvolucaoQZ, CompositeRecordsTheEvolutionSignersPages)
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("12345678901 1 Ficha_InterQZ"), QStringLiteral("12345678901 2 Ficha_EvolucaoR2_QZ"),
                                    QStringLiteral("22233344455 2 Ficha_EvolucaoR2_QZ")}));
 
-    // An outpatient attendance has the attendance sheet instead of the internment sheet.
-    executa("UPDATE CPS1 SET CODIGOPLA = 1 WHERE CODIGOCPS = 1");
-    abreAtendimento(1);
+    // Outpatient and emergency attendances (types 1 and 2) have the attendance
+    // sheet instead of the internment sheet; the type is a number, so 10
+    // and 20 are not outpatient.
     composto.FichaAtendimento = [](int) {
         report::Report r;
         r.addBand(report::BandType::Detail, 10).addLabel(0, 0, 80, 5, QStringLiteral("FICHA DO ATENDIMENTO"));
         return r.layout();
     };
-    const report::TextCapture amb = report::captureText(composto.Documento());
-    EXPECT_FALSE(amb.contains(QStringLiteral("FICHA DE INTERNAMENTO")));
-    EXPECT_TRUE(amb.texts(1).contains(QStringLiteral("FICHA DO ATENDIMENTO")));
+    for (const auto& [tipo, ambulatorial] : {std::pair{1, true}, {2, true}, {3, false}, {9, false}, {10, false}, {20, false}}) {
+        executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 1", {tipo});
+        abreAtendimento(1);
+        const report::TextCapture t1 = report::captureText(composto.Documento());
+        EXPECT_EQ(t1.texts(1).contains(QStringLiteral("FICHA DO ATENDIMENTO")), ambulatorial) << tipo;
+        EXPECT_EQ(t1.contains(QStringLiteral("FICHA DE INTERNAMENTO")), !ambulatorial) << tipo;
+    }
 }
 
 }  // namespace

@@ -108,6 +108,14 @@ TEST_F(CapaMed, InsurersOfKindOnePrintThePublicAdmissionForm)
 {
     executa("UPDATE CPS1 SET MEDRESP = 2 WHERE CODIGOCPS = 1");
     abreAtendimento(1);
+    // The requester's council number is needed where the record imports documents.
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem o CREMEB do Solicitante\r     Favor Preencher o "
+                                                     "Campo CREMEB do Solicitante    "));
+    botao("ButtonCapaInt")->click();
+    geral->verifyDone();
+    EXPECT_TRUE(vistos.empty());
+    executa("UPDATE CPS1 SET SOLCREMEB = '4321' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
     botao("ButtonCapaInt")->click();
     ASSERT_EQ(vistos.size(), 1u);
     EXPECT_FALSE(vistos[0].contains(QStringLiteral("FICHA DE INTERNAMENTO")));

@@ -136,11 +136,12 @@ protected:
     }
     std::string texto(size_t i = 0) const { return i < impressos.size() ? s(report::captureText(impressos[i]).toString()) : std::string(); }
     // Keeps a picture of the first page when TAV_FOTOS names a folder, to look at.
-    void foto(const char* nome) const
+    void foto(const char* nome, size_t impresso = size_t(-1)) const
     {
         const QString pasta = qEnvironmentVariable("TAV_FOTOS");
         if (!pasta.isEmpty() && !impressos.empty())
-            report::renderPageImage(impressos.back(), 0, 80).save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+            report::renderPageImage(impresso < impressos.size() ? impressos[impresso] : impressos.back(), 0, 80)
+                .save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
     }
     QAction* item(const char* nome) const { return janela->findChild<QAction*>(QLatin1String(nome)); }
 
@@ -412,6 +413,39 @@ TEST_F(ImpressaoMed, TheMenuShowsTheItemsOfTheAttendance)
     impressaomed::MenuImprimeRelPopup(janela.get(), menu);
     EXPECT_FALSE(item("N12FichaGinecologica1")->isVisible());
     EXPECT_FALSE(item("N7FichaPlanservAnexoII1")->isVisible());
+}
+
+TEST_F(ImpressaoMed, ItemTwelvePreviewsTheBlankPrenatalCardFrontThenBack)
+{
+    // MARIA has no gynaecology row: the card is blank and needs none.
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM REL_MED_GINECOLOGIA").toInt(), 0);
+    executa("UPDATE EMPRESAS SET APELIDO = 'CLINICA BOA SAUDE' WHERE CODIGO = 1");
+    releEmpresa1();
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuImprimeRel"));
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    item("N12FichaGinecologica1")->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_EQ(diretos, (std::vector<bool>{false, false}));
+    const std::string frente = texto(0), verso = texto(1);
+    for (const char* t : {"CLINICA BOA SAUDE", "GINECOLOGIA E OBSTETRICIA", "PRÉ - NATAL", "NOME :", "GRUPO SANG./FATOR RH :",
+                          "INDICAÇÃO DE :", "ANTECEDENTES FAMILIARES :", "1 - DIABETES", "9 - GRAVIDEZ MÚLTIPLA",
+                          "ANTECEDENTES PESSOAIS ( CLÍNICOS )", "1 - ALERGIA ", "20 - VARIZES", "ANTECEDENTES CIRURGICOS :",
+                          "SINTOMAS PRÉ E INTRAMENSTRUAIS :", "CATAMÊNIOS POST. :", "ANTECEDENTES OBSTETRÍCOS ", "ABORTO PROV. :",
+                          "CRONOLOGIA  DAS GESTAÇÕES "})
+        EXPECT_NE(frente.find(t), std::string::npos) << t;
+    for (const char* t : {"GRAVIDEZ ATUAL :", "DATA PROVÁVEL DO PARTO :", "CAIMBRAS", "EXAME FISÍCO GERAL :", "EXAME TOCOGINECOLÓGICO :",
+                          "ANATOXI - TETÂNICA", "EXAMES ANTERIORES :", "RÚBRICA", "ORIENTAÇÃO / PRESCRIÇÕES :", "REVISÃO DE PARTO :",
+                          "CONTRACEPÇÃO :"})
+        EXPECT_NE(verso.find(t), std::string::npos) << t;
+    // A form for writing by hand: nothing of the patient or the attendance.
+    for (const std::string& t : {frente, verso}) {
+        EXPECT_EQ(t.find("MARIA"), std::string::npos);
+        EXPECT_EQ(t.find("Febre"), std::string::npos);
+        EXPECT_EQ(report::captureText(impressos[0]).pageCount, 1);
+    }
+    EXPECT_EQ(report::captureText(impressos[1]).pageCount, 1);
+    foto("prenatal_frente", 0);
+    foto("prenatal_verso", 1);
 }
 
 TEST(ImpressaoMedRegras, TheProviderChangeRequestLeavesTheFormerProviderToBeWritten)

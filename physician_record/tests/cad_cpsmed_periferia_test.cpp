@@ -30,6 +30,7 @@
 
 #include "core/RegistrosSoap.h"
 #include "data/Arquivos.h"
+#include "data/DadosConta.h"
 #include "data/DadosAgenda.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
@@ -40,6 +41,7 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ListaProntuario.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/net/Net.h"
@@ -595,6 +597,54 @@ TEST_F(PeriferiaTest, TheRecordHistoryListsEachAttendanceAndTheAnamnesisInLinesO
     EXPECT_EQ(s(linhas.join(u'|')), s(esperado.join(u'|')));
 }
 
+TEST_F(PeriferiaTest, TheRecordHistoryCarriesEachAttendancesEyeExaminationAndSurgicalBulletins)
+{
+    atendimento(920, 900, hoje.addDays(-3), 1);
+    executa("INSERT INTO CPSOFTALMO (CODIGOCPS, ACUIDADEOD, ACUIDADEOE, REFRACAOOD, ADICIONAL) VALUES (920, '30', '40', '-1.25', '+2')");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (5, 'APENDICECTOMIA')");
+    executa("INSERT INTO NOTASALA1 (NUMERO, DATA, CODIGOINT, TRATAMENTO, CIRURGIAO, RESUMOMEDICO) VALUES (1, :P0, 920, 5, 1, "
+            "'Sem intercorrencias')",
+            {QDateTime(hoje.addDays(-3), QTime(10, 0))});
+    executa("INSERT INTO NOTASALA1 (NUMERO, DATA, CODIGOINT, TRATAMENTO, CIRURGIAO, RESUMOMEDICO, RESUMOANEST) VALUES (2, :P0, 910, 5, 1, "
+            "'Drenagem', 'Raquianestesia')",
+            {QDateTime(hoje, QTime(7, 0))});
+    TfrProntuario frame;
+    frame.LoadProntuario(QStringLiteral("900"));
+    const QString texto = frame.w_ObsTotal()->toPlainText();
+    const QString regua(48, QLatin1Char('='));
+    const QString de920 = hoje.addDays(-3).toString(QStringLiteral("dd/MM/yyyy"));
+    const QStringList bloco920 = {
+        QStringLiteral(" "),
+        QStringLiteral("Exame Oftalmologico:"),
+        QStringLiteral("Acuidade visual s/c - (OD) : 20/30") + QString(18, u' ') + QStringLiteral("  (OE): 20/40") + QString(18, u' '),
+        QStringLiteral("Acuidade visual c/c - (OD) : 20/") + QString(20, u' ') + QStringLiteral("  (OE): 20/") + QString(20, u' '),
+        QStringLiteral("Tonometria         -  (OD) :") + QString(20, u' ') + QStringLiteral("  (OE): ") + QString(20, u' '),
+        QStringLiteral("Refração:"),
+        QStringLiteral("OD: Esfera: -1.25") + QString(5, u' ') + QStringLiteral(" Clilindo: ") + QString(10, u' ') + QStringLiteral(" Eixo: ") +
+            QString(10, u' '),
+        QStringLiteral("OE: Esfera: ") + QString(10, u' ') + QStringLiteral(" Clilindo: ") + QString(10, u' ') + QStringLiteral(" Eixo: ") +
+            QString(10, u' '),
+        QStringLiteral("Add.......: +2") + QString(8, u' '),
+        QStringLiteral(" "),
+        QStringLiteral("BOLETIM CIRURGICO  Data: %1 CPS: 920").arg(de920),
+        regua,
+        QStringLiteral("Cirurgica/Procedimento: APENDICECTOMIA"),
+        QStringLiteral("Cirurgião.............: DR. TESTE"),
+        QStringLiteral("Relatório Médico......:Sem intercorrencias"),
+        regua,
+        QString()};
+    EXPECT_TRUE(texto.contains(bloco920.join(u'\n'))) << s(texto);
+    // Today's attendance has no eye examination; its bulletin has the anaesthetist's report.
+    const QStringList bloco910 = {QStringLiteral("Médico............:DR. TESTE"), QStringLiteral(" "),
+                                  QStringLiteral("BOLETIM CIRURGICO  Data: %1 CPS: 910").arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))),
+                                  regua, QStringLiteral("Cirurgica/Procedimento: APENDICECTOMIA"),
+                                  QStringLiteral("Cirurgião.............: DR. TESTE"), QStringLiteral("Relatório Médico......:Drenagem"), regua,
+                                  QStringLiteral("Relatório Anestésico..:Raquianestesia"), regua, QString(),
+                                  QStringLiteral("Data:%1 08:30 CID:  Atendimento nº 920").arg(de920)};
+    EXPECT_TRUE(texto.contains(bloco910.join(u'\n'))) << s(texto);
+    EXPECT_EQ(texto.count(QStringLiteral("Exame Oftalmologico:")), 1);
+}
+
 TEST_F(PeriferiaTest, PreviousAttendancesAndAnotherPatientsRecord)
 {
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
@@ -733,6 +783,90 @@ TEST_F(PeriferiaImagens, TheCaptureButtonTakesTheDropFolderEverySixSecondsUntilT
     geral->expect(ui::MsgKind::Warning, QStringLiteral("Pasta de captura não definida"));
     QTest::mouseClick(botao, Qt::LeftButton);
     EXPECT_FALSE(janela->Captura->isActive());
+}
+
+TEST_F(PeriferiaImagens, TheDigitalExamsShowTheSurgeryNotesImagesAndOnRequestAllOfThePatients)
+{
+    atendimento(920, 900, hoje.addDays(-3), 1);
+    executa("UPDATE CPS1 SET SOLICITAINTER = 44 WHERE CODIGOCPS = 910");
+    for (const auto& [numero, dias] : {std::pair{1, 10}, {2, 3}})
+        executa("INSERT INTO NOTASALA1 (NUMERO, DATA, CODIGOINT) VALUES (:P0, :P1, 920)", {numero, QDateTime(hoje.addDays(-dias), QTime(9, 0))});
+    {
+        db::Query q(sgbd->Imagens, sgbd->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME) VALUES (:N, :T, :T)"));
+        int n = 0;
+        for (const char* tipo : {"exdigitais910", "exdigitais920", "paciente900", "notasala1", "notasala2", "cps910", "sola44", "cps920",
+                                 "exdigitais1"}) {
+            q.setParam(QStringLiteral("N"), ++n);
+            q.setParam(QStringLiteral("T"), QString::fromLatin1(tipo));
+            q.execSQL();
+        }
+        sgbd->TransImagens->commit();
+    }
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    c<QTabWidget>("PageControl5")->setCurrentIndex(1);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabExames"));
+    QApplication::processEvents();
+    const auto tipos = [this] {
+        QStringList t;
+        db::Query* imag = janela->BancoImagensExame->Imag;
+        for (imag->first(); !imag->eof(); imag->next()) t << imag->fieldByName(QStringLiteral("TIPO"))->asString();
+        return s(t.join(u' '));
+    };
+    EXPECT_EQ(tipos(), "exdigitais910 notasala1 notasala2");
+    auto* todas = c<QCheckBox>("CheckBox14");
+    EXPECT_EQ(s(todas->text()), "Mostrar Todas as Imagens");
+    QTest::mouseClick(todas, Qt::LeftButton, {}, QPoint(5, todas->height() / 2));
+    // The newest surgery note only; another patient's attendance never.
+    EXPECT_EQ(tipos(), "exdigitais910 exdigitais920 paciente900 notasala2 cps910 sola44");
+    QTest::mouseClick(todas, Qt::LeftButton, {}, QPoint(5, todas->height() / 2));
+    EXPECT_EQ(tipos(), "exdigitais910 notasala1 notasala2");
+    // New pictures still belong to the attendance's digital exams.
+    EXPECT_EQ(s(janela->BancoImagensExame->tipo()), "exdigitais910");
+}
+
+TEST_F(PeriferiaTest, ANewDicomStudyIsSharedByTheAttendancesRequestsWithoutOne)
+{
+    ASSERT_TRUE(Arquivos::IniConfig);
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (77, '40805026', 'RX TORAX', 'R', 1)");
+    for (int i = 1; i <= 3; ++i)
+        executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, TIPO) VALUES (:P0, 910, 77, '40805026', 1, 'E')", {i});
+    executa("SET GENERATOR GEN_DICOM TO 56");
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    c<QTabWidget>("PageControl5")->setCurrentIndex(1);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabExames"));
+    QApplication::processEvents();
+    auto* acao = janela->findChild<QAction*>(QStringLiteral("N3AssociarImagemDICOMnova1"));
+    ASSERT_NE(acao, nullptr);
+    EXPECT_EQ(s(acao->text()), "&3 - Associar Imagem a um novo DICOM");
+    const auto numeros = [this] {
+        return s(campo("SELECT LIST(COALESCE(DICOM, 0), ' ') FROM (SELECT DICOM FROM CPS6 WHERE CODIGOCPS6 = 910 ORDER BY SEQUENCIA)"));
+    };
+    // Without the workstation's DICOM integration nothing changes.
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("dicom"), QString());
+    acao->trigger();
+    EXPECT_EQ(numeros(), "0 0 0");
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("dicom"), QStringLiteral("S"));
+    ASSERT_TRUE(DadosConta()->CPS6->locate("SEQUENCIA", {2}));
+    acao->trigger();
+    EXPECT_EQ(numeros(), "57 57 57");
+    // A request already numbered gives its number to a new one; a request
+    // without one while another has one gets a new number for all without.
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, TIPO) VALUES (4, 910, 77, '40805026', 1, 'E')");
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
+    ASSERT_TRUE(DadosConta()->CPS6->locate("SEQUENCIA", {1}));
+    acao->trigger();
+    EXPECT_EQ(numeros(), "57 57 57 57");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, TIPO) VALUES (5, 910, 77, '40805026', 1, 'E')");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, TIPO) VALUES (6, 910, 77, '40805026', 1, 'E')");
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
+    ASSERT_TRUE(DadosConta()->CPS6->locate("SEQUENCIA", {5}));
+    acao->trigger();
+    EXPECT_EQ(numeros(), "57 57 57 57 58 58");
 }
 
 // ---------------------------------------------------------------- the AI test request

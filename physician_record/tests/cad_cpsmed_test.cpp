@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -25,10 +26,12 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <optional>
 
 #include "clinical_documents/ConsultaFrases2.h"
+#include "clinical_documents/frImpresso.h"
 #include "clinical_documents/QuelvardCampo.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xDiagnosticoIA.h"
@@ -44,7 +47,9 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/BalancoHidrico.h"
 #include "physician_record/Cad_CPSMedAcoes.h"
+#include "physician_record/ListaEvolucoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -267,6 +272,151 @@ TEST_F(CadCPSMedTest, F7GoesBetweenTheEmergencyAndTheEvolutionPages)
     // With the evolution hidden F7 stays on the emergency page.
     paginas->setTabVisible(paginas->indexOf(c<QWidget>("TabEvolucao")), false);
     EXPECT_EQ(f7(), "Tela3");
+TEST_F(CadCPSMedTest, KeysTypedIntoTheListsFieldsNeverTakeAnAppointment)
+{
+    abre();
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {900}));
+    auto* listas = c<QTabWidget>("PageControl2");
+    struct Caso {
+        const char* controle;
+        int lista;   // 0 "Pacientes Marcados", 1 "Pacientes Atendidos"
+        Qt::Key tecla;
+    };
+    const Caso casos[] = {
+        {"Edit5", 1, Qt::Key_A},        // "Buscar Atendimento"
+        {"w_BuscaPac", 1, Qt::Key_A},   // "Buscar Paciente"
+        {"Edit5", 1, Qt::Key_D},
+        {"DBGrid14", 1, Qt::Key_A},     // the attended list's grid: the appointment is hidden
+        {"w_Codigo", 0, Qt::Key_F},     // a text field of the page with the appointments shown
+        {"w_Codigo", 0, Qt::Key_A},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.controle) + " " + std::to_string(caso.lista) + " " + std::to_string(caso.tecla));
+        listas->setCurrentIndex(caso.lista);
+        auto* w = c<QWidget>(caso.controle);
+        auto* campo = qobject_cast<QLineEdit*>(w);
+        if (campo && caso.lista == 1) campo->setText(QStringLiteral("910"));
+        w->setFocus();
+        QTest::keyClick(w, caso.tecla, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(atendimentosDaMarcacao(900), 0);
+        EXPECT_EQ(c<QTabWidget>("PageControl5")->currentWidget()->objectName(), "TabSheet11");
+        if (campo && caso.tecla == Qt::Key_A) {
+            EXPECT_FALSE(campo->text().isEmpty());
+            EXPECT_EQ(campo->selectedText(), campo->text());   // the field's own "select all"
+        }
+    }
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 900").toInt(), 1);
+}
+
+TEST(ListaEvolucoesRegras, EachKindHasItsName)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"N", "Enfermagem Evolução do RN"}, {"7", "Enfermagem Observação"}, {"1", "Enfermagem"}, {"2", "Médica"},
+        {"3", "Nutrição"}, {"4", "Fisioterapia"}, {"5", "Serviços Social"}, {"6", "Serviços Psicologia"},
+        {"8", "Serviços Fonoaudiologia"}, {"9", "Farmácia"}, {"O", "Odontologia"}, {"X", ""}, {"", ""}, {"n", ""}};
+    for (const auto& [tipo, nome] : casos) EXPECT_EQ(s(TListaEvolucoes::TipoEvolucao(QString::fromUtf8(tipo))), nome) << tipo;
+}
+
+TEST_F(CadCPSMedTest, TheEvolutionPageListsEveryProfessionsEntriesNewestFirst)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'ROSA', 'ENF. ROSA', 'S')");
+    const auto evolucao = [this](int n, const char* tipo, const char* hora, const QString& conteudo, int usuario, int cps = 910) {
+        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, USER1) VALUES (:P0, :P1, :P2, :P3, :P4, :P5)",
+                {n, cps, QString::fromLatin1(tipo), QDateTime(hoje, QTime::fromString(QString::fromLatin1(hora), QStringLiteral("hh:mm"))),
+                 conteudo, usuario});
+    };
+    evolucao(1, "1", "08:00", QStringLiteral("{\\rtf1\\ansi Banho no leito\\par}"), 8);
+    evolucao(2, "2", "09:00", QStringLiteral("Paciente lúcido"), 7);
+    evolucao(3, "7", "09:30", QStringLiteral("SINAIS VITAIS"), 8);
+    evolucao(4, "4", "10:00", QStringLiteral("Marcha assistida"), 8);
+    evolucao(5, "2", "11:00", QStringLiteral("De outro atendimento"), 7, 1);
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    mostraAtendimento();
+    subPagina("TabEvolucao");
+    auto* lista = janela->findChild<TListaEvolucoes*>(QStringLiteral("ListaEvolucoes"));
+    ASSERT_NE(lista, nullptr);
+    QStringList linhas;
+    for (db::Query* q = lista->IBQuery1; !q->eof(); q->next())
+        linhas << q->fieldByName("TIPOEVOLUCAO")->asString() + u'|' + q->fieldByName("A_NOME")->asString() + u'|' +
+                      q->fieldByName("TEXTO")->asString().trimmed();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("Fisioterapia|ENF. ROSA|Marcha assistida"), QStringLiteral("Médica|DR. TESTE|Paciente lúcido"),
+                                   QStringLiteral("Enfermagem|ENF. ROSA|Banho no leito")}));
+}
+
+TEST_F(CadCPSMedTest, TheDocumentsTabHasTheMedicationModelsPageAndTheHiddenPaperBox)
+{
+    abre();
+    auto* modelos = c<QTabWidget>("PageControlModelos");
+    ASSERT_NE(modelos, nullptr);
+    EXPECT_EQ(s(modelos->tabText(0)), "Cadastro de Medicações");
+    EXPECT_EQ(modelos->widget(0)->objectName(), QStringLiteral("frMedicacaoModelo1"));
+    auto* papel = c<QCheckBox>("Modelo_A4");
+    ASSERT_NE(papel, nullptr);
+    EXPECT_EQ(s(papel->text()), "Papel A4");
+    EXPECT_TRUE(papel->isHidden());
+}
+
+TEST_F(CadCPSMedTest, TheListsPageNamesItsIconsAndTheAttendedListEndsWithBothCids)
+{
+    abre();
+    auto* legenda = c<QWidget>("PanelLegenda");
+    ASSERT_NE(legenda, nullptr);
+    QStringList textos;
+    int figuras = 0;
+    for (QLabel* l : legenda->findChildren<QLabel*>()) {
+        if (!l->pixmap().isNull()) ++figuras;
+        else textos << l->text();
+    }
+    EXPECT_EQ(textos, (QStringList{"Paciente em atendimento", "Paciente em Pausa", "Atendimento Concluido", "Paciente desistiu do atendimento",
+                                   "Covid-19", "Sintomático", "Reavaliação", "Paciente em Observação de Enfermagem", "Sepse",
+                                   "Tentativa de Suicídio", "Autismo"}));
+    EXPECT_EQ(figuras, 11);
+    QAbstractItemModel* m = c<ui::DBGrid>("DBGrid14")->model();
+    const int n = m->columnCount();
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(m->headerData(n - 3, Qt::Horizontal).toString(), QStringLiteral("Laudos"));
+    EXPECT_EQ(m->headerData(n - 2, Qt::Horizontal).toString(), QStringLiteral("CID"));
+    EXPECT_EQ(m->headerData(n - 1, Qt::Horizontal).toString(), QStringLiteral("Tipo Atendimento"));
+    // "Remarcar" belongs to the appointments.
+    auto* listas = c<QTabWidget>("PageControl2");
+    listas->setCurrentIndex(1);
+    EXPECT_TRUE(c<QPushButton>("PanelRemarcar")->isHidden());
+    listas->setCurrentIndex(0);
+    EXPECT_FALSE(c<QPushButton>("PanelRemarcar")->isHidden());
+}
+
+TEST_F(CadCPSMedTest, FluidBalanceEntriesBelongToTheVitalSignsRecordChosen)
+{
+    for (const auto& [n, hora] : {std::pair{11, QTime(8, 0)}, {12, QTime(14, 0)}})
+        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, TEMPERATURA) VALUES (:P0, 910, '7', :P1, "
+                "'SINAIS VITAIS', 37)",
+                {n, QDateTime(hoje, hora)});
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    mostraAtendimento();
+    subPagina("TabSinaisVitais");
+    auto* sinais = janela->findChild<TBalancoHidrico*>(QStringLiteral("TabSinaisVitais"));
+    ASSERT_NE(sinais, nullptr);
+    EXPECT_EQ(c<QTabWidget>("PageControl1")->tabText(c<QTabWidget>("PageControl1")->indexOf(sinais)), QStringLiteral("Sinais vitais"));
+    ASSERT_EQ(sinais->Evolucao->recordCount(), 2);
+    ASSERT_TRUE(sinais->Evolucao->locate("EVOLUCAO", {11}));
+    db::DataSet* drogas = sinais->DrogasBalanco;
+    drogas->append();
+    drogas->fieldByName("CODIGOMM")->setValue(9001);
+    drogas->fieldByName("NOME")->setValue(QStringLiteral("SORO FISIOLOGICO"));
+    drogas->fieldByName("QUANTIDADE")->setValue(500);
+    drogas->post();
+    EXPECT_EQ(s(valorGravado("SELECT CAST(NUMERO AS INTEGER) || ':' || CODIGOMM || ':' || QUANTIDADE || ':' || USER1 FROM MEDICAMENTOBALANCO").toString()),
+              "11:9001:500:7");
+    EXPECT_EQ(sinais->Evolucao->fieldByName("EVOLUCAO")->asInteger(), 11);
+    EXPECT_EQ(drogas->recordCount(), 1);
+    ASSERT_TRUE(sinais->Evolucao->locate("EVOLUCAO", {12}));
+    EXPECT_EQ(drogas->recordCount(), 0);
+    ASSERT_TRUE(sinais->Evolucao->locate("EVOLUCAO", {11}));
+    EXPECT_EQ(drogas->recordCount(), 1);
+    EXPECT_EQ(s(drogas->fieldByName("NOME")->asString()), "SORO FISIOLOGICO");
 }
 
 TEST_F(CadCPSMedTest, ThePhraseListOrdersByTheClickedTitle)
@@ -369,6 +519,22 @@ protected:
     int cps = 0;
 };
 
+TEST_F(CadCPSMedTextos, TheRequestsJustificationIsWrittenUnderTheGridAndSavedOnLeaving)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA) VALUES (77, '40805026', 'RX TORAX', 'R', 1)");
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, SELECAO, TIPO) VALUES (:P0, 77, '40805026', 1, 'S', 'E')", {cps});
+    subPagina("TabExames");
+    ASSERT_EQ(DadosConta()->CPS6->recordCount(), 1);
+    auto* justificativa = c<ui::DBRichEdit>("w_Justificativa");
+    justificativa->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(justificativa, QStringLiteral("Suspeita de pneumonia"));
+    c<QWidget>("DBGridExames")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(s(gravado("SELECT JUSTIFICATIVA FROM CPS6 WHERE CODIGOCPS6 = %1")), "Suspeita de pneumonia");
+    EXPECT_EQ(DadosConta()->CPS6->state(), db::State::Browse);
+}
+
 TEST_F(CadCPSMedTextos, AnAnamnesisWithBoldAndBulletsIsSavedAndReopenedIdentical)
 {
     subPagina("TabSheet3");
@@ -458,6 +624,43 @@ TEST_F(CadCPSMedTextos, TheEvolutionToolbarFormatsAndFollowsTheCaret)
     memo->setTextCursor(cursor);
     EXPECT_FALSE(c<QToolButton>("ToolButtonBL")->isChecked());
     EXPECT_EQ(janela->CPSAMEV->state(), db::State::Browse);
+}
+
+TEST_F(CadCPSMedTextos, TheDocumentEditorsMenuCopiesTheSelectedAttendanceText)
+{
+    executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO, USER1, DATAUSER1) VALUES (:P0, CURRENT_TIMESTAMP, 'RELATORIO', "
+            "'Relato: ', 7, CURRENT_TIMESTAMP)",
+            {cps});
+    subPagina("Tela3");
+    auto* queixa = c<ui::DBRichEdit>("QueixadoPaciente");
+    queixa->setFocus();
+    QTest::keyClicks(queixa, QStringLiteral("Dor lombar ha tres dias"));
+    QTextCursor cursor = queixa->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    queixa->setTextCursor(cursor);
+    subPagina("TabReceitas");
+    ui::DBRichEdit* editor = janela->frImpresso1->EditorCadReceita;
+    ASSERT_TRUE(editor->toPlainText().startsWith(QStringLiteral("Relato:"))) << s(editor->toPlainText());
+    QGuiApplication::clipboard()->setText(QStringLiteral("anterior"));
+    editor->moveCursor(QTextCursor::End);
+    auto* copia = editor->findChild<QAction*>(QStringLiteral("CopiaatendimentoMdico1"));
+    ASSERT_NE(copia, nullptr);
+    EXPECT_EQ(s(copia->text()), "Copia atendimento Médico");
+    copia->trigger();
+    EXPECT_EQ(s(editor->toPlainText()), "Relato: Dor lombar");
+    // Without a selection the clipboard's own text goes in.
+    subPagina("Tela3");
+    queixa->setFocus();
+    QApplication::processEvents();
+    cursor = queixa->textCursor();
+    cursor.movePosition(QTextCursor::End);   // a click at the end: nothing selected
+    queixa->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" e febre"));
+    subPagina("TabReceitas");
+    editor->moveCursor(QTextCursor::End);
+    copia->trigger();
+    EXPECT_EQ(s(editor->toPlainText()), "Relato: Dor lombar e febre");
 }
 
 TEST_F(CadCPSMedTextos, APhraseChosenByTypeAheadGoesIntoTheComplaint)
@@ -1241,6 +1444,27 @@ TEST_F(CadCPSMedSUS, TheObservationChargeAsksAboutAnEarlierOneAndOnlyAPhysicianC
     acoesmed::lancaobservacaoClick(janela.get());
     EXPECT_EQ(cobrancas(), 1);
     geral->verifyDone();
+}
+
+// "Cobrar Sutura" charges the company's suture procedure, a ten-digit code
+// being its group and procedure, by the physician and with his specialty.
+TEST_F(CadCPSMedSUS, TheSutureButtonChargesTheCompanysProcedure)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, GRUPOSUS) "
+            "VALUES ('01010015', 1, 'H', 10, 0, 0, 0, 0, 'S', 'SUTURA', '04')");
+    executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', ESPECIAL = '0101' WHERE A_MEDICOS = 1");
+    executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('0101', 'CLINICA MEDICA')");
+    muda(QStringLiteral("CodigoSuturaMed"), QStringLiteral("0401010015"));
+    abre();
+    tomaAtendido();
+    ASSERT_TRUE(c<QPushButton>("sutura")->isVisibleTo(janela.get()));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Cobrança Efetuada com sucesso!"));
+    c<QPushButton>("sutura")->click();
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 910 AND GRUPOSUS = '04' AND CODIGOAMB = '01010015' "
+                           "AND A_MEDICOS = 1 AND ESPECIALIDADE = '0101'")
+                  .toInt(),
+              1);
 }
 
 TEST_F(CadCPSMedSUS, GerarRefusesADischargeAnElectiveVisitANonProfessionalOrAMissingCid)

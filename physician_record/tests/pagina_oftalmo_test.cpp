@@ -4,12 +4,15 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/Arquivos.h"
 #include "data/Sessao.h"
@@ -20,6 +23,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "tests/support/ScriptedMessages.h"
@@ -251,4 +256,36 @@ TEST_F(PaginaOftalmoTest, PrintOpensTheGlassesDialogForTheOphthalmologistOnly)
     janela->PanelOftalmologia->findChild<QPushButton*>(QStringLiteral("SpeedButton18"))->click();
     EXPECT_EQ(oculos, 1);
     EXPECT_EQ(documento, 0);
+}
+
+TEST_F(PaginaOftalmoTest, PrintOfAnotherProfessionalShowsTheRecordsDocumentAsAnEyePrescription)
+{
+    executa("UPDATE USUARIOCONFIG SET VALOR = 'N' WHERE USUARIO = 7 AND PARAMETRO = 'oftalmoUsuario'");
+    executa("INSERT INTO CPSIMPRESSO (CODIGOCPS, DATA, TITULO, TEXTO) VALUES (910, :P0, 'ORIENTACOES', 'Colirio de 8 em 8 horas')",
+            {QDateTime(hoje, QTime(9, 0))});
+    // The title prints in the header, which the user's options print here.
+    QTemporaryDir pasta;
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("user.ini")));
+    Arquivos::IniUsuario->writeString(QStringLiteral("relatorios"), QStringLiteral("imprimetituloreceita"), QStringLiteral("SIM"));
+    abre();
+    dados->FixaCPS(QStringLiteral("910"));
+    std::vector<std::string> impressos;
+    janela->mostraImpressao = [&impressos](const report::Document& doc, bool direto) {
+        EXPECT_FALSE(direto);
+        impressos.push_back(s(report::captureText(doc).toString()));
+    };
+    int oculos = 0;
+    janela->PanelOftalmologia->mostraReceitaOculos = [&] { ++oculos; };
+    janela->PanelOftalmologia->findChild<QPushButton*>(QStringLiteral("SpeedButton18"))->click();
+    EXPECT_EQ(oculos, 0);
+    ASSERT_EQ(impressos.size(), 1u);
+    for (const char* t : {"Receita Oftalmológica", "Colirio de 8 em 8 horas", "JOSE DA URGENCIA"})
+        EXPECT_NE(impressos[0].find(t), std::string::npos) << t << "\n" << impressos[0];
+    EXPECT_EQ(impressos[0].find("Receita Médica"), std::string::npos);
+    // Without the header (the users' default) the document prints all the same.
+    Arquivos::IniUsuario->writeString(QStringLiteral("relatorios"), QStringLiteral("imprimetituloreceita"), QStringLiteral("NAO"));
+    janela->PanelOftalmologia->findChild<QPushButton*>(QStringLiteral("SpeedButton18"))->click();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_NE(impressos[1].find("Colirio de 8 em 8 horas"), std::string::npos);
+    EXPECT_EQ(impressos[1].find("Receita Oftalmológica"), std::string::npos);
 }

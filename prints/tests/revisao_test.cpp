@@ -7,6 +7,7 @@
 #include <QtCore/QTime>
 #include <QtGui/QColor>
 #include <string>
+#include <utility>
 
 #include "data/Arquivos.h"
 #include "data/DadosPacientes.h"
@@ -29,20 +30,18 @@ TEST(RevisaoRegras, AllFiveAddressAndWorkFieldsAreNeeded)
     EXPECT_FALSE(revisao::DadosCompletos("RUA A", "CENTRO", "SALVADOR", "  ", "Banco"));
 }
 
-TEST(RevisaoRegras, WorkPrintsOnlyWhenItSortsAfterA)
-{
-    const struct {
-        const char* trabalho;
-        bool imprime;
-    } casos[] = {{"A", false}, {"1 LOJA", false}, {"", false}, {"Banco", true}, {"AB", true}};
-    for (const auto& c : casos) EXPECT_EQ(revisao::TrabalhoImprime(c.trabalho), c.imprime) << c.trabalho;
-}
-
 TEST(RevisaoRegras, OddRecordNumbersAreLightYellow)
 {
     EXPECT_EQ(revisao::CorLinha(0), QColor(255, 255, 217));
     EXPECT_FALSE(revisao::CorLinha(1).isValid());  // second row: the grid's own colours
     EXPECT_EQ(revisao::CorLinha(2), QColor(255, 255, 217));
+}
+
+TEST(RevisaoRegras, TheMainProcedureShowsWithTheInsurersMask)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"10101012", "10.10.101-2"}, {" 40301630 ", "40.30.163-0"}, {"1010101", "1010101"}, {"0301010072", "0301010072"}, {"", ""}};
+    for (const auto& [codigo, texto] : casos) EXPECT_EQ(s(revisao::CodigoPrincipal(QString::fromLatin1(codigo))), texto) << codigo;
 }
 
 TEST(RevisaoRegras, TheReferenceLinesNameTheEarlierAttendance)
@@ -72,11 +71,17 @@ TEST_F(FichaRevisao, TheSheetShowsPatientDocumentsInsurerAndTheReference)
     ASSERT_TRUE(report::exportPdf(doc, pasta.filePath("revisao.pdf")));
     EXPECT_GT(QFileInfo(pasta.filePath("revisao.pdf")).size(), 1000);
 
-    // A work place of "A" keeps the line as the sheet had it.
-    executa("UPDATE PACIENTE SET TRABALHO = 'A' WHERE CODIGOPAC = 1");
-    DadosPacientes()->Paciente->close();
-    dados->FixaPaciente(QStringLiteral("1"));
-    EXPECT_NE(s(report::captureText(ficha.Prepara()).toString()).find("Trabalho: Banco"), std::string::npos);
+    // The sheet is reused: each print shows its own patient's work place,
+    // whatever it begins with, never the previous one nor the field's name.
+    for (const char* trabalho : {"A", "1 LOJA", "Zelador"}) {
+        executa("UPDATE PACIENTE SET TRABALHO = :P0 WHERE CODIGOPAC = 1", {QString::fromUtf8(trabalho)});
+        DadosPacientes()->Paciente->close();
+        dados->FixaPaciente(QStringLiteral("1"));
+        const std::string outra = s(report::captureText(ficha.Prepara()).toString());
+        EXPECT_NE(outra.find(std::string("Trabalho: ") + trabalho + "\n"), std::string::npos) << trabalho << "\n" << outra;
+        EXPECT_EQ(outra.find("Banco"), std::string::npos) << trabalho;
+        EXPECT_EQ(outra.find("w_Trabalho"), std::string::npos) << trabalho;
+    }
 }
 
 }  // namespace
