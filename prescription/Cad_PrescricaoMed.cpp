@@ -279,6 +279,7 @@ void TCad_PrescricaoMed::criaDataSets()
     // The free-text items have no edit rule of their own.
     NotaMed13 = criaItens("NotaMed13", QStringLiteral("NOTAMED13"), "SEQUENCIA", QString(), false);
     NotaMedDieta = criaItens("NotaMedDieta", QStringLiteral("NOTAMEDDIETA"), "CODIGO");
+    ligaMedicacoes();
 
     ListaPrescricao = new db::Query(s.Fatura, s.TransFatura, this);
     ListaPrescricao->setObjectName(QStringLiteral("ListaPrescricao"));

@@ -1,0 +1,176 @@
+// The medicine items of the prescription window: a new row's defaults, the
+// kit chosen with its checks, the checks before a row is stored, the
+// suspension of one or all rows and the marks of a row.
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+#include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/MedicacaoRegras.h"
+
+namespace {
+
+bool medItensTemLinha(db::Query* ds) { return ds && ds->active() && !ds->isEmpty(); }
+bool medItensEditando(const db::Query* ds) { return ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert); }
+
+// The columns a medicine row writes.
+const char* const kMedItensColunas[] = {"A_NOTAMED", "ORDEM", "A_KITS", "MEDICAMENT", "DESCRICAO", "DILUENTE", "QUANTIDADE", "POSOLOGIA",
+                                        "SENECESSARIO", "VIA", "SUSPENSO", "SUSPENSO_JUSTIF", "SUSPENSO_DATA", "SUSPENSO_USER", "OBS",
+                                        "COMPACIENTE", "NAOPADRAO", "USER1", "DATAUSER1", "IP", "VERSAO", "USER2", "DATAUSER2", "IP1",
+                                        "VERSAO1"};
+
+}  // namespace
+
+void TCad_PrescricaoMed::ligaMedicacoes()
+{
+    xsemSaldo = LeParametro(QStringLiteral("SemSaldo")).trimmed();
+    TravarGridPrescricao = LeParametro(QStringLiteral("TravarGridPrescricao")).trimmed();
+    QStringList nomes, valores, atribuicoes;
+    for (const char* c : kMedItensColunas) {
+        const QString n = QLatin1String(c);
+        nomes << n;
+        valores << QLatin1Char(':') + n;
+        if (n != QLatin1String("A_NOTAMED")) atribuicoes << n + QStringLiteral(" = :") + n;
+    }
+    NotaMed2->setInsertSql(QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, ") + nomes.join(QStringLiteral(", ")) +
+                           QStringLiteral(") VALUES (:SEQUENCIA, ") + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    NotaMed2->setModifySql(QStringLiteral("UPDATE NOTAMED2 SET ") + atribuicoes.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE SEQUENCIA = :OLD_SEQUENCIA"));
+    // The key is drawn when the row is stored: two workstations never share one.
+    NotaMed2->generatorField = {QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_NOTAMED2"), 1, db::DataSet::GeneratorField::Apply::OnPost};
+    NotaMed2->beforeInsert = [this](db::DataSet&) {
+        const QString recusa = prescricao::RecusaNovoItem(regra::data(NotaMed, "DATAHORA"), QDate::currentDate());
+        if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
+    };
+    NotaMed2->onNewRecord = [this](db::DataSet& ds) { NotaMed2AfterInsert(ds); };
+    NotaMed2->afterEdit = [this](db::DataSet& ds) {
+        regra::poe(&ds, "USER2", usuario().toInt());
+        regra::poe(&ds, "DATAUSER2", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP1", Arquivos::IPEstacao.left(16));
+        regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema.left(20));
+    };
+    NotaMed2->beforePost = [this](db::DataSet& ds) { NotaMed2BeforePost(ds); };
+    NotaMed2->addField(QStringLiteral("A_KITS"))->onValidate = [this](db::Field& f) { NotaMed2A_KITSValidate(f); };
+    NotaMed2->addField(QStringLiteral("POSOLOGIA"))->onValidate = [](db::Field& f) {
+        if (LeParametro(QStringLiteral("MudaQtdItemPosologSeNec")).trimmed() == QLatin1String("S") &&
+            f.asString().trimmed() == QString::fromUtf8("Se necessário"))
+            regra::poe(f.dataSet(), "QUANTIDADE", 0);
+    };
+}
+
+void TCad_PrescricaoMed::NotaMed2AfterInsert(db::DataSet& ds)
+{
+    regra::poe(&ds, "ORDEM", 99);
+    regra::poe(&ds, "A_NOTAMED", regra::inteiro(NotaMed, "A_NOTAMED"));
+    regra::poe(&ds, "VIA", QStringLiteral(" "));
+    regra::poe(&ds, "DILUENTE", QStringLiteral(" "));
+    for (const char* c : {"SENECESSARIO", "COMPACIENTE", "NAOPADRAO"}) regra::poe(&ds, c, QStringLiteral("N"));
+    regra::poe(&ds, "QUANTIDADE", 1);
+    regra::poe(&ds, "USER1", usuario().toInt());
+    regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
+    regra::poe(&ds, "IP", Arquivos::IPEstacao.left(16));
+    regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema.left(20));
+    if (atendimentoMed().emergencia) regra::poe(&ds, "POSOLOGIA", QStringLiteral("No momento"));
+}
+
+TCad_PrescricaoMed::AtendimentoMed TCad_PrescricaoMed::atendimentoMed() const
+{
+    AtendimentoMed a;
+    const int cps = atendimentoDoCabecalho();
+    if (cps <= 0) return a;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT CODIGOPAC, CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CPS"));
+    q.setParam(QStringLiteral("CPS"), cps);
+    q.open();
+    if (q.isEmpty()) return a;
+    a.paciente = q.field(0)->asInteger();
+    a.emergencia = q.field(1)->asString().trimmed() == QLatin1String("2");
+    return a;
+}
+
+void TCad_PrescricaoMed::NotaMed2A_KITSValidate(db::Field& f)
+{
+    KitValidado = true;
+    db::DataSet* ds = NotaMed2;
+    if (f.isNull() || f.asString().trimmed().isEmpty()) return;
+    TSGBD& s = *SGBD();
+    const int pacote = f.asInteger();
+    const prescricao::Kit kit = prescricao::LeKit(*s.Fatura, *s.TransFatura, pacote);
+    if (!kit.existe) {
+        ui::error(QString::fromUtf8("Medicação não Padronizada!"));
+        return;
+    }
+    const bool intercorrencia = regra::tx(NotaMed, "INTERCORRENCIA") == QLatin1String("S");
+    if (intercorrencia && ANTIBIOTICOPRESCINTER.isEmpty())
+        ANTIBIOTICOPRESCINTER = LeParametro(QStringLiteral("ANTIBIOTICOPRESCINTER")).trimmed();
+    const AtendimentoMed atendimento = atendimentoMed();
+    const QString recusa = prescricao::RecusaKit(kit, intercorrencia, ANTIBIOTICOPRESCINTER, atendimento.emergencia);
+    if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Warning, recusa);
+    if (!kit.observacao.isEmpty()) ui::warning(QStringLiteral("Mensagem:") + kit.observacao);
+    if (xsemSaldo == QLatin1String("S") && s.Almoxa) {
+        const QString semSaldo = prescricao::RecusaSaldo(*s.Almoxa, *s.TransAlmoxa, prescricao::ProdutosDoKit(*s.Fatura, *s.TransFatura, pacote));
+        if (!semSaldo.isEmpty()) regra::recusa(ui::MsgKind::Warning, semSaldo);
+    }
+    // An allergy warns; the physician may still prescribe the kit.
+    if (s.Almoxa)
+        for (const QString& substancia :
+             prescricao::AlergiasDoKit(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, atendimento.paciente))
+            ui::error(prescricao::TextoAlergia(substancia));
+    regra::poe(ds, "MEDICAMENT", kit.nome.left(120));
+    regra::poe(ds, "DILUENTE", prescricao::DiluenteDoKit(*s.Fatura, *s.TransFatura, pacote).left(150));
+    if (!kit.posologia.isEmpty()) regra::poe(ds, "POSOLOGIA", kit.posologia.left(60));
+    if (!kit.viaUnica().isEmpty()) regra::poe(ds, "VIA", kit.viaUnica());
+}
+
+void TCad_PrescricaoMed::EscolheKit(int pacote)
+{
+    if (!medItensEditando(NotaMed2)) {
+        if (medItensTemLinha(NotaMed2)) NotaMed2->edit();
+        else NotaMed2->append();
+    }
+    regra::poe(NotaMed2, "A_KITS", pacote);
+    regra::poe(NotaMed2, "MEDICAMENT", prescricao::LimpaNomeKit(regra::tx(NotaMed2, "MEDICAMENT")));
+}
+
+void TCad_PrescricaoMed::NotaMed2BeforePost(db::DataSet& ds)
+{
+    const QString recusa = prescricao::RecusaGravacaoItem(LeParametro(QStringLiteral("ObrigatorioPos")).trimmed() == QLatin1String("S"),
+                                                          LeParametro(QStringLiteral("ObrigatorioVia")).trimmed() == QLatin1String("S"),
+                                                          regra::tx(&ds, "POSOLOGIA"), regra::tx(&ds, "VIA"));
+    if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
+    // Older readers (print, lists) name the medicine by DESCRICAO.
+    regra::poe(&ds, "DESCRICAO", regra::tx(&ds, "MEDICAMENT"));
+    const int pacote = regra::inteiro(&ds, "A_KITS");
+    if (ds.state() != db::State::Insert || pacote <= 0) return;
+    TSGBD& s = *SGBD();
+    const int nota = regra::inteiro(&ds, "A_NOTAMED");
+    const int existente = prescricao::LinhaAtivaDoKit(*s.Fatura, *s.TransFatura, nota, pacote);
+    if (existente <= 0) return;
+    const QString nome = regra::tx(&ds, "MEDICAMENT").trimmed();
+    const bool duplicar = LeParametro(QStringLiteral("DuplicarKitPrescricao")).trimmed() == QLatin1String("S");
+    const QString pergunta = duplicar ? QString::fromUtf8("Item de Mat/Med %1 já está na conta? (Parametro:DuplicarKitPrescricao)\rDeseja lançar novamente?").arg(nome)
+                                      : QString::fromUtf8("Item de Mat/Med %1 já está na conta?").arg(nome);
+    if (ui::showMessage(ui::MsgKind::Warning, pergunta, ui::Buttons::YesNo) != ui::Answer::Yes) {
+        ds.cancel();
+        throw db::Abort();
+    }
+    if (!duplicar) return;
+    // The quantity goes to the row already there; the new one is dropped.
+    const int quantidade = regra::inteiro(&ds, "QUANTIDADE");
+    ds.cancel();
+    ds.locate(QStringLiteral("SEQUENCIA"), {existente});
+    ds.edit();
+    regra::poe(&ds, "QUANTIDADE", regra::inteiro(&ds, "QUANTIDADE") + quantidade);
+    ds.post();
+    throw db::Abort();
+}

@@ -1,0 +1,231 @@
+// The medicine items' rules on a main and a stock database: a kit's routes
+// and diluent, the blocks and refusals with their texts, the stock check,
+// the patient's allergies by substance and the row's marks.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <memory>
+
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
+#include "data/Sessao.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Messages.h"
+#include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/MedicacaoRegras.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// Kits: 45 "KIT DIPIRONA" (only route sub-cutaneous, oral explicitly "N",
+// products 100 and 101, two diluents), 46 two routes, no diluent, 47 a
+// diluent without description. Stock: 100 dipyrone (substance 1, balance 0),
+// 101 potassium chloride (substance 2, high alert, no stock row). MARIA
+// (patient 1) is allergic to substance 1.
+class Medicacao : public AtendimentoFixture {
+protected:
+    QString outrosBancos() const override { return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n"); }
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (900, 'AGUA DESTILADA 10ML')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME, SUBCUTANEA, ORAL, IV, ANTIBIOTICO, EMERGENCIA, SMS) "
+                "VALUES (45, 'KIT DIPIRONA', 'S', 'N', NULL, 'S', 'S', 'S')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME, ORAL, IV) VALUES (46, 'CEFALEXINA', 'S', 'S')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (47, 'SORO')");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO) VALUES (1, 45, 100)");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO) VALUES (2, 45, 101)");
+        executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (2, 45, 900, 'AMPOLAS AD', 1)");
+        executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (1, 45, 900, 'AGUA 10ML', 2)");
+        executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (3, 47, 900, '  ', 3)");
+        executa("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, PRINCIPIO) VALUES (1, 1, 1)");
+        estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, ALTAVIGILANCIA) VALUES (100, 'DIPIRONA 500MG', 'S', 'N')");
+        estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, ALTAVIGILANCIA) VALUES (101, 'CLORETO DE POTASSIO 19,1%', 'S', 'S')");
+        estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (100, 1, 0.5)");
+        estoque("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (1, 'DIPIRONA SODICA')");
+        estoque("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (2, 'CLORETO DE POTASSIO')");
+        estoque("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) VALUES (1, 100, 1)");
+        estoque("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) VALUES (2, 101, 2)");
+    }
+    void estoque(const char* sql)
+    {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(QString::fromUtf8(sql));
+        q.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    }
+    db::Database& fatura() { return *sgbd->Fatura; }
+    db::Transaction& tf() { return *sgbd->TransFatura; }
+};
+
+TEST_F(Medicacao, KitGivesItsOnlyRouteItsHiddenButtonsAndItsFirstDiluent)
+{
+    const prescricao::Kit k = prescricao::LeKit(fatura(), tf(), 45);
+    ASSERT_TRUE(k.existe);
+    // The VIA text, not the button's caption "Sub-Cutânea".
+    EXPECT_EQ(s(k.viaUnica()), "Sub-cutânea");
+    // Only an explicit "N" hides a button; the empty IV keeps its own.
+    EXPECT_EQ(k.botoesOcultos, QStringList{QStringLiteral("Oral")});
+    EXPECT_EQ(s(prescricao::LeKit(fatura(), tf(), 46).viaUnica()), "");
+    EXPECT_FALSE(prescricao::LeKit(fatura(), tf(), 99).existe);
+
+    EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 45)), "2 AGUA 10ML");
+    EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 46)), "");
+    EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 47)), "AGUA DESTILADA 10ML");
+    EXPECT_EQ(s(prescricao::TextoDiluente(QStringLiteral("AMPOLA"), 1, QStringLiteral("X"))), "AMPOLA");
+}
+
+TEST(MedicacaoTextos, KitNameLosesOneLeadingKit)
+{
+    const struct {
+        const char *nome, *esperado;
+    } casos[] = {{"KIT DE DIPIRONA", "DE DIPIRONA"}, {"kit soro", "soro"}, {"KITDIP", "KITDIP"}, {"KIT KIT DE X", "X"}, {"DIPIRONA", "DIPIRONA"}};
+    for (const auto& c : casos) EXPECT_EQ(s(prescricao::LimpaNomeKit(QString::fromUtf8(c.nome))), c.esperado) << c.nome;
+}
+
+TEST(MedicacaoTextos, RefusalsOfKitRowAndDay)
+{
+    prescricao::Kit antibiotico;
+    antibiotico.antibiotico = QStringLiteral("S");
+    antibiotico.emergencia = QStringLiteral("S");
+    const std::string intercorrencia =
+        "Não é possivel prescrever um antibiótico em uma prescrição de intercorrência,\rfavor adicionar a prescrição principal do dia do paciente";
+    const std::string emergencia =
+        "Não é possivel prescrever este item em uma prescrição de emergência,\rBloqueio efetuado pela Farmácia no KIT de Produtos";
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, true, QStringLiteral("N"), false)), intercorrencia);
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, true, QStringLiteral("S"), false)), "");
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, false, QStringLiteral("N"), true)), emergencia);
+    antibiotico.emergencia.clear();
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, false, QStringLiteral("N"), true)), "");
+
+    const QString pos = QStringLiteral("8/8 h"), via = QStringLiteral("Oral");
+    EXPECT_EQ(s(prescricao::RecusaGravacaoItem(true, true, QStringLiteral(" "), via)),
+              "Obrigatório Posologia no Item de Medicação. Parametro:\"ObrigatorioPos\"");
+    EXPECT_EQ(s(prescricao::RecusaGravacaoItem(true, true, pos, QString())), "Obrigatório Via no Item de Medicação. Parametro:\"ObrigatorioVia\"");
+    EXPECT_EQ(s(prescricao::RecusaGravacaoItem(false, false, QString(), QString())), "");
+
+    const QDate hoje(2026, 3, 10);
+    EXPECT_EQ(s(prescricao::RecusaNovoItem(QDateTime(QDate(2026, 3, 9), QTime(0, 0)), hoje)), "");
+    EXPECT_EQ(s(prescricao::RecusaNovoItem(QDateTime(QDate(2026, 3, 8), QTime(23, 59)), hoje)),
+              "Impossivel adicionar item na Prescrição c/ data\ranterior a de hoje. Por favor realize\ruma cópia.");
+}
+
+TEST_F(Medicacao, StockAllergiesAndMarksOfAKit)
+{
+    // 0.5 is below one unit; 101 has no stock row and passes.
+    EXPECT_EQ(s(prescricao::RecusaSaldo(*sgbd->Almoxa, *sgbd->TransAlmoxa, {101, 100})), "Produto 100 - DIPIRONA 500MG sem Saldo");
+    EXPECT_EQ(s(prescricao::RecusaSaldo(*sgbd->Almoxa, *sgbd->TransAlmoxa, {101})), "");
+
+    EXPECT_EQ(prescricao::AlergiasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 1),
+              QStringList{QStringLiteral("DIPIRONA SODICA")});
+    EXPECT_TRUE(prescricao::AlergiasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 2).isEmpty());
+    EXPECT_EQ(s(prescricao::TextoAlergia(QStringLiteral("DIPIRONA SODICA"))), "Atenção!\rPaciente alérgico a DIPIRONA SODICA");
+
+    // The allergic product comes first and the high-alert one after it:
+    // both marks stay.
+    const prescricao::Marcas m = prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 1);
+    EXPECT_TRUE(m.alergia);
+    EXPECT_TRUE(m.altaVigilancia);
+    EXPECT_EQ(s(m.estado()), "VA");
+    EXPECT_EQ(s(m.sms), "S");
+    EXPECT_EQ(s(prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 2).estado()), "V");
+    EXPECT_EQ(s(prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 46, 1).estado()), "");
+}
+
+TEST_F(Medicacao, ActiveRowOfAKitIgnoresSuspendedOnesAndItself)
+{
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, SUSPENSO) VALUES (700, 1, 45, 'S')");
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 45), 0);
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (700, 2, 45)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (701, 3, 46)");
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 45), 2);
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 45, 2), 0);
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 46), 0);
+}
+
+// The physician 7 prescribes on today's prescription 700 of the inpatient
+// attendance 2 of MARIA through the window.
+class MedicacaoJanela : public Medicacao {
+protected:
+    void SetUp() override
+    {
+        Medicacao::SetUp();
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição', 'S', 'S', 'S')");
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+                "EMPRESA) VALUES (2, 3, 1, 10, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
+        executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO, HORAINICIO, INTERCORRENCIA) "
+                "VALUES (700, 2, CURRENT_TIMESTAMP, 1, 7, 7, 10, 'N')");
+        executa("SET GENERATOR GEN_NOTAMED2 TO 40");
+        parametro("ObgProrrogacao", "N");
+        Sessao().UsuarioEmUso = QStringLiteral("7");
+        logaUsuario(7);
+        CarregaAcessos(7);
+        mensagens = std::make_unique<ScriptedMessages>();
+        janela = std::make_unique<TCad_PrescricaoMed>();
+        janela->AbrePrescricao(700);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        mensagens.reset();
+        Sessao() = TSessao();
+        Medicacao::TearDown();
+    }
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<TCad_PrescricaoMed> janela;
+};
+
+TEST_F(MedicacaoJanela, KitChosenWarnsTheAllergyAndIsStoredWithTheGeneratorsKeyThenMergedOnceMore)
+{
+    const QString alergia = QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA");
+    db::DataSet* itens = janela->NotaMed2;
+    ASSERT_TRUE(itens->active());
+    itens->append();
+    mensagens->expect(ui::MsgKind::Error, alergia);
+    janela->EscolheKit(45);
+    itens->post();
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT SEQUENCIA || '|' || A_NOTAMED || '|' || A_KITS || '|' || MEDICAMENT || '|' || DESCRICAO || '|' || "
+                                          "DILUENTE || '|' || VIA || '|' || QUANTIDADE || '|' || SENECESSARIO || '|' || ORDEM || '|' || USER1 "
+                                          "FROM NOTAMED2"))
+                  .toString(),
+              QString::fromUtf8("41|700|45|DIPIRONA|DIPIRONA|2 AGUA 10ML|Sub-cutânea|1|N|99|7"));
+
+    // The same kit again, where the installation merges it: one row with both quantities.
+    parametro("DuplicarKitPrescricao", "S");
+    itens->append();
+    mensagens->expect(ui::MsgKind::Error, alergia);
+    janela->EscolheKit(45);
+    itens->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(3);
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("Item de Mat/Med DIPIRONA já está na conta? (Parametro:DuplicarKitPrescricao)"),
+                      ui::Answer::Yes);
+    EXPECT_THROW(itens->post(), db::Abort);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) || '|' || MAX(QUANTIDADE) FROM NOTAMED2")).toString(), QStringLiteral("1|4"));
+}
+
+TEST_F(MedicacaoJanela, RowWithoutPosologyOrRouteRefusedWhereTheInstallationAsks)
+{
+    parametro("ObrigatorioPos", "S");
+    db::DataSet* itens = janela->NotaMed2;
+    itens->append();
+    itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("CHA DE CAMOMILA"));
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Obrigatório Posologia no Item de Medicação. Parametro:\"ObrigatorioPos\""));
+    EXPECT_THROW(itens->post(), db::Abort);
+    EXPECT_EQ(itens->state(), db::State::Insert);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 0);
+}
+
+}  // namespace
