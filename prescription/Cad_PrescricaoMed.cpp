@@ -44,6 +44,7 @@
 #include "lookups/ConsultaCID.h"
 #include "patients/ConsultaAPac.h"
 #include "patients/ConsultaPPac.h"
+#include "physician_record/PaginaAlergias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -1186,10 +1187,12 @@ void TCad_PrescricaoMed::painelPaciente()
         m_ui->PanelCovid->hide();
         m_ui->Image2->clear();
         m_pacienteFoto.clear();
+        if (Alergias) Alergias->Alergias->close();
         return;
     }
     const QString paciente = q.fieldByName(QStringLiteral("CODIGOPAC"))->asString().trimmed();
     Dados()->FixaPaciente(paciente);
+    if (Alergias) Alergias->abre();
     const QString tipo = q.fieldByName(QStringLiteral("CODIGOPLA"))->asString().trimmed();
     const bool emergencia = tipo == QLatin1String("2");
     m_ui->BotaoVoltar->setVisible(emergencia);

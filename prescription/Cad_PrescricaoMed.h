@@ -26,6 +26,7 @@ class RecordWindow;
 }
 class QAction;
 class QMenu;
+class TPaginaAlergias;
 class QPushButton;
 
 class TCad_PrescricaoMed : public QWidget {
@@ -122,6 +123,8 @@ public:
     // "Suspender Tudo" runs, and whether a kit code was just checked.
     QString xsemSaldo, TravarGridPrescricao, ANTIBIOTICOPRESCINTER, perguntarepetida;
     bool KitValidado = false;
+    // The patient's allergies (panel "Alergias" of the first tab).
+    TPaginaAlergias* Alergias = nullptr;
     // A kit code written into the row: the catalogue's checks, warnings and
     // the name, diluent, posology and route it gives.
     void NotaMed2A_KITSValidate(db::Field& f);

@@ -14,8 +14,10 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "physician_record/PaginaAlergias.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "ui_Cad_PrescricaoMed.h"
 #include "prescription/MedicacaoRegras.h"
 
 namespace {
@@ -33,6 +35,9 @@ const char* const kMedItensColunas[] = {"A_NOTAMED", "ORDEM", "A_KITS", "MEDICAM
 
 void TCad_PrescricaoMed::ligaMedicacoes()
 {
+    Alergias = new TPaginaAlergias(m_ui->PanelAlergias);
+    Alergias->setObjectName(QStringLiteral("PaginaAlergias"));
+    m_ui->layoutAlergias->addWidget(Alergias);
     xsemSaldo = LeParametro(QStringLiteral("SemSaldo")).trimmed();
     TravarGridPrescricao = LeParametro(QStringLiteral("TravarGridPrescricao")).trimmed();
     QStringList nomes, valores, atribuicoes;
@@ -121,7 +126,9 @@ void TCad_PrescricaoMed::NotaMed2A_KITSValidate(db::Field& f)
         const QString semSaldo = prescricao::RecusaSaldo(*s.Almoxa, *s.TransAlmoxa, prescricao::ProdutosDoKit(*s.Fatura, *s.TransFatura, pacote));
         if (!semSaldo.isEmpty()) regra::recusa(ui::MsgKind::Warning, semSaldo);
     }
-    // An allergy warns; the physician may still prescribe the kit.
+    // An allergy warns; the physician may still prescribe the kit. An
+    // allergy being typed counts too.
+    if (Alergias->Alergias->active()) Alergias->Alergias->checkBrowseMode();
     if (s.Almoxa)
         for (const QString& substancia :
              prescricao::AlergiasDoKit(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, atendimento.paciente))

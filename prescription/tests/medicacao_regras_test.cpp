@@ -15,6 +15,8 @@
 #include "data/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
+#include "physician_record/PaginaAlergias.h"
+#include "platform/db/Field.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/MedicacaoRegras.h"
@@ -49,6 +51,7 @@ protected:
         executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (1, 45, 900, 'AGUA 10ML', 2)");
         executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (3, 47, 900, '  ', 3)");
         executa("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, PRINCIPIO) VALUES (1, 1, 1)");
+        executa("SET GENERATOR GEN_PACIENTEALERGIA TO 1");
         estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, ALTAVIGILANCIA) VALUES (100, 'DIPIRONA 500MG', 'S', 'N')");
         estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, ALTAVIGILANCIA) VALUES (101, 'CLORETO DE POTASSIO 19,1%', 'S', 'S')");
         estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (100, 1, 0.5)");
@@ -226,6 +229,23 @@ TEST_F(MedicacaoJanela, RowWithoutPosologyOrRouteRefusedWhereTheInstallationAsks
     EXPECT_EQ(itens->state(), db::State::Insert);
     mensagens->verifyDone();
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 0);
+}
+
+TEST_F(MedicacaoJanela, AllergyTypedInThePatientsListCountsForTheNextKit)
+{
+    TPaginaAlergias* pagina = janela->Alergias;
+    ASSERT_TRUE(pagina->Alergias->active());
+    ASSERT_EQ(pagina->Alergias->recordCount(), 1);
+    EXPECT_EQ(s(pagina->Alergias->fieldByName(QStringLiteral("NOMEPRINCIPIO"))->asString().trimmed()), "DIPIRONA SODICA");
+    pagina->Alergias->append();
+    pagina->poeSubstancia(2);
+    // Not yet saved: choosing a kit stores it first.
+    janela->NotaMed2->append();
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a CLORETO DE POTASSIO"));
+    janela->EscolheKit(45);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PACIENTEALERGIA WHERE CODIGOPAC = 1 AND PRINCIPIO = 2")).toInt(), 1);
 }
 
 }  // namespace
