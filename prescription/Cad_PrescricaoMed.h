@@ -27,6 +27,7 @@ class RecordWindow;
 class QAction;
 class QMenu;
 class TPaginaAlergias;
+class TJustificativa;
 class QPushButton;
 
 class TCad_PrescricaoMed : public QWidget {
@@ -130,6 +131,15 @@ public:
     void NotaMed2A_KITSValidate(db::Field& f);
     // The kit lookup's choice on the current (or a new) row.
     void EscolheKit(int pacote);
+    // Suspends the current medicine with a justification and, unless the
+    // installation says otherwise, a fresh login; "Suspender Tudo" does it
+    // row by row, offering the first justification again, and stops at a
+    // refused one.
+    void Suspender1Click();
+    void SpeedButton31Click();
+    // Shows the justification dialog (tests replace it): true on OK.
+    std::function<bool(TJustificativa&)> mostraJustificativa;
+    TJustificativa* Justificativa = nullptr;
 
     // Shows a pop-up menu and returns the chosen entry (tests replace it).
     std::function<QAction*(QMenu*)> mostraMenu;
@@ -153,6 +163,7 @@ private:
     };
     // The patient and kind of the header's attendance.
     AtendimentoMed atendimentoMed() const;
+    bool suspendeItem();
     db::DataSet* criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem = QString(), bool regra = true);
     void liga();
     void leConfiguracao();

@@ -3,6 +3,9 @@
 // suspension of one or all rows and the marks of a row.
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -15,8 +18,10 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "physician_record/PaginaAlergias.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/Justificativa.h"
 #include "ui_Cad_PrescricaoMed.h"
 #include "prescription/MedicacaoRegras.h"
 
@@ -38,6 +43,9 @@ void TCad_PrescricaoMed::ligaMedicacoes()
     Alergias = new TPaginaAlergias(m_ui->PanelAlergias);
     Alergias->setObjectName(QStringLiteral("PaginaAlergias"));
     m_ui->layoutAlergias->addWidget(Alergias);
+    connect(m_ui->Suspender1, &QPushButton::clicked, this, ui::guarded([this] { Suspender1Click(); }));
+    connect(m_ui->SpeedButton31, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton31Click(); }));
+    mostraJustificativa = [](TJustificativa& j) { return j.exec() == QDialog::Accepted; };
     xsemSaldo = LeParametro(QStringLiteral("SemSaldo")).trimmed();
     TravarGridPrescricao = LeParametro(QStringLiteral("TravarGridPrescricao")).trimmed();
     QStringList nomes, valores, atribuicoes;
@@ -66,6 +74,16 @@ void TCad_PrescricaoMed::ligaMedicacoes()
     };
     NotaMed2->beforePost = [this](db::DataSet& ds) { NotaMed2BeforePost(ds); };
     NotaMed2->addField(QStringLiteral("A_KITS"))->onValidate = [this](db::Field& f) { NotaMed2A_KITSValidate(f); };
+    NotaMed2->addField(QStringLiteral("SUSPENSO"))->onValidate = [](db::Field& f) {
+        const QString v = f.asString().trimmed().toUpper();
+        if (!v.isEmpty() && v != QLatin1String("S"))
+            regra::recusa(ui::MsgKind::Warning, QString::fromUtf8("Valor Inválido valor informado deve ser \"S\" para Suspender Medicação!"));
+    };
+    NotaMed2->addField(QStringLiteral("SENECESSARIO"))->onValidate = [](db::Field& f) {
+        const QString v = f.asString().trimmed().toUpper();
+        if (!v.isEmpty() && v != QLatin1String("S") && v != QLatin1String("N"))
+            regra::recusa(ui::MsgKind::Warning, QStringLiteral("O campo só pode ser preenchido com S ou N!"));
+    };
     NotaMed2->addField(QStringLiteral("POSOLOGIA"))->onValidate = [](db::Field& f) {
         if (LeParametro(QStringLiteral("MudaQtdItemPosologSeNec")).trimmed() == QLatin1String("S") &&
             f.asString().trimmed() == QString::fromUtf8("Se necessário"))
@@ -180,4 +198,59 @@ void TCad_PrescricaoMed::NotaMed2BeforePost(db::DataSet& ds)
     regra::poe(&ds, "QUANTIDADE", regra::inteiro(&ds, "QUANTIDADE") + quantidade);
     ds.post();
     throw db::Abort();
+}
+
+bool TCad_PrescricaoMed::suspendeItem()
+{
+    if (!medItensTemLinha(NotaMed2)) return false;
+    if (regra::tx(NotaMed2, "SUSPENSO") == QLatin1String("S")) return true;
+    if (!Justificativa) Justificativa = new TJustificativa(this);
+    Justificativa->Panel2->setText(regra::tx(NotaMed2, "MEDICAMENT").trimmed() + QStringLiteral(", ") + regra::tx(NotaMed2, "POSOLOGIA").trimmed());
+    // During "Suspender Tudo" the first row's justification is offered again.
+    if (perguntarepetida != QLatin1String("N")) Justificativa->Memo1->clear();
+    const QString texto = mostraJustificativa(*Justificativa) ? Justificativa->Memo1->toPlainText().trimmed() : QString();
+    if (texto.isEmpty()) {
+        ui::warning(QString::fromUtf8("Medicação não foi Suspensa por falta de Justificativa!"));
+        return false;
+    }
+    // The user proves again who suspends; another user's login stops it.
+    if (LeParametro(QStringLiteral("SenhaNaPrescricao")).trimmed() != QLatin1String("N") && !ReautenticaUsuario()) return false;
+    deixa = true;
+    try {
+        if (!medItensEditando(NotaMed2)) NotaMed2->edit();
+        deixa = false;
+        regra::poe(NotaMed2, "SUSPENSO", QStringLiteral("S"));
+        regra::poe(NotaMed2, "SUSPENSO_JUSTIF", texto);
+        regra::poe(NotaMed2, "SUSPENSO_USER", usuario().toInt());
+        regra::poe(NotaMed2, "SUSPENSO_DATA", QDateTime::currentDateTime());
+        NotaMed2->post();
+    } catch (...) {
+        deixa = false;
+        if (medItensEditando(NotaMed2)) NotaMed2->cancel();
+        throw;
+    }
+    return true;
+}
+
+void TCad_PrescricaoMed::Suspender1Click() { suspendeItem(); }
+
+void TCad_PrescricaoMed::SpeedButton31Click()
+{
+    if (!medItensTemLinha(NotaMed2)) return;
+    if (!ui::confirm(QString::fromUtf8("Suspender todos os itens da Prescrição?"))) return;
+    NotaMed2->checkBrowseMode();
+    QList<int> linhas;
+    for (NotaMed2->first(); !NotaMed2->eof(); NotaMed2->next())
+        if (regra::tx(NotaMed2, "SUSPENSO") != QLatin1String("S")) linhas << regra::inteiro(NotaMed2, "SEQUENCIA");
+    perguntarepetida = QStringLiteral("N");
+    try {
+        for (int linha : linhas) {
+            NotaMed2->locate(QStringLiteral("SEQUENCIA"), {linha});
+            if (!suspendeItem()) break;
+        }
+    } catch (...) {
+        perguntarepetida = QStringLiteral("S");
+        throw;
+    }
+    perguntarepetida = QStringLiteral("S");
 }

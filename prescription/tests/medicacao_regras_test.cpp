@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
 #include <memory>
 
 #include "data/U_SGBD.h"
@@ -19,6 +21,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/Justificativa.h"
 #include "prescription/MedicacaoRegras.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -246,6 +249,106 @@ TEST_F(MedicacaoJanela, AllergyTypedInThePatientsListCountsForTheNextKit)
     janela->EscolheKit(45);
     mensagens->verifyDone();
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PACIENTEALERGIA WHERE CODIGOPAC = 1 AND PRINCIPIO = 2")).toInt(), 1);
+}
+
+// Three medicines on prescription 700; every fresh login is counted and
+// keeps the user; the justification dialog is answered by `resposta`.
+class Suspensao : public MedicacaoJanela {
+protected:
+    void SetUp() override
+    {
+        MedicacaoJanela::SetUp();
+        for (int i : {41, 42, 43})
+            executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, DESCRICAO, POSOLOGIA) "
+                    "VALUES (700, :P0, :P0, 46, 'CEFALEXINA ' || :P0, 'CEFALEXINA', '8/8 h')",
+                    {i});
+        Sessao().Reautentica = [this] { return ++logins, true; };
+        janela->mostraJustificativa = [this](TJustificativa& j) {
+            vistos << j.Panel2->text() + QLatin1Char('|') + j.Memo1->toPlainText();
+            if (!resposta.isNull()) j.Memo1->setPlainText(resposta);
+            return true;
+        };
+        janela->AbrePrescricao(700);
+    }
+    QString linha(int sequencia)
+    {
+        return valorGravado(QStringLiteral("SELECT COALESCE(SUSPENSO, '-') || '|' || COALESCE(SUSPENSO_JUSTIF, '') || '|' || "
+                                           "COALESCE(SUSPENSO_USER, 0) || '|' || IIF(SUSPENSO_DATA >= CURRENT_DATE, 'hoje', '-') "
+                                           "FROM NOTAMED2 WHERE SEQUENCIA = %1")
+                                .arg(sequencia))
+            .toString()
+            .trimmed();
+    }
+    int logins = 0;
+    QString resposta;
+    QStringList vistos;
+};
+
+TEST_F(Suspensao, OneRowWithJustificationAndFreshLoginBlankRefused)
+{
+    janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {42});
+    resposta = QStringLiteral("  ");
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("Medicação não foi Suspensa por falta de Justificativa!"));
+    janela->Suspender1Click();
+    EXPECT_EQ(s(linha(42)), "-||0|-");
+    EXPECT_EQ(logins, 0);
+
+    resposta = QStringLiteral("REACAO CUTANEA");
+    janela->Suspender1Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(linha(42)), "S|REACAO CUTANEA|7|hoje");
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(s(vistos.last()), "CEFALEXINA 42, 8/8 h|");
+    EXPECT_EQ(s(linha(41)), "-||0|-");
+
+    // Where the installation does without it, no login is asked.
+    parametro("SenhaNaPrescricao", "N");
+    janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {43});
+    janela->Suspender1Click();
+    EXPECT_EQ(s(linha(43)), "S|REACAO CUTANEA|7|hoje");
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(Suspensao, AllRowsOfferTheFirstJustificationAgainAndACancelledLoginStops)
+{
+    executa("UPDATE NOTAMED2 SET SUSPENSO = 'S', SUSPENSO_JUSTIF = 'ANTES' WHERE SEQUENCIA = 42");
+    janela->AbrePrescricao(700);
+    mensagens->expect(ui::MsgKind::Confirmation, QString::fromUtf8("Suspender todos os itens da Prescrição?"), ui::Answer::Yes);
+    resposta = QStringLiteral("ALTA HOSPITALAR");
+    janela->mostraJustificativa = [this](TJustificativa& j) {
+        vistos << j.Memo1->toPlainText();
+        if (vistos.size() == 1) j.Memo1->setPlainText(resposta);
+        return true;
+    };
+    janela->SpeedButton31Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(vistos, (QStringList{QString(), QStringLiteral("ALTA HOSPITALAR")}));
+    EXPECT_EQ(s(linha(41)), "S|ALTA HOSPITALAR|7|hoje");
+    EXPECT_EQ(s(linha(42)), "S|ANTES|0|-");
+    EXPECT_EQ(s(linha(43)), "S|ALTA HOSPITALAR|7|hoje");
+    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(s(janela->perguntarepetida), "S");
+
+    // A cancelled login leaves the row active and stops the run.
+    executa("UPDATE NOTAMED2 SET SUSPENSO = NULL");
+    janela->AbrePrescricao(700);
+    Sessao().Reautentica = [] { return false; };
+    mensagens->expect(ui::MsgKind::Confirmation, QString::fromUtf8("Suspender todos os itens da Prescrição?"), ui::Answer::Yes);
+    janela->SpeedButton31Click();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE SUSPENSO = 'S'")).toInt(), 0);
+    EXPECT_EQ(vistos.size(), 3);
+}
+
+TEST_F(Suspensao, FieldChecksOfSuspendedAndIfNeeded)
+{
+    janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {41});
+    janela->NotaMed2->edit();
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("Valor Inválido valor informado deve ser \"S\" para Suspender Medicação!"));
+    EXPECT_THROW(janela->NotaMed2->fieldByName(QStringLiteral("SUSPENSO"))->setValue(QStringLiteral("X")), db::Abort);
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("O campo só pode ser preenchido com S ou N!"));
+    EXPECT_THROW(janela->NotaMed2->fieldByName(QStringLiteral("SENECESSARIO"))->setValue(QStringLiteral("T")), db::Abort);
+    janela->NotaMed2->fieldByName(QStringLiteral("SENECESSARIO"))->setValue(QStringLiteral("S"));
+    mensagens->verifyDone();
 }
 
 }  // namespace
