@@ -367,7 +367,11 @@ void TCad_PrescricaoMed::liga()
     const auto c = [](const char* campo, const char* titulo, int largura) {
         return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura};
     };
-    itens(m_ui->DBGrid2, NotaMed2, {c("DESCRICAO", "Medicação", 360), c("POSOLOGIA", "Posologia", 200), c("SUSPENSO", "Suspenso", 70)});
+    itens(m_ui->DBGrid2, NotaMed2, {c("ESTADO", "*", 44), c("ORDEM", "Ordem", 40), c("A_KITS", "Itens", 50), c("DESCRICAO", "Descrição", 260),
+                                    c("DILUENTE", "Diluente", 130), c("QUANTIDADE", "Quant.", 45), c("POSOLOGIA", "Posologia", 90),
+                                    c("SENECESSARIO", "Se Necessário", 70), c("VIA", "Via  de Adm.", 90), c("SUSPENSO", "Suspenso", 60),
+                                    c("OBS", "Observação", 120), c("SMS", "SMS", 35)});
+    ligaGradeMedicacoes();
     itens(m_ui->DBGrid10, NotaMed12, {c("SOLUCAO", "Solução", 150), c("APRESENTACAO", "Volume", 70), c("QUANTIDADE", "Quant.", 50),
                                       c("LIVRO", "Intervalo", 70), c("SUSPENSO", "Suspenso", 60)});
     itens(m_ui->DBGrid12, NotaMed13, {c("DESCRICAO", "Descrição (outros itens)", 260)});

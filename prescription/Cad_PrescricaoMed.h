@@ -155,6 +155,7 @@ protected:
 private:
     void criaDataSets();
     void ligaMedicacoes();
+    void ligaGradeMedicacoes();
     void NotaMed2AfterInsert(db::DataSet& ds);
     void NotaMed2BeforePost(db::DataSet& ds);
     struct AtendimentoMed {

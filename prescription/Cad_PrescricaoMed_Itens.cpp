@@ -3,6 +3,10 @@
 // suspension of one or all rows and the marks of a row.
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QPainter>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -12,12 +16,14 @@
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "physician_record/PaginaAlergias.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
@@ -74,6 +80,18 @@ void TCad_PrescricaoMed::ligaMedicacoes()
     };
     NotaMed2->beforePost = [this](db::DataSet& ds) { NotaMed2BeforePost(ds); };
     NotaMed2->addField(QStringLiteral("A_KITS"))->onValidate = [this](db::Field& f) { NotaMed2A_KITSValidate(f); };
+    // The row's marks: high alert and allergy both shown, the kit's SMS flag.
+    NotaMed2->addCalculatedField(QStringLiteral("ESTADO"), db::FieldType::String, 2);
+    NotaMed2->addCalculatedField(QStringLiteral("SMS"), db::FieldType::String, 1);
+    NotaMed2->onCalcFields = [this](db::Query& q) {
+        const int pacote = q.fieldByName(QStringLiteral("A_KITS"))->asInteger();
+        TSGBD& s = *SGBD();
+        if (pacote <= 0 || !s.Almoxa) return;
+        const prescricao::Marcas m =
+            prescricao::MarcasDoKit(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, atendimentoMed().paciente);
+        q.fieldByName(QStringLiteral("ESTADO"))->setValue(m.estado());
+        q.fieldByName(QStringLiteral("SMS"))->setValue(m.sms);
+    };
     NotaMed2->addField(QStringLiteral("SUSPENSO"))->onValidate = [](db::Field& f) {
         const QString v = f.asString().trimmed().toUpper();
         if (!v.isEmpty() && v != QLatin1String("S"))
@@ -88,6 +106,34 @@ void TCad_PrescricaoMed::ligaMedicacoes()
         if (LeParametro(QStringLiteral("MudaQtdItemPosologSeNec")).trimmed() == QLatin1String("S") &&
             f.asString().trimmed() == QString::fromUtf8("Se necessário"))
             regra::poe(f.dataSet(), "QUANTIDADE", 0);
+    };
+}
+
+void TCad_PrescricaoMed::ligaGradeMedicacoes()
+{
+    // Suspended rows in red; the marks as badges: "V" high alert, "A" allergy.
+    m_ui->DBGrid2->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
+        ui::DBGrid* g = m_ui->DBGrid2;
+        QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*g, opcao, linha);
+        const bool selecionada = opcao.state & QStyle::State_Selected;
+        const bool suspenso = g->valueAt(linha, QStringLiteral("SUSPENSO")).toString().trimmed() == QLatin1String("S");
+        p->fillRect(o.rect, o.backgroundBrush);
+        if (f->fieldName() == QLatin1String("ESTADO")) {
+            QRect r = o.rect.adjusted(2, 2, 0, -2);
+            r.setWidth(r.height());
+            for (const QString& marca : prescricao::IconesDoItem(g->valueAt(linha, QStringLiteral("ESTADO")).toString())) {
+                p->setBrush(marca == QLatin1String("V") ? QColor(200, 30, 30) : QColor(230, 140, 0));
+                p->setPen(Qt::NoPen);
+                p->drawEllipse(r);
+                p->setPen(Qt::white);
+                p->drawText(r, Qt::AlignCenter, marca);
+                r.translate(r.width() + 2, 0);
+            }
+            return true;
+        }
+        p->setPen(selecionada ? o.palette.color(QPalette::HighlightedText) : suspenso ? QColor(Qt::red) : o.palette.color(QPalette::Text));
+        p->drawText(o.rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, f->dataSet()->displayTextAt(linha, f->index()));
+        return true;
     };
 }
 

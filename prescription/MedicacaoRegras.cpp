@@ -182,6 +182,14 @@ QString Marcas::estado() const
     return r;
 }
 
+QStringList IconesDoItem(const QString& estado)
+{
+    QStringList r;
+    for (const char* marca : {"V", "A"})
+        if (estado.contains(QLatin1String(marca))) r << QLatin1String(marca);
+    return r;
+}
+
 Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente)
 {
     Marcas m;

@@ -75,6 +75,8 @@ struct Marcas {
     // "V", "A", "VA" or empty: the calculated ESTADO of the row.
     QString estado() const;
 };
+// The badges a row's ESTADO draws, high alert first: both when both hold.
+QStringList IconesDoItem(const QString& estado);
 Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente);
 
 // A new row for a prescription dated before yesterday is refused with this

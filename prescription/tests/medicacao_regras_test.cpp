@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtGui/QColor>
+#include <QtCore/QItemSelectionModel>
+#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
+#include <functional>
 #include <QtWidgets/QPlainTextEdit>
 #include <memory>
 
@@ -19,6 +23,7 @@
 #include "platform/db/Error.h"
 #include "physician_record/PaginaAlergias.h"
 #include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/Justificativa.h"
@@ -337,6 +342,42 @@ TEST_F(Suspensao, AllRowsOfferTheFirstJustificationAgainAndACancelledLoginStops)
     janela->SpeedButton31Click();
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE SUSPENSO = 'S'")).toInt(), 0);
     EXPECT_EQ(vistos.size(), 3);
+}
+
+TEST_F(MedicacaoJanela, RowsShowBothMarksAndSuspendedOnesInRed)
+{
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, DESCRICAO, SUSPENSO) VALUES (700, 1, 45, 'DIPIRONA', 'S')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, DESCRICAO) VALUES (700, 2, 46, 'CEFALEXINA')");
+    janela->AbrePrescricao(700);
+    auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid2"));
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(s(grade->valueAt(0, QStringLiteral("ESTADO")).toString()), "VA");
+    EXPECT_EQ(s(grade->valueAt(0, QStringLiteral("SMS")).toString()), "S");
+    EXPECT_EQ(s(grade->valueAt(1, QStringLiteral("ESTADO")).toString()), "");
+    EXPECT_EQ(prescricao::IconesDoItem(QStringLiteral("VA")), (QStringList{QStringLiteral("V"), QStringLiteral("A")}));
+    EXPECT_EQ(prescricao::IconesDoItem(QStringLiteral("A")), QStringList{QStringLiteral("A")});
+    // The suspended row's text is drawn in red, the active one's not; the
+    // first row carries both badges.
+    grade->resize(1200, 300);
+    grade->show();
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    grade->selectionModel()->clear();
+    const QImage imagem = grade->viewport()->grab().toImage();
+    const auto conta = [&](int linha, int coluna, const std::function<bool(const QColor&)>& cor) {
+        int n = 0;
+        const QRect r = grade->visualRect(grade->model()->index(linha, coluna));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (cor(imagem.pixelColor(QPoint(x, y) * imagem.devicePixelRatio()))) ++n;
+        return n;
+    };
+    const auto vermelho = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    const auto laranja = [](const QColor& c) { return c.rgb() == QColor(230, 140, 0).rgb(); };
+    EXPECT_GT(conta(0, 3, vermelho), 0);
+    EXPECT_EQ(conta(1, 3, vermelho), 0);
+    EXPECT_GT(conta(0, 0, vermelho), 0);
+    EXPECT_GT(conta(0, 0, laranja), 0);
+    EXPECT_EQ(conta(1, 0, laranja), 0);
 }
 
 TEST_F(Suspensao, FieldChecksOfSuspendedAndIfNeeded)
