@@ -2,14 +2,17 @@
 // kit chosen with its checks, the checks before a row is stored, the
 // suspension of one or all rows and the marks of a row.
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QRect>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QPainter>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionViewItem>
+#include <QtGui/QPalette>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
