@@ -44,6 +44,7 @@
 #include "lookups/ConsultaCID.h"
 #include "patients/ConsultaAPac.h"
 #include "patients/ConsultaPPac.h"
+#include "physician_record/PaginaAlergias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -279,6 +280,7 @@ void TCad_PrescricaoMed::criaDataSets()
     // The free-text items have no edit rule of their own.
     NotaMed13 = criaItens("NotaMed13", QStringLiteral("NOTAMED13"), "SEQUENCIA", QString(), false);
     NotaMedDieta = criaItens("NotaMedDieta", QStringLiteral("NOTAMEDDIETA"), "CODIGO");
+    ligaMedicacoes();
 
     ListaPrescricao = new db::Query(s.Fatura, s.TransFatura, this);
     ListaPrescricao->setObjectName(QStringLiteral("ListaPrescricao"));
@@ -365,7 +367,11 @@ void TCad_PrescricaoMed::liga()
     const auto c = [](const char* campo, const char* titulo, int largura) {
         return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura};
     };
-    itens(m_ui->DBGrid2, NotaMed2, {c("DESCRICAO", "Medicação", 360), c("POSOLOGIA", "Posologia", 200), c("SUSPENSO", "Suspenso", 70)});
+    itens(m_ui->DBGrid2, NotaMed2, {c("ESTADO", "*", 44), c("ORDEM", "Ordem", 40), c("A_KITS", "Itens", 50), c("DESCRICAO", "Descrição", 260),
+                                    c("DILUENTE", "Diluente", 130), c("QUANTIDADE", "Quant.", 45), c("POSOLOGIA", "Posologia", 90),
+                                    c("SENECESSARIO", "Se Necessário", 70), c("VIA", "Via  de Adm.", 90), c("SUSPENSO", "Suspenso", 60),
+                                    c("OBS", "Observação", 120), c("SMS", "SMS", 35)});
+    ligaGradeMedicacoes();
     itens(m_ui->DBGrid10, NotaMed12, {c("SOLUCAO", "Solução", 150), c("APRESENTACAO", "Volume", 70), c("QUANTIDADE", "Quant.", 50),
                                       c("LIVRO", "Intervalo", 70), c("SUSPENSO", "Suspenso", 60)});
     itens(m_ui->DBGrid12, NotaMed13, {c("DESCRICAO", "Descrição (outros itens)", 260)});
@@ -1185,10 +1191,12 @@ void TCad_PrescricaoMed::painelPaciente()
         m_ui->PanelCovid->hide();
         m_ui->Image2->clear();
         m_pacienteFoto.clear();
+        if (Alergias) Alergias->Alergias->close();
         return;
     }
     const QString paciente = q.fieldByName(QStringLiteral("CODIGOPAC"))->asString().trimmed();
     Dados()->FixaPaciente(paciente);
+    if (Alergias) Alergias->abre();
     const QString tipo = q.fieldByName(QStringLiteral("CODIGOPLA"))->asString().trimmed();
     const bool emergencia = tipo == QLatin1String("2");
     m_ui->BotaoVoltar->setVisible(emergencia);

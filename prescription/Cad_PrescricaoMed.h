@@ -18,6 +18,7 @@ class TCad_PrescricaoMed;
 namespace db {
 class DataSet;
 class DataSource;
+class Field;
 class Query;
 }
 namespace ui {
@@ -25,6 +26,8 @@ class RecordWindow;
 }
 class QAction;
 class QMenu;
+class TPaginaAlergias;
+class TJustificativa;
 class QPushButton;
 
 class TCad_PrescricaoMed : public QWidget {
@@ -116,6 +119,28 @@ public:
     void AplicaDireitos();
     bool temReserva() const { return m_reserva > 0; }
 
+    // Medicine items: the installation's switches read at creation, the
+    // intercurrence antibiotic switch read on first use, "N" while
+    // "Suspender Tudo" runs, and whether a kit code was just checked.
+    QString xsemSaldo, TravarGridPrescricao, ANTIBIOTICOPRESCINTER, perguntarepetida;
+    bool KitValidado = false;
+    // The patient's allergies (panel "Alergias" of the first tab).
+    TPaginaAlergias* Alergias = nullptr;
+    // A kit code written into the row: the catalogue's checks, warnings and
+    // the name, diluent, posology and route it gives.
+    void NotaMed2A_KITSValidate(db::Field& f);
+    // The kit lookup's choice on the current (or a new) row.
+    void EscolheKit(int pacote);
+    // Suspends the current medicine with a justification and, unless the
+    // installation says otherwise, a fresh login; "Suspender Tudo" does it
+    // row by row, offering the first justification again, and stops at a
+    // refused one.
+    void Suspender1Click();
+    void SpeedButton31Click();
+    // Shows the justification dialog (tests replace it): true on OK.
+    std::function<bool(TJustificativa&)> mostraJustificativa;
+    TJustificativa* Justificativa = nullptr;
+
     // Shows a pop-up menu and returns the chosen entry (tests replace it).
     std::function<QAction*(QMenu*)> mostraMenu;
 
@@ -129,6 +154,17 @@ protected:
 
 private:
     void criaDataSets();
+    void ligaMedicacoes();
+    void ligaGradeMedicacoes();
+    void NotaMed2AfterInsert(db::DataSet& ds);
+    void NotaMed2BeforePost(db::DataSet& ds);
+    struct AtendimentoMed {
+        int paciente = 0;
+        bool emergencia = false;
+    };
+    // The patient and kind of the header's attendance.
+    AtendimentoMed atendimentoMed() const;
+    bool suspendeItem();
     db::DataSet* criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem = QString(), bool regra = true);
     void liga();
     void leConfiguracao();

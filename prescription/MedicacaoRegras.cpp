@@ -1,0 +1,246 @@
+#include "prescription/MedicacaoRegras.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QVariant>
+
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace prescricao {
+
+namespace {
+
+QString medRegrasTx(const db::Query& q, const char* campo) { return q.fieldByName(QLatin1String(campo))->asString().trimmed(); }
+
+// The substance codes the patient is allergic to.
+QSet<int> medRegrasAlergias(db::Database& fatura, db::Transaction& t, int paciente)
+{
+    QSet<int> r;
+    db::Query q(&fatura, &t);
+    q.setSql(QStringLiteral("SELECT PRINCIPIO FROM PACIENTEALERGIA WHERE CODIGOPAC = :PAC AND PRINCIPIO IS NOT NULL"));
+    q.setParam(QStringLiteral("PAC"), paciente);
+    q.open();
+    for (; !q.eof(); q.next()) r.insert(q.field(0)->asInteger());
+    return r;
+}
+
+// Substances of one product: code and name (a code missing from SUBSTANCIAS
+// still counts, with an empty name).
+QList<QPair<int, QString>> medRegrasSubstancias(db::Database& estoque, db::Transaction& t, int produto)
+{
+    QList<QPair<int, QString>> r;
+    db::Query q(&estoque, &t);
+    q.setSql(QStringLiteral("SELECT P.SUB_CODIX, S.SUB_DESC FROM PRODUTOSUB P "
+                            "LEFT JOIN SUBSTANCIAS S ON (S.SUB_CODIX = P.SUB_CODIX) WHERE P.PRODUTO = :PRODUTO ORDER BY P.INDICE"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.open();
+    for (; !q.eof(); q.next()) r.append({q.field(0)->asInteger(), q.field(1)->asString().trimmed()});
+    return r;
+}
+
+}  // namespace
+
+const QList<RotaKit>& RotasKit()
+{
+    static const QList<RotaKit> rotas{
+        {"AURICULAR", "Auricular", "Auricular"},
+        {"INALATORIA", "Inalatória", "Inalatória"},
+        {"SUBCUTANEA", "Sub-cutânea", "Sub-Cutânea"},
+        {"GASTROSTOMIA", "Gastrotomia", "Gastrostomia"},
+        {"OCULAR", "Ocular", "Ocular"},
+        {"ORAL", "Oral", "Oral"},
+        {"TOPICO", "Tópico", "Tópico"},
+        {"IM", "I.M.", "I.M."},
+        {"RETAL", "Retal", "Retal"},
+        {"VAGINAL", "Vaginal", "Vaginal"},
+        {"IV", "E.V.", "E.V."},
+        {"SONDAENTERAL", "Sonda Enteral", "Sonda Enteral"},
+        {"VULVAR", "Vulvar", "Vulvar"},
+        {"SONDAJNASOGASTRICA", "Sonda naso-gástrica", "Sonda Naso-Gástrica"},
+        {"NASAL", "Nasal", "Nasal"},
+        {"SUBLINGUAL", "Sub-lingual", "Sub-Lingual"},
+        {"CAVIDADEORAL", "Cavidade Oral", "Cavidade Oral"},
+    };
+    return rotas;
+}
+
+Kit LeKit(db::Database& fatura, db::Transaction& t, int pacote)
+{
+    Kit k;
+    k.pacote = pacote;
+    QStringList colunas{QStringLiteral("NOME"), QStringLiteral("POSOLOGIA"), QStringLiteral("EMERGENCIA"), QStringLiteral("ANTIBIOTICO"),
+                        QStringLiteral("OBSERVACAO"), QStringLiteral("SMS")};
+    for (const RotaKit& r : RotasKit()) colunas << QLatin1String(r.coluna);
+    db::Query q(&fatura, &t);
+    q.setSql(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PACOTE1 WHERE PACOTE = :PACOTE"));
+    q.setParam(QStringLiteral("PACOTE"), pacote);
+    q.open();
+    if (q.isEmpty()) return k;
+    k.existe = true;
+    k.nome = medRegrasTx(q, "NOME");
+    k.posologia = medRegrasTx(q, "POSOLOGIA");
+    k.emergencia = medRegrasTx(q, "EMERGENCIA");
+    k.antibiotico = medRegrasTx(q, "ANTIBIOTICO");
+    k.observacao = medRegrasTx(q, "OBSERVACAO");
+    k.sms = medRegrasTx(q, "SMS");
+    for (const RotaKit& r : RotasKit()) {
+        // Only an explicit "N" hides a route button; an empty flag keeps it.
+        const QString v = q.fieldByName(QLatin1String(r.coluna))->asString();
+        if (v.trimmed() == QLatin1String("S")) k.viasMarcadas << QString::fromUtf8(r.via);
+        if (v == QLatin1String("N")) k.botoesOcultos << QString::fromUtf8(r.botao);
+    }
+    return k;
+}
+
+QList<int> ProdutosDoKit(db::Database& fatura, db::Transaction& t, int pacote)
+{
+    QList<int> r;
+    db::Query q(&fatura, &t);
+    q.setSql(QStringLiteral("SELECT CODIGO FROM PACOTE2 WHERE PACOTE = :PACOTE AND CODIGO IS NOT NULL ORDER BY INDICE"));
+    q.setParam(QStringLiteral("PACOTE"), pacote);
+    q.open();
+    for (; !q.eof(); q.next()) r << q.field(0)->asInteger();
+    return r;
+}
+
+QString RecusaKit(const Kit& k, bool intercorrencia, const QString& antibioticoPrescInter, bool emergencia)
+{
+    const bool antibiotico = k.antibiotico == QLatin1String("S");
+    if (intercorrencia && antibiotico && antibioticoPrescInter.trimmed() == QLatin1String("N"))
+        return QString::fromUtf8(
+            "Não é possivel prescrever um antibiótico em uma prescrição de intercorrência,\r"
+            "favor adicionar a prescrição principal do dia do paciente");
+    if (emergencia && antibiotico && k.emergencia == QLatin1String("S"))
+        return QString::fromUtf8(
+            "Não é possivel prescrever este item em uma prescrição de emergência,\r"
+            "Bloqueio efetuado pela Farmácia no KIT de Produtos");
+    return QString();
+}
+
+QString TextoDiluente(const QString& descricao, int quantidade, const QString& nomeMaterial)
+{
+    const QString d = descricao.trimmed();
+    if (d.isEmpty()) return nomeMaterial.trimmed();
+    return quantidade < 2 ? d : QString::number(quantidade) + QLatin1Char(' ') + d;
+}
+
+QString DiluenteDoKit(db::Database& fatura, db::Transaction& t, int pacote)
+{
+    db::Query q(&fatura, &t);
+    q.setSql(QStringLiteral("SELECT FIRST 1 P.DESCRICAO, M.A_NOME, P.QUANTIDADE FROM PACOTE_DILUENTE P "
+                            "INNER JOIN MATMED M ON (M.CODIGOMM = P.CODIGO) WHERE P.PACOTE = :PACOTE ORDER BY P.INDICE"));
+    q.setParam(QStringLiteral("PACOTE"), pacote);
+    q.open();
+    if (q.isEmpty()) return QString();
+    return TextoDiluente(q.field(0)->asString(), q.field(2)->asInteger(), q.field(1)->asString());
+}
+
+QString LimpaNomeKit(const QString& nome)
+{
+    QString r = nome;
+    if (r.left(4).toUpper() == QLatin1String("KIT ")) r = r.mid(4);
+    if (r.left(7).toUpper() == QLatin1String("KIT DE ")) r = r.mid(7);
+    return r;
+}
+
+QString RecusaSaldo(db::Database& estoque, db::Transaction& t, const QList<int>& produtos)
+{
+    db::Query q(&estoque, &t);
+    q.setSql(QStringLiteral("SELECT P.A_NOME, SUM(S.SALDO) FROM PRODSTOK S INNER JOIN PRODUTOS P ON (P.NUMERO = S.PRODUTO) "
+                            "WHERE S.PRODUTO = :PRODUTO AND P.ATIVO = 'S' GROUP BY P.A_NOME"));
+    for (int produto : produtos) {
+        q.close();
+        q.setParam(QStringLiteral("PRODUTO"), produto);
+        q.open();
+        // A product without a stock row (or inactive) passes.
+        if (!q.isEmpty() && q.field(1)->asFloat() < 1)
+            return QStringLiteral("Produto %1 - %2 sem Saldo").arg(produto).arg(q.field(0)->asString().trimmed());
+    }
+    return QString();
+}
+
+QStringList AlergiasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote,
+                          int paciente)
+{
+    QStringList r;
+    const QSet<int> alergias = medRegrasAlergias(fatura, tf, paciente);
+    if (alergias.isEmpty()) return r;
+    for (int produto : ProdutosDoKit(fatura, tf, pacote))
+        for (const auto& s : medRegrasSubstancias(estoque, te, produto))
+            if (alergias.contains(s.first) && !r.contains(s.second)) r << s.second;
+    return r;
+}
+
+QString TextoAlergia(const QString& substancia) { return QString::fromUtf8("Atenção!\rPaciente alérgico a ") + substancia; }
+
+QString Marcas::estado() const
+{
+    QString r;
+    if (altaVigilancia) r += QLatin1Char('V');
+    if (alergia) r += QLatin1Char('A');
+    return r;
+}
+
+QStringList IconesDoItem(const QString& estado)
+{
+    QStringList r;
+    for (const char* marca : {"V", "A"})
+        if (estado.contains(QLatin1String(marca))) r << QLatin1String(marca);
+    return r;
+}
+
+Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente)
+{
+    Marcas m;
+    {
+        db::Query q(&fatura, &tf);
+        q.setSql(QStringLiteral("SELECT SMS FROM PACOTE1 WHERE PACOTE = :PACOTE"));
+        q.setParam(QStringLiteral("PACOTE"), pacote);
+        q.open();
+        if (!q.isEmpty()) m.sms = q.field(0)->asString().trimmed();
+    }
+    const QSet<int> alergias = medRegrasAlergias(fatura, tf, paciente);
+    db::Query alerta(&estoque, &te);
+    alerta.setSql(QStringLiteral("SELECT ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO = :PRODUTO"));
+    for (int produto : ProdutosDoKit(fatura, tf, pacote)) {
+        alerta.close();
+        alerta.setParam(QStringLiteral("PRODUTO"), produto);
+        alerta.open();
+        if (!alerta.isEmpty() && alerta.field(0)->asString().trimmed() == QLatin1String("S")) m.altaVigilancia = true;
+        if (!alergias.isEmpty())
+            for (const auto& s : medRegrasSubstancias(estoque, te, produto))
+                if (alergias.contains(s.first)) m.alergia = true;
+    }
+    return m;
+}
+
+QString RecusaNovoItem(const QDateTime& dataHoraPrescricao, const QDate& hoje)
+{
+    if (dataHoraPrescricao.isValid() && dataHoraPrescricao < QDateTime(hoje.addDays(-1), QTime(0, 0)))
+        return QString::fromUtf8("Impossivel adicionar item na Prescrição c/ data\ranterior a de hoje. Por favor realize\ruma cópia.");
+    return QString();
+}
+
+QString RecusaGravacaoItem(bool obrigatorioPos, bool obrigatorioVia, const QString& posologia, const QString& via)
+{
+    if (obrigatorioPos && posologia.trimmed().isEmpty())
+        return QString::fromUtf8("Obrigatório Posologia no Item de Medicação. Parametro:\"ObrigatorioPos\"");
+    if (obrigatorioVia && via.trimmed().isEmpty())
+        return QString::fromUtf8("Obrigatório Via no Item de Medicação. Parametro:\"ObrigatorioVia\"");
+    return QString();
+}
+
+int LinhaAtivaDoKit(db::Database& fatura, db::Transaction& t, int nota, int pacote, int exceto)
+{
+    db::Query q(&fatura, &t);
+    q.setSql(QStringLiteral("SELECT FIRST 1 SEQUENCIA FROM NOTAMED2 WHERE A_NOTAMED = :NOTA AND A_KITS = :PACOTE "
+                            "AND SEQUENCIA <> :EXCETO AND (SUSPENSO IS NULL OR SUSPENSO <> 'S') ORDER BY SEQUENCIA"));
+    q.setParam(QStringLiteral("NOTA"), nota);
+    q.setParam(QStringLiteral("PACOTE"), pacote);
+    q.setParam(QStringLiteral("EXCETO"), exceto);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0)->asInteger();
+}
+
+}  // namespace prescricao

@@ -1,0 +1,94 @@
+#pragma once
+// Rules of the medicine items of a prescription (NOTAMED2) that need no
+// window: the kit of the pharmacy's catalogue with its routes, diluent and
+// blocks, the stock and allergy checks of its products, the row's marks
+// (high alert, allergy) and the checks of a row before it is stored. Every
+// value typed or chosen by the user reaches the SQL as a parameter.
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace db {
+class Database;
+class Transaction;
+}
+
+namespace prescricao {
+
+// One route of the kit catalogue: its column, the text written into VIA when
+// it is the kit's only route, and the caption of its button.
+struct RotaKit {
+    const char* coluna;
+    const char* via;
+    const char* botao;
+};
+// The seventeen routes in the catalogue's order.
+const QList<RotaKit>& RotasKit();
+
+// A kit of the pharmacy's catalogue (PACOTE1) as choosing it needs it.
+struct Kit {
+    bool existe = false;
+    int pacote = 0;
+    QString nome, posologia, emergencia, antibiotico, observacao, sms;
+    QStringList viasMarcadas;   // VIA texts of the routes marked "S"
+    QStringList botoesOcultos;  // captions of the routes marked exactly "N"
+    // The VIA text when exactly one route is marked, else empty.
+    QString viaUnica() const { return viasMarcadas.size() == 1 ? viasMarcadas.first() : QString(); }
+};
+Kit LeKit(db::Database& fatura, db::Transaction& t, int pacote);
+// The stock products of a kit (PACOTE2.CODIGO), in the database's order.
+QList<int> ProdutosDoKit(db::Database& fatura, db::Transaction& t, int pacote);
+
+// The refusal of choosing `k`: an antibiotic on an intercurrence prescription
+// where ANTIBIOTICOPRESCINTER is "N", or a kit the pharmacy blocks in
+// emergency attendances. Empty when it may be chosen.
+QString RecusaKit(const Kit& k, bool intercorrencia, const QString& antibioticoPrescInter, bool emergencia);
+
+// The text the diluent column takes from the kit's first diluent row:
+// the description (with its quantity in front from 2 on), else the
+// material's name; empty when the kit has no diluent.
+QString DiluenteDoKit(db::Database& fatura, db::Transaction& t, int pacote);
+QString TextoDiluente(const QString& descricao, int quantidade, const QString& nomeMaterial);
+
+// The kit's name as the lookup writes it: a leading "KIT " (any case) goes,
+// then a leading "KIT DE " of what is left.
+QString LimpaNomeKit(const QString& nome);
+
+// "Produto <code> - <name> sem Saldo" for the first active product of the
+// list whose stock balance is below 1; empty when all may be dispensed.
+QString RecusaSaldo(db::Database& estoque, db::Transaction& t, const QList<int>& produtos);
+
+// The names of the substances of the kit's products that the patient is
+// allergic to (PACIENTEALERGIA.PRINCIPIO), once each, in the products' order.
+QStringList AlergiasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote,
+                          int paciente);
+// The warning shown for one of them.
+QString TextoAlergia(const QString& substancia);
+
+// The marks of a row: a product of the kit is high-alert, the patient is
+// allergic to a substance of it. Both may hold and both are shown.
+struct Marcas {
+    bool altaVigilancia = false;
+    bool alergia = false;
+    QString sms;
+    // "V", "A", "VA" or empty: the calculated ESTADO of the row.
+    QString estado() const;
+};
+// The badges a row's ESTADO draws, high alert first: both when both hold.
+QStringList IconesDoItem(const QString& estado);
+Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente);
+
+// A new row for a prescription dated before yesterday is refused with this
+// text (empty when it may be added); `hoje` is the workstation's date.
+QString RecusaNovoItem(const QDateTime& dataHoraPrescricao, const QDate& hoje);
+
+// The refusal of storing a row without posology or route where the
+// installation asks for them; empty when it may be stored.
+QString RecusaGravacaoItem(bool obrigatorioPos, bool obrigatorioVia, const QString& posologia, const QString& via);
+
+// The key of an active (not suspended) row of kit `pacote` in prescription
+// `nota`, other than `exceto`; 0 when there is none.
+int LinhaAtivaDoKit(db::Database& fatura, db::Transaction& t, int nota, int pacote, int exceto = 0);
+
+}  // namespace prescricao

@@ -1,0 +1,395 @@
+// The medicine items' rules on a main and a stock database: a kit's routes
+// and diluent, the blocks and refusals with their texts, the stock check,
+// the patient's allergies by substance and the row's marks.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtGui/QColor>
+#include <QtCore/QItemSelectionModel>
+#include <QtGui/QImage>
+#include <QtWidgets/QLabel>
+#include <functional>
+#include <QtWidgets/QPlainTextEdit>
+#include <memory>
+
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
+#include "data/Sessao.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "physician_record/PaginaAlergias.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
+#include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/Justificativa.h"
+#include "prescription/MedicacaoRegras.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// Kits: 45 "KIT DIPIRONA" (only route sub-cutaneous, oral explicitly "N",
+// products 100 and 101, two diluents), 46 two routes, no diluent, 47 a
+// diluent without description. Stock: 100 dipyrone (substance 1, balance 0),
+// 101 potassium chloride (substance 2, high alert, no stock row). MARIA
+// (patient 1) is allergic to substance 1.
+class Medicacao : public AtendimentoFixture {
+protected:
+    QString outrosBancos() const override { return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n"); }
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (900, 'AGUA DESTILADA 10ML')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME, SUBCUTANEA, ORAL, IV, ANTIBIOTICO, EMERGENCIA, SMS) "
+                "VALUES (45, 'KIT DIPIRONA', 'S', 'N', NULL, 'S', 'S', 'S')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME, ORAL, IV) VALUES (46, 'CEFALEXINA', 'S', 'S')");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (47, 'SORO')");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO) VALUES (1, 45, 100)");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO) VALUES (2, 45, 101)");
+        executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (2, 45, 900, 'AMPOLAS AD', 1)");
+        executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (1, 45, 900, 'AGUA 10ML', 2)");
+        executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO, QUANTIDADE) VALUES (3, 47, 900, '  ', 3)");
+        executa("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, PRINCIPIO) VALUES (1, 1, 1)");
+        executa("SET GENERATOR GEN_PACIENTEALERGIA TO 1");
+        estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, ALTAVIGILANCIA) VALUES (100, 'DIPIRONA 500MG', 'S', 'N')");
+        estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, ALTAVIGILANCIA) VALUES (101, 'CLORETO DE POTASSIO 19,1%', 'S', 'S')");
+        estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (100, 1, 0.5)");
+        estoque("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (1, 'DIPIRONA SODICA')");
+        estoque("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (2, 'CLORETO DE POTASSIO')");
+        estoque("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) VALUES (1, 100, 1)");
+        estoque("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) VALUES (2, 101, 2)");
+    }
+    void estoque(const char* sql)
+    {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(QString::fromUtf8(sql));
+        q.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    }
+    db::Database& fatura() { return *sgbd->Fatura; }
+    db::Transaction& tf() { return *sgbd->TransFatura; }
+};
+
+TEST_F(Medicacao, KitGivesItsOnlyRouteItsHiddenButtonsAndItsFirstDiluent)
+{
+    const prescricao::Kit k = prescricao::LeKit(fatura(), tf(), 45);
+    ASSERT_TRUE(k.existe);
+    // The VIA text, not the button's caption "Sub-Cutânea".
+    EXPECT_EQ(s(k.viaUnica()), "Sub-cutânea");
+    // Only an explicit "N" hides a button; the empty IV keeps its own.
+    EXPECT_EQ(k.botoesOcultos, QStringList{QStringLiteral("Oral")});
+    EXPECT_EQ(s(prescricao::LeKit(fatura(), tf(), 46).viaUnica()), "");
+    EXPECT_FALSE(prescricao::LeKit(fatura(), tf(), 99).existe);
+
+    EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 45)), "2 AGUA 10ML");
+    EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 46)), "");
+    EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 47)), "AGUA DESTILADA 10ML");
+    EXPECT_EQ(s(prescricao::TextoDiluente(QStringLiteral("AMPOLA"), 1, QStringLiteral("X"))), "AMPOLA");
+}
+
+TEST(MedicacaoTextos, KitNameLosesOneLeadingKit)
+{
+    const struct {
+        const char *nome, *esperado;
+    } casos[] = {{"KIT DE DIPIRONA", "DE DIPIRONA"}, {"kit soro", "soro"}, {"KITDIP", "KITDIP"}, {"KIT KIT DE X", "X"}, {"DIPIRONA", "DIPIRONA"}};
+    for (const auto& c : casos) EXPECT_EQ(s(prescricao::LimpaNomeKit(QString::fromUtf8(c.nome))), c.esperado) << c.nome;
+}
+
+TEST(MedicacaoTextos, RefusalsOfKitRowAndDay)
+{
+    prescricao::Kit antibiotico;
+    antibiotico.antibiotico = QStringLiteral("S");
+    antibiotico.emergencia = QStringLiteral("S");
+    const std::string intercorrencia =
+        "Não é possivel prescrever um antibiótico em uma prescrição de intercorrência,\rfavor adicionar a prescrição principal do dia do paciente";
+    const std::string emergencia =
+        "Não é possivel prescrever este item em uma prescrição de emergência,\rBloqueio efetuado pela Farmácia no KIT de Produtos";
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, true, QStringLiteral("N"), false)), intercorrencia);
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, true, QStringLiteral("S"), false)), "");
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, false, QStringLiteral("N"), true)), emergencia);
+    antibiotico.emergencia.clear();
+    EXPECT_EQ(s(prescricao::RecusaKit(antibiotico, false, QStringLiteral("N"), true)), "");
+
+    const QString pos = QStringLiteral("8/8 h"), via = QStringLiteral("Oral");
+    EXPECT_EQ(s(prescricao::RecusaGravacaoItem(true, true, QStringLiteral(" "), via)),
+              "Obrigatório Posologia no Item de Medicação. Parametro:\"ObrigatorioPos\"");
+    EXPECT_EQ(s(prescricao::RecusaGravacaoItem(true, true, pos, QString())), "Obrigatório Via no Item de Medicação. Parametro:\"ObrigatorioVia\"");
+    EXPECT_EQ(s(prescricao::RecusaGravacaoItem(false, false, QString(), QString())), "");
+
+    const QDate hoje(2026, 3, 10);
+    EXPECT_EQ(s(prescricao::RecusaNovoItem(QDateTime(QDate(2026, 3, 9), QTime(0, 0)), hoje)), "");
+    EXPECT_EQ(s(prescricao::RecusaNovoItem(QDateTime(QDate(2026, 3, 8), QTime(23, 59)), hoje)),
+              "Impossivel adicionar item na Prescrição c/ data\ranterior a de hoje. Por favor realize\ruma cópia.");
+}
+
+TEST_F(Medicacao, StockAllergiesAndMarksOfAKit)
+{
+    // 0.5 is below one unit; 101 has no stock row and passes.
+    EXPECT_EQ(s(prescricao::RecusaSaldo(*sgbd->Almoxa, *sgbd->TransAlmoxa, {101, 100})), "Produto 100 - DIPIRONA 500MG sem Saldo");
+    EXPECT_EQ(s(prescricao::RecusaSaldo(*sgbd->Almoxa, *sgbd->TransAlmoxa, {101})), "");
+
+    EXPECT_EQ(prescricao::AlergiasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 1),
+              QStringList{QStringLiteral("DIPIRONA SODICA")});
+    EXPECT_TRUE(prescricao::AlergiasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 2).isEmpty());
+    EXPECT_EQ(s(prescricao::TextoAlergia(QStringLiteral("DIPIRONA SODICA"))), "Atenção!\rPaciente alérgico a DIPIRONA SODICA");
+
+    // The allergic product comes first and the high-alert one after it:
+    // both marks stay.
+    const prescricao::Marcas m = prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 1);
+    EXPECT_TRUE(m.alergia);
+    EXPECT_TRUE(m.altaVigilancia);
+    EXPECT_EQ(s(m.estado()), "VA");
+    EXPECT_EQ(s(m.sms), "S");
+    EXPECT_EQ(s(prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 2).estado()), "V");
+    EXPECT_EQ(s(prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 46, 1).estado()), "");
+}
+
+TEST_F(Medicacao, ActiveRowOfAKitIgnoresSuspendedOnesAndItself)
+{
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, SUSPENSO) VALUES (700, 1, 45, 'S')");
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 45), 0);
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (700, 2, 45)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (701, 3, 46)");
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 45), 2);
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 45, 2), 0);
+    EXPECT_EQ(prescricao::LinhaAtivaDoKit(fatura(), tf(), 700, 46), 0);
+}
+
+// The physician 7 prescribes on today's prescription 700 of the inpatient
+// attendance 2 of MARIA through the window.
+class MedicacaoJanela : public Medicacao {
+protected:
+    void SetUp() override
+    {
+        Medicacao::SetUp();
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição', 'S', 'S', 'S')");
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+                "EMPRESA) VALUES (2, 3, 1, 10, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
+        executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO, HORAINICIO, INTERCORRENCIA) "
+                "VALUES (700, 2, CURRENT_TIMESTAMP, 1, 7, 7, 10, 'N')");
+        executa("SET GENERATOR GEN_NOTAMED2 TO 40");
+        parametro("ObgProrrogacao", "N");
+        Sessao().UsuarioEmUso = QStringLiteral("7");
+        logaUsuario(7);
+        CarregaAcessos(7);
+        mensagens = std::make_unique<ScriptedMessages>();
+        janela = std::make_unique<TCad_PrescricaoMed>();
+        janela->AbrePrescricao(700);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        mensagens.reset();
+        Sessao() = TSessao();
+        Medicacao::TearDown();
+    }
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<TCad_PrescricaoMed> janela;
+};
+
+TEST_F(MedicacaoJanela, KitChosenWarnsTheAllergyAndIsStoredWithTheGeneratorsKeyThenMergedOnceMore)
+{
+    const QString alergia = QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA");
+    db::DataSet* itens = janela->NotaMed2;
+    ASSERT_TRUE(itens->active());
+    itens->append();
+    mensagens->expect(ui::MsgKind::Error, alergia);
+    janela->EscolheKit(45);
+    itens->post();
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT SEQUENCIA || '|' || A_NOTAMED || '|' || A_KITS || '|' || MEDICAMENT || '|' || DESCRICAO || '|' || "
+                                          "DILUENTE || '|' || VIA || '|' || QUANTIDADE || '|' || SENECESSARIO || '|' || ORDEM || '|' || USER1 "
+                                          "FROM NOTAMED2"))
+                  .toString(),
+              QString::fromUtf8("41|700|45|DIPIRONA|DIPIRONA|2 AGUA 10ML|Sub-cutânea|1|N|99|7"));
+
+    // The same kit again, where the installation merges it: one row with both quantities.
+    parametro("DuplicarKitPrescricao", "S");
+    itens->append();
+    mensagens->expect(ui::MsgKind::Error, alergia);
+    janela->EscolheKit(45);
+    itens->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(3);
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("Item de Mat/Med DIPIRONA já está na conta? (Parametro:DuplicarKitPrescricao)"),
+                      ui::Answer::Yes);
+    EXPECT_THROW(itens->post(), db::Abort);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) || '|' || MAX(QUANTIDADE) FROM NOTAMED2")).toString(), QStringLiteral("1|4"));
+}
+
+TEST_F(MedicacaoJanela, RowWithoutPosologyOrRouteRefusedWhereTheInstallationAsks)
+{
+    parametro("ObrigatorioPos", "S");
+    db::DataSet* itens = janela->NotaMed2;
+    itens->append();
+    itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("CHA DE CAMOMILA"));
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Obrigatório Posologia no Item de Medicação. Parametro:\"ObrigatorioPos\""));
+    EXPECT_THROW(itens->post(), db::Abort);
+    EXPECT_EQ(itens->state(), db::State::Insert);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 0);
+}
+
+TEST_F(MedicacaoJanela, AllergyTypedInThePatientsListCountsForTheNextKit)
+{
+    TPaginaAlergias* pagina = janela->Alergias;
+    ASSERT_TRUE(pagina->Alergias->active());
+    ASSERT_EQ(pagina->Alergias->recordCount(), 1);
+    EXPECT_EQ(s(pagina->Alergias->fieldByName(QStringLiteral("NOMEPRINCIPIO"))->asString().trimmed()), "DIPIRONA SODICA");
+    pagina->Alergias->append();
+    pagina->poeSubstancia(2);
+    // Not yet saved: choosing a kit stores it first.
+    janela->NotaMed2->append();
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a CLORETO DE POTASSIO"));
+    janela->EscolheKit(45);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PACIENTEALERGIA WHERE CODIGOPAC = 1 AND PRINCIPIO = 2")).toInt(), 1);
+}
+
+// Three medicines on prescription 700; every fresh login is counted and
+// keeps the user; the justification dialog is answered by `resposta`.
+class Suspensao : public MedicacaoJanela {
+protected:
+    void SetUp() override
+    {
+        MedicacaoJanela::SetUp();
+        for (int i : {41, 42, 43})
+            executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, DESCRICAO, POSOLOGIA) "
+                    "VALUES (700, :P0, :P0, 46, 'CEFALEXINA ' || :P0, 'CEFALEXINA', '8/8 h')",
+                    {i});
+        Sessao().Reautentica = [this] { return ++logins, true; };
+        janela->mostraJustificativa = [this](TJustificativa& j) {
+            vistos << j.Panel2->text() + QLatin1Char('|') + j.Memo1->toPlainText();
+            if (!resposta.isNull()) j.Memo1->setPlainText(resposta);
+            return true;
+        };
+        janela->AbrePrescricao(700);
+    }
+    QString linha(int sequencia)
+    {
+        return valorGravado(QStringLiteral("SELECT COALESCE(SUSPENSO, '-') || '|' || COALESCE(SUSPENSO_JUSTIF, '') || '|' || "
+                                           "COALESCE(SUSPENSO_USER, 0) || '|' || IIF(SUSPENSO_DATA >= CURRENT_DATE, 'hoje', '-') "
+                                           "FROM NOTAMED2 WHERE SEQUENCIA = %1")
+                                .arg(sequencia))
+            .toString()
+            .trimmed();
+    }
+    int logins = 0;
+    QString resposta;
+    QStringList vistos;
+};
+
+TEST_F(Suspensao, OneRowWithJustificationAndFreshLoginBlankRefused)
+{
+    janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {42});
+    resposta = QStringLiteral("  ");
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("Medicação não foi Suspensa por falta de Justificativa!"));
+    janela->Suspender1Click();
+    EXPECT_EQ(s(linha(42)), "-||0|-");
+    EXPECT_EQ(logins, 0);
+
+    resposta = QStringLiteral("REACAO CUTANEA");
+    janela->Suspender1Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(linha(42)), "S|REACAO CUTANEA|7|hoje");
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(s(vistos.last()), "CEFALEXINA 42, 8/8 h|");
+    EXPECT_EQ(s(linha(41)), "-||0|-");
+
+    // Where the installation does without it, no login is asked.
+    parametro("SenhaNaPrescricao", "N");
+    janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {43});
+    janela->Suspender1Click();
+    EXPECT_EQ(s(linha(43)), "S|REACAO CUTANEA|7|hoje");
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(Suspensao, AllRowsOfferTheFirstJustificationAgainAndACancelledLoginStops)
+{
+    executa("UPDATE NOTAMED2 SET SUSPENSO = 'S', SUSPENSO_JUSTIF = 'ANTES' WHERE SEQUENCIA = 42");
+    janela->AbrePrescricao(700);
+    mensagens->expect(ui::MsgKind::Confirmation, QString::fromUtf8("Suspender todos os itens da Prescrição?"), ui::Answer::Yes);
+    resposta = QStringLiteral("ALTA HOSPITALAR");
+    janela->mostraJustificativa = [this](TJustificativa& j) {
+        vistos << j.Memo1->toPlainText();
+        if (vistos.size() == 1) j.Memo1->setPlainText(resposta);
+        return true;
+    };
+    janela->SpeedButton31Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(vistos, (QStringList{QString(), QStringLiteral("ALTA HOSPITALAR")}));
+    EXPECT_EQ(s(linha(41)), "S|ALTA HOSPITALAR|7|hoje");
+    EXPECT_EQ(s(linha(42)), "S|ANTES|0|-");
+    EXPECT_EQ(s(linha(43)), "S|ALTA HOSPITALAR|7|hoje");
+    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(s(janela->perguntarepetida), "S");
+
+    // A cancelled login leaves the row active and stops the run.
+    executa("UPDATE NOTAMED2 SET SUSPENSO = NULL");
+    janela->AbrePrescricao(700);
+    Sessao().Reautentica = [] { return false; };
+    mensagens->expect(ui::MsgKind::Confirmation, QString::fromUtf8("Suspender todos os itens da Prescrição?"), ui::Answer::Yes);
+    janela->SpeedButton31Click();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE SUSPENSO = 'S'")).toInt(), 0);
+    EXPECT_EQ(vistos.size(), 3);
+}
+
+TEST_F(MedicacaoJanela, RowsShowBothMarksAndSuspendedOnesInRed)
+{
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, DESCRICAO, SUSPENSO) VALUES (700, 1, 45, 'DIPIRONA', 'S')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, DESCRICAO) VALUES (700, 2, 46, 'CEFALEXINA')");
+    janela->AbrePrescricao(700);
+    auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid2"));
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(s(grade->valueAt(0, QStringLiteral("ESTADO")).toString()), "VA");
+    EXPECT_EQ(s(grade->valueAt(0, QStringLiteral("SMS")).toString()), "S");
+    EXPECT_EQ(s(grade->valueAt(1, QStringLiteral("ESTADO")).toString()), "");
+    EXPECT_EQ(prescricao::IconesDoItem(QStringLiteral("VA")), (QStringList{QStringLiteral("V"), QStringLiteral("A")}));
+    EXPECT_EQ(prescricao::IconesDoItem(QStringLiteral("A")), QStringList{QStringLiteral("A")});
+    // The suspended row's text is drawn in red, the active one's not; the
+    // first row carries both badges.
+    grade->resize(1200, 300);
+    grade->show();
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    grade->selectionModel()->clear();
+    const QImage imagem = grade->viewport()->grab().toImage();
+    const auto conta = [&](int linha, int coluna, const std::function<bool(const QColor&)>& cor) {
+        int n = 0;
+        const QRect r = grade->visualRect(grade->model()->index(linha, coluna));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (cor(imagem.pixelColor(QPoint(x, y) * imagem.devicePixelRatio()))) ++n;
+        return n;
+    };
+    const auto vermelho = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    const auto laranja = [](const QColor& c) { return c.rgb() == QColor(230, 140, 0).rgb(); };
+    EXPECT_GT(conta(0, 3, vermelho), 0);
+    EXPECT_EQ(conta(1, 3, vermelho), 0);
+    EXPECT_GT(conta(0, 0, vermelho), 0);
+    EXPECT_GT(conta(0, 0, laranja), 0);
+    EXPECT_EQ(conta(1, 0, laranja), 0);
+}
+
+TEST_F(Suspensao, FieldChecksOfSuspendedAndIfNeeded)
+{
+    janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {41});
+    janela->NotaMed2->edit();
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("Valor Inválido valor informado deve ser \"S\" para Suspender Medicação!"));
+    EXPECT_THROW(janela->NotaMed2->fieldByName(QStringLiteral("SUSPENSO"))->setValue(QStringLiteral("X")), db::Abort);
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("O campo só pode ser preenchido com S ou N!"));
+    EXPECT_THROW(janela->NotaMed2->fieldByName(QStringLiteral("SENECESSARIO"))->setValue(QStringLiteral("T")), db::Abort);
+    janela->NotaMed2->fieldByName(QStringLiteral("SENECESSARIO"))->setValue(QStringLiteral("S"));
+    mensagens->verifyDone();
+}
+
+}  // namespace
