@@ -25,6 +25,7 @@
 #include "data/DadosInternacao.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
+#include "data/OcupacaoLeito.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
@@ -999,8 +1000,11 @@ void TGravaCPS::ocupaLeito()
                     {{QStringLiteral("CODIGOINT"), codigo}})
              .isEmpty())
         return;
-    // The first period and the bed's occupant are stored together.
+    // The first period and the bed's occupant are stored together. The bed
+    // is taken first, under the lock of its row: one who took it since it
+    // was typed is named and the save stores nothing.
     gravaJuntos([&] {
+        leitos::ocupaOuRecusa(SGBD()->TransFatura, leito, codigo);
         gravaExecuta(QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA, LEITO, CODIGO) "
                                     "VALUES (:CODIGOINT, :DATA, :HORA, :A_ALA, :LEITO, :CODIGO)"),
                      {{QStringLiteral("CODIGOINT"), codigo},
@@ -1009,8 +1013,6 @@ void TGravaCPS::ocupaLeito()
                       {QStringLiteral("A_ALA"), regra::inteiro(c, "A_ALA")},
                       {QStringLiteral("LEITO"), leito},
                       {QStringLiteral("CODIGO"), gravaUsuario(d)}});
-        gravaExecuta(QStringLiteral("UPDATE LEITOS SET CODIGOINT = :CODIGOINT WHERE LEITO = :LEITO"),
-                     {{QStringLiteral("CODIGOINT"), codigo}, {QStringLiteral("LEITO"), leito}});
     });
     gravaReabreInter4(d);
     if (DadosInternacao()->Leitos->active()) DadosInternacao()->Leitos->refresh();
@@ -1047,8 +1049,9 @@ void TGravaCPS::periodosAlterados()
                                               {{QStringLiteral("CODIGOINT"), codigo}});
         if (!ultimo.isEmpty() && !ultimo.value(QStringLiteral("DATAFIM")).isNull()) {
             gravaJuntos([&] {
-                gravaExecuta(QStringLiteral("UPDATE LEITOS SET CODIGOINT = :CODIGOINT WHERE LEITO = :LEITO"),
-                             {{QStringLiteral("CODIGOINT"), codigo}, {QStringLiteral("LEITO"), ultimo.value(QStringLiteral("LEITO"))}});
+                // A discharge undone takes its bed back only when nobody took
+                // it meanwhile; the window has said so and asks for a move.
+                leitos::ocupa(SGBD()->TransFatura, ultimo.value(QStringLiteral("LEITO")).toInt(), codigo);
                 gravaExecuta(QStringLiteral("UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL WHERE INTER4NO = :INTER4NO"),
                              {{QStringLiteral("INTER4NO"), ultimo.value(QStringLiteral("INTER4NO"))}});
             });
@@ -1068,7 +1071,8 @@ void TGravaCPS::periodosAlterados()
         const QDateTime horaSaida = regra::data(c, "HORASAIDA");
         gravaJuntos([&] {
             for (const auto& [numero, leito] : periodos) {
-                gravaExecuta(QStringLiteral("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = :LEITO"), {{QStringLiteral("LEITO"), leito}});
+                // A bed someone else holds by now stays theirs.
+                leitos::libera(SGBD()->TransFatura, leito.toInt(), codigo);
                 gravaExecuta(QStringLiteral("UPDATE INTER4 SET DATAFIM = :DATAFIM, HORAFIM = :HORAFIM WHERE INTER4NO = :INTER4NO"),
                              {{QStringLiteral("DATAFIM"), saida},
                               {QStringLiteral("HORAFIM"), horaSaida.isValid() ? QVariant(horaSaida.time()) : QVariant()},

@@ -98,7 +98,7 @@ const DefConsulta consultas[] = {
      "DESC"},
     {&TDadosTabelas::Servicos, "Servicos", Banco::Principal, nullptr,
      "select * from servicos\n"
-     "WHERE CODIGOSERV =  ( SELECT GEN_ID( GEN_SERVICO, 0 ) FROM RDB$DATABASE )\n"
+     "WHERE CODIGOSERV = ( SELECT MAX( CODIGOSERV ) FROM SERVICOS )\n"
      "ORDER BY A_CODAMB\n"
      "ASC"},
     {&TDadosConvenios::Convenio, "Convenio", Banco::Principal, nullptr,
@@ -385,8 +385,7 @@ const DefEdicao edicoes[] = {
      "CODIGO A_CODIGO1 A_NOMEGRUPO"},
     {&TDadosProfissionais::Medicos, "Medicos", Banco::Principal, nullptr,
      "SELECT * FROM MEDICOS\n"
-     "WHERE A_MEDICOS = ( SELECT MAX( A_MEDICOS ) FROM MEDICOS WHERE A_MEDICOS <= ( SELECT GEN_ID( GEN_MEDICOS, 0 "
-     ") FROM RDB$DATABASE ) )\n"
+     "WHERE A_MEDICOS = ( SELECT MAX( A_MEDICOS ) FROM MEDICOS )\n"
      "ORDER BY A_MEDICOS\n"
      "ASC",
      "MEDICOS", "A_MEDICOS", "GEN_MEDICOS", Chave::Servidor, nullptr, "IMDR",
@@ -710,7 +709,7 @@ const DefEdicao edicoes[] = {
      "FROM CPS1 Cps1\n"
      "INNER JOIN PACIENTE Paciente ON (Cps1.CODIGOPAC=Paciente.CODIGOPAC)\n"
      "INNER JOIN MEDICOS Medicos ON (Cps1.MEDRESP=Medicos.A_MEDICOS)\n"
-     "WHERE CPS1.CODIGOCPS=(SELECT GEN_ID(GEN_CPS1,0) FROM RDB$DATABASE)\n"
+     "WHERE CPS1.CODIGOCPS=(SELECT MAX(CODIGOCPS) FROM CPS1)\n"
      "",
      "CPS1", "CODIGOCPS", "GEN_CPS1", Chave::Servidor, "CPS1", "IMDR",
      "CODIGOCPS CODIGOPAC CODIGOPAC1 CONVENIO PLANO CODIGOPLA MEDRESP EMPRESA MARCACAO SOLICITAINTER "
@@ -1054,7 +1053,7 @@ const DefEdicao edicoes[] = {
      "PROFISSIONAL FRASE"},
     {&TDadosPacientes::Paciente, "Paciente", Banco::Principal, &TDadosInternacao::DataSource1,
      "select first 1 * from PACIENTE\n"
-     "WHERE CODIGOPAC = (SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE)\n"
+     "WHERE CODIGOPAC = (SELECT MAX(CODIGOPAC) FROM PACIENTE)\n"
      "ORDER BY CODIGOPAC\n"
      "DESC",
      "PACIENTE", "CODIGOPAC", "GEN_CODIGOPAC", Chave::Servidor, nullptr, "IMDR",
@@ -1489,6 +1488,12 @@ void TDados::criaDataSets()
         if (c.mestre) (a.*c.membro)->setMasterSource(a.*c.mestre);
     for (const DefEdicao& e : edicoes)
         if (e.mestre) (a.*e.membro)->setMasterSource(a.*e.mestre);
+
+    // Datasets that show one row stand, after an insert, on the row they
+    // made: the line their callers rewrite to move them finds it by its key.
+    // (The patient's is set with its rules: the line FixaPaciente binds.)
+    a.Medicos->insertedRowLine = {1, QStringLiteral("WHERE A_MEDICOS = :INSERIDO_A_MEDICOS"), QStringLiteral("INSERIDO_A_MEDICOS")};
+    a.CPS1->insertedRowLine = {4, QStringLiteral("WHERE CPS1.CODIGOCPS = :INSERIDO_CODIGOCPS"), QStringLiteral("INSERIDO_CODIGOCPS")};
 
     // Declared by the design and never computed.
     areas->TISS16->addCalculatedField(QStringLiteral("INDICE"), db::FieldType::String, 1);

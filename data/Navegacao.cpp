@@ -30,10 +30,14 @@ qint64 chaveNumerica(const QString& texto)
 
 QString chave(const QString& texto) { return QString::number(chaveNumerica(texto)); }
 
-QString geradorAtual(const QString& gerador)
+// The newest row is the highest key saved. The generator's current value is
+// not read for it: other stations draw from it too, and a value drawn by an
+// insert not yet stored (or undone) finds no row. The generator's name is
+// still checked, as the callers give it with the table.
+QString ultimaChave(const QString& c, const QString& t, const QString& gerador)
 {
     db::checkGeneratorName(gerador);
-    return QStringLiteral("( SELECT GEN_ID( ") + gerador + QStringLiteral(", 0 ) FROM RDB$DATABASE )");
+    return QStringLiteral("( SELECT MAX( ") + c + QStringLiteral(" ) FROM ") + t + QStringLiteral(" )");
 }
 
 }  // namespace
@@ -70,18 +74,14 @@ QString SQLProximoRegistro(const QString& c, const QString& t, const QString& k)
            QStringLiteral(" WHERE ") + c + QStringLiteral(" > ") + chave(k) + QStringLiteral(")");
 }
 
-QString SQLUltimoGerado(const QString& c, const QString& /*t*/, const QString& g)
+QString SQLUltimoGerado(const QString& c, const QString& t, const QString& g)
 {
-    return QStringLiteral("WHERE ") + c + QStringLiteral(" = ") + geradorAtual(g);
+    return QStringLiteral("WHERE ") + c + QStringLiteral(" = ") + ultimaChave(c, t, g);
 }
 
-QString SQLUltimoExistente(const QString& c, const QString& t, const QString& g)
-{
-    return QStringLiteral("WHERE ") + c + QStringLiteral(" = ( SELECT MAX( ") + c + QStringLiteral(" ) FROM ") + t +
-           QStringLiteral(" WHERE ") + c + QStringLiteral(" <= ") + geradorAtual(g) + QStringLiteral(" )");
-}
+QString SQLUltimoExistente(const QString& c, const QString& t, const QString& g) { return SQLUltimoGerado(c, t, g); }
 
-QString SQLUltimoRegistro(const QString& c, const QString& t, const QString& g, int janela, db::Database* banco,
+QString SQLUltimoRegistro(const QString& c, const QString& t, const QString& g, int /*janela*/, db::Database* banco,
                           db::Transaction* trans)
 {
     db::Query q;
@@ -94,10 +94,7 @@ QString SQLUltimoRegistro(const QString& c, const QString& t, const QString& g, 
         q.setDatabase(s->Fatura);
         q.setTransaction(trans ? trans : s->TransFatura);
     }
-    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 ") + c + QStringLiteral(" FROM ") + t,
-                         QStringLiteral("WHERE ( ( ") + c + QStringLiteral(" > ") + geradorAtual(g) + QStringLiteral(" - ") +
-                             QString::number(janela) + QStringLiteral(" ) ) AND ( ") + c + QStringLiteral(" <= ") +
-                             geradorAtual(g) + QStringLiteral(" ) ORDER BY ") + c + QStringLiteral(" DESC")});
+    q.setSql(QStringLiteral("SELECT ") + ultimaChave(c, t, g) + QStringLiteral(" FROM RDB$DATABASE"));
     q.open();
     const QString achada = q.isEmpty() || q.field(0)->isNull() ? QStringLiteral("0")
                                                                 : QString::number(q.field(0)->asLargeInt());

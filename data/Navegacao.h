@@ -23,11 +23,13 @@ QString SQLRegistroAnteriorSimples(const QString& coluna, const QString& tabela,
 // The row of key - 1.
 QString SQLCodigoAnterior(const QString& coluna, const QString& tabela, const QString& chave);
 QString SQLProximoRegistro(const QString& coluna, const QString& tabela, const QString& chave);
+// The row of the highest key saved (the generator named with the table is
+// checked but not read: its value is as much other stations' as this one's).
 QString SQLUltimoGerado(const QString& coluna, const QString& tabela, const QString& gerador);
 QString SQLUltimoExistente(const QString& coluna, const QString& tabela, const QString& gerador);
-// Looks up the highest existing key within `janela` below the generator's
-// value (main database when `banco` is null) and returns the WHERE line of
-// it, or of key 0 when there is none.
+// Looks up the highest key saved (main database when `banco` is null) and
+// returns the WHERE line of it, or of key 0 when there is none. `janela` is
+// no longer used.
 QString SQLUltimoRegistro(const QString& coluna, const QString& tabela, const QString& gerador, int janela,
                           db::Database* banco, db::Transaction* trans);
 

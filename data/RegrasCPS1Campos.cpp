@@ -13,6 +13,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
 #include "data/DadosUsuarios.h"
+#include "data/OcupacaoLeito.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -510,14 +511,10 @@ void TRegrasCPS1Campos::CPS1A_LEITOValidate(db::Field& f)
 void TRegrasCPS1Campos::gravaLeitos()
 {
     if (m_leitos.empty()) return;
-    const std::vector<std::pair<int, int>> leitos = std::exchange(m_leitos, {});
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QStringLiteral("UPDATE LEITOS SET CODIGOINT = :CODIGOINT"), QStringLiteral("WHERE LEITO = :LEITO")});
-    for (const auto& [leito, ocupante] : leitos) {
-        q.setParam(QStringLiteral("CODIGOINT"), ocupante);
-        q.setParam(QStringLiteral("LEITO"), leito);
-        q.execSQL();
-    }
+    const std::vector<std::pair<int, int>> pendentes = std::exchange(m_leitos, {});
+    // A correction never takes a bed from an open attendance that holds it:
+    // it fills a bed left free or named after an attendance no longer open.
+    for (const auto& [leito, ocupante] : pendentes) leitos::ocupa(SGBD()->TransFatura, leito, ocupante);
     SGBD()->TransFatura->commitRetaining();
     if (DadosInternacao()->Leitos->active()) {
         DadosInternacao()->Leitos->close();

@@ -145,6 +145,17 @@ TRegrasPaciente::TRegrasPaciente(TDados& dados) : QObject(&dados), d(dados) {}
 
 int TRegrasPaciente::usuario() const { return regrascadastro::usuarioLogado(d); }
 
+namespace {
+
+// The patient dataset's line that stands it on one patient, bound.
+const QString& regrasPacienteLinhaFixa()
+{
+    static const QString linha = QStringLiteral("WHERE Paciente.CODIGOPAC = :FIXA_CODIGOPAC");
+    return linha;
+}
+
+}  // namespace
+
 void TDados::FixaPaciente(const QString& codigopac)
 {
     if (DadosPacientes()->Paciente->active() && !DadosPacientes()->Paciente->isEmpty() && pacCodigo(DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value()) == codigopac)
@@ -153,7 +164,7 @@ void TDados::FixaPaciente(const QString& codigopac)
     const qlonglong codigo = codigopac.trimmed().toLongLong(&ok);
     if (DadosPacientes()->Paciente->active()) DadosPacientes()->Paciente->close();
     // The code is bound: the text stays the same from patient to patient.
-    DadosPacientes()->Paciente->setSqlLine(1, QStringLiteral("WHERE Paciente.CODIGOPAC = :FIXA_CODIGOPAC"));
+    DadosPacientes()->Paciente->setSqlLine(1, regrasPacienteLinhaFixa());
     DadosPacientes()->Paciente->setParam(QStringLiteral("FIXA_CODIGOPAC"), ok ? codigo : 0);
     DadosPacientes()->Paciente->open();
 }
@@ -175,6 +186,10 @@ bool TDados::TudoCertoPaciente(int w_CodigoPac, int, bool, const QString&)
 void TRegrasPaciente::instala()
 {
     db::DataSet* p = DadosPacientes()->Paciente;
+    // After an insert the dataset is fixed on the new patient, as
+    // FixaPaciente would fix it: every reopen that follows (its own after
+    // the post, its master's) reads that patient, not another station's.
+    p->insertedRowLine = {1, regrasPacienteLinhaFixa(), QStringLiteral("FIXA_CODIGOPAC")};
     p->afterInsert = [this](db::DataSet& ds) { PacienteAfterInsert(ds); };
     p->afterEdit = [this](db::DataSet& ds) { PacienteAfterEdit(ds); };
     p->beforePost = [this](db::DataSet& ds) { PacienteBeforePost(ds); };

@@ -38,6 +38,7 @@
 #include "data/DadosProfissionais.h"
 #include "data/DadosTabelas.h"
 #include "data/DadosUsuarios.h"
+#include "data/Navegacao.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/Predefinicoes.h"
 #include "platform/ui/DialogoProprio.h"
@@ -1050,7 +1051,7 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
             w_Arquivos->setText(QStringLiteral("Paciente"));
             // Its first opening reads only the most recently created patient.
             DadosPacientes()->Paciente->setSqlLine(
-                1, QStringLiteral("WHERE PACIENTE.CODIGOPAC=(SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE )"));
+                1, SQLUltimoGerado(QStringLiteral("CODIGOPAC"), QStringLiteral("PACIENTE"), QStringLiteral("GEN_CODIGOPAC")));
         }
         abre(DadosConvenios()->Convenio, QStringLiteral("Convênio"), true);
         abre(DadosProfissionais()->Especialidade, QStringLiteral("Especialidade"), true);

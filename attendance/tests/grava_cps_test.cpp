@@ -24,6 +24,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
 #include "data/DadosPacientes.h"
+#include "data/OcupacaoLeito.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -456,6 +457,83 @@ TEST_F(GravaCPS, AnAdmissionTakesItsBedTreatmentsAndGuideNumberAndTheDischargeFr
     grava->ActGravarExecute();
     EXPECT_TRUE(valorGravado(QStringLiteral("SELECT DATAFIM FROM INTER4") + onde).isNull());
     EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 913")), cps);
+    msgs.verifyDone();
+}
+
+// Another workstation admits its patient into the bed this one has typed:
+// while its save is under way, and once it is stored. This save is refused
+// (naming the holder once it can be read) and stores nothing; in another bed
+// it goes through.
+TEST_F(GravaCPS, ABedAnotherStationTookSinceItWasTypedRefusesTheSaveNamingItsHolder)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, IDENTIDADE) VALUES (901, 'JOSE', 'M', '456')");
+    novo(3, QStringLiteral("40301010"), 912);
+    db::Database outra;
+    outra.setDatabaseName(sgbd->Fatura->databaseName());
+    outra.setUserName(sgbd->Fatura->userName());
+    outra.setPassword(sgbd->Fatura->password());
+    db::Transaction tr(&outra);
+    db::Query ins(&outra, &tr);
+    ins.setSql(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, A_ALA, A_LEITO) "
+                              "VALUES (960, 901, 10, 3, 1, 1, 1, 901, 912)"));
+    ins.execSQL();
+    ASSERT_FALSE(leitos::ocupa(&tr, 912, 960).has_value());
+    const struct {
+        bool gravado;  // the other save is stored
+        const char* mensagem;
+    } casos[] = {
+        {false, "Leito Ocupado c/ Paciente\rOutra estação está gravando um internamento neste leito agora."},
+        {true, "Leito Ocupado c/ Paciente\rCodigo Internamento:960\rNome Paciente:JOSE"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.gravado);
+        if (c.gravado) tr.commit();
+        msgs.expect(ui::MsgKind::Error, QString::fromUtf8(c.mensagem));
+        EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
+        msgs.verifyDone();
+        EXPECT_EQ(cab()->state(), db::State::Insert);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE CODIGOPAC = 1 AND CODIGOPLA = 3")), 0);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4")), 0);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER2")), 0);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPSAUTSOL")), 0);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM LEITOS WHERE CODIGOINT <> 0")), c.gravado ? 1 : 0);
+    }
+    outra.disconnect();
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 960);
+
+    poe("A_LEITO", 913);
+    grava->ActGravarExecute();
+    const int cps = codigo();
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 913")), cps);
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1 AND LEITO = 913").arg(cps)), 1);
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 960);
+    msgs.verifyDone();
+}
+
+// Admission 950 left bed 912 without its period being closed, and 951 lies
+// there now: the discharge of 950 closes its period and leaves 951's bed
+// alone, and so does undoing the discharge.
+TEST_F(GravaCPS, ADischargeFreesOnlyTheBedItsAdmissionStillHolds)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, IDENTIDADE) VALUES (901, 'JOSE', 'M', '456')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, A_ALA, A_LEITO) "
+            "VALUES (951, 901, 10, 3, 1, 1, 1, 901, 912)");
+    internado();
+    executa("UPDATE LEITOS SET CODIGOINT = 951 WHERE LEITO = 912");
+    abreAtendimento(950);
+    alta(dia.addDays(1));
+    grava->ActGravarExecute();
+    EXPECT_EQ(valorGravado("SELECT DATAFIM FROM INTER4 WHERE CODIGOINT = 950").toDate(), dia.addDays(1));
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 951);
+
+    cab()->edit();
+    poe("DATASAIDA", QVariant());
+    poe("MOTIVO", QVariant());
+    grava->ActGravarExecute();
+    EXPECT_TRUE(valorGravado("SELECT DATAFIM FROM INTER4 WHERE CODIGOINT = 950").isNull());
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 951);
     msgs.verifyDone();
 }
 

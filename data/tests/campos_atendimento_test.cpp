@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <optional>
 
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
+#include "data/OcupacaoLeito.h"
 #include "data/RegrasCPS1Campos.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -432,6 +434,42 @@ TEST_F(CamposAtendimento, AnOccupiedBedIsRefusedAndItsOccupantStoredOnlyWithTheH
     DadosAtendimento()->CPS1->post();
     EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912").toInt(), 555);
     EXPECT_TRUE(RegrasCPS1Campos().leitosPendentes().empty());
+}
+
+// Attendance 562 takes beds: a free one, its own, one named after an
+// attendance discharged or gone; an open admission keeps its bed and is
+// named. A bed is freed only by the attendance that holds it.
+TEST_F(CamposAtendimento, ABedIsTakenOnlyWhenNoOpenAttendanceHoldsItAndFreedOnlyByItsHolder)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (901, 'JOSE', 'M')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1) VALUES (560, 901, 10, 3, 1, 1, 1)");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, DATASAIDA) "
+            "VALUES (561, 901, 10, 3, 1, 1, 1, '2026-01-05')");
+    const struct {
+        int leito;
+        QVariant ocupante;  // LEITOS.CODIGOINT before
+        qint64 dono;        // the holder named (0: taken)
+        int depois;         // LEITOS.CODIGOINT after
+    } casos[] = {
+        {931, 0, 0, 562},     {932, QVariant(), 0, 562}, {933, 560, 560, 560},
+        {934, 561, 0, 562},   {935, 999, 0, 562},        {936, 562, 0, 562},
+    };
+    for (const auto& c : casos)
+        executa("INSERT INTO LEITOS (LEITO, A_NOME, A_ATIVO, CODIGOINT) VALUES (:P0, 'L', 'S', :P1)", {c.leito, c.ocupante});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leito);
+        const std::optional<leitos::Ocupante> dono = leitos::ocupa(sgbd->TransFatura, c.leito, 562);
+        EXPECT_EQ(dono ? dono->atendimento : 0, c.dono);
+        if (dono) {
+            EXPECT_EQ(dono->paciente, 901);
+            EXPECT_EQ(s(leitos::textoOcupado(*dono)), "Leito Ocupado c/ Paciente\rCodigo Internamento:560\rNome Paciente:JOSE");
+        }
+        EXPECT_EQ(valor("SELECT CODIGOINT FROM LEITOS WHERE LEITO = :P0", {c.leito}).toInt(), c.depois);
+    }
+    EXPECT_FALSE(leitos::libera(sgbd->TransFatura, 933, 562));
+    EXPECT_EQ(valor("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 933").toInt(), 560);
+    EXPECT_TRUE(leitos::libera(sgbd->TransFatura, 933, 560));
+    EXPECT_EQ(valor("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 933").toInt(), 0);
 }
 
 TEST_F(CamposAtendimento, EmergencyBedsAreCheckedForEveryKindWhenTheCompanyAsks)

@@ -224,19 +224,19 @@ TEST_F(Catalogo, EditableDatasetsStoreChangeAndDeleteRowsThroughTheirStatements)
     }
 }
 
-TEST_F(Catalogo, PatientAndProfessionalOpenOnTheLastCodeTheGeneratorGave)
+TEST_F(Catalogo, PatientAndProfessionalOpenOnTheNewestRowSaved)
 {
     for (const char* nome : {"ANA", "BIA", "CAIO"}) executa("INSERT INTO PACIENTE (A_NOME) VALUES (:P0)", {nome});
-    // Imported with a code of its own: the generator never gave it.
-    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (9999, 'IMPORTADO')");
+    // Another station drew a code and has not stored its patient.
+    sgbd->Fatura->nextValue("GEN_CODIGOPAC");
     DadosPacientes()->Paciente->open();
     EXPECT_EQ(DadosPacientes()->Paciente->recordCount(), 1);
     EXPECT_EQ(s(DadosPacientes()->Paciente->fieldByName("A_NOME")->asString()), "CAIO");
-    EXPECT_EQ(DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asLargeInt(), sgbd->Fatura->currentValue("GEN_CODIGOPAC"));
 
     // The professional registered last was removed: the one before it is read.
+    int codigo = 9000;
     for (const char* nome : {"DR. ANTONIO", "DRA. BEATRIZ", "DR. CARLOS"})
-        executa("INSERT INTO MEDICOS (A_NOME, A_GRUPOM) VALUES (:P0, 1)", {nome});
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, A_GRUPOM) VALUES (:P0, :P1, 1)", {++codigo, nome});
     executa("DELETE FROM MEDICOS WHERE A_NOME = 'DR. CARLOS'");
     DadosProfissionais()->Medicos->open();
     EXPECT_EQ(DadosProfissionais()->Medicos->recordCount(), 1);

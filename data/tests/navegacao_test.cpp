@@ -40,10 +40,9 @@ TEST(SqlDeNavegacao, LinesAreTheTextsTheWindowsReplace)
         {SQLCodigoAnterior(c, t, "150"), "WHERE CODIGOPAC = 149"},
         {SQLProximoRegistro(c, t, "150"),
          "Where CODIGOPAC = ( SELECT MIN( CODIGOPAC ) FROM PACIENTE WHERE CODIGOPAC > 150)"},
-        {SQLUltimoGerado(c, t, g), "WHERE CODIGOPAC = ( SELECT GEN_ID( GEN_CODIGOPAC, 0 ) FROM RDB$DATABASE )"},
-        {SQLUltimoExistente(c, t, g),
-         "WHERE CODIGOPAC = ( SELECT MAX( CODIGOPAC ) FROM PACIENTE WHERE CODIGOPAC <= ( SELECT GEN_ID( GEN_CODIGOPAC, 0 ) "
-         "FROM RDB$DATABASE ) )"},
+        // The newest row is the highest key saved, never the generator's value.
+        {SQLUltimoGerado(c, t, g), "WHERE CODIGOPAC = ( SELECT MAX( CODIGOPAC ) FROM PACIENTE )"},
+        {SQLUltimoExistente(c, t, g), "WHERE CODIGOPAC = ( SELECT MAX( CODIGOPAC ) FROM PACIENTE )"},
         // Key texts are read as numbers and written back as decimal.
         {SQLCodigoAnterior(c, t, " 0007 "), "WHERE CODIGOPAC = 6"},
         {SQLCodigoAnterior(c, t, "150.0"), "WHERE CODIGOPAC = 149"},
@@ -133,7 +132,7 @@ TEST_F(Navegacao, MovesFromRowToRowAndWarnsAtTheEnds)
         {13, 3, 20, nullptr, {}, {}, {}},
         {5000, 3, 5000, ultimo, igual, 5000, {}},
         {5000, 1, 10, nullptr, {}, {}, {}},
-        {11, 4, 5000, nullptr, "WHERE CODIGO = 5000", {}, {}},   // the generator's row was never saved
+        {11, 4, 5000, nullptr, "WHERE CODIGO = ( SELECT MAX( CODIGO ) FROM NAVEGA )", {}, {}},   // the generator's row was never saved
         {0, 3, 10, nullptr, {}, {}, {}},                     // no current key moves as from 0
         {0, 2, -1, primeiro, igual, 0, {}},
     };
@@ -162,16 +161,24 @@ TEST_F(Navegacao, MovesFromRowToRowAndWarnsAtTheEnds)
     }
 }
 
-TEST_F(Navegacao, LastStandsOnTheGeneratorsRowOrOnKeyZeroWhenTheWindowIsEmpty)
+TEST_F(Navegacao, LastStandsOnTheHighestKeySavedWhateverTheGeneratorSays)
 {
-    banco->executeImmediate("SET GENERATOR GEN_NAVEGA TO 13");
+    // Another station drew 21 and has not stored it (then 9000): the last
+    // row is still 20.
+    banco->executeImmediate("DELETE FROM NAVEGA WHERE CODIGO = 5000");
+    banco->executeImmediate("SET GENERATOR GEN_NAVEGA TO 21");
     banco->defaultTransaction()->commit();
     em(10);
     NavegaRegistro("CODIGO", "GEN_NAVEGA", fonte.get(), 4, 1);
-    EXPECT_EQ(atual(), 13);
-    EXPECT_EQ(s(ds->sql().at(1)), "WHERE CODIGO = ( SELECT GEN_ID( GEN_NAVEGA, 0 ) FROM RDB$DATABASE )");
-
+    EXPECT_EQ(atual(), 20);
     banco->executeImmediate("SET GENERATOR GEN_NAVEGA TO 9000");
+    banco->defaultTransaction()->commit();
+    em(10);
+    NavegaRegistro("CODIGO", "GEN_NAVEGA", fonte.get(), 4, 1);
+    EXPECT_EQ(atual(), 20);
+
+    // An empty table: key 0, no row.
+    banco->executeImmediate("DELETE FROM NAVEGA");
     banco->defaultTransaction()->commit();
     NavegaRegistro("CODIGO", "GEN_NAVEGA", fonte.get(), 4, 1);
     EXPECT_EQ(atual(), -1);
@@ -181,7 +188,7 @@ TEST_F(Navegacao, LastStandsOnTheGeneratorsRowOrOnKeyZeroWhenTheWindowIsEmpty)
 TEST_F(Navegacao, AFailedMoveLeavesTheControlsResumed)
 {
     em(10);
-    EXPECT_ANY_THROW(NavegaRegistro("CODIGO", "GEN_NAO_HA", fonte.get(), 4, 1));
+    EXPECT_ANY_THROW(NavegaRegistro("NAO_HA", "GEN_NAVEGA", fonte.get(), 4, 1));
     EXPECT_FALSE(ds->controlsDisabled());
 }
 

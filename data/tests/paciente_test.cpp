@@ -5,8 +5,10 @@
 #include <QtCore/QStringList>
 
 #include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
+#include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/RegrasPaciente.h"
@@ -75,6 +77,10 @@ protected:
     {
         dados->FixaPaciente("900");
         DadosPacientes()->Paciente->append();
+        preenche(nome, telefone, celular);
+    }
+    void preenche(const QString& nome, const QVariant& telefone = {}, const QVariant& celular = {})
+    {
         campo("A_NOME")->setValue(nome);
         campo("SEXO")->setValue("F");
         campo("NASC")->setValue(QDate(1980, 1, 2));
@@ -111,6 +117,66 @@ protected:
     QString contatos;
     CacheParametros cache;
 };
+
+// The shared patient dataset follows the inpatient account part (its
+// master). A patient inserted through it is the row it stands on after its
+// own after-post reread and after the part moves, while another station
+// registers patients in between; whether it stood on the newest patient or
+// was fixed on an admission's patient before.
+TEST_F(Paciente, ThePatientDatasetStaysOnThePatientItInsertedWhileThePartMovesAndOthersRegister)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB) VALUES (931, 'CLINICO', '10101012')");
+    for (int i = 0; i < 2; ++i) executa("INSERT INTO INTER2 (CODIGOINT, TRATAMENTO, CONVENIO) VALUES (77, 931, 900)");
+    db::Query* partes = DadosInternacao()->Inter2;
+    partes->setParam("CODIGOCPS", 77);
+    partes->open();
+    ASSERT_EQ(partes->recordCount(), 2);
+    int outras = 0;
+    const auto outraEstacao = [&] {
+        db::Database outra;
+        outra.setDatabaseName(sgbd->Fatura->databaseName());
+        outra.setUserName(QStringLiteral("SYSDBA"));
+        outra.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (A_NOME, SEXO) VALUES ('OUTRA ESTACAO %1', 'F')").arg(++outras));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+    };
+    db::DataSet* p = DadosPacientes()->Paciente;
+    const auto antes = p->afterPost.replace(nullptr);
+    p->afterPost = [&](db::DataSet& ds) {
+        outraEstacao();
+        antes(ds);
+    };
+    for (const bool fixado : {false, true}) {
+        SCOPED_TRACE(fixado ? "fixado" : "o mais novo");
+        p->close();
+        if (fixado) {
+            dados->FixaPaciente("900");
+        } else {
+            p->setSqlLine(1, SQLUltimoGerado("CODIGOPAC", "PACIENTE", "GEN_CODIGOPAC"));
+            p->open();
+        }
+        outraEstacao();
+        partes->first();
+        partes->next();
+        const QString nome = fixado ? "PACIENTE FIXADO" : "PACIENTE NOVO";
+        p->append();
+        preenche(nome);
+        p->post();
+        ASSERT_EQ(p->insertedKey().size(), 1);
+        const qint64 chave = p->insertedKey().first().toLongLong();
+        EXPECT_EQ(campo("CODIGOPAC")->asLargeInt(), chave);
+        EXPECT_EQ(s(campo("A_NOME")->asString()), s(nome));
+        outraEstacao();
+        partes->first();
+        EXPECT_EQ(campo("CODIGOPAC")->asLargeInt(), chave);
+        EXPECT_EQ(s(campo("A_NOME")->asString()), s(nome));
+    }
+    p->afterPost = nullptr;
+    p->afterPost = antes;
+    EXPECT_EQ(outras, 6);
+    msgs.verifyDone();
+}
 
 TEST_F(Paciente, ANewPatientStartsWithItsDefaultsAndIsStoredWithItsPhoneticName)
 {

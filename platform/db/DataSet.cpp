@@ -208,6 +208,10 @@ void DataSet::post()
         const QString keys = keyFields.isEmpty() ? generatorField.field : keyFields;
         for (const QString& k : keys.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (Field* f = findField(k.trimmed())) m_insertedKey << m_editRow.values[static_cast<size_t>(f->index())];
+        if (insertedRowLine.line >= 0 && !m_insertedKey.isEmpty() && !m_insertedKey.first().isNull()) {
+            setSqlLine(insertedRowLine.line, insertedRowLine.where);
+            setParam(insertedRowLine.param, m_insertedKey.first());
+        }
     }
     m_rows[static_cast<size_t>(m_current)] = m_editRow;
     m_editing = false;

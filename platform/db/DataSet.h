@@ -50,6 +50,17 @@ public:
     // insert made, as the insert learned them: the generator value drawn
     // before it or the server's RETURNING. Empty before the first insert.
     const QVariantList& insertedKey() const { return m_insertedKey; }
+    // For a dataset that shows the row one line of its select finds (callers
+    // rewrite that line to move it): after an insert the line becomes
+    // `where`, whose parameter `param` is bound to the inserted key. The
+    // reopen of the after-post handlers and every later one that leaves the
+    // line alone (a master's, say) stand on the row this dataset made,
+    // whatever the line said before and whatever other stations insert.
+    struct InsertedRowLine {
+        int line = -1;
+        QString where;
+        QString param;
+    } insertedRowLine;
     bool canModify() const { return !m_modifySql.isEmpty() || !m_insertSql.isEmpty(); }
 
     // The edit a post is about to store: when the work the post belongs to is

@@ -735,6 +735,57 @@ TEST_F(DbTest, TwoStationsInsertingInTurnEachReadBackTheRowItsInsertMade)
     o->defaultTransaction()->commit();
 }
 
+// A dataset that shows one row, bound by its caller to another station's
+// row and following a master, inserts: its after-post reads it again after
+// the other station inserted, and so does the master's move later.
+TEST_F(DbTest, ADataSetStandsOnTheRowItInsertedWhateverReopensItAfterwards)
+{
+    criaFicha(*d);
+    d->executeImmediate("CREATE TABLE PARTE (N INTEGER)");
+    d->defaultTransaction()->commit();
+    d->executeImmediate("INSERT INTO PARTE (N) VALUES (1)");
+    d->executeImmediate("INSERT INTO PARTE (N) VALUES (2)");
+    d->defaultTransaction()->commit();
+    std::unique_ptr<Database> o = outraEstacao(*d);
+    std::unique_ptr<DataSet> b = fichaDaEstacao(*o, [] {});
+    b->open();
+    const auto outraInsere = [&](const QString& nome) {
+        b->append();
+        b->fieldByName("NOME")->setValue(nome);
+        b->post();
+    };
+    Query partes(d.get(), d->defaultTransaction());
+    partes.setSql("SELECT N FROM PARTE ORDER BY N");
+    partes.open();
+    DataSource fonte(&partes);
+    std::unique_ptr<DataSet> a = fichaDaEstacao(*d, [&] { outraInsere("B1"); });
+    a->insertedRowLine = {1, "WHERE ID = :FICHA_INSERIDA", "FICHA_INSERIDA"};
+    a->setMasterSource(&fonte);
+    outraInsere("B0");
+    a->setSqlLine(1, "WHERE ID = :FIXA");
+    a->setParam("FIXA", b->insertedKey().first());
+    a->open();
+    ASSERT_EQ(a->fieldByName("NOME")->asString(), "B0");
+
+    a->append();
+    a->fieldByName("NOME")->setValue("A1");
+    a->post();
+    const int chave = a->insertedKey().first().toInt();
+    EXPECT_EQ(a->fieldByName("NOME")->asString(), "A1");
+    EXPECT_EQ(a->fieldByName("ID")->asInteger(), chave);
+    outraInsere("B2");
+    partes.next();
+    ASSERT_TRUE(a->active());
+    EXPECT_EQ(a->fieldByName("ID")->asInteger(), chave);
+    EXPECT_EQ(a->fieldByName("NOME")->asString(), "A1");
+    // A caller that moves the line moves the dataset.
+    a->close();
+    a->setSqlLine(1, "WHERE ID = :FIXA");
+    a->open();
+    EXPECT_EQ(a->fieldByName("NOME")->asString(), "B0");
+    o->defaultTransaction()->commit();
+}
+
 TEST_F(DbTest, AUnitOfWorkStoresEverythingByOneCommitOrNothing)
 {
     std::unique_ptr<Database> leitor = outraEstacao(*d);
