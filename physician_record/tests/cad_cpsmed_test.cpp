@@ -272,6 +272,8 @@ TEST_F(CadCPSMedTest, F7GoesBetweenTheEmergencyAndTheEvolutionPages)
     // With the evolution hidden F7 stays on the emergency page.
     paginas->setTabVisible(paginas->indexOf(c<QWidget>("TabEvolucao")), false);
     EXPECT_EQ(f7(), "Tela3");
+}
+
 TEST_F(CadCPSMedTest, KeysTypedIntoTheListsFieldsNeverTakeAnAppointment)
 {
     abre();
