@@ -1,5 +1,6 @@
 #include "shell/Janelas.h"
 
+#include "administration/Janelas.h"
 #include "attendance/Janelas.h"
 #include "billing_reports/Janelas.h"
 #include "clinical_documents/Janelas.h"
@@ -37,6 +38,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
     clinical_documents::registerWindows(registro);
+    administration::registerWindows(registro);
     // The insurer form window looks attendances up with the patients' picker.
     TImpFormulario::BuscaAtendimento() = [] {
         TConsultaAPac* consulta = ConsultaAPac();

@@ -1,0 +1,17 @@
+#pragma once
+// The catalogue of company parameters the program knows: each entry's key,
+// default, group and description, in the order "Recuperar Parametros"
+// registers them (three lists, one after the other). The data lives in
+// schema/parametros/catalogo.tsv and is compiled in.
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+struct EntradaParametro {
+    QChar lista;   // 'A', 'B' or 'C'
+    QString parametro;
+    QString valor;   // "S"/"N", another default, empty, or "XXX" (deletes the key)
+    QString grupo;
+    QString descricao;
+};
+
+const QList<EntradaParametro>& CatalogoParametros();

@@ -1,0 +1,39 @@
+-- The company window's registration, accounting and lock columns, and the
+-- authorship columns of the company parameters.
+ALTER TABLE EMPRESAS
+  ADD IE                     VARCHAR(20),
+  ADD IM                     VARCHAR(20),
+  ADD NIRE                   VARCHAR(30),
+  ADD ORGCOMP                VARCHAR(30),
+  ADD LOGRADOURO             VARCHAR(3),
+  ADD TRAVACONTABIL          DATE,
+  ADD DATAMINFIN             DATE,
+  ADD COD_ENT_REF            VARCHAR(2),
+  ADD COD_INSCR              VARCHAR(2),
+  ADD NUM_ORD                INTEGER,
+  ADD DT_ARQ                 DATE,
+  ADD DT_ARQ_CONV            DATE,
+  ADD ISS                    DOUBLE PRECISION,
+  ADD OPTANTESIMPLESNACIONAL CHAR(1),
+  ADD INCENTIVADORCULTURAL   CHAR(1);
+ALTER TABLE EMPRESAS ALTER COLUMN USERID TYPE VARCHAR(50);
+
+ALTER TABLE EMPRESACONFIG ALTER COLUMN DESCRICAO TYPE VARCHAR(150);
+ALTER TABLE EMPRESACONFIG
+  ADD USER1     INTEGER,
+  ADD DATAUSER1 TIMESTAMP,
+  ADD IP        VARCHAR(16),
+  ADD VERSAO    VARCHAR(20),
+  ADD USER2     INTEGER,
+  ADD DATAUSER2 TIMESTAMP,
+  ADD IP1       VARCHAR(16),
+  ADD VERSAO1   VARCHAR(20),
+  ADD DATA2     TIMESTAMP,
+  ADD DATASINC  TIMESTAMP;
+
+-- TISS domain of street types (the company's street type is one of them).
+CREATE TABLE TISS11 (
+  CODIGO     CHAR(3) NOT NULL,
+  DESCRICAO  VARCHAR(30),
+  CONSTRAINT PK_TISS11 PRIMARY KEY (CODIGO)
+);
