@@ -1,6 +1,7 @@
 #include "administration/BuscaConfiguracao.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -10,6 +11,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -130,7 +133,15 @@ TBuscaConfiguracao::TBuscaConfiguracao(QWidget* parent) : QWidget(parent), m_ui(
         Grade->setTitleColor(d->CorDBGridTit);
         ui::paintTitle(Titulo, d->CorTitulo);
     }
-    LigaPintaLinhasGrade(*Grade);
+    // Passwords, secrets and tokens stay out of sight of those who may not change them.
+    Grade->onDrawColumnCell = [this](QPainter* pintor, const QStyleOptionViewItem& opcao, int linha, db::Field* campo) {
+        QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*Grade, opcao, linha);
+        if (campo && campo->fieldName() == QLatin1String("VALOR") && ocultaValor(linha) && !o.text.isEmpty())
+            o.text = QStringLiteral("******");
+        const QWidget* w = o.widget ? o.widget : Grade;
+        w->style()->drawControl(QStyle::CE_ItemViewItem, &o, pintor, w);
+        return true;
+    };
     Grade->horizontalHeader()->setSectionsClickable(true);
 
     Temporizador = new QTimer(this);
@@ -209,8 +220,20 @@ bool TBuscaConfiguracao::chaveRepetida() const
     return q.field(0)->asInteger() > 0;
 }
 
+bool TBuscaConfiguracao::ParametroSecreto(const QString& parametro)
+{
+    static const QRegularExpression segredo(QStringLiteral("senha|secret|token|pass"), QRegularExpression::CaseInsensitiveOption);
+    return segredo.match(parametro).hasMatch();
+}
+
+bool TBuscaConfiguracao::ocultaValor(int linha) const
+{
+    return !m_mostraSegredos && ParametroSecreto(Grade->valueAt(linha, QStringLiteral("PARAMETRO")).toString());
+}
+
 void TBuscaConfiguracao::reabre(Filtro filtro, const QString& grupo, const QString& busca)
 {
+    m_mostraSegredos = m_podeAlterar && m_podeAlterar();
     Config->close();
     m_filtro = filtro;
     Config->clearParams();

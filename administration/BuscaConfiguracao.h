@@ -79,6 +79,12 @@ public:
     QTimer* Temporizador = nullptr;
     int w_Tempo = 0;
 
+    // A key whose value is a password, a secret or a token.
+    static bool ParametroSecreto(const QString& parametro);
+    // The value of the grid's row is shown masked (a secret, to a user who
+    // may not change the parameters).
+    bool ocultaValor(int linha) const;
+
     // Handlers of the screen (tests call them as the controls do).
     void ArvoreClick(QTreeWidgetItem* item);
     void TituloClick(int coluna);
@@ -105,4 +111,5 @@ private:
     bool m_desc = false;
     bool m_lendoTexto = false;
     bool m_registrando = false;
+    bool m_mostraSegredos = false;
 };

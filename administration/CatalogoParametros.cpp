@@ -20,3 +20,19 @@ const QList<EntradaParametro>& CatalogoParametros()
     }();
     return entradas;
 }
+
+namespace {
+
+QList<EntradaParametro> catalogoDaLista(char lista)
+{
+    QList<EntradaParametro> r;
+    for (const EntradaParametro& e : CatalogoParametros())
+        if (e.lista == QLatin1Char(lista)) r.append(e);
+    return r;
+}
+
+}  // namespace
+
+QList<EntradaParametro> ParametrosComuns() { return catalogoDaLista('A'); }
+QList<EntradaParametro> ParametrosKorvantelo2() { return catalogoDaLista('B'); }
+QList<EntradaParametro> ParametrosVantelo() { return catalogoDaLista('C'); }

@@ -15,3 +15,7 @@ struct EntradaParametro {
 };
 
 const QList<EntradaParametro>& CatalogoParametros();
+// The three lists, in the order a recovery runs them.
+QList<EntradaParametro> ParametrosComuns();
+QList<EntradaParametro> ParametrosKorvantelo2();
+QList<EntradaParametro> ParametrosVantelo();

@@ -9,6 +9,7 @@
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtGui/QClipboard>
+#include <QtGui/QIcon>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
@@ -37,6 +38,7 @@
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaMedicos.h"
 #include "physician_record/PaginaRegistro.h"
@@ -83,13 +85,20 @@ QString empresaSoDigitos(const QString& s)
     return d;
 }
 
+// A text as a JSON string's contents.
+QByteArray empresaJson(const QString& s)
+{
+    QByteArray r = s.toUtf8();
+    r.replace('\\', "\\\\");
+    r.replace('"', "\\\"");
+    return r;
+}
+
 // The outside triage service's login, from the installation's settings.
-QString empresaTriagem(const char* chave, const char* padrao)
+QString empresaTriagem(const char* chave)
 {
     const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
-    const QString lido =
-        os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini"))).readString(QStringLiteral("triagem"), QLatin1String(chave));
-    return lido.isEmpty() ? QString::fromUtf8(padrao) : lido;
+    return os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini"))).readString(QStringLiteral("triagem"), QLatin1String(chave));
 }
 
 }  // namespace
@@ -201,6 +210,14 @@ TEmpresa::TEmpresa(QWidget* parent) : QWidget(parent), m_ui(new Ui::TEmpresa)
     };
     escolheCor = [this](const QColor& atual) { return QColorDialog::getColor(atual, this, QStringLiteral("Cor")); };
 
+    // The installation's own pictures for the three buttons, where it has them.
+    const struct {
+        QAbstractButton* botao;
+        const char* figura;
+    } figuras[] = {{m_ui->BotaoAlterar, "alterar.bmp"}, {m_ui->BotaoGravar, "gravar.bmp"}, {m_ui->BotaoCancelar, "cancelar.bmp"}};
+    for (const auto& f : figuras)
+        if (ExisteFigura(QLatin1String(f.figura)))
+            f.botao->setIcon(FiguraBotao(QLatin1String(f.figura)));
     const auto liga = [this](QAbstractButton* b, std::function<void()> f) {
         connect(b, &QAbstractButton::clicked, this, ui::guarded(std::move(f)));
     };
@@ -509,8 +526,9 @@ int TEmpresa::RecuperaParametros()
     qint16 criados = 0;
     const QTime inicio = QTime::currentTime();
     try {
-        for (const EntradaParametro& e : CatalogoParametros())
-            if (IncParametro(e.descricao, e.parametro, e.valor, e.grupo)) ++criados;
+        for (const auto& lista : {ParametrosComuns(), ParametrosKorvantelo2(), ParametrosVantelo()})
+            for (const EntradaParametro& e : lista)
+                if (IncParametro(e.descricao, e.parametro, e.valor, e.grupo)) ++criados;
     } catch (const db::Abort&) {
         // A refusal (a right missing) ends the run where it stood.
         Parametros->mostraTodos();
@@ -527,11 +545,11 @@ int TEmpresa::RecuperaParametros()
 
 void TEmpresa::TokenLogin()
 {
-    const QString endereco = empresaTriagem("endereco", "");
+    const QString endereco = empresaTriagem("endereco");
     try {
         if (endereco.isEmpty()) throw std::runtime_error("endereço do serviço de triagem não configurado (instalacao.ini, [triagem] endereco)");
-        const QByteArray corpo = "{\n\"Username\": \"" + empresaTriagem("usuario", "administrador").toUtf8() + "\",\n\"Password\": \"" +
-                                 empresaTriagem("senha", "k907254$").toUtf8() + "\",\n\"Unitid\": 1\n}";
+        const QByteArray corpo = "{\n\"Username\": \"" + empresaJson(empresaTriagem("usuario")) + "\",\n\"Password\": \"" +
+                                 empresaJson(empresaTriagem("senha")) + "\",\n\"Unitid\": 1\n}";
         net::HttpRequest pedido;
         pedido.method = "POST";
         pedido.url = endereco.endsWith(QLatin1Char('/')) ? endereco.chopped(1) + QStringLiteral("/salus/api/access/connect")

@@ -265,9 +265,19 @@ TEST_F(EmpresaFixture, AParameterEditedHereReachesTheReadersAndRightsAreChecked)
     EXPECT_TRUE(j.IncParametro("Papel", "PAPELRECEITA", "XXX", "Relatorios"));
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 0);
 
-    // Without the change right: additions pass, a change or a deletion is refused.
+    // Without the change right: additions pass, a change or a deletion is refused,
+    // a password is not shown.
     executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) VALUES ('VANTELO', 'TIPOPAPEL', '')");
+    executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) VALUES ('VANTELO', 'FTP_SENHA', 'segredo')");
+    p.mostraTodos();
+    ASSERT_TRUE(p.Config->locate("PARAMETRO", {"FTP_SENHA"}));
+    EXPECT_FALSE(p.ocultaValor(p.Config->recNo()));
     direito("N");
+    p.mostraTodos();
+    ASSERT_TRUE(p.Config->locate("PARAMETRO", {"FTP_SENHA"}));
+    EXPECT_TRUE(p.ocultaValor(p.Config->recNo()));
+    ASSERT_TRUE(p.Config->locate("PARAMETRO", {"TIPOPAPEL"}));
+    EXPECT_FALSE(p.ocultaValor(p.Config->recNo()));
     ScriptedMessages m;
     m.expect(MsgKind::Warning, "Usuário não tem acesso para editar.");
     EXPECT_EQ(j.RecuperaParametros(), -1);
@@ -327,8 +337,13 @@ TEST_F(EmpresaFixture, TheTokenLoginStoresWhatFollowsThe44thCharacter)
 {
     tav::nettest::HttpServer servico;
     QFile ini(pasta.filePath("instalacao.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("\n[triagem]\nendereco=" + servico.baseUrl().toUtf8() + "\n");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    QByteArray texto = ini.readAll();
+    ini.close();
+    ASSERT_TRUE(texto.contains("\nendereco=\n"));
+    texto.replace("\nendereco=\n", "\nendereco=" + servico.baseUrl().toUtf8() + "\n");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(texto);
     ini.close();
     TEmpresa& j = abre();
     const std::string cabeca(44, 'x');
@@ -337,7 +352,8 @@ TEST_F(EmpresaFixture, TheTokenLoginStoresWhatFollowsThe44thCharacter)
     EXPECT_EQ(valorGravado("SELECT TOKEN FROM EMPRESAS").toString(), "TOKEN-123");
     ASSERT_EQ(servico.calls().size(), 1u);
     EXPECT_EQ(servico.calls()[0].path, "/salus/api/access/connect");
-    EXPECT_NE(servico.calls()[0].body.find("\"Unitid\": 1"), std::string::npos);
+    EXPECT_EQ(servico.calls()[0].body,
+              "{\n\"Username\": \"administrador\",\n\"Password\": \"k907254$\",\n\"Unitid\": 1\n}");
     // A short answer stores an empty token; a refused one changes nothing.
     servico.answer({200, "curto"});
     j.TokenLogin();
