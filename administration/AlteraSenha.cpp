@@ -50,13 +50,16 @@ TAlteraSenha::TAlteraSenha(QWidget* parent) : QDialog(parent)
 
 void TAlteraSenha::AlterarClick()
 {
-    if (Edit2->text().size() < 4) {
-        ui::error(QStringLiteral("Comprimento de Senha minimo = 4 caracteres"));
+    db::DataSet* v = DadosUsuarios()->Vendedor;
+    const QString guardada = v->fieldByName(QStringLiteral("SENHA"))->asString();
+    if (!confereSenha(Edit1->text(), guardada)) {
+        ui::error(QStringLiteral("Senha antiga não confere."));
         db::abort();
     }
-    db::DataSet* v = DadosUsuarios()->Vendedor;
-    if (!confereSenha(Edit1->text(), v->fieldByName(QStringLiteral("SENHA"))->asString())) {
-        ui::error(QStringLiteral("Senha antiga não confere."));
+    // The same rules as the users registry's.
+    const QString recusa = RecusaSenha(Edit2->text(), guardada);
+    if (!recusa.isEmpty()) {
+        ui::error(recusa);
         db::abort();
     }
     if (Edit3->text() != Edit2->text()) {

@@ -74,20 +74,8 @@ TBuscaConfiguracao::TBuscaConfiguracao(QWidget* parent) : QWidget(parent), m_ui(
 
     TSGBD& s = *SGBD();
     Config = new db::DataSet(s.Fatura, s.TransFatura, this);
-    Config->setSql(QStringList{QString::fromLatin1(kBuscaConfigColunas), QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA"),
-                               QStringLiteral("ORDER BY PARAMETRO"), QStringLiteral("ASC")});
     Config->keyFields = QStringLiteral("INDICE");
-    Config->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_EMPRESACONFIG"), 1,
-                              db::DataSet::GeneratorField::Apply::OnPost};
-    Config->setInsertSql(QStringLiteral(
-        "INSERT INTO EMPRESACONFIG (INDICE, PARAMETRO, GRUPO, DESCRICAO, SISTEMA, VALOR, USER1, DATAUSER1, IP, VERSAO, TEXTO) "
-        "VALUES (:INDICE, :PARAMETRO, :GRUPO, :DESCRICAO, :SISTEMA, :VALOR, :USER1, :DATAUSER1, :IP, :VERSAO, :TEXTO)"));
-    Config->setModifySql(QStringLiteral(
-        "UPDATE EMPRESACONFIG SET PARAMETRO = :PARAMETRO, GRUPO = :GRUPO, DESCRICAO = :DESCRICAO, SISTEMA = :SISTEMA, "
-        "VALOR = :VALOR, USER2 = :USER2, DATAUSER2 = :DATAUSER2, IP1 = :IP1, VERSAO1 = :VERSAO1, TEXTO = :TEXTO "
-        "WHERE INDICE = :OLD_INDICE"));
-    Config->setDeleteSql(QStringLiteral("DELETE FROM EMPRESACONFIG WHERE INDICE = :OLD_INDICE"));
-    Config->setRefreshSql(QString::fromLatin1(kBuscaConfigColunas) + QStringLiteral(" WHERE INDICE = :INDICE"));
+    preparaComandos();
 
     // Who may change a parameter: the host says; alone, the administrator.
     m_podeAlterar = [] { return UsuarioMestre(Sessao().UsuarioEmUso); };
@@ -96,13 +84,14 @@ TBuscaConfiguracao::TBuscaConfiguracao(QWidget* parent) : QWidget(parent), m_ui(
         if (!m_registrando) exigeDireito(QStringLiteral("Usuário não tem acesso para incluir."));
     };
     Config->afterInsert = [this](db::DataSet& ds) {
-        regra::poe(&ds, "SISTEMA", m_empresa ? Arquivos::NomeSistema : ParametroGeral);
+        regra::poe(&ds, "SISTEMA", m_empresa || m_usuario ? Arquivos::NomeSistema : ParametroGeral);
         preencheAutoria(true);
     };
     Config->beforeEdit = [this](db::DataSet&) { exigeDireito(QStringLiteral("Usuário não tem acesso para editar.")); };
     Config->afterEdit = [this](db::DataSet&) { preencheAutoria(false); };
     Config->beforeDelete = [this](db::DataSet&) { exigeDireito(QStringLiteral("Usuário não tem acesso para excluir.")); };
     Config->beforePost = [this](db::DataSet& ds) {
+        if (m_usuario) regra::poe(&ds, "USUARIO", m_usuario());
         if (regra::tx(&ds, "PARAMETRO").trimmed().isEmpty())
             regra::recusa(ui::MsgKind::Warning, QStringLiteral("Informe o Parametro."));
         if (chaveRepetida())
@@ -187,9 +176,62 @@ void TBuscaConfiguracao::setModoEmpresa(std::function<bool()> podeAlterar)
     Grade->setFieldReadOnly(QStringLiteral("GRUPO"), true);
 }
 
+void TBuscaConfiguracao::setModoUsuario(std::function<int()> usuario, std::function<bool()> podeAlterar)
+{
+    m_usuario = std::move(usuario);
+    m_podeAlterar = std::move(podeAlterar);
+    ParametroGeral = Arquivos::NomeSistema;
+    preparaComandos();
+    Grupos->setSqlLine(1, QStringLiteral("FROM USUARIOCONFIG"));
+    Grupos->setSqlLine(2, QStringLiteral("WHERE UPPER( SISTEMA ) = :SISTEMA AND USUARIO = :CODIGO"));
+    // The user's parameters have no long text and no authorship.
+    Observacao->setVisible(false);
+    m_ui->RotuloObservacao->setVisible(false);
+    BotaoAuditoria->setVisible(false);
+    Grade->setFieldReadOnly(QStringLiteral("GRUPO"), true);
+}
+
+// The statements of the parameters' table: the company's (with long text
+// and authorship) or the users' (one user's rows).
+void TBuscaConfiguracao::preparaComandos()
+{
+    const bool usuario = static_cast<bool>(m_usuario);
+    const QString tabela = usuario ? QStringLiteral("USUARIOCONFIG") : QStringLiteral("EMPRESACONFIG");
+    const QString colunas = usuario ? QStringLiteral("SELECT INDICE, PARAMETRO, GRUPO, DESCRICAO, SISTEMA, VALOR, USUARIO FROM USUARIOCONFIG")
+                                    : QString::fromLatin1(kBuscaConfigColunas);
+    Config->close();
+    Config->setSql(QStringList{colunas, filtroBase(), QStringLiteral("ORDER BY PARAMETRO"), QStringLiteral("ASC")});
+    Config->generatorField = {QStringLiteral("INDICE"), usuario ? QStringLiteral("GEN_USUARIOCONFIG") : QStringLiteral("GEN_EMPRESACONFIG"),
+                              1, db::DataSet::GeneratorField::Apply::OnPost};
+    if (usuario) {
+        Config->setInsertSql(QStringLiteral(
+            "INSERT INTO USUARIOCONFIG (INDICE, PARAMETRO, GRUPO, DESCRICAO, SISTEMA, VALOR, USUARIO) "
+            "VALUES (:INDICE, :PARAMETRO, :GRUPO, :DESCRICAO, :SISTEMA, :VALOR, :USUARIO)"));
+        Config->setModifySql(QStringLiteral(
+            "UPDATE USUARIOCONFIG SET PARAMETRO = :PARAMETRO, GRUPO = :GRUPO, DESCRICAO = :DESCRICAO, SISTEMA = :SISTEMA, "
+            "VALOR = :VALOR, USUARIO = :USUARIO WHERE INDICE = :OLD_INDICE"));
+    } else {
+        Config->setInsertSql(QStringLiteral(
+            "INSERT INTO EMPRESACONFIG (INDICE, PARAMETRO, GRUPO, DESCRICAO, SISTEMA, VALOR, USER1, DATAUSER1, IP, VERSAO, TEXTO) "
+            "VALUES (:INDICE, :PARAMETRO, :GRUPO, :DESCRICAO, :SISTEMA, :VALOR, :USER1, :DATAUSER1, :IP, :VERSAO, :TEXTO)"));
+        Config->setModifySql(QStringLiteral(
+            "UPDATE EMPRESACONFIG SET PARAMETRO = :PARAMETRO, GRUPO = :GRUPO, DESCRICAO = :DESCRICAO, SISTEMA = :SISTEMA, "
+            "VALOR = :VALOR, USER2 = :USER2, DATAUSER2 = :DATAUSER2, IP1 = :IP1, VERSAO1 = :VERSAO1, TEXTO = :TEXTO "
+            "WHERE INDICE = :OLD_INDICE"));
+    }
+    Config->setDeleteSql(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE INDICE = :OLD_INDICE"));
+    Config->setRefreshSql(colunas + QStringLiteral(" WHERE INDICE = :INDICE"));
+}
+
+// The rows of the system name (and of the user, for a user's parameters).
+QString TBuscaConfiguracao::filtroBase() const
+{
+    return m_usuario ? QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA AND USUARIO = :CODIGO") : QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA");
+}
+
 QString TBuscaConfiguracao::sistema() const
 {
-    return (m_empresa ? Arquivos::NomeSistema : ParametroGeral).toUpper();
+    return (m_empresa || m_usuario ? Arquivos::NomeSistema : ParametroGeral).toUpper();
 }
 
 void TBuscaConfiguracao::exigeDireito(const QString& mensagem) const
@@ -199,6 +241,7 @@ void TBuscaConfiguracao::exigeDireito(const QString& mensagem) const
 
 void TBuscaConfiguracao::preencheAutoria(bool inclusao)
 {
+    if (m_usuario) return;
     const QVariant usuario = Sessao().UsuarioEmUso.isEmpty() ? QVariant() : QVariant(Sessao().UsuarioEmUso.toInt());
     const QDateTime agora = QDateTime::currentDateTime();
     regra::poe(Config, inclusao ? "USER1" : "USER2", usuario);
@@ -211,8 +254,11 @@ void TBuscaConfiguracao::preencheAutoria(bool inclusao)
 bool TBuscaConfiguracao::chaveRepetida() const
 {
     db::Query q(Config->database(), Config->transaction());
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM EMPRESACONFIG WHERE UPPER(SISTEMA) = :SISTEMA "
-                            "AND UPPER(PARAMETRO) = :PARAMETRO AND INDICE <> :INDICE"));
+    q.setSql(m_usuario ? QStringLiteral("SELECT COUNT(*) FROM USUARIOCONFIG WHERE UPPER(SISTEMA) = :SISTEMA "
+                                        "AND UPPER(PARAMETRO) = :PARAMETRO AND INDICE <> :INDICE AND USUARIO = :CODIGO")
+                       : QStringLiteral("SELECT COUNT(*) FROM EMPRESACONFIG WHERE UPPER(SISTEMA) = :SISTEMA "
+                                        "AND UPPER(PARAMETRO) = :PARAMETRO AND INDICE <> :INDICE"));
+    if (m_usuario) q.setParam(QStringLiteral("CODIGO"), m_usuario());
     q.setParam(QStringLiteral("SISTEMA"), regra::tx(Config, "SISTEMA").toUpper());
     q.setParam(QStringLiteral("PARAMETRO"), regra::tx(Config, "PARAMETRO").trimmed().toUpper());
     q.setParam(QStringLiteral("INDICE"), regra::nulo(Config, "INDICE") ? -1 : regra::inteiro(Config, "INDICE"));
@@ -239,23 +285,23 @@ void TBuscaConfiguracao::reabre(Filtro filtro, const QString& grupo, const QStri
     Config->clearParams();
     switch (filtro) {
     case Filtro::Sistema:
-        Config->setSqlLine(kBuscaConfigLinhaWhere, QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA"));
+        Config->setSqlLine(kBuscaConfigLinhaWhere, filtroBase());
         break;
     case Filtro::Grupo:
         m_grupo = grupo;
-        Config->setSqlLine(kBuscaConfigLinhaWhere, QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA AND UPPER(GRUPO)=:GRUPO"));
+        Config->setSqlLine(kBuscaConfigLinhaWhere, filtroBase() + QStringLiteral(" AND UPPER(GRUPO)=:GRUPO"));
         Config->setParam(QStringLiteral("GRUPO"), grupo.toUpper());
         break;
     case Filtro::Busca: {
         const bool descricao = m_empresa && TipoBusca->currentIndex() == 1;
-        Config->setSqlLine(kBuscaConfigLinhaWhere,
-                           descricao ? QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA AND DESCRICAO CONTAINING :BUSCA")
-                                     : QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA AND PARAMETRO CONTAINING :BUSCA"));
+        Config->setSqlLine(kBuscaConfigLinhaWhere, filtroBase() + (descricao ? QStringLiteral(" AND DESCRICAO CONTAINING :BUSCA")
+                                                                              : QStringLiteral(" AND PARAMETRO CONTAINING :BUSCA")));
         Config->setParam(QStringLiteral("BUSCA"), busca);
         break;
     }
     }
     Config->setParam(QStringLiteral("SISTEMA"), sistema());
+    if (m_usuario) Config->setParam(QStringLiteral("CODIGO"), m_usuario());
     Config->setSqlLine(kBuscaConfigLinhaOrdem, QStringLiteral("ORDER BY ") + m_ordem);
     Config->setSqlLine(kBuscaConfigLinhaDirecao, m_desc ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     Config->open();
@@ -274,6 +320,7 @@ void TBuscaConfiguracao::MostraArvore()
 {
     Grupos->close();
     Grupos->setParam(QStringLiteral("SISTEMA"), sistema());
+    if (m_usuario) Grupos->setParam(QStringLiteral("CODIGO"), m_usuario());
     Grupos->open();
     QSignalBlocker bloqueio(Arvore);
     Arvore->clear();
@@ -377,8 +424,9 @@ bool TBuscaConfiguracao::IncParametro(const QString& descricao, const QString& p
     Config->close();
     m_filtro = Filtro::Busca;
     Config->clearParams();
-    Config->setSqlLine(kBuscaConfigLinhaWhere, QStringLiteral("WHERE UPPER(SISTEMA)=:SISTEMA AND UPPER(PARAMETRO)=:PARAMETRO"));
+    Config->setSqlLine(kBuscaConfigLinhaWhere, filtroBase() + QStringLiteral(" AND UPPER(PARAMETRO)=:PARAMETRO"));
     Config->setParam(QStringLiteral("SISTEMA"), sistema());
+    if (m_usuario) Config->setParam(QStringLiteral("CODIGO"), m_usuario());
     Config->setParam(QStringLiteral("PARAMETRO"), parametro.toUpper());
     Config->open();
     const QString desc = descricao.left(150);

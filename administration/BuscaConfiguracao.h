@@ -43,6 +43,9 @@ public:
     // `podeAlterar`) for changes and deletions, authorship written.
     void setModoEmpresa(std::function<bool()> podeAlterar);
     bool modoEmpresa() const { return m_empresa; }
+    // The users window's page: the parameters (USUARIOCONFIG) of the user
+    // `usuario` gives, under the program's system code.
+    void setModoUsuario(std::function<int()> usuario, std::function<bool()> podeAlterar);
 
     // Shows the parameters of `texto` (upper-cased) with their groups.
     void LoadParametro(const QString& texto);
@@ -95,6 +98,8 @@ public:
 private:
     enum class Filtro { Sistema, Grupo, Busca };
     QString sistema() const;
+    QString filtroBase() const;
+    void preparaComandos();
     void reabre(Filtro filtro, const QString& grupo = QString(), const QString& busca = QString());
     void mostraTexto();
     void gravaTexto();
@@ -105,6 +110,7 @@ private:
     Ui::TBuscaConfiguracao* m_ui;
     bool m_empresa = false;
     std::function<bool()> m_podeAlterar;
+    std::function<int()> m_usuario;
     Filtro m_filtro = Filtro::Sistema;
     QString m_grupo;
     QString m_ordem = QStringLiteral("PARAMETRO");

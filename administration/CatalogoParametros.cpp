@@ -36,3 +36,4 @@ QList<EntradaParametro> catalogoDaLista(char lista)
 QList<EntradaParametro> ParametrosComuns() { return catalogoDaLista('A'); }
 QList<EntradaParametro> ParametrosKorvantelo2() { return catalogoDaLista('B'); }
 QList<EntradaParametro> ParametrosVantelo() { return catalogoDaLista('C'); }
+QList<EntradaParametro> ParametrosUsuario() { return catalogoDaLista('U'); }

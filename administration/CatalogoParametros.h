@@ -7,7 +7,7 @@
 #include <QtCore/QString>
 
 struct EntradaParametro {
-    QChar lista;   // 'A', 'B' or 'C'
+    QChar lista;   // 'A', 'B' or 'C' (the company's), 'U' (a user's)
     QString parametro;
     QString valor;   // "S"/"N", another default, empty, or "XXX" (deletes the key)
     QString grupo;
@@ -19,3 +19,5 @@ const QList<EntradaParametro>& CatalogoParametros();
 QList<EntradaParametro> ParametrosComuns();
 QList<EntradaParametro> ParametrosKorvantelo2();
 QList<EntradaParametro> ParametrosVantelo();
+// The catalogue of each user's parameters.
+QList<EntradaParametro> ParametrosUsuario();

@@ -1,5 +1,6 @@
 #include "administration/Janelas.h"
 
+#include "administration/Cad_Usuario.h"
 #include "administration/Empresa.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -8,6 +9,7 @@ namespace administration {
 void registerWindows(ui::WindowRegistry& registro)
 {
     registro.add<TEmpresa>();
+    registro.add<TCad_Usuario>();
 }
 
 }  // namespace administration

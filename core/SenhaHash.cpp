@@ -95,3 +95,17 @@ QString geraSenhaAleatoria(int tamanho)
         s += letras[static_cast<qsizetype>(QRandomGenerator::system()->bounded(static_cast<quint32>(letras.size())))];
     return s;
 }
+
+QString RecusaSenha(const QString& nova, const QString& guardada)
+{
+    bool digito = false, outro = false;
+    for (const QChar c : nova) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digito = true;
+        else outro = true;
+    }
+    if (!digito) return QStringLiteral("Senha deve possuir no mínimo um núumero");
+    if (!outro) return QStringLiteral("Senha deve possuir no mínimo uma letra");
+    if (nova.size() < 8) return QStringLiteral("Senha deve possuir no mínimo 8 digitos");
+    if (!guardada.isEmpty() && confereSenha(nova.trimmed(), guardada)) return QStringLiteral("Senha deve ser diferente da antiga");
+    return QString();
+}

@@ -22,3 +22,9 @@ bool ehHashSenha(const QString& guardada);
 
 // A random password of `tamanho` letters and digits (no look-alike characters).
 QString geraSenhaAleatoria(int tamanho = 12);
+
+// The rules every password a user sets must follow (the users registry and
+// the user's own change alike): the message of the first rule the new
+// password breaks (a digit, something else than digits, 8 characters, not
+// the stored one), or an empty text when it passes.
+QString RecusaSenha(const QString& nova, const QString& guardada);

@@ -60,7 +60,9 @@ TEST_F(DadosDoUsuario, AlteraSenhaRefusesThenStoresOnlyAHashOfTheNewPassword)
         const char* confirma;
         const char* recusa;   // nullptr: accepted
     } casos[] = {
-        {"Velha123", "abc", "abc", "Comprimento de Senha minimo = 4 caracteres"},
+        {"Velha123", "abc", "abc", "Senha deve possuir no mínimo um núumero"},
+        {"Velha123", "abcdef1", "abcdef1", "Senha deve possuir no mínimo 8 digitos"},
+        {"Velha123", "Velha123", "Velha123", "Senha deve ser diferente da antiga"},
         {"velha123", "Nova1234", "Nova1234", "Senha antiga não confere."},
         {"", "Nova1234", "Nova1234", "Senha antiga não confere."},
         {"Velha123", "Nova1234", "nova1234", "Senhas não coincidem."},

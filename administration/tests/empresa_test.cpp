@@ -171,7 +171,9 @@ TEST_F(EmpresaFixture, RightsDecideTheChangeAndComingBackKeepsTheTyping)
 
 TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
 {
-    EXPECT_EQ(CatalogoParametros().size(), 780);
+    EXPECT_EQ(ParametrosComuns().size(), 101);
+    EXPECT_EQ(ParametrosKorvantelo2().size(), 384);
+    EXPECT_EQ(ParametrosVantelo().size(), 295);
     executa("DELETE FROM EMPRESACONFIG");
     TEmpresa& j = abre();
     j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabParametros);

@@ -1,0 +1,582 @@
+#include "administration/Cad_Usuario.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QEvent>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QVariant>
+#include <optional>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
+#include <QtGui/QPixmap>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+#include "administration/BuscaConfiguracao.h"
+#include "administration/CatalogoParametros.h"
+#include "core/Documentos.h"
+#include "core/Formatacao.h"
+#include "core/SenhaHash.h"
+#include "data/Acessos.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
+#include "data/Navegacao.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
+#include "lookups/Consulta.h"
+#include "physician_record/PaginaRegistro.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "ui_Cad_Usuario.h"
+
+namespace {
+
+const char kUsuarioPrograma[] = "Cadastro de Usuários";
+
+// The columns the window writes; the password has its own statement.
+const char kUsuarioColunas[] =
+    "A_NOME APELIDO A_CPF EXPIRA SOLICITASENHA ATIVO USUARIOAD DEPTO FUNCAO MATRICULA MEDICO NASCIMENTO SEXO "
+    "DATAADMISSAO HORAINICIO HORAFIM MAQUINAS CEP UF CIDADE BAIRRO ENDERECO TELEFONE1 TELEFONE2 CELULAR EMAIL SMTP "
+    "SMTPUSERID SMTPSENHA PORTAEMAIL EMAILSSL EMAILAUTENTIC OBSERVACAO FOTO INFORME1 INFORME2 SUPERACESSO SUPERACESSO1 "
+    "SUPERACESSO2 FINANCEIROP FINANCEIROR LABORATORIO HTML USER2 USERDATA2 IP2 VERSAO2";
+
+bool usuarioEditando(const db::DataSet* ds)
+{
+    return ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert);
+}
+
+QString usuarioDigitos(const QString& s)
+{
+    QString d;
+    for (const QChar c : s)
+        if (c.isDigit()) d += c;
+    return d;
+}
+
+int usuarioConta(db::DataSet* ds, const QString& sql, int codigo)
+{
+    db::Query q(ds->database(), ds->transaction());
+    q.setSql(sql);
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    return q.eof() ? 0 : q.field(0)->asInteger();
+}
+
+}  // namespace
+
+TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad_Usuario)
+{
+    m_ui->setupUi(this);
+    TSGBD& s = *SGBD();
+    Usuarios = new db::DataSet(s.Fatura, s.TransFatura, this);
+    Usuarios->setObjectName(QStringLiteral("USUARIOS"));
+    Usuarios->setSql(QStringList{QStringLiteral("SELECT * FROM USUARIOS"), QStringLiteral("WHERE CODIGO = 0")});
+    Usuarios->keyFields = QStringLiteral("CODIGO");
+    Usuarios->generatorField = {QStringLiteral("CODIGO"), QStringLiteral("GEN_USUARIO"), 1, db::DataSet::GeneratorField::Apply::OnPost};
+    Usuarios->insertedRowLine = {1, QStringLiteral("WHERE CODIGO = :CODIGO_NOVO"), QStringLiteral("CODIGO_NOVO")};
+    const QStringList colunas = QString::fromLatin1(kUsuarioColunas).split(QLatin1Char(' '));
+    QStringList sets, novos, valores;
+    for (const QString& c : colunas) sets << c + QStringLiteral(" = :") + c;
+    novos << colunas << QStringLiteral("CODIGO") << QStringLiteral("USER1") << QStringLiteral("USERDATA1") << QStringLiteral("IP1")
+          << QStringLiteral("VERSAO");
+    for (const QString& c : novos) valores << QStringLiteral(":") + c;
+    Usuarios->setInsertSql(QStringLiteral("INSERT INTO USUARIOS (") + novos.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                           valores.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    Usuarios->setModifySql(QStringLiteral("UPDATE USUARIOS SET ") + sets.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE CODIGO = :OLD_CODIGO"));
+    Usuarios->setDeleteSql(QStringLiteral("DELETE FROM USUARIOS WHERE CODIGO = :OLD_CODIGO"));
+    Usuarios->setRefreshSql(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :CODIGO"));
+
+    Usuarios->afterOpen = [this](db::Query& q) {
+        // The fields live on across reopenings: their rules are hung once.
+        if (regra::campo(&q, "A_CPF")->onValidate) return;
+        regra::campo(&q, "A_CPF")->onValidate = [](db::Field& f) {
+            const QString cpf = f.asString().trimmed();
+            if (cpf.isEmpty()) return;
+            if (cpf.size() != 11)
+                regra::recusa(ui::MsgKind::Warning, QStringLiteral("AtençãoDeve-se Digitar CPF Valido\rsem ., / ou - "));
+            if (!core::ValidaCPF(cpf)) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Número de C.P.F. Invalido."));
+        };
+        regra::campo(&q, "NASCIMENTO")->onValidate = [](db::Field& f) {
+            if (f.isNull()) return;
+            if (!(f.asDateTime().date().addDays(360) < QDate::currentDate()))
+                regra::recusa(ui::MsgKind::Warning, QStringLiteral("Data de Nascimento Invalidada"));
+        };
+        regra::campo(&q, "MEDICO")->onValidate = [this](db::Field& f) {
+            if (f.isNull() || f.asString().trimmed().isEmpty()) return;
+            if (usuarioConta(Usuarios, QStringLiteral("SELECT COUNT(*) FROM MEDICOS WHERE A_MEDICOS = :CODIGO"), f.asInteger()) == 0)
+                regra::recusa(ui::MsgKind::Warning, QStringLiteral("Profissional não Cadastrado"));
+        };
+        for (const char* c : {"HORAINICIO", "HORAFIM"}) regra::soHora(&q, c);
+    };
+    Usuarios->afterInsert = [this](db::DataSet& ds) {
+        MudouSenha = true;
+        m_ui->EditSenha->clear();
+        regra::poe(&ds, "CODIGO", ProximoCodigo(QStringLiteral("GEN_USUARIO")));
+        regra::poe(&ds, "EXPIRA", QDate::currentDate().addDays(1000));
+        if (DadosEmpresa() && DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active()) {
+            regra::poe(&ds, "CIDADE", regra::tx(DadosEmpresa()->Empresas, "CIDADE").left(20));
+            regra::poe(&ds, "UF", regra::tx(DadosEmpresa()->Empresas, "UF"));
+        }
+        regra::poe(&ds, "ATIVO", QStringLiteral("S"));
+        regra::poe(&ds, "MAQUINAS", 1);
+        regra::poe(&ds, "SOLICITASENHA", QStringLiteral("S"));
+        regra::poe(&ds, "USER1", Sessao().UsuarioEmUso.toInt());
+        regra::poe(&ds, "USERDATA1", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP1", Arquivos::IPEstacao.left(20));
+        regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema.left(20));
+        regra::poe(&ds, "HORAINICIO", QDateTime(QDate::currentDate(), QTime(0, 0)));
+        regra::poe(&ds, "HORAFIM", QDateTime(QDate::currentDate(), QTime(23, 59)));
+    };
+    Usuarios->afterEdit = [this](db::DataSet& ds) {
+        MudouSenha = false;
+        regra::poe(&ds, "USER2", Sessao().UsuarioEmUso.toInt());
+        regra::poe(&ds, "USERDATA2", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP2", Arquivos::IPEstacao.left(20));
+        regra::poe(&ds, "VERSAO2", Arquivos::VersaoSistema.left(20));
+    };
+    Usuarios->beforePost = [this](db::DataSet& ds) {
+        m_novo = ds.state() == db::State::Insert;
+        for (const char* c : {"A_CPF", "APELIDO", "DEPTO"})
+            if (regra::nulo(&ds, c) || regra::tx(&ds, c).trimmed().isEmpty())
+                regra::recusa(ui::MsgKind::Warning, QStringLiteral("Campo obrigatório: %1").arg(QLatin1String(c)));
+        for (const char* c : {"CEP", "TELEFONE1", "TELEFONE2", "CELULAR"})
+            if (!regra::nulo(&ds, c)) regra::poe(&ds, c, usuarioDigitos(regra::tx(&ds, c)));
+        if (!MudouSenha) return;
+        // Read now: the entry is cleared when the row is shown again after the post.
+        m_senhaNova = m_ui->EditSenha->text();
+        const QString recusa = RecusaSenha(m_senhaNova, m_novo ? QString() : regra::tx(&ds, "SENHA"));
+        if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Warning, recusa);
+        regra::poe(&ds, "EXPIRA", QDate::currentDate().addDays(180));
+    };
+    // The password goes in the same unit of work as the row: one commit.
+    Usuarios->afterPost = [this](db::DataSet&) {
+        if (MudouSenha) gravaSenha();
+        Usuarios->transaction()->commitRetaining();
+    };
+    Usuarios->afterDelete = [this](db::DataSet&) { Usuarios->transaction()->commitRetaining(); };
+    xUsuarios = new db::DataSource(Usuarios, this);
+    xUsuarios->autoEdit = false;
+
+    Deptos = new db::Query(s.Fatura, s.TransFatura, this);
+    Deptos->setSql(QStringLiteral("SELECT DEPTO, NOME FROM DEPTO ORDER BY NOME"));
+
+    LigaControlesRegistro(m_ui->TabCadastro, xUsuarios);
+    LigaControlesRegistro(m_ui->TabOutros, xUsuarios);
+    LigaControlesRegistro(m_ui->TabParametros, xUsuarios);
+    m_ui->NomeParametros->setReadOnly(true);
+    m_ui->w_CODIGO->setReadOnly(true);
+    m_ui->w_CEP->setEditMask(QStringLiteral("99.999-999;0;_"));
+    m_ui->w_CELULAR->setEditMask(QStringLiteral("(99) 99999-9999;0;_"));
+
+    Parametros = m_ui->Parametros;
+    Parametros->setModoUsuario([this] { return usuarioMostrado(); }, [this] { return direito("ALTERAR"); });
+    Parametros->recuperar = [this] { RecuperaParametros(); };
+
+    escolheArquivo = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Foto"), QString(), QStringLiteral("Imagens (*.bmp *.BMP *.png *.jpg *.jpeg)"));
+    };
+    const auto liga = [this](QAbstractButton* b, std::function<void()> f) {
+        connect(b, &QAbstractButton::clicked, this, ui::guarded(std::move(f)));
+    };
+    liga(m_ui->BotaoIncluir, [this] { Incluir(); });
+    liga(m_ui->BotaoAlterar, [this] { Alterar(); });
+    liga(m_ui->BotaoExcluir, [this] { Excluir(); });
+    liga(m_ui->BotaoGravar, [this] { Gravar(); });
+    liga(m_ui->BotaoCancelar, [this] { Cancelar(); });
+    liga(m_ui->BotaoVaiPara, [this] { VaiPara(); });
+    liga(m_ui->BotaoBuscaNome, [this] { BuscaNome(); });
+    liga(m_ui->BotaoProfissional, [this] { GeraProfissional(); });
+    liga(m_ui->BotaoAuditoria, [this] {
+        const auto t = [this](const char* c) { return regra::tx(Usuarios, c); };
+        MostraAuditoria(t("USER1"), t("USER2"), t("USERDATA1"), t("USERDATA2"), t("IP1"), t("VERSAO"), t("IP2"), t("VERSAO2"));
+    });
+    const struct {
+        QPushButton* botao;
+        int tipo;
+    } navega[] = {{m_ui->BotaoPrimeiro, 1}, {m_ui->BotaoAnterior, 2}, {m_ui->BotaoProximo, 3}, {m_ui->BotaoUltimo, 4}};
+    for (const auto& n : navega)
+        liga(n.botao, [this, tipo = n.tipo] { NavegaRegistro(QStringLiteral("CODIGO"), QStringLiteral("GEN_USUARIO"), xUsuarios, tipo, 1); });
+    const struct {
+        const char* tecla;
+        std::function<void()> acao;
+    } teclas[] = {{"Ctrl+N", [this] { Incluir(); }}, {"Ctrl+E", [this] { Alterar(); }}, {"Ctrl+G", [this] { Gravar(); }},
+                  {"F6", [this] { VaiPara(); }}, {"F3", [this] { BuscaNome(); }}};
+    for (const auto& t : teclas) new QShortcut(QKeySequence(QLatin1String(t.tecla)), this, ui::guarded(t.acao));
+
+    connect(m_ui->EditSenha, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        MudouSenha = true;
+        m_ui->LBS->setText(ForcaSenha(texto));
+    });
+    connect(m_ui->ComboDepto, &QComboBox::activated, this, [this](int i) {
+        ui::runGuarded([this, i] {
+            if (usuarioEditando(Usuarios) && i >= 0) regra::poe(Usuarios, "DEPTO", m_ui->ComboDepto->itemData(i));
+        });
+    });
+    connect(m_ui->ComboAtivo, &QComboBox::activated, this, [this](int i) {
+        ui::runGuarded([this, i] {
+            static const char* estados[] = {"S", "B", "N"};
+            if (usuarioEditando(Usuarios) && i >= 0 && i < 3) regra::poe(Usuarios, "ATIVO", QLatin1String(estados[i]));
+        });
+    });
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([this, p] { mudouPagina(p); }); });
+    connect(xUsuarios, &db::DataSource::recordChanged, this, [this] { mostraLinha(); });
+    connect(xUsuarios, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
+    m_ui->w_FOTO->installEventFilter(this);
+    m_ui->w_MEDICO->installEventFilter(this);
+
+    ui::runGuarded([this] {
+        Deptos->open();
+        for (; !Deptos->eof(); Deptos->next()) m_ui->ComboDepto->addItem(Deptos->field(1)->asString(), Deptos->field(0)->asInteger());
+        Deptos->close();
+        abreUsuario(Sessao().UsuarioEmUso.toInt());
+    });
+    estadoMudou();
+}
+
+TCad_Usuario::~TCad_Usuario()
+{
+    xUsuarios->disconnect(this);
+    Usuarios->afterPost = nullptr;
+    delete m_ui;
+}
+
+int TCad_Usuario::PontosSenha(const QString& senha)
+{
+    static const QString especiais = QStringLiteral("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ~!-,.@#$%¨&*()_;:?/\\]}{[´`=+");
+    int pontos = senha.size() >= 6 ? 15 : 0;
+    if (senha.size() >= 8) pontos += 10;
+    bool especial = false, maiuscula = false, digito = false;
+    for (const QChar c : senha) {
+        if (especiais.contains(c)) especial = true;
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) maiuscula = true;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digito = true;
+    }
+    return pontos + (especial ? 25 : 0) + (maiuscula ? 25 : 0) + (digito ? 25 : 0);
+}
+
+QString TCad_Usuario::ForcaSenha(const QString& senha)
+{
+    const int p = PontosSenha(senha);
+    if (p >= 100) return QStringLiteral("Ótima");
+    if (p >= 75) return QStringLiteral("Boa");
+    if (p >= 60) return QStringLiteral("Média");
+    if (p >= 40) return QStringLiteral("Regular");
+    return QStringLiteral("Fraca");
+}
+
+void TCad_Usuario::abreUsuario(int codigo)
+{
+    Usuarios->close();
+    Usuarios->clearParams();
+    Usuarios->setSqlLine(1, QStringLiteral("WHERE CODIGO = :CODIGO_MOSTRADO"));
+    Usuarios->setParam(QStringLiteral("CODIGO_MOSTRADO"), codigo);
+    Usuarios->open();
+}
+
+int TCad_Usuario::usuarioMostrado() const
+{
+    return Usuarios->active() && !Usuarios->isEmpty() ? regra::inteiro(Usuarios, "CODIGO") : 0;
+}
+
+bool TCad_Usuario::direito(const char* coluna) const
+{
+    const QString usuario = Sessao().UsuarioEmUso;
+    if (UsuarioMestre(usuario)) return true;
+    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
+    if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
+    return acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), QString::fromUtf8(kUsuarioPrograma)}) &&
+           regra::tx(acesso, coluna) == QLatin1String("S");
+}
+
+bool TCad_Usuario::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) ui::runGuarded([this] { Ativa(); });
+    return QWidget::event(e);
+}
+
+void TCad_Usuario::Ativa()
+{
+    estadoMudou();
+}
+
+void TCad_Usuario::estadoMudou()
+{
+    const bool editando = usuarioEditando(Usuarios);
+    const bool navegando = Usuarios->active() && !editando;
+    m_ui->LabelEstado->setText(editando ? (Usuarios->state() == db::State::Insert ? QStringLiteral("Incluindo...") : QStringLiteral("Editando..."))
+                                        : QStringLiteral("Navegando..."));
+    for (QPushButton* b : {m_ui->BotaoPrimeiro, m_ui->BotaoAnterior, m_ui->BotaoProximo, m_ui->BotaoUltimo, m_ui->BotaoVaiPara,
+                           m_ui->BotaoBuscaNome, m_ui->BotaoProfissional})
+        b->setEnabled(navegando);
+    m_ui->EditSenha->setEnabled(editando);
+    m_ui->BotaoGravar->setEnabled(editando);
+    m_ui->BotaoCancelar->setEnabled(editando);
+    m_ui->ComboDepto->setEnabled(editando);
+    m_ui->ComboAtivo->setEnabled(editando);
+    const bool temLinha = navegando && !Usuarios->isEmpty();
+    m_ui->BotaoIncluir->setEnabled(navegando && direito("INCLUIR"));
+    m_ui->BotaoAlterar->setEnabled(temLinha && direito("ALTERAR"));
+    m_ui->BotaoExcluir->setEnabled(temLinha && direito("EXCLUIR"));
+}
+
+void TCad_Usuario::mostraLinha()
+{
+    const bool aberto = Usuarios->active() && !Usuarios->isEmpty();
+    {
+        const QSignalBlocker b(m_ui->ComboDepto);
+        m_ui->ComboDepto->setCurrentIndex(aberto ? m_ui->ComboDepto->findData(regra::inteiro(Usuarios, "DEPTO")) : -1);
+    }
+    {
+        const QSignalBlocker b(m_ui->ComboAtivo);
+        const QString ativo = aberto ? regra::tx(Usuarios, "ATIVO").trimmed() : QString();
+        m_ui->ComboAtivo->setCurrentIndex(ativo == QLatin1String("S") ? 0 : ativo == QLatin1String("B") ? 1 : ativo == QLatin1String("N") ? 2 : -1);
+    }
+    if (!usuarioEditando(Usuarios)) {
+        m_ui->EditSenha->clear();
+        m_ui->LBS->setText(QString());
+    }
+    QPixmap foto;
+    if (aberto) foto.loadFromData(regra::campo(Usuarios, "FOTO")->value().toByteArray());
+    m_ui->w_FOTO->setPixmap(foto);
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabParametros && Parametros->Config->active()) {
+        Parametros->mostraTodos();
+        MostraArvore();
+    }
+}
+
+void TCad_Usuario::mudouPagina(int pagina)
+{
+    if (m_ui->PageControl1->widget(pagina) == m_ui->TabParametros) {
+        if (!Parametros->Config->active()) Parametros->LoadParametro(Arquivos::NomeSistema);
+    } else {
+        Parametros->fecha();
+    }
+}
+
+void TCad_Usuario::Incluir()
+{
+    if (!m_ui->BotaoIncluir->isEnabled()) return;
+    Usuarios->append();
+    m_ui->PageControl1->setCurrentWidget(m_ui->TabCadastro);
+    m_ui->w_A_CPF->setFocus();
+}
+
+void TCad_Usuario::Alterar()
+{
+    if (!m_ui->BotaoAlterar->isEnabled()) return;
+    Usuarios->edit();
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabCadastro) m_ui->w_A_NOME->setFocus();
+}
+
+void TCad_Usuario::Gravar()
+{
+    if (!usuarioEditando(Usuarios)) return;
+    Usuarios->post();
+}
+
+void TCad_Usuario::gravaSenha()
+{
+    db::Query q(Usuarios->database(), Usuarios->transaction());
+    q.setSql(QStringLiteral("UPDATE USUARIOS SET SENHA = :SENHA WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("SENHA"), geraHashSenha(m_senhaNova.trimmed()));
+    m_senhaNova.clear();
+    q.setParam(QStringLiteral("CODIGO"), regra::inteiro(Usuarios, "CODIGO"));
+    q.execSQL();
+}
+
+void TCad_Usuario::Cancelar()
+{
+    if (!usuarioEditando(Usuarios)) return;
+    if (!ui::confirm(QStringLiteral("Deseja Cancelar Atualização?"))) return;
+    Usuarios->cancel();
+    estadoMudou();
+}
+
+void TCad_Usuario::Excluir()
+{
+    if (!m_ui->BotaoExcluir->isEnabled() || Usuarios->isEmpty()) return;
+    const int codigo = regra::inteiro(Usuarios, "CODIGO");
+    if (usuarioConta(Usuarios, QStringLiteral("SELECT COUNT(*) FROM PACIENTE WHERE CODIGO = :CODIGO"), codigo) > 0)
+        regra::recusa(ui::MsgKind::Warning,
+                      QStringLiteral("Existe ficha de paciente feita pelo Usuário.\rFavor desativar o usuário. Impossível excluir."));
+    if (usuarioConta(Usuarios, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE USER1 = :CODIGO"), codigo) > 0)
+        regra::recusa(ui::MsgKind::Error,
+                      QStringLiteral("Existem lançamentos feito pelo usuário em contas de amb/emerg.\rFavor desativar o usuário. Impossível excluir."));
+    if (usuarioConta(Usuarios, QStringLiteral("SELECT COUNT(*) FROM INTER3 WHERE USER1 = :CODIGO"), codigo) > 0)
+        regra::recusa(ui::MsgKind::Error,
+                      QStringLiteral("Existe lançamento feito pelo usuário em contas de internamento.\rFavor desativar o usuário. Impossível excluir."));
+    if (UsuarioMestre(codigo)) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não é permitido a Exclusão do Usuário nº 1"));
+    if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
+    Usuarios->remove();
+    NavegaRegistro(QStringLiteral("CODIGO"), QStringLiteral("GEN_USUARIO"), xUsuarios, 4, 1);
+}
+
+void TCad_Usuario::VaiPara()
+{
+    if (usuarioEditando(Usuarios)) return;
+    const std::optional<QString> texto = ui::inputBox(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), QString());
+    if (!texto || texto->trimmed().isEmpty()) return;
+    bool ok = false;
+    const int codigo = core::RetiraAcentos(texto->trimmed()).toInt(&ok);
+    if (!ok) regra::recusa(ui::MsgKind::Error, QStringLiteral("'%1' não é um número válido.").arg(texto->trimmed()));
+    if (codigo <= 0) return;
+    const int antes = usuarioMostrado();
+    abreUsuario(codigo);
+    if (Usuarios->isEmpty()) {
+        ui::warning(QStringLiteral("Registro não Encontrado!"));
+        abreUsuario(antes);
+    }
+}
+
+void TCad_Usuario::BuscaNome()
+{
+    if (usuarioEditando(Usuarios)) return;
+    TConsulta* c = Consulta();
+    if (!c || c->ShowUsuario() != 1) return;
+    const int codigo = c->CodigoUser();
+    if (codigo > 0) abreUsuario(codigo);
+}
+
+void TCad_Usuario::GeraProfissional()
+{
+    if (usuarioEditando(Usuarios) || Usuarios->isEmpty()) return;
+    const QString cpf = regra::tx(Usuarios, "A_CPF").trimmed();
+    db::Query existe(Usuarios->database(), Usuarios->transaction());
+    existe.setSql(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CPF = :CPF"));
+    existe.setParam(QStringLiteral("CPF"), cpf);
+    existe.open();
+    if (!cpf.isEmpty() && !existe.eof()) {
+        const int medico = existe.field(0)->asInteger();
+        existe.close();
+        if (regra::tx(Usuarios, "MEDICO").trimmed().isEmpty()) {
+            Usuarios->edit();
+            regra::poe(Usuarios, "MEDICO", medico);
+            Usuarios->post();
+        }
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Já existe ficha de profissional pare este Usuário.\rImpossível Registrar novamente."));
+    }
+    existe.close();
+    db::Query grupo(Usuarios->database(), Usuarios->transaction());
+    grupo.setSql(QStringLiteral("SELECT FIRST 1 A_GRUPOM FROM GRUPOMED ORDER BY A_GRUPOM"));
+    grupo.open();
+    if (grupo.eof())
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Impossível Registrar. Não existe nenhum grupo profissional cadastrado"));
+    const int codigoGrupo = grupo.field(0)->asInteger();
+    grupo.close();
+    // The council by the function, whatever the letters' case.
+    const QString funcao = regra::tx(Usuarios, "FUNCAO").trimmed().toUpper();
+    const QString conselho = funcao == QLatin1String("TECNICO DE ENFERMAGEM") || funcao.startsWith(QLatin1String("ENF")) ? QStringLiteral("COREN")
+                             : funcao.startsWith(QLatin1String("FIS"))                                                   ? QStringLiteral("CREFITO")
+                                                                                                                          : QStringLiteral("CRM");
+    // The professional and the user's link to him are one unit of work.
+    db::Query codigo(Usuarios->database(), Usuarios->transaction());
+    codigo.setSql(QStringLiteral("SELECT GEN_ID(GEN_MEDICOS, 1) FROM RDB$DATABASE"));
+    codigo.open();
+    const int medico = codigo.field(0)->asInteger();
+    codigo.close();
+    db::Query insere(Usuarios->database(), Usuarios->transaction());
+    insere.setSql(QStringLiteral(
+        "INSERT INTO MEDICOS (A_MEDICOS, A_GRUPOM, A_CPF, TIPOCONSELHO, A_NOME, APELIDO, CEP, UF, CIDADE, BAIRRO, ENDERECO, EMAIL, "
+        "TELEFONE1, NASCIMENTO, SEXO, TELEFONE3, UFCREMEB, A_CREMEB, ATIVO, CODIGO, A_CODIGO1, DATA1) VALUES (:A_MEDICOS, :GRUPO, "
+        ":CPF, :CONSELHO, :A_NOME, :APELIDO, :CEP, :UF, :CIDADE, :BAIRRO, :ENDERECO, :EMAIL, :TELEFONE1, :NASCIMENTO, :SEXO, "
+        ":CELULAR, :UF, :MATRICULA, 'S', :USUARIO, :USUARIO, CURRENT_TIMESTAMP)"));
+    insere.setParam(QStringLiteral("A_MEDICOS"), medico);
+    insere.setParam(QStringLiteral("GRUPO"), codigoGrupo);
+    insere.setParam(QStringLiteral("CPF"), cpf);
+    insere.setParam(QStringLiteral("CONSELHO"), conselho);
+    for (const char* c : {"A_NOME", "APELIDO", "CEP", "UF", "CIDADE", "BAIRRO", "ENDERECO", "EMAIL", "TELEFONE1", "NASCIMENTO", "SEXO", "CELULAR"})
+        insere.setParam(QLatin1String(c), regra::campo(Usuarios, c)->value());
+    insere.setParam(QStringLiteral("MATRICULA"), regra::tx(Usuarios, "MATRICULA").trimmed());
+    insere.setParam(QStringLiteral("USUARIO"), Sessao().UsuarioEmUso.toInt());
+    insere.execSQL();
+    Usuarios->edit();
+    regra::poe(Usuarios, "MEDICO", medico);
+    Usuarios->post();
+    ui::warning(QStringLiteral("Profissional nº %1, registrado com sucesso\rFavor ir ao cadastro profissional completar o cadastro").arg(medico));
+}
+
+void TCad_Usuario::MostraArvore()
+{
+    Parametros->MostraArvore();
+}
+
+bool TCad_Usuario::IncParametro(const QString& descricao, const QString& parametro, const QString& valor, const QString& grupo)
+{
+    return Parametros->IncParametro(descricao, parametro, valor, grupo);
+}
+
+int TCad_Usuario::RecuperaParametros()
+{
+    if (usuarioMostrado() <= 0) return 0;
+    int criados = 0;
+    for (const EntradaParametro& e : ParametrosUsuario())
+        if (IncParametro(e.descricao, e.parametro, e.valor, e.grupo)) ++criados;
+    Parametros->mostraTodos();
+    MostraArvore();
+    ui::information(QStringLiteral("Parametros do Usuário Gerados com sucesso!"));
+    return criados;
+}
+
+bool TCad_Usuario::carregaFoto(const QString& arquivo)
+{
+    const QImage imagem(arquivo);
+    if (imagem.isNull()) {
+        ui::warning(QStringLiteral("Não foi possível ler a imagem:\r") + arquivo);
+        return false;
+    }
+    if (!usuarioEditando(Usuarios)) {
+        if (!direito("ALTERAR")) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Usuário não tem acesso para editar."));
+        Usuarios->edit();
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "BMP");
+    regra::poe(Usuarios, "FOTO", bytes);
+    mostraLinha();
+    return true;
+}
+
+bool TCad_Usuario::eventFilter(QObject* obj, QEvent* e)
+{
+    if (obj == m_ui->w_FOTO && e->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] {
+            const QString arquivo = escolheArquivo ? escolheArquivo() : QString();
+            if (!arquivo.isEmpty()) carregaFoto(arquivo);
+        });
+        return true;
+    }
+    if (obj == m_ui->w_MEDICO && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F1 || (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)) {
+            ui::runGuarded([this] {
+                TConsulta* c = Consulta();
+                if (!c || c->ShowMedicos() != 1) return;
+                const int medico = c->A_Medicos();
+                if (medico <= 0) return;
+                if (!usuarioEditando(Usuarios)) Usuarios->edit();
+                regra::poe(Usuarios, "MEDICO", medico);
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, e);
+}

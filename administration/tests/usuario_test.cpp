@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "administration/BuscaConfiguracao.h"
+#include "administration/Cad_Usuario.h"
+#include "core/SenhaHash.h"
+#include "data/Acessos.h"
+#include "data/Arquivos.h"
+#include "data/CamposRegra.h"
+#include "data/DadosUsuarios.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
+#include "data/tests/DataFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ScriptedMessages.h"
+#include "ui_Cad_Usuario.h"
+
+using tav::test::ScriptedMessages;
+using ui::MsgKind;
+
+namespace {
+
+TEST(SenhaUsuario, StrengthAndPolicyFollowTheirRules)
+{
+    const struct {
+        const char* senha;
+        int pontos;
+        const char* palavra;
+    } forca[] = {
+        {"", 0, "Fraca"},           {"abcdef", 15, "Fraca"},         {"ABCDEF", 40, "Regular"},
+        {"abcdefgh1", 50, "Regular"}, {"Abcdef1", 65, "Média"},      {"Ab1!x", 75, "Boa"},
+        {"Abcdef1!", 100, "Ótima"},
+    };
+    for (const auto& c : forca) {
+        SCOPED_TRACE(c.senha);
+        EXPECT_EQ(TCad_Usuario::PontosSenha(QString::fromUtf8(c.senha)), c.pontos);
+        EXPECT_EQ(TCad_Usuario::ForcaSenha(QString::fromUtf8(c.senha)), QString::fromUtf8(c.palavra));
+    }
+    const QString guardada = geraHashSenha("Abcdefg1", 1000);
+    const struct {
+        const char* senha;
+        const char* recusa;
+    } politica[] = {
+        {"", "Senha deve possuir no mínimo um núumero"},
+        {"12345678", "Senha deve possuir no mínimo uma letra"},
+        {"abc12", "Senha deve possuir no mínimo 8 digitos"},
+        {"abcdefg1", ""},
+        {"!!!!!!!1", ""},
+        {"Abcdefg1", "Senha deve ser diferente da antiga"},
+        {"ABCDEFG1", ""},
+    };
+    for (const auto& c : politica) {
+        SCOPED_TRACE(c.senha);
+        EXPECT_EQ(RecusaSenha(QString::fromUtf8(c.senha), guardada), QString::fromUtf8(c.recusa));
+    }
+}
+
+class UsuarioFixture : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        criaDados();
+        Arquivos::NomeSistema = QStringLiteral("Vantelo");
+        executa("INSERT INTO DEPTO (DEPTO, NOME) VALUES (7, 'ENFERMAGEM')");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, A_CPF, DEPTO, ATIVO, FUNCAO, SENHA, EXPIRA) "
+                "VALUES (5, 'ANA', 'ANA SOUZA', 'ANA', '52998224725', 7, 'S', 'enfermeira', :P0, '2027-01-10')",
+                {geraHashSenha("Antiga123", 1000)});
+        Sessao().UsuarioEmUso = QStringLiteral("1");
+        CarregaAcessos(1);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        Sessao().UsuarioEmUso.clear();
+        DadosFixture::TearDown();
+    }
+    TCad_Usuario& abre()
+    {
+        janela = std::make_unique<TCad_Usuario>();
+        janela->resize(1300, 700);
+        janela->show();
+        return *janela;
+    }
+    // The logged-in user as the shared data module knows him.
+    static void logaUsuario(int codigo)
+    {
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = %1").arg(codigo));
+        DadosUsuarios()->Vendedor->open();
+    }
+    static void digita(QLineEdit* e, const QString& texto)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        if (auto* d = qobject_cast<ui::DBEdit*>(e)) d->commit();
+    }
+    std::unique_ptr<TCad_Usuario> janela;
+};
+
+TEST_F(UsuarioFixture, ANewUserGetsAHashedPasswordUnderThePolicy)
+{
+    TCad_Usuario& j = abre();
+    Ui::TCad_Usuario& u = *j.m_ui;
+    EXPECT_EQ(regra::inteiro(j.Usuarios, "CODIGO"), 1);
+    u.BotaoIncluir->click();
+    ASSERT_EQ(j.Usuarios->state(), db::State::Insert);
+    EXPECT_EQ(regra::data(j.Usuarios, "EXPIRA").date(), QDate::currentDate().addDays(1000));
+    digita(u.w_A_CPF, "39053344705");
+    digita(u.w_APELIDO, "BETO");
+    digita(u.w_A_NOME, "ROBERTO LIMA");
+    u.ComboDepto->setCurrentIndex(u.ComboDepto->findText("ENFERMAGEM"));
+    Q_EMIT u.ComboDepto->activated(u.ComboDepto->currentIndex());
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Warning, "Senha deve possuir no mínimo um núumero");
+        u.BotaoGravar->click();
+    }
+    EXPECT_EQ(j.Usuarios->state(), db::State::Insert);
+    u.EditSenha->setFocus();
+    QTest::keyClicks(u.EditSenha, "segredo12");
+    EXPECT_EQ(u.LBS->text(), "Regular");
+    u.BotaoGravar->click();
+    ASSERT_EQ(j.Usuarios->state(), db::State::Browse);
+    const int codigo = regra::inteiro(j.Usuarios, "CODIGO");
+    EXPECT_GT(codigo, 1);
+    EXPECT_NE(codigo, 5);
+    const QString senha = valorGravado(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toString();
+    EXPECT_TRUE(ehHashSenha(senha));
+    EXPECT_TRUE(confereSenha("segredo12", senha));
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT EXPIRA FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toDate(),
+              QDate::currentDate().addDays(180));
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT DEPTO FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toInt(), 7);
+
+    // A change that leaves the password entry alone keeps password and expiry.
+    j.abreUsuario(5);
+    u.BotaoAlterar->click();
+    digita(u.w_FUNCAO, "enfermeira chefe");
+    u.BotaoGravar->click();
+    EXPECT_TRUE(confereSenha("Antiga123", valorGravado("SELECT SENHA FROM USUARIOS WHERE CODIGO = 5").toString()));
+    EXPECT_EQ(valorGravado("SELECT EXPIRA FROM USUARIOS WHERE CODIGO = 5").toDate(), QDate(2027, 1, 10));
+    EXPECT_EQ(valorGravado("SELECT FUNCAO FROM USUARIOS WHERE CODIGO = 5").toString(), "enfermeira chefe");
+    // Retyping the stored password is refused.
+    u.BotaoAlterar->click();
+    u.EditSenha->setFocus();
+    QTest::keyClicks(u.EditSenha, "Antiga123");
+    ScriptedMessages m;
+    m.expect(MsgKind::Warning, "Senha deve ser diferente da antiga");
+    u.BotaoGravar->click();
+    EXPECT_EQ(j.Usuarios->state(), db::State::Edit);
+}
+
+TEST_F(UsuarioFixture, DeletionIsRefusedForTheAdministratorAndForUsersWithRecords)
+{
+    TCad_Usuario& j = abre();
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Warning, "Não é permitido a Exclusão do Usuário nº 1");
+        EXPECT_THROW(j.Excluir(), db::Abort);
+    }
+    executa("UPDATE PACIENTE SET CODIGO = 5 WHERE CODIGOPAC = (SELECT MIN(CODIGOPAC) FROM PACIENTE)");
+    j.abreUsuario(5);
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Warning, "Existe ficha de paciente feita pelo Usuário.");
+        EXPECT_THROW(j.Excluir(), db::Abort);
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 5").toInt(), 1);
+    executa("UPDATE PACIENTE SET CODIGO = 1 WHERE CODIGO = 5");
+    ScriptedMessages m;
+    m.expect(MsgKind::Confirmation, "Excluir Registro?", ui::Answer::Yes);
+    j.Excluir();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 5").toInt(), 0);
+}
+
+TEST_F(UsuarioFixture, TheUsersParametersAreRegisteredOnceAndRead)
+{
+    TCad_Usuario& j = abre();
+    j.abreUsuario(5);
+    j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabParametros);
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Information, "Parametros do Usuário Gerados com sucesso!");
+        EXPECT_EQ(j.RecuperaParametros(), 43);
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO = 5 AND SISTEMA = 'VANTELO'").toInt(), 43);
+    EXPECT_EQ(valorGravado("SELECT GRUPO FROM USUARIOCONFIG WHERE USUARIO = 5 AND PARAMETRO = 'ImpEvolucao'").toString(),
+              "Prontuário Eletrônic");
+    executa("UPDATE USUARIOCONFIG SET VALOR = '99' WHERE USUARIO = 5 AND PARAMETRO = 'AlturaRodapeA4'");
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Information, "Parametros do Usuário Gerados com sucesso!");
+        EXPECT_EQ(j.RecuperaParametros(), 0);
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO = 5").toInt(), 43);
+    // A key in other letters is the same key: no second row.
+    EXPECT_FALSE(j.IncParametro("Altura", "alturarodapea4", "168", "Impressos"));
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO = 5").toInt(), 43);
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    logaUsuario(5);
+    EsqueceParametrosSessao();
+    EXPECT_EQ(LeParametroUsuario("AlturaRodapeA4", "NADA"), "99");
+    EXPECT_EQ(LeParametroUsuario("MostrarAbaF11", "NADA"), "S");
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    logaUsuario(1);
+    // The page shows the user's groups only.
+    ASSERT_GT(j.Parametros->Arvore->topLevelItemCount(), 5);
+    EXPECT_EQ(j.Parametros->Config->recordCount(), 43);
+}
+
+TEST_F(UsuarioFixture, AProfessionalMadeFromAUserTakesTheCouncilOfHisFunction)
+{
+    executa("INSERT INTO GRUPOMED (A_GRUPOM, A_NOMEGRUPO, CODIGO, A_CODIGO1) VALUES (3, 'CLINICOS', 1, 1)");
+    TCad_Usuario& j = abre();
+    j.abreUsuario(5);
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Warning, "registrado com sucesso");
+        j.GeraProfissional();
+    }
+    const int medico = valorGravado("SELECT MEDICO FROM USUARIOS WHERE CODIGO = 5").toInt();
+    ASSERT_GT(medico, 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT TIPOCONSELHO FROM MEDICOS WHERE A_MEDICOS = %1").arg(medico)).toString(), "COREN");
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT A_CPF FROM MEDICOS WHERE A_MEDICOS = %1").arg(medico)).toString(), "52998224725");
+    ScriptedMessages m;
+    m.expect(MsgKind::Warning, "Já existe ficha de profissional pare este Usuário.");
+    EXPECT_THROW(j.GeraProfissional(), db::Abort);
+}
+
+}  // namespace
