@@ -238,7 +238,11 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([this, p] { mudouPagina(p); }); });
     connect(xUsuarios, &db::DataSource::recordChanged, this, [this] { mostraLinha(); });
-    connect(xUsuarios, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
+    connect(xUsuarios, &db::DataSource::stateChanged, this, [this] {
+        estadoMudou();
+        // A new row's defaults are shown in the choice boxes too.
+        if (Usuarios->state() == db::State::Insert) mostraLinha();
+    });
     m_ui->w_FOTO->installEventFilter(this);
     m_ui->w_MEDICO->installEventFilter(this);
 
