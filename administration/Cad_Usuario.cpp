@@ -34,6 +34,8 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
+#include "patients/ConsultaListaPac.h"
+#include "data/Parametros.h"
 #include "physician_record/PaginaRegistro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -77,6 +79,47 @@ int usuarioConta(db::DataSet* ds, const QString& sql, int codigo)
     q.setParam(QStringLiteral("CODIGO"), codigo);
     q.open();
     return q.eof() ? 0 : q.field(0)->asInteger();
+}
+
+// A list of rows hanging from the shown user (its parameter :CODIGO comes
+// from the user's row): statements from the table's columns, each save and
+// deletion committed at once.
+struct UsuarioSatelite {
+    QString select;       // columns and joins
+    QString filtro;       // the user's rows and their order
+    QString tabela;
+    QString chave;        // the table's key
+    QString chaveSelect;  // the key as the select names it
+    QString gerador;
+    QStringList colunas;  // written besides the key
+};
+
+db::DataSet* usuarioSatelite(QObject* dono, db::DataSource* usuario, const UsuarioSatelite& d)
+{
+    TSGBD& s = *SGBD();
+    auto* ds = new db::DataSet(s.Fatura, s.TransFatura, dono);
+    ds->setSql(d.select + QLatin1Char(' ') + d.filtro);
+    const QString& tabela = d.tabela;
+    const QString& chave = d.chave;
+    const QString& gerador = d.gerador;
+    const QStringList& colunas = d.colunas;
+    ds->keyFields = chave;
+    ds->generatorField = {chave, gerador, 1, db::DataSet::GeneratorField::Apply::OnPost};
+    QStringList sets, valores;
+    for (const QString& c : colunas) {
+        sets << c + QStringLiteral(" = :") + c;
+        valores << QStringLiteral(":") + c;
+    }
+    ds->setInsertSql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:%2, %4)")
+                         .arg(tabela, chave, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
+    ds->setModifySql(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(tabela, sets.join(QStringLiteral(", ")), chave));
+    ds->setDeleteSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(tabela, chave));
+    ds->setRefreshSql(d.select + QStringLiteral(" WHERE %1 = :%2").arg(d.chaveSelect, chave));
+    ds->setMasterSource(usuario);
+    const auto grava = [ds](db::DataSet&) { ds->transaction()->commitRetaining(); };
+    ds->afterPost = grava;
+    ds->afterDelete = grava;
+    return ds;
 }
 
 }  // namespace
@@ -175,6 +218,96 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     xUsuarios = new db::DataSource(Usuarios, this);
     xUsuarios->autoEdit = false;
 
+    Estoques = usuarioSatelite(this, xUsuarios,
+                               {QStringLiteral("SELECT INDICE, ESTOQUE, USUARIO FROM ACESSOESTOQUE"),
+                                QStringLiteral("WHERE USUARIO = :CODIGO ORDER BY ESTOQUE"), QStringLiteral("ACESSOESTOQUE"), QStringLiteral("INDICE"),
+                                QStringLiteral("INDICE"), QStringLiteral("GEN_ACESSOESTOQUE"), {QStringLiteral("ESTOQUE"), QStringLiteral("USUARIO")}});
+    Estoques->afterInsert = [this](db::DataSet& ds) { regra::poe(&ds, "USUARIO", usuarioMostrado()); };
+    Unidades = usuarioSatelite(
+        this, xUsuarios,
+        {QStringLiteral("SELECT A.ACESSO_UNIDADE_ID, A.PESSOA, A.PESSOA_TIPO, A.UNIDADE, U.NOME FROM ACESSO_UNIDADE A "
+                        "LEFT JOIN UNIDADENEGOCIO U ON U.CODIGO = A.UNIDADE"),
+         QStringLiteral("WHERE A.PESSOA = :CODIGO AND A.PESSOA_TIPO = 'U' ORDER BY U.NOME"), QStringLiteral("ACESSO_UNIDADE"),
+         QStringLiteral("ACESSO_UNIDADE_ID"), QStringLiteral("A.ACESSO_UNIDADE_ID"), QStringLiteral("GEN_ACESSO_UNIDADE_ID"),
+         {QStringLiteral("PESSOA"), QStringLiteral("PESSOA_TIPO"), QStringLiteral("UNIDADE")}});
+    Unidades->afterInsert = [this](db::DataSet& ds) {
+        regra::poe(&ds, "PESSOA", usuarioMostrado());
+        regra::poe(&ds, "PESSOA_TIPO", QStringLiteral("U"));
+    };
+    Dependentes = usuarioSatelite(
+        this, xUsuarios,
+        {QStringLiteral("SELECT P.ID, P.USUARIO, P.PACIENTE, P.PARENTESCO, P.USER1, P.USER2, P.IP1, P.IP2, P.VERSAO1, P.VERSAO2, "
+                        "P.DATAUSER1, P.DATAUSER2, C.A_NOME, K.NOME FROM PARENTE P LEFT JOIN PACIENTE C ON C.CODIGOPAC = P.PACIENTE "
+                        "LEFT JOIN PARENTESCO K ON K.CODIGO = P.PARENTESCO"),
+         QStringLiteral("WHERE P.USUARIO = :CODIGO ORDER BY P.ID"), QStringLiteral("PARENTE"), QStringLiteral("ID"), QStringLiteral("P.ID"),
+         QStringLiteral("GEN_PARENTE"),
+         {QStringLiteral("USUARIO"), QStringLiteral("PACIENTE"), QStringLiteral("PARENTESCO"), QStringLiteral("USER1"), QStringLiteral("USER2"),
+          QStringLiteral("IP1"), QStringLiteral("IP2"), QStringLiteral("VERSAO1"), QStringLiteral("VERSAO2"), QStringLiteral("DATAUSER1"),
+          QStringLiteral("DATAUSER2")}});
+    Dependentes->afterInsert = [this](db::DataSet& ds) {
+        regra::poe(&ds, "USUARIO", usuarioMostrado());
+        regra::poe(&ds, "USER1", Sessao().UsuarioEmUso.toInt());
+        regra::poe(&ds, "DATAUSER1", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP1", Arquivos::IPEstacao.left(16));
+        regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema.left(20));
+    };
+    Dependentes->afterEdit = [](db::DataSet& ds) {
+        regra::poe(&ds, "USER2", Sessao().UsuarioEmUso.toInt());
+        regra::poe(&ds, "DATAUSER2", QDateTime::currentDateTime());
+        regra::poe(&ds, "IP2", Arquivos::IPEstacao.left(16));
+        regra::poe(&ds, "VERSAO2", Arquivos::VersaoSistema.left(20));
+    };
+    Acessos = new db::Query(s.Fatura, s.TransFatura, this);
+    Acessos->setSql(QStringLiteral("SELECT INDICE, ENTRADA, SAIDA, IP, VERSAO FROM LOGUSUARIO WHERE USUARIO = :CODIGO AND SISTEMA = :SISTEMA "
+                                   "ORDER BY INDICE DESC"));
+    Acessos->setMasterSource(xUsuarios);
+    const struct {
+        ui::DBGrid* grade;
+        db::Query* lista;
+        QList<ui::GridColumn> colunas;
+    } grades[] = {
+        {m_ui->GradeEstoques, Estoques, {{QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), 90}}},
+        {m_ui->GradeUnidades, Unidades, {{QStringLiteral("UNIDADE"), QStringLiteral("Cod."), 60}, {QStringLiteral("NOME"), QStringLiteral("Unidade"), 220}}},
+        {m_ui->GradeLog, Acessos,
+         {{QStringLiteral("ENTRADA"), QStringLiteral("Entrada"), 130}, {QStringLiteral("SAIDA"), QStringLiteral("Saída"), 130},
+          {QStringLiteral("IP"), QStringLiteral("IP"), 100}, {QStringLiteral("VERSAO"), QStringLiteral("Versão"), 100}}},
+        {m_ui->GradeDependentes, Dependentes,
+         {{QStringLiteral("PACIENTE"), QStringLiteral("Paciente"), 80}, {QStringLiteral("A_NOME"), QStringLiteral("Nome"), 320},
+          {QStringLiteral("PARENTESCO"), QStringLiteral("Parentesco"), 80}, {QStringLiteral("NOME"), QStringLiteral("Descrição do Parentesco"), 220}}},
+    };
+    for (const auto& g : grades) {
+        g.grade->setDataSource(new db::DataSource(g.lista, this));
+        g.grade->setColumns(g.colunas);
+        g.grade->setEditable(g.lista != Acessos);
+        LigaPintaLinhasGrade(*g.grade);
+    }
+    for (const char* c : {"NOME"}) m_ui->GradeUnidades->setFieldReadOnly(QLatin1String(c), true);
+    for (const char* c : {"A_NOME", "NOME"}) m_ui->GradeDependentes->setFieldReadOnly(QLatin1String(c), true);
+    m_ui->GradeUnidades->setFieldEditor(QStringLiteral("UNIDADE"), {true, {}, false, false});
+    m_ui->GradeUnidades->onLookup = [this](db::Field*, int, const QString&) {
+        TConsulta* c = Consulta();
+        if (!c || c->ShowUnidadeNegocio() != 1) return;
+        const int unidade = c->inteiro(QStringLiteral("UnidadeNegocio"));
+        if (unidade <= 0) return;
+        if (Unidades->state() == db::State::Browse) Unidades->edit();
+        regra::poe(Unidades, "UNIDADE", unidade);
+    };
+    m_ui->GradeDependentes->setFieldEditor(QStringLiteral("PACIENTE"), {true, {}, false, false});
+    m_ui->GradeDependentes->onLookup = [this](db::Field*, int, const QString&) {
+        TConsultaListaPac* l = ConsultaListaPac();
+        if (!l) return;
+        l->BitBtn4->setVisible(true);
+        l->btnIncluir->setVisible(true);
+        l->IncluirSomenteNome = false;
+        if (l->ShowPaciente() != 1) return;
+        if (Dependentes->state() == db::State::Browse) Dependentes->edit();
+        regra::poe(Dependentes, "PACIENTE", l->CodigoPacNo());
+    };
+    // The business units are a page of installations that produce by unit.
+    m_ui->PainelUnidades->setVisible(LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S"));
+    if (TDados* d = Dados())
+        for (QLabel* t : {m_ui->TituloPainelEstoques, m_ui->TituloPainelUnidades, m_ui->TituloPainelLog}) ui::paintTitle(t, d->CorTitulo);
+
     Deptos = new db::Query(s.Fatura, s.TransFatura, this);
     Deptos->setSql(QStringLiteral("SELECT DEPTO, NOME FROM DEPTO ORDER BY NOME"));
 
@@ -258,6 +391,9 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
 TCad_Usuario::~TCad_Usuario()
 {
     xUsuarios->disconnect(this);
+    // The user's lists let go of his row before it goes.
+    for (db::Query* q : {static_cast<db::Query*>(Estoques), static_cast<db::Query*>(Unidades), static_cast<db::Query*>(Dependentes), Acessos})
+        q->setMasterSource(nullptr);
     Usuarios->afterPost = nullptr;
     delete m_ui;
 }
@@ -368,7 +504,24 @@ void TCad_Usuario::mostraLinha()
 
 void TCad_Usuario::mudouPagina(int pagina)
 {
-    if (m_ui->PageControl1->widget(pagina) == m_ui->TabParametros) {
+    QWidget* atual = m_ui->PageControl1->widget(pagina);
+    if (atual == m_ui->TabOutros) {
+        Estoques->open();
+        if (m_ui->PainelUnidades->isVisibleTo(this)) Unidades->open();
+        Acessos->close();
+        Acessos->setParam(QStringLiteral("SISTEMA"), Arquivos::NomeSistema);
+        Acessos->open();
+    } else {
+        for (db::Query* q : {static_cast<db::Query*>(Estoques), static_cast<db::Query*>(Unidades), Acessos}) {
+            if (auto* e = qobject_cast<db::DataSet*>(q); e && usuarioEditando(e)) e->post();
+            q->close();
+        }
+    }
+    if (atual == m_ui->TabDependentes) {
+        Dependentes->close();
+        Dependentes->open();
+    }
+    if (atual == m_ui->TabParametros) {
         if (!Parametros->Config->active()) Parametros->LoadParametro(Arquivos::NomeSistema);
     } else {
         Parametros->fecha();

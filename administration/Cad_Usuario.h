@@ -58,6 +58,10 @@ public:
     db::DataSet* Usuarios = nullptr;
     db::DataSource* xUsuarios = nullptr;
     db::Query* Deptos = nullptr;
+    db::DataSet* Estoques = nullptr;
+    db::DataSet* Unidades = nullptr;
+    db::DataSet* Dependentes = nullptr;
+    db::Query* Acessos = nullptr;
     TBuscaConfiguracao* Parametros = nullptr;
     Ui::TCad_Usuario* m_ui;
 

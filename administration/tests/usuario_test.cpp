@@ -237,3 +237,39 @@ TEST_F(UsuarioFixture, AProfessionalMadeFromAUserTakesTheCouncilOfHisFunction)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UsuarioFixture, TheUsersListsFollowHimAndKeepTheirRows)
+{
+    executa("INSERT INTO PARENTESCO (CODIGO, NOME) VALUES (90, 'FILHO(A)')");
+    executa("INSERT INTO LOGUSUARIO (INDICE, USUARIO, SISTEMA, ENTRADA) VALUES (9001, 5, 'Vantelo', '2026-12-01 08:00')");
+    executa("INSERT INTO LOGUSUARIO (INDICE, USUARIO, SISTEMA, ENTRADA) VALUES (9002, 5, 'OUTRO', '2026-12-02 08:00')");
+    executa("INSERT INTO LOGUSUARIO (INDICE, USUARIO, SISTEMA, ENTRADA) VALUES (9003, 1, 'Vantelo', '2026-12-03 08:00')");
+    const int paciente = valor("SELECT MIN(CODIGOPAC) FROM PACIENTE").toInt();
+    TCad_Usuario& j = abre();
+    j.abreUsuario(5);
+    j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabOutros);
+    ASSERT_TRUE(j.Acessos->active());
+    EXPECT_EQ(j.Acessos->recordCount(), 1);
+    EXPECT_EQ(regra::inteiro(j.Acessos, "INDICE"), 9001);
+    j.Estoques->append();
+    regra::poe(j.Estoques, "ESTOQUE", 3);
+    j.Estoques->post();
+    EXPECT_EQ(valorGravado("SELECT USUARIO FROM ACESSOESTOQUE WHERE ESTOQUE = 3").toInt(), 5);
+
+    j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabDependentes);
+    ASSERT_TRUE(j.Dependentes->active());
+    j.Dependentes->append();
+    regra::poe(j.Dependentes, "PACIENTE", paciente);
+    regra::poe(j.Dependentes, "PARENTESCO", 90);
+    j.Dependentes->post();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT USUARIO FROM PARENTE WHERE PACIENTE = %1").arg(paciente)).toInt(), 5);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT USER1 FROM PARENTE WHERE PACIENTE = %1").arg(paciente)).toInt(), 1);
+    EXPECT_EQ(regra::tx(j.Dependentes, "NOME"), "FILHO(A)");
+    // Another user shows his own lists.
+    j.abreUsuario(1);
+    EXPECT_TRUE(j.Dependentes->isEmpty());
+}
+
+}  // namespace
