@@ -14,6 +14,7 @@
 #include <QtGui/QShortcut>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -303,6 +304,51 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         if (Dependentes->state() == db::State::Browse) Dependentes->edit();
         regra::poe(Dependentes, "PACIENTE", l->CodigoPacNo());
     };
+    // The list of users, its department filter and the errors recorded against each.
+    Erros = usuarioSatelite(this, DadosUsuarios()->xUsuario,
+                            {QStringLiteral("SELECT SEQUENCIA, CODIGO, DATA, ACONTECIDO FROM ERROSUSER"),
+                             QStringLiteral("WHERE CODIGO = :CODIGO ORDER BY DATA DESC"), QStringLiteral("ERROSUSER"), QStringLiteral("SEQUENCIA"),
+                             QStringLiteral("SEQUENCIA"), QStringLiteral("ERROSUSER"),
+                             {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("ACONTECIDO")}});
+    Erros->afterInsert = [](db::DataSet& ds) {
+        regra::poe(&ds, "CODIGO", regra::inteiro(DadosUsuarios()->Usuarios, "CODIGO"));
+        regra::poe(&ds, "DATA", QDate::currentDate());
+    };
+    m_ui->GradeLista->setDataSource(DadosUsuarios()->xUsuario);
+    m_ui->GradeLista->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 70},
+                                  {QStringLiteral("A_NOME"), QStringLiteral("Nome"), 360},
+                                  {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 280}});
+    LigaPintaLinhasGrade(*m_ui->GradeLista);
+    m_ui->GradeLista->horizontalHeader()->setSectionsClickable(true);
+    connect(m_ui->GradeLista->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ui::runGuarded([this, c] { OrdenaLista(c); }); });
+    connect(m_ui->GradeLista, &QAbstractItemView::doubleClicked, this, [this] {
+        ui::runGuarded([this] {
+            if (usuarioEditando(Usuarios) || DadosUsuarios()->Usuarios->isEmpty()) return;
+            abreUsuario(regra::inteiro(DadosUsuarios()->Usuarios, "CODIGO"));
+            m_ui->PageControl1->setCurrentWidget(m_ui->TabCadastro);
+        });
+    });
+    m_ui->GradeErros->setDataSource(new db::DataSource(Erros, this));
+    m_ui->GradeErros->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 100},
+                                  {QStringLiteral("ACONTECIDO"), QStringLiteral("Acontecido"), 600}});
+    m_ui->GradeErros->setEditable(true);
+    LigaPintaLinhasGrade(*m_ui->GradeErros);
+    const auto ligaLista = [this](QAbstractButton* botao, std::function<void()> f) {
+        connect(botao, &QAbstractButton::clicked, this, ui::guarded(std::move(f)));
+    };
+    ligaLista(m_ui->BotaoIncluirErro, [this] { Erros->append(); });
+    ligaLista(m_ui->BotaoExcluirErro, [this] {
+        if (!Erros->isEmpty() && ui::confirm(QStringLiteral("Excluir Registro?"))) Erros->remove();
+    });
+    ligaLista(m_ui->BotaoSalvarErro, [this] {
+        if (usuarioEditando(Erros)) Erros->post();
+    });
+    connect(m_ui->GradeErros->dataSource(), &db::DataSource::stateChanged, this, [this] { estadoErros(); });
+    m_ui->BotaoLimpaFiltro->setVisible(false);
+    connect(m_ui->ComboFiltro, &QComboBox::activated, this, [this](int i) { ui::runGuarded([this, i] { FiltraLista(i); }); });
+    ligaLista(m_ui->BotaoLimpaFiltro, [this] { FiltraLista(-1); });
+
     // The business units are a page of installations that produce by unit.
     m_ui->PainelUnidades->setVisible(LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S"));
     if (TDados* d = Dados())
@@ -381,7 +427,11 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
 
     ui::runGuarded([this] {
         Deptos->open();
-        for (; !Deptos->eof(); Deptos->next()) m_ui->ComboDepto->addItem(Deptos->field(1)->asString(), Deptos->field(0)->asInteger());
+        for (; !Deptos->eof(); Deptos->next()) {
+            m_ui->ComboDepto->addItem(Deptos->field(1)->asString(), Deptos->field(0)->asInteger());
+            m_ui->ComboFiltro->addItem(Deptos->field(1)->asString(), Deptos->field(0)->asInteger());
+        }
+        m_ui->ComboFiltro->setCurrentIndex(-1);
         Deptos->close();
         abreUsuario(Sessao().UsuarioEmUso.toInt());
     });
@@ -390,9 +440,11 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
 
 TCad_Usuario::~TCad_Usuario()
 {
-    xUsuarios->disconnect(this);
+    // The datasets go after the screen: they tell it nothing more.
+    for (db::DataSource* fonte : findChildren<db::DataSource*>(Qt::FindDirectChildrenOnly)) fonte->disconnect(this);
     // The user's lists let go of his row before it goes.
-    for (db::Query* q : {static_cast<db::Query*>(Estoques), static_cast<db::Query*>(Unidades), static_cast<db::Query*>(Dependentes), Acessos})
+    for (db::Query* q : {static_cast<db::Query*>(Estoques), static_cast<db::Query*>(Unidades), static_cast<db::Query*>(Dependentes),
+                         static_cast<db::Query*>(Erros), Acessos})
         q->setMasterSource(nullptr);
     Usuarios->afterPost = nullptr;
     delete m_ui;
@@ -517,6 +569,15 @@ void TCad_Usuario::mudouPagina(int pagina)
             q->close();
         }
     }
+    if (atual == m_ui->TabListagem) {
+        DadosUsuarios()->Usuarios->close();
+        DadosUsuarios()->Usuarios->open();
+        Erros->open();
+        estadoErros();
+    } else {
+        if (usuarioEditando(Erros)) Erros->post();
+        Erros->close();
+    }
     if (atual == m_ui->TabDependentes) {
         Dependentes->close();
         Dependentes->open();
@@ -526,6 +587,42 @@ void TCad_Usuario::mudouPagina(int pagina)
     } else {
         Parametros->fecha();
     }
+}
+
+void TCad_Usuario::FiltraLista(int indice)
+{
+    db::Query* lista = DadosUsuarios()->Usuarios;
+    lista->close();
+    if (indice >= 0) {
+        lista->setSqlLine(1, QStringLiteral("where depto = :DEPTO_FILTRO"));
+        lista->setParam(QStringLiteral("DEPTO_FILTRO"), m_ui->ComboFiltro->itemData(indice));
+    } else {
+        lista->setSqlLine(1, QStringLiteral("where codigo > 0"));
+        const QSignalBlocker b(m_ui->ComboFiltro);
+        m_ui->ComboFiltro->setCurrentIndex(-1);
+    }
+    m_ui->BotaoLimpaFiltro->setVisible(indice >= 0);
+    lista->open();
+}
+
+void TCad_Usuario::OrdenaLista(int coluna)
+{
+    db::Field* campo = m_ui->GradeLista->dataModel()->columnField(coluna);
+    if (!campo) return;
+    db::Query* lista = DadosUsuarios()->Usuarios;
+    lista->close();
+    lista->setSqlLine(2, QStringLiteral("ORDER BY ") + campo->fieldName());
+    m_ordemDesc = !m_ordemDesc;
+    lista->setSqlLine(3, m_ordemDesc ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    lista->open();
+}
+
+void TCad_Usuario::estadoErros()
+{
+    const bool navegando = Erros->active() && !usuarioEditando(Erros);
+    m_ui->BotaoIncluirErro->setEnabled(navegando && direito("INCLUIR"));
+    m_ui->BotaoExcluirErro->setEnabled(navegando && !Erros->isEmpty() && direito("EXCLUIR"));
+    m_ui->BotaoSalvarErro->setEnabled(usuarioEditando(Erros));
 }
 
 void TCad_Usuario::Incluir()

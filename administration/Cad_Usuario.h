@@ -62,6 +62,11 @@ public:
     db::DataSet* Unidades = nullptr;
     db::DataSet* Dependentes = nullptr;
     db::Query* Acessos = nullptr;
+    db::DataSet* Erros = nullptr;
+
+    // The list page: the department filter (-1 clears it) and the order by a column.
+    void FiltraLista(int indice);
+    void OrdenaLista(int coluna);
     TBuscaConfiguracao* Parametros = nullptr;
     Ui::TCad_Usuario* m_ui;
 
@@ -75,6 +80,8 @@ private:
     void mostraLinha();
     void mudouPagina(int pagina);
     void gravaSenha();
+    void estadoErros();
+    bool m_ordemDesc = false;
     bool m_novo = false;
     QString m_senhaNova;
 };

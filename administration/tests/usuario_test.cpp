@@ -273,3 +273,41 @@ TEST_F(UsuarioFixture, TheUsersListsFollowHimAndKeepTheirRows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UsuarioFixture, TheListFiltersByDepartmentSortsAndKeepsEachUsersErrors)
+{
+    executa("INSERT INTO DEPTO (DEPTO, NOME) VALUES (8, 'RECEPCAO')");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, DEPTO, ATIVO) VALUES (6, 'BRUNO', 'BRUNO', 'BRUNO', 7, 'S')");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, DEPTO, ATIVO) VALUES (7, 'CARLA', 'CARLA', 'CARLA', 8, 'S')");
+    TCad_Usuario& j = abre();
+    Ui::TCad_Usuario& u = *j.m_ui;
+    u.PageControl1->setCurrentWidget(u.TabListagem);
+    db::Query* lista = DadosUsuarios()->Usuarios;
+    u.ComboFiltro->setCurrentIndex(u.ComboFiltro->findText("ENFERMAGEM"));
+    Q_EMIT u.ComboFiltro->activated(u.ComboFiltro->currentIndex());
+    EXPECT_FALSE(u.BotaoLimpaFiltro->isHidden());
+    QStringList nomes;
+    for (lista->first(); !lista->eof(); lista->next()) nomes << regra::tx(lista, "A_NOME");
+    EXPECT_EQ(nomes, QStringList({"ANA SOUZA", "BRUNO"}));
+    // The first click on a title sorts descending; the filter stays.
+    j.OrdenaLista(1);
+    nomes.clear();
+    for (lista->first(); !lista->eof(); lista->next()) nomes << regra::tx(lista, "A_NOME");
+    EXPECT_EQ(nomes, QStringList({"BRUNO", "ANA SOUZA"}));
+    j.FiltraLista(-1);
+    EXPECT_TRUE(u.BotaoLimpaFiltro->isHidden());
+    EXPECT_GE(lista->recordCount(), 4);
+
+    ASSERT_TRUE(lista->locate("CODIGO", {6}));
+    u.BotaoIncluirErro->click();
+    regra::poe(j.Erros, "ACONTECIDO", "Esqueceu o caixa aberto");
+    u.BotaoSalvarErro->click();
+    EXPECT_EQ(valorGravado("SELECT CODIGO FROM ERROSUSER").toInt(), 6);
+    EXPECT_EQ(valorGravado("SELECT DATA FROM ERROSUSER").toDate(), QDate::currentDate());
+    ASSERT_TRUE(lista->locate("CODIGO", {7}));
+    EXPECT_TRUE(j.Erros->isEmpty());
+}
+
+}  // namespace
