@@ -352,7 +352,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     // The business units are a page of installations that produce by unit.
     m_ui->PainelUnidades->setVisible(LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S"));
     if (TDados* d = Dados())
-        for (QLabel* t : {m_ui->TituloPainelEstoques, m_ui->TituloPainelUnidades, m_ui->TituloPainelLog}) ui::paintTitle(t, d->CorTitulo);
+        for (QLabel* t : {m_ui->TituloPainelEstoques, m_ui->TituloPainelUnidades, m_ui->TituloPainelLog, m_ui->TituloErros}) ui::paintTitle(t, d->CorTitulo);
 
     Deptos = new db::Query(s.Fatura, s.TransFatura, this);
     Deptos->setSql(QStringLiteral("SELECT DEPTO, NOME FROM DEPTO ORDER BY NOME"));
