@@ -27,17 +27,6 @@
 #include "platform/ui/Messages.h"
 #include "ui_Cad_CPS.h"
 
-namespace {
-
-// Shows or hides the grid's column of the field.
-void contaAmbDetalhesColuna(ui::DBGrid* g, const char* campo, bool visivel)
-{
-    const int col = g->dataModel()->columnOfField(QLatin1String(campo));
-    if (col >= 0) g->setColumnHidden(col, !visivel);
-}
-
-}  // namespace
-
 void TCad_CPS::ligaContaAmbDetalhes()
 {
     ui::DBGrid* gp = m_ui->GridProcedimento;
@@ -53,7 +42,7 @@ void TCad_CPS::ligaContaAmbDetalhes()
     // "Exibir Autorização": whether the line's procedure needs authorisation.
     QAction* autorizacao = MenuConta->addAction(QStringLiteral("Exibir Autorização"));
     autorizacao->setObjectName(QStringLiteral("ExibirAutorizao1"));
-    connect(autorizacao, &QAction::triggered, this, [gp] { contaAmbDetalhesColuna(gp, "AUTORIZACAO", true); });
+    connect(autorizacao, &QAction::triggered, this, [this, gp] { mostraColunaGrade(gp, QStringLiteral("AUTORIZACAO"), true); });
     connect(MenuConta, &QMenu::aboutToShow, this,
             [autorizacao] { autorizacao->setEnabled(LeParametro(QStringLiteral("habilitaColunaAutoriz")).trimmed() == QLatin1String("S")); });
 
@@ -62,7 +51,7 @@ void TCad_CPS::ligaContaAmbDetalhes()
     custo->setObjectName(QStringLiteral("ExibirCampoCusto1"));
     custo->setCheckable(true);
     PopMatMedAmb->insertAction(PopMatMedAmb->actions().value(0), custo);
-    connect(custo, &QAction::toggled, this, [this](bool marcado) { contaAmbDetalhesColuna(m_ui->GridMatMed, "CUSTO", marcado); });
+    connect(custo, &QAction::toggled, this, [this](bool marcado) { mostraColunaGrade(m_ui->GridMatMed, QStringLiteral("CUSTO"), marcado); });
 
     connect(m_ui->w_Exames, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { w_ExamesClick(); }); });
     connect(m_ui->SpeedButton17, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { SpeedButton17Click(); }); });

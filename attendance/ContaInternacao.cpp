@@ -195,7 +195,7 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     contaIntLiga(m_ui->SpeedButton50, this, [this] { SpeedButton50Click(); });
     contaIntLiga(m_ui->BitBtn10, this, [this] { BitBtn10Click(); });
     contaIntLiga(m_ui->BitBtn11, this, [this] { BitBtn11Click(); });
-    // Taking over an attendance is done in the list, not by back-dating lines here.
+    // Entered while the list takes over attendances, it tells how to take one.
     m_ui->CheckBox29->installEventFilter(new ContaIntEntrada(this, [this] { CheckBox29Enter(); }));
     {
         auto* transfere = new QPushButton(QStringLiteral("Transferir"), m_ui->Panel9);
