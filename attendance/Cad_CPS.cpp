@@ -123,7 +123,7 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
          c("COBRAR", "Cobrar", 56), c("ESPECIALIDADE", "Esp.", 43), c("PRESENHA", "Pré-Senha", 90, false),
          c("TERMINAL", "Guia", 90, false), c("UNIDADENEGOCIO", "Unidade", 55), c("GLOSA", "Glosa/Desconto", 80, false),
          c("A_FILME", "Filme", 60, false), c("SUSTIPOATO", "Tipo Atend", 80, false), c("GRAUPARTICIPACAO", "Grau", 40),
-         c("TECNICA", "Técnica", 55), c("A_SITUACAO", "Pago", 40, false), c("CREMEBSOL", "Parceiro", 90, false),
+         c("TECNICA", "Técnica", 55), c("AUTORIZACAO", "Autorização", 70, false), c("A_SITUACAO", "Pago", 40, false), c("CREMEBSOL", "Parceiro", 90, false),
          c("MNM", "Mneumonico", 70), c("MATERIAL", "Material", 70, false), c("GLOSATIPO", "Glosa Interna", 80, false),
          c("GLOSATIPO2", "Glosa Externa", 80, false), c("CODIGOAMB1", "Cod. AMB Conta", 90, false), c("CID", "CID", 55),
          c("AIH_APRES", "Competência", 70, false), c("SERVICO", "Serviço", 60, false), c("CLASSIFICACAO", "Classificação", 80, false),
@@ -133,7 +133,7 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
                                c("HORA", "Hora", 38), c("QUANTIDADE", "Quant.", 44), c("UNITARIO", "Unitário", 71),
                                c("TOTAL", "Total", 76), c("A_MEDICOS", "Prof.", 42), c("NOMEMEDICO", "Nome do Profissional", 124),
                                c("COBRAR", "Cobrar", 50), c("UNIDADENEGOCIO", "Unidade", 55), c("TISSBRAS", "Cód. TISS", 90, false),
-                               c("SIMPRO", "Cód. Simpro(Padrão)", 93), c("TUSS", "Cod. Cobrança", 100),
+                               c("SIMPRO", "Cód. Simpro(Padrão)", 93), c("TUSS", "Cod. Cobrança", 100), c("CUSTO", "Custo", 70, false),
                                c("GLOSATIPO", "Glosa Interna", 80, false), c("GLOSATIPO2", "Glosa Externa", 80, false),
                                c("A_CODAMB", "Cód. AMB", 70)});
     u->DBGridInter2->setColumns({c("TRATAMENTO", "Trat.", 45), c("NOME", "Tratamento", 220), c("A_NOME", "Convênio", 160),
@@ -222,6 +222,7 @@ const struct {
     {"w_Autorizacao", "AUTORIZA"},   {"w_DataAutoriza", "DATAAUTORIZA"}, {"DBEdit22", "GUIASOL"},  {"w_ValidadeGuia", "VALIDGUIA"},
     {"DBEdit27", "GUIAPRINCIPAL"},   {"DBEdit3", "DESCONTO"},        {"w_CidObito", "CIDOBITO"},   {"w_NumeroObito", "NUMEROOBITO"},
     {"DBEdit21", "GUIASOL"},         {"w_DataSaida", "DATASAIDA"},   {"w_HoraSaida", "HORASAIDA"}, {"w_TravaDia", "TRAVADIA"},
+    {"w_DataAtendMedico", "DATA_ATEND_MEDICO"},
 };
 
 }  // namespace
@@ -1079,7 +1080,8 @@ void TCad_CPS::Navega(int tipoMovimento)
     if (filtroAtivo())
         NavegaFiltro(tipoMovimento);
     else
-        NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4);
+        NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4,
+                       QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"), QStringLiteral("Atenção vc Já esta no Final do Arquivo"));
     // The deleted items shown are the new attendance's.
     if (m_ui->PageControl1->currentWidget() == m_ui->Tela2 && m_ui->PageControl3->currentWidget() == m_ui->TabSheet7) PageControl3Change();
     AdaptaCabecalhoConvenio();

@@ -443,6 +443,18 @@ private:
     void ContaAmbEstadoBotoes();
     void ContaAmbParteDoCorpo();
     void ligaContaAmbExtras();
+    void ligaContaAmbDetalhes();
+    // A code of the new procedure line already posted in the attendance
+    // (company parameter AvisoDuplicaProced): told, never refused.
+    void AvisoCodigoRepetido();
+    // Whether the mat/med lines are charged in the name of the attendance's
+    // responsible professional (installation switch MatMedMedicoResponsavel
+    // and the professionals listed in MedicosMatMedResponsavel).
+    bool MatMedDoResponsavel(int responsavel);
+    // Clears the physician's start of attendance of the row being edited.
+    void SpeedButton17Click();
+    // "Lista de Exames Solicitados" of the attendance shown.
+    void w_ExamesClick();
     bool ContaAmbBuscaFornecedor(const QString& campo, int tecla, const QString& primeira);
     // The same-day check of a new attendance; false when it was dropped.
     bool ChecaMesmoDia();

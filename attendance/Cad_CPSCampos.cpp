@@ -322,7 +322,7 @@ void TCad_CPS::MudaCorObrigatorio()
     const int t = tipo();
     marca(m_ui->w_Origem, convenioCampo("KCPORIGEM") == QLatin1String("1") && (t == 3 || t == 7));
     const bool guiaObrigatoria = !grupo9 && convenioCampo("KCA_GUIA") == QLatin1String("1") && !orcamento;
-    m_ui->w_Guia->setToolTip(guiaObrigatoria ? QStringLiteral("Prenchimento Obrigatório") : QString());
+    m_ui->w_Guia->setToolTip(guiaObrigatoria ? QStringLiteral("Prenchimento Obrigatório") : QStringLiteral("Guia na Operadora"));
 }
 
 void TCad_CPS::tipoPlanserv()

@@ -344,6 +344,8 @@ void TCad_CPS::ContaAmbOrdena(bool matMed, int coluna)
             ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
         else if (nome == QLatin1String("DATA"))
             ordem = QStringLiteral("ORDER BY CPS2.DATA, CPS2.HORA");
+        else if (nome == QLatin1String("AUTORIZACAO"))
+            ordem = QStringLiteral("ORDER BY Servicos.AUTORIZACAO");
         else
             ordem = QStringLiteral("ORDER BY CPS2.") + nome;
     } else {
@@ -397,6 +399,17 @@ void TCad_CPS::DBEdit5DblClick()
         (void)cab->beforeEdit.replace(std::move(antesEditar));
         (void)cab->beforePost.replace(std::move(antesGravar));
     });
+    // Some installations charge the materials in the name of the responsible professional.
+    const int responsavel = regra::inteiro(cab, "MEDRESP");
+    if (MatMedDoResponsavel(responsavel))
+        cadcps::postaJuntas(linhas, [&] {
+            for (linhas->first(); !linhas->eof(); linhas->next()) {
+                if (regra::inteiro(linhas, "A_MEDICOS") == responsavel) continue;
+                linhas->edit();
+                regra::poe(linhas, "A_MEDICOS", responsavel);
+                linhas->post();
+            }
+        });
     if (cab->state() == db::State::Browse) cab->edit();
     double soma = 0;
     linhas->first();

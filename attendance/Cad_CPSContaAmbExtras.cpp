@@ -101,6 +101,7 @@ void TCad_CPS::ligaContaAmbExtras()
         ui::runGuarded([this] { TabSheet1Show(); });
         return false;
     });
+    ligaContaAmbDetalhes();
 }
 
 // ---------------------------------------------------------------- tabs

@@ -327,6 +327,10 @@ void TCad_CPS::EditaTratamento(const QString& recusa)
     if (!convenios->active()) convenios->open();
     convenios->locate(QStringLiteral("CONVENIO"), {regra::inteiro(tratamento, "CONVENIO")});
     TInsInter2* janela = Gravacao.InsInter2();
+    // The general discount is a private patient's.
+    const bool particular = regra::tx(convenios, "PARTICULAR").trimmed() == QLatin1String("S");
+    for (const char* nome : {"DBEdit8", "Label19"})
+        if (auto* w = janela->findChild<QWidget*>(QLatin1String(nome))) w->setVisible(particular);
     janela->show();
     janela->raise();
 }

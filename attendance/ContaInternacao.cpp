@@ -9,19 +9,23 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QFont>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
+#include <exception>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/ContaAmbLinhas.h"
@@ -32,11 +36,13 @@
 #include "attendance/TransfTratProc.h"
 #include "attendance/LancamentoHorario.h"
 #include "core/Arredonda.h"
+#include "core/Datas.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
 #include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
@@ -106,6 +112,26 @@ private:
     QEvent::Type m_tipo;
 };
 
+// A control entered by the user: the focus coming back from a message box or
+// a popup is no new entry.
+class ContaIntEntrada : public QObject {
+public:
+    ContaIntEntrada(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) ui::runGuarded(m_fn);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
 void contaIntLiga(QPushButton* b, QObject* dono, std::function<void()> fn)
 {
     QObject::connect(b, &QPushButton::clicked, dono, [fn] { ui::runGuarded(fn); });
@@ -169,6 +195,8 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     contaIntLiga(m_ui->SpeedButton50, this, [this] { SpeedButton50Click(); });
     contaIntLiga(m_ui->BitBtn10, this, [this] { BitBtn10Click(); });
     contaIntLiga(m_ui->BitBtn11, this, [this] { BitBtn11Click(); });
+    // Entered while the list takes over attendances, it tells how to take one.
+    m_ui->CheckBox29->installEventFilter(new ContaIntEntrada(this, [this] { CheckBox29Enter(); }));
     {
         auto* transfere = new QPushButton(QStringLiteral("Transferir"), m_ui->Panel9);
         transfere->setObjectName(QStringLiteral("SpeedButton45"));
@@ -227,14 +255,15 @@ void TContaInternacao::ligaGrades()
          c("SENHA", "Senha", 80), c("COBRAR", "Cobrar", 45), c("UNIDADENEGOCIO", "Unid. Negócio", 80, false),
          c("TECNICA", "Técnica", 55), c("GRAUPARTICIPACAO", "Grau", 40), c("CODIGOAMB1", "Codigo Disco", 85, false),
          c("A_SITUACAO", "Pago no ato", 60, false), c("GLOSATIPO", "Glosa Interna", 80, false),
-         c("GLOSATIPO2", "Glosa Externa", 80, false)});
+         c("GLOSATIPO2", "Glosa Externa", 80, false), c("VIA", "Via", 110)});
     m_matmed->setColumns({c("A_DATA", "Data", 70), c("A_HORA", "Hora", 50), c("CODIGOMM", "Mat/Med.", 65), c("A_CODAMB", "Cod. AMB", 80),
                           c("A_NOME", "Descrição", 240), c("DESC_MEDIDA", "Unidade", 65), c("QUANTIDADE", "Quant.", 45),
                           c("VALOR", "Valor", 75), c("TOTAL", "Total", 80), c("A_MEDICOS", "Prof.", 50),
                           c("NOMEMEDICO", "Nome do Profissional", 150), c("UNIDADENEGOCIO", "Unid. Negócio", 80, false),
                           c("COBRAR", "Cobrar", 45), c("TISSBRAS", "TISS", 80, false), c("CUSTO", "Custo", 70, false),
-                          c("FORNECEDOR", "Fornecedor", 70), c("GLOSATIPO", "Glosa Interna", 80, false),
-                          c("GLOSATIPO2", "Glosa Externa", 80, false), c("SAIDA", "Saída Estoq.", 75), c("SIMPRO", "SIMPRO (Padrao)", 90),
+                          c("FORNECEDOR", "Fornecedor", 70), c("NF", "NF", 60), c("GLOSATIPO", "Glosa Interna", 80, false),
+                          c("GLOSATIPO2", "Glosa Externa", 80, false), c("SAIDA", "Saída Estoq.", 75), c("TISS", "TISS", 80),
+                          c("ANVISA", "ANVISA", 90), c("TUSS", "TUSS (Padrão)", 90), c("SIMPRO", "SIMPRO (Padrao)", 90),
                           c("STATUS", "Status", 45)});
 
     // The treatments grid selects whole rows; treatments are typed in their window.
@@ -294,11 +323,12 @@ void TContaInternacao::ligaGrades()
     gp->setFieldEditor(QStringLiteral("COBRAR"), {false, lista({"S", "N", "B", "H"}), false});
     gp->setFieldEditor(QStringLiteral("TECNICA"), {false, lista({"C - Convencional", "V - Videolaparoscopica"}), true});
     gp->setFieldEditor(QStringLiteral("A_SITUACAO"), {false, lista({"P - Pago no ato"}), true});
+    gp->setFieldEditor(QStringLiteral("VIA"), {false, lista({"1-Única (100%)", "2-Mesma via (50%)", "3-Diferentes vias (70%)"}), true});
     for (const char* campo : {"CODIGOMM", "A_MEDICOS", "UNIDADENEGOCIO", "GLOSATIPO", "GLOSATIPO2"})
         gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
     gm->setFieldEditor(QStringLiteral("COBRAR"), {false, lista({"S - Sim", "N - Não"}), true});
     for (const char* campo : {"A_NOME", "A_NOME1"}) gp->setFieldReadOnly(QLatin1String(campo), true);
-    for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "SIMPRO", "STATUS"})
+    for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "ANVISA", "TUSS", "SIMPRO", "STATUS"})
         gm->setFieldReadOnly(QLatin1String(campo), true);
     // Typing lines, the treatments grid gives them room.
     m_tratamentos->setMinimumHeight(42);
@@ -377,6 +407,8 @@ void TContaInternacao::ligaMenus()
     contaIntItem(Menu3, "Calcular50somentesobreProcedimento1", "Calcular 50% somente sobre Procedimento",
                  [this](bool) { PercentualSobreProcedimento(0.5); });
     contaIntItem(Menu3, "Calcular80paraRessonncia1", "Calcular 80% para Ressonância", [this](bool) { PercentualSobreProcedimento(0.8); });
+    contaIntItem(Menu3, "irparaCadastrodeProcedimentos1", "Dados do Procedimento",
+                 [this](bool) { m_janela->MostraDadosProcedimento(regra::inteiro(DadosInternacao()->Inter3, "CODIGOSERV")); });
     connect(Menu3, &QMenu::aboutToShow, this, [this] { ui::runGuarded([this] { Menu3Popup(); }); });
 
     MenuMatMedInt = new QMenu(this);
@@ -386,12 +418,20 @@ void TContaInternacao::ligaMenus()
     contaIntItem(MenuMatMedInt, "d1", "Colocar itens de mat/med para cobrar = N", [this](bool) { d1Click(); });
     contaIntItem(MenuMatMedInt, "ColocaritensdematmedparacobrarS1", "Colocar itens de mat/med para cobrar = S",
                  [this](bool) { ColocaritensdematmedparacobrarS1Click(); });
+    contaIntItem(MenuMatMedInt, "RecalcularPrecodoItemMatMed1", "Recalcular Preço do Item Mat/Med", [](bool) { containt::RecalculaPrecoMatMed(); });
 
     for (auto [grade, menu] : {std::pair{m_tratamentos, Menu4}, std::pair{m_procedimentos, Menu3}, std::pair{m_matmed, MenuMatMedInt}}) {
         grade->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grade, &QWidget::customContextMenuRequested, this,
                 [grade, menu](const QPoint& p) { menu->popup(grade->viewport()->mapToGlobal(p)); });
     }
+}
+
+void TContaInternacao::CheckBox29Enter()
+{
+    auto* apropriar = m_janela->findChild<QCheckBox*>(QStringLiteral("cbApropriar"));
+    if (apropriar && apropriar->isChecked())
+        ui::warning(QStringLiteral("Para se apropriar do CPS basta dá um duplo clique na listagem abaixo"));
 }
 
 void TContaInternacao::mostraColuna(ui::DBGrid* grade, const char* campo, bool visivel)
@@ -787,7 +827,8 @@ void TContaInternacao::Ordena(ui::DBGrid* grade, int coluna)
             ordem = QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME");
         else if (nome == QLatin1String("A_DATA"))
             ordem = QStringLiteral("ORDER BY Inter32.A_DATA, Inter32.A_HORA");
-        else if (nome == QLatin1String("A_NOME") || nome == QLatin1String("TISSBRAS") || nome == QLatin1String("SIMPRO"))
+        else if (nome == QLatin1String("A_NOME") || nome == QLatin1String("TISSBRAS") || nome == QLatin1String("SIMPRO") ||
+                 nome == QLatin1String("ANVISA") || nome == QLatin1String("TUSS"))
             ordem = QStringLiteral("ORDER BY Matmed.") + nome;
         else if (nome == QLatin1String("NOMEMEDICO"))
             ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
@@ -814,10 +855,56 @@ void TContaInternacao::DBEdit1Change()
             if (codigo == m_ultimoAtendimento) return;
             m_ultimoAtendimento = codigo;
             if (codigo.isEmpty()) return;
+            Avisos();
+            StatusLaudo();
+            if (db::Field* guia = regra::campo(cab, "A_GUIA")) {
+                auto* rotulo = m_janela->findChild<QLabel*>(QStringLiteral("Label7"));
+                const QString texto = rotulo ? rotulo->text() : QString();
+                guia->displayLabel = texto == QLatin1String("ASO")    ? QStringLiteral("ASO")
+                                     : texto == QLatin1String("NF")   ? QStringLiteral("Nota Fiscal")
+                                     : texto == QLatin1String("Biom") ? QStringLiteral("Biometria")
+                                                                      : QStringLiteral("Número Guia Operadora");
+            }
             const int plano = regra::inteiro(cab, "CODIGOPLA");
             const QString dias = LeParametro(QStringLiteral("TravaTratDias")).trimmed();
             if ((plano == 3 || plano == 9) && !dias.isEmpty()) containt::FechaTratamentos(dias.toInt(), agora().date());
             if (plano == 2) containt::TaxaEmergencia(agora());
         });
     });
+}
+
+void TContaInternacao::Avisos()
+{
+    // A failure here must not stop the change of attendance.
+    try {
+        db::DataSet* cab = DadosAtendimento()->CPS1;
+        const QDateTime saida = regra::data(cab, "DATASAIDA");
+        if (saida.isValid() && saida.date() > core::DataZero()) return;
+        db::Query q(cab->database(), cab->transaction());
+        q.setSql(QStringLiteral("SELECT DETALHE FROM CPSCONTROLE WHERE CODIGOCPS = :CPS AND AVISO = 'S' ORDER BY INDICE"));
+        q.setParam(QStringLiteral("CPS"), regra::inteiro(cab, "CODIGOCPS"));
+        for (q.open(); !q.eof(); q.next()) ui::warning(QStringLiteral("Aviso importante\n\n") + regra::tx(&q, "DETALHE"));
+    } catch (const std::exception&) {
+        m_janela->update();
+    }
+}
+
+void TContaInternacao::StatusLaudo()
+{
+    auto* rotulo = m_janela->findChild<QLabel*>(QStringLiteral("LBLaudo"));
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    const int codigo = regra::inteiro(cab, "CODIGOCPS");
+    if (!rotulo || regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("4") || codigo <= 0) return;
+    rotulo->setVisible(true);
+    db::Query q(cab->database(), cab->transaction());
+    q.setSql(QStringLiteral("SELECT FIRST 1 STATUS FROM CPSLAUDO1 WHERE NUMEROORIGEM = :CPS AND STATUS IS NOT NULL"));
+    q.setParam(QStringLiteral("CPS"), codigo);
+    q.open();
+    const int status = q.eof() ? 0 : q.field(0)->asInteger();
+    rotulo->setText(status == 2   ? QStringLiteral("Exames a realizar")
+                    : status == 4 ? QStringLiteral("Ex. Assinados")
+                    : status == 5 ? QStringLiteral("Ex. Digitados")
+                    : status == 6 ? QStringLiteral("Já Avaliados")
+                    : status == 8 ? QStringLiteral("Para Avaliação")
+                                  : QString());
 }

@@ -64,6 +64,8 @@ public:
     // never a price.
     void Inter3CODIGOAMBValidate(db::Field& campo);
     void ReorganizarDatapeloFechamentodaParcela1Click();
+    // Entering "Lançar com data Anterior" while "Apropriar-se do CPS" is checked.
+    void CheckBox29Enter();
     void BitBtn10Click();
     void BitBtn11Click();
     void DBGridInter3DblClick();
@@ -80,6 +82,10 @@ public:
     std::function<QDateTime()> agora;
 
 private:
+    // The attendance's warning notes, while the patient has not left.
+    void Avisos();
+    // The exam state of a clinic's attendance in LBLaudo.
+    void StatusLaudo();
     void ligaGrades();
     void ligaMenus();
     void habilitaFerramentas();

@@ -445,6 +445,24 @@ bool Recalcula(bool silencioso, bool paginaConta)
     return true;
 }
 
+void RecalculaPrecoMatMed()
+{
+    db::DataSet* it = DadosInternacao()->Inter32;
+    if (!it->active() || it->isEmpty() || it->state() == db::State::Insert) return;
+    const int codigo = regra::inteiro(it, "CODIGOMM");
+    ComandoPreparado& item = PrecificacaoMatMed().cmd(QStringLiteral("SELECT CODIGOMM, A_NOME, A_CODAMB FROM MATMED WHERE CODIGOMM = :COD"));
+    if (!item.abre({{"COD", codigo}})) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Item de Mat/Med. não Cadastrado!"));
+    if (item.valor(QStringLiteral("A_CODAMB")).toString().trimmed() == QLatin1String("99999999"))
+        regra::recusa(ui::MsgKind::Warning, QStringLiteral("Item de Mat/Med. não deve ser cobrando!"));
+    contaIntPosicionaConvenio(regra::inteiro(DadosInternacao()->Inter2, "CONVENIO"));
+    Dados()->MudaMatMed(codigo);
+    const double preco = core::Arredonda(PrecificacaoMatMed().PrecoMatMed(codigo, regra::data(it, "A_DATA")));
+    if (preco == 0) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Item de Mat/Med. sem Preço!"));
+    if (it->state() == db::State::Browse) it->edit();
+    regra::poe(it, "VALOR", preco);
+    it->post();
+}
+
 void TotaisInternamento()
 {
     db::DataSet* cab = DadosAtendimento()->CPS1;

@@ -31,6 +31,11 @@ void IncluiComplementar(int tratamento);
 // user declined the question or there was nothing to re-price.
 bool Recalcula(bool silencioso, bool paginaConta);
 
+// Prices the current mat/med line of the treatment again at its date for
+// the treatment's insurer and stores the new unit price. An unknown item,
+// one that is never charged or one without price is refused with its warning.
+void RecalculaPrecoMatMed();
+
 // Writes the sums of the treatments' totals into CPS1 and reads it again.
 void TotaisInternamento();
 

@@ -64,7 +64,7 @@ const InsInter2Campo insInter2Campos[] = {
     {"DBEdit15", "TRATAMENTO2"},    {"w_DiaInicial", "A_DATA"},    {"w_HoraInicial", "A_HORA"},  {"w_DiaFinal", "A_DATAFIM"},
     {"w_HoraFinal", "A_HORAFIM"},   {"w_Faturado", "A_DATADIA"},   {"DBEdit13", "TRAVADIA"},     {"DBEdit25", "AUDITEXTERNA"},
     {"w_Envio", "A_ENVIO"},         {"DBEdit21", "REMESSA"},       {"w_DiariaAuto", "DIARIAAUTO"}, {"w_DiariaHora", "DIARIAHORA"},
-    {"w_AssistAuto", "ASSISTAUTO"},
+    {"w_AssistAuto", "ASSISTAUTO"}, {"DBEdit8", "DESCONTO"},
 };
 
 QString insInter2Parametro(const char* nome) { return LeParametro(QLatin1String(nome)).trimmed(); }

@@ -101,7 +101,8 @@ QString SQLUltimoRegistro(const QString& c, const QString& t, const QString& g, 
     return QStringLiteral("WHERE ") + c + QStringLiteral(" = ") + achada;
 }
 
-void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSource* fonte, int tipo, int linha)
+void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSource* fonte, int tipo, int linha,
+                    const QString& avisoInicio, const QString& avisoFim)
 {
     db::Query* ds = fonte->dataSet();
     const QString tabela = ds->objectName();
@@ -140,7 +141,7 @@ void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSourc
              QStringLiteral(" < :NAV_CHAVE))"));
         if (!ds->isEmpty()) break;
         abre(igual);
-        ui::warning(QStringLiteral("Atenção você já está no primeiro registro da tabela"));
+        ui::warning(avisoInicio.isEmpty() ? QStringLiteral("Atenção você já está no primeiro registro da tabela") : avisoInicio);
         break;
     case 3:
         ds->setParam(QStringLiteral("NAV_CHAVE"), valor);
@@ -148,7 +149,7 @@ void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSourc
              tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" > :NAV_CHAVE)"));
         if (!ds->isEmpty()) break;
         abre(igual);
-        ui::warning(QStringLiteral("Atenção você já está no ultimo registro da tabela"));
+        ui::warning(avisoFim.isEmpty() ? QStringLiteral("Atenção você já está no ultimo registro da tabela") : avisoFim);
         break;
     case 4:
         abre(SQLUltimoGerado(coluna, tabela, gerador));

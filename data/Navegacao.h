@@ -35,8 +35,10 @@ QString SQLUltimoRegistro(const QString& coluna, const QString& tabela, const QS
 
 // Moves the dataset of `fonte` (its objectName is the table) by `tipo`:
 // 1 first, 2 previous, 3 next, 4 last, replacing line `linha` of its select
-// text. A move that finds nothing stays on the current row with a warning.
-void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSource* fonte, int tipo, int linha);
+// text. A move that finds nothing stays on the current row with a warning
+// (the window's own texts for either end when given).
+void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSource* fonte, int tipo, int linha,
+                    const QString& avisoInicio = {}, const QString& avisoFim = {});
 
 // The generator's current value + 1, without advancing it. With no
 // database given, the main database.

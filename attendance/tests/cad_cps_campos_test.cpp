@@ -171,13 +171,13 @@ TEST_F(CadCPSCamposTest, TheInsurerMarksItsMandatoryFieldsExceptOnABudget)
     digita("w_Convenio", QStringLiteral("903"));
     for (const char* n : {"w_Matricula", "w_Guia", "w_SolCNPJ"}) EXPECT_EQ(tag(n), 0) << n;
     EXPECT_EQ(tag("w_Origem"), 1);
-    EXPECT_EQ(s(c<QWidget>("w_Guia")->toolTip()), "");
+    EXPECT_EQ(s(c<QWidget>("w_Guia")->toolTip()), "Guia na Operadora");
     // Group 9 never requires the guide.
     f("A_SITUACAO")->setValue(QStringLiteral("0"));
     digita("w_Convenio", QStringLiteral("909"));
     EXPECT_EQ(tag("w_Guia"), 0);
     EXPECT_EQ(tag("w_Matricula"), 1);
-    EXPECT_EQ(s(c<QWidget>("w_Guia")->toolTip()), "");
+    EXPECT_EQ(s(c<QWidget>("w_Guia")->toolTip()), "Guia na Operadora");
     DadosAtendimento()->CPS1->cancel();
 }
 

@@ -17,16 +17,19 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/ListaExamesCPS.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
 #include "data/Sessao.h"
+#include "data/U_SGBD.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/Consulta.h"
@@ -838,4 +841,154 @@ TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
                   .toString(),
               QStringLiteral("1:-,2:2026-03-20"));
     EXPECT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 2);
+}
+
+TEST_F(ContaAmbGrade, ACodeAlreadyPostedIsToldWhenItsCellIsLeftOnlyWhereTheCompanyAsks)
+{
+    lancaPorTeclado(QStringLiteral("31000010"));
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1) << s(geral->transcript());
+    const auto avisos = [this] {
+        int n = 0;
+        for (const auto& m : geral->seen())
+            if (m.text == QStringLiteral("O Código 31000010 já foi lançado anteriormente") && m.kind == ui::MsgKind::Information &&
+                m.caption == QStringLiteral("Código já lançado"))
+                ++n;
+        return n;
+    };
+    // Without the company's parameter the same code goes in silently.
+    geral->clear();
+    lancaPorTeclado(QStringLiteral("31000010"));
+    EXPECT_EQ(avisos(), 0);
+    parametro(QStringLiteral("AvisoDuplicaProced"), QStringLiteral("S"));
+    // A code not posted before is not told; the repeated one is told and still posted.
+    geral->clear();
+    lancaPorTeclado(QStringLiteral("32010010"));
+    EXPECT_EQ(avisos(), 0) << s(geral->transcript());
+    lancaPorTeclado(QStringLiteral("31000010"));
+    EXPECT_EQ(avisos(), 1) << s(geral->transcript());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toInt(), 3);
+}
+
+TEST_F(ContaAmbGrade, MatMedTotalChargesTheLinesToTheResponsibleProfessionalOfTheInstallation)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (501, 'SERINGA')");
+    const struct {
+        bool chave;
+        const char* lista;
+        const char* esperado;   // professionals of lines 1 (none), 2 (another) and 3 (already the responsible)
+    } casos[] = {
+        {false, "1", "-,2,1"},   // switch off
+        {true, "3, 4", "-,2,1"},  // the responsible professional (1) is not one of the installation's
+        {true, "3, 1", "1,1,1"},
+    };
+    for (const auto& c : casos) {
+        executa("DELETE FROM CPS3");
+        for (const char* medico : {"NULL", "2", "1"})
+            executa(QStringLiteral("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA, A_MEDICOS) "
+                                   "VALUES (1, 501, 1, 2, 2, 'S', '2026-03-10', '2026-03-10 10:00', %1)")
+                        .arg(QLatin1String(medico)));
+        DadosConta()->CPS3->close();
+        DadosConta()->CPS3->open();
+        setChaveInstalacao(QStringLiteral("MatMedMedicoResponsavel"), c.chave);
+        cache.VetorConfig.clear();
+        cache.VetorConfigVal.clear();
+        parametro(QStringLiteral("MedicosMatMedResponsavel"), QString::fromLatin1(c.lista));
+        janela->DBEdit5DblClick();
+        EXPECT_EQ(valorGravado("SELECT LIST(COALESCE(CAST(A_MEDICOS AS VARCHAR(5)), '-')) FROM "
+                               "(SELECT A_MEDICOS FROM CPS3 ORDER BY INDICE)").toString(),
+                  QString::fromLatin1(c.esperado))
+            << c.chave << c.lista << s(geral->transcript());
+        EXPECT_DOUBLE_EQ(soma("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1"), 6.0);
+    }
+    setChaveInstalacao(QStringLiteral("MatMedMedicoResponsavel"), false);
+}
+
+TEST_F(ContaAmbGrade, AuthorisationAndCostColumnsComeFromTheirPopups)
+{
+    executa("UPDATE SERVICOS SET AUTORIZACAO = 'S' WHERE A_CODAMB = '31000010'");
+    lancaPorTeclado(QStringLiteral("31000010"));
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuConta"));
+    QAction* autorizacao = menu->findChild<QAction*>(QStringLiteral("ExibirAutorizao1"));
+    ASSERT_NE(autorizacao, nullptr);
+    // The item is open only where the company shows the column.
+    Q_EMIT menu->aboutToShow();
+    EXPECT_FALSE(autorizacao->isEnabled());
+    parametro(QStringLiteral("habilitaColunaAutoriz"), QStringLiteral("S"));
+    Q_EMIT menu->aboutToShow();
+    EXPECT_TRUE(autorizacao->isEnabled());
+    const int col = grade->dataModel()->columnOfField(QStringLiteral("AUTORIZACAO"));
+    ASSERT_GE(col, 0);
+    EXPECT_TRUE(grade->isColumnHidden(col));
+    autorizacao->trigger();
+    EXPECT_FALSE(grade->isColumnHidden(col));
+    EXPECT_EQ(s(grade->dataModel()->data(grade->dataModel()->index(0, col)).toString()), "S");
+    // Shown it stays: a second choice does not hide it.
+    autorizacao->trigger();
+    EXPECT_FALSE(grade->isColumnHidden(col));
+
+    // The line cost follows its check on the mat/med popup, where it comes first.
+    auto* pop = janela->findChild<QMenu*>(QStringLiteral("PopMatMedAmb"));
+    QAction* custo = pop->findChild<QAction*>(QStringLiteral("ExibirCampoCusto1"));
+    ASSERT_NE(custo, nullptr);
+    EXPECT_EQ(pop->actions().value(0), custo);
+    EXPECT_EQ(s(custo->text()), "Exibir Campo Custo");
+    auto* mm = janela->findChild<ui::DBGrid*>(QStringLiteral("GridMatMed"));
+    const int colCusto = mm->dataModel()->columnOfField(QStringLiteral("CUSTO"));
+    ASSERT_GE(colCusto, 0);
+    EXPECT_TRUE(mm->isColumnHidden(colCusto));
+    custo->trigger();
+    EXPECT_FALSE(mm->isColumnHidden(colCusto));
+    custo->trigger();
+    EXPECT_TRUE(mm->isColumnHidden(colCusto));
+}
+
+TEST_F(ContaAmbGrade, ThePhysiciansStartIsClearedOnlyWhileTheAttendanceIsEdited)
+{
+    executa("UPDATE CPS1 SET DATA_ATEND_MEDICO = '2026-03-10 09:30' WHERE CODIGOCPS = 1");
+    CadCpsJanelaFixture::vaiPara(1);
+    auto* limpa = janela->findChild<QPushButton*>(QStringLiteral("SpeedButton17"));
+    ASSERT_NE(limpa, nullptr);
+    EXPECT_EQ(s(limpa->toolTip()), "Limpar a Alta");
+    limpa->click();
+    EXPECT_FALSE(valorGravado("SELECT DATA_ATEND_MEDICO FROM CPS1 WHERE CODIGOCPS = 1").isNull());
+    DadosAtendimento()->CPS1->edit();
+    limpa->click();
+    EXPECT_TRUE(DadosAtendimento()->CPS1->fieldByName("DATA_ATEND_MEDICO")->isNull());
+    EXPECT_TRUE(valorGravado("SELECT DATA_ATEND_MEDICO FROM CPS1 WHERE CODIGOCPS = 1").isNull());
+    DadosAtendimento()->CPS1->cancel();
+}
+
+TEST_F(ContaAmbGrade, NavigationPastEitherEndKeepsTheAttendanceWithTheWindowsWarning)
+{
+    executa("DELETE FROM CPS1 WHERE CODIGOCPS > 1");
+    CadCpsJanelaFixture::vaiPara(1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Atenção vc Já esta no Final do Arquivo"));
+        janela->Navega(3);
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"));
+        janela->Navega(2);
+    }
+    EXPECT_EQ(atual(), 1);
+}
+
+TEST_F(ContaAmbGrade, TheExamsRequestedInTheAttendanceAreListed)
+{
+    insereCPS(2, 1, 10, 1, QDate(2026, 3, 10));
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOAMB, PROCEDIMENTO, QTDE, A_SITUACAO) VALUES (1, 1, '40301010', 'HEMOGRAMA', 1, 'S')");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOAMB, PROCEDIMENTO, QTDE, A_SITUACAO) VALUES (2, 2, '40302040', 'GLICEMIA', 1, 'S')");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOAMB, PROCEDIMENTO, QTDE, A_SITUACAO) VALUES (3, 1, '40316492', 'TSH', 2, 'A')");
+    CadCpsJanelaFixture::vaiPara(1);
+    bool visto = false;
+    tav::test::quandoModal<TListaExamesCPS>(visto, [](TListaExamesCPS* d) {
+        EXPECT_EQ(s(d->windowTitle()), "Lista de Exames Solicitados");
+        ASSERT_EQ(d->GridExames->rowCount(), 2);   // the other attendance's exam is not listed
+        EXPECT_EQ(s(d->GridExames->item(0, 1)->text()), "HEMOGRAMA");
+        EXPECT_EQ(s(d->GridExames->item(1, 0)->text()), "40316492");
+        EXPECT_EQ(s(d->GridExames->item(1, 2)->text()), "2");
+        d->accept();
+    });
+    janela->findChild<QPushButton*>(QStringLiteral("w_Exames"))->click();
+    EXPECT_TRUE(visto);
 }

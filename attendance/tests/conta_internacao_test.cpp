@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QFocusEvent>
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -32,6 +35,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
 #include "lookups/Consulta.h"
 #include "data/Arquivos.h"
@@ -622,4 +626,176 @@ TEST_F(ContaInternacaoJanela, TreatmentDiscountByServiceType)
     EXPECT_TRUE(calcula("50").contains(QStringLiteral("Calculo Efetuado com Sucesso")));
     EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER32 WHERE TRATAMENTO = 20"), 5.00);
     EXPECT_DOUBLE_EQ(valorDe("80000010"), 81.00);
+}
+
+TEST_F(ContaInternacaoJanela, AMatMedLineIsPricedAgainAtItsDateAndShowsItsBillingCodes)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    executa("UPDATE MATMED SET TUSS = '90123456', ANVISA = '1000123450019' WHERE CODIGOMM = 901");
+    pagina(false);
+    db::DataSet* it = DadosInternacao()->Inter32;
+    it->append();
+    it->fieldByName("CODIGOMM")->setValue(901);
+    it->post();
+    const auto valorLinha = [this] { return num("SELECT VALOR FROM INTER32 WHERE CODIGOINT = 1"); };
+    ASSERT_DOUBLE_EQ(valorLinha(), 10.00) << s(geral->transcript());
+    executa("UPDATE INTER32 SET NF = 4711, TISS = '00123' WHERE CODIGOINT = 1");
+    pagina(false);
+
+    // The invoice, TISS, health-surveillance and billing-code columns, in that order after the supplier.
+    auto* gm = c<ui::DBGrid>("DBGrid32");
+    const auto coluna = [gm](const char* campo) { return gm->dataModel()->columnOfField(QLatin1String(campo)); };
+    EXPECT_EQ(coluna("NF"), coluna("FORNECEDOR") + 1);
+    EXPECT_LT(coluna("SAIDA"), coluna("TISS"));
+    EXPECT_EQ(coluna("ANVISA"), coluna("TISS") + 1);
+    EXPECT_EQ(coluna("TUSS"), coluna("ANVISA") + 1);
+    EXPECT_EQ(coluna("SIMPRO"), coluna("TUSS") + 1);
+    EXPECT_EQ(s(gm->dataModel()->headerData(coluna("TUSS"), Qt::Horizontal).toString()), "TUSS (Padrão)");
+    const auto texto = [gm, &coluna](const char* campo) { return s(gm->dataModel()->data(gm->dataModel()->index(0, coluna(campo))).toString()); };
+    EXPECT_EQ(texto("NF"), "4711");
+    EXPECT_EQ(texto("TISS"), "00123");
+    EXPECT_EQ(texto("ANVISA"), "1000123450019");
+    EXPECT_EQ(texto("TUSS"), "90123456");
+    EXPECT_TRUE(gm->isFieldReadOnly(QStringLiteral("TUSS")));
+    EXPECT_FALSE(gm->isFieldReadOnly(QStringLiteral("NF")));
+
+    // A newer price before the line's date is taken and stored.
+    executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (901, '2026-02-01', 12.50)");
+    QAction* recalcula = conta->MenuMatMedInt->findChild<QAction*>(QStringLiteral("RecalcularPrecodoItemMatMed1"));
+    ASSERT_NE(recalcula, nullptr);
+    EXPECT_EQ(s(recalcula->text()), "Recalcular Preço do Item Mat/Med");
+    recalcula->trigger();
+    EXPECT_DOUBLE_EQ(valorLinha(), 12.50) << s(geral->transcript());
+    EXPECT_EQ(it->state(), db::State::Browse);
+
+    // An item never charged, or one without price, keeps its value with the warning.
+    const struct {
+        const char* preparo;
+        const char* aviso;
+    } recusas[] = {
+        {"UPDATE MATMED SET A_CODAMB = '99999999' WHERE CODIGOMM = 901", "Item de Mat/Med. não deve ser cobrando!"},
+        {"UPDATE MATMED SET A_CODAMB = '72140011' WHERE CODIGOMM = 901", nullptr},
+        {"DELETE FROM MATMEDP WHERE CODIGOMM = 901", "Item de Mat/Med. sem Preço!"},
+    };
+    for (const auto& r : recusas) {
+        executa(QString::fromLatin1(r.preparo));
+        if (!r.aviso) continue;
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QString::fromUtf8(r.aviso));
+        recalcula->trigger();
+        msgs.verifyDone();
+        EXPECT_DOUBLE_EQ(valorLinha(), 12.50) << r.aviso;
+        EXPECT_EQ(it->state(), db::State::Browse) << r.aviso;
+    }
+}
+
+TEST_F(ContaInternacaoJanela, ProcedureDataAndTheBackDatingBoxOfTheFeeLines)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(true);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    const int servico = valor("SELECT CODIGOSERV FROM SERVICOS WHERE A_CODAMB = '31000010'").toInt();
+    ASSERT_EQ(valor("SELECT CODIGOSERV FROM INTER3 WHERE CODIGOAMB = '31000010'").toInt(), servico) << s(geral->transcript());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Tabela de Procedimentos: 1 - HONORARIOS\rProcedimento: 31000010 - EXAME\rTipo: H\r"
+                                                             "Código Chave: ") + QString::number(servico));
+        conta->Menu3->findChild<QAction*>(QStringLiteral("irparaCadastrodeProcedimentos1"))->trigger();
+        msgs.verifyDone();
+    }
+
+    // Entering "Lançar com data Anterior" while the list takes over attendances tells how to take one.
+    auto* caixa = c<QCheckBox>("CheckBox29");
+    EXPECT_EQ(s(caixa->text()), "Lançar com data Anterior");
+    auto* apropriar = c<QCheckBox>("cbApropriar");
+    const auto entra = [caixa](Qt::FocusReason motivo) {
+        QFocusEvent e(QEvent::FocusIn, motivo);
+        QApplication::sendEvent(caixa, &e);
+    };
+    for (bool marcado : {false, true}) {
+        apropriar->setChecked(marcado);
+        ScriptedMessages msgs;
+        if (marcado) msgs.expect(ui::MsgKind::Warning, QStringLiteral("Para se apropriar do CPS basta dá um duplo clique na listagem abaixo"));
+        entra(Qt::TabFocusReason);
+        // The focus coming back from the message is no new entry.
+        entra(Qt::ActiveWindowFocusReason);
+        msgs.verifyDone();
+    }
+    apropriar->setChecked(false);
+}
+
+TEST_F(ContaInternacaoJanela, ChangingAttendanceShowsItsNoticesExamStateAndGuideLabel)
+{
+    insereCPS(2, 1, 10, 1, dia);
+    executa("INSERT INTO CPSCONTROLE (INDICE, CODIGOCPS, DETALHE, AVISO) VALUES (1, 2, 'PACIENTE ALERGICO A DIPIRONA', 'S')");
+    executa("INSERT INTO CPSCONTROLE (INDICE, CODIGOCPS, DETALHE, AVISO) VALUES (2, 2, 'NOTA COMUM', 'N')");
+    executa("INSERT INTO CPSCONTROLE (INDICE, CODIGOCPS, DETALHE, AVISO) VALUES (3, 2, 'COBRAR NA OUTRA GUIA', 'S')");
+    executa("INSERT INTO CPSCONTROLE (INDICE, CODIGOCPS, DETALHE, AVISO) VALUES (4, 1, 'DE OUTRO ATENDIMENTO', 'S')");
+    executa("INSERT INTO CPSLAUDO1 (CODIGOCPS, NUMEROORIGEM, STATUS) VALUES (50, 2, 5)");
+    executa("UPDATE EMPRESAS SET TIPOEMPRESA = '4'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    const auto avisos = [this] {
+        QStringList v;
+        for (const auto& m : geral->seen())
+            if (m.text.startsWith(QLatin1String("Aviso importante"))) v << m.text;
+        return v;
+    };
+    geral->clear();
+    vaiPara(2);
+    QApplication::processEvents();
+    // Every warning note of the attendance, in the order written, and no other.
+    EXPECT_EQ(avisos(), QStringList({QStringLiteral("Aviso importante\n\nPACIENTE ALERGICO A DIPIRONA"),
+                                     QStringLiteral("Aviso importante\n\nCOBRAR NA OUTRA GUIA")}))
+        << s(geral->transcript());
+    auto* laudo = c<QLabel>("LBLaudo");
+    EXPECT_FALSE(laudo->isHidden());
+    EXPECT_EQ(s(laudo->text()), "Ex. Digitados");
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("A_GUIA")->displayLabel), "Número Guia Operadora");
+
+    // A patient who has left brings no notices; other states give their texts.
+    executa("UPDATE CPS1 SET DATASAIDA = :P0 WHERE CODIGOCPS = 2", {QDateTime(dia, QTime(0, 0))});
+    const struct {
+        int status;
+        const char* texto;
+    } estados[] = {{2, "Exames a realizar"}, {4, "Ex. Assinados"}, {6, "Já Avaliados"}, {8, "Para Avaliação"}, {3, ""}};
+    for (const auto& e : estados) {
+        executa("UPDATE CPSLAUDO1 SET STATUS = :P0", {e.status});
+        vaiPara(1);
+        QApplication::processEvents();
+        geral->clear();
+        vaiPara(2);
+        QApplication::processEvents();
+        EXPECT_TRUE(avisos().isEmpty()) << s(geral->transcript());
+        EXPECT_EQ(s(laudo->text()), e.texto) << e.status;
+    }
+}
+
+TEST_F(ContaInternacaoJanela, GeneralDiscountOfTheTreatmentShowsOnlyForAPrivatePatient)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    for (const char* particular : {"S", "N"}) {
+        executa("UPDATE CONVENIO SET PARTICULAR = :P0 WHERE CONVENIO = 10", {QString::fromLatin1(particular)});
+        DadosConvenios()->Convenio->close();
+        pagina(true);
+        janela->EditaTratamento(QString());
+        QApplication::processEvents();
+        auto* tratamento = janela->findChild<TInsInter2*>(QStringLiteral("InsInter2"));
+        ASSERT_NE(tratamento, nullptr);
+        const bool esperado = particular[0] == 'S';
+        for (const char* nome : {"DBEdit8", "Label19"})
+            EXPECT_EQ(!tratamento->findChild<QWidget*>(QLatin1String(nome))->isHidden(), esperado) << nome << particular;
+        if (esperado) {
+            auto* desconto = tratamento->findChild<QLineEdit*>(QStringLiteral("DBEdit8"));
+            desconto->clear();
+            QTest::keyClicks(desconto, QStringLiteral("25"));
+            ASSERT_TRUE(static_cast<ui::DBEdit*>(desconto)->commit());
+            EXPECT_DOUBLE_EQ(DadosInternacao()->Inter2->fieldByName("DESCONTO")->asFloat(), 25.0);
+        }
+        DadosInternacao()->Inter2->cancel();
+        tratamento->close();
+    }
 }

@@ -30,6 +30,8 @@ CREATE TABLE MATMED (
   TUSSG           VARCHAR(20),
   TISSBRASG       VARCHAR(20),
   DIVISOR         INTEGER,
+  -- Health-surveillance registration of the product.
+  ANVISA          VARCHAR(30),
   CONSTRAINT PK_MATMED PRIMARY KEY (CODIGOMM)
 );
 CREATE INDEX MATMED_A_NOME ON MATMED (A_NOME);
