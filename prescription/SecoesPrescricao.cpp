@@ -322,20 +322,20 @@ void TSecoesPrescricao::ligaGrades()
 {
     TCad_PrescricaoMed* j = m_janela;
     const auto c = secoesColuna;
-    const QList<ui::GridColumn> suspensao{c("SUSPENSO", "Suspenso", 55), c("SUSPENSO_DATA", "Data Susp.", 75)};
+    const QList<ui::GridColumn> suspensao{c("SUSPENSO", "Suspenso", 70), c("SUSPENSO_DATA", "Data Susp.", 80)};
     const struct {
         db::DataSet* ds;
         QList<ui::GridColumn> colunas;
     } colunas[] = {
-        {j->NotaMed4, QList<ui::GridColumn>{c("CONTROLE", "Tipo de Controle", 150), c("INTERVALO", "Intervalo", 65), c("OBSERVACAO", "Observação", 130)} + suspensao},
-        {j->NotaMed5, QList<ui::GridColumn>{c("MONITORIZACAO", "Tipo de Monitorização", 170), c("INTERVALO", "Intervalo", 65)} + suspensao},
-        {j->NotaMed6, QList<ui::GridColumn>{c("FISIOTERAPIA", "Tipo de Fisioterapia", 150), c("INTERVALO", "Intervalo", 65)} + suspensao},
-        {j->NotaMed8, QList<ui::GridColumn>{c("TIPO", "Tipo de Ventilação", 110), c("ASSISTIDA", "Modos", 60), c("MARCA", "Modelo do Respirador", 110)} + suspensao},
+        {j->NotaMed4, QList<ui::GridColumn>{c("CONTROLE", "Tipo de Controle", 150), c("INTERVALO", "Intervalo", 70), c("OBSERVACAO", "Observação", 130)} + suspensao},
+        {j->NotaMed5, QList<ui::GridColumn>{c("MONITORIZACAO", "Tipo de Monitorização", 170), c("INTERVALO", "Intervalo", 70)} + suspensao},
+        {j->NotaMed6, QList<ui::GridColumn>{c("FISIOTERAPIA", "Tipo de Fisioterapia", 150), c("INTERVALO", "Intervalo", 70)} + suspensao},
+        {j->NotaMed8, QList<ui::GridColumn>{c("TIPO", "Tipo de Ventilação", 130), c("ASSISTIDA", "Modos", 60), c("MARCA", "Modelo do Respirador", 145)} + suspensao},
         {j->NotaMed9, QList<ui::GridColumn>{c("QUANTIDADE", "L p/ Min.", 110), c("TIPO", "Forma de Adm.", 130)} + suspensao},
-        {j->NotaMed10, QList<ui::GridColumn>{c("TIPO", "Tipo", 200), c("GAS", "Gas Utilizado", 85), c("INTERVALO", "Intervalo", 70)} + suspensao},
-        {j->NotaMed12, {c("SOLUCAO", "Solução", 140), c("APRESENTACAO", "Volume", 65), c("QUANTIDADE", "Quant.", 45), c("EQUIPO", "Equipo", 100),
-                        c("LIVRO", "Intervalo", 65), c("SUSPENSO", "Suspenso", 55), c("OBS", "Observação", 150)}},
-        {j->NotaMedDieta, {c("DIETA", "Dieta", 220), c("SUSPENSO", "Suspenso", 55)}},
+        {j->NotaMed10, QList<ui::GridColumn>{c("TIPO", "Tipo", 200), c("GAS", "Gas Utilizado", 95), c("INTERVALO", "Intervalo", 70)} + suspensao},
+        {j->NotaMed12, {c("SOLUCAO", "Solução", 140), c("APRESENTACAO", "Volume", 65), c("QUANTIDADE", "Quant.", 50), c("EQUIPO", "Equipo", 120),
+                        c("LIVRO", "Intervalo", 70), c("SUSPENSO", "Suspenso", 70), c("OBS", "Observação", 150)}},
+        {j->NotaMedDieta, {c("DIETA", "Dieta", 220), c("SUSPENSO", "Suspenso", 70)}},
         {j->NotaMed13, {c("DESCRICAO", "Descrição (outros itens)", 300)}},
     };
     const auto lista = [](std::initializer_list<const char*> l) { return ui::GridEditor{false, u8s(l)}; };
