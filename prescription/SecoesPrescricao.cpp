@@ -22,6 +22,7 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
 #include <initializer_list>
+#include <utility>
 
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
@@ -51,8 +52,8 @@ namespace {
 bool secoesEditando(const db::Query* ds) { return ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert); }
 bool secoesTemLinha(db::Query* ds) { return ds && ds->active() && !ds->isEmpty(); }
 QString secoesUsuario() { return Sessao().UsuarioEmUso.trimmed(); }
-QString u8(const char* t) { return QString::fromUtf8(t); }
-QStringList u8s(std::initializer_list<const char*> l)
+QString secoesTexto(const char* t) { return QString::fromUtf8(t); }
+QStringList secoesTextos(std::initializer_list<const char*> l)
 {
     QStringList r;
     for (const char* t : l) r << QString::fromUtf8(t);
@@ -211,6 +212,17 @@ void TSecoesPrescricao::ligaDataSets()
                         {j->NotaMed9, "QUANTIDADE", "L p/ Min."},            {j->NotaMed9, "TIPO", "Forma de Adm."},
                         {j->NotaMed10, "TIPO", "Tipo"},                      {j->NotaMed12, "SOLUCAO", "Solução"},
                         {j->NotaMedDieta, "DIETA", "Dieta"}};
+    const struct {
+        db::DataSet* ds;
+        const char* campo;
+        const char* rotulo;
+    } rotulos[] = {{j->NotaMed8, "ASSISTIDA", "é Assistida?"}, {j->NotaMed8, "MARCA", "Modelo do Respirador"},
+                   {j->NotaMed10, "GAS", "Gas Utilizado"},      {j->NotaMed4, "OBSERVACAO", "Observação"},
+                   {j->NotaMed12, "APRESENTACAO", "Apresentação"}, {j->NotaMed12, "EQUIPO", "Equipo"},
+                   {j->NotaMed12, "LIVRO", "Intervalo"},        {j->NotaMed12, "ELETROLITO", "Eletrolito"},
+                   {j->NotaMed12, "QUANTIDADE", "Quant."},      {j->NotaMed12, "OBS", "Observação"},
+                   {j->NotaMed12, "SUSPENSO", "Suspenso"},      {j->NotaMed13, "DESCRICAO", "Descrição (outros itens)"}};
+    for (const auto& r : rotulos) r.ds->addField(QLatin1String(r.campo))->displayLabel = QString::fromUtf8(r.rotulo);
     for (const auto& o : obrigatorios) {
         db::Field* f = o.ds->addField(QLatin1String(o.campo));
         f->required = true;
@@ -235,7 +247,7 @@ void TSecoesPrescricao::ligaDataSets()
             q.setParam(QStringLiteral("CONTROLE"), controle);
             q.open();
             if (!q.isEmpty()) {
-                ui::error(u8("Existe este item de controle na prescrição\rlançamento duplicado"));
+                ui::error(secoesTexto("Existe este item de controle na prescrição\rlançamento duplicado"));
                 ds->cancel();
                 throw db::Abort();
             }
@@ -291,7 +303,7 @@ void TSecoesPrescricao::ligaDataSets()
         const prescricao::VolumesSolucao v =
             prescricao::VolumesDaSolucao(f.asString(), LeParametro(QStringLiteral("PrescricaoSolucoesPadrao")).trimmed() == QLatin1String("S"),
                                          LeParametro(QStringLiteral("PrescricaoVolumesPorSolucao")).trimmed() == QLatin1String("S"));
-        if (v.recusada) regra::recusa(ui::MsgKind::Warning, u8("Valor não disponivel para escolha"));
+        if (v.recusada) regra::recusa(ui::MsgKind::Warning, secoesTexto("Valor não disponivel para escolha"));
         if (v.mudaLista)
             secao(m_janela->NotaMed12)->grade->setFieldEditor(QStringLiteral("APRESENTACAO"), ui::GridEditor{false, v.volumes});
         if (v.volume) regra::poe(f.dataSet(), "APRESENTACAO", *v.volume);
@@ -338,9 +350,9 @@ void TSecoesPrescricao::ligaGrades()
         {j->NotaMedDieta, {c("DIETA", "Dieta", 220), c("SUSPENSO", "Suspenso", 70)}},
         {j->NotaMed13, {c("DESCRICAO", "Descrição (outros itens)", 300)}},
     };
-    const auto lista = [](std::initializer_list<const char*> l) { return ui::GridEditor{false, u8s(l)}; };
+    const auto lista = [](std::initializer_list<const char*> l) { return ui::GridEditor{false, secoesTextos(l)}; };
     QStringList intervalos;
-    for (const char* i : kSecoesIntervalos) intervalos << u8(i);
+    for (const char* i : kSecoesIntervalos) intervalos << secoesTexto(i);
     const struct {
         db::DataSet* ds;
         const char* campo;
@@ -348,7 +360,7 @@ void TSecoesPrescricao::ligaGrades()
     } listas[] = {
         {j->NotaMed4, "CONTROLE", lista({"Balanço Hidrico", "Controle de Diurese", "Controle de Dejeções", "Glicemia Capilar", "Hemog. Arterial",
                                          "Hemog. Venosa Mista", "Lactato Arterial", "P.V.C."})},
-        {j->NotaMed4, "INTERVALO", ui::GridEditor{false, intervalos + u8s({"1/1 h", "2/2 h", "4/4 h", "6/6 h", "8/8 h", "12/12 h"})}},
+        {j->NotaMed4, "INTERVALO", ui::GridEditor{false, intervalos + secoesTextos({"1/1 h", "2/2 h", "4/4 h", "6/6 h", "8/8 h", "12/12 h"})}},
         {j->NotaMed5, "MONITORIZACAO", lista({"Pressão arterial invasiva", "Pressão arterial não invasiva", "Saturação de O2", "Capnografia",
                                               "Monitorização Cardiaca", "Monitorização Invasiva", "Pressão intracraniana", "Temperatura",
                                               "Debito Cardíaco", "Oximetro de pulso"})},
@@ -481,7 +493,7 @@ void TSecoesPrescricao::ligaBotoes()
     TCad_PrescricaoMed* j = m_janela;
     // A new row whose order column is the button's caption.
     const auto nova = [this](db::DataSet* ds, const char* campo, QPushButton* b, const char* final) {
-        m_atalhos.push_back({ds, b, u8(final), [this, ds, campo, b] {
+        m_atalhos.push_back({ds, b, secoesTexto(final), [this, ds, campo, b] {
                                  novaLinha(ds, false);
                                  regra::poe(ds, campo, b->text());
                                  secao(ds)->grade->setFocus();
@@ -491,10 +503,10 @@ void TSecoesPrescricao::ligaBotoes()
     for (QPushButton* b : m_ui->GroupBox2->findChildren<QPushButton*>()) nova(j->NotaMed5, "MONITORIZACAO", b, "(5)");
     nova(j->NotaMed6, "FISIOTERAPIA", m_ui->BotaoFis1, "(6a)");
     nova(j->NotaMed6, "FISIOTERAPIA", m_ui->BotaoFis2, "(6b)");
-    m_atalhos.push_back({j->NotaMed6, m_ui->BotaoFis3, u8(" (6)"), [this, j] {
+    m_atalhos.push_back({j->NotaMed6, m_ui->BotaoFis3, secoesTexto(" (6)"), [this, j] {
                              novaLinha(j->NotaMed6, false);
                              regra::poe(j->NotaMed6, "FISIOTERAPIA", m_ui->BotaoFis3->text());
-                             regra::poe(j->NotaMed6, "INTERVALO", u8("Diária"));
+                             regra::poe(j->NotaMed6, "INTERVALO", secoesTexto("Diária"));
                              secao(j->NotaMed6)->grade->setFocus();
                          }});
     for (QPushButton* b : m_ui->GroupBox4->findChildren<QPushButton*>()) nova(j->NotaMed8, "TIPO", b, "(8)");
@@ -503,16 +515,16 @@ void TSecoesPrescricao::ligaBotoes()
     PopOxigenio->setObjectName(QStringLiteral("PopOxigenio"));
     for (const char* f : {"Oxigênio &1 lt/min", "Oxigênio &2 L/min", "Oxigênio &3 L/min", "Oxigênio &4 L/min", "Oxigênio &5 L/min",
                           "Oxigênio &8 L/min", "Oxigênio 1&0 L/min", "Oxigênio 15 L/min", "&Ar Comprimido"}) {
-        QAction* a = PopOxigenio->addAction(u8(f));
+        QAction* a = PopOxigenio->addAction(secoesTexto(f));
         connect(a, &QAction::triggered, this, [this, a] { ui::runGuarded([this, a] { Oxignio1ltmin1Click(a->text()); }); });
     }
-    m_atalhos.push_back({j->NotaMed9, m_ui->BotaoOxi1, u8("."), [this] {
+    m_atalhos.push_back({j->NotaMed9, m_ui->BotaoOxi1, secoesTexto("."), [this] {
                              const QPoint onde(m_ui->GroupBox5->mapToGlobal(QPoint(0, 0)).x(),
                                                secao(m_janela->NotaMed9)->grupo->mapToGlobal(QPoint(0, 0)).y() + 100);
                              if (QAction* a = mostraMenu(PopOxigenio, onde)) a->trigger();
                          }});
     for (QPushButton* b : {m_ui->BotaoOxi2, m_ui->BotaoOxi3, m_ui->BotaoOxi4, m_ui->BotaoOxi5, m_ui->BotaoOxi6})
-        m_atalhos.push_back({j->NotaMed9, b, u8("(9)"), [this, j, b] {
+        m_atalhos.push_back({j->NotaMed9, b, secoesTexto("(9)"), [this, j, b] {
                                  db::DataSet* ds = j->NotaMed9;
                                  if (!secoesTemLinha(ds) && !secoesEditando(ds)) return;
                                  if (!secoesEditando(ds)) ds->edit();
@@ -521,14 +533,14 @@ void TSecoesPrescricao::ligaBotoes()
                              }});
     // Nebulisation: the row being written (or a new one) takes the type or the gas.
     const auto neb = [this, j](QPushButton* b, const char* final, const char* campo, const QString& valor) {
-        m_atalhos.push_back({j->NotaMed10, b, u8(final), [this, j, campo, valor] {
+        m_atalhos.push_back({j->NotaMed10, b, secoesTexto(final), [this, j, campo, valor] {
                                  novaLinha(j->NotaMed10, true);
                                  regra::poe(j->NotaMed10, campo, valor);
                                  secao(j->NotaMed10)->grade->setFocus();
                              }});
     };
-    neb(m_ui->BotaoNeb1, "(10b)", "TIPO", u8("Nebulização simples c/ sol. fisiologica 0,9% 10 ml"));
-    neb(m_ui->BotaoNeb2, "(10c)", "TIPO", u8("Nebulização composto c/ sol. fisiologica 0,9% 10 ml"));
+    neb(m_ui->BotaoNeb1, "(10b)", "TIPO", secoesTexto("Nebulização simples c/ sol. fisiologica 0,9% 10 ml"));
+    neb(m_ui->BotaoNeb2, "(10c)", "TIPO", secoesTexto("Nebulização composto c/ sol. fisiologica 0,9% 10 ml"));
     neb(m_ui->BotaoNeb3, "(10)", "GAS", m_ui->BotaoNeb3->text());
     neb(m_ui->BotaoNeb4, "(10)", "GAS", m_ui->BotaoNeb4->text());
     for (const Atalho& a : m_atalhos) {
@@ -641,7 +653,14 @@ void TSecoesPrescricao::SuspensoSolucao(bool suspende)
 void TSecoesPrescricao::popup(db::DataSet* ds, const QPoint& ponto)
 {
     if (ds == m_janela->NotaMed13) return;
+    TCad_PrescricaoMed* j = m_janela;
+    const std::pair<db::DataSet*, const char*> nomes[] = {
+        {j->NotaMed4, "PopupControle"},   {j->NotaMed5, "PopupMonitorizacao"},  {j->NotaMed6, "PopupMenuFisioterapia"},
+        {j->NotaMed8, "PopupVentilacao"}, {j->NotaMed9, "PopupOxigenoterapia"}, {j->NotaMed10, "PopupNebulizacao"},
+        {j->NotaMed12, "PopupMenu3"},     {j->NotaMedDieta, "PopupDieta"}};
     QMenu menu(m_janela);
+    for (const auto& n : nomes)
+        if (n.first == ds) menu.setObjectName(QLatin1String(n.second));
     const QPoint onde = secao(ds)->grade->viewport()->mapToGlobal(ponto);
     if (ds == m_janela->NotaMed12) {
         QAction* s = menu.addAction(QStringLiteral("Suspenso = S"));
@@ -664,9 +683,9 @@ QComboBox* TSecoesPrescricao::isolamento() const { return m_ui->DBComboBox2; }
 
 void TSecoesPrescricao::ligaRepouso()
 {
-    m_ui->DBComboBox1->addItems(u8s({"No leito", "Repouso no leito c/ TE 30o. c/ mudança de decubito 2/2 hs", "Relativo", "Absoluto",
+    m_ui->DBComboBox1->addItems(secoesTextos({"No leito", "Repouso no leito c/ TE 30o. c/ mudança de decubito 2/2 hs", "Relativo", "Absoluto",
                                      "c/ mudança de decúbito", "c/ cabeceira a 0º", "c/ cabeceira a 30º", "c/ cabeceira a 45º"}));
-    m_ui->DBComboBox2->addItems(u8s({"Contato", "Gotícula", "Aerossol"}));
+    m_ui->DBComboBox2->addItems(secoesTextos({"Contato", "Gotícula", "Aerossol"}));
     for (QComboBox* caixa : {m_ui->DBComboBox1, m_ui->DBComboBox2}) {
         caixa->lineEdit()->setMaxLength(caixa == m_ui->DBComboBox1 ? 200 : 30);
         connect(caixa, &QComboBox::activated, this, [this, caixa] { ui::runGuarded([this, caixa] { DBComboBox1Exit(caixa); }); });
