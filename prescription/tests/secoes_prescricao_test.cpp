@@ -396,7 +396,8 @@ TEST_F(SecoesPresc, NoSectionWrittenWhileAnotherWorkstationHoldsThePrescription)
     ASSERT_TRUE(prescricao::ReservaEdicao(outra, n, 8, QStringLiteral("10.0.0.8")));
     const QString emEdicao = QStringLiteral("Prescrição em edição por DRA. OUTRA na estação 10.0.0.8");
     TCad_PrescricaoMed& j = *janela;
-    for (db::DataSet* ds : {j.NotaMed4, j.NotaMed5, j.NotaMed6, j.NotaMed8, j.NotaMed9, j.NotaMed10, j.NotaMed12, j.NotaMed13, j.NotaMedDieta}) {
+    for (db::DataSet* ds : {j.NotaMed2, j.NotaMed4, j.NotaMed5, j.NotaMed6, j.NotaMed8, j.NotaMed9, j.NotaMed10, j.NotaMed12, j.NotaMed13,
+                            j.NotaMedDieta}) {
         mensagens->expect(ui::MsgKind::Error, emEdicao);
         EXPECT_THROW(ds->append(), db::Abort) << s(ds->objectName());
         EXPECT_EQ(ds->state(), db::State::Browse) << s(ds->objectName());
