@@ -134,6 +134,15 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CPSOBS ADD NEGACORMOBIDADES varchar(1)"),
         QStringLiteral("ALTER TABLE CPSOBS ADD OUTRASCORMOBIDADES varchar(1)"),
         QStringLiteral("ALTER TABLE ESPECIALIDADE ADD INTERCONSULTA CHAR(1)"),
+        // Authorship of a prescription's intravenous solutions.
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD DATAUSER1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD IP VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD VERSAO VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD DATAUSER2 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD IP1 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE NOTAMED12 ADD VERSAO1 VARCHAR(20)"),
     };
     return lista;
 }

@@ -60,6 +60,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 #include "prescription/PrescricaoRegras.h"
+#include "prescription/SecoesPrescricao.h"
 #include "ui_Cad_PrescricaoMed.h"
 
 namespace {
@@ -75,7 +76,7 @@ const char* const kPrescBarraEmergencia = "#c00000";
 // The header's columns the window writes.
 const char* const kPrescColunas[] = {"CODIGOCPS", "DATAHORA", "A_MEDICOS", "CODIGO", "A_CODIGO1", "EVOLUCAO", "REPOUSO",
                                      "USER1", "DATA1", "USER2", "DATA2", "DATAHORAVALIDADEINI", "DATAHORAVALIDADE", "HORAINICIO",
-                                     "TRATAMENTO", "INTERCORRENCIA", "IP", "VERSAO", "PARACASA"};
+                                     "TRATAMENTO", "INTERCORRENCIA", "IP", "VERSAO", "PARACASA", "ISOLAMENTO"};
 
 bool prescEditando(const db::Query* ds) { return ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert); }
 
@@ -127,6 +128,7 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     criaDataSets();
     leConfiguracao();
     liga();
+    Secoes = new TSecoesPrescricao(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
@@ -134,7 +136,12 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
 
 TCad_PrescricaoMed::~TCad_PrescricaoMed()
 {
-    if (DataSource) DataSource->disconnect(this);
+    // The sections go before the controls and datasets they hang on.
+    delete Secoes;
+    Secoes = nullptr;
+    // No data source reaches the window's handlers while its controls go
+    // (a list closing would redraw a grid already destroyed).
+    for (db::DataSource* fonte : findChildren<db::DataSource*>()) fonte->disconnect(this);
     // The items of the list go before the list they follow.
     if (ListaPrescricaoItem) ListaPrescricaoItem->setMasterSource(nullptr);
     ui::runGuarded([this] {
@@ -372,16 +379,6 @@ void TCad_PrescricaoMed::liga()
                                     c("SENECESSARIO", "Se Necessário", 70), c("VIA", "Via  de Adm.", 90), c("SUSPENSO", "Suspenso", 60),
                                     c("OBS", "Observação", 120), c("SMS", "SMS", 35)});
     ligaGradeMedicacoes();
-    itens(m_ui->DBGrid10, NotaMed12, {c("SOLUCAO", "Solução", 150), c("APRESENTACAO", "Volume", 70), c("QUANTIDADE", "Quant.", 50),
-                                      c("LIVRO", "Intervalo", 70), c("SUSPENSO", "Suspenso", 60)});
-    itens(m_ui->DBGrid12, NotaMed13, {c("DESCRICAO", "Descrição (outros itens)", 260)});
-    itens(m_ui->DBGrid4, NotaMedDieta, {c("DIETA", "Dieta", 200), c("SUSPENSO", "Suspenso", 60)});
-    itens(m_ui->DBGrid1, NotaMed4, {c("CONTROLE", "Tipo de Controle", 160), c("INTERVALO", "Intervalo", 70), c("OBSERVACAO", "Observação", 160)});
-    itens(m_ui->DBGrid5, NotaMed5, {c("MONITORIZACAO", "Tipo de Monitorização", 180), c("INTERVALO", "Intervalo", 70)});
-    itens(m_ui->DBGrid6, NotaMed6, {c("FISIOTERAPIA", "Tipo de Fisioterapia", 180), c("INTERVALO", "Intervalo", 70), c("OBS", "Obs", 120)});
-    itens(m_ui->DBGrid7, NotaMed8, {c("TIPO", "Tipo de Ventilação", 130), c("ASSISTIDA", "Modos", 70), c("MARCA", "Modelo do Respirador", 130)});
-    itens(m_ui->DBGrid8, NotaMed9, {c("QUANTIDADE", "L p/ Min.", 80), c("TIPO", "Forma de Adm.", 150)});
-    itens(m_ui->DBGrid9, NotaMed10, {c("TIPO", "Tipo", 160), c("GAS", "Gas Utilizado", 90), c("INTERVALO", "Intervalo", 70)});
 
     auto* xLista = findChild<db::DataSource*>(QStringLiteral("xListaPrescricao"));
     const QList<ui::GridColumn> colunasLista{c("PARACASA", "*", 24),
@@ -944,10 +941,8 @@ void TCad_PrescricaoMed::gravado(db::DataSet& ds, bool apagou)
 
 // ------------------------------------------------------------------ the edit rule and claim
 
-void TCad_PrescricaoMed::NotaMedBeforeEdit(db::DataSet& ds)
+prescricao::Edicao TCad_PrescricaoMed::EdicaoAtual() const
 {
-    Q_UNUSED(ds);
-    if (!prescTemLinha(NotaMed) || NotaMed->state() == db::State::Insert) return;
     prescricao::Edicao e;
     e.dataHora = regra::data(NotaMed, "DATAHORA");
     e.impresso = regra::tx(NotaMed, "IMPRESSO");
@@ -959,9 +954,22 @@ void TCad_PrescricaoMed::NotaMedBeforeEdit(db::DataSet& ds)
                        m_ui->DBGrid2->model()->headerData(atual.column(), Qt::Horizontal).toString() == QLatin1String("Suspenso");
     e.copiando = TaNaCopiaPrescricao;
     e.suspendendo = deixa;
-    const QString recusa = prescricao::RecusaEdicao(e, QDate::currentDate());
+    return e;
+}
+
+void TCad_PrescricaoMed::NotaMedBeforeEdit(db::DataSet& ds)
+{
+    Q_UNUSED(ds);
+    if (!prescTemLinha(NotaMed) || NotaMed->state() == db::State::Insert) return;
+    const QString recusa = prescricao::RecusaEdicao(EdicaoAtual(), QDate::currentDate());
     if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
+    ReservaPrescricao();
+}
+
+void TCad_PrescricaoMed::ReservaPrescricao()
+{
     // One workstation at a time edits a prescription, header and items alike.
+    if (!prescTemLinha(NotaMed) || NotaMed->state() == db::State::Insert) return;
     const int nota = regra::inteiro(NotaMed, "A_NOTAMED");
     if (m_reserva == nota) return;
     if (m_reserva > 0) prescricao::LiberaEdicao(*SGBD()->Fatura, m_reserva);

@@ -24,10 +24,14 @@ class Query;
 namespace ui {
 class RecordWindow;
 }
+namespace prescricao {
+struct Edicao;
+}
 class QAction;
 class QMenu;
 class TPaginaAlergias;
 class TJustificativa;
+class TSecoesPrescricao;
 class QPushButton;
 
 class TCad_PrescricaoMed : public QWidget {
@@ -112,6 +116,11 @@ public:
 
     // The one edit rule and claim of header and items; refuses with db::Abort.
     void NotaMedBeforeEdit(db::DataSet& ds);
+    // What the edit rule looks at for the prescription shown.
+    prescricao::Edicao EdicaoAtual() const;
+    // The claim alone: the prescription shown is this workstation's to
+    // change, or db::Abort with the holder named.
+    void ReservaPrescricao();
     // This workstation's claim on the shown prescription is given back
     // when nothing of it is being edited.
     void LiberaSemEdicao();
@@ -140,6 +149,9 @@ public:
     // Shows the justification dialog (tests replace it): true on OK.
     std::function<bool(TJustificativa&)> mostraJustificativa;
     TJustificativa* Justificativa = nullptr;
+
+    // The sections besides the medicines (care, solutions, diet, rest, other items).
+    TSecoesPrescricao* Secoes = nullptr;
 
     // Shows a pop-up menu and returns the chosen entry (tests replace it).
     std::function<QAction*(QMenu*)> mostraMenu;

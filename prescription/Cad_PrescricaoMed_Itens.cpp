@@ -73,6 +73,8 @@ void TCad_PrescricaoMed::ligaMedicacoes()
     NotaMed2->beforeInsert = [this](db::DataSet&) {
         const QString recusa = prescricao::RecusaNovoItem(regra::data(NotaMed, "DATAHORA"), QDate::currentDate());
         if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
+        // A new medicine is a change of the prescription another workstation may hold.
+        ReservaPrescricao();
     };
     NotaMed2->onNewRecord = [this](db::DataSet& ds) { NotaMed2AfterInsert(ds); };
     NotaMed2->afterEdit = [this](db::DataSet& ds) {

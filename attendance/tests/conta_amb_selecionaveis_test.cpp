@@ -119,6 +119,32 @@ TEST_F(ContaAmbSelecionaveis, TickedPackageServicesBecomePricedLinesWithTheProfe
     EXPECT_EQ(janela->findChild<TPacote_Seleciona*>(), nullptr);
 }
 
+TEST_F(ContaAmbSelecionaveis, OfThreeServicesTheTwoTickedAreStoredTogetherOrNotAtAll)
+{
+    executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOSERV) VALUES (7213, 721, 10, 7204)");
+    const auto escolheAPrimeiraEATerceira = [this] {
+        bool visto = false;
+        quandoModal<TPacote_Seleciona>(visto, [](TPacote_Seleciona* d) {
+            ASSERT_EQ(d->DBGrid1->rowCount(), 3);
+            d->DBGrid1->item(0, 0)->setCheckState(Qt::Checked);
+            d->DBGrid1->item(2, 0)->setCheckState(Qt::Checked);
+            d->BitBtn1->click();
+        });
+        c<QPushButton>("SpeedButton11")->click();
+        EXPECT_TRUE(visto);
+    };
+    // The second line cannot be stored: the first goes back with it.
+    executa("CREATE TRIGGER CPS2_RECUSA_TESTE FOR CPS2 ACTIVE BEFORE INSERT POSITION 99 AS BEGIN "
+            "IF (NEW.CODIGOAMB = '02020101') THEN NEW.QUANTIDADE = 1 / 0; END");
+    escolheAPrimeiraEATerceira();
+    EXPECT_EQ(s(linhas()), "");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 0);
+    executa("DROP TRIGGER CPS2_RECUSA_TESTE");
+    escolheAPrimeiraEATerceira();
+    EXPECT_EQ(s(linhas()), "-:40301010,02:02020101") << s(geral->transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 2);
+}
+
 TEST_F(ContaAmbSelecionaveis, CompatibleCodesOfTheCurrentLineInSelectionOrder)
 {
     executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOAMB, CODIGOSERV, GRUPOSUS, QUANTIDADE, VALOR, COBRAR, DATA, HORA, AIH_APRES) "
