@@ -202,7 +202,7 @@ void TCad_PrescricaoMed::NotaMed2A_KITSValidate(db::Field& f)
         for (int produto : prescricao::ProdutosDoKit(*s.Fatura, *s.TransFatura, pacote)) {
             const prescricao::EstoqueProduto e = prescricao::LeEstoque(*s.Almoxa, *s.TransAlmoxa, produto);
             if (!e.temLinha) continue;
-            if (e.saldo < 1) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Produto %1 - %2 sem Saldo").arg(produto).arg(e.nome));
+            if (const QString semSaldo = prescricao::TextoSemSaldo(produto, e); !semSaldo.isEmpty()) regra::recusa(ui::MsgKind::Warning, semSaldo);
             // An antibiotic asks for the attendance's antimicrobial form; it does not refuse.
             if (e.antibiotico) {
                 const QString aviso = prescricao::AvisoFichaAntibiotico(*s.Fatura, *s.TransFatura, atendimentoDoCabecalho(), produto,

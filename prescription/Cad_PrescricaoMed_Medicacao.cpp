@@ -164,6 +164,11 @@ void TCad_PrescricaoMed::ligaCaixasMedicacao()
     connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) { PopupMenu1->exec(g->viewport()->mapToGlobal(p)); });
     connect(m_ui->SpeedButton30, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton30Click(); }));
     connect(m_ui->BotaoFNP, &QPushButton::clicked, this, ui::guarded([this] { BotaoFNPClick(); }));
+    // The product list, where the installation shows it.
+    m_ui->SpeedButton16->setVisible(LeParametro(QStringLiteral("BtConsultaMedicPrescricao")).trimmed() == QLatin1String("S"));
+    connect(m_ui->SpeedButton16, &QPushButton::clicked, this, ui::guarded([] {
+                if (TConsulta* k = Consulta()) k->ShowMatMed();
+            }));
     // The saved row has been read again by then; the step reads what was saved.
     db::chain(NotaMed2->afterPost, [this](db::DataSet& ds) { NotaMed2AfterPost(ds); });
     ligaMarcasLista();

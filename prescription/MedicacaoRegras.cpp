@@ -191,13 +191,17 @@ EstoqueProduto LeEstoque(db::Database& estoque, db::Transaction& t, int produto)
     return e;
 }
 
+QString TextoSemSaldo(int produto, const EstoqueProduto& e)
+{
+    // A product without a stock row (or inactive) passes.
+    if (!e.temLinha || e.saldo >= 1) return QString();
+    return QStringLiteral("Produto %1 - %2 sem Saldo").arg(produto).arg(e.nome);
+}
+
 QString RecusaSaldo(db::Database& estoque, db::Transaction& t, const QList<int>& produtos)
 {
-    for (int produto : produtos) {
-        // A product without a stock row (or inactive) passes.
-        const EstoqueProduto e = LeEstoque(estoque, t, produto);
-        if (e.temLinha && e.saldo < 1) return QStringLiteral("Produto %1 - %2 sem Saldo").arg(produto).arg(e.nome);
-    }
+    for (int produto : produtos)
+        if (const QString r = TextoSemSaldo(produto, LeEstoque(estoque, t, produto)); !r.isEmpty()) return r;
     return QString();
 }
 

@@ -75,6 +75,9 @@ struct EstoqueProduto {
     double saldo = 0;
 };
 EstoqueProduto LeEstoque(db::Database& estoque, db::Transaction& t, int produto);
+// "Produto <code> - <name> sem Saldo" when the product's balance is below
+// 1; empty when it may be dispensed (or has no stock row).
+QString TextoSemSaldo(int produto, const EstoqueProduto& e);
 
 // The warning about the attendance's antimicrobial form for an antibiotic
 // product of a chosen kit: no form yet, or the latest form's period for the
