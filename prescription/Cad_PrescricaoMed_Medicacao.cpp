@@ -236,10 +236,22 @@ void TCad_PrescricaoMed::AtualizaViasKit()
     const int pacote = medGradeTemLinha(NotaMed2) || medGradeEditando(NotaMed2) ? regra::inteiro(NotaMed2, "A_KITS") : 0;
     QStringList ocultas;
     if (pacote > 0) ocultas = prescricao::LeKit(*SGBD()->Fatura, *SGBD()->TransFatura, pacote).colunasNao;
-    // An empty flag keeps its button; "Sonda orogastrica" always shows.
+    // An empty flag keeps its button; "Sonda orogastrica" always shows. The
+    // buttons shown are laid out again without gaps.
+    QList<QPushButton*> botoes;
     for (const prescricao::RotaKit& r : prescricao::RotasKit())
-        if (auto* b = m_caixas->GroupBox8->findChild<QPushButton*>(QStringLiteral("Via") + QLatin1String(r.coluna)))
+        if (auto* b = m_caixas->GroupBox8->findChild<QPushButton*>(QStringLiteral("Via") + QLatin1String(r.coluna))) {
             b->setVisible(!ocultas.contains(QLatin1String(r.coluna)));
+            botoes << b;
+        }
+    if (auto* b = m_caixas->GroupBox8->findChild<QPushButton*>(QStringLiteral("ViaSONDAOROGASTRICA"))) botoes << b;
+    int i = 0;
+    for (QPushButton* b : botoes) {
+        m_caixas->layoutVias->removeWidget(b);
+        if (b->isHidden()) continue;
+        m_caixas->layoutVias->addWidget(b, i / 3, i % 3);
+        ++i;
+    }
 }
 
 void TCad_PrescricaoMed::BitBtn10Click(QPushButton* botao)

@@ -143,7 +143,7 @@ void TInsMedPrescricao::mostraItem()
     if (m_mostrando || !m_fonte->dataSet()) return;
     m_mostrando = true;
     const bool temItem = m_itens && m_itens->active() && (!m_itens->isEmpty() || m_itens->state() != db::State::Browse);
-    DBComboBox1->setCurrentText(temItem ? regra::tx(m_itens, "POSOLOGIA").trimmed() : QString());
+    DBComboBox1->setCurrentIndex(DBComboBox1->findText(temItem ? regra::tx(m_itens, "POSOLOGIA").trimmed() : QString()));
     const QString via = temItem ? regra::tx(m_itens, "VIA").trimmed() : QString();
     DBComboBox2->setCurrentIndex(DBComboBox2->findText(via));
     insMedMarca({m_ui->SeNecessarioS, m_ui->SeNecessarioN}, temItem ? regra::tx(m_itens, "SENECESSARIO") : QString());
