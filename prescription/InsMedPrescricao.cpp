@@ -115,7 +115,8 @@ TInsMedPrescricao::TInsMedPrescricao(db::DataSet* itens, QWidget* parent)
         if (!m_fonte->dataSet()) return;
         mostraItem();
         // A kit typed or chosen brings its routes and diluents.
-        if (f && f->fieldName().compare(QLatin1String("A_KITS"), Qt::CaseInsensitive) == 0) ui::runGuarded([this] { DBEdit2Exit(); });
+        if (isVisible() && f && f->fieldName().compare(QLatin1String("A_KITS"), Qt::CaseInsensitive) == 0)
+            ui::runGuarded([this] { DBEdit2Exit(); });
     });
     DBEdit2->installEventFilter(this);
 
