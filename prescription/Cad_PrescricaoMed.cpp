@@ -374,11 +374,12 @@ void TCad_PrescricaoMed::liga()
     const auto c = [](const char* campo, const char* titulo, int largura) {
         return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura};
     };
-    itens(m_ui->DBGrid2, NotaMed2, {c("ESTADO", "*", 44), c("ORDEM", "Ordem", 40), c("A_KITS", "Itens", 50), c("DESCRICAO", "Descrição", 260),
+    itens(m_ui->DBGrid2, NotaMed2, {c("ESTADO", "*", 44), c("ORDEM", "Ordem", 40), c("A_KITS", "Itens", 50), c("MEDICAMENT", "Descrição", 260),
                                     c("DILUENTE", "Diluente", 130), c("QUANTIDADE", "Quant.", 45), c("POSOLOGIA", "Posologia", 90),
                                     c("SENECESSARIO", "Se Necessário", 70), c("VIA", "Via  de Adm.", 90), c("SUSPENSO", "Suspenso", 60),
-                                    c("OBS", "Observação", 120), c("SMS", "SMS", 35)});
+                                    c("OBS", "Observação", 120), c("DIA", "Dia", 35), c("COMPACIENTE", "c/ Pac.", 45), c("SMS", "SMS", 35)});
     ligaGradeMedicacoes();
+    ligaCaixasMedicacao();
 
     auto* xLista = findChild<db::DataSource*>(QStringLiteral("xListaPrescricao"));
     const QList<ui::GridColumn> colunasLista{c("PARACASA", "*", 24),
@@ -424,7 +425,8 @@ void TCad_PrescricaoMed::liga()
                                 c("ISOLAMENTO", "Isolamento", 80), c("INTERCORRENCIA", "Intercorrência", 85), c("VERSAO", "Versão", 60),
                                 c("IP", "IP", 90)});
     LigaPintaLinhasGrade(*m_ui->DBGrid16);
-    connect(xLista, &db::DataSource::recordChanged, this, ui::guarded([this] {
+    // Ends with the grid: the list outlives it when the window closes on its tab.
+    connect(xLista, &db::DataSource::recordChanged, m_ui->DBGrid21, ui::guarded([this] {
                 if (!prescTemLinha(ListaPrescricao)) return;
                 const QVariant h = ListaPrescricao->fieldByName(QStringLiteral("HORAINICIO"))->value();
                 int inicio = 0;
@@ -436,7 +438,8 @@ void TCad_PrescricaoMed::liga()
                     inicio = xinicioprescricao.toInt(&ok);
                     if (xinicioprescricao.isEmpty() || !ok) inicio = cfg.trimmed().isEmpty() ? 10 : cfg.trimmed().toInt();
                 }
-                QList<ui::GridColumn> colunas{{QStringLiteral("TIPO"), QString(), 90}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300}};
+                QList<ui::GridColumn> colunas{{QStringLiteral("ESTADO"), QStringLiteral(" "), 44}, {QStringLiteral("TIPO"), QString(), 90},
+                                              {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300}};
                 const QStringList horas = TitulosHorarios(inicio, intervaloprescricao == QLatin1String("1"));
                 for (int i = 0; i < 12; ++i) colunas << ui::GridColumn{QStringLiteral("QX%1").arg(i + 1), horas[i], 34};
                 m_ui->DBGrid21->setColumns(colunas);

@@ -10,6 +10,7 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace Ui {
@@ -29,10 +30,18 @@ struct Edicao;
 }
 class QAction;
 class QMenu;
+class QPainter;
+class QRect;
 class TPaginaAlergias;
 class TJustificativa;
 class TSecoesPrescricao;
+class TInsMedPrescricao;
+class TListaDiluentes;
+class TProdNPadrao;
 class QPushButton;
+namespace Ui {
+class CaixasMedicacao;
+}
 
 class TCad_PrescricaoMed : public QWidget {
     Q_OBJECT
@@ -152,6 +161,31 @@ public:
 
     // The sections besides the medicines (care, solutions, diet, rest, other items).
     TSecoesPrescricao* Secoes = nullptr;
+    // The medicine grid: the kit lookup (F1, the kit column's ellipsis; tests
+    // replace it: the chosen kit or 0), the diluent list, the route and
+    // posology boxes, the pop-up menu and the item dialog.
+    std::function<int()> ConsultaKits;
+    void DBGrid2KeyF1();
+    void DBGrid2EditButtonClick(const QString& campo);
+    void AtualizaViasKit();
+    // A route button's caption into VIA; posology buttons into POSOLOGIA
+    // ("4/4 h" also saves the row).
+    void BitBtn10Click(QPushButton* botao);
+    void BitBtn69Click();
+    void BitBtn81Click(QPushButton* botao);
+    void DBGrid2ColEnter(const QString& campo);
+    void DBGrid2ColExit(const QString& campo);
+    void SpeedButton30Click();
+    // The non-standard medicine request of the prescription ("FNP").
+    void BotaoFNPClick();
+    // After a medicine is saved: the non-standard request offered for a
+    // medicine outside the catalogue, else the committee's assessment.
+    void NotaMed2AfterPost(db::DataSet& ds);
+    void VerificaAutorizacaoAntimicrobiano(int pacote);
+    QMenu* PopupMenu1 = nullptr;
+    TProdNPadrao* ProdNPadrao = nullptr;
+    TInsMedPrescricao* InsMedPrescricao = nullptr;
+    TListaDiluentes* ListaDiluentes = nullptr;
 
     // Shows a pop-up menu and returns the chosen entry (tests replace it).
     std::function<QAction*(QMenu*)> mostraMenu;
@@ -168,6 +202,12 @@ private:
     void criaDataSets();
     void ligaMedicacoes();
     void ligaGradeMedicacoes();
+    void ligaCaixasMedicacao();
+    void criaPopupMedicacao();
+    void limpaItem(std::initializer_list<const char*> campos, const QVariant& valor = QVariant());
+    void ligaMarcasLista();
+    // The high-alert and allergy badges of a row's ESTADO in a cell.
+    static void pintaMarcasItem(QPainter* p, const QRect& celula, const QString& estado);
     void NotaMed2AfterInsert(db::DataSet& ds);
     void NotaMed2BeforePost(db::DataSet& ds);
     struct AtendimentoMed {
@@ -204,6 +244,13 @@ private:
     QString usuario() const;
 
     std::unique_ptr<Ui::TCad_PrescricaoMed> m_ui;
+    // shared_ptr: its deleter is made where the form class is complete.
+    std::shared_ptr<Ui::CaixasMedicacao> m_caixas;
+    // The medicine row being saved, as the after-save step reads it.
+    struct ItemGravado {
+        QString kit, descricao, posologia;
+        bool suspenso = false;
+    } m_itemGravado;
     QMenu* PopupMenu2 = nullptr;
     int m_reserva = 0;         // prescription this workstation claimed
     int m_antesDeIncluir = 0;  // shown before an insertion began

@@ -88,10 +88,14 @@ void TCad_PrescricaoMed::ligaMedicacoes()
     // The row's marks: high alert and allergy both shown, the kit's SMS flag.
     NotaMed2->addCalculatedField(QStringLiteral("ESTADO"), db::FieldType::String, 2);
     NotaMed2->addCalculatedField(QStringLiteral("SMS"), db::FieldType::String, 1);
+    NotaMed2->addCalculatedField(QStringLiteral("DIA"), db::FieldType::Integer);
     NotaMed2->onCalcFields = [this](db::Query& q) {
         const int pacote = q.fieldByName(QStringLiteral("A_KITS"))->asInteger();
         TSGBD& s = *SGBD();
-        if (pacote <= 0 || !s.Almoxa) return;
+        if (pacote <= 0) return;
+        // On how many days of the attendance the kit was prescribed.
+        q.fieldByName(QStringLiteral("DIA"))->setValue(prescricao::DiasDoKit(*s.Fatura, *s.TransFatura, atendimentoDoCabecalho(), pacote));
+        if (!s.Almoxa) return;
         const prescricao::Marcas m =
             prescricao::MarcasDoKit(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, atendimentoMed().paciente);
         q.fieldByName(QStringLiteral("ESTADO"))->setValue(m.estado());
@@ -124,16 +128,7 @@ void TCad_PrescricaoMed::ligaGradeMedicacoes()
         const bool suspenso = g->valueAt(linha, QStringLiteral("SUSPENSO")).toString().trimmed() == QLatin1String("S");
         p->fillRect(o.rect, o.backgroundBrush);
         if (f->fieldName() == QLatin1String("ESTADO")) {
-            QRect r = o.rect.adjusted(2, 2, 0, -2);
-            r.setWidth(r.height());
-            for (const QString& marca : prescricao::IconesDoItem(g->valueAt(linha, QStringLiteral("ESTADO")).toString())) {
-                p->setBrush(marca == QLatin1String("V") ? QColor(200, 30, 30) : QColor(230, 140, 0));
-                p->setPen(Qt::NoPen);
-                p->drawEllipse(r);
-                p->setPen(Qt::white);
-                p->drawText(r, Qt::AlignCenter, marca);
-                r.translate(r.width() + 2, 0);
-            }
+            pintaMarcasItem(p, o.rect, g->valueAt(linha, QStringLiteral("ESTADO")).toString());
             return true;
         }
         p->setPen(selecionada ? o.palette.color(QPalette::HighlightedText) : suspenso ? QColor(Qt::red) : o.palette.color(QPalette::Text));
@@ -155,6 +150,20 @@ void TCad_PrescricaoMed::NotaMed2AfterInsert(db::DataSet& ds)
     regra::poe(&ds, "IP", Arquivos::IPEstacao.left(16));
     regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema.left(20));
     if (atendimentoMed().emergencia) regra::poe(&ds, "POSOLOGIA", QStringLiteral("No momento"));
+}
+
+void TCad_PrescricaoMed::pintaMarcasItem(QPainter* p, const QRect& celula, const QString& estado)
+{
+    QRect r = celula.adjusted(2, 2, 0, -2);
+    r.setWidth(r.height());
+    for (const QString& marca : prescricao::IconesDoItem(estado)) {
+        p->setBrush(marca == QLatin1String("V") ? QColor(200, 30, 30) : QColor(230, 140, 0));
+        p->setPen(Qt::NoPen);
+        p->drawEllipse(r);
+        p->setPen(Qt::white);
+        p->drawText(r, Qt::AlignCenter, marca);
+        r.translate(r.width() + 2, 0);
+    }
 }
 
 TCad_PrescricaoMed::AtendimentoMed TCad_PrescricaoMed::atendimentoMed() const
@@ -192,8 +201,17 @@ void TCad_PrescricaoMed::NotaMed2A_KITSValidate(db::Field& f)
     if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Warning, recusa);
     if (!kit.observacao.isEmpty()) ui::warning(QStringLiteral("Mensagem:") + kit.observacao);
     if (xsemSaldo == QLatin1String("S") && s.Almoxa) {
-        const QString semSaldo = prescricao::RecusaSaldo(*s.Almoxa, *s.TransAlmoxa, prescricao::ProdutosDoKit(*s.Fatura, *s.TransFatura, pacote));
-        if (!semSaldo.isEmpty()) regra::recusa(ui::MsgKind::Warning, semSaldo);
+        for (int produto : prescricao::ProdutosDoKit(*s.Fatura, *s.TransFatura, pacote)) {
+            const prescricao::EstoqueProduto e = prescricao::LeEstoque(*s.Almoxa, *s.TransAlmoxa, produto);
+            if (!e.temLinha) continue;
+            if (const QString semSaldo = prescricao::TextoSemSaldo(produto, e); !semSaldo.isEmpty()) regra::recusa(ui::MsgKind::Warning, semSaldo);
+            // An antibiotic asks for the attendance's antimicrobial form; it does not refuse.
+            if (e.antibiotico) {
+                const QString aviso = prescricao::AvisoFichaAntibiotico(*s.Fatura, *s.TransFatura, atendimentoDoCabecalho(), produto,
+                                                                         regra::data(NotaMed, "DATAHORA"));
+                if (!aviso.isEmpty()) ui::warning(aviso);
+            }
+        }
     }
     // An allergy warns; the physician may still prescribe the kit. An
     // allergy being typed counts too.
@@ -224,6 +242,8 @@ void TCad_PrescricaoMed::NotaMed2BeforePost(db::DataSet& ds)
                                                           LeParametro(QStringLiteral("ObrigatorioVia")).trimmed() == QLatin1String("S"),
                                                           regra::tx(&ds, "POSOLOGIA"), regra::tx(&ds, "VIA"));
     if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
+    m_itemGravado = {regra::tx(&ds, "A_KITS").trimmed(), regra::tx(&ds, "MEDICAMENT"), regra::tx(&ds, "POSOLOGIA"),
+                     regra::tx(&ds, "SUSPENSO").trimmed() == QLatin1String("S")};
     // Older readers (print, lists) name the medicine by DESCRICAO.
     regra::poe(&ds, "DESCRICAO", regra::tx(&ds, "MEDICAMENT"));
     const int pacote = regra::inteiro(&ds, "A_KITS");

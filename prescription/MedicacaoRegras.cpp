@@ -88,7 +88,10 @@ Kit LeKit(db::Database& fatura, db::Transaction& t, int pacote)
         // Only an explicit "N" hides a route button; an empty flag keeps it.
         const QString v = q.fieldByName(QLatin1String(r.coluna))->asString();
         if (v.trimmed() == QLatin1String("S")) k.viasMarcadas << QString::fromUtf8(r.via);
-        if (v == QLatin1String("N")) k.botoesOcultos << QString::fromUtf8(r.botao);
+        if (v == QLatin1String("N")) {
+            k.botoesOcultos << QString::fromUtf8(r.botao);
+            k.colunasNao << QLatin1String(r.coluna);
+        }
     }
     return k;
 }
@@ -101,6 +104,34 @@ QList<int> ProdutosDoKit(db::Database& fatura, db::Transaction& t, int pacote)
     q.setParam(QStringLiteral("PACOTE"), pacote);
     q.open();
     for (; !q.eof(); q.next()) r << q.field(0)->asInteger();
+    return r;
+}
+
+QStringList ViasDialogoPadrao()
+{
+    static const char* const vias[] = {"Auricular", "Gastrostomia", "Nasal", "I.M.", "I.V.", "I.V. Bomba Infusão",
+                                       "Inalatória", "Ocular", "Oral", "Retal", "Sonda Enteral", "Sub-Cutânea",
+                                       "Sub-Lingual", "Tópico", "Vaginal", "Vulvar", "Sonda Naso-Gástrica"};
+    QStringList r;
+    for (const char* v : vias) r << QString::fromUtf8(v);
+    return r;
+}
+
+QStringList ViasDialogo(const Kit& k)
+{
+    // The dialog's own texts and order, which differ from the route buttons'.
+    static const struct {
+        const char *coluna, *texto;
+    } vias[] = {{"AURICULAR", "Auriculação"}, {"INALATORIA", "Inalatória"}, {"SUBCUTANEA", "Subcutánea"},
+                {"GASTROSTOMIA", "Gastrostomia"}, {"OCULAR", "Ocular"}, {"SUBLINGUAL", "Sublingual"},
+                {"NASAL", "Nasal"}, {"ORAL", "Oral"}, {"CAVIDADEORAL", "Cavidade oral"},
+                {"TOPICO", "Topico"}, {"IM", "I.M."}, {"RETAL", "Retal"},
+                {"VAGINAL", "Vaginal"}, {"IV", "IV"}, {"SONDAENTERAL", "Sonda enteral"},
+                {"VULVAR", "Vulvar"}, {"SONDAJNASOGASTRICA", "Sonda Nasogastrica"}};
+    QStringList r;
+    if (!k.existe) return r;
+    for (const auto& v : vias)
+        if (!k.colunasNao.contains(QLatin1String(v.coluna))) r << QString::fromUtf8(v.texto);
     return r;
 }
 
@@ -144,20 +175,91 @@ QString LimpaNomeKit(const QString& nome)
     return r;
 }
 
+EstoqueProduto LeEstoque(db::Database& estoque, db::Transaction& t, int produto)
+{
+    EstoqueProduto e;
+    db::Query q(&estoque, &t);
+    q.setSql(QStringLiteral("SELECT P.A_NOME, P.ANTIBIOTICO, SUM(S.SALDO) FROM PRODSTOK S INNER JOIN PRODUTOS P ON (P.NUMERO = S.PRODUTO) "
+                            "WHERE S.PRODUTO = :PRODUTO AND P.ATIVO = 'S' GROUP BY P.A_NOME, P.ANTIBIOTICO"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.open();
+    if (q.isEmpty()) return e;
+    e.temLinha = true;
+    e.nome = q.field(0)->asString().trimmed();
+    e.antibiotico = q.field(1)->asString().trimmed() == QLatin1String("S");
+    e.saldo = q.field(2)->asFloat();
+    return e;
+}
+
+QString TextoSemSaldo(int produto, const EstoqueProduto& e)
+{
+    // A product without a stock row (or inactive) passes.
+    if (!e.temLinha || e.saldo >= 1) return QString();
+    return QStringLiteral("Produto %1 - %2 sem Saldo").arg(produto).arg(e.nome);
+}
+
 QString RecusaSaldo(db::Database& estoque, db::Transaction& t, const QList<int>& produtos)
 {
-    db::Query q(&estoque, &t);
-    q.setSql(QStringLiteral("SELECT P.A_NOME, SUM(S.SALDO) FROM PRODSTOK S INNER JOIN PRODUTOS P ON (P.NUMERO = S.PRODUTO) "
-                            "WHERE S.PRODUTO = :PRODUTO AND P.ATIVO = 'S' GROUP BY P.A_NOME"));
-    for (int produto : produtos) {
-        q.close();
-        q.setParam(QStringLiteral("PRODUTO"), produto);
-        q.open();
-        // A product without a stock row (or inactive) passes.
-        if (!q.isEmpty() && q.field(1)->asFloat() < 1)
-            return QStringLiteral("Produto %1 - %2 sem Saldo").arg(produto).arg(q.field(0)->asString().trimmed());
+    for (int produto : produtos)
+        if (const QString r = TextoSemSaldo(produto, LeEstoque(estoque, t, produto)); !r.isEmpty()) return r;
+    return QString();
+}
+
+QString AvisoFichaAntibiotico(db::Database& fatura, db::Transaction& t, int atendimento, int produto, const QDateTime& dataPrescricao)
+{
+    db::Query q(&fatura, &t);
+    q.setSql(QStringLiteral("SELECT FIRST 1 CODIGOMED, CODIGOMED1, CODIGOMED2, CODIGOMED3, CODIGOMED4, FINAL1, FINAL2, FINAL3, FINAL4, FINAL5 "
+                            "FROM CCIH WHERE CPS = :CPS AND ((CODIGOMED = :P) OR (CODIGOMED1 = :P) OR (CODIGOMED2 = :P) OR "
+                            "(CODIGOMED3 = :P) OR (CODIGOMED4 = :P)) ORDER BY INICIO1 DESC"));
+    q.setParam(QStringLiteral("CPS"), atendimento);
+    q.setParam(QStringLiteral("P"), produto);
+    q.open();
+    if (q.isEmpty()) return QString::fromUtf8("Preencher Ficha de Atibiotíco Inicial");
+    const auto med = [&q](int i) { return q.field(i)->value(); };
+    // From the fifth slot back to the first; a slot whose medicine goes on
+    // in the next slot is not tested on its own.
+    for (int slot = 5; slot >= 1; --slot) {
+        db::Field* fim = q.field(4 + slot);
+        if (slot < 5 && med(slot - 1) == med(slot)) continue;
+        if (fim->isNull()) continue;
+        if (dataPrescricao > QDateTime(fim->asDateTime().date().addDays(1), fim->asDateTime().time()))
+            return QString::fromUtf8("Preencher Ficha Atibiotíco Vencida em %1\r Favor fazer um nova")
+                .arg(fim->asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
     }
     return QString();
+}
+
+int ProdutoParaCCIH(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int atendimento,
+                    const QDate& hoje)
+{
+    db::Query ccih(&estoque, &te);
+    ccih.setSql(QStringLiteral("SELECT CCIH FROM PRODUTOS WHERE NUMERO = :NUMERO AND CCIH IS NOT NULL"));
+    for (int produto : ProdutosDoKit(fatura, tf, pacote)) {
+        ccih.close();
+        ccih.setParam(QStringLiteral("NUMERO"), produto);
+        ccih.open();
+        if (ccih.isEmpty() || ccih.field(0)->asString().trimmed() != QLatin1String("S")) continue;
+        // Only the first product the committee follows is looked at.
+        db::Query a(&fatura, &tf);
+        a.setSql(QStringLiteral("SELECT FIRST 1 DATAFINAL FROM CCIH WHERE CODIGOMED = :PRODUTO AND CPS = :CPS ORDER BY INDICE DESC"));
+        a.setParam(QStringLiteral("PRODUTO"), produto);
+        a.setParam(QStringLiteral("CPS"), atendimento);
+        a.open();
+        if (a.isEmpty() || a.field(0)->isNull() || a.field(0)->asDateTime().date() < hoje) return produto;
+        return 0;
+    }
+    return 0;
+}
+
+int DiasDoKit(db::Database& fatura, db::Transaction& t, int atendimento, int pacote)
+{
+    db::Query q(&fatura, &t);
+    q.setSql(QStringLiteral("SELECT COUNT(DISTINCT CAST(N.DATAHORA AS DATE)) FROM NOTAMED2 N2 INNER JOIN NOTAMED N ON (N.A_NOTAMED = N2.A_NOTAMED) "
+                            "WHERE N.CODIGOCPS = :CPS AND N2.A_KITS = :PACOTE"));
+    q.setParam(QStringLiteral("CPS"), atendimento);
+    q.setParam(QStringLiteral("PACOTE"), pacote);
+    q.open();
+    return q.field(0)->asInteger();
 }
 
 QStringList AlergiasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote,

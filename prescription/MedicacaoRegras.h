@@ -33,12 +33,19 @@ struct Kit {
     QString nome, posologia, emergencia, antibiotico, observacao, sms;
     QStringList viasMarcadas;   // VIA texts of the routes marked "S"
     QStringList botoesOcultos;  // captions of the routes marked exactly "N"
+    QStringList colunasNao;     // route columns marked exactly "N"
     // The VIA text when exactly one route is marked, else empty.
     QString viaUnica() const { return viasMarcadas.size() == 1 ? viasMarcadas.first() : QString(); }
 };
 Kit LeKit(db::Database& fatura, db::Transaction& t, int pacote);
 // The stock products of a kit (PACOTE2.CODIGO), in the database's order.
 QList<int> ProdutosDoKit(db::Database& fatura, db::Transaction& t, int pacote);
+
+// The routes the medicine item dialog offers: before a kit is known, and
+// for a kit (every route whose flag is not "N"; none for a kit that is not
+// in the catalogue).
+QStringList ViasDialogoPadrao();
+QStringList ViasDialogo(const Kit& k);
 
 // The refusal of choosing `k`: an antibiotic on an intercurrence prescription
 // where ANTIBIOTICOPRESCINTER is "N", or a kit the pharmacy blocks in
@@ -58,6 +65,35 @@ QString LimpaNomeKit(const QString& nome);
 // "Produto <code> - <name> sem Saldo" for the first active product of the
 // list whose stock balance is below 1; empty when all may be dispensed.
 QString RecusaSaldo(db::Database& estoque, db::Transaction& t, const QList<int>& produtos);
+
+// A product's stock as choosing a kit reads it: whether an active product
+// has stock rows, its name, antibiotic flag and balance.
+struct EstoqueProduto {
+    bool temLinha = false;
+    QString nome;
+    bool antibiotico = false;
+    double saldo = 0;
+};
+EstoqueProduto LeEstoque(db::Database& estoque, db::Transaction& t, int produto);
+// "Produto <code> - <name> sem Saldo" when the product's balance is below
+// 1; empty when it may be dispensed (or has no stock row).
+QString TextoSemSaldo(int produto, const EstoqueProduto& e);
+
+// The warning about the attendance's antimicrobial form for an antibiotic
+// product of a chosen kit: no form yet, or the latest form's period for the
+// product ended more than a day before the prescription. Empty when valid.
+QString AvisoFichaAntibiotico(db::Database& fatura, db::Transaction& t, int atendimento, int produto, const QDateTime& dataPrescricao);
+
+// Whether a saved medicine of kit `pacote` needs the infection-control
+// committee's assessment: the first product of the kit the committee
+// follows (PRODUTOS.CCIH "S") has no authorisation for the attendance, or
+// its latest one has no end or ended before `hoje`. 0 when none is needed,
+// else that product.
+int ProdutoParaCCIH(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int atendimento,
+                    const QDate& hoje);
+
+// On how many distinct days the attendance's prescriptions carry the kit.
+int DiasDoKit(db::Database& fatura, db::Transaction& t, int atendimento, int pacote);
 
 // The names of the substances of the kit's products that the patient is
 // allergic to (PACIENTEALERGIA.PRINCIPIO), once each, in the products' order.

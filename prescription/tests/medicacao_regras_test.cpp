@@ -7,7 +7,15 @@
 #include <QtGui/QColor>
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QImage>
+#include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <functional>
 #include <QtWidgets/QPlainTextEdit>
 #include <memory>
@@ -19,6 +27,7 @@
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
+#include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "physician_record/PaginaAlergias.h"
@@ -26,8 +35,13 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "pharmacy/ProdNPadrao.h"
+#include "prescription/EscolhaTipoEvolucao.h"
+#include "prescription/InsMedPrescricao.h"
 #include "prescription/Justificativa.h"
+#include "prescription/ListaDiluentes.h"
 #include "prescription/MedicacaoRegras.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -346,8 +360,8 @@ TEST_F(Suspensao, AllRowsOfferTheFirstJustificationAgainAndACancelledLoginStops)
 
 TEST_F(MedicacaoJanela, RowsShowBothMarksAndSuspendedOnesInRed)
 {
-    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, DESCRICAO, SUSPENSO) VALUES (700, 1, 45, 'DIPIRONA', 'S')");
-    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, DESCRICAO) VALUES (700, 2, 46, 'CEFALEXINA')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, MEDICAMENT, SUSPENSO) VALUES (700, 1, 45, 'DIPIRONA', 'S')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, MEDICAMENT) VALUES (700, 2, 46, 'CEFALEXINA')");
     janela->AbrePrescricao(700);
     auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid2"));
     ASSERT_TRUE(grade);
@@ -389,6 +403,349 @@ TEST_F(Suspensao, FieldChecksOfSuspendedAndIfNeeded)
     mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("O campo só pode ser preenchido com S ou N!"));
     EXPECT_THROW(janela->NotaMed2->fieldByName(QStringLiteral("SENECESSARIO"))->setValue(QStringLiteral("T")), db::Abort);
     janela->NotaMed2->fieldByName(QStringLiteral("SENECESSARIO"))->setValue(QStringLiteral("S"));
+    mensagens->verifyDone();
+}
+
+
+TEST(MedicacaoTextos, DialogOffersTheKitsRoutesUnlessMarkedN)
+{
+    prescricao::Kit k;
+    EXPECT_TRUE(prescricao::ViasDialogo(k).isEmpty());  // not in the catalogue
+    k.existe = true;
+    const QStringList todas = prescricao::ViasDialogo(k);
+    ASSERT_EQ(todas.size(), 17);
+    EXPECT_EQ(s(todas.first()), "Auriculação");
+    EXPECT_EQ(s(todas[2]), "Subcutánea");
+    EXPECT_EQ(s(todas.last()), "Sonda Nasogastrica");
+    for (const prescricao::RotaKit& r : prescricao::RotasKit()) k.colunasNao << QLatin1String(r.coluna);
+    EXPECT_TRUE(prescricao::ViasDialogo(k).isEmpty());
+    k.colunasNao.removeAll(QStringLiteral("IV"));
+    EXPECT_EQ(prescricao::ViasDialogo(k), QStringList{QStringLiteral("IV")});
+    EXPECT_EQ(prescricao::ViasDialogoPadrao().size(), 17);
+}
+
+// The dialog prescribes kit 45: "KIT " goes from its name, its routes and
+// diluents come up, the diluent chosen is stored (also after the
+// non-standard choice is switched on and off) with the posology chosen.
+TEST_F(MedicacaoJanela, DialogStoresTheKitWithTheChosenDiluentAndPosology)
+{
+    TInsMedPrescricao dialogo(janela->NotaMed2, janela.get());
+    dialogo.escolheKit = [] { return 45; };
+    dialogo.show();
+    db::DataSet* itens = janela->NotaMed2;
+    EXPECT_EQ(itens->state(), db::State::Insert);
+    EXPECT_FALSE(dialogo.Incluir->isEnabled());
+    EXPECT_TRUE(dialogo.Confirmar->isEnabled());
+    EXPECT_EQ(dialogo.DBComboBox2->count(), 17);
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
+    dialogo.BuscaKit();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(itens->fieldByName(QStringLiteral("MEDICAMENT"))->asString()), "DIPIRONA");
+    // Oral is "N" for this kit: 16 routes.
+    EXPECT_EQ(dialogo.DBComboBox2->count(), 16);
+    EXPECT_EQ(dialogo.DBComboBox2->findText(QStringLiteral("Oral")), -1);
+    ASSERT_EQ(dialogo.Diluente->recordCount(), 2);
+    EXPECT_EQ(s(itens->fieldByName(QStringLiteral("DILUENTE"))->asString()), "2 AGUA 10ML");
+    dialogo.Diluente->next();
+    dialogo.DBGrid1DblClick();
+    EXPECT_EQ(s(itens->fieldByName(QStringLiteral("DILUENTE"))->asString()), "AMPOLAS AD");
+    Q_EMIT dialogo.DBComboBox1->textActivated(QStringLiteral("8/8 h"));
+    dialogo.findChild<QRadioButton*>(QStringLiteral("NaoPadraoS"))->click();
+    EXPECT_FALSE(dialogo.DBEdit3->isReadOnlyByControl());
+    dialogo.findChild<QRadioButton*>(QStringLiteral("NaoPadraoN"))->click();
+    EXPECT_TRUE(dialogo.DBEdit3->isReadOnlyByControl());
+    dialogo.Confirmar->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT A_KITS || '|' || MEDICAMENT || '|' || DILUENTE || '|' || POSOLOGIA || '|' || VIA || '|' || "
+                                          "NAOPADRAO FROM NOTAMED2"))
+                  .toString(),
+              QString::fromUtf8("45|DIPIRONA|AMPOLAS AD|8/8 h|Sub-cutânea|N"));
+    EXPECT_TRUE(dialogo.Incluir->isEnabled());
+    EXPECT_FALSE(dialogo.Confirmar->isEnabled());
+
+    // The next item, left with the title bar's button, is dropped.
+    dialogo.Incluir->click();
+    EXPECT_EQ(itens->state(), db::State::Insert);
+    itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("CHA"));
+    dialogo.close();
+    EXPECT_EQ(itens->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 1);
+}
+
+TEST_F(MedicacaoJanela, DialogKeepsARefusedItemPending)
+{
+    parametro("ObrigatorioVia", "S");
+    TInsMedPrescricao dialogo(janela->NotaMed2, janela.get());
+    dialogo.show();
+    janela->NotaMed2->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("CHA"));
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Obrigatório Via no Item de Medicação. Parametro:\"ObrigatorioVia\""));
+    dialogo.Confirmar->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(janela->NotaMed2->state(), db::State::Insert);
+    EXPECT_TRUE(dialogo.Confirmar->isEnabled());
+    EXPECT_FALSE(dialogo.Incluir->isEnabled());
+}
+
+// The diluent column's list: the row's kit, quantity in front from 2 on,
+// the window closes after the double click.
+TEST_F(MedicacaoJanela, DiluentListWritesTheChosenDiluentIntoTheRow)
+{
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, MEDICAMENT, DILUENTE) VALUES (700, 1, 45, 'DIPIRONA', 'X')");
+    executa("INSERT INTO PACOTE_DILUENTE (INDICE, PACOTE, CODIGO, DESCRICAO) VALUES (4, 45, 900, 'SEM QUANTIDADE')");
+    janela->AbrePrescricao(700);
+    bool visto = false;
+    QStringList vistos;
+    tav::test::quandoModal<TListaDiluentes>(visto, [&vistos](TListaDiluentes* l) {
+        for (l->Diluente->first(); !l->Diluente->eof(); l->Diluente->next())
+            vistos << l->Diluente->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed();
+        l->Diluente->first();
+        l->DBGrid1DblClick();
+    });
+    janela->DBGrid2EditButtonClick(QStringLiteral("DILUENTE"));
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("AGUA 10ML"), QStringLiteral("AMPOLAS AD"), QStringLiteral("SEM QUANTIDADE")}));
+    EXPECT_EQ(janela->NotaMed2->state(), db::State::Edit);
+    EXPECT_EQ(s(janela->NotaMed2->fieldByName(QStringLiteral("DILUENTE"))->asString()), "2 AGUA 10ML");
+    EXPECT_FALSE(janela->ListaDiluentes->isVisible());
+    janela->NotaMed2->cancel();
+
+    // No quantity: the description alone.
+    TListaDiluentes lista(janela->NotaMed2);
+    lista.Diluente->setParam(QStringLiteral("PACOTE"), 45);
+    lista.show();
+    lista.Diluente->last();
+    TListaDiluentes::poeDiluente(*janela->NotaMed2, *lista.Diluente);
+    EXPECT_EQ(s(janela->NotaMed2->fieldByName(QStringLiteral("DILUENTE"))->asString()), "SEM QUANTIDADE");
+    janela->NotaMed2->cancel();
+    QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(5, 5), lista.PanelFechar->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(lista.PanelFechar, &solta);
+    EXPECT_FALSE(lista.isVisible());
+}
+
+// F1 in the grid chooses a kit; the route box hides the kit's "N" routes
+// (never "Sonda orogastrica"); a route button saves the row; "4/4 h" saves,
+// the other posologies do not; the pop-up clears without saving.
+TEST_F(MedicacaoJanela, GridLookupRouteAndPosologyButtonsAndPopup)
+{
+    janela->ConsultaKits = [] { return 46; };
+    janela->NotaMed2->append();
+    janela->DBGrid2KeyF1();
+    EXPECT_EQ(s(janela->NotaMed2->fieldByName(QStringLiteral("MEDICAMENT"))->asString()), "CEFALEXINA");
+    janela->NotaMed2->post();
+    ASSERT_EQ(janela->NotaMed2->recordCount(), 1);
+
+    auto* oral = janela->findChild<QPushButton*>(QStringLiteral("ViaORAL"));
+    auto* subcutanea = janela->findChild<QPushButton*>(QStringLiteral("ViaSUBCUTANEA"));
+    auto* orogastrica = janela->findChild<QPushButton*>(QStringLiteral("ViaSONDAOROGASTRICA"));
+    ASSERT_TRUE(oral && subcutanea && orogastrica);
+    janela->AtualizaViasKit();
+    EXPECT_FALSE(oral->isHidden());
+    executa("UPDATE PACOTE1 SET ORAL = 'N', SONDAENTERAL = 'N' WHERE PACOTE = 46");
+    janela->AtualizaViasKit();
+    EXPECT_TRUE(oral->isHidden());
+    EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("ViaSONDAENTERAL"))->isHidden());
+    EXPECT_FALSE(subcutanea->isHidden());
+    EXPECT_FALSE(orogastrica->isHidden());
+
+    subcutanea->click();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT VIA FROM NOTAMED2")).toString()), "Sub-Cutânea");
+    auto* diario = janela->findChild<QPushButton*>(QStringLiteral("Posologia1"));
+    ASSERT_TRUE(diario);
+    EXPECT_EQ(s(diario->text()), "Diário");
+    diario->click();
+    EXPECT_EQ(janela->NotaMed2->state(), db::State::Edit);
+    janela->NotaMed2->cancel();
+    janela->BitBtn69Click();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT POSOLOGIA FROM NOTAMED2")).toString()), "4/4 h");
+
+    ASSERT_TRUE(janela->PopupMenu1);
+    QStringList textos;
+    for (QAction* a : janela->PopupMenu1->actions()) textos << a->text();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Apagar item"), QStringLiteral("Limpar Item"), QString::fromUtf8("Limpar Descrição"),
+                                   QStringLiteral("Limpar Diluente"), QStringLiteral("Limpar Quantidade"), QStringLiteral("Limpar Posologia"),
+                                   QString::fromUtf8("Limpar Via de Administração"), QStringLiteral("Suspender"),
+                                   QString::fromUtf8("Se necessário = S"), QString::fromUtf8("Se necessário = N")}));
+    janela->PopupMenu1->findChild<QAction*>(QStringLiteral("LimparPosologia1"))->trigger();
+    janela->PopupMenu1->findChild<QAction*>(QStringLiteral("SenecessrioS1"))->trigger();
+    EXPECT_EQ(janela->NotaMed2->state(), db::State::Edit);
+    EXPECT_TRUE(janela->NotaMed2->fieldByName(QStringLiteral("POSOLOGIA"))->isNull());
+    EXPECT_EQ(s(janela->NotaMed2->fieldByName(QStringLiteral("SENECESSARIO"))->asString()), "S");
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT POSOLOGIA || SENECESSARIO FROM NOTAMED2")).toString()), "4/4 hN");
+    janela->NotaMed2->cancel();
+}
+
+// DIA counts the distinct days of the attendance's prescriptions that carry
+// the kit; the item list marks its medicine lines as the grid does.
+TEST_F(MedicacaoJanela, DaysOfAKitAndTheItemListsMarks)
+{
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO) VALUES (701, 2, CURRENT_TIMESTAMP - 1, 1, 7, 7)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO) VALUES (702, 2, CURRENT_TIMESTAMP - 3, 1, 7, 7)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO) VALUES (703, 2, CURRENT_TIMESTAMP - 3, 1, 7, 7)");
+    int seq = 1;
+    for (int nota : {700, 700, 701, 702, 703})
+        executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, MEDICAMENT, DESCRICAO) VALUES (:P0, :P1, 45, 'DIPIRONA', 'DIPIRONA')", {nota, seq++});
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, MEDICAMENT, DESCRICAO) VALUES (700, 9, 46, 'CEFALEXINA', 'CEFALEXINA')");
+    janela->AbrePrescricao(700);
+    ASSERT_TRUE(janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {1}));
+    EXPECT_EQ(janela->NotaMed2->fieldByName(QStringLiteral("DIA"))->asInteger(), 3);
+    ASSERT_TRUE(janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {9}));
+    EXPECT_EQ(janela->NotaMed2->fieldByName(QStringLiteral("DIA"))->asInteger(), 1);
+
+    janela->controle<QTabWidget>("PageControl1")->setCurrentWidget(janela->controle<QWidget>("TabListaPrescricao"));
+    ASSERT_TRUE(janela->ListaPrescricao->locate(QStringLiteral("A_NOTAMED"), {700}));
+    db::Query* lista = janela->ListaPrescricaoItem;
+    ASSERT_TRUE(lista->active());
+    QStringList marcas;
+    for (lista->first(); !lista->eof(); lista->next())
+        if (lista->fieldByName(QStringLiteral("TIPO"))->asString().trimmed() == QLatin1String("Medicacao"))
+            marcas << lista->fieldByName(QStringLiteral("ESTADO"))->asString();
+    EXPECT_EQ(marcas, (QStringList{QStringLiteral("VA"), QStringLiteral("VA"), QString()}));
+}
+
+TEST_F(Medicacao, AntimicrobialFormOfAnAntibioticProduct)
+{
+    const QDateTime prescricao = QDateTime::currentDateTime();
+    EXPECT_EQ(s(prescricao::AvisoFichaAntibiotico(fatura(), tf(), 2, 100, prescricao)), "Preencher Ficha de Atibiotíco Inicial");
+    // Ends today: valid; the later form (by INICIO1) is the one read.
+    executa("INSERT INTO CCIH (INDICE, CPS, CODIGOMED, INICIO1, FINAL1) VALUES (1, 2, 100, CURRENT_DATE - 20, CURRENT_DATE - 10)");
+    executa("INSERT INTO CCIH (INDICE, CPS, CODIGOMED1, INICIO1, FINAL2) VALUES (2, 2, 100, CURRENT_DATE - 5, CURRENT_DATE)");
+    EXPECT_EQ(s(prescricao::AvisoFichaAntibiotico(fatura(), tf(), 2, 100, prescricao)), "");
+    // Ended two days ago.
+    executa("UPDATE CCIH SET FINAL2 = CURRENT_DATE - 2 WHERE INDICE = 2");
+    EXPECT_EQ(s(prescricao::AvisoFichaAntibiotico(fatura(), tf(), 2, 100, prescricao)),
+              s(QString::fromUtf8("Preencher Ficha Atibiotíco Vencida em %1\r Favor fazer um nova")
+                    .arg(QDate::currentDate().addDays(-2).toString(QStringLiteral("dd/MM/yyyy")))));
+    // The third slot takes the second's medicine on: the second is not tested alone.
+    executa("UPDATE CCIH SET CODIGOMED2 = 100 WHERE INDICE = 2");
+    EXPECT_EQ(s(prescricao::AvisoFichaAntibiotico(fatura(), tf(), 2, 100, prescricao)), "");
+    // Another attendance has no form.
+    EXPECT_EQ(s(prescricao::AvisoFichaAntibiotico(fatura(), tf(), 3, 100, prescricao)), "Preencher Ficha de Atibiotíco Inicial");
+}
+
+TEST_F(MedicacaoJanela, JustificationCancelledGivesNoText)
+{
+    TJustificativa j;
+    bool visto = false;
+    tav::test::quandoModal<TJustificativa>(visto, [](TJustificativa* d) {
+        d->Memo1->setPlainText(QStringLiteral("DIGITADO"));
+        d->BitBtn2->click();
+    });
+    EXPECT_EQ(j.exec(), QDialog::Rejected);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(j.Memo1->toPlainText().isEmpty());
+}
+
+// A physician's evolution by kind; a nurse always writes a nursing one; only
+// a prescriber's "N" flag takes a kind away.
+TEST_F(MedicacaoJanela, EvolutionKindFollowsTheUsersFunctionAndThePrescribersFlags)
+{
+    db::DataSet evolucoes(sgbd->Fatura, sgbd->TransFatura);
+    evolucoes.setSql(QStringLiteral("SELECT * FROM EVOLUCAOENF WHERE CODIGOCPS = 2"));
+    evolucoes.setInsertSql(QStringLiteral("INSERT INTO EVOLUCAOENF (CODIGOCPS, TIPO, TIPOMED) VALUES (2, :TIPO, :TIPOMED)"));
+    evolucoes.open();
+    db::Query medico(sgbd->Fatura, sgbd->TransFatura);
+    medico.setSql(QStringLiteral("SELECT CAST('N' AS CHAR(1)) AS PLANTONISTA, CAST('' AS CHAR(1)) AS DIARISTA, "
+                                 "CAST(NULL AS CHAR(1)) AS ESPECIALISTA FROM RDB$DATABASE"));
+    medico.open();
+    TEscolhaTipoEvolucao escolha;
+    escolha.Evolucoes = &evolucoes;
+    escolha.Prescricao = &medico;
+    escolha.FormActivate();
+    EXPECT_FALSE(escolha.BitBtn1->isEnabled());
+    EXPECT_TRUE(escolha.BitBtn2->isEnabled());
+    EXPECT_TRUE(escolha.BitBtn3->isEnabled());
+    escolha.BitBtn3->click();
+    EXPECT_EQ(evolucoes.state(), db::State::Insert);
+    EXPECT_EQ(s(evolucoes.fieldByName(QStringLiteral("TIPO"))->asString() + evolucoes.fieldByName(QStringLiteral("TIPOMED"))->asString()), "22");
+    evolucoes.cancel();
+
+    executa("UPDATE USUARIOS SET FUNCAO = 'Enfermeira chefe' WHERE CODIGO = 7");
+    logaUsuario(7);
+    escolha.BitBtn2->click();
+    EXPECT_EQ(s(evolucoes.fieldByName(QStringLiteral("TIPO"))->asString()), "1");
+    EXPECT_TRUE(evolucoes.fieldByName(QStringLiteral("TIPOMED"))->isNull());
+    evolucoes.cancel();
+    escolha.BitBtn4->click();
+    EXPECT_EQ(evolucoes.state(), db::State::Browse);
+}
+
+// A medicine outside the catalogue offers the non-standard request, which
+// takes its name and posology (the same name is taken up again); "FNP"
+// opens the requests with the name free to type.
+TEST_F(MedicacaoJanela, MedicineOutsideTheCatalogueOffersTheNonStandardRequest)
+{
+    const QString pergunta = QString::fromUtf8("Você gostaria de preencher o formulário de medicamento não padronizado?");
+    db::DataSet* itens = janela->NotaMed2;
+    int vezes = 0;
+    const auto grava = [&](const char* nome) {
+        bool visto = false;
+        tav::test::quandoModal<TProdNPadrao>(visto, [&vezes](TProdNPadrao* p) {
+            ++vezes;
+            EXPECT_FALSE(p->DBEdit2->isEnabled());
+            p->Fechar->click();
+        });
+        itens->append();
+        itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QString::fromUtf8(nome));
+        itens->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(QStringLiteral("12/12 h"));
+        mensagens->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+        itens->post();
+        mensagens->verifyDone();
+        EXPECT_TRUE(visto);
+    };
+    grava("CHA DE CAMOMILA");
+    grava("CHA DE CAMOMILA");
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) || '|' || MAX(NOMEGEN) || '|' || MAX(POSOLOGIA) || '|' || MAX(PRESCRICAO) FROM PRODNPADRAO"))
+                  .toString(),
+              QStringLiteral("1|CHA DE CAMOMILA|12/12 h|700"));
+    // Declined: nothing more is asked or written.
+    itens->append();
+    itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("MEL"));
+    mensagens->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    itens->post();
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PRODNPADRAO")).toInt(), 1);
+
+    bool visto = false;
+    tav::test::quandoModal<TProdNPadrao>(visto, [](TProdNPadrao* p) {
+        EXPECT_TRUE(p->DBEdit2->isEnabled());
+        EXPECT_EQ(p->ProdNPadrao->recordCount(), 1);
+        p->Fechar->click();
+    });
+    janela->findChild<QPushButton*>(QStringLiteral("BotaoFNP"))->click();
+    EXPECT_TRUE(visto);
+}
+
+// A kit whose first committee-followed product has no valid authorisation
+// is sent to the committee when saved; one ending today is still valid.
+TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
+{
+    estoque("UPDATE PRODUTOS SET CCIH = 'S' WHERE NUMERO = 101");
+    db::Database& almoxa = *sgbd->Almoxa;
+    db::Transaction& ta = *sgbd->TransAlmoxa;
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
+    EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 46, 2, hoje), 0);
+    executa("INSERT INTO CCIH (INDICE, CPS, CODIGOMED, DATAFINAL) VALUES (1, 2, 101, CURRENT_DATE)");
+    EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 0);
+    // The latest authorisation counts: one without an end asks again.
+    executa("INSERT INTO CCIH (INDICE, CPS, CODIGOMED) VALUES (2, 2, 101)");
+    EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
+    executa("UPDATE CCIH SET DATAFINAL = CURRENT_DATE - 1 WHERE INDICE = 2");
+    EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
+
+    janela->NotaMed2->append();
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
+    janela->EscolheKit(45);
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
+    janela->NotaMed2->post();
+    mensagens->verifyDone();
+    // Where the installation switches it off, nothing is asked.
+    parametro("CCIHOBRIGATORIO", "N");
+    janela->NotaMed2->edit();
+    janela->NotaMed2->fieldByName(QStringLiteral("OBS"))->setValue(QStringLiteral("X"));
+    janela->NotaMed2->post();
     mensagens->verifyDone();
 }
 

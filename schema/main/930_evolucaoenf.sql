@@ -4,6 +4,8 @@ CREATE TABLE EVOLUCAOENF (
   CODIGOCPS  INTEGER,
   EVOLUCAO   INTEGER,
   TIPO       VARCHAR(2),
+  -- A physician's evolution (TIPO 2): 0 on duty, 1 attending, 2 specialist.
+  TIPOMED    CHAR(1),
   DATAHORA   TIMESTAMP,
   CONTEUDO   BLOB SUB_TYPE 1,
   IMPRESSO   CHAR(1),

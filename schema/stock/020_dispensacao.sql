@@ -21,6 +21,8 @@ CREATE TABLE PRODUTOS (
   ANTIBIOTICO     CHAR(1),
   -- "S": a high-alert medicine (marked on the prescription).
   ALTAVIGILANCIA  CHAR(1),
+  -- "S": its use needs the infection-control committee's authorisation.
+  CCIH            CHAR(1),
   CONSTRAINT PK_PRODUTOS PRIMARY KEY (NUMERO)
 );
 CREATE INDEX PRODUTOS_A_NOME ON PRODUTOS (A_NOME);
