@@ -21,6 +21,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosConta.h"
+#include "data/DadosPacientes.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
@@ -207,11 +208,15 @@ void TCad_CPS::UltimoPacienteRegistrado()
 {
     const QString atual = cps("CODIGOPAC");
     if (!atual.isEmpty() && atual != QLatin1String("0")) return;
+    // The patient this station registered last is the key its own insert got
+    // back: other stations draw from the same generator, so its current value
+    // is as often theirs. A station that registered none takes the newest saved.
+    const QVariantList& registrado = DadosPacientes()->Paciente->insertedKey();
+    const bool proprio = !registrado.isEmpty() && !registrado.first().isNull();
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGOPAC FROM PACIENTE"),
-                         QStringLiteral("WHERE CODIGOPAC <= (SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE)"),
-                         QStringLiteral("AND CODIGOPAC > (SELECT GEN_ID(GEN_CODIGOPAC, 0) - 500 FROM RDB$DATABASE)"),
-                         QStringLiteral("ORDER BY CODIGOPAC DESC")});
+    q.setSql(proprio ? QStringLiteral("SELECT CODIGOPAC FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC")
+                     : QStringLiteral("SELECT MAX(CODIGOPAC) FROM PACIENTE HAVING MAX(CODIGOPAC) IS NOT NULL"));
+    if (proprio) q.setParam(QStringLiteral("CODIGOPAC"), registrado.first());
     q.open();
     if (q.isEmpty()) return;
     regra::poe(cps1(), "CODIGOPAC", q.field(0)->value());

@@ -317,7 +317,7 @@ void TCad_CPS::MudaCorObrigatorio()
     for (const auto& r : regras) {
         bool obrigatorio = convenioCampo(r.flag) == QLatin1String("1") && !orcamento;
         if (grupo9 && qstrcmp(r.flag, "KCA_GUIA") == 0) obrigatorio = false;
-        marca(findChild<QWidget*>(QLatin1String(r.controle)), obrigatorio);
+        marca(controle<QWidget>(r.controle), obrigatorio);
     }
     const int t = tipo();
     marca(m_ui->w_Origem, convenioCampo("KCPORIGEM") == QLatin1String("1") && (t == 3 || t == 7));

@@ -357,8 +357,8 @@ void TCad_CPS::ContaAmbEstadoBotoes()
     db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     const bool livre = linhas->state() == db::State::Browse || linhas->state() == db::State::Inactive;
     for (const char* nome : {"SpeedButton29", "SpeedButton27"})
-        if (auto* b = findChild<QPushButton*>(QLatin1String(nome))) b->setEnabled(livre);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("SpeedButton47")))
+        if (auto* b = controle<QPushButton>(nome)) b->setEnabled(livre);
+    if (auto* b = controle<QPushButton>("SpeedButton47"))
         b->setEnabled(matMed || DadosConta()->CPS2->state() == db::State::Browse || DadosConta()->CPS2->state() == db::State::Inactive);
 }
 

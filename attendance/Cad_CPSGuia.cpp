@@ -297,8 +297,9 @@ void TCad_CPS::MostraAtendimentoBuscado(const QString& linha, const QVariant& va
     c->open();
     if (c->isEmpty()) {
         ui::warning(QStringLiteral("Registro não Encontrado!"));
-        filtraCPS1(QStringLiteral("WHERE C.CODIGOCPS=(SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE)"));
-        if (c->isEmpty()) filtraCPS1(QStringLiteral("WHERE C.CODIGOCPS=(SELECT MAX(CODIGOCPS) FROM CPS1)"));
+        // The newest attendance saved; the generator's current value is as
+        // often another station's number, stored or not.
+        filtraCPS1(QStringLiteral("WHERE C.CODIGOCPS=(SELECT MAX(CODIGOCPS) FROM CPS1)"));
     }
 }
 

@@ -222,6 +222,10 @@ int main(int argc, char** argv)
         const double janela = reporter.median("BM_Janela_ProximoAtendimento");
         const double nua = reporter.median("BM_Bare_MesmasLeituras");
         if (nua > 0) std::printf("janela/leituras nuas: %.1fx\n", janela / nua);
+        // On a loaded machine the thread's CPU time is the fairer figure.
+        const double janelaCpu = reporter.cpuMedian("BM_Janela_ProximoAtendimento");
+        const double nuaCpu = reporter.cpuMedian("BM_Bare_MesmasLeituras");
+        if (nuaCpu > 0) std::printf("janela/leituras nuas (CPU): %.1fx\n", janelaCpu / nuaCpu);
         for (const auto& [texto, vezes] : cpsNavPorComando) std::printf("%8lld  %s\n", vezes, texto.toUtf8().constData());
         cpsNav.reset();
     });

@@ -431,8 +431,9 @@ void TCad_Admissao::mostra(const QString& where, const QVariant& chave)
 
 void TCad_Admissao::mostraUltimo()
 {
-    mostra(QStringLiteral("WHERE A.INDICE = ( SELECT GEN_ID( GEN_ADMISSAOMEDICA, 0 ) FROM RDB$DATABASE )"));
-    if (ADMISSAOMEDICA->isEmpty()) mostra(QStringLiteral("WHERE A.INDICE = ( SELECT MAX(INDICE) FROM ADMISSAOMEDICA )"));
+    // The newest note saved; the generator's current value is as often
+    // another station's number, stored or not.
+    mostra(QStringLiteral("WHERE A.INDICE = ( SELECT MAX(INDICE) FROM ADMISSAOMEDICA )"));
 }
 
 void TCad_Admissao::PrimeiroClick() { mostra(QStringLiteral("WHERE A.INDICE = ( SELECT MIN(INDICE) FROM ADMISSAOMEDICA )")); }

@@ -17,12 +17,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
+#include <utility>
 
 #include "attendance/Cad_CPS.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/DadosPacientes.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
@@ -31,6 +33,7 @@
 #include "patients/ConsultaListaPac.h"
 #include "patients/xPacDados.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -293,6 +296,45 @@ TEST_F(CadCPSTeclasTest, SpecialCharacterGuardRefusesTheCharactersInEveryField)
     geral->expect(ui::MsgKind::Error, QStringLiteral("(   ) não é válido"));
     QTest::keyClick(paciente, Qt::Key_Space);
     EXPECT_TRUE(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->isNull());
+    geral->verifyDone();
+    DadosAtendimento()->CPS1->cancel();
+}
+
+// The space bar in the patient field takes the patient this station
+// registered last, though another station registered one after it.
+TEST_F(CadCPSTeclasTest, SpaceTakesThePatientThisStationRegisteredNotAnotherStations)
+{
+    abre();
+    db::DataSet* p = DadosPacientes()->Paciente;
+    if (!p->active()) p->open();
+    p->append();
+    const std::pair<const char*, QVariant> campos[] = {
+        {"A_NOME", QStringLiteral("ANA DESTA ESTACAO")}, {"SEXO", QStringLiteral("F")}, {"NASC", QDate(1980, 1, 2)},
+        {"MAE", QStringLiteral("MAE")}, {"IDENTIDADE", QStringLiteral("ID-ANA")}, {"ENDERECO", QStringLiteral("RUA A")},
+        {"CONVENIO", 10}, {"SEGURADO", QStringLiteral("ANA DESTA ESTACAO")}};
+    for (const auto& [campo, valor] : campos) p->fieldByName(QLatin1String(campo))->setValue(valor);
+    p->post();
+    sgbd->TransFatura->commitRetaining();
+    const int meu = p->insertedKey().value(0).toInt();
+    ASSERT_GT(meu, 0);
+    {
+        db::Database outra;
+        outra.setDatabaseName(sgbd->Fatura->databaseName());
+        outra.setUserName(sgbd->Fatura->userName());
+        outra.setPassword(sgbd->Fatura->password());
+        db::Transaction tr(&outra);
+        db::Query ins(&outra, &tr);
+        ins.setSql(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (GEN_ID(GEN_CODIGOPAC, 1), 'BIA DE OUTRA ESTACAO', 'F')"));
+        ins.execSQL();
+        tr.commit();
+        outra.disconnect();
+    }
+    tecla(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(estado(), db::State::Insert);
+    auto* paciente = c<QLineEdit>("w_Paciente");
+    paciente->setFocus();
+    QTest::keyClick(paciente, Qt::Key_Space);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), meu);
     geral->verifyDone();
     DadosAtendimento()->CPS1->cancel();
 }
