@@ -284,3 +284,29 @@ TEST_F(JanelasDoPrograma, AsTeclasDePaginaDoAtendimentoValemDeQualquerControle)
         }
     }
 }
+
+// The descriptions beside the attendance's main procedure and CID show whole
+// at 1366x768, not cut by the labels of the next column.
+TEST_F(JanelasDoPrograma, AsDescricoesDoProcedimentoEDoCidDoAtendimentoAparecemInteiras)
+{
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
+    const struct {
+        const char* rotulo;
+        const char* texto;
+    } casos[] = {
+        {"w_NomePrincipal", "CONSULTA EM CONSULTORIO (NO HORARIO NORMAL OU PREESTABELECIDO)"},
+        {"w_NomeCid", "INFECCAO AGUDA DAS VIAS AEREAS SUPERIORES NAO ESPECIFICADA"},
+    };
+    for (const auto& caso : casos) {
+        auto* rotulo = atendimento->findChild<QLabel*>(QLatin1String(caso.rotulo));
+        ASSERT_NE(rotulo, nullptr) << caso.rotulo;
+        rotulo->setText(QString::fromUtf8(caso.texto));
+    }
+    QApplication::processEvents();
+    for (const auto& caso : casos) {
+        auto* rotulo = atendimento->findChild<QLabel*>(QLatin1String(caso.rotulo));
+        EXPECT_GE(rotulo->contentsRect().width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text())) << caso.rotulo;
+    }
+}
