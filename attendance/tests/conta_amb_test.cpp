@@ -408,7 +408,7 @@ TEST_F(ContaAmbFerramentas, IncludeAndDeleteItemFromTheShortcutBar)
     auto* excluir = c<QPushButton>("SpeedButton27");
     QTest::mouseClick(incluir, Qt::LeftButton);
     ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Insert);
-    EXPECT_FALSE(incluir->isEnabled());   // only while the lines are browsing
+    EXPECT_TRUE(incluir->isEnabled());   // the attendance browses: a next line may start
     EXPECT_EQ(grade->dataModel()->columnField(grade->currentIndex().column())->fieldName(), QStringLiteral("CODIGOAMB"));
     digita(QStringLiteral("31000010"));
     tecla(Qt::Key_Return);
