@@ -208,8 +208,10 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
-    // Front sheet.
-    auto* frente = new QWidget(PageControl1);
+    // Front sheet, scrolling like the back one on a small screen.
+    auto* rolagemFrente = new QScrollArea(PageControl1);
+    rolagemFrente->setWidgetResizable(true);
+    auto* frente = new QWidget(rolagemFrente);
     auto* layFrente = new QVBoxLayout(frente);
     auto* cabecalho = new QHBoxLayout;
     auto* numero = apacEdit(frente, fonte, QStringLiteral("INDICE"));
@@ -249,7 +251,8 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
         l->addWidget(memo);
         layFrente->addWidget(caixa, 1);
     }
-    PageControl1->addTab(frente, QStringLiteral("Frente"));
+    rolagemFrente->setWidget(frente);
+    PageControl1->addTab(rolagemFrente, QStringLiteral("Frente"));
 
     // Back sheet.
     auto* rolagem = new QScrollArea(PageControl1);
@@ -330,11 +333,16 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     move(proximo, &db::Query::next);
     move(ultimo, &db::Query::last);
 
-    ligaConsultas(botoes);
+    // The sheets' buttons in a row of their own: beside the record buttons
+    // they would widen the window past the screen.
+    auto* folhas = new QHBoxLayout;
+    ligaConsultas(botoes, folhas);
+    folhas->addStretch(1);
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(PageControl1, 1);
     lay->addLayout(botoes);
+    lay->addLayout(folhas);
     resize(860, 680);
 }
 

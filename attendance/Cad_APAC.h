@@ -47,7 +47,7 @@ public:
 
 private:
     // Lookups, checks, names and sheets (Cad_APACConsultas.cpp).
-    void ligaConsultas(QBoxLayout* botoes);
+    void ligaConsultas(QBoxLayout* botoes, QBoxLayout* folhas);
     void editaApac();
     void consultaCid(const QString& campo);
     void novaApac(db::DataSet& a);

@@ -67,7 +67,7 @@ void apacAoLado(QWidget* edit, QWidget* extra)
 
 }  // namespace
 
-void TCad_APAC::ligaConsultas(QBoxLayout* botoes)
+void TCad_APAC::ligaConsultas(QBoxLayout* botoes, QBoxLayout* folhas)
 {
     // The codes are checked as they are set; a code unknown keeps the value before it.
     for (int i = 1; i <= 6; ++i) {
@@ -171,10 +171,10 @@ void TCad_APAC::ligaConsultas(QBoxLayout* botoes)
     });
 
     // The sheets of the current APAC.
-    const auto folha = [this, botoes](const QString& nome, const QString& texto, apac::Folha f) {
+    const auto folha = [this, folhas](const QString& nome, const QString& texto, apac::Folha f) {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(nome);
-        botoes->insertWidget(botoes->count() - 1, b);
+        folhas->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, f] {
             ui::runGuarded([this, f] {
                 if (!APAC->active() || APAC->isEmpty() || APAC->state() != db::State::Browse) return;

@@ -32,6 +32,7 @@
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
 #include "data/PrecoProcedimento.h"
@@ -160,7 +161,7 @@ void TCad_CPS::ligaContaAmbItens()
 
     // The tabs of the account and the state of the lines.
     connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { PageControl2Change(); }); });
-    for (db::DataSource* fonte : {DadosConta()->xCPS2, DadosConta()->xCPS3})
+    for (db::DataSource* fonte : {DadosConta()->xCPS2, DadosConta()->xCPS3, DadosAtendimento()->xCPS1})
         if (fonte) connect(fonte, &db::DataSource::stateChanged, this, [this] { ContaAmbEstadoBotoes(); });
     if (DadosConta()->xCPS2) connect(DadosConta()->xCPS2, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { ContaAmbParteDoCorpo(); }); });
 
@@ -356,8 +357,10 @@ void TCad_CPS::ContaAmbEstadoBotoes()
     const bool matMed = m_ui->PageControl2->currentWidget() == m_ui->TabSheet2;
     db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
     const bool livre = linhas->state() == db::State::Browse || linhas->state() == db::State::Inactive;
-    for (const char* nome : {"SpeedButton29", "SpeedButton27"})
-        if (auto* b = controle<QPushButton>(nome)) b->setEnabled(livre);
+    // A new line waits only for an attendance being typed: the line being
+    // typed (a product just picked, say) is posted as the next one starts.
+    if (auto* b = controle<QPushButton>("SpeedButton29")) b->setEnabled(navegando());
+    if (auto* b = controle<QPushButton>("SpeedButton27")) b->setEnabled(livre);
     if (auto* b = controle<QPushButton>("SpeedButton47"))
         b->setEnabled(matMed || DadosConta()->CPS2->state() == db::State::Browse || DadosConta()->CPS2->state() == db::State::Inactive);
 }

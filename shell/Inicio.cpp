@@ -2,6 +2,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+#include <QtGui/QIcon>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
 #include "billing_reports/DadosFinanceiro.h"
@@ -33,6 +38,29 @@ T* cria(T* objeto)
     return objeto;
 }
 
+// The program's own icon on every window: a white cross on green, drawn
+// here at each size the window manager asks for, so no file goes with it.
+QIcon inicioIcone()
+{
+    QIcon icone;
+    for (const int lado : {16, 24, 32, 48, 64, 128}) {
+        QPixmap p(lado, lado);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(QColor(0x1b, 0x7f, 0x4c));
+        pintor.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
+        pintor.setBrush(Qt::white);
+        const double braco = lado * 0.22, margem = lado * 0.18;
+        pintor.drawRect(QRectF((lado - braco) / 2, margem, braco, lado - 2 * margem));
+        pintor.drawRect(QRectF(margem, (lado - braco) / 2, lado - 2 * margem, braco));
+        pintor.end();
+        icone.addPixmap(p);
+    }
+    return icone;
+}
+
 }  // namespace
 
 void IniciaAplicacao(const QString& pastaPrograma, void (*registraJanelas)(ui::WindowRegistry&))
@@ -41,6 +69,7 @@ void IniciaAplicacao(const QString& pastaPrograma, void (*registraJanelas)(ui::W
     criados.clear();
     InicializaModulos();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrolin - Sistema de Atendimento Médico"));
+    QApplication::setWindowIcon(inicioIcone());
 
     // The connection module comes first: every data module opens its
     // datasets on it, and database errors from here on are translated.

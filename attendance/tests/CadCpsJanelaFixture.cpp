@@ -7,12 +7,22 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QWidget>
 #include <memory>
 
 #include "attendance/PainelProntuario.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
+#include "lookups/ConsultaCID.h"
+#include "lookups/ConsultaConvenio.h"
+#include "lookups/ConsultaFor.h"
+#include "lookups/ConsultaMedicos.h"
+#include "lookups/ConsultaProc.h"
+#include "lookups/Consulta_Germes.h"
+#include "lookups/Consulta_Substancia.h"
+#include "lookups/Generico.h"
+#include "lookups/Pesquisa.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "tests/support/TestDatabase.h"
@@ -20,6 +30,14 @@
 void CadCpsJanelaFixture::TearDown()
 {
     janela.reset();
+    // The lookup lists the program makes once for its run and no window owns
+    // hold datasets of this test's connection: they go before it, and the
+    // next test that asks for one gets one on its own connection.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<TConsultaMedicos*>(w) || dynamic_cast<TConsultaConvenio*>(w) || dynamic_cast<TConsultaCID*>(w) ||
+            dynamic_cast<TConsultaFor*>(w) || dynamic_cast<TConsultaProc*>(w) || dynamic_cast<TConsulta_Germes*>(w) ||
+            dynamic_cast<TConsulta_Substancia*>(w) || dynamic_cast<TGenerico*>(w) || dynamic_cast<TPesquisa*>(w))
+            delete w;
     geral.reset();
     principal.reset();
     Sessao() = TSessao();

@@ -155,6 +155,55 @@ TEST_F(ContaAmbGrade, ProceduresTypedByCodeArePricedByTheInsurersTable)
                      soma("SELECT SUM(VALOR) FROM CPS2 WHERE CODIGOCPS2 = 1 AND COBRAR = 'S'"));
 }
 
+// A mat/med line typed by hand: the product picked from its list leaves the
+// line being typed, "Incluir Item" stays at hand and posts it as the next
+// line starts, and "Calc." brings its amount into the totals bar.
+TEST_F(ContaAmbGrade, AMatMedLinePickedByHandIsPostedByTheNextItemAndCounted)
+{
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, COBRARSIM) VALUES (701, 'SORO FISIOLOGICO 500ML', 'S', 'S')");
+    // The insurer's own price of the product.
+    executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR) VALUES (1, 701, 10, 3.40)");
+    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    auto* incluir = c<QPushButton>("SpeedButton29");
+    ASSERT_TRUE(incluir->isEnabled());
+    incluir->click();
+    db::DataSet* linhas = DadosConta()->CPS3;
+    ASSERT_EQ(linhas->state(), db::State::Insert);
+
+    TConsulta lista;
+    setConsulta(&lista);
+    bool visto = false;
+    quandoModal<TConsulta>(visto, [](TConsulta* l) {
+        EXPECT_TRUE(l->Query1->locate(QStringLiteral("CODIGOMM"), {701}));
+        QTest::mouseClick(l->BitBtn1, Qt::LeftButton);
+    });
+    auto* gm = c<ui::DBGrid>("GridMatMed");
+    gm->setCurrentIndex(gm->dataModel()->index(linhas->recNo(), gm->dataModel()->columnOfField(QStringLiteral("CODIGOMM"))));
+    QTest::keyClick(gm, Qt::Key_F1);
+    QApplication::processEvents();
+    setConsulta(nullptr);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(linhas->fieldByName("CODIGOMM")->asInteger(), 701) << s(geral->transcript());
+    EXPECT_NE(linhas->state(), db::State::Browse);
+
+    // The next item posts this one.
+    ASSERT_TRUE(incluir->isEnabled());
+    incluir->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1 AND CODIGOMM = 701").toInt(), 1);
+    EXPECT_EQ(linhas->state(), db::State::Insert);
+    linhas->cancel();
+
+    // Its amount, once the account is calculated.
+    c<QPushButton>("SpeedButton51")->click();
+    EXPECT_TRUE(c<QLabel>("w_Total")->text().contains(QStringLiteral("Mat/Med: 3,40"))) << s(c<QLabel>("w_Total")->text());
+
+    // While the attendance itself is being typed, lines wait for it.
+    c<QPushButton>("Alterar")->click();
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Edit);
+    EXPECT_FALSE(incluir->isEnabled());
+}
+
 TEST_F(ContaAmbGrade, DenialReasonIsWrittenOnlyWhenChosen)
 {
     lancaPorTeclado(QStringLiteral("31000010"));
@@ -362,7 +411,7 @@ TEST_F(ContaAmbFerramentas, IncludeAndDeleteItemFromTheShortcutBar)
     auto* excluir = c<QPushButton>("SpeedButton27");
     QTest::mouseClick(incluir, Qt::LeftButton);
     ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Insert);
-    EXPECT_FALSE(incluir->isEnabled());   // only while the lines are browsing
+    EXPECT_TRUE(incluir->isEnabled());   // the attendance browses: a next line may start
     EXPECT_EQ(grade->dataModel()->columnField(grade->currentIndex().column())->fieldName(), QStringLiteral("CODIGOAMB"));
     digita(QStringLiteral("31000010"));
     tecla(Qt::Key_Return);

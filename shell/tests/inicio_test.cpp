@@ -4,6 +4,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -90,6 +91,9 @@ TEST_F(Inicio, CriaOsModulosNaOrdemEMostraAJanelaPrincipal)
     ASSERT_TRUE(SGBD());
     EXPECT_FALSE(SGBD()->encerramentoPedido());
     EXPECT_EQ(s(QGuiApplication::applicationDisplayName()), "Tavrolin - Sistema de Atendimento Médico");
+    // Every window carries the program's own icon, not the toolkit's.
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(Principal()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 
     // Every module is reachable through its accessor.
     EXPECT_TRUE(Dados() && DadosCPSMED() && DadosFinanceiro() && TabFiltro() && TabFiltroAlmoxa() &&

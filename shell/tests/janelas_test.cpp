@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include "attendance/Cad_APAC.h"
+#include "attendance/xFrTriagemEnferm.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
@@ -83,6 +85,45 @@ protected:
         return nullptr;
     }
 
+    // What a window shows only to some users, or opens of its own beside
+    // the registry, looked at with it.
+    using Confere = std::function<void(QWidget*, const char*)>;
+    static void confereTambem(const QString& classe, QWidget* janela, const Confere& confere)
+    {
+        if (classe == QLatin1String("TCad_CPS")) {
+            // "APAC": a window of its own over the attendance's.
+            TCad_APAC apac(janela);
+            apac.show();
+            QApplication::processEvents();
+            confere(&apac, "APAC");
+            // The nursing triage frame, placed in a page of a window.
+            TFrTriagemEnferm triagem;
+            confere(&triagem, "TFrTriagemEnferm");
+        } else if (classe == QLatin1String("TCad_CPSMed")) {
+            // An ophthalmologist has the eye examination on the emergency page.
+            QWidget* oftalmo = janela->findChild<QWidget*>(QStringLiteral("PanelOftalmologia"));
+            ASSERT_NE(oftalmo, nullptr);
+            const bool visivel = oftalmo->isVisibleTo(janela);
+            oftalmo->setVisible(true);
+            auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            QWidget* emergencia = janela->findChild<QWidget*>(QStringLiteral("Tela3"));
+            ASSERT_TRUE(paginas && emergencia);
+            QWidget* antes = paginas->currentWidget();
+            paginas->setCurrentWidget(emergencia);
+            QApplication::processEvents();
+            confere(janela, "com oftalmologia");
+            // The physician types into the emergency page's editors: each
+            // keeps a few lines of room, never squashed by the panel.
+            for (const char* nome : {"QueixadoPaciente", "w_ExameFisico", "CampoConclusaoDiagnostico", "DBRichEdit5b"}) {
+                auto* editor = janela->findChild<QWidget*>(QLatin1String(nome));
+                ASSERT_NE(editor, nullptr) << nome;
+                EXPECT_GE(editor->height(), 4 * editor->fontMetrics().lineSpacing()) << nome << " com oftalmologia";
+            }
+            paginas->setCurrentWidget(antes);
+            oftalmo->setVisible(visivel);
+        }
+    }
+
     ui::WindowRegistry registro;
     std::unique_ptr<TPrincipal> principal;
     std::unique_ptr<ScriptedMessages> mensagens;
@@ -109,6 +150,10 @@ TEST_F(JanelasDoPrograma, CadaJanelaRegistradaTemAcaoEmCadaBotaoEItemECabeNaTela
             for (const QString& m : tav::test::controlesSemAcao(janela)) mortos << QLatin1String(quando) + QStringLiteral(": ") + m;
             const QString fora = tav::test::foraDaTela(janela);
             if (!fora.isEmpty()) foraDaTela << QLatin1String(quando) + QStringLiteral(": ") + fora;
+            // A window of its own as it opened, not only what its layouts ask.
+            if (janela->isWindow() && (janela->width() > tav::test::kTelaLargura ||
+                                       janela->height() > tav::test::kTelaAltura - tav::test::kBarraDeTitulo))
+                foraDaTela << QStringLiteral("%1: aberta com %2x%3").arg(QLatin1String(quando)).arg(janela->width()).arg(janela->height());
         };
         if (item && item->abertura == menu::Abertura::Filha) {
             // A child window, opened by its menu item.
@@ -116,6 +161,7 @@ TEST_F(JanelasDoPrograma, CadaJanelaRegistradaTemAcaoEmCadaBotaoEItemECabeNaTela
             ASSERT_NE(janela, nullptr);
             QApplication::processEvents();
             confere(janela, "aberta");
+            confereTambem(classe, janela, confere);
             // A record window in insertion shows its other buttons.
             if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("Incluir")); incluir && incluir->isEnabled()) {
                 incluir->click();
@@ -147,6 +193,7 @@ TEST_F(JanelasDoPrograma, CadaJanelaRegistradaTemAcaoEmCadaBotaoEItemECabeNaTela
             janela->show();
             QApplication::processEvents();
             confere(janela.get(), "aberta");
+            confereTambem(classe, janela.get(), confere);
         }
         EXPECT_TRUE(mortos.isEmpty()) << s(mortos.join(QLatin1Char('\n')));
         EXPECT_TRUE(foraDaTela.isEmpty()) << s(foraDaTela.join(QLatin1Char('\n')));
@@ -235,5 +282,31 @@ TEST_F(JanelasDoPrograma, AsTeclasDePaginaDoAtendimentoValemDeQualquerControle)
             EXPECT_EQ(s(paginas->currentWidget()->objectName()), s(espera->objectName()))
                 << foco << " " << t.tecla << " " << s(alvo->objectName());
         }
+    }
+}
+
+// The descriptions beside the attendance's main procedure and CID show whole
+// at 1366x768, not cut by the labels of the next column.
+TEST_F(JanelasDoPrograma, AsDescricoesDoProcedimentoEDoCidDoAtendimentoAparecemInteiras)
+{
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
+    const struct {
+        const char* rotulo;
+        const char* texto;
+    } casos[] = {
+        {"w_NomePrincipal", "CONSULTA EM CONSULTORIO (NO HORARIO NORMAL OU PREESTABELECIDO)"},
+        {"w_NomeCid", "INFECCAO AGUDA DAS VIAS AEREAS SUPERIORES NAO ESPECIFICADA"},
+    };
+    for (const auto& caso : casos) {
+        auto* rotulo = atendimento->findChild<QLabel*>(QLatin1String(caso.rotulo));
+        ASSERT_NE(rotulo, nullptr) << caso.rotulo;
+        rotulo->setText(QString::fromUtf8(caso.texto));
+    }
+    QApplication::processEvents();
+    for (const auto& caso : casos) {
+        auto* rotulo = atendimento->findChild<QLabel*>(QLatin1String(caso.rotulo));
+        EXPECT_GE(rotulo->contentsRect().width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text())) << caso.rotulo;
     }
 }
