@@ -1,6 +1,7 @@
 #include "inpatient/Janelas.h"
 
 #include "inpatient/Cad_Alas2.h"
+#include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
 #include "inpatient/OcupLeito.h"
 #include "platform/ui/WindowRegistry.h"
@@ -10,10 +11,12 @@ namespace inpatient {
 void registerWindows(ui::WindowRegistry& registro)
 {
     // The ward registry, the bed occupation map (also the inpatient picker
-    // of other windows) and the bed placement dialog.
+    // of other windows), the bed placement dialog and the sepsis route
+    // report's period.
     registro.add<TCad_Alas2>();
     registro.add<TOcupLeito>();
     registro.add<TInsTransLeito>();
+    registro.add<TFiltroRotaSepse>();
 }
 
 }  // namespace inpatient

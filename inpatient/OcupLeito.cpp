@@ -616,6 +616,13 @@ void TOcupLeito::showEvent(QShowEvent* e)
     });
 }
 
+void TOcupLeito::hideEvent(QHideEvent* e)
+{
+    // The search waits for typing only while the map is shown.
+    Timer1->stop();
+    QDialog::hideEvent(e);
+}
+
 void TOcupLeito::FormShow()
 {
     Codigocps = 0;

@@ -116,6 +116,18 @@ void coloca(db::Transaction* tr, const Colocacao& c)
         ui::error(QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
         db::abort();
     }
+    // A period begins after the current one: the newest period is the bed
+    // the admission is in.
+    const QList<PeriodosLeitoLinha> antes = periodosLeitoLista(tr, c.atendimento);
+    if (!antes.isEmpty()) {
+        const PeriodosLeitoLinha& atual = antes.last();
+        const QDateTime entrada(atual.data, atual.hora.isValid() ? atual.hora : QTime(0, 0));
+        if (entrada > QDateTime(c.data, QTime(c.hora.hour(), c.hora.minute()))) {
+            ui::error(QStringLiteral("Data/Hora anterior à entrada no leito atual (%1).")
+                          .arg(entrada.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+            db::abort();
+        }
+    }
     db::TransactionUnit unidade(tr);
     // The bed first, under the lock of its row: until this unit ends no other
     // station can take it, and a bed someone holds stops here with nothing written.

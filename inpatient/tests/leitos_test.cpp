@@ -84,6 +84,11 @@ TEST_F(PeriodosLeito, PlacingMovingAndRestoringKeepOneOpenPeriodAndOneOccupantPe
                     .toString()),
               s(hoje.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:30:00.0000 912")));
 
+    // A start before the current bed's would make an older period the bed.
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Data/Hora anterior à entrada no leito atual"));
+    EXPECT_THROW(coloca(950, 913, QTime(9, 0)), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(s(leitosDe(950)), "912");
     coloca(950, 913, QTime(10, 0));
     EXPECT_EQ(s(abertos(950)), "1@913");
     EXPECT_EQ(s(leitosDe(950)), "913");
