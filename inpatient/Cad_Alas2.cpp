@@ -42,17 +42,6 @@
 
 namespace {
 
-void cadAlas2Titulo(QWidget* w)
-{
-    TDados* d = Dados();
-    if (!w || !d || !d->CorTitulo.isValid()) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, d->CorTitulo);
-    p.setColor(QPalette::WindowText, d->CorTitulo.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
-    w->setAutoFillBackground(true);
-    w->setPalette(p);
-}
-
 void cadAlas2Clique(QAbstractButton* b, std::function<void()> fn)
 {
     QObject::connect(b, &QAbstractButton::clicked, b, ui::guarded(std::move(fn)));
@@ -99,15 +88,7 @@ TCad_Alas2::TCad_Alas2(QWidget* parent)
     AlaEmergencia->setAttribute(Qt::WA_TransparentForMouseEvents);
     Mapa = new TMapaLeitos(m_ui->TabDistribuicao);
     m_ui->layoutMapa->addWidget(Mapa);
-    for (const char* estado : {"1", "2", "3", "4", "5", "ocupado"}) {
-        const QString e = QLatin1String(estado);
-        const bool ocupado = e == QLatin1String("ocupado");
-        auto* figura = new QLabel(m_ui->TabDistribuicao);
-        figura->setPixmap(mapaLeitos::figuraEstado(e, ocupado).pixmap(24, 24));
-        m_ui->layoutLegenda->addWidget(figura);
-        m_ui->layoutLegenda->addWidget(new QLabel(ocupado ? QStringLiteral("Ocupado") : mapaLeitos::nomeEstado(e), m_ui->TabDistribuicao));
-    }
-    m_ui->layoutLegenda->addStretch(1);
+    mapaLeitos::poeLegenda(m_ui->layoutLegenda, m_ui->TabDistribuicao);
 
     TDadosInternacao* a = DadosInternacao();
     m_ui->A_ALA->setDataSource(a->xAlas);
@@ -169,7 +150,7 @@ TCad_Alas2::TCad_Alas2(QWidget* parent)
 
     for (QWidget* w : {static_cast<QWidget*>(m_ui->PanelTopo), static_cast<QWidget*>(m_ui->TituloLeitos),
                        static_cast<QWidget*>(m_ui->TituloMovimento), static_cast<QWidget*>(m_ui->TituloMapa)})
-        cadAlas2Titulo(w);
+        mapaLeitos::pintaTitulo(w);
     if (TDados* d = Dados(); d && d->CorDBGridTit.isValid()) {
         DBGrid1->setTitleColor(d->CorDBGridTit);
         DBGrid2->setTitleColor(d->CorDBGridTit);

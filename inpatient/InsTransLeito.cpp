@@ -45,6 +45,11 @@ TInsTransLeito::TInsTransLeito(QWidget* parent)
     w_Hora = m_ui->w_Hora;
     Confirmar = m_ui->Confirmar;
     NaoConfirmar = m_ui->NaoConfirmar;
+    // Enter in a list or an edit must not store the placement.
+    for (QPushButton* b : {Confirmar, NaoConfirmar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     if (ExisteFigura(QStringLiteral("gravar.bmp"))) Confirmar->setIcon(FiguraBotao(QStringLiteral("gravar.bmp")));
     if (ExisteFigura(QStringLiteral("cancelar.bmp"))) NaoConfirmar->setIcon(FiguraBotao(QStringLiteral("cancelar.bmp")));
 

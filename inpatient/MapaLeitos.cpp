@@ -14,6 +14,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -77,6 +78,10 @@ QList<Ala> le(db::Database* banco, db::Transaction* tr)
 
 QIcon figuraEstado(const QString& estado, bool ocupado)
 {
+    // Six pictures in all, drawn once for the run.
+    static QHash<QString, QIcon> feitas;
+    const QString chave = ocupado ? QStringLiteral("ocupado") : estado;
+    if (const auto it = feitas.constFind(chave); it != feitas.cend()) return *it;
     QPixmap p(32, 32);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -98,7 +103,8 @@ QIcon figuraEstado(const QString& estado, bool ocupado)
     } else {
         g.drawRoundedRect(QRectF(8, 15, 5, 3), 1, 1);
     }
-    return QIcon(p);
+    g.end();
+    return feitas.insert(chave, QIcon(p)).value();
 }
 
 QString nomeEstado(const QString& estado)
@@ -120,6 +126,31 @@ QString dica(const Leito& l)
         t += QStringLiteral("\nSexo:") + l.sexo;
     }
     return t;
+}
+
+void poeLegenda(QBoxLayout* linha, QWidget* dono)
+{
+    for (const char* estado : {"1", "2", "3", "4", "5", "ocupado"}) {
+        const QString e = QLatin1String(estado);
+        const bool ocupado = e == QLatin1String("ocupado");
+        auto* figura = new QLabel(dono);
+        figura->setObjectName(ocupado ? QStringLiteral("ocupado") : e == QLatin1String("1") ? QStringLiteral("livre") : QStringLiteral("estado") + e);
+        figura->setPixmap(figuraEstado(e, ocupado).pixmap(24, 24));
+        linha->addWidget(figura);
+        linha->addWidget(new QLabel(ocupado ? QStringLiteral("Ocupado") : nomeEstado(e), dono));
+    }
+    linha->addStretch(1);
+}
+
+void pintaTitulo(QWidget* w)
+{
+    TDados* d = Dados();
+    if (!w || !d || !d->CorTitulo.isValid()) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, d->CorTitulo);
+    p.setColor(QPalette::WindowText, d->CorTitulo.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
+    w->setAutoFillBackground(true);
+    w->setPalette(p);
 }
 
 }  // namespace mapaLeitos

@@ -11,6 +11,7 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QScrollArea>
 
+class QBoxLayout;
 class QFrame;
 class QToolButton;
 class QVBoxLayout;
@@ -52,6 +53,11 @@ QIcon figuraEstado(const QString& estado, bool ocupado = false);
 QString nomeEstado(const QString& estado);
 // The hint of a bed: its name, and for an occupied one the admission and patient.
 QString dica(const Leito& l);
+
+// The map's legend: each picture with its caption, in a row of `linha`.
+void poeLegenda(QBoxLayout* linha, QWidget* dono);
+// A title panel of the inpatient windows in the company's title colour.
+void pintaTitulo(QWidget* w);
 
 }  // namespace mapaLeitos
 

@@ -87,17 +87,6 @@ const QPixmap& ocupLeitoIcone(int indice)
     return cache.at(indice >= 0 && indice < cache.size() ? indice : 1);
 }
 
-void ocupLeitoTitulo(QWidget* w)
-{
-    TDados* d = Dados();
-    if (!w || !d || !d->CorTitulo.isValid()) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, d->CorTitulo);
-    p.setColor(QPalette::WindowText, d->CorTitulo.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
-    w->setAutoFillBackground(true);
-    w->setPalette(p);
-}
-
 db::Query* ocupLeitoQuery(QObject* dono, const QStringList& sql)
 {
     auto* q = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, dono);
@@ -162,16 +151,7 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     DBGrid2 = m_ui->DBGrid2;
     Mapa = new TMapaLeitos(m_ui->TabSheet1);
     m_ui->layoutMapa->addWidget(Mapa);
-    for (const char* estado : {"1", "2", "3", "4", "5", "ocupado"}) {
-        const QString e = QLatin1String(estado);
-        const bool ocupado = e == QLatin1String("ocupado");
-        auto* figura = new QLabel(m_ui->TabSheet1);
-        figura->setObjectName(ocupado ? QStringLiteral("ocupado") : QStringLiteral("estado") + e);
-        figura->setPixmap(mapaLeitos::figuraEstado(e, ocupado).pixmap(24, 24));
-        m_ui->layoutLegendaMapa->addWidget(figura);
-        m_ui->layoutLegendaMapa->addWidget(new QLabel(ocupado ? QStringLiteral("Ocupado") : mapaLeitos::nomeEstado(e), m_ui->TabSheet1));
-    }
-    m_ui->layoutLegendaMapa->addStretch(1);
+    mapaLeitos::poeLegenda(m_ui->layoutLegendaMapa, m_ui->TabSheet1);
     m_ui->FiguraRespiratorio->setPixmap(ocupLeitoIcone(17));
     const struct {
         QLabel* quadro;
@@ -218,13 +198,15 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     LeitoPac->onCalcFields = [this](db::Query& q) { calculaLinha(q, true); };
     xLeitoPac = new db::DataSource(LeitoPac, this);
     DBGridPacientes->setDataSource(xLeitoPac);
-    DBGridPacientes->setColumns({{QStringLiteral("FOTO"), QString(), 44},
+    // The picture column only where the company shows photos.
+    m_exibirfoto = LeParametro(QStringLiteral("exibirfotoocupacaoleito")) == QLatin1String("S");
+    DBGridPacientes->setColumns({{QStringLiteral("FOTO"), QString(), 44, m_exibirfoto},
                                  {QStringLiteral("CORONAVIRUS"), QStringLiteral("**"), 22},
                                  {QStringLiteral("SEPSE"), QStringLiteral("*"), 22},
                                  {QStringLiteral("PRESCRICAO"), QStringLiteral("Presc."), 40},
                                  {QStringLiteral("EVOLUCAO"), QStringLiteral("Evol."), 36},
                                  {QStringLiteral("EXAMES"), QStringLiteral("Exame"), 40},
-                                 {QStringLiteral("NOMEPACIENTE"), QString(), 330},
+                                 {QStringLiteral("NOMEPACIENTE"), QStringLiteral("Paciente"), 330},
                                  {QStringLiteral("CODIGOCPS"), QStringLiteral("Atend."), 60},
                                  {QStringLiteral("A_NOME"), QStringLiteral("Unidade de Internação/Leito"), 220},
                                  {QStringLiteral("A_DATAFAT"), QStringLiteral("Internado"), 100},
@@ -337,10 +319,8 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     // Creation: colours, parameters, tabs by the attendance types in use.
     for (QWidget* w : {static_cast<QWidget*>(m_ui->PanelTopo), static_cast<QWidget*>(m_ui->TituloMapa),
                        static_cast<QWidget*>(m_ui->PanelEmergencia), static_cast<QWidget*>(m_ui->TituloAmbulatorio)})
-        ocupLeitoTitulo(w);
+        mapaLeitos::pintaTitulo(w);
     pintaGrades();
-    m_exibirfoto = LeParametro(QStringLiteral("exibirfotoocupacaoleito")) == QLatin1String("S");
-    DBGridPacientes->setColumnHidden(0, !m_exibirfoto);
     altasparciais = LeParametro(QStringLiteral("AltasParciais"));
     bool amb = false, emerg = false, pre = false;
     ui::runGuarded([&] {
@@ -361,6 +341,9 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     // The interconsultations are not kept by this map.
     PageControl1->setTabVisible(Interconsultas, false);
     PageControl1->setCurrentIndex(Internados);
+    m_ui->GrupoTaxa->setVisible(false);
+    m_ui->GrupoTaxaAla->setVisible(false);
+    resize(1300, 680);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(75);
