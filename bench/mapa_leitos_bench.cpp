@@ -68,10 +68,19 @@ MapaBench* g_mapa = nullptr;
 void BM_MapaLeitos_Leitura(benchmark::State& state)
 {
     MapaBench& b = *g_mapa;
+    int leitos = 0, ocupados = 0;
     for (auto _ : state) {
         const QList<mapaLeitos::Ala> alas = mapaLeitos::le(b.sgbd->Fatura, b.sgbd->TransFatura);
         benchmark::DoNotOptimize(alas.size());
+        leitos = ocupados = 0;
+        for (const mapaLeitos::Ala& a : alas)
+            for (const mapaLeitos::Leito& l : a.leitos) {
+                ++leitos;
+                ocupados += l.ocupante != 0 ? 1 : 0;
+            }
     }
+    state.counters["leitos"] = leitos;
+    state.counters["ocupados"] = ocupados;
 }
 
 void BM_MapaLeitos_Tela(benchmark::State& state)
@@ -97,13 +106,18 @@ void BM_Ocupacao_Query(benchmark::State& state)
     MapaBench& b = *g_mapa;
     db::Query q(b.sgbd->Fatura, b.sgbd->TransFatura);
     q.setSql(QString::fromLatin1(kOcupacao));
+    int linhas = 0, ocupados = 0;
     for (auto _ : state) {
         q.open();
-        int n = 0;
-        for (; !q.eof(); q.next()) n += q.field(3)->isNull() ? 0 : 1;
+        linhas = ocupados = 0;
+        for (; !q.eof(); q.next()) {
+            ++linhas;
+            ocupados += q.field(3)->isNull() ? 0 : 1;
+        }
         q.close();
-        benchmark::DoNotOptimize(n);
     }
+    state.counters["leitos"] = linhas;
+    state.counters["ocupados"] = ocupados;
 }
 
 void BM_Bare_Ocupacao(benchmark::State& state)
