@@ -39,6 +39,7 @@
 #include "inpatient/MapaLeitos.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
@@ -527,6 +528,16 @@ void TOcupLeito::pintaGrades()
 
 void TOcupLeito::calculaLinha(db::Query& q, bool completa)
 {
+    // A row whose extras cannot be read keeps what was read; the list goes on.
+    try {
+        calculaLinhaExtras(q, completa);
+    } catch (const db::Error&) {
+        ui::error(QStringLiteral("Erro aqui"));
+    }
+}
+
+void TOcupLeito::calculaLinhaExtras(db::Query& q, bool completa)
+{
     const QVariant cps = q.fieldByName(QStringLiteral("CODIGOCPS"))->value();
     if (cps.isNull() || cps.toString().trimmed().isEmpty()) return;
     const auto poe = [&](const char* nome, const QVariant& valor) {
@@ -713,11 +724,22 @@ void TOcupLeito::xAlasDataChange()
         Leitos->close();
         return;
     }
-    Leitos->close();
-    Leitos->setParam(QStringLiteral("A_ALA"), Alas->fieldByName(QStringLiteral("A_ALA"))->value());
-    Leitos->open();
-    mostraLeito();
-    if (CheckBox1->isChecked()) AbreTaxas();
+    // A failure here leaves the lists usable: it is named and the move goes on.
+    try {
+        Leitos->close();
+        Leitos->setParam(QStringLiteral("A_ALA"), Alas->fieldByName(QStringLiteral("A_ALA"))->value());
+        Leitos->open();
+        mostraLeito();
+    } catch (const db::Error&) {
+        ui::error(QStringLiteral("Erro aqui..."));
+        return;
+    }
+    if (!CheckBox1->isChecked()) return;
+    try {
+        AbreTaxas();
+    } catch (const db::Error&) {
+        ui::error(QStringLiteral("Alas"));
+    }
 }
 
 void TOcupLeito::AbreTaxas()

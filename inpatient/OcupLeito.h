@@ -108,6 +108,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    void calculaLinhaExtras(db::Query& q, bool completa);
     void montaFiltro();
     void mostraLeito();
     void pintaGrades();
