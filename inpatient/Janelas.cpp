@@ -1,15 +1,22 @@
 #include "inpatient/Janelas.h"
 
+#include "inpatient/Cad_Alas2.h"
+#include "inpatient/FiltroRotaSepse.h"
+#include "inpatient/InsTransLeito.h"
+#include "inpatient/OcupLeito.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace inpatient {
 
 void registerWindows(ui::WindowRegistry& registro)
 {
-    // Only print forms so far (the discharge summary and the stay-extension
-    // guide, printed from the attendance record); the subsystem's windows
-    // register here as they are built.
-    static_cast<void>(registro);
+    // The ward registry, the bed occupation map (also the inpatient picker
+    // of other windows), the bed placement dialog and the sepsis route
+    // report's period.
+    registro.add<TCad_Alas2>();
+    registro.add<TOcupLeito>();
+    registro.add<TInsTransLeito>();
+    registro.add<TFiltroRotaSepse>();
 }
 
 }  // namespace inpatient

@@ -1,0 +1,123 @@
+#pragma once
+// The bed occupation map "Ocupação de Leitos": today's inpatients (nine at a
+// time, moved by a name search), the wards with their beds, occupants and
+// occupancy rates, the pre-admissions, the emergency and outpatient queues
+// and the picture map of all beds. One instance for the run, shown modally;
+// windows that need an inpatient read Codigocps and Pac after it closes.
+#include <QtCore/QString>
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtWidgets/QDialog>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TMapaLeitos;
+
+namespace Ui {
+class TOcupLeito;
+}
+namespace db {
+class DataSource;
+class Query;
+}
+namespace ui {
+class DBGrid;
+}
+
+class TOcupLeito : public QDialog {
+    Q_OBJECT
+public:
+    // Tabs of PageControl1 by index.
+    enum Aba { Internados, PorAla, PreInternados, EmergenciaOculta, Distribuicao, Emergencia, Ambulatorio, Interconsultas };
+
+    explicit TOcupLeito(QWidget* parent = nullptr);
+    ~TOcupLeito() override;
+
+    double Codigocps = 0;   // the attendance picked; 0 when none
+    double Pac = 0;         // its patient
+    QString VemdeOnde;
+    bool MudarTela = false;
+    QString altasparciais;
+
+    void FormShow();
+    void FormActivate();
+    void PageControl1Change();
+    // The ward moved: its beds and rate.
+    void xAlasDataChange();
+    void SomenteOcupadosClick();
+    void CheckBox1Click();
+    // Typing in the search: the query waits for a pause.
+    void w_BuscaChange();
+    // A tick of the search timer; runs the search when due.
+    void Timer1Timer();
+    // Runs the pending search at once (what the timer does when due).
+    void Busca();
+    void SpeedButton10Click();
+    // Up arrow on the list: the page one patient earlier.
+    void SobeUm();
+    // "Transferir de Leito": the placement dialog for the inpatient of the
+    // list (or of the ward view's bed), the lists reloaded afterwards.
+    void TransfereClick(db::Query* lista);
+    // Reopens the occupancy rates of the hospital and of the current ward.
+    void AbreTaxas();
+    // The row's extras: patient, age, prescription, evolution, exams and the
+    // sepsis score from the newest assessment.
+    void calculaLinha(db::Query& q, bool completa);
+
+    // The sepsis score of an assessment (2 or more: the sepsis alert).
+    struct Sinais {
+        QVariant temperatura, fc, fr, so2, pas;
+        bool alerta = false;   // drowsiness, confusion, agitation, coma, dyspnoea or oxygen
+    };
+    static int Sepse(const Sinais& s);
+    // The ward restriction of user.ini [ala] codala (",3,7"): the codes, 0 first.
+    static QList<int> AlasDoUsuario(const QString& codala);
+    // A rate as the window shows it ("#,##%").
+    static QString TextoTaxa(const QVariant& taxa);
+
+    db::Query* LeitoPac = nullptr;
+    db::Query* Alas = nullptr;
+    db::Query* Leitos = nullptr;
+    db::Query* preinternados = nullptr;
+    db::Query* TaxaOcupacao = nullptr;
+    db::Query* Tx_Ocupacao_Ala = nullptr;
+    db::Query* PacientesEmergencia = nullptr;
+    db::Query* PacientesAmbulatorio = nullptr;
+    db::DataSource* xLeitoPac = nullptr;
+    db::DataSource* xAlas = nullptr;
+    db::DataSource* xLeitos = nullptr;
+
+    QTabWidget* PageControl1 = nullptr;
+    QLineEdit* w_Busca = nullptr;
+    QCheckBox* w_BuscaParcial = nullptr;
+    QCheckBox* SomenteOcupados = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    ui::DBGrid* DBGridPacientes = nullptr;
+    ui::DBGrid* DBGridAlas = nullptr;
+    ui::DBGrid* DBGrid2 = nullptr;
+    TMapaLeitos* Mapa = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void calculaLinhaExtras(db::Query& q, bool completa);
+    void montaFiltro();
+    void mostraLeito();
+    void pintaGrades();
+
+    std::unique_ptr<Ui::TOcupLeito> m_ui;
+    QString m_filtroBusca;   // the search's condition, :BUSCA bound
+    QString m_textoBusca;
+    int m_ticks = 0;
+    bool m_pendente = false;
+    bool m_exibirfoto = false;
+    int m_abaAnterior = 0;
+};

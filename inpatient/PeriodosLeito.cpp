@@ -1,0 +1,198 @@
+#include "inpatient/PeriodosLeito.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <optional>
+#include <utility>
+
+#include "data/OcupacaoLeito.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+struct PeriodosLeitoLinha {
+    QVariant numero;
+    QDate data;
+    QTime hora;
+    int leito = 0;
+    QVariant datafim;
+    QVariant horafim;
+    QVariant foipara;
+};
+
+int periodosLeitoExecuta(db::Transaction* tr, const QString& sql, const QVariantMap& params)
+{
+    db::Query q(tr->database(), tr);
+    q.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.setParam(it.key(), it.value());
+    return q.execSQL();
+}
+
+// The periods of an admission, oldest first (ties by key, the database's order).
+QList<PeriodosLeitoLinha> periodosLeitoLista(db::Transaction* tr, qint64 atendimento)
+{
+    db::Query q(tr->database(), tr);
+    q.setSql(QStringList{QStringLiteral("SELECT INTER4NO, DATA, HORA, LEITO, DATAFIM, HORAFIM, FOIPARA FROM INTER4"),
+                         QStringLiteral("WHERE CODIGOINT = :CODIGOINT"), QStringLiteral("ORDER BY DATA, HORA, INTER4NO")});
+    q.setParam(QStringLiteral("CODIGOINT"), atendimento);
+    q.open();
+    QList<PeriodosLeitoLinha> lista;
+    for (; !q.eof(); q.next()) {
+        PeriodosLeitoLinha l;
+        l.numero = q.fieldByName(QStringLiteral("INTER4NO"))->value();
+        l.data = q.fieldByName(QStringLiteral("DATA"))->value().toDate();
+        l.hora = q.fieldByName(QStringLiteral("HORA"))->value().toTime();
+        l.leito = q.fieldByName(QStringLiteral("LEITO"))->asInteger();
+        l.datafim = q.fieldByName(QStringLiteral("DATAFIM"))->value();
+        l.horafim = q.fieldByName(QStringLiteral("HORAFIM"))->value();
+        l.foipara = q.fieldByName(QStringLiteral("FOIPARA"))->value();
+        lista.append(l);
+    }
+    return lista;
+}
+
+// The discharge of the admission (date and time), null when not discharged.
+std::pair<QVariant, QVariant> periodosLeitoSaida(db::Transaction* tr, qint64 atendimento)
+{
+    db::Query q(tr->database(), tr);
+    q.setSql(QStringList{QStringLiteral("SELECT DATASAIDA, HORASAIDA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS")});
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    q.open();
+    if (q.isEmpty()) return {};
+    const QVariant saida = q.fieldByName(QStringLiteral("DATASAIDA"))->value();
+    if (saida.isNull()) return {};
+    const QVariant hora = q.fieldByName(QStringLiteral("HORASAIDA"))->value();
+    return {QVariant(saida.toDateTime().date()), hora.isNull() ? QVariant() : QVariant(hora.toDateTime().time())};
+}
+
+bool periodosLeitoIgual(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a == b;
+}
+
+void periodosLeitoReorganiza(db::Transaction* tr, qint64 atendimento)
+{
+    const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
+    if (lista.isEmpty()) return;
+    const auto [saida, horaSaida] = periodosLeitoSaida(tr, atendimento);
+    const QString fim = QStringLiteral("UPDATE INTER4 SET DATAFIM = :DATAFIM, HORAFIM = :HORAFIM, FOIPARA = :FOIPARA WHERE INTER4NO = :N");
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const PeriodosLeitoLinha& p = lista.at(i);
+        QVariant datafim, horafim, foipara = p.foipara;
+        if (i + 1 < lista.size()) {
+            const PeriodosLeitoLinha& seguinte = lista.at(i + 1);
+            datafim = seguinte.data;
+            horafim = seguinte.hora.isValid() ? QVariant(seguinte.hora) : QVariant();
+            foipara = seguinte.leito;
+        } else {
+            datafim = saida;
+            horafim = saida.isNull() ? QVariant() : horaSaida;
+        }
+        if (periodosLeitoIgual(p.datafim, datafim) && periodosLeitoIgual(p.horafim, horafim) && periodosLeitoIgual(p.foipara, foipara))
+            continue;
+        periodosLeitoExecuta(tr, fim,
+                             {{QStringLiteral("DATAFIM"), datafim},
+                              {QStringLiteral("HORAFIM"), horafim},
+                              {QStringLiteral("FOIPARA"), foipara},
+                              {QStringLiteral("N"), p.numero}});
+    }
+}
+
+}  // namespace
+
+namespace periodos {
+
+void coloca(db::Transaction* tr, const Colocacao& c)
+{
+    if (c.atendimento <= 0 || c.leito <= 0) return;
+    if (!periodosLeitoSaida(tr, c.atendimento).first.isNull()) {
+        ui::error(QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
+        db::abort();
+    }
+    // A period begins after the current one: the newest period is the bed
+    // the admission is in.
+    const QList<PeriodosLeitoLinha> antes = periodosLeitoLista(tr, c.atendimento);
+    if (!antes.isEmpty()) {
+        const PeriodosLeitoLinha& atual = antes.last();
+        const QDateTime entrada(atual.data, atual.hora.isValid() ? atual.hora : QTime(0, 0));
+        if (entrada > QDateTime(c.data, QTime(c.hora.hour(), c.hora.minute()))) {
+            ui::error(QStringLiteral("Data/Hora anterior à entrada no leito atual (%1).")
+                          .arg(entrada.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+            db::abort();
+        }
+    }
+    db::TransactionUnit unidade(tr);
+    // The bed first, under the lock of its row: until this unit ends no other
+    // station can take it, and a bed someone holds stops here with nothing written.
+    leitos::ocupaOuRecusa(tr, c.leito, c.atendimento);
+    periodosLeitoExecuta(tr,
+                         QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, "
+                                        "JUSTIFICATIVA, DATAUSER1, DATAUSER2) VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, "
+                                        ":A_MEDICOS, :CODIGO, :JUSTIFICATIVA, :AGORA, :AGORA)"),
+                         {{QStringLiteral("CODIGOINT"), c.atendimento},
+                          {QStringLiteral("DATA"), c.data},
+                          {QStringLiteral("HORA"), QTime(c.hora.hour(), c.hora.minute())},
+                          {QStringLiteral("LEITO"), c.leito},
+                          {QStringLiteral("A_ALA"), c.ala},
+                          {QStringLiteral("A_MEDICOS"), c.medico > 0 ? QVariant(c.medico) : QVariant()},
+                          {QStringLiteral("CODIGO"), c.usuario},
+                          {QStringLiteral("JUSTIFICATIVA"), c.justificativa.left(40)},
+                          {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
+    // Any other bed the admission holds is left: it is in one bed at a time.
+    db::Query outros(tr->database(), tr);
+    outros.setSql(QStringList{QStringLiteral("SELECT LEITO FROM LEITOS WHERE CODIGOINT = :CODIGOINT AND LEITO <> :LEITO")});
+    outros.setParam(QStringLiteral("CODIGOINT"), c.atendimento);
+    outros.setParam(QStringLiteral("LEITO"), c.leito);
+    outros.open();
+    QList<int> antigos;
+    for (; !outros.eof(); outros.next()) antigos.append(outros.fieldByName(QStringLiteral("LEITO"))->asInteger());
+    outros.close();
+    for (const int leito : antigos) leitos::libera(tr, leito, c.atendimento);
+    periodosLeitoReorganiza(tr, c.atendimento);
+    unidade.store();
+}
+
+void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario)
+{
+    const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
+    if (lista.isEmpty()) return;
+    // The refusals come before anything is written.
+    if (lista.size() == 1 && lista.first().leito != 0) {
+        ui::error(QStringLiteral("É necessário pelo menos um leito transitado para o tipo de atendimento\rimpossível Excluir"));
+        db::abort();
+    }
+    const bool alta = !periodosLeitoSaida(tr, atendimento).first.isNull();
+    if (alta) {
+        ui::warning(QStringLiteral("Paciente se encontra de Alta impossível Excluir"));
+        if (usuario != 1) db::abort();
+    }
+    std::optional<leitos::Ocupante> outro;
+    {
+        db::TransactionUnit unidade(tr);
+        periodosLeitoExecuta(tr, QStringLiteral("DELETE FROM INTER4 WHERE INTER4NO = :N"), {{QStringLiteral("N"), lista.last().numero}});
+        // Only beds this admission holds are freed.
+        periodosLeitoExecuta(tr, QStringLiteral("UPDATE LEITOS SET CODIGOINT = 0 WHERE CODIGOINT = :CODIGOINT"),
+                             {{QStringLiteral("CODIGOINT"), atendimento}});
+        periodosLeitoReorganiza(tr, atendimento);
+        // Back into the bed of the period now newest, unless someone took it.
+        if (!alta && lista.size() > 1) outro = leitos::ocupa(tr, lista.at(lista.size() - 2).leito, atendimento);
+        unidade.store();
+    }
+    if (outro) ui::warning(leitos::textoOcupado(*outro));
+}
+
+void reorganiza(db::Transaction* tr, qint64 atendimento)
+{
+    db::TransactionUnit unidade(tr);
+    periodosLeitoReorganiza(tr, atendimento);
+    unidade.store();
+}
+
+}  // namespace periodos

@@ -1,0 +1,50 @@
+#pragma once
+// The bed periods of an admission (INTER4) and the bed it occupies
+// (LEITOS.CODIGOINT), kept together. Every window that places, moves,
+// deletes or reorganises periods goes through here, and the beds are taken
+// and freed only through the one claim rule of data/OcupacaoLeito.h: a bed
+// is claimed under the lock of its row inside the saving transaction, so
+// two stations never both get it.
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QtGlobal>
+
+namespace db {
+class Transaction;
+}
+
+namespace periodos {
+
+// A new period: the admission enters `leito` at `data` `hora`.
+struct Colocacao {
+    qint64 atendimento = 0;
+    int leito = 0;
+    int ala = 0;
+    QDate data;
+    QTime hora;
+    int medico = 0;
+    QString justificativa = QStringLiteral("NORMAL");
+    int usuario = 0;
+};
+
+// Places the admission in a bed, in one unit of work on `tr`: the bed is
+// claimed first (someone else's bed is refused naming the holder, with
+// nothing written, db::Abort), the period is added, the periods before it
+// end where it begins, and whatever other bed the admission held is freed.
+void coloca(db::Transaction* tr, const Colocacao& c);
+
+// Deletes the newest period of the admission, after the refusals (the only
+// period with a real bed; a discharged admission for users other than 1),
+// so a refused delete changes nothing. The admission goes back to the bed
+// of the period now newest when nobody took it meanwhile; otherwise it is
+// left without a bed and the holder is named. One unit of work.
+// `usuario` is the logged-in user's code.
+void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario);
+
+// Writes the ends of the periods from their order: each ends where the next
+// begins and went to the next one's bed; the newest ends at the discharge,
+// or is open while the admission is not discharged.
+void reorganiza(db::Transaction* tr, qint64 atendimento);
+
+}  // namespace periodos

@@ -1,0 +1,229 @@
+// The bed occupation map and the ward registry as the staff use them: the
+// inpatient list with its search and ward restriction, the ward view with
+// the occupancy rates, the state history of a bed and the picture map.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <memory>
+
+#include "data/ArquivosValores.h"
+#include "data/DadosInternacao.h"
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "inpatient/Cad_Alas2.h"
+#include "inpatient/MapaLeitos.h"
+#include "inpatient/OcupLeito.h"
+#include "inpatient/PeriodosLeito.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+class OcupLeito : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        // Ward 901: three counted beds and one left out of the count; ward
+        // 902: its only bed left out of the count.
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (901, 'ALA NORTE', 'S')");
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (902, 'ALA SUL', 'S')");
+        const struct {
+            int leito, ala;
+            const char* contar;
+        } leitos[] = {{911, 901, "S"}, {912, 901, nullptr}, {913, 901, "S"}, {914, 901, "N"}, {921, 902, "N"}};
+        for (const auto& l : leitos)
+            executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO, CONTAR) VALUES (:P0, :P1, :P2, 'S', 0, '1', :P3)",
+                    {l.leito, l.ala, QStringLiteral("LEITO %1").arg(l.leito), l.contar ? QVariant(QString::fromLatin1(l.contar)) : QVariant()});
+        const struct {
+            int cps, pac;
+            const char* nome;
+            int leito;
+        } internados[] = {{950, 9501, "ANA NORTE", 911}, {951, 9502, "BRUNO NORTE", 914}, {952, 9503, "CARLA SUL", 921}};
+        for (const auto& i : internados) {
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (:P0, :P1, 'F', '1980-05-20')",
+                    {i.pac, QString::fromLatin1(i.nome)});
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1) "
+                    "VALUES (:P0, :P1, 10, 3, 1, :P2, :P2, :P2, 1, 1)",
+                    {i.cps, i.pac, QDateTime(QDate::currentDate(), QTime(7, 0))});
+            periodos::Colocacao c;
+            c.atendimento = i.cps;
+            c.leito = i.leito;
+            c.ala = i.leito / 10 == 91 ? 901 : 902;
+            c.data = QDate::currentDate();
+            c.hora = QTime(7, 0);
+            c.usuario = 1;
+            periodos::coloca(sgbd->TransFatura, c);
+        }
+    }
+    std::unique_ptr<TOcupLeito> mapa()
+    {
+        auto m = std::make_unique<TOcupLeito>();
+        m->FormActivate();
+        return m;
+    }
+    QString texto(QWidget* w, const char* nome) { return w->findChild<QLineEdit*>(QLatin1String(nome))->text(); }
+};
+
+// Rate of a ward: occupied admissions over its counted beds (a bed without
+// the flag counts; "N" does not). Ward 901: 2 admissions (911, and 914,
+// which is not counted itself) over 3 counted beds = 66.67%. Ward 902 has
+// no counted bed: 1/10,000,000 rounds to 0.00 instead of failing. The
+// hospital: 3 admissions over 7 counted beds (the four of the demo wards,
+// none marked, and 911 to 913) = 42.86%.
+TEST_F(OcupLeito, OccupancyRateOfAWardAgainstItsCountedBeds)
+{
+    ScriptedMessages msgs;
+    auto m = mapa();
+    m->PageControl1->setCurrentIndex(TOcupLeito::PorAla);
+    m->CheckBox1->setChecked(true);
+    m->CheckBox1Click();
+    const struct {
+        int ala;
+        double taxa;
+        const char* ativos;
+        const char* ocupados;
+        const char* mostrada;
+    } casos[] = {{901, 66.67, "3", "2", "67%"}, {902, 0.0, "0", "1", "0%"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ala);
+        ASSERT_TRUE(m->Alas->locate(QStringLiteral("A_ALA"), {c.ala}));
+        EXPECT_DOUBLE_EQ(m->Tx_Ocupacao_Ala->fieldByName(QStringLiteral("TAXA_OCUPACAO_ALA"))->asFloat(), c.taxa);
+        EXPECT_EQ(s(texto(m.get(), "LEITOS_ATIVOS_ALA")), c.ativos);
+        EXPECT_EQ(s(texto(m.get(), "LEITOS_OCUPADOS_ALA")), c.ocupados);
+        EXPECT_EQ(s(texto(m.get(), "TAXA_OCUPACAO_ALA")), c.mostrada);
+    }
+    EXPECT_EQ(s(texto(m.get(), "LEITOS_ATIVOS")), "7");
+    EXPECT_EQ(s(texto(m.get(), "TAXA_OCUPACAO")), "43%");
+    // The ward view lists the free beds of the ward too, with their occupants.
+    ASSERT_TRUE(m->Alas->locate(QStringLiteral("A_ALA"), {901}));
+    EXPECT_EQ(m->Leitos->recordCount(), 4);
+    ASSERT_TRUE(m->Leitos->locate(QStringLiteral("LEITO"), {911}));
+    EXPECT_EQ(s(m->Leitos->fieldByName(QStringLiteral("NOMEPAC"))->asString()), "ANA NORTE");
+    m->SomenteOcupados->setChecked(true);
+    m->SomenteOcupadosClick();
+    EXPECT_EQ(m->Leitos->recordCount(), 2);
+}
+
+// The inpatient list carries the patient's name for callers; the name
+// search keeps the workstation's ward restriction, and what is typed is
+// bound, never part of the statement.
+TEST_F(OcupLeito, NameSearchKeepsTheWardRestrictionAndIsBound)
+{
+    ScriptedMessages msgs;
+    parametro(QStringLiteral("AlaPorEstoque"), QStringLiteral("S"));
+    escreve(QStringLiteral("user.ini"), QStringLiteral("[ala]\ncodala=,901\n"));
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("user.ini")));
+    auto m = mapa();
+    const auto nomes = [&] {
+        QStringList n;
+        for (m->LeitoPac->first(); !m->LeitoPac->eof(); m->LeitoPac->next()) n << m->LeitoPac->fieldByName(QStringLiteral("NOME"))->asString();
+        return n.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(s(nomes()), "ANA NORTE,BRUNO NORTE");
+    const struct {
+        const char* busca;
+        bool parcial;
+        const char* esperado;
+    } casos[] = {{"B", false, "BRUNO NORTE"}, {"C", false, ""}, {"NORTE", true, "ANA NORTE,BRUNO NORTE"}, {"SUL", true, ""},
+                 {"' OR 1=1 --", true, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.busca);
+        m->w_BuscaParcial->setChecked(c.parcial);
+        m->w_Busca->setText(QString::fromLatin1(c.busca));
+        m->Busca();
+        EXPECT_EQ(s(nomes()), c.esperado);
+    }
+    m->SpeedButton10Click();
+    EXPECT_EQ(s(nomes()), "ANA NORTE,BRUNO NORTE");
+}
+
+// Closing a reserved bed's state row frees the bed; a row for a bed with an
+// open one is refused; the map shows every active bed once, by its state or
+// occupied, with the occupant in its hint renewed on every build.
+TEST_F(OcupLeito, BedStatesAndThePictureMap)
+{
+    ScriptedMessages msgs;
+    TCad_Alas2 w;
+    w.FormActivate();
+    TDadosInternacao* a = DadosInternacao();
+    ASSERT_TRUE(a->Alas->locate(QStringLiteral("A_ALA"), {901}));
+    ASSERT_TRUE(a->Leitos->locate(QStringLiteral("LEITO"), {912}));
+    const auto estado = [&] { return s(valorGravado("SELECT ESTADO FROM LEITOS WHERE LEITO = 912").toString()); };
+    w.Movimento->append();
+    w.Movimento->fieldByName(QStringLiteral("ESTADO"))->setValue(QStringLiteral("Reservado"));
+    w.GravarClick();
+    EXPECT_EQ(estado(), "5");
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Não é possivel incluir antes de mudar o status do leito"));
+    EXPECT_THROW(w.Movimento->append(), db::Abort);
+    msgs.verifyDone();
+    w.AlterarClick();
+    w.Movimento->fieldByName(QStringLiteral("FINAL"))->setValue(QDateTime::currentDateTime());
+    w.GravarClick();
+    EXPECT_EQ(estado(), "1");
+    w.Movimento->append();
+    w.Movimento->fieldByName(QStringLiteral("ESTADO"))->setValue(QStringLiteral("Pintura"));
+    w.GravarClick();
+    EXPECT_EQ(estado(), "1");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM LEITOS_ESTADO WHERE LEITO = 912").toInt(), 2);
+
+    executa("UPDATE LEITOS SET ESTADO = '3' WHERE LEITO = 913");
+    executa("UPDATE LEITOS SET A_ATIVO = 'N' WHERE LEITO = 912");
+    w.MontaMapa();
+    ASSERT_NE(w.Mapa->botao(911), nullptr);
+    EXPECT_EQ(w.Mapa->botao(912), nullptr);
+    EXPECT_EQ(s(w.Mapa->botao(911)->property("estado").toString()), "ocupado");
+    EXPECT_EQ(s(w.Mapa->botao(913)->property("estado").toString()), "3");
+    EXPECT_EQ(s(w.Mapa->botao(911)->toolTip()), "LEITO 911\nInternamento no.: 950\nANA NORTE\nNasc:20/05/1980\nSexo:F");
+    // 950 moves to 913: both buttons change, none is made twice.
+    periodos::Colocacao c;
+    c.atendimento = 950;
+    c.leito = 913;
+    c.ala = 901;
+    c.data = QDate::currentDate();
+    c.hora = QTime(9, 0);
+    c.usuario = 1;
+    periodos::coloca(sgbd->TransFatura, c);
+    QToolButton* antes = w.Mapa->botao(913);
+    w.MontaMapa();
+    EXPECT_EQ(w.Mapa->botao(913), antes);
+    EXPECT_EQ(s(w.Mapa->botao(911)->property("estado").toString()), "1");
+    EXPECT_EQ(s(w.Mapa->botao(911)->toolTip()), "LEITO 911");
+    EXPECT_EQ(s(w.Mapa->botao(913)->property("estado").toString()), "ocupado");
+    EXPECT_EQ(w.findChildren<QToolButton*>(QStringLiteral("Leito913")).size(), 1);
+}
+
+TEST(OcupLeitoRegras, SepsisScore)
+{
+    // Worked from the rule: temperature out of 35.0..37.8, FC over 90, FR
+    // over 20, SO2 at 90 or less count one each; PAS at 90 or less, or a
+    // warning sign, set 2.
+    const struct {
+        TOcupLeito::Sinais s;
+        int escore;
+    } casos[] = {
+        {{37.9, {}, {}, {}, {}}, 1},   {{37.9, {}, {}, {}, 90}, 2}, {{34.9, {}, {}, {}, {}}, 1},
+        {{37.8, 90, 20, 91, 91}, 0},   {{38.5, 91, 21, 90, {}}, 4}, {{36.0, {}, {}, {}, {}, true}, 2},
+        {{{}, {}, {}, {}, {}}, 0},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TOcupLeito::Sepse(c.s), c.escore);
+    EXPECT_EQ(TOcupLeito::AlasDoUsuario(QStringLiteral(",3,7")), (QList<int>{0, 3, 7}));
+    EXPECT_EQ(TOcupLeito::AlasDoUsuario(QStringLiteral(",3) OR (1=1")), (QList<int>{0}));
+}
+
+}  // namespace
