@@ -316,10 +316,11 @@ TFichaUPAFrente::TFichaUPAFrente(bool variante, const QString& nome, QObject* pa
         Band& classe = queixa.addChild(52);
         classe.addLabel(0, 1, 52, 5, QStringLiteral("CLASSIFICAÇÃO DE RISCO"), fupaFonteSecao);
         classe.addExpression(54, 1, 40, 5, [this] { return w_Classe; }).font = Font(QStringLiteral("Arial"), 9, true);
-        classe.addExpression(96, 1, 50, 4, [this] {
+        const Font pequena(QStringLiteral("Arial"), 7);
+        classe.addExpression(90, 1.5, 46, 4, [this] {
             return QStringLiteral("Inicio Atendimento: ") + m_cps.value(QStringLiteral("DATAHORAMED1")).toDateTime().toString(QStringLiteral("dd/MM/yy hh:mm"));
-        }).font = fupaNormal;
-        classe.addExpression(146, 1, L - 146, 4, [this] { return QStringLiteral("Inicio Classificação ") + m_inicioClassificacao; }).font = fupaNormal;
+        }).font = pequena;
+        classe.addExpression(136, 1.5, L - 136, 4, [this] { return QStringLiteral("Inicio Classificação ") + m_inicioClassificacao; }).font = pequena;
         classe.addShape(0, 6, L, 45, ShapeType::Rectangle);
         classe.addMemo(1, 7, L - 2, 43, [this] { return toLife; }).font = Font(QStringLiteral("Courier New"), 7);
         b = &classe;

@@ -85,6 +85,8 @@ TFICHAUPA::TFICHAUPA(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::Window);
+    // Room for the examination's lists and texts, inside a 1366x768 screen.
+    resize(1100, 700);
     for (auto [botao, figura] : {std::pair{m_ui->BotaoConfirmar, "gravar.bmp"}, std::pair{m_ui->BotaoCancelar, "cancelar.bmp"},
                                  std::pair{m_ui->BotaoImprimir, "print1.bmp"}})
         if (ExisteFigura(QLatin1String(figura))) botao->setIcon(FiguraBotao(QLatin1String(figura)));

@@ -574,6 +574,39 @@ TEST_F(ImpressaoMed, PlusThirtyPercentRaisesTheFeesLaunchedWhileTicked)
     EXPECT_EQ(s(janela->findChild<QPlainTextEdit*>(QStringLiteral("w_AIH22"))->toPlainText()), "Leucocitose");
 }
 
+TEST_F(ImpressaoMed, AnEmergencyAttendancePrintsItsFrontAndBackAndStoresTheTriageText)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 2, GRAVIDADE = 'O' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO CPSOBS (CODIGOCPS, CG_SINTOMA, PA, FC1, CG_HABITOVIDA) VALUES (1, 'Tosse seca', '13x9', 96, 'S')");
+    abreAtendimento();
+    // The second pair: no triage text is written.
+    item("FichadoAtendimento1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(impressos[0].duplex);
+    ASSERT_EQ(impressos[0].pageCount(), 2);
+    EXPECT_NE(texto().find("Ficha_CPSMed_UPAa"), std::string::npos);
+    EXPECT_NE(texto().find("VERMELHO"), std::string::npos);
+    EXPECT_TRUE(valor("SELECT TOLIFE FROM CPS1 WHERE CODIGOCPS = 1").isNull());
+
+    // The first pair: the clinical notes' triage text goes into the attendance first.
+    parametro(QStringLiteral("ImprimeFichacomClasseR"), QStringLiteral("S"));
+    item("FichadoAtendimento1")->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_NE(texto(1).find("Ficha_CPSMed_UPA2"), std::string::npos);
+    const QString triagem = valor("SELECT TOLIFE FROM CPS1 WHERE CODIGOCPS = 1").toString();
+    EXPECT_TRUE(triagem.startsWith(QStringLiteral("Sintoma: Tosse seca\r\n"))) << s(triagem);
+    EXPECT_TRUE(triagem.contains(QStringLiteral("Pressão Arterial: 13x9  Fc(bpm): 96"))) << s(triagem);
+    EXPECT_TRUE(triagem.endsWith(QStringLiteral(" Tabagismo:SIM, "))) << s(triagem);
+    EXPECT_NE(texto(1).find("Sintoma: Tosse seca"), std::string::npos) << texto(1);
+
+    // An attendance in an invoice batch keeps its text, and the lock says nothing.
+    executa("UPDATE CPS1 SET FATURA = 9, TOLIFE = 'guardado' WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    item("FichadoAtendimento1")->trigger();
+    EXPECT_EQ(valor("SELECT TOLIFE FROM CPS1 WHERE CODIGOCPS = 1").toString(), QStringLiteral("guardado"));
+    EXPECT_TRUE(geral->seen().empty());
+}
+
 TEST_F(ImpressaoMed, TheEmergencyUnitsSheetReplacesTheAttendanceSheetWhenChosen)
 {
     parametro(QStringLiteral("Ficha_CPSMed_TUPAa"), QStringLiteral("S"));

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -66,6 +67,8 @@ protected:
 TEST_F(FichaUPAJanela, FillsConfirmsAndPrintsAnEmergencyAttendance)
 {
     janela->show();
+    // TAV_FOTOS names a folder that keeps a picture of the window, to look at.
+    if (!qEnvironmentVariable("TAV_FOTOS").isEmpty()) janela->grab().save(qEnvironmentVariable("TAV_FOTOS") + QStringLiteral("/ficha_upa.png"));
     // Opening stores a blank suspicion and leaves the attendance saved.
     EXPECT_EQ(valor("SELECT SD FROM CPS1 WHERE CODIGOCPS = 1").toString(), QStringLiteral(" "));
     EXPECT_EQ(janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
