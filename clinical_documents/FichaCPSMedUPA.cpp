@@ -118,6 +118,22 @@ FupaAssinatura fupaMedico(const QString& medresp)
     return a;
 }
 
+// The signature band: a line to sign by hand (no council, no picture), or
+// the attendance's physician.
+FupaAssinatura fupaBloco(bool manual, const QVariantMap& cps, Item* conselho, ImageItem* imagem)
+{
+    FupaAssinatura a;
+    if (manual) {
+        a.nome = QStringLiteral("Assinatura Médica");
+        a.conselho.clear();
+    } else {
+        a = fupaMedico(fichaCpsMedTx(cps, "MEDRESP"));
+    }
+    conselho->visible = !manual;
+    fichacpsmed::fichaCpsMedPoeAssinatura(imagem, a.imagem);
+    return a;
+}
+
 void fupaLocalizaConvenio(const QVariant& convenio)
 {
     db::Query* conv = DadosConvenios()->Convenio;
@@ -436,19 +452,10 @@ void TFichaUPAFrente::QRBand1BeforePrint()
 {
     const QString rodape = LeParametro(QStringLiteral("TextoRodapeFCPSM2")).trimmed();
     QRLabel33 = rodape.isEmpty() ? QStringLiteral("Diretor Médico") : rodape;
-    Assinatura = QImage();
-    if (m_variante || ChaveInstalacao(QStringLiteral("AssinaturaManualFichaUPA"))) {
-        w_Medico = QStringLiteral("Assinatura Médica");
-        w_Cremeb.clear();
-        m_conselho->visible = false;
-    } else {
-        const FupaAssinatura a = fupaMedico(fichaCpsMedTx(m_cps, "MEDRESP"));
-        w_Medico = a.nome;
-        w_Cremeb = a.conselho;
-        Assinatura = a.imagem;
-        m_conselho->visible = true;
-    }
-    fichacpsmed::fichaCpsMedPoeAssinatura(m_assinatura, Assinatura);
+    const FupaAssinatura a = fupaBloco(m_variante || ChaveInstalacao(QStringLiteral("AssinaturaManualFichaUPA")), m_cps, m_conselho, m_assinatura);
+    w_Medico = a.nome;
+    w_Cremeb = a.conselho;
+    Assinatura = a.imagem;
     if (m_variante) return;
     // A sheet of an insurer served by another company of the installation heads with it.
     fupaLocalizaConvenio(m_cps.value(QStringLiteral("CONVENIO")));
@@ -584,19 +591,10 @@ void TFichaUPAVerso::QuickRepBeforePrint()
 
 void TFichaUPAVerso::SummaryBand1BeforePrint()
 {
-    Assinatura = QImage();
-    if (ChaveInstalacao(QStringLiteral("AssinaturaManualFichaUPA"))) {
-        w_Medico = QStringLiteral("Assinatura Médica");
-        w_Cremeb.clear();
-        m_conselho->visible = false;
-    } else {
-        const FupaAssinatura a = fupaMedico(fichaCpsMedTx(m_cps, "MEDRESP"));
-        w_Medico = a.nome;
-        w_Cremeb = a.conselho;
-        Assinatura = a.imagem;
-        m_conselho->visible = true;
-    }
-    fichacpsmed::fichaCpsMedPoeAssinatura(m_assinatura, Assinatura);
+    const FupaAssinatura a = fupaBloco(ChaveInstalacao(QStringLiteral("AssinaturaManualFichaUPA")), m_cps, m_conselho, m_assinatura);
+    w_Medico = a.nome;
+    w_Cremeb = a.conselho;
+    Assinatura = a.imagem;
 }
 
 report::Document TFichaUPAVerso::Documento()
@@ -681,7 +679,7 @@ TFicha_ZJT_UPA_V11::TFicha_ZJT_UPA_V11(QObject* parent) : QObject(parent), m_rel
         const QString t = fichaCpsMedCampo(cps, "ATENDIMENTO");
         return t.isEmpty() ? QString() : receita::rtfParaHtml(t);
     });
-    Band& exame = queixa.addChild(54);
+    Band& exame = queixa.addChild(60);
     exame.addLabel(0, 1, L, 5, QStringLiteral("Exame Fisico"), fupaFonteSecao);
     exame.addExpression(0, 6, L, 4, [campo] {
         return QStringLiteral("FC: ") + campo("FC") + QStringLiteral(" bpm   FR: ") + campo("FR") + QStringLiteral(" ipm   TA: ") + campo("TA1") +
