@@ -69,17 +69,15 @@ TFicha_CPSMed4::TFicha_CPSMed4(QObject* parent) : QObject(parent), m_relatorio(s
     titulo.align = Align::Center;
     cab.addShape(0, 15, largura, 0.3, ShapeType::HorizontalLine);
 
-    Band& topo = r.addBand(BandType::Title, 22);
+    Band& topo = r.addBand(BandType::Title, 28);
     const auto linha = [&topo, normal](double x, double y, double w, std::function<QString()> texto) {
         topo.addExpression(x, y, w, 5, std::move(texto)).font = normal;
     };
     linha(0, 1, 60, [cps] { return QStringLiteral("Atendimento: ") + ficha4Campo(cps, "CODIGOCPS"); });
     linha(62, 1, 50, [cps] { return QStringLiteral("Data: ") + ficha4Campo(cps, "A_DATAFAT", "dd/MM/yyyy"); });
-    linha(114, 1, 30, [cps] { return QStringLiteral("Hora: ") + ficha4Campo(cps, "A_HORA", "hh:mm"); });
-    linha(146, 1, largura - 146, [cps] {
-        return QStringLiteral("Saída: ") + ficha4Campo(cps, "DATASAIDA", "dd/MM/yyyy") + QLatin1Char(' ') +
-               ficha4Campo(cps, "HORASAIDA", "hh:mm");
-    });
+    linha(114, 1, largura - 114, [cps] { return QStringLiteral("Hora: ") + ficha4Campo(cps, "A_HORA", "hh:mm"); });
+    linha(0, 19, 60, [cps] { return QStringLiteral("Data de Saida: ") + ficha4Campo(cps, "DATASAIDA", "dd/MM/yyyy"); });
+    linha(62, 19, 50, [cps] { return QStringLiteral("Hora de Saida: ") + ficha4Campo(cps, "HORASAIDA", "hh:mm"); });
     linha(0, 7, 112, [paciente] { return QStringLiteral("Paciente: ") + ficha4Campo(paciente, "A_NOME"); });
     linha(114, 7, largura - 114, [paciente] { return QStringLiteral("Nascimento: ") + ficha4Campo(paciente, "NASC", "dd/MM/yyyy"); });
     linha(0, 13, 112, [paciente] {
@@ -88,7 +86,7 @@ TFicha_CPSMed4::TFicha_CPSMed4(QObject* parent) : QObject(parent), m_relatorio(s
                (cpf.isEmpty() ? QString() : QStringLiteral("  CPF: ") + cpf);
     });
     linha(114, 13, largura - 114, [convenio] { return QStringLiteral("Convênio: ") + ficha4Campo(convenio, "A_NOME"); });
-    topo.addShape(0, 20, largura, 0.3, ShapeType::HorizontalLine);
+    topo.addShape(0, 26, largura, 0.3, ShapeType::HorizontalLine);
 
     Band& anamnese = r.addBand(BandType::Detail, 14);
     anamnese.autoStretch = true;
@@ -111,7 +109,7 @@ TFicha_CPSMed4::TFicha_CPSMed4(QObject* parent) : QObject(parent), m_relatorio(s
     SystemDataItem& pagina = rodape.addSystemData(largura - 30, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1"));
     pagina.font = pequena;
     pagina.align = Align::Right;
-    rodape.addLabel(0, 5, 40, 3, QStringLiteral("TFicha_CPSMed4"), Font(QStringLiteral("Arial"), 5));
+    rodape.addLabel(0, 5, 40, 3, QStringLiteral("Ficha_CPSMED4"), Font(QStringLiteral("Arial"), 5));
 }
 
 TFicha_CPSMed4::~TFicha_CPSMed4() = default;

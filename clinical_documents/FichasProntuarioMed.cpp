@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QTextDocument>
 #include <algorithm>
 #include <functional>
@@ -14,7 +15,12 @@
 
 #include "core/Datas.h"
 #include "data/Arquivos.h"
+#include "clinical_documents/FichaCPSMedBlocos.h"
+#include "clinical_documents/xFicha_CPSMed2.h"
+#include "data/Dados.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/Parametros.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
@@ -25,6 +31,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
+#include "platform/report/Item.h"
 #include "platform/report/Report.h"
 #include "platform/text/Rtf.h"
 
@@ -87,7 +94,6 @@ QString fpmConselho(const QString& codigo)
     return fichasmed::LinhaConselho(fpmMedico(codigo, "TIPOCONSELHO"), fpmMedico(codigo, "A_CREMEB"), fpmMedico(codigo, "UFCREMEB"));
 }
 
-QString fpmConvenio() { return fpmLe(QStringLiteral("SELECT A_NOME FROM CONVENIO WHERE CONVENIO = :K"), fpmAtendimento("CONVENIO").toInt(), "A_NOME"); }
 
 QString fpmServico(const QString& codigo)
 {
@@ -163,195 +169,159 @@ QString LinhaConselho(const QString& tipo, const QString& numero, const QString&
 
 }  // namespace fichasmed
 
-// ---------------------------------------------------------------- consumption sheet
-
-TFicha_CPSPelvora::TFicha_CPSPelvora(QObject* parent) : QObject(parent), m_relatorio(std::make_unique<Report>())
-{
-    m_servicos = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
-    m_servicos->setSql(QStringList{
-        QStringLiteral("SELECT C2.DATA, C2.HORA, C2.CODIGOAMB, S.A_NOME, M.A_NOME AS PROFISSIONAL, C2.QUANTIDADE, C2.VALOR"),
-        QStringLiteral("FROM CPS2 C2 LEFT JOIN SERVICOS S ON (S.CODIGOSERV = C2.CODIGOSERV)"),
-        QStringLiteral("LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C2.A_MEDICOS)"), QStringLiteral("WHERE C2.CODIGOCPS2 = :CODIGOCPS"),
-        QStringLiteral("ORDER BY C2.DATA, C2.HORA, C2.INDICE")});
-    m_matmed = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
-    m_matmed->setSql(QStringList{
-        QStringLiteral("SELECT C3.DATA, C3.HORA, MM.A_CODAMB, MM.A_NOME, C3.QUANTIDADE, C3.UNITARIO, C3.TOTAL"),
-        QStringLiteral("FROM CPS3 C3 LEFT JOIN MATMED MM ON (MM.CODIGOMM = C3.CODIGOMM)"),
-        QStringLiteral("WHERE C3.CODIGOCPS = :CODIGOCPS"), QStringLiteral("ORDER BY C3.DATA, C3.HORA, C3.INDICE")});
-
-    Report& r = *m_relatorio;
-    r.title = QStringLiteral("Ficha de Consumo");
-    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
-    const double L = r.page().bodyWidth();
-    const Font f(QStringLiteral("Arial"), 8);
-    const Font n(QStringLiteral("Arial"), 8, true);
-    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, QStringLiteral("Ficha de Consumo"));
-
-    Band& topo = r.addBand(BandType::Title, 26);
-    const auto linha = [&topo, f](double x, double y, double w, std::function<QString()> texto) {
-        topo.addExpression(x, y, w, 4.5, std::move(texto)).font = f;
-    };
-    linha(0, 1, 60, [] { return QStringLiteral("Atendimento: ") + fpmAtendimento("CODIGOCPS"); });
-    linha(62, 1, L - 62, [] { return QStringLiteral("Paciente: ") + fpmAtendimento("CODIGOPAC") + QStringLiteral(" - ") + fpmPaciente("A_NOME"); });
-    linha(0, 6, 60, [] {
-        return QStringLiteral("Entrada: ") + fpmAtendimento("A_DATAFAT", "dd/MM/yyyy") + QLatin1Char(' ') + fpmAtendimento("A_HORA", "hh:mm");
-    });
-    linha(62, 6, 60, [] {
-        return QStringLiteral("Saída: ") + fpmAtendimento("DATASAIDA", "dd/MM/yyyy") + QLatin1Char(' ') + fpmAtendimento("HORASAIDA", "hh:mm");
-    });
-    linha(124, 6, L - 124, [] { return QStringLiteral("Convênio: ") + fpmConvenio(); });
-    linha(0, 11, L, [] {
-        const QString p = fpmAtendimento("PRINCIPAL");
-        return QStringLiteral("Serviço Principal: ") + p + (p.isEmpty() ? QString() : QStringLiteral(" - ") + fpmServico(p));
-    });
-    linha(0, 16, L, [] {
-        const QString m = fpmAtendimento("MEDRESP");
-        return QStringLiteral("Profissional Responsável: ") + fpmMedico(m, "A_NOME") +
-               (m.isEmpty() ? QString() : QStringLiteral("   ") + fpmConselho(m));
-    });
-    topo.addShape(0, 22, L, 0.3, ShapeType::HorizontalLine);
-
-    // The procedures.
-    Band& serv = r.addSubDetail(4.5, m_servicos);
-    Band& servTit = r.addSubDetailHeader(serv, 10);
-    servTit.addLabel(0, 0, L, 5, QStringLiteral("Procedimentos"), Font(QStringLiteral("Arial"), 10, true));
-    const struct {
-        double x, w;
-        const char* titulo;
-        const char* campo;
-        const char* formato;
-    } colServ[] = {{0, 18, "Data", "DATA", "dd/MM/yyyy"}, {19, 20, "Código", "CODIGOAMB", nullptr}, {40, 75, "Descrição", "A_NOME", nullptr},
-                   {116, 45, "Profissional", "PROFISSIONAL", nullptr}, {162, 10, "Qtde", "QUANTIDADE", nullptr},
-                   {173, L - 173, "Valor", "VALOR", "#"}};
-    for (const auto& c : colServ) {
-        Item& t = servTit.addLabel(c.x, 5.5, c.w, 4, QString::fromUtf8(c.titulo), n);
-        Item& v = serv.addExpression(c.x, 0, c.w, 4.5, [q = m_servicos, campo = c.campo, formato = c.formato] { return fpmColuna(q, campo, formato); });
-        v.font = f;
-        if (c.x >= 162) t.align = v.align = Align::Right;
-    }
-
-    // The materials and medicines, under their own title.
-    Band& mm = r.addSubDetail(4.5, m_matmed);
-    mm.beforePrint = [this](Band&) { return SubDetMatMed; };
-    Band& mmTit = r.addSubDetailHeader(mm, 12);
-    mmTit.beforePrint = [this](Band&) { return TituloMatMed && SubDetMatMed; };
-    mmTit.addLabel(0, 2, L, 5, QStringLiteral("Materiais e Medicamentos"), Font(QStringLiteral("Arial"), 10, true));
-    const struct {
-        double x, w;
-        const char* titulo;
-        const char* campo;
-        const char* formato;
-    } colMM[] = {{0, 18, "Data", "DATA", "dd/MM/yyyy"}, {19, 20, "Código", "A_CODAMB", nullptr}, {40, 100, "Descrição", "A_NOME", nullptr},
-                 {141, 12, "Qtde", "QUANTIDADE", nullptr}, {154, 18, "Unitário", "UNITARIO", "#"},
-                 {173, L - 173, "Total", "TOTAL", "#"}};
-    for (const auto& c : colMM) {
-        Item& t = mmTit.addLabel(c.x, 7.5, c.w, 4, QString::fromUtf8(c.titulo), n);
-        Item& v = mm.addExpression(c.x, 0, c.w, 4.5, [q = m_matmed, campo = c.campo, formato = c.formato] { return fpmColuna(q, campo, formato); });
-        v.font = f;
-        if (c.x >= 141) t.align = v.align = Align::Right;
-    }
-
-    Band& total = r.addBand(BandType::Summary, 12);
-    total.addShape(0, 1, L, 0.3, ShapeType::HorizontalLine);
-    total.addExpression(0, 2, L, 4.5, [this] {
-             QString t = QStringLiteral("Honorários: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fpmAtendimento("VALORTOTAL").toDouble(), 'f', 2);
-             if (SubDetMatMed)
-                 t += QStringLiteral("     Mat/Med: ") +
-                      QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fpmAtendimento("TOTALMATMED").toDouble(), 'f', 2);
-             return t;
-         }).font = n;
-    fpmRodape(r, L, QStringLiteral("TFicha_CPSPelvora"));
-}
-
-TFicha_CPSPelvora::~TFicha_CPSPelvora() = default;
-
-report::Document TFicha_CPSPelvora::Documento()
-{
-    fpmFixaPaciente();
-    AjustaPapel(*m_relatorio, QStringLiteral("A4"));
-    const int cps = fpmAtendimento("CODIGOCPS").toInt();
-    for (db::Query* q : {m_servicos, m_matmed}) {
-        q->close();
-        q->setParam(QStringLiteral("CODIGOCPS"), cps);
-        q->open();
-    }
-    report::Document doc = m_relatorio->layout();
-    m_servicos->close();
-    m_matmed->close();
-    return doc;
-}
-
 // ---------------------------------------------------------------- physician's report
 
 TFichaRelatorioMedico::TFichaRelatorioMedico(bool a5, const QString& nomeForm, QObject* parent, const QString& titulo)
     : QObject(parent), m_relatorio(std::make_unique<Report>()), m_a5(a5)
 {
     setObjectName(nomeForm);
+    w_Titulo = titulo;
+    m_a52 = nomeForm == QLatin1String("TFicha_CPSMedA52");
     Report& r = *m_relatorio;
     r.title = titulo;
     r.setPage(a5 ? Paper::A5 : Paper::A4, Orientation::Portrait, a5 ? Margins{8, 8, 8, 8} : Margins{15, 12, 15, 12});
     const double L = r.page().bodyWidth();
     const Font f(QStringLiteral("Arial"), a5 ? 7.5 : 9);
     const Font n(QStringLiteral("Arial"), a5 ? 7.5 : 9, true);
-    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, titulo, a5 ? 12 : 14);
+    const Font pequena(QStringLiteral("Arial"), a5 ? 6.5 : 7.5);
+    db::Query* emp = DadosEmpresa()->Empresas;
+    db::Query* cps = DadosAtendimento()->CPS1;
 
-    Band& topo = r.addBand(BandType::Title, 18);
-    const double meio = L / 2;
-    const auto linha = [&topo, f](double x, double y, double w, std::function<QString()> texto) {
-        topo.addExpression(x, y, w, 4.5, std::move(texto)).font = f;
-    };
-    linha(0, 1, meio, [] {
-        return QStringLiteral("Atendimento: ") + fpmAtendimento("CODIGOCPS") + QStringLiteral("   Data: ") + fpmAtendimento("A_DATAFAT", "dd/MM/yyyy");
-    });
-    linha(meio, 1, meio, [] { return QStringLiteral("Convênio: ") + fpmConvenio(); });
-    linha(0, 6, meio, [] { return QStringLiteral("Paciente: ") + fpmPaciente("A_NOME"); });
-    linha(meio, 6, meio, [] {
-        const QDate nasc = QDate::fromString(fpmPaciente("NASC", "yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd"));
-        const QDate ref = QDate::fromString(fpmAtendimento("A_DATAFAT", "yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd"));
-        return QStringLiteral("Nasc: ") + fpmPaciente("NASC", "dd/MM/yyyy") +
-               (nasc.isValid() ? QStringLiteral("   Idade: ") + core::IdadeAbreviada(nasc, ref.isValid() ? ref : QDate::currentDate()) : QString());
-    });
-    linha(0, 11, L, [] { return QStringLiteral("CID: ") + fpmAtendimento("A_CID"); });
-    topo.addShape(0, 16, L, 0.3, ShapeType::HorizontalLine);
+    // Company block, title, the attendance's number in its circle, its start.
+    Band& cab = r.addBand(BandType::PageHeader, 36);
+    cab.addDbImage(0, 0, 22, 16, QStringLiteral("LOGO"), emp).keepAspect = false;
+    cab.addExpression(24, 0, L - 50, 6, [emp] { return fpmCampo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), a5 ? 10 : 12, true, true);
+    const bool a4 = nomeForm == QLatin1String("TFicha_CPSMedA4");
+    cab.addExpression(24, 6, L - 50, 3.5, [emp, a4] {
+        return QStringLiteral("Endereço: ") + (a4 ? fpmCampo(emp, "ENDERECO")
+                                                 : fpmCampo(emp, "ENDERECO") + QStringLiteral(", ") + fpmCampo(emp, "NUMERO") + QStringLiteral(" - ") +
+                                                       fpmCampo(emp, "BAIRRO"));
+    }).font = pequena;
+    cab.addExpression(24, 9.5, L - 50, 3.5, [emp] { return QStringLiteral("Cidade..: ") + fpmCampo(emp, "CIDADE"); }).font = pequena;
+    cab.addExpression(24, 13, L - 50, 3.5, [emp] {
+        return QStringLiteral("CNPJ: ") + fpmCampo(emp, "CNPJ") + QStringLiteral("   Telefone: ") + fpmCampo(emp, "TELEFONE");
+    }).font = pequena;
+    cab.addExpression(24, 16.5, L - 50, 3.5, [emp] { return QStringLiteral("e-mail... ") + fpmCampo(emp, "EMAIL"); }).font = pequena;
+    cab.addShape(0, 21, L, 0.3, ShapeType::HorizontalLine);
+    cab.addShape(L - 22, 0, 20, 14, ShapeType::Ellipse);
+    cab.addExpression(L - 22, 4.5, 20, 5, [cps] { return fpmCampo(cps, "CODIGOCPS"); }).setFont(n).align = Align::Center;
+    cab.addExpression(0, 22, L, 7, [this] { return w_Titulo; }).setFont(Font(QStringLiteral("Arial"), a5 ? 12 : 14, true)).align = Align::Center;
+    cab.addExpression(0, 30, L, 4.5, [cps] {
+        return QStringLiteral("Data: ") + fpmCampo(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("   Hora: ") + fpmCampo(cps, "A_HORA", "hh:mm");
+    }).font = f;
 
-    // One section per text of the attendance, left out when the text is empty.
+    // The patient box, first page.
+    Band& paciente = r.addBand(BandType::Title, 16);
+    paciente.addShape(0, 1, L, 14, ShapeType::Rectangle);
+    paciente.addLabel(2, 0, 20, 3.5, QStringLiteral(" Paciente "), n);
+    paciente.addExpression(2, 4, L * 0.7, 4.5, [] { return QStringLiteral("Nome: ") + fpmPaciente("A_NOME"); }).font = f;
+    paciente.addExpression(L * 0.72, 4, L * 0.26, 4.5, [] { return fpmPaciente("CODIGOPAC"); }).setFont(n).align = Align::Right;
+    paciente.addExpression(2, 9, L * 0.45, 4.5, [] { return QStringLiteral("Segurado: ") + fpmPaciente("SEGURADO"); }).font = f;
+    paciente.addExpression(L * 0.48, 9, L * 0.25, 4.5, [] { return QStringLiteral("Nasc: ") + fpmPaciente("NASC", "dd/MM/yyyy"); }).font = f;
+    paciente.addExpression(L * 0.75, 9, L * 0.23, 4.5, [this] { return QStringLiteral("Idade: ") + w_Idade; }).font = f;
+
+    // The record's sections, each a framed caption over its text.
+    const auto html = [this](const char* c) { return [this, c] { return fpmHtml(m_cps.value(QLatin1String(c)).toString()); }; };
     Band* anterior = nullptr;
-    const struct {
-        const char* titulo;
-        const char* campo;
-    } secoes[] = {{"Queixa / História", "ATENDIMENTO"}, {"Exame Físico", "EXAME"}, {"Resultados de Exames", "RESULTADO"},
-                  {"Diagnóstico", "DIAGNOSTICO"},       {"Conduta / Tratamento", "TRATAMENTO"}};
-    for (const auto& s : secoes) {
-        Band& b = anterior ? anterior->addChild(12) : r.addBand(BandType::Detail, 12);
+    const auto secao = [&](const QString& titulo, std::function<QString()> texto, bool negrito, std::function<bool()> mostra, double y = 7) {
+        const double altura = y + 6;
+        Band& b = anterior ? anterior->addChild(altura) : r.addBand(BandType::Detail, altura);
         b.autoStretch = true;
-        const char* campo = s.campo;
-        // An empty section takes no room; the sections after it still print.
-        b.beforePrint = [campo](Band& banda) {
-            const bool tem = !text::plainTextOf(fpmAtendimento(campo)).trimmed().isEmpty();
-            banda.height = tem ? 12 : 0;
-            for (const auto& it : banda.items()) it->visible = tem;
-            return true;
-        };
-        b.addLabel(0, 1, L, 5, QString::fromUtf8(s.titulo), n);
-        b.addRichText(0, 6, L, 5, [campo] { return fpmHtml(fpmAtendimento(campo)); });
+        Item& moldura = b.addShape(0, 1, L, 5, ShapeType::Rectangle);
+        Item& rotulo = b.addLabel(1, 1.3, L - 2, 4.5, titulo, n);
+        RichTextItem& t = b.addRichText(0, y, L, 5, std::move(texto));
+        if (negrito) t.font = n;
+        if (mostra)
+            b.beforePrint = [mostra, altura, &b, &moldura, &rotulo, &t](Band&) {
+                const bool m = mostra();
+                b.height = m ? altura : 0;
+                moldura.visible = rotulo.visible = t.visible = m;
+                return true;
+            };
         anterior = &b;
-    }
+        return &b;
+    };
+    const auto mostraQP = [this] { return !m_ocultaQPEF; };
+    secao(QStringLiteral("Queixas do Paciente"), html("ATENDIMENTO"), false, m_a52 ? std::function<bool()>(mostraQP) : std::function<bool()>());
+    secao(QStringLiteral("Exame Físico"), html("EXAME"), false, m_a52 ? std::function<bool()>(mostraQP) : std::function<bool()>());
+    Band* conclusao = secao(QStringLiteral("Conclusão Diagnóstica"), html("DIAGNOSTICO"), false, {}, 12);
+    conclusao->addExpression(0, 7, L, 4.5, [cps] { return QStringLiteral("CID-10: ") + fpmCampo(cps, "A_CID"); }).font = n;
+    secao(QStringLiteral("Tratamento"), html("TRATAMENTO"), true, {});
+    if (m_a52) secao(QStringLiteral("Alta"), html("REALTORIOALTA"), true, {});
 
-    Band& assinatura = r.addBand(BandType::Summary, 24);
+    // The physician's signature block.
+    Band& assinatura = r.addBand(BandType::Summary, 34);
+    assinatura.beforePrint = [this](Band&) {
+        QRBand1BeforePrint();
+        return true;
+    };
     const double w = a5 ? 80 : 90;
-    assinatura.addShape((L - w) / 2, 14, w, 0.3, ShapeType::HorizontalLine);
-    assinatura.addExpression((L - w) / 2, 15, w, 4, [] { return fpmMedico(fpmAtendimento("MEDRESP"), "A_NOME"); }).setFont(n).setAlign(Align::Center);
-    assinatura.addExpression((L - w) / 2, 19, w, 4, [] { return fpmConselho(fpmAtendimento("MEDRESP")); }).setFont(f).setAlign(Align::Center);
-    fpmRodape(r, L, nomeForm);
+    m_assinatura = &assinatura.addImage((L - 60) / 2, 1, 60, 18, QImage());
+    assinatura.addShape((L - w) / 2, 21, w, 0.3, ShapeType::HorizontalLine);
+    assinatura.addExpression((L - w) / 2, 22, w, 4.5, [this] { return w_Medico; }).setFont(n).setAlign(Align::Center);
+    assinatura.addExpression((L - w) / 2, 27, w, 4.5, [this] { return w_Cremeb; }).setFont(f).setAlign(Align::Center);
+
+    Band& rodape = r.addBand(BandType::PageFooter, 9);
+    rodape.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
+    if (!m_a52) {
+        rodape.addSystemData(0, 1, 28, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+        rodape.addSystemData(30, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+    }
+    rodape.addSystemData(L - 30, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).setFont(Font(QStringLiteral("Arial"), 7, true)).align =
+        Align::Right;
+    rodape.addLabel(0, 5, 20, 3.5, QStringLiteral("Brenvoldt"), Font(QStringLiteral("Arial"), 6, true));
+    rodape.addLabel(20, 5, 50, 3.5, QStringLiteral("www.brenvoldt.com.br"), Font(QStringLiteral("Arial"), 6));
+    rodape.addLabel(L - 40, 5, 40, 3.5, nomeForm.mid(1), Font(QStringLiteral("Arial"), 5)).align = Align::Right;
 }
 
 TFichaRelatorioMedico::~TFichaRelatorioMedico() = default;
 
+void TFichaRelatorioMedico::QuickRepBeforePrint()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    QString colunas = QStringLiteral("codigocps, atendimento, antecedente, exame, tratamento, diagnostico, resultado, medresp");
+    if (m_a52) colunas += QStringLiteral(", convenio, realtorioalta");
+    m_cps = fichacpsmed::fichaCpsMedLinha(QStringLiteral("select ") + colunas + QStringLiteral(" from cps1 where codigocps = :codigocps"),
+                                          {{QStringLiteral("codigocps"), cps->fieldByName(QStringLiteral("CODIGOCPS"))->value()}});
+    Dados()->FixaPaciente(fpmAtendimento("CODIGOPAC"));
+    db::Query* conv = DadosConvenios()->Convenio;
+    if (!conv->active()) conv->open();
+    conv->locate(QStringLiteral("CONVENIO"), {cps->fieldByName(QStringLiteral("CONVENIO"))->value()});
+    const QDate nasc = QDate::fromString(fpmPaciente("NASC", "yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd"));
+    const QDate inicio = QDate::fromString(fpmAtendimento("A_DATAFAT", "yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd"));
+    w_Idade = nasc.isValid() && inicio.isValid() ? QString::number(m_a52 ? core::CalculaIdade(nasc, inicio) : core::CalculaIdadeAnos(nasc, inicio))
+                                                 : QString();
+    m_ocultaQPEF = m_a52 && LeParametro(QStringLiteral("OcultaQPEF")).trimmed() == QLatin1String("S");
+}
+
+void TFichaRelatorioMedico::QRBand1BeforePrint()
+{
+    w_Medico = QStringLiteral("Nome do Medico");
+    w_Cremeb = QStringLiteral("Cremeb/UF");
+    Assinatura = QImage();
+    const QVariant medico = m_cps.value(QStringLiteral("MEDRESP"));
+    const QVariantMap m = fichacpsmed::fichaCpsMedLinha(
+        QStringLiteral("SELECT A_MEDICOS, A_NOME, TIPOCONSELHO, A_CREMEB, UFCREMEB FROM MEDICOS WHERE A_MEDICOS = :M"), {{QStringLiteral("M"), medico.toInt()}});
+    if (!m.isEmpty()) {
+        w_Medico = fichacpsmed::fichaCpsMedTx(m, "A_NOME");
+        const QString conselho = m_a5 ? fichacpsmed::fichaCpsMedTx(m, "TIPOCONSELHO") + QStringLiteral(": ") : QStringLiteral("CRM: ");
+        w_Cremeb = conselho + fichacpsmed::fichaCpsMedTx(m, "A_CREMEB") + QStringLiteral(" / ") + fichacpsmed::fichaCpsMedTx(m, "UFCREMEB");
+        Assinatura = FichaCPSMedAssinatura(medico.toInt(), false);
+    }
+    fichacpsmed::fichaCpsMedPoeAssinatura(m_assinatura, Assinatura);
+}
+
 report::Document TFichaRelatorioMedico::Documento()
 {
-    fpmFixaPaciente();
+    QuickRepBeforePrint();
     AjustaPapel(*m_relatorio, m_a5 ? QStringLiteral("A5") : QStringLiteral("A4"));
+    db::Query* emp = DadosEmpresa()->Empresas;
+    const QVariant empresa = emp->active() && !emp->isEmpty() ? emp->fieldByName(QStringLiteral("CODIGO"))->value() : QVariant();
+    // The A4 record sheet of an insurer served by another company heads with that company.
+    const QString outra = m_a52 ? fpmCampo(DadosConvenios()->Convenio, "EMPRESA") : QString();
+    if (!outra.isEmpty()) emp->locate(QStringLiteral("CODIGO"), {outra.toInt()});
     report::Document doc = m_relatorio->layout();
+    if (!outra.isEmpty() && empresa.isValid()) emp->locate(QStringLiteral("CODIGO"), {empresa});
     doc.copies = Copias;
     return doc;
 }
@@ -388,18 +358,26 @@ report::Document TFicha_CPSMed3::Documento()
         qrmExCompl += u'\n';
     }
     Report r;
-    r.title = QStringLiteral("Ficha de Todos os Atendimentos");
+    r.title = QStringLiteral("Prontuário Médico");
     r.setPage(Paper::A4, Orientation::Portrait, {15, 12, 15, 12});
     AjustaPapel(r, QStringLiteral("A4"));
     const double L = r.page().bodyWidth();
     const Font f(QStringLiteral("Arial"), 9);
-    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, QStringLiteral("Ficha de Todos os Atendimentos"));
-    Band& topo = r.addBand(BandType::Title, 7);
+    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, QStringLiteral("Prontuário Médico"));
+    Band& topo = r.addBand(BandType::Title, 12);
     topo.addLabel(0, 1, L, 5, QStringLiteral("Paciente: ") + fpmPaciente("A_NOME"), Font(QStringLiteral("Arial"), 9, true));
-    Band& corpo = r.addBand(BandType::Detail, 8);
+    // The attendance's start and its exit.
+    topo.addLabel(0, 6, L, 5,
+                  QStringLiteral("Data: ") + fpmAtendimento("A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("   Hora: ") + fpmAtendimento("A_HORA", "hh:mm") +
+                      QStringLiteral("   Saida: ") + fpmAtendimento("DATASAIDA", "dd/MM/yyyy") + QStringLiteral("   Hora: ") +
+                      fpmAtendimento("HORASAIDA", "hh:mm"),
+                  f);
+    Band& corpo = r.addBand(BandType::Detail, 14);
     corpo.autoStretch = true;
-    corpo.addMemo(0, 1, L, 6, qrmExCompl).font = f;
-    fpmRodape(r, L, QStringLiteral("TFicha_CPSMed3"));
+    corpo.addShape(0, 1, L, 5, ShapeType::Rectangle);
+    corpo.addLabel(1, 1.3, L - 2, 4.5, QStringLiteral("Prontuário Medico"), Font(QStringLiteral("Arial"), 9, true));
+    corpo.addMemo(0, 7, L, 6, qrmExCompl).font = f;
+    fpmRodape(r, L, QStringLiteral("Ficha_CPSMED3"));
     return r.layout();
 }
 

@@ -7,6 +7,8 @@
 // form out again from the rows the attendance has then.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
+#include <QtGui/QImage>
 #include <memory>
 #include <optional>
 
@@ -15,6 +17,7 @@ class Query;
 }
 namespace report {
 struct Document;
+class ImageItem;
 class Report;
 }
 
@@ -33,9 +36,11 @@ QString LinhaConselho(const QString& tipo, const QString& numero, const QString&
 
 }  // namespace fichasmed
 
-// "Ficha de Consumo": entry and exit, main service, responsible
-// professional, the procedure items and, in its own title band and lines,
-// the materials and medicines.
+// "Ficha de Consumo", the "COMPROVANTE DE PRESTAÇÃO DE SERVIÇOS (CPS)" of
+// the current attendance: patient and holder, the attendance's dates, main
+// service and professional, the procedure items and (unless the opener
+// turns them off) the materials and medicines with their charged values,
+// and the total of the charged items.
 class TFicha_CPSPelvora : public QObject {
     Q_OBJECT
 public:
@@ -46,12 +51,23 @@ public:
     bool SubDetMatMed = true;
     report::Document Documento();
 
+    // What the last print computed: the total of the charged items and the captions.
+    double x_Total = 0;
+    QString w_plano, w_Medico, w_Cremeb, w_Servicos, w_Conselho;
+
 private:
-    db::Query* m_cps = nullptr;
-    db::Query* m_servicos = nullptr;
-    db::Query* m_matmed = nullptr;
+    db::Query* m_cps2 = nullptr;
+    db::Query* m_cps3 = nullptr;
+    db::Query* m_oml = nullptr;
     std::unique_ptr<report::Report> m_relatorio;
 };
+
+namespace fichasmed {
+// The council of the attendance's professional from its SOLTIPO code ("01" "CRM/BA"); empty for others.
+QString ConselhoSolTipo(const QString& codigo);
+// The value a charged line prints: its value unless COBRAR is "N" (then 0).
+double ValorCobrado(const QString& cobrar, double valor);
+}  // namespace fichasmed
 
 // "Relatório Médico" of the current attendance: the record's texts of the
 // attendance over the signature of its physician.
@@ -63,13 +79,23 @@ public:
     // Copies the printer settings take by default (the preview's print dialog).
     int Copias = 1;
 
+    // The title (the opener may replace it) and what the last print computed.
+    QString w_Titulo, w_Idade, w_Medico, w_Cremeb;
+    QImage Assinatura;
+
 protected:
     TFichaRelatorioMedico(bool a5, const QString& nomeForm, QObject* parent, const QString& titulo = QStringLiteral("Relatório Médico"));
 
 private:
-    db::Query* m_cps = nullptr;
+    void QuickRepBeforePrint();
+    void QRBand1BeforePrint();
+
+    QVariantMap m_cps;   // the sheet's own row of the attendance
     std::unique_ptr<report::Report> m_relatorio;
+    report::ImageItem* m_assinatura = nullptr;
     bool m_a5 = false;
+    bool m_a52 = false;
+    bool m_ocultaQPEF = false;
 };
 
 class TFicha_CPSMedA4 : public TFichaRelatorioMedico {

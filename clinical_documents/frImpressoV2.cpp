@@ -2,12 +2,15 @@
 
 #include <QtCore/QVariant>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 
 #include "clinical_documents/ConsultaVantelo.h"
 #include "clinical_documents/Receita.h"
+#include "clinical_documents/Receita1.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
@@ -146,6 +149,13 @@ void TfrImpressoV2::BitBtn1Click()
     if (Cps7->state() == db::State::Edit || Cps7->state() == db::State::Insert) {
         DBRichEdit1->commit();
         Cps7->post();
+    }
+    // A4 receipt paper: the A4 prescription, printed straight away when the
+    // record's "Direto p/ Impressora" is ticked.
+    if (LeParametro(QStringLiteral("PapelReceita")).trimmed() == QLatin1String("A4")) {
+        auto* direto = window()->findChild<QCheckBox*>(QStringLiteral("CheckBox5"));
+        receita::mostra(Receita1().Documento(), direto && direto->isChecked());
+        return;
     }
     TImpressoReceita& f = ImpressoReceita();
     f.cps = Cps;

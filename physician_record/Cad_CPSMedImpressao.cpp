@@ -1,6 +1,8 @@
 #include "physician_record/Cad_CPSMedImpressao.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QVariant>
+#include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
@@ -8,6 +10,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+#include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
@@ -21,7 +24,10 @@
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/FICHAUPA.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
@@ -104,6 +110,12 @@ void Liga(TCad_CPSMed* janela)
     hemo->setAutoDefault(false);
     layout->insertWidget(antes < 0 ? layout->count() : antes + 2, hemo);
     QObject::connect(hemo, &QPushButton::clicked, janela, ui::guarded([] { AbreFichaHemo(); }));
+    // The emergency unit's sheet of the attendance, in its own window.
+    auto* upa = new QPushButton(QStringLiteral("Ficha UPA"));
+    upa->setObjectName(QStringLiteral("BotaoFichaUPA"));
+    upa->setAutoDefault(false);
+    layout->insertWidget(antes < 0 ? layout->count() : antes + 3, upa);
+    QObject::connect(upa, &QPushButton::clicked, janela, ui::guarded([janela] { BotaoFichaUPAClick(janela); }));
 
     QObject::connect(menu, &QMenu::aboutToShow, janela, [janela, menu] { ui::runGuarded([=] { MenuImprimeRelPopup(janela, menu); }); });
     QObject::connect(consumo, &QAction::triggered, janela, ui::guarded([janela] { N3FichadeConsumo1Click(janela); }));
@@ -125,6 +137,15 @@ void MostraImpressao(TCad_CPSMed* janela, const report::Document& doc, bool dire
     } else {
         report::preview(doc, janela);
     }
+}
+
+void BotaoFichaUPAClick(TCad_CPSMed* janela)
+{
+    TFICHAUPA* ficha = janela->findChild<TFICHAUPA*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!ficha) ficha = new TFICHAUPA(janela);
+    ficha->show();
+    ficha->raise();
+    ficha->activateWindow();
 }
 
 void AbreFichaHemo()
@@ -174,6 +195,22 @@ QString ArquivoProntuario(const QString& nome)
     return QDir(base).filePath(QStringLiteral("prontuario_") + numero + u'/' + nome + u'_' + numero + QStringLiteral(".pdf"));
 }
 
+void GuardaTriagemFicha()
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    // An old attendance keeps the text it was given.
+    const QDate inicio = regra::data(c, "A_DATAFAT").date();
+    if (!regra::tx(c, "TOLIFE").trimmed().isEmpty() && inicio.isValid() && inicio.daysTo(QDate::currentDate()) >= 60) return;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT * FROM CPSOBS WHERE CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), regra::inteiro(c, "CODIGOCPS"));
+    q.open();
+    QVariantMap obs;
+    if (!q.isEmpty())
+        for (int i = 0; i < q.fieldCount(); ++i) obs.insert(q.field(i)->fieldName().toUpper(), q.field(i)->isNull() ? QVariant() : q.field(i)->value());
+    fichaupa::GravaToLife(fichaupa::TextoTriagem(obs));
+}
+
 bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
 {
     if (!impMedTemAtendimento()) return false;
@@ -191,9 +228,15 @@ bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
     // The sheet heads with the insurer's company; company 1 again afterwards.
     EmpresaConvenio empresa;
     report::Document doc;
+    const bool oftalmo = LeParametroUsuario(QStringLiteral("oftalmoUsuario"), QStringLiteral("S")).trimmed() == QLatin1String("S");
     if (LeParametro(QStringLiteral("Ficha_CPSMed_TUPAa")) == QLatin1String("S")) {
         // The emergency unit's sheet.
         doc = ui::dialogoProprio<TFicha_CPSMed_TUPAa>(janela)->Documento();
+    } else if (regra::inteiro(c, "CODIGOPLA") == 2 && !oftalmo) {
+        // An emergency attendance: front and back in one duplex job.
+        const bool classeR = LeParametro(QStringLiteral("ImprimeFichacomClasseR")) == QLatin1String("S");
+        if (classeR) GuardaTriagemFicha();
+        doc = fichaupa::Par(janela, classeR);
     } else {
         auto* ficha = ui::dialogoProprio<TFicha_CPSMed2>(janela);
         const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
@@ -237,7 +280,7 @@ void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela)
     if (!impMedTemAtendimento()) return;
     ImpMedBotaoOcupado ocupado(janela);
     TFichaRelatorioMedico* ficha = nullptr;
-    if (ChaveInstalacao(QStringLiteral("FichaAtendimentoA5")))
+    if (ChaveInstalacao(QStringLiteral("FichaAtendimentoEmA5")))
         ficha = ui::dialogoProprio<TFicha_CPSMedA5>(janela);
     else
         ficha = ui::dialogoProprio<TFicha_CPSMedA4>(janela);

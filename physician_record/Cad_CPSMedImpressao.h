@@ -34,8 +34,13 @@ void FichadeTodososAtendimento1Click(TCad_CPSMed* janela);
 // the prenatal sheet for women, other subsystems' documents when present.
 void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu);
 void N3FichadeConsumo1Click(TCad_CPSMed* janela);
+// "Ficha UPA": the emergency unit's sheet window of the record, made once and shown, not modally.
+void BotaoFichaUPAClick(TCad_CPSMed* janela);
 // "7 - Solicitação de Mudança de Prestador": the change request of the attendance's patient.
 void N7FichaPlanservAnexoI1Click(TCad_CPSMed* janela);
+// Stores the triage text of the attendance's clinical notes in its TOLIFE
+// before the first emergency pair prints (an old attendance keeps its own).
+void GuardaTriagemFicha();
 // "Ficha de Atendimento": the attendance sheet; `tag` 1 prints it, 0
 // previews it (or prints it with "Direto p/ Impressora"), both refused
 // without CID (unless ExigeCIDAtendimentoProf is "N") or without the

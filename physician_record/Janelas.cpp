@@ -2,6 +2,7 @@
 
 #include "physician_record/Cad_Admissao.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/FICHAUPA.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace physician_record {
@@ -11,6 +12,7 @@ void registerWindows(ui::WindowRegistry& registro)
     // One line per window of the physician's record, as each is built.
     registro.add<TCad_CPSMed>();
     registro.add<TCad_Admissao>();
+    registro.add<TFICHAUPA>();
 }
 
 }  // namespace physician_record

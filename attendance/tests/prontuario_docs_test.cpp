@@ -404,6 +404,21 @@ TEST_F(ProntuarioAdmissao, AdmissaoGeraPdfNaPastaDoProntuario)
     EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
 }
 
+TEST_F(ProntuarioAdmissao, AdmissaoAvisaQuandoOPdfNaoPodeSerGravado)
+{
+    nota(71, 1, "Dor toracica");
+    const QString base = QDir(pasta.path()).filePath(QStringLiteral("prontuarios"));
+    // A folder where the file should go: the PDF cannot be written there.
+    ASSERT_TRUE(QDir().mkpath(QDir(base).filePath(QStringLiteral("prontuario_1/admissão.pdf"))));
+    parametro(QStringLiteral("pasta_prontuario"), base);
+    painel()->findChild<QCheckBox*>(QStringLiteral("chkPDF"))->setChecked(true);
+    geral->expect(ui::MsgKind::Error, QString());
+    clicaPainel("BitBtn2");
+    geral->verifyDone();
+    EXPECT_TRUE(saidas.empty());
+    EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+}
+
 TEST_F(ProntuarioAdmissao, ProntuarioGeralPoeAAdmissaoEmSeuLugar)
 {
     nota(71, 1, "Dor toracica");

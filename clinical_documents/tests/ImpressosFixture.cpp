@@ -1,6 +1,10 @@
 #include "clinical_documents/tests/ImpressosFixture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QTextDocument>
 
 #include "clinical_documents/ReceitaComum.h"
@@ -11,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Render.h"
 #include "platform/text/Rtf.h"
 #include "tests/support/ImagemTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -97,4 +102,23 @@ QString rtfDe(const QString& texto)
     QTextDocument d;
     d.setPlainText(texto);
     return text::documentToRtf(&d);
+}
+
+QStringList textoPdf(const report::Document& doc)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("impresso.pdf"));
+    QString erro;
+    if (!report::exportPdf(doc, arquivo, &erro)) return {QStringLiteral("PDF não gravado: ") + erro};
+    // TAV_PDFS names a folder that keeps a copy of each file, to look at.
+    static int copia = 0;
+    const QString guarda = qEnvironmentVariable("TAV_PDFS");
+    if (!guarda.isEmpty()) QFile::copy(arquivo, QDir(guarda).filePath(QStringLiteral("impresso_%1.pdf").arg(++copia)));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {QStringLiteral("pdftotext falhou")};
+    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    for (QString& pg : paginas) pg.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
+    return paginas;
 }

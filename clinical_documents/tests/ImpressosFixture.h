@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -43,3 +44,6 @@ protected:
 
 // A rich text with the plain text given, as the editors write it.
 QString rtfDe(const QString& texto);
+// The document written to a PDF file and read back by pdftotext, one text
+// per page, each page's lines with their runs of blanks folded to one.
+QStringList textoPdf(const report::Document& doc);

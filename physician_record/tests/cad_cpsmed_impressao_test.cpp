@@ -175,27 +175,59 @@ TEST_F(ImpressaoMed, TheMenuOffersTheAIHReportOnlyForAdmissions)
 
 TEST_F(ImpressaoMed, TheConsumptionSheetAsksForTheMaterialsOnlyWhenThereAreSome)
 {
+    // Item 9001 has no COBRAR: printed, not counted. One charged, one not charged.
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, COBRAR, DATA) "
+            "VALUES (9002, 1, 9001, '10101012', 1, 1, 20, 'S', :P0)",
+            {QDateTime(dia, QTime(0, 0))});
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, COBRAR, DATA) "
+            "VALUES (9003, 1, 9001, '10101012', 1, 1, 30, 'N', :P0)",
+            {QDateTime(dia, QTime(0, 0))});
+    // The main service only under the insurer's charge table (2); council code 13.
+    executa("UPDATE SERVICOS SET TABELA = 2 WHERE CODIGOSERV = 9001");
+    executa("UPDATE CPS1 SET SOLTIPO = '13', DATASAIDA = '2026-03-11', HORASAIDA = '2026-03-11 07:45' WHERE CODIGOCPS = 1");
+    abreAtendimento();
     // No materials: no question, only the services.
     item("N3FichadeConsumo1")->trigger();
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_TRUE(geral->seen().empty());
-    for (const char* t : {"Ficha de Consumo", "Procedimentos", "CONSULTA EM CONSULTORIO", "10101012", "85,50", "DR. TESTE", "CRM: 4321 / BA",
-                          "Entrada: 10/03/2026 08:00", "TFicha_CPSPelvora"})
+    for (const char* t : {"COMPROVANTE DE PRESTAÇÃO DE SERVIÇOS (CPS)", "Nº do Documento", "Dados do Atendimento:", "Entrada Dia", "10/03/2026",
+                          "Saida Dia", "11/03/2026", "07:45", "Descrição do Serviço / Procedimento", "CONSULTA EM CONSULTORIO", "10101012",
+                          "85,50", "20,00", "0,00", "DR. TESTE", "4321 / BA", "CRM/PE", "Total Geral:", "Assinatura do Paciente ou Titular",
+                          "Operador: DR. TESTE", "TFicha_CPSPelvora"})
         EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
-    EXPECT_EQ(texto().find("Materiais e Medicamentos"), std::string::npos);
+    EXPECT_EQ(texto().find("Material / Medicamento"), std::string::npos);
+    auto* ficha = janela->findChild<TFicha_CPSPelvora*>();
+    ASSERT_NE(ficha, nullptr);
+    EXPECT_DOUBLE_EQ(ficha->x_Total, 20);
+    EXPECT_EQ(ficha->w_Servicos, QStringLiteral("CONSULTA EM CONSULTORIO"));
 
     material();
+    executa("UPDATE CPS3 SET COBRAR = 'S' WHERE INDICE = 9001");
     geral->expect(ui::MsgKind::Information, QStringLiteral("Imprime os Materiais e Medicamentos também?"), ui::Answer::Yes);
     item("N3FichadeConsumo1")->trigger();
     ASSERT_EQ(impressos.size(), 2u);
-    for (const char* t : {"Materiais e Medicamentos", "SORO FISIOLOGICO 500ML", "12,00", "Mat/Med: 12,00"})
+    for (const char* t : {"Material / Medicamento", "SORO FISIOLOGICO 500ML", "12,00", "32,00"})
         EXPECT_NE(texto(1).find(t), std::string::npos) << t << "\n" << texto(1);
     foto("ficha_consumo");
 
     geral->expect(ui::MsgKind::Information, QStringLiteral("Imprime os Materiais e Medicamentos também?"), ui::Answer::No);
     item("N3FichadeConsumo1")->trigger();
     EXPECT_EQ(texto(2).find("SORO FISIOLOGICO"), std::string::npos);
+    EXPECT_EQ(texto(2).find("Material / Medicamento"), std::string::npos);
+    EXPECT_DOUBLE_EQ(ficha->x_Total, 20);
     EXPECT_FALSE(diretos[2]);
+}
+
+TEST(ImpressaoMedRegras, TheServiceReceiptsCouncilAndChargedValues)
+{
+    const struct {
+        const char* codigo;
+        const char* conselho;
+    } casos[] = {{"01", "CRM/BA"}, {"13", "CRM/PE"}, {"36", "CRN/BA"}, {"06", ""}, {"", ""}};
+    for (const auto& c : casos) EXPECT_EQ(s(fichasmed::ConselhoSolTipo(QLatin1String(c.codigo))), c.conselho) << c.codigo;
+    EXPECT_EQ(fichasmed::ValorCobrado(QStringLiteral("N"), 30), 0);
+    EXPECT_EQ(fichasmed::ValorCobrado(QString(), 30), 30);
+    EXPECT_EQ(fichasmed::ValorCobrado(QStringLiteral("S"), 30), 30);
 }
 
 TEST_F(ImpressaoMed, ThePhysiciansReportTakesItsCopiesAndItsPaper)
@@ -205,21 +237,30 @@ TEST_F(ImpressaoMed, ThePhysiciansReportTakesItsCopiesAndItsPaper)
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_EQ(impressos[0].copies, 2);
     EXPECT_NEAR(impressos[0].pages[0].size.width(), 210, 0.5);
-    for (const char* t : {"Relatório Médico", "Paciente: MARIA", "Queixa / História", "Febre há três dias", "Diagnóstico", "Gripe",
-                          "CID: J11", "CRM: 4321 / BA", "TFicha_CPSMedA52"})
+    for (const char* t : {"Relatório Médico", "Nome: MARIA", "Queixas do Paciente", "Febre há três dias", "Conclusão Diagnóstica", "Gripe",
+                          "CID-10: J11", "Tratamento", "Alta", "CRM: 4321 / BA", "Ficha_CPSMedA52"})
         EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
-    // An empty text leaves its section out.
-    EXPECT_EQ(texto().find("Exame Físico"), std::string::npos);
+    // An empty text prints its caption over an empty area.
+    EXPECT_NE(texto().find("Exame Físico"), std::string::npos);
+    // The A4 record sheet hides the complaint and the examination under OcultaQPEF.
+    parametro(QStringLiteral("OcultaQPEF"), QStringLiteral("S"));
+    item("N5FichadoAtendimentoA41")->trigger();
+    const std::string oculto = texto(impressos.size() - 1);
+    EXPECT_EQ(oculto.find("Queixas do Paciente"), std::string::npos) << oculto;
+    EXPECT_EQ(oculto.find("Exame Físico"), std::string::npos);
+    EXPECT_NE(oculto.find("Conclusão Diagnóstica"), std::string::npos);
+    impressos.pop_back();
+    diretos.pop_back();
     foto("relatorio_medico_a4");
     EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->isEnabled());
 
     // A5 under its installation switch, A4 otherwise.
     item("N4FichadoAtendimentoA51")->trigger();
     EXPECT_NEAR(impressos[1].pages[0].size.width(), 210, 0.5);
-    EXPECT_NE(texto(1).find("TFicha_CPSMedA4"), std::string::npos);
-    setChaveInstalacao(QStringLiteral("FichaAtendimentoA5"), true);
+    EXPECT_NE(texto(1).find("Ficha_CPSMedA4"), std::string::npos);
+    setChaveInstalacao(QStringLiteral("FichaAtendimentoEmA5"), true);
     item("N4FichadoAtendimentoA51")->trigger();
-    setChaveInstalacao(QStringLiteral("FichaAtendimentoA5"), false);
+    setChaveInstalacao(QStringLiteral("FichaAtendimentoEmA5"), false);
     EXPECT_NEAR(impressos[2].pages[0].size.width(), 148, 0.5);
     EXPECT_NE(texto(2).find("Febre há três dias"), std::string::npos);
     foto("relatorio_medico_a5");
@@ -531,6 +572,39 @@ TEST_F(ImpressaoMed, PlusThirtyPercentRaisesTheFeesLaunchedWhileTicked)
     internas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("tsAIH")));
     EXPECT_EQ(s(janela->findChild<QPlainTextEdit*>(QStringLiteral("w_AIH20"))->toPlainText()), "Febre alta");
     EXPECT_EQ(s(janela->findChild<QPlainTextEdit*>(QStringLiteral("w_AIH22"))->toPlainText()), "Leucocitose");
+}
+
+TEST_F(ImpressaoMed, AnEmergencyAttendancePrintsItsFrontAndBackAndStoresTheTriageText)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 2, GRAVIDADE = 'O' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO CPSOBS (CODIGOCPS, CG_SINTOMA, PA, FC1, CG_HABITOVIDA) VALUES (1, 'Tosse seca', '13x9', 96, 'S')");
+    abreAtendimento();
+    // The second pair: no triage text is written.
+    item("FichadoAtendimento1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(impressos[0].duplex);
+    ASSERT_EQ(impressos[0].pageCount(), 2);
+    EXPECT_NE(texto().find("Ficha_CPSMed_UPAa"), std::string::npos);
+    EXPECT_NE(texto().find("VERMELHO"), std::string::npos);
+    EXPECT_TRUE(valor("SELECT TOLIFE FROM CPS1 WHERE CODIGOCPS = 1").isNull());
+
+    // The first pair: the clinical notes' triage text goes into the attendance first.
+    parametro(QStringLiteral("ImprimeFichacomClasseR"), QStringLiteral("S"));
+    item("FichadoAtendimento1")->trigger();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_NE(texto(1).find("Ficha_CPSMed_UPA2"), std::string::npos);
+    const QString triagem = valor("SELECT TOLIFE FROM CPS1 WHERE CODIGOCPS = 1").toString();
+    EXPECT_TRUE(triagem.startsWith(QStringLiteral("Sintoma: Tosse seca\r\n"))) << s(triagem);
+    EXPECT_TRUE(triagem.contains(QStringLiteral("Pressão Arterial: 13x9  Fc(bpm): 96"))) << s(triagem);
+    EXPECT_TRUE(triagem.endsWith(QStringLiteral(" Tabagismo:SIM, "))) << s(triagem);
+    EXPECT_NE(texto(1).find("Sintoma: Tosse seca"), std::string::npos) << texto(1);
+
+    // An attendance in an invoice batch keeps its text, and the lock says nothing.
+    executa("UPDATE CPS1 SET FATURA = 9, TOLIFE = 'guardado' WHERE CODIGOCPS = 1");
+    abreAtendimento();
+    item("FichadoAtendimento1")->trigger();
+    EXPECT_EQ(valor("SELECT TOLIFE FROM CPS1 WHERE CODIGOCPS = 1").toString(), QStringLiteral("guardado"));
+    EXPECT_TRUE(geral->seen().empty());
 }
 
 TEST_F(ImpressaoMed, TheEmergencyUnitsSheetReplacesTheAttendanceSheetWhenChosen)
