@@ -170,10 +170,13 @@ if [ "$AUTOTESTE" = 1 ]; then
   para_servidor
   # One planted fault per count: name of the count # SQL run on a copy of the
   # database # line added to the copy of station 1's file.
-  ABERTA="SELECT C.CODIGOCPS FROM CPS1 C WHERE C.CODIGOCPS > 100000 AND C.CODIGOPLA = '3' AND C.DATASAIDA IS NULL"
-  # A short run on a slow machine may leave one admission open: the second
-  # admission on its bed is any other one of the run, reopened.
-  OUTRA="SELECT MAX(O.CODIGOCPS) FROM CPS1 O WHERE O.CODIGOCPS > 100000 AND O.CODIGOPLA = '3' AND O.CODIGOCPS <> (SELECT MIN(CODIGOCPS) FROM ($ABERTA)) AND EXISTS (SELECT 1 FROM INTER4 I WHERE I.CODIGOINT = O.CODIGOCPS)"
+  # The bed plants do not rely on what the run left open (a short run on a
+  # slow machine may leave no admission open): they reopen the run's last
+  # admissions that had a bed period, then break the bed rule on them.
+  COM_LEITO="SELECT O.CODIGOCPS FROM CPS1 O WHERE O.CODIGOCPS > 100000 AND O.CODIGOPLA = '3' AND EXISTS (SELECT 1 FROM INTER4 I WHERE I.CODIGOINT = O.CODIGOCPS)"
+  INT_A="SELECT MAX(CODIGOCPS) FROM ($COM_LEITO)"
+  INT_B="SELECT MAX(CODIGOCPS) FROM ($COM_LEITO) WHERE CODIGOCPS < ($INT_A)"
+  REABRE="UPDATE CPS1 SET DATASAIDA = NULL WHERE CODIGOCPS = ($INT_A) OR CODIGOCPS = ($INT_B); UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL WHERE CODIGOINT = ($INT_A) OR CODIGOINT = ($INT_B);"
   FALTAS=(
     "linhas gravadas perdidas#UPDATE PACIENTE SET A_NOME = A_NOME || ' X' WHERE CODIGOPAC = (SELECT MIN(CODIGOPAC) FROM PACIENTE WHERE A_NOME STARTING WITH 'ESTACAO1 ');#"
     "chaves devolvidas a duas gravações##$(grep -m1 '^PAC ' "$PASTA/estacao-1.log" || true)"
@@ -183,8 +186,8 @@ if [ "$AUTOTESTE" = 1 ]; then
     "altas incompletas#UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL WHERE CODIGOINT = (SELECT MIN(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > 100000 AND CODIGOPLA = '3' AND DATASAIDA IS NOT NULL);#"
     "atendimentos em paciente de outra estação#UPDATE CPS1 SET CODIGOPAC = (SELECT MIN(CODIGOPAC) FROM PACIENTE WHERE A_NOME STARTING WITH 'ESTACAO2 ') WHERE CODIGOCPS = (SELECT MIN(C.CODIGOCPS) FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC WHERE C.CODIGOCPS > 100000 AND P.A_NOME STARTING WITH 'ESTACAO1 ');#"
     "conflitos de bloqueio sem o dono##BLOQUEIO ANONIMO planted"
-    "leitos com duas internações abertas#UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL, LEITO = (SELECT MIN(L.LEITO) FROM INTER4 L WHERE L.DATAFIM IS NULL AND L.CODIGOINT = (SELECT MIN(CODIGOCPS) FROM ($ABERTA))) WHERE CODIGOINT = ($OUTRA); UPDATE CPS1 SET DATASAIDA = NULL WHERE CODIGOCPS = ($OUTRA);#"
-    "leitos livres sob uma internação aberta#UPDATE LEITOS SET CODIGOINT = 0 WHERE CODIGOINT = (SELECT MAX(CODIGOCPS) FROM ($ABERTA));#"
+    "leitos com duas internações abertas#$REABRE UPDATE INTER4 SET LEITO = (SELECT MIN(L.LEITO) FROM INTER4 L WHERE L.CODIGOINT = ($INT_A)) WHERE CODIGOINT = ($INT_B);#"
+    "leitos livres sob uma internação aberta#$REABRE UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO IN (SELECT L.LEITO FROM INTER4 L WHERE L.CODIGOINT = ($INT_A));#"
     "gravações recusadas##RECUSA planted"
     "gravações que falharam##ERRO 1 planted"
     "mortes durante uma gravação##GRAVA PAC 1"
