@@ -2,6 +2,8 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
@@ -28,6 +30,7 @@
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosCEP.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/Navegacao.h"
@@ -44,6 +47,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/net/Http.h"
+#include "platform/os/IniFile.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -170,6 +175,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
                 regra::recusa(ui::MsgKind::Warning, QStringLiteral("Profissional não Cadastrado"));
         };
         for (const char* c : {"HORAINICIO", "HORAFIM"}) regra::soHora(&q, c);
+        regra::campo(&q, "CEP")->onValidate = [this](db::Field& f) { ConfereCEP(f.asString().trimmed()); };
     };
     Usuarios->afterInsert = [this](db::DataSet& ds) {
         MudouSenha = true;
@@ -588,6 +594,57 @@ void TCad_Usuario::mudouPagina(int pagina)
     } else {
         Parametros->fecha();
     }
+}
+
+void TCad_Usuario::ConfereCEP(const QString& digitado)
+{
+    const QString cep = usuarioDigitos(digitado);
+    if (cep.isEmpty()) return;
+    const bool novo = Usuarios->state() == db::State::Insert;
+    const auto vazio = [this](const char* c) { return regra::tx(Usuarios, c).trimmed().isEmpty(); };
+    bool achado = false;
+    if (SGBD() && SGBD()->CEP && !SGBD()->CEP->databaseName().isEmpty()) {
+        db::Query* l = DadosCEP(this)->Logradouro;
+        l->close();
+        l->setParam(QStringLiteral("CEP"), cep.toInt());
+        l->open();
+        if (!l->eof()) {
+            achado = true;
+            if (novo || vazio("UF")) regra::poe(Usuarios, "UF", regra::tx(l, "UF").trimmed());
+            if (novo || vazio("CIDADE")) regra::poe(Usuarios, "CIDADE", regra::tx(l, "CIDADE").trimmed().left(20));
+            if (vazio("BAIRRO")) regra::poe(Usuarios, "BAIRRO", regra::tx(l, "BAIRRO").trimmed().left(20));
+            if (vazio("ENDERECO")) regra::poe(Usuarios, "ENDERECO", regra::tx(l, "ENDERECO").trimmed().left(50));
+        }
+        l->close();
+    }
+    if (!achado) {
+        // The public postal-code service, when the installation names one.
+        const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
+        const QString servico = os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini")))
+                                    .readString(QStringLiteral("cep"), QStringLiteral("servico"))
+                                    .trimmed();
+        QString resposta;
+        if (!servico.isEmpty()) {
+            const net::HttpResponse r =
+                net::Http::get(servico + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"), {}, 10000);
+            if (!r.ok()) regra::recusa(ui::MsgKind::Error, r.httpStatus ? QStringLiteral("HTTP %1").arg(r.httpStatus) : r.error);
+            resposta = QString::fromUtf8(r.body);
+        }
+        const auto valor = [&resposta](const char* chave) {
+            const QRegularExpression re(QStringLiteral("\"%1\"\\s*:\\s*\"([^\"]*)\"").arg(QLatin1String(chave)));
+            return re.match(resposta).captured(1);
+        };
+        if (!resposta.contains(QLatin1String("\"uf\"")))
+            regra::recusa(ui::MsgKind::Information, QStringLiteral("CEP Inexistente.\rNão foi encontrado cep na nossa base, nem na internet"));
+        const QString uf = valor("uf").left(2);
+        if (!uf.isEmpty()) {
+            regra::poe(Usuarios, "UF", uf);
+            regra::poe(Usuarios, "CIDADE", core::RetiraAcentos(valor("localidade")).toUpper().left(20));
+            regra::poe(Usuarios, "BAIRRO", core::RetiraAcentos(valor("bairro")).toUpper().left(20));
+            regra::poe(Usuarios, "ENDERECO", core::RetiraAcentos(valor("logradouro")).toUpper().left(50));
+        }
+    }
+    if (!core::ValidaCEP(cep, regra::tx(Usuarios, "UF").trimmed())) ui::warning(QStringLiteral("C.E.P. não Compativel com UF"));
 }
 
 void TCad_Usuario::FiltraLista(int indice)

@@ -48,6 +48,11 @@ public:
     bool IncParametro(const QString& descricao, const QString& parametro, const QString& valor, const QString& grupo);
     int RecuperaParametros();
 
+    // The postal-code rule: the address from the postal-code database, else
+    // from the public service the installation names (instalacao.ini [cep]
+    // servico); a code that does not fit the state is told.
+    void ConfereCEP(const QString& cep);
+
     // The photo from a picture file.
     bool carregaFoto(const QString& arquivo);
     std::function<QString()> escolheArquivo;

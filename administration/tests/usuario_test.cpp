@@ -22,6 +22,11 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/net/testing/TestServers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include <QtCore/QFile>
 #include "ui_Cad_Usuario.h"
 
 using tav::test::ScriptedMessages;
@@ -66,6 +71,10 @@ TEST(SenhaUsuario, StrengthAndPolicyFollowTheirRules)
 
 class UsuarioFixture : public DadosFixture {
 protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("cep=") + tav::test::freshDatabaseFile(QStringLiteral("cep")) + QStringLiteral("\n");
+    }
     void SetUp() override
     {
         DadosFixture::SetUp();
@@ -309,6 +318,70 @@ TEST_F(UsuarioFixture, TheListFiltersByDepartmentSortsAndKeepsEachUsersErrors)
     EXPECT_EQ(valorGravado("SELECT DATA FROM ERROSUSER").toDate(), QDate::currentDate());
     ASSERT_TRUE(lista->locate("CODIGO", {7}));
     EXPECT_TRUE(j.Erros->isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UsuarioFixture, ThePostalCodeFillsTheAddressFromTheBaseOrTheServiceAndWarnsOfAnotherState)
+{
+    {
+        db::Query q(sgbd->CEP, sgbd->TransCEP);
+        q.setSql("INSERT INTO LOG_FAIXA_UF (UFE_SG, UFE_NO) VALUES ('MG', 'Minas Gerais')");
+        q.execSQL();
+        q.setSql("INSERT INTO CEP (UFE_SG, LOC_NO, BAI_NO, LOG_NO, CEP) VALUES ('MG', 'Belo Horizonte', 'Centro', 'Rua das Acácias', '30110000')");
+        q.execSQL();
+        sgbd->TransCEP->commit();
+    }
+    tav::nettest::HttpServer servico;
+    QFile ini(pasta.filePath("instalacao.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    QByteArray texto = ini.readAll();
+    ini.close();
+    ASSERT_TRUE(texto.contains("\nservico=\n"));
+    texto.replace("\nservico=\n", "\nservico=" + servico.baseUrl().toUtf8() + "\n");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(texto);
+    ini.close();
+
+    TCad_Usuario& j = abre();
+    // Known to the base: a new row takes state, town, district and street.
+    j.Incluir();
+    regra::campo(j.Usuarios, "CEP")->setValue("30110000");
+    EXPECT_EQ(regra::tx(j.Usuarios, "UF"), "MG");
+    EXPECT_EQ(regra::tx(j.Usuarios, "CIDADE"), "Belo Horizonte");
+    EXPECT_EQ(regra::tx(j.Usuarios, "BAIRRO"), "Centro");
+    EXPECT_EQ(regra::tx(j.Usuarios, "ENDERECO"), "Rua das Acácias");
+    j.Usuarios->cancel();
+    // An existing row keeps what it holds; a state the code does not fit is told.
+    executa("UPDATE USUARIOS SET UF = 'SP', BAIRRO = 'Vila', ENDERECO = NULL WHERE CODIGO = 5");
+    j.abreUsuario(5);
+    j.Usuarios->edit();
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Warning, "C.E.P. não Compativel com UF");
+        regra::campo(j.Usuarios, "CEP")->setValue("30110000");
+    }
+    EXPECT_EQ(regra::tx(j.Usuarios, "UF"), "SP");
+    EXPECT_EQ(regra::tx(j.Usuarios, "BAIRRO"), "Vila");
+    EXPECT_EQ(regra::tx(j.Usuarios, "ENDERECO"), "Rua das Acácias");
+    EXPECT_EQ(regra::tx(j.Usuarios, "CEP"), "30110000");
+    // Unknown to the base: the service's answer overwrites, without accents, in capitals.
+    servico.answer({200, R"(meu_callback({"cep": "01001-000", "logradouro": "Praça da Sé", "bairro": "Sé", "localidade": "São Paulo", "uf": "SP"});)"});
+    regra::campo(j.Usuarios, "CEP")->setValue("01001000");
+    EXPECT_EQ(regra::tx(j.Usuarios, "UF"), "SP");
+    EXPECT_EQ(regra::tx(j.Usuarios, "CIDADE"), "SAO PAULO");
+    EXPECT_EQ(regra::tx(j.Usuarios, "BAIRRO"), "SE");
+    EXPECT_EQ(regra::tx(j.Usuarios, "ENDERECO"), "PRACA DA SE");
+    ASSERT_EQ(servico.calls().size(), 1u);
+    EXPECT_EQ(servico.calls()[0].rawTarget, "/ws/01001000/json/?callback=meu_callback");
+    // Unknown to both: refused, the code stays as it was.
+    servico.answer({200, R"(meu_callback({"erro": true});)"});
+    ScriptedMessages m;
+    m.expect(MsgKind::Information, "CEP Inexistente.");
+    EXPECT_THROW(regra::campo(j.Usuarios, "CEP")->setValue("99999999"), db::Abort);
+    EXPECT_EQ(regra::tx(j.Usuarios, "CEP"), "01001000");
 }
 
 }  // namespace
