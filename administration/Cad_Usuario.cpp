@@ -449,10 +449,6 @@ TCad_Usuario::~TCad_Usuario()
 {
     // The datasets go after the screen: they tell it nothing more.
     for (db::DataSource* fonte : findChildren<db::DataSource*>(Qt::FindDirectChildrenOnly)) fonte->disconnect(this);
-    // The user's lists let go of his row before it goes.
-    for (db::Query* q : {static_cast<db::Query*>(Estoques), static_cast<db::Query*>(Unidades), static_cast<db::Query*>(Dependentes),
-                         static_cast<db::Query*>(Erros), Acessos})
-        q->setMasterSource(nullptr);
     Usuarios->afterPost = nullptr;
     delete m_ui;
 }

@@ -86,6 +86,9 @@ void Query::setMasterSource(DataSource* master)
         // Closing the master leaves the detail as it is; it follows the
         // master again when the master moves or reopens.
         QObject::connect(m_master, &DataSource::recordChanged, this, [this] { masterChanged(); });
+        // A master that goes first (an owner's children die in the order
+        // they were made) is forgotten, so the detail never reaches it.
+        QObject::connect(m_master, &QObject::destroyed, this, [this] { m_master = nullptr; });
     }
 }
 
