@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QBuffer>
-#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -24,6 +23,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/net/testing/TestServers.h"
+#include "platform/os/IniFile.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
@@ -338,15 +338,7 @@ TEST_F(EmpresaFixture, ActivitiesAreStoredAsDigitsWithTheFirstLetterOfTheirKind)
 TEST_F(EmpresaFixture, TheTokenLoginStoresWhatFollowsThe44thCharacter)
 {
     tav::nettest::HttpServer servico;
-    QFile ini(pasta.filePath("instalacao.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    QByteArray texto = ini.readAll();
-    ini.close();
-    ASSERT_TRUE(texto.contains("\nendereco=\n"));
-    texto.replace("\nendereco=\n", "\nendereco=" + servico.baseUrl().toUtf8() + "\n");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(texto);
-    ini.close();
+    os::IniFile(pasta.filePath("instalacao.ini")).writeString("triagem", "endereco", servico.baseUrl());
     TEmpresa& j = abre();
     const std::string cabeca(44, 'x');
     servico.answer({200, cabeca + "TOKEN-123"});

@@ -24,9 +24,9 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
 #include "platform/net/testing/TestServers.h"
+#include "platform/os/IniFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include <QtCore/QFile>
 #include "ui_Cad_Usuario.h"
 
 using tav::test::ScriptedMessages;
@@ -335,15 +335,7 @@ TEST_F(UsuarioFixture, ThePostalCodeFillsTheAddressFromTheBaseOrTheServiceAndWar
         sgbd->TransCEP->commit();
     }
     tav::nettest::HttpServer servico;
-    QFile ini(pasta.filePath("instalacao.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    QByteArray texto = ini.readAll();
-    ini.close();
-    ASSERT_TRUE(texto.contains("\nservico=\n"));
-    texto.replace("\nservico=\n", "\nservico=" + servico.baseUrl().toUtf8() + "\n");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(texto);
-    ini.close();
+    os::IniFile(pasta.filePath("instalacao.ini")).writeString("cep", "servico", servico.baseUrl());
 
     TCad_Usuario& j = abre();
     // Known to the base: a new row takes state, town, district and street.
