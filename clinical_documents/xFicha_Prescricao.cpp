@@ -587,11 +587,11 @@ report::Document TFicha_Prescricao::Documento()
         Band& queixa = corpo.addChild(5);
         queixa.autoStretch = true;
         queixa.addLabel(0, 0, 20, 4.5, QStringLiteral("Queixa:"), fichaPrescFonte(8, true));
-        queixa.addRichText(20, 0, L - 20, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("ATENDIMENTO"))));
+        queixa.addRichText(20, 0, L - 20, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("ATENDIMENTO")))).font = fichaPrescFonte(8);
         Band& exame = queixa.addChild(5);
         exame.autoStretch = true;
         exame.addLabel(0, 0, 24, 4.5, QStringLiteral("Exame Físico:"), fichaPrescFonte(8, true));
-        exame.addRichText(24, 0, L - 24, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("EXAME"))));
+        exame.addRichText(24, 0, L - 24, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("EXAME")))).font = fichaPrescFonte(8);
         Band& sinais = exame.addChild(5);
         const QString vitais = QStringLiteral("Sinais Vitais:  Temp. ") + receita::campo(nm, "TA2") + QStringLiteral("  PA: ") +
                                receita::campo(nm, "PA") + QStringLiteral("  FC: ") + receita::campo(nm, "FC") + QStringLiteral("  FR: ") +
@@ -607,7 +607,7 @@ report::Document TFicha_Prescricao::Documento()
     if (!evolucao.trimmed().isEmpty()) {
         obs.autoStretch = true;
         obs.addLabel(0, 0.5, 24, 4.5, QStringLiteral("Observação:"), fichaPrescFonte(8, true));
-        obs.addRichText(24, 0.5, L - 24, 5, fichaPrescHtml(evolucao));
+        obs.addRichText(24, 0.5, L - 24, 5, fichaPrescHtml(evolucao)).font = fichaPrescFonte(8);
     }
     const QString txRepouso = receita::campo(nm, "REPOUSO"), txIsolamento = receita::campo(nm, "ISOLAMENTO");
     Band& childBand3 = obs.addChild(!txIsolamento.isEmpty() ? 9.5 : (!txRepouso.isEmpty() ? 5 : 0));
@@ -720,6 +720,7 @@ report::Document TFicha_Prescricao::Documento()
         itens->texto = &texto;
         Item& o = linha.addExpression(kFichaPrescTexto, 0.3, kFichaPrescObs, 4.2, [ex] { return ex->linha.obs; });
         o.font = fichaPrescFonte(7);
+        o.valign = VAlign::Center;
         o.frame = Frame::box(0.1);
         for (int n = 0; n < 12; ++n) {
             const double x = kFichaPrescHoras + n * kFichaPrescCelula;
@@ -728,6 +729,7 @@ report::Document TFicha_Prescricao::Documento()
             Item& c = linha.addExpression(x, 0.3, kFichaPrescCelula, 4.2, [ex, n] { return ex->linha.celula[n]; });
             c.font = fichaPrescFonte(7);
             c.align = Align::Right;
+            c.valign = VAlign::Center;
             c.frame = Frame::box(0.1);
             itens->celula[n] = &c;
         }

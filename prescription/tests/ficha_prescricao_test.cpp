@@ -377,6 +377,34 @@ TEST_F(FichaPrescricaoTest, TitleBedAndScheduleCellsFollowTheRecord)
     }
 }
 
+TEST_F(FichaPrescricaoTest, PublicSystemFirstPrescriptionCarriesTheComplaintAndTitlesFollowThePhysician)
+{
+    executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO, DIETA) VALUES (900, 'Branda')");
+    executa("INSERT INTO NOTAMED13 (SEQUENCIA, PRESCRICAO, DESCRICAO) VALUES (1, 900, 'Manter acesso venoso')");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET CODIGOPLA = 2, ATENDIMENTO = 'Tosse seca', EXAME = 'Crepitos em base', TA2 = '37,8', PA = '12x8', "
+            "GRAVIDADE = 'A' WHERE CODIGOCPS = 2");
+    parametro("SinaisVitaisPrescricao", "S");
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(900);
+    QString t = texto(ficha.Documento());
+    for (const char* esperado : {"Queixa:", "Tosse seca", "Exame Físico:", "Crepitos em base", "Temp. 37,8", "PA: 12x8", "CLASSIFICAÇÃO:  AMARELO"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    // An emergency attendance: no validity, the admission only.
+    EXPECT_FALSE(t.contains(QStringLiteral("Validade:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Admissão:")));
+    // Its second prescription does not.
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1) VALUES (901, 2, '2026-03-13 09:00', 1, 7)");
+    t = texto(ficha.Documento());
+    EXPECT_FALSE(t.contains(QStringLiteral("Queixa:")));
+    // A physician without section titles: only "Outros Itens" keeps its title.
+    executa("UPDATE MEDICOS SET TITULOPRESC = 'N' WHERE A_MEDICOS = 1");
+    t = texto(ficha.Documento());
+    EXPECT_FALSE(t.contains(QStringLiteral("Dieta")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 - Branda")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Outros Itens")));
+}
+
 TEST_F(FichaPrescricaoTest, PartialPrintsOnlyThePartAskedForAndNumbersTheNewItemsFirst)
 {
     itensEmTodasAsSecoes();
@@ -413,7 +441,7 @@ TEST_F(FichaPrescricaoTest, PartialPrintsOnlyThePartAskedForAndNumbersTheNewItem
     EXPECT_TRUE(t.contains(QStringLiteral("AMOXICILINA 500MG")));
     EXPECT_FALSE(t.contains(QStringLiteral("CEFTRIAXONA")));
     EXPECT_TRUE(t.contains(QStringLiteral("Branda")));
-    EXPECT_TRUE(t.contains(QStringLiteral("DR. PRESCRITOR")));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("\\) DR\\. PRESCRITOR\\n")))) << s(t);
     EXPECT_TRUE(t.contains(QStringLiteral("CRM: 5555")));
 
     // Part 2 alone.
@@ -423,6 +451,14 @@ TEST_F(FichaPrescricaoTest, PartialPrintsOnlyThePartAskedForAndNumbersTheNewItem
     t = texto(mostrados.back());
     EXPECT_TRUE(t.contains(QStringLiteral("CEFTRIAXONA"))) << s(t);
     EXPECT_FALSE(t.contains(QStringLiteral("DIPIRONA 1G")));
+    // A part written by a user without a professional prints an empty stamp.
+    executa("UPDATE NOTAMED2 SET USER1 = 21 WHERE A_NOTAMED = 900 AND SEQUENCIA = 3");
+    mensagens->expectInput(QStringLiteral("Parte - 0 não Imprime"), QStringLiteral("2"));
+    botao->click();
+    ASSERT_EQ(mostrados.size(), 3u);
+    t = texto(mostrados.back());
+    EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\) DR\\. PRESCRITOR\\n")))) << s(t);
+    EXPECT_FALSE(t.contains(QStringLiteral("5555")));
     // Nothing unnumbered now: nothing renumbered, the newest part proposed.
     mensagens->expectInput(QStringLiteral("Parte - 0 não Imprime"), std::nullopt);
     botao->click();
