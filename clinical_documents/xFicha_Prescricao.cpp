@@ -130,7 +130,7 @@ QString TextoSolucao(int numero, const QString& solucao, const QString& apresent
     const QString N = QString::number(numero) + QStringLiteral(" - ");
     QString t;
     if (!solucao.startsWith(QLatin1String("  "))) {
-        t = N + QStringLiteral("Solução ") + solucao.trimmed() + QStringLiteral(", ") + apresentacao.trimmed();
+        t = QString::number(numero) + QStringLiteral(" - Solução ") + solucao.trimmed() + QStringLiteral(", ") + apresentacao.trimmed();
         if (!equipo.trimmed().isEmpty())
             t += QStringLiteral(", em ") + equipo.trimmed() + QStringLiteral(" ") + livro.trimmed();
         else if (!livro.trimmed().isEmpty())
@@ -465,12 +465,11 @@ void TFicha_Prescricao::TituloBeforePrint(Execucao&)
     QString titulo = w_Titulo;
     if (!NotaMed->isEmpty()) {
         if (conselho == QLatin1String("CRO"))
-            titulo = QStringLiteral("Prescrição Odontologica");
+            titulo = intercorrencia ? QStringLiteral("Prescrição Odontologica (Intercorrência)") : QStringLiteral("Prescrição Odontologica");
         else if (conselho == QLatin1String("CRN"))
-            titulo = QStringLiteral("Prescrição de Nutrição");
+            titulo = intercorrencia ? QStringLiteral("Prescrição de Nutrição (Intercorrência)") : QStringLiteral("Prescrição de Nutrição");
         else
-            titulo = QStringLiteral("Prescrição");
-        if (intercorrencia) titulo += QStringLiteral(" (Intercorrência)");
+            titulo = intercorrencia ? QStringLiteral("Prescrição (Intercorrência)") : QStringLiteral("Prescrição");
     }
     if (receita::campo(NotaMed, "PARACASA") == QLatin1String("S")) titulo = QStringLiteral("PRESCRIÇÃO PARA SER ADMINISTRADA EM CASA");
     TituloImpresso = titulo;
@@ -536,33 +535,33 @@ report::Document TFicha_Prescricao::Documento()
     db::Query* nm = NotaMed;
 
     // Title: the institution, the title, the numbers and their bar codes.
-    Band& titulo = r.addBand(BandType::Title, 31);
-    receita::cabecalhoEmpresa(titulo, 150);
-    titulo.addLabel(152, 0, L - 152, 6, TituloImpresso, fichaPrescFonte(12, true)).align = Align::Center;
-    titulo.addLabel(152, 7, 22, 6, QStringLiteral("Atendimento"), fichaPrescFonte(8));
-    titulo.addLabel(174, 6, 40, 7, receita::campo(nm, "CODIGOCPS"), fichaPrescFonte(14, true));
-    titulo.addLabel(216, 7, 20, 6, QStringLiteral("Prescrição"), fichaPrescFonte(8));
-    titulo.addLabel(236, 6, 45, 7, receita::campo(nm, "A_NOTAMED"), fichaPrescFonte(14, true));
-    titulo.addBarcode(152, 13.5, 55, 10, BarcodeType::Code128, receita::campo(nm, "CODIGOCPS")).showText = false;
-    titulo.addBarcode(216, 13.5, 55, 10, BarcodeType::Code128, receita::campo(nm, "A_NOTAMED")).showText = false;
+    Band& Titulo = r.addBand(BandType::Title, 31);
+    receita::cabecalhoEmpresa(Titulo, 150);
+    Titulo.addLabel(152, 0, L - 152, 6, TituloImpresso, fichaPrescFonte(12, true)).align = Align::Center;
+    Titulo.addLabel(152, 7, 22, 6, QStringLiteral("Atendimento"), fichaPrescFonte(8));
+    Titulo.addLabel(174, 6, 40, 7, receita::campo(nm, "CODIGOCPS"), fichaPrescFonte(14, true));
+    Titulo.addLabel(216, 7, 20, 6, QStringLiteral("Prescrição"), fichaPrescFonte(8));
+    Titulo.addLabel(236, 6, 45, 7, receita::campo(nm, "A_NOTAMED"), fichaPrescFonte(14, true));
+    Titulo.addBarcode(152, 13.5, 55, 10, BarcodeType::Code128, receita::campo(nm, "CODIGOCPS")).showText = false;
+    Titulo.addBarcode(216, 13.5, 55, 10, BarcodeType::Code128, receita::campo(nm, "A_NOTAMED")).showText = false;
     const bool paraCasa = receita::campo(nm, "PARACASA") == QLatin1String("S");
     if (!paraCasa) {
-        titulo.addLabel(152, 25, 62, 4.5, QStringLiteral("Admissão: ") + receita::campoData(nm, "A_DATAFAT").toString(QStringLiteral("dd/MM/yyyy")),
+        Titulo.addLabel(152, 25, 62, 4.5, QStringLiteral("Admissão: ") + receita::campoData(nm, "A_DATAFAT").toString(QStringLiteral("dd/MM/yyyy")),
                         fichaPrescFonte(8));
         if (e.codigoPla > QLatin1String("2"))
-            titulo.addLabel(216, 25, 65, 4.5,
+            Titulo.addLabel(216, 25, 65, 4.5,
                             QStringLiteral("Validade: ") + receita::campoData(nm, "DATAHORAVALIDADE").toString(QStringLiteral("dd/MM/yyyy hh:mm")),
                             fichaPrescFonte(8));
     }
 
     // Column header, every page: the patient block and the hour columns.
-    Band& corpo = r.addBand(BandType::ColumnHeader, 27);
-    const auto dado = [&corpo](double x, double y, double w, const QString& texto, bool negrito = false) {
-        corpo.addLabel(x, y, w, 4.5, texto, fichaPrescFonte(8, negrito));
+    Band& Corpo = r.addBand(BandType::ColumnHeader, 27);
+    const auto dado = [&Corpo](double x, double y, double w, const QString& texto, bool negrito = false) {
+        Corpo.addLabel(x, y, w, 4.5, texto, fichaPrescFonte(8, negrito));
     };
     dado(0, 0, 150, QStringLiteral("Nome: ") + receita::campo(nm, "A_NOME"), true);
     if (e.nomeSocial) dado(152, 0, 100, QStringLiteral("Nome Social: ") + receita::campo(nm, "APELIDO"));
-    corpo.addSystemData(255, 0, 26, 4.5, SystemData::PageNumber, QStringLiteral("Pág: %1")).align = Align::Right;
+    Corpo.addSystemData(255, 0, 26, 4.5, SystemData::PageNumber, QStringLiteral("Pág: %1")).align = Align::Right;
     dado(0, 5, 110, QStringLiteral("Mãe: ") + receita::campo(nm, "MAE"));
     dado(112, 5, 36, QStringLiteral("Nasc: ") + receita::campoData(nm, "NASC").toString(QStringLiteral("dd/MM/yyyy")));
     dado(150, 5, 24, QStringLiteral("Idade: ") + w_Idade);
@@ -572,71 +571,78 @@ report::Document TFicha_Prescricao::Documento()
     dado(164, 10, 30, QStringLiteral("CID: ") + receita::campo(nm, "A_CID"));
     dado(196, 10, 42, QStringLiteral("Prontuário ") + receita::campo(nm, "CODIGOPAC"));
     dado(240, 10, 41, QStringLiteral("Prescrição ") + receita::campo(nm, "A_NOTAMED"), true);
-    corpo.addLabel(kFichaPrescHoras, 16, 12 * kFichaPrescCelula, 4.5, QStringLiteral("APRAZAMENTO"), fichaPrescFonte(8, true)).align = Align::Center;
-    corpo.addLabel(0, 21.5, kFichaPrescTexto, 5, QStringLiteral("Itens"), fichaPrescFonte(8, true)).frame = Frame::box(0.2);
-    Item& obsTitulo = corpo.addLabel(kFichaPrescTexto, 21.5, kFichaPrescObs, 5, QStringLiteral("Obs"), fichaPrescFonte(8, true));
+    Corpo.addLabel(kFichaPrescHoras, 16, 12 * kFichaPrescCelula, 4.5, QStringLiteral("APRAZAMENTO"), fichaPrescFonte(8, true)).align = Align::Center;
+    Corpo.addLabel(0, 21.5, kFichaPrescTexto, 5, QStringLiteral("Itens"), fichaPrescFonte(8, true)).frame = Frame::box(0.2);
+    Item& obsTitulo = Corpo.addLabel(kFichaPrescTexto, 21.5, kFichaPrescObs, 5, QStringLiteral("Obs"), fichaPrescFonte(8, true));
     obsTitulo.frame = Frame::box(0.2);
     obsTitulo.align = Align::Center;
     for (int k = 0; k < 12; ++k) {
-        Item& h = corpo.addLabel(kFichaPrescHoras + k * kFichaPrescCelula, 21.5, kFichaPrescCelula, 5, e.horas.value(k), fichaPrescFonte(8, true));
+        Item& h = Corpo.addLabel(kFichaPrescHoras + k * kFichaPrescCelula, 21.5, kFichaPrescCelula, 5, e.horas.value(k), fichaPrescFonte(8, true));
         h.align = Align::Center;
         h.frame = Frame::box(0.2);
     }
     // The complaint, the examination and the vital signs of a public-system first prescription.
     if (e.queixa) {
-        Band& queixa = corpo.addChild(5);
-        queixa.autoStretch = true;
-        queixa.addLabel(0, 0, 20, 4.5, QStringLiteral("Queixa:"), fichaPrescFonte(8, true));
-        queixa.addRichText(20, 0, L - 20, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("ATENDIMENTO")))).font = fichaPrescFonte(8);
-        Band& exame = queixa.addChild(5);
-        exame.autoStretch = true;
-        exame.addLabel(0, 0, 24, 4.5, QStringLiteral("Exame Físico:"), fichaPrescFonte(8, true));
-        exame.addRichText(24, 0, L - 24, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("EXAME")))).font = fichaPrescFonte(8);
-        Band& sinais = exame.addChild(5);
+        Band& BandaQueixa = Corpo.addChild(5);
+        BandaQueixa.autoStretch = true;
+        BandaQueixa.addLabel(0, 0, 20, 4.5, QStringLiteral("Queixa:"), fichaPrescFonte(8, true));
+        BandaQueixa.addRichText(20, 0, L - 20, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("ATENDIMENTO")))).font = fichaPrescFonte(8);
+        Band& BandaExameFisico = BandaQueixa.addChild(5);
+        BandaExameFisico.autoStretch = true;
+        BandaExameFisico.addLabel(0, 0, 24, 4.5, QStringLiteral("Exame Físico:"), fichaPrescFonte(8, true));
+        BandaExameFisico.addRichText(24, 0, L - 24, 4.5, fichaPrescHtml(fichaPrescBruto(nm, QStringLiteral("EXAME")))).font = fichaPrescFonte(8);
+        Band& BandaSinaisVitais = BandaExameFisico.addChild(5);
         const QString vitais = QStringLiteral("Sinais Vitais:  Temp. ") + receita::campo(nm, "TA2") + QStringLiteral("  PA: ") +
                                receita::campo(nm, "PA") + QStringLiteral("  FC: ") + receita::campo(nm, "FC") + QStringLiteral("  FR: ") +
                                receita::campo(nm, "FR") + QStringLiteral("  SP02: ") + receita::campo(nm, "SPO2") + QStringLiteral("  Peso: ") +
                                receita::campo(nm, "PESO") + QStringLiteral("  HGT: ") + receita::campo(nm, "HGT");
-        sinais.addLabel(0, 0, 190, 4.5, vitais, fichaPrescFonte(8));
-        sinais.addLabel(192, 0, L - 192, 4.5, T_CLASSIFICACAO, fichaPrescFonte(8, true));
+        BandaSinaisVitais.addLabel(0, 0, 190, 4.5, vitais, fichaPrescFonte(8));
+        BandaSinaisVitais.addLabel(192, 0, L - 192, 4.5, T_CLASSIFICACAO, fichaPrescFonte(8, true));
     }
 
     // Detail, once: the physician's observation; its child the rest and the isolation.
     const QString evolucao = fichaPrescBruto(nm, QStringLiteral("EVOLUCAO"));
-    Band& obs = r.addBand(BandType::Detail, evolucao.trimmed().isEmpty() ? 0 : 6);
+    Band& QRBand1 = r.addBand(BandType::Detail, evolucao.trimmed().isEmpty() ? 0 : 6);
     if (!evolucao.trimmed().isEmpty()) {
-        obs.autoStretch = true;
-        obs.addLabel(0, 0.5, 24, 4.5, QStringLiteral("Observação:"), fichaPrescFonte(8, true));
-        obs.addRichText(24, 0.5, L - 24, 5, fichaPrescHtml(evolucao)).font = fichaPrescFonte(8);
+        QRBand1.autoStretch = true;
+        QRBand1.addLabel(0, 0.5, 24, 4.5, QStringLiteral("Observação:"), fichaPrescFonte(8, true));
+        QRBand1.addRichText(24, 0.5, L - 24, 5, fichaPrescHtml(evolucao)).font = fichaPrescFonte(8);
     }
     const QString txRepouso = receita::campo(nm, "REPOUSO"), txIsolamento = receita::campo(nm, "ISOLAMENTO");
-    Band& childBand3 = obs.addChild(!txIsolamento.isEmpty() ? 9.5 : (!txRepouso.isEmpty() ? 5 : 0));
-    if (!txRepouso.isEmpty()) childBand3.addLabel(0, 0.3, L, 4.5, QStringLiteral("Repouso: ") + txRepouso, fichaPrescFonte(8));
-    if (!txIsolamento.isEmpty()) childBand3.addLabel(0, 4.8, L, 4.5, QStringLiteral("Isolamento: ") + txIsolamento, fichaPrescFonte(8));
+    Band& ChildBand3 = QRBand1.addChild(!txIsolamento.isEmpty() ? 9.5 : (!txRepouso.isEmpty() ? 5 : 0));
+    if (!txRepouso.isEmpty()) ChildBand3.addLabel(0, 0.3, L, 4.5, QStringLiteral("Repouso: ") + txRepouso, fichaPrescFonte(8));
+    if (!txIsolamento.isEmpty()) ChildBand3.addLabel(0, 4.8, L, 4.5, QStringLiteral("Isolamento: ") + txIsolamento, fichaPrescFonte(8));
 
     // The sections, each under its title; a section without rows prints nothing.
+    // t, the dataset, the title, and the form's names of the section band and its item label.
     struct SecaoDef {
         int t;
         db::Query* ds;
         const char* titulo;
+        const char* banda;
+        const char* rotulo;
     };
-    const SecaoDef secoes[] = {{0, NotaMedDieta, "Dieta"},
-                               {1, NotaMed5, "Monitorização"},
-                               {2, NotaMed4, "Controles"},
-                               {3, NotaMed9, "Oxigenioterapia"},
-                               {4, NotaMed10, "Nebulização"},
-                               {5, NotaMed8, "Ventilação"},
-                               {6, NotaMed6, "Fisioterapia"},
-                               {7, NotaMed12, "Solução para Venoclise"},
-                               {8, NotaMed2, "Medicações"},
-                               {9, NotaMed13, "Outros Itens"},
-                               {10, NotaMed3, "Exames/Consulta c/ Especialista"},
-                               {11, ExamesCPS6, "Exames/Consulta c/ Especialista"}};
+    const SecaoDef secoes[] = {{0, NotaMedDieta, "Dieta", "QRSubDetail3", "w_notameddieta"},
+                               {1, NotaMed5, "Monitorização", "SubDetail5", "w_notamed5"},
+                               {2, NotaMed4, "Controles", "SubDetail4", "w_notamed4"},
+                               {3, NotaMed9, "Oxigenioterapia", "SubDetail9", "w_notamed9"},
+                               {4, NotaMed10, "Nebulização", "SubDetail10", "w_NotaMed10"},
+                               {5, NotaMed8, "Ventilação", "SubDetail8", "w_NotaMed8"},
+                               {6, NotaMed6, "Fisioterapia", "SubDetail6", "w_notamed6"},
+                               {7, NotaMed12, "Solução para Venoclise", "SubDetail12", "w_NotaMed12"},
+                               {8, NotaMed2, "Medicações", "GrupoItemMedicacao", "w_NotaMed2"},
+                               {9, NotaMed13, "Outros Itens", "SubDetalheOutros", "w_NotaMed13"},
+                               {10, NotaMed3, "Exames/Consulta c/ Especialista", "SubDetalheExames", "w_NotaMed3"},
+                               {11, ExamesCPS6, "Exames/Consulta c/ Especialista", "QRSubDetailExames6", "w_CPS6"}};
     Execucao* ex = &e;
 
-    const auto preencheHorarios = [this, ex](db::Query* ds) {
-        FichaPrescLinha& l = ex->linha;
+    // The legend's head, at the first row of a run.
+    const auto IniciaListaEnfermagem = [this] {
         if (ListaEnfermagem.isEmpty()) ListaEnfermagem << QStringLiteral("Cód. Aprazador") << QString(53, QLatin1Char('-'));
+    };
+    const auto PreencheHorarios = [this, ex, IniciaListaEnfermagem](db::Query* ds) {
+        FichaPrescLinha& l = ex->linha;
+        IniciaListaEnfermagem();
         l.celula.fill(QString());
         l.icone.fill(fpNenhum);
         l.negrito.fill(false);
@@ -734,7 +740,7 @@ report::Document TFicha_Prescricao::Documento()
             itens->celula[n] = &c;
         }
 
-        linha.beforePrint = [this, ex, t, ds, itens, exames, preencheHorarios](Band&) {
+        linha.beforePrint = [this, ex, t, ds, itens, exames, PreencheHorarios](Band&) {
             if (!ex->ativa[t]) return false;
             if (exames && !SubDetalheExamesHabilitado) return false;
             FichaPrescLinha& l = ex->linha;
@@ -791,7 +797,7 @@ report::Document TFicha_Prescricao::Documento()
             if (t == 11)
                 l.celula.fill(QString()), l.icone.fill(fpNenhum);
             else
-                preencheHorarios(ds);
+                PreencheHorarios(ds);
             l.texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             itens->texto->font.strikeOut = l.suspenso;
             itens->texto->color = l.suspenso ? QColor(Qt::red) : QColor(Qt::black);
@@ -808,11 +814,11 @@ report::Document TFicha_Prescricao::Documento()
     }
 
     // Summary: the legend, the signature and the stamp.
-    Band& sumario = r.addBand(BandType::Summary, 34);
-    sumario.autoStretch = true;
+    Band& w_Sumario = r.addBand(BandType::Summary, 34);
+    w_Sumario.autoStretch = true;
     const bool semCarimbo = LeParametroUsuario(QStringLiteral("PrescricaoSemCarimbo"), QStringLiteral("NADA")).trimmed() == QLatin1String("S");
     const QString cpf = receita::campo(nm, "A_CPF"), chave = receita::campo(nm, "CODIGOCPS");
-    sumario.beforePrint = [this, &r, ex, cpf, chave](Band&) {
+    w_Sumario.beforePrint = [this, &r, ex, cpf, chave](Band&) {
         if (parcela == 0) {
             w_Medico1 = receita::campo(NotaMed, "A_NOME1");
             xCRM = receita::campo(NotaMed, "TIPOCONSELHO") + QStringLiteral(":") + receita::campo(NotaMed, "A_CREMEB");
@@ -829,45 +835,45 @@ report::Document TFicha_Prescricao::Documento()
     double xl = 0;
     static const std::pair<int, const char*> legendas[] = {{fpAprazado, "Aprazado"}, {fpChecado, "Checado"}, {fpRodelado, "Rodelado"}};
     for (const auto& [icone, rotulo] : legendas) {
-        sumario.addImage(xl, 1, 3.6, 3.6, fichaPrescIcone(icone));
-        sumario.addLabel(xl + 4.5, 1, 20, 4, QString::fromUtf8(rotulo), fichaPrescFonte(7));
+        w_Sumario.addImage(xl, 1, 3.6, 3.6, fichaPrescIcone(icone));
+        w_Sumario.addLabel(xl + 4.5, 1, 20, 4, QString::fromUtf8(rotulo), fichaPrescFonte(7));
         xl += 24;
     }
-    Item& alergiaLegenda = sumario.addLabel(xl, 1, 10.5, 3.8, QStringLiteral("ALERGIA"), fichaPrescFonte(5, true));
+    Item& alergiaLegenda = w_Sumario.addLabel(xl, 1, 10.5, 3.8, QStringLiteral("ALERGIA"), fichaPrescFonte(5, true));
     alergiaLegenda.color = QColor(200, 0, 0);
     alergiaLegenda.align = Align::Center;
     alergiaLegenda.frame = Frame::box(0.2);
     alergiaLegenda.frame.color = QColor(200, 0, 0);
-    sumario.addLabel(xl + 12, 1, 20, 4, QStringLiteral("Alergia!"), fichaPrescFonte(7));
-    sumario.addMemo(0, 6, 140, 26, [this] { return ListaEnfermagem.join(QLatin1Char('\n')); }).font = fichaPrescFonte(7);
+    w_Sumario.addLabel(xl + 12, 1, 20, 4, QStringLiteral("Alergia!"), fichaPrescFonte(7));
+    w_Sumario.addMemo(0, 6, 140, 26, [this] { return ListaEnfermagem.join(QLatin1Char('\n')); }).font = fichaPrescFonte(7);
     if (AssinaturaHabilitada && !Assinatura.isNull()) {
-        ImageItem& ass = sumario.addImage(175, 1, 70, 17, Assinatura);
+        ImageItem& ass = w_Sumario.addImage(175, 1, 70, 17, Assinatura);
         ass.keepAspect = !EsticaAssinatura;
     }
     if (!semCarimbo) {
-        sumario.addShape(165, 19, 90, 0.2, ShapeType::HorizontalLine);
-        sumario.addExpression(150, 20, 120, 4.5, [ex] { return ex->medico; }).setFont(fichaPrescFonte(8, true)).align = Align::Center;
-        sumario.addExpression(150, 25, 120, 4.5, [ex] { return ex->crm + QStringLiteral(" / ") + ex->uf; }).setFont(fichaPrescFonte(8)).align =
+        w_Sumario.addShape(165, 19, 90, 0.2, ShapeType::HorizontalLine);
+        w_Sumario.addExpression(150, 20, 120, 4.5, [ex] { return ex->medico; }).setFont(fichaPrescFonte(8, true)).align = Align::Center;
+        w_Sumario.addExpression(150, 25, 120, 4.5, [ex] { return ex->crm + QStringLiteral(" / ") + ex->uf; }).setFont(fichaPrescFonte(8)).align =
             Align::Center;
     }
-    Band& justificativas = sumario.addChild(10);
-    justificativas.autoStretch = true;
-    justificativas.beforePrint = [this](Band&) { return QRBand9Habilitada; };
-    justificativas.addLabel(0, 1, 120, 4.5, QStringLiteral("Justificativas Medicações Suspensas:"), fichaPrescFonte(8, true)).color = QColor(200, 0, 0);
-    justificativas.addMemo(0, 6, L, 4, [this] { return QRJustificativa.join(QLatin1Char('\n')); }).font = fichaPrescFonte(7);
+    Band& QRBand9 = w_Sumario.addChild(10);
+    QRBand9.autoStretch = true;
+    QRBand9.beforePrint = [this](Band&) { return QRBand9Habilitada; };
+    QRBand9.addLabel(0, 1, 120, 4.5, QStringLiteral("Justificativas Medicações Suspensas:"), fichaPrescFonte(8, true)).color = QColor(200, 0, 0);
+    QRBand9.addMemo(0, 6, L, 4, [this] { return QRJustificativa.join(QLatin1Char('\n')); }).font = fichaPrescFonte(7);
 
     // Page footer.
-    Band& rodape = r.addBand(BandType::PageFooter, 5);
+    Band& w_Rodape = r.addBand(BandType::PageFooter, 5);
     const Font pequena = fichaPrescFonte(6.5);
     const QColor cinza(230, 230, 230);
-    rodape.addShape(0, 0, L, 5, ShapeType::Rectangle, 0.1).background = cinza;
-    rodape.addSystemData(1, 0.8, 25, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addSystemData(27, 0.8, 28, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addSystemData(56, 0.8, 22, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rodape.addLabel(79, 0.8, 70, 4, QStringLiteral("Digitador: ") + e.digitador, pequena);
-    rodape.addLabel(150, 0.8, 35, 4, QStringLiteral("Nº prescrição: ") + receita::campo(nm, "A_NOTAMED"), pequena);
-    rodape.addLabel(186, 0.8, 25, 4, QStringLiteral("xFicha_Prescricao"), pequena);
-    rodape.addLabel(212, 0.8, L - 213, 4, QStringLiteral("Impresso: ") + e.impressoPor, pequena).align = Align::Right;
+    w_Rodape.addShape(0, 0, L, 5, ShapeType::Rectangle, 0.1).background = cinza;
+    w_Rodape.addSystemData(1, 0.8, 25, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    w_Rodape.addSystemData(27, 0.8, 28, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+    w_Rodape.addSystemData(56, 0.8, 22, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
+    w_Rodape.addLabel(79, 0.8, 70, 4, QStringLiteral("Digitador: ") + e.digitador, pequena);
+    w_Rodape.addLabel(150, 0.8, 35, 4, QStringLiteral("Nº prescrição: ") + receita::campo(nm, "A_NOTAMED"), pequena);
+    w_Rodape.addLabel(186, 0.8, 25, 4, QStringLiteral("xFicha_Prescricao"), pequena);
+    w_Rodape.addLabel(212, 0.8, L - 213, 4, QStringLiteral("Impresso: ") + e.impressoPor, pequena).align = Align::Right;
 
     Document doc = r.layout();
     doc.copies = Copias > 0 ? Copias : 1;
