@@ -155,8 +155,6 @@ QString CodigoAmbFormatado(const QString& codigo)
 
 namespace {
 
-using namespace report;
-
 constexpr double kFichaPrescLargura = 281;   // A4 landscape less 8 mm each side
 constexpr double kFichaPrescTexto = 131;     // the item column
 constexpr double kFichaPrescObs = 30;
@@ -165,7 +163,7 @@ constexpr double kFichaPrescCelula = 10;
 
 enum FichaPrescIcone { fpNenhum = 0, fpAprazado, fpChecado, fpRodelado };
 
-Font fichaPrescFonte(double tamanho = 8, bool negrito = false) { return Font(QStringLiteral("Arial"), tamanho, negrito); }
+report::Font fichaPrescFonte(double tamanho = 8, bool negrito = false) { return report::Font(QStringLiteral("Arial"), tamanho, negrito); }
 
 // A column of the current row as stored (untrimmed), empty when null.
 QString fichaPrescBruto(db::Query* ds, const QString& nome)
@@ -230,12 +228,12 @@ struct FichaPrescLinha {
 
 // The items of one row band: the text, the note, the twelve cells and their icons.
 struct FichaPrescItens {
-    Item* texto = nullptr;
-    std::array<Item*, 12> celula{};
-    std::array<ImageItem*, 12> icone{};
-    Item* alergia = nullptr;
-    Item* altaVigilancia = nullptr;
-    ShapeItem* regua = nullptr;
+    report::Item* texto = nullptr;
+    std::array<report::Item*, 12> celula{};
+    std::array<report::ImageItem*, 12> icone{};
+    report::Item* alergia = nullptr;
+    report::Item* altaVigilancia = nullptr;
+    report::ShapeItem* regua = nullptr;
 };
 
 }  // namespace
@@ -518,6 +516,7 @@ void TFicha_Prescricao::QuickRepAfterPrint(Execucao& e)
 
 report::Document TFicha_Prescricao::Documento()
 {
+    using namespace report;
     Execucao e;
     QuickRepBeforePrint(e);
     if (!NotaMed->active() || NotaMed->isEmpty()) {

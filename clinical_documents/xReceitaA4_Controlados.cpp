@@ -7,6 +7,7 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

@@ -12,6 +12,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
@@ -111,10 +112,10 @@ report::Document TRelPrescricaoRetrato::Documento()
 
     Band& titulo = r.addBand(BandType::Title, 52);
     titulo.autoStretch = true;
-    receita::cabecalhoEmpresa(titulo, 130);
-    titulo.addLabel(132, 0, L - 132, 6, QStringLiteral("Prescrição Médica"), relPrescRetratoFonte(12, true)).align = Align::Center;
-    titulo.addLabel(132, 7, L - 132, 6, campo(NotaMed, "A_NOTAMED"), relPrescRetratoFonte(12, true)).align = Align::Center;
-    titulo.addBarcode(140, 13, L - 148, 9, BarcodeType::Code128, campo(NotaMed, "A_NOTAMED")).showText = false;
+    receita::cabecalhoEmpresa(titulo, 142);
+    titulo.addLabel(144, 0, L - 144, 6, QStringLiteral("Prescrição Médica"), relPrescRetratoFonte(12, true)).align = Align::Center;
+    titulo.addLabel(144, 7, L - 144, 6, campo(NotaMed, "A_NOTAMED"), relPrescRetratoFonte(12, true)).align = Align::Center;
+    titulo.addBarcode(148, 13, L - 152, 9, BarcodeType::Code128, campo(NotaMed, "A_NOTAMED")).showText = false;
     const auto dado = [&titulo](double x, double y, double w, const QString& t) {
         titulo.addLabel(x, y, w, 4.5, t, relPrescRetratoFonte(8));
     };
