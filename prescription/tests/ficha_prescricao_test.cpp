@@ -459,7 +459,10 @@ TEST_F(FichaPrescricaoTest, PartialPrintsOnlyThePartAskedForAndNumbersTheNewItem
     t = texto(mostrados.back());
     EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\) DR\\. PRESCRITOR\\n")))) << s(t);
     EXPECT_FALSE(t.contains(QStringLiteral("5555")));
-    // Nothing unnumbered now: nothing renumbered, the newest part proposed.
+    // Nothing unnumbered now: nothing renumbered, the newest part proposed;
+    // a discharged patient is told first, and the print goes on.
+    executa("UPDATE CPS1 SET DATASAIDA = '2026-03-13' WHERE CODIGOCPS = 2");
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Atenção!!! Paciente se Encontra de Alta!"));
     mensagens->expectInput(QStringLiteral("Parte - 0 não Imprime"), std::nullopt);
     botao->click();
     mensagens->verifyDone();
