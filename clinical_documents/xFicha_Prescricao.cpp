@@ -844,15 +844,18 @@ report::Document TFicha_Prescricao::Documento()
     alergiaLegenda.frame = Frame::box(0.2);
     alergiaLegenda.frame.color = QColor(200, 0, 0);
     w_Sumario.addLabel(xl + 12, 1, 20, 4, QStringLiteral("Alergia!"), fichaPrescFonte(7));
-    w_Sumario.addMemo(0, 6, 140, 26, [this] { return ListaEnfermagem.join(QLatin1Char('\n')); }).font = fichaPrescFonte(7);
+    // With digital prescriptions the stamp stands below the signature picture and the legend has more room.
+    const double abaixo = LeParametro(QStringLiteral("PrescricaoDigital")).trimmed() == QLatin1String("S") ? 6 : 0;
+    w_Sumario.height += abaixo;
+    w_Sumario.addMemo(0, 6, 140, 26 + abaixo, [this] { return ListaEnfermagem.join(QLatin1Char('\n')); }).font = fichaPrescFonte(7);
     if (AssinaturaHabilitada && !Assinatura.isNull()) {
         ImageItem& ass = w_Sumario.addImage(175, 1, 70, 17, Assinatura);
         ass.keepAspect = !EsticaAssinatura;
     }
     if (!semCarimbo) {
-        w_Sumario.addShape(165, 19, 90, 0.2, ShapeType::HorizontalLine);
-        w_Sumario.addExpression(150, 20, 120, 4.5, [ex] { return ex->medico; }).setFont(fichaPrescFonte(8, true)).align = Align::Center;
-        w_Sumario.addExpression(150, 25, 120, 4.5, [ex] { return ex->crm + QStringLiteral(" / ") + ex->uf; }).setFont(fichaPrescFonte(8)).align =
+        w_Sumario.addShape(165, 19 + abaixo, 90, 0.2, ShapeType::HorizontalLine);
+        w_Sumario.addExpression(150, 20 + abaixo, 120, 4.5, [ex] { return ex->medico; }).setFont(fichaPrescFonte(8, true)).align = Align::Center;
+        w_Sumario.addExpression(150, 25 + abaixo, 120, 4.5, [ex] { return ex->crm + QStringLiteral(" / ") + ex->uf; }).setFont(fichaPrescFonte(8)).align =
             Align::Center;
     }
     Band& QRBand9 = w_Sumario.addChild(10);
