@@ -377,6 +377,25 @@ TEST_F(FichaPrescricaoTest, TitleBedAndScheduleCellsFollowTheRecord)
     }
 }
 
+// Without the prescription's own start the company's start hour counts; a
+// nutritionist's prescription uses eight columns, hourly with "intervaloprescricao" 1.
+TEST_F(FichaPrescricaoTest, ConfiguredStartHourAndNutritionColumns)
+{
+    executa("UPDATE NOTAMED SET HORAINICIO = NULL WHERE A_NOTAMED = 900");
+    executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO, DIETA, OK9) VALUES (900, 'Branda', 'H')");
+    parametro("inicioprescricao", "23");
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(900);
+    ficha.Documento();
+    EXPECT_EQ(s(ficha.Horas.join(' ')), "23 01 03 05 07 09 11 13 15 17 19 21");
+    executa("UPDATE MEDICOS SET NUTRICAO = 'S' WHERE A_MEDICOS = 1");
+    parametro("intervaloprescricao", "1");
+    const QString t = texto(ficha.Documento());
+    EXPECT_EQ(s(ficha.Horas.join('|')), "23|00|01|02|03|04|05|06||||");
+    // The ninth slot is past the eight columns: nothing in it.
+    EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\) 07\\n")))) << s(t);
+}
+
 TEST_F(FichaPrescricaoTest, PublicSystemFirstPrescriptionCarriesTheComplaintAndTitlesFollowThePhysician)
 {
     executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO, DIETA) VALUES (900, 'Branda')");
