@@ -59,6 +59,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "prescription/ImpressaoParcial.h"
 #include "prescription/PrescricaoRegras.h"
 #include "prescription/SecoesPrescricao.h"
 #include "ui_Cad_PrescricaoMed.h"
@@ -129,6 +130,7 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     leConfiguracao();
     liga();
     Secoes = new TSecoesPrescricao(this);
+    prescricaoimpressao::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
