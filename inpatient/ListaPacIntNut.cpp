@@ -167,9 +167,15 @@ report::Document TListaPacIntNut::Documento(const QDate& hoje)
 void TListaPacIntNut::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // The form itself has nothing to show: it stands for its preview.
+    // The form itself has nothing to show: it stands for its preview, which
+    // opens beside the other windows (not modal).
     QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
         hide();
-        ui::runGuarded([this] { report::preview(Documento(), parentWidget()); });
+        ui::runGuarded([this] {
+            auto* previa = new report::PreviewDialog(Documento(), parentWidget());
+            previa->setAttribute(Qt::WA_DeleteOnClose);
+            previa->show();
+        });
     });
 }
