@@ -1,6 +1,7 @@
 #include "inpatient/RegistroInternacao.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <optional>
 #include <utility>
@@ -291,6 +293,7 @@ void TJanelaRegistro::montaRegistro()
         if (registro::navegando(Registro) || !Registro->active()) BotaoCodigoClick();
     });
 
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     connect(xRegistro, &db::DataSource::stateChanged, this, [this] { atualizaEstado(); });
     connect(xRegistro, &db::DataSource::recordChanged, this, [this] { atualizaEstado(); });
     Registro->afterPost = [this](db::DataSet& ds) {
@@ -470,6 +473,18 @@ void TJanelaRegistro::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     ui::runGuarded([this] { AplicaDireitos(); });
+}
+
+bool TJanelaRegistro::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(o)) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 bool TJanelaRegistro::event(QEvent* e)

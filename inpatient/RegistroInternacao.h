@@ -138,6 +138,8 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+    // Enter in a field moves to the next control.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void atualizaEstado();
