@@ -18,6 +18,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
