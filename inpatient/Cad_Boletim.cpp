@@ -237,7 +237,8 @@ TCad_Boletim::TCad_Boletim(QWidget* parent)
     liga(m_ui->BuscaProntuario, &TCad_Boletim::BuscaProntuarioClick);
     liga(m_ui->BuscaProfissional, &TCad_Boletim::BuscaProfissionalClick);
     liga(m_ui->BuscaMapa, &TCad_Boletim::BuscaMapaClick);
-    for (QWidget* w : {static_cast<QWidget*>(m_ui->w_Paciente), static_cast<QWidget*>(m_ui->w_Medico)}) w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->w_Paciente), static_cast<QWidget*>(m_ui->w_Medico), static_cast<QWidget*>(m_ui->w_DATAUSER1)})
+        w->installEventFilter(this);
     connect(xRegistro, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { mostraPaciente(); }); });
     connect(xRegistro, &db::DataSource::fieldChanged, this, [this] { ui::runGuarded([this] { mostraPaciente(); }); });
     m_ui->PageControl1->setCurrentWidget(m_ui->TabBoletim);
@@ -258,7 +259,7 @@ QWidget* TCad_Boletim::campoInicial() const
 bool TCad_Boletim::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-        if (o == m_ui->w_Medico) ui::runGuarded([this] { BuscaProfissionalClick(); });
+        if (o == m_ui->w_Medico || o == m_ui->w_DATAUSER1) ui::runGuarded([this] { BuscaProfissionalClick(); });
         else ui::runGuarded([this] { BuscaProntuarioClick(); });
         return true;
     }

@@ -152,6 +152,12 @@ bool TCad_Prorrogacao::eventFilter(QObject* o, QEvent* e)
     return TJanelaRegistro::eventFilter(o, e);
 }
 
+void TCad_Prorrogacao::showEvent(QShowEvent* e)
+{
+    TJanelaRegistro::showEvent(e);
+    m_ui->PageControl2->setCurrentWidget(m_ui->TabPrincipal);
+}
+
 void TCad_Prorrogacao::estadoMudou()
 {
     m_ui->ImportarEvolucao->setEnabled(registro::temLinha(Registro));

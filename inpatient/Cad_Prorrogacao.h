@@ -43,6 +43,7 @@ protected:
     void imprime() override;
     void estadoMudou() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void validaAtendimento(const QVariant& valor);
