@@ -346,7 +346,8 @@ TEST_F(RegistrosInternacao, BloodRequestsOfOnePatientShareTheTestsAndTheReceptor
     for (const char* texto : {"F I C H A   D O   R E C E P T O R", "MARIA", "GRUPO SANGÜÍNEO:", "FATOR RH:", "+", "4711", "10/03/26",
                               "02/04/26", "SIM", "S", "HEMACIAS", "PLAQUETAS", "Assinatura", "RelCompatSangue"})
         EXPECT_TRUE(c.contains(QString::fromUtf8(texto))) << texto << "\n" << s(c.toString());
-    EXPECT_FALSE(ultimaImpressao().isEmpty());
+    const QString pdf = ultimaImpressao();
+    for (const char* texto : {"FICHA DO RECEPTOR", "4711", "RelCompatSangue"}) EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto << "\n" << s(pdf);
 }
 
 TEST_F(RegistrosInternacao, ABloodTestNeedsTheRequestsPatient)
@@ -608,6 +609,7 @@ TEST_F(RegistrosInternacao, ApacheBlankProtocolGoesToThePrinterByDefault)
                           "(  ) HAS", "(  ) HIV + , sem Aids", "APACHE ll ( primeiras 24horas)", "PERMANÊNCIA NA UTI", "ALTA",
                           "FOLLOW - UP", "Escala de Barthel:"})
         EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t << "\n" << s(c.toString());
+    EXPECT_TRUE(ultimaImpressao().contains(QStringLiteral("PROTOCOLO DE PESQUISA - UTI")));
     w.controle<QCheckBox>("DiretoImpressora")->setChecked(false);
     w.controle<QPushButton>("Imprimir")->click();
     EXPECT_FALSE(impressoes.back().direto);
