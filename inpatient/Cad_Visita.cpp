@@ -311,7 +311,12 @@ TCad_Visita::~TCad_Visita()
 void TCad_Visita::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    ui::runGuarded([this] { AplicaDireitos(); });
+    ui::runGuarded([this] {
+        AplicaDireitos();
+        // The visits again (other workstations'), on the visit shown.
+        if (registro::navegando(CADVISITA))
+            reabre(registro::temLinha(CADVISITA) ? CADVISITA->fieldByName(QStringLiteral("INDICE"))->value() : QVariant());
+    });
 }
 
 bool TCad_Visita::event(QEvent* e)
