@@ -1,6 +1,10 @@
 #include "inpatient/Janelas.h"
 
 #include "inpatient/Cad_Alas2.h"
+#include "inpatient/Cad_Boletim.h"
+#include "inpatient/Cad_Prorrogacao.h"
+#include "inpatient/Cad_Sangue.h"
+#include "inpatient/Cad_Visita.h"
 #include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
 #include "inpatient/ListaPacIntNut.h"
@@ -20,6 +24,11 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TFiltroRotaSepse>();
     // The nutrition service's diet map (its preview).
     registro.add<TListaPacIntNut>();
+    // The clinical registries of a stay opened from the main menu.
+    registro.add<TCad_Boletim>();
+    registro.add<TCad_Prorrogacao>();
+    registro.add<TCad_Sangue>();
+    registro.add<TCad_Visita>();
 }
 
 }  // namespace inpatient

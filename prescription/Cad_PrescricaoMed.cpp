@@ -32,6 +32,7 @@
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
+#include "inpatient/Cad_Apache.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
@@ -350,6 +351,7 @@ void TCad_PrescricaoMed::leConfiguracao()
         w->setVisible(tratamento);
     const bool observacoes = LeParametro(QStringLiteral("ExibeCampoPrescOBS")).trimmed() != QLatin1String("N");
     m_ui->PanelObservacoes->setVisible(observacoes);
+    m_ui->BotaoApache->setVisible(LeParametro(QStringLiteral("ExibeBotaoPrescApache")).trimmed() != QLatin1String("N"));
     if (LeParametro(QStringLiteral("ExibeTabPrescFisio")).trimmed() == QLatin1String("N"))
         m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabControles), false);
 }
@@ -474,6 +476,10 @@ void TCad_PrescricaoMed::liga()
     clique(m_ui->BitBtn85, [this] { BitBtn85Click(); });
     clique(m_ui->BotaoVoltar, [this] { BotaoVoltarClick(); });
     clique(m_ui->BotaoCovid, [this] { BotaoCovidClick(); });
+    // The APACHE protocols of the prescription shown.
+    clique(m_ui->BotaoApache, [this] {
+        if (NotaMed->active() && !NotaMed->isEmpty()) AbreApache(this, regra::inteiro(NotaMed, "A_NOTAMED"));
+    });
     clique(m_ui->BtnSintomatico, [this] { BtnSintomaticoClick(); });
     clique(m_ui->btnPacienteNormal, [this] { btnPacienteNormalClick(); });
     clique(m_ui->SpeedButton21, [this] { SpeedButton21Click(); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -33,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Acessos.h"
@@ -1305,7 +1308,17 @@ TEST_F(Lembretes, FisioterapiaDoDepartamentoDoUsuario)
 
 TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
 {
-    executa("CREATE TABLE PRORROGAMENSAGEM (CPS INTEGER, PACIENTE VARCHAR(50), CODCONVENIO INTEGER, VENCIMENTO DATE)");
+    // The reminder reads the stay extensions that fall due: an open
+    // admission's newest request runs out DIARIAS days after its date.
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME) VALUES (903, 'DR SOLICITANTE')");
+    for (const auto& [codigo, nome] : {std::pair{901, "ANA"}, {902, "BIA"}}) {
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (:P0, :P1)", {codigo, QLatin1String(nome)});
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA) VALUES (:P0, :P0, 3, 3)", {codigo});
+    }
+    const auto pedido = [this](int cps, int dias, int diarias) {
+        executa("INSERT INTO PRORROGACAO (CODIGOCPS, A_MEDICOS, DATA, DIARIAS) VALUES (:P0, 903, :P1, :P2)",
+                {cps, QDateTime(QDate::currentDate().addDays(dias), QTime(10, 0)), diarias});
+    };
     executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('Cardiologia Teste', '901')");
     for (const auto& [codigo, nome] : {std::pair{901, "DR CARLOS"}, {902, "DRA LIA"}})
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ESPECIAL) VALUES (:P0, :P1, '901')", {codigo, QLatin1String(nome)});
@@ -1319,7 +1332,7 @@ TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
 
     // Nothing due and nobody attending today: no message; the notice stays up.
     {
-        executa("INSERT INTO PRORROGAMENSAGEM VALUES (901, 'ANA', 3, CURRENT_DATE + 2)");
+        pedido(901, 0, 2);   // runs out in two days
         ScriptedMessages mensagens;
         loga(5);
         mensagens.verifyDone();
@@ -1330,7 +1343,7 @@ TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
         EXPECT_TRUE(principal->Dialogo(QStringLiteral("TAvisoCCIH")));
         aviso->close();
     }
-    executa("INSERT INTO PRORROGAMENSAGEM VALUES (902, 'BIA', 3, CURRENT_DATE - 1)");
+    pedido(902, -3, 2);   // ran out yesterday
     marca(9902, 901, "10:15", QVariant());
     marca(9903, 901, "08:30", QStringLiteral(""));
     ScriptedMessages mensagens;
