@@ -902,6 +902,9 @@ TEST_F(ContaAmbFerramentas, ToolsWithNothingToWorkOnSayWhy)
     }
     // Nothing was written on the stored attendance.
     EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
+    // "Calc." on totals that stay as they were still shows it added them up.
+    c<QPushButton>("SpeedButton51")->click();
+    EXPECT_TRUE(c<QLabel>("Estado")->text().startsWith(QStringLiteral("Totais recalculados às "))) << s(c<QLabel>("Estado")->text());
 }
 
 TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
