@@ -937,9 +937,14 @@ TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
     EXPECT_TRUE(impressos.empty());
     EXPECT_EQ(janela->TagImprimeEvolucao, 0);
 
-    // Without the client id the button does nothing.
+    // Without the client id each signing button says why it does nothing.
     cache.VetorConfigVal[cache.VetorConfig.indexOf(QStringLiteral("SafeID_client_id"))] = QString();
-    clica("c");
+    for (const char* botao : {"c", "assinaturaexames"}) {
+        geral->expect(ui::MsgKind::Information,
+                      QStringLiteral("A assinatura avançada não está configurada nesta instalação (parâmetro SafeID_client_id)."));
+        clica(botao);
+        geral->verifyDone();
+    }
     EXPECT_TRUE(abertos.isEmpty());
 }
 
@@ -1511,6 +1516,23 @@ TEST_F(CadCPSMedSUS, GerarRefusesADischargeAnElectiveVisitANonProfessionalOrAMis
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (72, 910, :P0, 1)", {QDateTime(hoje, QTime(9, 0))});
     EXPECT_EQ(acoesmed::PrescricaoDoDia(1, 910, hoje), 72);
     EXPECT_EQ(acoesmed::PrescricaoDoDia(2, 910, hoje), 0);
+}
+
+// Before a patient is taken the attendance's buttons say so instead of
+// doing nothing.
+TEST_F(CadCPSMedTest, AttendanceButtonsWithoutAPatientAskForOne)
+{
+    abre();
+    dados->FixaCPS(QStringLiteral("0"));
+    ASSERT_TRUE(DadosAtendimento()->CPS1->isEmpty());
+    for (const char* botao : {"BitBtn13", "BotaoFichaHemo", "BotaoAssinaturaAvancada"}) {
+        SCOPED_TRACE(botao);
+        auto* b = janela->findChild<QPushButton*>(QLatin1String(botao));
+        ASSERT_NE(b, nullptr);
+        geral->expect(ui::MsgKind::Information, QStringLiteral("Primeiro Selecione um Paciente na lista"));
+        b->click();
+        geral->verifyDone();
+    }
 }
 
 TEST_F(CadCPSMedTest, RetornoArmsTheMoveOfThePatientsAppointment)
