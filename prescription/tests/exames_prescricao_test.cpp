@@ -15,6 +15,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <memory>
@@ -40,9 +41,11 @@
 #include "prescription/ExamesPrescricao.h"
 #include "prescription/Ficha_ExamesInt1.h"
 #include "prescription/GuiaAutoriza4.h"
+#include "prescription/IncluirPacoteCPS6.h"
 #include "prescription/Rel_SUS1.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "ui_IncluirPacoteCPS6.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -569,6 +572,44 @@ TEST_F(ExamesPresc, TheInsurersGuideAndThePublicSystemsRequest)
     EXPECT_LT(c.first(QStringLiteral("HEMOGRAMA"))->y, c.first(QStringLiteral("UREIA"))->y);
     EXPECT_TRUE(c.contains(QStringLiteral("DR. TESTE")));
     Q_UNUSED(n);
+    mensagens->verifyDone();
+}
+
+TEST_F(ExamesPresc, APackageBecomesTheAttendancesExamRequests)
+{
+    Dados()->FixaCPS(QStringLiteral("2"));
+    DadosConta()->CPS6->close();
+    DadosConta()->CPS6->open();
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (71, 'CHECK-UP')");
+    // A reference code in the CBHPM 2004 column, the fee table of edition "1" (AMB 90).
+    executa("INSERT INTO TABHONREL (CODIGO, AMB90, CBHPM04) VALUES (9001, '40311001', '40399999')");
+    executa("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB) VALUES (11, 71, '40399999')");
+    executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CODIGOAMB, CONVENIO) VALUES (11, 71, '40304361', 10)");
+    executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CODIGOAMB, CONVENIO) VALUES (12, 71, '62000001', 99)");
+    executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB) VALUES (11, 71, '32010125')");
+    TIncluirPacoteCPS6 d;
+    d.preparaDoAtendimento();
+    EXPECT_FALSE(d.ui->w_Medico->isVisibleTo(&d));
+    EXPECT_EQ(s(d.ui->w_NomeMedico->text()), "DR. TESTE");
+    d.ui->w_Pacote->setText(QStringLiteral("71"));
+    d.ui->w_Quantidade->setValue(2);
+    d.BitBtn1Click();
+    // The reference once, the insurer's and every insurer's procedures twice; another insurer's none.
+    EXPECT_EQ(s(valorGravado("SELECT LIST(CODIGOAMB, ',') FROM (SELECT CODIGOAMB FROM CPS6 WHERE CODIGOCPS6 = 2 ORDER BY CODIGOAMB)").toString()),
+              "32010125,32010125,40304361,40304361,40311001")
+        << s(mensagens->transcript());
+    EXPECT_TRUE(d.ui->w_Pacote->text().isEmpty());
+    // A fee table of an edition no column serves adds none of the references, silently.
+    executa("DELETE FROM CPS6");
+    executa("UPDATE TABELAHON SET PADRAO = '8' WHERE NUMERO = 1");
+    EXPECT_TRUE(d.IncluiPacote(71, 1));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 WHERE CODIGOAMB = '40311001'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6"), 2);
+    // Without the attendance's responsible professional nothing is added.
+    d.ui->w_Medico->clear();
+    mensagens->expect(ui::MsgKind::Information, "Pacote não incluido\rFavor Completar os Dados");
+    EXPECT_FALSE(d.IncluiPacote(71, 1));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6"), 2);
     mensagens->verifyDone();
 }
 
