@@ -4,6 +4,7 @@
 #include <QtCore/QVariant>
 
 #include "clinical_documents/ReceitaComum.h"
+#include "data/Arquivos.h"
 #include "data/DadosPacientes.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
