@@ -7,6 +7,7 @@
 #include <QtCore/QUrlQuery>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -384,6 +385,14 @@ void TExamesPrescricao::liga()
     for (QPushButton* b : {m_ui->BitBtn41, m_ui->BitBtn42}) clique(b, [this, b] { BitBtn41Click(b->property("tag").toInt()); });
     for (QPushButton* b : m_ui->GroupBox10->findChildren<QPushButton*>()) clique(b, [this, b] { BitBtn49Click(b); });
     connect(m_ui->wPesqExame, &QLineEdit::textChanged, Tela4, ui::guarded([this] { wPesqExameChange(); }));
+    // The header being typed is stored when its requests' tab is entered.
+    connect(m_janela->controle<QTabWidget>("PageControl1"), &QTabWidget::currentChanged, Tela4, [this](int) {
+        ui::runGuarded([this] {
+            db::DataSet* cab = m_janela->NotaMed;
+            if (m_janela->controle<QTabWidget>("PageControl1")->currentWidget() == Tela4 && cab->active() && cab->state() == db::State::Insert)
+                m_janela->ActGravarExecute();
+        });
+    });
     connect(m_ui->PageControl3, &QTabWidget::currentChanged, Tela4, [this](int i) { ui::runGuarded([this, i] { PageControl3Change(i); }); });
     auto* laudos = m_ui->DBGridExamesSolicitados;
     laudos->setDataSource(new db::DataSource(LAUDOSLAB, this));
@@ -404,10 +413,13 @@ void TExamesPrescricao::liga()
 
 bool TExamesPrescricao::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_ui->GridExames && e->type() == QEvent::FocusOut) {
-        // Leaving the grid for a control outside it (not its own editor).
+    if (o == m_ui->GridExames && e->type() == QEvent::FocusOut && !m_emLookup) {
+        // Leaving the grid for a control of the window outside it (not its
+        // own editor, nor a lookup or message over the window).
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
         QWidget* foco = QApplication::focusWidget();
-        if (!foco || !m_ui->GridExames->isAncestorOf(foco)) ui::runGuarded([this] { GridExamesExit(); });
+        const bool outraJanela = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
+        if (!outraJanela && (!foco || !m_ui->GridExames->isAncestorOf(foco))) ui::runGuarded([this] { GridExamesExit(); });
     }
     if (o == m_ui->GridExames && e->type() == QEvent::FocusIn) {
         // The header being typed is stored before its first request.
@@ -451,8 +463,8 @@ void TExamesPrescricao::posicionaConvenio()
 
 void TExamesPrescricao::NotaMed3BeforeInsert(db::DataSet&)
 {
+    // Requests are written on a stored prescription.
     db::DataSet* cab = m_janela->NotaMed;
-    if (cab->active() && cab->state() == db::State::Insert) m_janela->ActGravarExecute();
     if (!examesTemLinha(cab) || cab->state() != db::State::Browse) db::abort();
     if (regra::tx(cab, "IMPRESSO").trimmed() == QLatin1String("S")) regra::recusa(ui::MsgKind::Error, examesTravada());
     m_janela->ReservaPrescricao();
@@ -683,6 +695,8 @@ void TExamesPrescricao::BitBtn33Click()
 
 void TExamesPrescricao::BitBtn103Click()
 {
+    // A justification typed and not yet written goes into the row first.
+    if (m_ui->DBRichEdit1->isPending() && !m_ui->DBRichEdit1->commit()) db::abort();
     if (examesEditando(NotaMed3)) NotaMed3->post();
 }
 
@@ -740,6 +754,9 @@ void TExamesPrescricao::IncluirExameClick()
 void TExamesPrescricao::GridExamesLookup(const QString& campo, bool elipse)
 {
     if (!NotaMed3->active()) return;
+    // The row being typed stays as it is while the lookup is over the grid.
+    m_emLookup = true;
+    const auto fim = qScopeGuard([this] { m_emLookup = false; });
     const QString c = campo.toUpper();
     if (c == QLatin1String("CODIGOAMB")) {
         posicionaConvenio();

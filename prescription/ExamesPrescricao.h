@@ -153,6 +153,7 @@ private:
     std::unique_ptr<TGuiaAutoriza4> m_guia;
     std::unique_ptr<TRel_SUS1> m_sus;
     int m_nota = 0;
+    bool m_emLookup = false;
     // The request as typed before its save, offered again when its charge fails.
     std::shared_ptr<db::DataSet::PendingEdit> m_pendente;
     QString m_ordem = QStringLiteral("DESC");
