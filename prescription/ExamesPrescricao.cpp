@@ -969,7 +969,8 @@ void TExamesPrescricao::LancaVisitaHospitalar()
 {
     if (nota() <= 0) return;
     contaprescricao::LancaVisitaHospitalar(nota());
-    m_janela->AbrePrescricao(nota());
+    // The lock flag shows on the header.
+    if (m_janela->NotaMed->state() == db::State::Browse) m_janela->NotaMed->refresh();
 }
 
 // ------------------------------------------------------------------ prints

@@ -24,6 +24,7 @@
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/DadosEmpresa.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -610,6 +611,99 @@ TEST_F(ExamesPresc, APackageBecomesTheAttendancesExamRequests)
     mensagens->expect(ui::MsgKind::Information, "Pacote não incluido\rFavor Completar os Dados");
     EXPECT_FALSE(d.IncluiPacote(71, 1));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6"), 2);
+    mensagens->verifyDone();
+}
+
+TEST_F(ExamesPresc, QuickButtonsRequestTheInsurersCode)
+{
+    prescricao();
+    const struct {
+        const char* nome;
+        int tipo;
+        int cbhpm;
+        bool perfilSus;
+        int tag;
+        const char* aviso;  // the item-not-added box after the catalogue's refusal
+    } casos[] = {
+        {"PLANSERV SAUDE", 10, 0, false, 40805018, nullptr},  // the name comes first: its own message only
+        {"SUS", 10, 0, false, 40805018, "Codigo 02.04.03.017-0 (Torax P.A) não incluido\rFavor Verificar"},
+        {"SUS", 10, 0, false, 40101010, "Codigo 02.11.02.003-6 (ECG) não incluido\rFavor Verificar"},
+        {"PLANO", 1, 3, false, 40805018, "Codigo 40805018 não incluido\rFavor Verificar"},
+        {"PLANO", 1, 3, false, 40101010, "Codigo 40101010 não incluido\rFavor Verificar"},
+        {"PLANO", 1, 0, false, 40805018, "Codigo 32050038 não incluido\rFavor Verificar"},
+        {"PLANO", 1, 0, false, 40101010, "Codigo 20010010 não incluido\rFavor Verificar"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa("UPDATE CONVENIO SET A_NOME = :P0, FROMCONVENIO = :P1, TABCBHPM = :P2 WHERE CONVENIO = 10",
+                {QString::fromLatin1(c.nome), c.tipo, c.cbhpm});
+        mensagens->expect(ui::MsgKind::Error, "Procedimento/Taxa não Cadastrado!");
+        if (c.aviso) mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(c.aviso));
+        exames->BitBtn41Click(c.tag);
+        mensagens->verifyDone();
+        EXPECT_EQ(itens()->state(), db::State::Browse);
+    }
+    // The public system's chest X-ray by the installation's profile.
+    executa("UPDATE CONVENIO SET A_NOME = 'SUS', FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_NOME, A_TIPO, GRUPOSUS, CH, CO, A_FILME, ATIVO, INCIDENCIA, CHB) "
+            "VALUES ('04030153', 1, 'RX TORAX PA E PERFIL', 'R', '02', 10, 0, 0, 'S', 1, '3A')");
+    parametro("ExameToraxPAPerfilSUS", "S");
+    exames->BitBtn41Click(40805018);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED3 WHERE CODIGOAMB = '04030153'"), 1) << s(mensagens->transcript());
+    mensagens->verifyDone();
+}
+
+TEST_F(ExamesPresc, AKitButtonTheLookupTheHeaderAndTheImageFolder)
+{
+    // A kit button: its per-insurer items with their material and the kit's justification.
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (1, 'ADMISSAO UTI')");
+    executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CODIGOAMB, CONVENIO, MATERIAL) VALUES (21, 1, '40304361', 10, 3)");
+    executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB) VALUES (21, 1, '32010125')");
+    const int n = prescricao();
+    exames->quantidadeKit = [] { return 1; };
+    exames->BitBtn43Click(1);
+    EXPECT_EQ(s(gravado(QStringLiteral("SELECT LIST(CODIGOAMB || ':' || COALESCE(MATERIAL, 0) || ':' || CAST(JUSTIFICATIVA AS VARCHAR(60)), ',') FROM "
+                                       "(SELECT * FROM NOTAMED3 WHERE A_NOTAMED = %1 ORDER BY CODIGOAMB)")
+                            .arg(n))
+                    .toString()),
+              "32010125:0:Exames admissionais na UTI.,40304361:3:Exames admissionais na UTI.")
+        << s(mensagens->transcript());
+    mensagens->expect(ui::MsgKind::Error, "Pacote não Encontrado!");
+    EXPECT_THROW(exames->BitBtn43Click(77), db::Abort);
+
+    // The procedure lookup: its choice saved at once; cancelled, a blank row to type in.
+    exames->escolheProcedimento = []() -> std::optional<std::pair<int, QString>> { return std::make_pair(0, QStringLiteral("40311001")); };
+    exames->IncluirExameClick();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM NOTAMED3 WHERE A_NOTAMED = %1 AND CODIGOAMB = '40311001'").arg(n)), 1);
+    exames->escolheProcedimento = []() -> std::optional<std::pair<int, QString>> { return std::nullopt; };
+    exames->IncluirExameClick();
+    EXPECT_EQ(itens()->state(), db::State::Insert);
+    // Leaving the grid drops a row without a code.
+    exames->GridExamesExit();
+    EXPECT_EQ(itens()->state(), db::State::Browse);
+    EXPECT_EQ(itens()->recordCount(), 3);
+
+    // The patient's image folder opens through the desktop.
+    executa("UPDATE EMPRESAS SET CAMINHODICOM = '/srv/dicom/'");
+    Dados()->FixaCPS(QStringLiteral("2"));
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    QList<QUrl> abertos;
+    setAbridorDeDocumentos([&abertos](const QUrl& u) {
+        abertos << u;
+        return true;
+    });
+    exames->SpeedButton22Click();
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_EQ(s(abertos.first().toLocalFile()), "/srv/dicom/1");
+
+    // A new prescription is stored when its requests' tab is entered.
+    janela->este1Click();
+    janela->NotaMed->fieldByName(QStringLiteral("CODIGOCPS"))->setValue(2);
+    janela->controle<QTabWidget>("PageControl1")->setCurrentWidget(exames->Tela4);
+    EXPECT_EQ(janela->NotaMed->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_TRUE(exames->IncluiCodigo(QStringLiteral("40311001")));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED3 WHERE CODIGOAMB = '40311001'"), 2);
     mensagens->verifyDone();
 }
 
