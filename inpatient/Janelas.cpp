@@ -3,6 +3,7 @@
 #include "inpatient/Cad_Alas2.h"
 #include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
+#include "inpatient/ListaPacIntNut.h"
 #include "inpatient/OcupLeito.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -17,6 +18,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TOcupLeito>();
     registro.add<TInsTransLeito>();
     registro.add<TFiltroRotaSepse>();
+    // The nutrition service's diet map (its preview).
+    registro.add<TListaPacIntNut>();
 }
 
 }  // namespace inpatient

@@ -59,6 +59,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "prescription/ImpressaoParcial.h"
 #include "prescription/PrescricaoRegras.h"
 #include "prescription/ExamesPrescricao.h"
 #include "prescription/SecoesPrescricao.h"
@@ -131,6 +132,7 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     liga();
     Secoes = new TSecoesPrescricao(this);
     Exames = new TExamesPrescricao(this);
+    prescricaoimpressao::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);

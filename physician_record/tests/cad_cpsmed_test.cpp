@@ -1126,6 +1126,9 @@ protected:
     {
         CadCPSMedTest::SetUp();
         executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+        // The charges are stamped with the clock's time, which must not come
+        // before the attendance's hour whenever the suite runs.
+        executa("UPDATE CPS1 SET A_HORA = :P0 WHERE CODIGOCPS = 910", {QDateTime(hoje, QTime(0, 0))});
         // The public system's consultations in the procedures' table, priced in currency 1.
         executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2030-12-31', 1)");
         for (const char* codigo : {"01060096", "01060029", "01010072", "01060118"})
