@@ -62,6 +62,7 @@
 #include "platform/ui/RecordWindow.h"
 #include "prescription/ImpressaoParcial.h"
 #include "prescription/PrescricaoRegras.h"
+#include "prescription/ExamesPrescricao.h"
 #include "prescription/SecoesPrescricao.h"
 #include "ui_Cad_PrescricaoMed.h"
 
@@ -131,6 +132,7 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     leConfiguracao();
     liga();
     Secoes = new TSecoesPrescricao(this);
+    Exames = new TExamesPrescricao(this);
     prescricaoimpressao::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
@@ -142,6 +144,8 @@ TCad_PrescricaoMed::~TCad_PrescricaoMed()
     // The sections go before the controls and datasets they hang on.
     delete Secoes;
     Secoes = nullptr;
+    delete Exames;
+    Exames = nullptr;
     // No data source reaches the window's handlers while its controls go
     // (a list closing would redraw a grid already destroyed).
     for (db::DataSource* fonte : findChildren<db::DataSource*>()) fonte->disconnect(this);
@@ -626,6 +630,7 @@ void TCad_PrescricaoMed::abreItens()
         ds->setParam(QStringLiteral("A_NOTAMED"), prescTemLinha(NotaMed) ? regra::inteiro(NotaMed, "A_NOTAMED") : 0);
         ds->open();
     }
+    if (Exames) Exames->abre(prescTemLinha(NotaMed) ? regra::inteiro(NotaMed, "A_NOTAMED") : 0);
 }
 
 void TCad_PrescricaoMed::AbrePrescricao(int numero)
@@ -997,6 +1002,7 @@ void TCad_PrescricaoMed::LiberaSemEdicao()
     if (m_reserva <= 0) return;
     for (db::DataSet* ds : {NotaMed, NotaMed2, NotaMed4, NotaMed5, NotaMed6, NotaMed8, NotaMed9, NotaMed10, NotaMed12, NotaMed13, NotaMedDieta})
         if (prescEditando(ds)) return;
+    if (Exames && Exames->editando()) return;
     const int nota = m_reserva;
     m_reserva = 0;
     prescricao::LiberaEdicao(*SGBD()->Fatura, nota);
