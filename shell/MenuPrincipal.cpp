@@ -237,6 +237,8 @@ QList<QAction*> montaMenu(QMenuBar* barra)
             acao->setChecked(true);
         }
         if (i.estado & SemCatalogo) acao->setProperty(PropriedadeTag, -1);
+        // The catalogue's name of an item that registers another than its caption.
+        if (i.programa && *i.programa) acao->setProperty(PropriedadePrograma, QString::fromUtf8(i.programa));
         acao->setEnabled((i.estado & Ativo) != 0);
         if (i.estado & Oculto) acao->setVisible(false);
         criados << acao;
