@@ -313,7 +313,7 @@ TEST_F(EmailTest, TheMailModuleSendsOverTlsWithItsAttachmentsAndSaysSuccessOnlyW
     EXPECT_EQ(s(got[0].login), "ana");
     EXPECT_TRUE(got[0].content.contains("filename=\"a.txt\"") || got[0].content.contains("filename=a.txt"));
     EXPECT_TRUE(got[0].content.contains("b.txt"));
-    EXPECT_TRUE(got[0].content.contains("Prezada Sra. Bia, \r\n\r\nfim"));
+    EXPECT_TRUE(got[0].content.contains("Prezada Sra. Bia,=20\r\n\r\nfim"));
     EXPECT_FALSE(got[1].content.contains("a.txt"));
     EXPECT_TRUE(msgs.seen().empty());
 }
