@@ -7,6 +7,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "administration/BuscaConfiguracao.h"
 #include "administration/CatalogoParametros.h"
 #include "administration/FiltrosUsuario.h"
+#include "administration/ListasAcesso.h"
 #include "clinical_documents/BancoImagens.h"
 #include "core/NBioBSP.h"
 #include "data/Email.h"
@@ -55,6 +58,8 @@
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -365,7 +370,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     // The business units are a page of installations that produce by unit.
     m_ui->PainelUnidades->setVisible(LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S"));
     if (TDados* d = Dados())
-        for (QLabel* t : {m_ui->TituloPainelEstoques, m_ui->TituloPainelUnidades, m_ui->TituloPainelLog, m_ui->TituloErros}) ui::paintTitle(t, d->CorTitulo);
+        for (QLabel* t : {m_ui->TituloJanela, m_ui->TituloPainelEstoques, m_ui->TituloPainelUnidades, m_ui->TituloPainelLog, m_ui->TituloErros}) ui::paintTitle(t, d->CorTitulo);
 
     Deptos = new db::Query(s.Fatura, s.TransFatura, this);
     Deptos->setSql(QStringLiteral("SELECT DEPTO, NOME FROM DEPTO ORDER BY NOME"));
@@ -398,6 +403,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     liga(m_ui->BotaoProfissional, [this] { GeraProfissional(); });
     liga(m_ui->BotaoDigital, [this] { CadastrarDigital(); });
     liga(m_ui->BotaoListaDepto, [this] { ListaPorDepartamentos(); });
+    liga(m_ui->BotaoAniversariantes, [this] { ListaAniversariantes(); });
     liga(m_ui->BotaoListaLog, [this] { ListaDeLog(); });
     liga(m_ui->BotaoEnviarEmail, [this] { EnviarEmail(); });
     liga(m_ui->BotaoMapa, [this] { Mapa(); });
@@ -444,6 +450,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         if (Usuarios->state() == db::State::Insert) mostraLinha();
     });
     m_ui->w_FOTO->installEventFilter(this);
+    m_ui->TituloJanela->installEventFilter(this);
     m_ui->w_MEDICO->installEventFilter(this);
 
     ui::runGuarded([this] {
@@ -889,6 +896,10 @@ bool TCad_Usuario::carregaFoto(const QString& arquivo)
 
 bool TCad_Usuario::eventFilter(QObject* obj, QEvent* e)
 {
+    if (obj == m_ui->TituloJanela && e->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] { ui::information(RegistroJson()); });
+        return true;
+    }
     if (obj == m_ui->w_FOTO && e->type() == QEvent::MouseButtonDblClick) {
         ui::runGuarded([this] {
             const QString arquivo = escolheArquivo ? escolheArquivo() : QString();
@@ -948,9 +959,9 @@ QStringList TCad_Usuario::CorpoEmailUsuario(EmailUsuario tipo, QString* assunto)
     case EmailUsuario::BemVindo:
         if (assunto) *assunto = QStringLiteral("Bem vindo - ") + empresa;
         l << QString() << QString()
-          << QStringLiteral("Manifestamos nossa grande satisfação em tê-lo(a) com integrante de equipe de usuários do sistema da "
-                            "empresa ") + empresa + QStringLiteral(". A partir de agora você tem um codigo de usuário e senha "
-                                                                   "que te darão acesso ao sistema de informações da empresa. ")
+          << QStringLiteral("Manifestamos nossa grande satisfação em tê-lo(a) com integrante de equipe de usuários do sistema da empresa ")
+                 + empresa
+                 + QStringLiteral(". A partir de agora você tem um codigo de usuário e senha que te darão acesso ao sistema de informações da empresa. ")
           << QString() << QStringLiteral("Seu codigo de Usuário é.: ") + campo("CODIGO")
           << QStringLiteral("Seu apelido de Usuário é: ") + campo("APELIDO") << QString()
           << QStringLiteral("Estaremos a sua disposição para dirimir quaisquer dúvidas sobre o funcionamento do sistema e seus "
@@ -986,8 +997,7 @@ QStringList TCad_Usuario::CorpoEmailUsuario(EmailUsuario tipo, QString* assunto)
         if (assunto) *assunto = QStringLiteral("Notificação do Sistema ") + empresa;
         l << QString()
           << (m ? QStringLiteral("Estamos encaminhado ao conhecimento do Sr., que foi registrado por esta instituição o seguinte fato:")
-                : QStringLiteral("Estamos encaminhado ao conhecimento da Sra., que foi registrado por esta instituição o seguinte "
-                                 "fato:"))
+                : QStringLiteral("Estamos encaminhado ao conhecimento da Sra., que foi registrado por esta instituição o seguinte fato:"))
           << QString() << (Erros->active() && !Erros->isEmpty() ? regra::tx(Erros, "ACONTECIDO") : QString()) << QString()
           << QStringLiteral("Estamos convictos de que esse fato não irá se repetir no futuro.") << QString() << naoRetornar
           << QString() << QStringLiteral("Agradecemos sua Atenção,") << QString() << assinante << QString(58, QLatin1Char('-'));
@@ -1095,4 +1105,29 @@ void TCad_Usuario::ListaDeLog()
     if (!FiltroLog) FiltroLog = new TFiltroTelaLog(this);
     FiltroLog->codUsuario = usuarioMostrado();
     FiltroLog->exec();
+}
+
+void TCad_Usuario::ListaAniversariantes()
+{
+    TListaUserNasc lista;
+    const report::Document doc = lista.layout(TListaUserNasc::ConsultaUsuarios());
+    if (doc.pages.empty()) return;
+    report::preview(doc, this);
+}
+
+QString TCad_Usuario::RegistroJson() const
+{
+    if (!Usuarios->active() || Usuarios->isEmpty()) return QStringLiteral("{\n}");
+    // The members in the order the service reads them; values as texts.
+    const QString linhas[][2] = {{QStringLiteral("store_id"), regra::tx(Usuarios, "DEPTO")},
+                                 {QStringLiteral("employee_id"), regra::tx(Usuarios, "CODIGO")},
+                                 {QStringLiteral("name"), regra::tx(Usuarios, "A_NOME")},
+                                 {QStringLiteral("email"), regra::tx(Usuarios, "EMAIL")}};
+    QString r = QStringLiteral("{\n");
+    for (int i = 0; i < 4; ++i) {
+        // Each member through the JSON writer: quotes and backslashes in a name stay text.
+        const QByteArray par = QJsonDocument(QJsonObject{{linhas[i][0], linhas[i][1]}}).toJson(QJsonDocument::Compact);
+        r += QStringLiteral("    ") + QString::fromUtf8(par.mid(1, par.size() - 2)) + (i < 3 ? QStringLiteral(",\n") : QStringLiteral("\n"));
+    }
+    return r + QLatin1Char('}');
 }

@@ -96,6 +96,11 @@ public:
     // "Lista por Departamentos" and "Lista de Log".
     void ListaPorDepartamentos();
     void ListaDeLog();
+    // "Lista de Aniversariantes": the users by birth month and day.
+    void ListaAniversariantes();
+    // The shown user as the employee object of the satisfaction survey
+    // service (a double click on the title shows it).
+    QString RegistroJson() const;
     TFiltroDeptoForm* FiltroDepto = nullptr;
     TFiltroTelaLog* FiltroLog = nullptr;
 

@@ -336,3 +336,53 @@ report::Document TListaLogUser::layout(int usuario, const QDateTime& de, const Q
     m_consulta->setParam(QStringLiteral("usuario"), usuario);
     return listasGera(*m_relatorio, *m_consulta);
 }
+
+// ------------------------------------------------------------------ TListaUserNasc
+
+TListaUserNasc::TListaUserNasc() : m_consulta(listasConsulta()), m_relatorio(std::make_unique<report::Report>())
+{
+    using namespace report;
+    report::Report& r = *m_relatorio;
+    QColor cor;
+    const double largura = listasMoldura(r, QStringLiteral("Listagem de Aniversariantes"), Orientation::Portrait,
+                                         QStringLiteral("ListaUserNasc"), cor);
+    db::Query* q = m_consulta.get();
+    r.setDataSet(q);
+    Band& grupo = r.addGroupHeader(7, QStringLiteral("MES"));
+    grupo.addExpression(0, 1, largura, 5, [q] { return QStringLiteral("Mês: ") + listasCampo(q, "MES"); }).font =
+        Font(QStringLiteral("Arial"), 9, true);
+    grupo.beforePrint = [this](Band&) {
+        m_numero = 0;
+        return true;
+    };
+    Band& detalhe = r.addBand(BandType::Detail, 5);
+    detalhe.beforePrint = [this](Band&) {
+        ++m_numero;
+        return true;
+    };
+    listasColunas(r, q,
+                  {{"Nome Completo", 14, 70, "A_NOME"},
+                   {"Telefone", 86, 25, "TELEFONE1"},
+                   {"Telefone Sec", 112, 25, "TELEFONE2"},
+                   {"Dia", 138, 10, "DIA"},
+                   {"Email", 149, 41, "EMAIL"}},
+                  cor, &detalhe);
+    r.band(BandType::ColumnHeader)->addLabel(0, 0.5, 13, 5, QStringLiteral("Codigo"), Font(QStringLiteral("Arial"), 8, true)).color = cor;
+    detalhe.addExpression(0, 0, 13, 5, [this] { return QString::number(m_numero); }).font = Font(QStringLiteral("Arial"), 8);
+}
+
+TListaUserNasc::~TListaUserNasc() = default;
+
+QString TListaUserNasc::ConsultaUsuarios()
+{
+    return QStringLiteral("select CODIGO, A_NOME, TELEFONE1, CELULAR TELEFONE2, NASCIMENTO, EXTRACT( MONTH FROM Usuarios.NASCIMENTO) "
+                          "AS MES,  EXTRACT( DAY FROM Usuarios.NASCIMENTO) AS DIA, EMAIL FROM USUARIOS Usuarios ORDER BY 6, 7 ASC");
+}
+
+report::Document TListaUserNasc::layout(const QString& consulta)
+{
+    m_consulta->close();
+    m_consulta->clearParams();
+    m_consulta->setSql(consulta);
+    return listasGera(*m_relatorio, *m_consulta);
+}

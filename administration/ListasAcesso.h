@@ -81,3 +81,21 @@ private:
     std::unique_ptr<db::Query> m_consulta;
     std::unique_ptr<report::Report> m_relatorio;
 };
+
+// "Listagem de Aniversariantes": people by birth month and day, numbered
+// within each month. The opener gives the query (columns CODIGO, A_NOME,
+// TELEFONE1, TELEFONE2, NASCIMENTO, MES, DIA, EMAIL): the users window its
+// users, the professionals registry its professionals.
+class TListaUserNasc {
+public:
+    TListaUserNasc();
+    ~TListaUserNasc();
+    report::Document layout(const QString& consulta);
+    // The query of the users window.
+    static QString ConsultaUsuarios();
+
+private:
+    std::unique_ptr<db::Query> m_consulta;
+    std::unique_ptr<report::Report> m_relatorio;
+    int m_numero = 0;
+};

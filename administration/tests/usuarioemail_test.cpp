@@ -270,3 +270,37 @@ TEST_F(UsuarioExternoFixture, TheDepartmentListShowsActiveUsersByDepartment)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UsuarioExternoFixture, TheBirthdayListNumbersEachMonthFromOneAndTheRecordGoesOutAsJson)
+{
+    executa("UPDATE USUARIOS SET NASCIMENTO = '1990-03-20' WHERE CODIGO = 5");
+    executa("UPDATE USUARIOS SET NASCIMENTO = '1985-03-02' WHERE CODIGO = 6");
+    executa("UPDATE USUARIOS SET NASCIMENTO = '1970-07-09' WHERE CODIGO = 9");
+    executa("UPDATE USUARIOS SET NASCIMENTO = NULL WHERE CODIGO NOT IN (5, 6, 9)");
+    TListaUserNasc lista;
+    const report::TextCapture c = report::captureText(lista.layout(
+        QStringLiteral("select CODIGO, A_NOME, TELEFONE1, CELULAR TELEFONE2, NASCIMENTO, EXTRACT( MONTH FROM Usuarios.NASCIMENTO) "
+                       "AS MES,  EXTRACT( DAY FROM Usuarios.NASCIMENTO) AS DIA, EMAIL FROM USUARIOS Usuarios "
+                       "WHERE NASCIMENTO IS NOT NULL ORDER BY 6, 7 ASC")));
+    const QStringList t = c.texts();
+    // March: Beto (day 2) then Ana (day 20), numbered 1 and 2; July: Caio, 1 again.
+    const qsizetype marco = t.indexOf(QStringLiteral("Mês: 3")), julho = t.indexOf(QStringLiteral("Mês: 7"));
+    ASSERT_GE(marco, 0) << s(t.join('|'));
+    ASSERT_GT(julho, marco);
+    const qsizetype beto = t.indexOf(QStringLiteral("BETO LIMA")), ana = t.indexOf(QStringLiteral("ANA SOUZA")),
+                    caio = t.indexOf(QStringLiteral("CAIO"));
+    EXPECT_TRUE(marco < beto && beto < ana && ana < julho && julho < caio) << s(t.join('|'));
+    EXPECT_EQ(t.mid(marco, julho - marco).count(QStringLiteral("1")), 1);
+    EXPECT_TRUE(t.mid(marco, julho - marco).contains(QStringLiteral("2")));
+    EXPECT_TRUE(t.mid(julho).contains(QStringLiteral("1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Listagem de Aniversariantes")));
+
+    TCad_Usuario& u = abre();
+    u.abreUsuario(5);
+    EXPECT_EQ(s(u.RegistroJson()),
+              "{\n    \"store_id\":\"7\",\n    \"employee_id\":\"5\",\n    \"name\":\"ANA SOUZA\",\n    \"email\":\"ana@hosp.test\"\n}");
+}
+
+}  // namespace
