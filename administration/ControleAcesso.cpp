@@ -9,6 +9,7 @@
 #include <optional>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPalette>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -245,7 +246,10 @@ TControleAcesso::TControleAcesso(QWidget* parent) : QWidget(parent), m_ui(new Ui
         for (QLabel* t : {m_ui->TituloUsuarios, m_ui->TituloPerfis, m_ui->TituloPerfilRotinas, m_ui->TituloUsuariosRotina,
                           m_ui->TituloPerfilDireita})
             ui::paintTitle(t, d->CorTitulo);
-        ui::paintTitle(m_ui->PainelUsuario, d->CorDBGrid);
+        m_ui->PainelUsuario->setAutoFillBackground(true);
+        QPalette cores = m_ui->PainelUsuario->palette();
+        cores.setColor(QPalette::Window, d->CorDBGrid);
+        m_ui->PainelUsuario->setPalette(cores);
     }
 
     // The buttons.
@@ -338,7 +342,9 @@ TControleAcesso::~TControleAcesso()
 
 bool TControleAcesso::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) ui::runGuarded([this] { Ativa(); });
+    // Shown inside the main window's area it may never get a window
+    // activation of its own: being shown counts as one.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) ui::runGuarded([this] { Ativa(); });
     return QWidget::event(e);
 }
 
@@ -535,17 +541,22 @@ void TControleAcesso::Conceder()
             const QString nome = m_ui->GradeRotinas->valueAt(l.row(), QStringLiteral("PROGRAMA")).toString();
             if (!nome.isEmpty()) programas << nome;
         }
-    } else if (QTreeWidgetItem* no = m_ui->Arvore->currentItem()) {
-        programas = ProgramasDoNo(no);
+    }
+    QHash<QString, QVariantList> catalogo;
+    if (direita == m_ui->TabArvore) {
+        if (QTreeWidgetItem* no = m_ui->Arvore->currentItem()) {
+            programas = ProgramasDoNo(no);
+            catalogo = CatalogoDoNo(no);
+        }
     }
     if (programas.isEmpty()) return;
     if (perfil)
         gravaPerfil(programas);
     else
-        ConcedeProgramas(programas);
+        ConcedeProgramas(programas, catalogo);
 }
 
-int TControleAcesso::ConcedeProgramas(const QStringList& programas)
+int TControleAcesso::ConcedeProgramas(const QStringList& programas, const QHash<QString, QVariantList>& catalogo)
 {
     if (m_usuario <= 0) {
         ui::warning(QStringLiteral("É necessário selecionar um usuário antes de atribuir direitos"));
@@ -554,13 +565,28 @@ int TControleAcesso::ConcedeProgramas(const QStringList& programas)
     db::Transaction* tr = SGBD()->TransFatura;
     db::Query q(SGBD()->Fatura, tr);
     int novos = 0;
+    bool registrados = false;
     try {
         // All the programs or none, committed once.
         db::TransactionUnit unidade(tr);
         for (const QString& programa : programas) {
             const QString nome = programa.trimmed().left(kControleTamanhoNome);
             if (nome.isEmpty() || controleJaTem(q, "ACESSOSM", "OPERADOR", m_usuario, nome)) continue;
-            const QString tipo = controleTipo(q, nome);
+            QString tipo = controleTipo(q, nome);
+            if (tipo.isEmpty() && catalogo.contains(nome)) {
+                const QVariantList c = catalogo.value(nome);
+                q.clearParams();
+                q.setSql(QStringLiteral("UPDATE OR INSERT INTO PROGRAMASX (PROGRAMA, MENUHORIZONTAL, MENUVERTICAL, SUBMENU, RELATORIO) "
+                                        "VALUES (:PROGRAMA, :H, :V, :S, :TIPO) MATCHING (PROGRAMA)"));
+                q.setParam(QStringLiteral("PROGRAMA"), nome);
+                q.setParam(QStringLiteral("H"), c.value(0));
+                q.setParam(QStringLiteral("V"), c.value(1));
+                q.setParam(QStringLiteral("S"), c.value(2));
+                q.setParam(QStringLiteral("TIPO"), c.value(3).toString().left(1));
+                q.execSQL();
+                tipo = c.value(3).toString();
+                registrados = true;
+            }
             q.clearParams();
             q.setSql(QStringLiteral("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES, "
                                     "USER1, DATA1) VALUES (:OPERADOR, :PROGRAMA, 'N', 'N', 'N', :IMPRIMIR, 'N', :USER1, "
@@ -583,6 +609,10 @@ int TControleAcesso::ConcedeProgramas(const QStringList& programas)
         throw;
     }
     reabreAcessos();
+    if (registrados) {
+        DadosUsuarios()->Programa->close();
+        MostraTodosProgramas();
+    }
     if (UserRotina->active()) {
         UserRotina->close();
         UserRotina->open();
@@ -853,12 +883,14 @@ void TControleAcesso::MontaArvore(QMenuBar* barra)
                 continue;
             auto* no = new QTreeWidgetItem(raiz, {legenda});
             no->setData(0, Qt::UserRole, controleLegenda(a));
+            no->setData(0, Qt::UserRole + 1, a->property(PropriedadeCatalogo));
             if (!a->menu()) continue;
             for (QAction* s : a->menu()->actions()) {
                 const QString sub = limpa(s);
                 if (s->isSeparator() || sub.isEmpty() || sub == QLatin1String("-") || controleSemCatalogo(s)) continue;
                 auto* folha = new QTreeWidgetItem(no, {sub});
                 folha->setData(0, Qt::UserRole, controleLegenda(s));
+                folha->setData(0, Qt::UserRole + 1, s->property(PropriedadeCatalogo));
             }
         }
     }
@@ -881,6 +913,26 @@ QStringList TControleAcesso::ProgramasDoNo(const QTreeWidgetItem* no)
             r << nome(filho);
         else
             for (int j = 0; j < filho->childCount(); ++j) r << nome(filho->child(j));
+    }
+    return r;
+}
+
+QHash<QString, QVariantList> TControleAcesso::CatalogoDoNo(const QTreeWidgetItem* no)
+{
+    QHash<QString, QVariantList> r;
+    if (!no) return r;
+    QList<const QTreeWidgetItem*> folhas;
+    if (no->childCount() == 0) folhas << no;
+    for (int i = 0; i < no->childCount(); ++i) {
+        const QTreeWidgetItem* filho = no->child(i);
+        if (filho->childCount() == 0) folhas << filho;
+        for (int j = 0; j < filho->childCount(); ++j) folhas << filho->child(j);
+    }
+    for (const QTreeWidgetItem* f : folhas) {
+        const QVariantList c = f->data(0, Qt::UserRole + 1).toList();
+        if (c.size() < 4) continue;
+        const QString p = f->data(0, Qt::UserRole).toString();
+        r.insert((p.isEmpty() ? f->text(0) : p).left(kControleTamanhoNome), c);
     }
     return r;
 }

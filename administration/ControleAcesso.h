@@ -5,7 +5,9 @@
 // (FUNCAO, PERFILAM) or from another user; they are changed in bulk, deleted,
 // listed, printed and e-mailed to the user. The access check reads only
 // ACESSOSM: a profile reaches a user only when copied to him here.
+#include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
@@ -45,7 +47,9 @@ public:
     // granted again.
     void Conceder();
     // The same for names given by the caller (the catalogue and tree paths).
-    int ConcedeProgramas(const QStringList& programas);
+    // A program missing from the catalogue is registered with its menu
+    // position and kind when `catalogo` gives them (menu, item, sub, kind).
+    int ConcedeProgramas(const QStringList& programas, const QHash<QString, QVariantList>& catalogo = {});
     // Copies the profile's rights to the chosen user, except the programs he
     // holds already. The number of rights added.
     int CopiaPerfil(int funcao);
@@ -76,6 +80,8 @@ public:
     // The programs a tree node grants: a leaf its own; a node with children
     // the grandchildren of each child that has any, else the child itself.
     static QStringList ProgramasDoNo(const QTreeWidgetItem* no);
+    // The catalogue rows of those programs, as the menu registers them.
+    static QHash<QString, QVariantList> CatalogoDoNo(const QTreeWidgetItem* no);
 
     // "Relatório de Acesso do Usuário" / "Listagem de Perfis", and
     // "Relatório de Acesso do Usuário por Tela".

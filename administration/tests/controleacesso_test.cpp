@@ -206,9 +206,9 @@ TEST_F(ControleAcessoFixture, ATreeNodeGrantsTheProgramsUnderIt)
     QMenu* um = tabelas->addMenu(QStringLiteral("Só Um"));
     um->addAction(QStringLiteral("&Agenda"));
     QMenu* outros = tabelas->addMenu(QStringLiteral("Outros"));
-    outros->addAction(QStringLiteral("Cadastro de Eventos"));
+    outros->addAction(QStringLiteral("Cadastro de Eventos"))->setProperty("Catalogo", QVariantList{0, 9, 1, "F"});
     outros->addAction(QStringLiteral("-"));
-    outros->addAction(QStringLiteral("Controle de Leito"));
+    outros->addAction(QStringLiteral("Controle de Leito"))->setProperty("Catalogo", QVariantList{0, 9, 2, "F"});
     QAction* livre = tabelas->addAction(QStringLiteral("&Calculadora"));
     livre->setProperty("Tag", -1);
     QAction* outroNome = tabelas->addAction(QStringLiteral("Relatório de Marcação"));
@@ -246,11 +246,21 @@ TEST_F(ControleAcessoFixture, ATreeNodeGrantsTheProgramsUnderIt)
     j.Conceder();
     EXPECT_EQ(direitos(5, QStringLiteral("Agenda")), 1);
     EXPECT_EQ(direitos(5, QStringLiteral("Só Um")), 0);
+    // Programs nobody opened yet enter the catalogue at their menu place,
+    // so that the granted user's menu shows them.
+    t->setCurrentItem(raiz->child(2));
+    j.Conceder();
+    EXPECT_EQ(direitos(5, QStringLiteral("Controle de Leito")), 1);
+    EXPECT_EQ(valor("SELECT MENUHORIZONTAL || '.' || MENUVERTICAL || '.' || SUBMENU || RELATORIO FROM PROGRAMASX "
+                    "WHERE PROGRAMA = 'Controle de Leito'")
+                  .toString(),
+              QStringLiteral("0.9.2F"));
+    EXPECT_EQ(direitos(5, QStringLiteral("Cadastro de Eventos")), 1);
     // No user chosen: told, nothing granted.
     j.SelecionaUsuario(0);
     msgs.expect(MsgKind::Warning, "É necessário selecionar um usuário antes de atribuir direitos");
     j.Conceder();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ACESSOSM"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ACESSOSM"), 3);
 }
 
 TEST_F(ControleAcessoFixture, BulkFlagsChangeOnlyTheListedRightsAndDeleteAllStampsFirst)
