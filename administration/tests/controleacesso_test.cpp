@@ -358,6 +358,18 @@ TEST_F(ControleAcessoFixture, TheRightsReportsListHoldersAndGroupByUser)
     EXPECT_TRUE(tela.contains(QStringLiteral("Tela: Agenda")));
     // Holders are listed whether they are active or not.
     EXPECT_TRUE(tela.contains(QStringLiteral("USUARIO 5")) && tela.contains(QStringLiteral("USUARIO 6"))) << s(tela);
+
+    // Profiles by name, each with its rights; one without rights still shows its name.
+    const int b = perfil(QStringLiteral("BERCARIO")), a = perfil(QStringLiteral("AMBULATORIO"));
+    executa("INSERT INTO PERFILAM (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, 'Agenda', 'S', 'N', 'N')", {a});
+    Q_UNUSED(b);
+    TListaPerfil perfis;
+    const QStringList p = report::captureText(perfis.layout()).texts();
+    const qsizetype amb = p.indexOf(QStringLiteral("Perfil: AMBULATORIO")), ber = p.indexOf(QStringLiteral("Perfil: BERCARIO")),
+                    agenda = p.indexOf(QStringLiteral("Agenda"));
+    ASSERT_GE(amb, 0) << s(p.join('|'));
+    EXPECT_TRUE(amb < agenda && agenda < ber) << s(p.join('|'));
+    EXPECT_TRUE(p.contains(QStringLiteral("ListaPerfil")));
 }
 
 }  // namespace
