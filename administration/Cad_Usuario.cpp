@@ -540,7 +540,7 @@ void TCad_Usuario::estadoMudou()
     m_ui->LabelEstado->setText(editando ? (Usuarios->state() == db::State::Insert ? QStringLiteral("Incluindo...") : QStringLiteral("Editando..."))
                                         : QStringLiteral("Navegando..."));
     for (QPushButton* b : {m_ui->BotaoPrimeiro, m_ui->BotaoAnterior, m_ui->BotaoProximo, m_ui->BotaoUltimo, m_ui->BotaoVaiPara,
-                           m_ui->BotaoBuscaNome, m_ui->BotaoProfissional})
+                           m_ui->BotaoBuscaNome, m_ui->BotaoProfissional, m_ui->BotaoDigital})
         b->setEnabled(navegando);
     m_ui->EditSenha->setEnabled(editando);
     m_ui->BotaoGravar->setEnabled(editando);

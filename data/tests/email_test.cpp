@@ -351,6 +351,12 @@ TEST_F(EmailTest, TheMailModuleTellsEveryFailureAndAnswersEmpty)
                                       kEmailSenha, "/nao/existe.pdf", "S", "S")
                         .isEmpty());
     }
+    {
+        // Port 0 is the TLS port 465 (nothing listens there on this machine).
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "127.0.0.1:465");
+        EXPECT_TRUE(EnviarPorEMailSSL("127.0.0.1", "", 0, "A", {"x"}, "a@x.test", "b@x.test", "", "", "N", "S").isEmpty());
+    }
     EXPECT_TRUE(server.received().isEmpty());
     for (const char* host : {"", " "}) EXPECT_THROW(EnviarPorEMailSSL(host, "", 0, "A", {}, "", "", "", "", "", ""), std::runtime_error);
     EXPECT_THROW(EnviarPorEMailSSL("h", "", 0, "", {}, "", "", "", "", "", ""), std::runtime_error);
