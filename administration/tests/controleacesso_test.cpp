@@ -18,6 +18,7 @@
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
@@ -370,6 +371,41 @@ TEST_F(ControleAcessoFixture, TheRightsReportsListHoldersAndGroupByUser)
     ASSERT_GE(amb, 0) << s(p.join('|'));
     EXPECT_TRUE(amb < agenda && agenda < ber) << s(p.join('|'));
     EXPECT_TRUE(p.contains(QStringLiteral("ListaPerfil")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControleAcessoFixture, ARefusedRowUndoesTheWholeGrantButOnlyItselfInTheBulkFlags)
+{
+    executa("CREATE EXCEPTION E_ACESSO_TESTE 'recusado pelo teste'");
+    executa("CREATE TRIGGER ACESSOSM_TESTE FOR ACESSOSM BEFORE INSERT OR UPDATE AS BEGIN "
+            "IF (NEW.PROGRAMA = 'Recusado') THEN EXCEPTION E_ACESSO_TESTE; END");
+    ScriptedMessages msgs;
+    TControleAcesso& j = abre(5);
+    // Several programs: all or none.
+    EXPECT_THROW(j.ConcedeProgramas({QStringLiteral("Pacientes"), QStringLiteral("Agenda"), QStringLiteral("Recusado")}), db::Error);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ACESSOSM WHERE OPERADOR = 5").toInt(), 0);
+    // One program: told, nothing stored.
+    msgs.expect(MsgKind::Error, "Erro: ");
+    EXPECT_EQ(j.ConcedeProgramas({QStringLiteral("Recusado")}), 0);
+    msgs.verifyDone();
+
+    // The bulk flags tell the row that fails and change the others.
+    executa("ALTER TRIGGER ACESSOSM_TESTE INACTIVE");
+    for (const char* p : {"Agenda", "Recusado", "Pacientes"})
+        executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (5, :P0, 'N', 'N', 'N')",
+                {QString::fromUtf8(p)});
+    executa("ALTER TRIGGER ACESSOSM_TESTE ACTIVE");
+    j.SelecionaUsuario(5);
+    msgs.expect(MsgKind::Error, "Erro ao autualizar acesso processo automatico");
+    msgs.expect(MsgKind::Information, "Final do Processo!");
+    j.MudaFlags(TControleAcesso::Flags::ConcedeTotal);
+    EXPECT_EQ(s(valorGravado("SELECT LIST(PROGRAMA || INCLUIR || ALTERAR || EXCLUIR, ',') FROM "
+                             "(SELECT PROGRAMA, INCLUIR, ALTERAR, EXCLUIR FROM ACESSOSM WHERE OPERADOR = 5 ORDER BY PROGRAMA)")
+                  .toString()),
+              "AgendaSSS,PacientesSSS,RecusadoNNN");
 }
 
 }  // namespace
