@@ -1,6 +1,7 @@
 #include "administration/Janelas.h"
 
 #include "administration/Cad_Usuario.h"
+#include "administration/ControleAcesso.h"
 #include "administration/Empresa.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -10,6 +11,7 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     registro.add<TEmpresa>();
     registro.add<TCad_Usuario>();
+    registro.add<TControleAcesso>();
 }
 
 }  // namespace administration

@@ -31,6 +31,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -38,7 +39,9 @@
 #include <utility>
 #include <vector>
 
+#include "administration/ControleAcesso.h"
 #include "data/Acessos.h"
+#include "data/Sessao.h"
 #include "core/NBioBSP.h"
 #include "data/DadosAgenda.h"
 #include "data/DadosEmpresa.h"
@@ -68,6 +71,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "ui_ControleAcesso.h"
 
 using tav::test::ScriptedMessages;
 using ui::Answer;
@@ -903,6 +907,58 @@ TEST_F(MenuJanelas, DireitoConferidoACadaAberturaUmaJanelaPorClasse)
     // Registered with its menu position the first time it was reached.
     EXPECT_EQ(valor("SELECT MENUHORIZONTAL || ',' || MENUVERTICAL || ',' || SUBMENU || RELATORIO FROM PROGRAMASX "
                     "WHERE PROGRAMA = 'Convênios'").toString().toStdString(), "0,3,-1F");
+}
+
+TEST_F(MenuJanelas, UmPerfilCopiadoAbreAJanelaESuaRetiradaAFecha)
+{
+    ScriptedMessages mensagens;
+    // The administrator keeps a profile and copies it to João, who has no
+    // right of his own.
+    executa("INSERT INTO FUNCAO (FUNCAO, NOME) VALUES (4, 'RECEPCAO')");
+    executa("INSERT INTO PERFILAM (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (4, 'Pacientes', 'S', 'N', 'N')");
+    loga(1);
+    TControleAcesso controle;
+    controle.MontaArvore(principal->MenuPrincipal);
+    controle.SelecionaUsuario(5);
+    EXPECT_EQ(controle.CopiaPerfil(4), 1);
+
+    loga(5);
+    mensagens.verifyDone();
+    EXPECT_TRUE(principal->ExecutaItemMenu(QStringLiteral("Opcao00")));
+    EXPECT_TRUE(principal->child(QStringLiteral("TCad_Pacientes")));
+    // Only what the profile held.
+    mensagens.expect(MsgKind::Warning, "Você não tem permissão de acesso a: 'Convênios'");
+    EXPECT_EQ(principal->ExecutaItemMenu(QStringLiteral("Opcao03")), nullptr);
+    mensagens.verifyDone();
+
+    // Taken away in the window: the next opening is refused.
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    controle.SelecionaUsuario(5);
+    ASSERT_TRUE(controle.Acesso_Operador->locate(QStringLiteral("PROGRAMA"), {QStringLiteral("Pacientes")}));
+    controle.Retirar();
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    mensagens.expect(MsgKind::Warning, "Você não tem permissão de acesso a: 'Pacientes'");
+    EXPECT_EQ(principal->ExecutaItemMenu(QStringLiteral("Opcao00")), nullptr);
+    mensagens.verifyDone();
+}
+
+TEST_F(MenuJanelas, ATreeLeafCarriesTheItemsCataloguePlace)
+{
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(1);
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'RUTE', 'RUTE', 'S')");
+    TControleAcesso controle;
+    controle.MontaArvore(principal->MenuPrincipal);
+    controle.SelecionaUsuario(7);
+    QTreeWidgetItem* tabelas = nullptr;
+    for (QTreeWidgetItem* i : controle.m_ui->Arvore->findItems(QStringLiteral("Tabelas"), Qt::MatchExactly)) tabelas = i;
+    ASSERT_TRUE(tabelas);
+    QTreeWidgetItem* pacientes = tabelas->child(0);
+    ASSERT_EQ(s(pacientes->text(0)), "Pacientes");
+    EXPECT_EQ(controle.ConcedeProgramas(TControleAcesso::ProgramasDoNo(pacientes), TControleAcesso::CatalogoDoNo(pacientes)), 1);
+    EXPECT_EQ(valor("SELECT MENUHORIZONTAL || ',' || MENUVERTICAL || ',' || SUBMENU || RELATORIO FROM PROGRAMASX "
+                    "WHERE PROGRAMA = 'Pacientes'").toString().toStdString(), "0,0,-1F");
 }
 
 TEST_F(MenuJanelas, ProntuarioGuardaONomeDoCatalogoComALegendaDoPerfil)
