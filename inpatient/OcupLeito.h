@@ -11,7 +11,9 @@
 #include <QtWidgets/QDialog>
 #include <memory>
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -60,9 +62,26 @@ public:
     void SpeedButton10Click();
     // Up arrow on the list: the page one patient earlier.
     void SobeUm();
-    // "Transferir de Leito": the placement dialog for the inpatient of the
-    // list (or of the ward view's bed), the lists reloaded afterwards.
-    void TransfereClick(db::Query* lista);
+    // A double-click on a list: the attendance of its row is picked (the
+    // window closes with Codigocps set) or handed to the window named by
+    // VemdeOnde. The emergency and outpatient queues are `fila`.
+    void DBGridPacientesDblClick(db::Query* lista, bool fila = false);
+    // "Mudar Paciente de Leito" / "Transferência": the transfer summary
+    // window places the inpatient of the list (of the ward view's bed on
+    // any tab but Internados) in another bed, after the check of the
+    // user's access to it.
+    void MudarPacientedeLeito1Click();
+    // Whether the user may open the transfer summary window.
+    static bool PodeTransferir();
+    // "Ir para Prescrição do Paciente": today's prescription of the row in
+    // the prescription window.
+    void IrparaPrescriodoPaciente1Click(db::Query* lista);
+    // "Ir para o Atendimento do Paciente" (emergency queue): the
+    // physician's record on the attendance, after the check of the user's
+    // access to it.
+    void IrparaoAtendimentodoPaciente1Click();
+    // "Reavaliação": an emergency attendance in progress ready for reassessment.
+    void SpeedButton11Click();
     // Reopens the occupancy rates of the hospital and of the current ward.
     void AbreTaxas();
     // The row's extras: patient, age, prescription, evolution, exams and the
@@ -102,6 +121,9 @@ public:
     ui::DBGrid* DBGrid2 = nullptr;
     TMapaLeitos* Mapa = nullptr;
     QTimer* Timer1 = nullptr;
+    QMenu* MenuPop = nullptr;
+    QMenu* MenuEmergencia = nullptr;
+    QAction* MudarPacientedeLeito1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -121,3 +143,10 @@ private:
     bool m_exibirfoto = false;
     int m_abaAnterior = 0;
 };
+
+// The bed map of the run, made on first use with `dono` as its owner (kept
+// while that owner lives).
+TOcupLeito* OcupLeito(QWidget* dono);
+// Shows the map modally as the inpatient picker: the attendance chosen,
+// 0 when the user closed it without a choice.
+qint64 EscolheInternado(QWidget* dono);
