@@ -350,8 +350,6 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     PageControl1->setTabVisible(Emergencia, emerg);
     PageControl1->setTabVisible(PreInternados, pre);
     PageControl1->setTabVisible(EmergenciaOculta, false);
-    // The interconsultations are not kept by this map.
-    PageControl1->setTabVisible(Interconsultas, false);
     PageControl1->setCurrentIndex(Internados);
     m_ui->GrupoTaxa->setVisible(false);
     m_ui->GrupoTaxaAla->setVisible(false);
@@ -381,6 +379,10 @@ TOcupLeito::TOcupLeito(QWidget* parent)
         if (LeitoPac->active() && !LeitoPac->isEmpty())
             m_ui->LabelTemperatura->setText(LeitoPac->fieldByName(QStringLiteral("TEMPERATURA"))->asString());
     });
+    criaAltasInterconsultas();
+    // The partial discharges follow the inpatient of the list.
+    connect(xLeitoPac, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { AtualizaAltas(); }); });
+    connect(m_ui->DBGrid5, &QAbstractItemView::clicked, this, [this] { ui::runGuarded([this] { AtualizaAltas(); }); });
     DBGridPacientes->onKeyDown = [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Up && LeitoPac->active() && LeitoPac->recNo() <= 0) {
             ui::runGuarded([this] { SobeUm(); });
@@ -702,6 +704,7 @@ void TOcupLeito::FormActivate()
     LeitoPac->setSqlLine(0, QStringLiteral("SELECT first 9"));
     m_ticks = 0;
     m_pendente = false;
+    m_ui->PanelAltas->setVisible(altasparciais == QLatin1String("S"));
     Alas->close();
     Leitos->close();
     m_filtroBusca.clear();
@@ -752,6 +755,9 @@ void TOcupLeito::PageControl1Change()
         break;
     case Distribuicao:
         Mapa->atualiza();
+        break;
+    case Interconsultas:
+        AbreInterconsultas();
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -24,6 +25,7 @@ namespace Ui {
 class TOcupLeito;
 }
 namespace db {
+class DataSet;
 class DataSource;
 class Query;
 }
@@ -82,6 +84,29 @@ public:
     void IrparaoAtendimentodoPaciente1Click();
     // "Reavaliação": an emergency attendance in progress ready for reassessment.
     void SpeedButton11Click();
+
+    // Partial discharges of the current inpatient's account parts (shown
+    // with the company parameter AltasParciais).
+    void AtualizaAltas();
+    void AlterarClick();
+    void ConfirmarClick();
+    void NaoConfirmarClick();
+
+    // Interconsultations: the tab's lists, the filter ("Aplicar Filtro",
+    // with the sheet when "Excel" is ticked), the conclusion with the
+    // specialist's evolution, the message to the speciality.
+    void AbreInterconsultas();
+    void Button2Click();
+    // The sheet of the listed requests written to `arquivo`; false when it
+    // could not be written.
+    bool ExportaInterconsultas(const QString& arquivo);
+    void Button4Click();
+    void Button3Click();
+    void BotaoAjudaClick();
+    // Where the sheet goes (unset: the user chooses the file); empty: none.
+    std::function<QString()> arquivoPlanilha;
+    // Opens the sheet or the help address (unset: the desktop's program).
+    std::function<void(const QString&)> abreEndereco;
     // Reopens the occupancy rates of the hospital and of the current ward.
     void AbreTaxas();
     // The row's extras: patient, age, prescription, evolution, exams and the
@@ -107,6 +132,8 @@ public:
     db::Query* Tx_Ocupacao_Ala = nullptr;
     db::Query* PacientesEmergencia = nullptr;
     db::Query* PacientesAmbulatorio = nullptr;
+    db::DataSet* Inter2 = nullptr;
+    db::DataSet* Interconsulta = nullptr;
     db::DataSource* xLeitoPac = nullptr;
     db::DataSource* xAlas = nullptr;
     db::DataSource* xLeitos = nullptr;
@@ -134,6 +161,9 @@ private:
     void montaFiltro();
     void mostraLeito();
     void pintaGrades();
+    void criaAltasInterconsultas();
+    void mostraAltas();
+    void mostraInterconsulta();
 
     std::unique_ptr<Ui::TOcupLeito> m_ui;
     QString m_filtroBusca;   // the search's condition, :BUSCA bound

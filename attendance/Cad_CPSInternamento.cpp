@@ -1,0 +1,246 @@
+#include "attendance/Cad_CPSInternamento.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <utility>
+
+#include "attendance/Cad_CPS.h"
+#include "data/Acessos.h"
+#include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosInternacao.h"
+#include "data/DadosUsuarios.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "lookups/ConsultaMedicos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Event.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+bool internamentoEditando(db::DataSet* ds) { return ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert); }
+
+qint64 internamentoAtendimento()
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    return c->active() && !c->isEmpty() ? c->fieldByName(QStringLiteral("CODIGOCPS"))->asLargeInt() : 0;
+}
+
+// The attendance's row, appended when it has none.
+void internamentoGaranteNutricao()
+{
+    db::DataSet* nut = DadosInternacao()->CPSNUT;
+    const qint64 cps = internamentoAtendimento();
+    if (cps <= 0) return;
+    if (!nut->active()) nut->open();
+    if (!nut->isEmpty() || internamentoEditando(nut)) return;
+    nut->append();
+    regra::poe(nut, "CODIGOCPS", cps);
+    regra::poe(nut, "MAPA", QStringLiteral("S"));
+    nut->post();
+    SGBD()->TransFatura->commitRetaining();
+}
+
+// The nutrition columns of the page, by control.
+constexpr std::pair<const char*, const char*> internamentoCamposNut[] = {
+    {"w_NutComplemento", "COMPLEMENTO"}, {"w_NutDesjejum", "DESJEJUM"}, {"w_NutColacao", "COLACAO"},
+    {"w_NutAlmoco", "ALMOCO"},           {"w_NutLanche", "LANCHE"},     {"w_NutJantar", "JANTAR"},
+    {"w_NutCeia", "CEIA"},               {"w_NutObservacao", "OBSERVACAO"}, {"w_NutDiagnostico", "DIAGNOSTICO1"}};
+
+void internamentoMostraNut(TCad_CPS* j)
+{
+    db::DataSet* nut = DadosInternacao()->CPSNUT;
+    const bool tem = nut->active() && !nut->isEmpty();
+    const bool editando = internamentoEditando(nut);
+    auto* dieta = j->controle<QComboBox>("DBLookupComboBox1");
+    {
+        const QSignalBlocker b(dieta);
+        dieta->setCurrentIndex(tem || editando ? dieta->findData(nut->fieldByName(QStringLiteral("DIETA"))->asInteger()) : -1);
+    }
+    dieta->setEnabled(editando);
+    for (const auto& [nome, coluna] : {std::pair{"w_NutMapa", "MAPA"}, std::pair{"w_NutTerapia", "TERAPIANUTRI"}}) {
+        auto* marca = j->controle<QCheckBox>(nome);
+        const QSignalBlocker b(marca);
+        marca->setChecked((tem || editando) && nut->fieldByName(QLatin1String(coluna))->asString().trimmed() == QLatin1String("S"));
+        marca->setEnabled(editando);
+    }
+    const QString usuario = Sessao().UsuarioEmUso;
+    const bool pode = UsuarioMestre(usuario) || regra::txAberto(DadosUsuarios()->Acesso, "ALTERAR").trimmed() == QLatin1String("S");
+    j->controle<QPushButton>("AlteraNut")->setEnabled(nut->active() && nut->state() == db::State::Browse && pode);
+    j->controle<QPushButton>("GravaNut")->setEnabled(editando);
+    j->controle<QPushButton>("CancelaNut")->setEnabled(editando);
+}
+
+void internamentoListaDietas(QComboBox* dieta)
+{
+    const QSignalBlocker b(dieta);
+    dieta->clear();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DIETA ORDER BY DESCRICAO"));
+    q.open();
+    for (; !q.eof(); q.next()) dieta->addItem(q.field(1)->asString().trimmed(), q.field(0)->asInteger());
+}
+
+}  // namespace
+
+namespace cadcpsinternamento {
+
+void Liga(TCad_CPS* j)
+{
+    TDadosInternacao* a = DadosInternacao();
+    for (const auto& [nome, coluna] : internamentoCamposNut)
+        if (auto* e = j->controle<ui::DBEdit>(nome)) {
+            e->setDataSource(a->xCPSNUT);
+            e->setDataField(QLatin1String(coluna));
+        }
+    auto* dieta = j->controle<QComboBox>("DBLookupComboBox1");
+    QObject::connect(dieta, &QComboBox::activated, j, [dieta](int) {
+        db::DataSet* nut = DadosInternacao()->CPSNUT;
+        if (internamentoEditando(nut) && dieta->currentIndex() >= 0) ui::runGuarded([&] { regra::poe(nut, "DIETA", dieta->currentData()); });
+    });
+    for (const auto& [nome, coluna] : {std::pair{"w_NutMapa", "MAPA"}, std::pair{"w_NutTerapia", "TERAPIANUTRI"}}) {
+        auto* marca = j->controle<QCheckBox>(nome);
+        QObject::connect(marca, &QCheckBox::clicked, j, [coluna](bool marcado) {
+            db::DataSet* nut = DadosInternacao()->CPSNUT;
+            if (internamentoEditando(nut))
+                ui::runGuarded([&] { regra::poe(nut, coluna, marcado ? QStringLiteral("S") : QStringLiteral("N")); });
+        });
+    }
+    const auto mostra = [j] { internamentoMostraNut(j); };
+    QObject::connect(a->xCPSNUT, &db::DataSource::stateChanged, j, mostra);
+    QObject::connect(a->xCPSNUT, &db::DataSource::recordChanged, j, mostra);
+    QObject::connect(j->controle<QPushButton>("AlteraNut"), &QPushButton::clicked, j, ui::guarded([j] { AlteraNut(j); }));
+    QObject::connect(j->controle<QPushButton>("GravaNut"), &QPushButton::clicked, j, ui::guarded([j] { GravaNut(j); }));
+    QObject::connect(j->controle<QPushButton>("CancelaNut"), &QPushButton::clicked, j, ui::guarded([j] { CancelaNut(j); }));
+
+    // The accompanying physicians: the attendance's roster, edited in place.
+    db::DataSet* escala = j->EscalaMedica;
+    if (escala) {
+        db::chain(escala->onNewRecord, [](db::DataSet& e) {
+            e.fieldByName(QStringLiteral("DATA"))->setValue(QDate::currentDate());
+            e.fieldByName(QStringLiteral("SITUACAO"))->setValue(1);
+            e.fieldByName(QStringLiteral("A_ALA"))->setValue(0);
+        });
+        db::chain(escala->beforePost, [](db::DataSet& e) {
+            if (e.state() == db::State::Insert) e.fieldByName(QStringLiteral("CODIGOCPS"))->setValue(internamentoAtendimento());
+        });
+        escala->addField(QStringLiteral("A_MEDICOS"))->onValidate = [](db::Field& f) { ValidaMedico(f); };
+        auto* grade = j->controle<ui::DBGrid>("GridMedAcompanhante");
+        grade->setDataSource(new db::DataSource(escala, j));
+        grade->setColumns({{QStringLiteral("A_MEDICOS"), QStringLiteral("Cód. Médico"), 80},
+                           {QStringLiteral("A_NOME"), QStringLiteral("Nome do Médico"), 260},
+                           {QStringLiteral("DATA"), QStringLiteral("Data"), 90},
+                           {QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 300}});
+        grade->setEditable(true);
+        grade->setFieldReadOnly(QStringLiteral("A_NOME"), true);
+        ui::GridEditor busca;
+        busca.lookup = true;
+        busca.letters = false;
+        grade->setFieldEditor(QStringLiteral("A_MEDICOS"), busca);
+        grade->onLookup = [escala](db::Field* f, int, const QString&) {
+            if (!f || f->fieldName().compare(QLatin1String("A_MEDICOS"), Qt::CaseInsensitive) != 0) return;
+            ui::runGuarded([escala] {
+                TConsultaMedicos* m = ConsultaMedicos();
+                if (m->Show() != 1) return;
+                const int medico = m->A_MEDICOS().trimmed().toInt();
+                if (medico <= 0) return;
+                if (escala->state() == db::State::Browse) escala->edit();
+                regra::poe(escala, "A_MEDICOS", medico);
+            });
+        };
+        j->Gravacao.DetalhesPagina.append(escala);
+    }
+
+    auto* paginas = j->controle<QTabWidget>("PageControl5");
+    QObject::connect(paginas, &QTabWidget::currentChanged, j, [j, paginas](int) {
+        ui::runGuarded([j, paginas] {
+            const QString aba = paginas->currentWidget() ? paginas->currentWidget()->objectName() : QString();
+            if (aba == QLatin1String("tsNutricao")) AbreNutricao(j);
+            else if (aba == QLatin1String("tsMedAcomp") && j->EscalaMedica && !j->EscalaMedica->active()) j->EscalaMedica->open();
+        });
+    });
+    internamentoMostraNut(j);
+}
+
+void AbreNutricao(TCad_CPS* j)
+{
+    internamentoGaranteNutricao();
+    internamentoListaDietas(j->controle<QComboBox>("DBLookupComboBox1"));
+    internamentoMostraNut(j);
+}
+
+void AlteraNut(TCad_CPS* j)
+{
+    internamentoGaranteNutricao();
+    db::DataSet* nut = DadosInternacao()->CPSNUT;
+    if (nut->active() && !nut->isEmpty() && nut->state() == db::State::Browse) nut->edit();
+    internamentoMostraNut(j);
+}
+
+void GravaNut(TCad_CPS* j)
+{
+    db::DataSet* nut = DadosInternacao()->CPSNUT;
+    if (!internamentoEditando(nut)) return;
+    nut->post();
+    SGBD()->TransFatura->commitRetaining();
+    internamentoMostraNut(j);
+}
+
+void CancelaNut(TCad_CPS* j)
+{
+    db::DataSet* nut = DadosInternacao()->CPSNUT;
+    if (internamentoEditando(nut)) nut->cancel();
+    internamentoMostraNut(j);
+}
+
+void ValidaMedico(db::Field& campo)
+{
+    if (campo.isNull()) return;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT A_MEDICOS, A_NOME, ATIVO FROM MEDICOS"), QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS")});
+    q.setParam(QStringLiteral("A_MEDICOS"), campo.asInteger());
+    q.open();
+    if (q.isEmpty()) {
+        ui::warning(QStringLiteral("Profissional não Cadastrado"));
+        db::abort();
+    }
+    if (q.fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QLatin1String("N")) {
+        ui::warning(QStringLiteral("Profissional encontra-se Inativo"));
+        db::abort();
+    }
+    const QString nome = q.fieldByName(QStringLiteral("A_NOME"))->asString();
+    db::Query* linha = campo.dataSet();
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (c->active() && !c->isEmpty()) {
+        db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
+        r.setSql(QStringList{QStringLiteral("SELECT A_MEDICOS, CONVENIO, TIPO FROM MEDICOREST"),
+                             QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS AND CONVENIO = :CONVENIO")});
+        r.setParam(QStringLiteral("A_MEDICOS"), campo.asInteger());
+        r.setParam(QStringLiteral("CONVENIO"), c->fieldByName(QStringLiteral("CONVENIO"))->value());
+        r.open();
+        if (!r.isEmpty() && !r.fieldByName(QStringLiteral("TIPO"))->isNull() &&
+            r.fieldByName(QStringLiteral("TIPO"))->asInteger() == c->fieldByName(QStringLiteral("CODIGOPLA"))->asInteger()) {
+            ui::warning(QStringLiteral("Profissional não pode realizar esse tipo de atendimento nesse Convênio"));
+            if (linha) linha->fieldByName(QStringLiteral("A_NOME"))->setValue(QVariant());
+            db::abort();
+        }
+    }
+    if (linha) linha->fieldByName(QStringLiteral("A_NOME"))->setValue(nome);
+}
+
+}  // namespace cadcpsinternamento
