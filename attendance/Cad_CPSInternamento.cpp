@@ -7,6 +7,7 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <utility>
@@ -16,9 +17,11 @@
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosInternacao.h"
+#include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "lookups/ConsultaMedicos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -166,6 +169,21 @@ void Liga(TCad_CPS* j)
         j->Gravacao.DetalhesPagina.append(escala);
     }
 
+    // "Auditoria - F12" of the nutrition row: who made and last changed it.
+    auto* auditoria = j->controle<QPushButton>("BotaoAuditoriaNutricao");
+    if (auto* botoes = j->findChild<QHBoxLayout*>(QStringLiteral("layoutNutBotoes"))) botoes->insertWidget(3, auditoria);
+    auditoria->setText(QStringLiteral("Auditoria - F12"));
+    QObject::connect(auditoria, &QPushButton::clicked, j, ui::guarded([] {
+                         db::DataSet* nut = DadosInternacao()->CPSNUT;
+                         if (!nut->active() || nut->isEmpty()) return;
+                         const auto tx = [nut](const char* c) { return nut->fieldByName(QLatin1String(c))->asString().trimmed(); };
+                         MostraAuditoria(tx("USER1"), tx("USER2"), tx("DATASINC"), tx("DATA2"), QString(), QString(), QString(), QString());
+                     }));
+
+    // "Copiar Endereço do Paciente": the patient's address into the attendance's companion columns.
+    if (auto* copia = j->controle<QPushButton>("SpeedButton31"))
+        QObject::connect(copia, &QPushButton::clicked, j, ui::guarded([] { CopiaEndereco(); }));
+
     auto* paginas = j->controle<QTabWidget>("PageControl5");
     QObject::connect(paginas, &QTabWidget::currentChanged, j, [j, paginas](int) {
         ui::runGuarded([j, paginas] {
@@ -206,6 +224,15 @@ void CancelaNut(TCad_CPS* j)
     db::DataSet* nut = DadosInternacao()->CPSNUT;
     if (internamentoEditando(nut)) nut->cancel();
     internamentoMostraNut(j);
+}
+
+void CopiaEndereco()
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    db::DataSet* p = DadosPacientes()->Paciente;
+    if (!internamentoEditando(c) || !p->active() || p->isEmpty()) return;
+    for (const char* coluna : {"CEP", "UF", "CIDADE", "BAIRRO", "ENDERECO", "TELEFONE", "CELULAR"})
+        regra::poe(c, coluna, p->fieldByName(QLatin1String(coluna))->value());
 }
 
 void ValidaMedico(db::Field& campo)

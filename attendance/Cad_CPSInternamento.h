@@ -21,6 +21,10 @@ void AlteraNut(TCad_CPS* janela);
 void GravaNut(TCad_CPS* janela);
 void CancelaNut(TCad_CPS* janela);
 
+// "Copiar Endereço do Paciente": the shared patient's postal code, state,
+// city, district, address and phones into the attendance being edited.
+void CopiaEndereco();
+
 // The physician code of an accompanying-physician row: unknown, inactive
 // or restricted for the attendance's insurer and type is refused.
 void ValidaMedico(db::Field& campo);

@@ -123,4 +123,25 @@ TEST_F(CadCpsInternamento, AccompanyingPhysiciansAreCheckedAgainstTheirRestricti
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ESCALAMEDICA WHERE CODIGOCPS = 1 AND A_MEDICOS = 4 AND SITUACAO = 1").toInt(), 1);
 }
 
+// The patient's address goes into the attendance being edited; browsing,
+// the button changes nothing.
+TEST_F(CadCpsInternamento, CopyingThePatientsAddressFillsTheAttendanceBeingEdited)
+{
+    executa("UPDATE PACIENTE SET CEP = '40000000', UF = 'BA', CIDADE = 'SALVADOR', BAIRRO = 'CENTRO', "
+            "TELEFONE = '7133330000' WHERE CODIGOPAC = 1");
+    abre();
+    vaiPara(1);
+    db::DataSet* c1 = DadosAtendimento()->CPS1;
+    c<QPushButton>("SpeedButton31")->click();
+    EXPECT_TRUE(c1->fieldByName(QStringLiteral("ENDERECO"))->isNull());
+    clica("Alterar");
+    c<QPushButton>("SpeedButton31")->click();
+    const auto tx = [c1](const char* n) { return s(c1->fieldByName(QLatin1String(n))->asString()); };
+    EXPECT_EQ(tx("ENDERECO"), "RUA A");
+    EXPECT_EQ(tx("CEP"), "40000000");
+    EXPECT_EQ(tx("UF"), "BA");
+    EXPECT_EQ(tx("CIDADE"), "SALVADOR");
+    EXPECT_EQ(tx("TELEFONE"), "7133330000");
+}
+
 }  // namespace
