@@ -144,6 +144,9 @@ void TSinteseTransf::criaDataSets()
         ds.fieldByName(QStringLiteral("A_CODIGO"))->setValue(sinteseTransfUsuario());
         ds.fieldByName(QStringLiteral("DATAUSER2"))->setValue(QDateTime::currentDateTime());
     };
+    // Times as hh:mm, dates of the requests with their time.
+    for (const char* nome : {"HORA", "HORAFIM"}) periodos->addField(QLatin1String(nome))->displayFormat = QStringLiteral("hh:mm");
+    for (const char* nome : {"DATA1", "DATA2"}) periodos->addField(QLatin1String(nome))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
     periodos->afterPost = [](db::DataSet& ds) {
         SGBD()->TransFatura->commitRetaining();
         const QVariant chave = ds.fieldByName(QStringLiteral("INTER4NO"))->value();
