@@ -21,6 +21,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/RegrasCadastro.h"
@@ -41,12 +42,23 @@
 #include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "prints/EtiquetaPacPulseira1.h"
 #include "prints/FichaInter.h"
 #include "ui_SinteseTransf.h"
 
 namespace {
 
 constexpr const char* kSinteseTransfPrograma = "Sintese de Transferência";
+
+// The shared attendance on the admission, read again: the prints show it as stored now.
+void sinteseTransfReabreCPS(qint64 atendimento)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (c->active() && !c->isEmpty() && c->state() == db::State::Browse && regra::tx(c, "CODIGOCPS") == QString::number(atendimento))
+        c->refresh();
+    else
+        Dados()->FixaCPS(QString::number(atendimento));
+}
 
 int sinteseTransfUsuario() { return regrascadastro::usuarioLogado(*Dados()); }
 
@@ -203,6 +215,15 @@ void TSinteseTransf::liga()
     QAction* retirar = m_menuGrade->addAction(QStringLiteral("Retirar Data de Saída do Leito"));
     retirar->setObjectName(QStringLiteral("RetirarDatadeSadadoLeito1"));
     connect(retirar, &QAction::triggered, this, ui::guarded([this] { RetirarDataSaidaClick(); }));
+    QAction* pulseira = m_menuGrade->addAction(QStringLiteral("Etiqueta Pulseira L"));
+    pulseira->setObjectName(QStringLiteral("EtiquetaPulseiraL1"));
+    connect(pulseira, &QAction::triggered, this, ui::guarded([this] { EtiquetaPulseiraClick(); }));
+    auto* impressos = new QMenu(this);
+    impressos->setObjectName(QStringLiteral("PopupImpressos"));
+    QAction* ficha = impressos->addAction(QStringLiteral("Ficha de Internamento"));
+    ficha->setObjectName(QStringLiteral("FichadeInternamento1"));
+    connect(ficha, &QAction::triggered, this, ui::guarded([this] { FichadeInternamentoClick(); }));
+    m_ui->SpeedButton2->setMenu(impressos);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { m_menuGrade->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 }
@@ -551,7 +572,7 @@ void TSinteseTransf::BotaoAuditoriaClick()
 void TSinteseTransf::BitBtn2Click()
 {
     if (m_atendimento <= 0 || !Inter4->active() || Inter4->isEmpty()) return;
-    Dados()->FixaCPS(QString::number(m_atendimento));
+    sinteseTransfReabreCPS(m_atendimento);
     db::DataSet* cps = DadosAtendimento()->CPS1;
     auto* ficha = ui::dialogoProprio<TFicha_Inter>(this);
     ficha->Limpa();
@@ -563,5 +584,90 @@ void TSinteseTransf::BitBtn2Click()
     ficha->CodMedico = !Inter4->fieldByName(QStringLiteral("NOMEMEDICO"))->asString().trimmed().isEmpty()
                            ? Inter4->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger()
                            : regra::inteiro(cps, "MEDRESP");
-    receita::mostra(ficha->Documento(), CheckBox2->isChecked());
+    const report::Document doc = ficha->Documento();
+    if (mostraImpressao) mostraImpressao(doc, CheckBox2->isChecked());
+    else receita::mostra(doc, CheckBox2->isChecked());
+}
+
+QString TSinteseTransf::LeitoPulseira()
+{
+    if (LeParametro(QStringLiteral("etiquetapulseiraL")) != QLatin1String("S")) return QString();
+    const QDate data = Inter4->fieldByName(QStringLiteral("DATA"))->value().toDate();
+    const QVariant horaPeriodo = Inter4->fieldByName(QStringLiteral("HORA"))->value();
+    const QTime hora = horaPeriodo.typeId() == QMetaType::QTime ? horaPeriodo.toTime() : horaPeriodo.toDateTime().time();
+    // The newest period begun by that day; when it began that same day, the
+    // one in force at the selected period's time.
+    db::Query b(SGBD()->Fatura, SGBD()->TransFatura);
+    const QStringList inicio{QStringLiteral("SELECT first 1 I.DATA, I.DATAFIM, I.HORAFIM, I.CODIGOINT, I.LEITO, Alas.A_NOME AS NOMEALA, "
+                                            "Leitos.A_NOME AS NOMELEITO FROM INTER4 I"),
+                             QStringLiteral("LEFT JOIN ALAS Alas ON (Alas.A_ALA = I.A_ALA)"),
+                             QStringLiteral("LEFT JOIN LEITOS Leitos ON (Leitos.LEITO = I.LEITO)")};
+    b.setSql(inicio + QStringList{QStringLiteral("WHERE (I.CODIGOINT = :C) AND I.DATA <= :D"), QStringLiteral("ORDER BY DATA DESC, HORA DESC")});
+    b.setParam(QStringLiteral("C"), m_atendimento);
+    b.setParam(QStringLiteral("D"), data);
+    b.open();
+    if (b.isEmpty()) return QStringLiteral("LEITO: Observação");
+    if (b.fieldByName(QStringLiteral("DATA"))->value().toDate() == data) {
+        b.close();
+        b.setSql(inicio + QStringList{QStringLiteral("WHERE (I.CODIGOINT = :C) AND I.DATA = :D AND I.HORA <= :H"),
+                                      QStringLiteral("ORDER BY DATA DESC, HORA DESC")});
+        b.setParam(QStringLiteral("C"), m_atendimento);
+        b.setParam(QStringLiteral("D"), data);
+        b.setParam(QStringLiteral("H"), QTime(hora.hour(), hora.minute(), 59));
+        b.open();
+    }
+    const auto tx = [&b](const char* n) { return b.isEmpty() ? QString() : b.fieldByName(QLatin1String(n))->asString().trimmed(); };
+    return QStringLiteral("LEITO:") + tx("NOMEALA") + QLatin1Char(',') + tx("NOMELEITO");
+}
+
+void TSinteseTransf::EtiquetaPulseiraClick()
+{
+    if (m_atendimento <= 0 || !Inter4->active() || Inter4->isEmpty()) return;
+    sinteseTransfReabreCPS(m_atendimento);
+    Dados()->FixaPaciente(regra::tx(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    auto* etiqueta = ui::dialogoProprio<TEtiquetaPacPulseira1>(this);
+    etiqueta->w_Leito.clear();
+    db::DataSet* p = DadosPacientes()->Paciente;
+    etiqueta->QRDBText2 =
+        p->active() && !p->isEmpty() && !regra::tx(p, "APELIDO").trimmed().isEmpty() ? QStringLiteral("APELIDO") : QStringLiteral("A_NOME");
+    etiqueta->w_Leito = LeitoPulseira();
+    const report::Document doc = etiqueta->Documento();
+    if (mostraImpressao) mostraImpressao(doc, false);
+    else receita::mostra(doc, false);
+}
+
+void TSinteseTransf::FichadeInternamentoClick()
+{
+    if (m_atendimento <= 0 || !Inter4->active() || Inter4->isEmpty()) return;
+    sinteseTransfReabreCPS(m_atendimento);
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    if (regra::tx(cps, "ESPECIALIDADE").trimmed().isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        return;
+    }
+    if (regra::tx(cps, "A_CID").trimmed().isEmpty()) {
+        ui::error(QStringLiteral("Falta Preencher CID. impossível Imprimir!"));
+        return;
+    }
+    auto* ficha = ui::dialogoProprio<TFicha_Inter>(this);
+    ficha->Limpa();
+    ficha->data = Inter4->fieldByName(QStringLiteral("DATA"))->value().toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    ficha->hora = sinteseTransfHora(Inter4->fieldByName(QStringLiteral("HORA"))->value());
+    ficha->dataatual = true;
+    ficha->CodMedico = Inter4->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger();
+    ficha->DataTrans.clear();
+    ficha->w_CodPrincipal = regra::tx(cps, "PRINCIPAL");
+    ficha->QRLabel46 = false;
+    db::Query leito(SGBD()->Fatura, SGBD()->TransFatura);
+    leito.setSql(QStringLiteral("SELECT LEITOS.A_NOME, ALAS.A_NOME AS NOMEALA FROM LEITOS INNER JOIN ALAS ON (LEITOS.A_GRUPO=ALAS.A_ALA) "
+                                "WHERE LEITOS.LEITO = :LEITO"));
+    leito.setParam(QStringLiteral("LEITO"), Inter4->fieldByName(QStringLiteral("LEITO"))->asInteger());
+    leito.open();
+    if (!leito.isEmpty()) {
+        ficha->w_Leito = leito.field(0)->asString().trimmed();
+        ficha->w_Ala = leito.field(1)->asString().trimmed();
+    }
+    const report::Document doc = ficha->Documento();
+    if (mostraImpressao) mostraImpressao(doc, false);
+    else receita::mostra(doc, false);
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -17,6 +18,9 @@ class QPushButton;
 
 namespace Ui {
 class TSinteseTransf;
+}
+namespace report {
+struct Document;
 }
 namespace db {
 class DataSet;
@@ -53,6 +57,16 @@ public:
     void SpeedButton5Click();
     void BotaoAuditoriaClick();
     void BitBtn2Click();
+    // "Etiqueta Pulseira L": the wristband of the admission, with the bed in
+    // force at the selected period's start when the company asks for it
+    // (parameter etiquetapulseiraL).
+    void EtiquetaPulseiraClick();
+    // The bed label the wristband gets for the selected period.
+    QString LeitoPulseira();
+    // "Ficha de Internamento": the admission sheet from the selected period.
+    void FichadeInternamentoClick();
+    // Shows a print (unset: the preview, or the printer when asked).
+    std::function<void(const report::Document&, bool direto)> mostraImpressao;
 
     // The admission shown (0: none).
     qint64 Atendimento() const { return m_atendimento; }

@@ -23,6 +23,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
@@ -303,6 +305,49 @@ TEST_F(SinteseTransf, TheMapReturnsThePickedInpatientToItsCaller)
     EXPECT_EQ(escolhido, 0);
     EXPECT_EQ(w.Atendimento(), 950);
     EXPECT_EQ(s(mostrado(w)), "950/950/ANA LEITO");
+}
+
+// The wristband names the bed in force at the selected period's start (two
+// periods began that day), with the nickname when the patient has one; the
+// admission sheet is refused without speciality or CID.
+TEST_F(SinteseTransf, TheWristbandNamesTheBedOfTheSelectedPeriodAndTheSheetNeedsSpecialityAndCid)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE PACIENTE SET APELIDO = 'ANINHA' WHERE CODIGOPAC = 9501");
+    TSinteseTransf w;
+    QString impresso;
+    w.mostraImpressao = [&impresso](const report::Document& doc, bool) { impresso = report::captureText(doc).toString(); };
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    const struct {
+        const char* parametro;
+        int leito;
+        const char* esperado;
+    } casos[] = {{"S", 911, "LEITO:ALA NORTE,LEITO 911"}, {"S", 912, "LEITO:ALA NORTE,LEITO 912"}, {"N", 911, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperado);
+        cache.VetorConfig.clear();
+        cache.VetorConfigVal.clear();
+        parametro(QStringLiteral("etiquetapulseiraL"), QString::fromLatin1(c.parametro));
+        ASSERT_TRUE(w.Inter4->locate(QStringLiteral("LEITO"), {c.leito}));
+        EXPECT_EQ(s(w.LeitoPulseira()), c.esperado);
+        w.EtiquetaPulseiraClick();
+        EXPECT_TRUE(impresso.contains(QStringLiteral("ANINHA"))) << s(impresso);
+        EXPECT_TRUE(impresso.contains(QStringLiteral("950"))) << s(impresso);
+    }
+
+    impresso.clear();
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem a Especialidade"));
+    w.FichadeInternamentoClick();
+    executa("UPDATE CPS1 SET ESPECIALIDADE = '1' WHERE CODIGOCPS = 950");
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Falta Preencher CID. impossível Imprimir!"));
+    w.FichadeInternamentoClick();
+    msgs.verifyDone();
+    EXPECT_TRUE(impresso.isEmpty());
+    executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 950");
+    ASSERT_TRUE(w.Inter4->locate(QStringLiteral("LEITO"), {911}));
+    w.FichadeInternamentoClick();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("FICHA DE INTERNAMENTO"))) << s(impresso);
+    EXPECT_TRUE(impresso.contains(QStringLiteral("LEITO 911"))) << s(impresso);
 }
 
 }  // namespace
