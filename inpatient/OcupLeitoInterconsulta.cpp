@@ -1,4 +1,5 @@
 // The bed map's partial discharges and its interconsultation tab.
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -9,6 +10,7 @@
 #include <QtCore/QVariant>
 #include <utility>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>

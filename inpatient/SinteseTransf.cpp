@@ -3,9 +3,11 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QMetaType>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QAbstractItemView>

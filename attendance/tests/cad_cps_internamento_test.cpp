@@ -3,10 +3,12 @@
 // work, and the accompanying physicians' checks.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInternamento.h"
