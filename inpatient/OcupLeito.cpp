@@ -586,8 +586,11 @@ void TOcupLeito::calculaLinhaExtras(db::Query& q, bool completa)
 {
     const QVariant cps = q.fieldByName(QStringLiteral("CODIGOCPS"))->value();
     if (cps.isNull() || cps.toString().trimmed().isEmpty()) return;
+    // Only the calculated columns take values here: the prescription number
+    // already comes with the row, and a fetched column cannot be written.
     const auto poe = [&](const char* nome, const QVariant& valor) {
-        if (db::Field* f = q.findField(QLatin1String(nome))) f->setValue(valor);
+        db::Field* f = q.findField(QLatin1String(nome));
+        if (f && f->isCalculated()) f->setValue(valor);
     };
     QDate nasc;
     if (q.findField(QStringLiteral("NOMEPACIENTE"))) {
