@@ -6,7 +6,9 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QUrl>
 #include <QtCore/QVariant>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShowEvent>
@@ -21,6 +23,7 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
@@ -206,6 +209,19 @@ void TSinteseTransf::liga()
                 if (w_Paciente->text().trimmed() != (m_atendimento > 0 ? QString::number(m_atendimento) : QString())) w_PacienteExit();
             }));
     connect(w_Paciente, &QLineEdit::textChanged, this, [this] { habilita(); });
+    // Help on the window's page of the online manual, where the installation has one.
+    m_ui->BotaoAjuda->setVisible(!Arquivos::EnderecoAjudaOnline.trimmed().isEmpty());
+    connect(m_ui->BotaoAjuda, &QPushButton::clicked, this, [] {
+        const QString endereco = Arquivos::EnderecoAjudaOnline.trimmed();
+        if (!endereco.isEmpty()) QDesktopServices::openUrl(QUrl(endereco + QStringLiteral("64")));
+    });
+    const struct {
+        QPushButton* botao;
+        const char* figura;
+    } figuras[] = {{m_ui->BitBtn2, "Print1.bmp"},    {m_ui->BitBtn4, "Pesquisa.bmp"}, {m_ui->IncluirLeito, "Incluir.bmp"},
+                   {m_ui->Excluir, "Excluir.bmp"},    {m_ui->SpeedButton1, "Gravar.bmp"}, {m_ui->SpeedButton2, "Print1.bmp"}};
+    for (const auto& f : figuras)
+        if (ExisteFigura(QLatin1String(f.figura))) f.botao->setIcon(FiguraBotao(QLatin1String(f.figura)));
     w_Paciente->installEventFilter(this);
     installEventFilter(this);
 
@@ -234,6 +250,10 @@ bool TSinteseTransf::eventFilter(QObject* obj, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (obj == w_Paciente && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            focusNextChild();
+            return true;
+        }
         if (obj == w_Paciente && tecla == Qt::Key_F1) {
             ui::runGuarded([this] { SB2Click(); });
             return true;
