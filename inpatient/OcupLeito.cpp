@@ -1007,7 +1007,14 @@ void TOcupLeito::MudarPacientedeLeito1Click()
     TSinteseTransf* sintese = nullptr;
     if (ui::MainFrame* principal = ui::MainFrame::find())
         sintese = qobject_cast<TSinteseTransf*>(principal->child(QStringLiteral("TSinteseTransf")));
-    if (!sintese) sintese = ui::dialogoProprio<TSinteseTransf>(this);
+    if (!sintese) {
+        // Kept by the map, never shown: it only places the patient.
+        sintese = ui::dialogoProprio<TSinteseTransf>(this);
+        if (!sintese->isWindow()) {
+            sintese->setWindowFlag(Qt::Window, true);
+            sintese->hide();
+        }
+    }
     Dados()->FixaCPS(QString::number(cps));
     sintese->w_Paciente->setText(QString::number(cps));
     if (sintese->w_PacienteExit()) sintese->IncluirLeitoClick();
