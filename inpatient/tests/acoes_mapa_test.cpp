@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
@@ -20,6 +21,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "inpatient/InsTransLeito.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/PeriodosLeito.h"
 #include "inpatient/SinteseTransf.h"
@@ -27,6 +29,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -45,6 +48,7 @@ protected:
         parametro(QStringLiteral("AltasParciais"), QStringLiteral("S"));
         executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (901, 'ALA NORTE', 'S')");
         executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (911, 901, 'L11', 'S', 0, '1')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (912, 901, 'L12', 'S', 0, '1')");
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (9501, 'ANA LEITO', 'F')");
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (9502, 'BRUNO EMERG', 'M')");
         // 950 an internment in bed 911; 960 an emergency in progress (state
@@ -179,6 +183,34 @@ TEST_F(AcoesMapa, SurgicalTreatmentsOpenInOrderOnceEach)
     // The gastro part is opened only while the first surgical one is missing.
     w.SpeedButton5Click();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = 950 AND TRATAMENTO = 7621").toInt(), 0);
+}
+
+// "Transferência" hands the inpatient to the transfer summary, which opens
+// the placement: the patient moves to the bed chosen there, and the map
+// shows it; the summary it kept stays out of sight.
+TEST_F(AcoesMapa, TheTransferButtonPlacesTheInpatientInAnotherBed)
+{
+    ScriptedMessages msgs;
+    TOcupLeito& m = abreMapa();
+    ASSERT_TRUE(m.LeitoPac->locate(QStringLiteral("CODIGOCPS"), {950}));
+    bool visto = false;
+    tav::test::quandoModal<TInsTransLeito>(visto, [](TInsTransLeito* d) {
+        d->w_Ala->setCurrentIndex(d->w_Ala->findData(901));
+        d->w_AlaChange();
+        ASSERT_TRUE(d->Leitos->locate(QStringLiteral("LEITO"), {912}));
+        d->ConfirmarClick();
+    });
+    m.MudarPacientedeLeito1Click();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912").toInt(), 950);
+    EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 911").toInt(), 0);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 950 AND DATAFIM IS NULL").toInt(), 1);
+    auto* sintese = m.findChild<TSinteseTransf*>();
+    ASSERT_NE(sintese, nullptr);
+    EXPECT_TRUE(sintese->isWindow());
+    EXPECT_FALSE(sintese->isVisible());
+    ASSERT_TRUE(m.LeitoPac->locate(QStringLiteral("CODIGOCPS"), {950}));
+    EXPECT_EQ(m.LeitoPac->fieldByName(QStringLiteral("LEITO"))->asInteger(), 912);
 }
 
 }  // namespace
