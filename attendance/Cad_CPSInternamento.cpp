@@ -18,10 +18,12 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosInternacao.h"
 #include "data/DadosPacientes.h"
+#include "data/DadosProntuario.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "lookups/Consulta.h"
 #include "lookups/ConsultaMedicos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -184,6 +186,30 @@ void Liga(TCad_CPS* j)
     if (auto* copia = j->controle<QPushButton>("SpeedButton31"))
         QObject::connect(copia, &QPushButton::clicked, j, ui::guarded([] { CopiaEndereco(); }));
 
+    // The attendance's CID list; F1 or the column's button look a CID up
+    // while the list is being edited.
+    // A CID added to the list belongs to the attendance (the shared list is
+    // given the rule once, whatever window comes next).
+    if (db::DataSet* lista = DadosProntuario()->CPS5; lista && !lista->property("cadCpsInternamento").toBool()) {
+        lista->setProperty("cadCpsInternamento", true);
+        db::chain(lista->onNewRecord, [](db::DataSet& ds) { ds.fieldByName(QStringLiteral("CODIGOCPS"))->setValue(internamentoAtendimento()); });
+    }
+    if (auto* cids = j->controle<ui::DBGrid>("XEDBGrid1"); cids && DadosProntuario()->xCPS5) {
+        cids->setDataSource(DadosProntuario()->xCPS5);
+        cids->setColumns({{QStringLiteral("CID10"), QStringLiteral("CID"), 70}, {QStringLiteral("DESCR"), QStringLiteral("Descrição"), 420}});
+        cids->setEditable(true);
+        cids->setFieldReadOnly(QStringLiteral("DESCR"), true);
+        ui::GridEditor cid;
+        cid.lookup = true;
+        cid.letters = false;
+        cids->setFieldEditor(QStringLiteral("CID10"), cid);
+        j->Gravacao.DetalhesPagina.append(DadosProntuario()->CPS5);
+        cids->onLookup = [](db::Field* f, int, const QString&) {
+            if (!f || f->fieldName().compare(QLatin1String("CID10"), Qt::CaseInsensitive) != 0) return;
+            ui::runGuarded([] { BuscaCID(); });
+        };
+    }
+
     auto* paginas = j->controle<QTabWidget>("PageControl5");
     QObject::connect(paginas, &QTabWidget::currentChanged, j, [j, paginas](int) {
         ui::runGuarded([j, paginas] {
@@ -224,6 +250,16 @@ void CancelaNut(TCad_CPS* j)
     db::DataSet* nut = DadosInternacao()->CPSNUT;
     if (internamentoEditando(nut)) nut->cancel();
     internamentoMostraNut(j);
+}
+
+void BuscaCID()
+{
+    db::DataSet* lista = DadosProntuario()->CPS5;
+    if (!internamentoEditando(lista)) return;
+    TConsulta* consulta = Consulta();
+    if (!consulta || consulta->ShowCid10() != TConsulta::Escolheu) return;
+    const QString cid = consulta->CID10().trimmed();
+    if (!cid.isEmpty() && internamentoEditando(lista)) regra::poe(lista, "CID10", cid);
 }
 
 void CopiaEndereco()

@@ -21,6 +21,10 @@ void AlteraNut(TCad_CPS* janela);
 void GravaNut(TCad_CPS* janela);
 void CancelaNut(TCad_CPS* janela);
 
+// The CID lookup of the attendance's CID list: the chosen CID into the
+// list row being edited.
+void BuscaCID();
+
 // "Copiar Endereço do Paciente": the shared patient's postal code, state,
 // city, district, address and phones into the attendance being edited.
 void CopiaEndereco();

@@ -55,7 +55,7 @@ public:
     QString CodUNIMED();
     QString cpfsolicita();
 
-    // Detail rows of the window's pages (the accompanying physicians) that
+    // Detail rows of the window's pages (accompanying physicians, CIDs) that
     // a save of a stored attendance posts in its unit of work, with the
     // nutrition row, when they are being typed.
     QList<db::DataSet*> DetalhesPagina;

@@ -15,12 +15,15 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosInternacao.h"
+#include "data/DadosProntuario.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "lookups/Consulta.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -144,6 +147,31 @@ TEST_F(CadCpsInternamento, CopyingThePatientsAddressFillsTheAttendanceBeingEdite
     EXPECT_EQ(tx("UF"), "BA");
     EXPECT_EQ(tx("CIDADE"), "SALVADOR");
     EXPECT_EQ(tx("TELEFONE"), "7133330000");
+}
+
+// The CID list of the "Leito" tab: the lookup writes the chosen CID into
+// the row being edited and is idle while the list is only browsed.
+TEST_F(CadCpsInternamento, TheCidLookupWritesTheChosenCidIntoTheRowBeingEdited)
+{
+    abre();
+    vaiPara(1);
+    db::DataSet* cids = DadosProntuario()->CPS5;
+    if (!cids->active()) cids->open();
+    TConsulta generica;
+    setConsulta(&generica);
+    cadcpsinternamento::BuscaCID();   // browsing: no lookup
+    cids->append();
+    bool visto = false;
+    tav::test::quandoModal<TConsulta>(visto, [](TConsulta* g) {
+        EXPECT_TRUE(g->Query1->locate(QStringLiteral("CID10"), {QStringLiteral("J069")}));
+        QTest::mouseClick(g->BitBtn1, Qt::LeftButton);
+    });
+    cadcpsinternamento::BuscaCID();
+    setConsulta(nullptr);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(cids->fieldByName(QStringLiteral("CID10"))->asString().trimmed()), "J069");
+    cids->post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS5 WHERE CODIGOCPS = 1 AND CID10 = 'J069'").toInt(), 1);
 }
 
 }  // namespace
