@@ -3,10 +3,14 @@
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QEvent>
 #include <QtCore/QStringList>
+#include <QtCore/QStringListModel>
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -101,6 +105,18 @@ void internamentoListaDietas(QComboBox* dieta)
     for (; !q.eof(); q.next()) dieta->addItem(q.field(1)->asString().trimmed(), q.field(0)->asInteger());
 }
 
+// Entering the companion's city field offers the cities of the attendance's state.
+class InternamentoCidades : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* campo = qobject_cast<QLineEdit*>(obj)) ui::runGuarded([campo] { cadcpsinternamento::ListaCidades(campo); });
+        return QObject::eventFilter(obj, e);
+    }
+};
+
 }  // namespace
 
 namespace cadcpsinternamento {
@@ -182,6 +198,8 @@ void Liga(TCad_CPS* j)
                          MostraAuditoria(tx("USER1"), tx("USER2"), tx("DATASINC"), tx("DATA2"), QString(), QString(), QString(), QString());
                      }));
 
+    if (auto* cidade = j->controle<QLineEdit>("w_RespCidade")) cidade->installEventFilter(new InternamentoCidades(cidade));
+
     // "Copiar Endereço do Paciente": the patient's address into the attendance's companion columns.
     if (auto* copia = j->controle<QPushButton>("SpeedButton31"))
         QObject::connect(copia, &QPushButton::clicked, j, ui::guarded([] { CopiaEndereco(); }));
@@ -260,6 +278,34 @@ void BuscaCID()
     if (!consulta || consulta->ShowCid10() != TConsulta::Escolheu) return;
     const QString cid = consulta->CID10().trimmed();
     if (!cid.isEmpty() && internamentoEditando(lista)) regra::poe(lista, "CID10", cid);
+}
+
+void ListaCidades(QLineEdit* campo)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    db::Query* municipios = DadosPacientes()->Municipio;
+    if (!internamentoEditando(c) || !municipios) return;
+    municipios->close();
+    municipios->setSqlLine(2, QStringLiteral("WHERE UFSIGLA = :UF"));
+    municipios->setParam(QStringLiteral("UF"), regra::tx(c, "UF").trimmed());
+    municipios->open();
+    QStringList cidades;
+    for (municipios->first(); !municipios->eof(); municipios->next())
+        cidades << municipios->fieldByName(QStringLiteral("MUNNOMEX"))->asString().trimmed();
+    auto* lista = campo->completer();
+    if (!lista) {
+        lista = new QCompleter(campo);
+        lista->setCaseSensitivity(Qt::CaseInsensitive);
+        lista->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        campo->setCompleter(lista);
+    }
+    auto* modelo = qobject_cast<QStringListModel*>(lista->model());
+    if (!modelo) {
+        modelo = new QStringListModel(lista);
+        lista->setModel(modelo);
+    }
+    modelo->setStringList(cidades);
+    if (!cidades.isEmpty() && campo->isVisible()) lista->complete();
 }
 
 void CopiaEndereco()

@@ -3,6 +3,7 @@
 // nutrition record of the admission (CPSNUT) and its accompanying
 // physicians (ESCALAMEDICA). Rows being typed on these tabs are stored
 // with the attendance's save, in its unit of work (TGravaCPS::DetalhesPagina).
+class QLineEdit;
 class TCad_CPS;
 namespace db {
 class Field;
@@ -28,6 +29,10 @@ void BuscaCID();
 // "Copiar Endereço do Paciente": the shared patient's postal code, state,
 // city, district, address and phones into the attendance being edited.
 void CopiaEndereco();
+
+// The city field's list: the cities (MUNNOMEX) of the attendance's state,
+// offered while the attendance is being edited.
+void ListaCidades(QLineEdit* campo);
 
 // The physician code of an accompanying-physician row: unknown, inactive
 // or restricted for the attendance's insurer and type is refused.

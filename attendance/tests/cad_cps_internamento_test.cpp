@@ -7,6 +7,9 @@
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtCore/QStringListModel>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <memory>
 
@@ -147,6 +150,17 @@ TEST_F(CadCpsInternamento, CopyingThePatientsAddressFillsTheAttendanceBeingEdite
     EXPECT_EQ(tx("UF"), "BA");
     EXPECT_EQ(tx("CIDADE"), "SALVADOR");
     EXPECT_EQ(tx("TELEFONE"), "7133330000");
+
+    // The companion's city offers the cities of the attendance's state.
+    executa("INSERT INTO MUNICIPIO2 (UFCOD, UFSIGLA, MUNNOMEX) VALUES ('29', 'BA', 'SALVADOR')");
+    executa("INSERT INTO MUNICIPIO2 (UFCOD, UFSIGLA, MUNNOMEX) VALUES ('29', 'BA', 'FEIRA DE SANTANA')");
+    executa("INSERT INTO MUNICIPIO2 (UFCOD, UFSIGLA, MUNNOMEX) VALUES ('35', 'SP', 'CAMPINAS')");
+    auto* cidade = c<QLineEdit>("w_RespCidade");
+    cadcpsinternamento::ListaCidades(cidade);
+    ASSERT_NE(cidade->completer(), nullptr);
+    auto* modelo = qobject_cast<QStringListModel*>(cidade->completer()->model());
+    ASSERT_NE(modelo, nullptr);
+    EXPECT_EQ(s(modelo->stringList().join(QLatin1Char(','))), "FEIRA DE SANTANA,SALVADOR");
 }
 
 // The CID list of the "Leito" tab: the lookup writes the chosen CID into
