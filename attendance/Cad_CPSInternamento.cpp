@@ -11,6 +11,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -117,6 +118,20 @@ public:
     }
 };
 
+// Leaving the remarks posts the accompanying physician's row being typed.
+class InternamentoSaida : public QObject {
+public:
+    InternamentoSaida(QObject* dono, db::DataSet* linhas) : QObject(dono), m_linhas(linhas) {}
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut && internamentoEditando(m_linhas)) ui::runGuarded([this] { m_linhas->post(); });
+        return QObject::eventFilter(obj, e);
+    }
+
+private:
+    db::DataSet* m_linhas;
+};
+
 }  // namespace
 
 namespace cadcpsinternamento {
@@ -185,6 +200,33 @@ void Liga(TCad_CPS* j)
             });
         };
         j->Gravacao.DetalhesPagina.append(escala);
+        // The remarks of the physician's row; leaving them stores a row being typed.
+        if (auto* memo = j->controle<QPlainTextEdit>("DBMemo7")) {
+            auto* fonte = grade->dataSource();
+            const auto mostraMemo = [memo, escala] {
+                const QString texto = escala->active() && (!escala->isEmpty() || internamentoEditando(escala))
+                                          ? escala->fieldByName(QStringLiteral("OBSERVACAO"))->asString()
+                                          : QString();
+                if (memo->toPlainText() != texto) {
+                    const QSignalBlocker b(memo);
+                    memo->setPlainText(texto);
+                }
+            };
+            QObject::connect(fonte, &db::DataSource::recordChanged, memo, mostraMemo);
+            // Going into edit keeps what is being typed.
+            QObject::connect(fonte, &db::DataSource::stateChanged, memo, [mostraMemo, escala] {
+                if (escala->state() != db::State::Edit) mostraMemo();
+            });
+            QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, escala] {
+                const QString texto = memo->toPlainText();
+                ui::runGuarded([&] {
+                    if (!escala->active()) return;
+                    if (escala->state() == db::State::Browse && !escala->isEmpty()) escala->edit();
+                    if (internamentoEditando(escala)) regra::poe(escala, "OBSERVACAO", texto);
+                });
+            });
+            memo->installEventFilter(new InternamentoSaida(memo, escala));
+        }
     }
 
     // "Auditoria - F12" of the nutrition row: who made and last changed it.

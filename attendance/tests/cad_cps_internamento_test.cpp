@@ -10,6 +10,7 @@
 #include <QtCore/QStringListModel>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <memory>
 
@@ -129,6 +130,11 @@ TEST_F(CadCpsInternamento, AccompanyingPhysiciansAreCheckedAgainstTheirRestricti
     EXPECT_EQ(s(e->fieldByName(QStringLiteral("A_NOME"))->asString()), "DR. OUTRO TIPO");
     e->post();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ESCALAMEDICA WHERE CODIGOCPS = 1 AND A_MEDICOS = 4 AND SITUACAO = 1").toInt(), 1);
+    // The remarks below the list write into the current row.
+    c<QPlainTextEdit>("DBMemo7")->setPlainText(QStringLiteral("Acompanha a cirurgia"));
+    EXPECT_EQ(e->state(), db::State::Edit);
+    e->post();
+    EXPECT_EQ(s(valorGravado("SELECT OBSERVACAO FROM ESCALAMEDICA WHERE CODIGOCPS = 1 AND A_MEDICOS = 4").toString()), "Acompanha a cirurgia");
 }
 
 // The patient's address goes into the attendance being edited; browsing,
