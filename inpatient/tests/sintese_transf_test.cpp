@@ -351,4 +351,43 @@ TEST_F(SinteseTransf, TheWristbandNamesTheBedOfTheSelectedPeriodAndTheSheetNeeds
     EXPECT_TRUE(impresso.contains(QStringLiteral("LEITO 911"))) << s(impresso);
 }
 
+// A start before today is asked about; a discharged admission's periods
+// change only for the administrator, after the warning, and take no new bed.
+TEST_F(SinteseTransf, PastStartsAreAskedAndDischargedAdmissionsChangeOnlyForTheAdministrator)
+{
+    ScriptedMessages msgs;
+    TSinteseTransf w;
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    ASSERT_TRUE(w.Inter4->locate(QStringLiteral("LEITO"), {911}));
+    w.Inter4->edit();
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Data informada esta menor que Atual.\rDeseja continuar"), ui::Answer::No);
+    EXPECT_THROW(w.Inter4->fieldByName(QStringLiteral("DATA"))->setValue(hoje.addDays(-1)), db::Abort);
+    EXPECT_EQ(w.Inter4->fieldByName(QStringLiteral("DATA"))->asDate(), hoje);
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Data informada esta menor que Atual.\rDeseja continuar"), ui::Answer::Yes);
+    w.Inter4->fieldByName(QStringLiteral("DATA"))->setValue(hoje.addDays(-1));
+    msgs.verifyDone();
+    w.Inter4->post();
+    EXPECT_EQ(s(historico(950)), "911 1d 07:00-09:00>912,912 09:00-");
+
+    executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P0 WHERE CODIGOCPS = 950", {QDateTime(hoje, QTime(11, 0))});
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
+    w.IncluirLeitoClick();
+    msgs.verifyDone();
+    logaUsuario(5);
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (5, 'Sintese de Transferência', 'S', 'S', 'S')");
+    CarregaAcessos(5);
+    ASSERT_TRUE(w.Inter4->locate(QStringLiteral("LEITO"), {911}));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Paciente se encontra de Alta impossível Alterar"));
+    EXPECT_THROW(w.RetirarDataSaidaClick(), db::Abort);
+    msgs.verifyDone();
+    logaUsuario(1);
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Paciente se encontra de Alta impossível Alterar"));
+    w.RetirarDataSaidaClick();
+    msgs.verifyDone();
+    EXPECT_EQ(s(historico(950)), "911 1d 07:00->912,912 09:00-");
+}
+
 }  // namespace
