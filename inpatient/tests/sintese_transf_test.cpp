@@ -390,4 +390,23 @@ TEST_F(SinteseTransf, PastStartsAreAskedAndDischargedAdmissionsChangeOnlyForTheA
     EXPECT_EQ(s(historico(950)), "911 1d 07:00->912,912 09:00-");
 }
 
+// With AjustaMapa the reorganisation mends every open internment, each
+// with its own periods; the window stays on the admission it shows.
+TEST_F(SinteseTransf, TheCompanyWideReorganisationMendsEveryOpenInternment)
+{
+    ScriptedMessages msgs;
+    TSinteseTransf w;
+    ASSERT_TRUE(carrega(w, QStringLiteral("980")));
+    coloca(980, 913, QTime(10, 0));
+    executa("UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL, FOIPARA = NULL WHERE CODIGOINT IN (950, 980)");
+    parametro(QStringLiteral("AjustaMapa"), QStringLiteral("S"));
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Processo Concluido"));
+    EXPECT_TRUE(w.SpeedButton1Click());
+    msgs.verifyDone();
+    EXPECT_EQ(s(historico(950)), "911 07:00-09:00>912,912 09:00-");
+    EXPECT_EQ(s(historico(980)), "913 3d 06:00-10:00>913,913 10:00-");
+    EXPECT_EQ(s(w.w_Paciente->text()), "980");
+    EXPECT_EQ(s(mostrado(w)), "980/980/BRUNO LEITO");
+}
+
 }  // namespace
