@@ -938,6 +938,9 @@ TOcupLeito* OcupLeito(QWidget* dono)
 qint64 EscolheInternado(QWidget* dono)
 {
     TOcupLeito* mapa = OcupLeito(dono);
+    // A picker picks: a hand-over mode another window left on the map would
+    // send the double-click elsewhere and return nothing.
+    mapa->VemdeOnde.clear();
     mapa->exec();
     return static_cast<qint64>(mapa->Codigocps);
 }

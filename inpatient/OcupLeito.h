@@ -177,6 +177,6 @@ private:
 // The bed map of the run, made on first use with `dono` as its owner (kept
 // while that owner lives).
 TOcupLeito* OcupLeito(QWidget* dono);
-// Shows the map modally as the inpatient picker: the attendance chosen,
-// 0 when the user closed it without a choice.
+// Shows the map modally as the plain inpatient picker (no hand-over mode):
+// the attendance chosen, 0 when the user closed it without a choice.
 qint64 EscolheInternado(QWidget* dono);

@@ -416,10 +416,9 @@ void TSinteseTransf::SB2Click()
 
 void TSinteseTransf::SpeedButton8Click()
 {
-    TOcupLeito* mapa = OcupLeito(this);
-    mapa->exec();
-    if (mapa->Codigocps <= 0) return;
-    w_Paciente->setText(QString::number(static_cast<qint64>(mapa->Codigocps)));
+    const qint64 escolhido = EscolheInternado(this);
+    if (escolhido <= 0) return;
+    w_Paciente->setText(QString::number(escolhido));
     w_PacienteExit();
 }
 

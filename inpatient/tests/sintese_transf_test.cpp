@@ -306,6 +306,14 @@ TEST_F(SinteseTransf, TheMapReturnsThePickedInpatientToItsCaller)
     EXPECT_EQ(escolhido, 0);
     EXPECT_EQ(w.Atendimento(), 950);
     EXPECT_EQ(s(mostrado(w)), "950/950/ANA LEITO");
+    // The hand-over mode left on the map does not stop the next picker.
+    visto = false;
+    quandoModal<TOcupLeito>(visto, [](TOcupLeito* m) {
+        ASSERT_TRUE(m->LeitoPac->locate(QStringLiteral("CODIGOCPS"), {950}));
+        m->DBGridPacientesDblClick(m->LeitoPac);
+    });
+    EXPECT_EQ(EscolheInternado(&w), 950);
+    EXPECT_TRUE(visto);
 }
 
 // The wristband names the bed in force at the selected period's start (two
