@@ -196,7 +196,7 @@ void TOcupLeito::AbreInterconsultas()
 
 void TOcupLeito::Button2Click()
 {
-    // The filter's values are bound; only the program's own pieces make the text.
+    // The filter's values are bound; the statement's text is the program's own.
     QString condicao = QStringLiteral("WHERE (((E2.CODIGOAMB='00020010') OR (E2.CODIGOAMB='10102019')) OR (E2.GRUPOSUS='02' AND "
                                       "E2.CODIGOAMB='05010032') OR (E2.GRUPOSUS='03' AND E2.CODIGOAMB='01010170'))");
     const QString especialidade = m_ui->w_Especialidade->currentData().toString().trimmed();
