@@ -46,6 +46,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "attendance/Cad_CPSAuditoria.h"
+#include "attendance/Cad_CPSInternamento.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/ContaInternacao.h"
 #include "attendance/ContaInternacaoRotinas.h"
@@ -693,6 +694,7 @@ void TCad_CPS::liga()
         db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
     }
     cadcpsauditoria::Liga(this);
+    cadcpsinternamento::Liga(this);
 }
 
 void TCad_CPS::showEvent(QShowEvent* e)

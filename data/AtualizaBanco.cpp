@@ -243,6 +243,11 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CPSOBS ADD NEGACORMOBIDADES varchar(1)"),
         QStringLiteral("ALTER TABLE CPSOBS ADD OUTRASCORMOBIDADES varchar(1)"),
         QStringLiteral("ALTER TABLE ESPECIALIDADE ADD INTERCONSULTA CHAR(1)"),
+        // Interconsultations: the speciality asked, who concluded it, the
+        // speciality's WhatsApp number.
+        QStringLiteral("ALTER TABLE EXAMES2 ADD ESPECIALIDADE VARCHAR(4)"),
+        QStringLiteral("ALTER TABLE EXAMES2 ADD USERCOLETA INTEGER"),
+        QStringLiteral("ALTER TABLE ESPECIALIDADE ADD WHATSAPP VARCHAR(11)"),
         // Authorship of a prescription's intravenous solutions.
         QStringLiteral("ALTER TABLE NOTAMED12 ADD USER1 INTEGER"),
         QStringLiteral("ALTER TABLE NOTAMED12 ADD DATAUSER1 TIMESTAMP"),

@@ -9,6 +9,7 @@
 #include "inpatient/InsTransLeito.h"
 #include "inpatient/ListaPacIntNut.h"
 #include "inpatient/OcupLeito.h"
+#include "inpatient/SinteseTransf.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace inpatient {
@@ -16,8 +17,8 @@ namespace inpatient {
 void registerWindows(ui::WindowRegistry& registro)
 {
     // The ward registry, the bed occupation map (also the inpatient picker
-    // of other windows), the bed placement dialog and the sepsis route
-    // report's period.
+    // of other windows), the bed placement dialog, the transfer summary and
+    // the sepsis route report's period.
     registro.add<TCad_Alas2>();
     registro.add<TOcupLeito>();
     registro.add<TInsTransLeito>();
@@ -29,6 +30,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Prorrogacao>();
     registro.add<TCad_Sangue>();
     registro.add<TCad_Visita>();
+    registro.add<TSinteseTransf>();
 }
 
 }  // namespace inpatient

@@ -40,6 +40,8 @@ CREATE TABLE ESPECIALIDADE (
   CBO         VARCHAR(6),
   UNIDADENEGOCIOINT INTEGER,
   CODIGOAMB   VARCHAR(10),
+  -- The speciality's WhatsApp number for interconsultation requests.
+  WHATSAPP    VARCHAR(11),
   CONSTRAINT PK_ESPECIALIDADE PRIMARY KEY (NOME)
 );
 
