@@ -39,6 +39,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "inpatient/EtiquetasInternado.h"
 #include "inpatient/MapaLeitos.h"
 #include "inpatient/SinteseTransf.h"
 #include "data/Acessos.h"
@@ -394,6 +395,10 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     connect(m_ui->BotaoTransferirAla, &QPushButton::clicked, this, ui::guarded([this] { MudarPacientedeLeito1Click(); }));
     connect(m_ui->SpeedButton11, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton11Click(); }));
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    // Labels of the inpatient of the list (Bematech also of the ward's bed).
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { BitBtn4Click(); }));
+    connect(m_ui->BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn5Click(); }));
     const struct {
         ui::DBGrid* grade;
         db::Query* lista;
@@ -995,6 +1000,43 @@ bool TOcupLeito::PodeTransferir()
     const bool pode = ChecaAcessoPrograma(QStringLiteral("Sintese de Transferência"), 1, 0, -1, QStringLiteral("F"));
     if (posicionado && programa->active()) programa->locate(QStringLiteral("PROGRAMA"), {chave});
     return pode;
+}
+
+namespace {
+
+// The inpatient of a list with a current row, else a message.
+bool ocupLeitoTemLinha(db::Query* lista)
+{
+    if (lista && lista->active() && !lista->isEmpty()) return true;
+    ui::information(QStringLiteral("Selecione um paciente na lista de internados."));
+    return false;
+}
+
+}  // namespace
+
+void TOcupLeito::BitBtn3Click()
+{
+    if (!ocupLeitoTemLinha(LeitoPac)) return;
+    etiquetainternado::etiqueta(etiquetainternado::daLinha(*LeitoPac));
+    Codigocps = 0;
+    reject();
+}
+
+void TOcupLeito::BitBtn4Click()
+{
+    if (!ocupLeitoTemLinha(LeitoPac)) return;
+    etiquetainternado::tlp2844(etiquetainternado::daLinha(*LeitoPac));
+}
+
+void TOcupLeito::BitBtn5Click()
+{
+    const int aba = PageControl1->currentIndex();
+    if (aba == Internados) {
+        if (ocupLeitoTemLinha(LeitoPac)) etiquetainternado::bematech(etiquetainternado::daLinha(*LeitoPac));
+    } else if (aba == PorAla) {
+        if (Leitos->active() && !Leitos->isEmpty() && !Leitos->fieldByName(QStringLiteral("CODIGOCPS"))->isNull())
+            etiquetainternado::bematech(etiquetainternado::daLinha(*Leitos, true));
+    }
 }
 
 void TOcupLeito::MudarPacientedeLeito1Click()

@@ -73,6 +73,14 @@ public:
     // any tab but Internados) in another bed, after the check of the
     // user's access to it.
     void MudarPacientedeLeito1Click();
+    // "Etiqueta": the label sheet or plain-text labels of the inpatient of
+    // the list; the map then closes with no patient picked.
+    void BitBtn3Click();
+    // "TLP 2844" (EPL2) of the inpatient of the list.
+    void BitBtn4Click();
+    // "Bematech" (ZPL) of the inpatient of the list, or of the ward's bed on
+    // "Busca por Unidades"; nothing on the other tabs.
+    void BitBtn5Click();
     // Whether the user may open the transfer summary window.
     static bool PodeTransferir();
     // "Ir para Prescrição do Paciente": today's prescription of the row in
