@@ -28,6 +28,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "inpatient/RelEtiqueS4M.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaMedicos.h"
 #include "platform/db/DataSet.h"
@@ -163,6 +164,8 @@ void Liga(TCad_CPS* j)
     QObject::connect(j->controle<QPushButton>("AlteraNut"), &QPushButton::clicked, j, ui::guarded([j] { AlteraNut(j); }));
     QObject::connect(j->controle<QPushButton>("GravaNut"), &QPushButton::clicked, j, ui::guarded([j] { GravaNut(j); }));
     QObject::connect(j->controle<QPushButton>("CancelaNut"), &QPushButton::clicked, j, ui::guarded([j] { CancelaNut(j); }));
+    QObject::connect(j->controle<QPushButton>("bbEtiqueDietaEnteral"), &QPushButton::clicked, j,
+                     ui::guarded([j] { EtiquetaDieta(j); }));
 
     // The accompanying physicians: the attendance's roster, edited in place.
     db::DataSet* escala = j->EscalaMedica;
@@ -310,6 +313,53 @@ void CancelaNut(TCad_CPS* j)
     db::DataSet* nut = DadosInternacao()->CPSNUT;
     if (internamentoEditando(nut)) nut->cancel();
     internamentoMostraNut(j);
+}
+
+void EtiquetaDieta(TCad_CPS* j)
+{
+    const qint64 cps = internamentoAtendimento();
+    if (cps <= 0) return;
+    db::DataSet* nut = DadosInternacao()->CPSNUT;
+    const bool temNut = nut->active() && !nut->isEmpty();
+    QString dieta;
+    if (temNut && !nut->fieldByName(QStringLiteral("DIETA"))->isNull()) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT DESCRICAO FROM DIETA WHERE CODIGO = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), nut->fieldByName(QStringLiteral("DIETA"))->asInteger());
+        q.open();
+        if (!q.isEmpty()) dieta = q.field(0)->asString().trimmed();
+    }
+    // The newest bed period: ward and bed, or nothing.
+    db::Query leito(SGBD()->Fatura, SGBD()->TransFatura);
+    leito.setSql(QStringLiteral("SELECT FIRST 1 (SELECT FIRST 1 A_NOME FROM ALAS WHERE A_ALA = I4.A_ALA) AS ALA, L.A_NOME "
+                                "FROM INTER4 I4 INNER JOIN LEITOS L ON (I4.LEITO = L.LEITO) "
+                                "WHERE I4.CODIGOINT = :CODIGOCPS ORDER BY I4.DATA DESC, I4.HORA DESC"));
+    leito.setParam(QStringLiteral("CODIGOCPS"), cps);
+    leito.open();
+    QString textoLeito;
+    if (!leito.isEmpty() && !leito.field(1)->asString().trimmed().isEmpty())
+        textoLeito = leito.field(0)->asString().trimmed() + QLatin1Char(' ') + leito.field(1)->asString().trimmed();
+    db::Query pac(SGBD()->Fatura, SGBD()->TransFatura);
+    pac.setSql(QStringLiteral("SELECT P.A_NOME, P.NASC FROM CPS1 C INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) "
+                              "WHERE C.CODIGOCPS = :CODIGOCPS"));
+    pac.setParam(QStringLiteral("CODIGOCPS"), cps);
+    pac.open();
+
+    // One label form for the window, its printer chosen each time.
+    auto* etiqueta = j->findChild<TRelEtiqueS4M*>(QStringLiteral("RelEtiqueS4M"));
+    if (!etiqueta) {
+        etiqueta = new TRelEtiqueS4M(j);
+        etiqueta->setObjectName(QStringLiteral("RelEtiqueS4M"));
+    }
+    if (!etiqueta->EscolheImpressora(j)) return;
+    etiqueta->CPS = QString::number(cps);
+    etiqueta->paciente = pac.isEmpty() ? QString() : pac.field(0)->asString().trimmed();
+    etiqueta->leito = textoLeito;
+    etiqueta->NASC = pac.isEmpty() || pac.field(1)->isNull() ? QString()
+                                                            : pac.field(1)->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    etiqueta->dieta = dieta + QStringLiteral(" - ") + (temNut ? nut->fieldByName(QStringLiteral("COMPLEMENTO"))->asString().trimmed() : QString());
+    etiqueta->vazao.clear();
+    etiqueta->Imprime();
 }
 
 void BuscaCID()

@@ -21,6 +21,9 @@ void AbreNutricao(TCad_CPS* janela);
 void AlteraNut(TCad_CPS* janela);
 void GravaNut(TCad_CPS* janela);
 void CancelaNut(TCad_CPS* janela);
+// "Etiqueta": the enteral diet label of the admission (diet, complement,
+// newest bed), on the printer the user chooses.
+void EtiquetaDieta(TCad_CPS* janela);
 
 // The CID lookup of the attendance's CID list: the chosen CID into the
 // list row being edited.

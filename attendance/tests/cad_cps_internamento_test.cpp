@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QFile>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -21,6 +23,7 @@
 #include "data/DadosInternacao.h"
 #include "data/DadosProntuario.h"
 #include "data/U_SGBD.h"
+#include "inpatient/RelEtiqueS4M.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -192,6 +195,47 @@ TEST_F(CadCpsInternamento, TheCidLookupWritesTheChosenCidIntoTheRowBeingEdited)
     EXPECT_EQ(s(cids->fieldByName(QStringLiteral("CID10"))->asString().trimmed()), "J069");
     cids->post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS5 WHERE CODIGOCPS = 1 AND CID10 = 'J069'").toInt(), 1);
+}
+
+// "Etiqueta" of the nutrition tab prints the enteral label on the printer
+// chosen: the diet with its complement and the newest bed; nothing when the
+// printer choice is cancelled.
+TEST_F(CadCpsInternamento, TheEnteralLabelCarriesTheDietAndTheNewestBed)
+{
+    executa("INSERT INTO DIETA (CODIGO, DESCRICAO) VALUES (77, 'ENTERAL PADRAO')");
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (773, 771, 'BOX 4', 'S', 0, '1')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7702, 1, '2026-03-11', '08:00', 773, 771)");
+    abre();
+    vaiPara(1);
+    cadcpsinternamento::AbreNutricao(janela.get());
+    clica("AlteraNut");
+    db::DataSet* nut = DadosInternacao()->CPSNUT;
+    nut->fieldByName(QStringLiteral("DIETA"))->setValue(77);
+    nut->fieldByName(QStringLiteral("COMPLEMENTO"))->setValue(QStringLiteral("1500 KCAL"));
+    clica("GravaNut");
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("etiqueta.pdf"));
+    bool escolher = false;
+    const TRelEtiqueS4M::Escolha antes = TRelEtiqueS4M::escolha();
+    TRelEtiqueS4M::escolha() = [&](QWidget*, QString&, QString& arquivo) {
+        arquivo = pdf;
+        return escolher;
+    };
+    clica("bbEtiqueDietaEnteral");
+    EXPECT_FALSE(QFile::exists(pdf));
+    escolher = true;
+    clica("bbEtiqueDietaEnteral");
+    TRelEtiqueS4M::escolha() = antes;
+    auto* etiqueta = janela->findChild<TRelEtiqueS4M*>();
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(s(etiqueta->CPS), "1");
+    EXPECT_EQ(s(etiqueta->leito), "UTI ADULTO BOX 4");
+    EXPECT_EQ(s(etiqueta->dieta), "ENTERAL PADRAO - 1500 KCAL");
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 }  // namespace
