@@ -1,7 +1,9 @@
 #include "administration/Janelas.h"
 
+#include "administration/Cad_Medicos.h"
 #include "administration/Cad_Usuario.h"
 #include "administration/Empresa.h"
+#include "administration/GrupoMedico.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace administration {
@@ -10,6 +12,8 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     registro.add<TEmpresa>();
     registro.add<TCad_Usuario>();
+    registro.add<TCad_Medicos>();
+    registro.add<TGrupoMedico>();
 }
 
 }  // namespace administration
