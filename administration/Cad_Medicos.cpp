@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
+#include <QtCore/QLocale>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
@@ -25,7 +26,9 @@
 #include <QtWidgets/QTabWidget>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
+#include "administration/FichasMedico.h"
 #include "administration/HonorarioMedico.h"
 #include "clinical_documents/BancoImagens.h"
 #include "core/Documentos.h"
@@ -48,6 +51,7 @@
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
 #include "lookups/ConsultaProc.h"
+#include "patients/Envelope.h"
 #include "physician_record/PaginaRegistro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -55,10 +59,13 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/report/Item.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_Medicos.h"
 
@@ -205,6 +212,44 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         if (!cadMedEditando(DefProf4)) DefProf4->edit();
         regra::poe(DefProf4, "MOEDA", QVariant());
     });
+    // The registry's prints.
+    liga(m_ui->BotaoAniversariantes, [this] {
+        fichasmedico::mostra(fichasmedico::ListaUserNasc(fichasmedico::SQLAniversariantesMedicos()), m_ui->cbAnivDireto->isChecked());
+    });
+    liga(m_ui->BotaoObservacoes, [this] { fichasmedico::mostra(fichasmedico::RelMedObs(), m_ui->cbObsDireto->isChecked()); });
+    liga(m_ui->BotaoFicha, [this] {
+        fichasmedico::mostra(m_ui->cbFichaVazia->isChecked() ? fichasmedico::FichaMedicoVazia() : fichasmedico::Ficha_MedicoCompleta(medicoMostrado()),
+                             m_ui->cbFichaDireto->isChecked());
+    });
+    // No blank variant of the public health system's sheet exists.
+    m_ui->cbFichaSUSVazia->setVisible(false);
+    liga(m_ui->BotaoFichaSUS, [this] { fichasmedico::mostra(fichasmedico::Ficha_FCNES(), m_ui->cbFichaSUSDireto->isChecked()); });
+    liga(m_ui->BotaoMala, [this] {
+        bool ok = false;
+        const double topo = QLocale().toDouble(m_ui->edTopo->text().trimmed(), &ok);
+        if (!ok) regra::recusa(ui::MsgKind::Error, QStringLiteral("'%1' não é um valor válido.").arg(m_ui->edTopo->text()));
+        const int altura = m_ui->edAltura->text().trimmed().toInt(&ok);
+        if (!ok) regra::recusa(ui::MsgKind::Error, QStringLiteral("'%1' não é um número válido.").arg(m_ui->edAltura->text()));
+        try {
+            fichasmedico::mostra(fichasmedico::EtiquetaMedicos(m_ui->cbImprimir->currentText(), regra::tx(Medicos, "ESPECIAL"), medicoMostrado(), topo, altura),
+                                 false);
+        } catch (const std::invalid_argument& e) {
+            regra::recusa(ui::MsgKind::Error, QString::fromStdString(e.what()));
+        }
+    });
+    liga(m_ui->BitBtn2, [this] { fichasmedico::mostra(fichasmedico::RelDefHon(medicoMostrado(), m_ui->cbTodos->isChecked()), false); });
+    liga(m_ui->BotaoEnvelope, [this] {
+        if (!Medicos->active() || Medicos->isEmpty()) return;
+        TEnvelope envelope;
+        envelope.w_Att->text.clear();
+        envelope.w_Codigo->text.clear();
+        envelope.w_Nome->text = regra::tx(Medicos, "A_NOME");
+        envelope.w_Endereco3->text = regra::tx(Medicos, "ENDERECO") + QStringLiteral(", ") + regra::tx(Medicos, "BAIRRO");
+        const QString cep = regra::tx(Medicos, "CEP").trimmed();
+        envelope.w_Endereco4->text = regra::tx(Medicos, "CIDADE") + QStringLiteral(" / ") + regra::tx(Medicos, "UF") + QStringLiteral("   C.E.P.:") +
+                                     (cep.size() == 8 ? cep.left(2) + QLatin1Char('.') + cep.mid(2, 3) + QLatin1Char('-') + cep.mid(5) : cep);
+        fichasmedico::mostra(envelope.layout(), m_ui->cbEnvelopeDireto->isChecked());
+    });
     connect(m_ui->cbVencimentoProc, &QCheckBox::toggled, this, [this](bool on) { ui::runGuarded([this, on] { FiltraVencidos(on); }); });
     m_ui->GridProcedimento->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* duplicados = new QAction(QStringLiteral("Excluir duplicados"), m_ui->GridProcedimento);
@@ -230,6 +275,7 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         {"F8", [this] { m_ui->PageControl1->setCurrentIndex(1); }},
         {"F9", [this] { m_ui->PageControl1->setCurrentIndex(2); }},
         {"F10", [this] { m_ui->PageControl1->setCurrentIndex(3); }},
+        {"Ctrl+I", [this] { m_ui->BotaoEnvelope->click(); }},
     };
     for (const auto& t : teclas) {
         auto* atalho = new QShortcut(QKeySequence(QLatin1String(t.tecla)), this, ui::guarded(t.acao));
@@ -290,6 +336,8 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         if (DadosProfissionais()->PesquisaMed && !DadosProfissionais()->PesquisaMed->active()) DadosProfissionais()->PesquisaMed->open();
     });
     m_ui->PageControl1->setCurrentWidget(m_ui->TabGeral);
+    // The pages scroll; the header and the bars stay in sight.
+    ui::scrollTabPages(m_ui->PageControl1);
     estadoMudou();
     mostraLinha();
 }
@@ -819,6 +867,11 @@ void TCad_Medicos::Ativa()
     if (Dados()) Dados()->AAGrupoMed();
     const bool mala = LeParametro(QStringLiteral("ImprimeMala")) == QLatin1String("S");
     m_ui->PainelMala->setVisible(mala);
+    // The label print's margin and height as designed (12.7 mm and 104).
+    if (mala && m_ui->edTopo->text().isEmpty()) {
+        m_ui->edTopo->setText(QLocale().toString(12.7));
+        m_ui->edAltura->setText(QStringLiteral("104"));
+    }
     estadoMudou();
 }
 

@@ -5,6 +5,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "administration/Cad_Medicos.h"
+#include "administration/FichasMedico.h"
 #include "administration/GrupoMedico.h"
 #include "administration/HonorarioMedico.h"
 #include "core/SenhaHash.h"
@@ -20,6 +21,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -354,6 +357,50 @@ TEST_F(MedicosFixture, ASaveThatFailsLeavesNoRequestingProfessionalBehind)
     EXPECT_EQ(medicos()->state(), db::State::Insert);
 }
 
+TEST_F(MedicosFixture, TheRegistryPrintsListBirthdaysObservationsAndTheSheet)
+{
+    executa("UPDATE MEDICOS SET NASCIMENTO = NULL, OBSERVACAO2 = NULL");
+    const char* linhas[] = {
+        "UPDATE MEDICOS SET NASCIMENTO = '1980-03-20', OBSERVACAO2 = 'ATENDE SO PELA MANHA' WHERE A_MEDICOS = 900",
+        "INSERT INTO MEDICOS (A_MEDICOS, A_NOME, NASCIMENTO, OBSERVACAO2, UF, A_GRUPOM, CODIGO, A_CODIGO1) VALUES (901, 'BIA', '1990-03-05', '', 'MG', 3, 1, 1)",
+        "INSERT INTO MEDICOS (A_MEDICOS, A_NOME, NASCIMENTO, UF, A_GRUPOM, CODIGO, A_CODIGO1) VALUES (902, 'CAIO', '1975-07-01', 'MG', 3, 1, 1)",
+        "INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (990, 900, '07')",
+        "INSERT INTO MEDICOREST (A_MEDICOS, CONVENIO, TIPO) VALUES (900, 2, '1')",
+    };
+    for (const char* l : linhas) executa(QString::fromLatin1(l));
+    // By month, then day; the number restarts with each month.
+    const report::TextCapture aniv = report::captureText(fichasmedico::ListaUserNasc(fichasmedico::SQLAniversariantesMedicos()));
+    const QStringList t = aniv.texts();
+    const auto depois = [&t](const QString& a, const QString& b) { return t.indexOf(a) >= 0 && t.indexOf(b) > t.indexOf(a); };
+    EXPECT_TRUE(aniv.contains(QStringLiteral("Listagem de Aniversariantes")));
+    EXPECT_TRUE(depois(QStringLiteral("Mês: 3"), QStringLiteral("BIA")));
+    EXPECT_TRUE(depois(QStringLiteral("BIA"), QStringLiteral("ANA PAULA LIMA")));
+    EXPECT_TRUE(depois(QStringLiteral("ANA PAULA LIMA"), QStringLiteral("Mês: 7")));
+    EXPECT_EQ(t.at(t.indexOf(QStringLiteral("BIA")) - 1), QStringLiteral("1"));
+    EXPECT_EQ(t.at(t.indexOf(QStringLiteral("ANA PAULA LIMA")) - 1), QStringLiteral("2"));
+    EXPECT_EQ(t.at(t.indexOf(QStringLiteral("CAIO")) - 1), QStringLiteral("1"));
+    // An observation cleared to an empty text is listed; one never filled is not.
+    const report::TextCapture obs = report::captureText(fichasmedico::RelMedObs());
+    EXPECT_TRUE(obs.contains(QStringLiteral("ATENDE SO PELA MANHA")));
+    EXPECT_TRUE(obs.contains(QStringLiteral("BIA")));
+    EXPECT_FALSE(obs.contains(QStringLiteral("CAIO")));
+    // The sheet names the specialties and the restricted insurers.
+    const report::TextCapture ficha = report::captureText(fichasmedico::Ficha_MedicoCompleta(900));
+    EXPECT_TRUE(ficha.contains(QStringLiteral("Ficha de Cadastro do Médico")));
+    EXPECT_TRUE(ficha.contains(QStringLiteral("4321 / MG")));
+    EXPECT_TRUE(ficha.texts().join(QLatin1Char('\n')).contains(QStringLiteral("ORTOPEDIA")));
+    EXPECT_TRUE(ficha.texts().join(QLatin1Char('\n')).contains(QStringLiteral("2-SAÚDE VIDA")));
+    EXPECT_TRUE(ficha.contains(QStringLiteral("Ficha_MedicoCompleta")));
+    const report::TextCapture vazia = report::captureText(fichasmedico::FichaMedicoVazia());
+    EXPECT_FALSE(vazia.contains(QStringLiteral("ANA PAULA LIMA")));
+    EXPECT_TRUE(vazia.contains(QStringLiteral("Nome Completo")));
+    // Labels two a row, by name; a specialty that is not a number stops them.
+    const report::TextCapture etiquetas = report::captureText(fichasmedico::EtiquetaMedicos(QStringLiteral("Todos"), {}, 0, 12.7, 104));
+    EXPECT_TRUE(etiquetas.contains(QStringLiteral("BIA")));
+    EXPECT_TRUE(etiquetas.contains(QStringLiteral("CAIO")));
+    EXPECT_THROW(fichasmedico::EtiquetaMedicos(QStringLiteral("Especialidade"), QStringLiteral("X1"), 0, 12.7, 104), std::invalid_argument);
+}
+
 class HonorarioFixture : public MedicosFixture {
 protected:
     void SetUp() override
@@ -430,6 +477,11 @@ TEST_F(HonorarioFixture, RepeatedRulesLeaveTheFirstAndOneRuleGoesToEveryone)
     const double indice = valor("SELECT INDICE FROM DEFPROF WHERE A_MEDICOS = 900 AND A_CODAMB1 = '20000000'").toDouble();
     const int medicos = valor("SELECT COUNT(*) FROM MEDICOS WHERE A_MEDICOS <> 900").toInt();
     EXPECT_EQ(honorario::CopiaRegraParaTodos(indice, 900), medicos);
+    // The fee definitions print the professional's settings and rules.
+    const QString def = report::captureText(fichasmedico::RelDefHon(900, false)).texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(def.contains(QStringLiteral("Médico: 900 - ANA PAULA LIMA"))) << s(def);
+    EXPECT_TRUE(def.contains(QStringLiteral("10101012  |  10101039  |  2 SAÚDE VIDA  |  70.00%  |  80.00%"))) << s(def);
+    EXPECT_FALSE(def.contains(QStringLiteral("BRUNO REIS")));
     EXPECT_EQ(s(regrasDe(901)), "20000000-29999999:50:N:,90000000-99999999:10::");
 }
 
