@@ -61,7 +61,6 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
-#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
@@ -323,9 +322,6 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     m_ui->GrupoCO->setVisible(tipo != QLatin1String("3"));
     m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabUnidades),
                                       LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S"));
-    if (TDados* d = Dados())
-        for (QLabel* t : {m_ui->TituloProcedimento, m_ui->TituloRestricao, m_ui->TituloCredenciados, m_ui->TituloCobranca})
-            ui::paintTitle(t, d->CorTitulo);
 
     ui::runGuarded([this] {
         enchelistas();
@@ -338,7 +334,9 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     m_ui->PageControl1->setCurrentWidget(m_ui->TabGeral);
     // The pages scroll; the header and the bars stay in sight.
     ui::scrollTabPages(m_ui->PageControl1);
-    estadoMudou();
+    // The rights and parameters as the window stands now; again whenever it
+    // becomes the active window.
+    ui::runGuarded([this] { Ativa(); });
     mostraLinha();
 }
 

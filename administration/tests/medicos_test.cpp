@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include "administration/Cad_Medicos.h"
 #include "administration/FichasMedico.h"
@@ -399,6 +400,36 @@ TEST_F(MedicosFixture, TheRegistryPrintsListBirthdaysObservationsAndTheSheet)
     EXPECT_TRUE(etiquetas.contains(QStringLiteral("BIA")));
     EXPECT_TRUE(etiquetas.contains(QStringLiteral("CAIO")));
     EXPECT_THROW(fichasmedico::EtiquetaMedicos(QStringLiteral("Especialidade"), QStringLiteral("X1"), 0, 12.7, 104), std::invalid_argument);
+}
+
+TEST_F(MedicosFixture, PagesAndButtonsFollowTheUsersRights)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'RECEPCAO', 'RECEPCAO', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (70, 7, 'Cadastro de Profissionais', 'N', 'S', 'N')");
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    CarregaAcessos(7);
+    TCad_Medicos& j = abre();
+    QTabWidget* p = j.m_ui->PageControl1;
+    for (QWidget* pagina : {j.m_ui->TabHonorario, j.m_ui->TabEspecialidades, j.m_ui->TabConvenio})
+        EXPECT_FALSE(p->isTabVisible(p->indexOf(pagina))) << s(pagina->objectName());
+    EXPECT_TRUE(p->isTabVisible(p->indexOf(j.m_ui->TabGeral)));
+    EXPECT_FALSE(j.m_ui->BotaoIncluir->isEnabled());
+    EXPECT_TRUE(j.m_ui->BotaoAlterar->isEnabled());
+    EXPECT_FALSE(j.m_ui->BotaoExcluir->isEnabled());
+    janela.reset();
+    // The administrator has every button and page.
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    CarregaAcessos(1);
+    TCad_Medicos& a = abre();
+    for (QWidget* pagina : {a.m_ui->TabHonorario, a.m_ui->TabEspecialidades, a.m_ui->TabConvenio})
+        EXPECT_TRUE(a.m_ui->PageControl1->isTabVisible(a.m_ui->PageControl1->indexOf(pagina))) << s(pagina->objectName());
+    for (QPushButton* b : {a.m_ui->BotaoIncluir, a.m_ui->BotaoAlterar, a.m_ui->BotaoExcluir}) EXPECT_TRUE(b->isEnabled()) << s(b->objectName());
+    // Cancelling an insert goes back to the last professional.
+    a.Incluir();
+    msgs.expect(MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
+    a.Cancelar();
+    EXPECT_EQ(a.medicoMostrado(), 900);
 }
 
 class HonorarioFixture : public MedicosFixture {
