@@ -403,6 +403,21 @@ TEST_F(ContaAmbulatorial, SpecialityMustBeRegisteredAndReleasedForTheInsurer)
     DadosConta()->CPS2->cancel();
 }
 
+TEST_F(ContaAmbulatorial, AProfessionalRestrictedForTheInsurerAndTheKindIsRefusedWhateverHisOtherRestrictions)
+{
+    ScriptedMessages msgs;
+    // Restrictions for the other kinds first: the outpatient one still counts.
+    executa("INSERT INTO MEDICOREST (INDICE, A_MEDICOS, CONVENIO, TIPO) VALUES (901, 1, 10, '3')");
+    executa("INSERT INTO MEDICOREST (INDICE, A_MEDICOS, CONVENIO, TIPO) VALUES (902, 1, 10, '2')");
+    abreAtendimento();
+    lancaItem("31000010");
+    DadosConta()->CPS2->fieldByName("A_MEDICOS")->setValue(1);
+    executa("INSERT INTO MEDICOREST (INDICE, A_MEDICOS, CONVENIO, TIPO) VALUES (903, 1, 10, '1')");
+    msgs.expect(ui::MsgKind::Error, "Profissional nº 1 não pode realizar esse tipo de atendimento nesse Convênio");
+    EXPECT_THROW(DadosConta()->CPS2->fieldByName("A_MEDICOS")->setValue(1), db::Abort);
+    DadosConta()->CPS2->cancel();
+}
+
 TEST_F(ContaAmbulatorial, MonthlyLimitCountsTheSameMonthOfTheSameYear)
 {
     ScriptedMessages msgs;
