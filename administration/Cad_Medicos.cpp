@@ -65,6 +65,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PageScroll.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 #include "ui_Cad_Medicos.h"
 
@@ -299,6 +300,12 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
                        static_cast<QWidget*>(m_ui->cbCidade)})
         w->installEventFilter(this);
 
+    connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, [this](int) {
+        ui::runGuarded([this] {
+            for (db::Query* q : {static_cast<db::Query*>(DefProfSol), static_cast<db::Query*>(DefProfRateio)})
+                if (!q->active()) q->open();
+        });
+    });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([this, p] { mudouPagina(p); }); });
     connect(xMedicos, &db::DataSource::recordChanged, this, [this] { mostraLinha(); });
     connect(xMedicos, &db::DataSource::fieldChanged, this, [this] { mostraLinha(); });
@@ -332,6 +339,19 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         if (DadosProfissionais()->PesquisaMed && !DadosProfissionais()->PesquisaMed->active()) DadosProfissionais()->PesquisaMed->open();
     });
     m_ui->PageControl1->setCurrentWidget(m_ui->TabGeral);
+    // Glyphs of the buttons, when the installation has them.
+    if (ExisteFigura(QStringLiteral("primeiro.bmp"))) {
+        try {
+            CarregaFigurasBotoes(m_ui->BotaoPrimeiro, m_ui->BotaoAnterior, m_ui->BotaoProximo, m_ui->BotaoUltimo, m_ui->BotaoIncluir,
+                                 m_ui->BotaoAlterar, m_ui->BotaoExcluir, m_ui->BotaoGravar, m_ui->BotaoCancelar);
+        } catch (...) {
+            os::logSwallowed("TCad_Medicos figuras");
+        }
+    }
+    for (const auto& [arquivo, botao] : {std::pair{"commit.bmp", m_ui->BotaoGerarUsuario}, {"envelope.bmp", m_ui->BotaoEnvelope},
+                                         {"print1.bmp", m_ui->BotaoAniversariantes}, {"print1.bmp", m_ui->BotaoObservacoes},
+                                         {"print1.bmp", m_ui->BotaoFicha}, {"print1.bmp", m_ui->BotaoFichaSUS}})
+        if (ExisteFigura(QLatin1String(arquivo))) botao->setIcon(FiguraBotao(QLatin1String(arquivo)));
     // The pages scroll; the header and the bars stay in sight.
     ui::scrollTabPages(m_ui->PageControl1);
     // The rights and parameters as the window stands now; again whenever it
@@ -954,9 +974,13 @@ void TCad_Medicos::mudouPagina(int pagina)
         abre(EspecialidadesMed);
         abre(CNS);
     } else if (atual == m_ui->TabHonorario) {
-        for (db::Query* q : {static_cast<db::Query*>(DefProf), static_cast<db::Query*>(DefProfMM), static_cast<db::Query*>(DefProfDesconto),
-                             static_cast<db::Query*>(DefProfSol), static_cast<db::Query*>(DefProfRateio)})
+        for (db::Query* q : {static_cast<db::Query*>(DefProf), static_cast<db::Query*>(DefProfMM), static_cast<db::Query*>(DefProfDesconto)})
             abre(q);
+        // The apportionment of several groups is an installation's choice.
+        if (LeParametro(QStringLiteral("DefVariosGruposMed")) == QLatin1String("S"))
+            abre(DefProfRateio);
+        else
+            DefProfRateio->close();
         recarregaArquivos();
     } else if (atual == m_ui->TabConvenio) {
         for (db::Query* q : {static_cast<db::Query*>(MedicoRest), Liberados, static_cast<db::Query*>(DefProf4), static_cast<db::Query*>(MedicoCobranca)})
