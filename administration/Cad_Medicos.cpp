@@ -1336,7 +1336,10 @@ bool TCad_Medicos::eventFilter(QObject* obj, QEvent* e)
                 q.open();
                 for (; !q.eof(); q.next()) m_ui->cbCidade->addItem(q.field(0)->asString().trimmed());
                 m_ui->cbCidade->setEditText(atual);
+                m_ui->cbCidade->showPopup();
             });
+        } else if (obj == m_ui->cbUF) {
+            m_ui->cbUF->showPopup();
         }
     }
     if (obj == m_ui->w_FOTO && e->type() == QEvent::MouseButtonDblClick) {
