@@ -788,18 +788,30 @@ void TCad_Medicos::montaGrades()
         });
         return true;
     };
-    m_ui->GridMatMed->setFieldEditor(QStringLiteral("CODIGOMM"), busca);
-    m_ui->GridMatMed->onLookup = [this](db::Field*, int, const QString& letra) {
-        TConsulta* c = Consulta();
-        if (!c) return;
-        c->TeclaInicial = letra;
-        if (c->ShowMatMed() != 1) return;
-        const int item = c->CodigoMM();
+    for (const char* c : {"CODIGOMM", "CONVENIO", "UNIDADENEGOCIO"}) m_ui->GridMatMed->setFieldEditor(QLatin1String(c), busca);
+    m_ui->GridMatMed->onLookup = [this](db::Field* f, int, const QString& letra) {
+        if (!f) return;
+        const QString campo = f->fieldName();
+        QVariant valor;
+        if (campo == QLatin1String("CONVENIO")) {
+            TConsultaConvenio* cc = ConsultaConvenio();
+            if (!cc) return;
+            cc->TeclaInicial.clear();
+            if (cc->Show() != 1) return;
+            valor = cc->CodigoConv();
+        } else {
+            TConsulta* c = Consulta();
+            if (!c) return;
+            c->TeclaInicial = letra;
+            const bool unidade = campo == QLatin1String("UNIDADENEGOCIO");
+            if ((unidade ? c->ShowUnidadeNegocio() : c->ShowMatMed()) != 1) return;
+            valor = unidade ? c->inteiro(QStringLiteral("UnidadeNegocio")) : c->CodigoMM();
+        }
         if (!cadMedEditando(DefProfMM)) {
             if (DefProfMM->isEmpty()) DefProfMM->append();
             else DefProfMM->edit();
         }
-        regra::poe(DefProfMM, "CODIGOMM", item);
+        regra::poe(DefProfMM, campo.toLatin1().constData(), valor);
     };
 }
 
@@ -983,6 +995,21 @@ void TCad_Medicos::mudouPagina(int pagina)
             DefProfRateio->close();
         recarregaArquivos();
     } else if (atual == m_ui->TabConvenio) {
+        // The currencies and the fee tables a setting may name, each by code and name.
+        if (m_ui->CheckDBGrid1->fieldEditor(QStringLiteral("MOEDA")).pickList.isEmpty()) {
+            const auto lista = [](const QString& sql) {
+                ui::GridEditor e;
+                e.storeCode = true;
+                db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+                q.setSql(sql);
+                for (q.open(); !q.eof(); q.next()) e.pickList << q.field(0)->asString().trimmed() + QStringLiteral(" - ") + q.field(1)->asString().trimmed();
+                return e;
+            };
+            m_ui->CheckDBGrid1->setFieldEditor(QStringLiteral("MOEDA"), lista(QStringLiteral("SELECT A_CODMOE, A_NOME FROM MOEDASTAB ORDER BY MOEDAS")));
+            m_ui->CheckDBGrid1->setFieldEditor(
+                QStringLiteral("TABELA"), lista(QStringLiteral("SELECT NUMERO, DESCRICAO FROM TABELAHON WHERE TIPO = 'H' AND (PERMIT_INS_PROC IS NULL OR "
+                                                               "PERMIT_INS_PROC <> 'N') ORDER BY DESCRICAO")));
+        }
         for (db::Query* q : {static_cast<db::Query*>(MedicoRest), Liberados, static_cast<db::Query*>(DefProf4), static_cast<db::Query*>(MedicoCobranca)})
             abre(q);
     } else if (atual == m_ui->TabUnidades) {

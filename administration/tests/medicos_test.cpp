@@ -559,4 +559,78 @@ TEST_F(HonorarioFixture, BlockingEveryInsurerRestrictsEachTypeOfTheFreeOnes)
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MEDICOREST WHERE A_MEDICOS = 901 AND CONVENIO = 1").toInt(), 3);
 }
 
+TEST_F(HonorarioFixture, TheFeeAndInsurerRowsTakeTheirDefaultsAndChecks)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (901, 'SEM VINCULO', 'C')");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (902, 'SUSPENSO', 'B')");
+    executa("UPDATE MEDICOS SET ATIVO = 'N' WHERE A_MEDICOS = 901");
+    TCad_Medicos& j = abre();
+    j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabHonorario);
+    j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabConvenio);
+    // A new rule: insurer and partner 0, percentages 0, "CO" S, of the professional.
+    j.DefProf->append();
+    for (const char* c : {"CONVENIO", "PARCEIRO", "PERCENTUAL", "PERCENTUAL1", "GRUPO"}) EXPECT_EQ(regra::inteiro(j.DefProf, c), 0) << c;
+    EXPECT_EQ(s(regra::tx(j.DefProf, "CO")), "S");
+    // The window opens on the newest professional.
+    EXPECT_EQ(regra::inteiro(j.DefProf, "A_MEDICOS"), 901);
+    const struct {
+        const char* campo;
+        int valor;
+        MsgKind tipo;
+        const char* mensagem;
+    } recusas[] = {
+        {"CONVENIO", 999, MsgKind::Error, "Convênio não cadastrado."},
+        {"CONVENIO", 901, MsgKind::Information, "A Instituição não tem mais nenhum vinculo com o convênio selecionado"},
+        {"CONVENIO", 902, MsgKind::Information, "O atendimento pelo convênio selecionado está suspenso provisoriamente."},
+        {"PARCEIRO", 999, MsgKind::Error, "Profissional não Cadastrado"},
+        {"PARCEIRO", 901, MsgKind::Error, "Profissional encontra-se Inativo, impossivel prosseguir"},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(std::string(r.campo) + " " + std::to_string(r.valor));
+        msgs.expect(r.tipo, QString::fromUtf8(r.mensagem));
+        EXPECT_THROW(j.DefProf->fieldByName(QLatin1String(r.campo))->setValue(r.valor), db::Abort);
+        EXPECT_EQ(regra::inteiro(j.DefProf, r.campo), 0);
+    }
+    j.DefProf->fieldByName("CONVENIO")->setValue(2);
+    EXPECT_EQ(s(regra::tx(j.DefProf, "A_NOME")), "SAÚDE VIDA");
+    // A code outside the catalogue is told and kept.
+    msgs.expect(MsgKind::Warning, "Codigo não Cadastrado");
+    j.DefProf->fieldByName("A_CODAMB1")->setValue("12345678");
+    EXPECT_EQ(s(regra::tx(j.DefProf, "A_CODAMB1")), "12345678");
+    // A partner's fixed amount empties his percentages.
+    j.DefProf->fieldByName("PARCEIROPERC")->setValue(10);
+    j.DefProf->fieldByName("FILMEPARCEIRO")->setValue(5);
+    j.DefProf->fieldByName("VALORPARCEIRO")->setValue(0);
+    EXPECT_FALSE(regra::nulo(j.DefProf, "PARCEIROPERC"));
+    j.DefProf->fieldByName("VALORPARCEIRO")->setValue(25);
+    EXPECT_TRUE(regra::nulo(j.DefProf, "PARCEIROPERC"));
+    EXPECT_TRUE(regra::nulo(j.DefProf, "FILMEPARCEIRO"));
+    // Both ends of the range are needed.
+    EXPECT_THROW(j.DefProf->post(), db::RequiredFieldError);
+    j.DefProf->cancel();
+
+    // An accredited insurer runs for 24 months from today, outpatient.
+    j.DefProf4->append();
+    EXPECT_EQ(s(regra::tx(j.DefProf4, "AMB")), "S");
+    EXPECT_EQ(regra::data(j.DefProf4, "INICIO").date(), QDate::currentDate());
+    EXPECT_EQ(regra::data(j.DefProf4, "FIM").date(), QDate::currentDate().addMonths(24));
+    msgs.expect(MsgKind::Error, "Convênio não Cadastrado");
+    EXPECT_THROW(j.DefProf4->fieldByName("CONVENIO")->setValue(999), db::Abort);
+    j.DefProf4->cancel();
+    j.MedicoRest->append();
+    msgs.expect(MsgKind::Error, "Convênio não Cadastrado");
+    EXPECT_THROW(j.MedicoRest->fieldByName("CONVENIO")->setValue(999), db::Abort);
+    j.MedicoRest->cancel();
+    // The billing identity takes any insurer, and checks its documents.
+    j.MedicoCobranca->append();
+    j.MedicoCobranca->fieldByName("CONVENIO")->setValue(999);
+    msgs.expect(MsgKind::Warning, "AtençãoDeve-se Digitar CPF Valido");
+    EXPECT_THROW(j.MedicoCobranca->fieldByName("CPF")->setValue("5299822472"), db::Abort);
+    j.MedicoCobranca->fieldByName("CPF")->setValue("");
+    j.MedicoCobranca->fieldByName("CNPJ")->setValue("");
+    j.MedicoCobranca->post();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MEDICOCOBRANCA WHERE A_MEDICOS = 901 AND CONVENIO = 999").toInt(), 1);
+}
+
 }  // namespace
