@@ -104,7 +104,7 @@ void TRegrasCadastro::MedicosAfterInsert(db::DataSet& ds)
         db::Field* sus = ds.fieldByName(QStringLiteral("SUS"));
         auto regraCartao = sus->onValidate.replace(nullptr);
         sus->setValue(QStringLiteral("0"));
-        sus->onValidate.replace(std::move(regraCartao));
+        static_cast<void>(sus->onValidate.replace(std::move(regraCartao)));
     }
     regra::poe(&ds, "GRUPO", 1);
     regra::poe(&ds, "IP", Arquivos::IPEstacao);

@@ -57,10 +57,10 @@ void medPoeSemRegra(db::DataSet* ds, const char* nome, const QVariant& v)
     try {
         f->setValue(v);
     } catch (...) {
-        f->onValidate.replace(std::move(regraCampo));
+        static_cast<void>(f->onValidate.replace(std::move(regraCampo)));
         throw;
     }
-    f->onValidate.replace(std::move(regraCampo));
+    static_cast<void>(f->onValidate.replace(std::move(regraCampo)));
 }
 
 void medConfereCPF(db::Field& f)
