@@ -19,6 +19,7 @@
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
