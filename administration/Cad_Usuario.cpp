@@ -7,6 +7,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <optional>
 #include <QtGui/QImage>
@@ -24,6 +27,12 @@
 
 #include "administration/BuscaConfiguracao.h"
 #include "administration/CatalogoParametros.h"
+#include "administration/FiltrosUsuario.h"
+#include "administration/ListasAcesso.h"
+#include "clinical_documents/BancoImagens.h"
+#include "core/NBioBSP.h"
+#include "data/Email.h"
+#include "data/Programas.h"
 #include "core/Documentos.h"
 #include "core/Formatacao.h"
 #include "core/SenhaHash.h"
@@ -49,6 +58,8 @@
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/os/IniFile.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -359,7 +370,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     // The business units are a page of installations that produce by unit.
     m_ui->PainelUnidades->setVisible(LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S"));
     if (TDados* d = Dados())
-        for (QLabel* t : {m_ui->TituloPainelEstoques, m_ui->TituloPainelUnidades, m_ui->TituloPainelLog, m_ui->TituloErros}) ui::paintTitle(t, d->CorTitulo);
+        for (QLabel* t : {m_ui->TituloJanela, m_ui->TituloPainelEstoques, m_ui->TituloPainelUnidades, m_ui->TituloPainelLog, m_ui->TituloErros}) ui::paintTitle(t, d->CorTitulo);
 
     Deptos = new db::Query(s.Fatura, s.TransFatura, this);
     Deptos->setSql(QStringLiteral("SELECT DEPTO, NOME FROM DEPTO ORDER BY NOME"));
@@ -390,6 +401,15 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     liga(m_ui->BotaoVaiPara, [this] { VaiPara(); });
     liga(m_ui->BotaoBuscaNome, [this] { BuscaNome(); });
     liga(m_ui->BotaoProfissional, [this] { GeraProfissional(); });
+    liga(m_ui->BotaoDigital, [this] { CadastrarDigital(); });
+    liga(m_ui->BotaoListaDepto, [this] { ListaPorDepartamentos(); });
+    liga(m_ui->BotaoAniversariantes, [this] { ListaAniversariantes(); });
+    liga(m_ui->BotaoListaLog, [this] { ListaDeLog(); });
+    liga(m_ui->BotaoEnviarEmail, [this] { EnviarEmail(); });
+    liga(m_ui->BotaoMapa, [this] { Mapa(); });
+    liga(m_ui->BotaoBemVindo, [this] { EnviaEmailUsuario(EmailUsuario::BemVindo); });
+    liga(m_ui->BotaoAcessosEmail, [this] { EnviaEmailUsuario(EmailUsuario::Acessos); });
+    liga(m_ui->BotaoAdvertencia, [this] { EnviaEmailUsuario(EmailUsuario::Advertencia); });
     liga(m_ui->BotaoAuditoria, [this] {
         const auto t = [this](const char* c) { return regra::tx(Usuarios, c); };
         MostraAuditoria(t("USER1"), t("USER2"), t("USERDATA1"), t("USERDATA2"), t("IP1"), t("VERSAO"), t("IP2"), t("VERSAO2"));
@@ -430,6 +450,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         if (Usuarios->state() == db::State::Insert) mostraLinha();
     });
     m_ui->w_FOTO->installEventFilter(this);
+    m_ui->TituloJanela->installEventFilter(this);
     m_ui->w_MEDICO->installEventFilter(this);
 
     ui::runGuarded([this] {
@@ -519,7 +540,7 @@ void TCad_Usuario::estadoMudou()
     m_ui->LabelEstado->setText(editando ? (Usuarios->state() == db::State::Insert ? QStringLiteral("Incluindo...") : QStringLiteral("Editando..."))
                                         : QStringLiteral("Navegando..."));
     for (QPushButton* b : {m_ui->BotaoPrimeiro, m_ui->BotaoAnterior, m_ui->BotaoProximo, m_ui->BotaoUltimo, m_ui->BotaoVaiPara,
-                           m_ui->BotaoBuscaNome, m_ui->BotaoProfissional})
+                           m_ui->BotaoBuscaNome, m_ui->BotaoProfissional, m_ui->BotaoDigital})
         b->setEnabled(navegando);
     m_ui->EditSenha->setEnabled(editando);
     m_ui->BotaoGravar->setEnabled(editando);
@@ -555,6 +576,9 @@ void TCad_Usuario::mostraLinha()
         Parametros->mostraTodos();
         MostraArvore();
     }
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabDocumentos && aberto)
+        m_ui->BancoImagens->AbreImagens(QStringLiteral("USUARIO") + QString::number(usuarioMostrado()));
+    mostraDigital();
 }
 
 void TCad_Usuario::mudouPagina(int pagina)
@@ -584,6 +608,13 @@ void TCad_Usuario::mudouPagina(int pagina)
     if (atual == m_ui->TabDependentes) {
         Dependentes->close();
         Dependentes->open();
+    }
+    // The user's documents of the image bank, under "USUARIO" and his code.
+    if (atual == m_ui->TabDocumentos) {
+        m_ui->BancoImagens->AbreImagens(QStringLiteral("USUARIO") + QString::number(usuarioMostrado()));
+        m_ui->BancoImagens->setFocus();
+    } else {
+        m_ui->BancoImagens->AbreImagens(QString());
     }
     if (atual == m_ui->TabParametros) {
         if (!Parametros->Config->active()) Parametros->LoadParametro(Arquivos::NomeSistema);
@@ -865,6 +896,10 @@ bool TCad_Usuario::carregaFoto(const QString& arquivo)
 
 bool TCad_Usuario::eventFilter(QObject* obj, QEvent* e)
 {
+    if (obj == m_ui->TituloJanela && e->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] { ui::information(RegistroJson()); });
+        return true;
+    }
     if (obj == m_ui->w_FOTO && e->type() == QEvent::MouseButtonDblClick) {
         ui::runGuarded([this] {
             const QString arquivo = escolheArquivo ? escolheArquivo() : QString();
@@ -887,4 +922,212 @@ bool TCad_Usuario::eventFilter(QObject* obj, QEvent* e)
         }
     }
     return QWidget::eventFilter(obj, e);
+}
+
+// ------------------------------------------------------------------ e-mails to the user
+
+namespace {
+
+// The support contacts that close the users' e-mails (instalacao.ini [suporte]).
+QStringList usuarioAssinatura()
+{
+    QStringList l{QStringLiteral("Brenvoldt"), QStringLiteral("Canais de Atendimento:")};
+    const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
+    os::IniFile ini(QDir(pasta).filePath(QStringLiteral("instalacao.ini")));
+    for (const char* chave : {"telefones", "video", "rede1", "rede2", "rede3", "email", "site"}) {
+        const QString linha = ini.readString(QStringLiteral("suporte"), QLatin1String(chave)).trimmed();
+        if (!linha.isEmpty()) l << linha;
+    }
+    return l;
+}
+
+}  // namespace
+
+QStringList TCad_Usuario::CorpoEmailUsuario(EmailUsuario tipo, QString* assunto)
+{
+    db::Query* lista = DadosUsuarios()->Usuarios;
+    const auto campo = [lista](const char* c) { return lista->active() && !lista->isEmpty() ? regra::tx(lista, c) : QString(); };
+    const QString nome = campo("A_NOME");
+    const bool m = campo("SEXO") == QLatin1String("M");
+    const QString assinante = Usuarios->active() && !Usuarios->isEmpty() ? regra::tx(Usuarios, "A_NOME") : QString();
+    QString empresa;
+    if (DadosEmpresa() && DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active() && !DadosEmpresa()->Empresas->isEmpty())
+        empresa = regra::tx(DadosEmpresa()->Empresas, "RAZAOSOCIAL");
+    const QString naoRetornar = QStringLiteral("*** FAVOR NÃO RETORNAR ESTE EMAIL ***");
+    QStringList l{(m ? QStringLiteral("Prezado Sr. ") : QStringLiteral("Prezada Sra. ")) + nome + QStringLiteral(", ")};
+    switch (tipo) {
+    case EmailUsuario::BemVindo:
+        if (assunto) *assunto = QStringLiteral("Bem vindo - ") + empresa;
+        l << QString() << QString()
+          << QStringLiteral("Manifestamos nossa grande satisfação em tê-lo(a) com integrante de equipe de usuários do sistema da empresa ")
+                 + empresa
+                 + QStringLiteral(". A partir de agora você tem um codigo de usuário e senha que te darão acesso ao sistema de informações da empresa. ")
+          << QString() << QStringLiteral("Seu codigo de Usuário é.: ") + campo("CODIGO")
+          << QStringLiteral("Seu apelido de Usuário é: ") + campo("APELIDO") << QString()
+          << QStringLiteral("Estaremos a sua disposição para dirimir quaisquer dúvidas sobre o funcionamento do sistema e seus "
+                            "recursos disponiveis, bem como para liberar todos acessos necessários para melhor desempenho de "
+                            "suas tarefas diárias.")
+          << QString() << naoRetornar << QString() << QStringLiteral("Atenciosamente,") << QString() << assinante
+          << QStringLiteral("TI.") << QString() << QString(73, QLatin1Char('-'));
+        break;
+    case EmailUsuario::Acessos: {
+        if (assunto) *assunto = QStringLiteral("Seus novos acessos do programa ") + empresa;
+        l << QString()
+          << (m ? QStringLiteral("Estamos encaminhado um relação com os seus novos acessos, que a partir desta data, o Sr. terá "
+                                 "direito junto a instituição.")
+                : QStringLiteral("Estamos encaminhado um relação com os seus novos acessos, que a partir desta data, o Sra. terá "
+                                 "direito junto a instituição."))
+          << QStringLiteral("Pedimos que desconsidere qualquer e-mail anterior recebido, relacionado ao mesmo assunto.")
+          << QString() << naoRetornar << QString() << QStringLiteral("Agradecemos sua Atenção,") << QString() << assinante
+          << QString() << QString(58, QLatin1Char('-')) << QStringLiteral("Descrição da Rotina                Incluir Alterar Excluir")
+          << QString(58, QLatin1Char('-'));
+        db::Query q(Usuarios->database(), Usuarios->transaction());
+        q.setSql(QStringLiteral("SELECT PROGRAMA, INCLUIR, ALTERAR, EXCLUIR FROM ACESSOSM WHERE OPERADOR = :CODIGO "
+                                "ORDER BY OPERADOR, PROGRAMA"));
+        q.setParam(QStringLiteral("CODIGO"), campo("CODIGO").toInt());
+        q.open();
+        const QString seis(6, QLatin1Char(' '));
+        for (; !q.eof(); q.next())
+            l << core::CompletaEspacos(q.field(0)->asString(), 38) + QLatin1Char(' ') + q.field(1)->asString() + seis +
+                     q.field(2)->asString() + seis + q.field(3)->asString();
+        l << QString(73, QLatin1Char('-'));
+        break;
+    }
+    case EmailUsuario::Advertencia:
+        if (assunto) *assunto = QStringLiteral("Notificação do Sistema ") + empresa;
+        l << QString()
+          << (m ? QStringLiteral("Estamos encaminhado ao conhecimento do Sr., que foi registrado por esta instituição o seguinte fato:")
+                : QStringLiteral("Estamos encaminhado ao conhecimento da Sra., que foi registrado por esta instituição o seguinte fato:"))
+          << QString() << (Erros->active() && !Erros->isEmpty() ? regra::tx(Erros, "ACONTECIDO") : QString()) << QString()
+          << QStringLiteral("Estamos convictos de que esse fato não irá se repetir no futuro.") << QString() << naoRetornar
+          << QString() << QStringLiteral("Agradecemos sua Atenção,") << QString() << assinante << QString(58, QLatin1Char('-'));
+        break;
+    }
+    return l << usuarioAssinatura();
+}
+
+void TCad_Usuario::EnviaEmailUsuario(EmailUsuario tipo)
+{
+    db::Query* lista = DadosUsuarios()->Usuarios;
+    const QString para = lista->active() && !lista->isEmpty() ? regra::tx(lista, "EMAIL").trimmed() : QString();
+    if (para.isEmpty()) {
+        ui::error(QStringLiteral("Usuário não possue email cadastrado"));
+        return;
+    }
+    db::Query q(Usuarios->database(), Usuarios->transaction());
+    q.setSql(QStringList{QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL, EMAILAUTENTIC, EMAILSSL"),
+                         QStringLiteral("FROM USUARIOS"), QStringLiteral("WHERE CODIGO = :CODIGO")});
+    q.setParam(QStringLiteral("CODIGO"), Sessao().UsuarioEmUso.toInt());
+    q.open();
+    const auto c = [&q](const char* n) { return q.isEmpty() ? QString() : regra::tx(&q, n); };
+    QString assunto;
+    const QStringList corpo = CorpoEmailUsuario(tipo, &assunto);
+    const QString r = EnviarPorEMailSSL(c("SMTP"), c("SMTPUSERID"), c("PORTAEMAIL").toInt(), assunto, corpo, c("EMAIL"), para,
+                                        c("SMTPSENHA"), QString(), c("EMAILAUTENTIC"), c("EMAILSSL"));
+    // A failed send was told by the sender: it is not confirmed.
+    if (r.isEmpty()) return;
+    switch (tipo) {
+    case EmailUsuario::BemVindo: ui::information(QStringLiteral("Concluído envio de Envio de E-Mail de boas vindas")); break;
+    case EmailUsuario::Acessos: ui::information(QStringLiteral("Concluído envio de Envio de E-Mail de acessos")); break;
+    case EmailUsuario::Advertencia: ui::information(QStringLiteral("Concluído envio de Envio de E-Mail de Ocorrência")); break;
+    }
+}
+
+// ------------------------------------------------------------------ fingerprints, address, lists
+
+void TCad_Usuario::mostraDigital()
+{
+    const int codigo = usuarioMostrado();
+    const bool tem = codigo > 0 && usuarioConta(Usuarios, QStringLiteral("SELECT COUNT(*) FROM USUARIOS_DIGITAL WHERE USERID = :CODIGO"),
+                                                codigo) > 0;
+    // Red while the user has no finger enrolled.
+    m_ui->BotaoDigital->setStyleSheet(tem ? QString() : QStringLiteral("color: red;"));
+}
+
+void TCad_Usuario::CadastrarDigital()
+{
+    const int codigo = usuarioMostrado();
+    if (codigo <= 0 || usuarioEditando(Usuarios)) return;
+    try {
+        if (CadastraDigital(QString::number(codigo), QStringLiteral("USUARIOS")) == codigo)
+            ui::information(QStringLiteral("Digital cadastrada com sucesso."));
+    } catch (const LeitorBiometricoAusente& e) {
+        ui::warning(QString::fromUtf8(e.what()));
+    }
+    mostraDigital();
+}
+
+void TCad_Usuario::LocalizaPorDigital()
+{
+    if (usuarioEditando(Usuarios)) return;
+    int codigo = 0;
+    try {
+        codigo = CadastraDigital(QStringLiteral("0"), QStringLiteral("USUARIOS"));
+    } catch (const LeitorBiometricoAusente& e) {
+        ui::warning(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (codigo > 0) abreUsuario(codigo);
+}
+
+void TCad_Usuario::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_ScrollLock) {
+        ui::runGuarded([this] { LocalizaPorDigital(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TCad_Usuario::EnviarEmail()
+{
+    const QString email = Usuarios->active() && !Usuarios->isEmpty() ? regra::tx(Usuarios, "EMAIL").trimmed() : QString();
+    if (email.isEmpty()) return;
+    AbreEndereco(QUrl(QStringLiteral("mailto:") + email));
+}
+
+void TCad_Usuario::Mapa()
+{
+    if (!Usuarios->active() || Usuarios->isEmpty()) return;
+    MostraMapaEndereco(regra::tx(Usuarios, "ENDERECO"), regra::tx(Usuarios, "CIDADE"), regra::tx(Usuarios, "UF"));
+}
+
+void TCad_Usuario::ListaPorDepartamentos()
+{
+    if (!FiltroDepto) FiltroDepto = new TFiltroDeptoForm(this);
+    FiltroDepto->setWindowFlag(Qt::Window);
+    FiltroDepto->show();
+    FiltroDepto->raise();
+}
+
+void TCad_Usuario::ListaDeLog()
+{
+    if (!FiltroLog) FiltroLog = new TFiltroTelaLog(this);
+    FiltroLog->codUsuario = usuarioMostrado();
+    FiltroLog->exec();
+}
+
+void TCad_Usuario::ListaAniversariantes()
+{
+    TListaUserNasc lista;
+    const report::Document doc = lista.layout(TListaUserNasc::ConsultaUsuarios());
+    if (doc.pages.empty()) return;
+    report::preview(doc, this);
+}
+
+QString TCad_Usuario::RegistroJson() const
+{
+    if (!Usuarios->active() || Usuarios->isEmpty()) return QStringLiteral("{\n}");
+    // The members in the order the service reads them; values as texts.
+    const QString linhas[][2] = {{QStringLiteral("store_id"), regra::tx(Usuarios, "DEPTO")},
+                                 {QStringLiteral("employee_id"), regra::tx(Usuarios, "CODIGO")},
+                                 {QStringLiteral("name"), regra::tx(Usuarios, "A_NOME")},
+                                 {QStringLiteral("email"), regra::tx(Usuarios, "EMAIL")}};
+    QString r = QStringLiteral("{\n");
+    for (int i = 0; i < 4; ++i) {
+        // Each member through the JSON writer: quotes and backslashes in a name stay text.
+        const QByteArray par = QJsonDocument(QJsonObject{{linhas[i][0], linhas[i][1]}}).toJson(QJsonDocument::Compact);
+        r += QStringLiteral("    ") + QString::fromUtf8(par.mid(1, par.size() - 2)) + (i < 3 ? QStringLiteral(",\n") : QStringLiteral("\n"));
+    }
+    return r + QLatin1Char('}');
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QEvent;
+class QKeyEvent;
 namespace Ui {
 class TCad_Usuario;
 }
@@ -17,6 +18,8 @@ class DataSource;
 class Query;
 }
 class TBuscaConfiguracao;
+class TFiltroDeptoForm;
+class TFiltroTelaLog;
 
 class TCad_Usuario : public QWidget {
     Q_OBJECT
@@ -73,10 +76,39 @@ public:
     void FiltraLista(int indice);
     void OrdenaLista(int coluna);
     TBuscaConfiguracao* Parametros = nullptr;
+
+    // The e-mails to the list's current user, from the logged-in user's mail
+    // account: welcome (code and nickname, never the password), his rights,
+    // and the error selected in his list. The closing message only when the
+    // message went.
+    enum class EmailUsuario { BemVindo, Acessos, Advertencia };
+    void EnviaEmailUsuario(EmailUsuario tipo);
+    // Subject and body lines of that e-mail for the list's current user.
+    QStringList CorpoEmailUsuario(EmailUsuario tipo, QString* assunto = nullptr);
+
+    // "Cadastrar Digital": enrols a finger of the shown user.
+    void CadastrarDigital();
+    // Scroll Lock: shows the user whose finger is read.
+    void LocalizaPorDigital();
+    // "Enviar e-mail" (the mail program on the shown address) and "Mapa".
+    void EnviarEmail();
+    void Mapa();
+    // "Lista por Departamentos" and "Lista de Log".
+    void ListaPorDepartamentos();
+    void ListaDeLog();
+    // "Lista de Aniversariantes": the users by birth month and day.
+    void ListaAniversariantes();
+    // The shown user as the employee object of the satisfaction survey
+    // service (a double click on the title shows it).
+    QString RegistroJson() const;
+    TFiltroDeptoForm* FiltroDepto = nullptr;
+    TFiltroTelaLog* FiltroLog = nullptr;
+
     Ui::TCad_Usuario* m_ui;
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
@@ -86,6 +118,7 @@ private:
     void mudouPagina(int pagina);
     void gravaSenha();
     void estadoErros();
+    void mostraDigital();
     bool m_ordemDesc = false;
     bool m_novo = false;
     QString m_senhaNova;

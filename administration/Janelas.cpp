@@ -2,6 +2,7 @@
 
 #include "administration/Cad_Medicos.h"
 #include "administration/Cad_Usuario.h"
+#include "administration/ControleAcesso.h"
 #include "administration/Empresa.h"
 #include "administration/GrupoMedico.h"
 #include "platform/ui/WindowRegistry.h"
@@ -12,6 +13,7 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     registro.add<TEmpresa>();
     registro.add<TCad_Usuario>();
+    registro.add<TControleAcesso>();
     registro.add<TCad_Medicos>();
     registro.add<TGrupoMedico>();
 }

@@ -106,14 +106,9 @@ bool TRecuperarSenha::eventFilter(QObject* o, QEvent* e)
 
 QString TRecuperarSenha::SenhaTemporaria()
 {
-    static const QString alfabeto =
-        QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz023456789@#$%&*<>?");
-    // The operating system's generator: a password must not be guessable
-    // from the moment it was made.
-    QRandomGenerator* gerador = QRandomGenerator::system();
-    QString senha;
-    for (int i = 0; i < 8; ++i) senha += alfabeto.at(int(gerador->bounded(quint32(alfabeto.size()))));
-    return senha;
+    // Drawn by the operating system's generator: a password must not be
+    // guessable from the moment it was made.
+    return GeraSenha(8, true, true, true, true);
 }
 
 void TRecuperarSenha::RecuperarClick()

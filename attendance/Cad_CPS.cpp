@@ -10,7 +10,11 @@
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
 
+#include <algorithm>
+
 #include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QMargins>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSignalBlocker>
@@ -26,7 +30,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -35,6 +41,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
@@ -89,6 +96,71 @@
 #include "ui_Cad_CPS.h"
 
 namespace {
+
+// At 1366x768 the header leaves the pages little height. The pages scroll
+// when the screen is short: the header above them, their tabs and the
+// record buttons below stay in sight. The outpatient account does not
+// scroll: its grids take the page's free height, so the item buttons and
+// the totals under them are always in sight. The header gives back the
+// rows it can: the marketing and AIH filter boxes go beside the header's
+// buttons, the print check box beside the navigation.
+void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
+{
+    for (int i = 0; i < f.PageControl1->count(); ++i)
+        if (f.PageControl1->widget(i) != f.Tela1) ui::scrollPage(f.PageControl1->widget(i));
+    ui::scrollPage(f.tsAIH);
+    // A scrolling page asks no more height than the grids beside it.
+    if (auto* rolagem = f.tsAIH->findChild<QWidget*>(QStringLiteral("RolagemDaPagina"), Qt::FindDirectChildrenOnly))
+        rolagem->setMinimumHeight(f.GridProcedimento->fontMetrics().height() + 8);
+    if (auto* conta = qobject_cast<QBoxLayout*>(f.Tela1->layout())) conta->setStretchFactor(f.PageControl2, 1);
+    // The pages take the height the header and the record buttons leave.
+    if (auto* janela = qobject_cast<QBoxLayout*>(f.PanelMeio->parentWidget()->layout())) {
+        for (int i = 0; i < janela->count(); ++i)
+            if (QWidget* w = janela->itemAt(i)->widget()) janela->setStretchFactor(w, w == f.PanelMeio ? 1 : 0);
+        for (QWidget* w : {static_cast<QWidget*>(f.PanelTop), static_cast<QWidget*>(f.PanelCPS1), static_cast<QWidget*>(f.PanelBottom)})
+            w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+    }
+    // The header's rows sit close together, as dense as the fields allow.
+    for (QWidget* painel : {static_cast<QWidget*>(f.PanelTop), static_cast<QWidget*>(f.PanelCPS1), static_cast<QWidget*>(f.PanelBottom)}) {
+        QList<QLayout*> layouts = painel->findChildren<QLayout*>();
+        if (painel->layout()) layouts << painel->layout();
+        for (QLayout* l : layouts) {
+            QMargins m = l->contentsMargins();
+            m.setTop(std::min(m.top(), 2));
+            m.setBottom(std::min(m.bottom(), 2));
+            l->setContentsMargins(m);
+            if (auto* g = qobject_cast<QGridLayout*>(l)) g->setVerticalSpacing(std::min(g->verticalSpacing(), 2));
+            else if (auto* b = qobject_cast<QVBoxLayout*>(l)) b->setSpacing(std::min(b->spacing(), 2));
+        }
+    }
+    // Its tabs and the grid's titles at least, whatever page it shows.
+    f.PageControl2->setMinimumHeight(3 * (f.PageControl2->fontMetrics().height() + 8));
+    // The bars' buttons fit the width of the screen; a narrower window cuts
+    // them rather than growing past it.
+    for (QWidget* barra : {static_cast<QWidget*>(f.PanelAtalhos), static_cast<QWidget*>(f.PanelTotais)})
+        barra->setSizePolicy(QSizePolicy::Ignored, barra->sizePolicy().verticalPolicy());
+    for (QWidget* grade : {static_cast<QWidget*>(f.GridProcedimento), static_cast<QWidget*>(f.GridMatMed)}) {
+        // Its titles at least; the rest is the page's.
+        grade->setMinimumHeight(grade->fontMetrics().height() + 8);
+        grade->setSizePolicy(grade->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    }
+    auto* grade25 = qobject_cast<QGridLayout*>(f.Panel25->layout());
+    auto* acoes = f.Panel25->findChild<QBoxLayout*>(QStringLiteral("lay_P25Acoes"));
+    auto* paineis = f.Panel25->findChild<QBoxLayout*>(QStringLiteral("lay_P25Paineis"));
+    if (grade25 && acoes && paineis && acoes->count() > 0) {
+        grade25->removeItem(paineis);
+        for (QWidget* w : {static_cast<QWidget*>(f.PanelMarqueting), static_cast<QWidget*>(f.PanelFILTROAIH)}) {
+            paineis->removeWidget(w);
+            acoes->insertWidget(acoes->count() - 1, w);
+        }
+    }
+    if (auto* base = qobject_cast<QGridLayout*>(f.PanelBottom->layout())) {
+        base->removeWidget(f.CheckBox1);
+        base->removeWidget(f.BitBtn30);
+        base->addWidget(f.CheckBox1, 0, 10);
+        base->addWidget(f.BitBtn30, 1, 10);
+    }
+}
 
 QPointer<TCad_CPS> cadCpsInstancia;
 
@@ -247,9 +319,7 @@ TCad_CPS* AbreCadCPS()
 TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std::make_unique<Ui::TCad_CPS>())
 {
     cadCpsMontaForm(*m_ui, this);
-    // The pages scroll when the screen is short (1366x768): the header above
-    // them, their tabs and the record buttons below stay in sight.
-    ui::scrollTabPages(m_ui->PageControl1);
+    cadCpsArrumaParaTelaBaixa(*m_ui);
     cadCpsInstancia = this;
     DataSource = new db::DataSource(DadosAtendimento()->CPS1, this);
     DataSource->autoEdit = false;

@@ -2,6 +2,7 @@
 // mat/med grids edited in place (lookups by column, pick lists, colours,
 // sorting by title), the totals on demand and the charge flags of all the
 // mat/med lines. Pricing and the line rules are the data module's.
+#include <QtCore/QTime>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
@@ -90,7 +91,14 @@ void TCad_CPS::ligaContaAmb()
     ui::DBGrid* gp = m_ui->GridProcedimento;
     ui::DBGrid* gm = m_ui->GridMatMed;
     // "Calc." computes the account's totals, as a double click on the totals bar does.
-    connect(m_ui->SpeedButton51, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { DBEdit2DblClick(); }); });
+    // The totals may come out as they were: the status beside the record
+    // buttons says the account was added up, until the attendance's state changes.
+    connect(m_ui->SpeedButton51, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            DBEdit2DblClick();
+            m_ui->Estado->setText(QStringLiteral("Totais recalculados às %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+        });
+    });
     // The treatments grid's "Incluir Tratamento" is Ctrl+N of "Conta-F10".
     connect(m_ui->IncluirTrat, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { IncluiTratamento(); }); });
     // Their windows are not part of the program yet: the nutrition audit, the

@@ -90,7 +90,10 @@ void TCad_CPS::ligaContaAmbExtras()
     // The guidance of the current line's code.
     botao("SpeedButton21", QStringLiteral("Orientação do Procedimento"), true, [] {
         const QString codigo = regra::tx(DadosConta()->CPS2, "CODIGOAMB").trimmed();
-        if (!codigo.isEmpty()) core::MostraOrientacaoProcedimento(codigo);
+        if (codigo.isEmpty())
+            ui::information(QStringLiteral("Selecione na conta o procedimento cuja orientação deseja ver."));
+        else
+            core::MostraOrientacaoProcedimento(codigo);
     });
     // The copy of the lines into the requests, where the installation asks for it.
     botao("sp_TransferProcedimento", QStringLiteral("Copiar os Procedimentos Solicitados para Tela de Solicitados/Autorizados "),

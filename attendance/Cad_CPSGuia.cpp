@@ -22,6 +22,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
 #include "data/Parametros.h"
@@ -341,6 +342,21 @@ void TCad_CPS::SpeedButtonGuiaClick()
     if (tratamento.isValid()) partes->locate(QStringLiteral("TRATAMENTO"), {tratamento});
 }
 
+namespace {
+
+// The date buttons write into the attendance being typed; on a stored one
+// they say how to start changing it.
+bool cadCpsGuiaPodeMudarData()
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!c->active()) return false;
+    if (c->state() != db::State::Browse) return true;
+    ui::information(QStringLiteral("Para mudar esta data, clique antes em Alterar."));
+    return false;
+}
+
+}  // namespace
+
 void TCad_CPS::w_DataAutorizaDblClick()
 {
     if (!cps1()->active() || navegando()) return;
@@ -350,14 +366,14 @@ void TCad_CPS::w_DataAutorizaDblClick()
 
 void TCad_CPS::SpeedButton55Click()
 {
-    if (!cps1()->active() || navegando()) return;
+    if (!cadCpsGuiaPodeMudarData()) return;
     regra::poe(cps1(), "DATAAUTORIZA", QVariant());
     m_ui->w_DataAutoriza->reset();
 }
 
 void TCad_CPS::SpeedButton3Click()
 {
-    if (!cps1()->active() || navegando()) return;
+    if (!cadCpsGuiaPodeMudarData()) return;
     regra::poe(cps1(), "VALIDGUIA", QVariant());
     regra::poe(cps1(), "MOTIVO", QVariant());
     m_ui->w_ValidadeGuia->reset();
@@ -365,7 +381,7 @@ void TCad_CPS::SpeedButton3Click()
 
 void TCad_CPS::SpeedButton35Click()
 {
-    if (!cps1()->active() || navegando()) return;
+    if (!cadCpsGuiaPodeMudarData()) return;
     regra::poe(cps1(), "A_DATA", QDateTime(QDate::currentDate(), QTime(0, 0)));
     if (auto* e = findChild<ui::DBEdit*>(QStringLiteral("w_DataFatura"))) e->reset();
 }

@@ -11,6 +11,7 @@
 #include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/FichaClassificacao.h"
 #include "attendance/PainelProntuario.h"
+#include "attendance/ProntuarioPrescricoes.h"
 #include "clinical_documents/EnvioProntuarioQZ.h"
 #include "clinical_documents/RelatorioQZ.h"
 #include "nursing/Ficha_SinaisVitaes.h"
@@ -140,6 +141,7 @@ TRelatorioQZ& Composto(TCad_CPS* janela)
         c->FichaRisco = [](int) { return FichaRisco(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS")); };
         c->SinaisVitais = [janela](int) { return SinaisVitais(janela); };
         c->FichaAdmissao = [janela](int antes) { return prontuariodocs::AdmissaoQZ(janela, antes); };
+        c->Prescricoes = [](int antes) { return Prescricoes(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"), antes); };
     }
     auto* ala = janela->controle<QComboBox>("w_Ala");
     auto* leito = janela->controle<QComboBox>("w_Leito");
@@ -166,6 +168,8 @@ void Pronturio1Click(TCad_CPS* janela)
     }
     janela->showMaximized();
     Mostra(janela, FichaRisco(chave));
+    // One preview per printed prescription.
+    for (int nota : PrescricoesImpressas(chave)) Mostra(janela, FichaPrescricao(nota));
     // One preview per kind of evolution, in kind order.
     TRelatorioQZ& composto = Composto(janela);
     for (const QString& tipo : prontCpsTipos(chave)) Mostra(janela, composto.Evolucoes(0, tipo));

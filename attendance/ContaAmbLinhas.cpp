@@ -72,9 +72,27 @@ int cadcps::lancaSessoes(db::DataSet* linhas, int total)
     return lancadas;
 }
 
+void cadcps::avisaContaSemItens()
+{
+    ui::information(QStringLiteral("Não há itens lançados na conta deste atendimento."));
+}
+
+bool cadcps::linhasProntas(db::DataSet* linhas)
+{
+    if (!linhas || !linhas->active() || linhas->isEmpty()) {
+        avisaContaSemItens();
+        return false;
+    }
+    if (linhas->state() != db::State::Browse) {
+        ui::information(QStringLiteral("Grave ou cancele o item em edição antes de usar esta ferramenta."));
+        return false;
+    }
+    return true;
+}
+
 int cadcps::corrigeEspecialidades(db::DataSet* linhas)
 {
-    if (!linhas || !linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse) return 0;
+    if (!cadcps::linhasProntas(linhas)) return 0;
     const QVariant atual = linhas->fieldByName(QStringLiteral("INDICE"))->value();
     QVariantList chaves;
     for (; !linhas->eof(); linhas->next()) {

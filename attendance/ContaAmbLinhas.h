@@ -30,6 +30,11 @@ int lancaSessoes(db::DataSet* linhas, int total);
 // speciality takes the professional's; all in one transaction. A line that
 // fails is reported and the walk goes on. Returns the lines updated.
 int corrigeEspecialidades(db::DataSet* linhas);
+// Says that the account has no lines to work on.
+void avisaContaSemItens();
+// True when the lines can be walked by a tool: open, not empty and no line
+// being typed; otherwise says why (to the user) and gives false.
+bool linhasProntas(db::DataSet* linhas);
 // Asks the delivery date of the current line's exam result and stores it;
 // false when cancelled or the text is no date (said to the user).
 bool dataEntregaExame(db::DataSet* linhas);

@@ -9,11 +9,13 @@
 #include <QtWidgets/QPushButton>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/ContaAmbLinhas.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
+#include "platform/ui/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -61,8 +63,7 @@ const char* convertetabela::padrao(const QString& texto)
 int convertetabela::converte(db::DataSet* linhas)
 {
     db::DataSet* cab = DadosAtendimento()->CPS1;
-    if (!linhas || !linhas->active() || linhas->isEmpty() || linhas->state() != db::State::Browse || !cab->active() || cab->isEmpty())
-        return 0;
+    if (!cab->active() || cab->isEmpty() || !cadcps::linhasProntas(linhas)) return 0;
     db::Query conv;
     NaPrincipal(conv);
     conv.setSql(QStringLiteral("SELECT TABHON, TABTAXA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
@@ -139,7 +140,12 @@ void convertetabela::Liga(TCad_CPS* janela)
     QObject::connect(b, &QPushButton::clicked, janela, [] {
         ui::runGuarded([] {
             const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
-            convertetabela::converte(tipo == 3 || tipo == 9 ? DadosInternacao()->Inter3 : DadosConta()->CPS2);
+            db::DataSet* linhas = tipo == 3 || tipo == 9 ? DadosInternacao()->Inter3 : DadosConta()->CPS2;
+            if (!cadcps::linhasProntas(linhas)) return;
+            const int mudadas = convertetabela::converte(linhas);
+            // The user sees what the conversion did, nothing changed included.
+            ui::information(mudadas == 0 ? QStringLiteral("Nenhum código da conta precisou ser convertido.")
+                                         : QStringLiteral("Códigos convertidos para a tabela do convênio: %1").arg(mudadas));
         });
     });
 }

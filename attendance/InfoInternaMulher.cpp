@@ -1,6 +1,7 @@
 #include "attendance/InfoInternaMulher.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <utility>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QBoxLayout>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include "attendance/Cad_CPS.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
@@ -143,8 +145,19 @@ TInfoInternaMulher::TInfoInternaMulher(QWidget* dono) : QDialog(dono)
         f.fieldByName(QStringLiteral("IP1"))->setValue(Arquivos::IPEstacao);
         f.fieldByName(QStringLiteral("VERSAO1"))->setValue(Arquivos::VersaoSistema);
     };
-    Filhos->afterPost = [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); };
-    Filhos->afterDelete = [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); };
+    // Dates and times as they are typed in the grid; the weight with its grouping.
+    for (const char* c : {"NASC", "ALTA", "OBITO"}) {
+        db::Field* f = Filhos->addField(QLatin1String(c));
+        f->displayFormat = QStringLiteral("dd/MM/yyyy");
+        f->editMask = QStringLiteral("!99/99/9900;1;_");
+    }
+    db::Field* hora = Filhos->addField(QStringLiteral("HORA"));
+    hora->displayFormat = QStringLiteral("hh:mm");
+    hora->editMask = QStringLiteral("!90:00;1;_");
+    Filhos->addField(QStringLiteral("PESO"))->displayFormat = QStringLiteral("#.##0");
+    // Each newborn is stored at once; the list is read again on the same row.
+    Filhos->afterPost = [](db::DataSet& f) { receita::gravaEReabre(f); };
+    Filhos->afterDelete = [](db::DataSet& f) { receita::gravaEReabre(f); };
 
     auto* recem = new QGroupBox(QStringLiteral("Recém-nascidos"), this);
     auto* layRecem = new QVBoxLayout(recem);
@@ -171,6 +184,7 @@ TInfoInternaMulher::TInfoInternaMulher(QWidget* dono) : QDialog(dono)
                          {QStringLiteral("IDADEGESTACIONAL"), QStringLiteral("Idade Gestacional"), 90},
                          {QStringLiteral("ENCAMINHAMENTO"), QStringLiteral("Encaminhamento"), 110}});
     DBGrid1->setEditable(true);
+    DBGrid1->setTitleColor(QColor(QStringLiteral("navy")));
     layRecem->addWidget(DBGrid1);
 
     BitBtn1 = new QPushButton(QStringLiteral("Concluir Informação"), this);

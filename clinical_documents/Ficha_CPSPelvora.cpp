@@ -8,6 +8,7 @@
 
 #include "clinical_documents/FichaCPSMedBlocos.h"
 #include "clinical_documents/FichasProntuarioMed.h"
+#include "data/Arquivos.h"
 #include "data/Dados.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
@@ -16,6 +17,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"

@@ -495,7 +495,8 @@ void TfrImpresso::CriaImpressoProntuario(bool adicionar)
 
 void TfrImpresso::BotaoPegaImagemClick()
 {
-    if (!CPSImpresso->active() || CPSImpresso->isEmpty()) return;
+    if (!CPSImpresso->active() || CPSImpresso->isEmpty())
+        return ui::information(QStringLiteral("Escolha ou crie um impresso antes de juntar imagens a ele."));
     if (impressoProntEditando(CPSImpresso)) gravaDocumento();
     const int indice = receita::campoInteiro(CPSImpresso, "INDICE");
     if (indice > 0 && abreImagensLaudo) abreImagensLaudo(indice);

@@ -1,5 +1,7 @@
 #include "core/SenhaHash.h"
 
+#include <stdexcept>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QRandomGenerator>
@@ -93,6 +95,22 @@ QString geraSenhaAleatoria(int tamanho)
     s.reserve(tamanho);
     for (int i = 0; i < tamanho; ++i)
         s += letras[static_cast<qsizetype>(QRandomGenerator::system()->bounded(static_cast<quint32>(letras.size())))];
+    return s;
+}
+
+QString GeraSenha(int tamanho, bool maiusculas, bool minusculas, bool digitos, bool simbolos)
+{
+    QString alfabeto;
+    if (maiusculas) alfabeto += QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ");
+    if (minusculas) alfabeto += QStringLiteral("abcdefghijkmnopqrstuvwxyz");
+    if (digitos) alfabeto += QStringLiteral("023456789");
+    if (simbolos) alfabeto += QStringLiteral("@#$%&*<>?");
+    if (alfabeto.isEmpty())
+        throw std::invalid_argument(QStringLiteral("Nenhum tipo de caractere foi selecionado para a senha").toStdString());
+    QString s;
+    s.reserve(tamanho);
+    for (int i = 0; i < tamanho; ++i)
+        s += alfabeto.at(static_cast<qsizetype>(QRandomGenerator::system()->bounded(static_cast<quint32>(alfabeto.size()))));
     return s;
 }
 

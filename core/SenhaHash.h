@@ -23,6 +23,13 @@ bool ehHashSenha(const QString& guardada);
 // A random password of `tamanho` letters and digits (no look-alike characters).
 QString geraSenhaAleatoria(int tamanho = 12);
 
+// A password of `tamanho` characters, each drawn independently from the
+// classes chosen, in this order: upper case without I, lower case without l,
+// digits without 1, and the symbols @#$%&*<>?. The operating system's
+// generator draws them. Throws std::invalid_argument "Nenhum tipo de
+// caractere foi selecionado para a senha" when no class is chosen.
+QString GeraSenha(int tamanho, bool maiusculas, bool minusculas, bool digitos, bool simbolos);
+
 // The rules every password a user sets must follow (the users registry and
 // the user's own change alike): the message of the first rule the new
 // password breaks (a digit, something else than digits, 8 characters, not

@@ -148,6 +148,67 @@ void EnviaEmailSSL(const QString& host, const QString& usuario, int porta, const
     ui::information(QStringLiteral("Email enviado com sucesso!"));
 }
 
+QStringList AnexosDoEmail(const QString& anexo)
+{
+    const QString texto = anexo.trimmed();
+    if (texto.isEmpty()) return {};
+    if (!texto.startsWith(QLatin1Char('@'))) return {texto};
+    QStringList arquivos;
+    QString resto = texto.mid(1);
+    for (int lidos = 0; lidos < 10; ++lidos) {
+        const qsizetype fim = resto.indexOf(QLatin1Char(';'));
+        if (fim < 0) break;
+        const QString caminho = resto.left(fim).trimmed();
+        resto = resto.mid(fim + 1);
+        if (!caminho.isEmpty()) arquivos << caminho;
+    }
+    return arquivos;
+}
+
+QString EnviarPorEMailSSL(const QString& host, const QString& loginUsuario, int porta, const QString& assunto,
+                          const QStringList& mensagem, const QString& doendereco, const QString& paraendereco,
+                          const QString& senha, const QString& anexo, const QString& autentic, const QString& ssl)
+{
+    emailConfere(host, assunto);
+    net::SmtpSettings st;
+    st.host = host.trimmed();
+    st.port = porta > 0 ? porta : 465;
+    st.authenticate = autentic == QLatin1String("S");
+    st.user = loginUsuario;
+    st.password = senha;
+    if (ssl == QLatin1String("S"))
+        st.security = st.port == 25 || st.port == 587 ? net::SmtpSecurity::StartTls : net::SmtpSecurity::ImplicitTls;
+    else
+        st.security = net::SmtpSecurity::StartTlsIfOffered;
+    st.connectTimeoutMs = 2000;
+    st.timeoutMs = email::tempoLimite();
+    const auto falha = [](const QString& texto) {
+        ui::warning(QStringLiteral("Erro no envio do e-mail: ") + texto);
+        return QString();
+    };
+    try {
+        emailConfereEnderecos(doendereco, paraendereco);
+    } catch (const std::exception& e) {
+        return falha(QString::fromUtf8(e.what()));
+    }
+    net::SmtpMessage m = emailMensagem(assunto, mensagem, doendereco, paraendereco);
+    for (const QString& arquivo : AnexosDoEmail(anexo)) {
+        if (!QFileInfo(arquivo).isFile() || !QFileInfo(arquivo).isReadable())
+            return falha(QStringLiteral("Arquivo anexo não encontrado: %1").arg(arquivo));
+        m.attachments << arquivo;
+    }
+    const net::SmtpResult r = net::sendMail(st, m);
+    if (r.ok()) return QStringLiteral("Email enviado com sucesso!");
+    const net::SendError erro = emailErro(st, r);
+    // 530/534/535: the server refused the login.
+    const bool login = r.status == net::Status::Refused && r.replyCode >= 530 && r.replyCode <= 535;
+    if (r.status == net::Status::Unreachable || r.status == net::Status::NoAnswer || login) {
+        ui::warning(QStringLiteral("Erro na conexão ou autenticação: ") + QString::fromUtf8(erro.what()));
+        return {};
+    }
+    return falha(QString::fromUtf8(erro.what()));
+}
+
 void EnviaArquivoEmail(const QString& anexo, const QString& descricao, const QString& assunto,
                        const QString& destinatario)
 {

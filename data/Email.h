@@ -28,6 +28,25 @@ void EnviaEmailSSL(const QString& host, const QString& usuario, int porta, const
 void EnviaArquivoEmail(const QString& anexo, const QString& descricao, const QString& assunto,
                        const QString& destinatario);
 
+// The mail module every sender of the users' and rights' e-mails goes
+// through. Host and subject are required (std::runtime_error "O host não
+// foi informado" / "O assunto da mensagem não foi informado", nothing sent).
+// Port 0 or less: 465. autentica "S" (exactly): log in. usaTLS "S": TLS
+// from the first byte, or STARTTLS required on the ports 25 and 587;
+// otherwise STARTTLS when offered (credentials never go out unencrypted).
+// anexo: empty, one file path, or "@" and paths each ended by ";" (at most
+// ten; empty ones skipped; text after the last ";" ignored); a file that
+// cannot be read fails the send. Returns "Email enviado com sucesso!" when
+// the server took the message, empty otherwise; every failure is told to
+// the user: "Erro na conexão ou autenticação: " and the reason when the
+// server could not be reached or refused the login, "Erro no envio do
+// e-mail: " and the reason otherwise.
+QString EnviarPorEMailSSL(const QString& host, const QString& loginUsuario, int porta, const QString& assunto,
+                          const QStringList& mensagem, const QString& doendereco, const QString& paraendereco,
+                          const QString& senha, const QString& anexo, const QString& autentic, const QString& ssl);
+// The files of an attachment text as EnviarPorEMailSSL reads it.
+QStringList AnexosDoEmail(const QString& anexo);
+
 namespace email {
 // Time limit of a whole send in ms (60 s unless changed; tests shorten it).
 void defineTempoLimite(int ms);

@@ -104,6 +104,11 @@ void AbreAjuda(const QString& topico);
 // The menu items' Tag is kept in this dynamic property of their QAction; an
 // item with a non-zero Tag is not catalogued.
 inline constexpr char PropriedadeTag[] = "Tag";
+// The program a menu item registers in the catalogue when it is not its
+// caption (the access control grants it from the menu tree).
+inline constexpr char PropriedadePrograma[] = "Programa";
+// The catalogue row a menu item registers: menu, item, sub-item and kind.
+inline constexpr char PropriedadeCatalogo[] = "Catalogo";
 
 // Rebuilds the form entries ("F") of the program catalogue from the menu
 // (the main window's when none is given): every item and sub-item that is

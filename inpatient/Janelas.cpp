@@ -1,8 +1,13 @@
 #include "inpatient/Janelas.h"
 
 #include "inpatient/Cad_Alas2.h"
+#include "inpatient/Cad_Boletim.h"
+#include "inpatient/Cad_Prorrogacao.h"
+#include "inpatient/Cad_Sangue.h"
+#include "inpatient/Cad_Visita.h"
 #include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
+#include "inpatient/ListaPacIntNut.h"
 #include "inpatient/OcupLeito.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -17,6 +22,13 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TOcupLeito>();
     registro.add<TInsTransLeito>();
     registro.add<TFiltroRotaSepse>();
+    // The nutrition service's diet map (its preview).
+    registro.add<TListaPacIntNut>();
+    // The clinical registries of a stay opened from the main menu.
+    registro.add<TCad_Boletim>();
+    registro.add<TCad_Prorrogacao>();
+    registro.add<TCad_Sangue>();
+    registro.add<TCad_Visita>();
 }
 
 }  // namespace inpatient

@@ -77,6 +77,7 @@ report::Document etiquetasDocumentoTexto(const QString& titulo, const QByteArray
     for (QString& l : linhas) {
         l.remove(QChar(15));
         l.remove(QChar(18));
+        l.remove(QChar(26));
     }
     while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty()) linhas.removeLast();
     report::Report r;
@@ -196,6 +197,16 @@ QByteArray textoEtiquetaCondensada(const db::Query& p, const QString& convenio, 
 }
 
 std::function<void(const report::Document&)>& mostraEtiqueta() { return etiquetasMostra(); }
+
+void envia(const QString& porta, const QByteArray& bytes, const std::function<report::Document()>& visual)
+{
+    etiquetasEnvia(porta, bytes, visual);
+}
+
+report::Document documentoTexto(const QString& titulo, const QByteArray& bytes, double largura, double altura)
+{
+    return etiquetasDocumentoTexto(titulo, bytes, largura, altura);
+}
 
 report::Document documentoEtiquetasCodigo(db::Query& linhas)
 {

@@ -38,6 +38,14 @@ report::Document documentoEtiquetasCodigo(db::Query& linhas);
 // Who shows a label offered as preview/PDF (unset: the preview window).
 std::function<void(const report::Document&)>& mostraEtiqueta();
 
+// Sends a label's bytes to a printer port of config.ini [portas]; a port
+// that is not configured offers `visual` (preview, print, PDF) instead,
+// after saying where ports are set. Without `visual` the port must exist.
+void envia(const QString& porta, const QByteArray& bytes, const std::function<report::Document()>& visual);
+// The lines of a text label as a page of width x height mm in a fixed-pitch
+// font, its ESC/P control characters left out.
+report::Document documentoTexto(const QString& titulo, const QByteArray& bytes, double largura, double altura);
+
 // The patient form's buttons. A port that is not configured offers the
 // label through the report engine (preview, print, PDF) and says where
 // ports are set.

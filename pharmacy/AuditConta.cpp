@@ -26,6 +26,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "patients/ConsultaAPac.h"
+#include "pharmacy/AuditContaPrescricao.h"
 #include "pharmacy/DrenaItens.h"
 #include "pharmacy/FichaGastos.h"
 #include "pharmacy/GraficoBarras.h"
@@ -315,6 +316,7 @@ TAuditConta::TAuditConta(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     u.Label4->installEventFilter(this);
     Edit1->installEventFilter(this);
 
+    auditconta::LigaImpressaoPrescricao(this);
     mostraImpressao = [this](report::Report& r) { r.preview(this); };
     ui::guarded([this] { FormCreate(); })();
 }

@@ -9,6 +9,13 @@
 #include "data/Programas.h"
 #include "platform/ui/Messages.h"
 
+bool AssinaturaNuvemConfigurada()
+{
+    if (!LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) return true;
+    ui::information(QStringLiteral("A assinatura avançada não está configurada nesta instalação (parâmetro SafeID_client_id)."));
+    return false;
+}
+
 QString EnderecoAssinador()
 {
     const QString base = LeParametro(QStringLiteral("safeid_enderecoassinador")).trimmed();

@@ -2,6 +2,9 @@
 // The cloud-signing page of a record PDF, opened in the desktop's browser.
 #include <QtCore/QString>
 
+// True when the installation has a cloud signer (company parameter
+// SafeID_client_id); otherwise says so to the user and gives false.
+bool AssinaturaNuvemConfigurada();
 // The signer's address (company parameter safeid_enderecoassinador) when it
 // uses an encrypted connection; otherwise the error is shown and it is empty.
 QString EnderecoAssinador();

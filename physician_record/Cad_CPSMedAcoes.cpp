@@ -310,7 +310,7 @@ void SpeedButton32Click(TCad_CPSMed* janela)
 
 void BitBtn13Click(TCad_CPSMed* janela)
 {
-    if (!acoesMedTemAtendimento()) return;
+    if (!acoesMedTemAtendimento()) return ui::information(QStringLiteral("Primeiro Selecione um Paciente na lista"));
     db::DataSet* c = acoesMedCps1();
     const int paciente = regra::inteiro(c, "CODIGOPAC");
     const QDate dia = regra::data(c, "A_DATAFAT").date();

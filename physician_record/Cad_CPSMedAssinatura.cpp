@@ -42,7 +42,7 @@ void TCad_CPSMed::ligaAssinatura()
 void TCad_CPSMed::BotaoAssinaturaAvancadaClick()
 {
     db::DataSet* c = DadosAtendimento()->CPS1;
-    if (!c->active() || c->isEmpty()) return;
+    if (!c->active() || c->isEmpty()) return ui::information(QStringLiteral("Primeiro Selecione um Paciente na lista"));
     const QString n = regra::tx(c, "CODIGOCPS");
     if (!LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) {
         // Cloud signing: the sheet goes into the record folder and the signer's page opens on it.

@@ -150,7 +150,7 @@ void BotaoFichaUPAClick(TCad_CPSMed* janela)
 
 void AbreFichaHemo()
 {
-    if (!impMedTemAtendimento()) return;
+    if (!impMedTemAtendimento()) return ui::information(QStringLiteral("Primeiro Selecione um Paciente na lista"));
     TPRESCR_HEMOD* janela = PrescricaoHemodialise();
     janela->Abre(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
     janela->show();

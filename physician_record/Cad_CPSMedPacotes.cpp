@@ -24,6 +24,7 @@
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
+#include "physician_record/AssinaturaNuvem.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -382,9 +383,9 @@ bool TCad_CPSMed::ImprimeExameExt(const QString& tipo, double cps, double medico
 
 void TCad_CPSMed::assinaturaexamesClick()
 {
-    if (LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) return;
+    if (!AssinaturaNuvemConfigurada()) return;
     const int cps = cadCpsMedPacAtendimento();
-    if (cps <= 0) return;
+    if (cps <= 0) return ui::information(QStringLiteral("Primeiro Selecione um Paciente na lista"));
     if (!ImprimeExameExt(QStringLiteral("T"), cps, receita::campoInteiro(DadosAtendimento()->CPS1, "MEDRESP"), true)) return;
     const QString numero = QString::number(cps);
     abrePaginaAssinatura(QStringLiteral("\\prontuario_") + numero + QStringLiteral("\\examesprontuario_") + numero);

@@ -374,7 +374,7 @@ bool TCad_CPSMed::imprimeEvolucao()
 
 void TCad_CPSMed::cClick()
 {
-    if (LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) return;
+    if (!AssinaturaNuvemConfigurada()) return;
     TagImprimeEvolucao = 7;
     const auto volta = qScopeGuard([this] { TagImprimeEvolucao = 0; });
     if (!imprimeEvolucao()) return;

@@ -32,6 +32,7 @@
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
+#include "inpatient/Cad_Apache.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
@@ -59,7 +60,9 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "prescription/ImpressaoParcial.h"
 #include "prescription/PrescricaoRegras.h"
+#include "prescription/ExamesPrescricao.h"
 #include "prescription/SecoesPrescricao.h"
 #include "ui_Cad_PrescricaoMed.h"
 
@@ -129,6 +132,8 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     leConfiguracao();
     liga();
     Secoes = new TSecoesPrescricao(this);
+    Exames = new TExamesPrescricao(this);
+    prescricaoimpressao::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
@@ -139,6 +144,8 @@ TCad_PrescricaoMed::~TCad_PrescricaoMed()
     // The sections go before the controls and datasets they hang on.
     delete Secoes;
     Secoes = nullptr;
+    delete Exames;
+    Exames = nullptr;
     // No data source reaches the window's handlers while its controls go
     // (a list closing would redraw a grid already destroyed).
     for (db::DataSource* fonte : findChildren<db::DataSource*>()) fonte->disconnect(this);
@@ -348,6 +355,7 @@ void TCad_PrescricaoMed::leConfiguracao()
         w->setVisible(tratamento);
     const bool observacoes = LeParametro(QStringLiteral("ExibeCampoPrescOBS")).trimmed() != QLatin1String("N");
     m_ui->PanelObservacoes->setVisible(observacoes);
+    m_ui->BotaoApache->setVisible(LeParametro(QStringLiteral("ExibeBotaoPrescApache")).trimmed() != QLatin1String("N"));
     if (LeParametro(QStringLiteral("ExibeTabPrescFisio")).trimmed() == QLatin1String("N"))
         m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabControles), false);
 }
@@ -472,6 +480,10 @@ void TCad_PrescricaoMed::liga()
     clique(m_ui->BitBtn85, [this] { BitBtn85Click(); });
     clique(m_ui->BotaoVoltar, [this] { BotaoVoltarClick(); });
     clique(m_ui->BotaoCovid, [this] { BotaoCovidClick(); });
+    // The APACHE protocols of the prescription shown.
+    clique(m_ui->BotaoApache, [this] {
+        if (NotaMed->active() && !NotaMed->isEmpty()) AbreApache(this, regra::inteiro(NotaMed, "A_NOTAMED"));
+    });
     clique(m_ui->BtnSintomatico, [this] { BtnSintomaticoClick(); });
     clique(m_ui->btnPacienteNormal, [this] { btnPacienteNormalClick(); });
     clique(m_ui->SpeedButton21, [this] { SpeedButton21Click(); });
@@ -618,6 +630,7 @@ void TCad_PrescricaoMed::abreItens()
         ds->setParam(QStringLiteral("A_NOTAMED"), prescTemLinha(NotaMed) ? regra::inteiro(NotaMed, "A_NOTAMED") : 0);
         ds->open();
     }
+    if (Exames) Exames->abre(prescTemLinha(NotaMed) ? regra::inteiro(NotaMed, "A_NOTAMED") : 0);
 }
 
 void TCad_PrescricaoMed::AbrePrescricao(int numero)
@@ -989,6 +1002,7 @@ void TCad_PrescricaoMed::LiberaSemEdicao()
     if (m_reserva <= 0) return;
     for (db::DataSet* ds : {NotaMed, NotaMed2, NotaMed4, NotaMed5, NotaMed6, NotaMed8, NotaMed9, NotaMed10, NotaMed12, NotaMed13, NotaMedDieta})
         if (prescEditando(ds)) return;
+    if (Exames && Exames->editando()) return;
     const int nota = m_reserva;
     m_reserva = 0;
     prescricao::LiberaEdicao(*SGBD()->Fatura, nota);

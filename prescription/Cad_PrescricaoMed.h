@@ -35,6 +35,7 @@ class QRect;
 class TPaginaAlergias;
 class TJustificativa;
 class TSecoesPrescricao;
+class TExamesPrescricao;
 class TInsMedPrescricao;
 class TListaDiluentes;
 class TProdNPadrao;
@@ -161,6 +162,8 @@ public:
 
     // The sections besides the medicines (care, solutions, diet, rest, other items).
     TSecoesPrescricao* Secoes = nullptr;
+    // The tab of the exam and procedure requests, results and their prints.
+    TExamesPrescricao* Exames = nullptr;
     // The medicine grid: the kit lookup (F1, the kit column's ellipsis; tests
     // replace it: the chosen kit or 0), the diluent list, the route and
     // posology boxes, the pop-up menu and the item dialog.

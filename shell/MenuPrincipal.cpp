@@ -1,5 +1,6 @@
 #include "shell/MenuPrincipal.h"
 
+#include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
@@ -237,6 +238,11 @@ QList<QAction*> montaMenu(QMenuBar* barra)
             acao->setChecked(true);
         }
         if (i.estado & SemCatalogo) acao->setProperty(PropriedadeTag, -1);
+        // The catalogue's name of an item that registers another than its caption.
+        if (i.programa && *i.programa) acao->setProperty(PropriedadePrograma, QString::fromUtf8(i.programa));
+        // Where and as what the item registers itself, so that a right
+        // granted before its first use still finds its menu item.
+        if (i.tipo) acao->setProperty(PropriedadeCatalogo, QVariantList{i.topo, i.item, i.sub, QString(QLatin1Char(i.tipo))});
         acao->setEnabled((i.estado & Ativo) != 0);
         if (i.estado & Oculto) acao->setVisible(false);
         criados << acao;

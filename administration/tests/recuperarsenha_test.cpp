@@ -185,3 +185,41 @@ TEST_F(RecuperaSenha, ThreeUnknownAttemptsEndTheProgram)
     msgs.verifyDone();
     EXPECT_TRUE(gateway.calls().empty());
 }
+
+TEST(GeraSenhaTemporaria, EachCharacterComesFromTheChosenClassesOnly)
+{
+    const QString maiusculas = QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ"), minusculas = QStringLiteral("abcdefghijkmnopqrstuvwxyz"),
+                  digitos = QStringLiteral("023456789"), simbolos = QStringLiteral("@#$%&*<>?");
+    const struct {
+        bool m, n, d, s;
+    } casos[] = {{true, false, false, false}, {false, true, false, false}, {false, false, true, false},
+                 {false, false, false, true}, {false, true, true, false},  {true, true, true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.m << c.n << c.d << c.s);
+        QString permitidos;
+        if (c.m) permitidos += maiusculas;
+        if (c.n) permitidos += minusculas;
+        if (c.d) permitidos += digitos;
+        if (c.s) permitidos += simbolos;
+        // Enough draws that a class left out would show.
+        const QString senha = GeraSenha(400, c.m, c.n, c.d, c.s);
+        ASSERT_EQ(senha.size(), 400);
+        for (const QChar ch : senha) EXPECT_TRUE(permitidos.contains(ch)) << QString(ch).toStdString();
+        for (const QString& classe : {maiusculas, minusculas, digitos, simbolos}) {
+            if (!permitidos.contains(classe)) continue;
+            bool achou = false;
+            for (const QChar ch : classe) achou = achou || senha.contains(ch);
+            EXPECT_TRUE(achou);
+        }
+    }
+    try {
+        GeraSenha(8, false, false, false, false);
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Nenhum tipo de caractere foi selecionado para a senha"));
+    }
+    // The recovery's password: 8 characters of all four classes, none of I, l, 1.
+    const QString temporaria = TRecuperarSenha::SenhaTemporaria();
+    EXPECT_EQ(temporaria.size(), 8);
+    for (const QChar ch : temporaria) EXPECT_TRUE((maiusculas + minusculas + digitos + simbolos).contains(ch));
+}

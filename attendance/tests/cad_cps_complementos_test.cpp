@@ -33,6 +33,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -276,6 +277,40 @@ TEST_F(CadCpsComplementos, ObstetricDataAndNewbornsAreStoredWithTheAdmission)
     ASSERT_TRUE(visto);
     EXPECT_EQ(antes, 1);
     EXPECT_EQ(marcado, 8);
+}
+
+// Each newborn is stored at once and the list read again on it; a deletion
+// asks first and is stored at once too.
+TEST_F(CadCpsComplementos, NewbornsAreStoredOneByOneAndDeletedOnConfirmation)
+{
+    executa("UPDATE CPS1 SET TIPOATEND1 = '8', CODIGOPLA = 9 WHERE CODIGOCPS = 1");
+    abreConta(1);
+    TInfoInternaMulher d(janela.get());
+    d.FormActivate();
+    db::DataSet* f = d.Filhos;
+    EXPECT_TRUE(f->isEmpty());
+    EXPECT_EQ(s(f->fieldByName(QStringLiteral("NASC"))->displayFormat), "dd/MM/yyyy");
+    EXPECT_EQ(s(f->fieldByName(QStringLiteral("HORA"))->displayFormat), "hh:mm");
+    EXPECT_EQ(s(f->fieldByName(QStringLiteral("PESO"))->displayFormat), "#.##0");
+    for (const char* nome : {"RN UM", "RN DOIS"}) {
+        f->append();
+        f->fieldByName(QStringLiteral("NOME"))->setValue(QLatin1String(nome));
+        f->fieldByName(QStringLiteral("NASC"))->setValue(QDate(2026, 3, 14));
+        f->post();
+        // Stored for every other workstation, and the list on the row just saved.
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM FILHOS WHERE CODIGOPAC = 1 AND NOME = '%1'").arg(QLatin1String(nome))).toInt(), 1);
+        EXPECT_EQ(s(f->fieldByName(QStringLiteral("NOME"))->asString()), nome);
+    }
+    EXPECT_EQ(f->recordCount(), 2);
+    // Ctrl+Del in the grid: "No" keeps the row, "Yes" deletes it at once.
+    ASSERT_TRUE(f->locate(QStringLiteral("NOME"), {QStringLiteral("RN UM")}));
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir o registro?"), ui::Answer::No);
+    QTest::keyClick(d.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir o registro?"), ui::Answer::Yes);
+    QTest::keyClick(d.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT LIST(NOME) FROM FILHOS WHERE CODIGOPAC = 1")).toString(), QStringLiteral("RN DOIS"));
+    EXPECT_EQ(f->recordCount(), 1);
 }
 
 // The APAC window: a new window per click on the attendance shown, an APAC

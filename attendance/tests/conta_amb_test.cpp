@@ -862,6 +862,51 @@ TEST_F(ContaAmbFerramentas, SpecialitiesFilledFromTheCurrentLineOnInOneGo)
     EXPECT_EQ(DadosConta()->CPS2->fieldByName("INDICE")->asInteger(), 2);   // back on the line it started from
 }
 
+// The account's line tools and the header's date buttons, clicked where
+// they have nothing to work on, say why instead of doing nothing.
+TEST_F(ContaAmbFerramentas, ToolsWithNothingToWorkOnSayWhy)
+{
+    geral.reset();
+    executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1");
+    executa("DELETE FROM CPS3 WHERE CODIGOCPS = 1");
+    CadCpsJanelaFixture::vaiPara(1);
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    DadosConta()->CPS3->close();
+    DadosConta()->CPS3->open();
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
+    const QString semItens = QStringLiteral("Não há itens lançados na conta deste atendimento.");
+    const QString alterar = QStringLiteral("Para mudar esta data, clique antes em Alterar.");
+    const struct {
+        const char* botao;
+        const char* aba;
+        QString mensagem;
+    } casos[] = {
+        {"SpeedButton20", "TabSheet1", semItens},   // the second "Aud.", on procedures
+        {"SpeedButton20", "TabSheet2", semItens},   // and on materials
+        {"SpeedButton21", "TabSheet1", QStringLiteral("Selecione na conta o procedimento cuja orientação deseja ver.")},
+        {"w_corrigiresp", "TabSheet1", semItens},
+        {"SpeedButton58", "TabSheet1", semItens},   // "Converter Tabela"
+        {"SpeedButton35", "TabSheet1", alterar},    // "Hoje" of the billing date
+        {"SpeedButton55", "TabSheet1", alterar},
+    };
+    auto* abas = c<QTabWidget>("PageControl2");
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.botao);
+        abas->setCurrentWidget(c<QWidget>(caso.aba));
+        QApplication::processEvents();
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, caso.mensagem);
+        c<QPushButton>(caso.botao)->click();
+        msgs.verifyDone();
+    }
+    // Nothing was written on the stored attendance.
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
+    // "Calc." on totals that stay as they were still shows it added them up.
+    c<QPushButton>("SpeedButton51")->click();
+    EXPECT_TRUE(c<QLabel>("Estado")->text().startsWith(QStringLiteral("Totais recalculados às "))) << s(c<QLabel>("Estado")->text());
+}
+
 TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)
 {
     geral.reset();

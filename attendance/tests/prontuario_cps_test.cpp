@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "attendance/Cad_CPSProntuario.h"
+#include "clinical_documents/RelatorioQZ.h"
 #include "attendance/Cad_CPSProntuarioProf.h"
 #include "attendance/PainelProntuario.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
@@ -110,6 +111,23 @@ TEST_F(ProntuarioCps, RecordPrintPreviewsTheRiskSheetThenEachKindOfEvolution)
     // A blank answer gives no risk sheet.
     executa("UPDATE PRONTUARIO SET PRONT_RESPOSTA = '  '");
     EXPECT_EQ(prontuariocps::FichaRisco(1).pageCount(), 0);
+}
+
+// The ward's printed prescriptions: one preview each in the record print,
+// one after the other in the record composite; one not printed stays out.
+TEST_F(ProntuarioCps, RecordPrintAndCompositeCarryThePrintedPrescriptions)
+{
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, IMPRESSO) VALUES (880, 1, '2026-03-10 09:00', 1, 'S')");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, IMPRESSO) VALUES (881, 1, '2026-03-11 09:00', 1, 'N')");
+    executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO, DIETA) VALUES (880, 'Branda')");
+    item("Pronturio1")->trigger();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Prescrição 880"))) << s(vistos[1].toString());
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("1 - Branda")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("xFicha_Prescricao")));
+    const QString composto = report::captureText(prontuariocps::Composto(janela.get()).Documento()).toString();
+    EXPECT_TRUE(composto.contains(QStringLiteral("Prescrição 880"))) << s(composto);
+    EXPECT_FALSE(composto.contains(QStringLiteral("Prescrição 881")));
 }
 
 TEST_F(ProntuarioCps, AccountIsWrittenIntoTheRecordFolderAndReadBack)

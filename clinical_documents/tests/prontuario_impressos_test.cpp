@@ -440,3 +440,14 @@ TEST_F(BancoRegistro, IdentityDocumentsGoToTheAttendancesPatient)
 }
 
 }  // namespace
+
+// "Imgs" with no document of the attendance says what it needs first.
+TEST_F(ProntuarioImpressos, ImagesWithoutADocumentAskForOne)
+{
+    TfrImpresso& f = abre();
+    ASSERT_TRUE(f.CPSImpresso->isEmpty());
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Escolha ou crie um impresso antes de juntar imagens a ele."));
+    f.BotaoPegaImagem->click();
+    mensagens->verifyDone();
+    EXPECT_TRUE(imagensPedidas.isEmpty());
+}

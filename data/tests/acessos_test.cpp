@@ -269,7 +269,7 @@ TEST_F(Acessos, ControleDeAcessoGravaNasTabelasDeDireitos)
     db::DataSet operador(sgbd->Fatura, sgbd->TransFatura), perfil(sgbd->Fatura, sgbd->TransFatura),
         usuarios(sgbd->Fatura, sgbd->TransFatura);
     operador.setParam(QStringLiteral("Codigo"), 5);
-    perfil.setParam(QStringLiteral("FUNCAO"), QStringLiteral("ENFERMEIRO"));
+    perfil.setParam(QStringLiteral("FUNCAO"), 3);
     usuarios.setParam(QStringLiteral("PROGRAMA"), QStringLiteral("Agenda"));
     PreparaControleAcesso(operador, perfil, usuarios);
 
@@ -284,7 +284,7 @@ TEST_F(Acessos, ControleDeAcessoGravaNasTabelasDeDireitos)
     operador.post();
 
     perfil.append();
-    perfil.fieldByName(QStringLiteral("FUNCAO"))->setValue(QStringLiteral("ENFERMEIRO"));
+    perfil.fieldByName(QStringLiteral("FUNCAO"))->setValue(3);
     perfil.fieldByName(QStringLiteral("PROGRAMA"))->setValue(QStringLiteral("Prescrição"));
     perfil.post();
 
@@ -301,7 +301,7 @@ TEST_F(Acessos, ControleDeAcessoGravaNasTabelasDeDireitos)
 
     EXPECT_EQ(linha("SELECT OPERADOR, INCLUIR, EXCLUIR FROM ACESSOSM WHERE PROGRAMA = 'Pacientes'"), (QVariantList{5, "S", "N"}));
     EXPECT_EQ(linha("SELECT FUNCAO FROM PERFILAM WHERE PROGRAMA = :P0", {QStringLiteral("Prescrição")}),
-              (QVariantList{"ENFERMEIRO"}));
+              (QVariantList{3}));
     EXPECT_EQ(linha("SELECT OPERADOR FROM ACESSOSM WHERE PROGRAMA = 'Agenda'"), (QVariantList{6}));
 
     usuarios.remove();

@@ -268,3 +268,96 @@ TEST_F(EnviaArquivoEmailTest, NoSendsNothingAndAUserWithoutAccountIsTold)
     }
     EXPECT_TRUE(server->received().isEmpty());
 }
+
+TEST(EnviarPorEMailSSLAnexos, TheListFormTakesUpToTenPathsEachEndedBySemicolon)
+{
+    const struct {
+        const char* anexo;
+        QStringList arquivos;
+    } casos[] = {
+        {"", {}},
+        {"   ", {}},
+        {"/tmp/a.pdf", {"/tmp/a.pdf"}},
+        {"@/tmp/a.pdf;/tmp/b.pdf;", {"/tmp/a.pdf", "/tmp/b.pdf"}},
+        {"@/tmp/a.pdf;/tmp/b.pdf", {"/tmp/a.pdf"}},
+        {"@;;/tmp/c.pdf;", {"/tmp/c.pdf"}},
+        {"@1;2;3;4;5;6;7;8;9;10;11;", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.anexo);
+        EXPECT_EQ(AnexosDoEmail(QString::fromUtf8(c.anexo)), c.arquivos);
+    }
+}
+
+TEST_F(EmailTest, TheMailModuleSendsOverTlsWithItsAttachmentsAndSaysSuccessOnlyWhenSent)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.txt"), b = dir.filePath("b.txt");
+    for (const QString& f : {a, b}) {
+        QFile arq(f);
+        ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
+        arq.write("conteudo");
+    }
+    SmtpServer server(SmtpServer::Mode::ImplicitTls, cert, "ana", kEmailSenha);
+    ASSERT_TRUE(server.started()) << s(server.log());
+    ScriptedMessages msgs;
+    EXPECT_EQ(s(EnviarPorEMailSSL("127.0.0.1", "ana", server.port(), "Acessos", {"Prezada Sra. Bia, ", "", "fim"},
+                                  "ana@hosp.test", "bia@hosp.test", kEmailSenha, "@" + a + ";" + b + ";", "S", "S")),
+              "Email enviado com sucesso!");
+    // A second call with other settings carries none of the first one's files.
+    EXPECT_EQ(s(EnviarPorEMailSSL("127.0.0.1", "ana", server.port(), "Outro", {"x"}, "ana@hosp.test", "bia@hosp.test",
+                                  kEmailSenha, "", "S", "S")),
+              "Email enviado com sucesso!");
+    const auto got = server.received();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(s(got[0].login), "ana");
+    EXPECT_TRUE(got[0].content.contains("filename=\"a.txt\"") || got[0].content.contains("filename=a.txt"));
+    EXPECT_TRUE(got[0].content.contains("b.txt"));
+    EXPECT_TRUE(got[0].content.contains("Prezada Sra. Bia,=20\r\n\r\nfim"));
+    EXPECT_FALSE(got[1].content.contains("a.txt"));
+    EXPECT_TRUE(msgs.seen().empty());
+}
+
+TEST_F(EmailTest, TheMailModuleTellsEveryFailureAndAnswersEmpty)
+{
+    SmtpServer server(SmtpServer::Mode::ImplicitTls, cert, "ana", kEmailSenha);
+    ASSERT_TRUE(server.started()) << s(server.log());
+    email::defineTempoLimite(3000);
+    {
+        // "s" in lower case is no login: the server wants one and refuses.
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "Erro na");
+        EXPECT_TRUE(EnviarPorEMailSSL("127.0.0.1", "ana", server.port(), "A", {"x"}, "ana@hosp.test", "b@x.test",
+                                      kEmailSenha, "", "s", "S")
+                        .isEmpty());
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "Erro na conexão ou autenticação: ");
+        EXPECT_TRUE(EnviarPorEMailSSL("127.0.0.1", "ana", server.port(), "A", {"x"}, "ana@hosp.test", "b@x.test",
+                                      "errada", "", "S", "S")
+                        .isEmpty());
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "Erro na conexão ou autenticação: ");
+        EXPECT_TRUE(EnviarPorEMailSSL("127.0.0.1", "", freePort(), "A", {"x"}, "a@x.test", "b@x.test", "", "", "N", "S")
+                        .isEmpty());
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "Erro no envio do e-mail: Arquivo anexo não encontrado");
+        EXPECT_TRUE(EnviarPorEMailSSL("127.0.0.1", "ana", server.port(), "A", {"x"}, "ana@hosp.test", "b@x.test",
+                                      kEmailSenha, "/nao/existe.pdf", "S", "S")
+                        .isEmpty());
+    }
+    {
+        // Port 0 is the TLS port 465 (nothing listens there on this machine).
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "127.0.0.1:465");
+        EXPECT_TRUE(EnviarPorEMailSSL("127.0.0.1", "", 0, "A", {"x"}, "a@x.test", "b@x.test", "", "", "N", "S").isEmpty());
+    }
+    EXPECT_TRUE(server.received().isEmpty());
+    for (const char* host : {"", " "}) EXPECT_THROW(EnviarPorEMailSSL(host, "", 0, "A", {}, "", "", "", "", "", ""), std::runtime_error);
+    EXPECT_THROW(EnviarPorEMailSSL("h", "", 0, "", {}, "", "", "", "", "", ""), std::runtime_error);
+}

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/xFicha_Prescricao.h"
 #include "data/DadosInternacao.h"
 #include "data/tests/MatMedFixture.h"
 #include "pharmacy/AuditConta.h"
@@ -489,5 +491,33 @@ TEST_F(Auditoria, ChartsShareOfEachProduct)
     EXPECT_EQ(s(w->GraficoSaidas->marca(0)), "71%");   // 10 of 14
     EXPECT_EQ(s(w->GraficoDevolucoes->marca(2)), "17%");   // 1 of 6
 }
+
+// "Imprimir Prescrição" of the page "Prescrições": the prescription under the
+// cursor on the ward's form without its exams, the form kept for the next print.
+TEST_F(Auditoria, PrescriptionUnderTheCursorPrintsWithoutItsExams)
+{
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, IMPRESSO) VALUES (950, 1, '2026-03-11 09:00', 1, 'S')");
+    executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO, DIETA) VALUES (950, 'Branda')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME) VALUES (9950, '40304361', 'HEMOGRAMA COMPLETO')");
+    executa("INSERT INTO NOTAMED3 (A_NOTAMED, CODIGOAMB, CODIGOSERV) VALUES (950, '40304361', 9950)");
+    std::vector<report::Document> docs;
+    receita::setMostrador([&docs](const report::Document& d, bool) { docs.push_back(d); });
+    auto w = janela();
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TelaPrescricao")));
+    w->PageControl1Change();
+    auto* botao = w->findChild<QPushButton*>(QStringLiteral("BitBtn3"));
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    botao->click();
+    receita::setMostrador({});
+    ASSERT_EQ(docs.size(), 2u);
+    const QString t = report::captureText(docs[1]).toString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Prescrição 950"))) << s(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("1 - Branda")));
+    EXPECT_FALSE(t.contains(QStringLiteral("HEMOGRAMA")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Exames/Consulta")));
+    EXPECT_EQ(w->findChildren<TFicha_Prescricao*>().size(), 1);
+}
+
 
 }  // namespace

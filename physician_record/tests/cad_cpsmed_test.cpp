@@ -937,9 +937,14 @@ TEST_F(CadCPSMedAssinatura, AFailedPdfIsReportedAndNothingIsOpened)
     EXPECT_TRUE(impressos.empty());
     EXPECT_EQ(janela->TagImprimeEvolucao, 0);
 
-    // Without the client id the button does nothing.
+    // Without the client id each signing button says why it does nothing.
     cache.VetorConfigVal[cache.VetorConfig.indexOf(QStringLiteral("SafeID_client_id"))] = QString();
-    clica("c");
+    for (const char* botao : {"c", "assinaturaexames"}) {
+        geral->expect(ui::MsgKind::Information,
+                      QStringLiteral("A assinatura avançada não está configurada nesta instalação (parâmetro SafeID_client_id)."));
+        clica(botao);
+        geral->verifyDone();
+    }
     EXPECT_TRUE(abertos.isEmpty());
 }
 
@@ -1126,6 +1131,9 @@ protected:
     {
         CadCPSMedTest::SetUp();
         executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+        // The charges are stamped with the clock's time, which must not come
+        // before the attendance's hour whenever the suite runs.
+        executa("UPDATE CPS1 SET A_HORA = :P0 WHERE CODIGOCPS = 910", {QDateTime(hoje, QTime(0, 0))});
         // The public system's consultations in the procedures' table, priced in currency 1.
         executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2030-12-31', 1)");
         for (const char* codigo : {"01060096", "01060029", "01010072", "01060118"})
@@ -1508,6 +1516,23 @@ TEST_F(CadCPSMedSUS, GerarRefusesADischargeAnElectiveVisitANonProfessionalOrAMis
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (72, 910, :P0, 1)", {QDateTime(hoje, QTime(9, 0))});
     EXPECT_EQ(acoesmed::PrescricaoDoDia(1, 910, hoje), 72);
     EXPECT_EQ(acoesmed::PrescricaoDoDia(2, 910, hoje), 0);
+}
+
+// Before a patient is taken the attendance's buttons say so instead of
+// doing nothing.
+TEST_F(CadCPSMedTest, AttendanceButtonsWithoutAPatientAskForOne)
+{
+    abre();
+    dados->FixaCPS(QStringLiteral("0"));
+    ASSERT_TRUE(DadosAtendimento()->CPS1->isEmpty());
+    for (const char* botao : {"BitBtn13", "BotaoFichaHemo", "BotaoAssinaturaAvancada"}) {
+        SCOPED_TRACE(botao);
+        auto* b = janela->findChild<QPushButton*>(QLatin1String(botao));
+        ASSERT_NE(b, nullptr);
+        geral->expect(ui::MsgKind::Information, QStringLiteral("Primeiro Selecione um Paciente na lista"));
+        b->click();
+        geral->verifyDone();
+    }
 }
 
 TEST_F(CadCPSMedTest, RetornoArmsTheMoveOfThePatientsAppointment)

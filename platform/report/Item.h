@@ -23,6 +23,7 @@ struct Font {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;   // a line through the text (a suspended item, say)
 
     Font() = default;
     Font(QString family, double size, bool bold = false, bool italic = false)

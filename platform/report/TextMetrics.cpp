@@ -13,6 +13,7 @@ QFont toQFont(const Font& font)
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikeOut);
     // Unhinted outlines scale linearly, so a line measured here is as wide on
     // paper, in the PDF and on screen.
     f.setHintingPreference(QFont::PreferNoHinting);

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -19,6 +20,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "inpatient/Cad_Apache.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/PrescricaoRegras.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/WindowChecks.h"
@@ -401,6 +404,37 @@ TEST_F(Prescricao, PhotoHintTellsTheAgeAtThePrescription)
     janela->AbrePrescricao(610);
     // Born on 20/05/1980: 45 years old on 10/03/2026.
     EXPECT_EQ(s(janela->DicaFoto()), "Internado em 09/03/2026 às 14:30\nData de Nascimento: 20/05/1980  idade: 45\nMãe: JOANA");
+}
+
+}  // namespace
+
+namespace {
+
+// "Apache" opens the APACHE protocols of the prescription shown, unless the
+// installation hides the button.
+TEST_F(Prescricao, ApacheButtonOpensTheProtocolsOfThePrescriptionShown)
+{
+    const int n = nova(2);
+    ASSERT_GT(n, 0);
+    QPushButton* apache = janela->controle<QPushButton>("BotaoApache");
+    ASSERT_NE(apache, nullptr);
+    EXPECT_FALSE(apache->isHidden());
+    bool visto = false;
+    int prescricao = 0;
+    tav::test::quandoModal<QDialog>(visto, [&prescricao](QDialog* d) {
+        auto* a = dynamic_cast<TCad_Apache*>(d);
+        ASSERT_NE(a, nullptr);
+        prescricao = a->NumeroPrescricao;
+        EXPECT_TRUE(a->Apache->active());
+        a->reject();
+    });
+    apache->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(prescricao, n);
+
+    parametro("ExibeBotaoPrescApache", "N");
+    janela = std::make_unique<TCad_PrescricaoMed>();
+    EXPECT_TRUE(janela->controle<QPushButton>("BotaoApache")->isHidden());
 }
 
 }  // namespace

@@ -12,3 +12,7 @@ VALUES (1, 'ADMINISTRADOR', 'ADMINISTRADOR', 'ADMIN', 'S', '2099-12-31', 'S',
         'Rua das Acácias, 100', 'Centro', 'Belo Horizonte', 'MG', '30110000', '3132000000', '31990000000',
         'admin@hospitaldemo.example');
 SET GENERATOR GEN_USUARIO TO 1;
+
+-- The applications that share the database (the login log's filter).
+INSERT INTO SISTEMA (NOME) VALUES ('Vantelo');
+INSERT INTO SISTEMA (NOME) VALUES ('Financeiro');

@@ -40,12 +40,30 @@ BEGIN
 END^
 SET TERM ; ^
 
--- Rights by professional function, kept by the access-control window.
+-- Profiles: named templates of rights, copied to users by the
+-- access-control window; the access check never reads them.
+CREATE GENERATOR GEN_FUNCAO;
+
+CREATE TABLE FUNCAO (
+  FUNCAO  SMALLINT NOT NULL,
+  NOME    VARCHAR(30),
+  CONSTRAINT PK_FUNCAO PRIMARY KEY (FUNCAO)
+);
+
+SET TERM ^ ;
+CREATE TRIGGER FUNCAO_BI FOR FUNCAO ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.FUNCAO IS NULL) THEN
+    NEW.FUNCAO = GEN_ID(GEN_FUNCAO, 1);
+END^
+SET TERM ; ^
+
+-- The rights of each profile.
 CREATE GENERATOR GEN_PERFILAM;
 
 CREATE TABLE PERFILAM (
   ACESSO    INTEGER NOT NULL,
-  FUNCAO    VARCHAR(150),
+  FUNCAO    SMALLINT,
   PROGRAMA  VARCHAR(46) NOT NULL,
   INCLUIR   CHAR(1),
   ALTERAR   CHAR(1),
@@ -70,4 +88,10 @@ CREATE TABLE ACESSOSX (
   PROGRAMA  VARCHAR(46) NOT NULL,
   OPERADOR  INTEGER NOT NULL,
   CONSTRAINT PK_ACESSOSX PRIMARY KEY (PROGRAMA, OPERADOR)
+);
+
+-- The applications that share the database, as the login log names them.
+CREATE TABLE SISTEMA (
+  NOME  VARCHAR(40) NOT NULL,
+  CONSTRAINT PK_SISTEMA PRIMARY KEY (NOME)
 );

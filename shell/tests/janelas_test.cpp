@@ -3,6 +3,8 @@
 // the patient register to the attendance window through the menu.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -12,8 +14,10 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
 #include <functional>
 #include <memory>
 
@@ -308,5 +312,41 @@ TEST_F(JanelasDoPrograma, AsDescricoesDoProcedimentoEDoCidDoAtendimentoAparecemI
     for (const auto& caso : casos) {
         auto* rotulo = atendimento->findChild<QLabel*>(QLatin1String(caso.rotulo));
         EXPECT_GE(rotulo->contentsRect().width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text())) << caso.rotulo;
+    }
+}
+
+// The outpatient account at 1366x768: its grids show a useful number of
+// lines, and the item buttons and the totals below them lie inside the
+// page as it is shown, without scrolling it.
+TEST_F(JanelasDoPrograma, AContaDoAtendimentoMostraLinhasBotoesETotaisSemRolarAPagina)
+{
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
+    auto* paginas = atendimento->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(paginas, nullptr);
+    // Other forms placed in the window repeat some of these names: these are the page's own.
+    auto* conta = paginas->findChild<QWidget*>(QStringLiteral("Tela1"));
+    auto* abas = conta ? conta->findChild<QTabWidget*>(QStringLiteral("PageControl2")) : nullptr;
+    ASSERT_TRUE(conta && abas);
+    paginas->setCurrentWidget(conta);
+    QApplication::processEvents();
+    const QRect pagina = conta->rect();
+    for (const char* aba : {"TabSheet1", "TabSheet2"}) {
+        abas->setCurrentWidget(abas->findChild<QWidget*>(QLatin1String(aba)));
+        QApplication::processEvents();
+        auto* grade = abas->currentWidget()->findChild<QTableView*>();
+        ASSERT_NE(grade, nullptr) << aba;
+        const QRect ondeGrade(grade->viewport()->mapTo(conta, QPoint(0, 0)), grade->viewport()->size());
+        const int linhas = ondeGrade.intersected(pagina).height() / grade->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(linhas, 5) << aba << ": " << ondeGrade.height() << " px de " << pagina.height();
+        for (const char* nome : {"PanelAtalhos", "PanelTotais"}) {
+            auto* painel = conta->findChild<QWidget*>(QLatin1String(nome));
+            ASSERT_NE(painel, nullptr) << nome;
+            if (!painel->isVisibleTo(conta)) continue;
+            const QRect onde(painel->mapTo(conta, QPoint(0, 0)), painel->size());
+            EXPECT_TRUE(pagina.contains(onde)) << aba << " " << nome << ": " << onde.y() << "+" << onde.height() << " em "
+                                               << pagina.height() << ", " << onde.x() << "+" << onde.width() << " em " << pagina.width();
+        }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -29,13 +31,17 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
 #include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "administration/ControleAcesso.h"
 #include "data/Acessos.h"
+#include "data/Sessao.h"
 #include "core/NBioBSP.h"
 #include "data/DadosAgenda.h"
 #include "data/DadosEmpresa.h"
@@ -65,6 +71,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "ui_ControleAcesso.h"
 
 using tav::test::ScriptedMessages;
 using ui::Answer;
@@ -902,6 +909,58 @@ TEST_F(MenuJanelas, DireitoConferidoACadaAberturaUmaJanelaPorClasse)
                     "WHERE PROGRAMA = 'Convênios'").toString().toStdString(), "0,3,-1F");
 }
 
+TEST_F(MenuJanelas, UmPerfilCopiadoAbreAJanelaESuaRetiradaAFecha)
+{
+    ScriptedMessages mensagens;
+    // The administrator keeps a profile and copies it to João, who has no
+    // right of his own.
+    executa("INSERT INTO FUNCAO (FUNCAO, NOME) VALUES (4, 'RECEPCAO')");
+    executa("INSERT INTO PERFILAM (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (4, 'Pacientes', 'S', 'N', 'N')");
+    loga(1);
+    TControleAcesso controle;
+    controle.MontaArvore(principal->MenuPrincipal);
+    controle.SelecionaUsuario(5);
+    EXPECT_EQ(controle.CopiaPerfil(4), 1);
+
+    loga(5);
+    mensagens.verifyDone();
+    EXPECT_TRUE(principal->ExecutaItemMenu(QStringLiteral("Opcao00")));
+    EXPECT_TRUE(principal->child(QStringLiteral("TCad_Pacientes")));
+    // Only what the profile held.
+    mensagens.expect(MsgKind::Warning, "Você não tem permissão de acesso a: 'Convênios'");
+    EXPECT_EQ(principal->ExecutaItemMenu(QStringLiteral("Opcao03")), nullptr);
+    mensagens.verifyDone();
+
+    // Taken away in the window: the next opening is refused.
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    controle.SelecionaUsuario(5);
+    ASSERT_TRUE(controle.Acesso_Operador->locate(QStringLiteral("PROGRAMA"), {QStringLiteral("Pacientes")}));
+    controle.Retirar();
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    mensagens.expect(MsgKind::Warning, "Você não tem permissão de acesso a: 'Pacientes'");
+    EXPECT_EQ(principal->ExecutaItemMenu(QStringLiteral("Opcao00")), nullptr);
+    mensagens.verifyDone();
+}
+
+TEST_F(MenuJanelas, ATreeLeafCarriesTheItemsCataloguePlace)
+{
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(1);
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'RUTE', 'RUTE', 'S')");
+    TControleAcesso controle;
+    controle.MontaArvore(principal->MenuPrincipal);
+    controle.SelecionaUsuario(7);
+    QTreeWidgetItem* tabelas = nullptr;
+    for (QTreeWidgetItem* i : controle.m_ui->Arvore->findItems(QStringLiteral("Tabelas"), Qt::MatchExactly)) tabelas = i;
+    ASSERT_TRUE(tabelas);
+    QTreeWidgetItem* pacientes = tabelas->child(0);
+    ASSERT_EQ(s(pacientes->text(0)), "Pacientes");
+    EXPECT_EQ(controle.ConcedeProgramas(TControleAcesso::ProgramasDoNo(pacientes), TControleAcesso::CatalogoDoNo(pacientes)), 1);
+    EXPECT_EQ(valor("SELECT MENUHORIZONTAL || ',' || MENUVERTICAL || ',' || SUBMENU || RELATORIO FROM PROGRAMASX "
+                    "WHERE PROGRAMA = 'Pacientes'").toString().toStdString(), "0,0,-1F");
+}
+
 TEST_F(MenuJanelas, ProntuarioGuardaONomeDoCatalogoComALegendaDoPerfil)
 {
     ScriptedMessages mensagens;
@@ -1305,7 +1364,17 @@ TEST_F(Lembretes, FisioterapiaDoDepartamentoDoUsuario)
 
 TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
 {
-    executa("CREATE TABLE PRORROGAMENSAGEM (CPS INTEGER, PACIENTE VARCHAR(50), CODCONVENIO INTEGER, VENCIMENTO DATE)");
+    // The reminder reads the stay extensions that fall due: an open
+    // admission's newest request runs out DIARIAS days after its date.
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME) VALUES (903, 'DR SOLICITANTE')");
+    for (const auto& [codigo, nome] : {std::pair{901, "ANA"}, {902, "BIA"}}) {
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (:P0, :P1)", {codigo, QLatin1String(nome)});
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA) VALUES (:P0, :P0, 3, 3)", {codigo});
+    }
+    const auto pedido = [this](int cps, int dias, int diarias) {
+        executa("INSERT INTO PRORROGACAO (CODIGOCPS, A_MEDICOS, DATA, DIARIAS) VALUES (:P0, 903, :P1, :P2)",
+                {cps, QDateTime(QDate::currentDate().addDays(dias), QTime(10, 0)), diarias});
+    };
     executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('Cardiologia Teste', '901')");
     for (const auto& [codigo, nome] : {std::pair{901, "DR CARLOS"}, {902, "DRA LIA"}})
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ESPECIAL) VALUES (:P0, :P1, '901')", {codigo, QLatin1String(nome)});
@@ -1319,7 +1388,7 @@ TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
 
     // Nothing due and nobody attending today: no message; the notice stays up.
     {
-        executa("INSERT INTO PRORROGAMENSAGEM VALUES (901, 'ANA', 3, CURRENT_DATE + 2)");
+        pedido(901, 0, 2);   // runs out in two days
         ScriptedMessages mensagens;
         loga(5);
         mensagens.verifyDone();
@@ -1330,7 +1399,7 @@ TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
         EXPECT_TRUE(principal->Dialogo(QStringLiteral("TAvisoCCIH")));
         aviso->close();
     }
-    executa("INSERT INTO PRORROGAMENSAGEM VALUES (902, 'BIA', 3, CURRENT_DATE - 1)");
+    pedido(902, -3, 2);   // ran out yesterday
     marca(9902, 901, "10:15", QVariant());
     marca(9903, 901, "08:30", QStringLiteral(""));
     ScriptedMessages mensagens;

@@ -12,6 +12,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
+#include "data/Sessao.h"
 #include "shell/Senha.h"
 #include "core/SenhaHash.h"
 #include "data/ArquivosValores.h"
@@ -30,6 +32,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/DirectoryLogin.h"
 #include "platform/os/FingerprintFake.h"
+#include "administration/Cad_Usuario.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Workstation.h"
 #include "tests/support/ScriptedMessages.h"
@@ -718,6 +721,29 @@ TEST_F(LoginDigital, FingerLogsTheUserInWithoutHisPasswordInTheBox)
     EXPECT_EQ(usuario(), 5);
     EXPECT_EQ(s(janela->w_Codigo->text()), "5");
     EXPECT_TRUE(janela->Password->text().isEmpty());
+}
+
+TEST_F(LoginDigital, AFingerEnrolledInTheUsersWindowLogsTheUserIn)
+{
+    ScriptedMessages mensagens;
+    executa("UPDATE USUARIOS SET ATIVO = 'S' WHERE CODIGO = 6");
+    {
+        const QString antes = Sessao().UsuarioEmUso;
+        Sessao().UsuarioEmUso = QStringLiteral("1");
+        TCad_Usuario usuarios;
+        usuarios.abreUsuario(6);
+        leitor->placeFinger("bruno");
+        mensagens.expect(MsgKind::Information, "Digital cadastrada com sucesso.");
+        usuarios.findChild<QPushButton*>(QStringLiteral("BotaoDigital"))->click();
+        Sessao().UsuarioEmUso = antes;
+    }
+    mensagens.verifyDone();
+    abre();
+    leitor->placeFinger("bruno");
+    janela->sbDigital->click();
+    processa();
+    EXPECT_TRUE(aceitou());
+    EXPECT_EQ(usuario(), 6);
 }
 
 TEST_F(LoginDigital, ScrollLockReadsTheFingerAndTheAccountChecksStillApply)

@@ -124,7 +124,7 @@ ui::Answer ScriptedMessages::message(ui::MsgKind kind, const QString& text, ui::
 std::optional<QString> ScriptedMessages::input(const QString& caption, const QString& prompt,
                                                const QString& defaultText, bool password)
 {
-    m_inputs.push_back({caption, prompt, password});
+    m_inputs.push_back({caption, prompt, password, defaultText});
     if (m_expected.empty()) {
         if (!m_any)
             ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();

@@ -23,6 +23,7 @@ public:
         QString caption;
         QString prompt;
         bool password;
+        QString defaultText;   // what the box offered
     };
 
     ScriptedMessages();

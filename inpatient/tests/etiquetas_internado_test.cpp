@@ -1,0 +1,296 @@
+// Labels of an inpatient from the bed map (plain text, EPL2, ZPL, sheets),
+// the enteral diet label and the nutrition service's diet map.
+#include <gtest/gtest.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <optional>
+
+#include "data/tests/AtendimentoFixture.h"
+#include "inpatient/EtiquetasInternado.h"
+#include "inpatient/ListaPacIntNut.h"
+#include "inpatient/PeriodosLeito.h"
+#include "inpatient/RelEtiqueS4M.h"
+#include "data/U_SGBD.h"
+#include "platform/os/RawPrinter.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+etiquetainternado::Dados etqTesteDados()
+{
+    etiquetainternado::Dados d;
+    d.nome = QStringLiteral("MARIA DA SILVA");
+    d.leito = QStringLiteral("LEITO 101");
+    d.convenio = QStringLiteral("SAUDE TOTAL");
+    d.codigocps = QStringLiteral("4321");
+    d.medico = QStringLiteral("DR JOSE");
+    d.tipo = QStringLiteral("3");
+    d.admissao = QDate(2026, 12, 1);
+    d.nasc = QDate(1980, 5, 20);
+    d.mae = QStringLiteral("ANA DA SILVA");
+    d.cpf = QStringLiteral("12345678909");
+    return d;
+}
+
+QByteArray crlf(const QStringList& linhas)
+{
+    QByteArray r;
+    for (const QString& l : linhas) r += l.toLatin1() + "\r\n";
+    return r;
+}
+
+// Blanks to fill a column.
+QString b(int n) { return QString(n, QLatin1Char(' ')); }
+
+TEST(EtiquetasInternado, PlainTextLabelsComeInPairsAndAnOddOneAlone)
+{
+    const etiquetainternado::Dados d = etqTesteDados();
+    // Left column: 6-character caption + 30 (29 for the bed, after a 6-character caption).
+    const QString nome = QStringLiteral("Nome.:MARIA DA SILVA") + b(16);
+    const QString leito = QStringLiteral("Leito:LEITO 101-UTI") + b(16);
+    const QString data = QStringLiteral("Data.:01/12/2026  CPS.:4321") + b(9);
+    const QString conv = QStringLiteral("Conv.:SAUDE TOTAL Idade:46") + b(10);
+    const QString dr = QStringLiteral("Dr(a):DR JOSE") + b(23);
+    const QStringList par = {nome + QStringLiteral(" ") + nome, leito + QStringLiteral("  ") + leito,
+                             data + QStringLiteral(" ") + data, conv + QStringLiteral(" ") + conv, dr + QStringLiteral(" ") + dr,
+                             QStringLiteral(" ")};
+    const QStringList sozinha = {nome, leito, data, conv, dr, QStringLiteral(" ")};
+    const QString fim = QString(QChar(26));
+    EXPECT_EQ(etiquetainternado::textoEtiquetasTexto(d, 2, QStringLiteral("46")), crlf(par + QStringList{fim}));
+    // The second column begins at column 37.
+    EXPECT_EQ(par.first().indexOf(QStringLiteral(" Nome.:")), 36);
+    EXPECT_EQ(etiquetainternado::textoEtiquetasTexto(d, 1, QStringLiteral("46")), crlf(sozinha + QStringList{fim}));
+    EXPECT_EQ(etiquetainternado::textoEtiquetasTexto(d, 9, QStringLiteral("46")),
+              crlf(par + par + par + par + sozinha + QStringList{fim}));
+    EXPECT_EQ(etiquetainternado::textoEtiquetasTexto(d, 0, QStringLiteral("46")), crlf({fim}));
+
+    // A 45-character name is cut to 30 in each column; any accommodation but
+    // 1-3 leaves the bed name followed by "-".
+    etiquetainternado::Dados longo = d;
+    longo.nome = QStringLiteral("ABCDEFGHIJ").repeated(4) + QStringLiteral("KLMNO");
+    longo.tipo = QStringLiteral("7");
+    const QList<QByteArray> linhas = etiquetainternado::textoEtiquetasTexto(longo, 2, QString()).split('\n');
+    EXPECT_EQ(linhas.at(0), ("Nome.:" + QStringLiteral("ABCDEFGHIJ").repeated(3) + " Nome.:" +
+                             QStringLiteral("ABCDEFGHIJ").repeated(3) + "\r").toLatin1());
+    EXPECT_TRUE(linhas.at(1).startsWith("Leito:LEITO 101-  ")) << linhas.at(1).constData();
+}
+
+TEST(EtiquetasInternado, Epl2StacksTheLabelsAndZplWritesOneProgramEach)
+{
+    const etiquetainternado::Dados d = etqTesteDados();
+    const auto epl = [](int y, const char* resto) {
+        return QStringLiteral("A38,%1,0,1,2,2,N,\"%2\"\r\n").arg(y).arg(QString::fromUtf8(resto));
+    };
+    QStringList esperado{QStringLiteral("N")};
+    for (int y : {0, 330, 660})
+        esperado << QStringLiteral("B200,%1,0,1,2,8,80,N,\"4321\"\r\n").arg(y) << epl(y + 85, "Prontuario:4321")
+                 << epl(y + 115, "Paciente..:MARIA DA SILVA") << epl(y + 145, "Convenio..:SAUDE TOTAL")
+                 << epl(y + 175, "Prof. ....:DR JOSE") << epl(y + 205, "Data Nasc.:20/05/1980")
+                 << epl(y + 235, "Idade.....:46 Anos ")
+                 << QStringLiteral("A38,%1,0,1,3,3,N,\"*** INTERNACAO ***\"\r\n").arg(y + 265);
+    esperado << QStringLiteral("P1");
+    EXPECT_EQ(etiquetainternado::textoEtiquetaEPL2(d, 3), crlf(esperado));
+    EXPECT_EQ(etiquetainternado::textoEtiquetaEPL2(d, 0), crlf({QStringLiteral("N"), QStringLiteral("P1")}));
+
+    const QStringList zpl = {QStringLiteral("^XA"), QStringLiteral("PQ1"), QStringLiteral("^LH40"),
+                             QStringLiteral("^FO40,14^BCN,50,Y,N,N^PQ^FD4321^FS"), QStringLiteral("^FO40,94^AD^FDMARIA DA SILVA^FS"),
+                             QStringLiteral("^FO40,130^AD^FDInternado:01/12/26 Nasc: 20/05/80^FS"),
+                             QStringLiteral("^FO40,150^AD^FDMae:ANA DA SILVA^FS"), QStringLiteral("^FO40,170^AD^FDCPF:12345678909^FS"),
+                             QStringLiteral("^LL0"), QStringLiteral("^XZ")};
+    EXPECT_EQ(etiquetainternado::textoEtiquetaZPL(d, 2), crlf(zpl + zpl));
+}
+
+TEST(EtiquetasInternado, AccentsGoInTheCodePageAndDataCannotBreakACommand)
+{
+    etiquetainternado::Dados d = etqTesteDados();
+    d.nome = QStringLiteral("JOÃO \"ZÉ\" ^XZ");
+    const QByteArray epl = etiquetainternado::textoEtiquetaEPL2(d, 1);
+    // Windows-1252: Ã is C3 and É is C9, one byte each.
+    EXPECT_TRUE(epl.contains(QByteArray("Paciente..:JO\xC3O \\\"Z\xC9\\\" ^XZ\""))) << epl.toHex().constData();
+    const QByteArray zpl = etiquetainternado::textoEtiquetaZPL(d, 1);
+    EXPECT_TRUE(zpl.contains(QByteArray("^FDJO\xC3O \"Z\xC9\"  XZ^FS")));
+    EXPECT_EQ(zpl.count("^XZ"), 1);
+}
+
+class EtiquetasMapa : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        porta = dir.filePath(QStringLiteral("lpt1"));
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        os::RawPrinter::setResolver([this](const QString& p) { return p == QLatin1String("LPT1") ? porta : QString(); });
+    }
+    void TearDown() override
+    {
+        os::RawPrinter::setResolver({});
+        AtendimentoFixture::TearDown();
+    }
+    QByteArray enviado()
+    {
+        QFile f(porta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    QTemporaryDir dir;
+    QString porta;
+};
+
+TEST_F(EtiquetasMapa, QuantityBoxesCancelPrintNothingAndRefuseWhatIsNoNumber)
+{
+    const etiquetainternado::Dados d = etqTesteDados();
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Informe a quantidade..."), std::nullopt);
+        etiquetainternado::tlp2844(d);
+        msgs.expectInput(QStringLiteral("Quantidade"), std::nullopt);
+        etiquetainternado::bematech(d);
+        msgs.expectInput(QStringLiteral("Informe a quantidade..."), QStringLiteral("dois"));
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("'dois' não é um valor inteiro válido"));
+        etiquetainternado::tlp2844(d);
+    }
+    EXPECT_TRUE(enviado().isEmpty());
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Informe a quantidade..."), QStringLiteral("1"));
+        etiquetainternado::tlp2844(d);
+    }
+    EXPECT_EQ(enviado(), etiquetainternado::textoEtiquetaEPL2(d, 1));
+}
+
+TEST_F(EtiquetasMapa, ZplLabelReadsTheMotherAndCpfOfThePatient)
+{
+    executa("UPDATE PACIENTE SET MAE = 'ROSA DE SOUZA', A_CPF = '98765432100' WHERE CODIGOPAC = "
+            "(SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)");
+    etiquetainternado::Dados d = etqTesteDados();
+    d.mae.clear();
+    d.cpf.clear();
+    d.codigopac = valor("SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1").toString();
+    ScriptedMessages msgs;
+    msgs.expectInput(QStringLiteral("Quantidade"), QStringLiteral("1"));
+    etiquetainternado::bematech(d);
+    const QByteArray bytes = enviado();
+    EXPECT_TRUE(bytes.contains("^FO40,150^AD^FDMae:ROSA DE SOUZA^FS\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("^FO40,170^AD^FDCPF:98765432100^FS\r\n"));
+}
+
+TEST_F(EtiquetasMapa, SheetsCarryTheAdmissionOnEveryLabel)
+{
+    const etiquetainternado::Dados d = etqTesteDados();
+    const report::TextCapture seis = report::captureText(etiquetainternado::documentoEtiqueta3(d, QDate(2026, 12, 15)));
+    EXPECT_EQ(seis.find(QStringLiteral("MARIA DA SILVA")).size(), 6u);
+    EXPECT_EQ(seis.find(QStringLiteral("46 Anos ")).size(), 6u) << s(seis.toString());
+    EXPECT_EQ(seis.find(QStringLiteral("Dr(a):")).size(), 6u);
+    const report::TextCapture oito = report::captureText(etiquetainternado::documentoEtiquetaUTI(d));
+    EXPECT_EQ(oito.find(QStringLiteral("LEITO 101")).size(), 8u);
+    EXPECT_EQ(oito.find(QStringLiteral("4321")).size(), 8u);
+}
+
+TEST_F(EtiquetasMapa, DietLabelPrintsItsFieldsAndCanHideTheBed)
+{
+    TRelEtiqueS4M etq;
+    etq.CPS = QStringLiteral("4321");
+    etq.NASC = QStringLiteral("20/05/1980");
+    etq.paciente = QStringLiteral("MARIA DA SILVA");
+    etq.dieta = QStringLiteral("DIETA ENTERAL - 1500 KCAL");
+    const report::TextCapture t = report::captureText(etq.Documento());
+    EXPECT_EQ(t.pageCount, 1);
+    for (const char* texto : {"CPS: ", "4321", "NASC:", "20/05/1980", "Paciente: MARIA DA SILVA", "Leito:",
+                              "Dieta: DIETA ENTERAL - 1500 KCAL", "Data e Hora da Instalação:", "___/___/___ ___:___"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << s(t.toString());
+    parametro(QStringLiteral("OcultaLeitoEtiquetaDieta"), QStringLiteral("S"));
+    const report::TextCapture sem = report::captureText(etq.Documento());
+    // An admission without a bed prints the caption alone; hidden, not even that.
+    EXPECT_FALSE(sem.contains(QStringLiteral("Leito:")));
+    EXPECT_TRUE(sem.contains(QStringLiteral("Dieta: DIETA ENTERAL - 1500 KCAL")));
+}
+
+TEST_F(EtiquetasMapa, DietMapListsActiveBedsWithOccupantAndLatestDiet)
+{
+    // Ward 801: bed 811 occupied, bed 812 empty, bed 813 inactive though occupied.
+    // Ward 802: its only bed empty, still on a page of its own.
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (801, 'ALA A NUTRI', 'S')");
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (802, 'ALA B NUTRI', 'S')");
+    const struct {
+        int leito, ala;
+        const char* nome;
+        const char* ativo;
+    } leitos[] = {{811, 801, "L811", "S"}, {812, 801, "L812", "S"}, {813, 801, "L813", "N"}, {821, 802, "L821", "S"}};
+    for (const auto& l : leitos)
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (:P0, :P1, :P2, :P3, 0, '1')",
+                {l.leito, l.ala, QString::fromLatin1(l.nome), QString::fromLatin1(l.ativo)});
+    const QDate hoje(2026, 12, 15);
+    const struct {
+        int cps, pac;
+        const char* nome;
+        int leito;
+        const char* nasc;
+        const char* dia;
+    } internados[] = {{880, 8801, "PEDRO NUTRI", 811, "1990-12-15", "1"}, {881, 8802, "LIA INATIVO", 813, "1970-01-01", nullptr}};
+    for (const auto& i : internados) {
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (:P0, :P1, 'M', :P2)",
+                {i.pac, QString::fromLatin1(i.nome), QDate::fromString(QString::fromLatin1(i.nasc), Qt::ISODate)});
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+                "DAYHOSPITAL, CORONAVIRUS) VALUES (:P0, :P1, 10, 3, 1, :P2, :P2, :P2, 1, 1, :P3, 'C')",
+                {i.cps, i.pac, QDateTime(QDate(2026, 12, 10), QTime(7, 0)), i.dia ? QVariant(QString::fromLatin1(i.dia)) : QVariant()});
+        periodos::Colocacao c;
+        c.atendimento = i.cps;
+        c.leito = i.leito;
+        c.ala = 801;
+        c.data = QDate(2026, 12, 10);
+        c.hora = QTime(7, 0);
+        c.usuario = 1;
+        periodos::coloca(sgbd->TransFatura, c);
+    }
+    // Two prescriptions: the latest has no diet, so the older one's prints.
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA) VALUES (8901, 880, '2026-12-11 08:00')");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA) VALUES (8902, 880, '2026-12-12 08:00')");
+    executa("INSERT INTO NOTAMEDDIETA (CODIGO, PRESCRICAO, DIETA) VALUES (8911, 8901, 'DIETA BRANDA HIPOSSODICA')");
+
+    TListaPacIntNut lista;
+    const report::TextCapture t = report::captureText(lista.Documento(hoje));
+    const QStringList todos = t.texts();
+    EXPECT_TRUE(todos.contains(QStringLiteral("L811")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("L812")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("L821")));
+    EXPECT_FALSE(todos.contains(QStringLiteral("L813")));
+    EXPECT_FALSE(todos.contains(QStringLiteral("LIA INATIVO")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("PEDRO NUTRI")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("880")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("10/12/2026")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("36")));   // age on 15/12/2026, born 15/12/1990
+    EXPECT_TRUE(todos.contains(QStringLiteral("DIETA BRANDA HIPOSSODICA")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("HOSPITAL DIA")));
+    EXPECT_TRUE(todos.contains(QStringLiteral("CORONAVÍRUS  ANIVERSÁRIO")));
+    for (const char* coluna : {"Dieta", "Desjesum", "Almoço", "Lanche Tarde", "Jantar", "Ceia", "Colação", "Observação"})
+        EXPECT_TRUE(todos.contains(QString::fromUtf8(coluna))) << coluna;
+    // The demo wards have their pages too; the two wards of the fixture are on pages of their own.
+    const auto pagina = [&t](const QString& texto) {
+        const report::CapturedItem* i = t.first(texto);
+        return i ? i->page : 0;
+    };
+    EXPECT_NE(pagina(QStringLiteral("ALA A NUTRI")), pagina(QStringLiteral("ALA B NUTRI")));
+    EXPECT_EQ(pagina(QStringLiteral("L811")), pagina(QStringLiteral("ALA A NUTRI")));
+    EXPECT_EQ(pagina(QStringLiteral("L821")), pagina(QStringLiteral("ALA B NUTRI")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Pacientes Internados (Nutrição)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ListaPacIntNut")));
+}
+
+}  // namespace

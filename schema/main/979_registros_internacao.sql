@@ -1,0 +1,277 @@
+-- The clinical registries of a stay besides the discharge report: the daily
+-- bulletin, the blood requests and compatibility tests of the transfusion
+-- agency, the ICU visit of a non-duty intensivist and the APACHE research
+-- protocol of a prescription; and the view the login reminder reads of the
+-- stay extensions that fall due.
+
+-- One bulletin a row; several per attendance and day are allowed.
+CREATE GENERATOR GEN_BOLETIM;
+
+CREATE TABLE BOLETIM (
+  NUMERO       INTEGER NOT NULL,
+  CODIGOCPS    INTEGER NOT NULL,
+  A_MEDICOS    INTEGER NOT NULL,
+  CONSCIENCIA  CHAR(1),
+  NUTRICAO     CHAR(1),
+  VENTILACAO   CHAR(1),
+  IMPRESSAO    CHAR(1),
+  OBSERVACAO   BLOB SUB_TYPE 1,
+  DATA2        TIMESTAMP,
+  USER1        INTEGER,
+  DATAUSER1    TIMESTAMP,
+  IP           VARCHAR(16),
+  VERSAO       VARCHAR(20),
+  USER2        INTEGER,
+  DATAUSER2    TIMESTAMP,
+  IP1          VARCHAR(16),
+  VERSAO1      VARCHAR(20),
+  CONSTRAINT PK_BOLETIM PRIMARY KEY (NUMERO)
+);
+CREATE INDEX BOLETIM_CODIGOCPS ON BOLETIM (CODIGOCPS);
+
+-- Blood requests of an attendance: immediate transfusion ("0") or a
+-- reservation for surgery ("1").
+CREATE GENERATOR GEN_SANGUE;
+
+CREATE TABLE SANGUE (
+  CODIGO      INTEGER NOT NULL,
+  CODIGOCPS   INTEGER NOT NULL,
+  A_MEDICOS   INTEGER NOT NULL,
+  DATA        TIMESTAMP NOT NULL,
+  TRANSFUSAO  CHAR(1),
+  HEMACIAS    CHAR(1),
+  PLASMA      CHAR(1),
+  PLAQUETA    CHAR(1),
+  CONSTRAINT PK_SANGUE PRIMARY KEY (CODIGO)
+);
+CREATE INDEX SANGUE_CODIGOCPS ON SANGUE (CODIGOCPS);
+
+-- Pre-transfusion compatibility tests, one row per tested bag, kept per
+-- patient (not per request).
+CREATE GENERATOR GEN_COMPATSANGUE;
+
+CREATE TABLE COMPATSANGUE (
+  CODIGO      INTEGER NOT NULL,
+  CODIGOPAC   INTEGER NOT NULL,
+  DATA        TIMESTAMP,
+  BOLSA       INTEGER,
+  VALIDADE    TIMESTAMP,
+  GRUPO       VARCHAR(2),
+  RH          CHAR(1),
+  HC          VARCHAR(5),
+  PAI         VARCHAR(3),
+  TA          SMALLINT,
+  GRAUS       SMALLINT,
+  AGM         SMALLINT,
+  COMPATIVEL  VARCHAR(3),
+  HEMACIAS    CHAR(1),
+  PLASMA      CHAR(1),
+  PLAQUETA    CHAR(1),
+  CONSTRAINT PK_COMPATSANGUE PRIMARY KEY (CODIGO)
+);
+CREATE INDEX COMPATSANGUE_CODIGOPAC ON COMPATSANGUE (CODIGOPAC);
+
+-- The checklist of an intensivist's visit to an ICU patient. Answers of the
+-- kind S/N/NA are "S", "N" and "0".
+CREATE GENERATOR GEN_VISITA_INTENSIVISTA;
+
+CREATE TABLE VISITA_INTENSIVISTA (
+  INDICE                         INTEGER NOT NULL,
+  CODIGOCPS                      INTEGER NOT NULL,
+  DATA                           TIMESTAMP,
+  PROBLEMAS                      BLOB SUB_TYPE 1,
+  CABECA_ELEVADA                 CHAR(2),
+  HIGIENE_ORAL                   CHAR(2),
+  ASPIRACAO_SECRECAO             CHAR(2),
+  NECESSITA_PROFIL_TROMBO        CHAR(2),
+  ESTA_USO                       CHAR(2),
+  ESTA_USO_QUAL                  CHAR(2),
+  NECESSITA_PROFILAXIA_GASTRICA  CHAR(2),
+  ESTA_USO2                      CHAR(2),
+  ESTA_USO2_QUAL                 CHAR(2),
+  NECESSITA_PROFILAXIA_OFTALMO   CHAR(2),
+  ESTA_USO3                      CHAR(2),
+  NUTRIDO_HOJE                   CHAR(2),
+  VET_PLENO                      CHAR(2),
+  ACOMPANHA_V_EFETIVO            CHAR(2),
+  VIAS_S_NUTRICIONAL             CHAR(2),
+  VOLUME_PRESCRITO               VARCHAR(40),
+  VOLUME_ADM                     VARCHAR(40),
+  EM_USO_ANTIB                   CHAR(1),
+  EM_USO_ANTIB_QUAL              VARCHAR(20),
+  PODE_S_SUSPENSO                CHAR(1),
+  FOI_SUSPENSO                   CHAR(1),
+  DISPOSITIVO1                   VARCHAR(20),
+  DISPOSITIVO2                   VARCHAR(20),
+  DISPOSITIVO3                   VARCHAR(20),
+  PODE_S_REMOVIDO1               CHAR(1),
+  PODE_S_REMOVIDO2               CHAR(1),
+  PODE_S_REMOVIDO3               CHAR(1),
+  DESEJA_REMOVER1                CHAR(1),
+  DESEJA_REMOVER2                CHAR(1),
+  DESEJA_REMOVER3                CHAR(1),
+  PLANO                          BLOB SUB_TYPE 1,
+  PROTOCOLO_GLICEMICO            CHAR(1),
+  VIA_ADM_INSULINA               CHAR(1),
+  NUMERO_AFERICOES               SMALLINT,
+  USO_SEDACAO                    CHAR(1),
+  SEDACAO_META_ESPERADA          CHAR(1),
+  NIVEL_SEDACAO                  CHAR(1),
+  CONTROLE_DOR                   CHAR(1),
+  DELIRIUM_AVALIACAO_CAM_ICU     CHAR(1),
+  DELIRIUM                       CHAR(1),
+  VMI                            CHAR(1),
+  REL_PA                         VARCHAR(20),
+  PLATO                          CHAR(1),
+  VC                             CHAR(1),
+  PRESSAO_BALONETE               CHAR(2),
+  PODE_INICIA_DESMAME            CHAR(2),
+  TESTE_AUTONOMIA                CHAR(2),
+  DOSE_ULT_24                    VARCHAR(10),
+  INTERRUPCAO_SEDACAO            CHAR(1),
+  NUM_HGT_H                      VARCHAR(20),
+  CONSTRAINT PK_VISITA_INTENSIVISTA PRIMARY KEY (INDICE)
+);
+CREATE INDEX VISITA_INTENSIVISTA_CPS ON VISITA_INTENSIVISTA (CODIGOCPS);
+
+-- The APACHE research protocol of a prescription (NOTAMED.A_NOTAMED): what
+-- the intensivist typed, values and score included; nothing is computed.
+CREATE GENERATOR GEN_APACHE;
+
+CREATE TABLE APACHE (
+  INDICE              INTEGER NOT NULL,
+  PRESCRICAO          INTEGER,
+  DATAADMISSAO        TIMESTAMP,
+  HORAADMISSAO        TIMESTAMP,
+  MOTIVOINTER         VARCHAR(20),
+  CID                 VARCHAR(4),
+  ORIGEM              VARCHAR(30),
+  ESPECIFICA_ORIGEM   VARCHAR(15),
+  SEDACAOENT          VARCHAR(3),
+  HAS                 CHAR(1),
+  DIABETES            CHAR(1),
+  DPOC                CHAR(1),
+  AIDS                CHAR(1),
+  NEOPLASIAS          CHAR(1),
+  INSUFICIENCIACARD   CHAR(1),
+  QUIMIOTERAPIA       CHAR(1),
+  IRC                 CHAR(1),
+  INSUFRESPI          CHAR(1),
+  GRAVIDEZ            CHAR(1),
+  CIRROSEHEPATICA     CHAR(1),
+  ALCCOLISMO          CHAR(1),
+  AVC                 CHAR(1),
+  INSUFCORONARIANA    CHAR(1),
+  TRATAMESTEROIDES    CHAR(1),
+  TERAPIAIMUNO        CHAR(1),
+  RADIOTERAPIA        CHAR(1),
+  HIVSEMAIDS          CHAR(1),
+  SEMDOENCCRON        CHAR(1),
+  ICCNYHA             CHAR(1),
+  PNEUMONIACRON       CHAR(1),
+  IRCEMDIALISE        CHAR(1),
+  HEPATOPATIACRON     CHAR(1),
+  IMUNOCOMPROMETIDOS  CHAR(1),
+  CIRURGIA            VARCHAR(20),
+  CIRURGIAAREA        VARCHAR(15),
+  TEMPERATURA         VARCHAR(5),
+  PRESSAOMED          VARCHAR(5),
+  FC                  VARCHAR(5),
+  FR                  VARCHAR(5),
+  GLASGOW             VARCHAR(5),
+  PHARTERIAL          VARCHAR(4),
+  PACO2               VARCHAR(4),
+  PAO2                VARCHAR(4),
+  FIO2                VARCHAR(4),
+  SODIO               VARCHAR(5),
+  POTASSIO            VARCHAR(5),
+  CREATININA          VARCHAR(5),
+  HEMATOCRITO         VARCHAR(5),
+  LEUCOCITOS          VARCHAR(6),
+  SOMAAPACHEII        VARCHAR(15),
+  MORTALIEST          VARCHAR(15),
+  ESTADOVITAL         VARCHAR(10),
+  DESTINO             VARCHAR(15),
+  MEDPLANTSAIDA       VARCHAR(20),
+  SOMATISS28          VARCHAR(40),
+  READIMISSAO         VARCHAR(10),
+  READAPOSALTA        VARCHAR(30),
+  ALTAHOPS            TIMESTAMP,
+  REABILITACAO        VARCHAR(10),
+  ESCALABARTHEL       VARCHAR(10),
+  INFNOSOCOMIAL       VARCHAR(15),
+  VENTMEC             VARCHAR(10),
+  VENTMEC2            VARCHAR(10),
+  REINTUBACAO         VARCHAR(10),
+  DIALISE             VARCHAR(10),
+  INSFRENAL           VARCHAR(10),
+  EXTUBACAO           VARCHAR(10),
+  TRASQUEOTOMIA       VARCHAR(10),
+  NUTRIPAREN          VARCHAR(5),
+  DROGVASOTIVA        VARCHAR(5),
+  ANTIBIOTICO         VARCHAR(15),
+  SEPSE               VARCHAR(5),
+  NOMEDROGAVAS        VARCHAR(15),
+  DOSETOTAL           VARCHAR(15),
+  DURANTIBI           VARCHAR(10),
+  ESQANTIULT          VARCHAR(40),
+  SITIO               VARCHAR(20),
+  DATAINICIOVM1       TIMESTAMP,
+  DATAFINALVM1        TIMESTAMP,
+  DATAINICIOVM2       TIMESTAMP,
+  DATAFIANLVM2        TIMESTAMP,
+  MEDRESP             INTEGER,
+  COMORBIDADE         CHAR(1),
+  DOENCASCRONICAS     CHAR(1),
+  ENTRADA             TIMESTAMP,
+  SAIDA               TIMESTAMP,
+  ALTA                TIMESTAMP,
+  HORAALTA            TIMESTAMP,
+  DATASINC            TIMESTAMP,
+  DATASINC2           TIMESTAMP,
+  USER1               INTEGER,
+  USER2               INTEGER,
+  CONSTRAINT PK_APACHE PRIMARY KEY (INDICE)
+);
+CREATE INDEX APACHE_PRESCRICAO ON APACHE (PRESCRICAO);
+
+SET TERM ^ ;
+CREATE TRIGGER BOLETIM_BI FOR BOLETIM ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.NUMERO IS NULL OR NEW.NUMERO = 0) THEN
+    NEW.NUMERO = GEN_ID(GEN_BOLETIM, 1);
+END^
+CREATE TRIGGER SANGUE_BI FOR SANGUE ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN
+    NEW.CODIGO = GEN_ID(GEN_SANGUE, 1);
+END^
+CREATE TRIGGER COMPATSANGUE_BI FOR COMPATSANGUE ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN
+    NEW.CODIGO = GEN_ID(GEN_COMPATSANGUE, 1);
+END^
+CREATE TRIGGER VISITA_INTENSIVISTA_BI FOR VISITA_INTENSIVISTA ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.INDICE IS NULL OR NEW.INDICE = 0) THEN
+    NEW.INDICE = GEN_ID(GEN_VISITA_INTENSIVISTA, 1);
+END^
+CREATE TRIGGER APACHE_BI FOR APACHE ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.INDICE IS NULL OR NEW.INDICE = 0) THEN
+    NEW.INDICE = GEN_ID(GEN_APACHE, 1);
+END^
+SET TERM ; ^
+
+-- The stay extensions that fall due: for each admission still open (no
+-- discharge date), its newest request (admission or extension) ends after
+-- the daily rates it asked for; VENCIMENTO is the day the last of them is
+-- used. The reminder lists the rows whose day has come.
+CREATE VIEW PRORROGAMENSAGEM (CPS, PACIENTE, CODCONVENIO, VENCIMENTO) AS
+SELECT C.CODIGOCPS, P.A_NOME, C.CONVENIO,
+       CAST(PR.DATA AS DATE) + PR.DIARIAS
+FROM PRORROGACAO PR
+INNER JOIN CPS1 C ON (C.CODIGOCPS = PR.CODIGOCPS)
+INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC)
+WHERE C.DATASAIDA IS NULL
+  AND PR.NUMERO = (SELECT MAX(P2.NUMERO) FROM PRORROGACAO P2 WHERE P2.CODIGOCPS = PR.CODIGOCPS);
