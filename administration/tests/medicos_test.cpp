@@ -29,6 +29,7 @@
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 #include "ui_Cad_Medicos.h"
+#include "ui_GrupoMedico.h"
 
 using tav::test::ScriptedMessages;
 using tav::test::s;
@@ -632,6 +633,52 @@ TEST_F(HonorarioFixture, TheFeeAndInsurerRowsTakeTheirDefaultsAndChecks)
     j.MedicoCobranca->fieldByName("CNPJ")->setValue("");
     j.MedicoCobranca->post();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MEDICOCOBRANCA WHERE A_MEDICOS = 901 AND CONVENIO = 999").toInt(), 1);
+}
+
+TEST_F(HonorarioFixture, TheGroupsWindowSortsRecordsHistoryAndKeepsItsOwnRules)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO GRUPOMED (A_GRUPOM, A_NOMEGRUPO, CODIGO, A_CODIGO1, VISITA) VALUES (5, 'ANESTESISTAS', 1, 1, 30)");
+    TGrupoMedico g;
+    g.show();
+    db::DataSet* grupos = g.Grupos;
+    const auto primeiro = [grupos] {
+        grupos->first();
+        return s(regra::tx(grupos, "A_NOMEGRUPO"));
+    };
+    // The name column starts as the remembered one: its first click is descending.
+    const int nome = g.m_ui->GradeLista->dataModel()->columnOfField(QStringLiteral("A_NOMEGRUPO"));
+    const int visita = g.m_ui->GradeLista->dataModel()->columnOfField(QStringLiteral("VISITA"));
+    g.Ordena(nome);
+    const std::string ultimoNome = primeiro();
+    g.Ordena(nome);
+    EXPECT_EQ(primeiro(), "ANESTESISTAS");
+    EXPECT_NE(ultimoNome, "ANESTESISTAS");
+    g.Ordena(visita);
+    EXPECT_EQ(s(grupos->sql().at(1)), "ORDER BY VISITA");
+    EXPECT_EQ(s(grupos->sql().at(2)), "ASC");
+    // "Inserir Histórico" records the group's values under today's date.
+    ASSERT_TRUE(grupos->locate(QStringLiteral("A_GRUPOM"), {5}));
+    g.InsereHistorico();
+    EXPECT_EQ(g.Historico->recordCount(), 1);
+    EXPECT_EQ(s(regra::tx(g.Historico, "A_NOMEGRUPO")), s(QStringLiteral("ANESTESISTAS até ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))));
+    EXPECT_EQ(regra::num(g.Historico, "VISITA"), 30);
+    // A history row typed in needs its date.
+    g.Historico->append();
+    EXPECT_EQ(regra::inteiro(g.Historico, "A_GRUPOMVINC"), 5);
+    g.Historico->fieldByName("A_NOMEGRUPO")->setValue("ANTIGO");
+    EXPECT_THROW(g.Historico->post(), db::RequiredFieldError);
+    g.Historico->cancel();
+    // A group rule is the group's, of no professional.
+    g.m_ui->PageControl1->setCurrentWidget(g.m_ui->TabRegras);
+    g.Regras->append();
+    EXPECT_EQ(regra::inteiro(g.Regras, "A_MEDICOS"), 0);
+    EXPECT_EQ(regra::inteiro(g.Regras, "GRUPO"), 5);
+    EXPECT_EQ(s(regra::tx(g.Regras, "CO")), "S");
+    g.Regras->fieldByName("A_CODAMB1")->setValue("1");
+    g.Regras->fieldByName("A_CODAMB2")->setValue("2");
+    g.Regras->post();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM DEFPROF WHERE GRUPO = 5 AND A_MEDICOS = 0").toInt(), 1);
 }
 
 }  // namespace
