@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QVariant>
+#include <QtGui/QPalette>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
@@ -32,6 +33,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -55,6 +57,17 @@ void grupoGravaRelendo(db::DataSet& l)
     l.close();
     l.open();
     l.gotoBookmark(marca);
+}
+
+// The entries take a light colour, the one with the focus another (colours
+// as the system stores them, $00BBGGRR).
+void grupoPinta(QWidget* w, bool foco)
+{
+    QPalette p = w->palette();
+    const QColor cor = ui::colorFromNumber(foco ? 16248543u : 12968674u);
+    p.setColor(QPalette::Base, cor);
+    p.setColor(QPalette::Button, cor);
+    w->setPalette(p);
 }
 
 }  // namespace
@@ -203,6 +216,10 @@ TGrupoMedico::TGrupoMedico(QWidget* parent) : QWidget(parent), m_ui(new Ui::TGru
         auto* atalho = new QShortcut(QKeySequence(QLatin1String(t.tecla)), this, ui::guarded(t.acao));
         atalho->setContext(Qt::WidgetWithChildrenShortcut);
     }
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) {
+        grupoPinta(e, false);
+        e->installEventFilter(this);
+    }
     connect(xGrupos, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         ui::runGuarded([this] {
@@ -240,6 +257,13 @@ bool TGrupoMedico::direito(const char* coluna) const
     if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
     return acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), QString::fromUtf8(kGrupoPrograma)}) &&
            regra::tx(acesso, coluna) == QLatin1String("S");
+}
+
+bool TGrupoMedico::eventFilter(QObject* obj, QEvent* e)
+{
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && obj->isWidgetType())
+        grupoPinta(static_cast<QWidget*>(obj), e->type() == QEvent::FocusIn);
+    return QWidget::eventFilter(obj, e);
 }
 
 bool TGrupoMedico::event(QEvent* e)
