@@ -1356,6 +1356,8 @@ bool TCad_Medicos::eventFilter(QObject* obj, QEvent* e)
         cadMedPinta(static_cast<QWidget*>(obj), e->type() == QEvent::FocusIn);
     if (e->type() == QEvent::FocusOut && cadMedEditando(Medicos)) {
         if (obj == m_ui->w_A_NOME || obj == m_ui->w_APELIDO || obj == m_ui->w_TITULO) {
+            // The entry's text reaches the row before the checks read it.
+            if (!static_cast<ui::DBEdit*>(obj)->commit()) return QWidget::eventFilter(obj, e);
             bool recusado = false;
             ui::runGuarded([&] {
                 try {
@@ -1367,6 +1369,7 @@ bool TCad_Medicos::eventFilter(QObject* obj, QEvent* e)
             });
             if (recusado) ui::focusLater(m_ui->w_A_NOME);
         } else if (obj == m_ui->w_A_CREMEB && Medicos->state() == db::State::Insert) {
+            if (!m_ui->w_A_CREMEB->commit()) return QWidget::eventFilter(obj, e);
             ui::runGuarded([this] {
                 if (regra::tx(Medicos, "CREMEB2").trimmed().isEmpty() && !regra::tx(Medicos, "A_CREMEB").trimmed().isEmpty())
                     regra::poe(Medicos, "CREMEB2", regra::tx(Medicos, "A_CREMEB").trimmed().left(8));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -432,6 +434,29 @@ TEST_F(MedicosFixture, PagesAndButtonsFollowTheUsersRights)
     msgs.expect(MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
     a.Cancelar();
     EXPECT_EQ(a.medicoMostrado(), 900);
+}
+
+TEST_F(MedicosFixture, LeavingTheNameEntryRunsTheNameChecks)
+{
+    ScriptedMessages msgs;
+    TCad_Medicos& j = abre();
+    QApplication::setActiveWindow(&j);
+    j.Incluir();
+    j.m_ui->w_A_NOME->setFocus();
+    QTest::keyClicks(j.m_ui->w_A_NOME, QStringLiteral("JOAO A SILVA"));
+    msgs.expect(MsgKind::Warning, "Não deve ser abreviado o nome do Profissional");
+    j.m_ui->w_APELIDO->setFocus();
+    QCoreApplication::processEvents();
+    msgs.verifyDone();
+    EXPECT_EQ(s(regra::tx(j.Medicos, "A_NOME")), "JOAO A SILVA");
+    // Leaving the short name checks the name again.
+    msgs.expect(MsgKind::Warning, "Não deve ser abreviado o nome do Profissional");
+    // The council number of a new row gives the second one when it is empty.
+    j.m_ui->w_A_CREMEB->setFocus();
+    QTest::keyClicks(j.m_ui->w_A_CREMEB, QStringLiteral("1234567890"));
+    j.m_ui->w_UFCREMEB->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s(regra::tx(j.Medicos, "CREMEB2")), "12345678");
 }
 
 class HonorarioFixture : public MedicosFixture {
