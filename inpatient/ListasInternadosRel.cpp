@@ -1,0 +1,468 @@
+// The printed forms of the inpatient lists (see ListasInternados.h).
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <memory>
+
+#include "clinical_documents/ReceitaComum.h"
+#include "core/Datas.h"
+#include "core/Formatacao.h"
+#include "data/DadosEmpresa.h"
+#include "data/U_SGBD.h"
+#include "inpatient/ListasInternados.h"
+#include "inpatient/RodapeInternacao.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Item.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Colors.h"
+
+namespace listasint {
+
+namespace {
+
+std::unique_ptr<db::Query> lrQuery()
+{
+    TSGBD* s = SGBD();
+    return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
+}
+
+QString lrCampo(db::Query* q, const char* nome) { return receita::campo(q, nome); }
+int lrInteiro(db::Query* q, const char* nome) { return receita::campoInteiro(q, nome); }
+
+QDateTime lrData(db::Query* q, const char* nome)
+{
+    const db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
+    return f && !f->isNull() ? f->asDateTime() : QDateTime();
+}
+
+QString lrDia(const QDateTime& d, const char* formato = "dd/MM/yyyy")
+{
+    return d.isValid() ? d.toString(QLatin1String(formato)) : QString();
+}
+
+// The page footer of the inpatient prints in the company's report colour.
+void lrRodape(report::Report& r, const QString& identificador)
+{
+    internacao::rodape(r, identificador);
+    if (report::Band* rodape = r.band(report::BandType::PageFooter))
+        rodape->beforePrint = [](report::Band& b) {
+            const QColor cor = ui::colorFromString(receita::campo(DadosEmpresa()->Empresas, "CORRELATORIO"));
+            for (const auto& item : b.items()) item->background = cor;
+            return true;
+        };
+}
+
+report::Band& lrCabecalho(report::Report& r, const QString& titulo, const QString& linha2)
+{
+    using namespace report;
+    const double L = r.page().bodyWidth();
+    Band& cab = r.addBand(BandType::PageHeader, 36);
+    receita::cabecalhoEmpresa(cab, L);
+    cab.addLabel(0, 24, L, 6, titulo, Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
+    cab.addLabel(0, 30, L, 5, linha2, Font(QStringLiteral("Arial"), 8));
+    return cab;
+}
+
+QString lrFiltroTexto(const Filtro& f, bool hora)
+{
+    QString s = QStringLiteral("Data: ") + f.referencia.toString(QStringLiteral("dd/MM/yyyy"));
+    if (hora) s += QStringLiteral(" - ") + f.hora.toString(QStringLiteral("hh:mm"));
+    s += QStringLiteral("   Convênio de %1 até %2").arg(f.convenio1).arg(f.convenio2);
+    return s;
+}
+
+// Whole days from a start to an end, or to now while it is open.
+int lrDias(const QDateTime& inicio, const QDateTime& fim)
+{
+    if (!inicio.isValid()) return 0;
+    const QDate ate = fim.isValid() ? fim.date() : QDate::currentDate();
+    return static_cast<int>(inicio.date().daysTo(ate));
+}
+
+}  // namespace
+
+report::Document TListaPacInt::Documento(const Filtro& f, bool diagnostico, bool linhas, bool transfLeitos, bool soVencidas)
+{
+    using namespace report;
+    auto lista = lrQuery();
+    if (!preparaLista(lista.get(), f)) return {};
+    auto escala = lrQuery();
+    escala->setSql(QStringLiteral(
+        "select first 1 medicos.a_medicos, medicos.a_nome from escalamedica inner join medicos on medicos.a_medicos = "
+        "escalamedica.a_medicos where escalamedica.codigocps = :codigocps and escalamedica.data < :dia "
+        "order by escalamedica.data desc"));
+    // The assessment scales' table may not exist yet in an older database:
+    // then no Fugulin class is printed.
+    auto existe = lrQuery();
+    existe->setSql(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PROTOCOLOSMEDICOS'"));
+    existe->open();
+    const bool temEscalas = !existe->isEmpty();
+    existe->close();
+    auto fugulin = lrQuery();
+    fugulin->setSql(QStringLiteral("SELECT FIRST 1 RESULTADO FROM PROTOCOLOSMEDICOS WHERE (TIPO = 10) AND (CODIGOCPS = "
+                                   ":codigocps) ORDER BY DATA DESC"));
+    auto periodos = lrQuery();
+    periodos->setSql(QStringLiteral(
+        "SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM Inter4 INNER JOIN LEITOS "
+        "ON (LEITOS.LEITO = Inter4.LEITO) WHERE Inter4.CODIGOINT = :codigocps ORDER BY Inter4.DATA, Inter4.HORA"));
+
+    Report r;
+    r.title = QStringLiteral("Pacientes Internados por Dependência");
+    r.setPage(Paper::A4, Orientation::Landscape, {10, 8, 10, 8});
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 8);
+    const Font negrito(QStringLiteral("Arial"), 8, true);
+    lrCabecalho(r, QStringLiteral("Pacientes Internados por Dependência"),
+                lrFiltroTexto(f, true) + QStringLiteral("   Permanência de %1 até %2").arg(f.permanencia1, f.permanencia2));
+    Band& ala = r.addGroupHeader(7, QStringLiteral("A_ALA"));
+    ala.addDbText(0, 1, 120, 5, QStringLiteral("A_NOME"), lista.get()).font = Font(QStringLiteral("Arial"), 10, true);
+    if (f.agruparConvenio) {
+        Band& conv = r.addGroupHeader(6, QStringLiteral("CODCONVENIO"));
+        conv.addDbText(4, 1, 15, 4.5, QStringLiteral("CODCONVENIO"), lista.get()).font = negrito;
+        conv.addDbText(20, 1, 100, 4.5, QStringLiteral("CONVENIO"), lista.get()).font = negrito;
+    }
+
+    struct Linha {
+        QString leito, cps, paciente, admissao, dias, medico, convenio, total, hospitalDia, fugulin, extra;
+        int total_ = 0, clinico = 0, cirurgico = 0, obstetrico = 0, pediatrico = 0;
+    };
+    auto st = std::make_shared<Linha>();
+    db::Query* q = lista.get();
+    Band& det = r.addBand(BandType::Detail, 17);
+    det.autoStretch = true;
+    det.beforePrint = [=, &f, esc = escala.get(), fug = fugulin.get(), per = periodos.get()](Band&) {
+        const QDateTime adm = lrData(q, "DATA");
+        if (depoisDaHora(QDateTime(adm.date(), lrData(q, "HORA").time()), f.referencia, f.hora)) return false;
+        const int autorizados = lrInteiro(q, "DIARIA") + lrInteiro(q, "PRORROGA");
+        const int dias = static_cast<int>(adm.date().daysTo(f.referencia));
+        // "Somente as Vencidas": the stays past their authorised days.
+        if (soVencidas && dias <= autorizados) return false;
+        ++st->total_;
+        const QString tipo = lrCampo(q, "TIPOATEND1");
+        if (tipo.isEmpty() || tipo == QLatin1String("6")) ++st->clinico;
+        else if (tipo == QLatin1String("7")) ++st->cirurgico;
+        else if (tipo == QLatin1String("8")) ++st->obstetrico;
+        else if (tipo == QLatin1String("9")) ++st->pediatrico;
+        st->leito = lrCampo(q, "LEITO");
+        st->cps = lrCampo(q, "CODIGOCPS");
+        st->paciente = lrCampo(q, "PACIENTE");
+        const QDateTime nasc = lrData(q, "NASC");
+        if (nasc.isValid() && nasc.date().day() == f.hoje.day() && nasc.date().month() == f.hoje.month())
+            st->paciente += QStringLiteral("  (ANIVERSÁRIO)");
+        st->admissao = lrDia(adm) + QLatin1Char(' ') + lrData(q, "HORA").toString(QStringLiteral("hh:mm"));
+        st->dias = QString::number(dias);
+        st->total = QString::number(autorizados);
+        st->hospitalDia = lrCampo(q, "HOSPITALDIA") == QLatin1String("1") ? QStringLiteral("HOSPITAL DIA") : QString();
+        esc->close();
+        esc->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
+        esc->setParam(QStringLiteral("dia"), f.referencia.addDays(1));
+        esc->open();
+        st->medico = esc->isEmpty() ? lrCampo(q, "CODMEDICO") + QStringLiteral(" - ") + lrCampo(q, "MEDICO")
+                                    : lrCampo(esc, "A_MEDICOS") + QStringLiteral(" - ") + lrCampo(esc, "A_NOME");
+        st->fugulin.clear();
+        if (temEscalas) {
+            fug->close();
+            fug->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
+            fug->open();
+            if (!fug->isEmpty()) st->fugulin = classeFugulin(lrCampo(fug, "RESULTADO"));
+        }
+        st->convenio = f.agruparConvenio ? QString() : lrCampo(q, "CODCONVENIO") + QStringLiteral(" - ") + lrCampo(q, "CONVENIO");
+        QStringList extra;
+        if (diagnostico && !lrCampo(q, "DIAGNOSTICO").isEmpty())
+            extra << QStringLiteral("Diagnostico: ") + lrCampo(q, "DIAGNOSTICO");
+        if (transfLeitos) {
+            per->close();
+            per->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
+            per->open();
+            for (; !per->eof(); per->next()) {
+                const QDateTime ini = lrData(per, "DATA"), fim = lrData(per, "DATAFIM");
+                extra << QStringLiteral("Leito: %1  de %2 até %3  (%4 dias)")
+                             .arg(lrCampo(per, "A_NOME"), lrDia(ini), lrDia(fim))
+                             .arg(lrDias(ini, fim));
+            }
+        }
+        st->extra = extra.join(QLatin1Char('\n'));
+        return true;
+    };
+    det.addShape(0, 0, L, 0.2, ShapeType::HorizontalLine);
+    det.addExpression(0, 1, 28, 4.5, [st] { return st->leito; }).font = Font(QStringLiteral("Arial"), 9, true, true);
+    det.addExpression(29, 1, 16, 4.5, [st] { return st->cps; }).font = normal;
+    det.addExpression(46, 1, 95, 4.5, [st] { return st->paciente; }).font = Font(QStringLiteral("Arial"), 9, true);
+    det.addLabel(142, 1, 16, 4.5, QStringLiteral("Admissão:"), negrito);
+    det.addExpression(158, 1, 26, 4.5, [st] { return st->admissao; }).font = normal;
+    det.addLabel(185, 1, 9, 4.5, QStringLiteral("Dias:"), negrito);
+    det.addExpression(194, 1, 10, 4.5, [st] { return st->dias; }).font = normal;
+    det.addLabel(205, 1, 18, 4.5, QStringLiteral("Total Diárias:"), negrito);
+    det.addExpression(224, 1, 10, 4.5, [st] { return st->total; }).font = normal;
+    det.addExpression(236, 1, L - 236, 4.5, [st] { return st->hospitalDia; }).font = negrito;
+    det.addLabel(0, 6, 14, 4.5, QStringLiteral("Médico:"), negrito);
+    det.addExpression(14, 6, 90, 4.5, [st] { return st->medico; }).font = normal;
+    det.addExpression(106, 6, 90, 4.5, [st] { return st->convenio; }).font = normal;
+    det.addExpression(198, 6, L - 198, 4.5, [st] { return st->fugulin; }).font = negrito;
+    det.addMemo(0, 11, L, 4.5, [st] { return st->extra; }).font = normal;
+    // "Imprimir Linhas": three rules for notes by hand under each patient.
+    if (linhas) {
+        det.height = 30;
+        for (int i = 0; i < 3; ++i) det.addShape(0, 18 + i * 4, L, 0.1, ShapeType::HorizontalLine);
+    }
+
+    Band& sum = r.addBand(BandType::Summary, 12);
+    sum.addExpression(0, 2, L, 5, [st] {
+           return QStringLiteral("Totais de Pacientes Internados: %1    Clinicos: %2    Cirurgicos: %3    Obstetricos: %4    "
+                                 "Pediatricos: %5")
+               .arg(st->total_).arg(st->clinico).arg(st->cirurgico).arg(st->obstetrico).arg(st->pediatrico);
+       }).font = negrito;
+    lrRodape(r, QStringLiteral("ListaPacInt"));
+    lista->open();
+    r.setDataSet(lista.get());
+    return r.layout();
+}
+
+report::Document TListaPacIntQtde::Documento(const Filtro& f, int tipoLeito, bool sumario, bool exibirReservado, bool ocultaCriancas)
+{
+    using namespace report;
+    const Censo c = calculaCenso(f, tipoLeito);
+    QStringList linhas;
+    for (const CensoAla& a : c.alas) {
+        linhas << a.nome << core::CompletaEspacos(QStringLiteral("Convênio"), 35) + QStringLiteral("   Qtde");
+        for (const auto& cv : a.convenios)
+            linhas << core::CompletaEspacos(cv.first, 35) + QStringLiteral("   ") + QString::number(cv.second);
+        linhas << QStringLiteral("Leitos Ativos: %1    Total: %2").arg(a.ativos).arg(a.total);
+        if (a.restricoes > 0) linhas << QStringLiteral("c/ Restrições: %1").arg(a.restricoes);
+        linhas << QStringLiteral("Taxa de Ocup. da Ala: ") + a.taxa;
+        if (exibirReservado) linhas << QStringLiteral("Total de Leitos Reservados: %1").arg(a.reservados);
+        linhas << QStringLiteral("Covid: %1    Sintomatico: %2").arg(a.covid).arg(a.sintomaticos);
+        if (a.criancas > 0 && !ocultaCriancas) linhas << QStringLiteral("Crianças Internadas: %1").arg(a.criancas);
+        linhas << QString();
+    }
+    linhas << QStringLiteral("Total Leitos Day: %1").arg(c.hospitalDia)
+           << QStringLiteral("Covid: %1    Sintomatico: %2").arg(c.covid).arg(c.sintomaticos)
+           << QStringLiteral("Leitos Ativos: %1").arg(c.ativos) << QStringLiteral("Leitos c/ Restrições: %1").arg(c.restricoes)
+           << QStringLiteral("Total de Leitos Ocupados: %1").arg(c.ocupados)
+           << QStringLiteral("Taxa de Ocup. da Ala: ") + c.taxa
+           << QStringLiteral("* Leitos c/ Restrições são os leitos Em Reformas/Limpeza.")
+           << QStringLiteral("* Leitos Reservados são os leitos Reservados p/ Paciente.");
+    if (sumario) {
+        static const char* const faixas[] = {"0 - 14",  "15 - 18", "19 - 23", "24 - 28", "29 - 33", "34 - 38",
+                                             "39 - 43", "44 - 48", "49 - 53", "54 - 58", ">= 60 "};
+        linhas << QString() << QStringLiteral("Distribuição de Pacientes por Faixa Etária");
+        for (int i = 0; i < 11; ++i) linhas << QStringLiteral("%1: %2").arg(QLatin1String(faixas[i])).arg(c.faixas[i]);
+        linhas << QStringLiteral("Distribuição de Pacientes:")
+               << QStringLiteral("Feminino: %1    Masculino: %2").arg(c.feminino).arg(c.masculino) << QString()
+               << core::CompletaEspacos(QStringLiteral("Convênios"), 35) + QStringLiteral("   Qtde   %");
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        for (const auto& cv : c.convenios)
+            linhas << core::CompletaEspacos(cv.first, 35) + QStringLiteral("   ") + br.toString(cv.second) + QStringLiteral("   ") +
+                          (c.ocupados > 0 ? br.toString(qRound(cv.second * 100.0 / c.ocupados)) : QStringLiteral("0")) +
+                          QLatin1Char('%');
+    }
+    Report r;
+    r.title = QStringLiteral("Pacientes Internados por Dependência Resumo");
+    r.setPage(Paper::A4, Orientation::Landscape, {10, 8, 10, 8});
+    const double L = r.page().bodyWidth();
+    lrCabecalho(r, QStringLiteral("Pacientes Internados por Dependência Resumo"),
+                QStringLiteral("Data: ") + f.referencia.toString(QStringLiteral("dd/MM/yyyy")));
+    Band& det = r.addBand(BandType::Detail, 5);
+    det.autoStretch = true;
+    det.addMemo(0, 0, L, 5, linhas.join(QLatin1Char('\n'))).font = Font(QStringLiteral("Courier New"), 8);
+    lrRodape(r, QStringLiteral("ListaPacIntQtde"));
+    return r.layout();
+}
+
+report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConvenio, bool resumo)
+{
+    using namespace report;
+    auto lista = lrQuery();
+    if (!preparaMapa(lista.get(), f)) return {};
+    auto ultimo = lrQuery();
+    ultimo->setSql(QStringLiteral(
+        "SELECT first 1 Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM Inter4 INNER JOIN "
+        "LEITOS ON (LEITOS.LEITO = Inter4.LEITO) WHERE Inter4.CODIGOINT = :codigocps ORDER BY Inter4.DATA DESC, "
+        "Inter4.HORA DESC"));
+    Report r;
+    r.title = QStringLiteral("Mapa de Ocupação");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 10, 8});
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 8);
+    const Font negrito(QStringLiteral("Arial"), 8, true);
+    lrCabecalho(r, QStringLiteral("Mapa de Ocupação"),
+                QStringLiteral("Data : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                    QStringLiteral("    Data: ") + f.referencia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
+                    f.hora.toString(QStringLiteral("hh:mm")));
+    const double xLeito = 110, wLeito = mostraConvenio ? 30 : 60;
+    Band& ala = r.addGroupHeader(12, QStringLiteral("A_ALA"));
+    ala.addDbText(0, 1, L, 5, QStringLiteral("A_NOME"), lista.get()).font = Font(QStringLiteral("Arial"), 10, true);
+    ala.addLabel(0, 7, 16, 4, QStringLiteral("Intern."), negrito);
+    ala.addLabel(17, 7, 90, 4, QStringLiteral("Paciente"), negrito);
+    ala.addLabel(xLeito, 7, wLeito, 4, QStringLiteral("Leito"), negrito);
+    if (mostraConvenio) ala.addLabel(141, 7, 29, 4, QStringLiteral("Convênio"), negrito);
+    ala.addLabel(171, 7, 18, 4, QStringLiteral("Admissão"), negrito);
+    ala.addLabel(L - 10, 7, 10, 4, QStringLiteral("Dias"), negrito);
+
+    struct Mapa {
+        QString leito, dias;
+        int total = 0, clinico = 0, cirurgico = 0, obstetrico = 0;
+    };
+    auto st = std::make_shared<Mapa>();
+    db::Query* q = lista.get();
+    Band& det = r.addBand(BandType::Detail, 5.5);
+    det.beforePrint = [=, &f, ult = ultimo.get()](Band&) {
+        const QDateTime adm = lrData(q, "DATA");
+        if (depoisDaHora(QDateTime(adm.date(), lrData(q, "HORA").time()), f.referencia, f.hora)) return false;
+        ++st->total;
+        const QString tipo = lrCampo(q, "TIPOATEND1");
+        if (tipo == QLatin1String("7")) ++st->cirurgico;
+        else if (tipo == QLatin1String("8")) ++st->obstetrico;
+        else ++st->clinico;
+        ult->close();
+        ult->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
+        ult->open();
+        st->leito = ult->isEmpty() ? lrCampo(q, "LEITO") : lrCampo(ult, "A_NOME");
+        st->dias = ult->isEmpty() ? QString::number(lrDias(adm, {}))
+                                  : QString::number(lrDias(lrData(ult, "DATA"), lrData(ult, "DATAFIM")));
+        return true;
+    };
+    det.addDbText(0, 0.5, 16, 4.5, QStringLiteral("CODIGOCPS"), q).font = normal;
+    det.addDbText(17, 0.5, 12, 4.5, QStringLiteral("CODIGOPAC"), q).font = normal;
+    det.addDbText(30, 0.5, 78, 4.5, QStringLiteral("PACIENTE"), q).font = negrito;
+    det.addExpression(xLeito, 0.5, wLeito, 4.5, [st] { return st->leito; }).font = normal;
+    if (mostraConvenio) det.addDbText(141, 0.5, 29, 4.5, QStringLiteral("CONVENIO"), q).font = normal;
+    det.addExpression(171, 0.5, 18, 4.5, [q] { return lrDia(lrData(q, "DATA"), "dd/MM/yy"); }).font = normal;
+    det.addExpression(L - 10, 0.5, 10, 4.5, [st] { return st->dias; }).font = normal;
+    det.addShape(0, 5.3, L, 0.1, ShapeType::HorizontalLine);
+    if (resumo) {
+        Band& sum = r.addBand(BandType::Summary, 10);
+        sum.addExpression(0, 2, L, 5, [st] {
+               return QStringLiteral("Totais de Pacientes Internados: %1    Clinicos: %2    Cirurgicos: %3    Obstetricos: %4")
+                   .arg(st->total).arg(st->clinico).arg(st->cirurgico).arg(st->obstetrico);
+           }).font = negrito;
+    }
+    lrRodape(r, QStringLiteral("ListaPacDepIntSUS"));
+    lista->open();
+    r.setDataSet(lista.get());
+    return r.layout();
+}
+
+report::Document TListaPacNut::Documento(const Filtro& f, const QString& legendaAlas)
+{
+    using namespace report;
+    auto lista = lrQuery();
+    if (!preparaNutricao(lista.get(), f)) return {};
+    auto nut = lrQuery();
+    nut->setSql(QStringLiteral(
+        "select CODIGOCPS, DIETA, COMPLEMENTO, ALMOCO, COLACAO, DESJEJUM, JANTAR, LANCHE, CEIA, MAPA, OBSERVACAO, "
+        "DESCRICAO, DIAGNOSTICO1, TERAPIANUTRI FROM cpsnut left join dieta on (dieta.codigo = cpsnut.dieta) "
+        "WHERE CODIGOCPS = :codigocps"));
+    Report r;
+    r.title = QStringLiteral("Mapa de Nutrição");
+    r.setPage(Paper::A4, Orientation::Landscape, {10, 8, 10, 8});
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 8);
+    const Font negrito(QStringLiteral("Arial"), 8, true);
+    lrCabecalho(r, QStringLiteral("Mapa de Nutrição"),
+                QStringLiteral("Data: ") + f.referencia.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                    f.hora.toString(QStringLiteral("hh:mm")) + QStringLiteral("    Ala: ") + legendaAlas);
+    Band& ala = r.addGroupHeader(7, QStringLiteral("A_ALA"));
+    ala.addDbText(0, 1, L, 5, QStringLiteral("A_NOME"), lista.get()).font = Font(QStringLiteral("Arial"), 10, true, true);
+
+    struct Nut {
+        QString cabeca, paciente, idade, dieta, conv, diag;
+        QString refeicoes[6];
+        int total = 0, clinico = 0, cirurgico = 0, obstetrico = 0;
+    };
+    static const char* const kRefeicoes[] = {"DESJEJUM", "COLACAO", "ALMOCO", "LANCHE", "JANTAR", "CEIA"};
+    auto st = std::make_shared<Nut>();
+    db::Query* q = lista.get();
+    Band& det = r.addBand(BandType::Detail, 44);
+    det.beforePrint = [=, &f, nq = nut.get()](Band&) {
+        nq->close();
+        nq->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
+        nq->open();
+        // Only the admissions whose nutrition row is shown on the map.
+        if (nq->isEmpty() || lrCampo(nq, "MAPA") != QLatin1String("S")) return false;
+        ++st->total;
+        const QString tipo = lrCampo(q, "TIPOATEND1");
+        if (tipo == QLatin1String("6")) ++st->clinico;
+        else if (tipo == QLatin1String("7")) ++st->cirurgico;
+        else if (tipo == QLatin1String("8")) ++st->obstetrico;
+        QStringList marcas;
+        if (lrCampo(q, "HOSPITALDIA") == QLatin1String("1")) marcas << QStringLiteral("HOSPITAL DIA");
+        if (lrCampo(q, "CORONAVIRUS") == QLatin1String("C")) marcas << QStringLiteral("CORONAVÍRUS");
+        const QDateTime nasc = lrData(q, "NASC");
+        if (nasc.isValid() && nasc.date().day() == f.hoje.day() && nasc.date().month() == f.hoje.month())
+            marcas << QStringLiteral("ANIVERSÁRIO");
+        st->cabeca = lrCampo(q, "LEITO") + QStringLiteral("    Admissão: ") + lrDia(lrData(q, "DATA"), "dd/MM/yy") +
+                     QStringLiteral("    ") + marcas.join(QStringLiteral("  "));
+        st->paciente = lrCampo(q, "CODIGOCPS") + QStringLiteral("  ") + lrCampo(q, "PACIENTE");
+        st->idade = nasc.isValid() ? QString::number(core::CalculaIdadeAnos(nasc.date(), f.hoje)) : QString();
+        st->dieta = lrCampo(nq, "DESCRICAO") + QLatin1Char(' ') + lrCampo(nq, "COMPLEMENTO");
+        st->conv = lrCampo(q, "CODCONVENIO") + QStringLiteral(" - ") + lrCampo(q, "CONVENIO") + QStringLiteral("    Observação: ") +
+                   lrCampo(nq, "OBSERVACAO");
+        st->diag = QStringLiteral("Diagnostico: ") + lrCampo(nq, "DIAGNOSTICO1");
+        for (int i = 0; i < 6; ++i) st->refeicoes[i] = lrCampo(nq, kRefeicoes[i]);
+        return true;
+    };
+    det.addShape(0, 0, L, 0.2, ShapeType::HorizontalLine);
+    det.addExpression(0, 1, L, 4.5, [st] { return st->cabeca; }).font = Font(QStringLiteral("Arial"), 9, true, true);
+    det.addExpression(0, 6, 120, 4.5, [st] { return st->paciente; }).font = negrito;
+    det.addLabel(121, 6, 10, 4.5, QStringLiteral("Idade:"), negrito);
+    det.addExpression(131, 6, 10, 4.5, [st] { return st->idade; }).font = normal;
+    det.addLabel(142, 6, 10, 4.5, QStringLiteral("Dieta:"), negrito);
+    det.addExpression(152, 6, L - 152, 4.5, [st] { return st->dieta; }).font = negrito;
+    det.addExpression(0, 11, L, 4.5, [st] { return st->conv; }).font = normal;
+    det.addExpression(0, 16, L, 4.5, [st] { return st->diag; }).font = normal;
+    static const char* const kLegendas[] = {"Desjejum", "Colação", "Almoço", "Lanche", "Jantar", "Ceia"};
+    const double w = L / 6;
+    for (int i = 0; i < 6; ++i) {
+        det.addLabel(i * w, 21.5, w - 1, 4, QString::fromUtf8(kLegendas[i]), negrito);
+        det.addMemo(i * w, 26, w - 1, 17, [st, i] { return st->refeicoes[i]; }).font = Font(QStringLiteral("Arial"), 7);
+    }
+    Band& sum = r.addBand(BandType::Summary, 10);
+    sum.addExpression(0, 2, L, 5, [st] {
+           return QStringLiteral("Totais de Pacientes Internados: %1    Clinicos: %2    Cirurgicos: %3    Obstetricos: %4")
+               .arg(st->total).arg(st->clinico).arg(st->cirurgico).arg(st->obstetrico);
+       }).font = negrito;
+    lrRodape(r, QStringLiteral("ListaPacNut"));
+    lista->open();
+    r.setDataSet(lista.get());
+    return r.layout();
+}
+
+QStringList etiquetasRefeicao(const Filtro& f, const QString& refeicao)
+{
+    QStringList linhas;
+    auto lista = lrQuery();
+    if (!preparaNutricao(lista.get(), f)) return linhas;
+    auto nut = lrQuery();
+    nut->setSql(QStringLiteral("select COMPLEMENTO, DESJEJUM, COLACAO, ALMOCO, LANCHE, JANTAR, CEIA, MAPA, DESCRICAO FROM "
+                               "cpsnut left join dieta on (dieta.codigo = cpsnut.dieta) WHERE CODIGOCPS = :codigocps"));
+    const auto corta = [](const QString& s) { return s.left(40); };
+    lista->open();
+    for (; !lista->eof(); lista->next()) {
+        nut->close();
+        nut->setParam(QStringLiteral("codigocps"), lrInteiro(lista.get(), "CODIGOCPS"));
+        nut->open();
+        if (nut->isEmpty() || lrCampo(nut.get(), "MAPA") != QLatin1String("S")) continue;
+        linhas << corta(lrCampo(lista.get(), "A_NOME") + QStringLiteral(" - ") + lrCampo(lista.get(), "LEITO"))
+               << corta(lrCampo(lista.get(), "PACIENTE"))
+               << corta(lrCampo(nut.get(), "DESCRICAO") + QLatin1Char(' ') + lrCampo(nut.get(), "COMPLEMENTO"));
+        // The meal column of the chosen item, whatever its case.
+        const db::Field* campo = nut->findField(refeicao.toUpper());
+        const QString texto = campo && !campo->isNull() ? campo->asString().left(40) : QString();
+        const QStringList partes = texto.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+        if (!partes.isEmpty()) {
+            linhas << corta(refeicao + QLatin1Char(':') + partes.at(0)) << corta(partes.value(1));
+        } else {
+            linhas << QString() << QString();
+        }
+        linhas << QString();
+    }
+    return linhas;
+}
+
+}  // namespace listasint
