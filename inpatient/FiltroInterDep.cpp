@@ -20,6 +20,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "inpatient/RelEtiqueS4M.h"
 #include "patients/Etiquetas.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -322,11 +323,42 @@ void TFiltroInterDep::bbEtiquetaClick(int indice)
 {
     if (indice < 0) return;
     const QString refeicao = bbEtiqueta->itemText(indice);
-    if (cbEtiquetaLaser->isChecked() || cbImpZebraS4M->isChecked()) {
-        ui::information(QStringLiteral("Etiquetas em impressora laser ou Zebra ainda não disponíveis neste mapa."));
+    listasint::Filtro f = filtro();
+    if (cbEtiquetaLaser->isChecked()) {
+        // The laser sheet labels who lies in the beds now, on the wards
+        // checked in the list (its marks count even while "Todos" is on).
+        f.referencia = f.hoje;
+        f.hora = QTime(23, 59, 59);
+        QList<int> alas;
+        for (int i = 0; i < clbTipo1->count() && i < m_alas.size(); ++i)
+            if (clbTipo1->item(i)->checkState() == Qt::Checked) alas << m_alas.at(i);
+        f.alas = alas;
+        const report::Document doc = listasint::TEtiqueta4::Documento(listasint::etiquetasNutricao(f, refeicao), refeicao);
+        if (doc.pages.empty()) {
+            ui::information(QStringLiteral("Nenhum paciente para etiquetar."));
+            return;
+        }
+        if (saida) saida(doc, false);
         return;
     }
-    const QStringList linhas = listasint::etiquetasRefeicao(filtro(), refeicao);
+    if (cbImpZebraS4M->isChecked()) {
+        if (!m_s4m) m_s4m = new TRelEtiqueS4M(this);
+        if (!m_s4m->EscolheImpressora(this)) return;
+        const bool soTerapia = ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja Imprimir só a Terapia Nutricional?"),
+                                               ui::Buttons::YesNo) == ui::Answer::Yes;
+        for (const listasint::EtiquetaRefeicao& e : listasint::etiquetasNutricao(f, refeicao)) {
+            if (e.terapia != soTerapia) continue;
+            m_s4m->CPS = QString::number(e.cps);
+            m_s4m->NASC = e.nasc;
+            m_s4m->paciente = e.paciente;
+            m_s4m->leito = e.ala + QStringLiteral(" - ") + e.leito;
+            m_s4m->dieta = e.descricao + QStringLiteral(" - ") + e.complemento.left(40);
+            if (!e.refeicao.isEmpty()) m_s4m->dieta += QChar(13) + refeicao + QLatin1Char(' ') + e.refeicao;
+            if (!m_s4m->Imprime()) break;
+        }
+        return;
+    }
+    const QStringList linhas = listasint::etiquetasRefeicao(f, refeicao);
     QByteArray bytes;
     for (const QString& l : linhas) bytes += l.toLatin1() + "\r\n";
     if (saidaEtiquetas) {

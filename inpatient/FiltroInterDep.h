@@ -15,6 +15,7 @@ class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TRelEtiqueS4M;
 
 namespace Ui {
 class TFiltroInterDep;
@@ -93,4 +94,5 @@ private:
     std::unique_ptr<Ui::TFiltroInterDep> m_ui;
     QString xleitoemergencia;
     QList<int> m_alas;   // ward code of each item of clbTipo1
+    TRelEtiqueS4M* m_s4m = nullptr;   // the label printer's form, made on first use
 };

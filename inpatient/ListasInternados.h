@@ -110,8 +110,27 @@ struct TListaPacNut {
     static report::Document Documento(const Filtro& f, const QString& legendaAlas);
 };
 
-// The plain text meal labels of the nutrition map's admissions marked for
-// the map: six lines of at most 40 characters per label.
+// One meal label: an admission of the nutrition map with its nutrition row.
+struct EtiquetaRefeicao {
+    int cps = 0;
+    QString ala, leito, paciente, nasc;
+    bool mapa = false;      // the nutrition row is marked "Exibir no Mapa"
+    bool terapia = false;   // TERAPIANUTRI 'S'
+    QString descricao, complemento;
+    QString refeicao;       // the chosen meal's text
+};
+// The nutrition map's admissions for `f` with the text of the meal named
+// `refeicao` (a CPSNUT column, any case).
+QList<EtiquetaRefeicao> etiquetasNutricao(const Filtro& f, const QString& refeicao);
+
+// The plain text meal labels of the admissions marked for the map: six
+// lines of at most 40 characters per label.
 QStringList etiquetasRefeicao(const Filtro& f, const QString& refeicao);
+
+// "Etiqueta de Nutrição": the laser sheet, two labels across, eight down.
+// Diet and meal are printed only for admissions marked for the map.
+struct TEtiqueta4 {
+    static report::Document Documento(const QList<EtiquetaRefeicao>& etiquetas, const QString& TipoRefeicao);
+};
 
 }  // namespace listasint

@@ -433,36 +433,96 @@ report::Document TListaPacNut::Documento(const Filtro& f, const QString& legenda
     return r.layout();
 }
 
+QList<EtiquetaRefeicao> etiquetasNutricao(const Filtro& f, const QString& refeicao)
+{
+    QList<EtiquetaRefeicao> r;
+    auto lista = lrQuery();
+    if (!preparaNutricao(lista.get(), f)) return r;
+    auto nut = lrQuery();
+    nut->setSql(QStringLiteral("select COMPLEMENTO, DESJEJUM, COLACAO, ALMOCO, LANCHE, JANTAR, CEIA, MAPA, TERAPIANUTRI, "
+                               "DESCRICAO FROM cpsnut left join dieta on (dieta.codigo = cpsnut.dieta) "
+                               "WHERE CODIGOCPS = :codigocps"));
+    lista->open();
+    for (; !lista->eof(); lista->next()) {
+        EtiquetaRefeicao e;
+        e.cps = lrInteiro(lista.get(), "CODIGOCPS");
+        e.ala = lrCampo(lista.get(), "A_NOME");
+        e.leito = lrCampo(lista.get(), "LEITO");
+        e.paciente = lrCampo(lista.get(), "PACIENTE");
+        e.nasc = lrDia(lrData(lista.get(), "NASC"));
+        nut->close();
+        nut->setParam(QStringLiteral("codigocps"), e.cps);
+        nut->open();
+        if (!nut->isEmpty()) {
+            e.mapa = lrCampo(nut.get(), "MAPA") == QLatin1String("S");
+            e.terapia = lrCampo(nut.get(), "TERAPIANUTRI") == QLatin1String("S");
+            e.descricao = lrCampo(nut.get(), "DESCRICAO");
+            e.complemento = lrCampo(nut.get(), "COMPLEMENTO");
+            // The meal column of the chosen item, whatever its case.
+            const db::Field* campo = nut->findField(refeicao.trimmed().toUpper());
+            e.refeicao = campo && !campo->isNull() ? campo->asString().trimmed() : QString();
+        }
+        r << e;
+    }
+    return r;
+}
+
 QStringList etiquetasRefeicao(const Filtro& f, const QString& refeicao)
 {
     QStringList linhas;
-    auto lista = lrQuery();
-    if (!preparaNutricao(lista.get(), f)) return linhas;
-    auto nut = lrQuery();
-    nut->setSql(QStringLiteral("select COMPLEMENTO, DESJEJUM, COLACAO, ALMOCO, LANCHE, JANTAR, CEIA, MAPA, DESCRICAO FROM "
-                               "cpsnut left join dieta on (dieta.codigo = cpsnut.dieta) WHERE CODIGOCPS = :codigocps"));
     const auto corta = [](const QString& s) { return s.left(40); };
-    lista->open();
-    for (; !lista->eof(); lista->next()) {
-        nut->close();
-        nut->setParam(QStringLiteral("codigocps"), lrInteiro(lista.get(), "CODIGOCPS"));
-        nut->open();
-        if (nut->isEmpty() || lrCampo(nut.get(), "MAPA") != QLatin1String("S")) continue;
-        linhas << corta(lrCampo(lista.get(), "A_NOME") + QStringLiteral(" - ") + lrCampo(lista.get(), "LEITO"))
-               << corta(lrCampo(lista.get(), "PACIENTE"))
-               << corta(lrCampo(nut.get(), "DESCRICAO") + QLatin1Char(' ') + lrCampo(nut.get(), "COMPLEMENTO"));
-        // The meal column of the chosen item, whatever its case.
-        const db::Field* campo = nut->findField(refeicao.toUpper());
-        const QString texto = campo && !campo->isNull() ? campo->asString().left(40) : QString();
-        const QStringList partes = texto.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-        if (!partes.isEmpty()) {
+    for (const EtiquetaRefeicao& e : etiquetasNutricao(f, refeicao)) {
+        if (!e.mapa) continue;
+        linhas << corta(e.ala + QStringLiteral(" - ") + e.leito) << corta(e.paciente)
+               << corta(e.descricao + QLatin1Char(' ') + e.complemento);
+        const QStringList partes =
+            e.refeicao.left(40).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+        if (!partes.isEmpty())
             linhas << corta(refeicao + QLatin1Char(':') + partes.at(0)) << corta(partes.value(1));
-        } else {
+        else
             linhas << QString() << QString();
-        }
         linhas << QString();
     }
     return linhas;
+}
+
+report::Document TEtiqueta4::Documento(const QList<EtiquetaRefeicao>& etiquetas, const QString& TipoRefeicao)
+{
+    using namespace report;
+    // Sixteen labels a sheet: each sheet is a report of its own, its labels
+    // in the title band, so that the two columns fill row by row.
+    constexpr int porFolha = 16;
+    std::vector<std::unique_ptr<Report>> folhas;
+    Composite c;
+    c.title = QStringLiteral("Etiqueta de Nutrição");
+    const Font fonte(QStringLiteral("Arial"), 8);
+    const Font negrito(QStringLiteral("Arial"), 8, true);
+    for (int inicio = 0; inicio < etiquetas.size(); inicio += porFolha) {
+        auto r = std::make_unique<Report>();
+        r->title = c.title;
+        r->setPage(Paper::A4, Orientation::Portrait, {8, 5, 8, 5});
+        Band& b = r->addBand(BandType::Title, 9.8 + 8 * 34.4);
+        for (int i = inicio; i < std::min<int>(inicio + porFolha, etiquetas.size()); ++i) {
+            const EtiquetaRefeicao& e = etiquetas.at(i);
+            const double x = ((i - inicio) % 2) * 94.7, y = 9.8 + ((i - inicio) / 2) * 34.4;
+            b.addLabel(x + 12.4, y + 6.9, 37, 4, e.ala, negrito);
+            b.addLabel(x + 50.3, y + 6.9, 36, 4, e.leito, negrito);
+            b.addLabel(x + 12.4, y + 10.8, 73.8, 4, e.paciente, negrito);
+            b.addLabel(x + 12.4, y + 15.1, 7, 4, QStringLiteral("CPS:"), fonte);
+            b.addLabel(x + 19.3, y + 15.1, 30, 4, QString::number(e.cps), fonte);
+            b.addLabel(x + 50.0, y + 15.1, 8, 4, QStringLiteral("Nasc:"), fonte);
+            b.addLabel(x + 58.2, y + 15.1, 28, 4, e.nasc, fonte);
+            if (!e.mapa) continue;
+            b.addLabel(x + 12.7, y + 19.1, 37, 4, e.descricao, fonte);
+            b.addLabel(x + 50.3, y + 19.1, 36, 4, e.complemento, fonte);
+            b.addLabel(x + 13.0, y + 23.0, 11, 4, TipoRefeicao + QLatin1Char(':'), negrito);
+            b.addLabel(x + 24.3, y + 23.0, 61.4, 9.0, e.refeicao, fonte).setWordWrap();
+        }
+        c.add(*r);
+        folhas.push_back(std::move(r));
+    }
+    if (folhas.empty()) return {};
+    return c.layout();
 }
 
 }  // namespace listasint

@@ -12,6 +12,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <memory>
 
 #include "data/U_SGBD.h"
@@ -19,6 +21,7 @@
 #include "inpatient/FiltroInterDep.h"
 #include "inpatient/ListasInternados.h"
 #include "inpatient/PeriodosLeito.h"
+#include "inpatient/RelEtiqueS4M.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -280,6 +283,103 @@ TEST_F(ListasInternados, JanelaEscolheALista)
     janela.BitBtn1Click(0);
     ASSERT_EQ(saidas.size(), 3u);
     EXPECT_TRUE(saidas[2].contains(QStringLiteral("Mapa de Nutrição")));
+}
+
+TEST_F(ListasInternados, EtiquetasDeRefeicaoNasTresFormas)
+{
+    executa("INSERT INTO DIETA (CODIGO, DESCRICAO) VALUES (1, 'LIVRE')");
+    executa("INSERT INTO CPSNUT (CODIGOCPS, DIETA, COMPLEMENTO, LANCHE, MAPA, TERAPIANUTRI) "
+            "VALUES (960, 1, 'SEM SAL', 'PAO', 'S', 'S')");
+    executa("INSERT INTO CPSNUT (CODIGOCPS, DIETA, COMPLEMENTO, LANCHE, MAPA) VALUES (961, 1, 'PASTOSA', 'SOPA', 'N')");
+    TFiltroInterDep janela;
+    janela.setWindowTitle(QStringLiteral("Mapa de Nutrição"));
+    std::vector<report::TextCapture> saidas;
+    janela.saida = [&saidas](const report::Document& d, bool) { saidas.push_back(report::captureText(d)); };
+    const int lanche = janela.bbEtiqueta->findText(QStringLiteral("Lanche"));
+
+    // Plain text: only the admission marked for the map, six lines.
+    QByteArray texto;
+    janela.saidaEtiquetas = [&texto](const QByteArray& b) { texto = b; };
+    janela.bbEtiquetaClick(lanche);
+    EXPECT_EQ(texto, QByteArray("POSTO B - LEITO 811\r\nANA\r\nLIVRE SEM SAL\r\nLanche:PAO\r\n\r\n\r\n"));
+
+    // Laser sheet: both labels; the one not marked for the map without diet and meal.
+    janela.cbEtiquetaLaser->setChecked(true);
+    janela.bbEtiquetaClick(lanche);
+    ASSERT_EQ(saidas.size(), 1u);
+    EXPECT_TRUE(saidas[0].contains(QStringLiteral("ANA")) && saidas[0].contains(QStringLiteral("BRUNO")));
+    EXPECT_TRUE(saidas[0].contains(QStringLiteral("PAO")));
+    EXPECT_FALSE(saidas[0].contains(QStringLiteral("SOPA")));
+    EXPECT_FALSE(saidas[0].contains(QStringLiteral("PASTOSA")));
+
+    // Label printer: "only nutritional therapy" Yes labels ANA, No labels BRUNO.
+    janela.cbEtiquetaLaser->setChecked(false);
+    janela.cbImpZebraS4M->setChecked(true);
+    QTemporaryDir dir;
+    const auto antes = TRelEtiqueS4M::escolha();
+    TRelEtiqueS4M::escolha() = [&dir](QWidget*, QString&, QString& arquivo) {
+        arquivo = dir.filePath(QStringLiteral("etiqueta.pdf"));
+        return true;
+    };
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja Imprimir só a Terapia Nutricional?"), ui::Answer::Yes);
+    janela.bbEtiquetaClick(lanche);
+    auto* s4m = janela.findChild<TRelEtiqueS4M*>();
+    ASSERT_NE(s4m, nullptr);
+    EXPECT_EQ(s4m->paciente, QStringLiteral("ANA"));
+    EXPECT_EQ(s4m->leito, QStringLiteral("POSTO B - LEITO 811"));
+    EXPECT_EQ(s4m->dieta, QStringLiteral("LIVRE - SEM SAL") + QChar(13) + QStringLiteral("Lanche PAO"));
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Terapia Nutricional"), ui::Answer::No);
+    janela.bbEtiquetaClick(lanche);
+    EXPECT_EQ(s4m->paciente, QStringLiteral("BRUNO"));
+    msgs.verifyDone();
+    TRelEtiqueS4M::escolha() = antes;
+}
+
+TEST_F(ListasInternados, OpcoesDaJanelaSeExcluem)
+{
+    TFiltroInterDep janela;
+    janela.FormActivate();
+    EXPECT_TRUE(janela.Diagnostico->isChecked());
+    EXPECT_TRUE(janela.CheckBox1->isChecked());
+    janela.CheckBox6->setChecked(true);
+    janela.CheckBox6Click();
+    EXPECT_FALSE(janela.Diagnostico->isChecked());
+    EXPECT_FALSE(janela.CheckBox1->isChecked());
+    janela.Diagnostico->setChecked(true);
+    janela.CheckBox2->setChecked(true);
+    janela.Qtde->setChecked(true);
+    janela.ListagemResumidaSUS->setChecked(true);
+    janela.ListagemResumidaSUSClick();
+    EXPECT_FALSE(janela.Diagnostico->isChecked());
+    EXPECT_FALSE(janela.CheckBox2->isChecked());
+    EXPECT_FALSE(janela.Qtde->isChecked());
+    EXPECT_EQ(janela.listaEscolhida(), 2);
+    // "Todos" wards keeps the list closed; a double click inverts it.
+    EXPECT_FALSE(janela.clbTipo1->isEnabled());
+    janela.TodasAlas->setChecked(false);
+    janela.TodasAlasClick();
+    EXPECT_TRUE(janela.clbTipo1->isEnabled());
+    janela.clbTipo1DblClick();
+    EXPECT_EQ(janela.filtro().alas, QList<int>{});
+    EXPECT_EQ(listasint::clausulaAlas(QList<int>{3, 5}), QStringLiteral(" AND ALAS.A_ALA in( 3,5,0) "));
+    EXPECT_EQ(listasint::clausulaAlas(std::nullopt), QString());
+}
+
+TEST_F(ListasInternados, CensoImpressoSegueOsParametros)
+{
+    const auto censo = [this](bool reservado, bool ocultaCriancas) {
+        return report::captureText(listasint::TListaPacIntQtde::Documento(filtroBase(), 1, true, reservado, ocultaCriancas))
+            .toString();
+    };
+    const QString padrao = censo(false, false);
+    EXPECT_FALSE(padrao.contains(QStringLiteral("Total de Leitos Reservados:")));
+    EXPECT_TRUE(padrao.contains(QStringLiteral("Crianças Internadas: 1")));
+    EXPECT_TRUE(padrao.contains(QStringLiteral("Taxa de Ocup. da Ala:  33,33%")));
+    EXPECT_TRUE(padrao.contains(QStringLiteral("0 - 14: 1")));
+    const QString outro = censo(true, true);
+    EXPECT_TRUE(outro.contains(QStringLiteral("Total de Leitos Reservados: 1")));
+    EXPECT_FALSE(outro.contains(QStringLiteral("Crianças Internadas")));
 }
 
 }  // namespace
