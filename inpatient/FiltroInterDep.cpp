@@ -282,6 +282,11 @@ void TFiltroInterDep::BitBtn1Click(int tag)
         QPushButton* b;
         ~Reabilita() { b->setEnabled(true); }
     } reabilita{botao};
+    // The mask takes any two digits: a time that does not exist prints nothing.
+    if (!QTime::fromString(w_Hora1->text().trimmed(), QStringLiteral("hh:mm")).isValid()) {
+        ui::warning(QStringLiteral("Hora de referência inválida."));
+        return;
+    }
     const listasint::Filtro f = filtro();
     report::Document doc;
     bool imprimir = tag == 1;
@@ -310,8 +315,16 @@ void TFiltroInterDep::BitBtn1Click(int tag)
                                              LeParametro(QStringLiteral("OcultaCriancaRelPacIntQtde")) == QLatin1String("S"));
             break;
         default:
-            doc = listasint::TListaPacInt::Documento(f, Diagnostico->isChecked(), CheckBox1->isChecked(), CheckBox2->isChecked(),
-                                         CheckBox6->isChecked());
+        {
+            listasint::OpcoesLista o;
+            o.diagnostico = Diagnostico->isChecked();
+            o.linhas = CheckBox1->isChecked();
+            o.transfLeitos = CheckBox2->isChecked();
+            o.soVencidas = CheckBox6->isChecked();
+            o.agruparAla = cbGrupoALA->isChecked();
+            o.tratamentosEnviados = CheckBox3->isChecked();
+            doc = listasint::TListaPacInt::Documento(f, o);
+        }
         }
     }
     if (doc.pages.empty()) return;

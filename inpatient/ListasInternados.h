@@ -93,8 +93,16 @@ QString taxaOcupacao(int ocupados, int ativos, const QString& semLeitos);
 
 // The printed forms.
 // "Pacientes Internados por Dependência": one block per inpatient, ward by ward.
+struct OpcoesLista {
+    bool diagnostico = true;           // "Diagnóstico"
+    bool linhas = true;                // "Imprimir Linhas"
+    bool transfLeitos = false;         // "Transf de Leitos"
+    bool soVencidas = false;           // "Somente as Vencidas"
+    bool agruparAla = false;           // "Agrupar Ala": each ward on a new page
+    bool tratamentosEnviados = false;  // "Listagem de Tratamentos Enviados"
+};
 struct TListaPacInt {
-    static report::Document Documento(const Filtro& f, bool diagnostico, bool linhas, bool transfLeitos, bool soVencidas);
+    static report::Document Documento(const Filtro& f, const OpcoesLista& opcoes);
 };
 // "Pacientes Internados por Dependência Resumo": the census.
 struct TListaPacIntQtde {

@@ -84,9 +84,17 @@ int lrDias(const QDateTime& inicio, const QDateTime& fim)
     return static_cast<int>(inicio.date().daysTo(ate));
 }
 
+// The main procedure with the mask 99.99.999-9.
+QString mascaraProcedimento(const QString& codigo)
+{
+    if (codigo.size() != 8) return codigo;
+    return codigo.left(2) + QLatin1Char('.') + codigo.mid(2, 2) + QLatin1Char('.') + codigo.mid(4, 3) + QLatin1Char('-') +
+           codigo.mid(7);
+}
+
 }  // namespace
 
-report::Document TListaPacInt::Documento(const Filtro& f, bool diagnostico, bool linhas, bool transfLeitos, bool soVencidas)
+report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
 {
     using namespace report;
     auto lista = lrQuery();
@@ -106,10 +114,20 @@ report::Document TListaPacInt::Documento(const Filtro& f, bool diagnostico, bool
     auto fugulin = lrQuery();
     fugulin->setSql(QStringLiteral("SELECT FIRST 1 RESULTADO FROM PROTOCOLOSMEDICOS WHERE (TIPO = 10) AND (CODIGOCPS = "
                                    ":codigocps) ORDER BY DATA DESC"));
+    auto cps1 = lrQuery();
+    cps1->setSql(QStringLiteral("SELECT CPS1.OBSERVACAO, CPS1.TIPOACOMODACAO, CPS1.DAYHOSPITAL, ESPECIALIDADE.NOME FROM CPS1 "
+                                "LEFT JOIN ESPECIALIDADE ON (ESPECIALIDADE.CODESP = CPS1.ESPECIALIDADE) "
+                                "WHERE CPS1.CODIGOCPS = :codigocps"));
     auto periodos = lrQuery();
     periodos->setSql(QStringLiteral(
         "SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM Inter4 INNER JOIN LEITOS "
         "ON (LEITOS.LEITO = Inter4.LEITO) WHERE Inter4.CODIGOINT = :codigocps ORDER BY Inter4.DATA, Inter4.HORA"));
+    auto envios = lrQuery();
+    envios->setSql(QStringLiteral(
+        "SELECT INTER2.A_DATA, INTER2.A_HORA, INTER2.A_DATAFIM, INTER2.A_HORAFIM, INTER2.A_ENVIO, TRATAMENTO.NOME "
+        "FROM INTER2 LEFT JOIN TRATAMENTO ON (TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO) "
+        "WHERE INTER2.CODIGOINT = :codigocps ORDER BY INTER2.A_DATA"));
+    const bool tipo3 = receita::campo(DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr, "TIPOEMPRESA") == QLatin1String("3");
 
     Report r;
     r.title = QStringLiteral("Pacientes Internados por Dependência");
@@ -118,9 +136,14 @@ report::Document TListaPacInt::Documento(const Filtro& f, bool diagnostico, bool
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
     lrCabecalho(r, QStringLiteral("Pacientes Internados por Dependência"),
-                lrFiltroTexto(f, true) + QStringLiteral("   Permanência de %1 até %2").arg(f.permanencia1, f.permanencia2));
-    Band& ala = r.addGroupHeader(7, QStringLiteral("A_ALA"));
+                lrFiltroTexto(f, true) + QStringLiteral("   Permanência: de %1 até %2").arg(f.permanencia1, f.permanencia2));
+    Band& ala = r.addGroupHeader(11, QStringLiteral("A_ALA"));
+    ala.forceNewPage = o.agruparAla;
     ala.addDbText(0, 1, 120, 5, QStringLiteral("A_NOME"), lista.get()).font = Font(QStringLiteral("Arial"), 10, true);
+    {
+        const char* const cabecas[] = {"Admissão", "Dias", "Sol.", "Aut.", "Pro.", "Total"};
+        for (int i = 0; i < 6; ++i) ala.addLabel(190 + i * 13, 6.5, 12, 4, QString::fromUtf8(cabecas[i]), negrito);
+    }
     if (f.agruparConvenio) {
         Band& conv = r.addGroupHeader(6, QStringLiteral("CODCONVENIO"));
         conv.addDbText(4, 1, 15, 4.5, QStringLiteral("CODCONVENIO"), lista.get()).font = negrito;
@@ -128,95 +151,183 @@ report::Document TListaPacInt::Documento(const Filtro& f, bool diagnostico, bool
     }
 
     struct Linha {
-        QString leito, cps, paciente, admissao, dias, medico, convenio, total, hospitalDia, fugulin, extra;
-        int total_ = 0, clinico = 0, cirurgico = 0, obstetrico = 0, pediatrico = 0;
+        QString leito, especialidade, fugulin, cps, paciente, convenio, medico, colunas[6], cid, idade, sexo, principal,
+            acomodacao, autorizacao, matricula, hospitalDia, extra;
+        int total = 0, clinico = 0, cirurgico = 0, obstetrico = 0, pediatrico = 0;
     };
     auto st = std::make_shared<Linha>();
     db::Query* q = lista.get();
-    Band& det = r.addBand(BandType::Detail, 17);
+    Band& det = r.addBand(BandType::Detail, 22);
     det.autoStretch = true;
-    det.beforePrint = [=, &f, esc = escala.get(), fug = fugulin.get(), per = periodos.get()](Band&) {
+    det.beforePrint = [=, &f, esc = escala.get(), fug = fugulin.get(), c1 = cps1.get(), per = periodos.get(),
+                       env = envios.get()](Band&) {
         const QDateTime adm = lrData(q, "DATA");
         if (depoisDaHora(QDateTime(adm.date(), lrData(q, "HORA").time()), f.referencia, f.hora)) return false;
-        const int autorizados = lrInteiro(q, "DIARIA") + lrInteiro(q, "PRORROGA");
-        const int dias = static_cast<int>(adm.date().daysTo(f.referencia));
-        // "Somente as Vencidas": the stays past their authorised days.
-        if (soVencidas && dias <= autorizados) return false;
-        ++st->total_;
+        // Every inpatient counts, also those "Somente as Vencidas" hides.
+        ++st->total;
         const QString tipo = lrCampo(q, "TIPOATEND1");
         if (tipo.isEmpty() || tipo == QLatin1String("6")) ++st->clinico;
         else if (tipo == QLatin1String("7")) ++st->cirurgico;
         else if (tipo == QLatin1String("8")) ++st->obstetrico;
         else if (tipo == QLatin1String("9")) ++st->pediatrico;
+        const int autorizados = lrInteiro(q, "DIARIA") + lrInteiro(q, "PRORROGA");
+        const int dias = static_cast<int>(adm.date().daysTo(f.referencia));
+        const bool hospitalDia = lrCampo(q, "HOSPITALDIA") == QLatin1String("1");
+        // "Somente as Vencidas": stays past their authorised and extended
+        // days; a day-hospital stay is never overdue.
+        if (o.soVencidas && (hospitalDia || dias <= autorizados)) return false;
+        const int cps = lrInteiro(q, "CODIGOCPS");
+        c1->close();
+        c1->setParam(QStringLiteral("codigocps"), cps);
+        c1->open();
         st->leito = lrCampo(q, "LEITO");
-        st->cps = lrCampo(q, "CODIGOCPS");
+        st->especialidade = lrCampo(c1, "NOME");
+        st->fugulin.clear();
+        if (temEscalas) {
+            fug->close();
+            fug->setParam(QStringLiteral("codigocps"), cps);
+            fug->open();
+            if (!fug->isEmpty()) st->fugulin = classeFugulin(lrCampo(fug, "RESULTADO"));
+        }
+        st->cps = QString::number(cps);
         st->paciente = lrCampo(q, "PACIENTE");
         const QDateTime nasc = lrData(q, "NASC");
         if (nasc.isValid() && nasc.date().day() == f.hoje.day() && nasc.date().month() == f.hoje.month())
             st->paciente += QStringLiteral("  (ANIVERSÁRIO)");
-        st->admissao = lrDia(adm) + QLatin1Char(' ') + lrData(q, "HORA").toString(QStringLiteral("hh:mm"));
-        st->dias = QString::number(dias);
-        st->total = QString::number(autorizados);
-        st->hospitalDia = lrCampo(q, "HOSPITALDIA") == QLatin1String("1") ? QStringLiteral("HOSPITAL DIA") : QString();
+        st->convenio = f.agruparConvenio ? QString()
+                                         : QStringLiteral("Conv. ") + lrCampo(q, "CODCONVENIO") + QStringLiteral(" - ") +
+                                               lrCampo(q, "CONVENIO") + QLatin1Char(' ') + lrCampo(q, "DESCRICAO");
         esc->close();
-        esc->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
+        esc->setParam(QStringLiteral("codigocps"), cps);
         esc->setParam(QStringLiteral("dia"), f.referencia.addDays(1));
         esc->open();
-        st->medico = esc->isEmpty() ? lrCampo(q, "CODMEDICO") + QStringLiteral(" - ") + lrCampo(q, "MEDICO")
-                                    : lrCampo(esc, "A_MEDICOS") + QStringLiteral(" - ") + lrCampo(esc, "A_NOME");
-        st->fugulin.clear();
-        if (temEscalas) {
-            fug->close();
-            fug->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
-            fug->open();
-            if (!fug->isEmpty()) st->fugulin = classeFugulin(lrCampo(fug, "RESULTADO"));
-        }
-        st->convenio = f.agruparConvenio ? QString() : lrCampo(q, "CODCONVENIO") + QStringLiteral(" - ") + lrCampo(q, "CONVENIO");
+        st->medico = QStringLiteral("Médico ") +
+                     (esc->isEmpty() ? lrCampo(q, "CODMEDICO") + QStringLiteral(" - ") + lrCampo(q, "MEDICO")
+                                     : lrCampo(esc, "A_MEDICOS") + QStringLiteral(" - ") + lrCampo(esc, "A_NOME"));
+        st->colunas[0] = lrDia(adm, "dd/MM/yy");
+        st->colunas[1] = QString::number(dias);
+        st->colunas[2] = lrCampo(q, "DIASSOL");
+        st->colunas[3] = lrCampo(q, "DIARIA");
+        st->colunas[4] = lrCampo(q, "PRORROGA");
+        st->colunas[5] = QString::number(autorizados);
+        st->cid = QStringLiteral("Cid: ") + lrCampo(q, "A_CID") + QLatin1Char(' ') + lrCampo(q, "DESCR");
+        st->idade = nasc.isValid() ? QStringLiteral("Idade: %1").arg(core::CalculaIdadeAnos(nasc.date(), f.hoje)) : QString();
+        st->sexo = QStringLiteral("Sexo: ") + lrCampo(q, "SEXO");
+        st->principal = QStringLiteral("Serv. Principal ") + mascaraProcedimento(lrCampo(q, "PRINCIPAL"));
+        const QString acomodacao = lrCampo(c1, "TIPOACOMODACAO");
+        st->acomodacao = QStringLiteral("Acomod. Paci.: ") +
+                         (acomodacao == QLatin1String("1")   ? QStringLiteral("Enfermaria")
+                          : acomodacao == QLatin1String("2") ? QStringLiteral("Apto")
+                                                             : QString());
+        st->autorizacao = QStringLiteral("Autoriz. ") + lrCampo(q, "AUTORIZA");
+        st->matricula = QStringLiteral("Matricula: ") + lrCampo(q, "MATRICULA");
+        st->hospitalDia = hospitalDia ? QStringLiteral("HOSPITAL DIA") : QString();
         QStringList extra;
-        if (diagnostico && !lrCampo(q, "DIAGNOSTICO").isEmpty())
-            extra << QStringLiteral("Diagnostico: ") + lrCampo(q, "DIAGNOSTICO");
-        if (transfLeitos) {
+        if (o.transfLeitos) {
             per->close();
-            per->setParam(QStringLiteral("codigocps"), lrInteiro(q, "CODIGOCPS"));
+            per->setParam(QStringLiteral("codigocps"), cps);
             per->open();
             for (; !per->eof(); per->next()) {
-                const QDateTime ini = lrData(per, "DATA"), fim = lrData(per, "DATAFIM");
-                extra << QStringLiteral("Leito: %1  de %2 até %3  (%4 dias)")
-                             .arg(lrCampo(per, "A_NOME"), lrDia(ini), lrDia(fim))
+                const QDateTime ini(lrData(per, "DATA").date(), lrData(per, "HORA").time());
+                const QDateTime fim = lrData(per, "DATAFIM").isValid()
+                                          ? QDateTime(lrData(per, "DATAFIM").date(), lrData(per, "HORAFIM").time())
+                                          : QDateTime();
+                extra << QStringLiteral("Entrada: %1  %2   Saida: %3   Permanência: %4")
+                             .arg(lrDia(ini, "dd/MM/yyyy hh:mm"), lrCampo(per, "A_NOME"), lrDia(fim, "dd/MM/yyyy hh:mm"))
                              .arg(lrDias(ini, fim));
+            }
+        }
+        if (o.diagnostico) {
+            extra << QStringLiteral("Diagnostico: ") + lrCampo(q, "DIAGNOSTICO");
+            // The care checklist the nursing staff fill in by hand.
+            if (tipo3)
+                extra << QStringLiteral("O2(  ) TQT(  ) VM(  )           ACESSO CENTRAL(  )  PERI(  )")
+                      << QStringLiteral("LITROS:                              DATA:                    LOCAL:")
+                      << QStringLiteral("GASTRO(  )  JEJUNO(  )  ILEO(  )  COLON(  )  URO(  )  SVD(  )")
+                      << QStringLiteral("DRENO(  )  TIPO:                  NPT(  )  SNE(  )") << QStringLiteral("CURATIVO(  ) LOCAL:");
+        }
+        if (o.tratamentosEnviados) {
+            env->close();
+            env->setParam(QStringLiteral("codigocps"), cps);
+            env->open();
+            for (; !env->eof(); env->next()) {
+                const QDateTime ini(lrData(env, "A_DATA").date(), lrData(env, "A_HORA").time());
+                const QDateTime fim = lrData(env, "A_DATAFIM").isValid()
+                                          ? QDateTime(lrData(env, "A_DATAFIM").date(), lrData(env, "A_HORAFIM").time())
+                                          : QDateTime();
+                extra << QStringLiteral("Entrada: %1  %2   Saida: %3   Permanência: %4   Envio: %5")
+                             .arg(lrDia(ini, "dd/MM/yy hh:mm"), lrCampo(env, "NOME"), lrDia(fim, "dd/MM/yy hh:mm"))
+                             .arg(lrDias(ini, fim))
+                             .arg(lrDia(lrData(env, "A_ENVIO"), "dd/MM/yy"));
             }
         }
         st->extra = extra.join(QLatin1Char('\n'));
         return true;
     };
     det.addShape(0, 0, L, 0.2, ShapeType::HorizontalLine);
-    det.addExpression(0, 1, 28, 4.5, [st] { return st->leito; }).font = Font(QStringLiteral("Arial"), 9, true, true);
-    det.addExpression(29, 1, 16, 4.5, [st] { return st->cps; }).font = normal;
-    det.addExpression(46, 1, 95, 4.5, [st] { return st->paciente; }).font = Font(QStringLiteral("Arial"), 9, true);
-    det.addLabel(142, 1, 16, 4.5, QStringLiteral("Admissão:"), negrito);
-    det.addExpression(158, 1, 26, 4.5, [st] { return st->admissao; }).font = normal;
-    det.addLabel(185, 1, 9, 4.5, QStringLiteral("Dias:"), negrito);
-    det.addExpression(194, 1, 10, 4.5, [st] { return st->dias; }).font = normal;
-    det.addLabel(205, 1, 18, 4.5, QStringLiteral("Total Diárias:"), negrito);
-    det.addExpression(224, 1, 10, 4.5, [st] { return st->total; }).font = normal;
-    det.addExpression(236, 1, L - 236, 4.5, [st] { return st->hospitalDia; }).font = negrito;
-    det.addLabel(0, 6, 14, 4.5, QStringLiteral("Médico:"), negrito);
-    det.addExpression(14, 6, 90, 4.5, [st] { return st->medico; }).font = normal;
-    det.addExpression(106, 6, 90, 4.5, [st] { return st->convenio; }).font = normal;
-    det.addExpression(198, 6, L - 198, 4.5, [st] { return st->fugulin; }).font = negrito;
-    det.addMemo(0, 11, L, 4.5, [st] { return st->extra; }).font = normal;
+    det.addExpression(0, 1, 40, 4.5, [st] { return st->leito; }).font = Font(QStringLiteral("Arial"), 9, true, true);
+    det.addExpression(42, 1, 80, 4.5, [st] { return st->especialidade; }).font = normal;
+    det.addExpression(124, 1, 80, 4.5, [st] { return st->fugulin; }).font = negrito;
+    det.addExpression(0, 5.5, 14, 4.5, [st] { return st->cps; }).font = normal;
+    det.addExpression(15, 5.5, 70, 4.5, [st] { return st->paciente; }).font = Font(QStringLiteral("Arial"), 9, true);
+    det.addExpression(86, 5.5, 52, 4.5, [st] { return st->convenio; }).font = normal;
+    det.addExpression(139, 5.5, 50, 4.5, [st] { return st->medico; }).font = normal;
+    for (int i = 0; i < 6; ++i)
+        det.addExpression(190 + i * 13, 5.5, 12, 4.5, [st, i] { return st->colunas[i]; }).font = normal;
+    det.addExpression(0, 10, 85, 4.5, [st] { return st->cid; }).font = normal;
+    det.addExpression(86, 10, 18, 4.5, [st] { return st->idade; }).font = normal;
+    det.addExpression(105, 10, 14, 4.5, [st] { return st->sexo; }).font = normal;
+    det.addExpression(120, 10, 45, 4.5, [st] { return st->principal; }).font = normal;
+    det.addExpression(166, 10, 45, 4.5, [st] { return st->acomodacao; }).font = normal;
+    det.addExpression(212, 10, L - 212, 4.5, [st] { return st->autorizacao; }).font = normal;
+    det.addExpression(0, 14.5, 80, 4.5, [st] { return st->matricula; }).font = normal;
+    det.addExpression(86, 14.5, 40, 4.5, [st] { return st->hospitalDia; }).font = negrito;
+    det.addMemo(0, 19, L, 3, [st] { return st->extra; }).font = normal;
     // "Imprimir Linhas": three rules for notes by hand under each patient.
-    if (linhas) {
-        det.height = 30;
-        for (int i = 0; i < 3; ++i) det.addShape(0, 18 + i * 4, L, 0.1, ShapeType::HorizontalLine);
+    if (o.linhas) {
+        Band& regua = det.addChild(13);
+        for (int i = 0; i < 3; ++i) regua.addShape(0, 3 + i * 4, L, 0.1, ShapeType::HorizontalLine);
     }
 
+    // Occupied beds per ward, each bed once.
+    auto resumo = lrQuery();
+    {
+        int de = 0, ate = 0;
+        permanencia(f, de, ate);
+        resumo->setSql(QStringList{
+            QStringLiteral("select alas.a_nome, CAST(count(distinct(OcupLeito2021.codleito)) AS INTEGER) AS QTDE"),
+            fromOcupacaoHora(resumo.get(), f), QStringLiteral("inner join alas on (alas.a_ala = OcupLeito2021.a_ala)"),
+            QStringLiteral("where (OcupLeito2021.codconvenio between :convenioinicio and :conveniofim)"),
+            QStringLiteral("and (OcupLeito2021.a_ala between 0 and 9999)"),
+            QStringLiteral("and ( (CURRENT_DATE - CAST(OcupLeito2021.DATA AS DATE)) between :perminicio and :permfim )"),
+            clausulaAlas(f.alas), QStringLiteral("group by alas.a_nome order by alas.a_nome")});
+        resumo->setParam(QStringLiteral("convenioinicio"), f.convenio1);
+        resumo->setParam(QStringLiteral("conveniofim"), f.convenio2);
+        resumo->setParam(QStringLiteral("perminicio"), de);
+        resumo->setParam(QStringLiteral("permfim"), ate);
+    }
     Band& sum = r.addBand(BandType::Summary, 12);
+    sum.autoStretch = true;
     sum.addExpression(0, 2, L, 5, [st] {
            return QStringLiteral("Totais de Pacientes Internados: %1    Clinicos: %2    Cirurgicos: %3    Obstetricos: %4    "
-                                 "Pediatricos: %5")
-               .arg(st->total_).arg(st->clinico).arg(st->cirurgico).arg(st->obstetrico).arg(st->pediatrico);
+                                 "Pediatrico: %5")
+               .arg(st->total).arg(st->clinico).arg(st->cirurgico).arg(st->obstetrico).arg(st->pediatrico);
        }).font = negrito;
+    sum.addMemo(0, 8, L, 4, [res = resumo.get()] {
+           const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+           QStringList l{QString(), QString(), core::CompletaEspacos(QStringLiteral("Ala"), 60) + QStringLiteral("Quantidade").rightJustified(10),
+                         QString(70, QLatin1Char('='))};
+           double soma = 0;
+           res->close();
+           res->open();
+           for (; !res->eof(); res->next()) {
+               const int n = lrInteiro(res, "QTDE");
+               soma += n;
+               l << core::CompletaEspacos(lrCampo(res, "A_NOME"), 60) + br.toString(double(n), 'f', 2).rightJustified(10);
+           }
+           l << QString(70, QLatin1Char('=')) << QStringLiteral("Total:").rightJustified(60) + br.toString(soma, 'f', 2).rightJustified(10);
+           return l.join(QLatin1Char('\n'));
+       }).font = Font(QStringLiteral("Courier New"), 8);
     lrRodape(r, QStringLiteral("ListaPacInt"));
     lista->open();
     r.setDataSet(lista.get());

@@ -226,13 +226,19 @@ TEST_F(ListasInternados, CensoPorAlaEDaCasa)
     EXPECT_EQ(e.alas.at(0).taxa, QStringLiteral("0"));
 }
 
-TEST_F(ListasInternados, FaixasEtariasNasBordas)
+TEST_F(ListasInternados, FaixasEtariasEClassesNasBordas)
 {
     const struct {
         int idade, faixa;
     } casos[] = {{0, 0}, {14, 0}, {15, 1}, {18, 1}, {19, 2}, {58, 9}, {59, 10}, {60, 10}, {90, 10}};
     for (const auto& c : casos) EXPECT_EQ(listasint::faixaEtaria(c.idade), c.faixa) << c.idade;
     EXPECT_EQ(listasint::taxaOcupacao(15, 20, QStringLiteral("0")), QStringLiteral(" 75,00%"));
+    EXPECT_EQ(listasint::classeFugulin(QStringLiteral("17")), QStringLiteral("Fugulin: Cuidado mínimo"));
+    EXPECT_EQ(listasint::classeFugulin(QStringLiteral("18")), QStringLiteral("Fugulin: Cuidado intermediário"));
+    EXPECT_EQ(listasint::classeFugulin(QStringLiteral("27")), QStringLiteral("Fugulin: Cuidado alta dependência"));
+    EXPECT_EQ(listasint::classeFugulin(QStringLiteral("34")), QStringLiteral("Fugulin: Cuidado semi-intensivo"));
+    EXPECT_EQ(listasint::classeFugulin(QStringLiteral("35")), QStringLiteral("Fugulin: Cuidado intensivo"));
+    EXPECT_EQ(listasint::classeFugulin(QString()), QString());
 }
 
 TEST_F(ListasInternados, MapaDeNutricaoSoQuemEstaMarcadoParaOMapa)
@@ -258,6 +264,14 @@ TEST_F(ListasInternados, JanelaEscolheALista)
     TFiltroInterDep janela;
     std::vector<report::TextCapture> saidas;
     janela.saida = [&saidas](const report::Document& d, bool) { saidas.push_back(report::captureText(d)); };
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Hora de referência inválida"));
+        janela.w_Hora1->setText(QStringLiteral("25:70"));
+        janela.BitBtn1Click(0);
+        EXPECT_TRUE(saidas.empty());
+    }
+    janela.w_Hora1->setText(QStringLiteral("23:59"));
     // The demo's wards and the fixture's, every one checked.
     QStringList alas;
     for (int i = 0; i < janela.clbTipo1->count(); ++i) {
@@ -272,7 +286,7 @@ TEST_F(ListasInternados, JanelaEscolheALista)
     ASSERT_EQ(saidas.size(), 2u);
     EXPECT_TRUE(saidas[0].contains(QStringLiteral("Pacientes Internados por Dependência")));
     EXPECT_TRUE(saidas[0].contains(QStringLiteral(
-        "Totais de Pacientes Internados: 4    Clinicos: 2    Cirurgicos: 1    Obstetricos: 1    Pediatricos: 0")))
+        "Totais de Pacientes Internados: 4    Clinicos: 2    Cirurgicos: 1    Obstetricos: 1    Pediatrico: 0")))
         << saidas[0].toString().toStdString();
     EXPECT_TRUE(saidas[1].contains(QStringLiteral("Pacientes Internados por Dependência Resumo")));
     // The nutrition mode prints the meal map whatever the options.
@@ -380,6 +394,25 @@ TEST_F(ListasInternados, CensoImpressoSegueOsParametros)
     const QString outro = censo(true, true);
     EXPECT_TRUE(outro.contains(QStringLiteral("Total de Leitos Reservados: 1")));
     EXPECT_FALSE(outro.contains(QStringLiteral("Crianças Internadas")));
+}
+
+TEST_F(ListasInternados, SomenteAsVencidasEscondeMasConta)
+{
+    // Authorised 2 + 1 extended = 3 days: ANA (5 days) and D'AVILA (30) are
+    // overdue, but D'AVILA is a day-hospital stay.
+    executa("UPDATE CPS1 SET DAYHOSPITAL = '1' WHERE CODIGOCPS = 963");
+    listasint::OpcoesLista o;
+    o.soVencidas = true;
+    const report::TextCapture t = report::captureText(listasint::TListaPacInt::Documento(filtroBase(), o));
+    EXPECT_TRUE(t.contains(QStringLiteral("ANA")));
+    for (const char* nome : {"BRUNO", "CARLA", "D'AVILA"}) EXPECT_FALSE(t.contains(QString::fromLatin1(nome))) << nome;
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "Totais de Pacientes Internados: 4    Clinicos: 2    Cirurgicos: 1    Obstetricos: 1    Pediatrico: 0")))
+        << t.toString().toStdString();
+    // The ward table counts each occupied bed once.
+    const QString texto = t.toString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APARTAMENTOS") + QString(48, QLatin1Char(' ')) + QStringLiteral("      2,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total:") + QStringLiteral("      4,00")));
 }
 
 }  // namespace
