@@ -20,6 +20,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "inpatient/ImpEtiquetaNut.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "patients/Etiquetas.h"
 #include "platform/db/Database.h"
@@ -108,6 +109,7 @@ TFiltroInterDep::TFiltroInterDep(QWidget* parent) : QDialog(parent), m_ui(std::m
         connect(c, &QCheckBox::clicked, this, [this] { ListagemResumidaSUSClick(); });
     connect(CheckBox6, &QCheckBox::clicked, this, [this] { CheckBox6Click(); });
     connect(clbTipo1, &QListWidget::itemDoubleClicked, this, [this] { clbTipo1DblClick(); });
+    connect(bbEtiqueta2, &QPushButton::clicked, this, ui::guarded([this] { bbEtiqueta2Click(); }));
     connect(bbEtiqueta, &QComboBox::activated, this, ui::guarded([this] { bbEtiquetaClick(bbEtiqueta->currentIndex()); }));
 }
 
@@ -384,4 +386,16 @@ void TFiltroInterDep::bbEtiquetaClick(int indice)
     etiquetas::envia(porta, bytes, [&bytes] {
         return etiquetas::documentoTexto(QStringLiteral("Etiquetas de Refeição"), bytes, 210, 297);
     });
+}
+
+void TFiltroInterDep::bbEtiqueta2Click()
+{
+    bbEtiqueta2->setEnabled(false);
+    struct Reabilita {
+        QPushButton* b;
+        ~Reabilita() { b->setEnabled(true); }
+    } reabilita{bbEtiqueta2};
+    if (!m_folha) m_folha = new TImpEtiquetaNut(this);
+    m_folha->Preenche(listasint::linhasFolhaEtiquetas(filtro()));
+    m_folha->show();
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TRelEtiqueS4M;
+class TImpEtiquetaNut;
 
 namespace Ui {
 class TFiltroInterDep;
@@ -42,6 +43,9 @@ public:
     void clbTipo1DblClick();
     // A meal chosen for the labels.
     void bbEtiquetaClick(int indice);
+    // "Etiqueta": fills and shows the label sheet.
+    void bbEtiqueta2Click();
+    TImpEtiquetaNut* folhaEtiquetas() const { return m_folha; }
 
     // The filters of the controls as the lists take them.
     listasint::Filtro filtro() const;
@@ -94,5 +98,6 @@ private:
     std::unique_ptr<Ui::TFiltroInterDep> m_ui;
     QString xleitoemergencia;
     QList<int> m_alas;   // ward code of each item of clbTipo1
-    TRelEtiqueS4M* m_s4m = nullptr;   // the label printer's form, made on first use
+    TRelEtiqueS4M* m_s4m = nullptr;
+    TImpEtiquetaNut* m_folha = nullptr;   // the label sheet, made on first use   // the label printer's form, made on first use
 };

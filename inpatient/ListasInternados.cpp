@@ -57,7 +57,7 @@ const char* const liColunasLista =
     "OcupLeito2021.PRORROGA, OcupLeito2021.DIASSOL, CX.DIAGNOSTICO, CX.AUTORIZA, OcupLeito2021.TIPOATEND1, "
     "OcupLeito2021.MATRICULA, CX.DAYHOSPITAL AS HOSPITALDIA, OcupLeito2021.CORONAVIRUS, OcupLeito2021.GRUPOSUS, "
     "convenio.a_nome convenio, medicos.a_nome medico, Alas.A_NOME, ConvPlano.descricao, CID.DESCR, "
-    "PACIENTE.A_NOME AS PACIENTE, PACIENTE.NASC, PACIENTE.SEXO";
+    "PACIENTE.A_NOME AS PACIENTE, PACIENTE.NASC, PACIENTE.SEXO, CX.REFEICAO";
 
 // Whole days since admission, counted from the current date as the lists
 // always did; compared as days so that a patient admitted this morning has 0.

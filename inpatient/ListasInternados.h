@@ -6,6 +6,7 @@
 // bed occupation procedures (OCUPLEITO2025 at a time, OCUPLEITO2021 for the
 // whole day, OCUPLEITO4 with the emergency beds) and take the selection
 // window's filters; every typed value reaches the server bound.
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -140,5 +141,15 @@ QStringList etiquetasRefeicao(const Filtro& f, const QString& refeicao);
 struct TEtiqueta4 {
     static report::Document Documento(const QList<EtiquetaRefeicao>& etiquetas, const QString& TipoRefeicao);
 };
+
+// The label sheet "Impressão de Etiqueta": one grid row per occupied bed
+// (bed's short name, the diets' short names and complements, quantity).
+struct LinhaFolha {
+    QString leito, dieta, quantidade;
+};
+QList<LinhaFolha> linhasFolhaEtiquetas(const Filtro& f);
+// The sheet as condensed text (ESC SI), five labels across; nothing, with
+// the 1-based row in `linhaInvalida`, when a quantity is not a whole number.
+std::optional<QByteArray> textoFolhaEtiquetas(const QList<LinhaFolha>& linhas, int* linhaInvalida = nullptr);
 
 }  // namespace listasint

@@ -502,6 +502,7 @@ report::Document TListaPacNut::Documento(const Filtro& f, const QString& legenda
         else if (tipo == QLatin1String("7")) ++st->cirurgico;
         else if (tipo == QLatin1String("8")) ++st->obstetrico;
         QStringList marcas;
+        if (lrCampo(q, "REFEICAO") == QLatin1String("S")) marcas << QStringLiteral("Refeição p/ Acomp.");
         if (lrCampo(q, "HOSPITALDIA") == QLatin1String("1")) marcas << QStringLiteral("HOSPITAL DIA");
         if (lrCampo(q, "CORONAVIRUS") == QLatin1String("C")) marcas << QStringLiteral("CORONAVÍRUS");
         const QDateTime nasc = lrData(q, "NASC");
@@ -634,6 +635,80 @@ report::Document TEtiqueta4::Documento(const QList<EtiquetaRefeicao>& etiquetas,
     }
     if (folhas.empty()) return {};
     return c.layout();
+}
+
+QList<LinhaFolha> linhasFolhaEtiquetas(const Filtro& f)
+{
+    QList<LinhaFolha> r;
+    int de = 0, ate = 0;
+    if (!permanencia(f, de, ate)) return r;
+    // Who lies in the beds now, on every ward.
+    auto lista = lrQuery();
+    lista->setSql(QStringList{
+        QStringLiteral("SELECT OcupLeito2020.CODIGOCPS, OcupLeito2020.LEITO"),
+        QStringLiteral("FROM OcupLeito2020(:refdia, 'S') OcupLeito2020"),
+        QStringLiteral("LEFT JOIN Alas ON (Alas.A_ALA = OcupLeito2020.A_ALA)"),
+        QStringLiteral("LEFT JOIN paciente ON (paciente.codigopac = OcupLeito2020.codigopac)"),
+        QStringLiteral("where (OcupLeito2020.codconvenio between :convenioinicio and :conveniofim) and "
+                       "(alas.a_ala between 0 and 9999) and"),
+        QStringLiteral("( (CURRENT_DATE - CAST(OcupLeito2020.DATA AS DATE)) between :perminicio and :permfim )"),
+        QStringLiteral("ORDER BY Alas.A_ALA, OcupLeito2020.LEITO ASC")});
+    lista->setParam(QStringLiteral("refdia"), f.hoje);
+    lista->setParam(QStringLiteral("convenioinicio"), f.convenio1);
+    lista->setParam(QStringLiteral("conveniofim"), f.convenio2);
+    lista->setParam(QStringLiteral("perminicio"), de);
+    lista->setParam(QStringLiteral("permfim"), ate);
+    auto leito = lrQuery();
+    leito->setSql(QStringLiteral("SELECT RESUMO FROM LEITOS WHERE A_NOME = :A_NOME"));
+    auto dietas = lrQuery();
+    dietas->setSql(QStringLiteral("select dieta.resumo, cpsnut.complemento from cpsnut left join dieta on "
+                                  "(dieta.codigo = cpsnut.dieta) where cpsnut.codigocps = :codigocps"));
+    lista->open();
+    for (; !lista->eof(); lista->next()) {
+        LinhaFolha l;
+        leito->close();
+        leito->setParam(QStringLiteral("A_NOME"), lrCampo(lista.get(), "LEITO"));
+        leito->open();
+        l.leito = lrCampo(leito.get(), "RESUMO");
+        dietas->close();
+        dietas->setParam(QStringLiteral("codigocps"), lrInteiro(lista.get(), "CODIGOCPS"));
+        dietas->open();
+        for (; !dietas->eof(); dietas->next())
+            l.dieta += QLatin1Char(' ') + lrCampo(dietas.get(), "RESUMO") + QLatin1Char('-') + lrCampo(dietas.get(), "COMPLEMENTO");
+        l.quantidade = QStringLiteral("1");
+        r << l;
+    }
+    return r;
+}
+
+std::optional<QByteArray> textoFolhaEtiquetas(const QList<LinhaFolha>& linhas, int* linhaInvalida)
+{
+    // Every label first, so that a bad quantity prints nothing.
+    QList<QStringList> etiquetas;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QString q = linhas.at(i).quantidade.trimmed();
+        if (q.isEmpty()) continue;
+        bool ok = false;
+        const int n = q.toInt(&ok);
+        if (!ok) {
+            if (linhaInvalida) *linhaInvalida = i + 1;
+            return std::nullopt;
+        }
+        for (int k = 0; k < n; ++k)
+            etiquetas << QStringList{QStringLiteral("Leito:") + linhas.at(i).leito, linhas.at(i).dieta, QString()};
+    }
+    QByteArray texto("\x1b\x0f\r\n");
+    for (int inicio = 0; inicio < etiquetas.size(); inicio += 5) {
+        const int fim = std::min<int>(inicio + 5, etiquetas.size());
+        for (int linha = 0; linha < 3; ++linha) {
+            QString s;
+            for (int j = inicio; j < fim; ++j)
+                s += core::CompletaEspacos(etiquetas.at(j).at(linha), j - inicio < 3 ? 17 : 18) + QStringLiteral("   ");
+            texto += s.toLatin1() + "\r\n";
+        }
+        texto += " \r\n";
+    }
+    return texto;
 }
 
 }  // namespace listasint

@@ -12,6 +12,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QTableWidget>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient/FiltroInterDep.h"
+#include "inpatient/ImpEtiquetaNut.h"
 #include "inpatient/ListasInternados.h"
 #include "inpatient/PeriodosLeito.h"
 #include "inpatient/RelEtiqueS4M.h"
@@ -252,6 +254,11 @@ TEST_F(ListasInternados, MapaDeNutricaoSoQuemEstaMarcadoParaOMapa)
     const report::TextCapture t = report::captureText(listasint::TListaPacNut::Documento(filtroBase(), QStringLiteral("Todas")));
     EXPECT_TRUE(t.contains(QStringLiteral("PAO"))) << t.toString().toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("ARROZ")));
+    EXPECT_FALSE(t.toString().contains(QStringLiteral("Refeição p/ Acomp.")));
+    executa("UPDATE CPS1 SET REFEICAO = 'S' WHERE CODIGOCPS = 960");
+    EXPECT_TRUE(report::captureText(listasint::TListaPacNut::Documento(filtroBase(), QStringLiteral("Todas")))
+                    .toString()
+                    .contains(QStringLiteral("Refeição p/ Acomp.")));
     EXPECT_TRUE(t.contains(QStringLiteral(
         "Totais de Pacientes Internados: 1    Clinicos: 0    Cirurgicos: 1    Obstetricos: 0")));
     EXPECT_EQ(listasint::etiquetasRefeicao(filtroBase(), QStringLiteral("Lanche")),
@@ -413,6 +420,48 @@ TEST_F(ListasInternados, SomenteAsVencidasEscondeMasConta)
     const QString texto = t.toString();
     EXPECT_TRUE(texto.contains(QStringLiteral("APARTAMENTOS") + QString(48, QLatin1Char(' ')) + QStringLiteral("      2,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Total:") + QStringLiteral("      4,00")));
+}
+
+TEST_F(ListasInternados, FolhaDeEtiquetasCincoPorLinha)
+{
+    executa("INSERT INTO DIETA (CODIGO, DESCRICAO, RESUMO) VALUES (1, 'LIVRE', 'LIV')");
+    executa("INSERT INTO CPSNUT (CODIGOCPS, DIETA, COMPLEMENTO) VALUES (960, 1, 'SEM SAL')");
+    executa("UPDATE LEITOS SET RESUMO = 'L811' WHERE LEITO = 811");
+    const QList<listasint::LinhaFolha> linhas = listasint::linhasFolhaEtiquetas(filtroBase());
+    ASSERT_EQ(linhas.size(), 4);   // the four beds occupied now
+    EXPECT_EQ(linhas.at(0).leito, QStringLiteral("L811"));
+    EXPECT_EQ(linhas.at(0).dieta, QStringLiteral(" LIV-SEM SAL"));
+    EXPECT_EQ(linhas.at(0).quantidade, QStringLiteral("1"));
+    EXPECT_EQ(linhas.at(1).dieta, QString());
+
+    // Two labels of A and four of B: a row of five and a row of one; the
+    // first three columns are 17 wide, the last two 18, each and three blanks.
+    const auto p = [](const char* t, int w) { return QString::fromLatin1(t).leftJustified(w) + QStringLiteral("   "); };
+    const QByteArray esperado =
+        "\x1b\x0f\r\n" +
+        (p("Leito:A", 17) + p("Leito:A", 17) + p("Leito:B", 17) + p("Leito:B", 18) + p("Leito:B", 18)).toLatin1() + "\r\n" +
+        (p("d1", 17) + p("d1", 17) + p("d2", 17) + p("d2", 18) + p("d2", 18)).toLatin1() + "\r\n" +
+        (p("", 17) + p("", 17) + p("", 17) + p("", 18) + p("", 18)).toLatin1() + "\r\n" + " \r\n" +
+        p("Leito:B", 17).toLatin1() + "\r\n" + p("d2", 17).toLatin1() + "\r\n" + p("", 17).toLatin1() + "\r\n" + " \r\n";
+    const auto texto = listasint::textoFolhaEtiquetas({{"A", "d1", "2"}, {"B", "d2", "4"}, {"C", "d3", ""}});
+    ASSERT_TRUE(texto.has_value());
+    EXPECT_EQ(*texto, esperado);
+
+    // A quantity that is not a whole number prints nothing and says where.
+    TImpEtiquetaNut folha;
+    folha.Preenche(linhas);
+    folha.StringGrid1->item(2, 3)->setText(QStringLiteral("1'"));
+    QByteArray enviado;
+    folha.saida = [&enviado](const QByteArray& b) { enviado = b; };
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Quantidade inválida na linha 2"));
+    folha.PrinterClick();
+    EXPECT_TRUE(enviado.isEmpty());
+    folha.StringGrid1->item(2, 3)->setText(QStringLiteral("0"));
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Termino de Impressão"));
+    folha.PrinterClick();
+    EXPECT_TRUE(enviado.startsWith("\x1b\x0f\r\nLeito:L811"));
+    msgs.verifyDone();
 }
 
 }  // namespace

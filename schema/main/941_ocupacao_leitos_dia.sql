@@ -1,3 +1,8 @@
+-- The companion's meals of an admission ('S') and the diet's short name
+-- the nutrition label sheet prints.
+ALTER TABLE CPS1 ADD REFEICAO CHAR(1);
+ALTER TABLE DIETA ADD RESUMO VARCHAR(8);
+
 -- The inpatients of a day with what the inpatient lists print of their
 -- admission: the occupation of OCUPLEITO2025 at the end of the day, only the
 -- occupied beds. ATUAL says whether the day is today ('S') or not ('N'); the
