@@ -365,7 +365,7 @@ void TFiltroInterDep::bbEtiquetaClick(int indice)
             if (e.terapia != soTerapia) continue;
             m_s4m->CPS = QString::number(e.cps);
             m_s4m->NASC = e.nasc;
-            m_s4m->paciente = e.paciente;
+            m_s4m->paciente = e.apelido;
             m_s4m->leito = e.ala + QStringLiteral(" - ") + e.leito;
             m_s4m->dieta = e.descricao + QStringLiteral(" - ") + e.complemento.left(40);
             if (!e.refeicao.isEmpty()) m_s4m->dieta += QChar(13) + refeicao + QLatin1Char(' ') + e.refeicao;

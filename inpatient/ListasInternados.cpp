@@ -57,7 +57,9 @@ const char* const liColunasLista =
     "OcupLeito2021.PRORROGA, OcupLeito2021.DIASSOL, CX.DIAGNOSTICO, CX.AUTORIZA, OcupLeito2021.TIPOATEND1, "
     "OcupLeito2021.MATRICULA, CX.DAYHOSPITAL AS HOSPITALDIA, OcupLeito2021.CORONAVIRUS, OcupLeito2021.GRUPOSUS, "
     "convenio.a_nome convenio, medicos.a_nome medico, Alas.A_NOME, ConvPlano.descricao, CID.DESCR, "
-    "PACIENTE.A_NOME AS PACIENTE, PACIENTE.NASC, PACIENTE.SEXO, CX.REFEICAO";
+    "PACIENTE.A_NOME AS PACIENTE, PACIENTE.NASC, PACIENTE.SEXO, CX.REFEICAO, "
+    "COALESCE(PACIENTE.APELIDO, PACIENTE.A_NOME) AS APELIDO_NOME, PACIENTE.NIPTITULAR, PACIENTE.POSTO, "
+    "PACIENTE.SITUACAO, PARENTESCO.NOME AS PARENTESCO";
 
 // Whole days since admission, counted from the current date as the lists
 // always did; compared as days so that a patient admitted this morning has 0.
@@ -88,7 +90,8 @@ bool liPrepara(db::Query* q, const Filtro& f, const QString& from, bool agrupar)
         QLatin1String(liColunasLista), from,
         QStringLiteral("INNER JOIN Alas ON (Alas.A_ALA=OcupLeito2021.A_ALA) "
                        "INNER JOIN CPS1 CX ON (CX.CODIGOCPS=OcupLeito2021.CODIGOCPS) "
-                       "INNER JOIN PACIENTE ON (PACIENTE.CODIGOPAC=OcupLeito2021.CODIGOPAC)"),
+                       "INNER JOIN PACIENTE ON (PACIENTE.CODIGOPAC=OcupLeito2021.CODIGOPAC) "
+                       "LEFT JOIN PARENTESCO ON (PARENTESCO.CODIGO=PACIENTE.PARENTE)"),
         QStringLiteral("INNER JOIN convenio ON (convenio.convenio=OcupLeito2021.codconvenio) "
                        "LEFT JOIN CID ON (CID.CID10=OcupLeito2021.A_CID)"),
         QStringLiteral("LEFT JOIN medicos ON (medicos.a_medicos=OcupLeito2021.codmedico) "
@@ -306,7 +309,8 @@ Censo calculaCenso(const Filtro& f, int tipoLeito)
     pacientes->setSql(QStringList{
         QStringLiteral("SELECT distinct Paciente.SEXO, Paciente.NASC, Paciente.CODIGOPAC, HOSPITALDIA, CORONAVIRUS"),
         fromOcupacaoDia(pacientes.get(), f.referencia, f.hoje),
-        QStringLiteral("INNER JOIN PACIENTE ON (PACIENTE.CODIGOPAC=OcupLeito2021.CODIGOPAC)"),
+        QStringLiteral("INNER JOIN PACIENTE ON (PACIENTE.CODIGOPAC=OcupLeito2021.CODIGOPAC) "
+                       "LEFT JOIN PARENTESCO ON (PARENTESCO.CODIGO=PACIENTE.PARENTE)"),
         QStringLiteral("INNER JOIN convenio ON (convenio.convenio=OcupLeito2021.codconvenio)"),
         QStringLiteral("INNER JOIN Alas ON (Alas.A_ALA=OcupLeito2021.A_ALA)"),
         QStringLiteral("where (OcupLeito2021.codconvenio between :convenioinicio and :conveniofim)"),

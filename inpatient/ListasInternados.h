@@ -123,6 +123,7 @@ struct TListaPacNut {
 struct EtiquetaRefeicao {
     int cps = 0;
     QString ala, leito, paciente, nasc;
+    QString apelido;        // the nickname when there is one, else the name
     bool mapa = false;      // the nutrition row is marked "Exibir no Mapa"
     bool terapia = false;   // TERAPIANUTRI 'S'
     QString descricao, complemento;

@@ -127,7 +127,9 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
         "SELECT INTER2.A_DATA, INTER2.A_HORA, INTER2.A_DATAFIM, INTER2.A_HORAFIM, INTER2.A_ENVIO, TRATAMENTO.NOME "
         "FROM INTER2 LEFT JOIN TRATAMENTO ON (TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO) "
         "WHERE INTER2.CODIGOINT = :codigocps ORDER BY INTER2.A_DATA"));
-    const bool tipo3 = receita::campo(DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr, "TIPOEMPRESA") == QLatin1String("3");
+    const QString tipoEmpresa = receita::campo(DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr, "TIPOEMPRESA");
+    const bool tipo3 = tipoEmpresa == QLatin1String("3");
+    const bool tipo4 = tipoEmpresa == QLatin1String("4");
 
     Report r;
     r.title = QStringLiteral("Pacientes Internados por Dependência");
@@ -239,6 +241,10 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
         }
         if (o.diagnostico) {
             extra << QStringLiteral("Diagnostico: ") + lrCampo(q, "DIAGNOSTICO");
+            // The beneficiary's rank and post (posts and situations are kept as codes).
+            if (tipo4)
+                extra << QStringLiteral("Parentesco: %1    Nip Titular: %2    Posto: %3    Situação: %4")
+                             .arg(lrCampo(q, "PARENTESCO"), lrCampo(q, "NIPTITULAR"), lrCampo(q, "POSTO"), lrCampo(q, "SITUACAO"));
             // The care checklist the nursing staff fill in by hand.
             if (tipo3)
                 extra << QStringLiteral("O2(  ) TQT(  ) VM(  )           ACESSO CENTRAL(  )  PERI(  )")
@@ -510,7 +516,7 @@ report::Document TListaPacNut::Documento(const Filtro& f, const QString& legenda
             marcas << QStringLiteral("ANIVERSÁRIO");
         st->cabeca = lrCampo(q, "LEITO") + QStringLiteral("    Admissão: ") + lrDia(lrData(q, "DATA"), "dd/MM/yy") +
                      QStringLiteral("    ") + marcas.join(QStringLiteral("  "));
-        st->paciente = lrCampo(q, "CODIGOCPS") + QStringLiteral("  ") + lrCampo(q, "PACIENTE");
+        st->paciente = lrCampo(q, "CODIGOCPS") + QStringLiteral("  ") + lrCampo(q, "APELIDO_NOME");
         st->idade = nasc.isValid() ? QString::number(core::CalculaIdadeAnos(nasc.date(), f.hoje)) : QString();
         st->dieta = lrCampo(nq, "DESCRICAO") + QLatin1Char(' ') + lrCampo(nq, "COMPLEMENTO");
         st->conv = lrCampo(q, "CODCONVENIO") + QStringLiteral(" - ") + lrCampo(q, "CONVENIO") + QStringLiteral("    Observação: ") +
@@ -561,6 +567,7 @@ QList<EtiquetaRefeicao> etiquetasNutricao(const Filtro& f, const QString& refeic
         e.ala = lrCampo(lista.get(), "A_NOME");
         e.leito = lrCampo(lista.get(), "LEITO");
         e.paciente = lrCampo(lista.get(), "PACIENTE");
+        e.apelido = lrCampo(lista.get(), "APELIDO_NOME");
         e.nasc = lrDia(lrData(lista.get(), "NASC"));
         nut->close();
         nut->setParam(QStringLiteral("codigocps"), e.cps);
@@ -585,7 +592,7 @@ QStringList etiquetasRefeicao(const Filtro& f, const QString& refeicao)
     const auto corta = [](const QString& s) { return s.left(40); };
     for (const EtiquetaRefeicao& e : etiquetasNutricao(f, refeicao)) {
         if (!e.mapa) continue;
-        linhas << corta(e.ala + QStringLiteral(" - ") + e.leito) << corta(e.paciente)
+        linhas << corta(e.ala + QStringLiteral(" - ") + e.leito) << corta(e.apelido)
                << corta(e.descricao + QLatin1Char(' ') + e.complemento);
         const QStringList partes =
             e.refeicao.left(40).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);

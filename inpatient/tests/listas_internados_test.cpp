@@ -318,11 +318,13 @@ TEST_F(ListasInternados, EtiquetasDeRefeicaoNasTresFormas)
     janela.saida = [&saidas](const report::Document& d, bool) { saidas.push_back(report::captureText(d)); };
     const int lanche = janela.bbEtiqueta->findText(QStringLiteral("Lanche"));
 
+    // The map's labels give the nickname; the laser sheet the name.
+    executa("UPDATE PACIENTE SET APELIDO = 'ANINHA' WHERE CODIGOPAC = 9601");
     // Plain text: only the admission marked for the map, six lines.
     QByteArray texto;
     janela.saidaEtiquetas = [&texto](const QByteArray& b) { texto = b; };
     janela.bbEtiquetaClick(lanche);
-    EXPECT_EQ(texto, QByteArray("POSTO B - LEITO 811\r\nANA\r\nLIVRE SEM SAL\r\nLanche:PAO\r\n\r\n\r\n"));
+    EXPECT_EQ(texto, QByteArray("POSTO B - LEITO 811\r\nANINHA\r\nLIVRE SEM SAL\r\nLanche:PAO\r\n\r\n\r\n"));
 
     // Laser sheet: both labels; the one not marked for the map without diet and meal.
     janela.cbEtiquetaLaser->setChecked(true);
@@ -347,7 +349,7 @@ TEST_F(ListasInternados, EtiquetasDeRefeicaoNasTresFormas)
     janela.bbEtiquetaClick(lanche);
     auto* s4m = janela.findChild<TRelEtiqueS4M*>();
     ASSERT_NE(s4m, nullptr);
-    EXPECT_EQ(s4m->paciente, QStringLiteral("ANA"));
+    EXPECT_EQ(s4m->paciente, QStringLiteral("ANINHA"));
     EXPECT_EQ(s4m->leito, QStringLiteral("POSTO B - LEITO 811"));
     EXPECT_EQ(s4m->dieta, QStringLiteral("LIVRE - SEM SAL") + QChar(13) + QStringLiteral("Lanche PAO"));
     msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Terapia Nutricional"), ui::Answer::No);
