@@ -23,6 +23,7 @@
 #include "inpatient/ImpEtiquetaNut.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "patients/Etiquetas.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
