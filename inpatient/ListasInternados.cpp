@@ -1,6 +1,8 @@
 #include "inpatient/ListasInternados.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
@@ -213,140 +215,137 @@ QString taxaOcupacao(int ocupados, int ativos, const QString& semLeitos)
     return QLatin1Char(' ') + liPorcento(ocupados * 100.0 / ativos, 2) + QLatin1Char('%');
 }
 
+namespace {
+
+// One occupied bed of the census: its ward, insurer and occupant.
+struct LiOcupante {
+    int ala = 0;
+    QString nomeAla, convenio, sexo, hospitalDia, corona;
+    int paciente = 0;
+    QDate nasc;
+};
+
+// The occupation of a day read once, ordered by ward name, insurer name
+// and patient: the census takes all its figures from it.
+QList<LiOcupante> liOcupacao(const Filtro& f, const QDate& dia)
+{
+    auto q = liQuery();
+    q->setSql(QStringList{
+        QStringLiteral("SELECT A.A_ALA, A.A_NOME, C.A_NOME AS CONVENIO, OcupLeito2021.CODIGOPAC, P.SEXO, P.NASC, "
+                       "OcupLeito2021.HOSPITALDIA, OcupLeito2021.CORONAVIRUS"),
+        fromOcupacaoDia(q.get(), dia, f.hoje), QStringLiteral("INNER JOIN Alas A ON (A.A_ALA=OcupLeito2021.A_ALA)"),
+        QStringLiteral("INNER JOIN convenio C ON (C.convenio=OcupLeito2021.codconvenio)"),
+        QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=OcupLeito2021.CODIGOPAC)"),
+        QStringLiteral("where (OcupLeito2021.codconvenio between :convenioinicio and :conveniofim)"),
+        QStringLiteral("ORDER BY A.A_NOME, A.A_ALA, C.A_NOME, OcupLeito2021.CODIGOPAC")});
+    q->setParam(QStringLiteral("convenioinicio"), f.convenio1);
+    q->setParam(QStringLiteral("conveniofim"), f.convenio2);
+    q->open();
+    QList<LiOcupante> r;
+    for (; !q->eof(); q->next()) {
+        LiOcupante o;
+        o.ala = liInteiro(q.get(), "A_ALA");
+        o.nomeAla = liCampo(q.get(), "A_NOME");
+        o.convenio = liCampo(q.get(), "CONVENIO");
+        o.paciente = liInteiro(q.get(), "CODIGOPAC");
+        o.sexo = liCampo(q.get(), "SEXO");
+        o.nasc = liData(q.get(), "NASC").date();
+        o.hospitalDia = liCampo(q.get(), "HOSPITALDIA");
+        o.corona = liCampo(q.get(), "CORONAVIRUS");
+        r << o;
+    }
+    return r;
+}
+
+}  // namespace
+
 Censo calculaCenso(const Filtro& f, int tipoLeito)
 {
     Censo c;
-    auto grupos = liQuery();
-    grupos->setSql(QStringList{
-        QStringLiteral("SELECT A.A_ALA, A.A_NOME, C.A_NOME AS CONVENIO, CAST(count(A.A_NOME) AS INTEGER) AS QTDE"),
-        fromOcupacaoDia(grupos.get(), f.referencia, f.hoje),
-        QStringLiteral("INNER JOIN Alas A ON (A.A_ALA=OcupLeito2021.A_ALA)"),
-        QStringLiteral("INNER JOIN convenio C ON (C.convenio=OcupLeito2021.codconvenio)"),
-        QStringLiteral("where (OcupLeito2021.codconvenio between :convenioinicio and :conveniofim)"), QString(),
-        QStringLiteral("GROUP BY A.A_NOME, A.A_ALA, C.a_nome"), QStringLiteral("ORDER BY A.A_NOME, C.a_nome")});
-    grupos->setParam(QStringLiteral("convenioinicio"), f.convenio1);
-    grupos->setParam(QStringLiteral("conveniofim"), f.convenio2);
-    grupos->open();
-    for (; !grupos->eof(); grupos->next()) {
-        const int ala = liInteiro(grupos.get(), "A_ALA");
-        if (c.alas.isEmpty() || c.alas.last().ala != ala) {
+    const QList<LiOcupante> ocupacao = liOcupacao(f, f.referencia);
+    // Per ward and insurer, every ward with inpatients of the insurers chosen.
+    for (const LiOcupante& o : ocupacao) {
+        if (c.alas.isEmpty() || c.alas.last().ala != o.ala) {
             CensoAla a;
-            a.ala = ala;
-            a.nome = liCampo(grupos.get(), "A_NOME");
+            a.ala = o.ala;
+            a.nome = o.nomeAla;
             c.alas << a;
         }
-        const int n = liInteiro(grupos.get(), "QTDE");
-        c.alas.last().convenios << qMakePair(liCampo(grupos.get(), "CONVENIO"), n);
-        c.alas.last().total += n;
+        CensoAla& a = c.alas.last();
+        if (a.convenios.isEmpty() || a.convenios.last().first != o.convenio) a.convenios << qMakePair(o.convenio, 0);
+        ++a.convenios.last().second;
+        ++a.total;
     }
 
+    // Bed figures of every ward in two grouped reads.
     static const char* const condicoes[] = {
         "WHERE (LEITOS.A_ATIVO='S') AND (LEITOS.CONTAR='S' )",
         "WHERE (LEITOS.A_ATIVO='S') AND (LEITOS.CONTAR='S') AND ((ALAS.TIPO IS NULL) OR ALAS.TIPO<>'S')",
         "WHERE (LEITOS.A_ATIVO='S') AND (LEITOS.CONTAR='S') AND (ALAS.TIPO='S')"};
-    auto ativos = liQuery();
-    ativos->setSql(QStringList{QStringLiteral("SELECT CAST(COUNT( LEITO ) AS INTEGER) AS LEITOSATIVOS"),
-                               QStringLiteral("FROM LEITOS"), QStringLiteral("INNER JOIN ALAS ON (ALAS.A_ALA=LEITOS.A_GRUPO)"),
-                               QLatin1String(condicoes[std::clamp(tipoLeito, 0, 2)]),
-                               QStringLiteral("AND ( LEITOS.A_GRUPO BETWEEN :ALA1 AND :ALA2 ) ")});
-    const auto contaAtivos = [&](int a1, int a2) {
-        ativos->close();
-        ativos->setParam(QStringLiteral("ALA1"), a1);
-        ativos->setParam(QStringLiteral("ALA2"), a2);
-        ativos->open();
-        return liInteiro(ativos.get(), "LEITOSATIVOS");
-    };
-    auto leitos = liQuery();
-    leitos->setSql(QStringLiteral("SELECT CAST(count( leito ) AS INTEGER) as CONTAGEM FROM LEITOS WHERE A_GRUPO = :w_Ala "
-                                  "AND A_ATIVO = 'S' AND ESTADO BETWEEN :w_Estado1 AND :w_Estado2"));
-    const auto contaEstado = [&](int ala, int e1, int e2) {
-        leitos->close();
-        leitos->setParam(QStringLiteral("w_Ala"), ala);
-        leitos->setParam(QStringLiteral("w_Estado1"), QString::number(e1));
-        leitos->setParam(QStringLiteral("w_Estado2"), QString::number(e2));
-        leitos->open();
-        return liInteiro(leitos.get(), "CONTAGEM");
-    };
+    QHash<int, int> ativos, restricoes, reservados;
+    {
+        auto q = liQuery();
+        q->setSql(QStringList{QStringLiteral("SELECT LEITOS.A_GRUPO, CAST(COUNT( LEITO ) AS INTEGER) AS LEITOSATIVOS"),
+                              QStringLiteral("FROM LEITOS"), QStringLiteral("INNER JOIN ALAS ON (ALAS.A_ALA=LEITOS.A_GRUPO)"),
+                              QLatin1String(condicoes[std::clamp(tipoLeito, 0, 2)]), QStringLiteral("GROUP BY LEITOS.A_GRUPO")});
+        q->open();
+        for (; !q->eof(); q->next()) ativos[liInteiro(q.get(), "A_GRUPO")] = liInteiro(q.get(), "LEITOSATIVOS");
+        // Beds under works or deactivated (states 3 and 4), and reserved (5).
+        q->close();
+        q->setSql(QStringLiteral("SELECT A_GRUPO, CAST(SUM(IIF(ESTADO BETWEEN '3' AND '4', 1, 0)) AS INTEGER) AS RESTRICOES, "
+                                 "CAST(SUM(IIF(ESTADO = '5', 1, 0)) AS INTEGER) AS RESERVADOS FROM LEITOS "
+                                 "WHERE A_ATIVO = 'S' GROUP BY A_GRUPO"));
+        q->open();
+        for (; !q->eof(); q->next()) {
+            restricoes[liInteiro(q.get(), "A_GRUPO")] = liInteiro(q.get(), "RESTRICOES");
+            reservados[liInteiro(q.get(), "A_GRUPO")] = liInteiro(q.get(), "RESERVADOS");
+        }
+    }
     // The covid, symptomatic and children counts read who lies there now.
-    auto atuais = liQuery();
-    atuais->setSql(QStringList{
-        QStringLiteral("select OcupLeito2021.codigopac, paciente.nasc, OcupLeito2021.CORONAVIRUS"),
-        fromOcupacaoDia(atuais.get(), f.hoje, f.hoje),
-        QStringLiteral("INNER JOIN paciente ON (paciente.codigopac=OcupLeito2021.codigopac)"),
-        QStringLiteral("where (OcupLeito2021.codconvenio between :convenioinicio and :conveniofim) "
-                       "and (OcupLeito2021.A_ALA between :alainicio and :alafim)"),
-        QStringLiteral("order by OcupLeito2021.codigopac")});
+    const QList<LiOcupante> agora = f.referencia == f.hoje ? ocupacao : liOcupacao(f, f.hoje);
     for (CensoAla& a : c.alas) {
-        a.ativos = contaAtivos(a.ala, a.ala);
-        a.restricoes = contaEstado(a.ala, 3, 4);
-        a.reservados = contaEstado(a.ala, 5, 5);
+        a.ativos = ativos.value(a.ala);
+        a.restricoes = restricoes.value(a.ala);
+        a.reservados = reservados.value(a.ala);
         a.taxa = taxaOcupacao(a.total, a.ativos, QStringLiteral("0"));
         c.restricoes += a.restricoes;
         c.ocupados += a.total;
-        atuais->close();
-        atuais->setParam(QStringLiteral("convenioinicio"), f.convenio1);
-        atuais->setParam(QStringLiteral("conveniofim"), f.convenio2);
-        atuais->setParam(QStringLiteral("alainicio"), a.ala);
-        atuais->setParam(QStringLiteral("alafim"), a.ala);
-        atuais->open();
-        int anterior = -1;
-        for (; !atuais->eof(); atuais->next()) {
-            const int pac = liInteiro(atuais.get(), "CODIGOPAC");
-            if (pac == anterior) continue;
-            anterior = pac;
-            const QString corona = liCampo(atuais.get(), "CORONAVIRUS");
-            if (corona == QLatin1String("C")) ++a.covid;
-            if (corona == QLatin1String("S")) ++a.sintomaticos;
-            const QDateTime nasc = liData(atuais.get(), "NASC");
-            if (nasc.isValid() && core::CalculaIdadeAnos(nasc.date(), f.hoje) < 14) ++a.criancas;
+        QSet<int> vistos;
+        for (const LiOcupante& o : agora) {
+            if (o.ala != a.ala || vistos.contains(o.paciente)) continue;
+            vistos.insert(o.paciente);
+            if (o.corona == QLatin1String("C")) ++a.covid;
+            if (o.corona == QLatin1String("S")) ++a.sintomaticos;
+            if (o.nasc.isValid() && core::CalculaIdadeAnos(o.nasc, f.hoje) < 14) ++a.criancas;
         }
         c.covid += a.covid;
         c.sintomaticos += a.sintomaticos;
     }
 
-    // The house: each patient once, on the wards chosen.
-    auto pacientes = liQuery();
-    pacientes->setSql(QStringList{
-        QStringLiteral("SELECT distinct Paciente.SEXO, Paciente.NASC, Paciente.CODIGOPAC, HOSPITALDIA, CORONAVIRUS"),
-        fromOcupacaoDia(pacientes.get(), f.referencia, f.hoje),
-        QStringLiteral("INNER JOIN PACIENTE ON (PACIENTE.CODIGOPAC=OcupLeito2021.CODIGOPAC) "
-                       "LEFT JOIN PARENTESCO ON (PARENTESCO.CODIGO=PACIENTE.PARENTE)"),
-        QStringLiteral("INNER JOIN convenio ON (convenio.convenio=OcupLeito2021.codconvenio)"),
-        QStringLiteral("INNER JOIN Alas ON (Alas.A_ALA=OcupLeito2021.A_ALA)"),
-        QStringLiteral("where (OcupLeito2021.codconvenio between :convenioinicio and :conveniofim)"),
-        clausulaAlas(f.alas), QStringLiteral("ORDER BY Paciente.CODIGOPAC")});
-    pacientes->setParam(QStringLiteral("convenioinicio"), f.convenio1);
-    pacientes->setParam(QStringLiteral("conveniofim"), f.convenio2);
-    pacientes->open();
-    int anterior = -1;
-    for (; !pacientes->eof(); pacientes->next()) {
-        const int pac = liInteiro(pacientes.get(), "CODIGOPAC");
-        if (pac == anterior) continue;
-        anterior = pac;
-        if (liCampo(pacientes.get(), "HOSPITALDIA") == QLatin1String("1")) ++c.hospitalDia;
-        if (liCampo(pacientes.get(), "SEXO") == QLatin1String("F"))
+    // The house, on the wards chosen: each patient once, each bed in the
+    // insurer table.
+    QSet<int> pacientes;
+    QHash<QString, int> porConvenio;
+    for (const LiOcupante& o : ocupacao) {
+        if (f.alas && !f.alas->contains(o.ala)) continue;
+        ++porConvenio[o.convenio];
+        if (pacientes.contains(o.paciente)) continue;
+        pacientes.insert(o.paciente);
+        if (o.hospitalDia == QLatin1String("1")) ++c.hospitalDia;
+        if (o.sexo == QLatin1String("F"))
             ++c.feminino;
         else
             ++c.masculino;
-        const QDateTime nasc = liData(pacientes.get(), "NASC");
-        ++c.faixas[faixaEtaria(nasc.isValid() ? core::CalculaIdadeAnos(nasc.date(), f.hoje) : -1)];
+        ++c.faixas[faixaEtaria(o.nasc.isValid() ? core::CalculaIdadeAnos(o.nasc, f.hoje) : -1)];
     }
-    c.ativos = contaAtivos(1, 9999);
+    for (auto it = ativos.cbegin(); it != ativos.cend(); ++it)
+        if (it.key() >= 1 && it.key() <= 9999) c.ativos += it.value();
     c.taxa = taxaOcupacao(c.ocupados, c.ativos, QStringLiteral("0%"));
-
-    auto convenios = liQuery();
-    convenios->setSql(QStringList{
-        QStringLiteral("SELECT C.A_NOME as convenio, CAST(count(C.A_NOME ) AS INTEGER) AS QTDE"),
-        fromOcupacaoDia(convenios.get(), f.referencia, f.hoje),
-        QStringLiteral("INNER JOIN convenio C ON (C.convenio=OcupLeito2021.codconvenio)"),
-        QStringLiteral("INNER JOIN Alas ON (Alas.A_ALA=OcupLeito2021.A_ALA)"),
-        QStringLiteral("where (OcupLeito2021.codconvenio between :convenioinicio and :conveniofim)"),
-        clausulaAlas(f.alas), QStringLiteral("GROUP BY C.A_NOME"), QStringLiteral("ORDER BY 2 DESC, 1")});
-    convenios->setParam(QStringLiteral("convenioinicio"), f.convenio1);
-    convenios->setParam(QStringLiteral("conveniofim"), f.convenio2);
-    convenios->open();
-    for (; !convenios->eof(); convenios->next())
-        c.convenios << qMakePair(liCampo(convenios.get(), "CONVENIO"), liInteiro(convenios.get(), "QTDE"));
+    for (auto it = porConvenio.cbegin(); it != porConvenio.cend(); ++it) c.convenios << qMakePair(it.key(), it.value());
+    // Most patients first; equal counts by name.
+    std::sort(c.convenios.begin(), c.convenios.end(), [](const auto& x, const auto& y) {
+        return x.second != y.second ? x.second > y.second : x.first < y.first;
+    });
     return c;
 }
 

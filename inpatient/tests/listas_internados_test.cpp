@@ -466,4 +466,35 @@ TEST_F(ListasInternados, FolhaDeEtiquetasCincoPorLinha)
     msgs.verifyDone();
 }
 
+TEST_F(ListasInternados, CensoContaOPacienteDeDoisLeitosUmaVez)
+{
+    // ANA holds a second bed (813, SUS) through another admission.
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1) "
+            "VALUES (965, 9601, 20, 3, 1, :P0, :P0, :P0, 1, 1)",
+            {QDateTime(hoje.addDays(-2), QTime(8, 0))});
+    periodos::Colocacao c;
+    c.atendimento = 965;
+    c.leito = 813;
+    c.ala = 801;
+    c.data = hoje.addDays(-2);
+    c.hora = QTime(8, 0);
+    c.usuario = 1;
+    periodos::coloca(sgbd->TransFatura, c);
+    const listasint::Censo censo = listasint::calculaCenso(filtroBase(), 1);
+    ASSERT_EQ(censo.alas.size(), 2);
+    const listasint::CensoAla& pb = censo.alas.at(1);
+    EXPECT_EQ(pb.total, 3);   // beds
+    EXPECT_EQ(pb.convenios, (QList<QPair<QString, int>>{{QStringLiteral("PLANO SAUDE"), 1}, {QStringLiteral("SUS"), 2}}));
+    EXPECT_EQ(pb.taxa, QStringLiteral(" 50,00%"));
+    EXPECT_EQ(pb.covid, 1);
+    EXPECT_EQ(pb.criancas, 1);
+    EXPECT_EQ(censo.ocupados, 5);
+    EXPECT_EQ(censo.taxa, QStringLiteral(" 62,50%"));
+    // Patients once: ANA, CARLA women; BRUNO, D'AVILA men.
+    EXPECT_EQ(censo.feminino, 2);
+    EXPECT_EQ(censo.masculino, 2);
+    EXPECT_EQ(censo.faixas[0], 1);
+    EXPECT_EQ(censo.convenios, (QList<QPair<QString, int>>{{QStringLiteral("PLANO SAUDE"), 3}, {QStringLiteral("SUS"), 2}}));
+}
+
 }  // namespace
