@@ -21,6 +21,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "inpatient/ImpEtiquetaNut.h"
+#include "lookups/ConsultaConvenio.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "patients/Etiquetas.h"
 #include "platform/db/DataSet.h"
@@ -100,6 +101,8 @@ TFiltroInterDep::TFiltroInterDep(QWidget* parent) : QDialog(parent), m_ui(std::m
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(1); }));
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(w_TodosConvenios, &QCheckBox::clicked, this, [this] { w_TodosConveniosClick(); });
+    edConvenio1->installEventFilter(this);
+    edConvenio2->installEventFilter(this);
     connect(edConvenio1, &QLineEdit::editingFinished, this, [this] { edConvenioExit(1); });
     connect(edConvenio2, &QLineEdit::editingFinished, this, [this] { edConvenioExit(2); });
     connect(w_Convenio1, &QComboBox::activated, this, [this] { edConvenio1->setText(w_Convenio1->currentData().toString()); });
@@ -178,6 +181,25 @@ void TFiltroInterDep::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool TFiltroInterDep::eventFilter(QObject* alvo, QEvent* e)
+{
+    // F1 in an insurer code opens the insurer lookup.
+    if ((alvo == edConvenio1 || alvo == edConvenio2) && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        QLineEdit* ed = static_cast<QLineEdit*>(alvo);
+        TConsultaConvenio* c = ConsultaConvenio();
+        if (c && c->Show() == 1) {
+            const int codigo = c->CodigoConv();
+            if (codigo != 0) {
+                ed->setText(QString::number(codigo));
+                edConvenioExit(ed == edConvenio1 ? 1 : 2);
+            }
+        }
+        return true;
+    }
+    return QDialog::eventFilter(alvo, e);
 }
 
 void TFiltroInterDep::w_TodosConveniosClick()
