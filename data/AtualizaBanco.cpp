@@ -267,6 +267,9 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("CREATE TABLE CPSLAUDOVAR (INDICE INTEGER NOT NULL PRIMARY KEY, CPS INTEGER, CODIGOCPS INTEGER, MNM VARCHAR(10), DESCRICAO VARCHAR(25), VALOR VARCHAR(60))"),
         QStringLiteral("CREATE GENERATOR GEN_CPSLAUDOVAR"),
         QStringLiteral("CREATE TRIGGER CPSLAUDOVAR_BI FOR CPSLAUDOVAR ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.INDICE IS NULL) THEN NEW.INDICE = GEN_ID(GEN_CPSLAUDOVAR, 1); END"),
+        // Nutrition map: the companion's meals and the diet's short name of the label sheet.
+        QStringLiteral("ALTER TABLE CPS1 ADD REFEICAO CHAR(1)"),
+        QStringLiteral("ALTER TABLE DIETA ADD RESUMO VARCHAR(8)"),
     };
     return lista;
 }

@@ -5,6 +5,7 @@
 #include "inpatient/Cad_Prorrogacao.h"
 #include "inpatient/Cad_Sangue.h"
 #include "inpatient/Cad_Visita.h"
+#include "inpatient/FiltroInterDep.h"
 #include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
 #include "inpatient/ListaPacIntNut.h"
@@ -31,6 +32,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Sangue>();
     registro.add<TCad_Visita>();
     registro.add<TSinteseTransf>();
+    // The inpatient lists of a reference moment and the nutrition map.
+    registro.add<TFiltroInterDep>();
 }
 
 }  // namespace inpatient
