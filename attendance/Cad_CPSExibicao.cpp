@@ -46,6 +46,9 @@ namespace {
 
 void cadCpsCorFundo(QWidget* w, const QColor& cor)
 {
+    // A new palette goes down to every child: only when the colour changes.
+    if (w->autoFillBackground() && w->palette().color(QPalette::Window) == cor && w->palette().color(QPalette::WindowText) == Qt::white)
+        return;
     QPalette p = w->palette();
     p.setColor(QPalette::Window, cor);
     p.setColor(QPalette::WindowText, Qt::white);
