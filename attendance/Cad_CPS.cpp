@@ -347,6 +347,7 @@ void TCad_CPS::mostra(QWidget* w, bool visivel)
         if (pc->isTabVisible(i) != visivel) pc->setTabVisible(i, visivel);
         return;
     }
+    if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden() != visivel) return;   // as it is
     w->setVisible(visivel);
 }
 

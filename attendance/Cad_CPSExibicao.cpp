@@ -276,8 +276,12 @@ void TCad_CPS::DataSourceDataChange()
         }
     }
     // 22.
-    m_ui->PageControl1->setTabText(m_ui->PageControl1->indexOf(m_ui->TelaInternamento),
-                                   internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9"));
+    {
+        // A tab's text set again lays the tab bar out again.
+        const int aba = m_ui->PageControl1->indexOf(m_ui->TelaInternamento);
+        const QString texto = internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9");
+        if (m_ui->PageControl1->tabText(aba) != texto) m_ui->PageControl1->setTabText(aba, texto);
+    }
     varios({"TabSheet8", "tsMedAcomp", "tsNutricao"}, internacao);
     mostra(m_ui->CheckBox6, t != 1);
     mostra(m_ui->CheckBox2, t != 1);
