@@ -330,65 +330,31 @@ void DataSetModel::setColumns(const QList<GridColumn>& columns)
     reload();
 }
 
-void DataSetModel::columnsNow(QList<GridColumn>& effective, std::vector<int>& fieldIndex) const
+void DataSetModel::resolveColumns()
 {
     db::Query* q = query();
     const bool active = q && q->active();
-    effective.clear();
-    fieldIndex.clear();
+    m_effective.clear();
+    m_fieldIndex.clear();
     if (!m_columns.isEmpty()) {
-        effective = m_columns;
+        m_effective = m_columns;
     } else if (active) {
         for (int i = 0; i < q->fieldCount(); ++i) {
             db::Field* f = q->field(i);
             if (f->visible)
-                effective.append({f->fieldName(), QString(), 0, true});
+                m_effective.append({f->fieldName(), QString(), 0, true});
         }
     }
-    for (const GridColumn& c : effective) {
+    for (const GridColumn& c : m_effective) {
         db::Field* f = active ? q->findField(c.fieldName) : nullptr;
-        fieldIndex.push_back(f ? f->index() : -1);
+        m_fieldIndex.push_back(f ? f->index() : -1);
     }
 }
 
-void DataSetModel::resolveColumns() { columnsNow(m_effective, m_fieldIndex); }
-
 void DataSetModel::reload()
 {
-    db::Query* q = query();
-    if (q && q->active() && m_wasActive) {
-        // The same columns read again (a detail on the next row of its
-        // master, a move): the rows are taken anew while the columns, their
-        // widths and what a window hid stay; a reset laid the header out
-        // and the window's columns again on every move.
-        QList<GridColumn> effective;
-        std::vector<int> fieldIndex;
-        columnsNow(effective, fieldIndex);
-        const auto same = [](const GridColumn& a, const GridColumn& b) {
-            return a.fieldName == b.fieldName && a.title == b.title && a.width == b.width && a.visible == b.visible;
-        };
-        bool sameColumns = effective.size() == m_effective.size() && fieldIndex == m_fieldIndex;
-        for (qsizetype i = 0; sameColumns && i < effective.size(); ++i)
-            sameColumns = same(effective[i], m_effective[i]);
-        if (sameColumns) {
-            if (m_rows > 0) {
-                beginRemoveRows({}, 0, m_rows - 1);
-                m_rows = 0;
-                endRemoveRows();
-            }
-            const int n = q->fetchedCount();
-            if (n > 0) {
-                beginInsertRows({}, 0, n - 1);
-                m_rows = n;
-                endInsertRows();
-            }
-            m_lastRecNo = q->recNo();
-            if (!m_effective.isEmpty())
-                Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_effective.size()) - 1);
-            return;
-        }
-    }
     beginResetModel();
+    db::Query* q = query();
     m_wasActive = q && q->active();
     resolveColumns();
     m_rows = m_wasActive ? q->fetchedCount() : 0;

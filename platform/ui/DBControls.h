@@ -152,8 +152,6 @@ private:
     void onFieldChanged();
     void onStateChanged();
     void resolveColumns();
-    // The columns the dataset gives now, as resolveColumns would set them.
-    void columnsNow(QList<GridColumn>& effective, std::vector<int>& fieldIndex) const;
     void emitRowChanged(int row);
 
     QPointer<db::DataSource> m_source;
