@@ -106,8 +106,23 @@ void Query::masterChanged()
         for (int i = 0; same && i < names.size(); ++i) same = resolveParam(names[i]) == m_openedParams[i];
         if (same) return;
     }
-    close();
-    open();
+    // Read again for the master's new row: the sources hear of the new rows
+    // once (a closing between would reset every grid on the detail twice),
+    // and of the closing only when the reading fails.
+    m_quietClose = true;
+    try {
+        close();
+    } catch (...) {
+        m_quietClose = false;
+        throw;
+    }
+    m_quietClose = false;
+    try {
+        open();
+    } catch (...) {
+        notifyAllChanged(false);
+        throw;
+    }
 }
 
 void Query::bindParams(Statement& st, QVariantList* values)
@@ -251,7 +266,7 @@ void Query::close()
     m_cursorDone = true;
     m_state = State::Inactive;
     if (afterClose) afterClose(*this);
-    notifyAllChanged(false);
+    if (!m_quietClose) notifyAllChanged(false);
 }
 
 int Query::execSQL()

@@ -214,6 +214,8 @@ protected:
     int m_disabled = 0;
     bool m_pendingNotify = false;
     std::unique_ptr<Statement> m_stmt;
+    // A closing that tells no source (a detail read again at once).
+    bool m_quietClose = false;
     // The text and parameter values of the last opening.
     QString m_openedText;
     QVariantList m_openedParams;

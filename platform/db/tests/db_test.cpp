@@ -1200,3 +1200,32 @@ TEST_F(DbTest, AnOpeningSendsItsThreeNoticesWithTheRecordLast)
     EXPECT_EQ(s(vistos.join(' ')), "aR bR");
     EXPECT_FALSE(a.recordChangeFollows());
 }
+
+// A detail read again for its master's new row tells its sources once, as
+// an opening does: the closing between goes untold.
+TEST_F(DbTest, ADetailReadAgainForItsMasterTellsItsSourcesOnce)
+{
+    fill(3);
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    d->executeImmediate("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (10, 2, 'de B')");
+    Query master(d.get(), d->defaultTransaction());
+    master.setSql("SELECT CODIGO FROM PAC ORDER BY CODIGO");
+    DataSource src(&master);
+    Query detail(d.get(), d->defaultTransaction());
+    detail.setSql("SELECT * FROM ITEM WHERE CODIGO = :CODIGO");
+    detail.setMasterSource(&src);
+    DataSource fonte(&detail);
+    QStringList vistos;
+    QObject::connect(&fonte, &DataSource::layoutChanged, [&] { vistos << QStringLiteral("L") + (detail.active() ? "" : "-"); });
+    QObject::connect(&fonte, &DataSource::stateChanged, [&] { vistos << QStringLiteral("S") + (detail.active() ? "" : "-"); });
+    QObject::connect(&fonte, &DataSource::recordChanged, [&] { vistos << QStringLiteral("R") + (detail.active() ? "" : "-"); });
+    master.open();
+    detail.open();
+    vistos.clear();
+    master.next();
+    EXPECT_EQ(s(vistos.join(' ')), "L S R");
+    EXPECT_EQ(detail.recordCount(), 1);
+    vistos.clear();
+    detail.close();   // a closing of its own is told
+    EXPECT_EQ(s(vistos.join(' ')), "L- S- R-");
+}
