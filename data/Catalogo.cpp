@@ -1494,6 +1494,9 @@ void TDados::criaDataSets()
         if (c.mestre) (a.*c.membro)->setMasterSource(a.*c.mestre);
     for (const DefEdicao& e : edicoes)
         if (e.mestre) (a.*e.membro)->setMasterSource(a.*e.mestre);
+    // The insurer's card terminals change with the insurer, not with each
+    // attendance of it.
+    a.Maquineta->masterFollow = db::Query::MasterFollow::WhenParamsChange;
 
     // Datasets that show one row stand, after an insert, on the row they
     // made: the line their callers rewrite to move them finds it by its key.
