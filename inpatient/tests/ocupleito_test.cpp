@@ -28,6 +28,7 @@
 #include "inpatient/OcupLeito.h"
 #include "inpatient/PeriodosLeito.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
