@@ -1,6 +1,8 @@
 #include "inpatient/Janelas.h"
 
+#include "inpatient/AltaHospitalar.h"
 #include "inpatient/Cad_Alas2.h"
+#include "inpatient/Cad_Alta.h"
 #include "inpatient/Cad_Boletim.h"
 #include "inpatient/Cad_Prorrogacao.h"
 #include "inpatient/Cad_Sangue.h"
@@ -29,6 +31,9 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Prorrogacao>();
     registro.add<TCad_Sangue>();
     registro.add<TCad_Visita>();
+    // Hospital discharge and the discharge report.
+    registro.add<TAltaHospitalar>();
+    registro.add<TCad_Alta>();
 }
 
 }  // namespace inpatient

@@ -1,6 +1,8 @@
 #include "shell/Janelas.h"
 
 #include "administration/Janelas.h"
+#include "attendance/FormEncaminhamento.h"
+#include "attendance/FormWebService.h"
 #include "attendance/Janelas.h"
 #include "billing_reports/Janelas.h"
 #include "clinical_documents/Janelas.h"
@@ -15,9 +17,12 @@
 #include "scheduling/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
+#include "inpatient/AltaHospitalar.h"
 #include "inpatient/Janelas.h"
 #include "surgery/Janelas.h"
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 void RegistraJanelas(ui::WindowRegistry& registro)
@@ -45,5 +50,18 @@ void RegistraJanelas(ui::WindowRegistry& registro)
         consulta->Resultado->setText(QStringLiteral("0"));
         consulta->exec();
         return consulta->Resultado->text() == QLatin1String("0") ? 0.0 : consulta->CodigoCPSno();
+    };
+    // The discharge window opens the attendance's destination dialog and the
+    // patient-satisfaction survey, each made once for the run.
+    altahosp::dialogoDestino() = [] {
+        static QPointer<TFormEncaminhamento> destino;
+        if (!destino) destino = new TFormEncaminhamento(QApplication::activeWindow());
+        destino->exec();
+    };
+    altahosp::pesquisaSatisfacao() = [] {
+        static QPointer<TFormWebService> pesquisa;
+        if (!pesquisa) pesquisa = new TFormWebService(QApplication::activeWindow());
+        pesquisa->FormShow();
+        pesquisa->exec();
     };
 }
