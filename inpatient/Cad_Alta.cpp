@@ -30,6 +30,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -106,6 +107,8 @@ TCad_Alta::TCad_Alta(QWidget* parent)
         Admissao->close();
         Admissao->setParam(QStringLiteral("codigocps"), f.value().toLongLong());
         Admissao->open();
+        if (Registro->state() == db::State::Insert && LeParametro(QStringLiteral("RelAltaHistoricoCPS")) == QLatin1String("S"))
+            historicoDoAtendimento(f.value().toLongLong());
     };
     Registro->addField(QStringLiteral("A_MEDICO"))->onValidate = [this](db::Field& f) {
         if (f.asString().trimmed().isEmpty()) return;
@@ -263,14 +266,14 @@ void TCad_Alta::mostraCabecalho()
         if (!Admissao->isEmpty()) historico = Admissao->field(1)->asString().left(3000);
     }
     m_ui->w_motivo->setPlainText(historico);
-    filtraMotivosTiss();
+    FiltraMotivosAltaTISS();
     const int motivo = linha ? regra::tx(Registro, "MOTIVO").trimmed().toInt() : 0;
     m_ui->w_MotivoAlta->setCurrentIndex(motivo >= 1 && motivo <= 7 ? motivo : 0);
     const int pos = linha ? m_ui->w_TipoAltaTiss->findData(regra::tx(Registro, "TIPOALTATISS").trimmed()) : -1;
     m_ui->w_TipoAltaTiss->setCurrentIndex(pos < 0 ? 0 : pos);
 }
 
-void TCad_Alta::filtraMotivosTiss()
+void TCad_Alta::FiltraMotivosAltaTISS()
 {
     // The reasons offered follow the kind and TISS version of the attendance's insurer.
     QString filtro = QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO='')");
@@ -305,6 +308,22 @@ void TCad_Alta::filtraMotivosTiss()
     for (MotivoAltaTiss->first(); !MotivoAltaTiss->eof(); MotivoAltaTiss->next())
         m_ui->w_TipoAltaTiss->addItem(MotivoAltaTiss->field(1)->asString().trimmed() + QStringLiteral(" - ") + MotivoAltaTiss->field(0)->asString().trimmed(),
                                       MotivoAltaTiss->field(0)->asString().trimmed());
+}
+
+// The history of a new report from the attendance's own clinical notes.
+void TCad_Alta::historicoDoAtendimento(qint64 cps)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT ATENDIMENTO, EXAME, DIAGNOSTICO, TRATAMENTO FROM CPS1 WHERE CODIGOCPS = :C")});
+    q.setParam(QStringLiteral("C"), cps);
+    q.open();
+    if (q.isEmpty()) return;
+    const char* const rotulos[] = {"Queixas...........:", "Exame Físico......:", "Diagnóstico.......:", "Tratamento........:"};
+    QStringList partes;
+    for (int i = 0; i < 4; ++i)
+        if (!q.field(i)->isNull()) partes << QString::fromUtf8(rotulos[i]) + text::plainTextOf(q.field(i)->asString());
+    const QString historico = partes.join(QLatin1Char('\n'));
+    if (!historico.trimmed().isEmpty()) regra::poe(Registro, "HISTORICO", historico);
 }
 
 // The follow-up appointment: the responsible physician's slot at that
@@ -422,7 +441,10 @@ void TCad_Alta::imprime()
     if (!m_relatorio) m_relatorio = new TRelAlta(this);
     const QImage rubrica = receita::imagemBanco(QStringLiteral("medicos") + regra::tx(Registro, "A_MEDICO").trimmed(), QStringLiteral("RUBRICA"));
     m_relatorio->Assinatura = rubrica;
-    m_relatorio->AssinaturaHabilitada = !rubrica.isNull();
+    m_relatorio->AssinaturaHabilitada =
+        !rubrica.isNull() && ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
+                                             ui::Buttons::YesNo) == ui::Answer::Yes;
     m_relatorio->QRLabel17 = LeParametro(QStringLiteral("assinapacalta")) != QLatin1String("N");
+    // One copy also when printed directly.
     registro::mostraImpressao(m_relatorio->Documento(static_cast<int>(chaveAtual())), direto());
 }

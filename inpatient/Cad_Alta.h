@@ -5,6 +5,7 @@
 // stamp the physician's discharge on the account parts, copy the reasons to
 // the attendance and book the follow-up appointment in the responsible
 // physician's agenda, all in the report's one commit.
+#include <QtCore/QtGlobal>
 #include <memory>
 
 #include "inpatient/RegistroInternacao.h"
@@ -39,7 +40,8 @@ protected:
 
 private:
     void mostraCabecalho();
-    void filtraMotivosTiss();
+    void FiltraMotivosAltaTISS();
+    void historicoDoAtendimento(qint64 cps);
     void guardaAutor();
     void marcaRetorno();
     void gravaJunto();

@@ -8,17 +8,22 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "inpatient/AltaHospitalar.h"
+#include "platform/report/Document.h"
 #include "inpatient/Cad_Alta.h"
 #include "data/Sessao.h"
 #include "data/DadosUsuarios.h"
@@ -400,6 +405,37 @@ TEST_F(RelatorioAlta, OnlyTheProfessionalWhoWroteAReportChangesIt)
     w->AlterarClick();
     EXPECT_EQ(w->Registro->state(), db::State::Edit);
     EXPECT_EQ(regra::inteiro(w->Registro, "USER2"), 7);
+}
+
+TEST_F(RelatorioAlta, TheReportPrintedDirectlyGoesToThePrinterOnce)
+{
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO) VALUES (41, 950, CURRENT_TIMESTAMP, 1, 1, '2')");
+    std::vector<bool> impressoes;
+    receita::setMostrador([&impressoes](const report::Document& doc, bool direto) {
+        EXPECT_GT(doc.pages.size(), 0u);
+        impressoes.push_back(direto);
+    });
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    ASSERT_TRUE(w->VaiPara(41));
+    w->controle<QCheckBox>("DiretoImpressora")->setChecked(true);
+    w->controle<QPushButton>("Imprimir")->click();
+    receita::setMostrador({});
+    EXPECT_EQ(impressoes, std::vector<bool>{true});
+}
+
+// With "RelAltaHistoricoCPS" a new report's history starts from the
+// attendance's notes, each filled one in its paragraph.
+TEST_F(RelatorioAlta, ANewReportTakesItsHistoryFromTheAttendanceNotesWhenAsked)
+{
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'Febre alta', EXAME = NULL, DIAGNOSTICO = 'Pneumonia', TRATAMENTO = NULL "
+            "WHERE CODIGOCPS = 950");
+    parametro(QStringLiteral("RelAltaHistoricoCPS"), QStringLiteral("S"));
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    w->IncluirClick();
+    regra::poe(w->Registro, "CODIGOCPS", 950);
+    EXPECT_EQ(s(regra::tx(w->Registro, "HISTORICO")), "Queixas...........:Febre alta\nDiagnóstico.......:Pneumonia");
 }
 
 }  // namespace
