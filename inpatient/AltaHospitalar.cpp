@@ -27,6 +27,7 @@
 #include "data/RegrasCPS1.h"
 #include "data/U_SGBD.h"
 #include "data/Sessao.h"
+#include "inpatient/AvisoAlta.h"
 #include "inpatient/OcupLeito.h"
 #include "lookups/ConsultaCID.h"
 #include "inpatient/RegistroInternacao.h"
@@ -37,6 +38,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_AltaHospitalar.h"
@@ -377,9 +379,6 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
     m_ui->cbMotivo->addItem(QString());
     for (const char* m : {"1 - Alta", "2 - Óbito", "3 - Transferência", "4 - Evasão", "5 - Suspensas", "6 - A pedido", "7 - Internação"})
         m_ui->cbMotivo->addItem(QString::fromUtf8(m));
-    // The discharge papers are not part of this window yet.
-    m_ui->Print->hide();
-    m_ui->CheckBox1->hide();
     m_ui->SpeedButton49->hide();
     registro::ligaControles(this, DadosAtendimento()->xCPS1);
 
@@ -392,6 +391,7 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
     liga(m_ui->SpeedButton2, &TAltaHospitalar::SpeedButton2Click);
     liga(m_ui->Confirmar, &TAltaHospitalar::ConfirmarClick);
     liga(m_ui->NaoConfirmar, &TAltaHospitalar::NaoConfirmarClick);
+    liga(m_ui->Print, &TAltaHospitalar::PrintClick);
     connect(m_ui->BotaoAuditoria, &QPushButton::clicked, this, ui::guarded([] { RegrasCPS1().MostraAltaCPS(); }));
     connect(m_ui->SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] {
                 altahosp::destino();
@@ -531,4 +531,34 @@ void TAltaHospitalar::NaoConfirmarClick()
     estadoMudou();
 }
 
-void TAltaHospitalar::PrintClick() {}
+void TAltaHospitalar::PrintClick()
+{
+    if (m_ui->Edit1->text().trimmed().isEmpty() || !altaHospTemLinha()) {
+        ui::information(QStringLiteral("Favor selecionar um atendimento"));
+        m_ui->Edit1->setFocus();
+        return;
+    }
+    db::DataSet* c = altaHospCps();
+    Dados()->FixaPaciente(QString::number(regra::inteiro(c, "CODIGOPAC")));
+    db::Query* conv = DadosConvenios()->Convenio;
+    if (!conv->active()) conv->open();
+    const int convenio = regra::inteiro(c, "CONVENIO");
+    if (regra::inteiro(conv, "CONVENIO") != convenio) conv->locate(QStringLiteral("CONVENIO"), {convenio});
+    const int empresa = regra::inteiro(conv, "EMPRESA");
+    // The insurer's billing company heads the paper; company 1 again afterwards, also on a failure.
+    struct VoltaEmpresa {
+        ~VoltaEmpresa() { Dados()->MudaEmpresa(1); }
+    } volta;
+    if (empresa > 0) Dados()->MudaEmpresa(empresa);
+    const qint64 codigo = static_cast<qint64>(regra::num(c, "CODIGOCPS"));
+    const QString principal = regra::tx(c, "PRINCIPAL").trimmed();
+    if (LeParametro(QStringLiteral("SegundoAvisoAlta")) == QLatin1String("S")) {
+        if (!m_fichaAlta) m_fichaAlta = new TFicha_Alta(this);
+        m_fichaAlta->w_CodPrincipal = principal;
+        registro::mostraImpressao(m_fichaAlta->Documento(codigo), m_ui->CheckBox1->isChecked());
+    } else {
+        if (!m_avisoAlta) m_avisoAlta = new TRelAvisoAlta(this);
+        m_avisoAlta->w_CodPrincipal = principal;
+        registro::mostraImpressao(m_avisoAlta->Documento(codigo), m_ui->CheckBox1->isChecked());
+    }
+}

@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
@@ -23,6 +24,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "inpatient/AltaHospitalar.h"
+#include "inpatient/AvisoAlta.h"
 #include "platform/report/Document.h"
 #include "inpatient/Cad_Alta.h"
 #include "data/Sessao.h"
@@ -436,6 +438,40 @@ TEST_F(RelatorioAlta, ANewReportTakesItsHistoryFromTheAttendanceNotesWhenAsked)
     w->IncluirClick();
     regra::poe(w->Registro, "CODIGOCPS", 950);
     EXPECT_EQ(s(regra::tx(w->Registro, "HISTORICO")), "Queixas...........:Febre alta\nDiagnóstico.......:Pneumonia");
+}
+
+// The second discharge notice: each line's total is quantity × value, and
+// "Total da Conta" adds those totals.
+TEST_F(AltaHospitalar, TheSecondNoticeTotalsTheAccountAsItsLinesShowIt)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_NOME, A_CODAMB, GRUPOSUS) VALUES (9001, 'DIARIA DE ENFERMARIA', '60000015', '01')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_NOME, A_CODAMB, GRUPOSUS) VALUES (9002, 'CURATIVO', '60000020', '01')");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, QUANTIDADE, VALOR) VALUES (90001, 950, 9001, '60000015', 2, 10)");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, QUANTIDADE, VALOR) VALUES (90002, 950, 9002, '60000020', 3, 5.5)");
+    executa("UPDATE CPS1 SET DATASAIDA = CURRENT_DATE, HORASAIDA = :P0, MOTIVO = '4' WHERE CODIGOCPS = 950", {QDateTime(hoje, QTime(10, 0))});
+    EXPECT_DOUBLE_EQ(avisoalta::totalConta(950), 36.5);
+    TFicha_Alta ficha;
+    const report::Document doc = ficha.Documento(950);
+    QStringList textos;
+    for (const auto& p : doc.pages)
+        for (const auto& e : p.elements) textos << e.text;
+    const QString tudo = textos.join(QLatin1Char('|'));
+    EXPECT_TRUE(textos.contains(QStringLiteral("20,00"))) << s(tudo);
+    EXPECT_TRUE(textos.contains(QStringLiteral("16,50"))) << s(tudo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total da Conta:|36,50"))) << s(tudo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Tipo de Movimentação por Alta: 4 - Outros"))) << s(tudo);
+    // The bed left from: the newest period begun up to the discharge.
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Ala: ALA TESTE"))) << s(tudo);
+}
+
+// Without bed periods up to the discharge the notice names the observation bed.
+TEST_F(AltaHospitalar, ANoticeWithoutBedPeriodsNamesTheObservationBed)
+{
+    executa("DELETE FROM INTER4 WHERE CODIGOINT = 950");
+    const avisoalta::LeitoAlta l = avisoalta::leitoNaAlta(950, hoje, QTime(10, 0));
+    EXPECT_EQ(s(l.ala), "");
+    EXPECT_EQ(s(l.leito), "Leito de Observação");
+    EXPECT_EQ(s(avisoalta::textoMotivo(QStringLiteral("9"))), "");
 }
 
 }  // namespace
