@@ -1,6 +1,9 @@
 #include "inpatient/Cad_Alta.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
@@ -14,6 +17,8 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/CamposRegra.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/DadosConvenios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -68,6 +73,58 @@ void cadAltaExecuta(db::Transaction* tr, const QString& sql, const QVariantMap& 
 }
 
 }  // namespace
+
+namespace relatorioalta {
+
+std::function<QString()>& tokenAssinatura()
+{
+    static std::function<QString()> f;
+    return f;
+}
+
+std::function<QString(const QByteArray&, const QString&)>& enviaAssinatura()
+{
+    static std::function<QString(const QByteArray&, const QString&)> f;
+    return f;
+}
+
+QString textoAssinatura(const QStringList& textos)
+{
+    static const char* const titulos[] = {"HISTÓRIA DA ADMISSÃO:", "SUSPEITA(S) DIAGNOÓSTICA(S):", "EVOLUCÃO NO INTERNAMENTO:",
+                                          "EXAMES LABORATÓRIAS:",  "ORIENTAÇÕES APÓS ALTA:",       "CONDIÇÕES DE ALTA:"};
+    QStringList partes;
+    for (int i = 0; i < 6; ++i) partes << QString::fromUtf8(titulos[i]) + textos.value(i);
+    // Every line ends with CR LF, as the signed text was always kept.
+    QString texto = partes.join(QLatin1Char('\n'));
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return texto;
+}
+
+QByteArray documentoAssinatura(const DadosAssinatura& d)
+{
+    // Built by the JSON library: quotes and line breaks in the texts are escaped.
+    QJsonObject interno;
+    interno.insert(QStringLiteral("TABELA"), QStringLiteral("ALTA"));
+    interno.insert(QStringLiteral("CHAVE"), d.codigo);
+    interno.insert(QStringLiteral("PROFISSIONAL"), d.usuario);
+    interno.insert(QStringLiteral("DATA"), d.dataCriacao);
+    interno.insert(QStringLiteral("CODICOCPS"), d.atendimento);
+    interno.insert(QStringLiteral("PACIENTE"), d.paciente);
+    interno.insert(QStringLiteral("CONTEUDO"), QString::fromLatin1(d.texto.toUtf8().toBase64()));
+    QJsonObject envio;
+    envio.insert(QStringLiteral("cnpj"), d.cnpj);
+    envio.insert(QStringLiteral("type"), QStringLiteral("prontuario") + d.atendimento + QStringLiteral(".json"));
+    envio.insert(QStringLiteral("filename"), QStringLiteral("RELATORIO DE ALTA"));
+    envio.insert(QStringLiteral("medicalRecord"), d.codigo);
+    envio.insert(QStringLiteral("register"), d.codigo);
+    envio.insert(QStringLiteral("cpf"), d.cpfUsuario);
+    envio.insert(QStringLiteral("cpf_patient"), d.cpfPaciente);
+    envio.insert(QStringLiteral("data"), QString::fromLatin1(QJsonDocument(interno).toJson(QJsonDocument::Compact).toBase64()));
+    return QJsonDocument(envio).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace relatorioalta
 
 TCad_Alta::TCad_Alta(QWidget* parent)
     : TJanelaRegistro({QStringLiteral("ALTA"), QStringLiteral("A"), QStringLiteral("CODIGO"), QStringLiteral("Relatório de Alta"), 3}, parent),
@@ -185,6 +242,7 @@ TCad_Alta::TCad_Alta(QWidget* parent)
     liga(m_ui->BuscaProfissional, &TCad_Alta::BuscaProfissionalClick);
     liga(m_ui->BuscaMapa, &TCad_Alta::BuscaMapaClick);
     liga(m_ui->BotaoCPS, &TCad_Alta::BuscaCPSClick);
+    liga(m_ui->AssinaturaAvancada, &TCad_Alta::AssinaturaAvancadaClick);
     connect(xRegistro, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { mostraCabecalho(); }); });
     connect(xRegistro, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
         if (f && f->fieldName() == QLatin1String("CODIGOCPS")) ui::runGuarded([this] { mostraCabecalho(); });
@@ -195,6 +253,8 @@ TCad_Alta::TCad_Alta(QWidget* parent)
             m_ui->w_TipoAltaTiss->setCurrentIndex(pos < 0 ? 0 : pos);
         });
     });
+    // Cloud signing is not offered here: the button signs through the service only.
+    ui::runGuarded([this] { m_ui->AssinaturaAvancada->setVisible(LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()); });
     montaRegistro();
     // The report and what is written beside it share the report's commit.
     db::chain(Registro->afterPost, [this](db::DataSet&) {
@@ -447,4 +507,55 @@ void TCad_Alta::imprime()
     m_relatorio->QRLabel17 = LeParametro(QStringLiteral("assinapacalta")) != QLatin1String("N");
     // One copy also when printed directly.
     registro::mostraImpressao(m_relatorio->Documento(static_cast<int>(chaveAtual())), direto());
+}
+
+void TCad_Alta::AssinaturaAvancadaClick()
+{
+    if (!registro::temLinha(Registro) && !registro::editando(Registro)) return;
+    const QVariant cps = Registro->fieldByName(QStringLiteral("CODIGOCPS"))->value();
+    const QVariantMap paciente = [&cps] {
+        db::Query p(SGBD()->Fatura, SGBD()->TransFatura);
+        p.setSql(QStringList{QStringLiteral("SELECT P.A_NOME, P.A_CPF, P.MATRICULA FROM CPS1 C"),
+                             QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :C")});
+        p.setParam(QStringLiteral("C"), cps.toLongLong());
+        p.open();
+        QVariantMap m;
+        if (!p.isEmpty())
+            for (int i = 0; i < p.fieldCount(); ++i) m.insert(p.field(i)->fieldName(), p.field(i)->asString().trimmed());
+        return m;
+    }();
+    const QString cpfPaciente = paciente.value(QStringLiteral("A_CPF")).toString();
+    const QString matricula = paciente.value(QStringLiteral("MATRICULA")).toString();
+    if (cpfPaciente.isEmpty() && matricula.isEmpty()) {
+        ui::warning(QStringLiteral("Necessário CPF do paciente e ou Matricula do Paciente"));
+        return;
+    }
+    if (registro::editando(Registro)) ConfirmarClick();
+    if (!registro::temLinha(Registro)) return;
+    if (!regra::tx(Registro, "HASH").trimmed().isEmpty()) {
+        ui::warning(QStringLiteral("Prontuário já foi assinado digitalmente anteriormente"));
+        return;
+    }
+    if (!relatorioalta::enviaAssinatura()) return;
+    const auto texto = [](ui::DBRichEdit* e) { return e->toPlainText(); };
+    relatorioalta::DadosAssinatura d;
+    d.codigo = regra::tx(Registro, "CODIGO").trimmed();
+    d.usuario = regra::tx(Registro, "USER1").trimmed();
+    d.dataCriacao = regra::data(Registro, "DATAUSER1").toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    d.atendimento = regra::tx(Registro, "CODIGOCPS").trimmed();
+    d.paciente = paciente.value(QStringLiteral("A_NOME")).toString();
+    d.cnpj = regra::tx(DadosEmpresa()->Empresas, "CNPJ").trimmed();
+    d.cpfUsuario = regra::tx(DadosUsuarios()->Vendedor, "A_CPF").trimmed();
+    d.cpfPaciente = cpfPaciente.isEmpty() ? matricula : cpfPaciente;
+    d.texto = relatorioalta::textoAssinatura({texto(m_ui->w_HISTORICO), texto(m_ui->w_DIAGNOSTICO), texto(m_ui->w_EVOLUCAO),
+                                              texto(m_ui->w_MEDICAMENTO), texto(m_ui->w_PLANO), texto(m_ui->w_CONDICAO)});
+    const QString token = relatorioalta::tokenAssinatura() ? relatorioalta::tokenAssinatura()() : QString();
+    const QString hash = relatorioalta::enviaAssinatura()(relatorioalta::documentoAssinatura(d), token).trimmed();
+    // Only the document's hash marks the report signed.
+    if (hash.isEmpty()) return;
+    db::Transaction* tr = Registro->transaction();
+    cadAltaExecuta(tr, QStringLiteral("UPDATE ALTA SET HASH = :HASH WHERE CODIGO = :CODIGO"),
+                   {{QStringLiteral("HASH"), hash.left(64)}, {QStringLiteral("CODIGO"), chaveAtual()}});
+    tr->commitRetaining();
+    VaiPara(chaveAtual());
 }

@@ -5,7 +5,11 @@
 // stamp the physician's discharge on the account parts, copy the reasons to
 // the attendance and book the follow-up appointment in the responsible
 // physician's agenda, all in the report's one commit.
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
+#include <functional>
 #include <memory>
 
 #include "inpatient/RegistroInternacao.h"
@@ -14,6 +18,23 @@ namespace Ui {
 class TCad_Alta;
 }
 class TRelAlta;
+
+namespace relatorioalta {
+// Set by the main window's start-up: the company's signing token and the
+// signing service (a window of a floor above). The sender gets the request
+// document and gives back the document's hash, empty when nothing was signed.
+std::function<QString()>& tokenAssinatura();
+std::function<QString(const QByteArray& documento, const QString& token)>& enviaAssinatura();
+
+// The text block the professional signs: the headings and the report's texts.
+QString textoAssinatura(const QStringList& textos);
+// The request document: the company's and the people's numbers and, in
+// "data", the Base64 of the inner document that carries the Base64 text.
+struct DadosAssinatura {
+    QString codigo, usuario, dataCriacao, atendimento, paciente, cnpj, cpfUsuario, cpfPaciente, texto;
+};
+QByteArray documentoAssinatura(const DadosAssinatura& d);
+}  // namespace relatorioalta
 
 class TCad_Alta : public TJanelaRegistro {
     Q_OBJECT
@@ -29,6 +50,9 @@ public:
     void BuscaMapaClick();
     // "Busca pela CPS": every report of an attendance.
     void BuscaCPSClick();
+    // "Assinatura Avançada": the report's texts sent to the signing service;
+    // the hash it gives back marks the report signed.
+    void AssinaturaAvancadaClick();
 
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }

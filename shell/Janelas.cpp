@@ -1,6 +1,7 @@
 #include "shell/Janelas.h"
 
 #include "administration/Janelas.h"
+#include "attendance/AssinaturaAvancada.h"
 #include "attendance/FormEncaminhamento.h"
 #include "attendance/FormWebService.h"
 #include "attendance/Janelas.h"
@@ -18,12 +19,17 @@
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
 #include "inpatient/AltaHospitalar.h"
+#include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
 #include "surgery/Janelas.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+
+#include "platform/ui/Messages.h"
 
 void RegistraJanelas(ui::WindowRegistry& registro)
 {
@@ -63,5 +69,14 @@ void RegistraJanelas(ui::WindowRegistry& registro)
         if (!pesquisa) pesquisa = new TFormWebService(QApplication::activeWindow());
         pesquisa->FormShow();
         pesquisa->exec();
+    };
+    // The discharge report is signed through the attendance's signing service.
+    relatorioalta::tokenAssinatura() = [] { return assinatura::LeTokenProntuario(); };
+    relatorioalta::enviaAssinatura() = [](const QByteArray& documento, const QString& token) {
+        QString hash;
+        if (!assinatura::EnviaAssinaturaAvancada(documento, token, false, hash)) return QString();
+        if (hash.trimmed().isEmpty())
+            ui::error(QStringLiteral("O serviço de assinatura não devolveu a confirmação.\rO relatório não foi assinado."));
+        return hash;
     };
 }

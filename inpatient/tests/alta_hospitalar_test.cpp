@@ -3,7 +3,10 @@
 // destination dialog keeping what was typed.
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -472,6 +475,53 @@ TEST_F(AltaHospitalar, ANoticeWithoutBedPeriodsNamesTheObservationBed)
     EXPECT_EQ(s(l.ala), "");
     EXPECT_EQ(s(l.leito), "Leito de Observação");
     EXPECT_EQ(s(avisoalta::textoMotivo(QStringLiteral("9"))), "");
+}
+
+// Signing: the patient needs a CPF or registration number; the texts go
+// Base64 inside a JSON built by the library (a quote in a text stays a
+// quote); only the hash given back marks the report signed, once.
+TEST_F(RelatorioAlta, SigningSendsTheTextsAsJsonAndKeepsTheHashOnce)
+{
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO, HISTORICO, PLANO, USER1) "
+            "VALUES (42, 950, CURRENT_TIMESTAMP, 1, 1, '1', 'Febre \"alta\"', 'Repouso', 7)");
+    executa("UPDATE EMPRESAS SET CNPJ = '11222333000181'");
+    std::vector<QByteArray> enviados;
+    relatorioalta::tokenAssinatura() = [] { return QStringLiteral("tok"); };
+    relatorioalta::enviaAssinatura() = [&enviados](const QByteArray& doc, const QString& token) {
+        EXPECT_EQ(s(token), "tok");
+        enviados.push_back(doc);
+        return QString(64, QLatin1Char('a'));
+    };
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    ASSERT_TRUE(w->VaiPara(42));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Necessário CPF do paciente e ou Matricula do Paciente"));
+    w->AssinaturaAvancadaClick();
+    msgs.verifyDone();
+    EXPECT_TRUE(enviados.empty());
+
+    executa("UPDATE PACIENTE SET A_CPF = '12345678909' WHERE CODIGOPAC = 1");
+    w->AssinaturaAvancadaClick();
+    ASSERT_EQ(enviados.size(), 1u);
+    const QJsonObject envio = QJsonDocument::fromJson(enviados[0]).object();
+    EXPECT_EQ(s(envio.value(QStringLiteral("cpf_patient")).toString()), "12345678909");
+    EXPECT_EQ(s(envio.value(QStringLiteral("type")).toString()), "prontuario950.json");
+    EXPECT_EQ(s(envio.value(QStringLiteral("register")).toString()), "42");
+    const QJsonObject interno =
+        QJsonDocument::fromJson(QByteArray::fromBase64(envio.value(QStringLiteral("data")).toString().toLatin1())).object();
+    EXPECT_EQ(s(interno.value(QStringLiteral("PACIENTE")).toString()), "MARIA");
+    EXPECT_EQ(s(interno.value(QStringLiteral("PROFISSIONAL")).toString()), "7");
+    const QString texto = QString::fromUtf8(QByteArray::fromBase64(interno.value(QStringLiteral("CONTEUDO")).toString().toLatin1()));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("HISTÓRIA DA ADMISSÃO:Febre \"alta\"\r\nSUSPEITA(S) DIAGNOÓSTICA(S):"))) << s(texto);
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("ORIENTAÇÕES APÓS ALTA:Repouso\r\nCONDIÇÕES DE ALTA:"))) << s(texto);
+    EXPECT_EQ(valorGravado("SELECT HASH FROM ALTA WHERE CODIGO = 42").toString().size(), 64);
+
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Prontuário já foi assinado digitalmente anteriormente"));
+    w->AssinaturaAvancadaClick();
+    msgs.verifyDone();
+    EXPECT_EQ(enviados.size(), 1u);
+    relatorioalta::tokenAssinatura() = nullptr;
+    relatorioalta::enviaAssinatura() = nullptr;
 }
 
 }  // namespace
