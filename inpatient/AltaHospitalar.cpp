@@ -8,6 +8,7 @@
 #include <QtCore/QVariantMap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -371,6 +372,8 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("AltaHospitalar"));
+    // The fields keep their widths; the room left over stays on the right.
+    m_ui->layoutCampos->setColumnStretch(4, 1);
     setWindowTitle(QStringLiteral("Alta Hospitalar"));
     m_motivos = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
     m_motivos->setSql(QStringList{QStringLiteral("SELECT CODIGO, DESCRICAO "), QStringLiteral("FROM TISS114"),

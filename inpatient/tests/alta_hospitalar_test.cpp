@@ -160,6 +160,21 @@ TEST_F(AltaHospitalar, ConfirmRefusesAMissingDateOrTime)
     EXPECT_EQ(cps()->state(), db::State::Edit);
 }
 
+// The edit locks of the attendance stay in force while it is loaded: an
+// account already in a billing batch is shown, not edited.
+TEST_F(AltaHospitalar, LoadingKeepsTheAttendanceEditLocks)
+{
+    executa("UPDATE CPS1 SET FATURA = 321 WHERE CODIGOCPS = 950");
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("CPS em lote de fatura. Lote:321"));
+    ASSERT_TRUE(altahosp::carrega(950));
+    msgs.verifyDone();
+    EXPECT_EQ(cps()->state(), db::State::Browse);
+    EXPECT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
+    EXPECT_FALSE(altahosp::confirma());
+    EXPECT_TRUE(saida(950).isNull());
+}
+
 // The allowed days: the company's "limitediasalta", 60 when not set; an
 // attendance without discharge is refused by the same rule.
 TEST_F(AltaHospitalar, ClearingIsAllowedOnlyWithinTheAllowedDays)
