@@ -229,6 +229,17 @@ const QStringList& ComandosAtualizacaoCompleta()
         QStringLiteral("ALTER TABLE NOTAMED10 ADD OBS1 VARCHAR(200)"),
         QStringLiteral("ALTER TABLE NOTAMED12 ADD OBS1 VARCHAR(200)"),
         QStringLiteral("ALTER TABLE NOTAMED2 ADD OBS1 VARCHAR(200)"),
+        // The discharge report's follow-up, signature and authorship.
+        QStringLiteral("ALTER TABLE ALTA ADD PRXCONSULTA TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD HASH VARCHAR(64)"),
+        QStringLiteral("ALTER TABLE ALTA ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD IP1 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE ALTA ADD VERSAO1 VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE ALTA ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER2 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD IP2 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE ALTA ADD VERSAO2 VARCHAR(20)"),
     };
     return lista;
 }
@@ -262,17 +273,6 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("CREATE TABLE CPSLAUDOVAR (INDICE INTEGER NOT NULL PRIMARY KEY, CPS INTEGER, CODIGOCPS INTEGER, MNM VARCHAR(10), DESCRICAO VARCHAR(25), VALOR VARCHAR(60))"),
         QStringLiteral("CREATE GENERATOR GEN_CPSLAUDOVAR"),
         QStringLiteral("CREATE TRIGGER CPSLAUDOVAR_BI FOR CPSLAUDOVAR ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.INDICE IS NULL) THEN NEW.INDICE = GEN_ID(GEN_CPSLAUDOVAR, 1); END"),
-        // The discharge report's follow-up, signature and authorship.
-        QStringLiteral("ALTER TABLE ALTA ADD PRXCONSULTA TIMESTAMP"),
-        QStringLiteral("ALTER TABLE ALTA ADD HASH VARCHAR(64)"),
-        QStringLiteral("ALTER TABLE ALTA ADD USER1 INTEGER"),
-        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER1 TIMESTAMP"),
-        QStringLiteral("ALTER TABLE ALTA ADD IP1 VARCHAR(16)"),
-        QStringLiteral("ALTER TABLE ALTA ADD VERSAO1 VARCHAR(20)"),
-        QStringLiteral("ALTER TABLE ALTA ADD USER2 INTEGER"),
-        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER2 TIMESTAMP"),
-        QStringLiteral("ALTER TABLE ALTA ADD IP2 VARCHAR(16)"),
-        QStringLiteral("ALTER TABLE ALTA ADD VERSAO2 VARCHAR(20)"),
     };
     return lista;
 }
