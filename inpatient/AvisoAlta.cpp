@@ -151,14 +151,18 @@ report::Document avisoAltaDocumento(qint64 cps, const QString& principal, bool i
     if (!avisoAltaTx(medico, "A_CREMEB").isEmpty()) medicoResp += QStringLiteral(" - CRM:") + avisoAltaTx(medico, "A_CREMEB");
     if (!avisoAltaTx(medico, "UFCREMEB").isEmpty()) medicoResp += QLatin1Char('/') + avisoAltaTx(medico, "UFCREMEB");
     const QString numeroAih = !aih.isEmpty() ? avisoAltaTx(aih, "AIH_NUM_AIH") : avisoAltaTx(c, "AUTORIZA");
-    linha({{QStringLiteral("Data da Internação:"), avisoAltaDia(c.value(QStringLiteral("A_DATAFAT")))},
+    linha({{itens ? QStringLiteral("Internado em:") : QStringLiteral("Data da Internação:"), avisoAltaDia(c.value(QStringLiteral("A_DATAFAT")))},
            {QStringLiteral("Hora:"), avisoAltaHora(c.value(QStringLiteral("A_HORA")))},
            {numeroAih.isEmpty() ? QString() : QStringLiteral("AIH:"), numeroAih}});
     linha({{QStringLiteral("Ala:"), leito.ala}, {QStringLiteral("Leito:"), leito.leito}});
     linha({{QStringLiteral("Médico Responsável:"), medicoResp}});
     linha({{QStringLiteral("CID:"), avisoAltaTx(c, "A_CID") + QLatin1Char(' ') + avisoAltaTx(cid, "DESCR")}});
-    linha({{QStringLiteral("Tipo de Movimentação por Alta:"), avisoalta::textoMotivo(avisoAltaTx(c, "MOTIVO"))},
-           {QStringLiteral("Alta"), motivoTiss.isEmpty() ? QString() : QStringLiteral("Motivo: ") + avisoAltaTx(motivoTiss, "DESCRICAO")}});
+    if (itens)
+        linha({{QStringLiteral("Motivo de Alta:"), avisoAltaTx(motivoTiss, "DESCRICAO")},
+               {QStringLiteral("Tipo de Alta:"), avisoalta::textoMotivo(avisoAltaTx(c, "MOTIVO"))}});
+    else
+        linha({{QStringLiteral("Tipo de Movimentação por Alta:"), avisoalta::textoMotivo(avisoAltaTx(c, "MOTIVO"))},
+               {QStringLiteral("Alta"), motivoTiss.isEmpty() ? QString() : QStringLiteral("Motivo: ") + avisoAltaTx(motivoTiss, "DESCRICAO")}});
     linha({{QStringLiteral("Cod.do Proced. Principal"), principal.trimmed() + QLatin1Char(' ') + avisoAltaTx(servico, "A_NOME")}});
     const auto texto = [&](const QString& nome, const QString& conteudo) {
         secao(nome);

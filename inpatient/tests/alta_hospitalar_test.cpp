@@ -477,7 +477,7 @@ TEST_F(AltaHospitalar, TheSecondNoticeTotalsTheAccountAsItsLinesShowIt)
     EXPECT_TRUE(textos.contains(QStringLiteral("20,00"))) << s(tudo);
     EXPECT_TRUE(textos.contains(QStringLiteral("16,50"))) << s(tudo);
     EXPECT_TRUE(tudo.contains(QStringLiteral("Total da Conta:|36,50"))) << s(tudo);
-    EXPECT_TRUE(tudo.contains(QStringLiteral("Tipo de Movimentação por Alta: 4 - Outros"))) << s(tudo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Tipo de Alta: 4 - Outros"))) << s(tudo);
     // The bed left from: the newest period begun up to the discharge.
     EXPECT_TRUE(tudo.contains(QStringLiteral("Ala: ALA TESTE"))) << s(tudo);
 }
