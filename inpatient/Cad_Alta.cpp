@@ -127,7 +127,9 @@ QByteArray documentoAssinatura(const DadosAssinatura& d)
 }  // namespace relatorioalta
 
 TCad_Alta::TCad_Alta(QWidget* parent)
-    : TJanelaRegistro({QStringLiteral("ALTA"), QStringLiteral("A"), QStringLiteral("CODIGO"), QStringLiteral("Relatório de Alta"), 3}, parent),
+    : TJanelaRegistro({QStringLiteral("ALTA"), QStringLiteral("A"), QStringLiteral("CODIGO"), QStringLiteral("Relatório de Alta"), 3,
+                       QStringLiteral("Relatório de ALTA, não encontrado!")},
+                      parent),
       m_ui(std::make_unique<Ui::TCad_Alta>())
 {
     m_ui->setupUi(this);

@@ -381,7 +381,7 @@ bool TJanelaRegistro::VaiPara(qint64 chave)
     if (chave <= 0) return false;
     mostra(whereChave(), chave);
     if (!Registro->isEmpty()) return true;
-    ui::warning(QStringLiteral("Registro não Encontrado!"));
+    ui::warning(m_def.naoEncontrado);
     mostraUltimo();
     return false;
 }

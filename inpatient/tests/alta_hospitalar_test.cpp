@@ -420,6 +420,9 @@ TEST_F(RelatorioAlta, OnlyTheProfessionalWhoWroteAReportChangesIt)
     EXPECT_THROW(w->AlterarClick(), db::Abort);
     msgs.verifyDone();
     EXPECT_EQ(w->Registro->state(), db::State::Browse);
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Relatório de ALTA, não encontrado!"));
+    EXPECT_FALSE(w->VaiPara(99));
+    msgs.verifyDone();
     executa("UPDATE ALTA SET A_MEDICO = 1 WHERE CODIGO = 40");
     ASSERT_TRUE(w->VaiPara(40));
     w->AlterarClick();
