@@ -229,6 +229,17 @@ const QStringList& ComandosAtualizacaoCompleta()
         QStringLiteral("ALTER TABLE NOTAMED10 ADD OBS1 VARCHAR(200)"),
         QStringLiteral("ALTER TABLE NOTAMED12 ADD OBS1 VARCHAR(200)"),
         QStringLiteral("ALTER TABLE NOTAMED2 ADD OBS1 VARCHAR(200)"),
+        // The discharge report's follow-up, signature and authorship.
+        QStringLiteral("ALTER TABLE ALTA ADD PRXCONSULTA TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD HASH VARCHAR(64)"),
+        QStringLiteral("ALTER TABLE ALTA ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD IP1 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE ALTA ADD VERSAO1 VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE ALTA ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER2 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD IP2 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE ALTA ADD VERSAO2 VARCHAR(20)"),
     };
     return lista;
 }

@@ -1,6 +1,8 @@
 #include "inpatient/Janelas.h"
 
+#include "inpatient/AltaHospitalar.h"
 #include "inpatient/Cad_Alas2.h"
+#include "inpatient/Cad_Alta.h"
 #include "inpatient/Cad_Boletim.h"
 #include "inpatient/Cad_Prorrogacao.h"
 #include "inpatient/Cad_Sangue.h"
@@ -34,6 +36,9 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TSinteseTransf>();
     // The inpatient lists of a reference moment and the nutrition map.
     registro.add<TFiltroInterDep>();
+    // Hospital discharge and the discharge report.
+    registro.add<TAltaHospitalar>();
+    registro.add<TCad_Alta>();
 }
 
 }  // namespace inpatient
