@@ -2,7 +2,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
-#include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
@@ -57,7 +56,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
-#include "platform/os/IniFile.h"
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Colors.h"
@@ -646,10 +644,7 @@ void TCad_Usuario::ConfereCEP(const QString& digitado)
     }
     if (!achado) {
         // The public postal-code service, when the installation names one.
-        const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
-        const QString servico = os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini")))
-                                    .readString(QStringLiteral("cep"), QStringLiteral("servico"))
-                                    .trimmed();
+        const QString servico = ValorInstalacao(QStringLiteral("cep"), QStringLiteral("servico")).trimmed();
         QString resposta;
         if (!servico.isEmpty()) {
             const net::HttpResponse r =
@@ -932,10 +927,8 @@ namespace {
 QStringList usuarioAssinatura()
 {
     QStringList l{QStringLiteral("Brenvoldt"), QStringLiteral("Canais de Atendimento:")};
-    const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
-    os::IniFile ini(QDir(pasta).filePath(QStringLiteral("instalacao.ini")));
     for (const char* chave : {"telefones", "video", "rede1", "rede2", "rede3", "email", "site"}) {
-        const QString linha = ini.readString(QStringLiteral("suporte"), QLatin1String(chave)).trimmed();
+        const QString linha = ValorInstalacao(QStringLiteral("suporte"), QLatin1String(chave)).trimmed();
         if (!linha.isEmpty()) l << linha;
     }
     return l;

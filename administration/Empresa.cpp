@@ -1,7 +1,6 @@
 #include "administration/Empresa.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QFile>
@@ -49,7 +48,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
 #include "platform/net/Http.h"
-#include "platform/os/IniFile.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -97,8 +95,7 @@ QByteArray empresaJson(const QString& s)
 // The outside triage service's login, from the installation's settings.
 QString empresaTriagem(const char* chave)
 {
-    const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
-    return os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini"))).readString(QStringLiteral("triagem"), QLatin1String(chave));
+    return ValorInstalacao(QStringLiteral("triagem"), QLatin1String(chave));
 }
 
 }  // namespace

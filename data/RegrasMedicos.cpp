@@ -1,6 +1,5 @@
 #include "data/RegrasMedicos.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -23,7 +22,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
-#include "platform/os/IniFile.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -356,9 +354,7 @@ void ConfereCEP(db::DataSet* m, const QString& digitado)
         return;
     }
     // The public postal-code service, only when the installation names one.
-    const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
-    const QString servico =
-        os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini"))).readString(QStringLiteral("cep"), QStringLiteral("servico")).trimmed();
+    const QString servico = ValorInstalacao(QStringLiteral("cep"), QStringLiteral("servico")).trimmed();
     QString resposta;
     if (!servico.isEmpty()) {
         const net::HttpResponse r = net::Http::get(servico + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"), {}, 10000);

@@ -6,7 +6,6 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
@@ -86,8 +85,7 @@ QString pacSenhaContatos()
 {
     const QString cfg = Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("leucotron"), QStringLiteral("senha")) : QString();
     if (!cfg.isEmpty()) return cfg;
-    const QString pasta = SGBD() ? SGBD()->pasta() : QDir::currentPath();
-    return os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini"))).readString(QStringLiteral("leucotron"), QStringLiteral("senha"));
+    return ValorInstalacao(QStringLiteral("leucotron"), QStringLiteral("senha"));
 }
 
 QString pacArquivoContatos()

@@ -113,6 +113,12 @@ void setChaveInstalacao(const QString& nome, bool ligada)
     g_sgbd->ligaChave(nome, ligada);
 }
 
+QString ValorInstalacao(const QString& secao, const QString& chave)
+{
+    const QString pasta = g_sgbd ? g_sgbd->pasta() : QDir::currentPath();
+    return os::IniFile(QDir(pasta).filePath(QStringLiteral("instalacao.ini"))).readString(secao, chave);
+}
+
 void TSGBD::ligaChave(const QString& nome, bool ligada)
 {
     if (ligada) m_inst.chaves.insert(nome.toLower());

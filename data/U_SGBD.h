@@ -125,6 +125,9 @@ db::Query* NaPrincipal(db::Query& q);
 bool ChaveInstalacao(const QString& nome);
 // Turns a switch on or off for the rest of the run (tests, set-up).
 void setChaveInstalacao(const QString& nome, bool ligada);
+// A value of instalacao.ini (beside the databases of the connection module,
+// else in the current folder), read when asked; empty when absent.
+QString ValorInstalacao(const QString& secao, const QString& chave);
 
 // The program's connection module.
 TSGBD* SGBD();
