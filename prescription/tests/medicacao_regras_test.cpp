@@ -741,6 +741,9 @@ TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
     janela->NotaMed2->post();
     mensagens->verifyDone();
+    // The committee's request of this medicine is prepared for its form.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 2 AND CODIGOMED = 101 AND PRESCRICAO = :P0"),
+                    {janela->NotaMed->fieldByName(QStringLiteral("A_NOTAMED"))->asInteger()}).toInt(), 1);
     // Where the installation switches it off, nothing is asked.
     parametro("CCIHOBRIGATORIO", "N");
     janela->NotaMed2->edit();
