@@ -733,6 +733,7 @@ TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
     executa("INSERT INTO CCIH (INDICE, CPS, CODIGOMED) VALUES (2, 2, 101)");
     EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
     executa("UPDATE CCIH SET DATAFINAL = CURRENT_DATE - 1 WHERE INDICE = 2");
+    executa("SET GENERATOR GEN_CCIH TO 2");
     EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
 
     janela->NotaMed2->append();
