@@ -30,6 +30,7 @@
 #include "prescription/MedicacaoRegras.h"
 #include "prescription/PrescricaoModelo.h"
 #include "prescription/IncPrescricao.h"
+#include "prescription/CCIH.h"
 
 namespace prescricaocopia {
 
@@ -111,6 +112,8 @@ void Liga(TCad_PrescricaoMed* janela)
     QObject::connect(copia, &QPushButton::clicked, janela, ui::guarded([janela] { BitBtn2Click(janela); }));
     QPushButton* modelo = copiaBotao(janela, linha, "w_NovoModelo", QStringLiteral("Gostou? Colocar como Modelo"));
     QObject::connect(modelo, &QPushButton::clicked, janela, ui::guarded([janela] { w_NovoModeloClick(janela); }));
+    QPushButton* ficha = copiaBotao(janela, linha, "btCCIH", QStringLiteral("Ficha CCIH"));
+    QObject::connect(ficha, &QPushButton::clicked, janela, ui::guarded([janela] { btCCIHClick(janela); }));
 }
 
 void BitBtn2Click(TCad_PrescricaoMed* janela)
@@ -258,6 +261,21 @@ void Modelo1Click(TCad_PrescricaoMed* janela, int modelo, const QString& titulo,
     if (atendimento > 0) dialogo->w_Paciente->setText(QString::number(atendimento));
     if (dialogo->exec() != QDialog::Accepted || dialogo->atendimento() <= 0) return;
     GeraDoModelo(janela, modelo, dialogo->atendimento());
+}
+
+void btCCIHClick(TCad_PrescricaoMed* janela)
+{
+    db::DataSet* cab = janela->NotaMed;
+    if (!copiaTemLinha(cab)) return;
+    // One form for the window's life, shown without waiting.
+    auto* ficha = janela->findChild<TCCIH*>(QStringLiteral("CCIH"));
+    if (!ficha) {
+        ficha = new TCCIH(janela);
+        ficha->setObjectName(QStringLiteral("CCIH"));
+    }
+    ficha->NomePaciente = janela->Nome_Paciente;
+    ficha->abre(regra::inteiro(cab, "CODIGOCPS"), regra::inteiro(cab, "A_NOTAMED"));
+    ficha->show();
 }
 
 }  // namespace prescricaocopia

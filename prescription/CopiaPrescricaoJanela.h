@@ -19,6 +19,8 @@ int GeraDoModelo(TCad_PrescricaoMed* janela, int modelo, int atendimento);
 // A model entry of the new-prescription menu: the attendance is chosen in
 // "Gera Prescrição Medica baseado no Modelo" (offered `atendimento`), then
 // the prescription is generated.
+// "Ficha CCIH": the attendance's antimicrobial requests.
+void btCCIHClick(TCad_PrescricaoMed* janela);
 void Modelo1Click(TCad_PrescricaoMed* janela, int modelo, const QString& titulo, int atendimento);
 
 }  // namespace prescricaocopia

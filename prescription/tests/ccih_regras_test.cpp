@@ -10,9 +10,18 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/Database.h"
 #include "prescription/CCIHRegras.h"
+#include "data/Sessao.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
+#include "prescription/CCIH.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include <QtWidgets/QPushButton>
 
 using tav::test::s;
+using tav::test::ScriptedMessages;
 
 namespace {
 
@@ -112,6 +121,39 @@ TEST_F(CCIHBanco, ProductNameIsReadWithTheCodeBoundAndTheRequestIsReused)
     t.commitRetaining();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 1")).toInt(), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT USER1 FROM CCIH WHERE INDICE = :P0"), {primeiro}).toInt(), 5);
+}
+
+TEST_F(CCIHBanco, FormGivesTheEndFromTheDaysAndGuardsAnotherUsersRequest)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'JOSE', 'JOSE', 'S')");
+    executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, ANTIMICROBIANO, USER1, INICIO1) VALUES (1, 1, 40, 'CEFTRIAXONA', 5, '2026-03-01')");
+    executa("SET GENERATOR GEN_CCIH TO 1");
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    {
+        ScriptedMessages mensagens;
+        TCCIH ficha;
+        ficha.abre(1, 40);
+        ASSERT_FALSE(ficha.ccih->isEmpty());
+        // Ana's request of this prescription: refused with her name.
+        mensagens.expect(ui::MsgKind::Information, QString::fromUtf8("Esse Registro foi feito pelo usuário ANA"));
+        ficha.findChild<QPushButton*>(QStringLiteral("Alterar"))->click();
+        mensagens.verifyDone();
+        EXPECT_EQ(ficha.ccih->state(), db::State::Browse);
+        // From another prescription it may be changed: 15 days refused, 14 end on 14/03.
+        ficha.abre(1, 41);
+        ficha.findChild<QPushButton*>(QStringLiteral("Alterar"))->click();
+        ASSERT_EQ(ficha.ccih->state(), db::State::Edit);
+        auto* dias = ficha.findChild<ui::DBEdit*>(QStringLiteral("w_Tempo1"));
+        dias->setText(QStringLiteral("15"));
+        mensagens.expect(ui::MsgKind::Warning, QString::fromUtf8("Campo só pode ser preenchido com valores de 1 a 14 dias"));
+        EXPECT_FALSE(ficha.diasSaiu(1));
+        mensagens.verifyDone();
+        dias->setText(QStringLiteral("14"));
+        EXPECT_TRUE(ficha.diasSaiu(1));
+        EXPECT_EQ(ficha.ccih->fieldByName(QStringLiteral("FINAL1"))->asDateTime().date(), QDate(2026, 3, 14));
+        ficha.ccih->cancel();
+    }
+    Sessao() = TSessao();
 }
 
 }  // namespace
