@@ -55,7 +55,7 @@ int copiaUsuario() { return Sessao().UsuarioEmUso.trimmed().toInt(); }
 // The warnings about the copy's products: the pharmacy's alert of the
 // attendance, stock (SemSaldo), antimicrobial forms (CCIHOBRIGATORIO) and
 // the patient's allergies. The copy is already whole; these only inform.
-void copiaAvisaProdutos(int nota, int atendimento, int paciente, const QDateTime& dataHora)
+void copiaAvisaProdutos(TCad_PrescricaoMed* janela, int nota, int atendimento, int paciente, const QDateTime& dataHora)
 {
     TSGBD& s = *SGBD();
     db::Query alerta(s.Fatura, s.TransFatura);
@@ -84,8 +84,11 @@ void copiaAvisaProdutos(int nota, int atendimento, int paciente, const QDateTime
             }
             if (ccih && e.antibiotico)
                 if (const QString a = prescricao::AvisoFichaAntibiotico(*s.Fatura, *s.TransFatura, atendimento, produto, dataHora);
-                    !a.isEmpty())
+                    !a.isEmpty()) {
                     ui::warning(a);
+                    // An authorisation that ran out: its form is opened for a new one.
+                    if (a.contains(QStringLiteral("Vencida"))) btCCIHClick(janela);
+                }
         }
         for (const QString& sub : prescricao::AlergiasDoKit(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, paciente))
             ui::error(prescricao::TextoAlergia(sub));
@@ -195,7 +198,7 @@ void BitBtn2Click(TCad_PrescricaoMed* janela)
     const int novo = prescricao::CopiaPrescricao(*s.Fatura, p);
     janela->AbrePrescricao(novo);
     const int cps = destino > 0 ? destino : atendimento;
-    copiaAvisaProdutos(novo, cps, copiaPacienteDe(cps), regra::data(janela->NotaMed, "DATAHORA"));
+    copiaAvisaProdutos(janela, novo, cps, copiaPacienteDe(cps), regra::data(janela->NotaMed, "DATAHORA"));
     ui::information(QStringLiteral("Cópia Realizada com sucesso"));
 }
 
@@ -235,7 +238,7 @@ int GeraDoModelo(TCad_PrescricaoMed* janela, int modelo, int atendimento)
         return 0;
     }
     janela->AbrePrescricao(novo);
-    copiaAvisaProdutos(novo, atendimento, copiaPacienteDe(atendimento), regra::data(janela->NotaMed, "DATAHORA"));
+    copiaAvisaProdutos(janela, novo, atendimento, copiaPacienteDe(atendimento), regra::data(janela->NotaMed, "DATAHORA"));
     ui::information(QStringLiteral("Cópia Realizada com sucesso da prescrição.\rProntuário ") + QString::number(atendimento));
     return novo;
 }
