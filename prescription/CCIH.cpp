@@ -25,6 +25,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prescription/CCIHRegras.h"
+#include "prescription/Ficha_CCIH.h"
 #include "ui_CCIH.h"
 
 namespace {
@@ -95,6 +96,19 @@ TCCIH::TCCIH(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TCCIH
 }
 
 TCCIH::~TCCIH() = default;
+
+void TCCIH::ImprimirClick()
+{
+    if (!ccih->active() || ccih->isEmpty() || regra::tx(ccih, "CPS").trimmed().isEmpty()) {
+        ui::warning(QStringLiteral("Preencha formulario antes de imprimir"));
+        return;
+    }
+    if (!m_ficha) m_ficha = std::make_unique<TFicha_CCIH>();
+    m_ficha->Indice = regra::inteiro(ccih, "INDICE");
+    m_ficha->varcps = regra::tx(ccih, "CPS").trimmed();
+    if (m_ui->CheckBox1->isChecked()) m_ficha->Print();
+    m_ficha->Preview();
+}
 
 void TCCIH::liga()
 {
@@ -208,6 +222,7 @@ void TCCIH::liga()
     connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
     connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { ConfirmarClick(); }));
     connect(m_ui->Cancelar, &QPushButton::clicked, this, ui::guarded([this] { ccih->cancel(); }));
+    connect(m_ui->Imprimir, &QPushButton::clicked, this, ui::guarded([this] { ImprimirClick(); }));
 }
 
 void TCCIH::escreve(const char* campo, const QVariant& valor)
@@ -256,6 +271,7 @@ void TCCIH::botoes()
     m_ui->Excluir->setEnabled(navegando && !ccih->isEmpty());
     m_ui->Confirmar->setEnabled(!navegando);
     m_ui->Cancelar->setEnabled(!navegando);
+    m_ui->Imprimir->setEnabled(navegando);
     m_ui->w_Estado->setText(ccih->state() == db::State::Insert ? QStringLiteral("Incluindo...")
                             : ccih->state() == db::State::Edit ? QStringLiteral("Editando...")
                                                                : QStringLiteral("Navegando..."));

@@ -15,6 +15,8 @@ namespace db {
 class DataSet;
 }
 
+class TFicha_CCIH;
+
 class TCCIH : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ public:
     void IncluirClick();
     void ConfirmarClick();
     void ExcluirClick();
+    // The request's print: printed (CheckBox1) and previewed.
+    void ImprimirClick();
+    TFicha_CCIH* Ficha() const { return m_ficha.get(); }
     // Leaving a slot's product code, days, the weight or the creatinine.
     bool produtoSaiu(int slot);
     bool diasSaiu(int slot);
@@ -43,5 +48,6 @@ private:
     void botoes();
     void escreve(const char* campo, const QVariant& valor);
     std::unique_ptr<Ui::TCCIH> m_ui;
+    std::unique_ptr<TFicha_CCIH> m_ficha;
     bool m_mostrando = false;
 };

@@ -16,6 +16,8 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "prescription/CCIH.h"
+#include "prescription/Ficha_CCIH.h"
+#include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include <QtWidgets/QPushButton>
@@ -154,6 +156,37 @@ TEST_F(CCIHBanco, FormGivesTheEndFromTheDaysAndGuardsAnotherUsersRequest)
         ficha.ccih->cancel();
     }
     Sessao() = TSessao();
+}
+
+TEST(CCIHImpressao, InfectionSiteAndComorbidityTexts)
+{
+    EXPECT_EQ(fichaccih::Infeccao(QStringLiteral("B")), QStringLiteral("IVAS"));
+    EXPECT_EQ(fichaccih::Infeccao(QStringLiteral("3")), QString::fromUtf8("INF. DO SÍTIO CIRRURGICO"));
+    EXPECT_TRUE(fichaccih::Infeccao(QString()).isEmpty());
+    EXPECT_TRUE(fichaccih::Infeccao(QStringLiteral("Z")).isEmpty());
+    EXPECT_EQ(fichaccih::Comorbidades(true, false, false, false, true, false), QStringLiteral("DM, CORTICOIDES, "));
+    EXPECT_EQ(fichaccih::Comorbidades(true, true, true, true, true, true), QStringLiteral("DM, HAS, QUIMOTERAPIA, IRENAL, CORTICOIDES, OUTROS"));
+}
+
+TEST_F(CCIHBanco, PrintOfARequestWithoutOpinionOrKindOfUse)
+{
+    executa("INSERT INTO CCIH (INDICE, CPS, ANTIMICROBIANO, DOSEDIARIA, USOTERAPEUTICO, USOPROFILATICO, DM, CORTICOIDE, PESO, CREATININA1, "
+            "DATA, PROCEDIMENTO) VALUES (9, 1, 'CEFTRIAXONA', '2G', 'S', 'B', 'S', 'S', 70, 1.2, '2026-03-10', 'CIRURGIA')");
+    executa("UPDATE PACIENTE SET NASC = '1966-03-10' WHERE CODIGOPAC = 1");
+    TFicha_CCIH ficha;
+    ficha.Indice = 9;
+    ficha.varcps = QStringLiteral("1");
+    QString tudo;
+    ficha.mostra = [&tudo](const report::Document& doc, bool) {
+        for (const auto& pagina : doc.pages)
+            for (const auto& e : pagina.elements) tudo += e.text + QLatin1Char('\n');
+    };
+    ficha.Preview();
+    for (const char* t : {"FICHA DE SOLICITAÇÃO DE ANTIBIÓTICO DE USO RESERVADO", "Infecção: IVAS", "Cormobidades: DM, CORTICOIDES, ",
+                          "(X) USO PROFILATICO", "Procedimento Cirurgia", "CEFTRIAXONA", "nº da Guia de Solicitação: 9", "REGISTRO: 1"})
+        EXPECT_TRUE(tudo.contains(QString::fromUtf8(t))) << t << "\n" << s(tudo);
+    // MARIA, a woman of 60 on the request's day, 70 kg, creatinine 1.2.
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Clereance de Creatina (se houver): 55.1"))) << s(tudo);
 }
 
 }  // namespace
