@@ -55,9 +55,22 @@ int copiaUsuario() { return Sessao().UsuarioEmUso.trimmed().toInt(); }
 // The warnings about the copy's products: the pharmacy's alert of the
 // attendance, stock (SemSaldo), antimicrobial forms (CCIHOBRIGATORIO) and
 // the patient's allergies. The copy is already whole; these only inform.
-void copiaAvisaProdutos(TCad_PrescricaoMed* janela, int nota, int atendimento, int paciente, const QDateTime& dataHora)
+void copiaAvisaProdutos(TCad_PrescricaoMed* janela, int nota, int atendimento, int paciente, const QDateTime& dataHora, bool doModelo = false)
 {
     TSGBD& s = *SGBD();
+    if (doModelo) {
+        // A prescription from a model is only compared with the patient's allergies.
+        if (!s.Almoxa) return;
+        db::Query kits(s.Fatura, s.TransFatura);
+        kits.setSql(QStringLiteral("SELECT DISTINCT N.A_KITS FROM NOTAMED2 N INNER JOIN PACOTE1 P ON (P.PACOTE = N.A_KITS) WHERE N.A_NOTAMED = :NOTA"));
+        kits.setParam(QStringLiteral("NOTA"), nota);
+        kits.open();
+        for (; !kits.eof(); kits.next())
+            for (const QString& sub :
+                 prescricao::AlergiasDoKit(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, kits.field(0)->asInteger(), paciente))
+                ui::error(QString::fromUtf8("Atenção!\rPaciente alergico a ") + sub);
+        return;
+    }
     db::Query alerta(s.Fatura, s.TransFatura);
     alerta.setSql(QStringLiteral("SELECT FIRST 1 OBSERVACAO FROM EVOLUCAOENF WHERE CODIGOCPS = :CPS AND TIPO = '9' ORDER BY EVOLUCAO DESC"));
     alerta.setParam(QStringLiteral("CPS"), atendimento);
@@ -85,7 +98,8 @@ void copiaAvisaProdutos(TCad_PrescricaoMed* janela, int nota, int atendimento, i
             if (ccih && e.antibiotico)
                 if (const QString a = prescricao::AvisoFichaAntibiotico(*s.Fatura, *s.TransFatura, atendimento, produto, dataHora);
                     !a.isEmpty()) {
-                    ui::warning(a);
+                    // The copy's own spelling of the expired-form warning.
+                    ui::warning(QString(a).replace(QString::fromUtf8("Ficha Atibiotíco Vencida"), QString::fromUtf8("Ficha Atibiótico Vencida")));
                     // An authorisation that ran out: its form is opened for a new one.
                     if (a.contains(QStringLiteral("Vencida"))) btCCIHClick(janela);
                 }
@@ -225,7 +239,10 @@ int GeraDoModelo(TCad_PrescricaoMed* janela, int modelo, int atendimento)
     p.usuario = copiaUsuario();
     p.atendimento = atendimento;
     p.medico = Dados()->medicoatualsistema.trimmed().toInt();
-    p.inicioPrescricao = LeParametro(QStringLiteral("inicioprescricao"));
+    // Under PrescricaoModeloSomenteCopia the copy keeps the procedure's dates;
+    // it still belongs to the chosen attendance, never to the model's patient.
+    if (LeParametro(QStringLiteral("PrescricaoModeloSomenteCopia")).trimmed() != QLatin1String("S"))
+        p.inicioPrescricao = LeParametro(QStringLiteral("inicioprescricao"));
     p.ip = Arquivos::IPEstacao;
     p.versao = Arquivos::VersaoSistema;
     p.agora = QDateTime::currentDateTime();
@@ -238,7 +255,7 @@ int GeraDoModelo(TCad_PrescricaoMed* janela, int modelo, int atendimento)
         return 0;
     }
     janela->AbrePrescricao(novo);
-    copiaAvisaProdutos(janela, novo, atendimento, copiaPacienteDe(atendimento), regra::data(janela->NotaMed, "DATAHORA"));
+    copiaAvisaProdutos(janela, novo, atendimento, copiaPacienteDe(atendimento), regra::data(janela->NotaMed, "DATAHORA"), true);
     ui::information(QStringLiteral("Cópia Realizada com sucesso da prescrição.\rProntuário ") + QString::number(atendimento));
     return novo;
 }
