@@ -62,6 +62,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 #include "prescription/ImpressaoParcial.h"
+#include "prescription/CopiaPrescricaoJanela.h"
 #include "prescription/PrescricaoRegras.h"
 #include "prescription/ExamesPrescricao.h"
 #include "prescription/SecoesPrescricao.h"
@@ -135,6 +136,7 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     Secoes = new TSecoesPrescricao(this);
     Exames = new TExamesPrescricao(this);
     prescricaoimpressao::Liga(this);
+    prescricaocopia::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
@@ -798,16 +800,19 @@ void TCad_PrescricaoMed::ActIncluir2Execute()
     QAction* intercorrencia = PopupMenu2->addAction(QStringLiteral("Nova Prescrição de Intercorrência"));
     PopupMenu2->setDefaultAction(limpa);
     PopupMenu2->addSeparator();
-    // Applying a model is the models' own step; this installation offers none yet.
+    // A model entry generates the new prescription from the model's prescription (its tooltip).
     for (; !modelos.eof(); modelos.next()) {
         QAction* a = PopupMenu2->addAction(modelos.field(0)->asString().trimmed() + QStringLiteral(" - ") + modelos.field(1)->asString() +
                                            (modelos.field(2)->asString().trimmed() == QLatin1String("S") ? QStringLiteral("* ") : QString()));
         a->setToolTip(modelos.field(1)->asString());
-        a->setEnabled(false);
+        a->setData(modelos.field(1)->asInteger());
     }
     QAction* escolha = mostraMenu ? mostraMenu(PopupMenu2) : nullptr;
     if (escolha == limpa) este1Click();
     else if (escolha == intercorrencia) NovaPrescriodeIntercorrncia1Click();
+    else if (escolha && escolha->data().toInt() > 0) {
+        prescricaocopia::Modelo1Click(this, escolha->data().toInt(), escolha->text(), prescTemLinha(c) ? regra::inteiro(c, "CODIGOCPS") : 0);
+    }
 }
 
 void TCad_PrescricaoMed::ActIncluir()

@@ -38,6 +38,7 @@
 #include "prescription/InsMedPrescricao.h"
 #include "prescription/ListaDiluentes.h"
 #include "prescription/MedicacaoRegras.h"
+#include "prescription/CCIHRegras.h"
 #include "ui_CaixasMedicacao.h"
 #include "ui_Cad_PrescricaoMed.h"
 
@@ -368,8 +369,28 @@ void TCad_PrescricaoMed::VerificaAutorizacaoAntimicrobiano(int pacote)
     if (pacote <= 0 || LeParametro(QStringLiteral("CCIHOBRIGATORIO")).trimmed() == QLatin1String("N")) return;
     TSGBD& s = *SGBD();
     if (!s.Almoxa) return;
-    if (prescricao::ProdutoParaCCIH(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, atendimentoDoCabecalho(), QDate::currentDate()) > 0)
-        ui::warning(QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
+    const int produto =
+        prescricao::ProdutoParaCCIH(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, atendimentoDoCabecalho(), QDate::currentDate());
+    if (produto <= 0) return;
+    ui::warning(QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
+    // The request of this medicine is taken up again, else a new one, for the committee's form.
+    ccih::PedidoMedicamento pedido;
+    pedido.produto = produto;
+    pedido.prescricao = regra::inteiro(NotaMed, "A_NOTAMED");
+    pedido.atendimento = atendimentoDoCabecalho();
+    pedido.usuario = usuario().toInt();
+    pedido.antimicrobiano = m_itemGravado.descricao;
+    pedido.nomePaciente = Nome_Paciente;
+    {
+        db::Query cid(s.Fatura, s.TransFatura);
+        cid.setSql(QStringLiteral("SELECT A_CID FROM CPS1 WHERE CODIGOCPS = :CPS"));
+        cid.setParam(QStringLiteral("CPS"), pedido.atendimento);
+        cid.open();
+        if (!cid.isEmpty()) pedido.cid = cid.field(0)->asString().trimmed();
+    }
+    if (const auto nome = ccih::NomeUsuario(*s.Fatura, *s.TransFatura, pedido.usuario)) pedido.nomeUsuario = *nome;
+    // Stored by the retaining commit that follows the medicine's save.
+    ccih::PreparaPedido(*s.Fatura, *s.TransFatura, pedido);
 }
 
 void TCad_PrescricaoMed::ligaMarcasLista()

@@ -733,6 +733,7 @@ TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
     executa("INSERT INTO CCIH (INDICE, CPS, CODIGOMED) VALUES (2, 2, 101)");
     EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
     executa("UPDATE CCIH SET DATAFINAL = CURRENT_DATE - 1 WHERE INDICE = 2");
+    executa("SET GENERATOR GEN_CCIH TO 2");
     EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
 
     janela->NotaMed2->append();
@@ -741,6 +742,9 @@ TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
     janela->NotaMed2->post();
     mensagens->verifyDone();
+    // The committee's request of this medicine is prepared for its form.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 2 AND CODIGOMED = 101 AND PRESCRICAO = :P0"),
+                    {janela->NotaMed->fieldByName(QStringLiteral("A_NOTAMED"))->asInteger()}).toInt(), 1);
     // Where the installation switches it off, nothing is asked.
     parametro("CCIHOBRIGATORIO", "N");
     janela->NotaMed2->edit();

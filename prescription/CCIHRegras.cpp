@@ -1,0 +1,158 @@
+#include "prescription/CCIHRegras.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QVariant>
+#include <cmath>
+
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace ccih {
+
+QString RecusaDias(const QString& dias)
+{
+    bool ok = false;
+    const int n = dias.trimmed().toInt(&ok);
+    if (ok && n >= 1 && n <= 14) return QString();
+    return QString::fromUtf8("Campo só pode ser preenchido com valores de 1 a 14 dias");
+}
+
+QDate FinalDoTratamento(const QDate& inicio, int dias)
+{
+    if (!inicio.isValid() || dias < 1) return QDate();
+    return inicio.addDays(dias - 1);
+}
+
+Clearance ClearanceEstimado(int idade, double peso, double creatinina, const QString& sexo)
+{
+    Clearance c;
+    if (!(creatinina > 0)) {
+        c.recusa = QString::fromUtf8("Creatinina deve ser maior que zero para calcular o clearance.");
+        return c;
+    }
+    double v = (140.0 - idade) * peso / (72.0 * creatinina);
+    if (sexo.trimmed() != QLatin1String("M")) v *= 0.85;
+    // One decimal place, a value half-way going to the even digit (the
+    // default rounding mode).
+    c.valor = std::nearbyint(v * 10.0) / 10.0;
+    return c;
+}
+
+QString RecusaConfirmacao(const QList<Slot>& slots, bool obrigaDatas)
+{
+    for (const Slot& s : slots)
+        if (!s.codigo.trimmed().isEmpty() && s.via.trimmed().isEmpty()) return QStringLiteral("Informe a via para Continuar");
+    if (obrigaDatas)
+        for (const Slot& s : slots)
+            if (!s.via.trimmed().isEmpty() && (!s.inicio.isValid() || !s.fim.isValid()))
+                return QStringLiteral("Por favor informe a data inicio e final do tratamento");
+    return QString();
+}
+
+namespace {
+
+QString ccihAviso(const QString& usuario, const QString& criador, const char* fim)
+{
+    return QString::fromUtf8("Atenção! Esse Registro não foi feito por você ") + usuario + QStringLiteral("\r") +
+           QString::fromUtf8("Esse Registro foi feito pelo usuário ") + criador + QStringLiteral("\r") + QString::fromUtf8(fim);
+}
+
+}  // namespace
+
+Guarda GuardaAlteracao(const Pedido& p, bool abaParecer, int usuario, const QString& nomeUsuario, int numeroPrescricao,
+                       const std::optional<QString>& criador, bool usuarioLiberado)
+{
+    Guarda g;
+    if (abaParecer || (p.user1 != 0 && p.user1 == usuario) || p.prescricao != numeroPrescricao) {
+        g.permite = true;
+        return g;
+    }
+    // A creator no longer registered does not open the request to everyone.
+    g.mensagem = ccihAviso(nomeUsuario, criador ? *criador : QStringLiteral("%1 (não cadastrado)").arg(p.user1), "Impossivel Alterar (3+)");
+    g.permite = usuarioLiberado && usuario == 17;
+    return g;
+}
+
+Guarda GuardaExclusao(const Pedido& p, bool abaParecer, int usuario, const QString& nomeUsuario, const std::optional<QString>& criador)
+{
+    Guarda g;
+    if (abaParecer || (p.user1 != 0 && p.user1 == usuario)) {
+        g.permite = true;
+        return g;
+    }
+    if (criador) g.mensagem = ccihAviso(nomeUsuario, *criador, "Impossivel Excluir (13)");
+    return g;
+}
+
+std::optional<QString> NomeUsuario(db::Database& banco, db::Transaction& t, int codigo)
+{
+    db::Query q(&banco, &t);
+    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(0)->asString().trimmed();
+}
+
+std::optional<QString> NomeProduto(db::Database& banco, db::Transaction& t, const QString& codigo)
+{
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    db::Query q(&banco, &t);
+    q.setSql(QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), n);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.field(0)->asString().trimmed().left(60);
+}
+
+int PreparaPedido(db::Database& banco, db::Transaction& t, const PedidoMedicamento& p)
+{
+    db::Query achado(&banco, &t);
+    achado.setSql(QStringLiteral("SELECT FIRST 1 INDICE FROM CCIH WHERE CPS = :CPS AND TRIM(ANTIMICROBIANO) = :NOME ORDER BY INDICE DESC"));
+    achado.setParam(QStringLiteral("CPS"), p.atendimento);
+    achado.setParam(QStringLiteral("NOME"), p.antimicrobiano.trimmed());
+    achado.open();
+    if (!achado.isEmpty()) {
+        const int indice = achado.field(0)->asInteger();
+        db::Query u(&banco, &t);
+        u.setSql(QStringLiteral("UPDATE CCIH SET CID1 = :CID, NOMEPAC = :NOME, PRESCRICAO = :PRESCRICAO, CPS = :CPS, USER2 = :USUARIO "
+                                "WHERE INDICE = :INDICE"));
+        u.setParam(QStringLiteral("CID"), p.cid.left(10));
+        u.setParam(QStringLiteral("NOME"), p.nomePaciente.left(100));
+        u.setParam(QStringLiteral("PRESCRICAO"), p.prescricao);
+        u.setParam(QStringLiteral("CPS"), p.atendimento);
+        u.setParam(QStringLiteral("USUARIO"), p.usuario);
+        u.setParam(QStringLiteral("INDICE"), indice);
+        u.execSQL();
+        return indice;
+    }
+    db::Query g(&banco, &t);
+    g.setSql(QStringLiteral("SELECT GEN_ID(GEN_CCIH, 1) FROM RDB$DATABASE"));
+    g.open();
+    const int indice = g.field(0)->asInteger();
+    g.close();
+    const QDateTime agora = QDateTime::currentDateTime();
+    db::Query i(&banco, &t);
+    i.setSql(QStringLiteral("INSERT INTO CCIH (INDICE, CODIGOMED, ANTIMICROBIANO, CID1, NOMEPAC, PRESCRICAO, CPS, DATAINICIO, DATA, "
+                            "INICIO1, MEDICORESP, MEDICOCCIH, USER1) VALUES (:INDICE, :PRODUTO, :ANTIMICROBIANO, :CID, :NOME, "
+                            ":PRESCRICAO, :CPS, :AGORA, :AGORA, :HOJE, :MEDICORESP, :MEDICOCCIH, :USUARIO)"));
+    i.setParam(QStringLiteral("INDICE"), indice);
+    i.setParam(QStringLiteral("PRODUTO"), p.produto);
+    i.setParam(QStringLiteral("ANTIMICROBIANO"), p.antimicrobiano.trimmed().left(120));
+    i.setParam(QStringLiteral("CID"), p.cid.left(10));
+    i.setParam(QStringLiteral("NOME"), p.nomePaciente.left(100));
+    i.setParam(QStringLiteral("PRESCRICAO"), p.prescricao);
+    i.setParam(QStringLiteral("CPS"), p.atendimento);
+    i.setParam(QStringLiteral("AGORA"), agora);
+    i.setParam(QStringLiteral("HOJE"), agora.date());
+    i.setParam(QStringLiteral("MEDICORESP"), QString::number(p.usuario));
+    i.setParam(QStringLiteral("MEDICOCCIH"), p.nomeUsuario.left(40));
+    i.setParam(QStringLiteral("USUARIO"), p.usuario);
+    i.execSQL();
+    return indice;
+}
+
+}  // namespace ccih

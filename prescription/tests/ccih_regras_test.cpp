@@ -1,0 +1,192 @@
+// The antimicrobial request form's rules: days and end of a slot, the
+// estimated clearance, the checks before storing, who may change or delete
+// a request, and the request prepared for a committee product.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QVariant>
+
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/Database.h"
+#include "prescription/CCIHRegras.h"
+#include "data/Sessao.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
+#include "prescription/CCIH.h"
+#include "prescription/Ficha_CCIH.h"
+#include "platform/report/Document.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include <QtWidgets/QPushButton>
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+TEST(CCIHFicha, DaysFromOneToFourteenGiveTheEnd)
+{
+    const QString recusa = QString::fromUtf8("Campo só pode ser preenchido com valores de 1 a 14 dias");
+    for (const char* d : {"0", "15", "-1", "x", ""}) EXPECT_EQ(ccih::RecusaDias(QLatin1String(d)), recusa) << d;
+    for (const char* d : {"1", "14", " 7 "}) EXPECT_TRUE(ccih::RecusaDias(QLatin1String(d)).isEmpty()) << d;
+    EXPECT_EQ(ccih::FinalDoTratamento(QDate(2026, 3, 1), 14), QDate(2026, 3, 14));
+    EXPECT_EQ(ccih::FinalDoTratamento(QDate(2026, 3, 1), 1), QDate(2026, 3, 1));
+    EXPECT_FALSE(ccih::FinalDoTratamento(QDate(), 5).isValid());
+}
+
+TEST(CCIHFicha, ClearanceOfMenAndWomenAndZeroCreatinineRefused)
+{
+    // (140 - 60) x 70 / (72 x 1.2) = 64.81; x 0.85 = 55.09.
+    EXPECT_DOUBLE_EQ(*ccih::ClearanceEstimado(60, 70, 1.2, QStringLiteral("M")).valor, 64.8);
+    EXPECT_DOUBLE_EQ(*ccih::ClearanceEstimado(60, 70, 1.2, QStringLiteral("F")).valor, 55.1);
+    for (double c : {0.0, -1.0}) {
+        const ccih::Clearance r = ccih::ClearanceEstimado(60, 70, c, QStringLiteral("M"));
+        EXPECT_FALSE(r.valor.has_value()) << c;
+        EXPECT_FALSE(r.recusa.isEmpty()) << c;
+    }
+}
+
+TEST(CCIHFicha, RouteAlwaysNeededDatesOnlyWhereTheInstallationAsks)
+{
+    const QDate d(2026, 3, 1);
+    const QList<ccih::Slot> semVia{{QStringLiteral("101"), QString(), d, d}};
+    EXPECT_EQ(ccih::RecusaConfirmacao(semVia, false), QStringLiteral("Informe a via para Continuar"));
+    const QList<ccih::Slot> semFim{{QStringLiteral("101"), QStringLiteral("I.V."), d, QDate()}, {QString(), QString(), QDate(), QDate()}};
+    EXPECT_TRUE(ccih::RecusaConfirmacao(semFim, false).isEmpty());
+    EXPECT_EQ(ccih::RecusaConfirmacao(semFim, true), QStringLiteral("Por favor informe a data inicio e final do tratamento"));
+    const QList<ccih::Slot> completo{{QStringLiteral("101"), QStringLiteral("I.V."), d, d.addDays(6)}, {QString(), QString(), QDate(), QDate()}};
+    EXPECT_TRUE(ccih::RecusaConfirmacao(completo, true).isEmpty());
+}
+
+TEST(CCIHFicha, OthersRequestsOfThisPrescriptionAreGuardedEvenWhenTheirCreatorIsGone)
+{
+    const ccih::Pedido deAna{5, 40};
+    const std::optional<QString> ana = QStringLiteral("ANA");
+    const QString alterar = QString::fromUtf8("Atenção! Esse Registro não foi feito por você JOSE\rEsse Registro foi feito pelo usuário ANA\rImpossivel Alterar (3+)");
+    // Own request, the opinion tab, an older prescription: allowed.
+    EXPECT_TRUE(ccih::GuardaAlteracao(deAna, false, 5, QStringLiteral("ANA"), 40, ana, false).permite);
+    EXPECT_TRUE(ccih::GuardaAlteracao(deAna, true, 7, QStringLiteral("JOSE"), 40, ana, false).permite);
+    EXPECT_TRUE(ccih::GuardaAlteracao(deAna, false, 7, QStringLiteral("JOSE"), 41, ana, false).permite);
+    ccih::Guarda g = ccih::GuardaAlteracao(deAna, false, 7, QStringLiteral("JOSE"), 40, ana, false);
+    EXPECT_FALSE(g.permite);
+    EXPECT_EQ(g.mensagem, alterar);
+    // The released user 17 goes on after the message, only under the switch.
+    EXPECT_TRUE(ccih::GuardaAlteracao(deAna, false, 17, QStringLiteral("JOSE"), 40, ana, true).permite);
+    EXPECT_FALSE(ccih::GuardaAlteracao(deAna, false, 17, QStringLiteral("JOSE"), 40, ana, false).permite);
+    // A creator no longer registered does not open it to anyone.
+    g = ccih::GuardaAlteracao(deAna, false, 7, QStringLiteral("JOSE"), 40, std::nullopt, false);
+    EXPECT_FALSE(g.permite);
+    EXPECT_FALSE(g.mensagem.isEmpty());
+    // Deleting: only the creator or on the opinion tab, whatever the prescription.
+    EXPECT_TRUE(ccih::GuardaExclusao(deAna, false, 5, QStringLiteral("ANA"), ana).permite);
+    EXPECT_TRUE(ccih::GuardaExclusao(deAna, true, 7, QStringLiteral("JOSE"), ana).permite);
+    g = ccih::GuardaExclusao(deAna, false, 7, QStringLiteral("JOSE"), ana);
+    EXPECT_FALSE(g.permite);
+    EXPECT_TRUE(g.mensagem.endsWith(QStringLiteral("Impossivel Excluir (13)")));
+    g = ccih::GuardaExclusao(deAna, false, 7, QStringLiteral("JOSE"), std::nullopt);
+    EXPECT_FALSE(g.permite);
+    EXPECT_TRUE(g.mensagem.isEmpty());
+}
+
+class CCIHBanco : public AtendimentoFixture {};
+
+TEST_F(CCIHBanco, ProductNameIsReadWithTheCodeBoundAndTheRequestIsReused)
+{
+    db::Database& banco = *SGBD()->Fatura;
+    db::Transaction& t = *SGBD()->TransFatura;
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (101, 'CEFTRIAXONA 1G')");
+    EXPECT_EQ(ccih::NomeProduto(banco, t, QStringLiteral("101")).value_or(QString()), QStringLiteral("CEFTRIAXONA 1G"));
+    EXPECT_FALSE(ccih::NomeProduto(banco, t, QStringLiteral("999")).has_value());
+    // Typed text is never part of the statement.
+    EXPECT_FALSE(ccih::NomeProduto(banco, t, QStringLiteral("101 OR 1=1")).has_value());
+    EXPECT_EQ(ccih::NomeUsuario(banco, t, 5).value_or(QString()), QStringLiteral("ANA"));
+    EXPECT_FALSE(ccih::NomeUsuario(banco, t, 999).has_value());
+
+    ccih::PedidoMedicamento p;
+    p.produto = 101;
+    p.prescricao = 40;
+    p.atendimento = 1;
+    p.usuario = 5;
+    p.antimicrobiano = QStringLiteral("CEFTRIAXONA");
+    p.cid = QStringLiteral("J18");
+    p.nomePaciente = QStringLiteral("MARIA");
+    const int primeiro = ccih::PreparaPedido(banco, t, p);
+    p.prescricao = 41;
+    EXPECT_EQ(ccih::PreparaPedido(banco, t, p), primeiro);
+    t.commitRetaining();
+    EXPECT_EQ(valor(QStringLiteral("SELECT PRESCRICAO FROM CCIH WHERE INDICE = :P0"), {primeiro}).toInt(), 41);
+    p.antimicrobiano = QStringLiteral("VANCOMICINA");
+    EXPECT_NE(ccih::PreparaPedido(banco, t, p), primeiro);
+    t.commitRetaining();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 1")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT USER1 FROM CCIH WHERE INDICE = :P0"), {primeiro}).toInt(), 5);
+}
+
+TEST_F(CCIHBanco, FormGivesTheEndFromTheDaysAndGuardsAnotherUsersRequest)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'JOSE', 'JOSE', 'S')");
+    executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, ANTIMICROBIANO, USER1, INICIO1) VALUES (1, 1, 40, 'CEFTRIAXONA', 5, '2026-03-01')");
+    executa("SET GENERATOR GEN_CCIH TO 1");
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    {
+        ScriptedMessages mensagens;
+        TCCIH ficha;
+        ficha.abre(1, 40);
+        ASSERT_FALSE(ficha.ccih->isEmpty());
+        // Ana's request of this prescription: refused with her name.
+        mensagens.expect(ui::MsgKind::Information, QString::fromUtf8("Esse Registro foi feito pelo usuário ANA"));
+        ficha.findChild<QPushButton*>(QStringLiteral("Alterar"))->click();
+        mensagens.verifyDone();
+        EXPECT_EQ(ficha.ccih->state(), db::State::Browse);
+        // From another prescription it may be changed: 15 days refused, 14 end on 14/03.
+        ficha.abre(1, 41);
+        ficha.findChild<QPushButton*>(QStringLiteral("Alterar"))->click();
+        ASSERT_EQ(ficha.ccih->state(), db::State::Edit);
+        auto* dias = ficha.findChild<ui::DBEdit*>(QStringLiteral("w_Tempo1"));
+        dias->setText(QStringLiteral("15"));
+        mensagens.expect(ui::MsgKind::Warning, QString::fromUtf8("Campo só pode ser preenchido com valores de 1 a 14 dias"));
+        EXPECT_FALSE(ficha.diasSaiu(1));
+        mensagens.verifyDone();
+        dias->setText(QStringLiteral("14"));
+        EXPECT_TRUE(ficha.diasSaiu(1));
+        EXPECT_EQ(ficha.ccih->fieldByName(QStringLiteral("FINAL1"))->asDateTime().date(), QDate(2026, 3, 14));
+        ficha.ccih->cancel();
+    }
+    Sessao() = TSessao();
+}
+
+TEST(CCIHImpressao, InfectionSiteAndComorbidityTexts)
+{
+    EXPECT_EQ(fichaccih::Infeccao(QStringLiteral("B")), QStringLiteral("IVAS"));
+    EXPECT_EQ(fichaccih::Infeccao(QStringLiteral("3")), QString::fromUtf8("INF. DO SÍTIO CIRRURGICO"));
+    EXPECT_TRUE(fichaccih::Infeccao(QString()).isEmpty());
+    EXPECT_TRUE(fichaccih::Infeccao(QStringLiteral("Z")).isEmpty());
+    EXPECT_EQ(fichaccih::Comorbidades(true, false, false, false, true, false), QStringLiteral("DM, CORTICOIDES, "));
+    EXPECT_EQ(fichaccih::Comorbidades(true, true, true, true, true, true), QStringLiteral("DM, HAS, QUIMOTERAPIA, IRENAL, CORTICOIDES, OUTROS"));
+}
+
+TEST_F(CCIHBanco, PrintOfARequestWithoutOpinionOrKindOfUse)
+{
+    executa("INSERT INTO CCIH (INDICE, CPS, ANTIMICROBIANO, DOSEDIARIA, USOTERAPEUTICO, USOPROFILATICO, DM, CORTICOIDE, PESO, CREATININA1, "
+            "DATA, PROCEDIMENTO) VALUES (9, 1, 'CEFTRIAXONA', '2G', 'S', 'B', 'S', 'S', 70, 1.2, '2026-03-10', 'CIRURGIA')");
+    executa("UPDATE PACIENTE SET NASC = '1966-03-10' WHERE CODIGOPAC = 1");
+    TFicha_CCIH ficha;
+    ficha.Indice = 9;
+    ficha.varcps = QStringLiteral("1");
+    QString tudo;
+    ficha.mostra = [&tudo](const report::Document& doc, bool) {
+        for (const auto& pagina : doc.pages)
+            for (const auto& e : pagina.elements) tudo += e.text + QLatin1Char('\n');
+    };
+    ficha.Preview();
+    for (const char* t : {"FICHA DE SOLICITAÇÃO DE ANTIBIÓTICO DE USO RESERVADO", "Infecção: IVAS", "Cormobidades: DM, CORTICOIDES, ",
+                          "(X) USO PROFILATICO", "Procedimento Cirurgia", "CEFTRIAXONA", "nº da Guia de Solicitação: 9", "REGISTRO: 1"})
+        EXPECT_TRUE(tudo.contains(QString::fromUtf8(t))) << t << "\n" << s(tudo);
+    // MARIA, a woman of 60 on the request's day, 70 kg, creatinine 1.2.
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Clereance de Creatina (se houver): 55.1"))) << s(tudo);
+}
+
+}  // namespace
