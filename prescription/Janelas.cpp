@@ -1,7 +1,9 @@
 #include "prescription/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/HorariosPrescricao.h"
 #include "prescription/Pacote_Seleciona.h"
 
 namespace prescription {
@@ -12,6 +14,10 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TPacote_Seleciona>();
     // The inpatient prescription: the menu "Prescrição" and the physician's record's "Gerar".
     registro.add<TCad_PrescricaoMed>();
+    // The nursing staff's administration schedule ("Aprazamento de Enfermagem")
+    // and the standard hours its generation reads.
+    registro.add<TCad_Aprasamento>();
+    registro.add<THorariosPrescricao>();
 }
 
 }  // namespace prescription

@@ -7,7 +7,6 @@
 #include "clinical_documents/xImpFormulario.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
-#include "nursing/Janelas.h"
 #include "patients/ConsultaAPac.h"
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
@@ -34,7 +33,6 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     billing_reports::registerWindows(registro);
     pharmacy::registerWindows(registro);
     prescription::registerWindows(registro);
-    nursing::registerWindows(registro);
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
     scheduling::registerWindows(registro);

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "nursing/AprazamentoRegras.h"
+#include "prescription/AprazamentoRegras.h"
 
 namespace db {
 class Database;

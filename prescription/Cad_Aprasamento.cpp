@@ -1,4 +1,4 @@
-#include "nursing/Cad_Aprasamento.h"
+#include "prescription/Cad_Aprasamento.h"
 
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
@@ -24,19 +24,18 @@
 #include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "prescription/MedicacaoRegras.h"
 #include "ui_Cad_Aprasamento.h"
-
-using namespace aprazamento;
 
 namespace {
 
 // Columns of the schedule grid: section, item, marks, the twelve slots, notes.
-constexpr int kColTipo = 0;
-constexpr int kColDescricao = 1;
-constexpr int kColMarcas = 2;
-constexpr int kColSlot1 = 3;
-constexpr int kColObs = kColSlot1 + kSlots;
-constexpr int kColObs1 = kColObs + 1;
+constexpr int kApzColTipo = 0;
+constexpr int kApzColDescricao = 1;
+constexpr int kApzColMarcas = 2;
+constexpr int kApzColSlot1 = 3;
+constexpr int kApzColObs = kApzColSlot1 + aprazamento::kSlots;
+constexpr int kApzColObs1 = kApzColObs + 1;
 
 db::Database& bancoAprazamento() { return *SGBD()->Fatura; }
 
@@ -73,14 +72,14 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
                                         QStringLiteral("Travada"), QStringLiteral("Profissional")});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     QStringList titulos{QStringLiteral("Tipo"), QStringLiteral("Descrição"), QString()};
-    for (int n = 1; n <= kSlots; ++n) titulos << QString();
+    for (int n = 1; n <= aprazamento::kSlots; ++n) titulos << QString();
     titulos << QStringLiteral("OBS Med.") << QStringLiteral("Observação Enf.");
     GridControle->setColumnCount(titulos.size());
     GridControle->setHorizontalHeaderLabels(titulos);
-    GridControle->setColumnWidth(kColTipo, 90);
-    GridControle->setColumnWidth(kColDescricao, 300);
-    GridControle->setColumnWidth(kColMarcas, 110);
-    for (int n = 0; n < kSlots; ++n) GridControle->setColumnWidth(kColSlot1 + n, 40);
+    GridControle->setColumnWidth(kApzColTipo, 90);
+    GridControle->setColumnWidth(kApzColDescricao, 300);
+    GridControle->setColumnWidth(kApzColMarcas, 110);
+    for (int n = 0; n < aprazamento::kSlots; ++n) GridControle->setColumnWidth(kApzColSlot1 + n, 40);
     GridControle->horizontalHeader()->setStretchLastSection(true);
     GridControle->installEventFilter(this);
     BotaoUltimoAprazamento->setEnabled(false);
@@ -109,16 +108,16 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     connect(BotaoUltimoAprazamento, &QPushButton::clicked, this, ui::guarded([this] { BotaoUltimoAprazamentoClick(); }));
     connect(BotaoCopiaAprazamento, &QPushButton::clicked, this, ui::guarded([this] { BotaoCopiaAprazamentoClick(); }));
     connect(GridControle, &QTableWidget::cellClicked, this, [this](int r, int c) {
-        if (c >= kColSlot1 && c < kColSlot1 + kSlots) ui::runGuarded([this, r, c] { clicaSlot(r, c - kColSlot1 + 1); });
+        if (c >= kApzColSlot1 && c < kApzColSlot1 + aprazamento::kSlots) ui::runGuarded([this, r, c] { clicaSlot(r, c - kApzColSlot1 + 1); });
     });
     connect(GridControle, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const int r = GridControle->rowAt(p.y());
         const int c = GridControle->columnAt(p.x());
-        if (r < 0 || c < kColSlot1 || c >= kColSlot1 + kSlots) return;
+        if (r < 0 || c < kApzColSlot1 || c >= kApzColSlot1 + aprazamento::kSlots) return;
         QMenu menu(this);
         QAction* rodelar = menu.addAction(QStringLiteral("Rodelar (Paciente não fez/utilizou)"));
         if (menu.exec(GridControle->viewport()->mapToGlobal(p)) == rodelar)
-            ui::runGuarded([this, r, c] { NaoAplicavelClick(r, c - kColSlot1 + 1); });
+            ui::runGuarded([this, r, c] { NaoAplicavelClick(r, c - kApzColSlot1 + 1); });
     });
     montaHorarios();
 }
@@ -127,7 +126,7 @@ TCad_Aprasamento::~TCad_Aprasamento() = default;
 
 QDateTime TCad_Aprasamento::agora() const { return relogio ? relogio() : QDateTime::currentDateTime(); }
 
-Modo TCad_Aprasamento::modo() const { return sbHorario->isChecked() ? Modo::Aprazamento : Modo::Checagem; }
+aprazamento::Modo TCad_Aprasamento::modo() const { return sbHorario->isChecked() ? aprazamento::Modo::Aprazamento : aprazamento::Modo::Checagem; }
 
 bool TCad_Aprasamento::unicoModo() const { return sbAprazamento->isHidden(); }
 
@@ -139,7 +138,7 @@ const TCad_Aprasamento::Prescricao* TCad_Aprasamento::atual() const
 int TCad_Aprasamento::inicio() const
 {
     const Prescricao* p = atual();
-    return horaInicio(p ? p->horaInicio : QString(), m_inicioParametro, m_inicioConfig);
+    return aprazamento::horaInicio(p ? p->horaInicio : QString(), m_inicioParametro, m_inicioConfig);
 }
 
 void TCad_Aprasamento::w_PacienteExit()
@@ -159,6 +158,7 @@ void TCad_Aprasamento::w_PacienteExit()
     }
     m_atendimento = cps;
     m_codigoPla = q.fieldByName(QStringLiteral("CODIGOPLA"))->asString().trimmed();
+    m_paciente = q.fieldByName(QStringLiteral("CODIGOPAC"))->asLargeInt();
     QString nome = q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
     const QString social = q.fieldByName(QStringLiteral("APELIDO"))->asString().trimmed();
     m_ui->NomeSocial->setText(social.isEmpty() ? QString() : QStringLiteral("Nome Social:") + social);
@@ -306,12 +306,12 @@ void TCad_Aprasamento::preencheVazios()
 {
     const Prescricao* p = atual();
     if (!p || !p->travada || p->dataHora < QDateTime(agora().date().addDays(-1), QTime(0, 0))) return;
-    for (const Linha& lida : le(bancoAprazamento(), p->numero)) {
-        Linha nova = lida;
-        for (Slot& s : nova.slots)
+    for (const aprazamento::Linha& lida : aprazamento::le(bancoAprazamento(), p->numero)) {
+        aprazamento::Linha nova = lida;
+        for (aprazamento::Slot& s : nova.slots)
             if (s.ok.isEmpty()) s.ok = QStringLiteral("N");
         // Another workstation filling them at the same time leaves them filled too.
-        if (!(nova.slots == lida.slots)) grava(bancoAprazamento(), lida, nova);
+        if (!(nova.slots == lida.slots)) aprazamento::grava(bancoAprazamento(), lida, nova);
     }
 }
 
@@ -330,13 +330,13 @@ void TCad_Aprasamento::montaHorarios()
 {
     const int h0 = inicio();
     QString t;
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < aprazamento::kSlots; ++i) {
         int h = h0 + 2 * i;
         if (h > 24) h -= 24;
         const QString hh = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
         t += hh + QStringLiteral("  ");
-        if (auto* item = GridControle->horizontalHeaderItem(kColSlot1 + i)) item->setText(hh);
-        else GridControle->setHorizontalHeaderItem(kColSlot1 + i, new QTableWidgetItem(hh));
+        if (auto* item = GridControle->horizontalHeaderItem(kApzColSlot1 + i)) item->setText(hh);
+        else GridControle->setHorizontalHeaderItem(kApzColSlot1 + i, new QTableWidgetItem(hh));
     }
     Horarios->setText(t + QStringLiteral("  OBS Med.                  Observação Enf."));
 }
@@ -346,7 +346,7 @@ void TCad_Aprasamento::abreAprazamento()
     const Prescricao* p = atual();
     m_linhas.clear();
     if (p) {
-        for (const Linha& l : le(bancoAprazamento(), p->numero))
+        for (const aprazamento::Linha& l : aprazamento::le(bancoAprazamento(), p->numero))
             if (!SoMed->isChecked() || l.tipo == QLatin1String("Medicacao") || l.tipo == QLatin1String("Outros Itens")) m_linhas << l;
     }
     GridControle->setRowCount(m_linhas.size());
@@ -355,15 +355,15 @@ void TCad_Aprasamento::abreAprazamento()
 
 void TCad_Aprasamento::mostraLinha(int r)
 {
-    const Linha& l = m_linhas[r];
+    const aprazamento::Linha& l = m_linhas[r];
     const auto poe = [this, r](int c, const QString& texto) {
         auto* item = new QTableWidgetItem(texto);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         GridControle->setItem(r, c, item);
         return item;
     };
-    poe(kColTipo, l.tipo);
-    QTableWidgetItem* d = poe(kColDescricao, l.descricao);
+    poe(kApzColTipo, l.tipo);
+    QTableWidgetItem* d = poe(kApzColDescricao, l.descricao);
     if (l.suspenso) {
         QFont f = d->font();
         f.setStrikeOut(true);
@@ -375,23 +375,36 @@ void TCad_Aprasamento::mostraLinha(int r)
     QStringList marcas;
     if (l.suspenso) marcas << QStringLiteral("Suspenso!");
     if (l.seNecessario) marcas << QStringLiteral("Se Necessário");
-    poe(kColMarcas, marcas.join(QStringLiteral(" ")));
-    const Modo m = modo();
-    const QString marcado = m == Modo::Checagem ? QStringLiteral("S") : QStringLiteral("H");
-    const QString desmarcado = m == Modo::Checagem ? QStringLiteral("H") : QStringLiteral("N");
-    for (int n = 1; n <= kSlots; ++n) {
-        const Slot& s = l.slots[n - 1];
-        QTableWidgetItem* item = poe(kColSlot1 + n - 1, QString());
-        const bool oculto = (m == Modo::Checagem && s.ok == QLatin1String("N")) || (m == Modo::Aprazamento && s.ok == QLatin1String("S"));
+    if (l.pacote > 0 && l.tipo == QLatin1String("Medicacao")) {
+        const prescricao::Marcas k = marcasDoKit(l.pacote);
+        if (k.alergia) marcas << QStringLiteral("Alergia");
+        if (k.altaVigilancia) marcas << QStringLiteral("Alta vigilância");
+    }
+    poe(kApzColMarcas, marcas.join(QStringLiteral(" ")));
+    const aprazamento::Modo m = modo();
+    const QString marcado = m == aprazamento::Modo::Checagem ? QStringLiteral("S") : QStringLiteral("H");
+    const QString desmarcado = m == aprazamento::Modo::Checagem ? QStringLiteral("H") : QStringLiteral("N");
+    for (int n = 1; n <= aprazamento::kSlots; ++n) {
+        const aprazamento::Slot& s = l.slots[n - 1];
+        QTableWidgetItem* item = poe(kApzColSlot1 + n - 1, QString());
+        const bool oculto = (m == aprazamento::Modo::Checagem && s.ok == QLatin1String("N")) || (m == aprazamento::Modo::Aprazamento && s.ok == QLatin1String("S"));
         if (!oculto) {
             // Drawn as a box; the click goes through the rules, never straight to the box.
             item->setCheckState(s.ok == marcado ? Qt::Checked : s.ok == desmarcado ? Qt::Unchecked : Qt::PartiallyChecked);
             if (s.ok == QLatin1String("C")) item->setText(QStringLiteral("C"));
         }
-        item->setToolTip(dicaAuditoria(s, [this](int u) { return nomeUsuario(u); }));
+        item->setToolTip(aprazamento::dicaAuditoria(s, [this](int u) { return nomeUsuario(u); }));
     }
-    poe(kColObs, l.obs);
-    poe(kColObs1, l.obs1);
+    poe(kApzColObs, l.obs);
+    poe(kApzColObs1, l.obs1);
+}
+
+prescricao::Marcas TCad_Aprasamento::marcasDoKit(int pacote) const
+{
+    // Without the stock database (not configured) no product is known: no marks.
+    if (!SGBD()->Almoxa || !SGBD()->Almoxa->connected() || m_paciente <= 0) return {};
+    return prescricao::MarcasDoKit(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), *SGBD()->Almoxa,
+                                   *SGBD()->Almoxa->defaultTransaction(), pacote, static_cast<int>(m_paciente));
 }
 
 QString TCad_Aprasamento::nomeUsuario(int codigo) const
@@ -432,9 +445,9 @@ int TCad_Aprasamento::atuante()
     return assinou == nomeado ? nomeado : 0;
 }
 
-Contexto TCad_Aprasamento::contexto(const Linha& l) const
+aprazamento::Contexto TCad_Aprasamento::contexto(const aprazamento::Linha& l) const
 {
-    Contexto c;
+    aprazamento::Contexto c;
     c.modo = modo();
     c.usuario = Sessao().UsuarioEmUso.toInt();
     c.suspenso = l.suspenso;
@@ -452,12 +465,12 @@ Contexto TCad_Aprasamento::contexto(const Linha& l) const
     return c;
 }
 
-Acoes TCad_Aprasamento::acoes()
+aprazamento::Acoes TCad_Aprasamento::acoes()
 {
-    Acoes a;
-    a.modo = Modo::Aprazamento;
+    aprazamento::Acoes a;
+    a.modo = aprazamento::Modo::Aprazamento;
     a.unicoModo = unicoModo();
-    a.recusa = [this](const Linha& l, int n) { return recusaSlot(contexto(l), l.slots[n - 1], n); };
+    a.recusa = [this](const aprazamento::Linha& l, int n) { return aprazamento::recusaSlot(contexto(l), l.slots[n - 1], n); };
     a.atuante = [this] { return atuante(); };
     a.agora = [this] { return agora(); };
     return a;
@@ -465,15 +478,15 @@ Acoes TCad_Aprasamento::acoes()
 
 void TCad_Aprasamento::clicaSlot(int linha, int n)
 {
-    if (linha < 0 || linha >= m_linhas.size() || n < 1 || n > kSlots) return;
+    if (linha < 0 || linha >= m_linhas.size() || n < 1 || n > aprazamento::kSlots) return;
     const QString atualValor = m_linhas[linha].slots[n - 1].ok;
-    const Modo m = modo();
-    if (m == Modo::Checagem && atualValor == QLatin1String("N")) {
+    const aprazamento::Modo m = modo();
+    if (m == aprazamento::Modo::Checagem && atualValor == QLatin1String("N")) {
         ui::error(QStringLiteral("Horário não definido para esse aprazamento"));
         return;
     }
     QString v;
-    if (m == Modo::Checagem)
+    if (m == aprazamento::Modo::Checagem)
         v = atualValor == QLatin1String("S") ? QStringLiteral("H") : QStringLiteral("S");
     else
         v = atualValor == QLatin1String("H") ? QStringLiteral("N") : QStringLiteral("H");
@@ -482,7 +495,7 @@ void TCad_Aprasamento::clicaSlot(int linha, int n)
 
 void TCad_Aprasamento::NaoAplicavelClick(int linha, int n)
 {
-    if (linha < 0 || linha >= m_linhas.size() || n < 1 || n > kSlots) return;
+    if (linha < 0 || linha >= m_linhas.size() || n < 1 || n > aprazamento::kSlots) return;
     alteraSlot(linha, n, QStringLiteral("C"));
 }
 
@@ -490,28 +503,28 @@ bool TCad_Aprasamento::alteraSlot(int linha, int n, const QString& valor)
 {
     const Prescricao* p = atual();
     if (!p) return false;
-    const Edicao e = regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
     if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
     if (e.recusa) return false;
-    const Linha lida = m_linhas[linha];
+    const aprazamento::Linha lida = m_linhas[linha];
     HoraCheck->setText(lida.slots[n - 1].qy.isValid() ? lida.slots[n - 1].qy.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString());
-    const QString recusa = recusaSlot(contexto(lida), lida.slots[n - 1], n);
+    const QString recusa = aprazamento::recusaSlot(contexto(lida), lida.slots[n - 1], n);
     if (!recusa.isEmpty()) {
         ui::warning(recusa);
         return false;
     }
-    Linha nova = lida;
-    const QString m = aplica(nova.slots[n - 1], valor, modo(), unicoModo(), [this] { return atuante(); }, agora());
+    aprazamento::Linha nova = lida;
+    const QString m = aprazamento::aplica(nova.slots[n - 1], valor, modo(), unicoModo(), [this] { return atuante(); }, agora());
     if (!m.isEmpty()) {
         ui::error(m);
         return false;
     }
-    if (modo() == Modo::Aprazamento && valor == QLatin1String("H"))
-        for (int k : continuacao(nova.marcas(), n, nova.intervalo))
-            if (!aplica(nova.slots[k - 1], valor, modo(), unicoModo(), [this] { return atuante(); }, agora()).isEmpty()) break;
-    const bool gravou = grava(bancoAprazamento(), lida, nova);
+    if (modo() == aprazamento::Modo::Aprazamento && valor == QLatin1String("H"))
+        for (int k : aprazamento::continuacao(nova.marcas(), n, nova.intervalo))
+            if (!aprazamento::aplica(nova.slots[k - 1], valor, modo(), unicoModo(), [this] { return atuante(); }, agora()).isEmpty()) break;
+    const bool gravou = aprazamento::grava(bancoAprazamento(), lida, nova);
     if (!gravou) ui::warning(valor == QLatin1String("C") ? QStringLiteral("Erro Aprazamento: 1580\r") + kConflitoAprazamento : kConflitoAprazamento);
-    const QList<Linha> relida = le(bancoAprazamento(), p->numero, lida.tipo, lida.indice);
+    const QList<aprazamento::Linha> relida = aprazamento::le(bancoAprazamento(), p->numero, lida.tipo, lida.indice);
     if (!relida.isEmpty()) {
         m_linhas[linha] = relida.first();
         mostraLinha(linha);
@@ -531,10 +544,10 @@ void TCad_Aprasamento::BotaoUltimoAprazamentoClick()
         ui::error(QStringLiteral("Prescrição de intercorrencia. Não é Possivel Cópia"));
         return;
     }
-    const Edicao e = regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
     if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
     if (e.recusa) return;
-    const Resultado r = gera(bancoAprazamento(), p->numero, inicio(), acoes());
+    const aprazamento::Resultado r = aprazamento::gera(bancoAprazamento(), p->numero, inicio(), acoes());
     for (const QString& f : r.falhas) ui::warning(f);
     abreAprazamento();
 }
@@ -555,17 +568,17 @@ void TCad_Aprasamento::BotaoCopiaAprazamentoClick()
     const Prescricao* origem = nullptr;
     for (int i = m_atual + 1; i < m_prescricoes.size() && !origem; ++i)
         if (!m_prescricoes[i].intercorrencia) origem = &m_prescricoes[i];
-    for (const Linha& l : m_linhas)
-        for (const Slot& s : l.slots)
+    for (const aprazamento::Linha& l : m_linhas)
+        for (const aprazamento::Slot& s : l.slots)
             if (s.ok == QLatin1String("H")) {
                 ui::error(QStringLiteral("Já Existem itens aprazados nesta prescrição!\rImpossivel cópia"));
                 return;
             }
     if (!origem) return;
-    const Edicao e = regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
     if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
     if (e.recusa) return;
-    const Resultado r = copia(bancoAprazamento(), p->numero, origem->numero, acoes());
+    const aprazamento::Resultado r = aprazamento::copia(bancoAprazamento(), p->numero, origem->numero, acoes());
     abreAprazamento();
     if (r.falhas.isEmpty())
         ui::information(QStringLiteral("Cópia realizada com sucesso!"));
@@ -578,8 +591,8 @@ bool TCad_Aprasamento::eventFilter(QObject* o, QEvent* e)
     if (o == GridControle && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
         const int r = GridControle->currentRow();
         const int c = GridControle->currentColumn();
-        if (r >= 0 && c >= kColSlot1 && c < kColSlot1 + kSlots) {
-            ui::runGuarded([this, r, c] { clicaSlot(r, c - kColSlot1 + 1); });
+        if (r >= 0 && c >= kApzColSlot1 && c < kApzColSlot1 + aprazamento::kSlots) {
+            ui::runGuarded([this, r, c] { clicaSlot(r, c - kApzColSlot1 + 1); });
             return true;
         }
     }

@@ -13,7 +13,7 @@
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
-#include "nursing/Cad_Aprasamento.h"
+#include "prescription/Cad_Aprasamento.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"

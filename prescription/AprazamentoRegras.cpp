@@ -1,4 +1,4 @@
-#include "nursing/AprazamentoRegras.h"
+#include "prescription/AprazamentoRegras.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -6,7 +6,7 @@ namespace aprazamento {
 
 namespace {
 
-bool horaValida(const QString& texto, int* hora)
+bool aprazHoraValida(const QString& texto, int* hora)
 {
     bool ok = false;
     const int h = texto.trimmed().toInt(&ok);
@@ -15,7 +15,7 @@ bool horaValida(const QString& texto, int* hora)
     return true;
 }
 
-QString dataHoraAuditoria(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
+QString aprazDataHoraAuditoria(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
 }  // namespace
 
@@ -24,7 +24,7 @@ int horaSlot(int inicio, int n) { return inicio + 2 * n - 2; }
 int horaInicio(const QString& daPrescricao, const QString& parametro, const QString& configuracao)
 {
     int h = 10;
-    if (horaValida(daPrescricao, &h) || horaValida(parametro, &h) || horaValida(configuracao, &h)) return h;
+    if (aprazHoraValida(daPrescricao, &h) || aprazHoraValida(parametro, &h) || aprazHoraValida(configuracao, &h)) return h;
     return 10;
 }
 
@@ -191,12 +191,12 @@ QString dicaAuditoria(const Slot& slot, const std::function<QString(int)>& nome)
     if (slot.qx == 0) return slot.ok.isEmpty() ? QStringLiteral("Horário ") : QStringLiteral("Sem Auditoria");
     QString t = QStringLiteral("Aprazado por: ") + QString::number(slot.qx) + QStringLiteral(" - ") + nome(slot.qx);
     if (slot.qc == 0 && slot.ok != QLatin1String("C")) {
-        if (slot.qy.isValid()) t += QStringLiteral("\ràs ") + dataHoraAuditoria(slot.qy);
+        if (slot.qy.isValid()) t += QStringLiteral("\ràs ") + aprazDataHoraAuditoria(slot.qy);
     } else {
         t += QStringLiteral("\r") +
              (slot.ok == QLatin1String("C") ? QStringLiteral("Rodelado por: ") : QStringLiteral("Checado por: ")) +
              QString::number(slot.qc) + QStringLiteral(" - ") + nome(slot.qc);
-        if (slot.qy.isValid()) t += QStringLiteral(" às ") + dataHoraAuditoria(slot.qy);
+        if (slot.qy.isValid()) t += QStringLiteral(" às ") + aprazDataHoraAuditoria(slot.qy);
     }
     return t;
 }

@@ -6,7 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
-#include "nursing/AprazamentoRegras.h"
+#include "prescription/AprazamentoRegras.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;

@@ -1,4 +1,4 @@
-#include "nursing/HorariosPrescricao.h"
+#include "prescription/HorariosPrescricao.h"
 
 #include <QtWidgets/QPushButton>
 

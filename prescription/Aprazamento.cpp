@@ -1,4 +1,4 @@
-#include "nursing/Aprazamento.h"
+#include "prescription/Aprazamento.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -46,7 +46,7 @@ const SecaoAprazamento kSecoesAprazamento[] = {
     {"Outros Itens", "NOTAMED13", "PRESCRICAO", "COALESCE(DESCRICAO, '')", "NULL", "NULL", "NULL", "NULL", "NULL", "OBS1", "NULL"},
 };
 
-QString selectSecao(const SecaoAprazamento& s, int ordem, bool umaLinha)
+QString aprazSelectSecao(const SecaoAprazamento& s, int ordem, bool umaLinha)
 {
     QStringList c;
     c << QStringLiteral("SELECT %1 AS ORDEM, CAST('%2' AS VARCHAR(100)) AS TIPO, SEQUENCIA AS INDICE").arg(ordem).arg(QLatin1String(s.tipo));
@@ -70,20 +70,20 @@ QString selectSecao(const SecaoAprazamento& s, int ordem, bool umaLinha)
 // Another transaction holds the row (no wait) or changed it meanwhile.
 bool aprazamentoConflito(const db::Error& e) { return e.hasCode(335544345) || e.hasCode(335544336) || e.hasCode(335544451); }
 
-int intervaloTexto(const QString& t)
+int aprazIntervaloTexto(const QString& t)
 {
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
     return ok ? n : intervaloDaPosologia(t);
 }
 
-QVariant nuloSeVazio(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-QVariant nuloSeZero(int n) { return n == 0 ? QVariant() : QVariant(n); }
-QVariant nuloSeInvalida(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(); }
+QVariant aprazNuloSeVazio(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant aprazNuloSeZero(int n) { return n == 0 ? QVariant() : QVariant(n); }
+QVariant aprazNuloSeInvalida(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(); }
 
 // Marks "H" at slot n and continues it at the row's interval; false with
 // the refusal when the slot may not change.
-QString aprazaSlot(Linha& linha, int n, const Acoes& acoes)
+QString aprazMarcaSlot(Linha& linha, int n, const Acoes& acoes)
 {
     if (acoes.recusa) {
         const QString r = acoes.recusa(linha, n);
@@ -121,7 +121,7 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
     for (const SecaoAprazamento& s : kSecoesAprazamento) {
         ++ordem;
         if (!tipo.isEmpty() && tipo != QLatin1String(s.tipo)) continue;
-        partes << selectSecao(s, ordem, !tipo.isEmpty());
+        partes << aprazSelectSecao(s, ordem, !tipo.isEmpty());
     }
     QList<Linha> linhas;
     if (partes.isEmpty()) return linhas;
@@ -145,7 +145,7 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
             db::Field* qy = q.fieldByName(QStringLiteral("QY%1").arg(n));
             if (!qy->isNull()) s.qy = qy->asDateTime();
         }
-        l.intervalo = intervaloTexto(tx(QStringLiteral("INTERVALO")));
+        l.intervalo = aprazIntervaloTexto(tx(QStringLiteral("INTERVALO")));
         l.seNecessario = tx(QStringLiteral("SENECESSARIO")) == QLatin1String("S");
         l.suspenso = tx(QStringLiteral("SUSPENSO")) == QLatin1String("S");
         l.suspensoUsuario = in(QStringLiteral("SUSPENSO_USER"));
@@ -173,13 +173,13 @@ bool grava(db::Database& banco, const Linha& lida, const Linha& nova)
         if (a == b) continue;
         sets << QStringLiteral("OK%1 = :OK%1, QX%1 = :QX%1, QC%1 = :QC%1, QY%1 = :QY%1").arg(n);
         conds << QStringLiteral("OK%1 IS NOT DISTINCT FROM :AOK%1 AND QC%1 IS NOT DISTINCT FROM :AQC%1").arg(n);
-        params << std::pair{QStringLiteral("OK%1").arg(n), nuloSeVazio(b.ok)} << std::pair{QStringLiteral("QX%1").arg(n), nuloSeZero(b.qx)}
-               << std::pair{QStringLiteral("QC%1").arg(n), nuloSeZero(b.qc)} << std::pair{QStringLiteral("QY%1").arg(n), nuloSeInvalida(b.qy)}
-               << std::pair{QStringLiteral("AOK%1").arg(n), nuloSeVazio(a.ok)} << std::pair{QStringLiteral("AQC%1").arg(n), nuloSeZero(a.qc)};
+        params << std::pair{QStringLiteral("OK%1").arg(n), aprazNuloSeVazio(b.ok)} << std::pair{QStringLiteral("QX%1").arg(n), aprazNuloSeZero(b.qx)}
+               << std::pair{QStringLiteral("QC%1").arg(n), aprazNuloSeZero(b.qc)} << std::pair{QStringLiteral("QY%1").arg(n), aprazNuloSeInvalida(b.qy)}
+               << std::pair{QStringLiteral("AOK%1").arg(n), aprazNuloSeVazio(a.ok)} << std::pair{QStringLiteral("AQC%1").arg(n), aprazNuloSeZero(a.qc)};
     }
     if (lida.obs1 != nova.obs1) {
         sets << QStringLiteral("OBS1 = :OBS1");
-        params << std::pair{QStringLiteral("OBS1"), nuloSeVazio(nova.obs1)};
+        params << std::pair{QStringLiteral("OBS1"), aprazNuloSeVazio(nova.obs1)};
     }
     if (sets.isEmpty()) return true;
     // A transaction of its own that does not wait: the slot another
@@ -237,7 +237,7 @@ Resultado gera(db::Database& banco, qint64 prescricao, int inicio, const Acoes& 
         for (int n = 1; n <= kSlots; ++n) {
             if (!escolhidos[n - 1] || nova.slots[n - 1].ok == QLatin1String("H")) continue;
             Linha tentativa = nova;
-            if (!aprazaSlot(tentativa, n, acoes).isEmpty()) {
+            if (!aprazMarcaSlot(tentativa, n, acoes).isEmpty()) {
                 r.falhas << QStringLiteral("Erro Aprazamento: %1").arg(codigoErroHora(horaSlot(inicio, n)));
                 continue;
             }
@@ -271,7 +271,7 @@ Resultado copia(db::Database& banco, qint64 prescricao, qint64 origem, const Aco
         Linha nova = lida;
         QString recusa;
         for (int n = 1; n <= kSlots && recusa.isEmpty(); ++n)
-            if (escolhidos[n - 1] && nova.slots[n - 1].ok != QLatin1String("H")) recusa = aprazaSlot(nova, n, acoes);
+            if (escolhidos[n - 1] && nova.slots[n - 1].ok != QLatin1String("H")) recusa = aprazMarcaSlot(nova, n, acoes);
         if (!recusa.isEmpty()) {
             r.falhas << lida.descricao + QStringLiteral(": ") + recusa;
             continue;

@@ -10,7 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "nursing/Aprazamento.h"
+#include "prescription/Aprazamento.h"
+#include "prescription/MedicacaoRegras.h"
 
 class QCheckBox;
 class QLabel;
@@ -97,6 +98,7 @@ private:
     aprazamento::Acoes acoes();
     int atuante();
     QString nomeUsuario(int codigo) const;
+    prescricao::Marcas marcasDoKit(int pacote) const;
     const Prescricao* atual() const;
     QDateTime agora() const;
 
@@ -105,6 +107,7 @@ private:
     QList<aprazamento::Linha> m_linhas;
     int m_atual = -1;
     qint64 m_atendimento = 0;
+    qint64 m_paciente = 0;
     QString m_codigoPla;
     bool m_permite24h = false;
     QString m_inicioParametro, m_inicioConfig;

@@ -5,7 +5,7 @@
 #include <QtCore/QDateTime>
 #include <memory>
 
-#include "nursing/Aprazamento.h"
+#include "prescription/Aprazamento.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
