@@ -1,6 +1,9 @@
 #include "prescription/Cad_Aprasamento.h"
 
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -10,6 +13,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <optional>
 
 #include "data/Acessos.h"
 #include "data/Parametros.h"
@@ -86,6 +90,7 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     BotaoCopiaAprazamento->setEnabled(false);
 
     m_inicioParametro = LeParametro(QStringLiteral("inicioprescricao")).trimmed();
+    m_horario = LeParametro(QStringLiteral("intervaloprescricao")).trimmed() == QLatin1String("1");
     m_inicioConfig = os::IniFile(SGBD()->pasta() + QStringLiteral("/config.ini")).readString(QStringLiteral("prescricao"), QStringLiteral("inicio"));
     // Read from the database only: user.ini is the workstation's, not the user's.
     m_permite24h = LeParametroUsuario(QStringLiteral("PermitirChecar>24h"), QStringLiteral("NADA")) == QLatin1String("S");
@@ -110,9 +115,29 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     connect(GridControle, &QTableWidget::cellClicked, this, [this](int r, int c) {
         if (c >= kApzColSlot1 && c < kApzColSlot1 + aprazamento::kSlots) ui::runGuarded([this, r, c] { clicaSlot(r, c - kApzColSlot1 + 1); });
     });
+    connect(GridControle, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        if (c != kApzColObs1 || r < 0 || r >= m_linhas.size()) return;
+        const std::optional<QString> texto = ui::inputBox(QStringLiteral("Observação Enf."), QStringLiteral("Observação"), m_linhas[r].obs1);
+        if (texto) ui::runGuarded([this, r, texto] { ACM1Click(r, *texto); });
+    });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        if (c != 2 || r < 0 || r >= m_prescricoes.size()) return;
+        const std::optional<QString> h =
+            ui::inputBox(QStringLiteral("Inicio da Prescrição"), QStringLiteral("Hora (0 a 23)"), m_prescricoes[r].horaInicio);
+        if (h) ui::runGuarded([this, r, h] { HoraInicioChange(r, *h); });
+    });
     connect(GridControle, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const int r = GridControle->rowAt(p.y());
         const int c = GridControle->columnAt(p.x());
+        if (r >= 0 && c == kApzColObs1) {
+            QMenu frases(this);
+            for (const QString& f : {QStringLiteral("A.C.M."), QStringLiteral("Em Uso"), QStringLiteral("Se necessário"), QStringLiteral("Ciente"),
+                                     QStringLiteral("Continuo"), QStringLiteral("Nutrição")})
+                frases.addAction(f);
+            if (QAction* a = frases.exec(GridControle->viewport()->mapToGlobal(p)))
+                ui::runGuarded([this, r, a] { ACM1Click(r, a->text()); });
+            return;
+        }
         if (r < 0 || c < kApzColSlot1 || c >= kApzColSlot1 + aprazamento::kSlots) return;
         QMenu menu(this);
         QAction* rodelar = menu.addAction(QStringLiteral("Rodelar (Paciente não fez/utilizou)"));
@@ -324,6 +349,7 @@ void TCad_Aprasamento::DBGrid1CellClick(int linha)
     m_ui->Repouso->setText(m_prescricoes[linha].repouso);
     montaHorarios();
     abreAprazamento();
+    abreNutricao();
 }
 
 void TCad_Aprasamento::montaHorarios()
@@ -331,7 +357,7 @@ void TCad_Aprasamento::montaHorarios()
     const int h0 = inicio();
     QString t;
     for (int i = 0; i < aprazamento::kSlots; ++i) {
-        int h = h0 + 2 * i;
+        int h = m_horario ? h0 + i : h0 + 2 * i;
         if (h > 24) h -= 24;
         const QString hh = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
         t += hh + QStringLiteral("  ");
@@ -584,6 +610,74 @@ void TCad_Aprasamento::BotaoCopiaAprazamentoClick()
         ui::information(QStringLiteral("Cópia realizada com sucesso!"));
     else
         ui::warning(QStringLiteral("A cópia não foi concluída. Itens não copiados:\r") + r.falhas.join(QStringLiteral("\r")));
+}
+
+void TCad_Aprasamento::ACM1Click(int linha, const QString& frase)
+{
+    if (linha < 0 || linha >= m_linhas.size()) return;
+    const Prescricao* p = atual();
+    if (!p) return;
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
+    if (e.recusa) return;
+    const aprazamento::Linha lida = m_linhas[linha];
+    aprazamento::Linha nova = lida;
+    nova.obs1 = QString(frase).remove(QLatin1Char('&')).left(200);
+    if (!aprazamento::grava(bancoAprazamento(), lida, nova)) ui::warning(kConflitoAprazamento);
+    const QList<aprazamento::Linha> relida = aprazamento::le(bancoAprazamento(), p->numero, lida.tipo, lida.indice);
+    if (!relida.isEmpty()) {
+        m_linhas[linha] = relida.first();
+        mostraLinha(linha);
+    }
+}
+
+void TCad_Aprasamento::HoraInicioChange(int linha, const QString& texto)
+{
+    bool ok = false;
+    const int h = texto.trimmed().toInt(&ok);
+    if (!texto.trimmed().isEmpty() && (!ok || h < 0 || h > 23)) {
+        ui::error(QStringLiteral("Não é possivel o horário especificado somente de 0 a 23"));
+        return;
+    }
+    db::Transaction tr(&bancoAprazamento());
+    tr.start();
+    db::Query q(&bancoAprazamento(), &tr);
+    q.setSql(QStringLiteral("UPDATE NOTAMED SET HORAINICIO = :H WHERE A_NOTAMED = :N"));
+    q.setParam(QStringLiteral("H"), texto.trimmed().isEmpty() ? QVariant() : QVariant(h));
+    q.setParam(QStringLiteral("N"), m_prescricoes[linha].numero);
+    q.execSQL();
+    tr.commit();
+    const qint64 numero = m_prescricoes[linha].numero;
+    abrePrescricoes();
+    for (int i = 0; i < m_prescricoes.size(); ++i)
+        if (m_prescricoes[i].numero == numero) DBGrid1CellClick(i);
+}
+
+void TCad_Aprasamento::abreNutricao()
+{
+    QTableWidget* g = m_ui->GradeNutricao;
+    const Prescricao* p = atual();
+    QStringList titulos{QStringLiteral("Dieta")};
+    for (const char* h : {"03", "06", "09", "12", "15", "18", "21", "00"}) titulos << QLatin1String(h);
+    titulos << QStringLiteral("Suspenso");
+    g->setColumnCount(titulos.size());
+    g->setHorizontalHeaderLabels(titulos);
+    g->setRowCount(0);
+    if (!p) return;
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT DIETA, QX1, QX2, QX3, QX4, QX5, QX6, QX7, QX8, SUSPENSO FROM NOTAMEDDIETA WHERE PRESCRICAO = :P ORDER BY CODIGO"));
+    q.setParam(QStringLiteral("P"), p->numero);
+    q.open();
+    for (int r = 0; !q.eof(); q.next(), ++r) {
+        g->setRowCount(r + 1);
+        g->setItem(r, 0, new QTableWidgetItem(q.fieldByName(QStringLiteral("DIETA"))->asString().trimmed()));
+        for (int k = 1; k <= 8; ++k) {
+            auto* item = new QTableWidgetItem;
+            item->setCheckState(q.fieldByName(QStringLiteral("QX%1").arg(k))->isNull() ? Qt::Unchecked : Qt::Checked);
+            g->setItem(r, k, item);
+        }
+        g->setItem(r, 9, new QTableWidgetItem(q.fieldByName(QStringLiteral("SUSPENSO"))->asString() == QLatin1String("S") ? QStringLiteral("S") : QString()));
+    }
 }
 
 bool TCad_Aprasamento::eventFilter(QObject* o, QEvent* e)

@@ -55,6 +55,10 @@ public:
     // "Rodelar (Paciente não fez/utilizou)" on slot n of a row.
     void NaoAplicavelClick(int linha, int n);
     void BotaoUltimoAprazamentoClick();
+    // A phrase (or a typed text) becomes the nursing observation of a row.
+    void ACM1Click(int linha, const QString& frase);
+    // The start hour of a listed prescription, 0..23 (empty: none).
+    void HoraInicioChange(int linha, const QString& texto);
     void BotaoCopiaAprazamentoClick();
 
     aprazamento::Modo modo() const;
@@ -90,6 +94,7 @@ private:
     void abreAprazamento();
     void mostraLinha(int linha);
     void montaHorarios();
+    void abreNutricao();
     void preencheVazios();
     // The one path of every change of a slot: the rules of the prescription
     // and of the slot, the stamps, the continuation and the locked save.
@@ -110,5 +115,6 @@ private:
     qint64 m_paciente = 0;
     QString m_codigoPla;
     bool m_permite24h = false;
+    bool m_horario = false;  // hourly captions
     QString m_inicioParametro, m_inicioConfig;
 };

@@ -180,6 +180,21 @@ TEST_F(AprazamentoJanela, TwoNursesOnOneSlotTheSecondIsTold)
     EXPECT_EQ(outra.linhas().value(0).slots[2].qc, 7);
 }
 
+TEST_F(AprazamentoJanela, StartHourAndNursingNote)
+{
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("somente de 0 a 23"));
+        janela->HoraInicioChange(0, QStringLiteral("24"));
+    }
+    EXPECT_EQ(valor("SELECT HORAINICIO FROM NOTAMED WHERE A_NOTAMED = 500").toInt(), 10);
+    janela->HoraInicioChange(0, QStringLiteral("8"));
+    EXPECT_EQ(valor("SELECT HORAINICIO FROM NOTAMED WHERE A_NOTAMED = 500").toInt(), 8);
+    EXPECT_TRUE(janela->Horarios->text().startsWith(QStringLiteral("08  10  12"))) << s(janela->Horarios->text());
+    janela->ACM1Click(0, QStringLiteral("&Ciente"));
+    EXPECT_EQ(valor("SELECT OBS1 FROM NOTAMED2 WHERE SEQUENCIA = 9001").toString(), QStringLiteral("Ciente"));
+}
+
 TEST_F(AprazamentoJanela, NamingAnotherUserAsTheCheckerNeedsHisSignature)
 {
     executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (7, 'VANTELO', 'PermitirChecar>24h', 'S')");
