@@ -3,6 +3,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/Cad_Pres.h"
 #include "prescription/HorariosPrescricao.h"
 #include "prescription/Pacote_Seleciona.h"
 
@@ -18,6 +19,8 @@ void registerWindows(ui::WindowRegistry& registro)
     // and the standard hours its generation reads.
     registro.add<TCad_Aprasamento>();
     registro.add<THorariosPrescricao>();
+    // The item phrases of each section ("Dados da Prescrição").
+    registro.add<TCad_Pres>();
 }
 
 }  // namespace prescription

@@ -14,6 +14,10 @@
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "prescription/Cad_Aprasamento.h"
+#include "prescription/Cad_Pres.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include <QtWidgets/QListWidget>
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -217,6 +221,23 @@ TEST_F(AprazamentoJanela, NamingAnotherUserAsTheCheckerNeedsHisSignature)
     Sessao().ConfirmaAssinatura = nullptr;
     EXPECT_EQ(pedido, 8);
     EXPECT_EQ(slot(3), QStringLiteral("H"));
+}
+
+// The section phrases: choosing "Dietas" shows only its phrases, and a new
+// one is stored in that section.
+TEST_F(AprazamentoJanela, SectionPhrasesBelongToTheChosenSection)
+{
+    executa("INSERT INTO MODPRESCRICAO (TIPO, DESCRICAO) VALUES (8, 'Dieta branda')");
+    executa("INSERT INTO MODPRESCRICAO (TIPO, DESCRICAO) VALUES (0, 'Monitor cardiaco')");
+    TCad_Pres pres;
+    ASSERT_EQ(TCad_Pres::Secoes().value(8), QStringLiteral("Dietas"));
+    pres.ListBox1->setCurrentRow(8);
+    ASSERT_EQ(pres.Modelo->recordCount(), 1);
+    EXPECT_EQ(pres.Modelo->fieldByName(QStringLiteral("DESCRICAO"))->asString(), QStringLiteral("Dieta branda"));
+    pres.Modelo->append();
+    pres.Modelo->fieldByName(QStringLiteral("DESCRICAO"))->setValue(QStringLiteral("Dieta liquida"));
+    pres.Modelo->post();
+    EXPECT_EQ(valorGravado("SELECT TIPO FROM MODPRESCRICAO WHERE DESCRICAO = 'Dieta liquida'").toInt(), 8);
 }
 
 }  // namespace
