@@ -1,6 +1,8 @@
 #include "prescription/Cad_Aprasamento.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -208,20 +210,36 @@ void TCad_Aprasamento::w_PacienteExit()
     sbAprazamento->setVisible(!unico);
     sbHorario->setText(unico ? QStringLiteral("Checagem") : QStringLiteral("Definir Horários/Aprazamento"));
 
-    db::Query b(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
-    b.setSql(QStringLiteral("SELECT FIRST 1 A.A_NOME AS ALA, L.A_NOME AS LEITO FROM INTER4 I "
-                            "LEFT JOIN LEITOS L ON (L.LEITO = I.LEITO) LEFT JOIN ALAS A ON (A.ALA = L.ALA) "
-                            "WHERE I.CODIGOINT = :CPS AND I.DATA <= CURRENT_DATE ORDER BY I.DATA DESC, I.HORA DESC"));
-    b.setParam(QStringLiteral("CPS"), cps);
-    try {
+    // The bed: the newest period begun by today; when it begun today, the
+    // newest of today's periods begun by now (none: no ward or bed named).
+    const auto leito = [this, cps](bool soHoje) {
+        db::Query b(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+        b.setSql(QStringLiteral("SELECT FIRST 1 I.DATA, A.A_NOME AS ALA, L.A_NOME AS LEITO FROM INTER4 I "
+                                "LEFT JOIN LEITOS L ON (L.LEITO = I.LEITO) LEFT JOIN ALAS A ON (A.A_ALA = I.A_ALA) WHERE I.CODIGOINT = :CPS AND ") +
+                 (soHoje ? QStringLiteral("I.DATA = :HOJE AND I.HORA <= :HORA") : QStringLiteral("I.DATA <= :HOJE")) +
+                 QStringLiteral(" ORDER BY I.DATA DESC, I.HORA DESC"));
+        b.setParam(QStringLiteral("CPS"), cps);
+        b.setParam(QStringLiteral("HOJE"), agora().date());
+        if (soHoje) b.setParam(QStringLiteral("HORA"), QTime(agora().time().hour(), agora().time().minute(), 59));
         b.open();
-        if (b.eof())
-            nome += QStringLiteral(" - Leito de Observação");
-        else
-            nome += QStringLiteral(" - ") + b.fieldByName(QStringLiteral("ALA"))->asString().trimmed() + QStringLiteral(",") +
-                    b.fieldByName(QStringLiteral("LEITO"))->asString().trimmed();
-    } catch (const std::exception&) {
+        struct {
+            bool achou;
+            QDate data;
+            QString ala, leito;
+        } r{!b.eof(), QDate(), QString(), QString()};
+        if (r.achou) {
+            r.data = b.fieldByName(QStringLiteral("DATA"))->asDateTime().date();
+            r.ala = b.fieldByName(QStringLiteral("ALA"))->asString().trimmed();
+            r.leito = b.fieldByName(QStringLiteral("LEITO"))->asString().trimmed();
+        }
+        return r;
+    };
+    auto periodo = leito(false);
+    if (!periodo.achou) {
         nome += QStringLiteral(" - Leito de Observação");
+    } else {
+        if (periodo.data == agora().date()) periodo = leito(true);
+        nome += QStringLiteral(" - ") + periodo.ala + QStringLiteral(",") + periodo.leito;
     }
     NomePaciente->setText(nome);
 

@@ -184,6 +184,19 @@ TEST_F(AprazamentoJanela, TwoNursesOnOneSlotTheSecondIsTold)
     EXPECT_EQ(outra.linhas().value(0).slots[2].qc, 7);
 }
 
+TEST_F(AprazamentoJanela, TheBedOfTheAttendanceByNow)
+{
+    executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (3, 'UTI')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (31, 'Leito 01')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (1, 1, :P0, '10:00', 31, 3)", {dia.addDays(-1)});
+    janela->w_PacienteExit();
+    EXPECT_TRUE(janela->NomePaciente->text().endsWith(QStringLiteral(" (Internado) - UTI,Leito 01"))) << s(janela->NomePaciente->text());
+    // A period beginning later today: today's periods begun by now count, and there is none.
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (2, 1, :P0, '16:00', 31, 3)", {dia});
+    janela->w_PacienteExit();
+    EXPECT_TRUE(janela->NomePaciente->text().endsWith(QStringLiteral(" (Internado) - ,"))) << s(janela->NomePaciente->text());
+}
+
 TEST_F(AprazamentoJanela, StartHourAndNursingNote)
 {
     {
