@@ -4,6 +4,7 @@
 #include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/Cad_Pres.h"
+#include "prescription/Cad_Solucoes.h"
 #include "prescription/HorariosPrescricao.h"
 #include "prescription/Pacote_Seleciona.h"
 
@@ -21,6 +22,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<THorariosPrescricao>();
     // The item phrases of each section ("Dados da Prescrição").
     registro.add<TCad_Pres>();
+    // The standard solutions ("Soluções Padrões").
+    registro.add<TCad_Solucoes>();
 }
 
 }  // namespace prescription

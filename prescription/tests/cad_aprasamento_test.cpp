@@ -15,6 +15,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_Pres.h"
+#include "prescription/Cad_Solucoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include <QtWidgets/QListWidget>
@@ -251,6 +252,32 @@ TEST_F(AprazamentoJanela, SectionPhrasesBelongToTheChosenSection)
     pres.Modelo->fieldByName(QStringLiteral("DESCRICAO"))->setValue(QStringLiteral("Dieta liquida"));
     pres.Modelo->post();
     EXPECT_EQ(valorGravado("SELECT TIPO FROM MODPRESCRICAO WHERE DESCRICAO = 'Dieta liquida'").toInt(), 8);
+}
+
+// Solutions: the search moves to the first name beginning with the text in
+// any case; deleting needs the right, which user 1 always has.
+TEST_F(AprazamentoJanela, SolutionsSearchAndDeleteRight)
+{
+    executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (9001, 'XAROPE ALFA')");
+    executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (9002, 'XAROPE BETA')");
+    executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (9003, 'XAROPE BETA 2')");
+    TCad_Solucoes sol;
+    sol.show();
+    auto* nome = sol.findChild<QLineEdit*>(QStringLiteral("w_Nome"));
+    nome->setText(QStringLiteral("xarope b"));
+    sol.w_NomeExit();
+    EXPECT_EQ(sol.Solucoes->fieldByName(QStringLiteral("NOME"))->asString(), QStringLiteral("XAROPE BETA"));
+    auto* excluir = sol.findChild<QPushButton*>(QStringLiteral("Excluir"));
+    EXPECT_FALSE(excluir->isEnabled());  // user 7 has no rights row
+    loga(1);
+    sol.DataSourceStateChange();
+    EXPECT_TRUE(excluir->isEnabled());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        sol.ExcluirClick();
+    }
+    EXPECT_TRUE(valorGravado("SELECT NOME FROM SOLUCOES WHERE INDICE = 9002").isNull());
 }
 
 }  // namespace

@@ -142,3 +142,6 @@ BEGIN
     NEW.INDICE = GEN_ID(GEN_MODPRESCRICAO, 1);
 END^
 SET TERM ; ^
+
+-- Keys of the standard solutions registry.
+CREATE GENERATOR GEN_SOLUCOES;
