@@ -4,6 +4,7 @@
 #include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/Cad_Pres.h"
+#include "prescription/Cad_PrescricaoPadrao.h"
 #include "prescription/Cad_Solucoes.h"
 #include "prescription/HorariosPrescricao.h"
 #include "prescription/Pacote_Seleciona.h"
@@ -24,6 +25,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Pres>();
     // The standard solutions ("Soluções Padrões").
     registro.add<TCad_Solucoes>();
+    // The professionals' model prescriptions ("Prescrição Modelo").
+    registro.add<TCad_PrescricaoPadrao>();
 }
 
 }  // namespace prescription

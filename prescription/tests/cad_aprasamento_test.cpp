@@ -15,6 +15,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_Pres.h"
+#include "prescription/Cad_PrescricaoPadrao.h"
 #include "prescription/Cad_Solucoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -278,6 +279,39 @@ TEST_F(AprazamentoJanela, SolutionsSearchAndDeleteRight)
         sol.ExcluirClick();
     }
     EXPECT_TRUE(valorGravado("SELECT NOME FROM SOLUCOES WHERE INDICE = 9002").isNull());
+}
+
+// Models: a professional not registered is refused; a new model is stamped
+// with its author; "Titulos" twice sorts ascending, then descending.
+TEST_F(AprazamentoJanela, ModelPrescriptionsByProfessional)
+{
+    TCad_PrescricaoPadrao mod;
+    mod.show();
+    auto* medico = mod.findChild<QLineEdit*>(QStringLiteral("w_Medico"));
+    medico->setText(QStringLiteral("98765"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Profissional não Cadastrado"));
+        mod.w_MedicoExit();
+    }
+    EXPECT_FALSE(mod.Modelo->active());
+    medico->setText(QStringLiteral("1"));
+    mod.w_MedicoExit();
+    ASSERT_TRUE(mod.Modelo->active());
+    for (const char* titulo : {"B Pneumonia", "A Asma"}) {
+        mod.Modelo->append();
+        mod.Modelo->fieldByName(QStringLiteral("PRESCRICAO"))->setValue(500);
+        mod.Modelo->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(1);
+        mod.Modelo->fieldByName(QStringLiteral("TITULO"))->setValue(QString::fromLatin1(titulo));
+        mod.Modelo->post();
+    }
+    EXPECT_EQ(valorGravado("SELECT USER1 FROM PRESCRICAOMODELO WHERE TITULO = 'A Asma'").toInt(), 7);
+    mod.TitleClick(QStringLiteral("TITULO"));
+    mod.Modelo->first();
+    EXPECT_EQ(mod.Modelo->fieldByName(QStringLiteral("TITULO"))->asString(), QStringLiteral("A Asma"));
+    mod.TitleClick(QStringLiteral("TITULO"));
+    mod.Modelo->first();
+    EXPECT_EQ(mod.Modelo->fieldByName(QStringLiteral("TITULO"))->asString(), QStringLiteral("B Pneumonia"));
 }
 
 }  // namespace
