@@ -238,7 +238,7 @@ Resultado gera(db::Database& banco, qint64 prescricao, int inicio, const Acoes& 
             if (!escolhidos[n - 1] || nova.slots[n - 1].ok == QLatin1String("H")) continue;
             Linha tentativa = nova;
             if (!aprazMarcaSlot(tentativa, n, acoes).isEmpty()) {
-                r.falhas << QStringLiteral("Erro Aprazamento: %1").arg(codigoErroHora(horaSlot(inicio, n)));
+                r.falhas << QStringLiteral("Erro Aprazamento: %1").arg(codigoErroHora(horaPadraoDoSlot(inicio, n)));
                 continue;
             }
             nova = tentativa;
@@ -248,7 +248,7 @@ Resultado gera(db::Database& banco, qint64 prescricao, int inicio, const Acoes& 
         if (grava(banco, lida, nova)) {
             ++r.gravadas;
         } else {
-            for (int n : aprazados) r.falhas << QStringLiteral("Erro Aprazamento: %1").arg(codigoErroHora(horaSlot(inicio, n)));
+            for (int n : aprazados) r.falhas << QStringLiteral("Erro Aprazamento: %1").arg(codigoErroHora(horaPadraoDoSlot(inicio, n)));
         }
     }
     return r;

@@ -21,6 +21,14 @@ QString aprazDataHoraAuditoria(const QDateTime& t) { return t.toString(QStringLi
 
 int horaSlot(int inicio, int n) { return inicio + 2 * n - 2; }
 
+int horaPadraoDoSlot(int inicio, int n)
+{
+    // A slot covers two hours; from an odd start the standard (even) hour
+    // it holds is its second one, so an odd start still gets its doses.
+    const int h = horaSlot(inicio, n);
+    return h % 2 == 0 ? h : h + 1;
+}
+
 int horaInicio(const QString& daPrescricao, const QString& parametro, const QString& configuracao)
 {
     int h = 10;
@@ -76,7 +84,7 @@ Selecao slotsPadrao(int inicio, const std::array<QString, kSlots>& horas)
 {
     Selecao s{};
     for (int n = 1; n <= kSlots; ++n) {
-        const int coluna = colunaPadrao(horaSlot(inicio, n));
+        const int coluna = colunaPadrao(horaPadraoDoSlot(inicio, n));
         s[n - 1] = coluna > 0 && horas[coluna - 1].trimmed().toUpper() == QLatin1String("X");
     }
     return s;

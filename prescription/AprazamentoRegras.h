@@ -45,6 +45,9 @@ QString posologia(int intervalo, const QString& descricao);
 // Sections the standard times schedule (medicines, monitoring,
 // physiotherapy, controls).
 bool secaoComPadrao(const QString& tipo);
+// The even hour within slot n's two hours that the standard times are read
+// at: its first hour, or its second from an odd start hour.
+int horaPadraoDoSlot(int inicio, int n);
 // Column 1..12 (HORA01..HORA12) of the standard times for an hour; 0 for an
 // odd hour, which no column holds.
 int colunaPadrao(int hora);

@@ -52,15 +52,21 @@ TEST(AprazamentoRegras, StandardTimesGiveTheSlotsOfEachStartHour)
         {0, padrao({4, 8, 12}), selecao({1, 5, 9})},
         // 12/12 h at 10 and 22 from 22: hours 22 24 02 04 06 08 10 ...
         {22, padrao({5, 11}), selecao({1, 7})},
-        // Odd start hours match no column, even with every hour marked.
-        {9, padrao({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), selecao({})},
-        {23, padrao({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), selecao({})},
-        {1, padrao({12}), selecao({})},
+        // Odd start hours: each slot holds the even hour after its first
+        // (9-11 holds 10): 6/6 h from 9 is 12 18 24 06 in slots 2 5 8 11.
+        {9, padrao({3, 6, 9, 12}), selecao({2, 5, 8, 11})},
+        {23, padrao({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), selecao({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})},
+        {1, padrao({12}), selecao({12})},
+        {23, padrao({12}), selecao({1})},
+        // Nothing marked, nothing scheduled.
+        {10, padrao({}), selecao({})},
     };
     for (const auto& c : casos) EXPECT_EQ(slotsPadrao(c.inicio, c.horas), c.esperado) << "inicio " << c.inicio;
     EXPECT_EQ(colunaPadrao(24), 12);
     EXPECT_EQ(colunaPadrao(46), 11);
     EXPECT_EQ(colunaPadrao(13), 0);
+    EXPECT_EQ(horaPadraoDoSlot(9, 1), 10);
+    EXPECT_EQ(horaPadraoDoSlot(10, 1), 10);
     EXPECT_EQ(codigoErroHora(0), 1581);
     EXPECT_EQ(codigoErroHora(22), 1592);
     EXPECT_EQ(codigoErroHora(30), 1584);

@@ -97,14 +97,8 @@ TEST_F(AprazamentoBanco, GenerationKeepsGivenDosesAndFollowsTheStartHour)
     item("NOTAMED4", "SEQUENCIA, PRESCRICAO, CONTROLE, INTERVALO", "9101, 500, 'Diurese', '8'");
     item("NOTAMED13", "SEQUENCIA, PRESCRICAO, DESCRICAO", "9201, 500, 'Banho Em Jejum'");
 
-    // Start 9: no slot hour is even, nothing is scheduled.
-    Resultado r = gera(*banco, 500, 9, acoes);
-    EXPECT_EQ(r.gravadas, 0);
-    EXPECT_TRUE(r.falhas.isEmpty());
-    EXPECT_EQ(marcas(linha(500, "Medicacao", 9001)), QStringLiteral("NSNNNNNNNNNN"));
-
     // Start 10: 12h 18h 24h 06h are slots 2 5 8 11; slot 2 was given and stays.
-    r = gera(*banco, 500, 10, acoes);
+    Resultado r = gera(*banco, 500, 10, acoes);
     EXPECT_EQ(r.gravadas, 2);
     EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
     const Linha med = linha(500, "Medicacao", 9001);
@@ -115,6 +109,15 @@ TEST_F(AprazamentoBanco, GenerationKeepsGivenDosesAndFollowsTheStartHour)
     // Controls 8/8 h at 16h 24h 08h: slots 4 8 12.
     EXPECT_EQ(marcas(linha(500, "CONTROLE", 9101)), QStringLiteral("NNNHNNNHNNNH"));
     EXPECT_EQ(marcas(linha(500, "Outros Itens", 9201)), QStringLiteral("NNNNNNNNNNNN"));
+}
+
+TEST_F(AprazamentoBanco, AnOddStartHourStillSchedules)
+{
+    item("NOTAMED2", "SEQUENCIA, A_NOTAMED, MEDICAMENT, POSOLOGIA", "9001, 500, 'Dipirona', '6/6 h'");
+    // From 9 the slots are 9-11, 11-13 ...: 12h 18h 24h 06h fall in slots 2 5 8 11.
+    const Resultado r = gera(*banco, 500, 9, acoes);
+    EXPECT_EQ(r.gravadas, 1);
+    EXPECT_EQ(marcas(linha(500, "Medicacao", 9001)), QStringLiteral("NHNNHNNHNNHN"));
 }
 
 TEST_F(AprazamentoBanco, CopyTakesThePreviousScheduleButNeverOverAGivenDose)
