@@ -114,7 +114,9 @@ QString tabelaDaSecao(const QString& tipo)
     return QString();
 }
 
-QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int indice)
+namespace {
+
+QString aprazSqlLeitura(const QString& tipo)
 {
     QStringList partes;
     int ordem = 0;
@@ -123,38 +125,75 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
         if (!tipo.isEmpty() && tipo != QLatin1String(s.tipo)) continue;
         partes << aprazSelectSecao(s, ordem, !tipo.isEmpty());
     }
+    return partes.isEmpty() ? QString() : partes.join(QStringLiteral("\nUNION ALL\n")) + QStringLiteral("\nORDER BY 1, 3");
+}
+
+}  // namespace
+
+QString sqlLeitura() { return aprazSqlLeitura(QString()); }
+
+QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int indice, db::Transaction* tr)
+{
     QList<Linha> linhas;
-    if (partes.isEmpty()) return linhas;
-    db::Query q(&banco, banco.defaultTransaction());
-    q.setSql(partes.join(QStringLiteral("\nUNION ALL\n")) + QStringLiteral("\nORDER BY 1, 3"));
+    const QString sql = aprazSqlLeitura(tipo);
+    if (sql.isEmpty()) return linhas;
+    db::Query q(&banco, tr ? tr : banco.defaultTransaction());
+    q.setSql(sql);
     q.setParam(QStringLiteral("PRESCRICAO"), prescricao);
     if (!tipo.isEmpty()) q.setParam(QStringLiteral("INDICE"), indice);
     q.open();
-    const auto tx = [&q](const QString& c) { return q.fieldByName(c)->asString().trimmed(); };
-    const auto in = [&q](const QString& c) { return q.fieldByName(c)->isNull() ? 0 : q.fieldByName(c)->asInteger(); };
+    // The columns are looked up once; each row reads them by pointer.
+    const auto campo = [&q](const QString& c) { return q.fieldByName(c); };
+    struct CamposSlot {
+        db::Field *ok, *qx, *qc, *qy;
+    };
+    std::array<CamposSlot, kSlots> cs;
+    for (int n = 1; n <= kSlots; ++n)
+        cs[n - 1] = {campo(QStringLiteral("OK%1").arg(n)), campo(QStringLiteral("QX%1").arg(n)), campo(QStringLiteral("QC%1").arg(n)),
+                     campo(QStringLiteral("QY%1").arg(n))};
+    db::Field* fIndice = campo(QStringLiteral("INDICE"));
+    db::Field* fTipo = campo(QStringLiteral("TIPO"));
+    db::Field* fDescricao = campo(QStringLiteral("DESCRICAO"));
+    db::Field* fIntervalo = campo(QStringLiteral("INTERVALO"));
+    db::Field* fSeNecessario = campo(QStringLiteral("SENECESSARIO"));
+    db::Field* fSuspenso = campo(QStringLiteral("SUSPENSO"));
+    db::Field* fSuspensoUser = campo(QStringLiteral("SUSPENSO_USER"));
+    db::Field* fSuspensoData = campo(QStringLiteral("SUSPENSO_DATA"));
+    db::Field* fJustificativa = campo(QStringLiteral("SUSPENSO_JUSTIF"));
+    db::Field* fObs = campo(QStringLiteral("OBS"));
+    db::Field* fObs1 = campo(QStringLiteral("OBS1"));
+    db::Field* fPacote = campo(QStringLiteral("PACOTE"));
+    const auto tx = [](db::Field* f) { return f->isNull() ? QString() : f->asString().trimmed(); };
+    const auto in = [](db::Field* f) { return f->isNull() ? 0 : f->asInteger(); };
+    QString ultimoIntervalo;
+    int intervalo = 0;
     for (; !q.eof(); q.next()) {
         Linha l;
-        l.indice = in(QStringLiteral("INDICE"));
-        l.tipo = tx(QStringLiteral("TIPO"));
-        l.descricao = tx(QStringLiteral("DESCRICAO"));
-        for (int n = 1; n <= kSlots; ++n) {
-            Slot& s = l.slots[n - 1];
-            s.ok = tx(QStringLiteral("OK%1").arg(n));
-            s.qx = in(QStringLiteral("QX%1").arg(n));
-            s.qc = in(QStringLiteral("QC%1").arg(n));
-            db::Field* qy = q.fieldByName(QStringLiteral("QY%1").arg(n));
-            if (!qy->isNull()) s.qy = qy->asDateTime();
+        l.indice = in(fIndice);
+        l.tipo = tx(fTipo);
+        l.descricao = tx(fDescricao);
+        for (int n = 0; n < kSlots; ++n) {
+            Slot& s = l.slots[n];
+            s.ok = tx(cs[n].ok);
+            s.qx = in(cs[n].qx);
+            s.qc = in(cs[n].qc);
+            if (!cs[n].qy->isNull()) s.qy = cs[n].qy->asDateTime();
         }
-        l.intervalo = aprazIntervaloTexto(tx(QStringLiteral("INTERVALO")));
-        l.seNecessario = tx(QStringLiteral("SENECESSARIO")) == QLatin1String("S");
-        l.suspenso = tx(QStringLiteral("SUSPENSO")) == QLatin1String("S");
-        l.suspensoUsuario = in(QStringLiteral("SUSPENSO_USER"));
-        if (!q.fieldByName(QStringLiteral("SUSPENSO_DATA"))->isNull())
-            l.suspensoData = q.fieldByName(QStringLiteral("SUSPENSO_DATA"))->asDateTime();
-        l.suspensoJustificativa = tx(QStringLiteral("SUSPENSO_JUSTIF"));
-        l.obs = tx(QStringLiteral("OBS"));
-        l.obs1 = tx(QStringLiteral("OBS1"));
-        l.pacote = in(QStringLiteral("PACOTE"));
+        // Most rows of a prescription repeat a few posologies.
+        const QString textoIntervalo = tx(fIntervalo);
+        if (textoIntervalo != ultimoIntervalo || linhas.isEmpty()) {
+            ultimoIntervalo = textoIntervalo;
+            intervalo = aprazIntervaloTexto(textoIntervalo);
+        }
+        l.intervalo = intervalo;
+        l.seNecessario = tx(fSeNecessario) == QLatin1String("S");
+        l.suspenso = tx(fSuspenso) == QLatin1String("S");
+        l.suspensoUsuario = in(fSuspensoUser);
+        if (!fSuspensoData->isNull()) l.suspensoData = fSuspensoData->asDateTime();
+        l.suspensoJustificativa = tx(fJustificativa);
+        l.obs = tx(fObs);
+        l.obs1 = tx(fObs1);
+        l.pacote = in(fPacote);
         linhas << l;
     }
     q.close();

@@ -44,7 +44,11 @@ QString tabelaDaSecao(const QString& tipo);
 
 // The rows of a prescription, section after section in the order of the
 // prescription form; `tipo` and `indice` restrict it to one row.
-QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo = QString(), int indice = 0);
+// `tr`: the reading transaction (the database's default one when null).
+QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo = QString(), int indice = 0, db::Transaction* tr = nullptr);
+
+// The statement `le` runs for a whole prescription (parameter :PRESCRICAO).
+QString sqlLeitura();
 
 // Writes the slots and the nursing note of `nova` that differ from `lida`,
 // in one transaction, each slot only while it still holds what `lida` read.
