@@ -463,7 +463,7 @@ QString TCad_Aprasamento::nomeUsuario(int codigo) const
 void TCad_Aprasamento::sbAprazamentoClick(int tag)
 {
     if (tag == 1 && sbAprazamento->isVisible() &&
-        !ChecaAcessoPrograma(QStringLiteral("Definir Horário da Prescrição."), 0, 0, 0, QStringLiteral("P"))) {
+        !ChecaAcessoPrograma(QStringLiteral("Definir Horário da Prescrição."), 1, 18, -1, QStringLiteral("P"))) {
         sbAprazamento->setChecked(true);
         ui::error(QStringLiteral("Seu usuário não pode definir horários."));
         tag = 0;
