@@ -15,6 +15,9 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_Pres.h"
+#include "prescription/HorariosPrescricao.h"
+#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
 #include "prescription/Cad_PrescricaoPadrao.h"
 #include "prescription/Cad_Solucoes.h"
 #include "platform/db/DataSet.h"
@@ -312,6 +315,29 @@ TEST_F(AprazamentoJanela, ModelPrescriptionsByProfessional)
     mod.TitleClick(QStringLiteral("TITULO"));
     mod.Modelo->first();
     EXPECT_EQ(mod.Modelo->fieldByName(QStringLiteral("TITULO"))->asString(), QStringLiteral("B Pneumonia"));
+}
+
+// Standard hours: one letter per hour, stored in capitals; the generation
+// reads the row at once.
+TEST_F(AprazamentoJanela, StandardHoursAreOneCapitalLetter)
+{
+    THorariosPrescricao horarios;
+    horarios.show();
+    db::DataSet* h = DadosInternacao()->HorariosPresc;
+    ASSERT_TRUE(h->active());
+    h->append();
+    h->fieldByName(QStringLiteral("TIPO"))->setValue(QStringLiteral("MEDICACAO"));
+    h->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(QStringLiteral("12/12 h"));
+    h->fieldByName(QStringLiteral("HORA05"))->setValue(QStringLiteral("x"));
+    h->fieldByName(QStringLiteral("HORA11"))->setValue(QStringLiteral("X"));
+    h->post();
+    EXPECT_EQ(valorGravado("SELECT HORA05 FROM HORARIOSPRESC WHERE POSOLOGIA = '12/12 h'").toString(), QStringLiteral("X"));
+    const auto padrao = aprazamento::padrao(*SGBD()->Fatura, QStringLiteral("MEDICACAO"), QStringLiteral("12/12 h"));
+    ASSERT_TRUE(padrao.has_value());
+    // From 10: 10h and 22h are slots 1 and 7.
+    Selecao esperado{};
+    esperado[0] = esperado[6] = true;
+    EXPECT_EQ(slotsPadrao(10, *padrao), esperado);
 }
 
 }  // namespace
