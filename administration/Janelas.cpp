@@ -1,8 +1,10 @@
 #include "administration/Janelas.h"
 
+#include "administration/Cad_Medicos.h"
 #include "administration/Cad_Usuario.h"
 #include "administration/ControleAcesso.h"
 #include "administration/Empresa.h"
+#include "administration/GrupoMedico.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace administration {
@@ -12,6 +14,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TEmpresa>();
     registro.add<TCad_Usuario>();
     registro.add<TControleAcesso>();
+    registro.add<TCad_Medicos>();
+    registro.add<TGrupoMedico>();
 }
 
 }  // namespace administration

@@ -43,9 +43,12 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QTabWidget>
+#include <algorithm>
 
 #include "attendance/Cad_CPSAuditoria.h"
+#include "attendance/Cad_CPSInternamento.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/ContaInternacao.h"
 #include "attendance/ContaInternacaoRotinas.h"
@@ -383,19 +386,78 @@ QString TCad_CPS::convenioCampo(const char* nome) const
 
 int TCad_CPS::tipoConvenio() const { return convenioCampo("FROMCONVENIO").toInt(); }
 
-void TCad_CPS::mostra(const char* nome, bool visivel)
+namespace {
+
+// The page control a page belongs to, and its index there; null when `w` is no page.
+QTabWidget* cadCpsPaginaDe(QWidget* w, int& indice)
 {
-    if (QWidget* w = controle<QWidget>(nome)) {
-        // A page is shown or hidden through its tab.
-        if (auto* pagina = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
-            const int i = pagina->indexOf(w);
-            if (i >= 0) {
-                pagina->setTabVisible(i, visivel);
+    auto* pc = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+    indice = pc ? pc->indexOf(w) : -1;
+    return indice >= 0 ? pc : nullptr;
+}
+
+}  // namespace
+
+void TCad_CPS::mostra(const char* nome, bool visivel) { mostra(controle<QWidget>(nome), visivel); }
+
+void TCad_CPS::mostra(QWidget* w, bool visivel)
+{
+    if (!w) return;
+    if (m_adiaVisibilidade) {
+        for (auto& [pendente, v] : m_visibilidade)
+            if (pendente == w) {
+                v = visivel;
                 return;
             }
-        }
-        w->setVisible(visivel);
+        m_visibilidade.emplace_back(w, visivel);
+        return;
     }
+    // A page is shown or hidden through its tab.
+    int i = -1;
+    if (QTabWidget* pc = cadCpsPaginaDe(w, i)) {
+        if (pc->isTabVisible(i) != visivel) pc->setTabVisible(i, visivel);
+        return;
+    }
+    if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden() != visivel) return;   // as it is
+    w->setVisible(visivel);
+}
+
+bool TCad_CPS::mostrado(QWidget* w) const
+{
+    if (!w) return false;
+    for (const auto& [pendente, v] : m_visibilidade)
+        if (pendente == w) return v;
+    int i = -1;
+    if (QTabWidget* pc = cadCpsPaginaDe(w, i)) return pc->isTabVisible(i);
+    return !w->isHidden();
+}
+
+void TCad_CPS::aplicaVisibilidade()
+{
+    const bool adiando = m_adiaVisibilidade;
+    m_adiaVisibilidade = false;
+    auto pendentes = std::move(m_visibilidade);
+    m_visibilidade.clear();
+    // Showing a control lays out, there and then, every panel above it; with
+    // those layouts held while the controls change, each lays out once after.
+    std::vector<std::pair<int, QLayout*>> retidos;   // depth of its widget, layout
+    for (const auto& [w, v] : pendentes) {
+        if (!w || w->isHidden() != v) continue;   // nothing to change there
+        int profundidade = 0;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++profundidade;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget(), --profundidade) {
+            QLayout* l = p->layout();
+            if (!l || !l->isEnabled()) continue;
+            l->setEnabled(false);
+            retidos.emplace_back(profundidade, l);
+        }
+    }
+    for (const auto& [w, v] : pendentes) mostra(w.data(), v);
+    std::stable_sort(retidos.begin(), retidos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [profundidade, l] : retidos) l->setEnabled(true);
+    // The innermost first, as a show does.
+    for (const auto& [profundidade, l] : retidos) l->activate();
+    m_adiaVisibilidade = adiando;
 }
 
 void TCad_CPS::habilita(const char* nome, bool ligado)
@@ -417,7 +479,9 @@ void TCad_CPS::mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool v
     const int col = grade->dataModel()->columnOfField(campo);
     if (col < 0) return;
     QVariantMap mostradas = grade->property(kCadCpsColunasMostradas).toMap();
-    mostradas.insert(campo.toUpper(), visivel);
+    const QString chave = campo.toUpper();
+    if (grade->isColumnHidden(col) == !visivel && mostradas.value(chave) == QVariant(visivel)) return;
+    mostradas.insert(chave, visivel);
     grade->setProperty(kCadCpsColunasMostradas, mostradas);
     grade->setColumnHidden(col, !visivel);
 }
@@ -438,6 +502,8 @@ void TCad_CPS::criaDataSets()
                                                 "ON (Defprof1.ESPECIALIDADE = Especialidade.CODESP)"),
                                  QStringLiteral("WHERE DefProf1.A_MEDICOS = :MEDRESP"), QStringLiteral("ORDER BY Especialidade.NOME")});
     EspMed->setMasterSource(DataSource);
+    // Read again when the attendance names another professional.
+    EspMed->masterFollow = db::Query::MasterFollow::WhenParamsChange;
     MotivoAltaTiss = consulta("MotivoAltaTiss", {QStringLiteral("SELECT CODIGO, DESCRICAO FROM TISS114"),
                                                  QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO = '')"), QStringLiteral("ORDER BY CODIGO")});
     TipoAtendimentoTISS = consulta("TipoAtendimentoTISS", {QStringLiteral("SELECT * FROM TISS110"), QStringLiteral("ORDER BY DESCRICAO")});
@@ -693,6 +759,7 @@ void TCad_CPS::liga()
         db::chain(obs->afterPost, [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); });
     }
     cadcpsauditoria::Liga(this);
+    cadcpsinternamento::Liga(this);
 }
 
 void TCad_CPS::showEvent(QShowEvent* e)
@@ -1147,6 +1214,14 @@ void TCad_CPS::Navega(int tipoMovimento)
     // An item still being typed is posted on Yes before moving.
     GravaItensPendentes(QStringLiteral("Atenção. Você esta saindo da conta atual - \rExiste item de Procedimento em Edição.\r"),
                         QStringLiteral("Atenção. Você esta saindo da conta atual\rExiste item de Material/Medicamento em Edição.\r"));
+    // The row a move reads holds the account's totals: the totals query is
+    // left closed until the account is shown or recalculated again.
+    m_totaisDaLinha = true;
+    struct FimTotais {
+        bool& f;
+        ~FimTotais() { f = false; }
+    } fimTotais{m_totaisDaLinha};
+    if (DadosAtendimento()->CPSTOTAL) DadosAtendimento()->CPSTOTAL->close();
     if (filtroAtivo())
         NavegaFiltro(tipoMovimento);
     else

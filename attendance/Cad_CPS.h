@@ -3,11 +3,14 @@
 // and ward staff register and follow an attendance of any type. It always
 // shows one row of the shared attendance dataset CPS1, adapts its header and
 // pages to that attendance, and hands the save to TGravaCPS.
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "attendance/GravaCPS.h"
 #include "platform/ui/NomesControles.h"
@@ -484,6 +487,12 @@ private:
     void fechaAlasLeitos();
     void mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool visivel);
     void mostra(const char* nome, bool visivel);
+    void mostra(QWidget* w, bool visivel);
+    // Whether a page of a page control, or a control, is (or, while the
+    // display of a row is being decided, will be) shown.
+    bool mostrado(QWidget* w) const;
+    // Shows and hides what the display of a row decided, each control once.
+    void aplicaVisibilidade();
     void habilita(const char* nome, bool ligado);
     void filtraCPS1(const QString& linha);
     db::DataSet* cps1() const;
@@ -512,6 +521,14 @@ private:
     QString m_convenioDosPlanos;
     // While the save asks for the card terminal: it posts the row itself.
     bool m_gravandoMaquineta = false;
+    // During a move the totals bar shows the totals of the row just read.
+    bool m_totaisDaLinha = false;
+    // While the display of a row is decided, what to show or hide is kept
+    // here and applied once at the end: a control hidden by one rule and
+    // shown again by a later one was shown and hidden each time, and every
+    // show lays out the window's panels again.
+    bool m_adiaVisibilidade = false;
+    std::vector<std::pair<QPointer<QWidget>, bool>> m_visibilidade;
     // controle()'s names, read once.
     mutable ui::MapaControles m_controles{this};
 };

@@ -46,6 +46,9 @@ namespace {
 
 void cadCpsCorFundo(QWidget* w, const QColor& cor)
 {
+    // A new palette goes down to every child: only when the colour changes.
+    if (w->autoFillBackground() && w->palette().color(QPalette::Window) == cor && w->palette().color(QPalette::WindowText) == Qt::white)
+        return;
     QPalette p = w->palette();
     p.setColor(QPalette::Window, cor);
     p.setColor(QPalette::WindowText, Qt::white);
@@ -78,9 +81,15 @@ void TCad_CPS::DataSourceDataChange()
     if (!c->active() || m_mostrando) return;
     m_mostrando = true;
     struct Fim {
-        bool& f;
-        ~Fim() { f = false; }
-    } fim{m_mostrando};
+        TCad_CPS& j;
+        ~Fim()
+        {
+            j.m_mostrando = false;
+            j.m_adiaVisibilidade = false;
+            j.aplicaVisibilidade();
+        }
+    } fim{*this};
+    m_adiaVisibilidade = true;
     TDados* d = Dados();
     posicionaConvenio();
     const int t = tipo();
@@ -89,7 +98,7 @@ void TCad_CPS::DataSourceDataChange()
     const bool internacao = t == 3 || t == 7 || t == 9;
     // 1.
     ContaAmbLimpaFiltro();
-    m_ui->PanelFILTROAIH->hide();
+    mostra(m_ui->PanelFILTROAIH, false);
     for (QAction* a : MenuConta->actions())
         if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("MudarCompetncia1")) a->setVisible(true);
     // 2. Header colour by type.
@@ -108,7 +117,7 @@ void TCad_CPS::DataSourceDataChange()
     };
     const char* const autorizacao[] = {"Label22", "w_Autorizacao", "SpeedButton59", "Label26", "w_DataAutoriza", "SpeedButton55", "DBEdit22", "Label79"};
     const char* const auditoriaRel[] = {"x_Rat", "w_Rat", "x_Rat1", "w_Rat1", "w_DataRat", "x_DataRat"};
-    m_ui->FichaApac->hide();
+    mostra(m_ui->FichaApac, false);
     m_ui->Label83->setText(QStringLiteral("Protocolo"));
     varios({"DBEdit22", "Label79", "Label26", "w_DataAutoriza", "SpeedButton55", "Label30", "w_ValidadeGuia", "SpeedButton3", "DBEdit27", "Label98",
             "webServiceAutorizacao", "webserviceCancela"},
@@ -144,7 +153,7 @@ void TCad_CPS::DataSourceDataChange()
         mostra("SpeedButtonGuia", !guiaOculta && (t == 3 || t == 9));
     }
     // 5.
-    m_ui->SpeedButton7->setVisible(sus);
+    mostra(m_ui->SpeedButton7, sus);
     for (QAction* a : PopAtendimento->actions())
         if (a->objectName() == QLatin1String("KFichadeObito1")) a->setEnabled(cps("MOTIVO") == QLatin1String("2"));
     // 6. Admission page.
@@ -154,19 +163,19 @@ void TCad_CPS::DataSourceDataChange()
         mostra("TelaInternamento", internacao || xLeitoEmergencia == QLatin1String("S"));
     // 7. Invoice marker and room.
     const double fatura = regra::num(c, "FATURA");
-    m_ui->ImagemEnviado->setVisible(fatura != 0);
-    m_ui->w_NumFatura->setVisible(fatura != 0);
+    mostra(m_ui->ImagemEnviado, fatura != 0);
+    mostra(m_ui->w_NumFatura, fatura != 0);
     m_ui->w_NumFatura->setText(fatura != 0 ? QStringLiteral("Fat: ") + QString::number(static_cast<qint64>(fatura)) : QString());
     m_ui->w_Consultorio->setText(cps("CONSULTORIO").isEmpty() ? QString() : QStringLiteral("Consultório: ") + cps("CONSULTORIO"));
     // 8-11.
     const bool aih = internacao || (t == 4 && sus);
     mostra("tsAIH", aih);
     const bool marcacao = !cps("MARCACAO").isEmpty() && cps("MARCACAO") != QLatin1String("0");
-    m_ui->SpeedButton18->setVisible(marcacao && navegando());
-    m_ui->Label36->setVisible(marcacao && !inserindo());
+    mostra(m_ui->SpeedButton18, marcacao && navegando());
+    mostra(m_ui->Label36, marcacao && !inserindo());
     const bool recibo = kind == 13 || t == 3 || t == 9 || LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S");
-    m_ui->w_Recibo->setVisible(recibo);
-    m_ui->CheckBox11->setVisible(recibo);
+    mostra(m_ui->w_Recibo, recibo);
+    mostra(m_ui->CheckBox11, recibo);
     mostra("Tela1", t == 1 || t == 2 || t == 7);
     // 12. By type.
     const QString versao = convenioCampo("VERSAO_SCHEMA");
@@ -179,7 +188,7 @@ void TCad_CPS::DataSourceDataChange()
         m_ui->Label76->setText(sus ? QStringLiteral("Destino") : QStringLiteral("Saida Consulta"));
     } else if (t == 7) {
         if (navegando()) {
-            m_ui->PanelFILTROAIH->show();
+            mostra(m_ui->PanelFILTROAIH, true);
             cobrancasSUS();
         }
         varios({"DBEdit3", "Label16", "GrupoAns"}, false);
@@ -197,9 +206,9 @@ void TCad_CPS::DataSourceDataChange()
     paginasPorTipoInternamento(false);
     // 15.
     tipoPlanserv();
-    m_ui->GrupoGravidade->setVisible(t == 2);
-    m_ui->w_Ds1->setVisible(cps("STATUS") == QLatin1String("9"));
-    m_ui->w_DS2->setVisible(cps("STATUS") == QLatin1String("9"));
+    mostra(m_ui->GrupoGravidade, t == 2);
+    mostra(m_ui->w_Ds1, cps("STATUS") == QLatin1String("9"));
+    mostra(m_ui->w_DS2, cps("STATUS") == QLatin1String("9"));
     // 16. Accident list by TISS version.
     {
         QStringList acidente{QStringLiteral("0-de Trabalho"), QStringLiteral("1-de Transito"), QStringLiteral("2-Outros")};
@@ -214,19 +223,19 @@ void TCad_CPS::DataSourceDataChange()
     else if (GrupoSUS1->isChecked())
         GrupoSUS1Click();
     // 19.
-    m_ui->PanelMaquineta->hide();
+    mostra(m_ui->PanelMaquineta, false);
     varios({"w_ValidadeGuia", "Label30", "SpeedButton3", "PanelMarqueting", "webServiceAutorizacao", "webserviceCancela"}, true);
     for (const char* n : auditoriaRel) mostra(n, true);
     m_ui->Panel25->setMaximumHeight(QWIDGETSIZE_MAX);
-    m_ui->BotaoBuscarAIH->hide();
-    m_ui->BotaoCID10->setVisible(!(sus && t == 7));
+    mostra(m_ui->BotaoBuscarAIH, false);
+    mostra(m_ui->BotaoCID10, !(sus && t == 7));
     // 20. Second pass by insurer kind.
     QAction* competencia = MenuConta->findChild<QAction*>(QStringLiteral("MudarCompetncia1"));
     for (QAction* a : MenuConta->actions())
         if (a->objectName() == QLatin1String("MudarCompetncia1")) competencia = a;
     if (kind == 2 || kind == 18) {
-        m_ui->PanelMaquineta->show();
-        m_ui->w_grupoSUS->hide();
+        mostra(m_ui->PanelMaquineta, true);
+        mostra(m_ui->w_grupoSUS, false);
         m_ui->w_grupoSUS->setProperty("Tag", 0);
     } else if (kind == 13) {
         for (const char* n : autorizacao) mostra(n, false);
@@ -234,18 +243,18 @@ void TCad_CPS::DataSourceDataChange()
         varios({"webServiceAutorizacao", "webserviceCancela", "DBEdit27", "Label98", "Label30", "w_ValidadeGuia", "SpeedButton3", "SpeedButtonGuia"}, false);
         varios({"Orcamento", "SpeedButton13"}, true);
         m_ui->Label7->setText(QStringLiteral("NF"));
-        m_ui->w_grupoSUS->hide();
+        mostra(m_ui->w_grupoSUS, false);
     } else if (sus) {
-        m_ui->BotaoBuscarAIH->show();
+        mostra(m_ui->BotaoBuscarAIH, true);
         varios({"webServiceAutorizacao", "webserviceCancela", "PanelMarqueting", "w_ValidadeGuia", "Label30", "SpeedButton3", "Label16", "DBEdit3"}, false);
         for (const char* n : auditoriaRel) mostra(n, false);
-        m_ui->w_grupoSUS->show();
+        mostra(m_ui->w_grupoSUS, true);
         m_ui->w_grupoSUS->setProperty("Tag", 1);
         for (QAction* a : MenuConta->actions())
             if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("Senha1")) a->setVisible(false);
         if (competencia) competencia->setVisible(true);
     } else {
-        m_ui->w_grupoSUS->hide();
+        mostra(m_ui->w_grupoSUS, false);
         if (competencia) competencia->setVisible(false);
     }
     // 21. Financial page: the receivable of this attendance.
@@ -267,11 +276,15 @@ void TCad_CPS::DataSourceDataChange()
         }
     }
     // 22.
-    m_ui->PageControl1->setTabText(m_ui->PageControl1->indexOf(m_ui->TelaInternamento),
-                                   internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9"));
+    {
+        // A tab's text set again lays the tab bar out again.
+        const int aba = m_ui->PageControl1->indexOf(m_ui->TelaInternamento);
+        const QString texto = internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9");
+        if (m_ui->PageControl1->tabText(aba) != texto) m_ui->PageControl1->setTabText(aba, texto);
+    }
     varios({"TabSheet8", "tsMedAcomp", "tsNutricao"}, internacao);
-    m_ui->CheckBox6->setVisible(t != 1);
-    m_ui->CheckBox2->setVisible(t != 1);
+    mostra(m_ui->CheckBox6, t != 1);
+    mostra(m_ui->CheckBox2, t != 1);
     m_ui->SpeedButton2->setEnabled(!regra::nulo(c, "DATASAIDA"));
     // 23. Cancelled colour.
     if (xMudarCorCPSCancelado == QLatin1String("S")) {
@@ -292,14 +305,17 @@ void TCad_CPS::DataSourceDataChange()
         // Billing marks a reviewed attendance "1" (Ctrl+F2); older rows hold "S".
         m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("1") || cps("CONFERIDO") == QLatin1String("S"));
     }
-    m_ui->BotaoObstetrica->setVisible(obstetrica::Visivel(cps("TIPOATEND1"), tipo()));
+    mostra(m_ui->BotaoObstetrica, obstetrica::Visivel(cps("TIPOATEND1"), tipo()));
     CarregaFotoPaciente(m_ui->Foto1);
     // Totals bar and the page of what was deleted.
     mostraTotais();
     if (m_ui->PageControl3->currentWidget() == m_ui->TabSheet7) PageControl3Change();
     // 26.
-    m_ui->SpeedButtonCodigoCompativel->setVisible(sus);
-    if (sus && t == 7) m_ui->PageControl2->setCurrentWidget(m_ui->tsAIH);
+    mostra(m_ui->SpeedButtonCodigoCompativel, sus);
+    if (sus && t == 7) {
+        aplicaVisibilidade();
+        m_ui->PageControl2->setCurrentWidget(m_ui->tsAIH);
+    }
     ValidaLancMarcEmg();
 }
 
@@ -309,13 +325,16 @@ void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
     const bool sus = tipoConvenio() == 10;
     const bool aih = t == 3 || t == 7 || t == 9 || (t == 4 && sus);
     QTabWidget* pc = m_ui->PageControl1;
-    const auto visivel = [pc](QWidget* p) { return pc->isTabVisible(pc->indexOf(p)); };
+    const auto visivel = [this](QWidget* p) { return mostrado(p); };
     if (cps("TIPOATEND1") < QLatin1String("1")) {
         if ((visivel(m_ui->Tela3) || visivel(m_ui->TelaInternamento)) && (t != 9 || naTroca)) {
             mostra("Tela3", false);
             mostra("TelaInternamento", xLeitoEmergencia == QLatin1String("S") || t == 7 || t == 3);
             mostra("tsAIH", aih);
-            if (naTroca && pc->currentWidget() == m_ui->Tela3) pc->setCurrentWidget(m_ui->Tela1);
+            if (naTroca && pc->currentWidget() == m_ui->Tela3) {
+                aplicaVisibilidade();
+                pc->setCurrentWidget(m_ui->Tela1);
+            }
             if (visivel(m_ui->TelaInternamento) && xLeitoEmergencia != QLatin1String("S") && t != 2 && t != 7) fechaAlasLeitos();
             if (t == 7 || t == 2) abreAlasLeitos();
             for (db::DataSet* ds : {DadosInternacao()->Inter2, DadosInternacao()->Inter3, DadosInternacao()->Inter32, DadosInternacao()->Tratamento})
@@ -503,9 +522,10 @@ void TCad_CPS::mostraTotais()
         return;
     }
     // The account's amounts as the database holds them now (the totals query
-    // of the attendance), the discounts from the row.
+    // of the attendance), the discounts from the row; on a move, all from
+    // the row just read.
     db::Query* totais = DadosAtendimento()->CPSTOTAL;
-    if (totais && !totais->active()) ui::runGuarded([totais] { totais->open(); });
+    if (totais && !totais->active() && !m_totaisDaLinha) ui::runGuarded([totais] { totais->open(); });
     const bool daConsulta = totais && totais->active() && !totais->isEmpty();
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const auto valor = [&](const char* nome) {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <exception>
+#include <utility>
 
 #include "attendance/EscolhaPrioridade.h"
 #include "attendance/EstadoCPS.h"
@@ -341,11 +343,31 @@ void TGravaCPS::ActGravarExecute()
     // (the database draws the real one); a refused post gives it back.
     const QVariant previsto = inserindo ? regra::campo(c, "CODIGOCPS")->value() : QVariant();
     m_enviaWhatsapp = false;
+    // The rows being typed on the internment page (nutrition, accompanying
+    // physicians) of a stored attendance go in the save's unit, before the
+    // header; a failed save takes them up again as typed.
+    QList<std::pair<db::DataSet*, db::DataSet::PendingEdit>> paginas;
+    if (!inserindo) {
+        QList<db::DataSet*> detalhes = DetalhesPagina;
+        if (TDadosInternacao* internacao = DadosInternacao()) detalhes.prepend(internacao->CPSNUT);
+        for (db::DataSet* ds : detalhes)
+            if (ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert))
+                paginas.append({ds, ds->pendingEdit()});
+    }
     try {
         db::TransactionUnit unidade(SGBD()->TransFatura);
+        for (const auto& pagina : paginas) pagina.first->post();
         gravaUnidade(inserindo, editando);
         unidade.store();
     } catch (...) {
+        for (const auto& [ds, editado] : paginas) {
+            if (!ds->active() || ds->state() != db::State::Browse || !editado.valid()) continue;
+            try {
+                ds->resumeEdit(editado);
+            } catch (...) {
+                os::logSwallowed("TGravaCPS retoma pagina");
+            }
+        }
         // Nothing was stored: a header already posted goes back to what was
         // typed, so the user can correct it and save again.
         if (c->active() && c->state() == db::State::Browse && digitado.valid()) {

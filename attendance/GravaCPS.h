@@ -3,10 +3,15 @@
 // requester copy, and the save with its checks, the posting of the header
 // and what a save sets in motion (guide number, treatments, notes row, first
 // account item, bed periods, totals, discharge).
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
 #include <optional>
+
+namespace db {
+class DataSet;
+}
 
 class QDialog;
 class QWidget;
@@ -49,6 +54,11 @@ public:
     // Company parameters "CodUNIMED" and "cpfsolicita", read on first use.
     QString CodUNIMED();
     QString cpfsolicita();
+
+    // Detail rows of the window's pages (accompanying physicians, CIDs) that
+    // a save of a stored attendance posts in its unit of work, with the
+    // nutrition row, when they are being typed.
+    QList<db::DataSet*> DetalhesPagina;
 
     // Shows a dialog modally and returns its result; tests answer here.
     std::function<int(QDialog&)> exibeModal;

@@ -3,8 +3,8 @@
 // page rules and shows the account of each attendance. The counters give the
 // statements each move runs (prepared and executed, from the database
 // layer's trace), and the same reads run bare on the Firebird API (the
-// attendance row by the next key, its procedure items and its patient) give
-// the floor to compare the time with.
+// attendance row by the next key and the rows the window reads with it,
+// each statement prepared once) give the floor to compare the time with.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QFile>
@@ -27,6 +27,9 @@
 #include "attendance/Cad_CPS.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosProntuario.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -103,9 +106,8 @@ struct CpsNavBench : bench::Programa {
 
     ~CpsNavBench()
     {
-        bareCps1.reset();
-        bareCps2.reset();
-        bareCps3.reset();
+        for (auto* c : {&bareCps1, &bareCps2, &bareCps5, &bareControle, &barePaciente, &bareMaquineta, &barePlanos, &barePlanosLista})
+            c->reset();
         bare.reset();
         janela.reset();
     }
@@ -129,41 +131,77 @@ struct CpsNavBench : bench::Programa {
             janela->controle<QPushButton>("Button3")->click();
     }
 
-    // The reads of one move run bare: the next attendance with its patient
-    // and insurer, its procedure items, its material items; each statement
-    // prepared once, as the window's are.
-    std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps3;
+    // The reads of one move run bare, the same the window runs (the list
+    // printed at the end): the next attendance; its procedure items, its
+    // diagnoses and its control notes; its patient; and, when the insurer
+    // changes, the insurer's card terminals and plans (the two lists of
+    // plans the window keeps). Each statement prepared once, as the
+    // window's are.
+    std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps5, bareControle, barePaciente, bareMaquineta, barePlanos,
+        barePlanosLista;
+    int bareConvenio = -1;
+
+    static QByteArray semNomes(const QStringList& linhas, const QString& parametro)
+    {
+        return linhas.join(QLatin1Char('\n')).replace(QLatin1Char(':') + parametro, QStringLiteral("?"), Qt::CaseInsensitive).toUtf8();
+    }
 
     void preparaBare()
     {
         QStringList cpsSql = DadosAtendimento()->CPS1->sql();
         cpsSql[4] = QStringLiteral("WHERE CODIGOCPS = (SELECT MIN(CODIGOCPS) FROM CPS1 WHERE CODIGOCPS > ?)");
         bareCps1 = std::make_unique<bench::ComandoNu>(*bare, cpsSql.join(QLatin1Char('\n')).toUtf8());
-        const auto porCps = [this](const QStringList& linhas) {
-            return std::make_unique<bench::ComandoNu>(
-                *bare, linhas.join(QLatin1Char('\n')).replace(QStringLiteral(":CODIGOCPS"), QStringLiteral("?")).toUtf8());
+        const auto nu = [this](const QStringList& linhas, const QString& parametro) {
+            return std::make_unique<bench::ComandoNu>(*bare, semNomes(linhas, parametro));
         };
-        bareCps2 = porCps(DadosConta()->CPS2->sql());
-        bareCps3 = porCps(DadosConta()->CPS3->sql());
+        bareCps2 = nu(DadosConta()->CPS2->sql(), QStringLiteral("CODIGOCPS"));
+        bareCps5 = nu(DadosProntuario()->CPS5->sql(), QStringLiteral("CODIGOCPS"));
+        bareControle = nu(DadosAtendimento()->CPSControle->sql(), QStringLiteral("CODIGOCPS"));
+        // The patient dataset stands on one patient by its bound line (FixaPaciente).
+        QStringList pacienteSql = DadosPacientes()->Paciente->sql();
+        pacienteSql[1] = QStringLiteral("WHERE Paciente.CODIGOPAC = :FIXA_CODIGOPAC");
+        barePaciente = nu(pacienteSql, QStringLiteral("FIXA_CODIGOPAC"));
+        bareMaquineta = nu(DadosConta()->Maquineta->sql(), QStringLiteral("CONVENIO"));
+        barePlanos = nu(DadosConvenios()->ConvPlano->sql(), QStringLiteral("CONVENIO"));
+        barePlanosLista = nu({QStringLiteral("SELECT CODIGO, DESCRICAO FROM CONVPLANO WHERE CONVENIO = :CONVENIO ORDER BY DESCRICAO")},
+                             QStringLiteral("CONVENIO"));
+    }
+
+    // An INTEGER column of the row last fetched by `c`; 0 when null.
+    static int coluna(bench::ComandoNu& c, unsigned i)
+    {
+        ThrowStatusWrapper& w = c.b.w;
+        const unsigned char* buf = c.saida.data();
+        short nulo = 0;
+        std::memcpy(&nulo, buf + c.out->getNullOffset(&w, i), sizeof nulo);
+        int v = 0;
+        if (!nulo) std::memcpy(&v, buf + c.out->getOffset(&w, i), sizeof v);
+        return v;
+    }
+
+    static void lePor(bench::ComandoNu& c, int valor)
+    {
+        for (unsigned i = 0; i < c.in->getCount(&c.b.w); ++i) c.inteiro(i, valor);
+        c.le();
     }
 
     int bareProximo(int chave)
     {
         ThrowStatusWrapper& w = bare->w;
         bareCps1->inteiro(0, chave);
-        int achada = chave;
+        int achada = chave, paciente = 0, convenio = 0;
         IResultSet* rs = bareCps1->abre();
-        const unsigned char* buf = bareCps1->saida.data();
         if (rs->fetchNext(&w, bareCps1->saida.data()) == IStatus::RESULT_OK) {
-            short nulo = 0;
-            std::memcpy(&nulo, buf + bareCps1->out->getNullOffset(&w, 0), sizeof nulo);
-            if (!nulo) std::memcpy(&achada, buf + bareCps1->out->getOffset(&w, 0), sizeof achada);
-            benchmark::DoNotOptimize(buf);
+            achada = coluna(*bareCps1, 0);
+            paciente = coluna(*bareCps1, 1);
+            convenio = coluna(*bareCps1, 3);
         }
         rs->close(&w);
-        for (bench::ComandoNu* c : {bareCps2.get(), bareCps3.get()}) {
-            for (unsigned i = 0; i < c->in->getCount(&w); ++i) c->inteiro(i, achada);
-            c->le();
+        for (bench::ComandoNu* c : {bareCps2.get(), bareCps5.get(), bareControle.get()}) lePor(*c, achada);
+        lePor(*barePaciente, paciente);
+        if (convenio != bareConvenio) {
+            bareConvenio = convenio;
+            for (bench::ComandoNu* c : {bareMaquineta.get(), barePlanos.get(), barePlanosLista.get()}) lePor(*c, convenio);
         }
         return achada >= linhas ? 0 : achada;
     }

@@ -365,6 +365,17 @@ const QStringList& ComandosAtualizacaoCompleta()
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD DATA2 TIMESTAMP"),
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD IP1 VARCHAR(16)"),
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD VERSAO1 VARCHAR(20)"),
+        // The discharge report's follow-up, signature and authorship.
+        QStringLiteral("ALTER TABLE ALTA ADD PRXCONSULTA TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD HASH VARCHAR(64)"),
+        QStringLiteral("ALTER TABLE ALTA ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD IP1 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE ALTA ADD VERSAO1 VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE ALTA ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE ALTA ADD DATAUSER2 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE ALTA ADD IP2 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE ALTA ADD VERSAO2 VARCHAR(20)"),
     };
     return lista;
 }
@@ -379,6 +390,11 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CPSOBS ADD NEGACORMOBIDADES varchar(1)"),
         QStringLiteral("ALTER TABLE CPSOBS ADD OUTRASCORMOBIDADES varchar(1)"),
         QStringLiteral("ALTER TABLE ESPECIALIDADE ADD INTERCONSULTA CHAR(1)"),
+        // Interconsultations: the speciality asked, who concluded it, the
+        // speciality's WhatsApp number.
+        QStringLiteral("ALTER TABLE EXAMES2 ADD ESPECIALIDADE VARCHAR(4)"),
+        QStringLiteral("ALTER TABLE EXAMES2 ADD USERCOLETA INTEGER"),
+        QStringLiteral("ALTER TABLE ESPECIALIDADE ADD WHATSAPP VARCHAR(11)"),
         // Authorship of a prescription's intravenous solutions.
         QStringLiteral("ALTER TABLE NOTAMED12 ADD USER1 INTEGER"),
         QStringLiteral("ALTER TABLE NOTAMED12 ADD DATAUSER1 TIMESTAMP"),
@@ -398,6 +414,9 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("CREATE TABLE CPSLAUDOVAR (INDICE INTEGER NOT NULL PRIMARY KEY, CPS INTEGER, CODIGOCPS INTEGER, MNM VARCHAR(10), DESCRICAO VARCHAR(25), VALOR VARCHAR(60))"),
         QStringLiteral("CREATE GENERATOR GEN_CPSLAUDOVAR"),
         QStringLiteral("CREATE TRIGGER CPSLAUDOVAR_BI FOR CPSLAUDOVAR ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.INDICE IS NULL) THEN NEW.INDICE = GEN_ID(GEN_CPSLAUDOVAR, 1); END"),
+        // Nutrition map: the companion's meals and the diet's short name of the label sheet.
+        QStringLiteral("ALTER TABLE CPS1 ADD REFEICAO CHAR(1)"),
+        QStringLiteral("ALTER TABLE DIETA ADD RESUMO VARCHAR(8)"),
     };
     return lista;
 }

@@ -378,8 +378,11 @@ void TPrecoProcedimento::CPS2A_MEDICOSValidate(db::Field& campo)
     regra::poe(it, "A_NOME", med.texto(QStringLiteral("A_NOME")));
     const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
     const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
-    ComandoPreparado& rest = cmd(QStringLiteral("SELECT FIRST 1 TIPO FROM MEDICOREST WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO"));
-    if (rest.abre({{"MEDICO", codigo}, {"CONVENIO", convenio}}) && rest.texto(QStringLiteral("TIPO")).trimmed() == QString::number(tipo)) {
+    // A professional may hold a restriction for each kind of attendance with
+    // the insurer: the one of this attendance's kind is the one that counts.
+    ComandoPreparado& rest = cmd(
+        QStringLiteral("SELECT FIRST 1 TIPO FROM MEDICOREST WHERE A_MEDICOS = :MEDICO AND CONVENIO = :CONVENIO AND TRIM(TIPO) = :TIPO"));
+    if (rest.abre({{"MEDICO", codigo}, {"CONVENIO", convenio}, {"TIPO", QString::number(tipo)}})) {
         regra::poe(it, "A_NOME", QString());
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional nº %1 não pode realizar esse tipo de atendimento nesse Convênio").arg(codigo));
     }

@@ -2,6 +2,7 @@
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/RegrasCadastro.h"
+#include "data/RegrasMedicos.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -19,21 +20,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
-
-namespace {
-
-// True when the statement finds a row for the professional.
-bool cadTemLinha(const char* tabela, const QVariant& medico)
-{
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM %1").arg(QLatin1String(tabela)),
-                         QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS")});
-    q.setParam(QStringLiteral("A_MEDICOS"), medico);
-    q.open();
-    return !q.isEmpty();
-}
-
-}  // namespace
 
 namespace regrascadastro {
 
@@ -74,14 +60,9 @@ void TRegrasCadastro::instala()
     m->afterInsert = [this](db::DataSet& ds) { MedicosAfterInsert(ds); };
     m->afterEdit = [this](db::DataSet& ds) { MedicosAfterEdit(ds); };
     m->beforeDelete = [this](db::DataSet& ds) { MedicosBeforeDelete(ds); };
-    // The code a new row shows is a forecast; the database draws the real one.
-    m->beforePost = [](db::DataSet& ds) {
-        if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("A_MEDICOS"))->clear();
-    };
-    m->addField(QStringLiteral("A_CPF"))->onValidate = [](db::Field& f) { regrascadastro::confereCPF(f); };
-    m->addField(QStringLiteral("CEP"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
-    m->addField(QStringLiteral("CEP1"))->onValidate = [](db::Field& f) { regrascadastro::confereCEP(f, "UF"); };
-    m->addField(QStringLiteral("A_CREMEB"))->onValidate = [this](db::Field& f) { MedicosA_CREMEBValidate(f); };
+    // The field rules, the save's steps (the key a new row shows is only a
+    // forecast: the database draws the real one).
+    regrasmedicos::instala(m);
 
     db::DataSet* v = DadosUsuarios()->Vendedor;
     v->afterInsert = [this](db::DataSet& ds) { VendedorAfterInsert(ds); };
@@ -114,9 +95,17 @@ void TRegrasCadastro::MedicosAfterInsert(db::DataSet& ds)
         const char* campo;
         const char* valor;
     } padroes[] = {{"ATIVO", "S"},       {"HONORARIO", "S"},    {"FILME", "N"},         {"PARTICULAR", "S"},
-                   {"PARTICULAR1", "S"}, {"PAGEXCLUSIVO", "N"}, {"CADASTROCNES", "N"}, {"SUS", "0"},
+                   {"PARTICULAR1", "S"}, {"PAGEXCLUSIVO", "N"}, {"CADASTROCNES", "N"},
                    {"AIHCNSCPF", "C"}};
     for (const auto& p : padroes) regra::poe(&ds, p.campo, QString::fromLatin1(p.valor));
+    // "0" in the card number is the registry's placeholder, not a card: the
+    // card rule does not look at it.
+    {
+        db::Field* sus = ds.fieldByName(QStringLiteral("SUS"));
+        auto regraCartao = sus->onValidate.replace(nullptr);
+        sus->setValue(QStringLiteral("0"));
+        static_cast<void>(sus->onValidate.replace(std::move(regraCartao)));
+    }
     regra::poe(&ds, "GRUPO", 1);
     regra::poe(&ds, "IP", Arquivos::IPEstacao);
     regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema);
@@ -139,25 +128,8 @@ void TRegrasCadastro::MedicosBeforeDelete(db::DataSet& ds)
 {
     if (regra::txAberto(DadosUsuarios()->Acesso, "EXCLUIR") != QLatin1String("S") && !UsuarioMestre(usuario()))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Você não tem permissão para Excluir!"));
-    const QVariant medico = ds.fieldByName(QStringLiteral("A_MEDICOS"))->value();
-    if (cadTemLinha("CPS2", medico))
-        regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Excluir pois já Existem CPS utilizando esse Profissional"));
-    if (cadTemLinha("INTER3", medico))
-        regra::recusa(ui::MsgKind::Error, QStringLiteral("Impossivel Excluir pois já Existem CPS de Internamento utilizando esse Profissional"));
-}
-
-void TRegrasCadastro::MedicosA_CREMEBValidate(db::Field& f)
-{
-    const QString numero = f.asString();
-    if (numero.trimmed().isEmpty()) return;
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QStringLiteral("SELECT A_MEDICOS, A_NOME FROM MEDICOS"), QStringLiteral("WHERE A_CREMEB = :A_CREMEB")});
-    q.setParam(QStringLiteral("A_CREMEB"), numero);
-    q.open();
-    if (q.isEmpty()) return;
-    ui::showMessage(ui::MsgKind::Error, QStringLiteral("Atenção já Existe esse cremeb sendo utilizado por um Profissional\rProfissional: ") +
-                                            q.fieldByName(QStringLiteral("A_MEDICOS"))->asString() + QLatin1Char('-') +
-                                            q.fieldByName(QStringLiteral("A_NOME"))->asString());
+    const QString impede = regrasmedicos::ImpedeExclusao(ds.fieldByName(QStringLiteral("A_MEDICOS"))->value());
+    if (!impede.isEmpty()) regra::recusa(ui::MsgKind::Error, impede);
 }
 
 void TRegrasCadastro::VendedorAfterInsert(db::DataSet& ds)

@@ -22,7 +22,6 @@ public:
     void MedicosAfterInsert(db::DataSet& ds);
     void MedicosAfterEdit(db::DataSet& ds);
     void MedicosBeforeDelete(db::DataSet& ds);
-    void MedicosA_CREMEBValidate(db::Field& f);
     void VendedorAfterInsert(db::DataSet& ds);
 
     // The web address a new user starts with.

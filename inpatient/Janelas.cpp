@@ -1,14 +1,18 @@
 #include "inpatient/Janelas.h"
 
+#include "inpatient/AltaHospitalar.h"
 #include "inpatient/Cad_Alas2.h"
+#include "inpatient/Cad_Alta.h"
 #include "inpatient/Cad_Boletim.h"
 #include "inpatient/Cad_Prorrogacao.h"
 #include "inpatient/Cad_Sangue.h"
 #include "inpatient/Cad_Visita.h"
+#include "inpatient/FiltroInterDep.h"
 #include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
 #include "inpatient/ListaPacIntNut.h"
 #include "inpatient/OcupLeito.h"
+#include "inpatient/SinteseTransf.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace inpatient {
@@ -16,8 +20,8 @@ namespace inpatient {
 void registerWindows(ui::WindowRegistry& registro)
 {
     // The ward registry, the bed occupation map (also the inpatient picker
-    // of other windows), the bed placement dialog and the sepsis route
-    // report's period.
+    // of other windows), the bed placement dialog, the transfer summary and
+    // the sepsis route report's period.
     registro.add<TCad_Alas2>();
     registro.add<TOcupLeito>();
     registro.add<TInsTransLeito>();
@@ -29,6 +33,12 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Prorrogacao>();
     registro.add<TCad_Sangue>();
     registro.add<TCad_Visita>();
+    registro.add<TSinteseTransf>();
+    // The inpatient lists of a reference moment and the nutrition map.
+    registro.add<TFiltroInterDep>();
+    // Hospital discharge and the discharge report.
+    registro.add<TAltaHospitalar>();
+    registro.add<TCad_Alta>();
 }
 
 }  // namespace inpatient

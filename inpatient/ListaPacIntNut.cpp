@@ -125,15 +125,17 @@ report::Document TListaPacIntNut::Documento(const QDate& hoje)
     linha.addExpression(29, 1, 16, 4.5, [this] { return m_cps; }).font = normal;
     Item& nome = linha.addMemo(46, 1, 92, 4.5, [this] { return m_nome; });
     nome.font = Font(arial, 9, true);
-    linha.addLabel(140, 1, 15, 4.5, QStringLiteral("Admissão"), negrito);
+    // A bed without an occupant prints only its name.
+    const auto rotulo = [this](const QString& texto) { return [this, texto] { return m_cps.isEmpty() ? QString() : texto; }; };
+    linha.addExpression(140, 1, 15, 4.5, rotulo(QStringLiteral("Admissão"))).font = negrito;
     linha.addExpression(155, 1, 20, 4.5, [this] { return m_admissao; }).font = normal;
-    linha.addLabel(177, 1, 10, 4.5, QStringLiteral("Idade:"), negrito);
+    linha.addExpression(177, 1, 10, 4.5, rotulo(QStringLiteral("Idade:"))).font = negrito;
     linha.addExpression(187, 1, 10, 4.5, [this] { return m_idade; }).font = normal;
     linha.addExpression(199, 1, 24, 4.5, [this] { return m_hospitalDia; }).font = negrito;
     Item& marcas = linha.addExpression(224, 1, L - 224, 4.5, [this] { return m_marcas; });
     marcas.font = negrito;
     marcas.color = QColor(Qt::red);
-    linha.addLabel(0, 7, 12, 4.5, QStringLiteral("Dieta:"), negrito);
+    linha.addExpression(0, 7, 12, 4.5, rotulo(QStringLiteral("Dieta:"))).font = negrito;
     linha.addMemo(12, 7, 80, 4.5, [this] { return m_dieta; }).font = normal;
     // The columns the nutrition staff fill in by hand.
     const QStringList colunas = {QStringLiteral("Dieta"),  QStringLiteral("Desjesum"), QStringLiteral("Almoço"),

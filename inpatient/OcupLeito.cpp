@@ -7,6 +7,10 @@
 #include <QtCore/QLocale>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QMetaObject>
+#include <QtWidgets/QMenu>
+#include <QtGui/QAction>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -35,8 +39,16 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
-#include "inpatient/InsTransLeito.h"
+#include "inpatient/EtiquetasInternado.h"
 #include "inpatient/MapaLeitos.h"
+#include "inpatient/SinteseTransf.h"
+#include "data/Acessos.h"
+#include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosUsuarios.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -339,8 +351,6 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     PageControl1->setTabVisible(Emergencia, emerg);
     PageControl1->setTabVisible(PreInternados, pre);
     PageControl1->setTabVisible(EmergenciaOculta, false);
-    // The interconsultations are not kept by this map.
-    PageControl1->setTabVisible(Interconsultas, false);
     PageControl1->setCurrentIndex(Internados);
     m_ui->GrupoTaxa->setVisible(false);
     m_ui->GrupoTaxaAla->setVisible(false);
@@ -370,6 +380,10 @@ TOcupLeito::TOcupLeito(QWidget* parent)
         if (LeitoPac->active() && !LeitoPac->isEmpty())
             m_ui->LabelTemperatura->setText(LeitoPac->fieldByName(QStringLiteral("TEMPERATURA"))->asString());
     });
+    criaAltasInterconsultas();
+    // The partial discharges follow the inpatient of the list.
+    connect(xLeitoPac, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { AtualizaAltas(); }); });
+    connect(m_ui->DBGrid5, &QAbstractItemView::clicked, this, [this] { ui::runGuarded([this] { AtualizaAltas(); }); });
     DBGridPacientes->onKeyDown = [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Up && LeitoPac->active() && LeitoPac->recNo() <= 0) {
             ui::runGuarded([this] { SobeUm(); });
@@ -377,16 +391,53 @@ TOcupLeito::TOcupLeito(QWidget* parent)
         }
         return false;
     };
-    const auto escolhe = [this](db::Query* q, const char* paciente) {
-        if (!q->active() || q->isEmpty() || q->fieldByName(QStringLiteral("CODIGOCPS"))->isNull()) return;
-        Codigocps = q->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat();
-        Pac = paciente ? q->fieldByName(QLatin1String(paciente))->asFloat() : 0;
-        accept();
-    };
-    connect(m_ui->BotaoTransferir, &QPushButton::clicked, this, ui::guarded([this] { TransfereClick(LeitoPac); }));
-    connect(m_ui->BotaoTransferirAla, &QPushButton::clicked, this, ui::guarded([this] { TransfereClick(Leitos); }));
-    connect(DBGridPacientes, &QAbstractItemView::doubleClicked, this, [=] { escolhe(LeitoPac, "CODIGOPAC"); });
-    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [=] { escolhe(Leitos, "CODIGOPAC"); });
+    connect(m_ui->BotaoTransferir, &QPushButton::clicked, this, ui::guarded([this] { MudarPacientedeLeito1Click(); }));
+    connect(m_ui->BotaoTransferirAla, &QPushButton::clicked, this, ui::guarded([this] { MudarPacientedeLeito1Click(); }));
+    connect(m_ui->SpeedButton11, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton11Click(); }));
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    // Labels of the inpatient of the list (Bematech also of the ward's bed).
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { BitBtn4Click(); }));
+    connect(m_ui->BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn5Click(); }));
+    const struct {
+        ui::DBGrid* grade;
+        db::Query* lista;
+        bool fila;
+    } duplos[] = {{DBGridPacientes, LeitoPac, false}, {DBGrid2, Leitos, false}, {m_ui->DBGrid5, preinternados, false},
+                  {m_ui->DBGrid7, PacientesEmergencia, true}, {m_ui->DBGrid8, PacientesAmbulatorio, true}};
+    for (const auto& d : duplos)
+        connect(d.grade, &QAbstractItemView::doubleClicked, this, ui::guarded([this, lista = d.lista, fila = d.fila] { DBGridPacientesDblClick(lista, fila); }));
+
+    // The inpatient and ward lists' menu; the emergency queue's.
+    MenuPop = new QMenu(this);
+    MenuPop->setObjectName(QStringLiteral("MenuPop"));
+    MudarPacientedeLeito1 = MenuPop->addAction(QStringLiteral("Mudar Paciente de Leito"));
+    MudarPacientedeLeito1->setObjectName(QStringLiteral("MudarPacientedeLeito1"));
+    connect(MudarPacientedeLeito1, &QAction::triggered, this, ui::guarded([this] { MudarPacientedeLeito1Click(); }));
+    QAction* prescricao = MenuPop->addAction(QStringLiteral("Ir para Prescrição do Paciente"));
+    prescricao->setObjectName(QStringLiteral("IrparaPrescriodoPaciente1"));
+    connect(prescricao, &QAction::triggered, this, ui::guarded([this] {
+                IrparaPrescriodoPaciente1Click(PageControl1->currentIndex() == Internados ? LeitoPac : Leitos);
+            }));
+    // Each opening of the menu asks again whether the user may transfer.
+    connect(MenuPop, &QMenu::aboutToShow, this, [this] {
+        bool pode = false;
+        ui::runGuarded([&] { pode = PodeTransferir(); });
+        MudarPacientedeLeito1->setEnabled(pode);
+    });
+    MenuEmergencia = new QMenu(this);
+    MenuEmergencia->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction* prescricaoEmerg = MenuEmergencia->addAction(QStringLiteral("Ir para Prescrição do Paciente"));
+    prescricaoEmerg->setObjectName(QStringLiteral("MenuItem3"));
+    connect(prescricaoEmerg, &QAction::triggered, this, ui::guarded([this] { IrparaPrescriodoPaciente1Click(PacientesEmergencia); }));
+    QAction* atendimento = MenuEmergencia->addAction(QStringLiteral("Ir para o Atendimento do Paciente"));
+    atendimento->setObjectName(QStringLiteral("IrparaoAtendimentodoPaciente1"));
+    connect(atendimento, &QAction::triggered, this, ui::guarded([this] { IrparaoAtendimentodoPaciente1Click(); }));
+    for (ui::DBGrid* g : {DBGridPacientes, DBGrid2, m_ui->DBGrid7}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        QMenu* menu = g == m_ui->DBGrid7 ? MenuEmergencia : MenuPop;
+        connect(g, &QWidget::customContextMenuRequested, this, [g, menu](const QPoint& p) { menu->popup(g->viewport()->mapToGlobal(p)); });
+    }
 }
 
 TOcupLeito::~TOcupLeito()
@@ -540,8 +591,11 @@ void TOcupLeito::calculaLinhaExtras(db::Query& q, bool completa)
 {
     const QVariant cps = q.fieldByName(QStringLiteral("CODIGOCPS"))->value();
     if (cps.isNull() || cps.toString().trimmed().isEmpty()) return;
+    // Only the calculated columns take values here: the prescription number
+    // already comes with the row, and a fetched column cannot be written.
     const auto poe = [&](const char* nome, const QVariant& valor) {
-        if (db::Field* f = q.findField(QLatin1String(nome))) f->setValue(valor);
+        db::Field* f = q.findField(QLatin1String(nome));
+        if (f && f->isCalculated()) f->setValue(valor);
     };
     QDate nasc;
     if (q.findField(QStringLiteral("NOMEPACIENTE"))) {
@@ -658,6 +712,7 @@ void TOcupLeito::FormActivate()
     LeitoPac->setSqlLine(0, QStringLiteral("SELECT first 9"));
     m_ticks = 0;
     m_pendente = false;
+    m_ui->PanelAltas->setVisible(altasparciais == QLatin1String("S"));
     Alas->close();
     Leitos->close();
     m_filtroBusca.clear();
@@ -708,6 +763,9 @@ void TOcupLeito::PageControl1Change()
         break;
     case Distribuicao:
         Mapa->atualiza();
+        break;
+    case Interconsultas:
+        AbreInterconsultas();
         break;
     default:
         break;
@@ -852,16 +910,230 @@ void TOcupLeito::SpeedButton10Click()
     w_Busca->setFocus();
 }
 
-void TOcupLeito::TransfereClick(db::Query* lista)
+namespace {
+
+// An entry of the main window's menu (null without a main window).
+QAction* ocupLeitoMenuPrincipal(const char* nome)
 {
-    if (!lista->active() || lista->isEmpty() || lista->fieldByName(QStringLiteral("CODIGOCPS"))->isNull()) return;
-    const qint64 cps = lista->fieldByName(QStringLiteral("CODIGOCPS"))->asLargeInt();
+    ui::MainFrame* principal = ui::MainFrame::find();
+    return principal ? principal->findChild<QAction*>(QLatin1String(nome)) : nullptr;
+}
+
+qint64 ocupLeitoAtendimento(db::Query* lista)
+{
+    if (!lista || !lista->active() || lista->isEmpty() || lista->fieldByName(QStringLiteral("CODIGOCPS"))->isNull()) return 0;
+    return lista->fieldByName(QStringLiteral("CODIGOCPS"))->asLargeInt();
+}
+
+QPointer<TOcupLeito>& ocupLeitoInstancia()
+{
+    static QPointer<TOcupLeito> mapa;
+    return mapa;
+}
+
+}  // namespace
+
+TOcupLeito* OcupLeito(QWidget* dono)
+{
+    QPointer<TOcupLeito>& mapa = ocupLeitoInstancia();
+    if (!mapa) mapa = new TOcupLeito(dono);
+    return mapa;
+}
+
+qint64 EscolheInternado(QWidget* dono)
+{
+    TOcupLeito* mapa = OcupLeito(dono);
+    // A picker picks: a hand-over mode another window left on the map would
+    // send the double-click elsewhere and return nothing.
+    mapa->VemdeOnde.clear();
+    mapa->exec();
+    return static_cast<qint64>(mapa->Codigocps);
+}
+
+void TOcupLeito::DBGridPacientesDblClick(db::Query* lista, bool fila)
+{
+    const qint64 cps = ocupLeitoAtendimento(lista);
+    if (cps <= 0) return;
+    if (VemdeOnde == QLatin1String("CAD_VISITA")) {
+        Dados()->FixaCPS(QString::number(cps));
+        if (fila) return;
+        Codigocps = static_cast<double>(cps);
+        accept();
+        return;
+    }
+    if (VemdeOnde == QLatin1String("SinteseTransf")) {
+        // Only for a user whose menu opens the transfer summary window.
+        QAction* entrada = ocupLeitoMenuPrincipal("Opcao128");
+        if (entrada && !entrada->isEnabled()) return;
+        if (entrada) entrada->trigger();
+        TSinteseTransf* sintese = nullptr;
+        if (ui::MainFrame* principal = ui::MainFrame::find())
+            sintese = qobject_cast<TSinteseTransf*>(principal->child(QStringLiteral("TSinteseTransf")));
+        for (QObject* o = parent(); !sintese && o; o = o->parent()) sintese = qobject_cast<TSinteseTransf*>(o);
+        if (!sintese) return;
+        sintese->w_Paciente->setText(QString::number(cps));
+        sintese->w_PacienteExit();
+        Dados()->FixaCPS(QString::number(cps));
+        return;
+    }
+    if (VemdeOnde == QLatin1String("CAD_CPSMed")) {
+        QAction* entrada = ocupLeitoMenuPrincipal("Opcao10");
+        if (!entrada || !entrada->isEnabled()) return;
+        MudarTela = true;
+        entrada->trigger();
+        Dados()->FixaCPS(QString::number(cps));
+        VemdeOnde.clear();
+        return;
+    }
+    Codigocps = static_cast<double>(cps);
+    const char* paciente = lista->findField(QStringLiteral("CODIGOPAC")) ? "CODIGOPAC" : nullptr;
+    Pac = paciente ? lista->fieldByName(QLatin1String(paciente))->asFloat() : 0;
+    accept();
+}
+
+bool TOcupLeito::PodeTransferir()
+{
+    // The check moves the shared program dataset; the row it stood on comes back.
+    db::DataSet* programa = DadosUsuarios()->Programa;
+    const bool posicionado = programa && programa->active() && !programa->isEmpty();
+    const QVariant chave = posicionado ? programa->fieldByName(QStringLiteral("PROGRAMA"))->value() : QVariant();
+    const bool pode = ChecaAcessoPrograma(QStringLiteral("Sintese de Transferência"), 1, 0, -1, QStringLiteral("F"));
+    if (posicionado && programa->active()) programa->locate(QStringLiteral("PROGRAMA"), {chave});
+    return pode;
+}
+
+namespace {
+
+// The inpatient of a list with a current row, else a message.
+bool ocupLeitoTemLinha(db::Query* lista)
+{
+    if (lista && lista->active() && !lista->isEmpty()) return true;
+    ui::information(QStringLiteral("Selecione um paciente na lista de internados."));
+    return false;
+}
+
+}  // namespace
+
+void TOcupLeito::BitBtn3Click()
+{
+    if (!ocupLeitoTemLinha(LeitoPac)) return;
+    etiquetainternado::etiqueta(etiquetainternado::daLinha(*LeitoPac));
+    Codigocps = 0;
+    reject();
+}
+
+void TOcupLeito::BitBtn4Click()
+{
+    if (!ocupLeitoTemLinha(LeitoPac)) return;
+    etiquetainternado::tlp2844(etiquetainternado::daLinha(*LeitoPac));
+}
+
+void TOcupLeito::BitBtn5Click()
+{
+    const int aba = PageControl1->currentIndex();
+    if (aba == Internados) {
+        if (ocupLeitoTemLinha(LeitoPac)) etiquetainternado::bematech(etiquetainternado::daLinha(*LeitoPac));
+    } else if (aba == PorAla) {
+        if (Leitos->active() && !Leitos->isEmpty() && !Leitos->fieldByName(QStringLiteral("CODIGOCPS"))->isNull())
+            etiquetainternado::bematech(etiquetainternado::daLinha(*Leitos, true));
+    }
+}
+
+void TOcupLeito::MudarPacientedeLeito1Click()
+{
+    db::Query* lista = PageControl1->currentIndex() != Internados ? Leitos : LeitoPac;
+    const qint64 cps = ocupLeitoAtendimento(lista);
+    if (cps <= 0) return;
+    // The button answers to the same access as the list's menu entry.
+    if (!PodeTransferir()) {
+        ui::warning(QStringLiteral("Você não tem acesso para executar essa ação."));
+        return;
+    }
+    TSinteseTransf* sintese = nullptr;
+    if (ui::MainFrame* principal = ui::MainFrame::find())
+        sintese = qobject_cast<TSinteseTransf*>(principal->child(QStringLiteral("TSinteseTransf")));
+    if (!sintese) {
+        // Kept by the map, never shown: it only places the patient.
+        sintese = ui::dialogoProprio<TSinteseTransf>(this);
+        if (!sintese->isWindow()) {
+            sintese->setWindowFlag(Qt::Window, true);
+            sintese->hide();
+        }
+    }
     Dados()->FixaCPS(QString::number(cps));
-    TInsTransLeito* dialogo = ui::dialogoProprio<TInsTransLeito>(this);
-    dialogo->w_Ultimoleito = lista->fieldByName(QStringLiteral("LEITO"))->asInteger();
-    dialogo->exec();
+    sintese->w_Paciente->setText(QString::number(cps));
+    if (sintese->w_PacienteExit()) sintese->IncluirLeitoClick();
     FormActivate();
     if (PageControl1->currentIndex() == Distribuicao) Mapa->atualiza();
+}
+
+void TOcupLeito::IrparaPrescriodoPaciente1Click(db::Query* lista)
+{
+    const qint64 cps = ocupLeitoAtendimento(lista);
+    const QVariant prescricao = cps > 0 ? lista->fieldByName(QStringLiteral("PRESCRICAO"))->value() : QVariant();
+    if (prescricao.isNull() || prescricao.toInt() <= 0) {
+        ui::information(QStringLiteral("Paciente sem nenhuma prescrição no Dia"));
+        return;
+    }
+    if (Dados()->medicoatualsistema.trimmed() == QLatin1String("0") || Dados()->medicoatualsistema.trimmed().isEmpty()) {
+        ui::information(QStringLiteral("Usuário sem vinculo com profissional. \rFavor criar vinculo no cadastro do usuário"));
+        return;
+    }
+    QWidget* janela = nullptr;
+    if (ui::MainFrame* principal = ui::MainFrame::find()) {
+        janela = principal->openRegistered(QStringLiteral("TCad_PrescricaoMed"));
+    } else if (const ui::WindowRegistry::Factory fabrica = ui::windowRegistry().factory(QStringLiteral("TCad_PrescricaoMed"))) {
+        janela = fabrica();
+        janela->setParent(this, Qt::Window);
+        janela->show();
+    }
+    if (!janela) return;
+    janela->setProperty("numeroprontuario", static_cast<int>(cps));
+    Dados()->FixaCPS(QString::number(cps));
+    QMetaObject::invokeMethod(janela, "AbrePrescricao", Q_ARG(int, prescricao.toInt()));
+}
+
+void TOcupLeito::IrparaoAtendimentodoPaciente1Click()
+{
+    const qint64 cps = ocupLeitoAtendimento(PacientesEmergencia);
+    if (cps <= 0) {
+        ui::information(QStringLiteral("Nenhum paciente selecionado"));
+        return;
+    }
+    // Only a user who may use the physician's record gets it.
+    if (!ChecaAcessoPrograma(QStringLiteral("Prontuário Médico"), 1, 0, -1, QStringLiteral("F"))) {
+        ui::warning(QStringLiteral("Você não tem acesso para executar essa ação."));
+        return;
+    }
+    Dados()->FixaCPS(QString::number(cps));
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (c->active() && !c->isEmpty()) Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
+    if (QAction* entrada = ocupLeitoMenuPrincipal("Opcao10"); entrada && entrada->isEnabled()) entrada->trigger();
+}
+
+void TOcupLeito::SpeedButton11Click()
+{
+    const qint64 cps = ocupLeitoAtendimento(PacientesEmergencia);
+    if (cps <= 0) {
+        ui::information(QStringLiteral("Favor selecionar um atendimento"));
+        return;
+    }
+    Dados()->FixaCPS(QString::number(cps));
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!c->active() || c->isEmpty()) return;
+    const QVariant estado = c->fieldByName(QStringLiteral("ESTADO"))->value();
+    const int e = estado.isNull() ? 0 : estado.toInt();
+    if (e == 0 || e == 1 || e == 2 || e == 4) {
+        ui::information(QStringLiteral("O atendimento não esta em andamento\rvocê não pode colocar em reavaliação"));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Você gostaria realmente de colocar\ro status do atendimento com pronto\rpara reavaliação profissional?"))) return;
+    c->edit();
+    c->fieldByName(QStringLiteral("ESTADO"))->setValue(8);
+    c->post();
+    PacientesEmergencia->close();
+    PacientesEmergencia->open();
+    PacientesEmergencia->locate(QStringLiteral("CODIGOCPS"), {cps});
 }
 
 void TOcupLeito::SobeUm()

@@ -9,9 +9,12 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -22,6 +25,7 @@ namespace Ui {
 class TOcupLeito;
 }
 namespace db {
+class DataSet;
 class DataSource;
 class Query;
 }
@@ -60,9 +64,57 @@ public:
     void SpeedButton10Click();
     // Up arrow on the list: the page one patient earlier.
     void SobeUm();
-    // "Transferir de Leito": the placement dialog for the inpatient of the
-    // list (or of the ward view's bed), the lists reloaded afterwards.
-    void TransfereClick(db::Query* lista);
+    // A double-click on a list: the attendance of its row is picked (the
+    // window closes with Codigocps set) or handed to the window named by
+    // VemdeOnde. The emergency and outpatient queues are `fila`.
+    void DBGridPacientesDblClick(db::Query* lista, bool fila = false);
+    // "Mudar Paciente de Leito" / "Transferência": the transfer summary
+    // window places the inpatient of the list (of the ward view's bed on
+    // any tab but Internados) in another bed, after the check of the
+    // user's access to it.
+    void MudarPacientedeLeito1Click();
+    // "Etiqueta": the label sheet or plain-text labels of the inpatient of
+    // the list; the map then closes with no patient picked.
+    void BitBtn3Click();
+    // "TLP 2844" (EPL2) of the inpatient of the list.
+    void BitBtn4Click();
+    // "Bematech" (ZPL) of the inpatient of the list, or of the ward's bed on
+    // "Busca por Unidades"; nothing on the other tabs.
+    void BitBtn5Click();
+    // Whether the user may open the transfer summary window.
+    static bool PodeTransferir();
+    // "Ir para Prescrição do Paciente": today's prescription of the row in
+    // the prescription window.
+    void IrparaPrescriodoPaciente1Click(db::Query* lista);
+    // "Ir para o Atendimento do Paciente" (emergency queue): the
+    // physician's record on the attendance, after the check of the user's
+    // access to it.
+    void IrparaoAtendimentodoPaciente1Click();
+    // "Reavaliação": an emergency attendance in progress ready for reassessment.
+    void SpeedButton11Click();
+
+    // Partial discharges of the current inpatient's account parts (shown
+    // with the company parameter AltasParciais).
+    void AtualizaAltas();
+    void AlterarClick();
+    void ConfirmarClick();
+    void NaoConfirmarClick();
+
+    // Interconsultations: the tab's lists, the filter ("Aplicar Filtro",
+    // with the sheet when "Excel" is ticked), the conclusion with the
+    // specialist's evolution, the message to the speciality.
+    void AbreInterconsultas();
+    void Button2Click();
+    // The sheet of the listed requests written to `arquivo`; false when it
+    // could not be written.
+    bool ExportaInterconsultas(const QString& arquivo);
+    void Button4Click();
+    void Button3Click();
+    void BotaoAjudaClick();
+    // Where the sheet goes (unset: the user chooses the file); empty: none.
+    std::function<QString()> arquivoPlanilha;
+    // Opens the sheet or the help address (unset: the desktop's program).
+    std::function<void(const QString&)> abreEndereco;
     // Reopens the occupancy rates of the hospital and of the current ward.
     void AbreTaxas();
     // The row's extras: patient, age, prescription, evolution, exams and the
@@ -88,6 +140,8 @@ public:
     db::Query* Tx_Ocupacao_Ala = nullptr;
     db::Query* PacientesEmergencia = nullptr;
     db::Query* PacientesAmbulatorio = nullptr;
+    db::DataSet* Inter2 = nullptr;
+    db::DataSet* Interconsulta = nullptr;
     db::DataSource* xLeitoPac = nullptr;
     db::DataSource* xAlas = nullptr;
     db::DataSource* xLeitos = nullptr;
@@ -102,6 +156,9 @@ public:
     ui::DBGrid* DBGrid2 = nullptr;
     TMapaLeitos* Mapa = nullptr;
     QTimer* Timer1 = nullptr;
+    QMenu* MenuPop = nullptr;
+    QMenu* MenuEmergencia = nullptr;
+    QAction* MudarPacientedeLeito1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -112,6 +169,9 @@ private:
     void montaFiltro();
     void mostraLeito();
     void pintaGrades();
+    void criaAltasInterconsultas();
+    void mostraAltas();
+    void mostraInterconsulta();
 
     std::unique_ptr<Ui::TOcupLeito> m_ui;
     QString m_filtroBusca;   // the search's condition, :BUSCA bound
@@ -121,3 +181,10 @@ private:
     bool m_exibirfoto = false;
     int m_abaAnterior = 0;
 };
+
+// The bed map of the run, made on first use with `dono` as its owner (kept
+// while that owner lives).
+TOcupLeito* OcupLeito(QWidget* dono);
+// Shows the map modally as the plain inpatient picker (no hand-over mode):
+// the attendance chosen, 0 when the user closed it without a choice.
+qint64 EscolheInternado(QWidget* dono);

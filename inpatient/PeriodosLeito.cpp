@@ -77,10 +77,13 @@ bool periodosLeitoIgual(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-void periodosLeitoReorganiza(db::Transaction* tr, qint64 atendimento)
+// Writes the ends of the periods from their order; with `soConta` it only
+// counts the periods that would change.
+int periodosLeitoReorganiza(db::Transaction* tr, qint64 atendimento, bool soConta = false)
 {
     const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
-    if (lista.isEmpty()) return;
+    if (lista.isEmpty()) return 0;
+    int mudancas = 0;
     const auto [saida, horaSaida] = periodosLeitoSaida(tr, atendimento);
     const QString fim = QStringLiteral("UPDATE INTER4 SET DATAFIM = :DATAFIM, HORAFIM = :HORAFIM, FOIPARA = :FOIPARA WHERE INTER4NO = :N");
     for (qsizetype i = 0; i < lista.size(); ++i) {
@@ -97,12 +100,15 @@ void periodosLeitoReorganiza(db::Transaction* tr, qint64 atendimento)
         }
         if (periodosLeitoIgual(p.datafim, datafim) && periodosLeitoIgual(p.horafim, horafim) && periodosLeitoIgual(p.foipara, foipara))
             continue;
+        ++mudancas;
+        if (soConta) continue;
         periodosLeitoExecuta(tr, fim,
                              {{QStringLiteral("DATAFIM"), datafim},
                               {QStringLiteral("HORAFIM"), horafim},
                               {QStringLiteral("FOIPARA"), foipara},
                               {QStringLiteral("N"), p.numero}});
     }
+    return mudancas;
 }
 
 }  // namespace
@@ -177,6 +183,10 @@ void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario)
     {
         db::TransactionUnit unidade(tr);
         periodosLeitoExecuta(tr, QStringLiteral("DELETE FROM INTER4 WHERE INTER4NO = :N"), {{QStringLiteral("N"), lista.last().numero}});
+        // The period now newest went nowhere: the bed it named was the deleted one's.
+        if (lista.size() > 1)
+            periodosLeitoExecuta(tr, QStringLiteral("UPDATE INTER4 SET FOIPARA = NULL WHERE INTER4NO = :N"),
+                                 {{QStringLiteral("N"), lista.at(lista.size() - 2).numero}});
         // Only beds this admission holds are freed.
         periodosLeitoExecuta(tr, QStringLiteral("UPDATE LEITOS SET CODIGOINT = 0 WHERE CODIGOINT = :CODIGOINT"),
                              {{QStringLiteral("CODIGOINT"), atendimento}});
@@ -193,6 +203,81 @@ void reorganiza(db::Transaction* tr, qint64 atendimento)
     db::TransactionUnit unidade(tr);
     periodosLeitoReorganiza(tr, atendimento);
     unidade.store();
+}
+
+bool precisaReorganizar(db::Transaction* tr, qint64 atendimento) { return periodosLeitoReorganiza(tr, atendimento, true) > 0; }
+
+bool alta(db::Transaction* tr, qint64 atendimento) { return !periodosLeitoSaida(tr, atendimento).first.isNull(); }
+
+int repara(db::Transaction* tr, qint64 atendimento, bool soConta)
+{
+    const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
+    if (lista.size() < 2) return 0;
+    db::TransactionUnit unidade(tr);
+    int mudancas = 0;
+    for (qsizetype i = 0; i + 1 < lista.size(); ++i) {
+        const PeriodosLeitoLinha& p = lista.at(i);
+        if (!p.datafim.isNull() && !p.horafim.isNull()) continue;
+        if (soConta) {
+            ++mudancas;
+            continue;
+        }
+        const PeriodosLeitoLinha& seguinte = lista.at(i + 1);
+        periodosLeitoExecuta(tr, QStringLiteral("UPDATE INTER4 SET DATAFIM = :DATAFIM, HORAFIM = :HORAFIM WHERE INTER4NO = :N"),
+                             {{QStringLiteral("DATAFIM"), seguinte.data},
+                              {QStringLiteral("HORAFIM"), seguinte.hora.isValid() ? QVariant(seguinte.hora) : QVariant()},
+                              {QStringLiteral("N"), p.numero}});
+        ++mudancas;
+    }
+    unidade.store();
+    return mudancas;
+}
+
+bool criaPrimeiro(db::Transaction* tr, qint64 atendimento, int usuario)
+{
+    if (!periodosLeitoLista(tr, atendimento).isEmpty()) return false;
+    db::Query c(tr->database(), tr);
+    c.setSql(QStringList{QStringLiteral("SELECT A_DATAFAT, A_HORA, A_ALA, A_LEITO, MEDRESP, DATASAIDA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS")});
+    c.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    c.open();
+    if (c.isEmpty()) return false;
+    if (!c.fieldByName(QStringLiteral("DATASAIDA"))->isNull()) {
+        ui::error(QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
+        db::abort();
+    }
+    const int leito = c.fieldByName(QStringLiteral("A_LEITO"))->asInteger();
+    const QVariant data = c.fieldByName(QStringLiteral("A_DATAFAT"))->value();
+    const QVariant hora = c.fieldByName(QStringLiteral("A_HORA"))->value();
+    const int medico = c.fieldByName(QStringLiteral("MEDRESP"))->asInteger();
+    const int ala = c.fieldByName(QStringLiteral("A_ALA"))->asInteger();
+    c.close();
+    if (leito > 0) {
+        db::Query desativado(tr->database(), tr);
+        desativado.setSql(QStringList{QStringLiteral("SELECT LEITO FROM LEITOS WHERE LEITO = :LEITO AND A_ATIVO = 'N'")});
+        desativado.setParam(QStringLiteral("LEITO"), leito);
+        desativado.open();
+        if (!desativado.isEmpty()) {
+            ui::information(QStringLiteral("Leito desativado"));
+            db::abort();
+        }
+    }
+    db::TransactionUnit unidade(tr);
+    // The header's bed is claimed under its lock; another admission's bed
+    // refuses the period with nothing written.
+    if (leito > 0) leitos::ocupaOuRecusa(tr, leito, atendimento);
+    periodosLeitoExecuta(tr,
+                         QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, DATAUSER1, DATAUSER2) "
+                                        "VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, :A_MEDICOS, :CODIGO, :AGORA, :AGORA)"),
+                         {{QStringLiteral("CODIGOINT"), atendimento},
+                          {QStringLiteral("DATA"), data.isNull() ? QVariant() : QVariant(data.toDateTime().date())},
+                          {QStringLiteral("HORA"), hora.isNull() ? QVariant() : QVariant(hora.toDateTime().time())},
+                          {QStringLiteral("LEITO"), leito},
+                          {QStringLiteral("A_ALA"), ala},
+                          {QStringLiteral("A_MEDICOS"), medico > 0 ? QVariant(medico) : QVariant()},
+                          {QStringLiteral("CODIGO"), usuario},
+                          {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
+    unidade.store();
+    return true;
 }
 
 }  // namespace periodos

@@ -46,5 +46,21 @@ void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario);
 // begins and went to the next one's bed; the newest ends at the discharge,
 // or is open while the admission is not discharged.
 void reorganiza(db::Transaction* tr, qint64 atendimento);
+// True when the reorganisation would change a period of the admission.
+bool precisaReorganizar(db::Transaction* tr, qint64 atendimento);
+// True when the admission is discharged.
+bool alta(db::Transaction* tr, qint64 atendimento);
+
+// The repair made when an admission is loaded: every period but the newest
+// that has no end ends where the next one begins. The number of periods
+// mended (with `soConta`, that would be mended; nothing is written).
+int repara(db::Transaction* tr, qint64 atendimento, bool soConta = false);
+
+// An admission without periods gets its first one from its header (ward,
+// bed, admission date and time, responsible professional), even when that
+// date is past. The header's bed is claimed: one another admission holds, a
+// deactivated bed or a discharged admission refuse with nothing written
+// (db::Abort). False when the admission already has periods.
+bool criaPrimeiro(db::Transaction* tr, qint64 atendimento, int usuario);
 
 }  // namespace periodos

@@ -381,7 +381,7 @@ bool TJanelaRegistro::VaiPara(qint64 chave)
     if (chave <= 0) return false;
     mostra(whereChave(), chave);
     if (!Registro->isEmpty()) return true;
-    ui::warning(QStringLiteral("Registro não Encontrado!"));
+    ui::warning(m_def.naoEncontrado);
     mostraUltimo();
     return false;
 }
@@ -415,7 +415,12 @@ void TJanelaRegistro::ConfirmarClick()
     if (!registro::gravaDigitacao(this, xRegistro)) db::abort();
     const bool novo = Registro->state() == db::State::Insert;
     const qint64 antes = chaveAtual();
-    Registro->post();
+    {
+        // The row and whatever its rules write beside it are stored by one commit.
+        db::TransactionUnit unidade(Registro->transaction());
+        Registro->post();
+        unidade.store();
+    }
     if (!reabreDepoisDeGravar()) return;
     // Back on the row saved, the new one by the key its insert drew.
     QVariant chave = antes > 0 && !novo ? QVariant(antes) : QVariant();

@@ -90,6 +90,8 @@ public:
         QString chave;      // NUMERO
         QString programa;   // the program of the rights catalogue
         int linha = 3;      // the WHERE line of the select text
+        // Said when "Busca pelo Codigo" finds no row.
+        QString naoEncontrado = QStringLiteral("Registro não Encontrado!");
     };
     TJanelaRegistro(Definicao definicao, QWidget* parent = nullptr);
     ~TJanelaRegistro() override;

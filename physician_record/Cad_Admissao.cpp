@@ -32,6 +32,7 @@
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "inpatient/OcupLeito.h"
 #include "lookups/ConsultaCID.h"
 #include "lookups/ConsultaProc.h"
 #include "patients/ConsultaAPac.h"
@@ -315,8 +316,12 @@ void TCad_Admissao::liga()
     clique(m_ui->ButaoCid, &TCad_Admissao::BuscaCID);
     clique(m_ui->SB1, &TCad_Admissao::BuscaPrincipal);
     connect(m_ui->Imprimir, &QPushButton::clicked, this, ui::guarded([this] { ImprimirClick(false); }));
-    // The bed map picker is not part of this installation: the attendance is typed or looked up.
-    m_ui->SpeedButton3->hide();
+    // The attendance picked on the bed map, as the attendance lookup writes it.
+    connect(m_ui->SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] {
+                if (!admEditando(ADMISSAOMEDICA)) return;
+                const qint64 codigo = EscolheInternado(this);
+                if (codigo > 0 && admEditando(ADMISSAOMEDICA)) regra::poe(ADMISSAOMEDICA, "CODIGOCPS", codigo);
+            }));
 
     connect(m_ui->DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { ListaDuploClique(); }));
     connect(m_ui->EditNome, &QLineEdit::editingFinished, this, ui::guarded([this] { FiltraLista(m_ui->EditNome->text()); }));

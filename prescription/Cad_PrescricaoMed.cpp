@@ -41,6 +41,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "inpatient/OcupLeito.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
 #include "patients/ConsultaAPac.h"
@@ -473,6 +474,13 @@ void TCad_PrescricaoMed::liga()
         clique(b, [this, b] { Presc1Click(b); });
     clique(m_ui->BotaoAuditoria, [this] { BotaoAuditoriaClick(); });
     clique(m_ui->SB2, [this] { SB2Click(); });
+    // The attendance of the prescription picked on the bed map, as the lookup writes it.
+    m_ui->SpeedButton8->show();
+    clique(m_ui->SpeedButton8, [this] {
+        if (!prescEditando(NotaMed)) return;
+        const qint64 codigo = EscolheInternado(this);
+        if (codigo > 0 && prescEditando(NotaMed)) regra::poe(NotaMed, "CODIGOCPS", codigo);
+    });
     clique(m_ui->SpeedButton1, [this] { SpeedButton1Click(); });
     clique(m_ui->SpinButton1Up, [this] { SpinButton1UpClick(); });
     clique(m_ui->SpinButton1Down, [this] { SpinButton1DownClick(); });

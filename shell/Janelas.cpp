@@ -1,6 +1,9 @@
 #include "shell/Janelas.h"
 
 #include "administration/Janelas.h"
+#include "attendance/AssinaturaAvancada.h"
+#include "attendance/FormEncaminhamento.h"
+#include "attendance/FormWebService.h"
 #include "attendance/Janelas.h"
 #include "billing_reports/Janelas.h"
 #include "clinical_documents/Janelas.h"
@@ -15,10 +18,18 @@
 #include "scheduling/Janelas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Janelas.h"
+#include "inpatient/AltaHospitalar.h"
+#include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
 #include "surgery/Janelas.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+
+#include "platform/ui/Messages.h"
 
 void RegistraJanelas(ui::WindowRegistry& registro)
 {
@@ -45,5 +56,27 @@ void RegistraJanelas(ui::WindowRegistry& registro)
         consulta->Resultado->setText(QStringLiteral("0"));
         consulta->exec();
         return consulta->Resultado->text() == QLatin1String("0") ? 0.0 : consulta->CodigoCPSno();
+    };
+    // The discharge window opens the attendance's destination dialog and the
+    // patient-satisfaction survey, each made once for the run.
+    altahosp::dialogoDestino() = [] {
+        static QPointer<TFormEncaminhamento> destino;
+        if (!destino) destino = new TFormEncaminhamento(QApplication::activeWindow());
+        destino->exec();
+    };
+    altahosp::pesquisaSatisfacao() = [] {
+        static QPointer<TFormWebService> pesquisa;
+        if (!pesquisa) pesquisa = new TFormWebService(QApplication::activeWindow());
+        pesquisa->FormShow();
+        pesquisa->exec();
+    };
+    // The discharge report is signed through the attendance's signing service.
+    relatorioalta::tokenAssinatura() = [] { return assinatura::LeTokenProntuario(); };
+    relatorioalta::enviaAssinatura() = [](const QByteArray& documento, const QString& token) {
+        QString hash;
+        if (!assinatura::EnviaAssinaturaAvancada(documento, token, false, hash)) return QString();
+        if (hash.trimmed().isEmpty())
+            ui::error(QStringLiteral("O serviço de assinatura não devolveu a confirmação.\rO relatório não foi assinado."));
+        return hash;
     };
 }

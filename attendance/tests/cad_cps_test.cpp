@@ -1032,3 +1032,54 @@ TEST_F(CadCPSTest, TheFunctionKeysOfTheCaptionsWork)
     QApplication::processEvents();
     EXPECT_TRUE(visto);
 }
+
+// Moving between two attendances of one kind shows and hides nothing: the
+// display of a row decides each control once (a control hidden by one rule
+// and shown by a later one was hidden and shown on every move). A move to
+// an attendance of another insurer kind still shows what that kind shows.
+// The totals bar shows the totals of the row the move read, without reading
+// them again.
+TEST_F(CadCPSTest, AMoveShowsAndHidesOnlyWhatChangesAndTakesTheTotalsFromTheRow)
+{
+    insereCPS(903, 900, 10, 1, QDate::currentDate().addDays(-9));
+    insereCPS(904, 900, 10, 1, QDate::currentDate().addDays(-8));
+    insereCPS(905, 900, 900, 1, QDate::currentDate().addDays(-7));
+    executa("UPDATE CPS1 SET VALORTOTAL = 321.5, TOTALMATMED = 7 WHERE CODIGOCPS = 904");
+    executa("SET GENERATOR GEN_CPS1 TO 905");
+    abre();
+    vaiPara(903);
+    QStringList trocas;
+    struct Trocas : QObject {
+        QStringList* trocas;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            // (Qt's own parts, such as a scroll area's bars, follow the sizes.)
+            if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && !o->objectName().startsWith(QLatin1String("qt_")))
+                trocas->append(o->objectName() + (e->type() == QEvent::ShowToParent ? QStringLiteral("+") : QStringLiteral("-")));
+            return false;
+        }
+    } filtro;
+    filtro.trocas = &trocas;
+    qApp->installEventFilter(&filtro);
+    janela->Navega(3);
+    qApp->removeEventFilter(&filtro);
+    ASSERT_EQ(atual(), 904);
+    EXPECT_TRUE(trocas.isEmpty()) << s(trocas.join(QLatin1Char(' ')));
+    EXPECT_FALSE(DadosAtendimento()->CPSTOTAL->active());
+    const QString totais = c<QLabel>("w_Total")->text();
+    EXPECT_TRUE(totais.contains(QStringLiteral("Honorários: 321,50"))) << s(totais);
+    EXPECT_TRUE(totais.contains(QStringLiteral("Mat/Med: 7,00"))) << s(totais);
+    EXPECT_TRUE(c<QWidget>("BotaoBuscarAIH")->isHidden());
+    EXPECT_FALSE(c<QWidget>("w_Autorizacao")->isHidden());
+    // To the public-system insurer: its fields show, the authorisation's go.
+    janela->Navega(3);
+    ASSERT_EQ(atual(), 905);
+    EXPECT_FALSE(c<QWidget>("BotaoBuscarAIH")->isHidden());
+    EXPECT_TRUE(c<QWidget>("w_Autorizacao")->isHidden());
+    EXPECT_FALSE(c<QWidget>("w_grupoSUS")->isHidden());
+    janela->Navega(2);
+    ASSERT_EQ(atual(), 904);
+    EXPECT_TRUE(c<QWidget>("BotaoBuscarAIH")->isHidden());
+    EXPECT_FALSE(c<QWidget>("w_Autorizacao")->isHidden());
+    EXPECT_TRUE(c<QWidget>("w_grupoSUS")->isHidden());
+}

@@ -72,6 +72,7 @@ TEST_F(Cadastro, ANewProfessionalGetsTheDefaultsOfTheCompanyKind)
         const QString nome = QStringLiteral("DR. NOVO ") + QLatin1String(tipo);
         m->fieldByName("A_NOME")->setValue(nome);
         m->fieldByName("A_GRUPOM")->setValue(1);
+        for (const char* c : {"A_CREMEB", "UFCREMEB", "ESPECIAL", "TIPOCONSELHO"}) m->fieldByName(c)->setValue(QStringLiteral("1") + QLatin1String(tipo));
         m->post();
         EXPECT_EQ(s(valor("SELECT CADASTROCNES || AIHCNSCPF || SUS FROM MEDICOS WHERE A_NOME = :P0", {nome}).toString()), "NC0");
     }
@@ -104,10 +105,10 @@ TEST_F(Cadastro, AProfessionalWithAttendanceLinesOrWithoutTheRightStays)
     // outpatient line is told first.
     logaUsuario(1);
     executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, A_MEDICOS) VALUES (900, 1, 900)");
-    msgs.expect(ui::MsgKind::Error, "Impossivel Excluir pois já Existem CPS utilizando esse Profissional");
+    msgs.expect(ui::MsgKind::Error, "Impossivel Excluir pois já Existem Itens de CPS para o Profissional");
     EXPECT_THROW(DadosProfissionais()->Medicos->remove(), db::Abort);
     executa("DELETE FROM CPS2 WHERE INDICE = 900");
-    msgs.expect(ui::MsgKind::Error, "Impossivel Excluir pois já Existem CPS de Internamento utilizando esse Profissional");
+    msgs.expect(ui::MsgKind::Error, "Impossivel Excluir! já Existe Itens de \r Internamento para o Profissional");
     EXPECT_THROW(DadosProfissionais()->Medicos->remove(), db::Abort);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MEDICOS WHERE A_MEDICOS = 900").toInt(), 1);
 
@@ -120,9 +121,10 @@ TEST_F(Cadastro, AProfessionalWithAttendanceLinesOrWithoutTheRightStays)
 TEST_F(Cadastro, ACouncilNumberInUseIsToldAndKept)
 {
     ScriptedMessages msgs;
+    // Another professional's number under the same council (none here).
     abreMedico(900);
-    DadosProfissionais()->Medicos->edit();
-    msgs.expect(ui::MsgKind::Error, "Profissional: 900-DRA. LUCIA");
+    DadosProfissionais()->Medicos->append();
+    msgs.expect(ui::MsgKind::Error, "Atenção já Existe esse CRM sendo utilizado por um Profissional\rProfissional: 900-DRA. LUCIA");
     DadosProfissionais()->Medicos->fieldByName("A_CREMEB")->setValue("4321");
     msgs.verifyDone();
     EXPECT_EQ(s(DadosProfissionais()->Medicos->fieldByName("A_CREMEB")->asString()), "4321");
@@ -149,10 +151,10 @@ TEST_F(Cadastro, DocumentsAndPostalCodesOfProfessionalsUsersAndTheCompany)
         QString mensagem;  // empty: accepted
     } casos[] = {
         {DadosProfissionais()->Medicos, "A_CPF", "", {}},
-        {DadosProfissionais()->Medicos, "A_CPF", "1111111111", tamanhoCPF},
-        {DadosProfissionais()->Medicos, "A_CPF", "11111111111", {}},
+        {DadosUsuarios()->Vendedor, "A_CPF", "1111111111", tamanhoCPF},
+        {DadosUsuarios()->Vendedor, "A_CPF", "11111111111", {}},
         {DadosProfissionais()->Medicos, "A_CPF", "52998224725", {}},
-        {DadosProfissionais()->Medicos, "A_CPF", "52998224726", QStringLiteral("Número de C.P.F. Invalido.")},
+        {DadosUsuarios()->Vendedor, "A_CPF", "52998224726", QStringLiteral("Número de C.P.F. Invalido.")},
         {DadosUsuarios()->Vendedor, "A_CPF", "52998224724", QStringLiteral("Número de C.P.F. Invalido.")},
         {DadosUsuarios()->Vendedor, "A_CPF", "123", tamanhoCPF},
         {DadosEmpresa()->Empresas, "CNPJ", "", {}},
@@ -160,10 +162,6 @@ TEST_F(Cadastro, DocumentsAndPostalCodesOfProfessionalsUsersAndTheCompany)
         {DadosEmpresa()->Empresas, "CNPJ", "11222333000182", QStringLiteral("Número de C.N.P.J. Invalido.")},
         {DadosEmpresa()->Empresas, "CNPJ", "11.222.333/0001-81", tamanhoCNPJ},
         {DadosProfissionais()->Medicos, "CEP", "", {}},
-        {DadosProfissionais()->Medicos, "CEP", "30110000", {}},
-        {DadosProfissionais()->Medicos, "CEP", "40110000", QStringLiteral("C.E.P. não Existe")},
-        {DadosProfissionais()->Medicos, "CEP1", "01310000", QStringLiteral("C.E.P. não Existe")},
-        {DadosProfissionais()->Medicos, "CEP1", "39999999", {}},
         {DadosUsuarios()->Vendedor, "CEP", "30110000", {}},
         {DadosUsuarios()->Vendedor, "CEP", "80010000", QStringLiteral("C.E.P. não Existe")},
         {DadosEmpresa()->Empresas, "CEP", "30110000", {}},
@@ -185,7 +183,7 @@ TEST_F(Cadastro, DocumentsAndPostalCodesOfProfessionalsUsersAndTheCompany)
     // A CEP under 01000-000 shows the routine's own box before the rule's.
     msgs.expect(ui::MsgKind::Error, "C.E.P. tem que ser maior que [01000-000]");
     msgs.expect(ui::MsgKind::Error, "C.E.P. não Existe");
-    EXPECT_THROW(DadosProfissionais()->Medicos->fieldByName("CEP")->setValue("00999999"), db::Abort);
+    EXPECT_THROW(DadosUsuarios()->Vendedor->fieldByName("CEP")->setValue("00999999"), db::Abort);
 }
 
 TEST_F(Cadastro, ANewUserMayLogInAllDayForAThousandDays)

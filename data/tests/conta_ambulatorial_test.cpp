@@ -12,6 +12,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "tests/support/ScriptedMessages.h"
@@ -400,6 +401,21 @@ TEST_F(ContaAmbulatorial, SpecialityMustBeRegisteredAndReleasedForTheInsurer)
     executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (1, 1, '10')");
     esp->setValue("10");
     EXPECT_EQ(s(campoItem("ESPECIALIDADE")), "10");
+    DadosConta()->CPS2->cancel();
+}
+
+TEST_F(ContaAmbulatorial, AProfessionalRestrictedForTheInsurerAndTheKindIsRefusedWhateverHisOtherRestrictions)
+{
+    ScriptedMessages msgs;
+    // Restrictions for the other kinds first: the outpatient one still counts.
+    executa("INSERT INTO MEDICOREST (INDICE, A_MEDICOS, CONVENIO, TIPO) VALUES (901, 1, 10, '3')");
+    executa("INSERT INTO MEDICOREST (INDICE, A_MEDICOS, CONVENIO, TIPO) VALUES (902, 1, 10, '2')");
+    abreAtendimento();
+    lancaItem("31000010");
+    DadosConta()->CPS2->fieldByName("A_MEDICOS")->setValue(1);
+    executa("INSERT INTO MEDICOREST (INDICE, A_MEDICOS, CONVENIO, TIPO) VALUES (903, 1, 10, '1')");
+    msgs.expect(ui::MsgKind::Error, "Profissional nº 1 não pode realizar esse tipo de atendimento nesse Convênio");
+    EXPECT_THROW(DadosConta()->CPS2->fieldByName("A_MEDICOS")->setValue(1), db::Abort);
     DadosConta()->CPS2->cancel();
 }
 

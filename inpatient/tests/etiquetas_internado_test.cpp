@@ -289,6 +289,9 @@ TEST_F(EtiquetasMapa, DietMapListsActiveBedsWithOccupantAndLatestDiet)
     EXPECT_NE(pagina(QStringLiteral("ALA A NUTRI")), pagina(QStringLiteral("ALA B NUTRI")));
     EXPECT_EQ(pagina(QStringLiteral("L811")), pagina(QStringLiteral("ALA A NUTRI")));
     EXPECT_EQ(pagina(QStringLiteral("L821")), pagina(QStringLiteral("ALA B NUTRI")));
+    // The empty bed prints only its name: no captions on its page.
+    EXPECT_FALSE(t.texts(pagina(QStringLiteral("ALA B NUTRI"))).contains(QStringLiteral("Admissão")));
+    EXPECT_TRUE(t.texts(pagina(QStringLiteral("ALA A NUTRI"))).contains(QStringLiteral("Admissão")));
     EXPECT_TRUE(t.contains(QStringLiteral("Pacientes Internados (Nutrição)")));
     EXPECT_TRUE(t.contains(QStringLiteral("ListaPacIntNut")));
 }

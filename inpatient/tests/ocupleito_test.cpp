@@ -8,6 +8,11 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
@@ -23,9 +28,11 @@
 #include "inpatient/OcupLeito.h"
 #include "inpatient/PeriodosLeito.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/RawPrinter.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -151,6 +158,53 @@ TEST_F(OcupLeito, NameSearchKeepsTheWardRestrictionAndIsBound)
     }
     m->SpeedButton10Click();
     EXPECT_EQ(s(nomes()), "ANA NORTE,BRUNO NORTE");
+}
+
+// The label buttons print the inpatient of the list; "Bematech" also the
+// ward view's bed and nothing on the queues; "Etiqueta" closes the map.
+TEST_F(OcupLeito, LabelButtonsPrintTheRowsInpatient)
+{
+    const QString porta = pasta.filePath(QStringLiteral("lpt1"));
+    escreve(QStringLiteral("lpt1"), QString());
+    os::RawPrinter::setResolver([porta](const QString& p) { return p == QLatin1String("LPT1") ? porta : QString(); });
+    const auto enviado = [&porta] {
+        QFile f(porta);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray b = f.readAll();
+        f.close();
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        return b;
+    };
+    auto m = mapa();
+    ScriptedMessages msgs;
+    ASSERT_TRUE(m->LeitoPac->locate(QStringLiteral("CODIGOCPS"), {950}));
+    msgs.expectInput(QStringLiteral("Informe a quantidade..."), QStringLiteral("1"));
+    m->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    const QByteArray epl = enviado();
+    EXPECT_TRUE(epl.contains("Paciente..:ANA NORTE")) << epl.constData();
+    EXPECT_TRUE(epl.contains("Prontuario:950"));
+    m->PageControl1->setCurrentIndex(TOcupLeito::PorAla);
+    ASSERT_TRUE(m->Alas->locate(QStringLiteral("A_ALA"), {901}));
+    ASSERT_TRUE(m->Leitos->locate(QStringLiteral("LEITO"), {911}));
+    msgs.expectInput(QStringLiteral("Quantidade"), QStringLiteral("1"));
+    m->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
+    EXPECT_TRUE(enviado().contains("^FO40,14^BCN,50,Y,N,N^PQ^FD950^FS"));
+    m->PageControl1->setCurrentIndex(TOcupLeito::Ambulatorio);
+    m->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
+    EXPECT_TRUE(enviado().isEmpty());
+    // The eight-label sheet (no parameter, no config.ini) is previewed and
+    // the map closes without a patient.
+    m->PageControl1->setCurrentIndex(TOcupLeito::Internados);
+    ASSERT_TRUE(m->LeitoPac->locate(QStringLiteral("CODIGOCPS"), {950}));
+    m->show();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    m->findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(m->Codigocps, 0);
+    os::RawPrinter::setResolver({});
+    msgs.verifyDone();
 }
 
 // Closing a reserved bed's state row frees the bed; a row for a bed with an

@@ -180,7 +180,7 @@ TEST_F(BuscaFoneticaBanco, OScriptPreencheOsPacientesQueJaHavia)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     int blocos = 0;
     for (const QString& comando : db::Script::split(QString::fromUtf8(f.readAll())))
-        if (comando.trimmed().startsWith(QLatin1String("EXECUTE BLOCK"))) {
+        if (comando.contains(QLatin1String("INSERT INTO PACIENTE_FONETICO")) && comando.contains(QLatin1String("WITH RECURSIVE"))) {
             executa(comando);
             ++blocos;
         }

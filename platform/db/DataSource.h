@@ -27,6 +27,11 @@ public:
     void emitStateChanged() { Q_EMIT stateChanged(); }
     void emitFieldChanged(Field* f) { Q_EMIT fieldChanged(f); }
     void emitLayoutChanged() { Q_EMIT layoutChanged(); }
+    // While true, the layout and state signals come ahead of a record
+    // signal of the same change (an opening, the end of held notices):
+    // controls that show the current row refresh once, on the record signal.
+    bool recordChangeFollows() const { return m_recordFollows > 0; }
+    void holdForRecord(bool on) { m_recordFollows += on ? 1 : -1; }
 
 Q_SIGNALS:
     // The current row moved or the rows were read again.
@@ -40,6 +45,7 @@ Q_SIGNALS:
 
 private:
     Query* m_ds = nullptr;
+    int m_recordFollows = 0;
 };
 
 }  // namespace db

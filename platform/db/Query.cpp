@@ -1,5 +1,7 @@
 #include "platform/db/Query.h"
 
+#include <QtCore/QPointer>
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -98,15 +100,38 @@ void Query::masterChanged()
     if (!active() || !m || !m->active()) return;
     // A master in insert state has no row yet: the detail shows nothing new.
     if (m && m->state() == State::Insert) return;
-    close();
-    open();
+    if (masterFollow == MasterFollow::WhenParamsChange && m_stmt && selectText() == m_openedText) {
+        const QStringList& names = m_stmt->paramNames();
+        bool same = names.size() == m_openedParams.size();
+        for (int i = 0; same && i < names.size(); ++i) same = resolveParam(names[i]) == m_openedParams[i];
+        if (same) return;
+    }
+    // Read again for the master's new row: the sources hear of the new rows
+    // once (a closing between would reset every grid on the detail twice),
+    // and of the closing only when the reading fails.
+    m_quietClose = true;
+    try {
+        close();
+    } catch (...) {
+        m_quietClose = false;
+        throw;
+    }
+    m_quietClose = false;
+    try {
+        open();
+    } catch (...) {
+        notifyAllChanged(false);
+        throw;
+    }
 }
 
-void Query::bindParams(Statement& st)
+void Query::bindParams(Statement& st, QVariantList* values)
 {
     const QStringList& names = st.paramNames();
+    if (values) values->clear();
     for (int i = 0; i < names.size(); ++i) {
         QVariant v = resolveParam(names[i]);
+        if (values) values->append(v);
         if (cutLongTextParams && v.typeId() == QMetaType::QString) {
             const int size = st.paramTextLength(i);
             if (size > 0 && v.toString().size() > size) v = v.toString().left(size);
@@ -143,9 +168,11 @@ void Query::open()
     m_db->ensureConnected();
     if (!m_tr) setTransaction(m_db->defaultTransaction());
 
-    auto st = std::make_unique<Statement>(m_db, m_tr, selectText());
+    QString text = selectText();
+    auto st = std::make_unique<Statement>(m_db, m_tr, text);
     if (!st->hasOutput()) throw Error(QStringLiteral("O comando não retorna registros"));
-    bindParams(*st);
+    bindParams(*st, &m_openedParams);
+    m_openedText = std::move(text);
     st->execute();
 
     // Bind columns to fields, keeping the field objects (and the rules hung on
@@ -180,9 +207,7 @@ void Query::open()
     m_bof = true;
     m_eof = m_rows.empty();
     if (afterOpen) afterOpen(*this);
-    for (DataSource* ds : sources()) ds->emitLayoutChanged();
-    notifyStateChanged();
-    notifyRecordChanged();
+    notifyAllChanged(false);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -224,6 +249,7 @@ void Query::bindFields(const std::vector<ColumnInfo>& cols)
             m_unbound.push_back(std::move(f));
         }
     }
+    indexFields();
 }
 
 void Query::close()
@@ -240,9 +266,7 @@ void Query::close()
     m_cursorDone = true;
     m_state = State::Inactive;
     if (afterClose) afterClose(*this);
-    for (DataSource* ds : sources()) ds->emitLayoutChanged();
-    notifyStateChanged();
-    notifyRecordChanged();
+    if (!m_quietClose) notifyAllChanged(false);
 }
 
 int Query::execSQL()
@@ -399,12 +423,32 @@ void Query::enableControls()
 {
     if (m_disabled > 0 && --m_disabled == 0 && m_pendingNotify) {
         m_pendingNotify = false;
-        for (DataSource* ds : sources()) {
-            ds->emitLayoutChanged();
-            ds->emitStateChanged();
-            ds->emitRecordChanged();
-        }
+        notifyAllChanged(true);
     }
+}
+
+void Query::notifyAllChanged(bool layoutHeld)
+{
+    // The grids take the new rows even while the other notices are held.
+    if (m_disabled) {
+        if (!layoutHeld)
+            for (DataSource* ds : sources()) ds->emitLayoutChanged();
+        m_pendingNotify = true;
+        return;
+    }
+    // A source may go while the others are told (a handler closes a window).
+    QList<QPointer<DataSource>> lista;
+    for (DataSource* ds : sources()) lista.append(ds);
+    for (const auto& ds : lista)
+        if (ds) ds->holdForRecord(true);
+    for (const auto& ds : lista)
+        if (ds) ds->emitLayoutChanged();
+    for (const auto& ds : lista)
+        if (ds) ds->emitStateChanged();
+    for (const auto& ds : lista)
+        if (ds) ds->holdForRecord(false);
+    for (const auto& ds : lista)
+        if (ds) ds->emitRecordChanged();
 }
 
 void Query::attachSource(DataSource* ds)
@@ -511,14 +555,90 @@ int Query::recordCount()
     return static_cast<int>(m_rows.size());
 }
 
+namespace {
+
+// Case folding of one UTF-16 unit, as QString::compare(Qt::CaseInsensitive)
+// folds, with the ASCII letters of field names done inline.
+inline char16_t queryFoldUnit(char16_t c) noexcept
+{
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    return QChar::toCaseFolded(c);
+}
+
+inline char16_t queryFoldAscii(char16_t c) noexcept
+{
+    // Folded non-ASCII letters stay lower case; upper-case ASCII keeps the
+    // two folds of one name equal.
+    if (c >= 0x80) return c;
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
+template <typename Units>
+size_t queryHashFolded(const Units& units, qsizetype n) noexcept
+{
+    size_t h = 1469598103934665603ull;
+    for (qsizetype i = 0; i < n; ++i) {
+        h ^= queryFoldAscii(queryFoldUnit(static_cast<char16_t>(units(i))));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+size_t Query::FieldNameHash::operator()(const QString& s) const noexcept
+{
+    const QChar* d = s.constData();
+    return queryHashFolded([d](qsizetype i) { return d[i].unicode(); }, s.size());
+}
+
+size_t Query::FieldNameHash::operator()(QLatin1StringView s) const noexcept
+{
+    const char* d = s.data();
+    return queryHashFolded([d](qsizetype i) { return static_cast<unsigned char>(d[i]); }, s.size());
+}
+
+bool Query::FieldNameEqual::operator()(const QString& a, const QString& b) const noexcept
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool Query::FieldNameEqual::operator()(QLatin1StringView a, const QString& b) const noexcept
+{
+    return b.compare(a, Qt::CaseInsensitive) == 0;
+}
+
+bool Query::FieldNameEqual::operator()(const QString& a, QLatin1StringView b) const noexcept
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void Query::indexFields()
+{
+    m_fieldIndex.clear();
+    m_fieldIndex.reserve(m_fields.size());
+    for (const auto& f : m_fields) m_fieldIndex.try_emplace(f->fieldName(), f.get());
+}
+
 Field* Query::findField(const QString& name) const
 {
-    for (const auto& f : m_fields)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
-    return nullptr;
+    const auto it = m_fieldIndex.find(name);
+    return it == m_fieldIndex.end() ? nullptr : it->second;
+}
+
+Field* Query::findField(QLatin1StringView name) const
+{
+    const auto it = m_fieldIndex.find(name);
+    return it == m_fieldIndex.end() ? nullptr : it->second;
 }
 
 Field* Query::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name)) return f;
+    throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name));
+}
+
+Field* Query::fieldByName(QLatin1StringView name) const
 {
     if (Field* f = findField(name)) return f;
     throw Error(QStringLiteral("Campo '%1' não encontrado").arg(name));

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <memory_resource>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/Event.h"
@@ -65,6 +67,12 @@ public:
 
     void setMasterSource(DataSource* master);
     DataSource* masterSource() const { return m_master; }
+    // What an open detail does when its master moves or reopens: reads
+    // again (the default), or reads again only when a parameter the master
+    // feeds changed (lists that follow a code of the row, such as the
+    // professional's specialities).
+    enum class MasterFollow { Reopen, WhenParamsChange };
+    MasterFollow masterFollow = MasterFollow::Reopen;
 
     // Key fields, separated by ';', used by bookmarks and refresh.
     QString keyFields;
@@ -103,7 +111,9 @@ public:
     bool fetchMore();
 
     Field* findField(const QString& name) const;
+    Field* findField(QLatin1StringView name) const;
     Field* fieldByName(const QString& name) const;   // throws db::Error when absent
+    Field* fieldByName(QLatin1StringView name) const;
     Field* field(int i) const { return m_fields[i].get(); }
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     QStringList fieldNames() const;
@@ -169,13 +179,17 @@ protected:
     void notifyRecordChanged();
     void notifyFieldChanged(Field* f);
     void notifyStateChanged();
+    // Layout, state and row changed at once: each signal to every source,
+    // in that order, with the record signal told to follow.
+    void notifyAllChanged(bool layoutHeld);
     void moveTo(int index);
     // The data sources as they stand: a copy (shared, not allocated), since
     // a source told of a change may attach or detach one meanwhile.
     const QList<DataSource*> sources() const { return m_sources; }
     void ensureFetched(int index);
     void calculate(Row& row);
-    void bindParams(Statement& st);
+    // Binds the parameters; `values` takes each value as resolved.
+    void bindParams(Statement& st, QVariantList* values = nullptr);
     void bindFields(const std::vector<ColumnInfo>& cols);
     QVariant resolveParam(const QString& name) const;
     void masterChanged();
@@ -200,11 +214,33 @@ protected:
     int m_disabled = 0;
     bool m_pendingNotify = false;
     std::unique_ptr<Statement> m_stmt;
+    // A closing that tells no source (a detail read again at once).
+    bool m_quietClose = false;
+    // The text and parameter values of the last opening.
+    QString m_openedText;
+    QVariantList m_openedParams;
     QList<DataSource*> m_sources;
     std::vector<std::unique_ptr<Field>> m_unbound;   // declared, not in the result
     Row* m_viewRow = nullptr;   // row that field reads refer to while calculating or painting
     int m_columnCount = 0;
     std::unique_ptr<RowStore> m_store;   // the records of the fetched rows
+
+    // The fields by name, case-insensitive, the first of a repeated name
+    // kept: rules read fields by name many times per row, and a walk of
+    // the columns comparing names cost a tenth of a move between attendances.
+    struct FieldNameHash {
+        using is_transparent = void;
+        size_t operator()(const QString& s) const noexcept;
+        size_t operator()(QLatin1StringView s) const noexcept;
+    };
+    struct FieldNameEqual {
+        using is_transparent = void;
+        bool operator()(const QString& a, const QString& b) const noexcept;
+        bool operator()(QLatin1StringView a, const QString& b) const noexcept;
+        bool operator()(const QString& a, QLatin1StringView b) const noexcept;
+    };
+    std::unordered_map<QString, Field*, FieldNameHash, FieldNameEqual> m_fieldIndex;
+    void indexFields();
 };
 
 }  // namespace db

@@ -151,6 +151,11 @@ QColor editFieldColor() { return colorFromNumber(12968674); }
 
 void paintEditField(QWidget* field, const QColor& color)
 {
+    // Painted already: a palette set again still goes through the widget's.
+    const QPalette& atual = field->palette();
+    if (field->testAttribute(Qt::WA_SetPalette) && atual.color(QPalette::Active, QPalette::Base) == color &&
+        atual.color(QPalette::Inactive, QPalette::Base) == color && atual.color(QPalette::Disabled, QPalette::Base) == color)
+        return;
     QPalette p = field->palette();
     p.setColor(QPalette::Base, color);
     field->setPalette(p);

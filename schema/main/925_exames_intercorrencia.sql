@@ -53,6 +53,9 @@ CREATE TABLE EXAMES2 (
   DATACOLETA  TIMESTAMP,
   AUTORIZADO  CHAR(1),
   CPSIMPOR    INTEGER,
+  -- An interconsultation: the speciality asked and the user who concluded it.
+  ESPECIALIDADE VARCHAR(4),
+  USERCOLETA  INTEGER,
   CONSTRAINT PK_EXAMES2 PRIMARY KEY (SEQUENCIA)
 );
 

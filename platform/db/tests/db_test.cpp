@@ -1,10 +1,12 @@
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <functional>
 #include <limits>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -1079,4 +1081,151 @@ TEST_F(DbTest, EveryDataSourceIsLetGoWhenItsDatasetGoes)
     EXPECT_EQ(a.dataSet(), nullptr);
     EXPECT_EQ(b.dataSet(), nullptr);
     EXPECT_EQ(c.dataSet(), nullptr);
+}
+
+// Fields are found by name whatever the case of the name asked, as a QString
+// or a Latin-1 literal; a name the result repeats gives its first column; a
+// reopening on other columns finds those and no longer the old ones.
+TEST_F(DbTest, FieldsAreFoundByNameInAnyCaseAfterEveryOpening)
+{
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql(R"(SELECT CODIGO, NOME, CODIGO * 10 AS CODIGO, 'x' AS "Ação" FROM PAC)");
+    q.open();
+    struct Caso {
+        const char* nome;
+        int coluna;   // -1: not found
+    };
+    for (const Caso& c : {Caso{"CODIGO", 0}, Caso{"codigo", 0}, Caso{"CoDiGo", 0}, Caso{"nome", 1}, Caso{"NOME", 1},
+                          Caso{"AÇÃO", 3}, Caso{"ação", 3}, Caso{"Ação", 3}, Caso{"NOM", -1}, Caso{"NOMEX", -1}, Caso{"", -1}}) {
+        const QString nome = QString::fromUtf8(c.nome);
+        Field* f = q.findField(nome);
+        EXPECT_EQ(f ? f->index() : -1, c.coluna) << c.nome;
+        if (nome.toLatin1() == QByteArray(c.nome)) {   // a Latin-1 literal asks the same
+            Field* l = q.findField(QLatin1String(c.nome));
+            EXPECT_EQ(l ? l->index() : -1, c.coluna) << c.nome;
+        }
+    }
+    EXPECT_EQ(q.fieldByName(QLatin1String("codigo"))->asInteger(), 1);
+    EXPECT_THROW(q.fieldByName(QLatin1String("falta")), Error);
+    q.close();
+    q.setSql("SELECT NOME AS OUTRO, NOME FROM PAC");
+    q.open();
+    EXPECT_EQ(q.findField(QStringLiteral("codigo")), nullptr);
+    ASSERT_NE(q.findField(QStringLiteral("outro")), nullptr);
+    EXPECT_EQ(q.findField(QStringLiteral("outro"))->index(), 0);
+    EXPECT_EQ(q.findField(QLatin1String("Nome"))->index(), 1);
+}
+
+// A detail that follows its master by parameters reads again only when a
+// value it takes from the master, or its text, changed; one that follows by
+// rows reads again on every move.
+TEST_F(DbTest, ADetailFollowingByParametersReadsAgainOnlyWhenTheyChange)
+{
+    fill(3);   // items 1-3 of patient 1
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    d->executeImmediate("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (10, 2, 'de B')");
+    Query master(d.get(), d->defaultTransaction());
+    master.setSql("SELECT ID, CODIGO FROM ITEM ORDER BY ID");
+    DataSource src(&master);
+    Query porParametro(d.get(), d->defaultTransaction()), porLinha(d.get(), d->defaultTransaction());
+    int leiturasParametro = 0, leiturasLinha = 0;
+    for (auto [q, n] : {std::pair{&porParametro, &leiturasParametro}, std::pair{&porLinha, &leiturasLinha}}) {
+        q->setSql("SELECT NOME FROM PAC WHERE CODIGO = :CODIGO");
+        q->setMasterSource(&src);
+        q->afterOpen = [n = n](Query&) { ++*n; };
+    }
+    porParametro.masterFollow = Query::MasterFollow::WhenParamsChange;
+    master.open();
+    porParametro.open();
+    porLinha.open();
+    EXPECT_EQ(leiturasParametro, 1);
+    master.next();   // item 2, patient 1 again
+    master.next();   // item 3
+    EXPECT_EQ(leiturasParametro, 1);
+    EXPECT_EQ(leiturasLinha, 3);
+    EXPECT_EQ(s(porParametro.fieldByName("NOME")->asString()), "Ana; 'Maria'");
+    master.next();   // item 10, patient 2
+    EXPECT_EQ(leiturasParametro, 2);
+    EXPECT_EQ(s(porParametro.fieldByName("NOME")->asString()), "B");
+    master.close();
+    master.open();   // back on patient 1
+    EXPECT_EQ(leiturasParametro, 3);
+    EXPECT_EQ(s(porParametro.fieldByName("NOME")->asString()), "Ana; 'Maria'");
+    // A new text is read, though the value is the same.
+    porParametro.setSqlLine(0, "SELECT NOME || '!' AS NOME FROM PAC WHERE CODIGO = :CODIGO");
+    master.next();
+    EXPECT_EQ(leiturasParametro, 4);
+    EXPECT_EQ(s(porParametro.fieldByName("NOME")->asString()), "Ana; 'Maria'!");
+    // A closed detail stays closed.
+    porParametro.close();
+    master.next();
+    EXPECT_FALSE(porParametro.active());
+}
+
+// An opening, and the end of held notices, tell each data source that the
+// rows, the state and the current row changed, in that order; while the
+// first two go out the source says that the record notice follows.
+TEST_F(DbTest, AnOpeningSendsItsThreeNoticesWithTheRecordLast)
+{
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT CODIGO FROM PAC");
+    DataSource a(&q), b(&q);
+    QStringList vistos;
+    for (DataSource* ds : {&a, &b}) {
+        const QString n = ds == &a ? QStringLiteral("a") : QStringLiteral("b");
+        QObject::connect(ds, &DataSource::layoutChanged, [&vistos, ds, n] {
+            vistos << n + QString::fromLatin1(ds->recordChangeFollows() ? "L+" : "L");
+        });
+        QObject::connect(ds, &DataSource::stateChanged, [&vistos, ds, n] {
+            vistos << n + QString::fromLatin1(ds->recordChangeFollows() ? "S+" : "S");
+        });
+        QObject::connect(ds, &DataSource::recordChanged, [&vistos, ds, n] {
+            vistos << n + QString::fromLatin1(ds->recordChangeFollows() ? "R+" : "R");
+        });
+    }
+    q.open();
+    EXPECT_EQ(s(vistos.join(' ')), "aL+ bL+ aS+ bS+ aR bR");
+    vistos.clear();
+    q.disableControls();
+    q.close();
+    q.open();
+    // The rows change at once (grids take them); the rest waits.
+    EXPECT_EQ(s(vistos.join(' ')), "aL bL aL bL");
+    vistos.clear();
+    q.enableControls();
+    EXPECT_EQ(s(vistos.join(' ')), "aL+ bL+ aS+ bS+ aR bR");
+    vistos.clear();
+    q.next();
+    EXPECT_EQ(s(vistos.join(' ')), "aR bR");
+    EXPECT_FALSE(a.recordChangeFollows());
+}
+
+// A detail read again for its master's new row tells its sources once, as
+// an opening does: the closing between goes untold.
+TEST_F(DbTest, ADetailReadAgainForItsMasterTellsItsSourcesOnce)
+{
+    fill(3);
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    d->executeImmediate("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (10, 2, 'de B')");
+    Query master(d.get(), d->defaultTransaction());
+    master.setSql("SELECT CODIGO FROM PAC ORDER BY CODIGO");
+    DataSource src(&master);
+    Query detail(d.get(), d->defaultTransaction());
+    detail.setSql("SELECT * FROM ITEM WHERE CODIGO = :CODIGO");
+    detail.setMasterSource(&src);
+    DataSource fonte(&detail);
+    QStringList vistos;
+    QObject::connect(&fonte, &DataSource::layoutChanged, [&] { vistos << QStringLiteral("L") + (detail.active() ? "" : "-"); });
+    QObject::connect(&fonte, &DataSource::stateChanged, [&] { vistos << QStringLiteral("S") + (detail.active() ? "" : "-"); });
+    QObject::connect(&fonte, &DataSource::recordChanged, [&] { vistos << QStringLiteral("R") + (detail.active() ? "" : "-"); });
+    master.open();
+    detail.open();
+    vistos.clear();
+    master.next();
+    EXPECT_EQ(s(vistos.join(' ')), "L S R");
+    EXPECT_EQ(detail.recordCount(), 1);
+    vistos.clear();
+    detail.close();   // a closing of its own is told
+    EXPECT_EQ(s(vistos.join(' ')), "L- S- R-");
 }

@@ -433,3 +433,37 @@ TEST_F(DataControls, ARequiredFieldIsNamedByItsLabelAndTheCursorGoesThere)
         f->displayLabel.clear();
     }
 }
+
+// An opening, a move and the end of held notices each show the row once in a
+// bound control (each of the three notices of an opening refreshed it); a
+// change of state alone still shows.
+TEST_F(DataControls, ABoundControlShowsEachChangeOfTheDataOnce)
+{
+    int leituras = 0;
+    ds->addField(QStringLiteral("NOME"))->onGetText = [&leituras](const db::Field& f, bool exibicao) {
+        if (!exibicao) ++leituras;
+        return f.asString();
+    };
+    DBEdit edit(source, QStringLiteral("NOME"));
+    leituras = 0;
+    ds->open();
+    EXPECT_EQ(leituras, 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("Nome 0"));
+    leituras = 0;
+    ds->disableControls();
+    ds->close();
+    ds->open();
+    ds->next();
+    ds->enableControls();
+    EXPECT_EQ(leituras, 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("Nome 1"));
+    leituras = 0;
+    ds->next();
+    EXPECT_EQ(leituras, 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("Nome 2"));
+    leituras = 0;
+    ds->edit();
+    EXPECT_EQ(leituras, 1);
+    EXPECT_FALSE(edit.isReadOnly());
+    ds->cancel();
+}

@@ -1,0 +1,545 @@
+// Hospital discharge: the discharge, the ends of the bed periods and the
+// freed beds stored together; undoing it within the allowed days; the
+// destination dialog keeping what was typed.
+#include <gtest/gtest.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "inpatient/AltaHospitalar.h"
+#include "inpatient/AvisoAlta.h"
+#include "platform/report/Document.h"
+#include "inpatient/Cad_Alta.h"
+#include "data/Sessao.h"
+#include "data/DadosUsuarios.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+class AltaHospitalar : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (901, 'ALA TESTE', 'S')");
+        for (const int leito : {911, 912, 913})
+            executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (:P0, 901, 'L', 'S', 0, '1')", {leito});
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (2, 'BRUNO', 'M')");
+        // Admission 950 came in two days ago; admission 951 is in bed 913 now.
+        for (const auto& [cps, pac, leito] : {std::tuple{950, 1, 912}, std::tuple{951, 2, 913}})
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
+                    "A_CODIGO1, FATURA, EMPRESA, A_CID, TIPOATEND1, A_ALA, A_LEITO) "
+                    "VALUES (:P0, :P1, 10, 3, 1, :P2, :P3, :P2, 1, 1, 0, 1, 'I10', '6', 901, :P4)",
+                    {cps, pac, QDateTime(entrada, QTime(0, 0)), QDateTime(entrada, QTime(7, 0)), leito});
+        // 950's older periods were never closed: 913 (taken by 951 since),
+        // 911 (still naming 950), and the current 912.
+        periodo(950, 913, QTime(7, 0));
+        periodo(950, 911, QTime(9, 0));
+        periodo(950, 912, QTime(11, 0));
+        periodo(951, 913, QTime(12, 0));
+        executa("UPDATE LEITOS SET CODIGOINT = 950 WHERE LEITO IN (911, 912)");
+        executa("UPDATE LEITOS SET CODIGOINT = 951 WHERE LEITO = 913");
+    }
+    void TearDown() override
+    {
+        altahosp::entrePassos() = nullptr;
+        altahosp::dialogoDestino() = nullptr;
+        AtendimentoFixture::TearDown();
+    }
+    void periodo(int cps, int leito, const QTime& hora)
+    {
+        executa("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, CODIGO) VALUES (:P0, :P1, :P2, :P3, 901, 1)",
+                {cps, entrada, hora, leito});
+    }
+    db::DataSet* cps() { return DadosAtendimento()->CPS1; }
+    void digitaAlta()
+    {
+        regra::poe(cps(), "DATASAIDA", QDateTime(hoje, QTime(0, 0)));
+        regra::poe(cps(), "HORASAIDA", QDateTime(hoje, QTime(10, 30)));
+        regra::poe(cps(), "MOTIVO", QStringLiteral("1"));
+    }
+    // "911:950 912:950 913:951": the beds and who holds them, as stored.
+    QString leitos()
+    {
+        return valorGravado("SELECT LIST(X, ' ') FROM (SELECT LEITO || ':' || CODIGOINT AS X FROM LEITOS WHERE LEITO > 900 ORDER BY LEITO)").toString();
+    }
+    int abertos(int cps)
+    {
+        return valorGravado(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1 AND DATAFIM IS NULL").arg(cps)).toInt();
+    }
+    QVariant saida(int cps) { return valorGravado(QStringLiteral("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)); }
+    const QDate hoje = QDate::currentDate();
+    const QDate entrada = hoje.addDays(-2);
+};
+
+TEST_F(AltaHospitalar, DischargeClosesEveryOpenPeriodAndFreesTheBedsItStillHolds)
+{
+    ScriptedMessages msgs;
+    ASSERT_TRUE(altahosp::carrega(950));
+    ASSERT_EQ(cps()->state(), db::State::Edit);
+    digitaAlta();
+    ASSERT_TRUE(altahosp::confirma()) << s(msgs.transcript());
+
+    EXPECT_EQ(saida(950).toDateTime().date(), hoje);
+    EXPECT_EQ(s(valorGravado("SELECT PRAVEL || MOTIVO FROM CPS1 WHERE CODIGOCPS = 950").toString()), "P1");
+    EXPECT_EQ(abertos(950), 0);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 950 AND DATAFIM = CURRENT_DATE AND HORAFIM = '10:30'").toInt(), 3);
+    // Bed 913 went to admission 951 meanwhile and stays with it.
+    EXPECT_EQ(s(leitos()), "911:0 912:0 913:951");
+    EXPECT_EQ(abertos(951), 1);
+}
+
+TEST_F(AltaHospitalar, AFailureBetweenTheStepsLeavesThePatientAdmittedAndTheTypingKept)
+{
+    ScriptedMessages msgs;
+    ASSERT_TRUE(altahosp::carrega(950));
+    digitaAlta();
+    altahosp::entrePassos() = [] { throw std::runtime_error("queda entre os passos"); };
+    EXPECT_THROW(altahosp::confirma(), std::runtime_error);
+
+    EXPECT_TRUE(saida(950).isNull());
+    EXPECT_EQ(abertos(950), 3);
+    EXPECT_EQ(s(leitos()), "911:950 912:950 913:951");
+    // Still the same attendance, still being edited, with what was typed.
+    ASSERT_EQ(cps()->state(), db::State::Edit);
+    EXPECT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
+    EXPECT_EQ(regra::data(cps(), "DATASAIDA").date(), hoje);
+    EXPECT_EQ(s(regra::tx(cps(), "MOTIVO")), "1");
+
+    // Nothing half stored stands in the way of saving again.
+    altahosp::entrePassos() = nullptr;
+    ASSERT_TRUE(altahosp::confirma());
+    EXPECT_EQ(abertos(950), 0);
+    EXPECT_EQ(s(leitos()), "911:0 912:0 913:951");
+}
+
+TEST_F(AltaHospitalar, ConfirmRefusesAMissingDateOrTime)
+{
+    ScriptedMessages msgs;
+    ASSERT_TRUE(altahosp::carrega(950));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("É necessário preencher a Data de Saida!"));
+    EXPECT_FALSE(altahosp::confirma());
+    msgs.verifyDone();
+    EXPECT_TRUE(saida(950).isNull());
+    EXPECT_EQ(cps()->state(), db::State::Edit);
+    // An outpatient visit gets no time with its date (an admission does).
+    ASSERT_TRUE(altahosp::carrega(1));
+    regra::poe(cps(), "DATASAIDA", QDateTime(dia, QTime(0, 0)));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("É necessário preencher a Hora de Saida"));
+    EXPECT_FALSE(altahosp::confirma());
+    msgs.verifyDone();
+    EXPECT_TRUE(saida(1).isNull());
+    EXPECT_EQ(cps()->state(), db::State::Edit);
+}
+
+// The edit locks of the attendance stay in force while it is loaded: an
+// account already in a billing batch is shown, not edited.
+TEST_F(AltaHospitalar, LoadingKeepsTheAttendanceEditLocks)
+{
+    executa("UPDATE CPS1 SET FATURA = 321 WHERE CODIGOCPS = 950");
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("CPS em lote de fatura. Lote:321"));
+    ASSERT_TRUE(altahosp::carrega(950));
+    msgs.verifyDone();
+    EXPECT_EQ(cps()->state(), db::State::Browse);
+    EXPECT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
+    EXPECT_FALSE(altahosp::confirma());
+    EXPECT_TRUE(saida(950).isNull());
+}
+
+// The allowed days: the company's "limitediasalta", 60 when not set; an
+// attendance without discharge is refused by the same rule.
+TEST_F(AltaHospitalar, ClearingIsAllowedOnlyWithinTheAllowedDays)
+{
+    const struct {
+        const char* limite;
+        int diasAtras;   // -1: no discharge
+        bool limpa;
+        const char* texto;
+    } casos[] = {
+        {"", 60, true, ""},
+        {"", 61, false, "Impossivel Retirar Alta!\rNão é possivel por alta já existia a + de 60 dias!"},
+        {"5", 5, true, ""},
+        {"5", 6, false, "Impossivel Retirar Alta!\rNão é possivel por alta já existia a + de 5 dias!"},
+        {"", -1, false, "Impossivel Retirar Alta!\rNão é possivel por alta já existia a + de 60 dias!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.limite) + " " + std::to_string(c.diasAtras));
+        cache.VetorConfig.clear();
+        cache.VetorConfigVal.clear();
+        if (*c.limite) parametro(QStringLiteral("limitediasalta"), QString::fromLatin1(c.limite));
+        // Attendance 950's discharge, written as stored.
+        if (c.diasAtras < 0)
+            executa("UPDATE CPS1 SET DATASAIDA = NULL, HORASAIDA = NULL, MOTIVO = NULL WHERE CODIGOCPS = 950");
+        else
+            executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P1, MOTIVO = '1' WHERE CODIGOCPS = 950",
+                    {QDateTime(hoje.addDays(-c.diasAtras), QTime(0, 0)), QDateTime(hoje.addDays(-c.diasAtras), QTime(9, 0))});
+        ScriptedMessages msgs;
+        ASSERT_TRUE(altahosp::carrega(950));
+        if (!c.limpa) msgs.expect(ui::MsgKind::Error, QString::fromUtf8(c.texto));
+        EXPECT_EQ(altahosp::limpa(hoje), c.limpa);
+        msgs.verifyDone();
+        EXPECT_EQ(regra::nulo(cps(), "DATASAIDA"), c.limpa || c.diasAtras < 0);
+        cps()->cancel();
+    }
+}
+
+// A discharge cleared can be saved: the newest period opens again and the
+// bed comes back to the admission.
+TEST_F(AltaHospitalar, AClearedDischargeIsSavedAndTheLastBedComesBack)
+{
+    ScriptedMessages msgs;
+    ASSERT_TRUE(altahosp::carrega(950));
+    digitaAlta();
+    ASSERT_TRUE(altahosp::confirma());
+    ASSERT_EQ(s(leitos()), "911:0 912:0 913:951");
+
+    ASSERT_TRUE(altahosp::carrega(950));
+    ASSERT_TRUE(altahosp::limpa(hoje));
+    ASSERT_TRUE(altahosp::confirma()) << s(msgs.transcript());
+    EXPECT_TRUE(saida(950).isNull());
+    EXPECT_TRUE(valorGravado("SELECT MOTIVO FROM CPS1 WHERE CODIGOCPS = 950").isNull());
+    EXPECT_EQ(abertos(950), 1);
+    EXPECT_EQ(valorGravado("SELECT LEITO FROM INTER4 WHERE CODIGOINT = 950 AND DATAFIM IS NULL").toInt(), 912);
+    EXPECT_EQ(s(leitos()), "911:0 912:950 913:951");
+}
+
+TEST_F(AltaHospitalar, ClearingAsksWhenTheLastBedHoldsAnotherOpenAdmission)
+{
+    // 950 left from bed 913, which 951 holds in an open period.
+    executa("DELETE FROM INTER4 WHERE CODIGOINT = 950 AND LEITO <> 913");
+    executa("UPDATE INTER4 SET DATAFIM = CURRENT_DATE, HORAFIM = '08:00' WHERE CODIGOINT = 950");
+    executa("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO IN (911, 912)");
+    executa("UPDATE CPS1 SET DATASAIDA = CURRENT_DATE, HORASAIDA = :P0, MOTIVO = '1' WHERE CODIGOCPS = 950",
+            {QDateTime(hoje, QTime(8, 0))});
+    const QString pergunta = QStringLiteral(
+        "Atenção se trata de um internamento!\rFavor depois de abrir efetuar uma mudanca de leito\rPois o ultimo leito ocupado "
+        "atualmente se encontra\rocupado por BRUNO\rCodigo do Atendimento:951 Prontuário:2\r\rDeseja retirar a alta do paciente assim mesmo ?");
+    ScriptedMessages msgs;
+    ASSERT_TRUE(altahosp::carrega(950));
+    msgs.expect(ui::MsgKind::Warning, pergunta, ui::Answer::No);
+    EXPECT_FALSE(altahosp::limpa(hoje));
+    EXPECT_FALSE(regra::nulo(cps(), "DATASAIDA"));
+    msgs.expect(ui::MsgKind::Warning, pergunta, ui::Answer::Yes);
+    EXPECT_TRUE(altahosp::limpa(hoje));
+    msgs.verifyDone();
+    ASSERT_TRUE(altahosp::confirma());
+    // The bed stays with 951; 950 is admitted again without it.
+    EXPECT_EQ(s(leitos()), "911:0 912:0 913:951");
+    EXPECT_TRUE(saida(950).isNull());
+}
+
+// The destination dialog stores its row and reads the attendance again; what
+// was typed in the discharge window is still there afterwards.
+TEST_F(AltaHospitalar, TheDestinationDialogKeepsWhatWasTyped)
+{
+    ScriptedMessages msgs;
+    ASSERT_TRUE(altahosp::carrega(950));
+    digitaAlta();
+    regra::poe(cps(), "NUMEROOBITO", QStringLiteral("ABC123"));
+    altahosp::dialogoDestino() = [this] {
+        cps()->close();
+        executa("UPDATE CPS1 SET TIPOSAIDA = 7 WHERE CODIGOCPS = 950");
+        cps()->open();
+    };
+    altahosp::destino();
+    ASSERT_EQ(cps()->state(), db::State::Edit);
+    EXPECT_EQ(regra::inteiro(cps(), "TIPOSAIDA"), 7);
+    EXPECT_EQ(regra::data(cps(), "DATASAIDA").date(), hoje);
+    EXPECT_EQ(s(regra::tx(cps(), "NUMEROOBITO")), "ABC123");
+    EXPECT_EQ(s(regra::tx(cps(), "MOTIVO")), "1");
+    ASSERT_TRUE(altahosp::confirma());
+    EXPECT_EQ(valorGravado("SELECT TIPOSAIDA FROM CPS1 WHERE CODIGOCPS = 950").toInt(), 7);
+}
+
+// "Preencher Alta": an admission leaves now; an outpatient visit on its own
+// day, never before it began.
+TEST_F(AltaHospitalar, FillingTheDischargeFollowsTheAttendanceType)
+{
+    ScriptedMessages msgs;
+    const QDateTime agora(hoje, QTime(9, 15));
+    ASSERT_TRUE(altahosp::carrega(950));
+    altahosp::preenche(agora);
+    EXPECT_EQ(regra::data(cps(), "DATASAIDA").date(), hoje);
+    EXPECT_EQ(regra::data(cps(), "HORASAIDA").time(), QTime(9, 15));
+    cps()->cancel();
+    // Attendance 1 of the fixture: an outpatient visit that began at 08:00.
+    for (const auto& [hora, esperada] : {std::pair{QTime(7, 0), QTime(8, 0)}, std::pair{QTime(9, 15), QTime(9, 15)}}) {
+        ASSERT_TRUE(altahosp::carrega(1));
+        altahosp::preenche(QDateTime(hoje, hora));
+        EXPECT_EQ(regra::data(cps(), "DATASAIDA").date(), dia);
+        EXPECT_EQ(regra::data(cps(), "HORASAIDA").time(), esperada);
+        cps()->cancel();
+    }
+}
+
+// ---------------------------------------------------------------- discharge report
+
+class RelatorioAlta : public AltaHospitalar {
+protected:
+    void SetUp() override
+    {
+        AltaHospitalar::SetUp();
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. OUTRA', 'S')");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'S', 1)");
+        logaUsuario(7);
+        Sessao().UsuarioEmUso = QStringLiteral("7");
+        // The responsible physician's slots a week from now.
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA) VALUES (501, 1, :P0, '14:00')", {retorno.date()});
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE) VALUES (502, 1, :P0, '15:00', 2, 'BRUNO')",
+                {retorno.date()});
+        // A reason the attendance refuses: what the report writes beside it
+        // then fails after the report's own row.
+        executa("CREATE EXCEPTION TESTE_ALTA 'motivo recusado'");
+        executa("CREATE TRIGGER TESTE_ALTA_CPS1 FOR CPS1 ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+                "IF (NEW.TIPOALTATISS = '99') THEN EXCEPTION TESTE_ALTA; END");
+        parametro(QStringLiteral("PreencheMotivoAltaRel"), QStringLiteral("S"));
+    }
+    void TearDown() override
+    {
+        Sessao().UsuarioEmUso.clear();
+        AltaHospitalar::TearDown();
+    }
+    // A new report of admission 950 by professional 1.
+    void novo(TCad_Alta& w, const char* tiss)
+    {
+        w.IncluirClick();
+        ASSERT_EQ(w.Registro->state(), db::State::Insert);
+        regra::poe(w.Registro, "CODIGOCPS", 950);
+        regra::poe(w.Registro, "MOTIVO", QStringLiteral("2"));
+        regra::poe(w.Registro, "TIPOALTATISS", QString::fromLatin1(tiss));
+        regra::poe(w.Registro, "HISTORICO", QStringLiteral("Internado por pneumonia"));
+    }
+    int relatorios() { return valorGravado("SELECT COUNT(*) FROM ALTA").toInt(); }
+    QString slot(int numero)
+    {
+        return valorGravado(QStringLiteral("SELECT COALESCE(CODIGOPAC, 0) || '/' || COALESCE(PACIENTE, '') || '/' || COALESCE(OBSERVACAO, '') "
+                                           "FROM MARCACAO WHERE NUMERO = %1")
+                                .arg(numero))
+            .toString();
+    }
+    const QDateTime retorno = QDateTime(QDate::currentDate().addDays(7), QTime(14, 0));
+};
+
+TEST_F(RelatorioAlta, TheReportIsSavedWithItsFollowUpAndTheReasonsWithoutTouchingBedsOrExit)
+{
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    novo(*w, "");
+    EXPECT_EQ(regra::inteiro(w->Registro, "A_MEDICO"), 1);
+    EXPECT_EQ(s(regra::tx(w->Registro, "TIPO_ALTA")), "1");
+    // The reasons go to the attendance: an empty TISS reason is asked for
+    // before anything is written.
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Favor informar o Motivo (TISS) da alta."));
+    EXPECT_THROW(w->ConfirmarClick(), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(w->Registro->state(), db::State::Insert);
+    EXPECT_EQ(relatorios(), 0);
+
+    regra::poe(w->Registro, "TIPOALTATISS", QStringLiteral("41"));
+    regra::poe(w->Registro, "PRXCONSULTA", retorno);
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja marcar na sua agenda a consulta de revisão do internamento?"),
+                ui::Answer::Yes);
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Marcação realizada com sucesso"));
+    w->ConfirmarClick();
+    msgs.verifyDone();
+    ASSERT_EQ(w->Registro->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM ALTA WHERE CODIGOCPS = 950 AND A_MEDICO = 1 AND MEDRESP = 1 AND MOTIVO = '2' "
+                           "AND USER1 = 7 AND PRXCONSULTA IS NOT NULL AND HASH IS NULL")
+                  .toInt(),
+              1);
+    EXPECT_EQ(s(slot(501)), "1/MARIA/Revisão Int.");
+    EXPECT_EQ(s(valorGravado("SELECT MOTIVO || '/' || TIPOALTATISS FROM CPS1 WHERE CODIGOCPS = 950").toString()), "2/41");
+    // The administrative discharge is another window's.
+    EXPECT_TRUE(saida(950).isNull());
+    EXPECT_EQ(abertos(950), 3);
+    EXPECT_EQ(s(leitos()), "911:950 912:950 913:951");
+}
+
+TEST_F(RelatorioAlta, ATakenSlotStopsTheSaveAndAFailureBesideTheReportStoresNothing)
+{
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    novo(*w, "41");
+    regra::poe(w->Registro, "PRXCONSULTA", QDateTime(retorno.date(), QTime(15, 0)));
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja marcar"), ui::Answer::Yes);
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Horário ocupado. Impossível marcação"));
+    EXPECT_THROW(w->ConfirmarClick(), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(w->Registro->state(), db::State::Insert);
+    EXPECT_EQ(relatorios(), 0);
+    EXPECT_EQ(s(slot(502)), "2/BRUNO/");
+
+    // The slot is booked, then copying the reason to the attendance fails:
+    // neither the report nor the booking is stored.
+    regra::poe(w->Registro, "PRXCONSULTA", retorno);
+    regra::poe(w->Registro, "TIPOALTATISS", QStringLiteral("99"));
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja marcar"), ui::Answer::Yes);
+    EXPECT_THROW(w->ConfirmarClick(), db::Error);
+    msgs.verifyDone();
+    EXPECT_EQ(relatorios(), 0);
+    EXPECT_EQ(s(slot(501)), "0//");
+    EXPECT_TRUE(valorGravado("SELECT TIPOALTATISS FROM CPS1 WHERE CODIGOCPS = 950").isNull());
+}
+
+TEST_F(RelatorioAlta, OnlyTheProfessionalWhoWroteAReportChangesIt)
+{
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO) VALUES (40, 950, CURRENT_TIMESTAMP, 2, 2, '1')");
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    ASSERT_TRUE(w->VaiPara(40));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Só é possivel alterar/excluir relatório de altas que você mesmo criou"));
+    EXPECT_THROW(w->AlterarClick(), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(w->Registro->state(), db::State::Browse);
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Relatório de ALTA, não encontrado!"));
+    EXPECT_FALSE(w->VaiPara(99));
+    msgs.verifyDone();
+    executa("UPDATE ALTA SET A_MEDICO = 1 WHERE CODIGO = 40");
+    ASSERT_TRUE(w->VaiPara(40));
+    w->AlterarClick();
+    EXPECT_EQ(w->Registro->state(), db::State::Edit);
+    EXPECT_EQ(regra::inteiro(w->Registro, "USER2"), 7);
+}
+
+TEST_F(RelatorioAlta, TheReportPrintedDirectlyGoesToThePrinterOnce)
+{
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO) VALUES (41, 950, CURRENT_TIMESTAMP, 1, 1, '2')");
+    std::vector<bool> impressoes;
+    receita::setMostrador([&impressoes](const report::Document& doc, bool direto) {
+        EXPECT_GT(doc.pages.size(), 0u);
+        impressoes.push_back(direto);
+    });
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    ASSERT_TRUE(w->VaiPara(41));
+    w->controle<QCheckBox>("DiretoImpressora")->setChecked(true);
+    w->controle<QPushButton>("Imprimir")->click();
+    receita::setMostrador({});
+    EXPECT_EQ(impressoes, std::vector<bool>{true});
+}
+
+// With "RelAltaHistoricoCPS" a new report's history starts from the
+// attendance's notes, each filled one in its paragraph.
+TEST_F(RelatorioAlta, ANewReportTakesItsHistoryFromTheAttendanceNotesWhenAsked)
+{
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'Febre alta', EXAME = NULL, DIAGNOSTICO = 'Pneumonia', TRATAMENTO = NULL "
+            "WHERE CODIGOCPS = 950");
+    parametro(QStringLiteral("RelAltaHistoricoCPS"), QStringLiteral("S"));
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    w->IncluirClick();
+    regra::poe(w->Registro, "CODIGOCPS", 950);
+    EXPECT_EQ(s(regra::tx(w->Registro, "HISTORICO")), "Queixas...........:Febre alta\nDiagnóstico.......:Pneumonia");
+}
+
+// The second discharge notice: each line's total is quantity × value, and
+// "Total da Conta" adds those totals.
+TEST_F(AltaHospitalar, TheSecondNoticeTotalsTheAccountAsItsLinesShowIt)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_NOME, A_CODAMB, GRUPOSUS) VALUES (9001, 'DIARIA DE ENFERMARIA', '60000015', '01')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_NOME, A_CODAMB, GRUPOSUS) VALUES (9002, 'CURATIVO', '60000020', '01')");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, QUANTIDADE, VALOR) VALUES (90001, 950, 9001, '60000015', 2, 10)");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, QUANTIDADE, VALOR) VALUES (90002, 950, 9002, '60000020', 3, 5.5)");
+    executa("UPDATE CPS1 SET DATASAIDA = CURRENT_DATE, HORASAIDA = :P0, MOTIVO = '4' WHERE CODIGOCPS = 950", {QDateTime(hoje, QTime(10, 0))});
+    EXPECT_DOUBLE_EQ(avisoalta::totalConta(950), 36.5);
+    TFicha_Alta ficha;
+    const report::Document doc = ficha.Documento(950);
+    QStringList textos;
+    for (const auto& p : doc.pages)
+        for (const auto& e : p.elements) textos << e.text;
+    const QString tudo = textos.join(QLatin1Char('|'));
+    EXPECT_TRUE(textos.contains(QStringLiteral("20,00"))) << s(tudo);
+    EXPECT_TRUE(textos.contains(QStringLiteral("16,50"))) << s(tudo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total da Conta:|36,50"))) << s(tudo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Tipo de Alta: 4 - Outros"))) << s(tudo);
+    // The bed left from: the newest period begun up to the discharge.
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Ala: ALA TESTE"))) << s(tudo);
+}
+
+// Without bed periods up to the discharge the notice names the observation bed.
+TEST_F(AltaHospitalar, ANoticeWithoutBedPeriodsNamesTheObservationBed)
+{
+    executa("DELETE FROM INTER4 WHERE CODIGOINT = 950");
+    const avisoalta::LeitoAlta l = avisoalta::leitoNaAlta(950, hoje, QTime(10, 0));
+    EXPECT_EQ(s(l.ala), "");
+    EXPECT_EQ(s(l.leito), "Leito de Observação");
+    EXPECT_EQ(s(avisoalta::textoMotivo(QStringLiteral("9"))), "");
+}
+
+// Signing: the patient needs a CPF or registration number; the texts go
+// Base64 inside a JSON built by the library (a quote in a text stays a
+// quote); only the hash given back marks the report signed, once.
+TEST_F(RelatorioAlta, SigningSendsTheTextsAsJsonAndKeepsTheHashOnce)
+{
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO, HISTORICO, PLANO, USER1) "
+            "VALUES (42, 950, CURRENT_TIMESTAMP, 1, 1, '1', 'Febre \"alta\"', 'Repouso', 7)");
+    executa("UPDATE EMPRESAS SET CNPJ = '11222333000181'");
+    std::vector<QByteArray> enviados;
+    relatorioalta::tokenAssinatura() = [] { return QStringLiteral("tok"); };
+    relatorioalta::enviaAssinatura() = [&enviados](const QByteArray& doc, const QString& token) {
+        EXPECT_EQ(s(token), "tok");
+        enviados.push_back(doc);
+        return QString(64, QLatin1Char('a'));
+    };
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    ASSERT_TRUE(w->VaiPara(42));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Necessário CPF do paciente e ou Matricula do Paciente"));
+    w->AssinaturaAvancadaClick();
+    msgs.verifyDone();
+    EXPECT_TRUE(enviados.empty());
+
+    executa("UPDATE PACIENTE SET A_CPF = '12345678909' WHERE CODIGOPAC = 1");
+    w->AssinaturaAvancadaClick();
+    ASSERT_EQ(enviados.size(), 1u);
+    const QJsonObject envio = QJsonDocument::fromJson(enviados[0]).object();
+    EXPECT_EQ(s(envio.value(QStringLiteral("cpf_patient")).toString()), "12345678909");
+    EXPECT_EQ(s(envio.value(QStringLiteral("type")).toString()), "prontuario950.json");
+    EXPECT_EQ(s(envio.value(QStringLiteral("register")).toString()), "42");
+    const QJsonObject interno =
+        QJsonDocument::fromJson(QByteArray::fromBase64(envio.value(QStringLiteral("data")).toString().toLatin1())).object();
+    EXPECT_EQ(s(interno.value(QStringLiteral("PACIENTE")).toString()), "MARIA");
+    EXPECT_EQ(s(interno.value(QStringLiteral("PROFISSIONAL")).toString()), "7");
+    const QString texto = QString::fromUtf8(QByteArray::fromBase64(interno.value(QStringLiteral("CONTEUDO")).toString().toLatin1()));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("HISTÓRIA DA ADMISSÃO:Febre \"alta\"\r\nSUSPEITA(S) DIAGNOÓSTICA(S):"))) << s(texto);
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("ORIENTAÇÕES APÓS ALTA:Repouso\r\nCONDIÇÕES DE ALTA:"))) << s(texto);
+    EXPECT_EQ(valorGravado("SELECT HASH FROM ALTA WHERE CODIGO = 42").toString().size(), 64);
+
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Prontuário já foi assinado digitalmente anteriormente"));
+    w->AssinaturaAvancadaClick();
+    msgs.verifyDone();
+    EXPECT_EQ(enviados.size(), 1u);
+    relatorioalta::tokenAssinatura() = nullptr;
+    relatorioalta::enviaAssinatura() = nullptr;
+}
+
+}  // namespace
