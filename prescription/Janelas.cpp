@@ -1,7 +1,12 @@
 #include "prescription/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/Cad_Pres.h"
+#include "prescription/Cad_PrescricaoPadrao.h"
+#include "prescription/Cad_Solucoes.h"
+#include "prescription/HorariosPrescricao.h"
 #include "prescription/Pacote_Seleciona.h"
 
 namespace prescription {
@@ -12,6 +17,16 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TPacote_Seleciona>();
     // The inpatient prescription: the menu "Prescrição" and the physician's record's "Gerar".
     registro.add<TCad_PrescricaoMed>();
+    // The nursing staff's administration schedule ("Aprazamento de Enfermagem")
+    // and the standard hours its generation reads.
+    registro.add<TCad_Aprasamento>();
+    registro.add<THorariosPrescricao>();
+    // The item phrases of each section ("Dados da Prescrição").
+    registro.add<TCad_Pres>();
+    // The standard solutions ("Soluções Padrões").
+    registro.add<TCad_Solucoes>();
+    // The professionals' model prescriptions ("Prescrição Modelo").
+    registro.add<TCad_PrescricaoPadrao>();
 }
 
 }  // namespace prescription

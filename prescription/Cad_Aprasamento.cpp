@@ -1,0 +1,712 @@
+#include "prescription/Cad_Aprasamento.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <optional>
+
+#include "data/Acessos.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "inpatient/OcupLeito.h"
+#include "patients/ConsultaAPac.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/DialogoProprio.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "prescription/MedicacaoRegras.h"
+#include "ui_Cad_Aprasamento.h"
+
+namespace {
+
+// Columns of the schedule grid: section, item, marks, the twelve slots, notes.
+constexpr int kApzColTipo = 0;
+constexpr int kApzColDescricao = 1;
+constexpr int kApzColMarcas = 2;
+constexpr int kApzColSlot1 = 3;
+constexpr int kApzColObs = kApzColSlot1 + aprazamento::kSlots;
+constexpr int kApzColObs1 = kApzColObs + 1;
+
+db::Database& bancoAprazamento() { return *SGBD()->Fatura; }
+
+const QString kConflitoAprazamento = QStringLiteral(
+    "Este horário foi alterado por outro funcionário ou está sendo gravado neste momento.\rA tela foi atualizada; confira antes de "
+    "repetir.");
+
+}  // namespace
+
+TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_Aprasamento>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("Cad_Aprasamento"));
+    w_Paciente = m_ui->w_Paciente;
+    NomePaciente = m_ui->NomePaciente;
+    Horarios = m_ui->Horarios;
+    HoraCheck = m_ui->HoraCheck;
+    sbAprazamento = m_ui->sbAprazamento;
+    sbHorario = m_ui->sbHorario;
+    BotaoUltimoAprazamento = m_ui->BotaoUltimoAprazamento;
+    BotaoCopiaAprazamento = m_ui->BotaoCopiaAprazamento;
+    CheckBox2 = m_ui->CheckBox2;
+    SoMed = m_ui->SoMed;
+    DBGrid1 = m_ui->DBGrid1;
+    GridControle = m_ui->GridControle;
+
+    auto* grupo = new QButtonGroup(this);
+    grupo->addButton(sbAprazamento, 0);
+    grupo->addButton(sbHorario, 1);
+    grupo->setExclusive(true);
+
+    DBGrid1->setColumnCount(5);
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Prescrição"), QStringLiteral("Data e Hora"), QStringLiteral("Inicio da Prescrição"),
+                                        QStringLiteral("Travada"), QStringLiteral("Profissional")});
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    QStringList titulos{QStringLiteral("Tipo"), QStringLiteral("Descrição"), QString()};
+    for (int n = 1; n <= aprazamento::kSlots; ++n) titulos << QString();
+    titulos << QStringLiteral("OBS Med.") << QStringLiteral("Observação Enf.");
+    GridControle->setColumnCount(titulos.size());
+    GridControle->setHorizontalHeaderLabels(titulos);
+    GridControle->setColumnWidth(kApzColTipo, 90);
+    GridControle->setColumnWidth(kApzColDescricao, 300);
+    GridControle->setColumnWidth(kApzColMarcas, 110);
+    for (int n = 0; n < aprazamento::kSlots; ++n) GridControle->setColumnWidth(kApzColSlot1 + n, 40);
+    GridControle->horizontalHeader()->setStretchLastSection(true);
+    GridControle->installEventFilter(this);
+    BotaoUltimoAprazamento->setEnabled(false);
+    BotaoCopiaAprazamento->setEnabled(false);
+
+    m_inicioParametro = LeParametro(QStringLiteral("inicioprescricao")).trimmed();
+    m_horario = LeParametro(QStringLiteral("intervaloprescricao")).trimmed() == QLatin1String("1");
+    m_inicioConfig = os::IniFile(SGBD()->pasta() + QStringLiteral("/config.ini")).readString(QStringLiteral("prescricao"), QStringLiteral("inicio"));
+    // Read from the database only: user.ini is the workstation's, not the user's.
+    m_permite24h = LeParametroUsuario(QStringLiteral("PermitirChecar>24h"), QStringLiteral("NADA")) == QLatin1String("S");
+
+    connect(w_Paciente, &QLineEdit::editingFinished, this, ui::guarded([this] { w_PacienteExit(); }));
+    connect(m_ui->SB2, &QPushButton::clicked, this, ui::guarded([this] { SB2Click(); }));
+    connect(m_ui->SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
+    connect(m_ui->SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
+    connect(m_ui->SpeedButton4, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton4Click(); }));
+    connect(CheckBox2, &QCheckBox::toggled, this, ui::guarded([this] {
+                if (m_atendimento > 0) abrePrescricoes();
+            }));
+    connect(m_ui->Nutricao, &QCheckBox::toggled, this, ui::guarded([this] {
+                if (m_atendimento > 0) abrePrescricoes();
+            }));
+    connect(SoMed, &QCheckBox::toggled, this, ui::guarded([this] { abreAprazamento(); }));
+    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int r, int) { ui::runGuarded([this, r] { DBGrid1CellClick(r); }); });
+    connect(sbAprazamento, &QPushButton::clicked, this, ui::guarded([this] { sbAprazamentoClick(0); }));
+    connect(sbHorario, &QPushButton::clicked, this, ui::guarded([this] { sbAprazamentoClick(1); }));
+    connect(BotaoUltimoAprazamento, &QPushButton::clicked, this, ui::guarded([this] { BotaoUltimoAprazamentoClick(); }));
+    connect(BotaoCopiaAprazamento, &QPushButton::clicked, this, ui::guarded([this] { BotaoCopiaAprazamentoClick(); }));
+    connect(GridControle, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (c >= kApzColSlot1 && c < kApzColSlot1 + aprazamento::kSlots) ui::runGuarded([this, r, c] { clicaSlot(r, c - kApzColSlot1 + 1); });
+    });
+    connect(GridControle, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        if (c != kApzColObs1 || r < 0 || r >= m_linhas.size()) return;
+        const std::optional<QString> texto = ui::inputBox(QStringLiteral("Observação Enf."), QStringLiteral("Observação"), m_linhas[r].obs1);
+        if (texto) ui::runGuarded([this, r, texto] { ACM1Click(r, *texto); });
+    });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        if (c != 2 || r < 0 || r >= m_prescricoes.size()) return;
+        const std::optional<QString> h =
+            ui::inputBox(QStringLiteral("Inicio da Prescrição"), QStringLiteral("Hora (0 a 23)"), m_prescricoes[r].horaInicio);
+        if (h) ui::runGuarded([this, r, h] { HoraInicioChange(r, *h); });
+    });
+    connect(GridControle, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const int r = GridControle->rowAt(p.y());
+        const int c = GridControle->columnAt(p.x());
+        if (r >= 0 && c == kApzColObs1) {
+            QMenu frases(this);
+            for (const QString& f : {QStringLiteral("A.C.M."), QStringLiteral("Em Uso"), QStringLiteral("Se necessário"), QStringLiteral("Ciente"),
+                                     QStringLiteral("Continuo"), QStringLiteral("Nutrição")})
+                frases.addAction(f);
+            if (QAction* a = frases.exec(GridControle->viewport()->mapToGlobal(p)))
+                ui::runGuarded([this, r, a] { ACM1Click(r, a->text()); });
+            return;
+        }
+        if (r < 0 || c < kApzColSlot1 || c >= kApzColSlot1 + aprazamento::kSlots) return;
+        QMenu menu(this);
+        QAction* rodelar = menu.addAction(QStringLiteral("Rodelar (Paciente não fez/utilizou)"));
+        if (menu.exec(GridControle->viewport()->mapToGlobal(p)) == rodelar)
+            ui::runGuarded([this, r, c] { NaoAplicavelClick(r, c - kApzColSlot1 + 1); });
+    });
+    montaHorarios();
+}
+
+TCad_Aprasamento::~TCad_Aprasamento() = default;
+
+QDateTime TCad_Aprasamento::agora() const { return relogio ? relogio() : QDateTime::currentDateTime(); }
+
+aprazamento::Modo TCad_Aprasamento::modo() const { return sbHorario->isChecked() ? aprazamento::Modo::Aprazamento : aprazamento::Modo::Checagem; }
+
+bool TCad_Aprasamento::unicoModo() const { return sbAprazamento->isHidden(); }
+
+const TCad_Aprasamento::Prescricao* TCad_Aprasamento::atual() const
+{
+    return m_atual >= 0 && m_atual < m_prescricoes.size() ? &m_prescricoes[m_atual] : nullptr;
+}
+
+int TCad_Aprasamento::inicio() const
+{
+    const Prescricao* p = atual();
+    return aprazamento::horaInicio(p ? p->horaInicio : QString(), m_inicioParametro, m_inicioConfig);
+}
+
+void TCad_Aprasamento::w_PacienteExit()
+{
+    const QString texto = w_Paciente->text().trimmed();
+    if (texto.isEmpty()) return;
+    bool ok = false;
+    const qint64 cps = texto.toLongLong(&ok);
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT C.CODIGOPAC, P.A_NOME, P.APELIDO, C.CODIGOPLA, C.DATASAIDA FROM CPS1 C "
+                            "INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC) WHERE C.CODIGOCPS = :CPS"));
+    q.setParam(QStringLiteral("CPS"), ok ? cps : -1);
+    q.open();
+    if (!ok || q.eof()) {
+        ui::error(QStringLiteral("Prontuário não encontrado"));
+        return;
+    }
+    m_atendimento = cps;
+    m_codigoPla = q.fieldByName(QStringLiteral("CODIGOPLA"))->asString().trimmed();
+    m_paciente = q.fieldByName(QStringLiteral("CODIGOPAC"))->asLargeInt();
+    QString nome = q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+    const QString social = q.fieldByName(QStringLiteral("APELIDO"))->asString().trimmed();
+    m_ui->NomeSocial->setText(social.isEmpty() ? QString() : QStringLiteral("Nome Social:") + social);
+    q.close();
+
+    // Elective attendances, and emergency ones without a bed, only schedule.
+    bool comLeito = false;
+    if (m_codigoPla == QLatin1String("2")) {
+        db::Query l(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+        l.setSql(QStringLiteral("SELECT FIRST 1 LEITO FROM INTER4 WHERE CODIGOINT = :CODIGOINT ORDER BY DATA DESC"));
+        l.setParam(QStringLiteral("CODIGOINT"), cps);
+        l.open();
+        comLeito = !l.eof();
+    }
+    const bool unico = m_codigoPla == QLatin1String("1") || (m_codigoPla == QLatin1String("2") && !comLeito);
+    if (m_codigoPla == QLatin1String("1"))
+        nome += QStringLiteral(" (Eletivo)");
+    else if (m_codigoPla == QLatin1String("2"))
+        nome += QStringLiteral(" (Emergência)");
+    else
+        nome += QStringLiteral(" (Internado)");
+    sbAprazamento->setVisible(!unico);
+    sbHorario->setText(unico ? QStringLiteral("Checagem") : QStringLiteral("Definir Horários/Aprazamento"));
+
+    // The bed: the newest period begun by today; when it begun today, the
+    // newest of today's periods begun by now (none: no ward or bed named).
+    const auto leito = [this, cps](bool soHoje) {
+        db::Query b(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+        b.setSql(QStringLiteral("SELECT FIRST 1 I.DATA, A.A_NOME AS ALA, L.A_NOME AS LEITO FROM INTER4 I "
+                                "LEFT JOIN LEITOS L ON (L.LEITO = I.LEITO) LEFT JOIN ALAS A ON (A.A_ALA = I.A_ALA) WHERE I.CODIGOINT = :CPS AND ") +
+                 (soHoje ? QStringLiteral("I.DATA = :HOJE AND I.HORA <= :HORA") : QStringLiteral("I.DATA <= :HOJE")) +
+                 QStringLiteral(" ORDER BY I.DATA DESC, I.HORA DESC"));
+        b.setParam(QStringLiteral("CPS"), cps);
+        b.setParam(QStringLiteral("HOJE"), agora().date());
+        if (soHoje) b.setParam(QStringLiteral("HORA"), QTime(agora().time().hour(), agora().time().minute(), 59));
+        b.open();
+        struct {
+            bool achou;
+            QDate data;
+            QString ala, leito;
+        } r{!b.eof(), QDate(), QString(), QString()};
+        if (r.achou) {
+            r.data = b.fieldByName(QStringLiteral("DATA"))->asDateTime().date();
+            r.ala = b.fieldByName(QStringLiteral("ALA"))->asString().trimmed();
+            r.leito = b.fieldByName(QStringLiteral("LEITO"))->asString().trimmed();
+        }
+        return r;
+    };
+    auto periodo = leito(false);
+    if (!periodo.achou) {
+        nome += QStringLiteral(" - Leito de Observação");
+    } else {
+        if (periodo.data == agora().date()) periodo = leito(true);
+        nome += QStringLiteral(" - ") + periodo.ala + QStringLiteral(",") + periodo.leito;
+    }
+    NomePaciente->setText(nome);
+
+    abrePrescricoes();
+    if (unico) {
+        sbHorario->setChecked(true);
+        sbAprazamentoClick(1);
+    }
+    if (!m_prescricoes.isEmpty()) DBGrid1CellClick(0);
+}
+
+void TCad_Aprasamento::abrePrescricoes(const QString& extra)
+{
+    const bool cinco = CheckBox2->isChecked();
+    const bool nutricao = m_ui->Nutricao->isChecked();
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringList{cinco ? QStringLiteral(" SELECT first 5 ") : QStringLiteral(" SELECT "),
+                         QStringLiteral("N.A_NOTAMED, N.DATAHORA, N.HORAINICIO, N.IMPRESSO, N.INTERCORRENCIA, N.REPOUSO, M.A_NOME"),
+                         QStringLiteral("FROM NOTAMED N LEFT JOIN MEDICOS M ON (M.A_MEDICOS = N.A_MEDICOS)"),
+                         QStringLiteral("WHERE N.CODIGOCPS = :CODIGOCPS AND ((N.PARACASA IS NULL) OR (N.PARACASA = 'N'))") + extra +
+                             (nutricao ? QStringLiteral(" AND (M.TIPOCONSELHO = 'CRN')")
+                                       : QStringLiteral(" AND ((M.TIPOCONSELHO IS NULL) OR (M.TIPOCONSELHO <> 'CRN'))")),
+                         QStringLiteral("ORDER BY N.DATAHORA DESC")});
+    q.setParam(QStringLiteral("CODIGOCPS"), m_atendimento);
+    q.open();
+    m_prescricoes.clear();
+    for (; !q.eof(); q.next()) {
+        Prescricao p;
+        p.numero = q.fieldByName(QStringLiteral("A_NOTAMED"))->asLargeInt();
+        p.dataHora = q.fieldByName(QStringLiteral("DATAHORA"))->asDateTime();
+        p.horaInicio = q.fieldByName(QStringLiteral("HORAINICIO"))->isNull() ? QString() : q.fieldByName(QStringLiteral("HORAINICIO"))->asString();
+        p.travada = q.fieldByName(QStringLiteral("IMPRESSO"))->asString() == QLatin1String("S");
+        p.intercorrencia = q.fieldByName(QStringLiteral("INTERCORRENCIA"))->asString() == QLatin1String("S");
+        p.repouso = q.fieldByName(QStringLiteral("REPOUSO"))->asString().trimmed();
+        p.medico = q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+        m_prescricoes << p;
+    }
+    q.close();
+    DBGrid1->setRowCount(m_prescricoes.size());
+    for (int r = 0; r < m_prescricoes.size(); ++r) {
+        const Prescricao& p = m_prescricoes[r];
+        const QStringList v{QString::number(p.numero), p.dataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm")), p.horaInicio,
+                            p.travada ? QStringLiteral("S") : QStringLiteral("N"), p.medico};
+        for (int c = 0; c < v.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(v[c]));
+    }
+    m_atual = m_prescricoes.isEmpty() ? -1 : 0;
+    if (m_atual < 0) {
+        m_linhas.clear();
+        GridControle->setRowCount(0);
+    }
+}
+
+void TCad_Aprasamento::SB2Click()
+{
+    TConsultaAPac* a = ConsultaAPac();
+    a->Resultado->setText(QStringLiteral("0"));
+    a->exec();
+    if (a->Resultado->text() == QLatin1String("0")) return;
+    w_Paciente->setText(QString::number(static_cast<qint64>(a->CodigoCPSno())));
+    w_PacienteExit();
+}
+
+void TCad_Aprasamento::SpeedButton1Click()
+{
+    const std::optional<QString> r = ui::inputBox(QStringLiteral("Prescrição nº"), QStringLiteral("Prescrição nº"), QString());
+    if (!r) return;
+    bool ok = false;
+    const qint64 numero = r->trimmed().toLongLong(&ok);
+    if (!ok) return;
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT CODIGOCPS FROM NOTAMED WHERE A_NOTAMED = :N"));
+    q.setParam(QStringLiteral("N"), numero);
+    q.open();
+    if (q.eof()) return;
+    w_Paciente->setText(q.field(0)->asString());
+    q.close();
+    w_PacienteExit();
+    abrePrescricoes(QStringLiteral(" AND N.A_NOTAMED = ") + QString::number(numero));
+    if (!m_prescricoes.isEmpty()) DBGrid1CellClick(0);
+}
+
+void TCad_Aprasamento::SpeedButton2Click()
+{
+    double escolhido = 0;
+    if (escolheNoMapa) {
+        escolhido = escolheNoMapa();
+    } else {
+        auto* mapa = ui::dialogoProprio<TOcupLeito>(this);
+        mapa->VemdeOnde = QStringLiteral("CAD_APRASAMENTO");
+        mapa->Codigocps = 0;
+        mapa->exec();
+        escolhido = mapa->Codigocps;
+    }
+    if (escolhido <= 0) return;
+    w_Paciente->setText(QString::number(static_cast<qint64>(escolhido)));
+    w_PacienteExit();
+}
+
+void TCad_Aprasamento::SpeedButton4Click()
+{
+    if (w_Paciente->text().trimmed().isEmpty()) return;
+    w_PacienteExit();
+    GridControle->setFocus();
+}
+
+void TCad_Aprasamento::preencheVazios()
+{
+    const Prescricao* p = atual();
+    if (!p || !p->travada || p->dataHora < QDateTime(agora().date().addDays(-1), QTime(0, 0))) return;
+    for (const aprazamento::Linha& lida : aprazamento::le(bancoAprazamento(), p->numero)) {
+        aprazamento::Linha nova = lida;
+        for (aprazamento::Slot& s : nova.slots)
+            if (s.ok.isEmpty()) s.ok = QStringLiteral("N");
+        // Another workstation filling them at the same time leaves them filled too.
+        if (!(nova.slots == lida.slots)) aprazamento::grava(bancoAprazamento(), lida, nova);
+    }
+}
+
+void TCad_Aprasamento::DBGrid1CellClick(int linha)
+{
+    if (linha < 0 || linha >= m_prescricoes.size()) return;
+    m_atual = linha;
+    DBGrid1->selectRow(linha);
+    preencheVazios();
+    m_ui->Repouso->setText(m_prescricoes[linha].repouso);
+    montaHorarios();
+    abreAprazamento();
+    abreNutricao();
+}
+
+void TCad_Aprasamento::montaHorarios()
+{
+    const int h0 = inicio();
+    QString t;
+    for (int i = 0; i < aprazamento::kSlots; ++i) {
+        int h = m_horario ? h0 + i : h0 + 2 * i;
+        if (h > 24) h -= 24;
+        const QString hh = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+        t += hh + QStringLiteral("  ");
+        if (auto* item = GridControle->horizontalHeaderItem(kApzColSlot1 + i)) item->setText(hh);
+        else GridControle->setHorizontalHeaderItem(kApzColSlot1 + i, new QTableWidgetItem(hh));
+    }
+    Horarios->setText(t + QStringLiteral("  OBS Med.                  Observação Enf."));
+}
+
+void TCad_Aprasamento::abreAprazamento()
+{
+    const Prescricao* p = atual();
+    m_linhas.clear();
+    if (p) {
+        for (const aprazamento::Linha& l : aprazamento::le(bancoAprazamento(), p->numero))
+            if (!SoMed->isChecked() || l.tipo == QLatin1String("Medicacao") || l.tipo == QLatin1String("Outros Itens")) m_linhas << l;
+    }
+    GridControle->setRowCount(m_linhas.size());
+    for (int r = 0; r < m_linhas.size(); ++r) mostraLinha(r);
+}
+
+void TCad_Aprasamento::mostraLinha(int r)
+{
+    const aprazamento::Linha& l = m_linhas[r];
+    const auto poe = [this, r](int c, const QString& texto) {
+        auto* item = new QTableWidgetItem(texto);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        GridControle->setItem(r, c, item);
+        return item;
+    };
+    poe(kApzColTipo, l.tipo);
+    QTableWidgetItem* d = poe(kApzColDescricao, l.descricao);
+    if (l.suspenso) {
+        QFont f = d->font();
+        f.setStrikeOut(true);
+        d->setFont(f);
+        d->setBackground(Qt::red);
+    } else {
+        d->setBackground(l.tipo == QLatin1String("Medicacao") || l.tipo == QLatin1String("Solucao") ? QColor(Qt::yellow) : QColor(192, 220, 192));
+    }
+    QStringList marcas;
+    if (l.suspenso) marcas << QStringLiteral("Suspenso!");
+    if (l.seNecessario) marcas << QStringLiteral("Se Necessário");
+    if (l.pacote > 0 && l.tipo == QLatin1String("Medicacao")) {
+        const prescricao::Marcas k = marcasDoKit(l.pacote);
+        if (k.alergia) marcas << QStringLiteral("Alergia");
+        if (k.altaVigilancia) marcas << QStringLiteral("Alta vigilância");
+    }
+    poe(kApzColMarcas, marcas.join(QStringLiteral(" ")));
+    const aprazamento::Modo m = modo();
+    const QString marcado = m == aprazamento::Modo::Checagem ? QStringLiteral("S") : QStringLiteral("H");
+    const QString desmarcado = m == aprazamento::Modo::Checagem ? QStringLiteral("H") : QStringLiteral("N");
+    for (int n = 1; n <= aprazamento::kSlots; ++n) {
+        const aprazamento::Slot& s = l.slots[n - 1];
+        QTableWidgetItem* item = poe(kApzColSlot1 + n - 1, QString());
+        const bool oculto = (m == aprazamento::Modo::Checagem && s.ok == QLatin1String("N")) || (m == aprazamento::Modo::Aprazamento && s.ok == QLatin1String("S"));
+        if (!oculto) {
+            // Drawn as a box; the click goes through the rules, never straight to the box.
+            item->setCheckState(s.ok == marcado ? Qt::Checked : s.ok == desmarcado ? Qt::Unchecked : Qt::PartiallyChecked);
+            if (s.ok == QLatin1String("C")) item->setText(QStringLiteral("C"));
+        }
+        item->setToolTip(aprazamento::dicaAuditoria(s, [this](int u) { return nomeUsuario(u); }));
+    }
+    poe(kApzColObs, l.obs);
+    poe(kApzColObs1, l.obs1);
+}
+
+prescricao::Marcas TCad_Aprasamento::marcasDoKit(int pacote) const
+{
+    // Without the stock database (not configured) no product is known: no marks.
+    if (!SGBD()->Almoxa || !SGBD()->Almoxa->connected() || m_paciente <= 0) return {};
+    return prescricao::MarcasDoKit(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), *SGBD()->Almoxa,
+                                   *SGBD()->Almoxa->defaultTransaction(), pacote, static_cast<int>(m_paciente));
+}
+
+QString TCad_Aprasamento::nomeUsuario(int codigo) const
+{
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
+    q.setParam(QStringLiteral("C"), codigo);
+    q.open();
+    return q.eof() ? QString() : q.field(0)->asString().trimmed();
+}
+
+void TCad_Aprasamento::sbAprazamentoClick(int tag)
+{
+    if (tag == 1 && sbAprazamento->isVisible() &&
+        !ChecaAcessoPrograma(QStringLiteral("Definir Horário da Prescrição."), 1, 18, -1, QStringLiteral("P"))) {
+        sbAprazamento->setChecked(true);
+        ui::error(QStringLiteral("Seu usuário não pode definir horários."));
+        tag = 0;
+    }
+    (tag == 1 ? sbHorario : sbAprazamento)->setChecked(true);
+    BotaoUltimoAprazamento->setEnabled(tag == 1);
+    BotaoCopiaAprazamento->setEnabled(tag == 1);
+    GridControle->setFocus();
+    abreAprazamento();
+}
+
+int TCad_Aprasamento::atuante()
+{
+    const int logado = Sessao().UsuarioEmUso.toInt();
+    if (!m_permite24h) return logado;
+    // Naming another user as the one who acted needs that user's own password.
+    const std::optional<QString> r = ui::inputBox(QStringLiteral("Usuário"), QStringLiteral("Codigo"), QString());
+    if (!r) return 0;
+    bool ok = false;
+    const int nomeado = r->trimmed().toInt(&ok);
+    if (r->trimmed().isEmpty() || !ok || nomeado == logado) return logado;
+    const int assinou = Sessao().ConfirmaAssinatura ? Sessao().ConfirmaAssinatura(nomeado) : 0;
+    return assinou == nomeado ? nomeado : 0;
+}
+
+aprazamento::Contexto TCad_Aprasamento::contexto(const aprazamento::Linha& l) const
+{
+    aprazamento::Contexto c;
+    c.modo = modo();
+    c.usuario = Sessao().UsuarioEmUso.toInt();
+    c.suspenso = l.suspenso;
+    if (l.suspenso) {
+        c.suspensoPor = l.suspensoUsuario > 0 ? nomeUsuario(l.suspensoUsuario) : QString();
+        c.suspensoEm = l.suspensoData.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        c.suspensoJustificativa = l.suspensoJustificativa;
+    }
+    const Prescricao* p = atual();
+    c.temInicio = p && !p->horaInicio.isEmpty();
+    c.inicio = inicio();
+    c.codigoPla = m_codigoPla;
+    c.dataPrescricao = p ? p->dataHora.date() : QDate();
+    c.agora = agora();
+    return c;
+}
+
+aprazamento::Acoes TCad_Aprasamento::acoes()
+{
+    aprazamento::Acoes a;
+    a.modo = aprazamento::Modo::Aprazamento;
+    a.unicoModo = unicoModo();
+    a.recusa = [this](const aprazamento::Linha& l, int n) { return aprazamento::recusaSlot(contexto(l), l.slots[n - 1], n); };
+    a.atuante = [this] { return atuante(); };
+    a.agora = [this] { return agora(); };
+    return a;
+}
+
+void TCad_Aprasamento::clicaSlot(int linha, int n)
+{
+    if (linha < 0 || linha >= m_linhas.size() || n < 1 || n > aprazamento::kSlots) return;
+    const QString atualValor = m_linhas[linha].slots[n - 1].ok;
+    const aprazamento::Modo m = modo();
+    if (m == aprazamento::Modo::Checagem && atualValor == QLatin1String("N")) {
+        ui::error(QStringLiteral("Horário não definido para esse aprazamento"));
+        return;
+    }
+    QString v;
+    if (m == aprazamento::Modo::Checagem)
+        v = atualValor == QLatin1String("S") ? QStringLiteral("H") : QStringLiteral("S");
+    else
+        v = atualValor == QLatin1String("H") ? QStringLiteral("N") : QStringLiteral("H");
+    alteraSlot(linha, n, v);
+}
+
+void TCad_Aprasamento::NaoAplicavelClick(int linha, int n)
+{
+    if (linha < 0 || linha >= m_linhas.size() || n < 1 || n > aprazamento::kSlots) return;
+    alteraSlot(linha, n, QStringLiteral("C"));
+}
+
+bool TCad_Aprasamento::alteraSlot(int linha, int n, const QString& valor)
+{
+    const Prescricao* p = atual();
+    if (!p) return false;
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
+    if (e.recusa) return false;
+    const aprazamento::Linha lida = m_linhas[linha];
+    HoraCheck->setText(lida.slots[n - 1].qy.isValid() ? lida.slots[n - 1].qy.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString());
+    const QString recusa = aprazamento::recusaSlot(contexto(lida), lida.slots[n - 1], n);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return false;
+    }
+    aprazamento::Linha nova = lida;
+    const QString m = aprazamento::aplica(nova.slots[n - 1], valor, modo(), unicoModo(), [this] { return atuante(); }, agora());
+    if (!m.isEmpty()) {
+        ui::error(m);
+        return false;
+    }
+    if (modo() == aprazamento::Modo::Aprazamento && valor == QLatin1String("H"))
+        for (int k : aprazamento::continuacao(nova.marcas(), n, nova.intervalo))
+            if (!aprazamento::aplica(nova.slots[k - 1], valor, modo(), unicoModo(), [this] { return atuante(); }, agora()).isEmpty()) break;
+    const bool gravou = aprazamento::grava(bancoAprazamento(), lida, nova);
+    if (!gravou) ui::warning(valor == QLatin1String("C") ? QStringLiteral("Erro Aprazamento: 1580\r") + kConflitoAprazamento : kConflitoAprazamento);
+    const QList<aprazamento::Linha> relida = aprazamento::le(bancoAprazamento(), p->numero, lida.tipo, lida.indice);
+    if (!relida.isEmpty()) {
+        m_linhas[linha] = relida.first();
+        mostraLinha(linha);
+    }
+    return gravou;
+}
+
+void TCad_Aprasamento::BotaoUltimoAprazamentoClick()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    if (!p->travada) {
+        ui::error(QStringLiteral("Prescrição não Travada. Não é Possivel Aprazamento automático"));
+        return;
+    }
+    if (p->intercorrencia) {
+        ui::error(QStringLiteral("Prescrição de intercorrencia. Não é Possivel Cópia"));
+        return;
+    }
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
+    if (e.recusa) return;
+    const aprazamento::Resultado r = aprazamento::gera(bancoAprazamento(), p->numero, inicio(), acoes());
+    for (const QString& f : r.falhas) ui::warning(f);
+    abreAprazamento();
+}
+
+void TCad_Aprasamento::BotaoCopiaAprazamentoClick()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    if (!p->travada) {
+        ui::error(QStringLiteral("Prescrição não Travada. Não é Possivel Cópia"));
+        return;
+    }
+    if (p->intercorrencia) {
+        ui::error(QStringLiteral("Prescrição de intercorrencia. Não é Possivel Cópia"));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Você gostaria realmente de repetir o ultimo aprazamento?"))) return;
+    const Prescricao* origem = nullptr;
+    for (int i = m_atual + 1; i < m_prescricoes.size() && !origem; ++i)
+        if (!m_prescricoes[i].intercorrencia) origem = &m_prescricoes[i];
+    for (const aprazamento::Linha& l : m_linhas)
+        for (const aprazamento::Slot& s : l.slots)
+            if (s.ok == QLatin1String("H")) {
+                ui::error(QStringLiteral("Já Existem itens aprazados nesta prescrição!\rImpossivel cópia"));
+                return;
+            }
+    if (!origem) return;
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
+    if (e.recusa) return;
+    const aprazamento::Resultado r = aprazamento::copia(bancoAprazamento(), p->numero, origem->numero, acoes());
+    abreAprazamento();
+    if (r.falhas.isEmpty())
+        ui::information(QStringLiteral("Cópia realizada com sucesso!"));
+    else
+        ui::warning(QStringLiteral("A cópia não foi concluída. Itens não copiados:\r") + r.falhas.join(QStringLiteral("\r")));
+}
+
+void TCad_Aprasamento::ACM1Click(int linha, const QString& frase)
+{
+    if (linha < 0 || linha >= m_linhas.size()) return;
+    const Prescricao* p = atual();
+    if (!p) return;
+    const aprazamento::Edicao e = aprazamento::regraEdicao(p->travada, p->dataHora, agora().date(), m_permite24h);
+    if (!e.mensagem.isEmpty()) ui::error(e.mensagem);
+    if (e.recusa) return;
+    const aprazamento::Linha lida = m_linhas[linha];
+    aprazamento::Linha nova = lida;
+    nova.obs1 = QString(frase).remove(QLatin1Char('&')).left(200);
+    if (!aprazamento::grava(bancoAprazamento(), lida, nova)) ui::warning(kConflitoAprazamento);
+    const QList<aprazamento::Linha> relida = aprazamento::le(bancoAprazamento(), p->numero, lida.tipo, lida.indice);
+    if (!relida.isEmpty()) {
+        m_linhas[linha] = relida.first();
+        mostraLinha(linha);
+    }
+}
+
+void TCad_Aprasamento::HoraInicioChange(int linha, const QString& texto)
+{
+    bool ok = false;
+    const int h = texto.trimmed().toInt(&ok);
+    if (!texto.trimmed().isEmpty() && (!ok || h < 0 || h > 23)) {
+        ui::error(QStringLiteral("Não é possivel o horário especificado somente de 0 a 23"));
+        return;
+    }
+    db::Transaction tr(&bancoAprazamento());
+    tr.start();
+    db::Query q(&bancoAprazamento(), &tr);
+    q.setSql(QStringLiteral("UPDATE NOTAMED SET HORAINICIO = :H WHERE A_NOTAMED = :N"));
+    q.setParam(QStringLiteral("H"), texto.trimmed().isEmpty() ? QVariant() : QVariant(h));
+    q.setParam(QStringLiteral("N"), m_prescricoes[linha].numero);
+    q.execSQL();
+    tr.commit();
+    const qint64 numero = m_prescricoes[linha].numero;
+    abrePrescricoes();
+    for (int i = 0; i < m_prescricoes.size(); ++i)
+        if (m_prescricoes[i].numero == numero) DBGrid1CellClick(i);
+}
+
+void TCad_Aprasamento::abreNutricao()
+{
+    QTableWidget* g = m_ui->GradeNutricao;
+    const Prescricao* p = atual();
+    QStringList titulos{QStringLiteral("Dieta")};
+    for (const char* h : {"03", "06", "09", "12", "15", "18", "21", "00"}) titulos << QLatin1String(h);
+    titulos << QStringLiteral("Suspenso");
+    g->setColumnCount(titulos.size());
+    g->setHorizontalHeaderLabels(titulos);
+    g->setRowCount(0);
+    if (!p) return;
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT DIETA, QX1, QX2, QX3, QX4, QX5, QX6, QX7, QX8, SUSPENSO FROM NOTAMEDDIETA WHERE PRESCRICAO = :P ORDER BY CODIGO"));
+    q.setParam(QStringLiteral("P"), p->numero);
+    q.open();
+    for (int r = 0; !q.eof(); q.next(), ++r) {
+        g->setRowCount(r + 1);
+        g->setItem(r, 0, new QTableWidgetItem(q.fieldByName(QStringLiteral("DIETA"))->asString().trimmed()));
+        for (int k = 1; k <= 8; ++k) {
+            auto* item = new QTableWidgetItem;
+            item->setCheckState(q.fieldByName(QStringLiteral("QX%1").arg(k))->isNull() ? Qt::Unchecked : Qt::Checked);
+            g->setItem(r, k, item);
+        }
+        g->setItem(r, 9, new QTableWidgetItem(q.fieldByName(QStringLiteral("SUSPENSO"))->asString() == QLatin1String("S") ? QStringLiteral("S") : QString()));
+    }
+}
+
+bool TCad_Aprasamento::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == GridControle && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+        const int r = GridControle->currentRow();
+        const int c = GridControle->currentColumn();
+        if (r >= 0 && c >= kApzColSlot1 && c < kApzColSlot1 + aprazamento::kSlots) {
+            ui::runGuarded([this, r, c] { clicaSlot(r, c - kApzColSlot1 + 1); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// "Aprazamento": the nursing staff's schedule of an inpatient's
+// prescriptions. For one attendance it lists the prescriptions; for the one
+// chosen every item of every section is a row with twelve time slots, which
+// nurses schedule (by hand, from the standard times or repeating the
+// previous prescription) and check or circle as each dose is given or not.
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+#include "prescription/Aprazamento.h"
+#include "prescription/MedicacaoRegras.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace Ui {
+class TCad_Aprasamento;
+}
+
+class TCad_Aprasamento : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_Aprasamento(QWidget* parent = nullptr);
+    ~TCad_Aprasamento() override;
+
+    // A prescription of the attendance as the list shows it.
+    struct Prescricao {
+        qint64 numero = 0;
+        QDateTime dataHora;
+        bool travada = false;
+        bool intercorrencia = false;
+        QString horaInicio;  // empty: none of its own
+        QString repouso;
+        QString medico;
+    };
+
+    // Loads the attendance typed in w_Paciente (leaving the field).
+    void w_PacienteExit();
+    void SB2Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton4Click();
+    // Chooses the prescription of a row of the list and shows its schedule.
+    void DBGrid1CellClick(int linha);
+    // Either task button: 0 checking, 1 scheduling.
+    void sbAprazamentoClick(int tag);
+    // A click (mouse or space bar) on the box of slot n (1..12) of a row.
+    void clicaSlot(int linha, int n);
+    // "Rodelar (Paciente não fez/utilizou)" on slot n of a row.
+    void NaoAplicavelClick(int linha, int n);
+    void BotaoUltimoAprazamentoClick();
+    // A phrase (or a typed text) becomes the nursing observation of a row.
+    void ACM1Click(int linha, const QString& frase);
+    // The start hour of a listed prescription, 0..23 (empty: none).
+    void HoraInicioChange(int linha, const QString& texto);
+    void BotaoCopiaAprazamentoClick();
+
+    aprazamento::Modo modo() const;
+    bool unicoModo() const;
+    int inicio() const;
+    const QList<aprazamento::Linha>& linhas() const { return m_linhas; }
+    const QList<Prescricao>& prescricoes() const { return m_prescricoes; }
+    int prescricaoAtual() const { return m_atual; }
+
+    // Shows the bed map as a picker; the attendance picked, 0 none (tests replace it).
+    std::function<double()> escolheNoMapa;
+    // The clock of the rules (tests replace it).
+    std::function<QDateTime()> relogio;
+
+    QLineEdit* w_Paciente = nullptr;
+    QLabel* NomePaciente = nullptr;
+    QLabel* Horarios = nullptr;
+    QLabel* HoraCheck = nullptr;
+    QPushButton* sbAprazamento = nullptr;
+    QPushButton* sbHorario = nullptr;
+    QPushButton* BotaoUltimoAprazamento = nullptr;
+    QPushButton* BotaoCopiaAprazamento = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* SoMed = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+    QTableWidget* GridControle = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void abrePrescricoes(const QString& extra = QString());
+    void abreAprazamento();
+    void mostraLinha(int linha);
+    void montaHorarios();
+    void abreNutricao();
+    void preencheVazios();
+    // The one path of every change of a slot: the rules of the prescription
+    // and of the slot, the stamps, the continuation and the locked save.
+    bool alteraSlot(int linha, int n, const QString& valor);
+    aprazamento::Contexto contexto(const aprazamento::Linha& l) const;
+    aprazamento::Acoes acoes();
+    int atuante();
+    QString nomeUsuario(int codigo) const;
+    prescricao::Marcas marcasDoKit(int pacote) const;
+    const Prescricao* atual() const;
+    QDateTime agora() const;
+
+    std::unique_ptr<Ui::TCad_Aprasamento> m_ui;
+    QList<Prescricao> m_prescricoes;
+    QList<aprazamento::Linha> m_linhas;
+    int m_atual = -1;
+    qint64 m_atendimento = 0;
+    qint64 m_paciente = 0;
+    QString m_codigoPla;
+    bool m_permite24h = false;
+    bool m_horario = false;  // hourly captions
+    QString m_inicioParametro, m_inicioConfig;
+};

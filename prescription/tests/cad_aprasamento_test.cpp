@@ -1,0 +1,343 @@
+// The schedule window: choosing an attendance and a prescription, and every
+// path that changes a slot (mouse, space bar, circling) under the same rules.
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <memory>
+
+#include "data/Parametros.h"
+#include "data/Sessao.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "prescription/Cad_Aprasamento.h"
+#include "prescription/Cad_Pres.h"
+#include "prescription/HorariosPrescricao.h"
+#include "data/Arquivos.h"
+#include "data/DadosInternacao.h"
+#include "prescription/Cad_PrescricaoPadrao.h"
+#include "prescription/Cad_Solucoes.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include <QtWidgets/QListWidget>
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+using namespace aprazamento;
+
+namespace {
+
+class AprazamentoJanela : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BIA ENFERMEIRA', 'S')");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'ANA', 'ANA ENFERMEIRA', 'S')");
+        executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+        executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, HORAINICIO) VALUES (500, 1, :P0, 'S', 10)",
+                {QDateTime(dia, QTime(8, 0))});
+        QString sql = QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, MEDICAMENT, POSOLOGIA");
+        QString vals = QStringLiteral("VALUES (9001, 500, 'Dipirona', '6/6 h'");
+        for (int n = 1; n <= kSlots; ++n) {
+            sql += QStringLiteral(", OK%1").arg(n);
+            vals += n == 3 || n == 9 ? QStringLiteral(", 'H'") : QStringLiteral(", 'N'");
+        }
+        executa(sql + QStringLiteral(") ") + vals + QStringLiteral(")"));
+        // Slot 5 checked and slot 6 circled by another nurse.
+        executa("UPDATE NOTAMED2 SET QX3 = 8, OK5 = 'S', QC5 = 8, OK6 = 'C', QC6 = 8 WHERE SEQUENCIA = 9001");
+        loga(7);
+        janela = std::make_unique<TCad_Aprasamento>();
+        janela->relogio = [this] { return relogio; };
+        janela->w_Paciente->setText(QStringLiteral("1"));
+        janela->w_PacienteExit();
+        ASSERT_EQ(janela->linhas().size(), 1);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        Sessao().UsuarioEmUso.clear();
+        AtendimentoFixture::TearDown();
+    }
+
+    // The logged-in user, as the main window sets it at login.
+    void loga(int codigo)
+    {
+        logaUsuario(codigo);
+        Sessao().UsuarioEmUso = QString::number(codigo);
+    }
+
+    QString slot(int n, const char* coluna = "OK") { return valor(QStringLiteral("SELECT %1%2 FROM NOTAMED2 WHERE SEQUENCIA = 9001").arg(QLatin1String(coluna)).arg(n)).toString(); }
+
+    // The three ways a nurse changes slot n of the first row.
+    enum class Via { Mouse, Teclado, Rodela };
+    void muda(Via via, int n)
+    {
+        switch (via) {
+        case Via::Mouse:
+            Q_EMIT janela->GridControle->cellClicked(0, 2 + n);
+            break;
+        case Via::Teclado: {
+            janela->GridControle->setCurrentCell(0, 2 + n);
+            QKeyEvent espaco(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(janela->GridControle, &espaco);
+            break;
+        }
+        case Via::Rodela:
+            janela->NaoAplicavelClick(0, n);
+            break;
+        }
+    }
+
+    QDateTime relogio{QDateTime(QDate(2026, 3, 10), QTime(13, 59))};
+    std::unique_ptr<TCad_Aprasamento> janela;
+};
+
+TEST_F(AprazamentoJanela, LoadsTheAttendanceItsPrescriptionAndTheHours)
+{
+    EXPECT_EQ(janela->prescricoes().size(), 1);
+    EXPECT_TRUE(janela->NomePaciente->text().contains(QStringLiteral(" (Internado) - Leito de Observação"))) << s(janela->NomePaciente->text());
+    EXPECT_TRUE(janela->Horarios->text().startsWith(QStringLiteral("10  12  14  16  18  20  22  24  02  04  06  08  "))) << s(janela->Horarios->text());
+    EXPECT_TRUE(janela->sbAprazamento->isChecked());
+    // A locked prescription of today: its empty slots became "N" (none here), the rest kept.
+    EXPECT_EQ(slot(3), QStringLiteral("H"));
+}
+
+TEST_F(AprazamentoJanela, EveryPathRefusesAnotherUsersCheckAndAnEarlyCheck)
+{
+    const QString antes = QStringLiteral("Item não pode ser checada antes do");
+    const struct {
+        Via via;
+        int slot;
+        QString mensagem;
+    } casos[] = {
+        {Via::Mouse, 3, antes},
+        {Via::Teclado, 3, antes},
+        {Via::Rodela, 3, antes},
+        {Via::Mouse, 5, QStringLiteral("alterar a checagem de outro funcionário")},
+        {Via::Teclado, 5, QStringLiteral("alterar a checagem de outro funcionário")},
+        {Via::Rodela, 5, QStringLiteral("alterar a checagem de outro funcionário")},
+        {Via::Mouse, 6, QStringLiteral("alterar o rodelamento de outro funcionário")},
+        {Via::Teclado, 6, QStringLiteral("alterar o rodelamento de outro funcionário")},
+        {Via::Rodela, 6, QStringLiteral("alterar o rodelamento de outro funcionário")},
+        // Due at 02:00 of the next day: not on the prescription's day.
+        {Via::Teclado, 9, antes},
+    };
+    for (const auto& c : casos) {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, c.mensagem);
+        muda(c.via, c.slot);
+        msgs.verifyDone();
+        EXPECT_EQ(slot(3), QStringLiteral("H"));
+        EXPECT_EQ(slot(5), QStringLiteral("S"));
+        EXPECT_EQ(slot(6), QStringLiteral("C"));
+        EXPECT_EQ(slot(9), QStringLiteral("H"));
+    }
+}
+
+TEST_F(AprazamentoJanela, ChecksAndCirclesAreStampedWithTheUserAndTime)
+{
+    relogio = QDateTime(dia, QTime(14, 0));
+    {
+        ScriptedMessages msgs;
+        muda(Via::Teclado, 3);
+    }
+    EXPECT_EQ(slot(3), QStringLiteral("S"));
+    EXPECT_EQ(slot(3, "QC"), QStringLiteral("7"));
+    EXPECT_EQ(valor("SELECT QY3 FROM NOTAMED2 WHERE SEQUENCIA = 9001").toDateTime(), relogio);
+    // Circling her own check: hers, without a time.
+    relogio = QDateTime(dia, QTime(14, 10));
+    {
+        ScriptedMessages msgs;
+        muda(Via::Rodela, 3);
+    }
+    EXPECT_EQ(slot(3), QStringLiteral("C"));
+    EXPECT_EQ(slot(3, "QC"), QStringLiteral("7"));
+    EXPECT_TRUE(valor("SELECT QY3 FROM NOTAMED2 WHERE SEQUENCIA = 9001").isNull());
+    EXPECT_TRUE(janela->GridControle->item(0, 2 + 3)->toolTip() == QStringLiteral("Aprazado por: 8 - ANA ENFERMEIRA\rRodelado por: 7 - BIA ENFERMEIRA"));
+}
+
+TEST_F(AprazamentoJanela, TwoNursesOnOneSlotTheSecondIsTold)
+{
+    relogio = QDateTime(dia, QTime(15, 0));
+    // Another nurse's window shows the same row.
+    loga(8);
+    TCad_Aprasamento outra;
+    outra.relogio = [this] { return relogio; };
+    outra.w_Paciente->setText(QStringLiteral("1"));
+    outra.w_PacienteExit();
+    loga(7);
+    {
+        ScriptedMessages msgs;
+        muda(Via::Mouse, 3);
+    }
+    loga(8);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("alterado por outro funcionário"));
+        Q_EMIT outra.GridControle->cellClicked(0, 2 + 3);
+    }
+    EXPECT_EQ(slot(3), QStringLiteral("S"));
+    EXPECT_EQ(slot(3, "QC"), QStringLiteral("7"));
+    // Her window now shows the winner's check.
+    EXPECT_EQ(outra.linhas().value(0).slots[2].qc, 7);
+}
+
+TEST_F(AprazamentoJanela, TheBedOfTheAttendanceByNow)
+{
+    executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (3, 'UTI')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (31, 'Leito 01')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (1, 1, :P0, '10:00', 31, 3)", {dia.addDays(-1)});
+    janela->w_PacienteExit();
+    EXPECT_TRUE(janela->NomePaciente->text().endsWith(QStringLiteral(" (Internado) - UTI,Leito 01"))) << s(janela->NomePaciente->text());
+    // A period beginning later today: today's periods begun by now count, and there is none.
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (2, 1, :P0, '16:00', 31, 3)", {dia});
+    janela->w_PacienteExit();
+    EXPECT_TRUE(janela->NomePaciente->text().endsWith(QStringLiteral(" (Internado) - ,"))) << s(janela->NomePaciente->text());
+}
+
+TEST_F(AprazamentoJanela, StartHourAndNursingNote)
+{
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("somente de 0 a 23"));
+        janela->HoraInicioChange(0, QStringLiteral("24"));
+    }
+    EXPECT_EQ(valor("SELECT HORAINICIO FROM NOTAMED WHERE A_NOTAMED = 500").toInt(), 10);
+    janela->HoraInicioChange(0, QStringLiteral("8"));
+    EXPECT_EQ(valor("SELECT HORAINICIO FROM NOTAMED WHERE A_NOTAMED = 500").toInt(), 8);
+    EXPECT_TRUE(janela->Horarios->text().startsWith(QStringLiteral("08  10  12"))) << s(janela->Horarios->text());
+    janela->ACM1Click(0, QStringLiteral("&Ciente"));
+    EXPECT_EQ(valor("SELECT OBS1 FROM NOTAMED2 WHERE SEQUENCIA = 9001").toString(), QStringLiteral("Ciente"));
+}
+
+TEST_F(AprazamentoJanela, NamingAnotherUserAsTheCheckerNeedsHisSignature)
+{
+    executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (7, 'VANTELO', 'PermitirChecar>24h', 'S')");
+    EsqueceParametrosSessao();
+    janela = std::make_unique<TCad_Aprasamento>();
+    janela->relogio = [this] { return QDateTime(dia, QTime(15, 0)); };
+    janela->w_Paciente->setText(QStringLiteral("1"));
+    janela->w_PacienteExit();
+    int pedido = -1;
+    Sessao().ConfirmaAssinatura = [&pedido](int proposto) {
+        pedido = proposto;
+        return 0;  // cancelled
+    };
+    {
+        ScriptedMessages msgs;
+        msgs.expectInput(QStringLiteral("Codigo"), QStringLiteral("8"));
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Enquanto você não assinar"));
+        muda(Via::Mouse, 3);
+    }
+    Sessao().ConfirmaAssinatura = nullptr;
+    EXPECT_EQ(pedido, 8);
+    EXPECT_EQ(slot(3), QStringLiteral("H"));
+}
+
+// The section phrases: choosing "Dietas" shows only its phrases, and a new
+// one is stored in that section.
+TEST_F(AprazamentoJanela, SectionPhrasesBelongToTheChosenSection)
+{
+    executa("INSERT INTO MODPRESCRICAO (TIPO, DESCRICAO) VALUES (8, 'Dieta branda')");
+    executa("INSERT INTO MODPRESCRICAO (TIPO, DESCRICAO) VALUES (0, 'Monitor cardiaco')");
+    TCad_Pres pres;
+    ASSERT_EQ(TCad_Pres::Secoes().value(8), QStringLiteral("Dietas"));
+    pres.ListBox1->setCurrentRow(8);
+    ASSERT_EQ(pres.Modelo->recordCount(), 1);
+    EXPECT_EQ(pres.Modelo->fieldByName(QStringLiteral("DESCRICAO"))->asString(), QStringLiteral("Dieta branda"));
+    pres.Modelo->append();
+    pres.Modelo->fieldByName(QStringLiteral("DESCRICAO"))->setValue(QStringLiteral("Dieta liquida"));
+    pres.Modelo->post();
+    EXPECT_EQ(valorGravado("SELECT TIPO FROM MODPRESCRICAO WHERE DESCRICAO = 'Dieta liquida'").toInt(), 8);
+}
+
+// Solutions: the search moves to the first name beginning with the text in
+// any case; deleting needs the right, which user 1 always has.
+TEST_F(AprazamentoJanela, SolutionsSearchAndDeleteRight)
+{
+    executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (9001, 'XAROPE ALFA')");
+    executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (9002, 'XAROPE BETA')");
+    executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (9003, 'XAROPE BETA 2')");
+    TCad_Solucoes sol;
+    sol.show();
+    auto* nome = sol.findChild<QLineEdit*>(QStringLiteral("w_Nome"));
+    nome->setText(QStringLiteral("xarope b"));
+    sol.w_NomeExit();
+    EXPECT_EQ(sol.Solucoes->fieldByName(QStringLiteral("NOME"))->asString(), QStringLiteral("XAROPE BETA"));
+    auto* excluir = sol.findChild<QPushButton*>(QStringLiteral("Excluir"));
+    EXPECT_FALSE(excluir->isEnabled());  // user 7 has no rights row
+    loga(1);
+    sol.DataSourceStateChange();
+    EXPECT_TRUE(excluir->isEnabled());
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        sol.ExcluirClick();
+    }
+    EXPECT_TRUE(valorGravado("SELECT NOME FROM SOLUCOES WHERE INDICE = 9002").isNull());
+}
+
+// Models: a professional not registered is refused; a new model is stamped
+// with its author; "Titulos" twice sorts ascending, then descending.
+TEST_F(AprazamentoJanela, ModelPrescriptionsByProfessional)
+{
+    TCad_PrescricaoPadrao mod;
+    mod.show();
+    auto* medico = mod.findChild<QLineEdit*>(QStringLiteral("w_Medico"));
+    medico->setText(QStringLiteral("98765"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Profissional não Cadastrado"));
+        mod.w_MedicoExit();
+    }
+    EXPECT_FALSE(mod.Modelo->active());
+    medico->setText(QStringLiteral("1"));
+    mod.w_MedicoExit();
+    ASSERT_TRUE(mod.Modelo->active());
+    for (const char* titulo : {"B Pneumonia", "A Asma"}) {
+        mod.Modelo->append();
+        mod.Modelo->fieldByName(QStringLiteral("PRESCRICAO"))->setValue(500);
+        mod.Modelo->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(1);
+        mod.Modelo->fieldByName(QStringLiteral("TITULO"))->setValue(QString::fromLatin1(titulo));
+        mod.Modelo->post();
+    }
+    EXPECT_EQ(valorGravado("SELECT USER1 FROM PRESCRICAOMODELO WHERE TITULO = 'A Asma'").toInt(), 7);
+    mod.TitleClick(QStringLiteral("TITULO"));
+    mod.Modelo->first();
+    EXPECT_EQ(mod.Modelo->fieldByName(QStringLiteral("TITULO"))->asString(), QStringLiteral("A Asma"));
+    mod.TitleClick(QStringLiteral("TITULO"));
+    mod.Modelo->first();
+    EXPECT_EQ(mod.Modelo->fieldByName(QStringLiteral("TITULO"))->asString(), QStringLiteral("B Pneumonia"));
+}
+
+// Standard hours: one letter per hour, stored in capitals; the generation
+// reads the row at once.
+TEST_F(AprazamentoJanela, StandardHoursAreOneCapitalLetter)
+{
+    THorariosPrescricao horarios;
+    horarios.show();
+    db::DataSet* h = DadosInternacao()->HorariosPresc;
+    ASSERT_TRUE(h->active());
+    h->append();
+    h->fieldByName(QStringLiteral("TIPO"))->setValue(QStringLiteral("MEDICACAO"));
+    h->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(QStringLiteral("12/12 h"));
+    h->fieldByName(QStringLiteral("HORA05"))->setValue(QStringLiteral("x"));
+    h->fieldByName(QStringLiteral("HORA11"))->setValue(QStringLiteral("X"));
+    h->post();
+    EXPECT_EQ(valorGravado("SELECT HORA05 FROM HORARIOSPRESC WHERE POSOLOGIA = '12/12 h'").toString(), QStringLiteral("X"));
+    const auto padrao = aprazamento::padrao(*SGBD()->Fatura, QStringLiteral("MEDICACAO"), QStringLiteral("12/12 h"));
+    ASSERT_TRUE(padrao.has_value());
+    // From 10: 10h and 22h are slots 1 and 7.
+    Selecao esperado{};
+    esperado[0] = esperado[6] = true;
+    EXPECT_EQ(slotsPadrao(10, *padrao), esperado);
+}
+
+}  // namespace
