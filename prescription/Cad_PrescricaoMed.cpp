@@ -61,6 +61,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 #include "prescription/ImpressaoParcial.h"
+#include "prescription/TravaPrescricao.h"
 #include "prescription/PrescricaoRegras.h"
 #include "prescription/ExamesPrescricao.h"
 #include "prescription/SecoesPrescricao.h"
@@ -134,6 +135,8 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     Secoes = new TSecoesPrescricao(this);
     Exames = new TExamesPrescricao(this);
     prescricaoimpressao::Liga(this);
+    // Lock, print, signing and the AI evaluation.
+    travaprescricao::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
