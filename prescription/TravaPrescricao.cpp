@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
@@ -308,7 +309,7 @@ bool Travar(TCad_PrescricaoMed* janela, Variante v)
                           {{QStringLiteral("NUM"), numero},
                            {QStringLiteral("DATA"), agora.date()},
                            {QStringLiteral("HORA"), agora.time()},
-                           {QStringLiteral("CNPJ"), regra::tx(DadosEmpresa()->Empresas, "CNPJ").trimmed()},
+                           {QStringLiteral("CNPJ"), regra::tx(DadosEmpresa()->Empresas, "CNPJ").remove(QRegularExpression(QStringLiteral("[^0-9]")))},
                            {QStringLiteral("CRM"), ok ? QVariant(crm) : QVariant()},
                            {QStringLiteral("ESP"), especial},
                            {QStringLiteral("PAC"), paciente},

@@ -111,6 +111,12 @@ protected:
         janela->AplicaDireitos();
         janela->AbrePrescricao(900);
     }
+    // The old handler goes first: its destructor takes the message handler away.
+    void novasMensagens()
+    {
+        mensagens.reset();
+        mensagens = std::make_unique<ScriptedMessages>();
+    }
     QString gravado(const char* sql) { return valorGravado(QLatin1String(sql)).toString().trimmed(); }
     int conta(const char* sql) { return valorGravado(QLatin1String(sql)).toInt(); }
     void clica(const char* botao) { janela->controle<QPushButton>(botao)->click(); }
@@ -157,8 +163,7 @@ TEST_F(TravaPrescricaoTest, ButtonLocksEveryNewMedicineAsThenextPartAndShowsTheB
 
     // A medicine added since: the next lock numbers it alone as part 2.
     medicamento(3, "CEFTRIAXONA 1G");
-    mensagens.reset();
-    mensagens = std::make_unique<ScriptedMessages>();
+    novasMensagens();
     mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
     clica("Button6");
     mensagens->verifyDone();
@@ -242,7 +247,7 @@ TEST_F(TravaPrescricaoTest, AFailingProcedureChargeUndoesTheWholeLockAndSaysSo)
 
     // Without charges the same lock stores, and both X-rays share one accession number.
     parametro("NaoLancaPrescricaoConta", "S");
-    mensagens = std::make_unique<ScriptedMessages>();
+    novasMensagens();
     mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
     clica("Button6");
     mensagens->verifyDone();
@@ -275,7 +280,7 @@ TEST_F(TravaPrescricaoTest, PrintChecksRefuseInOrderBeforeAnythingIsPrinted)
     for (const auto& c : casos) {
         parametro(QLatin1String(c.parametro), QLatin1String(c.valor));
         if (c.tipo == ui::MsgKind::Confirmation) mensagens->expect(ui::MsgKind::Error, "esta sem Preencher o Campo Posologia");
-        mensagens->expect(c.tipo, QLatin1String(c.texto), ui::Answer::No);
+        mensagens->expect(c.tipo, QString::fromUtf8(c.texto), ui::Answer::No);
         clica("BotaoImprimirPrescricao");
         mensagens->verifyDone();
         if (c.tipo == ui::MsgKind::Error) executa("UPDATE NOTAMED SET EVOLUCAO = 'Estavel' WHERE A_NOTAMED = 900");
@@ -313,7 +318,7 @@ TEST_F(TravaPrescricaoTest, PrintThenAutomaticLockAndAFailedPrintLocksNothing)
     EXPECT_TRUE(janela->controle<QPushButton>("BotaoImprimirPrescricao")->isEnabled());
 
     falhaImpressao = false;
-    mensagens = std::make_unique<ScriptedMessages>();
+    novasMensagens();
     clica("BotaoImprimirPrescricao");
     mensagens->verifyDone();
     EXPECT_EQ(impressos, 1);
@@ -343,7 +348,7 @@ TEST_F(TravaPrescricaoTest, SignerPageOpensOnlyWhenThePdfWasWrittenAndCarriesNoS
 
     // With the folder: the PDF is on disk and the workstation's signer page opens.
     troca(QStringLiteral("pasta_prontuario"), pasta.path());
-    mensagens = std::make_unique<ScriptedMessages>();
+    novasMensagens();
     mensagens->allowAny();
     clica("BotaoAssinar");
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("prontuario_2/prescricao_900.pdf")))) << s(mensagens->transcript());
@@ -356,7 +361,7 @@ TEST_F(TravaPrescricaoTest, SignerPageOpensOnlyWhenThePdfWasWrittenAndCarriesNoS
 
     // Signed already: refused.
     executa("UPDATE NOTAMED SET HASH = 'abc' WHERE A_NOTAMED = 900");
-    mensagens = std::make_unique<ScriptedMessages>();
+    novasMensagens();
     mensagens->expect(ui::MsgKind::Warning, "Prontuário já foi assinado digitalmente anteriormente");
     clica("BotaoAssinar");
     mensagens->verifyDone();
