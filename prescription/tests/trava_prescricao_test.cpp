@@ -175,6 +175,37 @@ TEST_F(TravaPrescricaoTest, ButtonLocksEveryNewMedicineAsThenextPartAndShowsTheB
     mensagens->verifyDone();
 }
 
+TEST_F(TravaPrescricaoTest, AutomaticPrintLockTellsThePharmacistOfFlaggedProductsOnly)
+{
+    tav::nettest::Certificate cert;
+    ASSERT_TRUE(cert.valid());
+    tav::nettest::HttpServer gateway(&cert);
+    net::setTrustedCaFile(cert.certFile());
+    gateway.answer({200, R"({"result":"success","message_id":"1"})"});
+    parametro("tokenwhatappgw", "chave");
+    parametro("urlwhatappgw", gateway.baseUrl() + QStringLiteral("/"));
+    parametro("numerowhatappgw", "5511000000000");
+    parametro("TELEFONEFFARMACEUTICO", "11999990000");
+    parametro("TravaPrescricao", "T");
+    parametro("SenhaNaPrescricao", "N");
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO, SMS) VALUES (5, 'DIPIRONA', 'S', 'S')");
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO, SMS) VALUES (6, 'OMEPRAZOL', 'S', 'N')");
+    executa("UPDATE NOTAMED2 SET A_KITS = 6 WHERE A_NOTAMED = 900 AND SEQUENCIA = 2");
+    abre();
+    mensagens->allowAny();
+    clica("BotaoImprimirPrescricao");
+    net::setTrustedCaFile({});
+    EXPECT_EQ(gravado("SELECT IMPRESSO FROM NOTAMED WHERE A_NOTAMED = 900"), "S");
+    const auto chamadas = gateway.calls();
+    ASSERT_EQ(chamadas.size(), 1u) << s(mensagens->transcript());
+    const QString texto = QString::fromStdString(chamadas[0].rawTarget);
+    const QString decodificado = QUrl::fromPercentEncoding(texto.toUtf8());
+    EXPECT_TRUE(decodificado.contains(QStringLiteral("5511999990000"))) << s(decodificado);
+    EXPECT_TRUE(decodificado.contains(QStringLiteral("Prescrição nº 900"))) << s(decodificado);
+    EXPECT_TRUE(decodificado.contains(QStringLiteral("Bom dia!"))) << s(decodificado);
+    EXPECT_TRUE(decodificado.contains(QStringLiteral("consta o produto *DIPIRONA 500MG*"))) << s(decodificado);
+}
+
 TEST_F(TravaPrescricaoTest, CancelledPasswordAndPostDatedLockWriteNothing)
 {
     abre();
