@@ -15,6 +15,7 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_Prescricao.h"
+#include "clinical_documents/xReceitaA4_Controlados.h"
 #include "clinical_documents/xRelPrescricaoRetrato.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -195,6 +196,35 @@ void impPostaInsercao(db::DataSet* ds)
     }
 }
 
+// The controlled-drug receipt of the prescription, when it has controlled
+// products; offered to the outside signer only when its PDF was written.
+void impReceitaControlados(const ImpEstado& e)
+{
+    TReceitaA4_Controlados receitaC;
+    if (!receitaC.Prepara(e.nota)) return;
+    receitaC.vemPrescricao = QStringLiteral("SIM");
+    const QImage rubrica = receita::assinatura(e.medico, QStringLiteral("RUBRICA"));
+    receitaC.Assinatura = rubrica;
+    receitaC.AssinaturaHabilitada = !rubrica.isNull();
+    const report::Document doc = receitaC.Documento();
+    if (!impParam("SafeID_client_id").isEmpty()) {
+        const QString cps = QString::number(e.cps);
+        const QString assinado = impParam("pasta_prontuario_assinado");
+        if (!assinado.isEmpty()) QDir(assinado).mkpath(QStringLiteral("prontuario_") + cps);
+        Dados()->FixaCPS(cps);
+        const QString base = PastaProntuario();
+        QString erro;
+        if (!base.isEmpty()) {
+            if (report::exportPdf(doc, QDir(base).filePath(QStringLiteral("prontuario_%1/controlado_%2.pdf").arg(cps, QString::number(e.nota))), &erro))
+                AbrePaginaAssinatura(QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\controlado_") + QString::number(e.nota));
+            else
+                ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF da receita de controlados:\r") + erro);
+        }
+    }
+    receita::mostra(doc, false);
+    ui::information(QStringLiteral("Favor não esquecer de preencher a ficha de medicamentos controlados"));
+}
+
 }  // namespace
 
 namespace imprimirprescricao {
@@ -300,6 +330,7 @@ Resultado Imprime(TCad_PrescricaoMed* janela, bool pdf)
     // Closing: the header as stored, its banner, the tab the user was on.
     janela->AbrePrescricao(e.nota);
     if (abas && aba >= 0) abas->setCurrentIndex(aba);
+    impReceitaControlados(e);
     r.concluida = true;
     r.pdf = e.pdf;
     return r;

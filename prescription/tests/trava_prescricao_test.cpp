@@ -25,9 +25,11 @@
 #include "data/DadosUsuarios.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
+#include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
@@ -39,6 +41,7 @@
 #include "prescription/Justificativa.h"
 #include "prescription/TravaPrescricao.h"
 #include "tests/support/QuandoModal.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -51,6 +54,11 @@ namespace {
 // 900 of today written by user 7 (physician 1) with two medicines.
 class TravaPrescricaoTest : public AtendimentoFixture {
 protected:
+    // The stock database: the receipt reads which products are controlled.
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n");
+    }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -360,6 +368,17 @@ TEST_F(TravaPrescricaoTest, PrintThenAutomaticLockAndAFailedPrintLocksNothing)
     clica("BotaoImprimirPrescricao");
     mensagens->verifyDone();
     EXPECT_EQ(impressos, 2);
+
+    // A controlled product in a kit: the receipt follows the print, with its reminder.
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (51, 5, 503, 1)");
+    db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
+    q.setSql(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, CONTROLADO) VALUES (503, 'DIAZEPAM 10MG', 'S')"));
+    q.execSQL();
+    SGBD()->TransAlmoxa->commitRetaining();
+    mensagens->expect(ui::MsgKind::Information, "Favor não esquecer de preencher a ficha de medicamentos controlados");
+    clica("BotaoImprimirPrescricao");
+    mensagens->verifyDone();
+    EXPECT_EQ(impressos, 4);
 }
 
 TEST_F(TravaPrescricaoTest, SignerPageOpensOnlyWhenThePdfWasWrittenAndCarriesNoSecret)
@@ -384,7 +403,7 @@ TEST_F(TravaPrescricaoTest, SignerPageOpensOnlyWhenThePdfWasWrittenAndCarriesNoS
     clica("BotaoAssinar");
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("prontuario_2/prescricao_900.pdf")))) << s(mensagens->transcript());
     ASSERT_EQ(abertos.size(), 1u) << s(mensagens->transcript());
-    const QString url = abertos[0].toString(QUrl::FullyDecoded);
+    const QString url = QUrl::fromPercentEncoding(abertos[0].toEncoded());
     EXPECT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1/assinador-digital/assinador.php?arquivo="))) << s(url);
     EXPECT_TRUE(url.contains(QStringLiteral("prescricao_900"))) << s(url);
     EXPECT_TRUE(url.contains(QStringLiteral("cpf=12345678901"))) << s(url);
