@@ -28,6 +28,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/net/Net.h"
