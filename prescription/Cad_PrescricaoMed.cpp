@@ -63,6 +63,7 @@
 #include "platform/ui/RecordWindow.h"
 #include "prescription/ImpressaoParcial.h"
 #include "prescription/CopiaPrescricaoJanela.h"
+#include "prescription/TravaPrescricao.h"
 #include "prescription/PrescricaoRegras.h"
 #include "prescription/ExamesPrescricao.h"
 #include "prescription/SecoesPrescricao.h"
@@ -137,6 +138,8 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     Exames = new TExamesPrescricao(this);
     prescricaoimpressao::Liga(this);
     prescricaocopia::Liga(this);
+    // Lock, print, signing and the AI evaluation.
+    travaprescricao::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
