@@ -123,7 +123,8 @@ int copiaPacienteDe(int atendimento)
 void Liga(TCad_PrescricaoMed* janela)
 {
     auto* painel = janela->controle<QFrame>("PanelBottom");
-    auto* linha = painel ? qobject_cast<QHBoxLayout*>(painel->layout()) : nullptr;
+    // The second row of the bottom panel holds the actions on the prescription.
+    auto* linha = painel ? painel->findChild<QHBoxLayout*>(QStringLiteral("layoutAcoes")) : nullptr;
     if (!linha) return;
     QPushButton* copia = copiaBotao(janela, linha, "BitBtn2", QStringLiteral("Copiar Prescrição"));
     QObject::connect(copia, &QPushButton::clicked, janela, ui::guarded([janela] { BitBtn2Click(janela); }));

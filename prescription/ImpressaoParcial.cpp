@@ -72,14 +72,14 @@ void setAntesDeMostrar(std::function<void(TFicha_Prescricao&, const report::Docu
 void Liga(TCad_PrescricaoMed* janela)
 {
     auto* painel = janela->controle<QFrame>("PanelBottom");
-    auto* linha = painel ? qobject_cast<QHBoxLayout*>(painel->layout()) : nullptr;
+    // The second row of the bottom panel holds the actions on the prescription.
+    auto* linha = painel ? painel->findChild<QHBoxLayout*>(QStringLiteral("layoutAcoes")) : nullptr;
     if (!linha) return;
     auto* botao = new QPushButton(QStringLiteral("Prescrição Parcial"), painel);
     botao->setObjectName(QStringLiteral("BotaoParcial"));
     botao->setToolTip(QStringLiteral("Imprimir uma parte da prescrição"));
     botao->setAutoDefault(false);
-    QWidget* ultimo = janela->controle<QWidget>("Button4");
-    linha->insertWidget(ultimo ? linha->indexOf(ultimo) + 1 : linha->count(), botao);
+    linha->addWidget(botao);
     QObject::connect(botao, &QPushButton::clicked, janela, ui::guarded([janela] { BotaoParcialClick(janela); }));
 }
 

@@ -426,7 +426,8 @@ void Button6Click(TCad_PrescricaoMed* janela)
 void Liga(TCad_PrescricaoMed* janela)
 {
     auto* painel = janela->controle<QFrame>("PanelBottom");
-    auto* linha = painel ? qobject_cast<QHBoxLayout*>(painel->layout()) : nullptr;
+    // The second row of the bottom panel holds the actions on the prescription.
+    auto* linha = painel ? painel->findChild<QHBoxLayout*>(QStringLiteral("layoutAcoes")) : nullptr;
     if (!linha) return;
     auto botao = [&](const char* nome, const QString& texto, const QString& dica, std::function<void()> acao) {
         auto* b = new QPushButton(texto, painel);
