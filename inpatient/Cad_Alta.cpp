@@ -25,8 +25,6 @@
 #include "data/UtilJanelas.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/RelAlta.h"
-#include "lookups/Consulta.h"
-#include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -444,24 +442,12 @@ void TCad_Alta::gravaJunto()
 
 void TCad_Alta::BuscaProntuarioClick()
 {
-    TConsultaAPac* a = ConsultaAPac();
-    a->Resultado->setText(QStringLiteral("0"));
-    a->exec();
-    if (a->Resultado->text() == QLatin1String("0")) return;
-    const qint64 codigo = static_cast<qint64>(a->CodigoCPSno());
-    if (codigo <= 0 || (!registro::temLinha(Registro) && !registro::editando(Registro))) return;
-    if (!registro::editando(Registro)) Registro->edit();
-    regra::poe(Registro, "CODIGOCPS", codigo);
+    registro::poeEscolha(Registro, "CODIGOCPS", registro::escolheAtendimento());
 }
 
 void TCad_Alta::BuscaProfissionalClick()
 {
-    TConsulta* c = Consulta();
-    if (c->ShowMedicos() != TConsulta::Escolheu) return;
-    const int medico = c->A_Medicos();
-    if (medico <= 0 || (!registro::temLinha(Registro) && !registro::editando(Registro))) return;
-    if (!registro::editando(Registro)) Registro->edit();
-    regra::poe(Registro, "A_MEDICO", medico);
+    registro::poeEscolha(Registro, "A_MEDICO", registro::escolheProfissional());
 }
 
 void TCad_Alta::BuscaMapaClick()

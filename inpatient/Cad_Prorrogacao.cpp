@@ -15,8 +15,6 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "inpatient/RelProrrogacao.h"
-#include "lookups/Consulta.h"
-#include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -199,24 +197,12 @@ void TCad_Prorrogacao::mostraPaciente()
 
 void TCad_Prorrogacao::BuscaProntuarioClick()
 {
-    TConsultaAPac* a = ConsultaAPac();
-    a->Resultado->setText(QStringLiteral("0"));
-    a->exec();
-    if (a->Resultado->text() == QLatin1String("0")) return;
-    const qint64 codigo = static_cast<qint64>(a->CodigoCPSno());
-    if (codigo <= 0 || (!registro::temLinha(Registro) && !registro::editando(Registro))) return;
-    if (!registro::editando(Registro)) Registro->edit();
-    regra::poe(Registro, "CODIGOCPS", codigo);
+    registro::poeEscolha(Registro, "CODIGOCPS", registro::escolheAtendimento());
 }
 
 void TCad_Prorrogacao::BuscaProfissionalClick()
 {
-    TConsulta* c = Consulta();
-    if (c->ShowMedicos() != TConsulta::Escolheu) return;
-    const int medico = c->A_Medicos();
-    if (medico <= 0 || (!registro::temLinha(Registro) && !registro::editando(Registro))) return;
-    if (!registro::editando(Registro)) Registro->edit();
-    regra::poe(Registro, "A_MEDICOS", medico);
+    registro::poeEscolha(Registro, "A_MEDICOS", registro::escolheProfissional());
 }
 
 void TCad_Prorrogacao::ImportarEvolucaoClick()

@@ -20,7 +20,6 @@
 #include "inpatient/OcupLeito.h"
 #include "inpatient/RegistroInternacao.h"
 #include "inpatient/RodapeInternacao.h"
-#include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -470,14 +469,7 @@ void TCad_Visita::BotaoCodigoClick()
 
 void TCad_Visita::BuscaProntuarioClick()
 {
-    TConsultaAPac* a = ConsultaAPac();
-    a->Resultado->setText(QStringLiteral("0"));
-    a->exec();
-    if (a->Resultado->text() == QLatin1String("0")) return;
-    const qint64 codigo = static_cast<qint64>(a->CodigoCPSno());
-    if (codigo <= 0 || (!registro::temLinha(CADVISITA) && !registro::editando(CADVISITA))) return;
-    if (!registro::editando(CADVISITA)) CADVISITA->edit();
-    regra::poe(CADVISITA, "CODIGOCPS", codigo);
+    registro::poeEscolha(CADVISITA, "CODIGOCPS", registro::escolheAtendimento());
 }
 
 void TCad_Visita::BuscaMapaClick()

@@ -23,6 +23,8 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "lookups/Consulta.h"
+#include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -47,6 +49,28 @@ bool editando(const db::Query* ds)
 bool navegando(const db::Query* ds) { return ds && ds->active() && !editando(ds); }
 
 bool temLinha(db::Query* ds) { return ds && ds->active() && !ds->isEmpty(); }
+
+qint64 escolheAtendimento()
+{
+    TConsultaAPac* a = ConsultaAPac();
+    a->Resultado->setText(QStringLiteral("0"));
+    a->exec();
+    if (a->Resultado->text() == QLatin1String("0")) return 0;
+    return static_cast<qint64>(a->CodigoCPSno());
+}
+
+int escolheProfissional()
+{
+    TConsulta* c = Consulta();
+    return c->ShowMedicos() == TConsulta::Escolheu ? c->A_Medicos() : 0;
+}
+
+void poeEscolha(db::DataSet* ds, const char* coluna, qint64 valor)
+{
+    if (valor <= 0 || (!temLinha(ds) && !editando(ds))) return;
+    if (!editando(ds)) ds->edit();
+    regra::poe(ds, coluna, valor);
+}
 
 namespace {
 

@@ -30,6 +30,14 @@ bool editando(const db::Query* ds);
 bool navegando(const db::Query* ds);
 bool temLinha(db::Query* ds);
 
+// The attendance chosen in the attendance search; 0 when none.
+qint64 escolheAtendimento();
+// The professional chosen in the professionals' lookup; 0 when none.
+int escolheProfissional();
+// A value chosen in a lookup into `coluna` of the row shown (put into
+// editing); nothing without a value or without a row.
+void poeEscolha(db::DataSet* ds, const char* coluna, qint64 valor);
+
 // Binds the controls under `raiz` to the row of `fonte`. A control shows the
 // column its property "campo" names:
 // - ui::DBEdit and ui::DBRichEdit (plain text unless the property "rico" is true);
