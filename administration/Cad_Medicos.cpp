@@ -892,12 +892,7 @@ void TCad_Medicos::abreMedico(int codigo) { buscaPor(QStringLiteral("WHERE A_MED
 
 bool TCad_Medicos::direito(const char* coluna) const
 {
-    const QString usuario = Sessao().UsuarioEmUso;
-    if (UsuarioMestre(usuario)) return true;
-    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
-    if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
-    return acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), QString::fromUtf8(kMedicosPrograma)}) &&
-           regra::tx(acesso, coluna) == QLatin1String("S");
+    return DireitoPrograma(QString::fromUtf8(kMedicosPrograma), coluna);
 }
 
 bool TCad_Medicos::event(QEvent* e)

@@ -512,12 +512,7 @@ int TCad_Usuario::usuarioMostrado() const
 
 bool TCad_Usuario::direito(const char* coluna) const
 {
-    const QString usuario = Sessao().UsuarioEmUso;
-    if (UsuarioMestre(usuario)) return true;
-    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
-    if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
-    return acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), QString::fromUtf8(kUsuarioPrograma)}) &&
-           regra::tx(acesso, coluna) == QLatin1String("S");
+    return DireitoPrograma(QString::fromUtf8(kUsuarioPrograma), coluna);
 }
 
 bool TCad_Usuario::event(QEvent* e)

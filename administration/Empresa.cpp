@@ -286,13 +286,7 @@ TEmpresa::~TEmpresa()
 
 bool TEmpresa::podeAlterar() const
 {
-    const QString usuario = Sessao().UsuarioEmUso;
-    if (UsuarioMestre(usuario)) return true;
-    if (usuario.isEmpty()) return false;
-    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
-    if (!acesso || !acesso->active()) return false;
-    return acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), QString::fromUtf8(kEmpresaPrograma)}) &&
-           regra::tx(acesso, "ALTERAR") == QLatin1String("S");
+    return DireitoPrograma(QString::fromUtf8(kEmpresaPrograma), "ALTERAR");
 }
 
 bool TEmpresa::event(QEvent* e)

@@ -251,12 +251,7 @@ int TGrupoMedico::grupoMostrado() const { return Grupos->active() && !Grupos->is
 
 bool TGrupoMedico::direito(const char* coluna) const
 {
-    const QString usuario = Sessao().UsuarioEmUso;
-    if (UsuarioMestre(usuario)) return true;
-    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
-    if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
-    return acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), QString::fromUtf8(kGrupoPrograma)}) &&
-           regra::tx(acesso, coluna) == QLatin1String("S");
+    return DireitoPrograma(QString::fromUtf8(kGrupoPrograma), coluna);
 }
 
 bool TGrupoMedico::eventFilter(QObject* obj, QEvent* e)

@@ -182,6 +182,17 @@ bool VerificaAcessoPrograma(const QString& programa, int menuHorizontal, int men
     return acessosDados().Acesso->active() && acessosDados().Acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario, programa});
 }
 
+bool DireitoPrograma(const QString& programa, const char* coluna)
+{
+    const QString usuario = Sessao().UsuarioEmUso;
+    if (UsuarioMestre(usuario)) return true;
+    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
+    if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
+    if (!acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), programa})) return false;
+    const db::Field* f = acesso->findField(QLatin1String(coluna));
+    return f && f->asString().trimmed() == QLatin1String("S");
+}
+
 bool TemAcessoSistema(const QString& programa)
 {
     {

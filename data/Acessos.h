@@ -37,6 +37,10 @@ bool VerificaAcessoPrograma(const QString& programa, int menuHorizontal, int men
 // ("P") when missing.
 bool TemAcessoSistema(const QString& programa);
 
+// Whether the logged-in user may do `coluna` (INCLUIR, ALTERAR, EXCLUIR,
+// IMPRIMIR) in the program, by his loaded rights; the administrator always.
+bool DireitoPrograma(const QString& programa, const char* coluna);
+
 // Loads into Dados()->Acesso the rights of the user, for the session.
 void CarregaAcessos(int usuario);
 
