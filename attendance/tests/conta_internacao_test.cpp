@@ -13,6 +13,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -38,6 +39,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
 #include "lookups/Consulta.h"
+#include "lookups/ConsultaConvenio.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -313,6 +315,29 @@ TEST_F(ContaInternacaoJanela, TreatmentStartRules)
     EXPECT_EQ(DadosInternacao()->Inter2->state(), db::State::Insert);
     EXPECT_TRUE(geral->transcript().contains(QStringLiteral("A conta precisa de um tratamento."))) << s(geral->transcript());
     parametro(QStringLiteral("TratamentoObrigatorio"), QStringLiteral("N"));
+    janela_->NaoConfirmarClick();
+}
+
+// The insurer picked with the treatment's lookup button is the one written.
+TEST_F(ContaInternacaoJanela, TheInsurerPickedForATreatmentIsWritten)
+{
+    pagina(true);
+    janela->IncluiTratamento();
+    QApplication::processEvents();
+    janela_ = janela->findChild<TInsInter2*>(QStringLiteral("InsInter2"));
+    ASSERT_NE(janela_, nullptr);
+    db::DataSet* inter2 = DadosInternacao()->Inter2;
+    inter2->fieldByName("CONVENIO")->clear();
+    bool visto = false;
+    int escolhido = 0;
+    tav::test::quandoModal<TConsultaConvenio>(visto, [&escolhido](TConsultaConvenio* c) {
+        escolhido = c->Query1->fieldByName(QStringLiteral("CONVENIO"))->asInteger();
+        c->BitBtn1->click();
+    });
+    janela_->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"))->click();
+    ASSERT_TRUE(visto);
+    ASSERT_GT(escolhido, 0);
+    EXPECT_EQ(inter2->fieldByName("CONVENIO")->asInteger(), escolhido);
     janela_->NaoConfirmarClick();
 }
 
