@@ -52,6 +52,13 @@ protected:
         EXPECT_EQ(paginas.size(), 1);
         return paginas.isEmpty() ? QString() : paginas[0].simplified();
     }
+    static int imagens(const report::Document& doc)
+    {
+        int n = 0;
+        for (const report::Page& p : doc.pages)
+            for (const report::Element& e : p.elements) n += e.kind == report::ElementKind::Image ? 1 : 0;
+        return n;
+    }
     ValoresReceitaOculos v;
 };
 
@@ -89,11 +96,15 @@ TEST_F(ReceitaOculosTest, PrePrintedPaperKeepsTheTitleButNoCompanyItem)
 
 TEST_F(ReceitaOculosTest, WhoSignsAndHowTheirNameReads)
 {
-    // A logged user who is no professional: the attendance's responsible one signs.
+    // The logged user's professional signs with their picture.
+    assinatura(1);
+    EXPECT_EQ(imagens(TReceitaOculos(v, false)), 1);
+    // A logged user who is no professional: the attendance's responsible one
+    // signs (the same professional here), without the picture.
     executa("UPDATE USUARIOS SET MEDICO = NULL WHERE CODIGO = 7");
     executa("UPDATE MEDICOS SET A_NOME = 'DRA. RESPONSAVEL' WHERE A_MEDICOS = 1");
-    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (2, 'DR. OUTRO', 'S', '22345678901')");
     logaUsuario(7);
+    EXPECT_EQ(imagens(TReceitaOculos(v, false)), 0);
     QString t = pagina(false);
     EXPECT_TRUE(t.contains(QStringLiteral("DRA. RESPONSAVEL CRM:5555 / MG"))) << s(t);
     // An insurer of kind 23 prints the nickname.
