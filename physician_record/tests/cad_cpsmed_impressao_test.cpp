@@ -641,6 +641,7 @@ TEST_F(ImpressaoMed, AnOphthalmologistsSheetCarriesTheEyeExaminationAndTheOutpat
     };
     const std::string outro = titulo("1");
     EXPECT_NE(outro.find("Ficha Ambulatório"), std::string::npos) << outro;
+    EXPECT_NE(outro.find("Ficha_CPSMedOftalmo"), std::string::npos) << outro;
     // Companies of kind 4 keep the attendance title.
     const std::string tipo4 = titulo("4");
     EXPECT_EQ(tipo4.find("Ficha Ambulatório"), std::string::npos) << tipo4;
