@@ -114,7 +114,7 @@ void fichaCpsMedCabecalho(report::Band& b, double L, const std::function<QString
     }).font = normal;
 }
 
-void fichaCpsMedRodape(report::Report& r, double L, const QString& nome, const std::function<QString()>& atendente)
+report::Item& fichaCpsMedRodape(report::Report& r, double L, const QString& nome, const std::function<QString()>& atendente)
 {
     using namespace report;
     Band& rodape = r.addBand(BandType::PageFooter, 6);
@@ -125,7 +125,9 @@ void fichaCpsMedRodape(report::Report& r, double L, const QString& nome, const s
     rodape.addSystemData(86, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rodape.addSystemData(118, 1, 26, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     rodape.addExpression(146, 1, 50, 4, [atendente] { return QStringLiteral("Atendente: ") + atendente(); }).font = pequena;
-    rodape.addLabel(L - 35, 1, 35, 4, nome, Font(QStringLiteral("Arial"), 6)).align = Align::Right;
+    Item& marca = rodape.addLabel(L - 35, 1, 35, 4, nome, Font(QStringLiteral("Arial"), 6));
+    marca.align = Align::Right;
+    return marca;
 }
 
 // The user who registered the attendance (CPS1.CODIGO), for the footer.

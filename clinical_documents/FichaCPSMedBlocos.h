@@ -21,6 +21,7 @@ class Transaction;
 namespace report {
 class Band;
 class ImageItem;
+class Item;
 class Report;
 }
 
@@ -43,7 +44,7 @@ QString fichaCpsMedMatricula(db::Query* cps, db::Query* pac);
 void fichaCpsMedLeAtendimento(const QString& colunas, QVariantMap& linha, QHash<QString, QString>& textos, const QStringList& ricos);
 // Company header, attendance number, title and the attendance's dates.
 void fichaCpsMedCabecalho(report::Band& b, double L, const std::function<QString()>& titulo, double tamanhoTitulo = 14);
-void fichaCpsMedRodape(report::Report& r, double L, const QString& nome, const std::function<QString()>& atendente);
+report::Item& fichaCpsMedRodape(report::Report& r, double L, const QString& nome, const std::function<QString()>& atendente);
 // The user who registered the attendance (CPS1.CODIGO), for the footer.
 QString fichaCpsMedAtendente();
 // A text section: a header over a stretching rich text, left out (height 0)

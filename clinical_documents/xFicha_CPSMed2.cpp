@@ -26,6 +26,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
+#include "platform/report/Item.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
 
@@ -187,7 +188,10 @@ TFicha_CPSMed2::TFicha_CPSMed2(QObject* parent) : QObject(parent), m_relatorio(s
     Item& linha2 = resumo.addShape(L - 75, 18, 75, 0.3, ShapeType::HorizontalLine);
     resumo.addExpression(L - 75, 19, 75, 4, [this] { return QRLabel33; }).setFont(normal).align = Align::Center;
     m_linha2 = &linha2;
-    fichacpsmed::fichaCpsMedRodape(r, L, QStringLiteral("Ficha_CPSMed2"), [this] { return w_Atendente; });
+    // The footer names the sheet by its mode.
+    fichacpsmed::fichaCpsMedRodape(r, L, QStringLiteral("Ficha_CPSMed2"), [this] { return w_Atendente; }).expression = [this] {
+        return oftalmo ? QStringLiteral("Ficha_CPSMedOftalmo") : QStringLiteral("Ficha_CPSMed2");
+    };
 }
 
 TFicha_CPSMed2::~TFicha_CPSMed2() = default;

@@ -469,6 +469,9 @@ const QStringList& ComandosAtualizacaoSessao()
         // Nutrition map: the companion's meals and the diet's short name of the label sheet.
         QStringLiteral("ALTER TABLE CPS1 ADD REFEICAO CHAR(1)"),
         QStringLiteral("ALTER TABLE DIETA ADD RESUMO VARCHAR(8)"),
+        // Glasses prescription: the second pupillary distance and the observations.
+        QStringLiteral("ALTER TABLE CPSOFTALMO ADD DNP1 VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE CPSOFTALMO ADD OBS2 BLOB SUB_TYPE TEXT"),
     };
     return lista;
 }

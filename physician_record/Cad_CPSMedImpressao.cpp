@@ -240,7 +240,10 @@ bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
     } else {
         auto* ficha = ui::dialogoProprio<TFicha_CPSMed2>(janela);
         const bool ambulatorio = regra::tx(DadosAtendimento()->CPS1, "CODIGOPLA").trimmed() == QLatin1String("1");
-        ficha->w_Titulo = ambulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
+        // The ophthalmic sheet is titled as an outpatient one, but by the companies of kind 4.
+        const bool tituloAmbulatorio =
+            oftalmo ? regra::tx(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("4") : ambulatorio;
+        ficha->w_Titulo = tituloAmbulatorio ? QStringLiteral("Ficha Ambulatório") : QStringLiteral("Ficha de Atendimento");
         ficha->w_Queixa = ambulatorio ? QStringLiteral("Queixa Principal") : QStringLiteral("Atendimento Profissional");
         CarregaAssinaturaFicha(janela, 0);
         doc = ficha->Documento();

@@ -34,7 +34,7 @@ const char* const paginaOftalmoColunas[] = {
     "REFRACAOCILOD", "REFRACAOCILOE", "REFRACAOEIXOOD", "REFRACAOEIXOOE", "ADICIONAL", "CERA1", "CERA2", "CERA3", "CERA4", "CERA5",
     "CERA6", "CERA7", "CERA8", "BIOMICROSCOPIA", "FUNDOSCOPIA", "MICROSCOPIA", "SEGUIMENTOATD", "RETINAOD", "RETINAOE",
     "CERATOSCOPIAOD", "CERATOSCOPIAOE", "BIOMETRIAOD", "BIOMETRIAOE", "MICROSCOPIAOD", "MICROSCOPIAOE", "PAQUIMETRIAOD",
-    "PAQUIMETRIAOE", "DNP", "TIPO", "OBS"};
+    "PAQUIMETRIAOE", "DNP", "TIPO", "OBS", "DNP1", "OBS2"};
 
 // The descriptive texts, with the titles the summary gives them.
 const char* const paginaOftalmoTextos[][2] = {{"BIOMICROSCOPIA", "Biomicroscopia"},

@@ -29,6 +29,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosEmpresa.h"
+#include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -615,6 +616,36 @@ TEST_F(ImpressaoMed, TheEmergencyUnitsSheetReplacesTheAttendanceSheetWhenChosen)
     for (const char* t : {"Ficha_CPSMed_TUPAa", "CLASSIFICAÇÃO DE RISCO", "Febre há três dias", "Evasão"})
         EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
     EXPECT_FALSE(diretos[0]);
+}
+
+TEST_F(ImpressaoMed, AnOphthalmologistsSheetCarriesTheEyeExaminationAndTheOutpatientTitle)
+{
+    // Even an emergency attendance prints the attendance sheet for an ophthalmologist.
+    executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO CPSOFTALMO (CODIGOCPS, EXAME, LADO, ACUIDADEOD, ACUIDADEOE, REFRACAOOD) VALUES (1, '0', '0', '40', '25', '-1,25')");
+    executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (7, :P0, 'oftalmoUsuario', 'S')",
+            {Arquivos::NomeSistema.toUpper()});
+    EsqueceParametrosSessao();
+    abreAtendimento();
+    const auto titulo = [this](const char* tipoEmpresa) {
+        executa("UPDATE EMPRESAS SET TIPOEMPRESA = :P0 WHERE CODIGO = 1", {QString::fromLatin1(tipoEmpresa)});
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1});
+        impressos.clear();
+        item("FichadoAtendimento1")->trigger();
+        EXPECT_EQ(impressos.size(), 1u);
+        const std::string t = texto();
+        EXPECT_NE(t.find("Acuidade visual s/c - (OD) : 20/40"), std::string::npos) << t;
+        return t;
+    };
+    const std::string outro = titulo("1");
+    EXPECT_NE(outro.find("Ficha Ambulatório"), std::string::npos) << outro;
+    EXPECT_NE(outro.find("Ficha_CPSMedOftalmo"), std::string::npos) << outro;
+    // Companies of kind 4 keep the attendance title.
+    const std::string tipo4 = titulo("4");
+    EXPECT_EQ(tipo4.find("Ficha Ambulatório"), std::string::npos) << tipo4;
+    EXPECT_NE(tipo4.find("Ficha de Atendimento"), std::string::npos) << tipo4;
 }
 
 // The same with an image bank holding professional 1's initials ("RUBRICA",

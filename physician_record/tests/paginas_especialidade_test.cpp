@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <vector>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -706,30 +707,76 @@ TEST_F(PaginasEspecialidadeTest, TheRecordShowsThePagesByTheProfessionalsFlags)
     EXPECT_EQ(gravado("REL_MED_GINECOLOGIA", "MENARCA", 910).toInt(), 11);
 }
 
-TEST_F(PaginasEspecialidadeTest, TheGlassesPrescriptionIsSavedAndPrintedOnA5)
+TEST_F(PaginasEspecialidadeTest, TheGlassesPrescriptionIsSavedReopenedAndPrintedWithWhatWasTyped)
 {
     dados->FixaCPS(QStringLiteral("910"));
     TPaginaOftalmo painel;
     painel.ligaAtendimento(fonte.get());
+    std::vector<QString> impressos;
+    const auto abre = [&](TImprimirOculos& d) {
+        d.mostraImpressao = [&impressos](const report::Document& doc) {
+            impressos.push_back(report::captureText(doc).texts().join(QLatin1Char('|')));
+        };
+        d.prepara();
+    };
+    const auto digita = [](TImprimirOculos& d, const char* nome, const QString& texto) {
+        auto* e = d.findChild<ui::DBEdit*>(QString::fromLatin1(nome));
+        e->clear();
+        QTest::keyClicks(e, texto);
+        ASSERT_TRUE(e->commit()) << nome;
+    };
+    {
+        TImprimirOculos d(painel.xCPSOFTALMO);
+        // An attendance without a prescription starts one.
+        abre(d);
+        ASSERT_EQ(painel.CPSOFTALMO->state(), db::State::Insert);
+        const struct {
+            const char* editor;
+            const char* texto;
+        } tipos[] = {{"EditEsfOD", "-1,50"}, {"EditCilOD", "-0,75"}, {"EditEixoOD", "180"}, {"EditEsfOE", "-2,25"},
+                     {"EditCilOE", "-0,50"}, {"EditEixoOE", "175"},  {"w_ADICAO", "2,5"},   {"w_DNP", "31"},
+                     {"w_DNP1", "32"}};
+        for (const auto& t : tipos) digita(d, t.editor, QString::fromLatin1(t.texto));
+        auto* retorno = d.findChild<QComboBox*>(QStringLiteral("ComboRetorno"));
+        retorno->setEditText(QStringLiteral("6 meses"));
+        auto* obs = d.findChild<ui::DBRichEdit*>(QStringLiteral("w_OBS2"));
+        obs->setPlainText(QStringLiteral("Lentes fotossensiveis"));
+        // Printed before saving: what was typed, nothing stored yet.
+        d.findChild<QPushButton*>(QStringLiteral("BotaoImprimir"))->click();
+        ASSERT_EQ(impressos.size(), 1u);
+        for (const char* v : {"-1,50", "-0,75", "180", "-2,25", "-0,50", "175", "2,50", "31", "32", "6 meses", "Lentes fotossensiveis", "ANA DO PROGRAMA"})
+            EXPECT_TRUE(impressos[0].contains(QString::fromUtf8(v))) << v << " | " << s(impressos[0]);
+        EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSOFTALMO WHERE CODIGOCPS = 910").toInt(), 0);
+        d.findChild<QPushButton*>(QStringLiteral("BotaoGravar"))->click();
+    }
+    // Stored in the prescription's columns; no exam kind nor side chosen: "0" for both.
+    const char* const colunas = "REFRACAOOD, ACUIDADEOD, BIOMETRIAOD, REFRACAOOE, ACUIDADEOE, BIOMETRIAOE, DNP, DNP1, OBS, EXAME, LADO";
+    const QStringList esperado = {QStringLiteral("-1,50"), QStringLiteral("-0,75"), QStringLiteral("180"), QStringLiteral("-2,25"),
+                                  QStringLiteral("-0,50"), QStringLiteral("175"),   QStringLiteral("31"),  QStringLiteral("32"),
+                                  QStringLiteral("6 meses"), QStringLiteral("0"),   QStringLiteral("0")};
+    const QStringList nomes = QString::fromLatin1(colunas).split(QStringLiteral(", "));
+    for (int i = 0; i < nomes.size(); ++i)
+        EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT TRIM(%1) FROM CPSOFTALMO WHERE CODIGOCPS = 910").arg(nomes[i])).toString()),
+                  s(esperado[i])) << s(nomes[i]);
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT ADICAO FROM CPSOFTALMO WHERE CODIGOCPS = 910").toDouble(), 2.5);
+    EXPECT_EQ(s(valorGravado("SELECT OBS2 FROM CPSOFTALMO WHERE CODIGOCPS = 910").toString()), "Lentes fotossensiveis");
+
+    // Opened again for the attendance, the window shows the saved prescription and prints it.
+    painel.CPSOFTALMO->close();
     TImprimirOculos d(painel.xCPSOFTALMO);
-    std::vector<report::TextCapture> impressos;
-    d.mostraImpressao = [&impressos](const report::Document& doc) { impressos.push_back(report::captureText(doc)); };
-    // An attendance without an examination gets one.
-    d.prepara();
-    ASSERT_EQ(painel.CPSOFTALMO->state(), db::State::Insert);
-    auto* esfera = d.findChild<ui::DBEdit*>(QStringLiteral("EditEsfOD"));
-    QTest::keyClicks(esfera, QStringLiteral("-1,50"));
-    ASSERT_TRUE(esfera->commit());
-    painel.CPSOFTALMO->fieldByName(QStringLiteral("DNP"))->setAsString(QStringLiteral("62"));
-    d.findChild<QPushButton*>(QStringLiteral("BotaoGravar"))->click();
-    EXPECT_EQ(s(valorGravado("SELECT REFRACAOOD FROM CPSOFTALMO WHERE CODIGOCPS = 910").toString()), "-1,50");
-    d.findChild<QPushButton*>(QStringLiteral("BotaoImprimirTitulo"))->click();
+    abre(d);
+    EXPECT_EQ(painel.CPSOFTALMO->state(), db::State::Edit);
+    EXPECT_EQ(s(d.findChild<ui::DBEdit*>(QStringLiteral("EditEsfOE"))->text()), "-2,25");
+    EXPECT_EQ(s(d.findChild<QComboBox*>(QStringLiteral("ComboRetorno"))->currentText()), "6 meses");
+    impressos.clear();
     d.findChild<QPushButton*>(QStringLiteral("BotaoImprimir"))->click();
+    d.findChild<QPushButton*>(QStringLiteral("BotaoImprimirTitulo"))->click();
     ASSERT_EQ(impressos.size(), 2u);
-    EXPECT_TRUE(impressos[1].contains(QStringLiteral("Receita de Óculos")));
-    EXPECT_TRUE(impressos[1].contains(QStringLiteral("-1,50")));
-    EXPECT_TRUE(impressos[1].contains(QStringLiteral("DNP: 62")));
-    EXPECT_TRUE(impressos[1].contains(QStringLiteral("Paciente: ANA DO PROGRAMA")));
-    // The titled print carries the company header besides.
-    EXPECT_GT(impressos[0].items.size(), impressos[1].items.size());
+    for (const QString& t : impressos)
+        for (const char* v : {"-1,50", "-2,25", "175", "2,50", "32", "6 meses", "Lentes fotossensiveis"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << " | " << s(t);
+    // Only the titled print carries the company's items.
+    EXPECT_FALSE(impressos[0].contains(QStringLiteral("CNPJ")));
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("CNPJ")));
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSOFTALMO WHERE CODIGOCPS = 910").toInt(), 1);
 }
