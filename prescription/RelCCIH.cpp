@@ -7,6 +7,7 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RodapeInternacao.h"
 #include "platform/db/DataSet.h"
@@ -277,7 +278,16 @@ std::unique_ptr<report::Report> TRel_CCIH2::monta()
     d.addExpression(x[5], 0, w[5], 5, [q] { return relCcihData(q, "DATA"); }).font = normal;
     d.addDbText(x[6], 0, w[6], 5, QStringLiteral("MEDICOCCIH")).font = normal;
 
-    internacao::rodape(*r, QStringLiteral("Rel_CCIH2"));
+    // The footer of the admission papers, on the company's colour.
+    Band& rodape = r->addBand(BandType::PageFooter, 6);
+    if (cor.isValid()) rodape.addShape(0, 0, L, 6, ShapeType::Rectangle).background = cor;
+    const Font pequena(QStringLiteral("Arial"), 7);
+    rodape.addLabel(0, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
+    rodape.addSystemData(62, 1, 28, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+    rodape.addSystemData(92, 1, 24, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    rodape.addSystemData(118, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
+    rodape.addLabel(140, 1, 60, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
+    rodape.addLabel(L - 20, 1, 20, 4, QStringLiteral("Rel_CCIH2"), pequena).align = Align::Right;
     r->setDataSet(q);
     return r;
 }
