@@ -131,7 +131,7 @@ protected:
     std::vector<bool> diretos;
 };
 
-using V = std::vector<std::string>;
+using RemediosCcih = std::vector<std::string>;
 
 TEST_F(CCIHRelatorio, FormDateAndKindOfFormWithTheWholeLastDay)
 {
@@ -140,7 +140,7 @@ TEST_F(CCIHRelatorio, FormDateAndKindOfFormWithTheWholeLastDay)
     // "CCIH": empty and "N" kinds; the form written at 17:30 of the last day counts.
     w.BotaoRelatorioClick(0);
     ASSERT_EQ(impressos.size(), 1u);
-    EXPECT_EQ(remedios(impressos[0]), (V{"CEFTRIAXONA", "VANCOMICINA"})) << s(impressos[0]);
+    EXPECT_EQ(remedios(impressos[0]), (RemediosCcih{"CEFTRIAXONA", "VANCOMICINA"})) << s(impressos[0]);
     for (const char* t : {"CONTROLE DE MEDICAÇÕES - CCIH", "Atenção: A Liberação só deverá ser efetivada", "Medicação", "Convênio",
                           "Validação:", "PLANO SAUDE", "MARIA", "Rel_CCIH"})
         EXPECT_TRUE(impressos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(impressos[0]);
@@ -148,7 +148,7 @@ TEST_F(CCIHRelatorio, FormDateAndKindOfFormWithTheWholeLastDay)
     // "Relatório": the "S" kind only, to the printer.
     w.TipoRelatorio->setChecked(true);
     w.BotaoRelatorioClick(1);
-    EXPECT_EQ(remedios(impressos[1]), (V{"MEROPENEM"}));
+    EXPECT_EQ(remedios(impressos[1]), (RemediosCcih{"MEROPENEM"}));
     EXPECT_TRUE(impressos[1].contains(QString::fromUtf8("CONTROLE DE MEDICAÇÕES - RELATÓRIO")));
     EXPECT_TRUE(diretos[1]);
     // One medicine typed; the kind line and the medicine are not kept from
@@ -157,14 +157,14 @@ TEST_F(CCIHRelatorio, FormDateAndKindOfFormWithTheWholeLastDay)
     w.cbmatmed->setChecked(false);
     w.edmatmed->setText(QStringLiteral("102"));
     w.BotaoRelatorioClick(0);
-    EXPECT_EQ(remedios(impressos[2]), (V{"VANCOMICINA"}));
+    EXPECT_EQ(remedios(impressos[2]), (RemediosCcih{"VANCOMICINA"}));
     // Insurers 11 to 20 leave out insurer 10's attendance.
     w.cbmatmed->setChecked(true);
     w.w_TodosConvenios->setChecked(false);
     w.edConvenio1->setText(QStringLiteral("11"));
     w.edConvenio2->setText(QStringLiteral("20"));
     w.BotaoRelatorioClick(0);
-    EXPECT_EQ(remedios(impressos[3]), V{});
+    EXPECT_EQ(remedios(impressos[3]), RemediosCcih{});
 }
 
 TEST_F(CCIHRelatorio, SecondFormFiltersOnTreatmentStartAndGroups)
@@ -175,7 +175,7 @@ TEST_F(CCIHRelatorio, SecondFormFiltersOnTreatmentStartAndGroups)
     w.BotaoRelatorioClick(0);
     ASSERT_EQ(impressos.size(), 1u);
     // Started 11/03 and 12/03; CEFTRIAXONA's form is of the period but it starts on 20/03.
-    EXPECT_EQ(remedios(impressos[0]), (V{"MEROPENEM", "AMICACINA"})) << s(impressos[0]);
+    EXPECT_EQ(remedios(impressos[0]), (RemediosCcih{"MEROPENEM", "AMICACINA"})) << s(impressos[0]);
     for (const char* t : {"CONTROLE DE MEDICAÇÕES - CCIH", "MÉDICO SOL.", "Data:", "11/03/2026", "Rel_CCIH2"})
         EXPECT_TRUE(impressos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(impressos[0]);
     // Professional user 7 only, grouped by physician.
@@ -183,7 +183,7 @@ TEST_F(CCIHRelatorio, SecondFormFiltersOnTreatmentStartAndGroups)
     w.x_med1->setText(QStringLiteral("7"));
     w.GrupoPorMedico->setChecked(true);
     w.BotaoRelatorioClick(0);
-    EXPECT_EQ(remedios(impressos[1]), (V{"AMICACINA"}));
+    EXPECT_EQ(remedios(impressos[1]), (RemediosCcih{"AMICACINA"}));
     EXPECT_TRUE(impressos[1].contains(QString::fromUtf8("Médico:"))) << s(impressos[1]);
     EXPECT_EQ(impressos[1].count(QStringLiteral("DR BRITO")), 2) << s(impressos[1]);   // group and detail
 }
