@@ -428,6 +428,7 @@ const QStringList& ComandosAtualizacaoCompleta()
         QStringLiteral("ALTER TABLE CCIH ADD VALIDADE DATE"),
         QStringLiteral("ALTER TABLE CCIH ADD USER1 INTEGER"),
         QStringLiteral("ALTER TABLE CCIH ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE CCIH ADD TIPO CHAR(1)"),
     };
     return lista;
 }

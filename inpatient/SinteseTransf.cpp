@@ -48,6 +48,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prints/EtiquetaPacPulseira1.h"
+#include "prints/FichaCapaInterna.h"
 #include "prints/FichaInter.h"
 #include "ui_SinteseTransf.h"
 
@@ -241,6 +242,9 @@ void TSinteseTransf::liga()
     QAction* ficha = impressos->addAction(QStringLiteral("Ficha de Internamento"));
     ficha->setObjectName(QStringLiteral("FichadeInternamento1"));
     connect(ficha, &QAction::triggered, this, ui::guarded([this] { FichadeInternamentoClick(); }));
+    QAction* capa = impressos->addAction(QStringLiteral("Capa de Internamento"));
+    capa->setObjectName(QStringLiteral("CapadeInternamento1"));
+    connect(capa, &QAction::triggered, this, ui::guarded([this] { CapaInternamentoClick(); }));
     m_ui->SpeedButton2->setMenu(impressos);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { m_menuGrade->popup(DBGrid1->viewport()->mapToGlobal(p)); });
@@ -657,6 +661,21 @@ void TSinteseTransf::EtiquetaPulseiraClick()
     else receita::mostra(doc, false);
 }
 
+namespace {
+// The names of a bed and of its ward (both empty when the bed is gone).
+void sinteseTransfLeitoAla(int codigo, QString& leito, QString& ala)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT LEITOS.A_NOME, ALAS.A_NOME AS NOMEALA FROM LEITOS INNER JOIN ALAS ON (LEITOS.A_GRUPO=ALAS.A_ALA) "
+                            "WHERE LEITOS.LEITO = :LEITO"));
+    q.setParam(QStringLiteral("LEITO"), codigo);
+    q.open();
+    if (q.isEmpty()) return;
+    leito = q.field(0)->asString().trimmed();
+    ala = q.field(1)->asString().trimmed();
+}
+}  // namespace
+
 void TSinteseTransf::FichadeInternamentoClick()
 {
     if (m_atendimento <= 0 || !Inter4->active() || Inter4->isEmpty()) return;
@@ -679,16 +698,21 @@ void TSinteseTransf::FichadeInternamentoClick()
     ficha->DataTrans.clear();
     ficha->w_CodPrincipal = regra::tx(cps, "PRINCIPAL");
     ficha->QRLabel46 = false;
-    db::Query leito(SGBD()->Fatura, SGBD()->TransFatura);
-    leito.setSql(QStringLiteral("SELECT LEITOS.A_NOME, ALAS.A_NOME AS NOMEALA FROM LEITOS INNER JOIN ALAS ON (LEITOS.A_GRUPO=ALAS.A_ALA) "
-                                "WHERE LEITOS.LEITO = :LEITO"));
-    leito.setParam(QStringLiteral("LEITO"), Inter4->fieldByName(QStringLiteral("LEITO"))->asInteger());
-    leito.open();
-    if (!leito.isEmpty()) {
-        ficha->w_Leito = leito.field(0)->asString().trimmed();
-        ficha->w_Ala = leito.field(1)->asString().trimmed();
-    }
+    sinteseTransfLeitoAla(Inter4->fieldByName(QStringLiteral("LEITO"))->asInteger(), ficha->w_Leito, ficha->w_Ala);
     const report::Document doc = ficha->Documento();
+    if (mostraImpressao) mostraImpressao(doc, false);
+    else receita::mostra(doc, false);
+}
+
+void TSinteseTransf::CapaInternamentoClick()
+{
+    if (m_atendimento <= 0 || !Inter4->active() || Inter4->isEmpty()) return;
+    sinteseTransfReabreCPS(m_atendimento);
+    auto* capa = ui::dialogoProprio<TFicha_CapaInterna>(this);
+    capa->w_Ala.clear();
+    capa->w_Leito.clear();
+    sinteseTransfLeitoAla(Inter4->fieldByName(QStringLiteral("LEITO"))->asInteger(), capa->w_Leito, capa->w_Ala);
+    const report::Document doc = capa->Documento();
     if (mostraImpressao) mostraImpressao(doc, false);
     else receita::mostra(doc, false);
 }

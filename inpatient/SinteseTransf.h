@@ -65,6 +65,8 @@ public:
     QString LeitoPulseira();
     // "Ficha de Internamento": the admission sheet from the selected period.
     void FichadeInternamentoClick();
+    // "Capa de Internamento": the record cover with the selected period's ward and bed.
+    void CapaInternamentoClick();
     // Shows a print (unset: the preview, or the printer when asked).
     std::function<void(const report::Document&, bool direto)> mostraImpressao;
 

@@ -82,14 +82,8 @@ FccProfissional fccProfissional(int medico)
 
 TFicha_CCIH::TFicha_CCIH()
 {
-    mostra = [](const report::Document& doc, bool direto) {
-        if (!direto) {
-            report::preview(doc);
-            return;
-        }
-        QString erro;
-        if (!report::print(doc, report::PrintOptions(), &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
-    };
+    // The shared way of showing prints, which tests can capture.
+    mostra = [](const report::Document& doc, bool direto) { receita::mostra(doc, direto); };
 }
 
 TFicha_CCIH::~TFicha_CCIH() = default;

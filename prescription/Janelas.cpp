@@ -1,11 +1,13 @@
 #include "prescription/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "prescription/AvisoCCIH.h"
 #include "prescription/Cad_Aprasamento.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/Cad_Pres.h"
 #include "prescription/Cad_PrescricaoPadrao.h"
 #include "prescription/Cad_Solucoes.h"
+#include "prescription/FiltroData.h"
 #include "prescription/HorariosPrescricao.h"
 #include "prescription/Pacote_Seleciona.h"
 
@@ -27,6 +29,10 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Solucoes>();
     // The professionals' model prescriptions ("Prescrição Modelo").
     registro.add<TCad_PrescricaoPadrao>();
+    // The infection-control committee: "Controle CCIH" and "Medicamentos
+    // Utilizados" (also the notice shown after login).
+    registro.add<TFiltroData>();
+    registro.add<TAvisoCCIH>();
 }
 
 }  // namespace prescription

@@ -359,6 +359,31 @@ TEST_F(SinteseTransf, TheWristbandNamesTheBedOfTheSelectedPeriodAndTheSheetNeeds
     EXPECT_TRUE(impresso.contains(QStringLiteral("LEITO 911"))) << s(impresso);
 }
 
+// The record cover names the ward and bed of the selected period, the
+// patient (40 years old at the admission) and the admission of today 06:00.
+TEST_F(SinteseTransf, TheRecordCoverNamesTheWardAndBedOfTheSelectedPeriod)
+{
+    executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 9501", {QDate(hoje.year() - 40, 1, 1)});
+    TSinteseTransf w;
+    QString impresso;
+    w.mostraImpressao = [&impresso](const report::Document& doc, bool) { impresso = report::captureText(doc).toString(); };
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    ASSERT_TRUE(w.Inter4->locate(QStringLiteral("LEITO"), {912}));
+    w.CapaInternamentoClick();
+    for (const QString& t : {QString::fromUtf8("PRONTUÁRIO"), QStringLiteral("ALA NORTE"), QStringLiteral("LEITO 912"), QStringLiteral("ANA LEITO"),
+                             QStringLiteral("Atendimento:"), QStringLiteral("950"), QStringLiteral("Registro:"), QStringLiteral("9501"),
+                             QStringLiteral("Data de Nascimento:"), QDate(hoje.year() - 40, 1, 1).toString(QStringLiteral("dd/MM/yyyy")),
+                             QStringLiteral("Idade:"), QStringLiteral("40"), QString::fromUtf8("Data de Admissão:"),
+                             hoje.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("06:00"), QStringLiteral("Data Alta:"),
+                             QStringLiteral("Ficha_CapaInterna")})
+        EXPECT_TRUE(impresso.contains(t)) << s(t) << "\n" << s(impresso);
+    // Another period, another bed; nothing of the print before stays.
+    ASSERT_TRUE(w.Inter4->locate(QStringLiteral("LEITO"), {911}));
+    w.CapaInternamentoClick();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("LEITO 911"))) << s(impresso);
+    EXPECT_FALSE(impresso.contains(QStringLiteral("LEITO 912"))) << s(impresso);
+}
+
 // A start before today is asked about; a discharged admission's periods
 // change only for the administrator, after the warning, and take no new bed.
 TEST_F(SinteseTransf, PastStartsAreAskedAndDischargedAdmissionsChangeOnlyForTheAdministrator)

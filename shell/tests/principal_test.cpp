@@ -1416,6 +1416,35 @@ TEST_F(Lembretes, ProrrogacoesMedicosDoDiaEAvisoDaCCIH)
     EXPECT_TRUE(principal->Dialogo(QStringLiteral("TAvisoCCIH"))->isVisible());
 }
 
+TEST_F(Lembretes, AvisoDaCCIHSoParaQuemTemOParametroLigado)
+{
+    // The notice follows the user's parameter alone: empty and "N" show
+    // nothing at login, "S" shows it and leaves it up.
+    registro.add(QStringLiteral("TAvisoCCIH"), [] { return new QDialog; });
+    const auto avisoVisivel = [this] {
+        QWidget* aviso = principal->Dialogo(QStringLiteral("TAvisoCCIH"));
+        return aviso && aviso->isVisible();
+    };
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(5);
+        EXPECT_FALSE(avisoVisivel());
+    }
+    parametroUsuario("AvisoCCIH", "N");
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(5);
+        EXPECT_FALSE(avisoVisivel());
+    }
+    executa("UPDATE USUARIOCONFIG SET VALOR = 'S' WHERE USUARIO = 5 AND PARAMETRO = 'AvisoCCIH'");
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(5);
+    EXPECT_TRUE(avisoVisivel());
+}
+
 TEST_F(MenuJanelas, PainelInicialVoltarEBarraDeAtalho)
 {
     ScriptedMessages mensagens;
