@@ -469,6 +469,12 @@ const QStringList& ComandosAtualizacaoSessao()
         // Nutrition map: the companion's meals and the diet's short name of the label sheet.
         QStringLiteral("ALTER TABLE CPS1 ADD REFEICAO CHAR(1)"),
         QStringLiteral("ALTER TABLE DIETA ADD RESUMO VARCHAR(8)"),
+        // CID-10 registry: who associated a protocol with a diagnosis, and when; its numbers.
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD DATA1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD DATA2 TIMESTAMP"),
+        QStringLiteral("CREATE GENERATOR GEN_CIDPROTAMARRA"),
     };
     return lista;
 }

@@ -1,6 +1,7 @@
 #include "lookups/Cad_Cid10.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QPair>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -19,6 +20,8 @@
 #include <exception>
 
 #include "core/Formatacao.h"
+#include "data/Sessao.h"
+#include "lookups/ConsultaCID.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -56,6 +59,11 @@ void cid10Banco(db::Query* q)
 void cid10Commit()
 {
     if (TSGBD* s = SGBD(); s && s->TransFatura && s->TransFatura->inTransaction()) s->TransFatura->commitRetaining();
+}
+
+int cid10Usuario()
+{
+    return Sessao().UsuarioEmUso.trimmed().toInt();
 }
 
 bool cid10Existe(const QString& sql, const QString& codigo)
@@ -197,10 +205,71 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
                          {QStringLiteral("A_CID"), QStringLiteral("CID"), 45},
                          {QStringLiteral("CHAMADORPROF"), QStringLiteral("*"), 30}});
 
+    PageControl3 = m_ui->PageControl3;
+    DBGrid3 = m_ui->DBGrid3;
+    DBGrid4 = m_ui->DBGrid4;
+    ListaProtocolos = new db::Query(this);
+    ListaProtocolos->setObjectName(QStringLiteral("ListaProtocolos"));
+    cid10Banco(ListaProtocolos);
+    ListaProtocolos->setSql({QStringLiteral("SELECT * FROM CIDPROT1"), QStringLiteral("ORDER BY TITULO"), QStringLiteral("ASC")});
+    DBGrid3->setDataSource(new db::DataSource(ListaProtocolos, this));
+    DBGrid3->setColumns({{QStringLiteral("INDICE"), QStringLiteral("Indice"), 60},
+                         {QStringLiteral("TITULO"), QStringLiteral("Título"), 400}});
+
+    Amarra = new db::DataSet(this);
+    Amarra->setObjectName(QStringLiteral("Amarra"));
+    cid10Banco(Amarra);
+    Amarra->keyFields = QStringLiteral("INDICE");
+    Amarra->setSql({QStringLiteral("SELECT A.*, P.TITULO AS DESCR FROM CIDPROTAMARRA A"),
+                    QStringLiteral("LEFT JOIN CIDPROT1 P ON P.INDICE = A.PROTOCOLO"), QStringLiteral("ORDER BY A.INDICE"),
+                    QStringLiteral("DESC")});
+    Amarra->setRefreshSql(QStringLiteral("SELECT A.*, P.TITULO AS DESCR FROM CIDPROTAMARRA A "
+                                         "LEFT JOIN CIDPROT1 P ON P.INDICE = A.PROTOCOLO WHERE A.INDICE = :INDICE"));
+    Amarra->setInsertSql(QStringLiteral("INSERT INTO CIDPROTAMARRA (INDICE, CID, PROTOCOLO, USER1, DATA1) "
+                                        "VALUES (:INDICE, :CID, :PROTOCOLO, :USER1, :DATA1)"));
+    Amarra->setModifySql(QStringLiteral("UPDATE CIDPROTAMARRA SET CID = :CID, PROTOCOLO = :PROTOCOLO, USER2 = :USER2, "
+                                        "DATA2 = :DATA2 WHERE INDICE = :OLD_INDICE"));
+    Amarra->setDeleteSql(QStringLiteral("DELETE FROM CIDPROTAMARRA WHERE INDICE = :OLD_INDICE"));
+    Amarra->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_CIDPROTAMARRA"), 1,
+                              db::DataSet::GeneratorField::Apply::OnPost};
+    Amarra->onNewRecord = [](db::DataSet& a) {
+        a.fieldByName(QStringLiteral("USER1"))->setValue(cid10Usuario());
+        a.fieldByName(QStringLiteral("DATA1"))->setValue(QDateTime::currentDateTime());
+    };
+    Amarra->beforePost = [](db::DataSet& a) {
+        if (a.state() != db::State::Edit) return;
+        a.fieldByName(QStringLiteral("USER2"))->setValue(cid10Usuario());
+        a.fieldByName(QStringLiteral("DATA2"))->setValue(QDateTime::currentDateTime());
+    };
+    // Stored at once, like the rest of the registry.
+    Amarra->afterPost = [](db::DataSet& a) {
+        cid10Commit();
+        a.refresh();
+    };
+    Amarra->afterDelete = [](db::DataSet&) { cid10Commit(); };
+    DBGrid4->setDataSource(new db::DataSource(Amarra, this));
+    DBGrid4->setColumns({{QStringLiteral("CID"), QStringLiteral("Cid do Protocolo"), 90},
+                         {QStringLiteral("PROTOCOLO"), QStringLiteral("Protocolo"), 80},
+                         {QStringLiteral("DESCR"), QStringLiteral("Descrição"), 400}});
+    DBGrid4->setEditable(true);
+    DBGrid4->setFieldReadOnly(QStringLiteral("DESCR"), true);
+    // F1 in the code column picks the code from the CID-10 lookup.
+    DBGrid4->onLookup = [this](db::Field* f, int, const QString&) {
+        if (!f || f->fieldName() != QStringLiteral("CID")) return;
+        ui::runGuarded([this] {
+            TConsultaCID consulta(this);
+            if (consulta.ShowCid10() != TConsultaCID::Escolheu) return;
+            const QString codigo = consulta.CID10();
+            if (codigo.isEmpty()) return;
+            if (Amarra->state() == db::State::Browse) Amarra->edit();
+            Amarra->fieldByName(QStringLiteral("CID"))->setValue(codigo);
+        });
+    };
+
     if (TDados* d = Dados(); d && d->CorDBGridTit.isValid())
-        for (ui::DBGrid* g : {DBGrid1, DBGrid2}) g->setTitleColor(d->CorDBGridTit);
+        for (ui::DBGrid* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4}) g->setTitleColor(d->CorDBGridTit);
     if (TDados* d = Dados(); d && d->CorDBGrid.isValid())
-        for (ui::DBGrid* g : {DBGrid1, DBGrid2}) g->setOddRowColor(d->CorDBGrid);
+        for (ui::DBGrid* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4}) g->setOddRowColor(d->CorDBGrid);
     if (TDados* d = Dados(); d && d->CorTitulo.isValid()) {
         QPalette p = PainelPacientes->palette();
         p.setColor(QPalette::Window, d->CorTitulo);
@@ -225,7 +294,6 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
     });
     w_Busca->installEventFilter(this);
     w_Busca1->installEventFilter(this);
-    DBGrid1->installEventFilter(this);
     connect(CheckBox1, &QCheckBox::clicked, this, ui::guarded([this] { CheckBox1Click(); }));
     connect(BotaoWeb, &QPushButton::clicked, this, ui::guarded([this] { AtualizarViaWeb(); }));
     connect(BotaoFiltrar, &QPushButton::clicked, this, ui::guarded([this] { FiltrarClick(); }));
@@ -234,6 +302,7 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
             ui::runGuarded([&] { OrdenaPor(cid10Colunas().at(coluna).fieldName); });
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { MontaArvore(); }); });
+    connect(PageControl3, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { AbreProtocolos(); }); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([&] { mudouSubPagina(p); }); });
 
     if (!TeclaInicial.isEmpty()) {
@@ -244,7 +313,21 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
     }
     m_tiques1 = m_tiques2 = 0;
     m_pendente1 = m_pendente2 = false;
-    ui::runGuarded([this] { reabreLista(); });
+    ui::runGuarded([this] {
+        reabreLista();
+        AbreProtocolos();
+    });
+}
+
+void TCad_Cid10::AbreProtocolos()
+{
+    if (Amarra->state() == db::State::Edit || Amarra->state() == db::State::Insert) return;
+    ListaProtocolos->close();
+    cid10Banco(ListaProtocolos);
+    ListaProtocolos->open();
+    Amarra->close();
+    cid10Banco(Amarra);
+    Amarra->open();
 }
 
 TCad_Cid10::~TCad_Cid10() = default;
@@ -480,10 +563,6 @@ bool TCad_Cid10::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (o == DBGrid1 && k->key() == Qt::Key_Delete && k->modifiers() & Qt::ControlModifier) {
-            if (ui::confirm(QStringLiteral("Excluir Registro?"))) ui::runGuarded([this] { ExcluirCid(); });
-            return true;
-        }
         if (o == w_Busca || o == w_Busca1) {
             const bool descricao = o == w_Busca;
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -90,10 +90,18 @@ public:
     QTreeWidget* TreeView1 = nullptr;
     ui::DBGrid* DBGrid1 = nullptr;
     ui::DBGrid* DBGrid2 = nullptr;
+    ui::DBGrid* DBGrid3 = nullptr;
+    ui::DBGrid* DBGrid4 = nullptr;
+    QTabWidget* PageControl3 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     db::DataSet* CID10 = nullptr;
     db::Query* Pacientes = nullptr;
+    // Protocols by title, and the diagnoses each protocol treats (newest first).
+    db::Query* ListaProtocolos = nullptr;
+    db::DataSet* Amarra = nullptr;
+    // Reopens the protocol list and the associations.
+    void AbreProtocolos();
 
 Q_SIGNALS:
     void buscaFeita();

@@ -13,6 +13,7 @@
 
 #include "data/tests/DataFixture.h"
 #include "lookups/Cad_Cid10.h"
+#include "lookups/ConsultaCID.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -211,6 +212,40 @@ TEST_F(Cad_Cid10Test, TreeIsBuiltOnceOnThePageChange)
     janela->PageControl1->setCurrentIndex(0);
     janela->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(janela->TreeView1->topLevelItemCount(), topos);
+}
+
+TEST_F(Cad_Cid10Test, AProtocolIsAssociatedWithADiagnosisAndFoundByTheLookup)
+{
+    executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (951, 'FOLFOX')"));
+    janela->PageControl1->setCurrentIndex(2);
+    janela->PageControl3->setCurrentIndex(1);
+    db::DataSet* a = janela->Amarra;
+    a->append();
+    a->fieldByName(QStringLiteral("CID"))->setValue(QStringLiteral("Z04"));
+    a->fieldByName(QStringLiteral("PROTOCOLO"))->setValue(951);
+    a->post();
+    // Stored at once, numbered by its generator, the protocol's title shown.
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CID || ':' || PROTOCOLO FROM CIDPROTAMARRA "
+                                            "WHERE INDICE = GEN_ID(GEN_CIDPROTAMARRA, 0)")).toString()),
+              "Z04:951");
+    EXPECT_FALSE(valorGravado(QStringLiteral("SELECT DATA1 FROM CIDPROTAMARRA WHERE CID = 'Z04'")).isNull());
+    EXPECT_EQ(s(a->fieldByName(QStringLiteral("DESCR"))->asString()), "FOLFOX");
+    EXPECT_TRUE(valorGravado(QStringLiteral("SELECT DATA2 FROM CIDPROTAMARRA WHERE CID = 'Z04'")).isNull());
+    a->edit();
+    a->fieldByName(QStringLiteral("CID"))->setValue(QStringLiteral("Z03"));
+    a->post();
+    EXPECT_FALSE(valorGravado(QStringLiteral("SELECT DATA2 FROM CIDPROTAMARRA WHERE CID = 'Z03'")).isNull());
+
+    // The CID-10 lookup offers the protocol on the diagnosis.
+    TConsultaCID consulta;
+    consulta.preparaLista();
+    consulta.Protocolos->setParam(QStringLiteral("CID"), QStringLiteral("Z03"));
+    consulta.Protocolos->open();
+    ASSERT_FALSE(consulta.Protocolos->isEmpty());
+    EXPECT_EQ(s(consulta.Protocolos->fieldByName(QStringLiteral("TITULO"))->asString()), "FOLFOX");
+
+    a->remove();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CIDPROTAMARRA WHERE CID = 'Z03'")).toInt(), 0);
 }
 
 TEST_F(Cad_Cid10Test, RefreshFillsOnlyEmptyDescriptionsOfKnownCodes)

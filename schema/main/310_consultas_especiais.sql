@@ -73,9 +73,14 @@ CREATE TABLE CIDPROTAMARRA (
   INDICE     INTEGER NOT NULL,
   CID        VARCHAR(4),
   PROTOCOLO  INTEGER,
+  USER1      INTEGER,
+  DATA1      TIMESTAMP,
+  USER2      INTEGER,
+  DATA2      TIMESTAMP,
   CONSTRAINT PK_CIDPROTAMARRA PRIMARY KEY (INDICE)
 );
 CREATE INDEX CIDPROTAMARRA_CID ON CIDPROTAMARRA (CID);
+CREATE GENERATOR GEN_CIDPROTAMARRA;
 
 -- Public-system services and classifications in which a procedure may be
 -- performed, by competence ("yyyymm"); filled by the public-system import.
