@@ -22,6 +22,7 @@
 #include "core/Formatacao.h"
 #include "data/Sessao.h"
 #include "lookups/ConsultaCID.h"
+#include "lookups/ConsultaProtocolos.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -255,6 +256,18 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
     DBGrid4->setFieldReadOnly(QStringLiteral("DESCR"), true);
     // F1 in the code column picks the code from the CID-10 lookup.
     DBGrid4->onLookup = [this](db::Field* f, int, const QString&) {
+        if (f && f->fieldName() == QStringLiteral("PROTOCOLO")) {
+            ui::runGuarded([this] {
+                // Made once, kept with the window.
+                if (!m_consultaProtocolos) m_consultaProtocolos = new TConsultaProtocolos(this);
+                if (m_consultaProtocolos->ShowCid10() != QDialog::Accepted) return;
+                const QString numero = m_consultaProtocolos->CID10();
+                if (numero.isEmpty()) return;
+                if (Amarra->state() == db::State::Browse) Amarra->edit();
+                Amarra->fieldByName(QStringLiteral("PROTOCOLO"))->setValue(numero.toInt());
+            });
+            return;
+        }
         if (!f || f->fieldName() != QStringLiteral("CID")) return;
         ui::runGuarded([this] {
             TConsultaCID consulta(this);

@@ -17,6 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+class TConsultaProtocolos;
 
 namespace Ui {
 class TCad_Cid10;
@@ -131,6 +132,7 @@ private:
     QString m_ordem = QStringLiteral("DESCR");
     bool m_descendente = false;
     bool m_arvoreFeita = false;
+    TConsultaProtocolos* m_consultaProtocolos = nullptr;
     db::Database* m_refBanco = nullptr;
     db::Transaction* m_refTrans = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "data/tests/DataFixture.h"
 #include "lookups/Cad_Cid10.h"
 #include "lookups/ConsultaCID.h"
+#include "lookups/ConsultaProtocolos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -246,6 +247,37 @@ TEST_F(Cad_Cid10Test, AProtocolIsAssociatedWithADiagnosisAndFoundByTheLookup)
 
     a->remove();
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CIDPROTAMARRA WHERE CID = 'Z03'")).toInt(), 0);
+}
+
+TEST_F(Cad_Cid10Test, ProtocolLookupShowsEighteenTitlesFromTheSearchPosition)
+{
+    for (int i = 1; i <= 30; ++i)
+        executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (:P0, :P1)"),
+                {900 + i, QStringLiteral("ZPROT %1").arg(i, 2, 10, QLatin1Char('0'))});
+    TConsultaProtocolos dlg;
+    dlg.preparaLista();
+    dlg.w_Busca->setText(QStringLiteral("ZPROT"));
+    dlg.Busca();
+    QStringList titulos;
+    for (db::Query* q = dlg.Protocolos; !q->eof(); q->next()) titulos << q->fieldByName(QStringLiteral("TITULO"))->asString();
+    ASSERT_EQ(titulos.size(), 18);
+    EXPECT_EQ(s(titulos.first()), "ZPROT 01");
+    EXPECT_EQ(s(titulos.last()), "ZPROT 18");
+    // Down on the last row copies its title: the next search starts there.
+    dlg.Protocolos->last();
+    dlg.w_Busca->setText(dlg.Protocolos->fieldByName(QStringLiteral("TITULO"))->asString());
+    dlg.Busca();
+    dlg.Protocolos->first();
+    EXPECT_EQ(s(dlg.CID10()), "918");
+    dlg.Protocolos->last();
+    EXPECT_EQ(s(dlg.Protocolos->fieldByName(QStringLiteral("TITULO"))->asString()), "ZPROT 30");
+    // "%" first: the user's pattern; a quote is a letter of the value.
+    dlg.w_Busca->setText(QStringLiteral("%T 2_"));
+    dlg.Busca();
+    EXPECT_EQ(dlg.Protocolos->recordCount(), 10);
+    dlg.w_Busca->setText(QStringLiteral("%' OR ''='"));
+    dlg.Busca();
+    EXPECT_TRUE(dlg.Protocolos->isEmpty());
 }
 
 TEST_F(Cad_Cid10Test, RefreshFillsOnlyEmptyDescriptionsOfKnownCodes)
