@@ -475,6 +475,9 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD USER2 INTEGER"),
         QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD DATA2 TIMESTAMP"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROTAMARRA"),
+        // The emergency and inpatient prescription numbers kept with a diagnosis.
+        QStringLiteral("ALTER TABLE CID ADD PRESCRICAO1 INTEGER"),
+        QStringLiteral("ALTER TABLE CID ADD PRESCRICAO2 INTEGER"),
     };
     return lista;
 }

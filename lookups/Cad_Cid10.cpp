@@ -86,6 +86,8 @@ const QList<ui::GridColumn>& cid10Colunas()
         {QStringLiteral("ATIVO"), QStringLiteral("Ativo?"), 50},
         {QStringLiteral("RESTRSEXO"), QStringLiteral("Rest. a Sexo"), 80},
         {QStringLiteral("CID10SEXO"), QStringLiteral("Sexo"), 80},
+        {QStringLiteral("PRESCRICAO1"), QStringLiteral("Presc. Emergência"), 90},
+        {QStringLiteral("PRESCRICAO2"), QStringLiteral("Presc. Internamento"), 90},
         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Completa"), 300},
         {QStringLiteral("TRATAMENTO"), QStringLiteral("Observação"), 200}};
     return colunas;
@@ -160,10 +162,11 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
     CID10->keyFields = QStringLiteral("CID10");
     CID10->setModifySql(QStringLiteral(
         "UPDATE CID SET CID10 = :CID10, DESCR = :DESCR, ATIVO = :ATIVO, RESTRSEXO = :RESTRSEXO, "
-        "DESCRICAO = :DESCRICAO, TRATAMENTO = :TRATAMENTO WHERE CID10 = :OLD_CID10"));
+        "DESCRICAO = :DESCRICAO, TRATAMENTO = :TRATAMENTO, PRESCRICAO1 = :PRESCRICAO1, PRESCRICAO2 = :PRESCRICAO2 "
+        "WHERE CID10 = :OLD_CID10"));
     CID10->setInsertSql(QStringLiteral(
-        "INSERT INTO CID (CID10, DESCR, ATIVO, RESTRSEXO, DESCRICAO, TRATAMENTO) "
-        "VALUES (:CID10, :DESCR, :ATIVO, :RESTRSEXO, :DESCRICAO, :TRATAMENTO)"));
+        "INSERT INTO CID (CID10, DESCR, ATIVO, RESTRSEXO, DESCRICAO, TRATAMENTO, PRESCRICAO1, PRESCRICAO2) "
+        "VALUES (:CID10, :DESCR, :ATIVO, :RESTRSEXO, :DESCRICAO, :TRATAMENTO, :PRESCRICAO1, :PRESCRICAO2)"));
     CID10->setDeleteSql(QStringLiteral("DELETE FROM CID WHERE CID10 = :OLD_CID10"));
     CID10->setRefreshSql(QStringLiteral(
         "SELECT C.*, CASE C.RESTRSEXO WHEN '1' THEN 'Masculino' WHEN '3' THEN 'Feminino' WHEN '5' THEN 'Ambos' "
@@ -315,6 +318,27 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
             ui::runGuarded([&] { OrdenaPor(cid10Colunas().at(coluna).fieldName); });
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { MontaArvore(); }); });
+    // Title clicks turn the direction; on the associations the code or protocol column also sets the order.
+    connect(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) {
+        ui::runGuarded([this] {
+            if (ListaProtocolos->state() != db::State::Browse) return;
+            ListaProtocolos->close();
+            ListaProtocolos->setSqlLine(2, ListaProtocolos->sql().value(2) == QStringLiteral("DESC") ? QStringLiteral("ASC")
+                                                                                                 : QStringLiteral("DESC"));
+            ListaProtocolos->open();
+        });
+    });
+    connect(DBGrid4->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        ui::runGuarded([this, coluna] {
+            if (Amarra->state() != db::State::Browse) return;
+            Amarra->close();
+            if (coluna == 0) Amarra->setSqlLine(2, QStringLiteral("ORDER BY A.CID"));
+            if (coluna == 1) Amarra->setSqlLine(2, QStringLiteral("ORDER BY A.PROTOCOLO"));
+            Amarra->setSqlLine(3, Amarra->sql().value(3) == QStringLiteral("DESC") ? QStringLiteral("ASC")
+                                                                                 : QStringLiteral("DESC"));
+            Amarra->open();
+        });
+    });
     connect(PageControl3, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { AbreProtocolos(); }); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([&] { mudouSubPagina(p); }); });
 

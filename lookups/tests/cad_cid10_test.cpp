@@ -171,7 +171,9 @@ TEST_F(Cad_Cid10Test, AnEditInTheListIsCommitted)
     janela->CID10->edit();
     janela->CID10->fieldByName(QStringLiteral("TRATAMENTO"))->setValue(QStringLiteral("XAROPE"));
     janela->CID10->fieldByName(QStringLiteral("RESTRSEXO"))->setValue(QStringLiteral("3"));
+    janela->CID10->fieldByName(QStringLiteral("PRESCRICAO2"))->setValue(12);
     janela->CID10->post();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT PRESCRICAO2 FROM CID WHERE CID10 = 'Z04'")).toInt(), 12);
     EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT TRATAMENTO FROM CID WHERE CID10 = 'Z04'")).toString()), "XAROPE");
     EXPECT_EQ(s(janela->CID10->fieldByName(QStringLiteral("CID10SEXO"))->asString()), "Feminino");
 }
