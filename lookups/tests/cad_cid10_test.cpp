@@ -145,6 +145,21 @@ TEST_F(Cad_Cid10Test, TwoClicksOnTheBoxAddThenLiftTheCategoryLimitKeepingTheSear
     EXPECT_EQ(s(codigos().join(QLatin1Char(','))), "Z02,Z01,Z03,Z04");
 }
 
+TEST_F(Cad_Cid10Test, TitleClicksOrderByTheColumnAndTurnTheDirection)
+{
+    busca(QStringLiteral("ZEBRA"), true);
+    janela->OrdenaPor(QStringLiteral("CID10"));
+    EXPECT_EQ(s(codigos().join(QLatin1Char(','))), "Z01,Z02,Z03,Z04");
+    janela->OrdenaPor(QStringLiteral("CID10"));
+    EXPECT_EQ(s(codigos().join(QLatin1Char(','))), "Z04,Z03,Z02,Z01");
+    // The calculated sex column orders too; a name that is no column changes nothing.
+    executa(QStringLiteral("UPDATE CID SET RESTRSEXO = '1' WHERE CID10 = 'Z03'"));
+    janela->OrdenaPor(QStringLiteral("CID10SEXO"));
+    EXPECT_EQ(s(codigos().join(QLatin1Char(',')).right(3)), "Z03");
+    janela->OrdenaPor(QStringLiteral("DESCR; DROP TABLE CID"));
+    EXPECT_EQ(s(codigos().join(QLatin1Char(',')).right(3)), "Z03");
+}
+
 TEST_F(Cad_Cid10Test, CodeInUseIsNotDeletedAndAFreeOneIs)
 {
     executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, A_CID) VALUES (99101, 'Z01')"));
