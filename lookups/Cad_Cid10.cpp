@@ -16,10 +16,14 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeWidget>
 #include <exception>
 
 #include "core/Formatacao.h"
+#include "data/Acessos.h"
+#include "data/CamposRegra.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "lookups/ConsultaCID.h"
 #include "lookups/ConsultaProtocolos.h"
@@ -282,6 +286,146 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
         });
     };
 
+    Protocolo = new db::DataSet(this);
+    Protocolo->setObjectName(QStringLiteral("Protocolo"));
+    cid10Banco(Protocolo);
+    Protocolo->keyFields = QStringLiteral("INDICE");
+    Protocolo->setSql({QStringLiteral("SELECT * FROM CIDPROT1"), QString(), QStringLiteral("ORDER BY INDICE"),
+                       QStringLiteral("DESC")});
+    Protocolo->setRefreshSql(QStringLiteral("SELECT * FROM CIDPROT1 WHERE INDICE = :INDICE"));
+    Protocolo->setInsertSql(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO, PROTOCOLO, USER1, DATA1) "
+                                           "VALUES (:INDICE, :TITULO, :PROTOCOLO, :USER1, :DATA1)"));
+    Protocolo->setModifySql(QStringLiteral("UPDATE CIDPROT1 SET TITULO = :TITULO, PROTOCOLO = :PROTOCOLO, "
+                                           "USER2 = :USER2, DATA2 = :DATA2 WHERE INDICE = :OLD_INDICE"));
+    Protocolo->setDeleteSql(QStringLiteral("DELETE FROM CIDPROT1 WHERE INDICE = :OLD_INDICE"));
+    Protocolo->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_CIDPROT1"), 1,
+                                 db::DataSet::GeneratorField::Apply::OnPost};
+    auto* fonteProtocolo = new db::DataSource(Protocolo, this);
+    fonteProtocolo->autoEdit = false;
+    m_ui->EditIndice->setDataSource(fonteProtocolo);
+    m_ui->EditIndice->setDataField(QStringLiteral("INDICE"));
+    m_ui->EditIndice->setReadOnly(true);
+    m_ui->EditTitulo->setDataSource(fonteProtocolo);
+    m_ui->EditTitulo->setDataField(QStringLiteral("TITULO"));
+    Protocolo->onNewRecord = [](db::DataSet& p) {
+        p.fieldByName(QStringLiteral("USER1"))->setValue(cid10Usuario());
+        p.fieldByName(QStringLiteral("DATA1"))->setValue(QDateTime::currentDateTime());
+    };
+    Protocolo->beforePost = [this](db::DataSet& p) {
+        m_ui->EditTitulo->commit();
+        p.fieldByName(QStringLiteral("PROTOCOLO"))->setValue(m_ui->MemoProtocolo->toPlainText());
+        if (p.state() != db::State::Edit) return;
+        p.fieldByName(QStringLiteral("USER2"))->setValue(cid10Usuario());
+        p.fieldByName(QStringLiteral("DATA2"))->setValue(QDateTime::currentDateTime());
+    };
+    Protocolo->afterPost = [](db::DataSet& p) {
+        cid10Commit();
+        const db::Bookmark marca = p.bookmark();
+        p.close();
+        p.open();
+        p.gotoBookmark(marca);
+    };
+    Protocolo->afterDelete = [](db::DataSet&) { cid10Commit(); };
+    connect(fonteProtocolo, &db::DataSource::recordChanged, this, [this] {
+        if (Protocolo->state() != db::State::Browse) return;
+        db::Field* f = Protocolo->active() && !Protocolo->isEmpty() ? Protocolo->findField(QStringLiteral("PROTOCOLO")) : nullptr;
+        m_ui->MemoProtocolo->setPlainText(f ? f->asString() : QString());
+    });
+    connect(fonteProtocolo, &db::DataSource::stateChanged, this, [this] { atualizaBotoes(); });
+    connect(fonteProtocolo, &db::DataSource::recordChanged, this, [this] { atualizaBotoes(); });
+
+    Drogas = new db::DataSet(this);
+    Drogas->setObjectName(QStringLiteral("Drogas"));
+    cid10Banco(Drogas);
+    Drogas->keyFields = QStringLiteral("INDICE");
+    Drogas->setSql({QStringLiteral("SELECT * FROM CIDPROT2"), QStringLiteral("WHERE CIDPROT2.CODCIDPROT1 = :INDICE"),
+                    QStringLiteral("ORDER BY INDICE DESC")});
+    Drogas->setRefreshSql(QStringLiteral("SELECT * FROM CIDPROT2 WHERE INDICE = :INDICE"));
+    Drogas->setInsertSql(QStringLiteral(
+        "INSERT INTO CIDPROT2 (INDICE, CODCIDPROT1, DROGA, TIPODROGA, DOSEPROTOCOLO, MEDIDA, TIPOINFUSAO, CICLO, VIA, "
+        "OBSERVACAO, DOSEDIARIA, USER1, DATA1) VALUES (:INDICE, :CODCIDPROT1, :DROGA, :TIPODROGA, :DOSEPROTOCOLO, "
+        ":MEDIDA, :TIPOINFUSAO, :CICLO, :VIA, :OBSERVACAO, :DOSEDIARIA, :USER1, :DATA1)"));
+    Drogas->setModifySql(QStringLiteral(
+        "UPDATE CIDPROT2 SET DROGA = :DROGA, TIPODROGA = :TIPODROGA, DOSEPROTOCOLO = :DOSEPROTOCOLO, MEDIDA = :MEDIDA, "
+        "TIPOINFUSAO = :TIPOINFUSAO, CICLO = :CICLO, VIA = :VIA, OBSERVACAO = :OBSERVACAO, DOSEDIARIA = :DOSEDIARIA, "
+        "USER2 = :USER2, DATA2 = :DATA2 WHERE INDICE = :OLD_INDICE"));
+    Drogas->setDeleteSql(QStringLiteral("DELETE FROM CIDPROT2 WHERE INDICE = :OLD_INDICE"));
+    Drogas->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_CIDPROT2"), 1,
+                              db::DataSet::GeneratorField::Apply::OnPost};
+    Drogas->setMasterSource(fonteProtocolo);
+    Drogas->onNewRecord = [this](db::DataSet& d) {
+        d.fieldByName(QStringLiteral("CODCIDPROT1"))->setValue(Protocolo->fieldByName(QStringLiteral("INDICE"))->value());
+        d.fieldByName(QStringLiteral("USER1"))->setValue(cid10Usuario());
+        d.fieldByName(QStringLiteral("DATA1"))->setValue(QDateTime::currentDateTime());
+    };
+    Drogas->beforePost = [](db::DataSet& d) {
+        // Drug, kind, dose and cycle are required.
+        for (const char* campo : {"DROGA", "TIPODROGA", "DOSEPROTOCOLO", "CICLO"})
+            if (d.fieldByName(QString::fromLatin1(campo))->asString().trimmed().isEmpty()) {
+                ui::warning(QStringLiteral("Preencha Droga, Tipo, Dose Protocolo e Ciclo."));
+                throw db::Abort();
+            }
+        d.fieldByName(QStringLiteral("TIPODROGA"))
+            ->setValue(d.fieldByName(QStringLiteral("TIPODROGA"))->asString().trimmed().left(1).toUpper());
+        if (d.state() != db::State::Edit) return;
+        d.fieldByName(QStringLiteral("USER2"))->setValue(cid10Usuario());
+        d.fieldByName(QStringLiteral("DATA2"))->setValue(QDateTime::currentDateTime());
+    };
+    Drogas->afterPost = [](db::DataSet& d) {
+        cid10Commit();
+        d.refresh();
+    };
+    Drogas->afterDelete = [](db::DataSet&) { cid10Commit(); };
+    m_ui->DBGrid5->setDataSource(new db::DataSource(Drogas, this));
+    m_ui->DBGrid5->setColumns({{QStringLiteral("DROGA"), QStringLiteral("Droga"), 200},
+                               {QStringLiteral("TIPODROGA"), QStringLiteral("Tipo"), 40},
+                               {QStringLiteral("DOSEPROTOCOLO"), QStringLiteral("Dose Protocolo"), 90},
+                               {QStringLiteral("MEDIDA"), QStringLiteral("Medida"), 60},
+                               {QStringLiteral("TIPOINFUSAO"), QStringLiteral("Dias Infusão"), 80},
+                               {QStringLiteral("CICLO"), QStringLiteral("Ciclo"), 90},
+                               {QStringLiteral("VIA"), QStringLiteral("Via"), 60},
+                               {QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 200}});
+    m_ui->DBGrid5->setEditable(true);
+
+    BotaoPrimeiro = m_ui->BotaoPrimeiro;
+    BotaoAnterior = m_ui->BotaoAnterior;
+    BotaoProximo = m_ui->BotaoProximo;
+    BotaoUltimo = m_ui->BotaoUltimo;
+    BotaoIncluir = m_ui->BotaoIncluir;
+    BotaoAlterar = m_ui->BotaoAlterar;
+    BotaoApagar = m_ui->BotaoApagar;
+    BotaoGravar = m_ui->BotaoGravar;
+    BotaoCancelar = m_ui->BotaoCancelar;
+    LabelEstado = m_ui->LabelEstado;
+    connect(BotaoPrimeiro, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->last(); }));
+    connect(BotaoAnterior, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->next(); }));
+    connect(BotaoProximo, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->prior(); }));
+    connect(BotaoUltimo, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->first(); }));
+    connect(BotaoIncluir, &QPushButton::clicked, this, ui::guarded([this] {
+        Protocolo->append();
+        m_ui->MemoProtocolo->clear();
+    }));
+    connect(BotaoAlterar, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->edit(); }));
+    connect(BotaoApagar, &QPushButton::clicked, this, ui::guarded([this] { ApagarProtocolo(); }));
+    connect(BotaoGravar, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->post(); }));
+    connect(BotaoCancelar, &QPushButton::clicked, this, ui::guarded([this] {
+        Protocolo->cancel();
+        db::Field* f = Protocolo->active() && !Protocolo->isEmpty() ? Protocolo->findField(QStringLiteral("PROTOCOLO")) : nullptr;
+        m_ui->MemoProtocolo->setPlainText(f ? f->asString() : QString());
+    }));
+    // A double click on the list shows that protocol alone in the editor.
+    connect(DBGrid3, &QAbstractItemView::doubleClicked, this, [this] {
+        ui::runGuarded([this] {
+            if (ListaProtocolos->isEmpty()) return;
+            const int numero = ListaProtocolos->fieldByName(QStringLiteral("INDICE"))->asInteger();
+            PageControl3->setCurrentIndex(1);
+            Protocolo->close();
+            Protocolo->setSqlLine(1, QStringLiteral("WHERE INDICE = :NUMERO"));
+            Protocolo->setParam(QStringLiteral("NUMERO"), numero);
+            Protocolo->open();
+        });
+    });
+
     if (TDados* d = Dados(); d && d->CorDBGridTit.isValid())
         for (ui::DBGrid* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4}) g->setTitleColor(d->CorDBGridTit);
     if (TDados* d = Dados(); d && d->CorDBGrid.isValid())
@@ -365,9 +509,58 @@ void TCad_Cid10::AbreProtocolos()
     Amarra->close();
     cid10Banco(Amarra);
     Amarra->open();
+    if (Protocolo->state() == db::State::Browse || Protocolo->state() == db::State::Inactive) {
+        Protocolo->close();
+        cid10Banco(Protocolo);
+        cid10Banco(Drogas);
+        Protocolo->open();
+        Drogas->close();
+        Drogas->open();
+    }
+    atualizaBotoes();
 }
 
-TCad_Cid10::~TCad_Cid10() = default;
+bool TCad_Cid10::direito(const char* coluna) const
+{
+    const QString usuario = Sessao().UsuarioEmUso;
+    if (UsuarioMestre(usuario)) return true;
+    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
+    if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
+    return acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), QStringLiteral("C.I.D. - 10")}) &&
+           regra::tx(acesso, coluna) == QLatin1String("S");
+}
+
+void TCad_Cid10::atualizaBotoes()
+{
+    const db::State estado = Protocolo->state();
+    const bool navegando = estado == db::State::Browse;
+    const bool editando = estado == db::State::Edit || estado == db::State::Insert;
+    for (QPushButton* b : {BotaoPrimeiro, BotaoAnterior, BotaoProximo, BotaoUltimo}) b->setEnabled(navegando);
+    BotaoIncluir->setEnabled(navegando && direito("INCLUIR"));
+    BotaoAlterar->setEnabled(navegando && !Protocolo->isEmpty() && direito("ALTERAR"));
+    BotaoApagar->setEnabled(navegando && !Protocolo->isEmpty() && direito("EXCLUIR"));
+    BotaoGravar->setEnabled(editando);
+    BotaoCancelar->setEnabled(editando);
+    m_ui->MemoProtocolo->setReadOnly(!editando);
+    LabelEstado->setText(estado == db::State::Insert ? QStringLiteral("Incluindo...")
+                         : estado == db::State::Edit ? QStringLiteral("Editando...")
+                                                     : QStringLiteral("Navegando..."));
+}
+
+void TCad_Cid10::ApagarProtocolo()
+{
+    if (!BotaoApagar->isEnabled()) return;
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) ==
+        ui::Answer::No)
+        return;
+    Protocolo->remove();
+}
+
+TCad_Cid10::~TCad_Cid10()
+{
+    // The datasets go after the buttons: their last state change must not reach them.
+    for (db::DataSource* f : findChildren<db::DataSource*>()) f->disconnect(this);
+}
 
 void TCad_Cid10::setReferencia(db::Database* banco, db::Transaction* tr)
 {

@@ -101,14 +101,34 @@ public:
     // Protocols by title, and the diagnoses each protocol treats (newest first).
     db::Query* ListaProtocolos = nullptr;
     db::DataSet* Amarra = nullptr;
-    // Reopens the protocol list and the associations.
+    // Reopens the protocol list, the protocol editor and the associations.
     void AbreProtocolos();
+
+    // The protocol editor: its rows newest first, so "Primeiro" goes to the
+    // lowest number. Include, change and delete follow the user's rights on
+    // this program (user 1 always).
+    db::DataSet* Protocolo = nullptr;
+    db::DataSet* Drogas = nullptr;
+    QPushButton* BotaoPrimeiro = nullptr;
+    QPushButton* BotaoAnterior = nullptr;
+    QPushButton* BotaoProximo = nullptr;
+    QPushButton* BotaoUltimo = nullptr;
+    QPushButton* BotaoIncluir = nullptr;
+    QPushButton* BotaoAlterar = nullptr;
+    QPushButton* BotaoApagar = nullptr;
+    QPushButton* BotaoGravar = nullptr;
+    QPushButton* BotaoCancelar = nullptr;
+    QLabel* LabelEstado = nullptr;
+    void ApagarProtocolo();
+    void atualizaBotoes();
 
 Q_SIGNALS:
     void buscaFeita();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Rights of the current user on this program, by column (INCLUIR, ALTERAR, EXCLUIR).
+    virtual bool direito(const char* coluna) const;
 
 private:
     void tique(QLineEdit* edit, int& tiques, bool& pendente, bool descricao);

@@ -7,16 +7,20 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 #include <memory>
 
 #include "data/tests/DataFixture.h"
 #include "lookups/Cad_Cid10.h"
+#include "data/Sessao.h"
 #include "lookups/ConsultaCID.h"
 #include "lookups/ConsultaProtocolos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "tests/support/ScriptedMessages.h"
@@ -236,7 +240,7 @@ TEST_F(Cad_Cid10Test, AProtocolIsAssociatedWithADiagnosisAndFoundByTheLookup)
 {
     executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (951, 'FOLFOX')"));
     janela->PageControl1->setCurrentIndex(2);
-    janela->PageControl3->setCurrentIndex(1);
+    janela->PageControl3->setCurrentIndex(2);
     db::DataSet* a = janela->Amarra;
     a->append();
     a->fieldByName(QStringLiteral("CID"))->setValue(QStringLiteral("Z04"));
@@ -264,6 +268,60 @@ TEST_F(Cad_Cid10Test, AProtocolIsAssociatedWithADiagnosisAndFoundByTheLookup)
 
     a->remove();
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CIDPROTAMARRA WHERE CID = 'Z03'")).toInt(), 0);
+}
+
+TEST_F(Cad_Cid10Test, ProtocolEditorFollowsRightsSavesTheProtocolAndItsDrugs)
+{
+    executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (7, 'SETE')"));
+    executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (3, 'TRES')"));
+    executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (5, 'CINCO')"));
+    const QString antes = Sessao().UsuarioEmUso;
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    janela->PageControl1->setCurrentIndex(2);
+    janela->PageControl3->setCurrentIndex(1);
+    EXPECT_FALSE(janela->BotaoIncluir->isEnabled());
+    EXPECT_TRUE(janela->BotaoPrimeiro->isEnabled());
+    janela->BotaoPrimeiro->click();
+    EXPECT_EQ(janela->Protocolo->fieldByName(QStringLiteral("INDICE"))->asInteger(), 3);
+    janela->BotaoProximo->click();
+    EXPECT_EQ(janela->Protocolo->fieldByName(QStringLiteral("INDICE"))->asInteger(), 5);
+
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    janela->atualizaBotoes();
+    ASSERT_TRUE(janela->BotaoIncluir->isEnabled());
+    janela->BotaoIncluir->click();
+    EXPECT_EQ(s(janela->LabelEstado->text()), "Incluindo...");
+    EXPECT_FALSE(janela->BotaoPrimeiro->isEnabled());
+    janela->Protocolo->fieldByName(QStringLiteral("TITULO"))->setValue(QStringLiteral("FOLFIRI"));
+    janela->findChild<QPlainTextEdit*>(QStringLiteral("MemoProtocolo"))->setPlainText(QStringLiteral("A CADA 14 DIAS"));
+    janela->BotaoGravar->click();
+    EXPECT_EQ(s(janela->LabelEstado->text()), "Navegando...");
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT PROTOCOLO FROM CIDPROT1 WHERE TITULO = 'FOLFIRI'")).toString()),
+              "A CADA 14 DIAS");
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT USER1 FROM CIDPROT1 WHERE TITULO = 'FOLFIRI'")).toInt(), 1);
+    const int numero = valor(QStringLiteral("SELECT INDICE FROM CIDPROT1 WHERE TITULO = 'FOLFIRI'")).toInt();
+    ASSERT_TRUE(janela->Protocolo->locate(QStringLiteral("INDICE"), {numero}));
+
+    // A drug row without its cycle is refused; completed, it belongs to the protocol.
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Preencha Droga"));
+    db::DataSet* d = janela->Drogas;
+    d->append();
+    d->fieldByName(QStringLiteral("DROGA"))->setValue(QStringLiteral("IRINOTECANO"));
+    d->fieldByName(QStringLiteral("TIPODROGA"))->setValue(QStringLiteral("Q - QUIMITERAPIA"));
+    d->fieldByName(QStringLiteral("DOSEPROTOCOLO"))->setValue(180.0);
+    try {
+        d->post();
+    } catch (const db::Abort&) {
+    }
+    msgs.verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CIDPROT2 WHERE DROGA = 'IRINOTECANO'")).toInt(), 0);
+    d->fieldByName(QStringLiteral("CICLO"))->setValue(QStringLiteral("D1"));
+    d->post();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CODCIDPROT1 || ':' || TIPODROGA FROM CIDPROT2 "
+                                            "WHERE DROGA = 'IRINOTECANO'")).toString()),
+              s(QString::number(numero) + QStringLiteral(":Q")));
+    Sessao().UsuarioEmUso = antes;
 }
 
 TEST_F(Cad_Cid10Test, ProtocolLookupShowsEighteenTitlesFromTheSearchPosition)
