@@ -261,6 +261,8 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
                          {QStringLiteral("DESCR"), QStringLiteral("Descrição"), 400}});
     DBGrid4->setEditable(true);
     DBGrid4->setFieldReadOnly(QStringLiteral("DESCR"), true);
+    // F1 opens the lookups; codes and numbers may still be typed.
+    for (const char* campo : {"CID", "PROTOCOLO"}) DBGrid4->setFieldEditor(QLatin1String(campo), {true, {}, false, false});
     // F1 in the code column picks the code from the CID-10 lookup.
     DBGrid4->onLookup = [this](db::Field* f, int, const QString&) {
         if (f && f->fieldName() == QStringLiteral("PROTOCOLO")) {
@@ -326,13 +328,14 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
         p.gotoBookmark(marca);
     };
     Protocolo->afterDelete = [](db::DataSet&) { cid10Commit(); };
-    connect(fonteProtocolo, &db::DataSource::recordChanged, this, [this] {
+    connect(fonteProtocolo, &db::DataSource::recordChanged, m_ui->TabCriarProtocolos, [this] {
         if (Protocolo->state() != db::State::Browse) return;
         db::Field* f = Protocolo->active() && !Protocolo->isEmpty() ? Protocolo->findField(QStringLiteral("PROTOCOLO")) : nullptr;
         m_ui->MemoProtocolo->setPlainText(f ? f->asString() : QString());
     });
-    connect(fonteProtocolo, &db::DataSource::stateChanged, this, [this] { atualizaBotoes(); });
-    connect(fonteProtocolo, &db::DataSource::recordChanged, this, [this] { atualizaBotoes(); });
+    // Tied to the editor's page: the datasets' last signals, when the window goes, find it gone.
+    connect(fonteProtocolo, &db::DataSource::stateChanged, m_ui->TabCriarProtocolos, [this] { atualizaBotoes(); });
+    connect(fonteProtocolo, &db::DataSource::recordChanged, m_ui->TabCriarProtocolos, [this] { atualizaBotoes(); });
 
     Drogas = new db::DataSet(this);
     Drogas->setObjectName(QStringLiteral("Drogas"));
@@ -386,6 +389,9 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
                                {QStringLiteral("VIA"), QStringLiteral("Via"), 60},
                                {QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 200}});
     m_ui->DBGrid5->setEditable(true);
+    m_ui->DBGrid5->setFieldEditor(QStringLiteral("TIPODROGA"),
+                                  {false, {QStringLiteral("Q - QUIMITERAPIA"), QStringLiteral("P - PRÉ-MEDICACAO")}, true});
+    m_ui->DBGrid5->setFieldEditor(QStringLiteral("MEDIDA"), {false, {QStringLiteral("mg/m2"), QStringLiteral("ml")}, false});
 
     BotaoPrimeiro = m_ui->BotaoPrimeiro;
     BotaoAnterior = m_ui->BotaoAnterior;
