@@ -2,6 +2,8 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QTimer>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -257,6 +259,17 @@ TEST_F(Cad_Cid10Test, AProtocolIsAssociatedWithADiagnosisAndFoundByTheLookup)
     a->fieldByName(QStringLiteral("CID"))->setValue(QStringLiteral("Z03"));
     a->post();
     EXPECT_FALSE(valorGravado(QStringLiteral("SELECT DATA2 FROM CIDPROTAMARRA WHERE CID = 'Z03'")).isNull());
+
+    // F1 in the protocol column picks the number from the protocol lookup.
+    executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (952, 'AAA PRIMEIRO')"));
+    janela->DBGrid4->setFocus();
+    janela->DBGrid4->setCurrentIndex(janela->DBGrid4->model()->index(0, 1));
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    ASSERT_TRUE(janela->DBGrid4->lookupKey(Qt::Key_F1, QString()));
+    EXPECT_EQ(a->fieldByName(QStringLiteral("PROTOCOLO"))->asInteger(), 952);
+    a->cancel();
 
     // The CID-10 lookup offers the protocol on the diagnosis.
     TConsultaCID consulta;
