@@ -791,6 +791,12 @@ void TCad_Cid10::MontaArvore()
     m_arvoreFeita = true;
 }
 
+bool TCad_Cid10::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) ui::runGuarded([this] { AbreProtocolos(); });
+    return QWidget::event(e);
+}
+
 bool TCad_Cid10::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn && (o == w_Busca || o == w_Busca1)) {

@@ -126,6 +126,8 @@ Q_SIGNALS:
     void buscaFeita();
 
 protected:
+    // Each activation reads the protocols again (other stations may have changed them).
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     // Rights of the current user on this program, by column (INCLUIR, ALTERAR, EXCLUIR).
     virtual bool direito(const char* coluna) const;
