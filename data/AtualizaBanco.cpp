@@ -473,6 +473,36 @@ const QStringList& ComandosAtualizacaoSessao()
         // Glasses prescription: the second pupillary distance and the observations.
         QStringLiteral("ALTER TABLE CPSOFTALMO ADD DNP1 VARCHAR(20)"),
         QStringLiteral("ALTER TABLE CPSOFTALMO ADD OBS2 BLOB SUB_TYPE TEXT"),
+        // CID-10 registry: who associated a protocol with a diagnosis, and when; its numbers.
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD DATA1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROTAMARRA ADD DATA2 TIMESTAMP"),
+        QStringLiteral("CREATE GENERATOR GEN_CIDPROTAMARRA"),
+        // The emergency and inpatient prescription numbers kept with a diagnosis.
+        QStringLiteral("ALTER TABLE CID ADD PRESCRICAO1 INTEGER"),
+        QStringLiteral("ALTER TABLE CID ADD PRESCRICAO2 INTEGER"),
+        // Treatment protocols: free text, drug rows and who wrote them; their numbers.
+        QStringLiteral("ALTER TABLE CIDPROT1 ADD PROTOCOLO BLOB SUB_TYPE TEXT"),
+        QStringLiteral("ALTER TABLE CIDPROT1 ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROT1 ADD DATA1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE CIDPROT1 ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROT1 ADD DATA2 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD DROGA VARCHAR(400)"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD TIPODROGA CHAR(1)"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD DOSEPROTOCOLO DOUBLE PRECISION"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD MEDIDA CHAR(5)"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD TIPOINFUSAO VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD CICLO VARCHAR(50)"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD VIA VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD OBSERVACAO VARCHAR(1000)"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD DOSEDIARIA DOUBLE PRECISION"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD DATA1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE CIDPROT2 ADD DATA2 TIMESTAMP"),
+        QStringLiteral("CREATE GENERATOR GEN_CIDPROT1"),
+        QStringLiteral("CREATE GENERATOR GEN_CIDPROT2"),
     };
     return lista;
 }

@@ -47,6 +47,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosProfissionais.h"
 #include "data/DadosUsuarios.h"
+#include "shell/MenuPrincipal.h"
 #include "shell/Predefinicoes.h"
 #include "data/Programas.h"
 #include "shell/Senha.h"
@@ -613,6 +614,17 @@ TEST_F(MenuPorDireitos, SoQuemTemODireitoChegaAJanela)
             EXPECT_FALSE(principal->child(QStringLiteral("QPlainTextEdit"))) << c.codigo;
         }
         mensagens.verifyDone();
+    }
+}
+
+// The clinical registries of "Utilitários" open only for a user with the right.
+TEST(MenuPrincipalItens, RegistrosClinicosPedemDireito)
+{
+    for (const char* nome : {"Opcao37"}) {
+        const menu::Item* item = menu::item(QString::fromLatin1(nome));
+        ASSERT_TRUE(item) << nome;
+        EXPECT_FALSE(item->estado & menu::SemCatalogo) << nome;
+        EXPECT_TRUE(!item->programa || *item->programa) << nome;
     }
 }
 
