@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 
 #include "core/Datas.h"
+#include "data/Arquivos.h"
 #include "data/Dados.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QTimer>
+#include <QtCore/QAbstractItemModel>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -25,6 +26,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
