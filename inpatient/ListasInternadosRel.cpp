@@ -145,7 +145,9 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
     ala.addDbText(0, 1, 120, 5, QStringLiteral("A_NOME"), lista.get()).font = Font(QStringLiteral("Arial"), 10, true);
     {
         const char* const cabecas[] = {"Admissão", "Dias", "Sol.", "Aut.", "Pro.", "Total"};
-        for (int i = 0; i < 6; ++i) ala.addLabel(190 + i * 13, 6.5, 12, 4, QString::fromUtf8(cabecas[i]), negrito);
+        // "Admissão" takes a little room on its left: its bold caption is wider than the date below it.
+        for (int i = 0; i < 6; ++i)
+            ala.addLabel(i == 0 ? 187 : 190 + i * 13, 6.5, i == 0 ? 16 : 12, 4, QString::fromUtf8(cabecas[i]), negrito);
     }
     if (f.agruparConvenio) {
         Band& conv = r.addGroupHeader(6, QStringLiteral("CODCONVENIO"));
