@@ -78,6 +78,29 @@ net::SmtpMessage emailMensagem(const QString& assunto, const QStringList& corpo,
     return m;
 }
 
+// The server of a send over TLS: "S" in `usaTLS` asks for an encrypted
+// connection. Servers on the relay and submission ports (25, 587) greet in
+// plain text and offer STARTTLS; TLS from the first byte there would never
+// connect. STARTTLS is then required (no plain fallback, certificate
+// checked before the login), which protects as much as implicit TLS.
+net::SmtpSettings emailServidorTLS(const QString& host, int porta, int portaPadrao, const QString& usuario,
+                                   const QString& senha, const QString& autentica, const QString& usaTLS)
+{
+    net::SmtpSettings st;
+    st.host = host.trimmed();
+    st.port = porta > 0 ? porta : portaPadrao;
+    st.authenticate = autentica == QLatin1String("S");
+    st.user = usuario;
+    st.password = senha;
+    if (usaTLS == QLatin1String("S"))
+        st.security = st.port == 25 || st.port == 587 ? net::SmtpSecurity::StartTls : net::SmtpSecurity::ImplicitTls;
+    else
+        st.security = net::SmtpSecurity::StartTlsIfOffered;
+    st.connectTimeoutMs = 2000;
+    st.timeoutMs = email::tempoLimite();
+    return st;
+}
+
 QString emailCampo(db::Query& q, const char* nome)
 {
     const db::Field* f = q.findField(QLatin1String(nome));
@@ -125,22 +148,7 @@ void EnviaEmailSSL(const QString& host, const QString& usuario, int porta, const
 {
     emailConfere(host, assunto);
     emailConfereEnderecos(remetente, destinatarios);
-    net::SmtpSettings st;
-    st.host = host.trimmed();
-    st.port = porta > 0 ? porta : 25;
-    st.authenticate = autentica == QLatin1String("S");
-    st.user = usuario;
-    st.password = senha;
-    // Servers on the relay and submission ports (25, 587) greet in plain
-    // text and offer STARTTLS; TLS from the first byte there would never
-    // connect. STARTTLS is then required (no plain fallback, certificate
-    // checked before the login), which protects as much as implicit TLS.
-    if (usaTLS == QLatin1String("S"))
-        st.security = st.port == 25 || st.port == 587 ? net::SmtpSecurity::StartTls : net::SmtpSecurity::ImplicitTls;
-    else
-        st.security = net::SmtpSecurity::StartTlsIfOffered;
-    st.connectTimeoutMs = 2000;
-    st.timeoutMs = email::tempoLimite();
+    const net::SmtpSettings st = emailServidorTLS(host, porta, 25, usuario, senha, autentica, usaTLS);
     net::SmtpMessage m = emailMensagem(assunto, corpo, remetente, destinatarios);
     if (!anexo.isEmpty() && QFileInfo(anexo).isFile()) m.attachments << anexo;
     const net::SmtpResult r = net::sendMail(st, m);
@@ -170,18 +178,7 @@ QString EnviarPorEMailSSL(const QString& host, const QString& loginUsuario, int 
                           const QString& senha, const QString& anexo, const QString& autentic, const QString& ssl)
 {
     emailConfere(host, assunto);
-    net::SmtpSettings st;
-    st.host = host.trimmed();
-    st.port = porta > 0 ? porta : 465;
-    st.authenticate = autentic == QLatin1String("S");
-    st.user = loginUsuario;
-    st.password = senha;
-    if (ssl == QLatin1String("S"))
-        st.security = st.port == 25 || st.port == 587 ? net::SmtpSecurity::StartTls : net::SmtpSecurity::ImplicitTls;
-    else
-        st.security = net::SmtpSecurity::StartTlsIfOffered;
-    st.connectTimeoutMs = 2000;
-    st.timeoutMs = email::tempoLimite();
+    const net::SmtpSettings st = emailServidorTLS(host, porta, 465, loginUsuario, senha, autentic, ssl);
     const auto falha = [](const QString& texto) {
         ui::warning(QStringLiteral("Erro no envio do e-mail: ") + texto);
         return QString();
