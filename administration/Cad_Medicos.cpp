@@ -8,7 +8,6 @@
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
-#include <QtGui/QPalette>
 #include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
@@ -127,17 +126,6 @@ db::DataSet* cadMedLista(QObject* dono, db::DataSource* medico, const CadMedList
 QStringList cadMedColunas(const char* lista) { return QString::fromLatin1(lista).split(QLatin1Char(' ')); }
 
 int cadMedUsuario() { return Sessao().UsuarioEmUso.toInt(); }
-
-// The entries take a light colour, the one with the focus another (colours
-// as the system stores them, $00BBGGRR).
-void cadMedPinta(QWidget* w, bool foco)
-{
-    QPalette p = w->palette();
-    const QColor cor = ui::colorFromNumber(foco ? 16248543u : 12968674u);
-    p.setColor(QPalette::Base, cor);
-    p.setColor(QPalette::Button, cor);
-    w->setPalette(p);
-}
 
 }  // namespace
 
@@ -323,7 +311,7 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     // The entries, found once: their colour follows the focus.
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<ui::DBEdit*>(w) || qobject_cast<ui::DBRichEdit*>(w) || qobject_cast<QComboBox*>(w)) {
-            cadMedPinta(w, false);
+            ui::paintEntryFocus(w, false);
             w->installEventFilter(this);
         }
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int p) { ui::runGuarded([this, p] { mudouPagina(p); }); });
@@ -1348,7 +1336,7 @@ void TCad_Medicos::BloqueiaTodosConvenios()
 bool TCad_Medicos::eventFilter(QObject* obj, QEvent* e)
 {
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && obj->isWidgetType())
-        cadMedPinta(static_cast<QWidget*>(obj), e->type() == QEvent::FocusIn);
+        ui::paintEntryFocus(static_cast<QWidget*>(obj), e->type() == QEvent::FocusIn);
     if (e->type() == QEvent::FocusOut && cadMedEditando(Medicos)) {
         if (obj == m_ui->w_A_NOME || obj == m_ui->w_APELIDO || obj == m_ui->w_TITULO) {
             // The entry's text reaches the row before the checks read it.

@@ -3,7 +3,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QVariant>
-#include <QtGui/QPalette>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
@@ -57,17 +56,6 @@ void grupoGravaRelendo(db::DataSet& l)
     l.close();
     l.open();
     l.gotoBookmark(marca);
-}
-
-// The entries take a light colour, the one with the focus another (colours
-// as the system stores them, $00BBGGRR).
-void grupoPinta(QWidget* w, bool foco)
-{
-    QPalette p = w->palette();
-    const QColor cor = ui::colorFromNumber(foco ? 16248543u : 12968674u);
-    p.setColor(QPalette::Base, cor);
-    p.setColor(QPalette::Button, cor);
-    w->setPalette(p);
 }
 
 }  // namespace
@@ -217,7 +205,7 @@ TGrupoMedico::TGrupoMedico(QWidget* parent) : QWidget(parent), m_ui(new Ui::TGru
         atalho->setContext(Qt::WidgetWithChildrenShortcut);
     }
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) {
-        grupoPinta(e, false);
+        ui::paintEntryFocus(e, false);
         e->installEventFilter(this);
     }
     connect(xGrupos, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
@@ -257,7 +245,7 @@ bool TGrupoMedico::direito(const char* coluna) const
 bool TGrupoMedico::eventFilter(QObject* obj, QEvent* e)
 {
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && obj->isWidgetType())
-        grupoPinta(static_cast<QWidget*>(obj), e->type() == QEvent::FocusIn);
+        ui::paintEntryFocus(static_cast<QWidget*>(obj), e->type() == QEvent::FocusIn);
     return QWidget::eventFilter(obj, e);
 }
 

@@ -149,6 +149,15 @@ QString colorToString(const QColor& color)
 
 QColor editFieldColor() { return colorFromNumber(12968674); }
 
+void paintEntryFocus(QWidget* entry, bool focused)
+{
+    QPalette p = entry->palette();
+    const QColor cor = focused ? colorFromNumber(16248543u) : editFieldColor();
+    p.setColor(QPalette::Base, cor);
+    p.setColor(QPalette::Button, cor);
+    entry->setPalette(p);
+}
+
 void paintEditField(QWidget* field, const QColor& color)
 {
     // Painted already: a palette set again still goes through the widget's.

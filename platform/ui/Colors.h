@@ -24,6 +24,10 @@ QString colorToString(const QColor& color);
 QColor editFieldColor();
 // Paints an edit field's background (its palette's Base colour).
 void paintEditField(QWidget* field, const QColor& color = editFieldColor());
+// Paints an entry of a registry window (its Base and Button colours) in the
+// light yellow of the edit fields, or in the light blue (16248543) while it
+// has the focus.
+void paintEntryFocus(QWidget* entry, bool focused);
 // Paints a title panel or label: its background (Window) in `color`, its
 // text white.
 void paintTitle(QWidget* title, const QColor& color);
