@@ -503,6 +503,10 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CIDPROT2 ADD DATA2 TIMESTAMP"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT1"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT2"),
+        // Record templates: group numbers, and the table each template keeps.
+        QStringLiteral("CREATE GENERATOR GEN_PRONTUARIO_GRUPO_ID"),
+        QStringLiteral("ALTER TABLE PRONTUARIO_GRUPO ADD TABELA VARCHAR(31)"),
+        QStringLiteral("CREATE TRIGGER PRONTUARIO_GRUPO_BI FOR PRONTUARIO_GRUPO ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.ID_PRONT_GRUPO IS NULL) THEN NEW.ID_PRONT_GRUPO = GEN_ID(GEN_PRONTUARIO_GRUPO_ID, 1); END"),
     };
     return lista;
 }

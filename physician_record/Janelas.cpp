@@ -3,6 +3,7 @@
 #include "physician_record/Cad_Admissao.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/FICHAUPA.h"
+#include "physician_record/ProntuarioPadrao.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace physician_record {
@@ -13,6 +14,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_CPSMed>();
     registro.add<TCad_Admissao>();
     registro.add<TFICHAUPA>();
+    registro.add<TProntuarioPadrao>();
 }
 
 }  // namespace physician_record

@@ -97,10 +97,15 @@ QString TFichas1::NomeTabelaFicha(const QString& caption)
 void TFichas1::AbreGrupo(const QString& grupo)
 {
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT GRUPO_DESCRICAO FROM PRONTUARIO_GRUPO WHERE ID_PRONT_GRUPO = :GRUPO"));
+    q.setSql(QStringLiteral("SELECT GRUPO_DESCRICAO, TABELA FROM PRONTUARIO_GRUPO WHERE ID_PRONT_GRUPO = :GRUPO"));
     q.setParam(QStringLiteral("GRUPO"), grupo.trimmed().toInt());
     q.open();
-    if (!q.isEmpty()) setWindowTitle(q.field(0)->asString().trimmed());
+    m_tabelaGuardada.clear();
+    if (!q.isEmpty()) {
+        setWindowTitle(q.field(0)->asString().trimmed());
+        // The table the designer gave the template, kept across renames.
+        m_tabelaGuardada = q.field(1)->asString().trimmed();
+    }
     q.close();
     m_grupo = grupo.trimmed().toInt();
     MontaFicha(grupo);
@@ -354,7 +359,7 @@ void TFichas1::MontaFicha(const QString& grupoPai)
     ExibirPropriedades->setVisible(usuario == 1);
 
     // The name reaches the statements as text: it must be a plain identifier.
-    NomeTabela = NomeTabelaFicha(windowTitle());
+    NomeTabela = m_tabelaGuardada.startsWith(QLatin1String("TAB_")) ? m_tabelaGuardada.mid(4) : NomeTabelaFicha(windowTitle());
     const QString tabela = QStringLiteral("TAB_") + NomeTabela;
     if (!db::isIdentifier(tabela)) {
         ui::error(QStringLiteral("Nome inválido para a tabela da ficha: ") + tabela);

@@ -127,6 +127,8 @@ private:
     void mostraCabecalho();
     void gravaPosicao(const QString& sql, const QVariantList& valores);
     int m_grupo = 0;
+    // PRONTUARIO_GRUPO.TABELA of the group opened (empty: the name from the caption).
+    QString m_tabelaGuardada;
 
     struct Pergunta;
     void removeConstrucaoAnterior();

@@ -123,6 +123,18 @@ TEST(FichasNome, TheTableNameDropsBlanksAndAccentsAndKeepsTwelveCharacters)
     EXPECT_EQ(s(TFichas1::NomeTabelaFicha("Risco")), "Risco");
 }
 
+// A renamed template keeps the table the designer gave it: the sheet reads
+// the stored name, not one made from the new description.
+TEST_F(Fichas, ARenamedTemplateKeepsItsStoredTable)
+{
+    executa("UPDATE PRONTUARIO_GRUPO SET DESCRICAO = 'Queixas Gerais', TABELA = 'TAB_OUTRAFICHA' WHERE ID_PRONT_GRUPO = 910");
+    janela->AbreGrupo("910");
+    EXPECT_EQ(s(janela->windowTitle()), "Queixas Gerais");
+    EXPECT_EQ(s(janela->NomeTabela), "OUTRAFICHA");
+    ASSERT_TRUE(janela->TabelaBanco);
+    EXPECT_TRUE(janela->TabelaBanco->active());
+}
+
 TEST_F(Fichas, EachQuestionBecomesALabelAControlAndAColumn)
 {
     janela->AbreGrupo("900");
