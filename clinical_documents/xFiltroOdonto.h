@@ -1,7 +1,8 @@
 #pragma once
 // "Filtro Estatísticas Odonto" (TFiltroOdonto): a period and the dental
 // statistics to produce from it, previewed ("&Tela") or printed
-// ("&Impressora"). It offers the oral-health programme statistics.
+// ("&Impressora"): the oral-health programme statistics or the counts by
+// dental speciality.
 #include <QtWidgets/QDialog>
 #include <memory>
 
@@ -9,6 +10,8 @@ namespace Ui {
 class TFiltroOdonto;
 }
 class QDateEdit;
+class QRadioButton;
+class TEstatisticaOdontoEspec;
 class TEstatisticaPelvora;
 
 class TFiltroOdonto : public QDialog {
@@ -21,8 +24,14 @@ public:
 
     QDateEdit* w_Data1 = nullptr;
     QDateEdit* w_Data2 = nullptr;
+    QRadioButton* OpcaoSaudeBucal = nullptr;
+    QRadioButton* OpcaoEspecialidade = nullptr;
+    // The prints, made on first use.
+    TEstatisticaPelvora* estatisticaSaudeBucal() const { return m_estatistica; }
+    TEstatisticaOdontoEspec* estatisticaEspecialidade() const { return m_especialidade; }
 
 private:
     std::unique_ptr<Ui::TFiltroOdonto> m_ui;
     TEstatisticaPelvora* m_estatistica = nullptr;
+    TEstatisticaOdontoEspec* m_especialidade = nullptr;
 };

@@ -136,7 +136,7 @@ QList<Item> menuTabela()
       << relatorio("Opcao253", "&Relatorio Marcação por Procedimento", 5, 3, "TFiltroEstatCir", A::Modal, P::Mostra,
                    nullptr, 'T', nullptr, "Estatistica de Marcação Cirurgica-Procedimento")
       << menuSubMenu("Opcao26", "Estatísticas", 2, 6)
-      << relatorio("Opcao260", "Odontologia", 6, 0, "TFiltroOdonto", A::Janela, P::Mantem, "", 0, "", nullptr)
+      << relatorio("Opcao260", "Odontologia", 6, 0, "TFiltroOdonto", A::Janela, P::Mantem, nullptr, 'T', "", nullptr)
       << relatorio("Opcao261", "Gerenciamento de Risco", 6, 1, "TRiscos", A::Filha, P::Esconde, nullptr, 'F', nullptr, nullptr)
       << relatorio("Opcao262", "Consumo por Paciente", 6, 2, "TFiltroPacienteConsumo", A::Modal, P::Mantem,
                    "Consumo por Paciente", 'T', nullptr, nullptr)

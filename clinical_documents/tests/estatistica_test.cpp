@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <QtCore/QDateTime>
+#include <QtCore/QMap>
 #include <QtCore/QStringList>
+#include <array>
 #include <vector>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "clinical_documents/xEstatisticaOdontoEspec.h"
 #include "clinical_documents/xEstatisticaPelvora.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 
@@ -85,6 +91,93 @@ TEST_F(EstatisticaPelvora, TotaisConferemComAContagemSimplesDoPeriodo)
     const report::Document doc2 = vazio.Documento(QDate(2001, 1, 1), QDate(2001, 1, 31));
     const QStringList textos = report::captureText(doc2).texts(1);
     EXPECT_EQ(textos.count(QStringLiteral("0")), 24);
+}
+
+
+// Dental attendances of a period by speciality and clientele: seven
+// patients, one per clientele rule, attended by a dentist in two
+// specialities; a physician's attendance and days outside the period are
+// left out, and the last day counts whole.
+class EstatisticaOdontoEspec : public ImpressosFixture {
+protected:
+    void SetUp() override
+    {
+        ImpressosFixture::SetUp();
+        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('ORTODONTIA', '81')");
+        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('ENDODONTIA', '82')");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ODONTOLOGIA) VALUES (901, 'DENTISTA', 'S')");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME) VALUES (902, 'CLINICO')");
+        // patient, situation, holder differs
+        const struct {
+            int codigo;
+            const char* situacao;
+            bool dependente;
+        } pacientes[] = {{901, "AT", false}, {902, "IN", false}, {903, "CV", false}, {904, "AT", true},
+                         {905, "PM", false}, {906, "EX", false}, {907, "ZZ", false}};
+        for (const auto& p : pacientes)
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, MATRICULA, NIPTITULAR, SITUACAO) VALUES (:P0, 'P', :P1, :P2, :P3)",
+                    {p.codigo, QStringLiteral("M%1").arg(p.codigo),
+                     p.dependente ? QStringLiteral("T1") : QStringLiteral("M%1").arg(p.codigo), QString::fromLatin1(p.situacao)});
+    }
+    void atende(int paciente, int convenio, const char* especialidade, const QDateTime& quando, int medico = 901)
+    {
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, MEDRESP, ESPECIALIDADE, A_DATAFAT) "
+                "VALUES (:P0, :P1, :P2, :P3, :P4, :P5)",
+                {++m_cps, paciente, convenio, medico, QString::fromLatin1(especialidade), quando});
+    }
+    int m_cps = 880000;
+};
+
+TEST_F(EstatisticaOdontoEspec, CountsBySpecialityAndClientele)
+{
+    const QDateTime dia(QDate(2031, 3, 10), QTime(9, 0));
+    // ORTODONTIA: MA 1, MI 1, CV 1, DEP 1, PENS 1, EX 1, OUTROS 2 (another insurer; an unknown situation).
+    for (int p : {901, 902, 903, 904, 905, 906, 907}) atende(p, 1, "81", dia);
+    atende(901, 3, "81", dia);
+    // ENDODONTIA: 3, 1, 0, 2, 0, 0, 4 (a civilian of insurer 2 is OUTROS); one at the end of the last day.
+    atende(901, 1, "82", dia);
+    atende(901, 1, "82", dia);
+    atende(901, 1, "82", QDateTime(QDate(2031, 3, 31), QTime(18, 30)));
+    atende(902, 1, "82", dia);
+    atende(904, 1, "82", dia);
+    atende(904, 1, "82", dia);
+    atende(907, 1, "82", dia);
+    atende(907, 1, "82", dia);
+    atende(901, 5, "82", dia);
+    atende(903, 2, "82", dia);
+    // Left out: a physician, the days around the period.
+    atende(901, 1, "81", dia, 902);
+    atende(901, 1, "81", QDateTime(QDate(2031, 4, 1), QTime(0, 0)));
+    atende(901, 1, "81", QDateTime(QDate(2031, 2, 28), QTime(23, 59)));
+
+    TEstatisticaOdontoEspec e;
+    const report::Document doc = e.Documento(QDate(2031, 3, 1), QDate(2031, 3, 31));
+    // The lines as the query gives them, read again for the check.
+    e.EstatisticaOdonto->open();
+    QMap<QString, QList<int>> linhas;
+    for (; !e.EstatisticaOdonto->eof(); e.EstatisticaOdonto->next()) {
+        QList<int> v;
+        for (const char* c : TEstatisticaOdontoEspec::Colunas()) v << e.EstatisticaOdonto->fieldByName(QLatin1String(c))->asInteger();
+        v << e.TotalLinha();
+        linhas.insert(e.EstatisticaOdonto->fieldByName(QStringLiteral("NOME"))->asString().trimmed(), v);
+    }
+    e.EstatisticaOdonto->close();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas.value(QStringLiteral("ORTODONTIA")), (QList<int>{1, 1, 1, 1, 1, 1, 2, 8}));
+    EXPECT_EQ(linhas.value(QStringLiteral("ENDODONTIA")), (QList<int>{3, 1, 0, 2, 0, 0, 4, 10}));
+    EXPECT_EQ(e.totais, (std::array<int, 8>{4, 2, 1, 3, 1, 1, 6, 18}));
+
+    const report::TextCapture cap = report::captureText(doc);
+    EXPECT_TRUE(cap.contains(QStringLiteral("Estatística por Especialidade da Odontologia")));
+    EXPECT_TRUE(cap.contains(QStringLiteral("Data: de 01/03/2031 até 31/03/2031")));
+    EXPECT_TRUE(cap.contains(QStringLiteral("Total Geral:")));
+    EXPECT_TRUE(cap.contains(QStringLiteral("EX./An")));
+    EXPECT_TRUE(cap.contains(QStringLiteral("18")));
+
+    // A period without attendances: no lines, zero totals.
+    TEstatisticaOdontoEspec vazio;
+    vazio.Documento(QDate(2001, 1, 1), QDate(2001, 1, 31));
+    EXPECT_EQ(vazio.totais, (std::array<int, 8>{}));
 }
 
 }  // namespace

@@ -617,10 +617,11 @@ TEST_F(MenuPorDireitos, SoQuemTemODireitoChegaAJanela)
     }
 }
 
-// The clinical registries of "Utilitários" open only for a user with the right.
+// The clinical registries of "Utilitários" and the dental statistics open
+// only for a user with the right.
 TEST(MenuPrincipalItens, RegistrosClinicosPedemDireito)
 {
-    for (const char* nome : {"Opcao37"}) {
+    for (const char* nome : {"Opcao37", "Opcao260", "opcao317"}) {
         const menu::Item* item = menu::item(QString::fromLatin1(nome));
         ASSERT_TRUE(item) << nome;
         EXPECT_FALSE(item->estado & menu::SemCatalogo) << nome;
