@@ -1,4 +1,5 @@
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/ConclusaoAtendimento.h"
 #include "physician_record/AtestadoMenu.h"
 #include "physician_record/ListaImpressao.h"
 #include "physician_record/Cad_CPSMedIA.h"
@@ -841,6 +842,8 @@ void TCad_CPSMed::BotaoConcluirAtendimentoClick()
     ActGravarExecute();
     if (c->state() == db::State::Browse) c->edit();
     regra::poe(c, "ESTADO", 4);
+    // Conduct and discharge destination where the installation asks for them; not confirmed, no conclusion.
+    if (!TConclusaoAtendimento::PerguntaNaConclusao(this)) return;
     c->post();
     if (NumeroMarcacaoAtendida != 0) {
         db::DataSet* m = DadosAgenda()->Marcacao;

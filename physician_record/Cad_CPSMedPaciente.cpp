@@ -8,6 +8,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
@@ -18,6 +19,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/InfoANS.h"
 #include "physician_record/PaginaAlergias.h"
 #include "physician_record/PaginaPaciente.h"
 #include "platform/db/DataSet.h"
@@ -119,6 +121,8 @@ void TCad_CPSMed::ligaPaciente()
         });
     });
     w_CID10->installEventFilter(cliques);
+    // Leaving the CID asks for the ANS items where the installation wants them.
+    connect(w_CID10, &QLineEdit::editingFinished, this, ui::guarded([this] { TInfoANS::AoSairDoCid(this); }));
     w_TempoDoenca->installEventFilter(cliques);
     connect(DataSource, &db::DataSource::recordChanged, this, [this] {
         ui::runGuarded([this] {
