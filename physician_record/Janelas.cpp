@@ -2,6 +2,7 @@
 
 #include "physician_record/Cad_Admissao.h"
 #include "physician_record/Cad_CPSMed.h"
+#include "physician_record/Cad_ProtocoloOncologia.h"
 #include "physician_record/FICHAUPA.h"
 #include "physician_record/ProntuarioPadrao.h"
 #include "platform/ui/WindowRegistry.h"
@@ -15,6 +16,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Admissao>();
     registro.add<TFICHAUPA>();
     registro.add<TProntuarioPadrao>();
+    registro.add<TCad_ProtocoloOncologia>();
 }
 
 }  // namespace physician_record
