@@ -1,6 +1,7 @@
 #include "physician_record/Janelas.h"
 
 #include "physician_record/Cad_Admissao.h"
+#include "physician_record/Cad_Aparelhos.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_ProtocoloOncologia.h"
 #include "physician_record/FICHAUPA.h"
@@ -17,6 +18,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TFICHAUPA>();
     registro.add<TProntuarioPadrao>();
     registro.add<TCad_ProtocoloOncologia>();
+    registro.add<TCad_Aparelhos>();
 }
 
 }  // namespace physician_record
