@@ -8,6 +8,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
