@@ -3,11 +3,14 @@
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <array>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QRadioButton>
 #include <vector>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xEstatisticaOdontoEspec.h"
 #include "clinical_documents/xEstatisticaPelvora.h"
+#include "clinical_documents/xFiltroOdonto.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
@@ -178,6 +181,33 @@ TEST_F(EstatisticaOdontoEspec, CountsBySpecialityAndClientele)
     TEstatisticaOdontoEspec vazio;
     vazio.Documento(QDate(2001, 1, 1), QDate(2001, 1, 31));
     EXPECT_EQ(vazio.totais, (std::array<int, 8>{}));
+}
+
+
+// The filter: the oral-health programme by default; "Estatística por
+// Especialidade" prints the counts by speciality, straight to the printer
+// with "&Impressora".
+TEST_F(EstatisticaOdontoEspec, TheFilterPrintsTheChosenStatistics)
+{
+    atende(901, 1, "81", QDateTime(QDate(2031, 3, 10), QTime(9, 0)));
+    TFiltroOdonto filtro;
+    EXPECT_TRUE(filtro.OpcaoSaudeBucal->isChecked());
+    filtro.w_Data1->setDate(QDate(2031, 3, 1));
+    filtro.w_Data2->setDate(QDate(2031, 3, 31));
+    filtro.Imprime(false);
+    ASSERT_EQ(impressoes.size(), 1u);
+    EXPECT_FALSE(impressoes.back().direto);
+    EXPECT_TRUE(report::captureText(impressoes.back().doc).contains(QStringLiteral("PROGRAMA DE SAÚDE BUCAL")));
+
+    filtro.OpcaoEspecialidade->setChecked(true);
+    filtro.Imprime(true);
+    ASSERT_EQ(impressoes.size(), 2u);
+    EXPECT_TRUE(impressoes.back().direto);
+    const report::TextCapture cap = report::captureText(impressoes.back().doc);
+    EXPECT_TRUE(cap.contains(QStringLiteral("Estatística por Especialidade da Odontologia")));
+    EXPECT_TRUE(cap.contains(QStringLiteral("ORTODONTIA")));
+    ASSERT_TRUE(filtro.estatisticaEspecialidade());
+    EXPECT_EQ(filtro.estatisticaEspecialidade()->totais[7], 1);
 }
 
 }  // namespace
