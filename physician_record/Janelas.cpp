@@ -2,6 +2,7 @@
 
 #include "physician_record/Cad_Admissao.h"
 #include "physician_record/Cad_Aparelhos.h"
+#include "physician_record/Cad_Fisioterar.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_ProtocoloOncologia.h"
 #include "physician_record/FICHAUPA.h"
@@ -19,6 +20,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TProntuarioPadrao>();
     registro.add<TCad_ProtocoloOncologia>();
     registro.add<TCad_Aparelhos>();
+    registro.add<TCad_Fisioterar>();
 }
 
 }  // namespace physician_record
