@@ -1,6 +1,7 @@
 #include "physician_record/Cad_Fisioterar.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
@@ -8,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -111,6 +113,10 @@ TCad_Fisioterar::TCad_Fisioterar(QWidget* parent) : QWidget(parent), m_ui(std::m
                                      {QStringLiteral("A_DATAFAT"), QStringLiteral("Internado em"), 120},
                                      {QStringLiteral("CONVENIO"), QStringLiteral("Convênio"), 180}});
     LigaPintaLinhasGrade(*m_ui->GridPacientes);
+    connect(m_ui->GridPacientes->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        static const char* const campos[] = {"PACIENTE", "CODIGOINT", "LEITO", "ANDAR", "A_DATAFAT", "CONVENIO"};
+        if (coluna >= 0 && coluna < 6) ui::runGuarded([this, coluna] { OrdenaPacientes(QLatin1String(campos[coluna])); });
+    });
 
     Alas = new db::Query(s.Fatura, s.TransFatura, this);
     Alas->setObjectName(QStringLiteral("Alas"));
@@ -466,6 +472,23 @@ void TCad_Fisioterar::SolicitacoesDaAla(int ala)
 void TCad_Fisioterar::SolicitacoesTodas()
 {
     filtraSolicitacoes(QStringLiteral("WHERE (N1.DATAHORA >= :D1 AND N1.DATAHORA <= :D2) AND C1.DATASAIDA IS NULL"), QString());
+}
+
+void TCad_Fisioterar::OrdenaPacientes(const QString& campo)
+{
+    // Only the list's own columns reach the statement.
+    static const QHash<QString, QString> ordens{{QStringLiteral("LEITO"), QStringLiteral("ORDER BY Leitos.A_NOME")},
+                                                {QStringLiteral("PACIENTE"), QStringLiteral("ORDER BY Paciente.A_NOME")},
+                                                {QStringLiteral("CONVENIO"), QStringLiteral("ORDER BY Convenio.A_NOME")},
+                                                {QStringLiteral("A_DATAFAT"), QStringLiteral("ORDER BY CPS1.A_DATAFAT")},
+                                                {QStringLiteral("CODIGOINT"), QStringLiteral("ORDER BY Leitos.CODIGOINT")},
+                                                {QStringLiteral("ANDAR"), QStringLiteral("ORDER BY Leitos.ANDAR")}};
+    const auto it = ordens.constFind(campo);
+    if (it == ordens.constEnd()) return;
+    LeitoPac->close();
+    LeitoPac->setSqlLine(4, *it);
+    LeitoPac->setSqlLine(5, LeitoPac->sql().value(5) == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    LeitoPac->open();
 }
 
 void TCad_Fisioterar::AbreListas()

@@ -60,6 +60,9 @@ public:
     // Turning to the requests tab: every attendance of the day.
     void AbreSolicitacoes();
     int TotalSolicitacoes() const { return m_total; }
+    // A title click on the inpatient list: ordered by that column, the
+    // direction turned at each click.
+    void OrdenaPacientes(const QString& campo);
     // Activation: wards, beds and inpatients again; the calendar on today.
     void AbreListas();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtWidgets/QPlainTextEdit>
 #include <memory>
 
@@ -152,4 +153,20 @@ TEST_F(FisioterapiaTest, RequestsOfADayByWard)
     janela->SolicitacoesTodas();
     EXPECT_EQ(janela->Prescricao->recordCount(), 2);
     EXPECT_EQ(janela->TotalSolicitacoes(), 2);
+
+    // A title click turns the direction the list had (ascending at first):
+    // by bed name descending, then ascending.
+    janela->AbreListas();
+    janela->OrdenaPacientes(QStringLiteral("LEITO"));
+    const auto leitos = [this] {
+        QStringList r;
+        for (janela->LeitoPac->first(); !janela->LeitoPac->eof(); janela->LeitoPac->next()) {
+            const QString l = janela->LeitoPac->fieldByName(QStringLiteral("LEITO"))->asString().trimmed();
+            if (l.startsWith(QLatin1String("L-77"))) r << l;
+        }
+        return r.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(s(leitos()), "L-7703 L-7702 L-7701");
+    janela->OrdenaPacientes(QStringLiteral("LEITO"));
+    EXPECT_EQ(s(leitos()), "L-7701 L-7702 L-7703");
 }
