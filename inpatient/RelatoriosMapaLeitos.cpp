@@ -14,6 +14,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RodapeInternacao.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
