@@ -9,9 +9,11 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xHemo_Prescc.h"
@@ -25,6 +27,8 @@
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/FICHAUPA.h"
+#include "physician_record/PaginaObstetrica.h"
+#include "physician_record/PaginaOncologia.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -229,7 +233,20 @@ bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
     EmpresaConvenio empresa;
     report::Document doc;
     const bool oftalmo = LeParametroUsuario(QStringLiteral("oftalmoUsuario"), QStringLiteral("S")).trimmed() == QLatin1String("S");
-    if (LeParametro(QStringLiteral("Ficha_CPSMed_TUPAa")) == QLatin1String("S")) {
+    QTabWidget* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QWidget* pagina = paginas ? paginas->currentWidget() : nullptr;
+    if (pagina && pagina == janela->tsOncologia) {
+        // The oncology sheet of the page's record, saved first; made for this print only.
+        janela->tsOncologia->grava();
+        TFicha_CPSOnco ficha;
+        db::DataSet* onco = janela->tsOncologia->CPSONCO;
+        if (onco && onco->active() && !onco->isEmpty()) ficha.indiceOnco = regra::inteiro(onco, "INDICE");
+        doc = ficha.Documento();
+    } else if (pagina && pagina == janela->tsAvalObstetrica) {
+        // The obstetric emergency sheet, kept for the run.
+        janela->tsAvalObstetrica->grava();
+        doc = ui::dialogoProprio<TFicha_CPSKz>(janela)->Documento();
+    } else if (LeParametro(QStringLiteral("Ficha_CPSMed_TUPAa")) == QLatin1String("S")) {
         // The emergency unit's sheet.
         doc = ui::dialogoProprio<TFicha_CPSMed_TUPAa>(janela)->Documento();
     } else if (regra::inteiro(c, "CODIGOPLA") == 2 && !oftalmo) {
