@@ -38,6 +38,11 @@ void N3FichadeConsumo1Click(TCad_CPSMed* janela);
 void BotaoFichaUPAClick(TCad_CPSMed* janela);
 // "7 - Solicitação de Mudança de Prestador": the change request of the attendance's patient.
 void N7FichaPlanservAnexoI1Click(TCad_CPSMed* janela);
+// Items 8 to 10: the nutritionist's initial and follow-up reports and the
+// endocrinologist's initial report, their data boxes to be filled by hand.
+void N7FichaPlanservAnexoII1Click(TCad_CPSMed* janela);
+void N9FichaPlanservConsultaSubsequenteNutricionista1Click(TCad_CPSMed* janela);
+void N7FichaPlanservAnexoIV1Click(TCad_CPSMed* janela);
 // Stores the triage text of the attendance's clinical notes in its TOLIFE
 // before the first emergency pair prints (an old attendance keeps its own).
 void GuardaTriagemFicha();
