@@ -1,6 +1,8 @@
 #include "physician_record/Cad_CPSMedImpressao.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPoint>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -17,6 +19,7 @@
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xHemo_Prescc.h"
+#include "clinical_documents/xImagemLaudo.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -100,7 +103,10 @@ void Liga(TCad_CPSMed* janela)
     QAction* a5 = impMedItem(menu, "N4FichadoAtendimentoA51", QStringLiteral("&5 - Ficha do Atendimento (A5)"));
     menu->addSeparator();
     QAction* aih = impMedItem(menu, "N13LaudoAIH1", QStringLiteral("Laudo AIH"));
-    botao->setMenu(menu);
+    // On the digital exams page the button prints the exams' pictures; elsewhere it opens the menu.
+    QObject::connect(botao, &QPushButton::clicked, janela, ui::guarded([janela, botao, menu] {
+                         if (!BitBtn2Click(janela)) menu->exec(botao->mapToGlobal(QPoint(0, botao->height())));
+                     }));
     auto* direto = new QCheckBox(QStringLiteral("Direto p/ Impressora"));
     direto->setObjectName(QStringLiteral("CheckBox5"));
     direto->setToolTip(QStringLiteral("Direto p/ Impressora"));
@@ -127,6 +133,37 @@ void Liga(TCad_CPSMed* janela)
     QObject::connect(a5, &QAction::triggered, janela, ui::guarded([janela] { N4FichadoAtendimentoA51Click(janela); }));
     QObject::connect(aih, &QAction::triggered, janela, ui::guarded([janela] { N13LaudoAIH1Click(janela); }));
     LigaFichas(janela, menu);
+}
+
+bool NaPaginaExamesDigitais(TCad_CPSMed* janela)
+{
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QTabWidget* exames = janela->PageControl4;
+    if (!paginas || !exames || !paginas->currentWidget() || !paginas->currentWidget()->isAncestorOf(exames)) return false;
+    return exames->currentWidget() && exames->currentWidget()->objectName() == QLatin1String("TabSheet8");
+}
+
+QStringList TiposImagemLaudo(TCad_CPSMed* janela)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    const QString atual = QStringLiteral("exdigitais") + regra::tx(c, "CODIGOCPS");
+    QStringList tipos{atual};
+    if (janela->CheckBox14 && janela->CheckBox14->isChecked()) {
+        // Every attendance's digital exams of the patient.
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT CODIGOCPS FROM CPS1"), QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC ORDER BY CODIGOCPS")});
+        q.setParam(QStringLiteral("CODIGOPAC"), regra::inteiro(c, "CODIGOPAC"));
+        for (q.open(); !q.eof(); q.next()) tipos << QStringLiteral("exdigitais") + q.field(0)->asString().section(u'.', 0, 0);
+        tipos.removeDuplicates();
+    }
+    return tipos;
+}
+
+bool BitBtn2Click(TCad_CPSMed* janela)
+{
+    if (!NaPaginaExamesDigitais(janela) || !impMedTemAtendimento()) return false;
+    MostraImpressao(janela, ImprimeImagemLaudoPac(TiposImagemLaudo(janela)), false);
+    return true;
 }
 
 void MostraImpressao(TCad_CPSMed* janela, const report::Document& doc, bool direto)

@@ -12,12 +12,18 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
 #include <vector>
 
 #include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/xImagemLaudo.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
 #include "data/DadosAtendimento.h"
@@ -30,9 +36,12 @@
 #include "physician_record/FichasEspecialidade.h"
 #include "physician_record/FichasPlanserv.h"
 #include "physician_record/PaginaEndocrino.h"
+#include "physician_record/PaginaFisioterapia.h"
+#include "physician_record/PaginaGinecologia.h"
 #include "physician_record/PaginaNutricao.h"
 #include "physician_record/PaginaObstetrica.h"
 #include "physician_record/PaginaOncologia.h"
+#include "physician_record/RelAtendimentoGinecologia.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -256,6 +265,220 @@ TEST_F(FichasEspecialidadeTest, ThePagesPrintTheirRowAndTheRecordMenuPrintsTheFo
         EXPECT_TRUE(t.contains(QStringLiteral("DR. TESTE"))) << s(t);
         for (const char* dado : {"1800", "Metformina", "68,5", "80,00", "X Obesidade"}) EXPECT_FALSE(t.contains(QLatin1String(dado))) << dado << s(t);
     }
+}
+
+namespace {
+
+// The day's sessions of the report: two modalities alternating within one
+// day, and a session of the next day.
+class RelatorioSessoesTest : public FichasEspecialidadeTest {
+protected:
+    void SetUp() override
+    {
+        FichasEspecialidadeTest::SetUp();
+        executa("UPDATE PACIENTE SET TELEFONE = '7133330000' WHERE CODIGOPAC = 1");
+        executa("INSERT INTO MODALIDADE (INDICE, NOME) VALUES (1, 'RPG')");
+        executa("INSERT INTO MODALIDADE (INDICE, NOME) VALUES (2, 'HIDROTERAPIA')");
+        executa("INSERT INTO CPSFISIO (DATA, HORAENTRADA, HORASAIDA, MODALIDADE, CODIGOCPS, INTENSIDADE) VALUES "
+                "('2024-03-08', '2024-03-08 08:00', '2024-03-08 08:40', 1, 1, 'Leve')");
+        executa("INSERT INTO CPSFISIO (DATA, HORAENTRADA, HORASAIDA, MODALIDADE, CODIGOCPS, INTENSIDADE) VALUES "
+                "('2024-03-08', '2024-03-08 09:00', '2024-03-08 09:40', 2, 1, 'Moderada')");
+        executa("INSERT INTO CPSFISIO (DATA, HORAENTRADA, HORASAIDA, MODALIDADE, CODIGOCPS, INTENSIDADE) VALUES "
+                "('2024-03-08', '2024-03-08 10:00', '2024-03-08 10:40', 1, 1, 'Forte')");
+        executa("INSERT INTO CPSFISIO (DATA, HORAENTRADA, HORASAIDA, MODALIDADE, CODIGOCPS) VALUES "
+                "('2024-03-11', '2024-03-11 07:30', '2024-03-11 08:00', 1, 1)");
+        fonte = std::make_unique<db::DataSource>(DadosAtendimento()->CPS1);
+        fisio = std::make_unique<TPaginaFisioterapia>();
+        fisio->ligaAtendimento(fonte.get());
+        fisio->tsFisioShow();
+        fisio->mostraImpressao = [this](const report::Document& d, bool) { impressos.push_back(d); };
+        fisio->findChild<QDateEdit*>(QStringLiteral("InicioFisio"))->setDate(QDate(2024, 3, 8));
+        fisio->findChild<QDateEdit*>(QStringLiteral("FimFisio"))->setDate(QDate(2024, 3, 8));
+    }
+    void TearDown() override
+    {
+        fisio.reset();
+        fonte.reset();
+        FichasEspecialidadeTest::TearDown();
+    }
+    void cores(const char* modalidade, const char* dia)
+    {
+        executa("UPDATE EMPRESAS SET CORRELATORIO = :P0, CORRELATORIO1 = :P1 WHERE CODIGO = 1",
+                {QString::fromLatin1(modalidade), QString::fromLatin1(dia)});
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1});
+    }
+    std::unique_ptr<db::DataSource> fonte;
+    std::unique_ptr<TPaginaFisioterapia> fisio;
+    std::vector<report::Document> impressos;
+};
+
+}  // namespace
+
+TEST_F(RelatorioSessoesTest, AlternatingModalitiesStartAPageEachAndLinesAreNumbered)
+{
+    cores("255", "65280");
+    fisio->BitBtn16Click();
+    ASSERT_EQ(impressos.size(), 1u);
+    const QStringList p = planservTextoPdf(impressos[0]);
+    // RPG, HIDROTERAPIA, RPG: three pages; the next day is outside the period.
+    ASSERT_EQ(p.size(), 3) << s(p.join(u'|'));
+    for (const char* t : {"CLINICA DO PROGRAMA", "Relatório de Sessões da Fisioterapia", "Data: de 08/03/2024 até 08/03/2024", "Modalidade: RPG",
+                          "08/03/2024 Ord. Hora Código Paciente Saída Telefone Intensidade", "1 08:00 1 MARIA 08:40 7133330000 Leve",
+                          "RelMarcacaoFisio", "Brenvoldt"})
+        EXPECT_TRUE(p[0].contains(QString::fromUtf8(t))) << t << "\n" << s(p[0]);
+    EXPECT_TRUE(p[1].contains(QStringLiteral("Modalidade: HIDROTERAPIA"))) << s(p[1]);
+    EXPECT_TRUE(p[1].contains(QStringLiteral("2 09:00 1 MARIA 09:40 7133330000 Moderada"))) << s(p[1]);
+    EXPECT_TRUE(p[2].contains(QStringLiteral("Modalidade: RPG"))) << s(p[2]);
+    EXPECT_TRUE(p[2].contains(QStringLiteral("3 10:00 1 MARIA 10:40 7133330000 Forte"))) << s(p[2]);
+    EXPECT_FALSE(p[0].contains(QStringLiteral("07:30")));
+    // The modality bar in the first colour, the day's circle in the second.
+    bool vermelho = false, verde = false;
+    for (const report::Element& e : impressos[0].pages.at(0).elements) {
+        if (e.kind != report::ElementKind::Shape) continue;
+        vermelho = vermelho || (e.shape == report::ShapeType::Rectangle && e.background == QColor(255, 0, 0));
+        verde = verde || (e.shape == report::ShapeType::Ellipse && e.background == QColor(0, 255, 0));
+    }
+    EXPECT_TRUE(vermelho);
+    EXPECT_TRUE(verde);
+
+    // One modality only while its box is ticked; all again without it.
+    fisio->findChild<QCheckBox*>(QStringLiteral("CheckBox9"))->setChecked(true);
+    auto* combo = fisio->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox3"));
+    combo->setCurrentIndex(combo->findData(2));
+    fisio->BitBtn16Click();
+    ASSERT_EQ(impressos.size(), 2u);
+    const QStringList so = planservTextoPdf(impressos[1]);
+    ASSERT_EQ(so.size(), 1);
+    EXPECT_TRUE(so[0].contains(QStringLiteral("Modalidade: HIDROTERAPIA"))) << s(so[0]);
+    EXPECT_FALSE(so[0].contains(QStringLiteral("RPG"))) << s(so[0]);
+    fisio->findChild<QCheckBox*>(QStringLiteral("CheckBox9"))->setChecked(false);
+    fisio->findChild<QDateEdit*>(QStringLiteral("FimFisio"))->setDate(QDate(2024, 3, 11));
+    fisio->BitBtn16Click();
+    ASSERT_EQ(impressos.size(), 3u);
+    const QString todas = planservTextoPdf(impressos[2]).join(u'|');
+    EXPECT_TRUE(todas.contains(QStringLiteral("HIDROTERAPIA")));
+    EXPECT_TRUE(todas.contains(QStringLiteral("11/03/2024"))) << s(todas);
+    EXPECT_TRUE(todas.contains(QStringLiteral("4 07:30"))) << s(todas);
+}
+
+TEST_F(RelatorioSessoesTest, AColourThatIsNoNumberStopsTheReportAndAnEmptyPeriodPrintsNothing)
+{
+    cores("clRed", "");
+    geral->expect(ui::MsgKind::Error, QStringLiteral("'clRed' não é um valor inteiro válido (cor CORRELATORIO da empresa)."));
+    // The button's own path: the message, then the print given up.
+    fisio->findChild<QPushButton*>(QStringLiteral("BitBtn16"))->click();
+    geral->verifyDone();
+    EXPECT_TRUE(impressos.empty());
+    cores("", "");
+    fisio->findChild<QDateEdit*>(QStringLiteral("InicioFisio"))->setDate(QDate(2024, 4, 1));
+    fisio->findChild<QDateEdit*>(QStringLiteral("FimFisio"))->setDate(QDate(2024, 4, 30));
+    fisio->BitBtn16Click();
+    EXPECT_TRUE(impressos.empty());
+}
+
+TEST_F(FichasEspecialidadeTest, TheExamPicturesPrintOnePerBandAndAllOfThePatientOnRequest)
+{
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (2, 1, 10, 1, 1, '2026-02-01', '2026-02-01 09:00', '2026-02-01', 1, 1, 0, 1)");
+    const auto imagem = [this](int numero, const char* tipo, const QColor& cor) {
+        db::Query q(sgbd->Imagens, sgbd->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, 'exame', :I)"));
+        q.setParam(QStringLiteral("N"), numero);
+        q.setParam(QStringLiteral("T"), QString::fromLatin1(tipo));
+        q.setParam(QStringLiteral("I"), tav::test::imagemCodificada(40, 30, cor));
+        q.execSQL();
+        sgbd->TransImagens->commit();
+    };
+    imagem(5, "exdigitais2", Qt::blue);
+    imagem(4, "exdigitais1", Qt::green);
+    imagem(3, "exdigitais1", Qt::red);
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("user.ini")));
+    Arquivos::IniMed = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("med.ini")));
+    janela = std::make_unique<TCad_CPSMed>();
+    std::vector<report::Document> impressos;
+    janela->mostraImpressao = [&impressos](const report::Document& doc, bool) { impressos.push_back(doc); };
+    abreAtendimento(1);
+    // Not on the digital exams: the button opens its menu instead.
+    EXPECT_FALSE(impressaomed::BitBtn2Click(janela.get()));
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabExames")));
+    janela->PageControl4->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabSheet8")));
+    // The colours of the pictures printed, page by page.
+    const auto cores = [](const report::Document& doc) {
+        QStringList l;
+        for (const report::Page& p : doc.pages)
+            for (const report::Element& e : p.elements)
+                if (e.kind == report::ElementKind::Image && !e.image.isNull()) {
+                    const QColor c = e.image.pixelColor(e.image.width() / 2, e.image.height() / 2);
+                    l << (c.red() > 200 ? QStringLiteral("R") : c.green() > 200 ? QStringLiteral("G") : QStringLiteral("B"));
+                }
+        return l.join(QString());
+    };
+    ASSERT_TRUE(impressaomed::BitBtn2Click(janela.get()));
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(s(cores(impressos[0])), "RG");
+    const QString t = planservTextoPdf(impressos[0]).join(u'|');
+    EXPECT_TRUE(t.contains(QStringLiteral("Paciente: MARIA"))) << s(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("RelImagem"))) << s(t);
+    janela->CheckBox14->setChecked(true);
+    ASSERT_TRUE(impressaomed::BitBtn2Click(janela.get()));
+    EXPECT_EQ(s(cores(impressos[1])), "RGB");
+    janela->CheckBox14->setChecked(false);
+    ASSERT_TRUE(impressaomed::BitBtn2Click(janela.get()));
+    EXPECT_EQ(s(cores(impressos[2])), "RG");
+    // An attendance without pictures: the header and an empty frame, one page.
+    const report::Document vazio = ImprimeImagemLaudoPac({QStringLiteral("exdigitais77")});
+    EXPECT_EQ(vazio.pageCount(), 1);
+    EXPECT_EQ(s(cores(vazio)), "");
+}
+
+TEST_F(FichasEspecialidadeTest, TheGynaecologyRecordPrintsItsValuesAndItsAgeToday)
+{
+    executa("UPDATE PACIENTE SET NASC = '1980-06-01', NATURALIDADE = 'ILHEUS', MAE = 'JOANA', CIVIL = 'C' WHERE CODIGOPAC = 1");
+    executa("UPDATE OR INSERT INTO CID (CID10, DESCR) VALUES ('N94', 'DOR PELVICA') MATCHING (CID10)");
+    executa("UPDATE CPS1 SET A_CID = 'N94' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO REL_MED_GINECOLOGIA (INDICE, CODIGOCPS, QUEIXA_HISTORICO, INTERROGATORIO, EXAME_GINECOLOGICO, "
+            "CONDUTA_TRAT_ENCAMINHAMENTO, MENARCA, DUM, DUM_1, SANGRAMENTO, COLICA, COLICA_ANOS, METRORRAGIA, COITARCA, G, P, NAT, CES, "
+            "DPP, SEMANAS, TA, PESO, BCF, FU) VALUES (5, 1, :P0, 'Ciclos regulares', 'Mamas sem nodulos', 'Ultrassom pelvico', 12, "
+            "'2026-02-01', '28d', 3, 2, 4, 'N', '17', 2, 1, 1, 0, '2026-11-08', 5, 120, 62, 140, 20)",
+            {QStringLiteral("{\\rtf1 Dor pelvica ha um mes}")});
+    abreAtendimento(1);
+    db::DataSource fonte(DadosAtendimento()->CPS1);
+    TPaginaGinecologia gineco;
+    gineco.ligaAtendimento(&fonte);
+    gineco.abre();
+    std::vector<report::Document> impressos;
+    gineco.mostraImpressao = [&impressos](const report::Document& doc) { impressos.push_back(doc); };
+    gineco.bbImprimirGinecologiaClick();
+    gineco.bbImprimirGinecologiaClick();
+    ASSERT_EQ(impressos.size(), 2u);
+    const QString t = pagina(impressos[1]);
+    const QDate hoje = QDate::currentDate();
+    const int idade = hoje.year() - 1980 - (hoje < QDate(hoje.year(), 6, 1) ? 1 : 0);
+    for (const QString& esperado :
+         {QStringLiteral("Ficha de prontuário médico"), QStringLiteral("Ficha de atendimento"), QStringLiteral("MARIA"), QStringLiteral("ILHEUS"),
+          QStringLiteral("JOANA"), QStringLiteral("PLANO SAUDE"), QStringLiteral("10/03/2026"),
+          QStringLiteral("Queixa principal / Historico da doença Dor pelvica ha um mes"),
+          QStringLiteral("Interrogatório especial Ciclos regulares"), QStringLiteral("Mamas sem nodulos"), QStringLiteral("Ultrassom pelvico"),
+          QStringLiteral("Menarca: 12 anos DUM: 01/02/2026 28d Sangramento: 3"), QStringLiteral("Metrorragia: N"),
+          QStringLiteral("Coitarca: 17"), QStringLiteral("G: 2 P: 1 NAT: 1 CES: 0"), QStringLiteral("DPP: 08/11/2026 Semana: 5"),
+          QStringLiteral("T.A.: 120 Peso: 62 FU: 20 BCF: 140"), QStringLiteral("CID / Suspeita diagnóstica N94 - DOR PELVICA"),
+          QStringLiteral("Ass. paciente/responsável:"), QStringLiteral("Ass. do médico:"), QStringLiteral("RelAtendimentoGinecologia")})
+        EXPECT_TRUE(t.contains(esperado)) << s(esperado) << "\n" << s(t);
+    EXPECT_TRUE(QString(t).remove(u' ').contains(QStringLiteral("Sangramento:3/4Cólica:2/44anos"))) << s(t);
+    // The age is counted to the day of printing.
+    EXPECT_EQ(fichasesp::LeAtendimentoGinecologia(5).value(QStringLiteral("IDADE")).toInt(), idade);
+    // Printed twice, its texts once.
+    EXPECT_EQ(t.count(QStringLiteral("Ciclos regulares")), 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("DR. TESTE"))) << s(t);
+    // An attendance without responsible professional or registering user still gives its record.
+    executa("UPDATE CPS1 SET MEDRESP = NULL, CODIGO = NULL WHERE CODIGOCPS = 1");
+    const QVariantMap semMedico = fichasesp::LeAtendimentoGinecologia(5);
+    EXPECT_EQ(s(semMedico.value(QStringLiteral("INTERROGATORIO")).toString()), "Ciclos regulares");
+    EXPECT_EQ(s(semMedico.value(QStringLiteral("NOME_PACIENTE")).toString()), "MARIA");
+    EXPECT_TRUE(semMedico.value(QStringLiteral("NOME_MEDICO")).isNull());
 }
 
 TEST_F(FichasEspecialidadeTest, TheAttendanceSheetOfTheOncologyAndObstetricPages)
