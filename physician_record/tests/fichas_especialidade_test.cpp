@@ -42,6 +42,7 @@
 #include "physician_record/PaginaObstetrica.h"
 #include "physician_record/PaginaOncologia.h"
 #include "physician_record/RelAtendimentoGinecologia.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
