@@ -37,7 +37,7 @@ report::Document RelPlAnexoIII(db::Query* endo, const Atendimento& a, const QIma
 // and the professional `medico` who signs them.
 report::Document FichaCPSFisio(const Atendimento& a, const QStringList& sessoes, int medico, const QImage& assinatura);
 
-// "Relatório de Sessões da Fisioterapia": the sessions of a period (the
+// "Relatório de Sessões da Fisioterapia" (TRelMarcacaoFisio): the sessions of a period (the
 // rows of `sessoes`: NOME of the modality, HORAENTRADA, HORASAIDA,
 // INTENSIDADE, DATA, CODIGOPAC, A_NOME and TELEFONE of the patient, by day
 // and hour), a page per modality run and a bar per day, in the company's

@@ -213,11 +213,11 @@ report::Document planservNutricao(db::Query* nutri, const Atendimento& a, const 
 QString DescricaoCid(const QString& cid)
 {
     if (cid.trimmed().isEmpty()) return {};
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QStringLiteral("select cid10, descr from cid"), QString(), QStringLiteral("where upper( cid10 ) =  upper(:cid)")});
-    q.setParam(QStringLiteral("cid"), cid.trimmed());
-    q.open();
-    return q.isEmpty() ? QString() : q.field(1)->asString().trimmed();
+    db::Query ConsCid(SGBD()->Fatura, SGBD()->TransFatura);
+    ConsCid.setSql(QStringList{QStringLiteral("select cid10, descr from cid"), QString(), QStringLiteral("where upper( cid10 ) =  upper(:cid)")});
+    ConsCid.setParam(QStringLiteral("cid"), cid.trimmed());
+    ConsCid.open();
+    return ConsCid.isEmpty() ? QString() : ConsCid.field(1)->asString().trimmed();
 }
 
 report::Document RelConsultaIniNutri(db::Query* nutri, const Atendimento& a, const QImage& assinatura)

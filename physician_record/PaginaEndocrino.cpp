@@ -182,14 +182,14 @@ void TPaginaEndocrino::imprime(bool inicial)
     const double cps = atendimento();
     if (cps <= 0) return;
     // The print reads the stored row of the attendance, whatever the page shows.
-    db::Query endo(Registro->database(), Registro->transaction());
-    endo.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_ENDO"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
-    endo.setParam(QStringLiteral("CODIGOCPS"), cps);
-    endo.open();
+    db::Query ConsRel_Med_Endo(Registro->database(), Registro->transaction());
+    ConsRel_Med_Endo.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_ENDO"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
+    ConsRel_Med_Endo.setParam(QStringLiteral("CODIGOCPS"), cps);
+    ConsRel_Med_Endo.open();
     const fichasesp::Atendimento a = fichasesp::leAtendimento(cps);
     const QImage assinatura = receita::assinatura(a.responsavel);
     const report::Document doc =
-        inicial ? fichasesp::FichaEndocInicial(&endo, a, assinatura) : fichasesp::RelPlAnexoIII(&endo, a, assinatura);
+        inicial ? fichasesp::FichaEndocInicial(&ConsRel_Med_Endo, a, assinatura) : fichasesp::RelPlAnexoIII(&ConsRel_Med_Endo, a, assinatura);
     if (mostraImpressao) mostraImpressao(doc);
     else receita::mostra(doc, false);
 }

@@ -55,14 +55,14 @@ void TPaginaNutricao::imprime(bool inicial)
 {
     const double cps = atendimento();
     if (cps <= 0) return;
-    db::Query nutri(Registro->database(), Registro->transaction());
-    nutri.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_NUTRI"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
-    nutri.setParam(QStringLiteral("CODIGOCPS"), cps);
-    nutri.open();
+    db::Query ConsRel_Med_Nutri(Registro->database(), Registro->transaction());
+    ConsRel_Med_Nutri.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_NUTRI"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
+    ConsRel_Med_Nutri.setParam(QStringLiteral("CODIGOCPS"), cps);
+    ConsRel_Med_Nutri.open();
     const fichasesp::Atendimento a = fichasesp::leAtendimento(cps);
     const QImage assinatura = receita::assinatura(a.responsavel);
     const report::Document doc =
-        inicial ? fichasesp::RelConsultaIniNutri(&nutri, a, assinatura) : fichasesp::FichaNutriSub(&nutri, a, assinatura);
+        inicial ? fichasesp::RelConsultaIniNutri(&ConsRel_Med_Nutri, a, assinatura) : fichasesp::FichaNutriSub(&ConsRel_Med_Nutri, a, assinatura);
     if (mostraImpressao) mostraImpressao(doc);
     else receita::mostra(doc, false);
 }

@@ -48,10 +48,10 @@ QString ginecoTexto(const QVariantMap& m, const char* c)
 
 QVariantMap LeAtendimentoGinecologia(int indice)
 {
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    db::Query AtendimentoGinecologia(SGBD()->Fatura, SGBD()->TransFatura);
     // The professional, the specialty and the registering user are joined
     // so that a record whose attendance lacks one still prints its own values.
-    q.setSql(QStringList{
+    AtendimentoGinecologia.setSql(QStringList{
         QStringLiteral("select paciente.A_NOME as nome_paciente, cps1.A_DATAFAT, cps1.A_HORA, paciente.SEXO, paciente.NASC, paciente.NATURALIDADE,"),
         QStringLiteral("cps1.MATRICULA, paciente.ENDERECO, paciente.BAIRRO, paciente.CIDADE, paciente.UF, paciente.CEP, PACIENTE.MAE, "
                        "convenio.A_NOME as nome_convenio,"),
@@ -65,12 +65,12 @@ QVariantMap LeAtendimentoGinecologia(int indice)
         QStringLiteral("left join especialidade on (especialidade.codesp = cps1.especialidade)"),
         QStringLiteral("left join usuarios on (usuarios.codigo = cps1.codigo)"), QStringLiteral("left join convplano on (convplano.codigo = cps1.plano)"),
         QStringLiteral("left join cid on (cid.CID10 = cps1.a_cid)"), QStringLiteral("where rel_med_ginecologia.indice = :indice")});
-    q.setParam(QStringLiteral("indice"), indice);
-    q.open();
+    AtendimentoGinecologia.setParam(QStringLiteral("indice"), indice);
+    AtendimentoGinecologia.open();
     QVariantMap m;
-    if (q.isEmpty()) return m;
-    for (int i = 0; i < q.fieldCount(); ++i) {
-        db::Field* f = q.field(i);
+    if (AtendimentoGinecologia.isEmpty()) return m;
+    for (int i = 0; i < AtendimentoGinecologia.fieldCount(); ++i) {
+        db::Field* f = AtendimentoGinecologia.field(i);
         m.insert(f->fieldName().toUpper(), f->isNull() ? QVariant() : f->value());
     }
     // The age is counted to the day of printing.
