@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtWidgets/QCheckBox>
@@ -511,4 +512,23 @@ TEST_F(FichasEspecialidadeTest, TheAttendanceSheetOfTheOncologyAndObstetricPages
     EXPECT_TRUE(kz.contains(QStringLiteral("Ficha de Pronto Atendimento"))) << s(kz);
     EXPECT_TRUE(kz.contains(QStringLiteral("Avaliação: [ X ] Clinica [ ] Obstetrica"))) << s(kz);
     EXPECT_TRUE(kz.contains(QStringLiteral("[ X ] Retorno ao domicilio"))) << s(kz);
+}
+
+TEST_F(FichasEspecialidadeTest, TheProgrammesReportsPauseTheListsRefreshWhileShown)
+{
+    Arquivos::IniUsuario = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("user.ini")));
+    Arquivos::IniMed = std::make_unique<os::IniFile>(pasta.filePath(QStringLiteral("med.ini")));
+    janela = std::make_unique<TCad_CPSMed>();
+    std::vector<bool> ativoAoMostrar;
+    janela->mostraImpressao = [this, &ativoAoMostrar](const report::Document&, bool) { ativoAoMostrar.push_back(janela->AtualizaTempo->isActive()); };
+    abreAtendimento(1);
+    janela->AtualizaTempo->start();
+    janela->tsNutricao->MenuItem1Click();
+    janela->tsEndocrinologia->ConsultaInicial1Click();
+    EXPECT_EQ(ativoAoMostrar, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(janela->AtualizaTempo->isActive());
+    // A stopped refresh stays stopped.
+    janela->AtualizaTempo->stop();
+    janela->tsNutricao->MenuItem2Click();
+    EXPECT_FALSE(janela->AtualizaTempo->isActive());
 }
