@@ -154,7 +154,9 @@ report::Document TListaPacDepInt::Documento(const mapaleitos::OpcoesLista& o)
     ShapeItem& fundo = det.addShape(0, 0, L, 4.5, ShapeType::Rectangle, 0);
     det.beforePrint = [c, q, &fundo](Band&) {
         const QString corona = rmlCampo(q, "CORONAVIRUS");
-        fundo.background = corona == QLatin1String("S") || corona == QLatin1String("C") ? QColor(0xFF, 0xDD, 0xFF) : QColor();
+        const bool respiratorio = corona == QLatin1String("S") || corona == QLatin1String("C");
+        fundo.visible = respiratorio;
+        fundo.background = respiratorio ? QColor(0xFF, 0xDD, 0xFF) : QColor();
         const QString tipo = rmlCampo(q, "TIPOATEND1");
         if (tipo.isEmpty() || tipo == QLatin1String("6")) ++c->clinicos;
         else if (tipo == QLatin1String("7")) ++c->cirurgicos;
@@ -323,7 +325,7 @@ report::Document TEtiquetaLeito::Documento(qint64 codigocps)
     for (int i = 0; i < riscos.size(); ++i) {
         const double x = (i % 4) * wRisco, y = 16 + (i / 4) * 13;
         corpo.addShape(x + 1, y, wRisco - 2, 11, ShapeType::Rectangle).background = cores[i];
-        corpo.addLabel(x + 3, y + 3, wRisco - 6, 5, QStringLiteral("(   )  ") + riscos[i], negrito);
+        corpo.addLabel(x + 3, y + 3, wRisco - 6, 5, QStringLiteral("(   )  ") + riscos[i], Font(QStringLiteral("Arial"), 9, true));
     }
     corpo.addLabel(0, 44, 95, 5.5, QStringLiteral("ALERGIA MEDICAMENTOSA OU ALIMENTAR"), negrito);
     corpo.addLabel(96, 44, 80, 5.5, QStringLiteral("SIM (        )     NÃO (       )"), normal);
