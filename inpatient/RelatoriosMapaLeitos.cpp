@@ -42,18 +42,6 @@ QDateTime rmlData(db::Query* q, const char* nome)
     return f && !f->isNull() ? f->asDateTime() : QDateTime();
 }
 
-// The page footer in the company's report colour, as the other inpatient lists.
-void rmlRodape(report::Report& r, const QString& identificador)
-{
-    internacao::rodape(r, identificador);
-    if (report::Band* rodape = r.band(report::BandType::PageFooter))
-        rodape->beforePrint = [](report::Band& b) {
-            const QColor cor = ui::colorFromString(receita::campo(DadosEmpresa()->Empresas, "CORRELATORIO"));
-            for (const auto& item : b.items()) item->background = cor;
-            return true;
-        };
-}
-
 void rmlCabecalho(report::Report& r, const QString& titulo)
 {
     using namespace report;
@@ -212,7 +200,7 @@ report::Document TListaPacDepInt::Documento(const mapaleitos::OpcoesLista& o)
     fim.addLabel(0, 9, L, 4.5, QStringLiteral("* Linhas em Rosa (zebradas), paciente com sintoma respiratório"), negrito)
         .color = QColor(Qt::magenta);
 
-    rmlRodape(r, QStringLiteral("ListaPacDepInt"));
+    internacao::rodapeColorido(r, QStringLiteral("ListaPacDepInt"));
     r.setDataSet(q);
     return r.layout();
 }
@@ -247,7 +235,7 @@ report::Document TMapaDesocupacao::Documento()
     ala.addDbText(2, 1, L - 2, 4.5, QStringLiteral("ALASNOME")).font = negrito;
     Band& det = r.addBand(BandType::Detail, 4.5);
     det.addDbText(10, 0.3, L - 10, 4, QStringLiteral("LEITOSNOME")).font = normal;
-    rmlRodape(r, QStringLiteral("MapaDesocupacoa"));
+    internacao::rodapeColorido(r, QStringLiteral("MapaDesocupacoa"));
     r.setDataSet(leitos.get());
     return r.layout();
 }
@@ -343,6 +331,6 @@ report::Document TEtiquetaLeito::Documento(qint64 codigocps)
     corpo.addShape(L - 120, 123, 110, 0.3, ShapeType::HorizontalLine);
     corpo.addLabel(L - 120, 124, 110, 5, QStringLiteral("ENFERMEIRO - ASSINATURA / CARIMBO"), negrito).align = Align::Center;
 
-    rmlRodape(r, QStringLiteral("EtiquetaLeito"));
+    internacao::rodapeColorido(r, QStringLiteral("EtiquetaLeito"));
     return r.layout();
 }

@@ -60,6 +60,15 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
     }
+    // Attendance 1 was in BOX 3 of the ICU, and is in BOX 4 since the next day.
+    void doisLeitosUti()
+    {
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (773, 771, 'BOX 4', 'S', 0, '1')");
+        executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
+        executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7702, 1, '2026-03-11', '08:00', 773, 771)");
+    }
     QString complementoGravado() { return valorGravado("SELECT COALESCE(COMPLEMENTO, '-') FROM CPSNUT WHERE CODIGOCPS = 1").toString(); }
 };
 
@@ -208,11 +217,7 @@ TEST_F(CadCpsInternamento, TheCidLookupWritesTheChosenCidIntoTheRowBeingEdited)
 TEST_F(CadCpsInternamento, TheEnteralLabelCarriesTheDietAndTheNewestBed)
 {
     executa("INSERT INTO DIETA (CODIGO, DESCRICAO) VALUES (77, 'ENTERAL PADRAO')");
-    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
-    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
-    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (773, 771, 'BOX 4', 'S', 0, '1')");
-    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
-    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7702, 1, '2026-03-11', '08:00', 773, 771)");
+    doisLeitosUti();
     abre();
     vaiPara(1);
     cadcpsinternamento::AbreNutricao(janela.get());
@@ -247,11 +252,7 @@ TEST_F(CadCpsInternamento, TheEnteralLabelCarriesTheDietAndTheNewestBed)
 // attendance shown, in the bed of its newest bed period.
 TEST_F(CadCpsInternamento, TheBedIdentificationPreviewsTheBedsideSheetOfTheNewestBed)
 {
-    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
-    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
-    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (773, 771, 'BOX 4', 'S', 0, '1')");
-    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
-    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7702, 1, '2026-03-11', '08:00', 773, 771)");
+    doisLeitosUti();
     abre();
     vaiPara(1);
     std::vector<std::pair<QString, bool>> impressos;
