@@ -244,8 +244,11 @@ void TEvolucoesPrescricao::abreEvolucoes(int cps)
     gravaPendente();
     Evolucoes->close();
     m_cps = cps;
-    Evolucoes->setParam(QStringLiteral("CODIGOCPS"), cps);
-    Evolucoes->open();
+    // Without an attendance there is nothing to list nor to write to.
+    if (cps > 0) {
+        Evolucoes->setParam(QStringLiteral("CODIGOCPS"), cps);
+        Evolucoes->open();
+    }
     estado();
 }
 

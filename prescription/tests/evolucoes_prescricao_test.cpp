@@ -7,7 +7,9 @@
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -462,6 +464,28 @@ TEST_F(EvolucoesPrescricaoJanela, FrameTabsOpenAndTheWindowKeepsItsOwnControls)
     // The frames' "Confirmar" and "PageControl1" do not take the place of the window's.
     EXPECT_EQ(janela->controle<QTabWidget>("PageControl1")->parentWidget(), janela.get());
     EXPECT_EQ(s(janela->controle<QPushButton>("Confirmar")->text()), "Gravar");
+}
+
+TEST_F(EvolucoesPrescricaoJanela, APendingEvolutionIsSavedWhenTheWindowLosesTheFocus)
+{
+    aba("TabSheet5");
+    clica("BotaoIncluirEvolucao");
+    evolucoes()->fieldByName(QStringLiteral("CONTEUDO"))->setValue(QStringLiteral("Sem queixas"));
+    QEvent sai(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(janela.get(), &sai);
+    EXPECT_EQ(evolucoes()->state(), db::State::Browse);
+    EXPECT_EQ(s(gravado(QStringLiteral("SELECT COUNT(*) FROM EVOLUCAOENF WHERE CODIGOCPS = 2 AND CONTEUDO = 'Sem queixas'"))), "1");
+}
+
+TEST_F(EvolucoesPrescricaoJanela, ImagesWaitForTheNewPrescriptionToBeSaved)
+{
+    janela->este1Click();
+    ASSERT_EQ(janela->NotaMed->state(), db::State::Insert);
+    mensagens->expect(ui::MsgKind::Information, "É necessário primeiro Gravar a Prescrição para acessar as imagens");
+    aba("TabImagens");
+    EXPECT_EQ(janela->controle<QTabWidget>("PageControl1")->currentWidget(), janela->controle<QWidget>("Tela3"));
+    EXPECT_FALSE(contexto->BancoImagens1);
+    mensagens->verifyDone();
 }
 
 }  // namespace evolucoes_presc_teste
