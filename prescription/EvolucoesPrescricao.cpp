@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QIcon>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -218,6 +219,15 @@ void TEvolucoesPrescricao::liga()
     clique(m_ui->BotaoCopiaEvolucao, [this] { BotaoCopiaEvolucaoClick(); });
     clique(m_ui->BitBtn84, [this] { BitBtn84Click(); });
     connect(xEvolucoes, &db::DataSource::stateChanged, this, [this] { estado(); });
+    // The installation's pictures, where the folder has them.
+    const struct {
+        QPushButton* botao;
+        const char* figura;
+    } figuras[] = {{m_ui->BotaoIncluirEvolucao, "incluir.bmp"}, {m_ui->BotaoAlterarEvolucao, "alterar.bmp"},
+                   {m_ui->BotaoDeletarEvolucao, "excluir.bmp"}, {m_ui->BotaoGravaEvolucao, "gravar.bmp"},
+                   {m_ui->NaoConfirmarEvolucao, "cancelar.bmp"}, {m_ui->BitBtn84, "print1.bmp"}};
+    for (const auto& f : figuras)
+        if (ExisteFigura(QLatin1String(f.figura))) f.botao->setIcon(FiguraBotao(QLatin1String(f.figura)));
 
     mostraEscolha = [](TEscolhaTipoEvolucao& d) { return d.exec() == QDialog::Accepted; };
     mostraImpressao = [this](const report::Document& doc) { report::preview(doc, m_janela); };
