@@ -9,6 +9,7 @@ class Report;
 
 namespace internacao {
 
-void rodape(report::Report& relatorio, const QString& identificador);
+// `completo` false leaves out the system's name, date, time and user (page and identifier stay).
+void rodape(report::Report& relatorio, const QString& identificador, bool completo = true);
 
 }  // namespace internacao
