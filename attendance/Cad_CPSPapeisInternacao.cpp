@@ -14,6 +14,8 @@
 #include "data/DadosAtendimento.h"
 #include "data/EmpresaConvenio.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "attendance/Cad_CPSCapaInter.h"
+#include "inpatient/AvisosInternacao.h"
 #include "inpatient/Cad_SolInterna.h"
 #include "inpatient/FichaBoletimInterna.h"
 #include "inpatient/FichaTermo.h"
@@ -71,10 +73,13 @@ void Liga(TCad_CPS* janela)
     if (auto* botao = janela->controle<QPushButton>("BotaoBoletimInterna"))
         QObject::connect(botao, &QPushButton::clicked, janela, ui::guarded([janela] { BotaoBoletimInternaClick(janela); }));
     for (const auto& [nome, acao] : {std::pair{"BitBtn5", &BitBtn5Click}, std::pair{"BotaoInterna", &BotaoInternaClick},
-                                     std::pair{"w_TermoAcomodacaoDif", &w_TermoAcomodacaoDifClick}})
+                                     std::pair{"w_TermoAcomodacaoDif", &w_TermoAcomodacaoDifClick},
+                                     std::pair{"BitBtn4", &BitBtn4Click}, std::pair{"BitBtn8", &BitBtn8Click}})
         if (auto* b = janela->controle<QPushButton>(nome))
             QObject::connect(b, &QPushButton::clicked, janela, ui::guarded([janela, acao = acao] { acao(janela); }));
     if (!janela->PopAtendimento) return;
+    papeisInternacaoItem(janela, "FichadeAmbulatrioCirurgico1", QStringLiteral("Ficha de Ambulatório Cirurgico"),
+                         &FichadeAmbulatrioCirurgico1Click);
     papeisInternacaoItem(janela, "N4TermodeResponsabilidade1", QStringLiteral("&4 - Termo de Responsabilidade"), &BitBtn5Click);
     papeisInternacaoItem(janela, "NFichaAtendimentoSUS1", QStringLiteral("&Ficha Atendimento SUS"), &NFichaAtendimentoSUS1Click);
     papeisInternacaoItem(janela, "LCapadePronturio1", QStringLiteral("&L - Capa de Prontuário"), &LCapadePronturio1Click);
@@ -177,6 +182,27 @@ void w_TermoAcomodacaoDifClick(TCad_CPS* janela)
     if (!papeisInternacaoAtendimento()) return;
     prontuariocps::Mostra(janela, ui::dialogoProprio<TTermo_AcomDiferenciada>(janela)->Documento());
 }
+
+void BitBtn4Click(TCad_CPS* janela)
+{
+    TAosVisitantesBase* aviso = nullptr;
+    switch (avisos::LayoutVisitantes()) {
+    case avisos::Layout::Layout3: aviso = ui::dialogoProprio<TAosVisitantes3>(janela); break;
+    case avisos::Layout::Normas2: aviso = ui::dialogoProprio<TAosVisitantes2>(janela); break;
+    case avisos::Layout::Padrao: aviso = ui::dialogoProprio<TAosVisitantes>(janela); break;
+    case avisos::Layout::Normas: aviso = ui::dialogoProprio<TAosVisitantes1>(janela); break;
+    }
+    const report::Document doc = aviso->Documento();
+    auto* direto = janela->controle<QCheckBox>("CheckBox5");
+    if (direto && direto->isChecked())
+        receita::mostra(doc, true);
+    else
+        prontuariocps::Mostra(janela, doc);
+}
+
+void BitBtn8Click(TCad_CPS* janela) { prontuariocps::Mostra(janela, ui::dialogoProprio<TRelPediatria>(janela)->Documento()); }
+
+void FichadeAmbulatrioCirurgico1Click(TCad_CPS* janela) { capainter::BitBtn6Click(janela); }
 
 void GuiaAutorizacaoInternacaoClick(TCad_CPS* janela)
 {

@@ -23,6 +23,12 @@ void BitBtn5Click(TCad_CPS* janela);
 void BotaoInternaClick(TCad_CPS* janela);
 // "Acomodação Diferenciada".
 void w_TermoAcomodacaoDifClick(TCad_CPS* janela);
+// "Aos visitantes": the visitor notice of this installation.
+void BitBtn4Click(TCad_CPS* janela);
+// "Rotina Hospitalar": the rules for companions in paediatrics.
+void BitBtn8Click(TCad_CPS* janela);
+// "Ficha de Ambulatório Cirurgico": the admission sheet as the internment page's cover prints it.
+void FichadeAmbulatrioCirurgico1Click(TCad_CPS* janela);
 // The request dialog, modal, under the insurer's company.
 void GuiaAutorizacaoInternacaoClick(TCad_CPS* janela);
 // The term of the template the menu entry carries (its key in the tooltip).

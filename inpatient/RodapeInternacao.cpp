@@ -1,11 +1,13 @@
 #include "inpatient/RodapeInternacao.h"
 
 #include "clinical_documents/ReceitaComum.h"
+#include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Colors.h"
 
 namespace internacao {
 
@@ -24,6 +26,17 @@ void rodape(report::Report& relatorio, const QString& identificador, bool comple
     rod.addSystemData(118, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     if (completo) rod.addLabel(140, 1, 30, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
     rod.addLabel(L - 20, 1, 20, 4, identificador, pequena).align = Align::Right;
+}
+
+void rodapeCorEmpresa(report::Report& relatorio, const QString& identificador)
+{
+    rodape(relatorio, identificador);
+    if (report::Band* b = relatorio.band(report::BandType::PageFooter))
+        b->beforePrint = [](report::Band& banda) {
+            const QColor cor = ui::colorFromString(receita::campo(DadosEmpresa()->Empresas, "CORRELATORIO"));
+            for (const auto& item : banda.items()) item->background = cor;
+            return true;
+        };
 }
 
 }  // namespace internacao

@@ -48,6 +48,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prints/EtiquetaPacPulseira1.h"
+#include "inpatient/AvisosInternacao.h"
 #include "inpatient/FichaBoletimInterna.h"
 #include "prints/FichaCapaInterna.h"
 #include "prints/FichaInter.h"
@@ -207,6 +208,7 @@ void TSinteseTransf::liga()
     clique(m_ui->SpeedButton5, &TSinteseTransf::SpeedButton5Click);
     clique(m_ui->BotaoAuditoria, &TSinteseTransf::BotaoAuditoriaClick);
     clique(m_ui->BitBtn2, &TSinteseTransf::BitBtn2Click);
+    clique(m_ui->BitBtn6, &TSinteseTransf::ImprimirSinteseClick);
     connect(w_Paciente, &QLineEdit::editingFinished, this, ui::guarded([this] {
                 if (w_Paciente->text().trimmed() != (m_atendimento > 0 ? QString::number(m_atendimento) : QString())) w_PacienteExit();
             }));
@@ -278,7 +280,7 @@ bool TSinteseTransf::eventFilter(QObject* obj, QEvent* e)
 void TSinteseTransf::habilita()
 {
     const bool tem = !w_Paciente->text().trimmed().isEmpty();
-    for (QPushButton* b : {m_ui->BitBtn2, m_ui->BitBtn4, m_ui->IncluirLeito, m_ui->SpeedButton1, m_ui->Excluir}) b->setEnabled(tem);
+    for (QPushButton* b : {m_ui->BitBtn2, m_ui->BitBtn4, m_ui->IncluirLeito, m_ui->SpeedButton1, m_ui->Excluir, m_ui->BitBtn6}) b->setEnabled(tem);
 }
 
 void TSinteseTransf::showEvent(QShowEvent* e)
@@ -763,4 +765,15 @@ void TSinteseTransf::BoletimInternacaoClick()
     if (mostraImpressao) mostraImpressao(doc, false);
     else receita::mostra(doc, false);
     Inter4->locate(QStringLiteral("INTER4NO"), {periodo});
+}
+
+void TSinteseTransf::ImprimirSinteseClick()
+{
+    if (m_atendimento <= 0) return;
+    sinteseTransfReabreCPS(m_atendimento);
+    const report::Document doc = ui::dialogoProprio<TRelSinteseTransf>(this)->Documento(Inter4);
+    if (doc.pages.empty()) return;
+    const bool direto = m_ui->CheckBox1->isChecked();
+    if (mostraImpressao) mostraImpressao(doc, direto);
+    else receita::mostra(doc, direto);
 }

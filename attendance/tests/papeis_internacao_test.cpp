@@ -204,3 +204,25 @@ TEST_F(PapeisInternacao, ResponsibilityTermsOfTheInternmentPage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PapeisInternacao, VisitorNoticeAndPaediatricsRulesOfTheInternmentPage)
+{
+    parametro(QStringLiteral("rotinahospitalar"), QStringLiteral("1"));
+    c<QPushButton>("BitBtn4")->click();
+    c<QPushButton>("BitBtn8")->click();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("AOS VISITANTES"))) << s(vistos[0].toString());
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("AosVisitantes")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("RelPediatria")));
+    // "Ficha de Ambulatório Cirurgico" is the internment page's cover.
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("PLANO NÃO REGULAMENTADO"), ui::Answer::No);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("assinatura digitalizada"), ui::Answer::No);
+    item("FichadeAmbulatrioCirurgico1")->trigger();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("FICHA DE INTERNAMENTO")));
+}
+
+}  // namespace

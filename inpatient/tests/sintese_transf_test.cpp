@@ -484,4 +484,35 @@ TEST_F(SinteseTransf, TheBulletinShowsTheSelectedPeriodsMomentBedAndProfessional
     EXPECT_FALSE(depois.contains(QStringLiteral("LEITO 912")));
 }
 
+// The synthesis lists the admission's periods in the window's order, their entries only.
+TEST_F(SinteseTransf, TheSynthesisListsThePeriodsEntries)
+{
+    TSinteseTransf w;
+    QString impresso;
+    bool direto = false;
+    int impressos = 0;
+    w.mostraImpressao = [&](const report::Document& doc, bool d) {
+        impresso = report::captureText(doc).toString();
+        direto = d;
+        ++impressos;
+    };
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    w.ImprimirSinteseClick();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_FALSE(direto);
+    for (const QString& t : {QStringLiteral("Síntese de Transferência"), QStringLiteral("Prontúario:"), QStringLiteral("950"),
+                             QStringLiteral("ANA LEITO"), QStringLiteral("Entrada"), QStringLiteral("ALA NORTE"), QStringLiteral("LEITO 911"),
+                             QStringLiteral("07:00"), QStringLiteral("LEITO 912"), QStringLiteral("09:00"), QStringLiteral("RelSinteseTrans")})
+        EXPECT_TRUE(impresso.contains(t)) << s(t) << "\n" << s(impresso);
+    // Newest first, as the window lists them; no exits.
+    EXPECT_LT(impresso.indexOf(QStringLiteral("LEITO 912")), impresso.indexOf(QStringLiteral("LEITO 911")));
+    EXPECT_FALSE(impresso.contains(QStringLiteral("Saída")));
+    // An admission without periods prints nothing.
+    ASSERT_TRUE(carrega(w, QStringLiteral("980")));
+    if (w.Inter4->active() && w.Inter4->isEmpty()) {
+        w.ImprimirSinteseClick();
+        EXPECT_EQ(impressos, 1);
+    }
+}
+
 }  // namespace
