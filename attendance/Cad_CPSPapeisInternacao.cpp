@@ -19,6 +19,7 @@
 #include "inpatient/Cad_SolInterna.h"
 #include "inpatient/FichaBoletimInterna.h"
 #include "inpatient/FichaTermo.h"
+#include "inpatient/FormulariosInternacao.h"
 #include "inpatient/TermosResponsabilidade.h"
 #include "data/DadosConvenios.h"
 #include "data/U_SGBD.h"
@@ -78,6 +79,12 @@ void Liga(TCad_CPS* janela)
         if (auto* b = janela->controle<QPushButton>(nome))
             QObject::connect(b, &QPushButton::clicked, janela, ui::guarded([janela, acao = acao] { acao(janela); }));
     if (!janela->PopAtendimento) return;
+    papeisInternacaoItem(janela, "FichadeInternao1", QStringLiteral("Ficha de Internação"), &FichadeInternao1Click);
+    papeisInternacaoItem(janela, "FichadeInfecoHospitalar1", QStringLiteral("Ficha de Infecção Hospitalar"), &FichadeInfecoHospitalar1Click);
+    papeisInternacaoItem(janela, "Folhade1", QStringLiteral("Folha de Internação e Alta em Obstetricia"), &Folhade1Click);
+    papeisInternacaoItem(janela, "SolicitaodeDiria1", QStringLiteral("Solicitação de Diária de UTI"), &SolicitaodeDiria1Click);
+    papeisInternacaoItem(janela, "SolicitaodeDiriadeAcompanhante1", QStringLiteral("Solicitação de Diária de Acompanhante"),
+                         &SolicitaodeDiriadeAcompanhante1Click);
     papeisInternacaoItem(janela, "FichadeAmbulatrioCirurgico1", QStringLiteral("Ficha de Ambulatório Cirurgico"),
                          &FichadeAmbulatrioCirurgico1Click);
     papeisInternacaoItem(janela, "N4TermodeResponsabilidade1", QStringLiteral("&4 - Termo de Responsabilidade"), &BitBtn5Click);
@@ -203,6 +210,52 @@ void BitBtn4Click(TCad_CPS* janela)
 void BitBtn8Click(TCad_CPS* janela) { prontuariocps::Mostra(janela, ui::dialogoProprio<TRelPediatria>(janela)->Documento()); }
 
 void FichadeAmbulatrioCirurgico1Click(TCad_CPS* janela) { capainter::BitBtn6Click(janela); }
+
+namespace {
+
+// "Enviar para Impressora" prints; else the preview.
+void papeisInternacaoMostra(TCad_CPS* j, const report::Document& doc)
+{
+    auto* direto = j->controle<QCheckBox>("CheckBox1");
+    if (direto && direto->isChecked())
+        receita::mostra(doc, true);
+    else
+        prontuariocps::Mostra(j, doc);
+}
+
+}  // namespace
+
+void FichadeInternao1Click(TCad_CPS* janela)
+{
+    if (!papeisInternacaoAtendimento()) return;
+    papeisInternacaoMostra(janela, ui::dialogoProprio<TFormInternacao>(janela)->Documento());
+}
+
+void FichadeInfecoHospitalar1Click(TCad_CPS* janela)
+{
+    if (!papeisInternacaoAtendimento()) return;
+    papeisInternacaoMostra(janela, ui::dialogoProprio<TFichaInfeccao>(janela)->Documento());
+}
+
+void Folhade1Click(TCad_CPS* janela)
+{
+    if (!papeisInternacaoAtendimento()) return;
+    auto* folha = ui::dialogoProprio<TFIAO>(janela);
+    folha->EmBranco = ui::confirm(QStringLiteral("Imprimir Formulário em Branco?"));
+    prontuariocps::Mostra(janela, folha->Documento());
+}
+
+void SolicitaodeDiria1Click(TCad_CPS* janela)
+{
+    if (!papeisInternacaoAtendimento()) return;
+    prontuariocps::Mostra(janela, ui::dialogoProprio<TFicha_SolicDiaria>(janela)->Documento());
+}
+
+void SolicitaodeDiriadeAcompanhante1Click(TCad_CPS* janela)
+{
+    if (!papeisInternacaoAtendimento()) return;
+    prontuariocps::Mostra(janela, ui::dialogoProprio<TFicha_SolicDiariaAcompanhante>(janela)->Documento());
+}
 
 void GuiaAutorizacaoInternacaoClick(TCad_CPS* janela)
 {

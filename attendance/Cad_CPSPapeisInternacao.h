@@ -29,6 +29,13 @@ void BitBtn4Click(TCad_CPS* janela);
 void BitBtn8Click(TCad_CPS* janela);
 // "Ficha de Ambulatório Cirurgico": the admission sheet as the internment page's cover prints it.
 void FichadeAmbulatrioCirurgico1Click(TCad_CPS* janela);
+// The hand-filled forms: admission form, infection sheet, obstetric sheet
+// (blank or filled, asked), the ICU and companion daily-rate requests.
+void FichadeInternao1Click(TCad_CPS* janela);
+void FichadeInfecoHospitalar1Click(TCad_CPS* janela);
+void Folhade1Click(TCad_CPS* janela);
+void SolicitaodeDiria1Click(TCad_CPS* janela);
+void SolicitaodeDiriadeAcompanhante1Click(TCad_CPS* janela);
 // The request dialog, modal, under the insurer's company.
 void GuiaAutorizacaoInternacaoClick(TCad_CPS* janela);
 // The term of the template the menu entry carries (its key in the tooltip).

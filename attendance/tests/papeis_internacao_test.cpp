@@ -226,3 +226,26 @@ TEST_F(PapeisInternacao, VisitorNoticeAndPaediatricsRulesOfTheInternmentPage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PapeisInternacao, HandFilledFormsOfThePrintMenu)
+{
+    for (const char* nome : {"FichadeInternao1", "FichadeInfecoHospitalar1", "SolicitaodeDiria1", "SolicitaodeDiriadeAcompanhante1"}) {
+        ASSERT_NE(item(nome), nullptr) << nome;
+        item(nome)->trigger();
+    }
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Answer::Yes);
+    item("Folhade1")->trigger();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 5u);
+    const char* marcas[] = {"FormularioInternacao", "FichaInfeccao", "DE DIÁRIA DE U.T.I.", "DE DIÁRIA DE ACOMPANHANTE", "ASSINATURA"};
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(vistos[i].contains(QString::fromUtf8(marcas[i]))) << marcas[i];
+    // The admission form went under the insurer's company; company 1 is current again.
+    EXPECT_EQ(s(empresasNaImpressao[0]), "1");
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("CLINICA DO PLANO")));
+    // The blank sheet names nobody.
+    EXPECT_FALSE(vistos[4].contains(QStringLiteral("MARIA")));
+}
+
+}  // namespace
