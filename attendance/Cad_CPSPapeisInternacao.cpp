@@ -78,6 +78,7 @@ void Liga(TCad_CPS* janela)
                                      std::pair{"BitBtn4", &BitBtn4Click}, std::pair{"BitBtn8", &BitBtn8Click}})
         if (auto* b = janela->controle<QPushButton>(nome))
             QObject::connect(b, &QPushButton::clicked, janela, ui::guarded([janela, acao = acao] { acao(janela); }));
+    if (auto* b = janela->controle<QPushButton>("BitBtn8")) b->setToolTip(QStringLiteral("Normas para acompanhamento em pediatria"));
     if (!janela->PopAtendimento) return;
     papeisInternacaoItem(janela, "FichadeInternao1", QStringLiteral("Ficha de Internação"), &FichadeInternao1Click);
     papeisInternacaoItem(janela, "FichadeInfecoHospitalar1", QStringLiteral("Ficha de Infecção Hospitalar"), &FichadeInfecoHospitalar1Click);

@@ -17,6 +17,7 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/DadosEmpresa.h"
 #include "inpatient/Cad_SolInterna.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"

@@ -9,6 +9,7 @@
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "data/DadosEmpresa.h"
 #include "inpatient/FichaBoletimInterna.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"

@@ -9,6 +9,7 @@
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "data/DadosEmpresa.h"
 #include "inpatient/FormulariosInternacao.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"

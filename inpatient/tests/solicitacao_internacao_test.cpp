@@ -19,6 +19,7 @@
 #include "inpatient/Cad_SolInterna.h"
 #include "inpatient/FichaTermo.h"
 #include "inpatient/GuiaAutoriza2.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"

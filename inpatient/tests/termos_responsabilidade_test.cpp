@@ -10,6 +10,7 @@
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "inpatient/TermosResponsabilidade.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
