@@ -13,13 +13,14 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+#include "clinical_documents/tests/ImpressosFixture.h"
 #include "data/Acessos.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "inpatient/FichaBoletimInterna.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/PeriodosLeito.h"
-#include "inpatient/FichaBoletimInterna.h"
 #include "inpatient/SinteseTransf.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -492,7 +493,7 @@ TEST_F(SinteseTransf, TheSynthesisListsThePeriodsEntries)
     bool direto = false;
     int impressos = 0;
     w.mostraImpressao = [&](const report::Document& doc, bool d) {
-        impresso = report::captureText(doc).toString();
+        impresso = textoPdf(doc).join(QLatin1Char('\n'));
         direto = d;
         ++impressos;
     };
