@@ -524,6 +524,10 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CIDPROT2 ADD DATA2 TIMESTAMP"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT1"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT2"),
+        // Terms printed from a template: signature line, landscape, picture.
+        QStringLiteral("ALTER TABLE MEMORANDO ADD ASSINATURA CHAR(1)"),
+        QStringLiteral("ALTER TABLE MEMORANDO ADD LAYOUT CHAR(1)"),
+        QStringLiteral("ALTER TABLE MEMORANDO ADD LOGO BLOB SUB_TYPE 0"),
     };
     return lista;
 }

@@ -47,7 +47,7 @@ QString lrDia(const QDateTime& d, const char* formato = "dd/MM/yyyy")
 }
 
 // The page footer of the inpatient prints in the company's report colour.
-void lrRodape(report::Report& r, const QString& identificador) { internacao::rodapeColorido(r, identificador); }
+void lrRodape(report::Report& r, const QString& identificador) { internacao::rodapeCorEmpresa(r, identificador); }
 
 report::Band& lrCabecalho(report::Report& r, const QString& titulo, const QString& linha2)
 {

@@ -200,7 +200,7 @@ report::Document TListaPacDepInt::Documento(const mapaleitos::OpcoesLista& o)
     fim.addLabel(0, 9, L, 4.5, QStringLiteral("* Linhas em Rosa (zebradas), paciente com sintoma respiratório"), negrito)
         .color = QColor(Qt::magenta);
 
-    internacao::rodapeColorido(r, QStringLiteral("ListaPacDepInt"));
+    internacao::rodapeCorEmpresa(r, QStringLiteral("ListaPacDepInt"));
     r.setDataSet(q);
     return r.layout();
 }
@@ -235,7 +235,7 @@ report::Document TMapaDesocupacao::Documento()
     ala.addDbText(2, 1, L - 2, 4.5, QStringLiteral("ALASNOME")).font = negrito;
     Band& det = r.addBand(BandType::Detail, 4.5);
     det.addDbText(10, 0.3, L - 10, 4, QStringLiteral("LEITOSNOME")).font = normal;
-    internacao::rodapeColorido(r, QStringLiteral("MapaDesocupacoa"));
+    internacao::rodapeCorEmpresa(r, QStringLiteral("MapaDesocupacoa"));
     r.setDataSet(leitos.get());
     return r.layout();
 }
@@ -331,6 +331,6 @@ report::Document TEtiquetaLeito::Documento(qint64 codigocps)
     corpo.addShape(L - 120, 123, 110, 0.3, ShapeType::HorizontalLine);
     corpo.addLabel(L - 120, 124, 110, 5, QStringLiteral("ENFERMEIRO - ASSINATURA / CARIMBO"), negrito).align = Align::Center;
 
-    internacao::rodapeColorido(r, QStringLiteral("EtiquetaLeito"));
+    internacao::rodapeCorEmpresa(r, QStringLiteral("EtiquetaLeito"));
     return r.layout();
 }

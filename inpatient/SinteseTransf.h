@@ -67,6 +67,10 @@ public:
     void FichadeInternamentoClick();
     // "Capa de Internamento": the record cover with the selected period's ward and bed.
     void CapaInternamentoClick();
+    // "Imprimir Sintese": the bed periods of the admission on paper.
+    void ImprimirSinteseClick();
+    // "Boletim Internação": the admission bulletin from the selected period (its moment, bed and professional).
+    void BoletimInternacaoClick();
     // Shows a print (unset: the preview, or the printer when asked).
     std::function<void(const report::Document&, bool direto)> mostraImpressao;
 

@@ -20,6 +20,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "inpatient/FormulariosInternacao.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
@@ -152,7 +153,6 @@ void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu)
     if (QAction* a = item("N12FichaGinecologica1")) a->setVisible(mulher);
     // Documents of other subsystems show when the program has them.
     if (QAction* a = item("LaudoAIHPreenchido1")) a->setVisible(ui::windowRegistry().contains(QStringLiteral("TAihpROC")));
-    if (QAction* a = item("FichadeInternaoFormInternacao1")) a->setVisible(ui::windowRegistry().contains(QStringLiteral("TFormInternacao")));
 }
 
 void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
@@ -201,7 +201,7 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
                          if (impFichasTemAtendimento()) impFichasAbreJanela(janela, "TAihpROC", "M");
                      }));
     QObject::connect(internacao, &QAction::triggered, janela, ui::guarded([janela] {
-                         if (impFichasTemAtendimento()) impFichasAbreJanela(janela, "TFormInternacao", nullptr);
+                         if (impFichasTemAtendimento()) MostraImpressao(janela, ui::dialogoProprio<TFormInternacao>(janela)->Documento(), false);
                      }));
     QObject::connect(apac, &QAction::triggered, janela, ui::guarded([janela] {
                          if (!impFichasTemAtendimento()) return;
