@@ -7,6 +7,7 @@
 #include "inpatient/Cad_Prorrogacao.h"
 #include "inpatient/Cad_Sangue.h"
 #include "inpatient/Cad_Visita.h"
+#include "inpatient/FiltroInter.h"
 #include "inpatient/FiltroInterDep.h"
 #include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
@@ -39,6 +40,8 @@ void registerWindows(ui::WindowRegistry& registro)
     // Hospital discharge and the discharge report.
     registro.add<TAltaHospitalar>();
     registro.add<TCad_Alta>();
+    // The inpatient lists of a period (admissions, discharges, movement).
+    registro.add<TFiltroInter>();
 }
 
 }  // namespace inpatient
