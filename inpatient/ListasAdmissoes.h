@@ -109,4 +109,45 @@ QString percentual(int parte, int total);
 // the lists that do not print without rows.
 report::Document documento(const Selecao& s);
 
+// Each list's form. "Listagem de Internamentos" with its counts.
+struct TListaInternamentos {
+    static report::Document Documento(const Selecao& s);
+};
+// "Livro de Internados", the register book.
+struct TMapaInternados1 {
+    static report::Document Documento(const Selecao& s);
+};
+// "Admissões por Período - Ala" and "Altas por Período - Ala": bed periods
+// begun or ended in the period; printed also without rows.
+struct TRelAdmissaoALA {
+    static report::Document Documento(const Selecao& s);
+};
+struct TRelAltaALA {
+    static report::Document Documento(const Selecao& s);
+};
+// "Listagem de Alta Hospitalar": the discharges with their summary by
+// reason, admission type, insurer and ward.
+struct TListaAltas {
+    static report::Document Documento(const Selecao& s);
+};
+// "ALTAS - Guia / Prorrogação" by discharge date or insurer, and "ALTAS
+// por ala" (a stay under every ward it passed).
+struct TListaAltas1 {
+    static report::Document Documento(const Selecao& s);
+};
+struct TListaAltas2 {
+    static report::Document Documento(const Selecao& s);
+};
+// "Movimentação por Departamento (1)", "Controle de Altas" and "Mapa de
+// Ocupação por Data".
+struct TListaMovDep {
+    static report::Document Documento(const Selecao& s);
+};
+struct TListaParciais {
+    static report::Document Documento(const Selecao& s);
+};
+struct TListaMovDep1 {
+    static report::Document Documento(const Selecao& s);
+};
+
 }  // namespace listasadm

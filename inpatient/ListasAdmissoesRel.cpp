@@ -133,19 +133,21 @@ QString arResumoMotivos(const int (&contas)[6], int total)
     return l.join(QLatin1Char('\n'));
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // "Listagem de Internamentos"
-Document arInternamentos(const Selecao& s)
+Document TListaInternamentos::Documento(const Selecao& s)
 {
     auto cps1 = arQuery();
     if (!prepara(cps1.get(), s, Lista::Internamentos)) return {};
-    auto estConv = arQuery();
-    auto estLeito = arQuery();
-    if (!preparaContaConvenio(estConv.get(), s) || !preparaContaAla(estLeito.get(), s)) return {};
+    auto EstConv = arQuery();
+    auto EstLeito = arQuery();
+    if (!preparaContaConvenio(EstConv.get(), s) || !preparaContaAla(EstLeito.get(), s)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
-    auto alaLeito = arQuery();
-    alaLeito->setSql(QStringLiteral("SELECT FIRST 1 ALAS.a_nome || ' ' || LEITOS.A_NOME AS ALALEITO FROM LEITOS "
+    auto AlaLeito = arQuery();
+    AlaLeito->setSql(QStringLiteral("SELECT FIRST 1 ALAS.a_nome || ' ' || LEITOS.A_NOME AS ALALEITO FROM LEITOS "
                                     "LEFT JOIN ALAS alas on (alas.a_ala = leitos.a_grupo) WHERE (LEITOS.leito = :a_leito)"));
     auto periodos = arQuery();
     periodos->setSql(QStringLiteral(
@@ -176,7 +178,7 @@ Document arInternamentos(const Selecao& s)
 
     db::Query* q = cps1.get();
     Band& det = r.addBand(BandType::Detail, 5);
-    det.beforePrint = [=, &r, al = alaLeito.get(), per = periodos.get(), ra = readm.get()](Band&) {
+    det.beforePrint = [=, &r, al = AlaLeito.get(), per = periodos.get(), ra = readm.get()](Band&) {
         const QDate adm = arData(q, "A_DATAFAT").date();
         const QDateTime saida = arData(q, "DATASAIDA");
         const int dias = static_cast<int>(adm.daysTo(saida.isValid() ? saida.date() : s.hoje));
@@ -240,7 +242,7 @@ Document arInternamentos(const Selecao& s)
 
     Band& sum = r.addBand(BandType::Summary, 10);
     sum.autoStretch = true;
-    sum.addMemo(0, 2, L, 8, [=, ec = estConv.get(), el = estLeito.get()] {
+    sum.addMemo(0, 2, L, 8, [=, ec = EstConv.get(), el = EstLeito.get()] {
            const int soma = st->tipos[0] + st->tipos[1] + st->tipos[2] + st->tipos[3] + st->tipos[4];
            const QString media = soma > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(st->dias) / soma, 'f', 2)
                                           : QStringLiteral("0");
@@ -275,6 +277,8 @@ Document arInternamentos(const Selecao& s)
 
 // ---------------------------------------------------------------------------
 // "Livro de Internados"
+namespace {
+
 QString arCivil(const QString& c)
 {
     static const char* const t[] = {"Solteiro", "Casado(a)", "Viuvo(a)", "Separação Judicial", "Outros"};
@@ -294,7 +298,9 @@ QString arCorPele(const QString& c)
     return cores.value(c.trimmed());
 }
 
-Document arLivro(const Selecao& s)
+}  // namespace
+
+Document TMapaInternados1::Documento(const Selecao& s)
 {
     auto cps1 = arQuery();
     if (!prepara(cps1.get(), s, Lista::LivroRegistro)) return {};
@@ -351,6 +357,8 @@ Document arLivro(const Selecao& s)
 // ---------------------------------------------------------------------------
 // "Admissões por Período - Ala" and "Altas por Período - Ala": print also
 // without rows.
+namespace {
+
 Document arPorAla(const Selecao& s, bool altas)
 {
     auto principal = arQuery();
@@ -412,17 +420,22 @@ Document arPorAla(const Selecao& s, bool altas)
     return d;
 }
 
+}  // namespace
+
+Document TRelAdmissaoALA::Documento(const Selecao& s) { return arPorAla(s, false); }
+Document TRelAltaALA::Documento(const Selecao& s) { return arPorAla(s, true); }
+
 // ---------------------------------------------------------------------------
 // "Listagem de Alta Hospitalar"
-Document arAltas(const Selecao& s)
+Document TListaAltas::Documento(const Selecao& s)
 {
     auto cps1 = arQuery();
     if (!prepara(cps1.get(), s, Lista::Altas)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
     db::Query* q = cps1.get();
-    auto alaLeito = arQuery();
-    alaLeito->setSql(QStringLiteral(
+    auto AlaLeito = arQuery();
+    AlaLeito->setSql(QStringLiteral(
         "SELECT FIRST 1 ALAS.A_ALA, ALAS.a_nome, LEITOS.A_NOME AS NOMELEITO FROM INTER4 Inter4 LEFT JOIN Leitos Leitos on "
         "(leitos.leito=inter4.leito) LEFT JOIN ALAS alas on (alas.a_ala=inter4.a_ala) WHERE (inter4.codigoint = :codigocps) "
         "and (inter4.leito is not null) ORDER BY Inter4.DATA DESC, Inter4.HORA DESC"));
@@ -469,7 +482,7 @@ Document arAltas(const Selecao& s)
     grupo.addLabel(0, 1, 25, 4.5, QStringLiteral("Data da Alta:"), arNegrito);
     grupo.addExpression(26, 1, 30, 4.5, [q] { return arDia(arData(q, "DATASAIDA")); }).font = arNegrito;
     Band& det = r.addBand(BandType::Detail, 9);
-    det.beforePrint = [=, &r, al = alaLeito.get(), pac = paciente.get(), env = envio.get()](Band&) {
+    det.beforePrint = [=, &r, al = AlaLeito.get(), pac = paciente.get(), env = envio.get()](Band&) {
         const QString tipo = arCampo(q, "TIPOATEND1");
         if (tipo == QLatin1String("5")) ++st->tipos[4];
         else if (tipo == QLatin1String("6")) ++st->tipos[0];
@@ -571,6 +584,8 @@ Document arAltas(const Selecao& s)
 
 // ---------------------------------------------------------------------------
 // "ALTAS - Guia / Prorrogação" (by date or insurer) and "ALTAS por ala"
+namespace {
+
 Document arAltasGuias(const Selecao& s, Lista lista)
 {
     auto cps1 = arQuery();
@@ -672,9 +687,14 @@ Document arAltasGuias(const Selecao& s, Lista lista)
     return d;
 }
 
+}  // namespace
+
+Document TListaAltas1::Documento(const Selecao& s) { return arAltasGuias(s, listaDe(s)); }
+Document TListaAltas2::Documento(const Selecao& s) { return arAltasGuias(s, Lista::AltasPorAla); }
+
 // ---------------------------------------------------------------------------
 // "Movimentação por Departamento (1)"
-Document arMovDep(const Selecao& s)
+Document TListaMovDep::Documento(const Selecao& s)
 {
     auto inter4 = arQuery();
     if (!prepara(inter4.get(), s, Lista::MovDep)) return {};
@@ -762,15 +782,15 @@ Document arMovDep(const Selecao& s)
 
 // ---------------------------------------------------------------------------
 // "Controle de Altas"
-Document arParciais(const Selecao& s)
+Document TListaParciais::Documento(const Selecao& s)
 {
     auto cps1 = arQuery();
     if (!prepara(cps1.get(), s, Lista::Parciais)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
     db::Query* q = cps1.get();
-    auto leitos = arQuery();
-    leitos->setSql(QStringLiteral("SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM INTER4 "
+    auto TransfLeitos = arQuery();
+    TransfLeitos->setSql(QStringLiteral("SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM INTER4 "
                                   "Inter4 INNER JOIN LEITOS Leitos ON (Inter4.LEITO = Leitos.LEITO) WHERE Inter4.CODIGOINT = "
                                   ":codigocps ORDER BY Inter4.DATA, Inter4.HORA"));
     struct Estado {
@@ -790,7 +810,7 @@ Document arParciais(const Selecao& s)
         arNegrito;
     Band& det = r.addBand(BandType::Detail, 4.5);
     det.autoStretch = true;
-    det.beforePrint = [=, lt = leitos.get()](Band&) {
+    det.beforePrint = [=, lt = TransfLeitos.get()](Band&) {
         const int m = arIndiceMotivo(arCampo(q, "MOTIVO"));
         if (m >= 0) ++st->motivos[m];
         ++st->total;
@@ -831,7 +851,7 @@ Document arParciais(const Selecao& s)
 
 // ---------------------------------------------------------------------------
 // "Mapa de Ocupação por Data": always prints its frame and the ward summary.
-Document arMovDep1(const Selecao& s)
+Document TListaMovDep1::Documento(const Selecao& s)
 {
     auto paciente = arQuery();
     if (!prepara(paciente.get(), s, Lista::MovDep1)) return {};
@@ -921,22 +941,20 @@ Document arMovDep1(const Selecao& s)
     return d;
 }
 
-}  // namespace
-
 Document documento(const Selecao& s)
 {
     switch (listaDe(s)) {
-    case Lista::Internamentos: return arInternamentos(s);
-    case Lista::LivroRegistro: return arLivro(s);
-    case Lista::AdmissaoAla: return arPorAla(s, false);
-    case Lista::AltaAla: return arPorAla(s, true);
-    case Lista::Altas: return arAltas(s);
+    case Lista::Internamentos: return TListaInternamentos::Documento(s);
+    case Lista::LivroRegistro: return TMapaInternados1::Documento(s);
+    case Lista::AdmissaoAla: return TRelAdmissaoALA::Documento(s);
+    case Lista::AltaAla: return TRelAltaALA::Documento(s);
+    case Lista::Altas: return TListaAltas::Documento(s);
     case Lista::AltasGuias:
-    case Lista::AltasConvenio:
-    case Lista::AltasPorAla: return arAltasGuias(s, listaDe(s));
-    case Lista::MovDep: return arMovDep(s);
-    case Lista::Parciais: return arParciais(s);
-    case Lista::MovDep1: return arMovDep1(s);
+    case Lista::AltasConvenio: return TListaAltas1::Documento(s);
+    case Lista::AltasPorAla: return TListaAltas2::Documento(s);
+    case Lista::MovDep: return TListaMovDep::Documento(s);
+    case Lista::Parciais: return TListaParciais::Documento(s);
+    case Lista::MovDep1: return TListaMovDep1::Documento(s);
     }
     return {};
 }
