@@ -19,6 +19,7 @@
 #include "data/U_SGBD.h"
 #include "inpatient/ListasAdmissoes.h"
 #include "inpatient/RodapeInternacao.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
