@@ -1,5 +1,7 @@
 #include "inpatient/SinteseTransf.h"
 
+#include "inpatient/ListaInternamentoSintese.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -98,6 +100,15 @@ TSinteseTransf::TSinteseTransf(QWidget* parent) : QWidget(parent), m_ui(std::mak
     criaDataSets();
     liga();
     habilita();
+    // "Lista de Internados": the stays of a period with their days.
+    auto* lista = new QPushButton(QStringLiteral("Lista de Internados"), this);
+    lista->setObjectName(QStringLiteral("SpeedButton3"));
+    lista->setAutoDefault(false);
+    m_ui->layoutBotoes->insertWidget(6, lista);
+    connect(lista, &QPushButton::clicked, this, ui::guarded([this] {
+                if (!m_filtroDataInter) m_filtroDataInter = new TFiltroDataInter(this);
+                m_filtroDataInter->exec();
+            }));
 }
 
 TSinteseTransf::~TSinteseTransf()

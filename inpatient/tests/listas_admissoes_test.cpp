@@ -22,6 +22,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient/FiltroInter.h"
+#include "inpatient/ListaInternamentoSintese.h"
 #include "inpatient/ListasAdmissoes.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -403,6 +404,46 @@ TEST_F(ListasAdmissoes, JanelaLevaAsEscolhasAoRelatorio)
     janela.cbPorAlaClick();
     EXPECT_EQ(janela.selecao().porAla, true);
     EXPECT_EQ(listasadm::listaDe(janela.selecao()), listasadm::Lista::AltaAla);
+}
+
+TEST_F(ListasAdmissoes, SinteseDiasPorAlaETransitoNaUti)
+{
+    // A stay since April: an ICU bed begun before May, a ward bed, then
+    // the ICU again from 06/05: it passed through the ICU in May.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (97050, 'FLORA', 'F', :P0)", {QDate(1961, 1, 1)});
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "A_SITUACAO, TIPOATEND1) VALUES (9705, 97050, 70, 7, 1, :P0, :P0, :P0, 1, 1, '0', '8')",
+            {QDateTime(QDate(2001, 4, 20), QTime(10, 0))});
+    executa("INSERT INTO INTER4 (CODIGOINT, LEITO, A_ALA, DATA, HORA, DATAFIM, HORAFIM) VALUES (9705, 9011, 901, :P0, :P1, :P2, :P1)",
+            {QDate(2001, 4, 20), QTime(10, 0), QDate(2001, 5, 6)});
+    executa("INSERT INTO INTER4 (CODIGOINT, LEITO, A_ALA, DATA, HORA) VALUES (9705, 9011, 901, :P0, :P1)",
+            {QDate(2001, 5, 6), QTime(10, 0)});
+    const QString t = report::captureText(sintese::TListaInternamentoSintese::Documento(laMaio1, laMaio31, QDate(2001, 6, 1)))
+                          .texts()
+                          .join(QLatin1Char('\n'));
+    // Stays of 8 (ANA), 6 (BRUNO), 31 (D'AVILA) and 31 (FLORA) days in May.
+    EXPECT_TRUE(t.contains(QStringLiteral("Média Permanência: 19"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total de Internamentos Clinicos: 1    Cirúrgicos: 1    Obstetricos: 1    Pediatricos: 1")))
+        << t.toStdString();
+    // Nights: UTI A 2 (ANA) + 30 (D'AVILA) + 5 + 25 (FLORA); POSTO C 5 + 5.
+    EXPECT_TRUE(t.contains(QStringLiteral("UTI A - 62"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("POSTO C - 10"))) << t.toStdString();
+    // ANA and FLORA adults, D'AVILA (5 years) paediatric, all through the ICU.
+    EXPECT_TRUE(t.contains(QStringLiteral("Pacientes que transitaram na UTI Adulto: 2"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Pacientes que transitaram na UTI Pediatrico: 1"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Pacientes que transitaram na Enfer/Apto Adulto: 2"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Pacientes que transitaram na Enfer/Apto Pediatrico: 0"))) << t.toStdString();
+
+    // Days worked out by hand: both ends counted for the stay, nights for a bed.
+    const QDate d(2001, 5, 10);
+    EXPECT_EQ(sintese::diasAdmissao(d, d, laMaio1, laMaio31, QDate(2001, 6, 1)), 1);
+    EXPECT_EQ(sintese::diasPeriodo(d, d, laMaio1, laMaio31, QDate(2001, 6, 1)), 0);
+    EXPECT_EQ(sintese::diasAdmissao(QDate(2001, 4, 21), QDate(), laMaio1, laMaio31, laMaio31), 31);
+    EXPECT_EQ(sintese::diasAdmissao(d, QDate(2001, 6, 3), laMaio1, laMaio31, QDate(2001, 6, 10)), 22);
+    EXPECT_EQ(sintese::diasAdmissao(laMaio31, QDate(), laMaio1, laMaio31, laMaio31), 1);
+    EXPECT_EQ(sintese::media(7, 2), QStringLiteral("3,5"));
+    EXPECT_EQ(sintese::media(10, 3), QStringLiteral("3,33"));
+    EXPECT_EQ(sintese::media(5, 0), QStringLiteral("0"));
 }
 
 }  // namespace
