@@ -7,6 +7,7 @@
 #include "inpatient/Cad_Prorrogacao.h"
 #include "inpatient/Cad_Sangue.h"
 #include "inpatient/Cad_Visita.h"
+#include "inpatient/DataSimples.h"
 #include "inpatient/FiltroInter.h"
 #include "inpatient/FiltroInterDep.h"
 #include "inpatient/FiltroRotaSepse.h"
@@ -42,6 +43,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Alta>();
     // The inpatient lists of a period (admissions, discharges, movement).
     registro.add<TFiltroInter>();
+    // The date dialog of the patient-day statistics (caption "Data").
+    registro.add<TDataSimples>();
 }
 
 }  // namespace inpatient

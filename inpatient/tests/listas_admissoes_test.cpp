@@ -21,6 +21,7 @@
 
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "inpatient/DataSimples.h"
 #include "inpatient/FiltroInter.h"
 #include "inpatient/ListaInternamentoSintese.h"
 #include "inpatient/ListasAdmissoes.h"
@@ -444,6 +445,89 @@ TEST_F(ListasAdmissoes, SinteseDiasPorAlaETransitoNaUti)
     EXPECT_EQ(sintese::media(7, 2), QStringLiteral("3,5"));
     EXPECT_EQ(sintese::media(10, 3), QStringLiteral("3,33"));
     EXPECT_EQ(sintese::media(5, 0), QStringLiteral("0"));
+}
+
+TEST_F(ListasAdmissoes, PacientesDiaCensoPorSexoEDias)
+{
+    // 10/05 to 20/05: ANA (F) in hospital before and discharged on the
+    // 10th; D'AVILA (M) in hospital before; BRUNO (M) admitted on the 15th
+    // and discharged on the 20th; EVA (F) admitted on the 20th.
+    parametro(QStringLiteral("PDAListaPacDia"), QStringLiteral("S"));
+    pacdia::Opcoes o;
+    o.data1 = QDate(2001, 5, 10);
+    o.data2 = QDate(2001, 5, 20);
+    o.convenio1 = QStringLiteral("70");
+    o.convenio2 = QStringLiteral("71");
+    const report::TextCapture c = report::captureText(pacdia::TListaPacienteDia::Documento(o));
+    const QString t = c.texts().join(QLatin1Char('\n'));
+    auto linha = [](const char* rotulo, int f, int m) {
+        return QString::fromUtf8(rotulo).leftJustified(30) + QString::number(f).rightJustified(8) +
+               QString::number(m).rightJustified(8) + QString::number(f + m).rightJustified(8);
+    };
+    EXPECT_TRUE(t.contains(linha("Informações do dia anterior:", 1, 1))) << t.toStdString();
+    EXPECT_TRUE(t.contains(linha("Internamentos no Periodo:", 1, 1))) << t.toStdString();
+    EXPECT_TRUE(t.contains(linha("Sub-Total :", 2, 2))) << t.toStdString();
+    EXPECT_TRUE(t.contains(linha("Altas no Periodo (-):", 1, 1))) << t.toStdString();
+    EXPECT_TRUE(t.contains(linha("Saldo no final do periodo:", 1, 1))) << t.toStdString();
+    // ANA and EVA clinical, BRUNO surgical, D'AVILA paediatric; ANA,
+    // BRUNO and D'AVILA in ICU or semi-intensive beds.
+    EXPECT_TRUE(t.contains(QStringLiteral("Clinicos: 2    Cirúrgicos: 1    Obstetricos: 0    Pediatricos: 1    UTI/SEMI: "
+                                          "(Quant. Pessoas) 3")))
+        << t.toStdString();
+    // Patient days: D'AVILA 11 in UTI A, BRUNO 5 in POSTO C (EVA has no bed).
+    EXPECT_TRUE(t.contains(QStringLiteral("UTI A").leftJustified(50) + QStringLiteral(": ") + QStringLiteral("11").rightJustified(10)))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("POSTO C").leftJustified(50) + QStringLiteral(": ") + QStringLiteral("5").rightJustified(10)))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("PLANO A").leftJustified(50) + QStringLiteral(": ") + QStringLiteral("3").rightJustified(10)))
+        << t.toStdString();
+    // "Pac. Dia": only the patient-day rows; ANA has none.
+    EXPECT_TRUE(c.contains(QStringLiteral("D'AVILA")));
+    EXPECT_TRUE(c.contains(QStringLiteral("EVA")));
+    EXPECT_FALSE(c.contains(QStringLiteral("ANA")));
+    o.pacienteDia = false;
+    EXPECT_TRUE(report::captureText(pacdia::TListaPacienteDia::Documento(o)).contains(QStringLiteral("ANA")));
+    o.resumo = true;
+    const report::TextCapture resumo = report::captureText(pacdia::TListaPacienteDia::Documento(o));
+    EXPECT_FALSE(resumo.contains(QStringLiteral("D'AVILA")));
+    EXPECT_TRUE(resumo.texts().join(QLatin1Char('\n')).contains(linha("Sub-Total :", 2, 2)));
+
+    // An insurer code left empty or typed with a quote stops with a message.
+    for (const char* codigo : {"", "70' OR '1'='1"}) {
+        tav::test::ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Código de convênio inválido"));
+        o.convenio1 = QString::fromUtf8(codigo);
+        EXPECT_TRUE(pacdia::TListaPacienteDia::Documento(o).pages.empty()) << codigo;
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(pacdia::nomeTipoAtend(QStringLiteral("5")), QStringLiteral("NeoNatal"));
+    EXPECT_EQ(pacdia::nomeTipoAtend(QStringLiteral("9")), QStringLiteral("Pediátrico"));
+    EXPECT_EQ(pacdia::nomeTipoAtend(QStringLiteral("3")), QString());
+}
+
+TEST_F(ListasAdmissoes, DialogoDeDatasNosDoisModos)
+{
+    TDataSimples janela;
+    QList<bool> saidas;
+    janela.saida = [&](const report::Document&, bool imprimir) { saidas << imprimir; };
+    janela.FormActivate();
+    EXPECT_FALSE(janela.cbResumo->isHidden());
+    EXPECT_TRUE(janela.cbPacDia->isChecked());
+    janela.w_Data1->setDate(QDate(2001, 5, 10));
+    janela.w_Data2->setDate(QDate(2001, 5, 20));
+    janela.BitBtn1Click(1);
+    EXPECT_EQ(saidas, QList<bool>{true});
+
+    // "Pactuação": the weekly agreed quantities, none kept in this base.
+    janela.setWindowTitle(QStringLiteral("Pactuação"));
+    janela.FormActivate();
+    EXPECT_TRUE(janela.cbResumo->isHidden());
+    EXPECT_TRUE(janela.cbPacDia->isHidden());
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Não há pactuação"));
+    janela.BitBtn1Click(0);
+    msgs.verifyDone();
+    EXPECT_EQ(saidas.size(), 1);
 }
 
 }  // namespace
