@@ -271,8 +271,8 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
                            core::AlinhaDireita(dsCampo(es, "QUANTIDADE"), 10);
               if (porAla) {
                   l << QString()
-                    << QStringLiteral("Pacientes Dia por Ala (Quantidade de Diarias) este valor deve ser maior ou igual ao de "
-                                      "pacientes.");
+                    << QStringLiteral(
+                           "Pacientes Dia por Ala (Quantidade de Diarias) este valor deve ser maior ou igual ao de pacientes.");
                   el->close();
                   el->open();
                   for (; !el->eof(); el->next())
