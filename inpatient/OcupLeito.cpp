@@ -463,10 +463,10 @@ TOcupLeito::TOcupLeito(QWidget* parent)
         };
         linha->addWidget(imprimir);
         QCheckBox* vagos = marca("cb_MapaDesocupacao", QStringLiteral("Mapa de Leitos Vagos."));
-        QCheckBox* porAla = marca("CheckBox3", QStringLiteral("Ordenar por ALa"));
+        QCheckBox* porAla = marca("cbOrdenarAla", QStringLiteral("Ordenar por ALa"));
         QCheckBox* porProf = marca("CheckOrderProfissional", QStringLiteral("Ordenar por Profissional"));
-        QCheckBox* exibeProf = marca("CheckBox4", QStringLiteral("Exibir Profissional"));
-        QCheckBox* direto = marca("CheckBox2", QStringLiteral("Direto p/ Impressora"));
+        QCheckBox* exibeProf = marca("cbExibirProfissional", QStringLiteral("Exibir Profissional"));
+        QCheckBox* direto = marca("cbDiretoImpressora", QStringLiteral("Direto p/ Impressora"));
         linha->addStretch();
         connect(porAla, &QCheckBox::clicked, this, [porAla, porProf] { if (porAla->isChecked()) porProf->setChecked(false); });
         connect(porProf, &QCheckBox::clicked, this, [porAla, porProf] { if (porProf->isChecked()) porAla->setChecked(false); });
