@@ -125,6 +125,8 @@ TFiltroInter::TFiltroInter(QWidget* parent) : QDialog(parent), m_ui(std::make_un
         m_deslocamento = 5;
     }
     cbTipoInternacao->setCurrentIndex(0);
+    // "Totais por Convenio/Alas" stays ticked; only "OrigemPAI" shows it.
+    CheckBox5->hide();
     if (LeParametro(QStringLiteral("OrigemPAI")) == QLatin1String("S")) {
         w_Origem->button(3)->setText(QStringLiteral("PAI"));
         CheckBox5->show();
