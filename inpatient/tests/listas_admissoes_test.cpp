@@ -530,4 +530,50 @@ TEST_F(ListasAdmissoes, DialogoDeDatasNosDoisModos)
     EXPECT_EQ(saidas.size(), 1);
 }
 
+TEST_F(ListasAdmissoes, ReadmissaoEmTrintaDias)
+{
+    // ANA, admitted on 03/05, had other attendances (type 4, cancelled,
+    // so no list shows them) on the admission day and on a day before.
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, A_SITUACAO) "
+            "VALUES (9707, 97010, 70, 4, :P0, :P0, :P0, 1, 1, '1')",
+            {QDateTime(QDate(2001, 5, 3), QTime(7, 0))});
+    const struct {
+        QDate anterior;
+        const char* texto;
+    } casos[] = {{QDate(2001, 4, 3), "Pacientes readmissáo prazo 30 dd: 1"}, {QDate(2001, 4, 2), "Pacientes readmissáo prazo 30 dd: 0"}};
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, A_SITUACAO) "
+            "VALUES (9706, 97010, 70, 4, :P0, :P0, :P0, 1, 1, '1')",
+            {QDateTime(QDate(2001, 4, 3), QTime(7, 0))});
+    for (const auto& c : casos) {
+        executa("UPDATE CPS1 SET A_DATAFAT = :P0 WHERE CODIGOCPS = 9706", {QDateTime(c.anterior, QTime(7, 0))});
+        const QString sintese = report::captureText(sintese::TListaInternamentoSintese::Documento(laMaio1, laMaio31, QDate(2001, 6, 1)))
+                                    .texts()
+                                    .join(QLatin1Char('\n'));
+        EXPECT_TRUE(sintese.contains(QString::fromUtf8(c.texto))) << c.texto;
+        const QString admissoes = report::captureText(listasadm::documento(base("1"))).texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(admissoes.contains(QString::fromUtf8(c.texto))) << c.texto;
+    }
+}
+
+TEST_F(ListasAdmissoes, AltaSemMotivoContaEmOutros)
+{
+    executa("UPDATE CPS1 SET MOTIVO = NULL WHERE CODIGOCPS = 9701");
+    const report::TextCapture c = report::captureText(listasadm::documento(base("2")));
+    const QString t = c.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(c.contains(QStringLiteral("Não Informado")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Outros").leftJustified(16) + QStringLiteral("1").rightJustified(6) +
+                           QStringLiteral("50,00%").rightJustified(10)))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Altas").leftJustified(16) + QStringLiteral("0").rightJustified(6) +
+                           QStringLiteral("0,00%").rightJustified(10)))
+        << t.toStdString();
+    // The guides list counts an empty reason as a discharge.
+    listasadm::Selecao s = base("2");
+    s.modAltas = 1;
+    const QString guias = report::captureText(listasadm::documento(s)).texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(guias.contains(QStringLiteral("Altas").leftJustified(16) + QStringLiteral("1").rightJustified(6) +
+                               QStringLiteral("50,00%").rightJustified(10)))
+        << guias.toStdString();
+}
+
 }  // namespace
