@@ -1,14 +1,5 @@
 #include "inpatient/OcupLeito.h"
 
-#include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QPushButton>
-
-#include "inpatient/RelMapaLeitos.h"
-#include "platform/report/Document.h"
-#include "platform/report/Preview.h"
-#include "platform/report/Render.h"
-
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
@@ -446,56 +437,6 @@ TOcupLeito::TOcupLeito(QWidget* parent)
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         QMenu* menu = g == m_ui->DBGrid7 ? MenuEmergencia : MenuPop;
         connect(g, &QWidget::customContextMenuRequested, this, [g, menu](const QPoint& p) { menu->popup(g->viewport()->mapToGlobal(p)); });
-    }
-
-    // The map's prints: the inpatient or vacant-bed list and the bedside
-    // sheet of the selected admission. They only read.
-    {
-        auto* linha = new QHBoxLayout;
-        auto* imprimir = new QPushButton(QStringLiteral("Pacientes Internados"), this);
-        imprimir->setObjectName(QStringLiteral("BitBtn2"));
-        imprimir->setAutoDefault(false);
-        auto marca = [this, linha](const char* nome, const QString& texto) {
-            auto* c = new QCheckBox(texto, this);
-            c->setObjectName(QLatin1String(nome));
-            linha->addWidget(c);
-            return c;
-        };
-        linha->addWidget(imprimir);
-        QCheckBox* vagos = marca("cb_MapaDesocupacao", QStringLiteral("Mapa de Leitos Vagos."));
-        QCheckBox* porAla = marca("cbOrdenarAla", QStringLiteral("Ordenar por ALa"));
-        QCheckBox* porProf = marca("CheckOrderProfissional", QStringLiteral("Ordenar por Profissional"));
-        QCheckBox* exibeProf = marca("cbExibirProfissional", QStringLiteral("Exibir Profissional"));
-        QCheckBox* direto = marca("cbDiretoImpressora", QStringLiteral("Direto p/ Impressora"));
-        linha->addStretch();
-        connect(porAla, &QCheckBox::clicked, this, [porAla, porProf] { if (porAla->isChecked()) porProf->setChecked(false); });
-        connect(porProf, &QCheckBox::clicked, this, [porAla, porProf] { if (porProf->isChecked()) porAla->setChecked(false); });
-        if (auto* caixa = qobject_cast<QBoxLayout*>(layout())) caixa->addLayout(linha);
-        auto saida = [this](const report::Document& doc, bool naImpressora) {
-            if (doc.pages.empty()) return;
-            if (naImpressora) {
-                QString erro;
-                if (!report::print(doc, report::PrintOptions{}, &erro)) ui::warning(QStringLiteral("Não foi possível imprimir: ") + erro);
-                return;
-            }
-            report::PreviewDialog previa(doc, this);
-            previa.exec();
-        };
-        connect(imprimir, &QPushButton::clicked, this, ui::guarded([=] {
-                    if (vagos->isChecked()) return saida(mapaleitos::TMapaDesocupacao::Documento(), false);
-                    mapaleitos::OpcoesLista o;
-                    o.porAla = porAla->isChecked();
-                    o.porProfissional = porProf->isChecked();
-                    o.exibirProfissional = exibeProf->isChecked();
-                    saida(mapaleitos::TListaPacDepInt::Documento(o), direto->isChecked());
-                }));
-        QAction* beiraLeito = MenuPop->addAction(QStringLiteral("Ficha de Beira Leito"));
-        beiraLeito->setObjectName(QStringLiteral("FichadeBeiraLeito1"));
-        connect(beiraLeito, &QAction::triggered, this, ui::guarded([this, saida] {
-                    db::Query* lista = PageControl1->currentIndex() == Internados ? LeitoPac : Leitos;
-                    const db::Field* f = lista && lista->active() ? lista->findField(QStringLiteral("CODIGOCPS")) : nullptr;
-                    if (f && !f->isNull()) saida(mapaleitos::TEtiquetaLeito::Documento(f->value().toInt()), false);
-                }));
     }
 }
 
