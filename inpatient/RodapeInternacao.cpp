@@ -1,11 +1,15 @@
 #include "inpatient/RodapeInternacao.h"
 
+#include <QtGui/QColor>
+
 #include "clinical_documents/ReceitaComum.h"
+#include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Colors.h"
 
 namespace internacao {
 
@@ -22,6 +26,17 @@ void rodape(report::Report& relatorio, const QString& identificador)
     rod.addSystemData(118, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     rod.addLabel(140, 1, 30, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
     rod.addLabel(L - 20, 1, 20, 4, identificador, pequena).align = Align::Right;
+}
+
+void rodapeColorido(report::Report& relatorio, const QString& identificador)
+{
+    rodape(relatorio, identificador);
+    if (report::Band* banda = relatorio.band(report::BandType::PageFooter))
+        banda->beforePrint = [](report::Band& b) {
+            const QColor cor = ui::colorFromString(receita::campo(DadosEmpresa()->Empresas, "CORRELATORIO"));
+            for (const auto& item : b.items()) item->background = cor;
+            return true;
+        };
 }
 
 }  // namespace internacao

@@ -10,5 +10,7 @@ class Report;
 namespace internacao {
 
 void rodape(report::Report& relatorio, const QString& identificador);
+// The same footer in the company's report colour (EMPRESAS.CORRELATORIO).
+void rodapeColorido(report::Report& relatorio, const QString& identificador);
 
 }  // namespace internacao
