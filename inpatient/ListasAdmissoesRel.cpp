@@ -461,7 +461,7 @@ Document TListaAltas::Documento(const Selecao& s)
     auto alas = arQuery();
     alas->setSql(QStringLiteral("SELECT A_ALA, A_NOME FROM ALAS ORDER BY A_NOME"));
     const bool neo = LeParametro(QStringLiteral("pediatriaparaneonatal")) == QLatin1String("S");
-    const bool recursos = LeParametro(QStringLiteral("CustomerPublicFundsNoticeList")) == QLatin1String("S");
+    const bool recursos = ChaveInstalacao(QStringLiteral("CustomerPublicFundsNoticeList"));
 
     struct Estado {
         int motivos[7] = {};   // Altas, Obitos, Transferência, Evasão, Suspensos, A Pedido, Outros

@@ -574,6 +574,12 @@ TEST_F(ListasAdmissoes, AltaSemMotivoContaEmOutros)
     EXPECT_TRUE(guias.contains(QStringLiteral("Altas").leftJustified(16) + QStringLiteral("1").rightJustified(6) +
                                QStringLiteral("50,00%").rightJustified(10)))
         << guias.toStdString();
+    // Installations whose list carries the public-funds notice.
+    EXPECT_FALSE(t.contains(QStringLiteral("RECURSOS PÚBLICOS")));
+    setChaveInstalacao(QStringLiteral("CustomerPublicFundsNoticeList"), true);
+    const QString aviso = report::captureText(listasadm::documento(base("2"))).texts().join(QLatin1Char('\n'));
+    setChaveInstalacao(QStringLiteral("CustomerPublicFundsNoticeList"), false);
+    EXPECT_TRUE(aviso.contains(QStringLiteral("ESTÁ CONTA DEVERA SER PAGA COM RECURSOS PÚBLICOS")));
 }
 
 }  // namespace
