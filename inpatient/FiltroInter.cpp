@@ -107,6 +107,13 @@ TFiltroInter::TFiltroInter(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     w_Selecao = grupoRadios(m_ui->w_Selecao);
     w_Origem = grupoRadios(m_ui->w_Origem);
     saida = fiSaidaPadrao;
+    // The groups of one mode or another start hidden; FormActivate shows those of its mode.
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->w_Alas), static_cast<QWidget*>(m_ui->w_Selecao),
+                       static_cast<QWidget*>(m_ui->w_Origem), static_cast<QWidget*>(m_ui->w_TipoAlta),
+                       static_cast<QWidget*>(m_ui->GroupBox1), static_cast<QWidget*>(m_ui->Sexo),
+                       static_cast<QWidget*>(m_ui->w_faixa), static_cast<QWidget*>(m_ui->w_TipoAtend),
+                       static_cast<QWidget*>(CheckBox4), static_cast<QWidget*>(cbPorAla), static_cast<QWidget*>(CheckBox6)})
+        w->hide();
 
     // FormCreate
     const QDate hoje = QDate::currentDate();

@@ -104,7 +104,8 @@ TSinteseTransf::TSinteseTransf(QWidget* parent) : QWidget(parent), m_ui(std::mak
     auto* lista = new QPushButton(QStringLiteral("Lista de Internados"), this);
     lista->setObjectName(QStringLiteral("SpeedButton3"));
     lista->setAutoDefault(false);
-    m_ui->layoutBotoes->insertWidget(6, lista);
+    // On the header's third line, where there is room.
+    m_ui->layoutLinha3->addWidget(lista);
     connect(lista, &QPushButton::clicked, this, ui::guarded([this] {
                 if (!m_filtroDataInter) m_filtroDataInter = new TFiltroDataInter(this);
                 m_filtroDataInter->exec();
