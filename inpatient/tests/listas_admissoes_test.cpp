@@ -363,6 +363,12 @@ TEST_F(ListasAdmissoes, ImpressosMostramLinhasETotais)
     s = base("2");
     s.data1 = s.data2 = QDate(2001, 5, 2);
     EXPECT_TRUE(listasadm::documento(s).pages.empty());
+    // The ward reports print their frame with zero.
+    s.porAla = true;
+    const QString vazio = report::captureText(listasadm::documento(s)).texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(vazio.contains(QStringLiteral("Quantidade Total: 0      Total de Dias: 0"))) << vazio.toStdString();
+    s.modo = QStringLiteral("1");
+    EXPECT_TRUE(report::captureText(listasadm::documento(s)).contains(QStringLiteral("Quantidade Paciente: 0")));
 }
 
 TEST_F(ListasAdmissoes, JanelaLevaAsEscolhasAoRelatorio)
