@@ -1,5 +1,7 @@
 #include "inpatient/SinteseTransf.h"
 
+#include "inpatient/ListaInternamentoSintese.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -100,6 +102,16 @@ TSinteseTransf::TSinteseTransf(QWidget* parent) : QWidget(parent), m_ui(std::mak
     criaDataSets();
     liga();
     habilita();
+    // "Lista de Internados": the stays of a period with their days.
+    auto* lista = new QPushButton(QStringLiteral("Lista de Internados"), this);
+    lista->setObjectName(QStringLiteral("SpeedButton3"));
+    lista->setAutoDefault(false);
+    // On the header's third line, where there is room.
+    m_ui->layoutLinha3->addWidget(lista);
+    connect(lista, &QPushButton::clicked, this, ui::guarded([this] {
+                if (!m_filtroDataInter) m_filtroDataInter = new TFiltroDataInter(this);
+                m_filtroDataInter->exec();
+            }));
 }
 
 TSinteseTransf::~TSinteseTransf()

@@ -15,6 +15,7 @@ class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class TFiltroDataInter;
 
 namespace Ui {
 class TSinteseTransf;
@@ -90,6 +91,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
+    // The period dialog of "Lista de Internados", made on first use.
+    TFiltroDataInter* m_filtroDataInter = nullptr;
     void criaDataSets();
     void liga();
     void habilita();
