@@ -5,6 +5,7 @@
 // request, and the request the medicine section prepares for a committee
 // product. Typed values reach the SQL as parameters.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <optional>
