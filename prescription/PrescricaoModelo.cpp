@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -101,6 +102,7 @@ TPrescricaoModelo::TPrescricaoModelo(QWidget* parent) : QDialog(parent), m_ui(st
                                {QStringLiteral("TODOS"), QStringLiteral("Todos"), 50},
                                {QStringLiteral("INTERCORRENCIA"), QString::fromUtf8("Intercorrência"), 90}});
     LigaPintaLinhasGrade(*m_ui->DBGrid1);
+    if (TDados* d = Dados()) m_ui->DBGrid1->setTitleColor(d->CorDBGridTit);
     for (const auto& [figura, botao] : {std::pair{"gravar.bmp", m_ui->Confirmar}, std::pair{"cancelar.bmp", m_ui->Cancelar}})
         if (ExisteFigura(QLatin1String(figura))) botao->setIcon(FiguraBotao(QLatin1String(figura)));
     connect(fonte, &db::DataSource::stateChanged, this, [this, fonte] {
