@@ -102,6 +102,8 @@ TPrescricaoModelo::TPrescricaoModelo(QWidget* parent) : QDialog(parent), m_ui(st
                                {QStringLiteral("TODOS"), QStringLiteral("Todos"), 50},
                                {QStringLiteral("INTERCORRENCIA"), QString::fromUtf8("Intercorrência"), 90}});
     LigaPintaLinhasGrade(*m_ui->DBGrid1);
+    // Titles and flags are typed in the grid; Ctrl+Del deletes after a question.
+    m_ui->DBGrid1->setEditable(true);
     if (TDados* d = Dados()) m_ui->DBGrid1->setTitleColor(d->CorDBGridTit);
     for (const auto& [figura, botao] : {std::pair{"gravar.bmp", m_ui->Confirmar}, std::pair{"cancelar.bmp", m_ui->Cancelar}})
         if (ExisteFigura(QLatin1String(figura))) botao->setIcon(FiguraBotao(QLatin1String(figura)));

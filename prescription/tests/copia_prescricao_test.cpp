@@ -18,6 +18,8 @@
 #include "data/Acessos.h"
 #include "data/Sessao.h"
 #include <QtWidgets/QWidget>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/CopiaPrescricaoJanela.h"
@@ -196,6 +198,20 @@ TEST_F(CopiaPrescricaoBanco, ModelKeepsWhoMadeItAndWhoChangedIt)
     registro.ConfirmarClick();
     EXPECT_EQ(linha("INTERCORRENCIA || '|' || USER1 || '|' || USER2 || '|' || CAST(DATA2 AS DATE) || '|' || CAST(DATAUSER2 AS DATE)"),
               QStringLiteral("S|5|1|%1|%1").arg(hoje));
+    // Ctrl+Del in the grid deletes the model once the user confirms.
+    auto* grade = registro.findChild<QWidget*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(registro.Modelos->locate(QStringLiteral("INDICE"), {modelo}));
+    {
+        ScriptedMessages mensagens;
+        mensagens.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir"), ui::Answer::No);
+        mensagens.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir"), ui::Answer::Yes);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+            QApplication::sendEvent(grade, &tecla);
+            EXPECT_EQ(conta(qPrintable(QStringLiteral("SELECT COUNT(*) FROM PRESCRICAOMODELO WHERE INDICE = %1").arg(modelo))), 1 - i);
+        }
+        mensagens.verifyDone();
+    }
     Sessao() = TSessao();
 }
 
