@@ -384,7 +384,7 @@ void TCCIH::liga()
     connect(m_ui->w_Uso, &QLineEdit::textChanged, this, [this] { legendaUso(); });
     m_ui->GridPedidos->setDataSource(fonte);
     m_ui->GridPedidos->setColumns({{QStringLiteral("INDICE"), QStringLiteral("Nº"), 60},
-                                   {QStringLiteral("CPS"), QStringLiteral("Atendimento"), 80},
+                                   {QStringLiteral("CPS"), QStringLiteral("Atendimento"), 95},
                                    {QStringLiteral("ANTIMICROBIANO"), QStringLiteral("Antimicrobiano"), 220},
                                    {QStringLiteral("CID1"), QStringLiteral("CID"), 60},
                                    {QStringLiteral("DOSEDIARIA"), QString::fromUtf8("Dose Diária"), 80},

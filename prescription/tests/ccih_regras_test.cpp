@@ -28,7 +28,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
+#include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+#include <tuple>
 #include "data/Acessos.h"
 
 using tav::test::s;
@@ -311,6 +315,48 @@ TEST_F(CCIHJanela, SignatureWritesTheRequestPdfAndOpensTheSignerOnIt)
     ficha.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
     botao(ficha, "Imprimir")->click();
     EXPECT_EQ(impressoes, QStringLiteral("VPV"));
+}
+
+// The images tab with the images database: each request keeps its own.
+class CCIHImagens : public CCIHJanela {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
+};
+
+TEST_F(CCIHImagens, TheImagesTabFollowsTheRequest)
+{
+    {
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME) VALUES (:N, :T, :NOME)"));
+        for (const auto& [n, tipo, nome] : {std::tuple{1, "ccih3", "CULTURA"}, std::tuple{2, "ccih2", "RAIO X"}}) {
+            q.setParam(QStringLiteral("N"), n);
+            q.setParam(QStringLiteral("T"), QLatin1String(tipo));
+            q.setParam(QStringLiteral("NOME"), QLatin1String(nome));
+            q.execSQL();
+        }
+        SGBD()->TransImagens->commit();
+    }
+    TCCIH ficha;
+    ficha.abre(1, 40);
+    auto* abas = ficha.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    abas->setCurrentWidget(ficha.findChild<QWidget*>(QStringLiteral("TabImagens")));
+    db::DataSet* imagens = ficha.BancoImagens()->Imag;
+    const auto nomes = [imagens] {
+        QStringList r;
+        for (imagens->first(); !imagens->eof(); imagens->next()) r << imagens->fieldByName(QStringLiteral("NOME"))->asString().trimmed();
+        return r;
+    };
+    ASSERT_TRUE(imagens->active());
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("CULTURA")});
+    EXPECT_EQ(s(ficha.BancoImagens()->tipo()), "ccih3");
+    botao(ficha, "Anterior")->click();
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("RAIO X")});
+    botao(ficha, "Anterior")->click();
+    EXPECT_TRUE(nomes().isEmpty());
+    EXPECT_EQ(s(ficha.BancoImagens()->tipo()), "ccih1");
 }
 
 TEST(CCIHImpressao, InfectionSiteAndComorbidityTexts)
