@@ -20,6 +20,7 @@
 #include "data/CamposRegra.h"
 #include "data/Parametros.h"
 #include "data/DadosUsuarios.h"
+#include "data/Navegacao.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -408,6 +409,8 @@ void TCCIH::liga()
 
     ccih->onNewRecord = [this](db::DataSet& ds) {
         const QDateTime agora = QDateTime::currentDateTime();
+        // The key the request will likely get; the generator gives the final one on posting.
+        regra::poe(&ds, "INDICE", static_cast<int>(ProximoCodigo(QStringLiteral("GEN_CCIH"), SGBD()->Fatura, SGBD()->TransFatura)));
         regra::poe(&ds, "CPS", NumeroCPS);
         regra::poe(&ds, "PRESCRICAO", NumeroPrescricao);
         regra::poe(&ds, "DATA", agora);
@@ -425,6 +428,8 @@ void TCCIH::liga()
         if (!crm.isEmpty() && !crm.field(0)->asString().trimmed().isEmpty()) regra::poe(&ds, "CRMCCIH", crm.field(0)->asString().trimmed().left(15));
     };
     ccih->beforePost = [](db::DataSet& ds) {
+        // The shown key was a preview: the generator gives the stored one.
+        if (ds.state() == db::State::Insert) regra::poe(&ds, "INDICE", QVariant());
         const int usuario = Sessao().UsuarioEmUso.trimmed().toInt();
         if (regra::tx(&ds, "USER1").trimmed().isEmpty()) regra::poe(&ds, "USER1", usuario);
         else regra::poe(&ds, "USER2", usuario);

@@ -274,6 +274,9 @@ TEST_F(CCIHJanela, NewRequestTakesTheAttendanceAndCouncilAndItsFirstStartIsCheck
     botao(ficha, "Incluir")->click();
     ASSERT_EQ(ficha.ccih->state(), db::State::Insert);
     db::DataSet* c = ficha.ccih;
+    // The generator's next value is shown; another station takes it meanwhile, and the stored key is the next one.
+    EXPECT_EQ(c->fieldByName(QStringLiteral("INDICE"))->asInteger(), 4);
+    executa("SET GENERATOR GEN_CCIH TO 4");
     EXPECT_EQ(c->fieldByName(QStringLiteral("CID1"))->asString().trimmed(), QStringLiteral("J18"));
     EXPECT_EQ(c->fieldByName(QStringLiteral("CRMCCIH"))->asString().trimmed(), QStringLiteral("5555"));
     EXPECT_EQ(c->fieldByName(QStringLiteral("PRESCRICAO"))->asInteger(), 41);
@@ -289,7 +292,7 @@ TEST_F(CCIHJanela, NewRequestTakesTheAttendanceAndCouncilAndItsFirstStartIsCheck
     c->fieldByName(QStringLiteral("INICIO1"))->setValue(QDate(2026, 3, 10));
     botao(ficha, "Confirmar")->click();
     mensagens.verifyDone();
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE PRESCRICAO = 41 AND CID1 = 'J18' AND USER1 = 7")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE INDICE = 5 AND PRESCRICAO = 41 AND CID1 = 'J18' AND USER1 = 7")).toInt(), 1);
 }
 
 TEST_F(CCIHJanela, SignatureWritesTheRequestPdfAndOpensTheSignerOnIt)
