@@ -249,12 +249,13 @@ QString TCCIH::recusaInicio() const
 bool TCCIH::inicioSaiu()
 {
     if (!ccih->active() || ccih->state() == db::State::Browse) return true;
+    const QVariant antes = ccih->fieldByName(QStringLiteral("INICIO1"))->value();
     if (!m_ui->w_Inicio1->commit()) return false;
     const QString r = recusaInicio();
     if (r.isEmpty()) return true;
     ui::warning(r);
-    // The refused start is not kept.
-    regra::poe(ccih, "INICIO1", QVariant());
+    // The refused start is not kept: the one before comes back.
+    regra::poe(ccih, "INICIO1", antes);
     m_ui->w_Inicio1->setFocus();
     return false;
 }

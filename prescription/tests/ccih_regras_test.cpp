@@ -289,6 +289,15 @@ TEST_F(CCIHJanela, NewRequestTakesTheAttendanceAndCouncilAndItsFirstStartIsCheck
     botao(ficha, "Confirmar")->click();
     mensagens.verifyDone();
     ASSERT_EQ(c->state(), db::State::Insert);
+    // Typed and left, the refused start gives way to the one before.
+    c->fieldByName(QStringLiteral("INICIO1"))->setValue(QDate(2026, 3, 12));
+    auto* inicio = ficha.findChild<ui::DBEdit*>(QStringLiteral("w_Inicio1"));
+    inicio->setText(QStringLiteral("08/03/2026"));
+    Q_EMIT inicio->textEdited(inicio->text());
+    mensagens.expect(ui::MsgKind::Warning, QStringLiteral("Paciente internado em : 10/03/2026"));
+    EXPECT_FALSE(ficha.inicioSaiu());
+    mensagens.verifyDone();
+    EXPECT_EQ(c->fieldByName(QStringLiteral("INICIO1"))->asDateTime().date(), QDate(2026, 3, 12));
     c->fieldByName(QStringLiteral("INICIO1"))->setValue(QDate(2026, 3, 10));
     botao(ficha, "Confirmar")->click();
     mensagens.verifyDone();
