@@ -365,6 +365,8 @@ const QStringList& ComandosAtualizacaoCompleta()
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD DATA2 TIMESTAMP"),
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD IP1 VARCHAR(16)"),
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD VERSAO1 VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD DATAUSER1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD DATAUSER2 TIMESTAMP"),
         // The discharge report's follow-up, signature and authorship.
         QStringLiteral("ALTER TABLE ALTA ADD PRXCONSULTA TIMESTAMP"),
         QStringLiteral("ALTER TABLE ALTA ADD HASH VARCHAR(64)"),
