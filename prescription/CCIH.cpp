@@ -34,7 +34,7 @@
 #include "platform/ui/Messages.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
-#include "physician_record/AssinaturaNuvem.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 #include "data/Programas.h"
 #include "data/UtilJanelas.h"
 #include "platform/os/Log.h"
