@@ -130,12 +130,18 @@ QString aprazSqlLeitura(const QString& tipo)
 
 }  // namespace
 
-QString sqlLeitura() { return aprazSqlLeitura(QString()); }
+QString sqlLeitura()
+{
+    // Made once: the text of ten sections of sixty columns each costs more
+    // to build than the server takes to read a prescription's rows.
+    static const QString sql = aprazSqlLeitura(QString());
+    return sql;
+}
 
 QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int indice, db::Transaction* tr)
 {
     QList<Linha> linhas;
-    const QString sql = aprazSqlLeitura(tipo);
+    const QString sql = tipo.isEmpty() ? sqlLeitura() : aprazSqlLeitura(tipo);
     if (sql.isEmpty()) return linhas;
     db::Query q(&banco, tr ? tr : banco.defaultTransaction());
     q.setSql(sql);
@@ -163,8 +169,15 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
     db::Field* fObs = campo(QStringLiteral("OBS"));
     db::Field* fObs1 = campo(QStringLiteral("OBS1"));
     db::Field* fPacote = campo(QStringLiteral("PACOTE"));
-    const auto tx = [](db::Field* f) { return f->isNull() ? QString() : f->asString().trimmed(); };
-    const auto in = [](db::Field* f) { return f->isNull() ? 0 : f->asInteger(); };
+    // Each value is decoded once: isNull() and asString() would decode it twice.
+    const auto tx = [](db::Field* f) {
+        const QVariant v = f->value();
+        return v.isNull() ? QString() : v.toString().trimmed();
+    };
+    const auto in = [](db::Field* f) {
+        const QVariant v = f->value();
+        return v.isNull() ? 0 : v.toInt();
+    };
     QString ultimoIntervalo;
     int intervalo = 0;
     for (; !q.eof(); q.next()) {
@@ -177,7 +190,8 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
             s.ok = tx(cs[n].ok);
             s.qx = in(cs[n].qx);
             s.qc = in(cs[n].qc);
-            if (!cs[n].qy->isNull()) s.qy = cs[n].qy->asDateTime();
+            const QVariant qy = cs[n].qy->value();
+            if (!qy.isNull()) s.qy = qy.toDateTime();
         }
         // Most rows of a prescription repeat a few posologies.
         const QString textoIntervalo = tx(fIntervalo);
@@ -189,7 +203,7 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
         l.seNecessario = tx(fSeNecessario) == QLatin1String("S");
         l.suspenso = tx(fSuspenso) == QLatin1String("S");
         l.suspensoUsuario = in(fSuspensoUser);
-        if (!fSuspensoData->isNull()) l.suspensoData = fSuspensoData->asDateTime();
+        if (const QVariant d = fSuspensoData->value(); !d.isNull()) l.suspensoData = d.toDateTime();
         l.suspensoJustificativa = tx(fJustificativa);
         l.obs = tx(fObs);
         l.obs1 = tx(fObs1);
