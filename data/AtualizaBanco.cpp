@@ -503,6 +503,10 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CIDPROT2 ADD DATA2 TIMESTAMP"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT1"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT2"),
+        // Signed nursing schedules and checks: the signing service's identifiers.
+        QStringLiteral("ALTER TABLE NOTAMED ADD HASH2 VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HASH3 VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE NOTAMED3 ADD HASH3 VARCHAR(100)"),
     };
     return lista;
 }

@@ -18,6 +18,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTcpSocket;
+class TfrProntuario;
 
 namespace Ui {
 class TCad_Aprasamento;
@@ -60,6 +62,20 @@ public:
     // The start hour of a listed prescription, 0..23 (empty: none).
     void HoraInicioChange(int linha, const QString& texto);
     void BotaoCopiaAprazamentoClick();
+    // The page "Histórico": the record history of the attendance's patient.
+    void TabSheet2Show();
+    // "Gerar Pedido Farmácia": one pharmacy order per scheduled hour.
+    void bbPedidoClick();
+    // "Gerar Pedido" on an as-needed medicine of the schedule.
+    void MenuItem1Click(int linha);
+    // "Chamar Paciente": the patient on the web call panel, else on the TCP one.
+    void ChamarPacienteClick();
+    // "Assinar Aprazamento": the schedule of the prescription chosen, through
+    // the signing service; its identifier goes to NOTAMED.HASH2.
+    void BitBtn4Click();
+    // "Assinar Checagem": the checking of the medicine or exam of the grid's
+    // current row; its identifier goes to the item's HASH3.
+    void BotaoAssinarClick();
 
     aprazamento::Modo modo() const;
     bool unicoModo() const;
@@ -85,6 +101,9 @@ public:
     QCheckBox* SoMed = nullptr;
     QTableWidget* DBGrid1 = nullptr;
     QTableWidget* GridControle = nullptr;
+    TfrProntuario* frProntuario = nullptr;
+    QPushButton* bbPedido = nullptr;
+    QPushButton* ChamarPaciente = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -117,4 +136,10 @@ private:
     bool m_permite24h = false;
     bool m_horario = false;  // hourly captions
     QString m_inicioParametro, m_inicioConfig;
+    QString m_botaoPedido;   // "botaopedidoaprazamento"
+    int m_ccustoPedido = 0;  // "CentroCustoPedidoFarmaciaAprazamento"
+    QString m_nomePaciente;
+    QTcpSocket* m_painel = nullptr;  // the call panel's client, never waited on
+    QByteArray m_mensagemPainel;
+    bool m_painelAvisado = false;
 };

@@ -26,6 +26,21 @@
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "data/ArquivosValores.h"
+#include "physician_record/ListaProntuario.h"
+#include "platform/net/testing/TestServers.h"
+#include "platform/os/IniFile.h"
+#include "attendance/AssinaturaAvancada.h"
+#include "data/DadosEmpresa.h"
+#include "platform/net/Net.h"
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtCore/QUrl>
+#include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabWidget>
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -338,6 +353,160 @@ TEST_F(AprazamentoJanela, StandardHoursAreOneCapitalLetter)
     Selecao esperado{};
     esperado[0] = esperado[6] = true;
     EXPECT_EQ(slotsPadrao(10, *padrao), esperado);
+}
+
+
+TEST_F(AprazamentoJanela, HistoryPageShowsThePatientsRecord)
+{
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+    ASSERT_TRUE(paginas);
+    paginas->setCurrentIndex(1);
+    ASSERT_TRUE(janela->frProntuario);
+    const QString texto = janela->frProntuario->w_ObsTotal()->toPlainText();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Atendimento nº 1"))) << s(texto);
+}
+
+TEST_F(AprazamentoJanela, PatientCallReachesTheTcpPanelAndTheWebPanelAsTheirBytes)
+{
+    ScriptedMessages mensagens;
+    const QString nome = valor("SELECT P.A_NOME FROM CPS1 C JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = 1").toString().trimmed();
+    ASSERT_FALSE(nome.isEmpty());
+    ASSERT_TRUE(Arquivos::IniConfig && Arquivos::IniUsuario);
+
+    // TCP: user.ini names no panel, so config.ini's; always panel 51.
+    QTcpServer painel;
+    ASSERT_TRUE(painel.listen(QHostAddress::LocalHost));
+    Arquivos::IniUsuario->writeString("chamador", "ip", "");
+    Arquivos::IniConfig->writeString("chamador", "ip", "127.0.0.1");
+    Arquivos::IniConfig->writeString("chamador", "porta", QString::number(painel.serverPort()));
+    QByteArray recebido;
+    QObject::connect(&painel, &QTcpServer::newConnection, [&] {
+        QTcpSocket* c = painel.nextPendingConnection();
+        QObject::connect(c, &QTcpSocket::readyRead, [c, &recebido] { recebido += c->readAll(); });
+    });
+    janela->ChamarPaciente->click();
+    EXPECT_FALSE(janela->ChamarPaciente->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(recebido, QByteArray("MD*51") + nome.toLatin1(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(janela->ChamarPaciente->isEnabled(), 3000);
+
+    // Nobody listening: one warning.
+    Arquivos::IniConfig->writeString("chamador", "porta", QString::number(tav::nettest::freePort()));
+    mensagens.expect(ui::MsgKind::Warning, "Painel de Chamada Ocupado. tentar\rNovamente em instantes");
+    janela->ChamarPaciente->click();
+    QTest::qWait(500);
+    mensagens.verifyDone();
+    QTRY_VERIFY_WITH_TIMEOUT(janela->ChamarPaciente->isEnabled(), 3000);
+
+    // Web panel: the form with the room of user.ini and the panel's login from the parameters.
+    tav::nettest::HttpServer web;
+    web.answer({200, "Paciente chamado", "text/plain"});
+    parametro(QStringLiteral("painelweb"), web.baseUrl());
+    parametro(QStringLiteral("painelwebusuario"), QStringLiteral("painel"));
+    parametro(QStringLiteral("painelwebsenha"), QStringLiteral("s3gredo"));
+    Arquivos::IniUsuario->writeString("main", "consultorio", "05");
+    const QString cnpj = valor("SELECT CNPJ FROM EMPRESAS WHERE CODIGO = 1").toString().trimmed();
+    mensagens.expect(ui::MsgKind::Information, "Paciente chamado");
+    janela->ChamarPaciente->click();
+    mensagens.verifyDone();
+    ASSERT_EQ(web.calls().size(), 1u);
+    const tav::nettest::HttpCall c = web.calls().front();
+    EXPECT_EQ(c.method, "POST");
+    EXPECT_EQ(c.path, "/integracaodesktop.asp");
+    EXPECT_EQ(c.header("USUARIO"), "painel");
+    EXPECT_EQ(c.header("SENHA"), "s3gredo");
+    const auto enc = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
+    EXPECT_EQ(c.body, s(QStringLiteral("NOMEPACIENTE=") + enc(nome) + QStringLiteral("&SALA=05&CNPJ=") + enc(cnpj) + QStringLiteral("&CODIGOCPS=1")));
+    Arquivos::IniUsuario->writeString("main", "consultorio", "");
+    parametro(QStringLiteral("painelweb"), QString());
+}
+
+
+// The signing service on 127.0.0.1 over HTTPS, trusted by the test.
+TEST_F(AprazamentoJanela, SigningTheScheduleChecksItsOwnHashAndTheCheckSignsTheCurrentRow)
+{
+    tav::nettest::Certificate cert;
+    ASSERT_TRUE(cert.valid());
+    tav::nettest::HttpServer servidor(&cert);
+    net::setTrustedCaFile(cert.certFile());
+    parametro(QStringLiteral("WEBSERVICEPD"), servidor.baseUrl());
+    executa("UPDATE EMPRESAS SET TOKENPRONTUARIO = 'tok-1', CNPJ = '11222333000181'");
+    DadosEmpresa()->Empresas->refresh();
+    executa("UPDATE USUARIOS SET A_CPF = '55566677788' WHERE CODIGO = 7");
+    executa("UPDATE PACIENTE SET A_CPF = NULL, MATRICULA = 'M55' WHERE CODIGOPAC = (SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)");
+    // The prescription itself was signed by its physician (HASH); its schedule was not.
+    executa("UPDATE NOTAMED SET HASH = 'med-1' WHERE A_NOTAMED = 500");
+    executa("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, ORDEM, MEDICAMENT, QUANTIDADE, VIA, POSOLOGIA, SENECESSARIO, OK1, OK2) "
+            "VALUES (9002, 500, 2, 'Ondansetrona', 1, 'EV', '8/8 h', 'S', 'H', 'S')");
+    executa("INSERT INTO NOTAMED5 (SEQUENCIA, PRESCRICAO, MONITORIZACAO) VALUES (9003, 500, 'Oximetria')");
+    janela->w_PacienteExit();
+    ASSERT_EQ(janela->linhas().size(), 3);
+    const auto documento = [&servidor](size_t i) {
+        const QJsonObject envio = QJsonDocument::fromJson(QByteArray::fromStdString(servidor.calls().at(i).body)).object();
+        return QJsonDocument::fromJson(QByteArray::fromBase64(envio.value(QStringLiteral("data")).toString().toLatin1())).object();
+    };
+    const auto conteudo = [](const QJsonObject& registro) {
+        return QString::fromUtf8(QByteArray::fromBase64(registro.value(QStringLiteral("CONTEUDO")).toString().toLatin1()));
+    };
+    auto* assinarAprazamento = janela->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+    auto* assinarChecagem = janela->findChild<QPushButton*>(QStringLiteral("BotaoAssinar"));
+    ASSERT_TRUE(assinarAprazamento && assinarChecagem);
+    {
+        ScriptedMessages mensagens;
+        // The schedule needs the patient's CPF; the membership number is not enough.
+        mensagens.expect(ui::MsgKind::Warning, "Necessário CPF do paciente");
+        assinarAprazamento->click();
+        mensagens.verifyDone();
+    }
+    executa("UPDATE PACIENTE SET A_CPF = '98765432100' WHERE CODIGOPAC = (SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)");
+    servidor.answer({200, R"({"code":"200","url":"https://assina.test/p?reg=REG000000042","hash":"ap12"})"});
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        assinarAprazamento->click();
+    }
+    EXPECT_EQ(valorGravado("SELECT HASH2 FROM NOTAMED WHERE A_NOTAMED = 500").toString(), QStringLiteral("ap12"));
+    ASSERT_EQ(servidor.calls().size(), 2u);
+    EXPECT_EQ(servidor.calls()[0].header("Authorization"), "Bearer tok-1");
+    const QJsonObject apraz = documento(0);
+    EXPECT_EQ(s(apraz.value(QStringLiteral("TABELA")).toString()), "NOTAMED");
+    EXPECT_EQ(s(apraz.value(QStringLiteral("CHAVE")).toString()), "500");
+    EXPECT_EQ(s(conteudo(apraz)), "1 - Dipirona,, 6/6 h, \r\n2 - Ondansetrona,1, EV, 8/8 h, se necessário, \r\n");
+    {
+        ScriptedMessages mensagens;
+        mensagens.expect(ui::MsgKind::Warning, "Prontuário já foi assinado digitalmente anteriormente");
+        assinarAprazamento->click();
+        mensagens.verifyDone();
+    }
+    EXPECT_EQ(servidor.calls().size(), 2u);
+
+    // The check of the row the nurse stands on, whatever row was shown last.
+    servidor.answer({200, R"({"code":"200","url":"https://assina.test/p?reg=REG000000043","hash":"ck34"})"});
+    janela->GridControle->setCurrentCell(1, 5);
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        assinarChecagem->click();
+    }
+    EXPECT_EQ(valorGravado("SELECT HASH3 FROM NOTAMED2 WHERE SEQUENCIA = 9002").toString(), QStringLiteral("ck34"));
+    EXPECT_TRUE(valorGravado("SELECT HASH3 FROM NOTAMED2 WHERE SEQUENCIA = 9001").isNull());
+    ASSERT_EQ(servidor.calls().size(), 4u);
+    const QJsonObject checagem = documento(2);
+    EXPECT_EQ(s(checagem.value(QStringLiteral("TABELA")).toString()), "NOTAMED2");
+    EXPECT_EQ(s(checagem.value(QStringLiteral("CHAVE")).toString()), "9002");
+    EXPECT_EQ(s(checagem.value(QStringLiteral("PROFISSIONAL")).toString()), "55566677788");
+    EXPECT_EQ(s(conteudo(checagem)), "1 - Ondansetrona,1, EV, 8/8 h, se necessário, [H,S,N,N,N,N,N,N,N,N,N,N]\r\n");
+    {
+        ScriptedMessages mensagens;
+        mensagens.expect(ui::MsgKind::Warning, "Item de medicação já foi assinado digitalmente anteriormente");
+        assinarChecagem->click();
+        mensagens.verifyDone();
+        janela->GridControle->setCurrentCell(2, 5);
+        mensagens.expect(ui::MsgKind::Warning, "Só é Possivel para medicações e exames");
+        assinarChecagem->click();
+        mensagens.verifyDone();
+    }
+    EXPECT_EQ(servidor.calls().size(), 4u);
+    net::setTrustedCaFile({});
 }
 
 }  // namespace
