@@ -149,26 +149,31 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
     if (!tipo.isEmpty()) q.setParam(QStringLiteral("INDICE"), indice);
     q.open();
     // The columns are looked up once; each row reads them by pointer.
-    const auto campo = [&q](const QString& c) { return q.fieldByName(c); };
+    // The columns by their place in the statement made above (ORDEM, TIPO,
+    // INDICE, DESCRICAO, the four columns of each slot, then the rest): no
+    // lookup of sixty names per prescription.
+    const auto campo = [&q](int i) { return q.field(i); };
     struct CamposSlot {
         db::Field *ok, *qx, *qc, *qy;
     };
+    constexpr int kPrimeiroSlot = 4, kDepoisSlots = kPrimeiroSlot + 4 * kSlots;
     std::array<CamposSlot, kSlots> cs;
-    for (int n = 1; n <= kSlots; ++n)
-        cs[n - 1] = {campo(QStringLiteral("OK%1").arg(n)), campo(QStringLiteral("QX%1").arg(n)), campo(QStringLiteral("QC%1").arg(n)),
-                     campo(QStringLiteral("QY%1").arg(n))};
-    db::Field* fIndice = campo(QStringLiteral("INDICE"));
-    db::Field* fTipo = campo(QStringLiteral("TIPO"));
-    db::Field* fDescricao = campo(QStringLiteral("DESCRICAO"));
-    db::Field* fIntervalo = campo(QStringLiteral("INTERVALO"));
-    db::Field* fSeNecessario = campo(QStringLiteral("SENECESSARIO"));
-    db::Field* fSuspenso = campo(QStringLiteral("SUSPENSO"));
-    db::Field* fSuspensoUser = campo(QStringLiteral("SUSPENSO_USER"));
-    db::Field* fSuspensoData = campo(QStringLiteral("SUSPENSO_DATA"));
-    db::Field* fJustificativa = campo(QStringLiteral("SUSPENSO_JUSTIF"));
-    db::Field* fObs = campo(QStringLiteral("OBS"));
-    db::Field* fObs1 = campo(QStringLiteral("OBS1"));
-    db::Field* fPacote = campo(QStringLiteral("PACOTE"));
+    for (int n = 0; n < kSlots; ++n) {
+        const int c = kPrimeiroSlot + 4 * n;
+        cs[n] = {campo(c), campo(c + 1), campo(c + 2), campo(c + 3)};
+    }
+    db::Field* fTipo = campo(1);
+    db::Field* fIndice = campo(2);
+    db::Field* fDescricao = campo(3);
+    db::Field* fIntervalo = campo(kDepoisSlots);
+    db::Field* fSeNecessario = campo(kDepoisSlots + 1);
+    db::Field* fSuspenso = campo(kDepoisSlots + 2);
+    db::Field* fSuspensoUser = campo(kDepoisSlots + 3);
+    db::Field* fSuspensoData = campo(kDepoisSlots + 4);
+    db::Field* fJustificativa = campo(kDepoisSlots + 5);
+    db::Field* fObs = campo(kDepoisSlots + 6);
+    db::Field* fObs1 = campo(kDepoisSlots + 7);
+    db::Field* fPacote = campo(kDepoisSlots + 8);
     // Each value is decoded once: isNull() and asString() would decode it twice.
     const auto tx = [](db::Field* f) {
         const QVariant v = f->value();
