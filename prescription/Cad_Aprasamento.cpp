@@ -36,11 +36,14 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
+#include "platform/report/Document.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "attendance/AssinaturaAvancada.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/xFicha_Prescricao.h"
 #include "prescription/AssinaturaAprazamento.h"
 #include "prescription/ChamadaPainel.h"
 #include "prescription/MedicacaoRegras.h"
@@ -110,6 +113,8 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     bbPedido->setVisible(m_botaoPedido == QLatin1String("S"));
     m_ccustoPedido = LeParametro(QStringLiteral("CentroCustoPedidoFarmaciaAprazamento")).trimmed().toInt();
     connect(bbPedido, &QPushButton::clicked, this, ui::guarded([this] { bbPedidoClick(); }));
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(m_ui->BotaoParcial, &QPushButton::clicked, this, ui::guarded([this] { BotaoParcialClick(); }));
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { BitBtn4Click(); }));
     connect(m_ui->BotaoAssinar, &QPushButton::clicked, this, ui::guarded([this] { BotaoAssinarClick(); }));
     ChamarPaciente = m_ui->ChamarPaciente;
@@ -1050,4 +1055,83 @@ void TCad_Aprasamento::BotaoAssinarClick()
     } catch (const std::exception& e) {
         ui::error(QStringLiteral("Atenção ocorreu um na consulta - ") + QString::fromUtf8(e.what()));
     }
+}
+
+namespace {
+
+// The prescriber's scanned initials on the print when the company signs
+// prescriptions digitally; otherwise the print's signature stays off.
+void assinaturaImpressaoAprazamento(TFicha_Prescricao& ficha, qint64 prescricao)
+{
+    if (LeParametro(QStringLiteral("PrescricaoDigital")) != QLatin1String("S")) return;
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT A_MEDICOS FROM NOTAMED WHERE A_NOTAMED = :N"));
+    q.setParam(QStringLiteral("N"), prescricao);
+    q.open();
+    const QImage rubrica = q.eof() ? QImage() : receita::assinatura(q.field(0)->asInteger(), QStringLiteral("RUBRICA"));
+    ficha.Assinatura = rubrica;
+    ficha.AssinaturaHabilitada = !rubrica.isNull();
+    ficha.EsticaAssinatura = false;
+}
+
+int copiasImpressaoAprazamento()
+{
+    bool ok = false;
+    const int n = LeParametro(QStringLiteral("NumCopiaPMedica")).trimmed().toInt(&ok);
+    return ok && n >= 1 ? n : 1;
+}
+
+}  // namespace
+
+void TCad_Aprasamento::BitBtn1Click()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    const qint64 numero = p->numero;
+    m_ui->BitBtn1->setEnabled(false);
+    DBGrid1->setEnabled(false);
+    struct Reabilita {
+        TCad_Aprasamento* j;
+        ~Reabilita()
+        {
+            j->m_ui->BitBtn1->setEnabled(true);
+            j->DBGrid1->setEnabled(true);
+        }
+    } reabilita{this};
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(static_cast<int>(numero));
+    assinaturaImpressaoAprazamento(ficha, numero);
+    ficha.Copias = copiasImpressaoAprazamento();
+    receita::mostra(ficha.Documento(), m_ui->DiretoImpressora->isChecked());
+    abreAprazamento();
+}
+
+void TCad_Aprasamento::BotaoParcialClick()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    const qint64 numero = p->numero;
+    db::Query alta(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    alta.setSql(QStringLiteral("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = :CPS"));
+    alta.setParam(QStringLiteral("CPS"), m_atendimento);
+    alta.open();
+    if (!alta.eof() && !alta.field(0)->isNull()) ui::warning(QStringLiteral("Atenção!!! Paciente se Encontra de Alta!"));
+    alta.close();
+    const std::optional<QString> resposta = ui::inputBox(QStringLiteral("Qual a parte da prescrição deseja imprimir"), QStringLiteral("Parte"), QStringLiteral("1"));
+    if (!resposta) return;
+    bool ok = false;
+    const int parte = resposta->trimmed().toInt(&ok);
+    if (!ok) {
+        ui::error(QStringLiteral("'") + resposta->trimmed() + QStringLiteral("' não é um número inteiro válido"));
+        return;
+    }
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(static_cast<int>(numero));
+    ficha.SelecionaParte(parte);
+    ficha.parcela = parte;
+    ficha.Copias = copiasImpressaoAprazamento();
+    assinaturaImpressaoAprazamento(ficha, numero);
+    ficha.w_Titulo = QStringLiteral("Prescrição Médica Parcial");
+    // Always to the printer.
+    receita::mostra(ficha.Documento(), true);
 }

@@ -68,6 +68,10 @@ public:
     void bbPedidoClick();
     // "Gerar Pedido" on an as-needed medicine of the schedule.
     void MenuItem1Click(int linha);
+    // "Prescrição/Confirmar": the prescription chosen, previewed or printed.
+    void BitBtn1Click();
+    // "Prescrição Parcial": one part of its medicines, printed.
+    void BotaoParcialClick();
     // "Chamar Paciente": the patient on the web call panel, else on the TCP one.
     void ChamarPacienteClick();
     // "Assinar Aprazamento": the schedule of the prescription chosen, through

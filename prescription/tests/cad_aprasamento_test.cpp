@@ -30,6 +30,10 @@
 #include "physician_record/ListaProntuario.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include <QtWidgets/QCheckBox>
 #include "attendance/AssinaturaAvancada.h"
 #include "data/DadosEmpresa.h"
 #include "platform/net/Net.h"
@@ -507,6 +511,49 @@ TEST_F(AprazamentoJanela, SigningTheScheduleChecksItsOwnHashAndTheCheckSignsTheC
     }
     EXPECT_EQ(servidor.calls().size(), 4u);
     net::setTrustedCaFile({});
+}
+
+
+TEST_F(AprazamentoJanela, PrescriptionPrintAndItsPartAlwaysToThePrinter)
+{
+    std::vector<std::pair<QString, bool>> saidas;
+    receita::setMostrador([&saidas](const report::Document& doc, bool direto) {
+        saidas.emplace_back(report::captureText(doc).texts().join(QLatin1Char('|')), direto);
+    });
+    // The print lists a prescription of a known professional.
+    executa("UPDATE NOTAMED SET A_MEDICOS = (SELECT FIRST 1 A_MEDICOS FROM MEDICOS ORDER BY A_MEDICOS) WHERE A_NOTAMED = 500");
+    executa("UPDATE NOTAMED2 SET PARCELA = 1 WHERE SEQUENCIA = 9001");
+    executa("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, ORDEM, MEDICAMENT, POSOLOGIA, PARCELA) VALUES (9002, 500, 2, 'Ondansetrona', '8/8 h', 2)");
+    auto* imprime = janela->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    auto* parcial = janela->findChild<QPushButton*>(QStringLiteral("BotaoParcial"));
+    auto* direto = janela->findChild<QCheckBox*>(QStringLiteral("DiretoImpressora"));
+    ASSERT_TRUE(imprime && parcial && direto);
+    ScriptedMessages mensagens;
+    imprime->click();
+    direto->setChecked(true);
+    imprime->click();
+    ASSERT_EQ(saidas.size(), 2u);
+    EXPECT_FALSE(saidas[0].second);
+    EXPECT_TRUE(saidas[1].second);
+    EXPECT_TRUE(saidas[0].first.contains(QStringLiteral("Dipirona")) && saidas[0].first.contains(QStringLiteral("Ondansetrona"))) << s(saidas[0].first);
+
+    // A part that is not a number prints nothing; part 2 lists only its medicine, printed.
+    mensagens.expectInput("Parte", QStringLiteral("dois"));
+    mensagens.expect(ui::MsgKind::Error, "não é um número inteiro válido");
+    parcial->click();
+    mensagens.verifyDone();
+    EXPECT_EQ(saidas.size(), 2u);
+    direto->setChecked(false);
+    executa("UPDATE CPS1 SET DATASAIDA = :P0 WHERE CODIGOCPS = 1", {QDate(2026, 3, 10)});
+    mensagens.expect(ui::MsgKind::Warning, "Atenção!!! Paciente se Encontra de Alta!");
+    mensagens.expectInput("Parte", QStringLiteral("2"));
+    parcial->click();
+    mensagens.verifyDone();
+    ASSERT_EQ(saidas.size(), 3u);
+    EXPECT_TRUE(saidas[2].second);
+    EXPECT_TRUE(saidas[2].first.contains(QStringLiteral("Ondansetrona"))) << s(saidas[2].first);
+    EXPECT_FALSE(saidas[2].first.contains(QStringLiteral("Dipirona"))) << s(saidas[2].first);
+    receita::setMostrador({});
 }
 
 }  // namespace
