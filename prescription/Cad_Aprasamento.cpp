@@ -44,6 +44,7 @@
 #include "attendance/AssinaturaAvancada.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_Prescricao.h"
+#include "clinical_documents/xReceitaA4_Controlados.h"
 #include "prescription/AssinaturaAprazamento.h"
 #include "prescription/ChamadaPainel.h"
 #include "prescription/MedicacaoRegras.h"
@@ -115,6 +116,7 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     connect(bbPedido, &QPushButton::clicked, this, ui::guarded([this] { bbPedidoClick(); }));
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(m_ui->BotaoParcial, &QPushButton::clicked, this, ui::guarded([this] { BotaoParcialClick(); }));
+    connect(m_ui->BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn5Click(); }));
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { BitBtn4Click(); }));
     connect(m_ui->BotaoAssinar, &QPushButton::clicked, this, ui::guarded([this] { BotaoAssinarClick(); }));
     ChamarPaciente = m_ui->ChamarPaciente;
@@ -1134,4 +1136,16 @@ void TCad_Aprasamento::BotaoParcialClick()
     ficha.w_Titulo = QStringLiteral("Prescrição Médica Parcial");
     // Always to the printer.
     receita::mostra(ficha.Documento(), true);
+}
+
+void TCad_Aprasamento::BitBtn5Click()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    TReceitaA4_Controlados receita;
+    // The controlled products of the prescription's kits, from the stock database.
+    receita.Prepara(static_cast<int>(p->numero));
+    receita.w_Remarcacao = QStringLiteral("Data: ") + p->dataHora.toString(QStringLiteral("dd/MM/yyyy"));
+    receita.vemPrescricao = QStringLiteral("NAO");
+    receita::mostra(receita.Documento(), false);
 }

@@ -72,6 +72,8 @@ public:
     void BitBtn1Click();
     // "Prescrição Parcial": one part of its medicines, printed.
     void BotaoParcialClick();
+    // "Controlados": the controlled-substance prescription of its medicines, previewed.
+    void BitBtn5Click();
     // "Chamar Paciente": the patient on the web call panel, else on the TCP one.
     void ChamarPacienteClick();
     // "Assinar Aprazamento": the schedule of the prescription chosen, through

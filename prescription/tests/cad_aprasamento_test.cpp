@@ -553,6 +553,13 @@ TEST_F(AprazamentoJanela, PrescriptionPrintAndItsPartAlwaysToThePrinter)
     EXPECT_TRUE(saidas[2].second);
     EXPECT_TRUE(saidas[2].first.contains(QStringLiteral("Ondansetrona"))) << s(saidas[2].first);
     EXPECT_FALSE(saidas[2].first.contains(QStringLiteral("Dipirona"))) << s(saidas[2].first);
+    // The controlled-substance prescription is previewed.
+    auto* controlados = janela->findChild<QPushButton*>(QStringLiteral("BitBtn5"));
+    ASSERT_TRUE(controlados);
+    controlados->click();
+    ASSERT_EQ(saidas.size(), 4u);
+    EXPECT_FALSE(saidas[3].second);
+    EXPECT_TRUE(saidas[3].first.contains(QStringLiteral("Data: 10/03/2026"))) << s(saidas[3].first);
     receita::setMostrador({});
 }
 
