@@ -48,6 +48,7 @@
 #include "prescription/AssinaturaAprazamento.h"
 #include "prescription/ChamadaPainel.h"
 #include "prescription/MedicacaoRegras.h"
+#include "prescription/PaginaPrescricoes.h"
 #include "prescription/PedidoAprazamento.h"
 #include "pharmacy/PedidoProdutos.h"
 #include "ui_Cad_Aprasamento.h"
@@ -190,6 +191,18 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
         if (escolhida == rodelar) ui::runGuarded([this, r, c] { NaoAplicavelClick(r, c - kApzColSlot1 + 1); });
         if (escolhida == pedido) ui::runGuarded([this, r] { MenuItem1Click(r); });
     });
+    PaginaPrescricoes = new TPaginaPrescricoes(m_ui->TabPrescricoes);
+    m_ui->TabPrescricoes->layout()->addWidget(PaginaPrescricoes);
+    PaginaPrescricoes->abreAtendimento = [this](qint64 cps) {
+        m_ui->PageControl1->setCurrentWidget(m_ui->TabAprazamento);
+        w_Paciente->setText(QString::number(cps));
+        w_PacienteExit();
+        DBGrid1->setFocus();
+    };
+    PaginaPrescricoes->marcaAtendimento = [this](qint64 cps) { w_Paciente->setText(QString::number(cps)); };
+    // The list refreshes itself only while its page is in front.
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this] { PaginaPrescricoes->mostrada(m_ui->PageControl1->currentWidget() == m_ui->TabPrescricoes); });
     connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, ui::guarded([this] {
                 if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) TabSheet2Show();
             }));

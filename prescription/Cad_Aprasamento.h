@@ -20,6 +20,7 @@ class QPushButton;
 class QTableWidget;
 class QTcpSocket;
 class TfrProntuario;
+class TPaginaPrescricoes;
 
 namespace Ui {
 class TCad_Aprasamento;
@@ -108,6 +109,7 @@ public:
     QTableWidget* DBGrid1 = nullptr;
     QTableWidget* GridControle = nullptr;
     TfrProntuario* frProntuario = nullptr;
+    TPaginaPrescricoes* PaginaPrescricoes = nullptr;
     QPushButton* bbPedido = nullptr;
     QPushButton* ChamarPaciente = nullptr;
 

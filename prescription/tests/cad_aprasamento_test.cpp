@@ -30,6 +30,10 @@
 #include "physician_record/ListaProntuario.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
+#include "prescription/PaginaPrescricoes.h"
+#include <QtCore/QTimer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include "clinical_documents/ReceitaComum.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -561,6 +565,61 @@ TEST_F(AprazamentoJanela, PrescriptionPrintAndItsPartAlwaysToThePrinter)
     EXPECT_FALSE(saidas[3].second);
     EXPECT_TRUE(saidas[3].first.contains(QStringLiteral("Data: 10/03/2026"))) << s(saidas[3].first);
     receita::setMostrador({});
+}
+
+
+TEST_F(AprazamentoJanela, PrescriptionListByTypeRefreshedOnlyInFrontOpensAndMarksTheAttendance)
+{
+    executa("UPDATE NOTAMED SET A_MEDICOS = (SELECT FIRST 1 A_MEDICOS FROM MEDICOS ORDER BY A_MEDICOS) WHERE A_NOTAMED = 500");
+    executa("UPDATE NOTAMED2 SET PARCELA = 1 WHERE SEQUENCIA = 9001");
+    executa("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, ORDEM, MEDICAMENT, PARCELA) VALUES (9002, 500, 2, 'Ondansetrona', 2)");
+    TPaginaPrescricoes* pagina = janela->PaginaPrescricoes;
+    ASSERT_TRUE(pagina);
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setCurrentIndex(1);
+    EXPECT_TRUE(pagina->Atualizar->isActive());
+    EXPECT_EQ(pagina->Atualizar->interval(), 45000);
+    paginas->setCurrentIndex(2);
+    EXPECT_FALSE(pagina->Atualizar->isActive());
+    paginas->setCurrentIndex(1);
+
+    pagina->findChild<QDateEdit*>(QStringLiteral("w_Inicio"))->setDate(QDate(2026, 3, 9));
+    pagina->findChild<QDateEdit*>(QStringLiteral("w_Fim"))->setDate(QDate(2026, 3, 10));
+    auto* tipo = pagina->findChild<QComboBox*>(QStringLiteral("w_Tipo"));
+    const auto lista = [&](const QString& t) {
+        tipo->setCurrentText(t);
+        pagina->w_TipoClick();
+        pagina->w_ProcessaClick();
+        return pagina->linhas().size();
+    };
+    // An inpatient attendance: one row per medicine part under "Internamento" and "Todos".
+    EXPECT_EQ(lista(QStringLiteral("Emergência")), 0);
+    EXPECT_EQ(lista(QStringLiteral("Internamento")), 2);
+    EXPECT_EQ(lista(QStringLiteral("Todos")), 2);
+    EXPECT_EQ(s(listaprescricoes::filtroTipo(QStringLiteral("Emergência"), true)),
+              " AND (C.DATASAIDA IS NULL) AND ((C.CODIGOPLA=1) OR (C.CODIGOPLA=2))   AND (C.ESTADO<>4)");
+
+    // Re-evaluation: refused for a concluded attendance, set for one in progress.
+    ScriptedMessages mensagens;
+    pagina->DbAltGrid2->setCurrentCell(0, 0);
+    executa("UPDATE CPS1 SET ESTADO = 4 WHERE CODIGOCPS = 1");
+    mensagens.expect(ui::MsgKind::Information, "O atendimento não esta em andamento\rvocê não pode colocar em reavaliação");
+    pagina->SpeedButton5Click();
+    mensagens.verifyDone();
+    EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 4);
+    executa("UPDATE CPS1 SET ESTADO = 3 WHERE CODIGOCPS = 1");
+    pagina->DbAltGrid2->setCurrentCell(0, 0);
+    mensagens.expect(ui::MsgKind::Confirmation, "pronto\rpara reavaliação profissional?", ui::Answer::Yes);
+    pagina->SpeedButton5Click();
+    mensagens.verifyDone();
+    EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 8);
+
+    // A double click opens the attendance on the schedule page.
+    janela->w_Paciente->clear();
+    Q_EMIT pagina->DbAltGrid2->cellDoubleClicked(0, 1);
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(s(janela->w_Paciente->text()), "1");
+    EXPECT_FALSE(pagina->Atualizar->isActive());
 }
 
 }  // namespace
