@@ -48,6 +48,7 @@
 #include "prescription/AssinaturaAprazamento.h"
 #include "prescription/ChamadaPainel.h"
 #include "prescription/MedicacaoRegras.h"
+#include "prescription/PaginaItensHorario.h"
 #include "prescription/PaginaPrescricoes.h"
 #include "prescription/PedidoAprazamento.h"
 #include "pharmacy/PedidoProdutos.h"
@@ -200,9 +201,14 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
         DBGrid1->setFocus();
     };
     PaginaPrescricoes->marcaAtendimento = [this](qint64 cps) { w_Paciente->setText(QString::number(cps)); };
+    PaginaItensHorario = new TPaginaItensHorario(m_ui->TabItensHorario);
+    m_ui->TabItensHorario->layout()->addWidget(PaginaItensHorario);
+    PaginaItensHorario->hoje = [this] { return agora().date(); };
     // The list refreshes itself only while its page is in front.
-    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
-            [this] { PaginaPrescricoes->mostrada(m_ui->PageControl1->currentWidget() == m_ui->TabPrescricoes); });
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, ui::guarded([this] {
+                PaginaPrescricoes->mostrada(m_ui->PageControl1->currentWidget() == m_ui->TabPrescricoes);
+                if (m_ui->PageControl1->currentWidget() == m_ui->TabItensHorario) PaginaItensHorario->mostrada();
+            }));
     connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, ui::guarded([this] {
                 if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) TabSheet2Show();
             }));

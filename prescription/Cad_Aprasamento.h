@@ -21,6 +21,7 @@ class QTableWidget;
 class QTcpSocket;
 class TfrProntuario;
 class TPaginaPrescricoes;
+class TPaginaItensHorario;
 
 namespace Ui {
 class TCad_Aprasamento;
@@ -110,6 +111,7 @@ public:
     QTableWidget* GridControle = nullptr;
     TfrProntuario* frProntuario = nullptr;
     TPaginaPrescricoes* PaginaPrescricoes = nullptr;
+    TPaginaItensHorario* PaginaItensHorario = nullptr;
     QPushButton* bbPedido = nullptr;
     QPushButton* ChamarPaciente = nullptr;
 

@@ -30,7 +30,9 @@
 #include "physician_record/ListaProntuario.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
+#include "prescription/PaginaItensHorario.h"
 #include "prescription/PaginaPrescricoes.h"
+#include <QtWidgets/QListWidget>
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -620,6 +622,62 @@ TEST_F(AprazamentoJanela, PrescriptionListByTypeRefreshedOnlyInFrontOpensAndMark
     EXPECT_EQ(paginas->currentIndex(), 0);
     EXPECT_EQ(s(janela->w_Paciente->text()), "1");
     EXPECT_FALSE(pagina->Atualizar->isActive());
+}
+
+
+// Prescription 500 (10/03 08:00, start 10): slot 3 scheduled (14:00), 5
+// given (18:00), 6 circled (20:00), 9 scheduled (02:00 of 11/03), the rest
+// "N". Prescription 501, two days before the clock's day, has a dose at 10:00.
+TEST_F(AprazamentoJanela, ItemsByHourOfADayWindowAndWards)
+{
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, HORAINICIO) VALUES (501, 1, :P0, 'S', 10)", {QDateTime(QDate(2026, 3, 8), QTime(8, 0))});
+    executa("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, MEDICAMENT, OK1) VALUES (9101, 501, 'Antiga', 'H')");
+    TPaginaItensHorario* pagina = janela->PaginaItensHorario;
+    ASSERT_TRUE(pagina);
+    janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+    const auto horas = [pagina] {
+        QStringList r;
+        for (const TPaginaItensHorario::Item& i : pagina->itens()) r << i.dataHora;
+        return r.join(QLatin1Char(';'));
+    };
+    pagina->setDia(QDate(2026, 3, 10));
+    pagina->HorarioClick(24);
+    EXPECT_EQ(s(horas()), "10/03/2026 14:00;10/03/2026 18:00;10/03/2026 20:00");
+    pagina->HorarioClick(14);
+    EXPECT_EQ(s(pagina->inicioJanela() + QLatin1Char('-') + pagina->fimJanela()), "14:00-15:59");
+    EXPECT_EQ(s(horas()), "10/03/2026 14:00");
+    pagina->HorarioClick(16);
+    EXPECT_EQ(s(horas()), "");
+    pagina->setDia(QDate(2026, 3, 11));
+    pagina->HorarioClick(24);
+    EXPECT_EQ(s(horas()), "11/03/2026 02:00");
+    // Two days before the clock's day is outside the procedure's period.
+    pagina->setDia(QDate(2026, 3, 8));
+    pagina->HorarioClick(24);
+    EXPECT_EQ(s(horas()), "");
+
+    // A suspended item reads red.
+    executa("UPDATE NOTAMED2 SET SUSPENSO = 'S' WHERE SEQUENCIA = 9001");
+    pagina->setDia(QDate(2026, 3, 10));
+    pagina->HorarioClick(14);
+    ASSERT_EQ(pagina->CheckDBGrid1->rowCount(), 1);
+    EXPECT_EQ(pagina->CheckDBGrid1->item(0, 5)->foreground().color(), QColor(Qt::red));
+
+    // Wards: only patients whose latest bed is in a ticked ward.
+    const int ala = valor("SELECT FIRST 1 A_ALA FROM ALAS ORDER BY A_ALA").toInt();
+    executa("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA) VALUES (1, :P0, '08:00', :P1)", {QDate(2026, 3, 9), ala});
+    pagina->mostrada();
+    auto* todas = pagina->findChild<QCheckBox*>(QStringLiteral("TodasAlas"));
+    auto* alas = pagina->findChild<QListWidget*>(QStringLiteral("clbTipo1"));
+    ASSERT_TRUE(todas && alas && alas->count() > 0);
+    todas->setChecked(false);
+    for (int i = 0; i < alas->count(); ++i)
+        alas->item(i)->setCheckState(alas->item(i)->data(Qt::UserRole).toInt() == ala ? Qt::Unchecked : Qt::Checked);
+    pagina->BotaoConsultaAprazaClick();
+    EXPECT_EQ(s(horas()), "");
+    for (int i = 0; i < alas->count(); ++i) alas->item(i)->setCheckState(alas->item(i)->data(Qt::UserRole).toInt() == ala ? Qt::Checked : Qt::Unchecked);
+    pagina->BotaoConsultaAprazaClick();
+    EXPECT_EQ(s(horas()), "10/03/2026 14:00");
 }
 
 }  // namespace
