@@ -5,6 +5,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -31,6 +32,17 @@ QString filtroTipo(const QString& tipo, bool emAtendimento)
                (emAtendimento ? QStringLiteral(" AND (C.ESTADO<>4)") : QString());
     if (tipo == QLatin1String("Internamento")) return QStringLiteral(" AND ((C.CODIGOPLA=3) or (C.CODIGOPLA=7))  ");
     return QString();
+}
+
+QColor corGravidade(const QString& g)
+{
+    if (g == QLatin1String("O")) return Qt::red;
+    if (g == QLatin1String("L")) return QColor(255, 128, 64);
+    if (g == QLatin1String("A")) return Qt::yellow;
+    if (g == QLatin1String("Z")) return Qt::blue;
+    if (g == QLatin1String("E")) return Qt::green;
+    if (g == QLatin1String("B")) return QColor(192, 192, 192);
+    return Qt::white;
 }
 
 QString mudaEstado(qint64 atendimento, int novo)
@@ -157,7 +169,13 @@ void TPaginaPrescricoes::w_ProcessaClick()
                             q.fieldByName(QStringLiteral("DATAHORA"))->asDateTime().toString(QStringLiteral("dd/MM/yy hh:mm")), tx("HORAINICIO"),
                             tx("A_NOME"), tx("TIPO"), tx("IMPRESSO"), tx("NUMEROREF"), tx("VERSAO"), tx("IP")};
         DbAltGrid2->insertRow(r);
-        for (int c = 0; c < v.size(); ++c) DbAltGrid2->setItem(r, c, new QTableWidgetItem(v[c]));
+        for (int c = 0; c < v.size(); ++c) {
+            auto* item = new QTableWidgetItem(v[c]);
+            // Odd rows (the first, third ...) on light blue; the risk column in its classification colour.
+            if (r % 2 == 0) item->setBackground(QColor(216, 230, 250));
+            if (c == 3) item->setBackground(listaprescricoes::corGravidade(v[c]));
+            DbAltGrid2->setItem(r, c, item);
+        }
     }
     // The refresh keeps the nurse on the attendance she stood on.
     for (int r = 0; r < m_linhas.size(); ++r)

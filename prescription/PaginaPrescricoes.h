@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ namespace listaprescricoes {
 // Line 7 of the list's statement for a type ("Emergência", "Internamento",
 // "Todos") and the box "Somente pacientes em Atendimento".
 QString filtroTipo(const QString& tipo, bool emAtendimento);
+
+// The colour of the risk classification cell.
+QColor corGravidade(const QString& gravidade);
 
 // The status an attendance takes (8 re-evaluation, 99 observation) unless it
 // is not in progress (0, 1, 2 or 4; none counts as 0): written only while

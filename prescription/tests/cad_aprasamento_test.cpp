@@ -598,6 +598,11 @@ TEST_F(AprazamentoJanela, PrescriptionListByTypeRefreshedOnlyInFrontOpensAndMark
     EXPECT_EQ(lista(QStringLiteral("Emergência")), 0);
     EXPECT_EQ(lista(QStringLiteral("Internamento")), 2);
     EXPECT_EQ(lista(QStringLiteral("Todos")), 2);
+    const struct {
+        const char* g;
+        QColor cor;
+    } cores[] = {{"O", Qt::red}, {"L", QColor(255, 128, 64)}, {"A", Qt::yellow}, {"Z", Qt::blue}, {"E", Qt::green}, {"B", QColor(192, 192, 192)}, {"X", Qt::white}};
+    for (const auto& c : cores) EXPECT_EQ(listaprescricoes::corGravidade(QString::fromLatin1(c.g)), c.cor) << c.g;
     EXPECT_EQ(s(listaprescricoes::filtroTipo(QStringLiteral("Emergência"), true)),
               " AND (C.DATASAIDA IS NULL) AND ((C.CODIGOPLA=1) OR (C.CODIGOPLA=2))   AND (C.ESTADO<>4)");
 
