@@ -201,6 +201,11 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
         DBGrid1->setFocus();
     };
     PaginaPrescricoes->marcaAtendimento = [this](qint64 cps) { w_Paciente->setText(QString::number(cps)); };
+    PaginaPrescricoes->chamaPaciente = [this](qint64 cps) {
+        w_Paciente->setText(QString::number(cps));
+        w_PacienteExit();
+        ChamarPacienteClick();
+    };
     PaginaItensHorario = new TPaginaItensHorario(m_ui->TabItensHorario);
     m_ui->TabItensHorario->layout()->addWidget(PaginaItensHorario);
     PaginaItensHorario->hoje = [this] { return agora().date(); };

@@ -14,12 +14,17 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
+#include "clinical_documents/FichaCPSMedUPA.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
+#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Messages.h"
 #include "ui_PaginaPrescricoes.h"
 
@@ -104,6 +109,8 @@ TPaginaPrescricoes::TPaginaPrescricoes(QWidget* parent) : QWidget(parent), m_ui(
     connect(m_ui->w_Processa, &QPushButton::clicked, this, ui::guarded([this] { w_ProcessaClick(); }));
     connect(m_ui->SpeedButton5, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton5Click(); }));
     connect(m_ui->SpeedButton7, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton7Click(); }));
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(m_ui->ChamarPaciente, &QPushButton::clicked, this, ui::guarded([this] { ChamarPacienteClick(); }));
     connect(DbAltGrid2, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         if (r >= 0 && r < m_linhas.size() && abreAtendimento) ui::runGuarded([this, r] { abreAtendimento(m_linhas[r].atendimento); });
     });
@@ -226,4 +233,22 @@ void TPaginaPrescricoes::SpeedButton7Click()
     if (a > 0 && marcaAtendimento) marcaAtendimento(a);
     pagPrescricoesEstado(a, 99, QStringLiteral("Você gostaria realmente de colocar\ro status do atendimento em Observação?"));
     w_ProcessaClick();
+}
+
+void TPaginaPrescricoes::BitBtn3Click()
+{
+    const qint64 a = atendimentoAtual();
+    if (a <= 0) return;
+    Dados()->FixaCPS(QString::number(a));
+    receita::mostra(fichaupa::Par(this, false), false);
+}
+
+void TPaginaPrescricoes::ChamarPacienteClick()
+{
+    const qint64 a = atendimentoAtual();
+    if (a <= 0 || !chamaPaciente) return;
+    const bool ativo = Atualizar->isActive();
+    Atualizar->stop();
+    chamaPaciente(a);
+    if (ativo) Atualizar->start();
 }

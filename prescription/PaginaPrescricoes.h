@@ -55,6 +55,11 @@ public:
     void mostrada(bool naFrente);
     void SpeedButton5Click();
     void SpeedButton7Click();
+    // "Atend. Profissional": the two professional attendance sheets of the
+    // listed attendance, front and back in one duplex job, previewed.
+    void BitBtn3Click();
+    // "Chamar Paciente": the listed attendance is called (the refresh rests meanwhile).
+    void ChamarPacienteClick();
     // The attendance of the current row, 0 none.
     qint64 atendimentoAtual() const;
     const QList<Linha>& linhas() const { return m_linhas; }
@@ -65,6 +70,8 @@ public:
     std::function<void(qint64)> abreAtendimento;
     // "Observação" writes its attendance into the schedule's attendance field.
     std::function<void(qint64)> marcaAtendimento;
+    // Calls the patient of an attendance on the panel.
+    std::function<void(qint64)> chamaPaciente;
 
 private:
     std::unique_ptr<Ui::TPaginaPrescricoes> m_ui;

@@ -621,6 +621,16 @@ TEST_F(AprazamentoJanela, PrescriptionListByTypeRefreshedOnlyInFrontOpensAndMark
     mensagens.verifyDone();
     EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 8);
 
+    // The professional attendance sheets: front and back in one duplex job.
+    std::vector<report::Document> fichas;
+    receita::setMostrador([&fichas](const report::Document& doc, bool) { fichas.push_back(doc); });
+    pagina->DbAltGrid2->setCurrentCell(0, 0);
+    pagina->BitBtn3Click();
+    receita::setMostrador({});
+    ASSERT_EQ(fichas.size(), 1u);
+    EXPECT_TRUE(fichas[0].duplex);
+    EXPECT_GE(fichas[0].pageCount(), 2);
+
     // A double click opens the attendance on the schedule page.
     janela->w_Paciente->clear();
     Q_EMIT pagina->DbAltGrid2->cellDoubleClicked(0, 1);
