@@ -1,6 +1,7 @@
 #include "prescription/Cad_Aprasamento.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
@@ -42,6 +43,11 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "attendance/AssinaturaAvancada.h"
+#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/Programas.h"
+#include "physician_record/AssinaturaNuvem.h"
+#include "platform/report/Render.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_Prescricao.h"
 #include "clinical_documents/xReceitaA4_Controlados.h"
@@ -992,8 +998,7 @@ void TCad_Aprasamento::BitBtn4Click()
     const Prescricao* p = atual();
     if (!p) return;
     if (!LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) {
-        ui::warning(QStringLiteral("A assinatura em nuvem do aprazamento precisa da prescrição impressa em PDF, que esta tela ainda não gera.\r"
-                                   "Use a assinatura pelo serviço de assinatura."));
+        assinaNuvem();
         return;
     }
     const qint64 numero = p->numero;
@@ -1172,4 +1177,32 @@ void TCad_Aprasamento::BitBtn5Click()
     receita.w_Remarcacao = QStringLiteral("Data: ") + p->dataHora.toString(QStringLiteral("dd/MM/yyyy"));
     receita.vemPrescricao = QStringLiteral("NAO");
     receita::mostra(receita.Documento(), false);
+}
+
+
+void TCad_Aprasamento::assinaNuvem()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    const QString cps = QString::number(m_atendimento), n = QString::number(p->numero);
+    // The record folder is the current attendance's.
+    Dados()->FixaCPS(cps);
+    const QString base = PastaProntuario();
+    if (base.isEmpty()) return;
+    const QString assinado = LeParametro(QStringLiteral("pasta_prontuario_assinado")).trimmed();
+    if (!assinado.isEmpty()) QDir(assinado).mkpath(QStringLiteral("prontuario_") + cps);
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(static_cast<int>(p->numero));
+    assinaturaImpressaoAprazamento(ficha, p->numero);
+    ficha.Copias = copiasImpressaoAprazamento();
+    const report::Document doc = ficha.Documento();
+    const QString arquivo = QDir(base).filePath(QStringLiteral("prontuario_") + cps + QStringLiteral("/aprazamento_") + n + QStringLiteral(".pdf"));
+    QString erro;
+    // The signing page works on this file: without it nothing goes on.
+    if (!report::exportPdf(doc, arquivo, &erro)) {
+        ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF do prontuário:\r") + arquivo + (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+        return;
+    }
+    receita::mostra(doc, m_ui->DiretoImpressora->isChecked());
+    AbrePaginaAssinatura(QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\\\aprazamento_") + n);
 }

@@ -128,6 +128,9 @@ private:
     // The one path of every change of a slot: the rules of the prescription
     // and of the slot, the stamps, the continuation and the locked save.
     bool alteraSlot(int linha, int n, const QString& valor);
+    // The schedule through the cloud signing page: the prescription's PDF
+    // in the record folder, the print, then the page in the browser.
+    void assinaNuvem();
     aprazamento::Contexto contexto(const aprazamento::Linha& l) const;
     aprazamento::Acoes acoes();
     int atuante();

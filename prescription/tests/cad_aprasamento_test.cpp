@@ -31,6 +31,11 @@
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
 #include "prescription/PaginaItensHorario.h"
+#include "data/Dados.h"
+#include "data/Programas.h"
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include "prescription/PaginaPrescricoes.h"
 #include <QtWidgets/QListWidget>
 #include <QtCore/QTimer>
@@ -693,6 +698,42 @@ TEST_F(AprazamentoJanela, ItemsByHourOfADayWindowAndWards)
     for (int i = 0; i < alas->count(); ++i) alas->item(i)->setCheckState(alas->item(i)->data(Qt::UserRole).toInt() == ala ? Qt::Checked : Qt::Unchecked);
     pagina->BotaoConsultaAprazaClick();
     EXPECT_EQ(s(horas()), "10/03/2026 14:00");
+}
+
+
+TEST_F(AprazamentoJanela, CloudSigningWritesThePrescriptionPdfAndOpensTheSignerOnIt)
+{
+    executa("UPDATE NOTAMED SET A_MEDICOS = (SELECT FIRST 1 A_MEDICOS FROM MEDICOS ORDER BY A_MEDICOS) WHERE A_NOTAMED = 500");
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente-9"));
+    parametro(QStringLiteral("safeid_enderecoassinador"), QStringLiteral("https://assina.example"));
+    parametro(QStringLiteral("pasta_prontuario"), pasta.path());
+    Dados()->urlAssinaturaEletronica = QStringLiteral("&SafeID_clientSecret=segredo&SafeID_client_id=cliente-9&usuario=7");
+    QList<QUrl> abertos;
+    setAbridorDeDocumentos([&abertos](const QUrl& u) {
+        abertos << u;
+        return true;
+    });
+    int impressos = 0;
+    receita::setMostrador([&impressos](const report::Document&, bool) { ++impressos; });
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        janela->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    }
+    setAbridorDeDocumentos({});
+    receita::setMostrador({});
+    Dados()->urlAssinaturaEletronica.clear();
+    parametro(QStringLiteral("SafeID_client_id"), QString());
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath(QStringLiteral("prontuario_1/aprazamento_500.pdf"))));
+    EXPECT_EQ(impressos, 1);
+    ASSERT_EQ(abertos.size(), 1);
+    // The name "\\prontuario_1\\\\aprazamento_500", percent-encoded.
+    const QString endereco = QString::fromLatin1(abertos.first().toEncoded());
+    EXPECT_TRUE(endereco.startsWith(QStringLiteral("https://assina.example/qrcode.php?tipofolha=retrato&nomearquivo=%5Cprontuario_1%5C%5Caprazamento_500&")))
+        << s(endereco);
+    EXPECT_FALSE(endereco.contains(QStringLiteral("segredo"))) << s(endereco);
 }
 
 }  // namespace
