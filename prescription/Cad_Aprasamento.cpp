@@ -122,6 +122,12 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     bbPedido->setVisible(m_botaoPedido == QLatin1String("S"));
     m_ccustoPedido = LeParametro(QStringLiteral("CentroCustoPedidoFarmaciaAprazamento")).trimmed().toInt();
     connect(bbPedido, &QPushButton::clicked, this, ui::guarded([this] { bbPedidoClick(); }));
+    connect(m_ui->SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] {
+                // The attendance of the prescription chosen on this page.
+                listaprescricoes::pedeEstado(atual() ? m_atendimento : 0, 8,
+                                             QStringLiteral("Você gostaria realmente de colocar\ro status do atendimento com pronto\rpara "
+                                                            "reavaliação profissional?"));
+            }));
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(m_ui->BotaoParcial, &QPushButton::clicked, this, ui::guarded([this] { BotaoParcialClick(); }));
     connect(m_ui->BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn5Click(); }));

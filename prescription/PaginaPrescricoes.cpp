@@ -16,6 +16,7 @@
 
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/xFicha_Prescricao.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
@@ -109,6 +110,7 @@ TPaginaPrescricoes::TPaginaPrescricoes(QWidget* parent) : QWidget(parent), m_ui(
     connect(m_ui->w_Processa, &QPushButton::clicked, this, ui::guarded([this] { w_ProcessaClick(); }));
     connect(m_ui->SpeedButton5, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton5Click(); }));
     connect(m_ui->SpeedButton7, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton7Click(); }));
+    connect(m_ui->w_Imprime, &QPushButton::clicked, this, ui::guarded([this] { w_ImprimeClick(); }));
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
     connect(m_ui->ChamarPaciente, &QPushButton::clicked, this, ui::guarded([this] { ChamarPacienteClick(); }));
     connect(DbAltGrid2, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
@@ -198,9 +200,9 @@ qint64 TPaginaPrescricoes::atendimentoAtual() const
     return r >= 0 && r < m_linhas.size() ? m_linhas[r].atendimento : 0;
 }
 
-namespace {
+namespace listaprescricoes {
 
-void pagPrescricoesEstado(qint64 atendimento, int novo, const QString& pergunta)
+void pedeEstado(qint64 atendimento, int novo, const QString& pergunta)
 {
     if (atendimento <= 0) {
         ui::information(QStringLiteral("Favor selecionar um atendimento"));
@@ -218,11 +220,11 @@ void pagPrescricoesEstado(qint64 atendimento, int novo, const QString& pergunta)
     if (!r.isEmpty()) ui::information(r);
 }
 
-}  // namespace
+}  // namespace listaprescricoes
 
 void TPaginaPrescricoes::SpeedButton5Click()
 {
-    pagPrescricoesEstado(atendimentoAtual(), 8,
+    listaprescricoes::pedeEstado(atendimentoAtual(), 8,
                          QStringLiteral("Você gostaria realmente de colocar\ro status do atendimento com pronto\rpara reavaliação profissional?"));
     w_ProcessaClick();
 }
@@ -231,8 +233,25 @@ void TPaginaPrescricoes::SpeedButton7Click()
 {
     const qint64 a = atendimentoAtual();
     if (a > 0 && marcaAtendimento) marcaAtendimento(a);
-    pagPrescricoesEstado(a, 99, QStringLiteral("Você gostaria realmente de colocar\ro status do atendimento em Observação?"));
+    listaprescricoes::pedeEstado(a, 99, QStringLiteral("Você gostaria realmente de colocar\ro status do atendimento em Observação?"));
     w_ProcessaClick();
+}
+
+void TPaginaPrescricoes::w_ImprimeClick()
+{
+    const int r = DbAltGrid2->currentRow();
+    if (r < 0 || r >= m_linhas.size()) return;
+    const bool ativo = Atualizar->isActive();
+    Atualizar->stop();
+    DbAltGrid2->setEnabled(false);
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(static_cast<int>(m_linhas[r].prescricao));
+    // The list's print leaves the exam section out.
+    ficha.QRBand6Habilitada = false;
+    ficha.SubDetalheExamesHabilitado = false;
+    receita::mostra(ficha.Documento(), false);
+    DbAltGrid2->setEnabled(true);
+    if (ativo) Atualizar->start();
 }
 
 void TPaginaPrescricoes::BitBtn3Click()

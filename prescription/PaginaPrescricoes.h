@@ -33,6 +33,11 @@ QColor corGravidade(const QString& gravidade);
 // the attendance still holds the status read. The refusal or empty.
 QString mudaEstado(qint64 atendimento, int novo);
 
+// The status change of a button: "Favor selecionar um atendimento" without
+// one; the question (Yes/No) only when the attendance is in progress; the
+// refusal otherwise.
+void pedeEstado(qint64 atendimento, int novo, const QString& pergunta);
+
 }  // namespace listaprescricoes
 
 class TPaginaPrescricoes : public QWidget {
@@ -55,6 +60,8 @@ public:
     void mostrada(bool naFrente);
     void SpeedButton5Click();
     void SpeedButton7Click();
+    // "&Imprimir Prescrição": the listed prescription without its exams, previewed.
+    void w_ImprimeClick();
     // "Atend. Profissional": the two professional attendance sheets of the
     // listed attendance, front and back in one duplex job, previewed.
     void BitBtn3Click();

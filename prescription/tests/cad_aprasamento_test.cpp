@@ -626,6 +626,24 @@ TEST_F(AprazamentoJanela, PrescriptionListByTypeRefreshedOnlyInFrontOpensAndMark
     mensagens.verifyDone();
     EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 8);
 
+    // The schedule page's own button works on the attendance shown there.
+    executa("UPDATE CPS1 SET ESTADO = 3 WHERE CODIGOCPS = 1");
+    mensagens.expect(ui::MsgKind::Confirmation, "pronto\rpara reavaliação profissional?", ui::Answer::Yes);
+    janela->findChild<QPushButton*>(QStringLiteral("SpeedButton6"))->click();
+    mensagens.verifyDone();
+    EXPECT_EQ(valorGravado("SELECT ESTADO FROM CPS1 WHERE CODIGOCPS = 1").toInt(), 8);
+
+    // The list's print leaves the exams out.
+    {
+        std::vector<report::Document> impressos;
+        receita::setMostrador([&impressos](const report::Document& doc, bool) { impressos.push_back(doc); });
+        pagina->DbAltGrid2->setCurrentCell(0, 0);
+        pagina->w_ImprimeClick();
+        receita::setMostrador({});
+        ASSERT_EQ(impressos.size(), 1u);
+        EXPECT_TRUE(report::captureText(impressos[0]).contains(QStringLiteral("Prescrição 500")));
+    }
+
     // The professional attendance sheets: front and back in one duplex job.
     std::vector<report::Document> fichas;
     receita::setMostrador([&fichas](const report::Document& doc, bool) { fichas.push_back(doc); });
