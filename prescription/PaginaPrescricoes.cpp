@@ -9,17 +9,24 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
+#include "attendance/xClasseRisco.h"
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_Prescricao.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
+#include "data/DadosAtendimento.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DialogoProprio.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -111,6 +118,7 @@ TPaginaPrescricoes::TPaginaPrescricoes(QWidget* parent) : QWidget(parent), m_ui(
     connect(m_ui->SpeedButton5, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton5Click(); }));
     connect(m_ui->SpeedButton7, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton7Click(); }));
     connect(m_ui->w_Imprime, &QPushButton::clicked, this, ui::guarded([this] { w_ImprimeClick(); }));
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
     connect(m_ui->ChamarPaciente, &QPushButton::clicked, this, ui::guarded([this] { ChamarPacienteClick(); }));
     connect(DbAltGrid2, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
@@ -252,6 +260,25 @@ void TPaginaPrescricoes::w_ImprimeClick()
     receita::mostra(ficha.Documento(), false);
     DbAltGrid2->setEnabled(true);
     if (ativo) Atualizar->start();
+}
+
+void TPaginaPrescricoes::BitBtn2Click()
+{
+    const qint64 a = atendimentoAtual();
+    if (a <= 0) return;
+    if (marcaAtendimento) marcaAtendimento(a);
+    Dados()->FixaCPS(QString::number(a));
+    DadosAtendimento()->CPSOBS->close();
+    DadosAtendimento()->CPSOBS->open();
+    auto* dialogo = ui::dialogoProprio<TClasseRisco>(this);
+    // Read only: the classification is looked at here, not changed.
+    for (QWidget* w : {static_cast<QWidget*>(dialogo->Panel1), static_cast<QWidget*>(dialogo->Panel7), static_cast<QWidget*>(dialogo->Panel10),
+                       static_cast<QWidget*>(dialogo->Panel12), static_cast<QWidget*>(dialogo->DBMemo4)})
+        w->setEnabled(false);
+    if (mostraDialogo)
+        mostraDialogo(dialogo);
+    else
+        dialogo->exec();
 }
 
 void TPaginaPrescricoes::BitBtn3Click()

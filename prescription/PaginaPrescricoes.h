@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QTimer;
 class QTableWidget;
 
@@ -62,6 +63,11 @@ public:
     void SpeedButton7Click();
     // "&Imprimir Prescrição": the listed prescription without its exams, previewed.
     void w_ImprimeClick();
+    // "Ficha Class. de Risco": the risk classification of the listed
+    // attendance, shown read-only.
+    void BitBtn2Click();
+    // Shows the classification dialog (tests replace it); exec() when empty.
+    std::function<int(QDialog*)> mostraDialogo;
     // "Atend. Profissional": the two professional attendance sheets of the
     // listed attendance, front and back in one duplex job, previewed.
     void BitBtn3Click();

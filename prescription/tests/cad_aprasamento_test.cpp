@@ -41,6 +41,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QDialog>
 #include "clinical_documents/ReceitaComum.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -643,6 +644,22 @@ TEST_F(AprazamentoJanela, PrescriptionListByTypeRefreshedOnlyInFrontOpensAndMark
         ASSERT_EQ(impressos.size(), 1u);
         EXPECT_TRUE(report::captureText(impressos[0]).contains(QStringLiteral("Prescrição 500")));
     }
+
+    // The risk classification of the listed attendance, read only.
+    bool somenteLeitura = false;
+    pagina->mostraDialogo = [&somenteLeitura](QDialog* d) {
+        somenteLeitura = true;
+        for (const char* n : {"Panel1", "Panel7", "Panel10", "Panel12", "DBMemo4"}) {
+            QWidget* w = d->findChild<QWidget*>(QString::fromLatin1(n));
+            somenteLeitura = somenteLeitura && w && !w->isEnabled();
+        }
+        return 0;
+    };
+    janela->w_Paciente->clear();
+    pagina->DbAltGrid2->setCurrentCell(0, 0);
+    pagina->BitBtn2Click();
+    EXPECT_TRUE(somenteLeitura);
+    EXPECT_EQ(s(janela->w_Paciente->text()), "1");
 
     // The professional attendance sheets: front and back in one duplex job.
     std::vector<report::Document> fichas;
