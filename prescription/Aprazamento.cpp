@@ -2,6 +2,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <utility>
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -144,7 +145,13 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
     const QString sql = tipo.isEmpty() ? sqlLeitura() : aprazSqlLeitura(tipo);
     if (sql.isEmpty()) return linhas;
     db::Query q(&banco, tr ? tr : banco.defaultTransaction());
-    q.setSql(sql);
+    if (tipo.isEmpty()) {
+        // The lines of the whole statement, split once.
+        static const QStringList linhasSql = sqlLeitura().split(QLatin1Char('\n'));
+        q.setSql(linhasSql);
+    } else {
+        q.setSql(sql);
+    }
     q.setParam(QStringLiteral("PRESCRICAO"), prescricao);
     if (!tipo.isEmpty()) q.setParam(QStringLiteral("INDICE"), indice);
     q.open();
@@ -179,6 +186,20 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
         const QVariant v = f->value();
         return v.isNull() ? QString() : v.toString().trimmed();
     };
+    // A slot's mark is one of four letters: the rows share one text of each
+    // instead of keeping a copy per slot.
+    const auto marca = [&tx](db::Field* f) {
+        static const QString h = QStringLiteral("H"), sv = QStringLiteral("S"), nv = QStringLiteral("N"), c = QStringLiteral("C");
+        const QString t = tx(f);
+        if (t.size() != 1) return t;
+        switch (t.at(0).unicode()) {
+        case 'H': return h;
+        case 'S': return sv;
+        case 'N': return nv;
+        case 'C': return c;
+        default: return t;
+        }
+    };
     const auto in = [](db::Field* f) {
         const QVariant v = f->value();
         return v.isNull() ? 0 : v.toInt();
@@ -192,7 +213,7 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
         l.descricao = tx(fDescricao);
         for (int n = 0; n < kSlots; ++n) {
             Slot& s = l.slots[n];
-            s.ok = tx(cs[n].ok);
+            s.ok = marca(cs[n].ok);
             s.qx = in(cs[n].qx);
             s.qc = in(cs[n].qc);
             const QVariant qy = cs[n].qy->value();
@@ -213,7 +234,7 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
         l.obs = tx(fObs);
         l.obs1 = tx(fObs1);
         l.pacote = in(fPacote);
-        linhas << l;
+        linhas.append(std::move(l));
     }
     q.close();
     return linhas;
