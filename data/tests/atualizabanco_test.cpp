@@ -73,7 +73,7 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 
     // Without the parameter only the session's tail runs.
     const core::ResultadoAtualizacao sessao = core::AtualizaBanco(*banco, false);
-    EXPECT_EQ(sessao.aplicados + sessao.existentes + sessao.ausentes.size() + sessao.falhas.size(), 60);
+    EXPECT_EQ(sessao.aplicados + sessao.existentes + sessao.ausentes.size() + sessao.falhas.size(), core::ComandosAtualizacaoSessao().size());
     EXPECT_TRUE(core::MensagemFalhasAtualizacao(sessao, false).isEmpty());
 }
 
