@@ -3,6 +3,7 @@
 #include "attendance/AutoriaConta.h"
 #include "attendance/Cad_CPSFormularios.h"
 #include "attendance/Cad_CPSCapaInter.h"
+#include "attendance/Cad_CPSPapeisInternacao.h"
 #include "attendance/Cad_CPSImpressosProf.h"
 #include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSProntuarioProf.h"
@@ -339,6 +340,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         prontuariodocs::Liga(this);
         formularioscps::Liga(this);
         capainter::Liga(this);
+        papeisinternacao::Liga(this);
         prontprofcps::Liga(this);
         FormCreate();
     } catch (...) {
@@ -1111,7 +1113,7 @@ void cadCpsImprimeModelo(TCad_CPS* janela, QAction* item, const char* condicao)
 }  // namespace
 
 void TCad_CPS::ImprimeModeloFicha(QAction* item) { cadCpsImprimeModelo(this, item, ""); }
-void TCad_CPS::ImprimeModeloTermo(QAction* item) { cadCpsImprimeModelo(this, item, " AND TIPO STARTING WITH 'Termo'"); }
+void TCad_CPS::ImprimeModeloTermo(QAction* item) { papeisinternacao::ImprimeTermo(this, item); }
 
 void TCad_CPS::abreAlasLeitos()
 {

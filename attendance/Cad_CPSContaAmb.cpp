@@ -22,12 +22,14 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/U_SGBD.h"
+#include "inpatient/RelatoriosMapaLeitos.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaMedicos.h"
 #include "lookups/ConsultaProc.h"
@@ -36,6 +38,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -99,14 +102,22 @@ void TCad_CPS::ligaContaAmb()
             m_ui->Estado->setText(QStringLiteral("Totais recalculados às %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
         });
     });
+    // "Identificação de Leito": the bedside sheet, in the bed of the newest bed period.
+    connect(m_ui->BitBtn28, &QPushButton::clicked, this, ui::guarded([this] {
+                const qint64 cps = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asLargeInt();
+                if (cps <= 0) return;
+                TEtiquetaLeito ficha;
+                ficha.w_Leito = mapaleitos::leitoAtual(cps);
+                receita::mostra(ficha.Documento(cps), false);
+            }));
     // The treatments grid's "Incluir Tratamento" is Ctrl+N of "Conta-F10".
     connect(m_ui->IncluirTrat, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { IncluiTratamento(); }); });
     // Their windows are not part of the program yet: the exam sheet and the
-    // patient's WhatsApp password; the admission prints of the bed page (bed
-    // identification, admission bulletin, hospital routine and its print
-    // button). The nutrition audit is the internment page's.
+    // patient's WhatsApp password; the admission prints of the bed page
+    // (admission bulletin, hospital routine and its print button). The
+    // nutrition audit is the internment page's.
     for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->w_FichaExame),
-                               static_cast<QWidget*>(m_ui->BitBtn30), static_cast<QWidget*>(m_ui->BitBtn28),
+                               static_cast<QWidget*>(m_ui->BitBtn30),
                                static_cast<QWidget*>(m_ui->BotaoBoletimInterna), static_cast<QWidget*>(m_ui->BitBtn8),
                                static_cast<QWidget*>(m_ui->BitBtn7)})
         semJanela->hide();

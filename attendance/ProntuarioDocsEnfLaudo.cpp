@@ -58,18 +58,8 @@ void BitBtn26Click(TCad_CPS* j)
     db::DataSet* cps = enfLaudoAtendimento();
     if (!cps) return;
     auto* f = ui::dialogoProprio<TFicha_EvolucaoRetrato>(j);
-    f->Evolucao->close();
-    f->Evolucao->setSql(QStringList{
-        QStringLiteral("SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.DATA1, E.DATA2, E.USER1, E.USER2, E.IMPRESSO, "
-                       "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH"),
-        QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
-        QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"),
-        QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.CONTEUDO<>'SINAIS VITAIS' "), QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
-    f->Evolucao->setParam(QStringLiteral("CODIGOCPS"), regra::inteiro(cps, "CODIGOCPS"));
-    f->I = 10;
-    f->Evolucao->open();
     // No evolutions: no empty sheet in the record.
-    if (f->Evolucao->isEmpty()) return;
+    if (!f->AbreAtendimento(regra::inteiro(cps, "CODIGOCPS"))) return;
     // A name of its own: neither the prescriptions' nor the vital signs' file.
     enfLaudoSaida(j, QStringLiteral("evolucoes.pdf"), f->Documento());
 }

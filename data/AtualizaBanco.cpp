@@ -365,6 +365,8 @@ const QStringList& ComandosAtualizacaoCompleta()
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD DATA2 TIMESTAMP"),
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD IP1 VARCHAR(16)"),
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD VERSAO1 VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD DATAUSER1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD DATAUSER2 TIMESTAMP"),
         // The discharge report's follow-up, signature and authorship.
         QStringLiteral("ALTER TABLE ALTA ADD PRXCONSULTA TIMESTAMP"),
         QStringLiteral("ALTER TABLE ALTA ADD HASH VARCHAR(64)"),
@@ -429,6 +431,27 @@ const QStringList& ComandosAtualizacaoCompleta()
         QStringLiteral("ALTER TABLE CCIH ADD USER1 INTEGER"),
         QStringLiteral("ALTER TABLE CCIH ADD USER2 INTEGER"),
         QStringLiteral("ALTER TABLE CCIH ADD TIPO CHAR(1)"),
+        // Evolutions written from the prescription and their fluid balance;
+        // the antibiotic mark of a billing product.
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD IP VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD VERSAO VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD IP1 VARCHAR(16)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD VERSAO1 VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD HEMODIALISE NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DEJECAO VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOTORAXD NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOTORAXE NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOBLAKED NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOBLAKEE NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOPENROSED NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOPENROSEE NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DVE NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD VAC NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOTUBULARD NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOTUBULARE NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOPORTOVACD NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE EVOLUCAOENF ADD DRENOPORTOVACE NUMERIC(9,2)"),
+        QStringLiteral("ALTER TABLE MATMED ADD ANTIBIOTICO CHAR(1)"),
     };
     return lista;
 }
@@ -503,6 +526,14 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE CIDPROT2 ADD DATA2 TIMESTAMP"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT1"),
         QStringLiteral("CREATE GENERATOR GEN_CIDPROT2"),
+        // Terms printed from a template: signature line, landscape, picture.
+        QStringLiteral("ALTER TABLE MEMORANDO ADD ASSINATURA CHAR(1)"),
+        QStringLiteral("ALTER TABLE MEMORANDO ADD LAYOUT CHAR(1)"),
+        QStringLiteral("ALTER TABLE MEMORANDO ADD LOGO BLOB SUB_TYPE 0"),
+        // Signed nursing schedules and checks: the signing service's identifiers.
+        QStringLiteral("ALTER TABLE NOTAMED ADD HASH2 VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE NOTAMED2 ADD HASH3 VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE NOTAMED3 ADD HASH3 VARCHAR(100)"),
         // Record templates: group numbers, and the table each template keeps.
         QStringLiteral("CREATE GENERATOR GEN_PRONTUARIO_GRUPO_ID"),
         QStringLiteral("ALTER TABLE PRONTUARIO_GRUPO ADD TABELA VARCHAR(31)"),

@@ -1,6 +1,7 @@
 #include "inpatient/Cad_Alta.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -8,21 +9,31 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <optional>
 
+#include "clinical_documents/AssinaturaNuvem.h"
+#include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/frImpresso.h"
 #include "data/CamposRegra.h"
+#include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/DadosConvenios.h"
 #include "data/Parametros.h"
+#include "data/Programas.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "inpatient/Ficha_EvolucaoOutInf2.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/RelAlta.h"
 #include "platform/db/DataSet.h"
@@ -33,11 +44,14 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PageScroll.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/ui/RecordWindow.h"
 #include "ui_Cad_Alta.h"
 
@@ -253,8 +267,59 @@ TCad_Alta::TCad_Alta(QWidget* parent)
             m_ui->w_TipoAltaTiss->setCurrentIndex(pos < 0 ? 0 : pos);
         });
     });
-    // Cloud signing is not offered here: the button signs through the service only.
-    ui::runGuarded([this] { m_ui->AssinaturaAvancada->setVisible(LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()); });
+
+    // The list page: every report, newest first, by the patient's name.
+    ListaAltas = new db::Query(s.Fatura, s.TransFatura, this);
+    ListaAltas->setObjectName(QStringLiteral("ListaAltas"));
+    ListaAltas->setSql(QStringList{
+        QStringLiteral("SELECT A.CODIGO, A.DATA, A.CODIGOCPS, P.A_NOME, M.A_NOME AS NOMEPROFISSIONAL, C.A_DATAFAT, C.DATASAIDA, C.HORASAIDA"),
+        QStringLiteral("FROM ALTA A"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS = A.CODIGOCPS)"),
+        QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC)"), QStringLiteral("INNER JOIN MEDICOS M ON (M.A_MEDICOS = A.A_MEDICO)"),
+        QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY A.CODIGO DESC")});
+    for (const char* c : {"DATA", "A_DATAFAT", "DATASAIDA"}) ListaAltas->addField(QLatin1String(c))->displayFormat = QStringLiteral("dd/MM/yyyy");
+    ListaAltas->addField(QStringLiteral("HORASAIDA"))->displayFormat = QStringLiteral("hh:mm");
+    xLista = new db::DataSource(ListaAltas, this);
+    m_ui->GridLista->setDataSource(xLista);
+    m_ui->GridLista->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Ficha"), 60},
+                                 {QStringLiteral("DATA"), QStringLiteral("Data"), 80},
+                                 {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendimento"), 80},
+                                 {QStringLiteral("A_NOME"), QStringLiteral("Paciente"), 260},
+                                 {QStringLiteral("NOMEPROFISSIONAL"), QStringLiteral("Profissional"), 200},
+                                 {QStringLiteral("A_DATAFAT"), QStringLiteral("Internado em"), 90},
+                                 {QStringLiteral("DATASAIDA"), QStringLiteral("Data Saida"), 90},
+                                 {QStringLiteral("HORASAIDA"), QStringLiteral("Hora"), 50}});
+    LigaPintaLinhasGrade(*m_ui->GridLista);
+    connect(m_ui->w_NomeLista, &QLineEdit::editingFinished, this, ui::guarded([this] { FiltraLista(m_ui->w_NomeLista->text()); }));
+    connect(m_ui->w_NomeLista, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // The field is upper case, as the names are kept.
+        if (t != t.toUpper()) m_ui->w_NomeLista->setText(t.toUpper());
+    });
+    connect(m_ui->GridLista, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { ListaDuploClique(); }));
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, ui::guarded([this] {
+                if (m_ui->PageControl1->currentWidget() != m_ui->TabLista) return;
+                ListaAltas->close();
+                ListaAltas->open();
+            }));
+
+    // The attendance's documents and pictures.
+    Impressos = new TfrImpresso(m_ui->TabImpressos);
+    Impressos->setObjectName(QStringLiteral("frImpresso1"));
+    m_ui->layoutImpressos->addWidget(Impressos);
+    BancoImagens1 = new TBancoImagens(m_ui->TabImagens);
+    BancoImagens1->setObjectName(QStringLiteral("BancoImagens1"));
+    m_ui->layoutImagens->addWidget(BancoImagens1);
+    ui::scrollTabPages(m_ui->PageControl2);
+    connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, [this](int i) { ui::runGuarded([this, i] { abaInternaMudou(i); }); });
+
+    liga(m_ui->SolicitarExames, &TCad_Alta::SolicitarExamesClick);
+    liga(m_ui->UCI, &TCad_Alta::UCIClick);
+    // The exam request belongs to the scheduling side: without it the button is not offered.
+    m_ui->SolicitarExames->setVisible(ui::windowRegistry().contains(QStringLiteral("TSolicitaInter")));
+    ui::runGuarded([this] {
+        const bool uci = LeParametro(QStringLiteral("ModeloUCI")) == QLatin1String("S");
+        m_ui->UCI->setVisible(uci);
+        m_ui->DiretoUCI->setVisible(uci);
+    });
     montaRegistro();
     // The report and what is written beside it share the report's commit.
     db::chain(Registro->afterPost, [this](db::DataSet&) {
@@ -327,6 +392,8 @@ void TCad_Alta::mostraCabecalho()
     }
     m_ui->w_motivo->setPlainText(historico);
     FiltraMotivosAltaTISS();
+    CarregaFotoPaciente(m_ui->Image2);
+    if (m_ui->PageControl2->currentWidget() == m_ui->TabImagens) abaInternaMudou(m_ui->PageControl2->currentIndex());
     const int motivo = linha ? regra::tx(Registro, "MOTIVO").trimmed().toInt() : 0;
     m_ui->w_MotivoAlta->setCurrentIndex(motivo >= 1 && motivo <= 7 ? motivo : 0);
     const int pos = linha ? m_ui->w_TipoAltaTiss->findData(regra::tx(Registro, "TIPOALTATISS").trimmed()) : -1;
@@ -483,9 +550,8 @@ void TCad_Alta::BuscaCPSClick()
     mostraUltimo();
 }
 
-void TCad_Alta::imprime()
+report::Document TCad_Alta::documentoRelatorio()
 {
-    if (!registro::temLinha(Registro)) return;
     if (!m_relatorio) m_relatorio = new TRelAlta(this);
     const QImage rubrica = receita::imagemBanco(QStringLiteral("medicos") + regra::tx(Registro, "A_MEDICO").trimmed(), QStringLiteral("RUBRICA"));
     m_relatorio->Assinatura = rubrica;
@@ -493,13 +559,120 @@ void TCad_Alta::imprime()
         !rubrica.isNull() && ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
                                              ui::Buttons::YesNo) == ui::Answer::Yes;
     m_relatorio->QRLabel17 = LeParametro(QStringLiteral("assinapacalta")) != QLatin1String("N");
+    return m_relatorio->Documento(static_cast<int>(chaveAtual()));
+}
+
+void TCad_Alta::imprime()
+{
+    if (!registro::temLinha(Registro)) return;
     // One copy also when printed directly.
-    registro::mostraImpressao(m_relatorio->Documento(static_cast<int>(chaveAtual())), direto());
+    registro::mostraImpressao(documentoRelatorio(), direto());
+}
+
+QString TCad_Alta::ExportaPdf()
+{
+    if (!registro::temLinha(Registro)) return {};
+    const QString cps = regra::tx(Registro, "CODIGOCPS").trimmed();
+    Dados()->FixaCPS(cps);
+    const QString base = PastaProntuario();
+    if (base.isEmpty()) return {};
+    const QString assinado = LeParametro(QStringLiteral("pasta_prontuario_assinado")).trimmed();
+    if (!assinado.isEmpty()) QDir(assinado).mkpath(QStringLiteral("prontuario_") + cps);
+    const QString arquivo = QDir(base).filePath(QStringLiteral("prontuario_") + cps + QStringLiteral("/relatorioalta_") +
+                                                QString::number(chaveAtual()) + QStringLiteral(".pdf"));
+    QString erro;
+    // The signer works on this file: without it nothing goes on.
+    if (!report::exportPdf(documentoRelatorio(), arquivo, &erro)) {
+        ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF do prontuário:\r") + arquivo +
+                  (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+        return {};
+    }
+    return arquivo;
+}
+
+void TCad_Alta::AssinaturaNuvemClick()
+{
+    if (registro::editando(Registro)) ConfirmarClick();
+    if (!registro::temLinha(Registro)) return;
+    if (ExportaPdf().isEmpty()) return;
+    // Nothing comes back from the cloud signer: the page is only opened.
+    AbrePaginaAssinatura(QStringLiteral("\\prontuario_") + regra::tx(Registro, "CODIGOCPS").trimmed() + QStringLiteral("\\\\relatorioalta_") +
+                         QString::number(chaveAtual()));
+}
+
+void TCad_Alta::SolicitarExamesClick()
+{
+    if (!m_solicitacao) {
+        const ui::WindowRegistry::Factory fabrica = ui::windowRegistry().factory(QStringLiteral("TSolicitaInter"));
+        if (!fabrica) return;
+        m_solicitacao = fabrica();
+        m_solicitacao->setParent(this, Qt::Dialog);
+    }
+    // Nothing is preset: the request is typed there.
+    if (auto* d = qobject_cast<QDialog*>(m_solicitacao.data())) d->exec();
+    else m_solicitacao->show();
+}
+
+void TCad_Alta::UCIClick()
+{
+    // The attendance as typed, also while a new report is being written.
+    const qint64 cps = m_ui->w_CodigoCPS->text().trimmed().toLongLong();
+    if (!m_uci) m_uci = new TFicha_EvolucaoOutInf2(this);
+    registro::mostraImpressao(m_uci->Documento(cps), m_ui->DiretoUCI->isChecked());
+}
+
+void TCad_Alta::FiltraLista(const QString& nome)
+{
+    ListaAltas->close();
+    ListaAltas->setSqlLine(5, QStringLiteral("WHERE P.A_NOME LIKE :NOME "));
+    ListaAltas->setParam(QStringLiteral("NOME"), QLatin1Char('%') + nome.trimmed().toUpper() + QLatin1Char('%'));
+    ListaAltas->cutLongTextParams = true;
+    ListaAltas->open();
+}
+
+void TCad_Alta::ListaDuploClique()
+{
+    if (!registro::temLinha(ListaAltas)) return;
+    mostra(QStringLiteral("WHERE A.CODIGO = :NAV_CHAVE"), ListaAltas->fieldByName(QStringLiteral("CODIGO"))->asLargeInt());
+    m_ui->PageControl1->setCurrentWidget(m_ui->TabFicha);
+}
+
+void TCad_Alta::abaInternaMudou(int indice)
+{
+    QWidget* aba = m_ui->PageControl2->widget(indice);
+    const QString cps = registro::temLinha(Registro) || registro::editando(Registro) ? regra::tx(Registro, "CODIGOCPS").trimmed() : QString();
+    if (aba == m_ui->TabImagens) {
+        if (Registro->state() == db::State::Insert) {
+            ui::warning(QStringLiteral("É necessário primeiro Gravar o Cadastro para acessar as imagens"));
+            m_ui->PageControl2->setCurrentWidget(m_ui->TabHistorico);
+            return;
+        }
+        BancoImagens1->AbreImagens(cps.isEmpty() ? QString() : QStringLiteral("prontuario") + cps);
+    } else if (aba == m_ui->TabImpressos) {
+        if (!cps.isEmpty()) Impressos->Load(cps.toInt());
+    }
+}
+
+void TCad_Alta::CarregaFotoPaciente(QLabel* imagem)
+{
+    const registro::PacienteAtendimento p = registro::pacienteDoAtendimento(
+        registro::temLinha(Registro) || registro::editando(Registro) ? Registro->fieldByName(QStringLiteral("CODIGOCPS"))->value() : QVariant());
+    const QString paciente = p.achado ? QString::number(p.codigoPac) : QString();
+    if (paciente == m_pacienteFoto) return;
+    m_pacienteFoto = paciente;
+    const QImage foto = paciente.isEmpty() ? QImage() : receita::imagemBanco(QStringLiteral("paciente") + paciente, QStringLiteral("FOTO"));
+    if (foto.isNull()) imagem->clear();
+    else imagem->setPixmap(QPixmap::fromImage(foto));
 }
 
 void TCad_Alta::AssinaturaAvancadaClick()
 {
     if (!registro::temLinha(Registro) && !registro::editando(Registro)) return;
+    // With a cloud signer the report goes there as a PDF.
+    if (!LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) {
+        AssinaturaNuvemClick();
+        return;
+    }
     const QVariant cps = Registro->fieldByName(QStringLiteral("CODIGOCPS"))->value();
     const QVariantMap paciente = [&cps] {
         db::Query p(SGBD()->Fatura, SGBD()->TransFatura);

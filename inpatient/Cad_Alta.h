@@ -6,6 +6,7 @@
 // the attendance and book the follow-up appointment in the responsible
 // physician's agenda, all in the report's one commit.
 #include <QtCore/QByteArray>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
@@ -17,7 +18,14 @@
 namespace Ui {
 class TCad_Alta;
 }
+class QLabel;
+namespace report {
+struct Document;
+}
+class TBancoImagens;
+class TFicha_EvolucaoOutInf2;
 class TRelAlta;
+class TfrImpresso;
 
 namespace relatorioalta {
 // Set by the main window's start-up: the company's signing token and the
@@ -44,6 +52,11 @@ public:
 
     db::Query* MotivoAltaTiss = nullptr;
     db::Query* Admissao = nullptr;
+    db::Query* ListaAltas = nullptr;
+    db::DataSource* xLista = nullptr;
+    // The attendance's documents ("Impressos") and pictures ("Imagens").
+    TfrImpresso* Impressos = nullptr;
+    TBancoImagens* BancoImagens1 = nullptr;
 
     void BuscaProntuarioClick();
     void BuscaProfissionalClick();
@@ -53,6 +66,16 @@ public:
     // "Assinatura Avançada": the report's texts sent to the signing service;
     // the hash it gives back marks the report signed.
     void AssinaturaAvancadaClick();
+    // "Solicitar Exames": the insurer request window, when it is built in.
+    void SolicitarExamesClick();
+    // "UCI": the ICU discharge sheet of the attendance typed in "Atendimento".
+    void UCIClick();
+    // The list page: reports of the patients whose name holds the text.
+    void FiltraLista(const QString& nome);
+    void ListaDuploClique();
+    // The report as PDF in the record folder, for the cloud signer; the
+    // file's path, empty (after saying why) when none was written.
+    QString ExportaPdf();
 
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
@@ -69,8 +92,16 @@ private:
     void guardaAutor();
     void marcaRetorno();
     void gravaJunto();
+    void abaInternaMudou(int indice);
+    void CarregaFotoPaciente(QLabel* imagem);
+    void AssinaturaNuvemClick();
+    // The discharge report laid out, with the scanned signature when chosen.
+    report::Document documentoRelatorio();
 
     std::unique_ptr<Ui::TCad_Alta> m_ui;
     TRelAlta* m_relatorio = nullptr;
     bool m_marcou = false;
+    TFicha_EvolucaoOutInf2* m_uci = nullptr;
+    QPointer<QWidget> m_solicitacao;
+    QString m_pacienteFoto;
 };

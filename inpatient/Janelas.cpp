@@ -7,6 +7,8 @@
 #include "inpatient/Cad_Prorrogacao.h"
 #include "inpatient/Cad_Sangue.h"
 #include "inpatient/Cad_Visita.h"
+#include "inpatient/DataSimples.h"
+#include "inpatient/FiltroInter.h"
 #include "inpatient/FiltroInterDep.h"
 #include "inpatient/FiltroRotaSepse.h"
 #include "inpatient/InsTransLeito.h"
@@ -39,6 +41,10 @@ void registerWindows(ui::WindowRegistry& registro)
     // Hospital discharge and the discharge report.
     registro.add<TAltaHospitalar>();
     registro.add<TCad_Alta>();
+    // The inpatient lists of a period (admissions, discharges, movement).
+    registro.add<TFiltroInter>();
+    // The date dialog of the patient-day statistics (caption "Data").
+    registro.add<TDataSimples>();
 }
 
 }  // namespace inpatient

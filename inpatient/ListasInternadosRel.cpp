@@ -47,16 +47,7 @@ QString lrDia(const QDateTime& d, const char* formato = "dd/MM/yyyy")
 }
 
 // The page footer of the inpatient prints in the company's report colour.
-void lrRodape(report::Report& r, const QString& identificador)
-{
-    internacao::rodape(r, identificador);
-    if (report::Band* rodape = r.band(report::BandType::PageFooter))
-        rodape->beforePrint = [](report::Band& b) {
-            const QColor cor = ui::colorFromString(receita::campo(DadosEmpresa()->Empresas, "CORRELATORIO"));
-            for (const auto& item : b.items()) item->background = cor;
-            return true;
-        };
-}
+void lrRodape(report::Report& r, const QString& identificador) { internacao::rodapeCorEmpresa(r, identificador); }
 
 report::Band& lrCabecalho(report::Report& r, const QString& titulo, const QString& linha2)
 {

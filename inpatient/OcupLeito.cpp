@@ -40,6 +40,9 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "inpatient/EtiquetasInternado.h"
+#include "inpatient/RelatoriosMapaLeitos.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "platform/report/Document.h"
 #include "inpatient/MapaLeitos.h"
 #include "inpatient/SinteseTransf.h"
 #include "data/Acessos.h"
@@ -399,6 +402,15 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { BitBtn4Click(); }));
     connect(m_ui->BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn5Click(); }));
+    // The map's prints: the inpatient list, the vacant beds.
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));
+    // The two orders exclude each other.
+    connect(m_ui->CheckOrdenaAla, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) m_ui->CheckOrderProfissional->setChecked(false);
+    });
+    connect(m_ui->CheckOrderProfissional, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) m_ui->CheckOrdenaAla->setChecked(false);
+    });
     const struct {
         ui::DBGrid* grade;
         db::Query* lista;
@@ -419,6 +431,9 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     connect(prescricao, &QAction::triggered, this, ui::guarded([this] {
                 IrparaPrescriodoPaciente1Click(PageControl1->currentIndex() == Internados ? LeitoPac : Leitos);
             }));
+    QAction* beiraLeito = MenuPop->addAction(QStringLiteral("Ficha de Beira Leito"));
+    beiraLeito->setObjectName(QStringLiteral("FichadeBeiraLeito1"));
+    connect(beiraLeito, &QAction::triggered, this, ui::guarded([this] { FichadeBeiraLeito1Click(); }));
     // Each opening of the menu asks again whether the user may transfer.
     connect(MenuPop, &QMenu::aboutToShow, this, [this] {
         bool pode = false;
@@ -1037,6 +1052,29 @@ void TOcupLeito::BitBtn5Click()
         if (Leitos->active() && !Leitos->isEmpty() && !Leitos->fieldByName(QStringLiteral("CODIGOCPS"))->isNull())
             etiquetainternado::bematech(etiquetainternado::daLinha(*Leitos, true));
     }
+}
+
+void TOcupLeito::BitBtn2Click()
+{
+    if (m_ui->cb_MapaDesocupacao->isChecked()) {
+        // Always previewed.
+        receita::mostra(TMapaDesocupacao().Documento(), false);
+        return;
+    }
+    mapaleitos::OpcoesLista o;
+    o.porAla = m_ui->CheckOrdenaAla->isChecked();
+    o.porProfissional = m_ui->CheckOrderProfissional->isChecked();
+    o.exibeProfissional = m_ui->CheckBox4->isChecked();
+    receita::mostra(TListaPacDepInt().Documento(o), m_ui->CheckBox2->isChecked());
+}
+
+void TOcupLeito::FichadeBeiraLeito1Click()
+{
+    const qint64 cps = ocupLeitoAtendimento(PageControl1->currentIndex() != Internados ? Leitos : LeitoPac);
+    if (cps <= 0) return;
+    TEtiquetaLeito ficha;
+    ficha.w_Leito = mapaleitos::leitoAtual(cps);
+    receita::mostra(ficha.Documento(cps), false);
 }
 
 void TOcupLeito::MudarPacientedeLeito1Click()

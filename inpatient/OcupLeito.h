@@ -81,6 +81,12 @@ public:
     // "Bematech" (ZPL) of the inpatient of the list, or of the ward's bed on
     // "Busca por Unidades"; nothing on the other tabs.
     void BitBtn5Click();
+    // "Pacientes Internados": the vacant beds with "Mapa de Leitos Vagos.",
+    // otherwise the inpatient list by the panel's order and column options.
+    void BitBtn2Click();
+    // "Ficha de Beira Leito": the bedside sheet of the list's inpatient (of
+    // the ward view's bed on any tab but Internados).
+    void FichadeBeiraLeito1Click();
     // Whether the user may open the transfer summary window.
     static bool PodeTransferir();
     // "Ir para Prescrição do Paciente": today's prescription of the row in

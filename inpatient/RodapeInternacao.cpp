@@ -1,27 +1,44 @@
 #include "inpatient/RodapeInternacao.h"
 
+#include <QtGui/QColor>
+
 #include "clinical_documents/ReceitaComum.h"
+#include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Colors.h"
 
 namespace internacao {
 
-void rodape(report::Report& relatorio, const QString& identificador)
+void rodape(report::Report& relatorio, const QString& identificador, bool completo)
 {
     using namespace report;
     const double L = relatorio.page().bodyWidth();
     Band& rod = relatorio.addBand(BandType::PageFooter, 6);
     const Font pequena(QStringLiteral("Arial"), 7);
     rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
-    rod.addLabel(0, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
-    rod.addSystemData(62, 1, 28, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rod.addSystemData(92, 1, 24, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    if (completo) {
+        rod.addLabel(0, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
+        rod.addSystemData(62, 1, 28, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+        rod.addSystemData(92, 1, 24, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    }
     rod.addSystemData(118, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rod.addLabel(140, 1, 30, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
+    if (completo) rod.addLabel(140, 1, 30, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
     rod.addLabel(L - 20, 1, 20, 4, identificador, pequena).align = Align::Right;
+}
+
+void rodapeCorEmpresa(report::Report& relatorio, const QString& identificador)
+{
+    rodape(relatorio, identificador);
+    if (report::Band* b = relatorio.band(report::BandType::PageFooter))
+        b->beforePrint = [](report::Band& banda) {
+            const QColor cor = ui::colorFromString(receita::campo(DadosEmpresa()->Empresas, "CORRELATORIO"));
+            for (const auto& item : banda.items()) item->background = cor;
+            return true;
+        };
 }
 
 }  // namespace internacao

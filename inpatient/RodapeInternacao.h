@@ -9,6 +9,10 @@ class Report;
 
 namespace internacao {
 
-void rodape(report::Report& relatorio, const QString& identificador);
+// `completo` false leaves out the system's name, date, time and user (page and identifier stay).
+void rodape(report::Report& relatorio, const QString& identificador, bool completo = true);
+
+// The same footer, its texts on the company's report colour (EMPRESAS.CORRELATORIO) when it has one.
+void rodapeCorEmpresa(report::Report& relatorio, const QString& identificador);
 
 }  // namespace internacao

@@ -1,5 +1,7 @@
 #include "inpatient/SinteseTransf.h"
 
+#include "inpatient/ListaInternamentoSintese.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -48,6 +50,8 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prints/EtiquetaPacPulseira1.h"
+#include "inpatient/AvisosInternacao.h"
+#include "inpatient/FichaBoletimInterna.h"
 #include "prints/FichaCapaInterna.h"
 #include "prints/FichaInter.h"
 #include "ui_SinteseTransf.h"
@@ -98,6 +102,16 @@ TSinteseTransf::TSinteseTransf(QWidget* parent) : QWidget(parent), m_ui(std::mak
     criaDataSets();
     liga();
     habilita();
+    // "Lista de Internados": the stays of a period with their days.
+    auto* lista = new QPushButton(QStringLiteral("Lista de Internados"), this);
+    lista->setObjectName(QStringLiteral("SpeedButton3"));
+    lista->setAutoDefault(false);
+    // On the header's third line, where there is room.
+    m_ui->layoutLinha3->addWidget(lista);
+    connect(lista, &QPushButton::clicked, this, ui::guarded([this] {
+                if (!m_filtroDataInter) m_filtroDataInter = new TFiltroDataInter(this);
+                m_filtroDataInter->exec();
+            }));
 }
 
 TSinteseTransf::~TSinteseTransf()
@@ -206,6 +220,7 @@ void TSinteseTransf::liga()
     clique(m_ui->SpeedButton5, &TSinteseTransf::SpeedButton5Click);
     clique(m_ui->BotaoAuditoria, &TSinteseTransf::BotaoAuditoriaClick);
     clique(m_ui->BitBtn2, &TSinteseTransf::BitBtn2Click);
+    clique(m_ui->BitBtn6, &TSinteseTransf::ImprimirSinteseClick);
     connect(w_Paciente, &QLineEdit::editingFinished, this, ui::guarded([this] {
                 if (w_Paciente->text().trimmed() != (m_atendimento > 0 ? QString::number(m_atendimento) : QString())) w_PacienteExit();
             }));
@@ -239,9 +254,13 @@ void TSinteseTransf::liga()
     connect(pulseira, &QAction::triggered, this, ui::guarded([this] { EtiquetaPulseiraClick(); }));
     auto* impressos = new QMenu(this);
     impressos->setObjectName(QStringLiteral("PopupImpressos"));
+    QAction* boletim = impressos->addAction(QStringLiteral("Boletim Internação"));
+    boletim->setObjectName(QStringLiteral("BoletimInternao1"));
+    connect(boletim, &QAction::triggered, this, ui::guarded([this] { BoletimInternacaoClick(); }));
     QAction* ficha = impressos->addAction(QStringLiteral("Ficha de Internamento"));
     ficha->setObjectName(QStringLiteral("FichadeInternamento1"));
     connect(ficha, &QAction::triggered, this, ui::guarded([this] { FichadeInternamentoClick(); }));
+    impressos->addSeparator();
     QAction* capa = impressos->addAction(QStringLiteral("Capa de Internamento"));
     capa->setObjectName(QStringLiteral("CapadeInternamento1"));
     connect(capa, &QAction::triggered, this, ui::guarded([this] { CapaInternamentoClick(); }));
@@ -273,7 +292,7 @@ bool TSinteseTransf::eventFilter(QObject* obj, QEvent* e)
 void TSinteseTransf::habilita()
 {
     const bool tem = !w_Paciente->text().trimmed().isEmpty();
-    for (QPushButton* b : {m_ui->BitBtn2, m_ui->BitBtn4, m_ui->IncluirLeito, m_ui->SpeedButton1, m_ui->Excluir}) b->setEnabled(tem);
+    for (QPushButton* b : {m_ui->BitBtn2, m_ui->BitBtn4, m_ui->IncluirLeito, m_ui->SpeedButton1, m_ui->Excluir, m_ui->BitBtn6}) b->setEnabled(tem);
 }
 
 void TSinteseTransf::showEvent(QShowEvent* e)
@@ -715,4 +734,58 @@ void TSinteseTransf::CapaInternamentoClick()
     const report::Document doc = capa->Documento();
     if (mostraImpressao) mostraImpressao(doc, false);
     else receita::mostra(doc, false);
+}
+
+void TSinteseTransf::BoletimInternacaoClick()
+{
+    if (m_atendimento <= 0 || !Inter4->active() || Inter4->isEmpty()) return;
+    const QVariant periodo = Inter4->fieldByName(QStringLiteral("INTER4NO"))->value();
+    sinteseTransfReabreCPS(m_atendimento);
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    if (regra::tx(cps, "ESPECIALIDADE").trimmed().isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        return;
+    }
+    if (regra::tx(cps, "A_CID").trimmed().isEmpty()) {
+        ui::error(QStringLiteral("Falta Preencher CID. impossível Imprimir!"));
+        return;
+    }
+    if (!Inter4->locate(QStringLiteral("INTER4NO"), {periodo})) return;
+    auto* boletim = ui::dialogoProprio<TFicha_BoletimInterna>(this);
+    boletim->Limpa();
+    boletim->data = Inter4->fieldByName(QStringLiteral("DATA"))->value().toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    boletim->hora = sinteseTransfHora(Inter4->fieldByName(QStringLiteral("HORA"))->value());
+    boletim->dataatual = true;
+    boletim->w_Ala = Inter4->fieldByName(QStringLiteral("NOMEALA"))->asString().trimmed();
+    boletim->w_Leito = Inter4->fieldByName(QStringLiteral("NOMELEITO"))->asString().trimmed();
+    boletim->w_CodPrincipal = regra::tx(cps, "PRINCIPAL");
+    const QString nome = Inter4->fieldByName(QStringLiteral("NOMEMEDICO"))->asString().trimmed();
+    if (!nome.isEmpty()) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT MEDICOS.A_CREMEB, MEDICOS.UFCREMEB FROM INTER4 INNER JOIN MEDICOS ON (INTER4.A_MEDICOS = MEDICOS.A_MEDICOS) "
+                                "WHERE INTER4.CODIGOINT = :CODIGOINT AND INTER4.INTER4NO = :INTER4NO"));
+        q.setParam(QStringLiteral("CODIGOINT"), m_atendimento);
+        q.setParam(QStringLiteral("INTER4NO"), periodo);
+        q.open();
+        boletim->nomemedico = nome;
+        if (!q.isEmpty()) {
+            boletim->crmmedico = q.field(0)->asString().trimmed();
+            boletim->ufcrmmedico = q.field(1)->asString().trimmed();
+        }
+    }
+    const report::Document doc = boletim->Documento();
+    if (mostraImpressao) mostraImpressao(doc, false);
+    else receita::mostra(doc, false);
+    Inter4->locate(QStringLiteral("INTER4NO"), {periodo});
+}
+
+void TSinteseTransf::ImprimirSinteseClick()
+{
+    if (m_atendimento <= 0) return;
+    sinteseTransfReabreCPS(m_atendimento);
+    const report::Document doc = ui::dialogoProprio<TRelSinteseTransf>(this)->Documento(Inter4);
+    if (doc.pages.empty()) return;
+    const bool direto = m_ui->CheckBox1->isChecked();
+    if (mostraImpressao) mostraImpressao(doc, direto);
+    else receita::mostra(doc, direto);
 }

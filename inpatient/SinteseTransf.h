@@ -15,6 +15,7 @@ class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class TFiltroDataInter;
 
 namespace Ui {
 class TSinteseTransf;
@@ -67,6 +68,10 @@ public:
     void FichadeInternamentoClick();
     // "Capa de Internamento": the record cover with the selected period's ward and bed.
     void CapaInternamentoClick();
+    // "Imprimir Sintese": the bed periods of the admission on paper.
+    void ImprimirSinteseClick();
+    // "Boletim Internação": the admission bulletin from the selected period (its moment, bed and professional).
+    void BoletimInternacaoClick();
     // Shows a print (unset: the preview, or the printer when asked).
     std::function<void(const report::Document&, bool direto)> mostraImpressao;
 
@@ -86,6 +91,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
+    // The period dialog of "Lista de Internados", made on first use.
+    TFiltroDataInter* m_filtroDataInter = nullptr;
     void criaDataSets();
     void liga();
     void habilita();

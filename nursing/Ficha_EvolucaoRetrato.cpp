@@ -201,6 +201,21 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent) : QObject(parent
 
 TFicha_EvolucaoRetrato::~TFicha_EvolucaoRetrato() = default;
 
+bool TFicha_EvolucaoRetrato::AbreAtendimento(int codigoCps)
+{
+    Evolucao->close();
+    Evolucao->setSql(QStringList{
+        QStringLiteral("SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.DATA1, E.DATA2, E.USER1, E.USER2, E.IMPRESSO, "
+                       "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH"),
+        QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+        QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"),
+        QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.CONTEUDO<>'SINAIS VITAIS' "), QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
+    Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
+    I = 10;
+    Evolucao->open();
+    return !Evolucao->isEmpty();
+}
+
 QString TFicha_EvolucaoRetrato::TituloDoTipo(int i)
 {
     static const char* const titulos[] = {"Evolução de Enfermagem",

@@ -34,6 +34,9 @@ public:
     QString w_Leito, w_Idade, w_DiaDaSemana, w_usuario, funcao, coren;
 
     report::Report& QuickRep() { return *m_relatorio; }
+    // Every evolution of the attendance, vital-signs rows left out, oldest
+    // first, under the title "Evoluções"; false when it has none.
+    bool AbreAtendimento(int codigoCps);
     // Opens Evolucao and lays the sheet out; it stays open for the caller.
     report::Document Documento();
 

@@ -36,7 +36,7 @@
 #include "lookups/ConsultaCID.h"
 #include "lookups/ConsultaProc.h"
 #include "patients/ConsultaAPac.h"
-#include "physician_record/AssinaturaNuvem.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 #include "physician_record/PaginaAlergias.h"
 #include "physician_record/PaginaRegistro.h"
 #include "platform/db/DataSet.h"

@@ -1,6 +1,8 @@
 #include "physician_record/Cad_CPSMedImpressao.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPoint>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -9,12 +11,15 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xHemo_Prescc.h"
+#include "clinical_documents/xImagemLaudo.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -25,6 +30,8 @@
 #include "data/U_SGBD.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/FICHAUPA.h"
+#include "physician_record/PaginaObstetrica.h"
+#include "physician_record/PaginaOncologia.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -96,7 +103,10 @@ void Liga(TCad_CPSMed* janela)
     QAction* a5 = impMedItem(menu, "N4FichadoAtendimentoA51", QStringLiteral("&5 - Ficha do Atendimento (A5)"));
     menu->addSeparator();
     QAction* aih = impMedItem(menu, "N13LaudoAIH1", QStringLiteral("Laudo AIH"));
-    botao->setMenu(menu);
+    // On the digital exams page the button prints the exams' pictures; elsewhere it opens the menu.
+    QObject::connect(botao, &QPushButton::clicked, janela, ui::guarded([janela, botao, menu] {
+                         if (!BitBtn2Click(janela)) menu->exec(botao->mapToGlobal(QPoint(0, botao->height())));
+                     }));
     auto* direto = new QCheckBox(QStringLiteral("Direto p/ Impressora"));
     direto->setObjectName(QStringLiteral("CheckBox5"));
     direto->setToolTip(QStringLiteral("Direto p/ Impressora"));
@@ -123,6 +133,37 @@ void Liga(TCad_CPSMed* janela)
     QObject::connect(a5, &QAction::triggered, janela, ui::guarded([janela] { N4FichadoAtendimentoA51Click(janela); }));
     QObject::connect(aih, &QAction::triggered, janela, ui::guarded([janela] { N13LaudoAIH1Click(janela); }));
     LigaFichas(janela, menu);
+}
+
+bool NaPaginaExamesDigitais(TCad_CPSMed* janela)
+{
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QTabWidget* exames = janela->PageControl4;
+    if (!paginas || !exames || !paginas->currentWidget() || !paginas->currentWidget()->isAncestorOf(exames)) return false;
+    return exames->currentWidget() && exames->currentWidget()->objectName() == QLatin1String("TabSheet8");
+}
+
+QStringList TiposImagemLaudo(TCad_CPSMed* janela)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    const QString atual = QStringLiteral("exdigitais") + regra::tx(c, "CODIGOCPS");
+    QStringList tipos{atual};
+    if (janela->CheckBox14 && janela->CheckBox14->isChecked()) {
+        // Every attendance's digital exams of the patient.
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT CODIGOCPS FROM CPS1"), QStringLiteral("WHERE CODIGOPAC = :CODIGOPAC ORDER BY CODIGOCPS")});
+        q.setParam(QStringLiteral("CODIGOPAC"), regra::inteiro(c, "CODIGOPAC"));
+        for (q.open(); !q.eof(); q.next()) tipos << QStringLiteral("exdigitais") + q.field(0)->asString().section(u'.', 0, 0);
+        tipos.removeDuplicates();
+    }
+    return tipos;
+}
+
+bool BitBtn2Click(TCad_CPSMed* janela)
+{
+    if (!NaPaginaExamesDigitais(janela) || !impMedTemAtendimento()) return false;
+    MostraImpressao(janela, ImprimeImagemLaudoPac(TiposImagemLaudo(janela)), false);
+    return true;
 }
 
 void MostraImpressao(TCad_CPSMed* janela, const report::Document& doc, bool direto)
@@ -229,7 +270,20 @@ bool FichadoAtendimento1Click(TCad_CPSMed* janela, int tag)
     EmpresaConvenio empresa;
     report::Document doc;
     const bool oftalmo = LeParametroUsuario(QStringLiteral("oftalmoUsuario"), QStringLiteral("S")).trimmed() == QLatin1String("S");
-    if (LeParametro(QStringLiteral("Ficha_CPSMed_TUPAa")) == QLatin1String("S")) {
+    QTabWidget* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QWidget* pagina = paginas ? paginas->currentWidget() : nullptr;
+    if (pagina && pagina == janela->tsOncologia) {
+        // The oncology sheet of the page's record, saved first; made for this print only.
+        janela->tsOncologia->grava();
+        TFicha_CPSOnco ficha;
+        db::DataSet* onco = janela->tsOncologia->CPSONCO;
+        if (onco && onco->active() && !onco->isEmpty()) ficha.indiceOnco = regra::inteiro(onco, "INDICE");
+        doc = ficha.Documento();
+    } else if (pagina && pagina == janela->tsAvalObstetrica) {
+        // The obstetric emergency sheet, kept for the run.
+        janela->tsAvalObstetrica->grava();
+        doc = ui::dialogoProprio<TFicha_CPSKz>(janela)->Documento();
+    } else if (LeParametro(QStringLiteral("Ficha_CPSMed_TUPAa")) == QLatin1String("S")) {
         // The emergency unit's sheet.
         doc = ui::dialogoProprio<TFicha_CPSMed_TUPAa>(janela)->Documento();
     } else if (regra::inteiro(c, "CODIGOPLA") == 2 && !oftalmo) {

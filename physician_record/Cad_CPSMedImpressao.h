@@ -3,6 +3,7 @@
 // MenuImprimeRel: the consumption sheet, the physician's report on A4 or
 // A5 and the AIH request report of the current attendance.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "data/EmpresaConvenio.h"
 
@@ -33,11 +34,23 @@ void FichadeTodososAtendimento1Click(TCad_CPSMed* janela);
 // Items shown by the attendance: the insurer annexes for insurers of kind 1,
 // the prenatal sheet for women, other subsystems' documents when present.
 void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu);
+// The print button on the exams page's digital exams: their pictures
+// (with "Mostrar Todas as Imagens", of every attendance of the patient)
+// are printed and true returned; elsewhere false (the menu opens).
+bool BitBtn2Click(TCad_CPSMed* janela);
+bool NaPaginaExamesDigitais(TCad_CPSMed* janela);
+// The image-bank types the pictures' print reads.
+QStringList TiposImagemLaudo(TCad_CPSMed* janela);
 void N3FichadeConsumo1Click(TCad_CPSMed* janela);
 // "Ficha UPA": the emergency unit's sheet window of the record, made once and shown, not modally.
 void BotaoFichaUPAClick(TCad_CPSMed* janela);
 // "7 - Solicitação de Mudança de Prestador": the change request of the attendance's patient.
 void N7FichaPlanservAnexoI1Click(TCad_CPSMed* janela);
+// Items 8 to 10: the nutritionist's initial and follow-up reports and the
+// endocrinologist's initial report, their data boxes to be filled by hand.
+void N7FichaPlanservAnexoII1Click(TCad_CPSMed* janela);
+void N9FichaPlanservConsultaSubsequenteNutricionista1Click(TCad_CPSMed* janela);
+void N7FichaPlanservAnexoIV1Click(TCad_CPSMed* janela);
 // Stores the triage text of the attendance's clinical notes in its TOLIFE
 // before the first emergency pair prints (an old attendance keeps its own).
 void GuardaTriagemFicha();

@@ -6,24 +6,29 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtGui/QImage>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include "attendance/Cad_APAC.h"
 #include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Dados.h"
 #include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "inpatient/FormulariosInternacao.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_CPSMedImpressao.h"
 #include "physician_record/Cad_CPSMedReferencia.h"
 #include "physician_record/GinecoPreNatal.h"
 #include "physician_record/PaginaEndocrino.h"
 #include "physician_record/PaginaNutricao.h"
+#include "physician_record/FichasEspecialidade.h"
+#include "physician_record/FichasPlanserv.h"
 #include "physician_record/RelSolMudanca.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -91,6 +96,36 @@ void N7FichaPlanservAnexoI1Click(TCad_CPSMed* janela)
     MostraImpressao(janela, fichasesp::RelSolMudanca(), false);
 }
 
+// Items 8 to 10: the programme's forms of the attendance's patient and
+// professional with their data boxes empty, to be filled by hand (the
+// pages' own "Imprimir" prints them filled).
+void impFichasProgramaEmBranco(TCad_CPSMed* janela, int item)
+{
+    if (!impFichasTemAtendimento()) return;
+    Dados()->FixaPaciente(regra::tx(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    const fichasesp::Atendimento a = fichasesp::leAtendimento(regra::num(DadosAtendimento()->CPS1, "CODIGOCPS"));
+    const QImage assinatura = receita::assinatura(a.responsavel);
+    const report::Document doc = item == 8   ? fichasesp::RelConsultaIniNutri(nullptr, a, assinatura)
+                                 : item == 9 ? fichasesp::FichaNutriSub(nullptr, a, assinatura)
+                                             : fichasesp::FichaEndocInicial(nullptr, a, assinatura);
+    MostraImpressao(janela, doc, false);
+}
+
+void N7FichaPlanservAnexoII1Click(TCad_CPSMed* janela)
+{
+    impFichasProgramaEmBranco(janela, 8);
+}
+
+void N9FichaPlanservConsultaSubsequenteNutricionista1Click(TCad_CPSMed* janela)
+{
+    impFichasProgramaEmBranco(janela, 9);
+}
+
+void N7FichaPlanservAnexoIV1Click(TCad_CPSMed* janela)
+{
+    impFichasProgramaEmBranco(janela, 10);
+}
+
 void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu)
 {
     Q_UNUSED(janela);
@@ -118,7 +153,6 @@ void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu)
     if (QAction* a = item("N12FichaGinecologica1")) a->setVisible(mulher);
     // Documents of other subsystems show when the program has them.
     if (QAction* a = item("LaudoAIHPreenchido1")) a->setVisible(ui::windowRegistry().contains(QStringLiteral("TAihpROC")));
-    if (QAction* a = item("FichadeInternaoFormInternacao1")) a->setVisible(ui::windowRegistry().contains(QStringLiteral("TFormInternacao")));
 }
 
 void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
@@ -146,15 +180,9 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
     QAction* endoSub = impFichasItem(menu, depois5, "N7FichaPlanservAnexoII2", QStringLiteral("11 - Ficha Planserv Consulta Endocrino Subsequente"));
     QAction* gineco = impFichasItem(menu, depois5, "N12FichaGinecologica1", QStringLiteral("12-Ficha Ginecologica de Pre-Natal"));
     QObject::connect(mudanca, &QAction::triggered, janela, ui::guarded([janela] { N7FichaPlanservAnexoI1Click(janela); }));
-    QObject::connect(nutriIni, &QAction::triggered, janela, ui::guarded([janela] {
-                         if (janela->tsNutricao) janela->tsNutricao->MenuItem1Click();
-                     }));
-    QObject::connect(nutriSub, &QAction::triggered, janela, ui::guarded([janela] {
-                         if (janela->tsNutricao) janela->tsNutricao->MenuItem2Click();
-                     }));
-    QObject::connect(endoIni, &QAction::triggered, janela, ui::guarded([janela] {
-                         if (janela->tsEndocrinologia) janela->tsEndocrinologia->ConsultaInicial1Click();
-                     }));
+    QObject::connect(nutriIni, &QAction::triggered, janela, ui::guarded([janela] { N7FichaPlanservAnexoII1Click(janela); }));
+    QObject::connect(nutriSub, &QAction::triggered, janela, ui::guarded([janela] { N9FichaPlanservConsultaSubsequenteNutricionista1Click(janela); }));
+    QObject::connect(endoIni, &QAction::triggered, janela, ui::guarded([janela] { N7FichaPlanservAnexoIV1Click(janela); }));
     QObject::connect(endoSub, &QAction::triggered, janela, ui::guarded([janela] {
                          if (janela->tsEndocrinologia) janela->tsEndocrinologia->ConsultaSubSequentes1Click();
                      }));
@@ -173,7 +201,7 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
                          if (impFichasTemAtendimento()) impFichasAbreJanela(janela, "TAihpROC", "M");
                      }));
     QObject::connect(internacao, &QAction::triggered, janela, ui::guarded([janela] {
-                         if (impFichasTemAtendimento()) impFichasAbreJanela(janela, "TFormInternacao", nullptr);
+                         if (impFichasTemAtendimento()) MostraImpressao(janela, ui::dialogoProprio<TFormInternacao>(janela)->Documento(), false);
                      }));
     QObject::connect(apac, &QAction::triggered, janela, ui::guarded([janela] {
                          if (!impFichasTemAtendimento()) return;

@@ -24,7 +24,7 @@
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
-#include "physician_record/AssinaturaNuvem.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"

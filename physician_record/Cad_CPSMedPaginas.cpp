@@ -4,6 +4,8 @@
 // placed on the attendance's pages here, opened when it becomes the active
 // page and saved when it is left.
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <memory>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
@@ -24,13 +26,22 @@ void TCad_CPSMed::ligaPaginasRegistro()
 {
     QTabWidget* paginas = m_ui->PageControl1;
     const auto mostra = [this](const report::Document& doc) { this->mostra(doc, false); };
+    // The programme's reports stop the lists' refresh while they are shown, and give it back as it was.
+    const auto mostraPrograma = [this](const report::Document& doc) {
+        const bool ativo = AtualizaTempo && AtualizaTempo->isActive();
+        if (ativo) AtualizaTempo->stop();
+        const auto volta = qScopeGuard([this, ativo] {
+            if (ativo) AtualizaTempo->start();
+        });
+        this->mostra(doc, false);
+    };
     tsEndocrinologia = new TPaginaEndocrino(paginas);
     tsEndocrinologia->setObjectName(QStringLiteral("tsEndocrinologia"));
-    tsEndocrinologia->mostraImpressao = mostra;
+    tsEndocrinologia->mostraImpressao = mostraPrograma;
     paginas->addTab(tsEndocrinologia, QStringLiteral("Endocrinologia"));
     tsNutricao = new TPaginaNutricao(paginas);
     tsNutricao->setObjectName(QStringLiteral("tsNutricao"));
-    tsNutricao->mostraImpressao = mostra;
+    tsNutricao->mostraImpressao = mostraPrograma;
     paginas->addTab(tsNutricao, QStringLiteral("Nutrição"));
     tsGinecologista = new TPaginaGinecologia(paginas);
     tsGinecologista->setObjectName(QStringLiteral("tsGinecologista"));

@@ -25,7 +25,7 @@
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/UtilJanelas.h"
-#include "physician_record/AssinaturaNuvem.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"

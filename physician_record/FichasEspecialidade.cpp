@@ -1,11 +1,15 @@
 #include "physician_record/FichasEspecialidade.h"
 
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <climits>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/CamposRegra.h"
 #include "data/DadosEmpresa.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -14,6 +18,8 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Messages.h"
 
 namespace fichasesp {
 
@@ -159,35 +165,6 @@ report::Document RelPlAnexoIII(db::Query* endo, const Atendimento& a, const QIma
     return r.layout();
 }
 
-report::Document FichaEspecialidade(const Ficha& ficha, const Atendimento& a, const QImage& assinatura)
-{
-    Report r;
-    r.title = ficha.titulo;
-    r.setPage(Paper::A4, Orientation::Portrait, {15, 10, 15, 10});
-    Band& cab = r.addBand(BandType::PageHeader, 25);
-    receita::cabecalhoEmpresa(cab, fichasEspLargura);
-    Band& b = r.addBand(BandType::Title, 200);
-    b.autoStretch = true;
-    double y = 0;
-    b.addLabel(0, y, fichasEspLargura, 6, ficha.titulo, Font(QStringLiteral("Arial"), 11, true)).setAlign(Align::Center);
-    y = fichasEspTitulo(b, y + 8, QStringLiteral("Paciente"));
-    b.addLabel(0, y, 120, 5, QStringLiteral("Nome: ") + a.paciente);
-    b.addLabel(120, y, 60, 5, QStringLiteral("Atendimento: ") + QString::number(a.codigo, 'f', 0));
-    b.addLabel(0, y + 6, 60, 5, QStringLiteral("Nasc: ") + a.nascimento.toString(QStringLiteral("dd/MM/yyyy")));
-    b.addLabel(60, y + 6, 60, 5,
-               QStringLiteral("Idade: ") + (a.nascimento.isValid() && a.inicio.isValid() ? QString::number(core::CalculaIdade(a.nascimento, a.inicio)) : QString()));
-    b.addLabel(120, y + 6, 60, 5, QStringLiteral("Data: ") + a.inicio.toString(QStringLiteral("dd/MM/yyyy")));
-    y += 13;
-    for (int i = 0; i < ficha.valores.size(); ++i) {
-        const double x = (i % 3) * 60.0;
-        b.addLabel(x, y, 60, 5, ficha.valores[i].first + u' ' + ficha.valores[i].second);
-        if (i % 3 == 2 || i == ficha.valores.size() - 1) y += 6;
-    }
-    for (const auto& t : ficha.textos) y = fichasEspTexto(b, y + 1, t.first, t.second);
-    fichasEspAssinatura(b, y + 4, a, assinatura, true);
-    return r.layout();
-}
-
 report::Document FichaCPSFisio(const Atendimento& a, const QStringList& sessoes, int medico, const QImage& assinatura)
 {
     Report r;
@@ -219,30 +196,89 @@ report::Document FichaCPSFisio(const Atendimento& a, const QStringList& sessoes,
     return r.layout();
 }
 
+QColor CorRelatorio(const QString& texto, const char* parametro)
+{
+    const QString t = texto.trimmed();
+    // Without a colour the bar stays white.
+    if (t.isEmpty()) return QColor(Qt::white);
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n < INT_MIN || n > INT_MAX)
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("'%1' não é um valor inteiro válido (cor %2 da empresa).").arg(t, QLatin1String(parametro)));
+    return n < 0 ? ui::colorFromString(t) : ui::colorFromNumber(quint32(n));
+}
+
 report::Document RelMarcacaoFisio(db::Query* sessoes, const QDate& inicio, const QDate& fim)
 {
+    db::Query* empresa = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr;
+    // The colours first: a wrong one stops the report before anything prints.
+    const QColor corModalidade = CorRelatorio(receita::campo(empresa, "CORRELATORIO"), "CORRELATORIO");
+    const QColor corDia = CorRelatorio(receita::campo(empresa, "CORRELATORIO1"), "CORRELATORIO1");
     Report r;
-    r.title = QStringLiteral("Relatório de Controle de Sessões");
-    r.setPage(Paper::A4, Orientation::Portrait, {15, 10, 15, 10});
-    Band& cab = r.addBand(BandType::PageHeader, 20);
-    cab.addLabel(0, 0, fichasEspLargura, 6, r.title, Font(QStringLiteral("Arial"), 12, true));
-    cab.addLabel(0, 7, fichasEspLargura, 5,
-                 QStringLiteral("Período: ") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + fim.toString(QStringLiteral("dd/MM/yyyy")));
-    const Font negrito(QStringLiteral("Arial"), 8, true);
-    cab.addLabel(0, 14, 22, 5, QStringLiteral("Data"), negrito);
-    cab.addLabel(22, 14, 14, 5, QStringLiteral("Entrada"), negrito);
-    cab.addLabel(36, 14, 14, 5, QStringLiteral("Saída"), negrito);
-    cab.addLabel(50, 14, 40, 5, QStringLiteral("Modalidade"), negrito);
-    cab.addLabel(90, 14, 60, 5, QStringLiteral("Paciente"), negrito);
-    cab.addLabel(150, 14, 30, 5, QStringLiteral("Intensidade"), negrito);
+    r.title = QStringLiteral("Relatório de Sessões da Fisioterapia");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 8);
+
+    // First page: the company and the period.
+    Band& titulo = r.addBand(BandType::Title, 40);
+    titulo.addDbImage(0, 0, 25, 20, QStringLiteral("LOGO"), empresa);
+    titulo.addLabel(28, 0, L - 28, 6, receita::campo(empresa, "RAZAOSOCIAL"), Font(QStringLiteral("Arial"), 12, true, true));
+    titulo.addLabel(28, 7, 110, 4, QStringLiteral("Endereço: ") + receita::campo(empresa, "ENDERECO"), normal);
+    titulo.addLabel(140, 7, L - 140, 4, QStringLiteral("Cidade..: ") + receita::campo(empresa, "CIDADE"), normal);
+    titulo.addLabel(28, 11, 110, 4, QStringLiteral("e-mail... ") + receita::campo(empresa, "EMAIL"), normal);
+    titulo.addLabel(140, 11, L - 140, 4, QStringLiteral("CNPJ: ") + receita::campo(empresa, "CNPJ"), normal);
+    titulo.addLabel(28, 15, 110, 4, QStringLiteral("Telefone: ") + receita::campo(empresa, "TELEFONE"), normal);
+    titulo.addLabel(0, 23, L, 7, r.title, Font(QStringLiteral("Arial"), 13, true)).setAlign(Align::Center);
+    titulo.addShape(0, 31, L, 0.3, ShapeType::HorizontalLine);
+    titulo.addLabel(0, 33, L, 5,
+                    QStringLiteral("Data: de ") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ") +
+                        fim.toString(QStringLiteral("dd/MM/yyyy")),
+                    Font(QStringLiteral("Arial"), 9, true));
+
+    // A modality starts a page; the lines go by day and hour, so modalities
+    // that alternate within a day start a page at each change.
+    Band& modalidade = r.addGroupHeader(9, QStringLiteral("NOME"));
+    modalidade.forceNewPage = true;
+    Item& barra = modalidade.addShape(0, 1, L, 7, ShapeType::Rectangle);
+    barra.background = corModalidade;
+    modalidade.addShape(2, 2, 5, 5, ShapeType::Ellipse).background = corModalidade;
+    modalidade.addLabel(9, 2, 25, 5, QStringLiteral("Modalidade:"), Font(QStringLiteral("Arial"), 10, true)).background = corModalidade;
+    modalidade.addDbText(35, 2, L - 37, 5, QStringLiteral("NOME"), sessoes).setFont(Font(QStringLiteral("Arial"), 10, true)).background = corModalidade;
+
+    Band& dia = r.addGroupHeader(14, [sessoes] { return QVariant(regra::data(sessoes, "DATA").date()); });
+    dia.addShape(0, 1, 5, 5, ShapeType::Ellipse).background = corDia;
+    dia.addExpression(7, 1, 40, 5, [sessoes] { return regra::data(sessoes, "DATA").date().toString(QStringLiteral("dd/MM/yyyy")); })
+        .setFont(Font(QStringLiteral("Arial"), 9, true))
+        .background = corDia;
+    const Font colunas(QStringLiteral("Arial"), 8, true, true);
+    const double x[] = {0, 12, 26, 44, 120, 134, 160};
+    const char* const titulos[] = {"Ord.", "Hora", "Código", "Paciente", "Saída", "Telefone", "Intensidade"};
+    for (int i = 0; i < 7; ++i) dia.addLabel(x[i], 7, (i < 6 ? x[i + 1] : L) - x[i], 4, QString::fromUtf8(titulos[i]), colunas);
+    dia.addShape(0, 12, L, 0.3, ShapeType::HorizontalLine);
+
     Band& d = r.addBand(BandType::Detail, 5);
-    const Font f(QStringLiteral("Arial"), 8);
-    d.addExpression(0, 0, 22, 5, [sessoes] { return regra::data(sessoes, "DATA").date().toString(QStringLiteral("dd/MM/yyyy")); }).setFont(f);
-    d.addExpression(22, 0, 14, 5, [sessoes] { return regra::data(sessoes, "HORAENTRADA").time().toString(QStringLiteral("hh:mm")); }).setFont(f);
-    d.addExpression(36, 0, 14, 5, [sessoes] { return regra::data(sessoes, "HORASAIDA").time().toString(QStringLiteral("hh:mm")); }).setFont(f);
-    d.addDbText(50, 0, 40, 5, QStringLiteral("NOME"), sessoes).setFont(f);
-    d.addDbText(90, 0, 60, 5, QStringLiteral("A_NOME"), sessoes).setFont(f);
-    d.addDbText(150, 0, 30, 5, QStringLiteral("INTENSIDADE"), sessoes).setFont(f);
+    // The running number of the line, which leaves the query where it is.
+    d.addSystemData(x[0], 0, 12, 5, SystemData::DetailNumber).font = normal;
+    d.addExpression(x[1], 0, 14, 5, [sessoes] { return regra::data(sessoes, "HORAENTRADA").time().toString(QStringLiteral("hh:mm")); }).setFont(normal);
+    d.addDbText(x[2], 0, 18, 5, QStringLiteral("CODIGOPAC"), sessoes).setFont(normal);
+    d.addDbText(x[3], 0, 76, 5, QStringLiteral("A_NOME"), sessoes).setFont(normal);
+    d.addExpression(x[4], 0, 14, 5, [sessoes] { return regra::data(sessoes, "HORASAIDA").time().toString(QStringLiteral("hh:mm")); }).setFont(normal);
+    d.addDbText(x[5], 0, 26, 5, QStringLiteral("TELEFONE"), sessoes).setFont(normal);
+    d.addDbText(x[6], 0, L - x[6], 5, QStringLiteral("INTENSIDADE"), sessoes).setFont(normal);
+
+    Band& rodape = r.addBand(BandType::PageFooter, 9);
+    rodape.addShape(0, 0, L, 7.5, ShapeType::Rectangle).background = corModalidade;
+    const Font pequena(QStringLiteral("Arial"), 7);
+    rodape.addSystemData(1, 1, 28, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    rodape.addSystemData(30, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+    db::Query* usuario = DadosUsuarios() ? DadosUsuarios()->Vendedor : nullptr;
+    rodape.addLabel(62, 1, 80, 4, receita::campo(usuario, "A_NOME"), pequena);
+    rodape.addSystemData(L - 31, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).setFont(Font(QStringLiteral("Arial"), 7, true)).align =
+        Align::Right;
+    rodape.addLabel(1, 4.5, 20, 3, QStringLiteral("Brenvoldt"), Font(QStringLiteral("Arial"), 6, true));
+    rodape.addLabel(21, 4.5, 50, 3, QStringLiteral("www.brenvoldt.com.br"), Font(QStringLiteral("Arial"), 6));
+    rodape.addLabel(L - 41, 4.5, 40, 3, QStringLiteral("RelMarcacaoFisio"), Font(QStringLiteral("Arial"), 5)).align = Align::Right;
     r.setDataSet(sessoes);
     return r.layout();
 }

@@ -9,6 +9,7 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "data/CamposRegra.h"
 #include "physician_record/FichasEspecialidade.h"
+#include "physician_record/FichasPlanserv.h"
 #include "physician_record/RegrasEspecialidades.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -181,45 +182,14 @@ void TPaginaEndocrino::imprime(bool inicial)
     const double cps = atendimento();
     if (cps <= 0) return;
     // The print reads the stored row of the attendance, whatever the page shows.
-    db::Query endo(Registro->database(), Registro->transaction());
-    endo.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_ENDO"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
-    endo.setParam(QStringLiteral("CODIGOCPS"), cps);
-    endo.open();
+    db::Query ConsRel_Med_Endo(Registro->database(), Registro->transaction());
+    ConsRel_Med_Endo.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_ENDO"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
+    ConsRel_Med_Endo.setParam(QStringLiteral("CODIGOCPS"), cps);
+    ConsRel_Med_Endo.open();
     const fichasesp::Atendimento a = fichasesp::leAtendimento(cps);
     const QImage assinatura = receita::assinatura(a.responsavel);
-    report::Document doc;
-    if (!inicial) doc = fichasesp::RelPlAnexoIII(&endo, a, assinatura);
-    else {
-        const auto v = [&endo](const char* c) { return regra::txAberto(&endo, c); };
-        const auto n = [&endo](const char* c) {
-            db::Field* f = endo.active() && !endo.isEmpty() ? endo.fieldByName(QString::fromLatin1(c)) : nullptr;
-            return f && !f->isNull() ? QString::number(f->asFloat(), 'f', 2) : QString();
-        };
-        const auto sn = [&v](const char* c) { return v(c) == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não"); };
-        fichasesp::Ficha f;
-        f.titulo = QStringLiteral("RELATÓRIO MÉDICO ENDOCRINOLOGISTA – CONSULTA INICIAL");
-        f.valores = {{QStringLiteral("Obesidade:"), sn("OBSIDADE")},
-                     {QStringLiteral("Diabetes Mellitus:"), sn("DIABETES")},
-                     {QStringLiteral("Hipertensão Arterial:"), sn("HIPERTENSAO")},
-                     {QStringLiteral("Infarto do Miocárdio:"), sn("INFARTOMIOCARDIO")},
-                     {QStringLiteral("Acidente Vascular Cerebral:"), sn("ACIDENTEVASCULAR")},
-                     {QStringLiteral("Doenças Psiquiátricas:"), sn("PSIQUIATRICA")},
-                     {QStringLiteral("Peso (kg):"), n("PESO")},
-                     {QStringLiteral("Altura (m):"), n("ALTURA")},
-                     {QStringLiteral("IMC (kg/m2):"), n("IMC")},
-                     {QStringLiteral("Circunf. Abdominal (Cm):"), v("CIRC_ABDOM")},
-                     {QStringLiteral("PA:"), v("PA")},
-                     {QStringLiteral("CID (Patologia de base):"), v("CID")}};
-        f.textos = {{QStringLiteral("Exames Laboratoriais"), v("EXAMES_LAB")},
-                    {QStringLiteral("Exames Complementares"), v("EXAMES_COMPL")},
-                    {QStringLiteral("Achados Anormais"), v("ACHA_ANORMAIL")},
-                    {QStringLiteral("Conduta Terapêutica"), v("COND_TERAP")},
-                    {QStringLiteral("O Paciente deve continuar no Programa? ") + sn("CONT_PROGR"), QString()},
-                    {QStringLiteral("Justificativa"), v("JUSTIFICATIVA")},
-                    {QStringLiteral("Encaminhar para Nutrição: ") + sn("ENC_NUTRI"), QString()},
-                    {QStringLiteral("Outros encaminhamento e observações"), v("OBSERVACAO")}};
-        doc = fichasesp::FichaEspecialidade(f, a, assinatura);
-    }
+    const report::Document doc =
+        inicial ? fichasesp::FichaEndocInicial(&ConsRel_Med_Endo, a, assinatura) : fichasesp::RelPlAnexoIII(&ConsRel_Med_Endo, a, assinatura);
     if (mostraImpressao) mostraImpressao(doc);
     else receita::mostra(doc, false);
 }

@@ -69,10 +69,11 @@ TPaginaFisioterapia::TPaginaFisioterapia(QWidget* parent) : QWidget(parent), m_u
                                     QStringLiteral("where modalidade = :modalidade and cast(data as date) = :data"), QStringLiteral("order by horaentrada")});
     RelMarcacaoFisio = new db::Query(s.Fatura, s.TransFatura, this);
     RelMarcacaoFisio->setSql(QStringList{
-        QStringLiteral("SELECT F.DATA, F.HORAENTRADA, F.HORASAIDA, M.NOME, P.A_NOME, F.INTENSIDADE FROM CPSFISIO F"),
-        QStringLiteral("INNER JOIN MODALIDADE M ON M.INDICE = F.MODALIDADE INNER JOIN CPS1 C ON C.CODIGOCPS = F.CODIGOCPS"),
-        QStringLiteral("INNER JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC"), QStringLiteral("WHERE CAST(F.DATA AS DATE) BETWEEN :INICIO AND :FIM"),
-        QString(), QStringLiteral("ORDER BY F.DATA, F.HORAENTRADA, M.NOME")});
+        QStringLiteral("select modalidade.nome, cpsfisio.HORAENTRADA, cpsfisio.HORASAIDA, cpsfisio.INTENSIDADE, cpsfisio.data, paciente.codigopac, "
+                       "paciente.a_nome, paciente.telefone from cpsfisio"),
+        QStringLiteral("inner join cps1 on cps1.codigocps = cpsfisio.codigocps"), QStringLiteral("inner join paciente on paciente.codigopac = cps1.codigopac"),
+        QStringLiteral("inner join modalidade on modalidade.indice = cpsfisio.modalidade"),
+        QStringLiteral("where cast(data as date) between :inicio and :fim"), QString(), QStringLiteral("order by data, horaentrada")});
 
     CPSFisio = new db::DataSet(s.Fatura, s.TransFatura, this);
     CPSFisio->setSql(QStringList{QStringLiteral("select * from cpsfisio"), QStringLiteral("where codigocps = :codigocps"),
@@ -314,14 +315,19 @@ void TPaginaFisioterapia::BitBtn15Click()
 void TPaginaFisioterapia::BitBtn16Click()
 {
     RelMarcacaoFisio->close();
-    // The modality's condition only while "Modadlidade" is ticked; its key is bound.
+    // The sixth line holds the modality's condition only while "Modadlidade" is ticked; its key is bound.
     const bool porModalidade = m_ui->CheckBox9->isChecked();
-    RelMarcacaoFisio->setSqlLine(4, porModalidade ? QStringLiteral("AND M.INDICE = :MODALIDADE") : QString());
+    RelMarcacaoFisio->setSqlLine(5, porModalidade ? QStringLiteral(" and modalidade.indice = :modalidade") : QString());
     RelMarcacaoFisio->clearParams();
-    RelMarcacaoFisio->setParam(QStringLiteral("INICIO"), m_ui->InicioFisio->date());
-    RelMarcacaoFisio->setParam(QStringLiteral("FIM"), m_ui->FimFisio->date());
-    if (porModalidade) RelMarcacaoFisio->setParam(QStringLiteral("MODALIDADE"), paginaFisioChave(m_ui->DBLookupComboBox3));
+    RelMarcacaoFisio->setParam(QStringLiteral("inicio"), m_ui->InicioFisio->date());
+    RelMarcacaoFisio->setParam(QStringLiteral("fim"), m_ui->FimFisio->date());
+    if (porModalidade) RelMarcacaoFisio->setParam(QStringLiteral("modalidade"), paginaFisioChave(m_ui->DBLookupComboBox3));
     RelMarcacaoFisio->open();
+    // A period without sessions prints nothing.
+    if (RelMarcacaoFisio->isEmpty()) {
+        RelMarcacaoFisio->close();
+        return;
+    }
     const report::Document doc = fichasesp::RelMarcacaoFisio(RelMarcacaoFisio, m_ui->InicioFisio->date(), m_ui->FimFisio->date());
     RelMarcacaoFisio->close();
     if (mostraImpressao) mostraImpressao(doc, false);

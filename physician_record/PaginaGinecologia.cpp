@@ -6,7 +6,7 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/CamposRegra.h"
-#include "physician_record/FichasEspecialidade.h"
+#include "physician_record/RelAtendimentoGinecologia.h"
 #include "physician_record/RegrasEspecialidades.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -52,30 +52,10 @@ void TPaginaGinecologia::DBCheckBox19Click()
 void TPaginaGinecologia::bbImprimirGinecologiaClick()
 {
     if (!Registro->active() || Registro->isEmpty()) return;
-    const auto v = [this](const char* c) { return regra::txAberto(Registro, c); };
-    const auto d = [this](const char* c) { return regra::data(Registro, c).date().toString(QStringLiteral("dd/MM/yyyy")); };
-    const auto x = [&v](const char* c) { return v(c) == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não"); };
-    fichasesp::Ficha f;
-    f.titulo = QStringLiteral("Atendimento Ginecológico");
-    f.valores = {{QStringLiteral("Pré natal:"), x("PRE_NATAL")},     {QStringLiteral("Menarca:"), v("MENARCA")},
-                 {QStringLiteral("DUM:"), d("DUM") + u' ' + v("DUM_1")}, {QStringLiteral("Sangramento:"), v("SANGRAMENTO")},
-                 {QStringLiteral("Cólica:"), v("COLICA") + QStringLiteral(" / ") + v("COLICA_ANOS") + QStringLiteral(" anos")},
-                 {QStringLiteral("Eumenorreico:"), x("EUMENORREICO")}, {QStringLiteral("Potimenorreico:"), x("POTIMENORREICO")},
-                 {QStringLiteral("Espanomenorreico:"), x("ESPANOMENORREICO")}, {QStringLiteral("Metrorragia:"), x("METRORRAGIA")},
-                 {QStringLiteral("Coitarca:"), v("COITARCA")},       {QStringLiteral("Líbido:"), v("LIBIDO")},
-                 {QStringLiteral("Orgasmo:"), v("ORGASMO")},         {QStringLiteral("Inativa:"), v("INATIVA")},
-                 {QStringLiteral("Contracepção:"), v("CONTRACEPCAO")},
-                 {QStringLiteral("G/P/NAT/CES:"), QStringList{v("G"), v("P"), v("NAT"), v("CES")}.join(u'/')},
-                 {QStringLiteral("FO/NM/A:"), QStringList{v("FO"), v("NM"), v("A")}.join(u'/')},
-                 {QStringLiteral("DPP:"), d("DPP")},                 {QStringLiteral("Semanas:"), v("SEMANAS")},
-                 {QStringLiteral("T.A.:"), v("TA")},                 {QStringLiteral("Peso:"), v("PESO")},
-                 {QStringLiteral("BCF:"), v("BCF")},                 {QStringLiteral("FU:"), v("FU")}};
-    f.textos = {{QStringLiteral("Queixa principal / Histórico da doença"), v("QUEIXA_HISTORICO")},
-                {QStringLiteral("Interrogatório especial"), v("INTERROGATORIO")},
-                {QStringLiteral("Exames Ginecológicos (Mamas, Genitália, Ex. Especular Toque)"), v("EXAME_GINECOLOGICO")},
-                {QStringLiteral("Conduta / Tratamento / Encaminhamento"), v("CONDUTA_TRAT_ENCAMINHAMENTO")}};
-    const fichasesp::Atendimento a = fichasesp::leAtendimento(regra::num(Registro, "CODIGOCPS"));
-    const report::Document doc = fichasesp::FichaEspecialidade(f, a, receita::assinatura(a.responsavel));
+    // The print reads the stored record: a change being written is saved first.
+    grava();
+    if (Registro->isEmpty() || regra::nulo(Registro, "INDICE")) return;
+    const report::Document doc = fichasesp::RelAtendimentoGinecologia(regra::inteiro(Registro, "INDICE"));
     if (mostraImpressao) mostraImpressao(doc);
     else receita::mostra(doc, false);
 }

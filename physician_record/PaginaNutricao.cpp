@@ -1,12 +1,14 @@
 #include "physician_record/PaginaNutricao.h"
 
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/CamposRegra.h"
 #include "physician_record/FichasEspecialidade.h"
+#include "physician_record/FichasPlanserv.h"
 #include "physician_record/PaginaEndocrino.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -53,30 +55,14 @@ void TPaginaNutricao::imprime(bool inicial)
 {
     const double cps = atendimento();
     if (cps <= 0) return;
-    db::Query nutri(Registro->database(), Registro->transaction());
-    nutri.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_NUTRI"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
-    nutri.setParam(QStringLiteral("CODIGOCPS"), cps);
-    nutri.open();
-    const auto v = [&nutri](const char* c) { return regra::txAberto(&nutri, c); };
-    const auto n = [&nutri](const char* c) {
-        db::Field* f = nutri.active() && !nutri.isEmpty() ? nutri.fieldByName(QString::fromLatin1(c)) : nullptr;
-        return f && !f->isNull() ? QString::number(f->asFloat(), 'f', 2) : QString();
-    };
-    fichasesp::Ficha f;
-    f.titulo = inicial ? QStringLiteral("RELATÓRIO NUTRICIONAL – CONSULTA INICIAL") : QStringLiteral("RELATÓRIO NUTRICIONAL – CONSULTAS SUBSEQUENTES");
-    f.valores = {{QStringLiteral("Peso (kg):"), n("PESO")},       {QStringLiteral("Altura (m):"), n("ALTURA")},
-                 {QStringLiteral("IMC (kg/m2):"), n("IMC")},      {QStringLiteral("Circunf. Abdominal (Cm):"), v("CIRC_ABDOM")},
-                 {QStringLiteral("PA:"), v("PA")},                {QStringLiteral("CID (Patologia de base):"), v("CID")}};
-    f.textos = {{QStringLiteral("Exames"), v("EXAMES_LAB")},
-                {QStringLiteral("Antecedentes Nutricionais"), v("ANTEC_NUTRI")},
-                {QStringLiteral("Conduta Nutricional"), v("COND_NUTRI")},
-                {QStringLiteral("O paciente deve continuar no Programa? ") +
-                     (v("CONT_PROGR") == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não")),
-                 QString()},
-                {QStringLiteral("Justificativa"), v("JUSTIFICATIVA")},
-                {QStringLiteral("Outros encaminhamento e observações"), v("OBSERVACAO")}};
+    db::Query ConsRel_Med_Nutri(Registro->database(), Registro->transaction());
+    ConsRel_Med_Nutri.setSql(QStringList{QStringLiteral("SELECT * FROM REL_MED_NUTRI"), QString(), QStringLiteral("WHERE CODIGOCPS = :CODIGOCPS")});
+    ConsRel_Med_Nutri.setParam(QStringLiteral("CODIGOCPS"), cps);
+    ConsRel_Med_Nutri.open();
     const fichasesp::Atendimento a = fichasesp::leAtendimento(cps);
-    const report::Document doc = fichasesp::FichaEspecialidade(f, a, receita::assinatura(a.responsavel));
+    const QImage assinatura = receita::assinatura(a.responsavel);
+    const report::Document doc =
+        inicial ? fichasesp::RelConsultaIniNutri(&ConsRel_Med_Nutri, a, assinatura) : fichasesp::FichaNutriSub(&ConsRel_Med_Nutri, a, assinatura);
     if (mostraImpressao) mostraImpressao(doc);
     else receita::mostra(doc, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// "SOLICITAÇÃO DE MUDANÇA DE PRESTADOR" of the endocrinopathy programme: the
-// beneficiary asks to move to this provider and signs.
+// "SOLICITAÇÃO DE MUDANÇA DE PRESTADOR" (TRelSolMudanca) of the
+// endocrinopathy programme: the beneficiary asks to move to this provider
+// and signs.
 #include <QtCore/QString>
 
 namespace report {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <utility>
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -130,41 +131,79 @@ QString aprazSqlLeitura(const QString& tipo)
 
 }  // namespace
 
-QString sqlLeitura() { return aprazSqlLeitura(QString()); }
+QString sqlLeitura()
+{
+    // Made once: the text of ten sections of sixty columns each costs more
+    // to build than the server takes to read a prescription's rows.
+    static const QString sql = aprazSqlLeitura(QString());
+    return sql;
+}
 
 QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int indice, db::Transaction* tr)
 {
     QList<Linha> linhas;
-    const QString sql = aprazSqlLeitura(tipo);
+    const QString sql = tipo.isEmpty() ? sqlLeitura() : aprazSqlLeitura(tipo);
     if (sql.isEmpty()) return linhas;
     db::Query q(&banco, tr ? tr : banco.defaultTransaction());
-    q.setSql(sql);
+    if (tipo.isEmpty()) {
+        // The lines of the whole statement, split once.
+        static const QStringList linhasSql = sqlLeitura().split(QLatin1Char('\n'));
+        q.setSql(linhasSql);
+    } else {
+        q.setSql(sql);
+    }
     q.setParam(QStringLiteral("PRESCRICAO"), prescricao);
     if (!tipo.isEmpty()) q.setParam(QStringLiteral("INDICE"), indice);
     q.open();
     // The columns are looked up once; each row reads them by pointer.
-    const auto campo = [&q](const QString& c) { return q.fieldByName(c); };
+    // The columns by their place in the statement made above (ORDEM, TIPO,
+    // INDICE, DESCRICAO, the four columns of each slot, then the rest): no
+    // lookup of sixty names per prescription.
+    const auto campo = [&q](int i) { return q.field(i); };
     struct CamposSlot {
         db::Field *ok, *qx, *qc, *qy;
     };
+    constexpr int kPrimeiroSlot = 4, kDepoisSlots = kPrimeiroSlot + 4 * kSlots;
     std::array<CamposSlot, kSlots> cs;
-    for (int n = 1; n <= kSlots; ++n)
-        cs[n - 1] = {campo(QStringLiteral("OK%1").arg(n)), campo(QStringLiteral("QX%1").arg(n)), campo(QStringLiteral("QC%1").arg(n)),
-                     campo(QStringLiteral("QY%1").arg(n))};
-    db::Field* fIndice = campo(QStringLiteral("INDICE"));
-    db::Field* fTipo = campo(QStringLiteral("TIPO"));
-    db::Field* fDescricao = campo(QStringLiteral("DESCRICAO"));
-    db::Field* fIntervalo = campo(QStringLiteral("INTERVALO"));
-    db::Field* fSeNecessario = campo(QStringLiteral("SENECESSARIO"));
-    db::Field* fSuspenso = campo(QStringLiteral("SUSPENSO"));
-    db::Field* fSuspensoUser = campo(QStringLiteral("SUSPENSO_USER"));
-    db::Field* fSuspensoData = campo(QStringLiteral("SUSPENSO_DATA"));
-    db::Field* fJustificativa = campo(QStringLiteral("SUSPENSO_JUSTIF"));
-    db::Field* fObs = campo(QStringLiteral("OBS"));
-    db::Field* fObs1 = campo(QStringLiteral("OBS1"));
-    db::Field* fPacote = campo(QStringLiteral("PACOTE"));
-    const auto tx = [](db::Field* f) { return f->isNull() ? QString() : f->asString().trimmed(); };
-    const auto in = [](db::Field* f) { return f->isNull() ? 0 : f->asInteger(); };
+    for (int n = 0; n < kSlots; ++n) {
+        const int c = kPrimeiroSlot + 4 * n;
+        cs[n] = {campo(c), campo(c + 1), campo(c + 2), campo(c + 3)};
+    }
+    db::Field* fTipo = campo(1);
+    db::Field* fIndice = campo(2);
+    db::Field* fDescricao = campo(3);
+    db::Field* fIntervalo = campo(kDepoisSlots);
+    db::Field* fSeNecessario = campo(kDepoisSlots + 1);
+    db::Field* fSuspenso = campo(kDepoisSlots + 2);
+    db::Field* fSuspensoUser = campo(kDepoisSlots + 3);
+    db::Field* fSuspensoData = campo(kDepoisSlots + 4);
+    db::Field* fJustificativa = campo(kDepoisSlots + 5);
+    db::Field* fObs = campo(kDepoisSlots + 6);
+    db::Field* fObs1 = campo(kDepoisSlots + 7);
+    db::Field* fPacote = campo(kDepoisSlots + 8);
+    // Each value is decoded once: isNull() and asString() would decode it twice.
+    const auto tx = [](db::Field* f) {
+        const QVariant v = f->value();
+        return v.isNull() ? QString() : v.toString().trimmed();
+    };
+    // A slot's mark is one of four letters: the rows share one text of each
+    // instead of keeping a copy per slot.
+    const auto marca = [&tx](db::Field* f) {
+        static const QString h = QStringLiteral("H"), sv = QStringLiteral("S"), nv = QStringLiteral("N"), c = QStringLiteral("C");
+        const QString t = tx(f);
+        if (t.size() != 1) return t;
+        switch (t.at(0).unicode()) {
+        case 'H': return h;
+        case 'S': return sv;
+        case 'N': return nv;
+        case 'C': return c;
+        default: return t;
+        }
+    };
+    const auto in = [](db::Field* f) {
+        const QVariant v = f->value();
+        return v.isNull() ? 0 : v.toInt();
+    };
     QString ultimoIntervalo;
     int intervalo = 0;
     for (; !q.eof(); q.next()) {
@@ -174,10 +213,11 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
         l.descricao = tx(fDescricao);
         for (int n = 0; n < kSlots; ++n) {
             Slot& s = l.slots[n];
-            s.ok = tx(cs[n].ok);
+            s.ok = marca(cs[n].ok);
             s.qx = in(cs[n].qx);
             s.qc = in(cs[n].qc);
-            if (!cs[n].qy->isNull()) s.qy = cs[n].qy->asDateTime();
+            const QVariant qy = cs[n].qy->value();
+            if (!qy.isNull()) s.qy = qy.toDateTime();
         }
         // Most rows of a prescription repeat a few posologies.
         const QString textoIntervalo = tx(fIntervalo);
@@ -189,12 +229,12 @@ QList<Linha> le(db::Database& banco, qint64 prescricao, const QString& tipo, int
         l.seNecessario = tx(fSeNecessario) == QLatin1String("S");
         l.suspenso = tx(fSuspenso) == QLatin1String("S");
         l.suspensoUsuario = in(fSuspensoUser);
-        if (!fSuspensoData->isNull()) l.suspensoData = fSuspensoData->asDateTime();
+        if (const QVariant d = fSuspensoData->value(); !d.isNull()) l.suspensoData = d.toDateTime();
         l.suspensoJustificativa = tx(fJustificativa);
         l.obs = tx(fObs);
         l.obs1 = tx(fObs1);
         l.pacote = in(fPacote);
-        linhas << l;
+        linhas.append(std::move(l));
     }
     q.close();
     return linhas;

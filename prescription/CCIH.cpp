@@ -1,18 +1,26 @@
 #include "prescription/CCIH.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
+#include "clinical_documents/BancoImagens.h"
 #include "core/Datas.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/Parametros.h"
+#include "data/DadosUsuarios.h"
+#include "data/Navegacao.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -24,6 +32,12 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaCID.h"
+#include "clinical_documents/AssinaturaNuvem.h"
+#include "data/Programas.h"
+#include "data/UtilJanelas.h"
+#include "platform/os/Log.h"
 #include "prescription/CCIHRegras.h"
 #include "prescription/Ficha_CCIH.h"
 #include "ui_CCIH.h"
@@ -92,22 +106,216 @@ TCCIH::TCCIH(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TCCIH
     ccih->setModifySql(QStringLiteral("UPDATE CCIH SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE INDICE = :OLD_INDICE"));
     ccih->setDeleteSql(QStringLiteral("DELETE FROM CCIH WHERE INDICE = :OLD_INDICE"));
     ccih->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_CCIH"), 1, db::DataSet::GeneratorField::Apply::OnPost};
+    m_imagens = new TBancoImagens(m_ui->TabImagens);
+    m_imagens->setObjectName(QStringLiteral("BancoImagens1"));
+    m_ui->layoutImagens->addWidget(m_imagens);
+    abrePaginaAssinatura = [](const QString& nome) { AbrePaginaAssinatura(nome); };
+    // Glyphs of the buttons, when the installation has them.
+    if (ExisteFigura(QStringLiteral("primeiro.bmp"))) {
+        try {
+            CarregaFigurasBotoes(m_ui->Primeiro, m_ui->Anterior, m_ui->Proximo, m_ui->Ultimo, m_ui->Incluir, m_ui->Alterar, m_ui->Excluir,
+                                 m_ui->Confirmar, m_ui->Cancelar);
+            if (ExisteFigura(QStringLiteral("Print1.bmp"))) m_ui->Imprimir->setIcon(FiguraBotao(QStringLiteral("Print1.bmp")));
+        } catch (...) {
+            os::logSwallowed("TCCIH figuras");
+        }
+    }
     liga();
 }
 
 TCCIH::~TCCIH() = default;
 
-void TCCIH::ImprimirClick()
+bool TCCIH::ImprimirClick(bool pdf)
 {
     if (!ccih->active() || ccih->isEmpty() || regra::tx(ccih, "CPS").trimmed().isEmpty()) {
         ui::warning(QStringLiteral("Preencha formulario antes de imprimir"));
-        return;
+        return false;
     }
     if (!m_ficha) m_ficha = std::make_unique<TFicha_CCIH>();
     m_ficha->Indice = regra::inteiro(ccih, "INDICE");
     m_ficha->varcps = regra::tx(ccih, "CPS").trimmed();
-    if (m_ui->CheckBox1->isChecked()) m_ficha->Print();
+    bool gravou = true;
+    if (m_ui->CheckBox1->isChecked()) {
+        m_ficha->Print();
+    } else if (pdf) {
+        gravou = false;
+        const QString base = PastaProntuario();
+        if (!base.isEmpty()) {
+            const QString cps = m_ficha->varcps;
+            const QString assinado = LeParametro(QStringLiteral("pasta_prontuario_assinado")).trimmed();
+            if (!assinado.isEmpty()) QDir(assinado).mkpath(QStringLiteral("prontuario_") + cps);
+            QDir(base).mkpath(QStringLiteral("prontuario_") + cps);
+            const QString arquivo = QDir(base).filePath(QStringLiteral("prontuario_") + cps + QStringLiteral("/ccih_") +
+                                                        QString::number(m_ficha->Indice) + QStringLiteral(".pdf"));
+            QString erro;
+            gravou = m_ficha->exportaPdf(arquivo, &erro);
+            // The signing page works on this file: the user is told when it is missing.
+            if (!gravou)
+                ui::error(QString::fromUtf8("Não foi possível gerar o arquivo PDF da ficha:\r") + arquivo +
+                          (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+        }
+    }
     m_ficha->Preview();
+    return gravou;
+}
+
+void TCCIH::AssinaturaAvancadaClick()
+{
+    if (LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) return;
+    if (!ImprimirClick(true)) return;
+    abrePaginaAssinatura(QStringLiteral("\\prontuario_") + regra::tx(ccih, "CPS").trimmed() + QStringLiteral("\\\\ccih_") +
+                         regra::tx(ccih, "INDICE").trimmed());
+}
+
+void TCCIH::Navega(int botao)
+{
+    if (!ccih->active() || ccih->state() != db::State::Browse) return;
+    // Newest first: the oldest is the list's last row.
+    switch (botao) {
+    case 0: ccih->last(); break;
+    case 1: ccih->next(); break;
+    case 2: ccih->prior(); break;
+    default: ccih->first(); break;
+    }
+}
+
+void TCCIH::BuscaCodigoClick()
+{
+    const auto codigo = ui::inputBox(QString::fromUtf8("Digite o Código"), QString::fromUtf8("Código"));
+    if (!codigo || codigo->trimmed().isEmpty()) return;
+    bool ok = false;
+    const int indice = codigo->trimmed().toInt(&ok);
+    if (ccih->active() && ccih->state() != db::State::Browse) ccih->cancel();
+    ccih->close();
+    // The typed key reaches the server as a parameter; the next opening for
+    // an attendance puts the attendance's list back.
+    ccih->setSql(QStringList{QStringLiteral("SELECT * FROM CCIH"), QStringLiteral("WHERE INDICE = :INDICE"), QStringLiteral("ORDER BY INDICE DESC")});
+    ccih->clearParams();
+    ccih->setParam(QStringLiteral("INDICE"), ok ? indice : -1);
+    ccih->open();
+    mostraLinha();
+    botoes();
+}
+
+void TCCIH::ConsultaProduto(int slot)
+{
+    if (!ccih->active()) return;
+    if (ccih->state() == db::State::Browse) {
+        if (ccih->isEmpty()) return;
+        ccih->edit();
+    }
+    TConsulta* c = Consulta();
+    if (!c || c->mostra(QStringLiteral("MatMed2")) != TConsulta::Escolheu) return;
+    auto* e = findChild<ui::DBEdit*>(QStringLiteral("w_Codigo%1").arg(slot));
+    e->setText(QString::number(c->CodigoMM()));
+    e->setFocus();
+}
+
+void TCCIH::ConsultaCid()
+{
+    if (!ccih->active()) return;
+    if (ccih->state() == db::State::Browse) {
+        if (ccih->isEmpty()) return;
+        ccih->edit();
+    }
+    TConsultaCID* c = ConsultaCID();
+    if (!c) return;
+    c->usuario = Sessao().UsuarioEmUso;
+    if (c->ShowCid10() != TConsultaCID::Escolheu || c->CID10().trimmed().isEmpty()) return;
+    regra::poe(ccih, "CID1", c->CID10().trimmed().left(4));
+}
+
+void TCCIH::EditaPedidoDoMedicamento(int indice)
+{
+    if (!ccih->active() || !ccih->locate(QStringLiteral("INDICE"), {indice})) return;
+    m_semGuarda = true;
+    struct Religa {
+        bool& g;
+        ~Religa() { g = false; }
+    } religa{m_semGuarda};
+    ccih->edit();
+}
+
+QString TCCIH::recusaInicio() const
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT A_DATAFAT FROM CPS1 WHERE CODIGOCPS = :CPS"));
+    q.setParam(QStringLiteral("CPS"), regra::inteiro(ccih, "CPS"));
+    q.open();
+    if (q.isEmpty() || q.field(0)->isNull()) return QString();
+    return ccih::RecusaInicio(regra::data(ccih, "INICIO1").date(), q.field(0)->asDateTime());
+}
+
+bool TCCIH::inicioSaiu()
+{
+    if (!ccih->active() || ccih->state() == db::State::Browse) return true;
+    const QVariant antes = ccih->fieldByName(QStringLiteral("INICIO1"))->value();
+    if (!m_ui->w_Inicio1->commit()) return false;
+    const QString r = recusaInicio();
+    if (r.isEmpty()) return true;
+    ui::warning(r);
+    // The refused start is not kept: the one before comes back.
+    regra::poe(ccih, "INICIO1", antes);
+    m_ui->w_Inicio1->setFocus();
+    return false;
+}
+
+bool TCCIH::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o == this && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
+        ui::runGuarded([this] { BuscaCodigoClick(); });
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        if (o == m_ui->w_Validade) {
+            ui::runGuarded([this] { ConsultaCid(); });
+            return true;
+        }
+        for (int i = 1; i <= 5; ++i)
+            if (o == findChild<ui::DBEdit*>(QStringLiteral("w_Codigo%1").arg(i))) {
+                ui::runGuarded([this, i] { ConsultaProduto(i); });
+                return true;
+            }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && ccih->active() && ccih->state() != db::State::Browse)
+        for (int i = 1; i <= 5; ++i)
+            if (o == findChild<ui::DBEdit*>(QStringLiteral("w_Inicio%1").arg(i))) {
+                regra::poe(ccih, ccihCol("INICIO", i, true).toLatin1().constData(), QDate::currentDate());
+                return true;
+            }
+    return QDialog::eventFilter(o, e);
+}
+
+bool TCCIH::direito(const char* coluna) const
+{
+    // The administrator, or the rights row the logged user stands on.
+    if (UsuarioMestre(Sessao().UsuarioEmUso)) return true;
+    db::DataSet* acesso = DadosUsuarios()->Acesso;
+    return acesso && acesso->active() && !acesso->isEmpty() && regra::tx(acesso, coluna).trimmed() == QLatin1String("S");
+}
+
+void TCCIH::mostraPaciente()
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT P.NASC, P.SEXO FROM PACIENTE P INNER JOIN CPS1 C ON (C.CODIGOPAC = P.CODIGOPAC) WHERE C.CODIGOCPS = :CPS"));
+    q.setParam(QStringLiteral("CPS"), NumeroCPS);
+    q.open();
+    const QDate nasc = q.isEmpty() ? QDate() : q.field(0)->asDateTime().date();
+    m_ui->w_NascPac->setText(nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    m_ui->w_SexoPac->setText(q.isEmpty() ? QString() : q.field(1)->asString().trimmed());
+}
+
+void TCCIH::abreImagens()
+{
+    // The request's pictures and documents, once it has its key.
+    const bool linha = ccih->active() && !ccih->isEmpty() && ccih->state() != db::State::Insert;
+    m_imagens->AbreImagens(linha ? QStringLiteral("ccih") + regra::tx(ccih, "INDICE").trimmed() : QString());
+}
+
+void TCCIH::legendaUso()
+{
+    const bool terapeutico = m_ui->w_Uso->text().trimmed().toUpper() == QLatin1String("T");
+    m_ui->LabelProcedimento->setText(terapeutico ? QStringLiteral(" Justificativa ") : QStringLiteral(" Procedimento Cirurgia"));
 }
 
 void TCCIH::liga()
@@ -121,7 +329,7 @@ void TCCIH::liga()
                  {m_ui->w_Cid, "CID1"},             {m_ui->w_Uso, "USOTERAPEUTICO"},        {m_ui->w_TipoInfeccao, "TIPOINFECCAO"},
                  {m_ui->w_Patogeno, "PATOGENO1"},   {m_ui->w_Procedimento, "PROCEDIMENTO"}, {m_ui->w_Diagnostico, "DIAGNOSTICO"},
                  {m_ui->w_Peso, "PESO"},            {m_ui->w_Creatinina, "CREATININA1"},    {m_ui->w_Parecer, "PARECER2"},
-                 {m_ui->w_Validade, "VALIDADE"}};
+                 {m_ui->w_Validade, "VALIDADE"},    {m_ui->w_DataInicio, "DATAINICIO"},     {m_ui->w_DataFinal2, "DATAFINAL"}};
     for (const auto& f : fixos) {
         f.e->setDataSource(fonte);
         f.e->setDataField(QLatin1String(f.campo));
@@ -140,6 +348,11 @@ void TCCIH::liga()
             e->setDataField(c.campo);
         }
         findChild<ui::DBEdit*>(QStringLiteral("w_Nome%1").arg(i))->setEnabled(false);
+        // F1 in a product code; a double click in a start writes today.
+        findChild<ui::DBEdit*>(QStringLiteral("w_Codigo%1").arg(i))->installEventFilter(this);
+        auto* inicio = findChild<ui::DBEdit*>(QStringLiteral("w_Inicio%1").arg(i));
+        inicio->setToolTip(QStringLiteral("Duplo click para data de hoje"));
+        inicio->installEventFilter(this);
         connect(findChild<ui::DBEdit*>(QStringLiteral("w_Codigo%1").arg(i)), &QLineEdit::editingFinished, this,
                 ui::guarded([this, i] { produtoSaiu(i); }));
         connect(findChild<ui::DBEdit*>(QStringLiteral("w_Tempo%1").arg(i)), &QLineEdit::editingFinished, this,
@@ -167,11 +380,38 @@ void TCCIH::liga()
             if (qstrcmp(c, "IRENAL") == 0) m_ui->GroupClearance->setVisible(v);
         });
     }
+    m_ui->w_Validade->installEventFilter(this);
+    installEventFilter(this);
+    connect(m_ui->w_Inicio1, &QLineEdit::editingFinished, this, ui::guarded([this] { inicioSaiu(); }));
+    connect(m_ui->w_Uso, &QLineEdit::textChanged, this, [this] { legendaUso(); });
+    m_ui->GridPedidos->setDataSource(fonte);
+    m_ui->GridPedidos->setColumns({{QStringLiteral("INDICE"), QStringLiteral("Nº"), 60},
+                                   {QStringLiteral("CPS"), QStringLiteral("Atendimento"), 95},
+                                   {QStringLiteral("ANTIMICROBIANO"), QStringLiteral("Antimicrobiano"), 220},
+                                   {QStringLiteral("CID1"), QStringLiteral("CID"), 60},
+                                   {QStringLiteral("DOSEDIARIA"), QString::fromUtf8("Dose Diária"), 80},
+                                   {QStringLiteral("VIA"), QStringLiteral("Via"), 90},
+                                   {QStringLiteral("TEMPO"), QStringLiteral("Tempo"), 60},
+                                   {QStringLiteral("MEDICOCCIH"), QString::fromUtf8("Médico Resp."), 180}});
+    m_ui->GridPedidos->setEditable(false);
+    // Leaving for any tab but the opinion stores the change under way.
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        ui::runGuarded([this] {
+            if (m_ui->PageControl1->currentWidget() != m_ui->TabParecer && ccih->active() && ccih->state() != db::State::Browse) {
+                for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
+                    if (!e->commit()) return;
+                ccih->post();
+            }
+            if (m_ui->PageControl1->currentWidget() == m_ui->TabImagens) abreImagens();
+        });
+    });
     for (ui::DBEdit* e : {m_ui->w_Peso, m_ui->w_Creatinina})
         connect(e, &QLineEdit::editingFinished, this, ui::guarded([this] { calculaClearance(); }));
 
     ccih->onNewRecord = [this](db::DataSet& ds) {
         const QDateTime agora = QDateTime::currentDateTime();
+        // The key the request will likely get; the generator gives the final one on posting.
+        regra::poe(&ds, "INDICE", static_cast<int>(ProximoCodigo(QStringLiteral("GEN_CCIH"), SGBD()->Fatura, SGBD()->TransFatura)));
         regra::poe(&ds, "CPS", NumeroCPS);
         regra::poe(&ds, "PRESCRICAO", NumeroPrescricao);
         regra::poe(&ds, "DATA", agora);
@@ -181,13 +421,23 @@ void TCCIH::liga()
             regra::poe(&ds, "MEDICOCCIH", nome->left(40));
         regra::poe(&ds, "NOMEPAC", NomePaciente.left(100));
         regra::poe(&ds, "DATAINICIO", agora);
+        // The council number of the logged user's professional.
+        db::Query crm(SGBD()->Fatura, SGBD()->TransFatura);
+        crm.setSql(QStringLiteral("SELECT M.A_CREMEB FROM MEDICOS M INNER JOIN USUARIOS U ON (U.MEDICO = M.A_MEDICOS) WHERE U.CODIGO = :CODIGO"));
+        crm.setParam(QStringLiteral("CODIGO"), Sessao().UsuarioEmUso.trimmed().toInt());
+        crm.open();
+        if (!crm.isEmpty() && !crm.field(0)->asString().trimmed().isEmpty()) regra::poe(&ds, "CRMCCIH", crm.field(0)->asString().trimmed().left(15));
     };
     ccih->beforePost = [](db::DataSet& ds) {
+        // The shown key was a preview: the generator gives the stored one.
+        if (ds.state() == db::State::Insert) regra::poe(&ds, "INDICE", QVariant());
         const int usuario = Sessao().UsuarioEmUso.trimmed().toInt();
         if (regra::tx(&ds, "USER1").trimmed().isEmpty()) regra::poe(&ds, "USER1", usuario);
         else regra::poe(&ds, "USER2", usuario);
     };
     ccih->beforeEdit = [this](db::DataSet& ds) {
+        // The medicine section fills its own request.
+        if (m_semGuarda) return;
         TSGBD& s = *SGBD();
         const ccih::Pedido p{regra::inteiro(&ds, "USER1"), regra::inteiro(&ds, "PRESCRICAO")};
         const int usuario = Sessao().UsuarioEmUso.trimmed().toInt();
@@ -223,6 +473,11 @@ void TCCIH::liga()
     connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { ConfirmarClick(); }));
     connect(m_ui->Cancelar, &QPushButton::clicked, this, ui::guarded([this] { ccih->cancel(); }));
     connect(m_ui->Imprimir, &QPushButton::clicked, this, ui::guarded([this] { ImprimirClick(); }));
+    connect(m_ui->AssinaturaAvancada, &QPushButton::clicked, this, ui::guarded([this] { AssinaturaAvancadaClick(); }));
+    connect(m_ui->BuscaCodigo, &QPushButton::clicked, this, ui::guarded([this] { BuscaCodigoClick(); }));
+    QPushButton* const navegacao[] = {m_ui->Primeiro, m_ui->Anterior, m_ui->Proximo, m_ui->Ultimo};
+    for (int i = 0; i < 4; ++i)
+        connect(navegacao[i], &QPushButton::clicked, this, ui::guarded([this, i] { Navega(i); }));
 }
 
 void TCCIH::escreve(const char* campo, const QVariant& valor)
@@ -238,8 +493,12 @@ void TCCIH::abre(int cps, int prescricao)
     NumeroPrescricao = prescricao;
     if (ccih->active() && ccih->state() != db::State::Browse) ccih->cancel();
     ccih->close();
+    // The attendance's list, also after a search by key.
+    ccih->setSql(QStringList{QStringLiteral("SELECT * FROM CCIH"), QStringLiteral("WHERE CPS = :CPS"), QStringLiteral("ORDER BY INDICE DESC")});
+    ccih->clearParams();
     ccih->setParam(QStringLiteral("CPS"), cps);
     ccih->open();
+    mostraPaciente();
     mostraLinha();
     botoes();
 }
@@ -260,15 +519,18 @@ void TCCIH::mostraLinha()
     for (const char* c : marcas)
         findChild<QCheckBox*>(QStringLiteral("cb_") + QLatin1String(c))->setChecked(linha && regra::tx(ccih, c).trimmed() == QLatin1String("S"));
     m_ui->GroupClearance->setVisible(linha && regra::tx(ccih, "IRENAL").trimmed() == QLatin1String("S"));
+    legendaUso();
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabImagens) abreImagens();
     m_mostrando = false;
 }
 
 void TCCIH::botoes()
 {
     const bool navegando = ccih->active() && ccih->state() == db::State::Browse;
-    m_ui->Incluir->setEnabled(navegando);
-    m_ui->Alterar->setEnabled(navegando && !ccih->isEmpty());
-    m_ui->Excluir->setEnabled(navegando && !ccih->isEmpty());
+    for (QPushButton* b : {m_ui->Primeiro, m_ui->Anterior, m_ui->Proximo, m_ui->Ultimo}) b->setEnabled(navegando);
+    m_ui->Incluir->setEnabled(navegando && direito("INCLUIR"));
+    m_ui->Alterar->setEnabled(navegando && !ccih->isEmpty() && direito("ALTERAR"));
+    m_ui->Excluir->setEnabled(navegando && !ccih->isEmpty() && direito("EXCLUIR"));
     m_ui->Confirmar->setEnabled(!navegando);
     m_ui->Cancelar->setEnabled(!navegando);
     m_ui->Imprimir->setEnabled(navegando);
@@ -279,8 +541,14 @@ void TCCIH::botoes()
 
 void TCCIH::IncluirClick()
 {
-    ccih->append();
     m_ui->PageControl1->setCurrentWidget(m_ui->TabPadrao);
+    ccih->append();
+    // The attendance's diagnosis.
+    db::Query cid(SGBD()->Fatura, SGBD()->TransFatura);
+    cid.setSql(QStringLiteral("SELECT A_CID FROM CPS1 WHERE CODIGOCPS = :CPS"));
+    cid.setParam(QStringLiteral("CPS"), NumeroCPS);
+    cid.open();
+    if (!cid.isEmpty() && !cid.field(0)->isNull()) regra::poe(ccih, "CID1", cid.field(0)->asString().trimmed().left(4));
 }
 
 bool TCCIH::produtoSaiu(int slot)
@@ -345,6 +613,11 @@ void TCCIH::ConfirmarClick()
                             findChild<QComboBox*>(QStringLiteral("w_Via%1").arg(i))->currentText(),
                             regra::data(ccih, ccihCol("INICIO", i, true).toLatin1().constData()).date(),
                             regra::data(ccih, ccihCol("FINAL", i, true).toLatin1().constData()).date()};
+    if (const QString r = recusaInicio(); !r.isEmpty()) {
+        ui::warning(r);
+        m_ui->w_Inicio1->setFocus();
+        return;
+    }
     if (const QString r = ccih::RecusaConfirmacao(slots, LeParametro(QStringLiteral("ObgdataTratCCIH")).trimmed() == QLatin1String("S"));
         !r.isEmpty()) {
         ui::warning(r);

@@ -6,6 +6,7 @@
 // justification, diagnosis, weight and creatinine (with the estimated
 // clearance) and the committee's opinion.
 #include <QtWidgets/QDialog>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -16,6 +17,7 @@ class DataSet;
 }
 
 class TFicha_CCIH;
+class TBancoImagens;
 
 class TCCIH : public QDialog {
     Q_OBJECT
@@ -34,20 +36,51 @@ public:
     void IncluirClick();
     void ConfirmarClick();
     void ExcluirClick();
-    // The request's print: printed (CheckBox1) and previewed.
-    void ImprimirClick();
+    // The request's print: printed (CheckBox1) and previewed. With `pdf`
+    // (the signature's print) also written to the record folder as
+    // prontuario_<attendance>/ccih_<key>.pdf unless printed; false when that
+    // file could not be made.
+    bool ImprimirClick(bool pdf = false);
+    // "Assinatura Avançada": the request's PDF and the signer's page for it.
+    void AssinaturaAvancadaClick();
+    // Opens the signer's page for a file of the record folder (tests replace it).
+    std::function<void(const QString&)> abrePaginaAssinatura;
+    // The navigation buttons go in the order of creation: 0 oldest, 1 older,
+    // 2 newer, 3 newest (the list is newest first).
+    void Navega(int botao);
+    // "Busca pelo Nome - F3": the request of a typed key alone.
+    void BuscaCodigoClick();
+    // F1 in a slot's product code / in the validity: the product and CID lookups.
+    void ConsultaProduto(int slot);
+    void ConsultaCid();
+    // The request of `indice` put into edit for the medicine section,
+    // without the guard of other users' requests.
+    void EditaPedidoDoMedicamento(int indice);
+    // Leaving the first slot's start: not before the attendance's start.
+    bool inicioSaiu();
+    TBancoImagens* BancoImagens() const { return m_imagens; }
     TFicha_CCIH* Ficha() const { return m_ficha.get(); }
     // Leaving a slot's product code, days, the weight or the creatinine.
     bool produtoSaiu(int slot);
     bool diasSaiu(int slot);
     void calculaClearance();
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void liga();
+    void mostraPaciente();
+    void abreImagens();
+    void legendaUso();
+    bool direito(const char* coluna) const;
+    QString recusaInicio() const;
     void mostraLinha();
     void botoes();
     void escreve(const char* campo, const QVariant& valor);
     std::unique_ptr<Ui::TCCIH> m_ui;
     std::unique_ptr<TFicha_CCIH> m_ficha;
+    TBancoImagens* m_imagens = nullptr;
     bool m_mostrando = false;
+    bool m_semGuarda = false;
 };

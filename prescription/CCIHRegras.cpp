@@ -1,5 +1,6 @@
 #include "prescription/CCIHRegras.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
 #include <cmath>
@@ -22,6 +23,15 @@ QDate FinalDoTratamento(const QDate& inicio, int dias)
 {
     if (!inicio.isValid() || dias < 1) return QDate();
     return inicio.addDays(dias - 1);
+}
+
+QString RecusaInicio(const QDate& inicio, const QDateTime& internacao)
+{
+    // Compared by day: a treatment may start on the day of the admission,
+    // whatever its hour.
+    if (!inicio.isValid() || !internacao.isValid() || internacao.date() <= inicio) return QString();
+    return QString::fromUtf8("Inicio do tratamento não pode ser menor que inicio da internação!\rPaciente internado em : ") +
+           internacao.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 Clearance ClearanceEstimado(int idade, double peso, double creatinina, const QString& sexo)

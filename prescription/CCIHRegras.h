@@ -5,6 +5,7 @@
 // request, and the request the medicine section prepares for a committee
 // product. Typed values reach the SQL as parameters.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <optional>
@@ -20,6 +21,10 @@ namespace ccih {
 QString RecusaDias(const QString& dias);
 // The slot's end: start + days - 1; none without a start.
 QDate FinalDoTratamento(const QDate& inicio, int dias);
+
+// The first antimicrobial may not start before the attendance did
+// (`internacao`): the refusal with the attendance's date, empty otherwise.
+QString RecusaInicio(const QDate& inicio, const QDateTime& internacao);
 
 // Cockcroft-Gault: (140 - age) x weight / (72 x creatinine), x 0.85 unless
 // male, to one decimal place (half to even). A creatinine of zero or less

@@ -1,8 +1,10 @@
 #include "prescription/Cad_Aprasamento.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -14,23 +16,48 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <QtNetwork/QTcpSocket>
 #include <optional>
+#include <stdexcept>
 
 #include "data/Acessos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient/OcupLeito.h"
 #include "patients/ConsultaAPac.h"
+#include "physician_record/ListaProntuario.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/net/Http.h"
+#include "platform/report/Document.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "attendance/AssinaturaAvancada.h"
+#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/Programas.h"
+#include "clinical_documents/AssinaturaNuvem.h"
+#include "platform/report/Render.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/xFicha_Prescricao.h"
+#include "clinical_documents/xReceitaA4_Controlados.h"
+#include "prescription/AssinaturaAprazamento.h"
+#include "prescription/ChamadaPainel.h"
 #include "prescription/MedicacaoRegras.h"
+#include "prescription/PaginaItensHorario.h"
+#include "prescription/PaginaPrescricoes.h"
+#include "prescription/PedidoAprazamento.h"
+#include "pharmacy/PedidoProdutos.h"
 #include "ui_Cad_Aprasamento.h"
 
 namespace {
@@ -90,6 +117,35 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     GridControle->installEventFilter(this);
     BotaoUltimoAprazamento->setEnabled(false);
     BotaoCopiaAprazamento->setEnabled(false);
+    bbPedido = m_ui->bbPedido;
+    m_botaoPedido = LeParametro(QStringLiteral("botaopedidoaprazamento")).trimmed();
+    bbPedido->setVisible(m_botaoPedido == QLatin1String("S"));
+    m_ccustoPedido = LeParametro(QStringLiteral("CentroCustoPedidoFarmaciaAprazamento")).trimmed().toInt();
+    connect(bbPedido, &QPushButton::clicked, this, ui::guarded([this] { bbPedidoClick(); }));
+    connect(m_ui->SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] {
+                // The attendance of the prescription chosen on this page.
+                listaprescricoes::pedeEstado(atual() ? m_atendimento : 0, 8,
+                                             QStringLiteral("Você gostaria realmente de colocar\ro status do atendimento com pronto\rpara "
+                                                            "reavaliação profissional?"));
+            }));
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(m_ui->BotaoParcial, &QPushButton::clicked, this, ui::guarded([this] { BotaoParcialClick(); }));
+    connect(m_ui->BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn5Click(); }));
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { BitBtn4Click(); }));
+    connect(m_ui->BotaoAssinar, &QPushButton::clicked, this, ui::guarded([this] { BotaoAssinarClick(); }));
+    ChamarPaciente = m_ui->ChamarPaciente;
+    connect(ChamarPaciente, &QPushButton::clicked, this, ui::guarded([this] { ChamarPacienteClick(); }));
+    m_painel = new QTcpSocket(this);
+    connect(m_painel, &QTcpSocket::connected, this, [this] {
+        m_painel->write(m_mensagemPainel);
+        m_painel->flush();
+    });
+    connect(m_painel, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        // One warning per call; the close that follows a sent call is no error.
+        if (m_painelAvisado || m_mensagemPainel.isEmpty()) return;
+        m_painelAvisado = true;
+        ui::warning(QStringLiteral("Painel de Chamada Ocupado. tentar\rNovamente em instantes"));
+    });
 
     m_inicioParametro = LeParametro(QStringLiteral("inicioprescricao")).trimmed();
     m_horario = LeParametro(QStringLiteral("intervaloprescricao")).trimmed() == QLatin1String("1");
@@ -143,13 +199,50 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
         if (r < 0 || c < kApzColSlot1 || c >= kApzColSlot1 + aprazamento::kSlots) return;
         QMenu menu(this);
         QAction* rodelar = menu.addAction(QStringLiteral("Rodelar (Paciente não fez/utilizou)"));
-        if (menu.exec(GridControle->viewport()->mapToGlobal(p)) == rodelar)
-            ui::runGuarded([this, r, c] { NaoAplicavelClick(r, c - kApzColSlot1 + 1); });
+        QAction* pedido = menu.addAction(QStringLiteral("Gerar Pedido"));
+        QAction* escolhida = menu.exec(GridControle->viewport()->mapToGlobal(p));
+        if (escolhida == rodelar) ui::runGuarded([this, r, c] { NaoAplicavelClick(r, c - kApzColSlot1 + 1); });
+        if (escolhida == pedido) ui::runGuarded([this, r] { MenuItem1Click(r); });
     });
+    PaginaPrescricoes = new TPaginaPrescricoes(m_ui->TabPrescricoes);
+    m_ui->TabPrescricoes->layout()->addWidget(PaginaPrescricoes);
+    PaginaPrescricoes->abreAtendimento = [this](qint64 cps) {
+        m_ui->PageControl1->setCurrentWidget(m_ui->TabAprazamento);
+        w_Paciente->setText(QString::number(cps));
+        w_PacienteExit();
+        DBGrid1->setFocus();
+    };
+    PaginaPrescricoes->marcaAtendimento = [this](qint64 cps) { w_Paciente->setText(QString::number(cps)); };
+    PaginaPrescricoes->chamaPaciente = [this](qint64 cps) {
+        w_Paciente->setText(QString::number(cps));
+        w_PacienteExit();
+        ChamarPacienteClick();
+    };
+    PaginaItensHorario = new TPaginaItensHorario(m_ui->TabItensHorario);
+    m_ui->TabItensHorario->layout()->addWidget(PaginaItensHorario);
+    PaginaItensHorario->hoje = [this] { return agora().date(); };
+    // The list refreshes itself only while its page is in front.
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, ui::guarded([this] {
+                PaginaPrescricoes->mostrada(m_ui->PageControl1->currentWidget() == m_ui->TabPrescricoes);
+                if (m_ui->PageControl1->currentWidget() == m_ui->TabItensHorario) PaginaItensHorario->mostrada();
+            }));
+    connect(m_ui->PageControl2, &QTabWidget::currentChanged, this, ui::guarded([this] {
+                if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) TabSheet2Show();
+            }));
     montaHorarios();
 }
 
 TCad_Aprasamento::~TCad_Aprasamento() = default;
+
+void TCad_Aprasamento::TabSheet2Show()
+{
+    if (!frProntuario) {
+        frProntuario = new TfrProntuario(m_ui->TabSheet2);
+        m_ui->TabSheet2->layout()->addWidget(frProntuario);
+    }
+    // The history of the patient of the attendance typed, none before one is loaded.
+    if (m_paciente > 0) frProntuario->LoadProntuario(QString::number(m_paciente));
+}
 
 QDateTime TCad_Aprasamento::agora() const { return relogio ? relogio() : QDateTime::currentDateTime(); }
 
@@ -187,6 +280,7 @@ void TCad_Aprasamento::w_PacienteExit()
     m_codigoPla = q.fieldByName(QStringLiteral("CODIGOPLA"))->asString().trimmed();
     m_paciente = q.fieldByName(QStringLiteral("CODIGOPAC"))->asLargeInt();
     QString nome = q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+    m_nomePaciente = nome;
     const QString social = q.fieldByName(QStringLiteral("APELIDO"))->asString().trimmed();
     m_ui->NomeSocial->setText(social.isEmpty() ? QString() : QStringLiteral("Nome Social:") + social);
     q.close();
@@ -249,6 +343,7 @@ void TCad_Aprasamento::w_PacienteExit()
         sbAprazamentoClick(1);
     }
     if (!m_prescricoes.isEmpty()) DBGrid1CellClick(0);
+    if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) TabSheet2Show();
 }
 
 void TCad_Aprasamento::abrePrescricoes(const QString& extra)
@@ -469,6 +564,7 @@ void TCad_Aprasamento::sbAprazamentoClick(int tag)
         tag = 0;
     }
     (tag == 1 ? sbHorario : sbAprazamento)->setChecked(true);
+    bbPedido->setVisible(tag == 1 && m_botaoPedido != QLatin1String("N"));
     BotaoUltimoAprazamento->setEnabled(tag == 1);
     BotaoCopiaAprazamento->setEnabled(tag == 1);
     GridControle->setFocus();
@@ -709,4 +805,410 @@ bool TCad_Aprasamento::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+namespace {
+
+// The order data of a prescription as the schedule shows it.
+aprazamento::DadosPedido dadosPedidoAprazamento(qint64 atendimento, qint64 prescricao, int inicio, int ccusto, const QString& codigoPla,
+                                                const QDateTime& agora)
+{
+    aprazamento::DadosPedido d;
+    d.atendimento = atendimento;
+    d.prescricao = prescricao;
+    d.inicio = inicio;
+    d.ccusto = ccusto;
+    d.usuario = Sessao().UsuarioEmUso.toInt();
+    d.estoque = pedido::estoquePadrao();
+    d.agora = agora;
+    d.internacao = codigoPla != QLatin1String("1") && codigoPla != QLatin1String("2");
+    d.exigeTratamento = LeParametro(QStringLiteral("SaidaComTratamento")) == QLatin1String("S");
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT DATAHORA, CODIGO, TRATAMENTO FROM NOTAMED WHERE A_NOTAMED = :N"));
+    q.setParam(QStringLiteral("N"), prescricao);
+    q.open();
+    if (!q.eof()) {
+        d.dataPrescricao = q.field(0)->asDateTime();
+        d.prescritor = q.field(1)->asInteger();
+        if (LeParametro(QStringLiteral("habTratamentoPresc")) == QLatin1String("S")) d.tratamento = q.field(2)->asInteger();
+    }
+    if (d.tratamento <= 0) d.tratamento = pedido::tratamentoInternacao(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), atendimento);
+    return d;
+}
+
+bool podePedirFarmacia()
+{
+    if (!SGBD()->Almoxa) {
+        ui::error(QStringLiteral("Banco de dados do estoque não configurado."));
+        return false;
+    }
+    if (!ChecaAcessoPrograma(QStringLiteral("Pedido da Farmácia"), 1, 8, -1, QStringLiteral("F"))) {
+        ui::error(QStringLiteral("Usuário não está autorizado a realizar pedido para farmácia"));
+        return false;
+    }
+    return true;
+}
+
+void mostraResultadoPedido(const aprazamento::ResultadoPedido& r)
+{
+    if (!r.erro.isEmpty()) ui::error(r.erro);
+    else if (!r.aviso.isEmpty()) ui::warning(r.aviso);
+    else if (!r.sucesso.isEmpty()) ui::information(r.sucesso);
+}
+
+}  // namespace
+
+void TCad_Aprasamento::bbPedidoClick()
+{
+    const Prescricao* p = atual();
+    if (!p || !podePedirFarmacia()) return;
+    SGBD()->Almoxa->ensureConnected();
+    mostraResultadoPedido(aprazamento::pedidosPorHorario(
+        bancoAprazamento(), *SGBD()->Almoxa, dadosPedidoAprazamento(m_atendimento, p->numero, inicio(), m_ccustoPedido, m_codigoPla, agora())));
+}
+
+void TCad_Aprasamento::MenuItem1Click(int linha)
+{
+    const Prescricao* p = atual();
+    if (!p || linha < 0 || linha >= m_linhas.size()) return;
+    const aprazamento::Linha& l = m_linhas[linha];
+    if (l.tipo != QLatin1String("Medicacao") || !l.seNecessario) {
+        ui::error(QStringLiteral("Somente permitido pedido para se necessário"));
+        return;
+    }
+    if (!podePedirFarmacia()) return;
+    SGBD()->Almoxa->ensureConnected();
+    mostraResultadoPedido(aprazamento::pedidoSeNecessario(bancoAprazamento(), *SGBD()->Almoxa,
+                                                          dadosPedidoAprazamento(m_atendimento, p->numero, inicio(), m_ccustoPedido, m_codigoPla, agora()),
+                                                          l.indice));
+}
+
+void TCad_Aprasamento::ChamarPacienteClick()
+{
+    if (m_atendimento <= 0 || m_nomePaciente.isEmpty()) return;
+    QPushButton* botao = ChamarPaciente;
+    botao->setEnabled(false);
+    QTimer::singleShot(2000, this, [this, botao] {
+        botao->setEnabled(true);
+        m_mensagemPainel.clear();
+        m_painel->abort();
+    });
+    const QString web = LeParametro(QStringLiteral("painelweb")).trimmed();
+    if (!web.isEmpty()) {
+        const QString sala = Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("consultorio"), QStringLiteral("1"))
+                                                  : QStringLiteral("1");
+        QString cnpj;
+        if (db::DataSet* e = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr; e && e->active() && !e->isEmpty()) {
+            if (db::Field* f = e->findField(QStringLiteral("CNPJ"))) cnpj = f->asString().trimmed();
+        } else {
+            db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+            q.setSql(QStringLiteral("SELECT CNPJ FROM EMPRESAS WHERE CODIGO = 1"));
+            q.open();
+            if (!q.eof()) cnpj = q.field(0)->asString().trimmed();
+        }
+        // The panel's login is the installation's, in its parameters.
+        const net::HttpResponse r = net::Http::perform(chamada::pedidoPainelWeb(web, LeParametro(QStringLiteral("painelwebusuario")),
+                                                                                LeParametro(QStringLiteral("painelwebsenha")), m_nomePaciente,
+                                                                                sala.trimmed().isEmpty() ? QStringLiteral("1") : sala.trimmed(), cnpj,
+                                                                                m_atendimento));
+        if (r.status == net::Status::Ok || r.httpStatus > 0)
+            ui::information(QString::fromUtf8(r.body));
+        else
+            ui::warning(QStringLiteral("Painel de Chamada Ocupado. tentar\rNovamente em instantes"));
+        return;
+    }
+    const chamada::Destino d = chamada::destinoPainel(Arquivos::IniUsuario.get(), Arquivos::IniConfig.get());
+    m_painel->abort();
+    m_painelAvisado = false;
+    m_mensagemPainel = chamada::mensagemPainel(m_nomePaciente);
+    if (d.porta == 0) {
+        m_painelAvisado = true;
+        ui::warning(QStringLiteral("Painel de Chamada Ocupado. tentar\rNovamente em instantes"));
+        return;
+    }
+    m_painel->connectToHost(d.ip, d.porta);
+}
+
+namespace {
+
+struct PacienteAssinatura {
+    QString cpf, matricula, nome;
+};
+
+PacienteAssinatura pacienteAssinatura(qint64 atendimento)
+{
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT P.A_CPF, P.MATRICULA, P.A_NOME FROM CPS1 C INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :CPS"));
+    q.setParam(QStringLiteral("CPS"), atendimento);
+    q.open();
+    if (q.eof()) return {};
+    return {q.field(0)->asString().trimmed(), q.field(1)->asString().trimmed(), q.field(2)->asString().trimmed()};
+}
+
+QString valorAssinatura(const QString& sql, qint64 chave)
+{
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(sql);
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    q.open();
+    return q.eof() ? QString() : q.field(0)->asString().trimmed();
+}
+
+QString cnpjAssinatura()
+{
+    if (db::DataSet* e = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr; e && e->active() && !e->isEmpty())
+        if (db::Field* f = e->findField(QStringLiteral("CNPJ"))) return f->asString().trimmed();
+    return valorAssinatura(QStringLiteral("SELECT CNPJ FROM EMPRESAS WHERE CODIGO = :CHAVE"), 1);
+}
+
+assinaturaapraz::Medicamento medicamentoAssinatura(db::Query& q)
+{
+    assinaturaapraz::Medicamento m;
+    const auto tx = [&q](const char* c) { return q.fieldByName(QLatin1String(c))->asString().trimmed(); };
+    m.nome = tx("MEDICAMENT");
+    m.quantidade = tx("QUANTIDADE");
+    m.via = tx("VIA");
+    m.diluente = tx("DILUENTE");
+    m.posologia = tx("POSOLOGIA");
+    m.seNecessario = tx("SENECESSARIO") == QLatin1String("S");
+    m.suspenso = tx("SUSPENSO") == QLatin1String("S");
+    return m;
+}
+
+// Sends a signed document; the identifier the service gives, empty when none.
+QString enviaAssinaturaAprazamento(const QByteArray& documento)
+{
+    const QString token = assinatura::LeTokenProntuario();
+    QString hash;
+    if (!assinatura::EnviaAssinaturaAvancada(documento, token, false, hash)) return QString();
+    if (hash.trimmed().isEmpty()) ui::error(QStringLiteral("O serviço de assinatura não devolveu a confirmação.\rNada foi assinado."));
+    return hash.trimmed();
+}
+
+void gravaHashAprazamento(const QString& sql, const QString& hash, qint64 chave)
+{
+    db::Transaction tr(&bancoAprazamento());
+    tr.start();
+    db::Query q(&bancoAprazamento(), &tr);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("HASH"), hash);
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    q.execSQL();
+    tr.commit();
+}
+
+}  // namespace
+
+void TCad_Aprasamento::BitBtn4Click()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    if (!LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) {
+        assinaNuvem();
+        return;
+    }
+    const qint64 numero = p->numero;
+    const PacienteAssinatura pac = pacienteAssinatura(m_atendimento);
+    if (pac.cpf.isEmpty()) {
+        ui::warning(QStringLiteral("Necessário CPF do paciente"));
+        return;
+    }
+    // The schedule's own signature, not the prescription's (HASH).
+    if (!valorAssinatura(QStringLiteral("SELECT HASH2 FROM NOTAMED WHERE A_NOTAMED = :CHAVE"), numero).isEmpty()) {
+        ui::warning(QStringLiteral("Prontuário já foi assinado digitalmente anteriormente"));
+        return;
+    }
+    try {
+        QStringList dietas;
+        QList<assinaturaapraz::Medicamento> medicamentos;
+        QList<QPair<QString, QString>> exames;
+        db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+        q.setSql(QStringLiteral("SELECT DIETA FROM NOTAMEDDIETA WHERE PRESCRICAO = :P ORDER BY CODIGO"));
+        q.setParam(QStringLiteral("P"), numero);
+        for (q.open(); !q.eof(); q.next()) dietas << q.field(0)->asString();
+        q.close();
+        q.setSql(QStringLiteral("SELECT * FROM NOTAMED2 WHERE A_NOTAMED = :P ORDER BY ORDEM, SEQUENCIA"));
+        for (q.open(); !q.eof(); q.next()) medicamentos << medicamentoAssinatura(q);
+        q.close();
+        q.setSql(QStringLiteral("SELECT CODIGOAMB, PROCEDIMENTO FROM CPS6 WHERE PRESCRICAO = :P"));
+        for (q.open(); !q.eof(); q.next()) exames << qMakePair(q.field(0)->asString(), q.field(1)->asString());
+        q.close();
+        const QString medico = valorAssinatura(QStringLiteral("SELECT A_MEDICOS FROM NOTAMED WHERE A_NOTAMED = :CHAVE"), numero);
+        const QString cps = QString::number(m_atendimento), n = QString::number(numero);
+        const QByteArray registro = assinaturaapraz::documentoRegistro(
+            {QStringLiteral("NOTAMED"), n, medico, p->dataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), cps, pac.nome},
+            assinaturaapraz::conteudo(assinaturaapraz::linhasPrescricao(dietas, medicamentos, exames)));
+        const QString cpfUsuario = valorAssinatura(QStringLiteral("SELECT A_CPF FROM USUARIOS WHERE CODIGO = :CHAVE"), Sessao().UsuarioEmUso.toInt());
+        const QString hash = enviaAssinaturaAprazamento(
+            assinaturaapraz::documentoEnvio({cnpjAssinatura(), n, QStringLiteral("APRAZAMENTO"), cps, n, cpfUsuario, pac.cpf}, registro));
+        if (!hash.isEmpty()) gravaHashAprazamento(QStringLiteral("UPDATE NOTAMED SET HASH2 = :HASH WHERE A_NOTAMED = :CHAVE"), hash, numero);
+    } catch (const std::exception& e) {
+        ui::error(QStringLiteral("Atenção ocorreu um na consulta - ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TCad_Aprasamento::BotaoAssinarClick()
+{
+    const Prescricao* p = atual();
+    const int linha = GridControle->currentRow();
+    if (!p || linha < 0 || linha >= m_linhas.size()) return;
+    // The row the nurse stands on, whatever was painted last.
+    const aprazamento::Linha l = m_linhas[linha];
+    const PacienteAssinatura pac = pacienteAssinatura(m_atendimento);
+    if (pac.cpf.isEmpty() && pac.matricula.isEmpty()) {
+        ui::warning(QStringLiteral("Necessário matricula do paciente"));
+        return;
+    }
+    const bool medicacao = l.tipo == QLatin1String("Medicacao");
+    if (!medicacao && l.tipo != QLatin1String("Exames")) {
+        ui::warning(QStringLiteral("Só é Possivel para medicações e exames"));
+        return;
+    }
+    const QString tabela = medicacao ? QStringLiteral("NOTAMED2") : QStringLiteral("NOTAMED3");
+    if (!valorAssinatura(QStringLiteral("SELECT HASH3 FROM %1 WHERE SEQUENCIA = :CHAVE").arg(tabela), l.indice).isEmpty()) {
+        ui::warning(medicacao ? QStringLiteral("Item de medicação já foi assinado digitalmente anteriormente")
+                              : QStringLiteral("item de exame já foi assinado digitalmente anteriormente"));
+        return;
+    }
+    try {
+        QString texto = l.descricao;
+        aprazamento::Marcas marcas;
+        db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+        q.setSql(QStringLiteral("SELECT * FROM %1 WHERE SEQUENCIA = :CHAVE").arg(tabela));
+        q.setParam(QStringLiteral("CHAVE"), l.indice);
+        q.open();
+        if (q.eof()) return;
+        if (medicacao) texto = assinaturaapraz::textoMedicamento(medicamentoAssinatura(q));
+        for (int n = 1; n <= aprazamento::kSlots; ++n) marcas[n - 1] = q.fieldByName(QStringLiteral("OK%1").arg(n))->asString().trimmed();
+        q.close();
+        const QString cpfUsuario = valorAssinatura(QStringLiteral("SELECT A_CPF FROM USUARIOS WHERE CODIGO = :CHAVE"), Sessao().UsuarioEmUso.toInt());
+        const QString cps = QString::number(m_atendimento), chave = QString::number(l.indice);
+        const QByteArray registro = assinaturaapraz::documentoRegistro(
+            {tabela, chave, cpfUsuario, agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), cps, pac.nome},
+            assinaturaapraz::conteudo({assinaturaapraz::linhaChecagem(texto, marcas)}));
+        const QString hash = enviaAssinaturaAprazamento(assinaturaapraz::documentoEnvio(
+            {cnpjAssinatura(), QString::number(p->numero), tabela, cps, chave, cpfUsuario, pac.cpf.isEmpty() ? pac.matricula : pac.cpf}, registro));
+        if (!hash.isEmpty()) gravaHashAprazamento(QStringLiteral("UPDATE %1 SET HASH3 = :HASH WHERE SEQUENCIA = :CHAVE").arg(tabela), hash, l.indice);
+    } catch (const std::exception& e) {
+        ui::error(QStringLiteral("Atenção ocorreu um na consulta - ") + QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+// The prescriber's scanned initials on the print when the company signs
+// prescriptions digitally; otherwise the print's signature stays off.
+void assinaturaImpressaoAprazamento(TFicha_Prescricao& ficha, qint64 prescricao)
+{
+    if (LeParametro(QStringLiteral("PrescricaoDigital")) != QLatin1String("S")) return;
+    db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    q.setSql(QStringLiteral("SELECT A_MEDICOS FROM NOTAMED WHERE A_NOTAMED = :N"));
+    q.setParam(QStringLiteral("N"), prescricao);
+    q.open();
+    const QImage rubrica = q.eof() ? QImage() : receita::assinatura(q.field(0)->asInteger(), QStringLiteral("RUBRICA"));
+    ficha.Assinatura = rubrica;
+    ficha.AssinaturaHabilitada = !rubrica.isNull();
+    ficha.EsticaAssinatura = false;
+}
+
+int copiasImpressaoAprazamento()
+{
+    bool ok = false;
+    const int n = LeParametro(QStringLiteral("NumCopiaPMedica")).trimmed().toInt(&ok);
+    return ok && n >= 1 ? n : 1;
+}
+
+}  // namespace
+
+void TCad_Aprasamento::BitBtn1Click()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    const qint64 numero = p->numero;
+    m_ui->BitBtn1->setEnabled(false);
+    DBGrid1->setEnabled(false);
+    struct Reabilita {
+        TCad_Aprasamento* j;
+        ~Reabilita()
+        {
+            j->m_ui->BitBtn1->setEnabled(true);
+            j->DBGrid1->setEnabled(true);
+        }
+    } reabilita{this};
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(static_cast<int>(numero));
+    assinaturaImpressaoAprazamento(ficha, numero);
+    ficha.Copias = copiasImpressaoAprazamento();
+    receita::mostra(ficha.Documento(), m_ui->DiretoImpressora->isChecked());
+    abreAprazamento();
+}
+
+void TCad_Aprasamento::BotaoParcialClick()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    const qint64 numero = p->numero;
+    db::Query alta(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+    alta.setSql(QStringLiteral("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = :CPS"));
+    alta.setParam(QStringLiteral("CPS"), m_atendimento);
+    alta.open();
+    if (!alta.eof() && !alta.field(0)->isNull()) ui::warning(QStringLiteral("Atenção!!! Paciente se Encontra de Alta!"));
+    alta.close();
+    const std::optional<QString> resposta = ui::inputBox(QStringLiteral("Qual a parte da prescrição deseja imprimir"), QStringLiteral("Parte"), QStringLiteral("1"));
+    if (!resposta) return;
+    bool ok = false;
+    const int parte = resposta->trimmed().toInt(&ok);
+    if (!ok) {
+        ui::error(QStringLiteral("'") + resposta->trimmed() + QStringLiteral("' não é um número inteiro válido"));
+        return;
+    }
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(static_cast<int>(numero));
+    ficha.SelecionaParte(parte);
+    ficha.parcela = parte;
+    ficha.Copias = copiasImpressaoAprazamento();
+    assinaturaImpressaoAprazamento(ficha, numero);
+    ficha.w_Titulo = QStringLiteral("Prescrição Médica Parcial");
+    // Always to the printer.
+    receita::mostra(ficha.Documento(), true);
+}
+
+void TCad_Aprasamento::BitBtn5Click()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    TReceitaA4_Controlados receita;
+    // The controlled products of the prescription's kits, from the stock database.
+    receita.Prepara(static_cast<int>(p->numero));
+    receita.w_Remarcacao = QStringLiteral("Data: ") + p->dataHora.toString(QStringLiteral("dd/MM/yyyy"));
+    receita.vemPrescricao = QStringLiteral("NAO");
+    receita::mostra(receita.Documento(), false);
+}
+
+
+void TCad_Aprasamento::assinaNuvem()
+{
+    const Prescricao* p = atual();
+    if (!p) return;
+    const QString cps = QString::number(m_atendimento), n = QString::number(p->numero);
+    // The record folder is the current attendance's.
+    Dados()->FixaCPS(cps);
+    const QString base = PastaProntuario();
+    if (base.isEmpty()) return;
+    const QString assinado = LeParametro(QStringLiteral("pasta_prontuario_assinado")).trimmed();
+    if (!assinado.isEmpty()) QDir(assinado).mkpath(QStringLiteral("prontuario_") + cps);
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(static_cast<int>(p->numero));
+    assinaturaImpressaoAprazamento(ficha, p->numero);
+    ficha.Copias = copiasImpressaoAprazamento();
+    const report::Document doc = ficha.Documento();
+    const QString arquivo = QDir(base).filePath(QStringLiteral("prontuario_") + cps + QStringLiteral("/aprazamento_") + n + QStringLiteral(".pdf"));
+    QString erro;
+    // The signing page works on this file: without it nothing goes on.
+    if (!report::exportPdf(doc, arquivo, &erro)) {
+        ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF do prontuário:\r") + arquivo + (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+        return;
+    }
+    receita::mostra(doc, m_ui->DiretoImpressora->isChecked());
+    AbrePaginaAssinatura(QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\\\aprazamento_") + n);
 }

@@ -18,6 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTcpSocket;
+class TfrProntuario;
+class TPaginaPrescricoes;
+class TPaginaItensHorario;
 
 namespace Ui {
 class TCad_Aprasamento;
@@ -60,6 +64,26 @@ public:
     // The start hour of a listed prescription, 0..23 (empty: none).
     void HoraInicioChange(int linha, const QString& texto);
     void BotaoCopiaAprazamentoClick();
+    // The page "Histórico": the record history of the attendance's patient.
+    void TabSheet2Show();
+    // "Gerar Pedido Farmácia": one pharmacy order per scheduled hour.
+    void bbPedidoClick();
+    // "Gerar Pedido" on an as-needed medicine of the schedule.
+    void MenuItem1Click(int linha);
+    // "Prescrição/Confirmar": the prescription chosen, previewed or printed.
+    void BitBtn1Click();
+    // "Prescrição Parcial": one part of its medicines, printed.
+    void BotaoParcialClick();
+    // "Controlados": the controlled-substance prescription of its medicines, previewed.
+    void BitBtn5Click();
+    // "Chamar Paciente": the patient on the web call panel, else on the TCP one.
+    void ChamarPacienteClick();
+    // "Assinar Aprazamento": the schedule of the prescription chosen, through
+    // the signing service; its identifier goes to NOTAMED.HASH2.
+    void BitBtn4Click();
+    // "Assinar Checagem": the checking of the medicine or exam of the grid's
+    // current row; its identifier goes to the item's HASH3.
+    void BotaoAssinarClick();
 
     aprazamento::Modo modo() const;
     bool unicoModo() const;
@@ -85,6 +109,11 @@ public:
     QCheckBox* SoMed = nullptr;
     QTableWidget* DBGrid1 = nullptr;
     QTableWidget* GridControle = nullptr;
+    TfrProntuario* frProntuario = nullptr;
+    TPaginaPrescricoes* PaginaPrescricoes = nullptr;
+    TPaginaItensHorario* PaginaItensHorario = nullptr;
+    QPushButton* bbPedido = nullptr;
+    QPushButton* ChamarPaciente = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -99,6 +128,9 @@ private:
     // The one path of every change of a slot: the rules of the prescription
     // and of the slot, the stamps, the continuation and the locked save.
     bool alteraSlot(int linha, int n, const QString& valor);
+    // The schedule through the cloud signing page: the prescription's PDF
+    // in the record folder, the print, then the page in the browser.
+    void assinaNuvem();
     aprazamento::Contexto contexto(const aprazamento::Linha& l) const;
     aprazamento::Acoes acoes();
     int atuante();
@@ -117,4 +149,10 @@ private:
     bool m_permite24h = false;
     bool m_horario = false;  // hourly captions
     QString m_inicioParametro, m_inicioConfig;
+    QString m_botaoPedido;   // "botaopedidoaprazamento"
+    int m_ccustoPedido = 0;  // "CentroCustoPedidoFarmaciaAprazamento"
+    QString m_nomePaciente;
+    QTcpSocket* m_painel = nullptr;  // the call panel's client, never waited on
+    QByteArray m_mensagemPainel;
+    bool m_painelAvisado = false;
 };

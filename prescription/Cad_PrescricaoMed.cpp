@@ -64,6 +64,7 @@
 #include "prescription/ImpressaoParcial.h"
 #include "prescription/CopiaPrescricaoJanela.h"
 #include "prescription/TravaPrescricao.h"
+#include "prescription/ContextoPrescricao.h"
 #include "prescription/PrescricaoRegras.h"
 #include "prescription/ExamesPrescricao.h"
 #include "prescription/SecoesPrescricao.h"
@@ -140,6 +141,8 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     prescricaocopia::Liga(this);
     // Lock, print, signing and the AI evaluation.
     travaprescricao::Liga(this);
+    // Evolutions, vital signs and their chart, antibiotics, history, documents, images.
+    contextoprescricao::Liga(this);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
@@ -150,6 +153,7 @@ TCad_PrescricaoMed::~TCad_PrescricaoMed()
     // The sections go before the controls and datasets they hang on.
     delete Secoes;
     Secoes = nullptr;
+    delete findChild<TContextoPrescricao*>();
     delete Exames;
     Exames = nullptr;
     // No data source reaches the window's handlers while its controls go

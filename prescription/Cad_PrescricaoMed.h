@@ -6,6 +6,7 @@
 // of the header or an item passes one edit rule and one claim that keeps a
 // prescription in the hands of one workstation, the lists open other
 // prescriptions and the patient panel shows who the patient is.
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
@@ -193,8 +194,24 @@ public:
     // Shows a pop-up menu and returns the chosen entry (tests replace it).
     std::function<QAction*(QMenu*)> mostraMenu;
 
+    // The shallowest control of that name: the frames of the clinical tabs
+    // (image bank, documents) reuse names of the window's own controls.
     template <class T>
-    T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
+    T* controle(const char* nome) const
+    {
+        const QString n = QLatin1String(nome);
+        QObjectList nivel = children();
+        while (!nivel.isEmpty()) {
+            QObjectList abaixo;
+            for (QObject* o : nivel) {
+                if (o->objectName() == n)
+                    if (T* t = qobject_cast<T*>(o)) return t;
+                abaixo += o->children();
+            }
+            nivel = abaixo;
+        }
+        return nullptr;
+    }
 
 protected:
     void showEvent(QShowEvent* e) override;

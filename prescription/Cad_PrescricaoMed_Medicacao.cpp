@@ -39,6 +39,7 @@
 #include "prescription/ListaDiluentes.h"
 #include "prescription/MedicacaoRegras.h"
 #include "prescription/CCIHRegras.h"
+#include "prescription/CopiaPrescricaoJanela.h"
 #include "ui_CaixasMedicacao.h"
 #include "ui_Cad_PrescricaoMed.h"
 
@@ -389,8 +390,10 @@ void TCad_PrescricaoMed::VerificaAutorizacaoAntimicrobiano(int pacote)
         if (!cid.isEmpty()) pedido.cid = cid.field(0)->asString().trimmed();
     }
     if (const auto nome = ccih::NomeUsuario(*s.Fatura, *s.TransFatura, pedido.usuario)) pedido.nomeUsuario = *nome;
-    // Stored by the retaining commit that follows the medicine's save.
-    ccih::PreparaPedido(*s.Fatura, *s.TransFatura, pedido);
+    // Stored by the retaining commit that follows the medicine's save; the
+    // committee's form then opens on it for the user to complete.
+    const int indice = ccih::PreparaPedido(*s.Fatura, *s.TransFatura, pedido);
+    prescricaocopia::AbreFichaDoMedicamento(this, indice);
 }
 
 void TCad_PrescricaoMed::ligaMarcasLista()

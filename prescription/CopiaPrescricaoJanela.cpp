@@ -284,17 +284,40 @@ void Modelo1Click(TCad_PrescricaoMed* janela, int modelo, const QString& titulo,
     GeraDoModelo(janela, modelo, dialogo->atendimento());
 }
 
-void btCCIHClick(TCad_PrescricaoMed* janela)
+namespace {
+
+// One form for the window's life.
+TCCIH* copiaFichaCCIH(TCad_PrescricaoMed* janela)
 {
-    db::DataSet* cab = janela->NotaMed;
-    if (!copiaTemLinha(cab)) return;
-    // One form for the window's life, shown without waiting.
     auto* ficha = janela->findChild<TCCIH*>(QStringLiteral("CCIH"));
     if (!ficha) {
         ficha = new TCCIH(janela);
         ficha->setObjectName(QStringLiteral("CCIH"));
     }
     ficha->NomePaciente = janela->Nome_Paciente;
+    return ficha;
+}
+
+}  // namespace
+
+void AbreFichaDoMedicamento(TCad_PrescricaoMed* janela, int indice)
+{
+    db::DataSet* cab = janela->NotaMed;
+    if (!copiaTemLinha(cab) || indice <= 0) return;
+    TCCIH* ficha = copiaFichaCCIH(janela);
+    ficha->abre(regra::inteiro(cab, "CODIGOCPS"), regra::inteiro(cab, "A_NOTAMED"));
+    ficha->EditaPedidoDoMedicamento(indice);
+    ficha->exec();
+    // Closed without confirming: the change under way is dropped.
+    if (ficha->ccih->active() && ficha->ccih->state() != db::State::Browse) ficha->ccih->cancel();
+}
+
+void btCCIHClick(TCad_PrescricaoMed* janela)
+{
+    db::DataSet* cab = janela->NotaMed;
+    if (!copiaTemLinha(cab)) return;
+    // Shown without waiting.
+    TCCIH* ficha = copiaFichaCCIH(janela);
     ficha->abre(regra::inteiro(cab, "CODIGOCPS"), regra::inteiro(cab, "A_NOTAMED"));
     ficha->show();
 }

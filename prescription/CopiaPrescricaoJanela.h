@@ -19,8 +19,12 @@ int GeraDoModelo(TCad_PrescricaoMed* janela, int modelo, int atendimento);
 // A model entry of the new-prescription menu: the attendance is chosen in
 // "Gera Prescrição Medica baseado no Modelo" (offered `atendimento`), then
 // the prescription is generated.
+void Modelo1Click(TCad_PrescricaoMed* janela, int modelo, const QString& titulo, int atendimento);
+
 // "Ficha CCIH": the attendance's antimicrobial requests.
 void btCCIHClick(TCad_PrescricaoMed* janela);
-void Modelo1Click(TCad_PrescricaoMed* janela, int modelo, const QString& titulo, int atendimento);
+// The committee's form, modal, on the request `indice` that the medicine
+// section prepared (put into edit whoever made it).
+void AbreFichaDoMedicamento(TCad_PrescricaoMed* janela, int indice);
 
 }  // namespace prescricaocopia

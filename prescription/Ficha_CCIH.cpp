@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QImage>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
@@ -60,22 +61,49 @@ QString fccData(db::Query* q, const char* nome)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-// Name and council of a professional, for a signature block.
+// A signature block: name, council line, council type and the scanned
+// signature of the image bank.
 struct FccProfissional {
-    QString nome, conselho;
+    QString nome, conselho, tipo;
+    QImage assinatura;
 };
 FccProfissional fccProfissional(int medico)
 {
     FccProfissional p;
-    if (medico <= 0) return p;
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT A_NOME, A_CREMEB FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
-    q.setParam(QStringLiteral("MEDICO"), medico);
-    q.open();
-    if (q.isEmpty()) return p;
-    p.nome = q.field(0)->asString().trimmed();
-    p.conselho = QStringLiteral("nº ") + q.field(1)->asString().trimmed();
+    const receita::Profissional m = receita::leProfissional(medico);
+    if (!m.achado) return p;
+    p.nome = m.nome;
+    p.conselho = QStringLiteral("nº ") + m.cremeb;
+    p.tipo = m.tipoConselho;
+    p.assinatura = receita::assinatura(medico);
     return p;
+}
+
+// The ward and bed of the attendance's latest bed period ("ward,bed"); the
+// period still open counts as the latest.
+QString fccLeito(int cps)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT I4.LEITO, A.A_NOME, L.A_NOME FROM INTER4 I4 LEFT JOIN LEITOS L ON (L.LEITO = I4.LEITO) "
+                            "LEFT JOIN ALAS A ON (A.A_ALA = L.A_GRUPO) WHERE I4.CODIGOINT = :CPS "
+                            "ORDER BY I4.DATAFIM ASC NULLS LAST, I4.HORAFIM ASC NULLS LAST, I4.INTER4NO ASC"));
+    q.setParam(QStringLiteral("CPS"), cps);
+    q.open();
+    if (q.isEmpty()) return QString();
+    q.last();
+    if (q.field(0)->isNull()) return QString();
+    return q.field(1)->asString().trimmed() + QLatin1Char(',') + q.field(2)->asString().trimmed();
+}
+
+// The insurer's logo of the attendance; null when it has none.
+QImage fccLogoConvenio(int convenio)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT LOGOMARCA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
+    q.setParam(QStringLiteral("CONVENIO"), convenio);
+    q.open();
+    if (q.isEmpty() || q.field(0)->isNull()) return QImage();
+    return QImage::fromData(q.field(0)->asBytes());
 }
 
 }  // namespace
@@ -92,11 +120,11 @@ std::unique_ptr<report::Report> TFicha_CCIH::monta()
 {
     using namespace report;
     m_ccih = std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura);
-    m_ccih->setSql(QStringLiteral("SELECT * FROM CCIH WHERE INDICE = :INDICE"));
+    m_ccih->setSql(QStringLiteral("SELECT C.*, D1.DESCR AS DESCRCID1 FROM CCIH C LEFT JOIN CID D1 ON (D1.CID10 = C.CID1) WHERE C.INDICE = :INDICE"));
     m_ccih->setParam(QStringLiteral("INDICE"), Indice);
     m_ccih->open();
     m_paciente = std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura);
-    m_paciente->setSql(QStringLiteral("SELECT P.A_NOME, C.CODIGOCPS, C.A_DATA, P.NASC, P.SEXO FROM CPS1 C "
+    m_paciente->setSql(QStringLiteral("SELECT P.A_NOME, C.CODIGOCPS, C.A_DATA, P.NASC, P.SEXO, C.TIPOINTERNAOBSTR, C.CONVENIO FROM CPS1 C "
                                       "INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :CPS"));
     m_paciente->setParam(QStringLiteral("CPS"), varcps.trimmed().toInt());
     m_paciente->open();
@@ -130,6 +158,8 @@ std::unique_ptr<report::Report> TFicha_CCIH::monta()
                     tituloCCIH.isEmpty() ? QString::fromUtf8("COMISSÃO DE FARMÁCIA E TERAPÊUTICA - CCIH") : tituloCCIH,
                     Font(QStringLiteral("Arial"), 12, true));
     titulo.addLabel(0, 30, L, 6, QString::fromUtf8("FICHA DE SOLICITAÇÃO DE ANTIBIÓTICO DE USO RESERVADO"), negrito);
+    if (const QImage logo = fccLogoConvenio(receita::campoInteiro(p, "CONVENIO")); !logo.isNull())
+        titulo.addImage(L - 30, 0, 30, 18, logo).keepAspect = true;
 
     Band& d = r->addBand(BandType::Detail, 230);
     double y = 0;
@@ -142,10 +172,15 @@ std::unique_ptr<report::Report> TFicha_CCIH::monta()
     y += 5;
     linha(0, 30, QStringLiteral("Sexo: ") + fccCampo(p, "SEXO"));
     linha(30, 40, QStringLiteral("Nasc: ") + fccData(p, "NASC"));
-    linha(70, 30, QStringLiteral("Peso: ") + fccCampo(c, "PESO"));
-    linha(100, L - 100, QStringLiteral("Clereance de Creatina (se houver): ") + clearance);
+    linha(70, 30, QStringLiteral("Gestante: ") + (fccCampo(p, "TIPOINTERNAOBSTR") == QLatin1String("1") ? QStringLiteral("Sim") : QString::fromUtf8("Não")));
+    linha(100, 25, QStringLiteral("Peso: ") + fccCampo(c, "PESO"));
+    linha(125, L - 125, QStringLiteral("Leito: ") + fccLeito(varcps.trimmed().toInt()));
+    y += 5;
+    linha(0, L, QStringLiteral("Clereance de Creatina (se houver): ") + clearance);
     y += 6;
     linha(0, L, QStringLiteral("Diagnostico: ") + fccCampo(c, "DIAGNOSTICO"));
+    y += 5;
+    linha(0, L, QStringLiteral("CID: ") + (fccCampo(c, "CID1").isEmpty() ? QString() : fccCampo(c, "CID1") + QStringLiteral(" - ") + fccCampo(c, "DESCRCID1")));
     y += 6;
     linha(0, 60, QStringLiteral("(") + (terapeutico ? QStringLiteral("X") : QStringLiteral(" ")) + QString::fromUtf8(") USO TERAPÊUTICO"));
     linha(60, 60, QStringLiteral("(") + (terapeutico ? QStringLiteral(" ") : QStringLiteral("X")) + QStringLiteral(") USO PROFILATICO"));
@@ -224,12 +259,16 @@ std::unique_ptr<report::Report> TFicha_CCIH::monta()
     const QString codigoCCIH = LeParametro(QStringLiteral("CCIH_Codigo")).trimmed();
     const FccProfissional a = fccProfissional(solicitante);
     const FccProfissional b = !fccCampo(c, "PARECER2").isEmpty() && !codigoCCIH.isEmpty() ? fccProfissional(codigoCCIH.toInt()) : FccProfissional();
+    if (!a.assinatura.isNull()) d.addImage(10, y, 65, 11, a.assinatura).keepAspect = true;
+    if (!b.assinatura.isNull()) d.addImage(L - 75, y, 65, 11, b.assinatura).keepAspect = true;
     d.addShape(0, y + 12, 85, 0.3, ShapeType::HorizontalLine);
     d.addShape(L - 85, y + 12, 85, 0.3, ShapeType::HorizontalLine);
     d.addLabel(0, y + 13, 85, 5, QString::fromUtf8("MÉDICO SOLICITANTE (Asssinatura e carimbo):"), pequena);
     d.addLabel(L - 85, y + 13, 85, 5, QStringLiteral("Médico Infectologista (CCIH)"), pequena);
-    d.addLabel(0, y + 18, 85, 5, a.nome + QLatin1Char(' ') + a.conselho, normal);
-    d.addLabel(L - 85, y + 18, 85, 5, b.nome + QLatin1Char(' ') + b.conselho, normal);
+    d.addLabel(0, y + 18, 85, 5, a.nome, normal);
+    d.addLabel(L - 85, y + 18, 85, 5, b.nome, normal);
+    d.addLabel(0, y + 23, 85, 5, (a.tipo + QLatin1Char(' ') + a.conselho).trimmed(), normal);
+    d.addLabel(L - 85, y + 23, 85, 5, (b.tipo + QLatin1Char(' ') + b.conselho).trimmed(), normal);
 
     Band& rodape = r->addBand(BandType::PageFooter, 6);
     rodape.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);

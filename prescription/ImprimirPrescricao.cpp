@@ -25,7 +25,7 @@
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
-#include "physician_record/AssinaturaNuvem.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"

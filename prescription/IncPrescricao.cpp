@@ -7,6 +7,7 @@
 #include "data/CamposRegra.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "inpatient/OcupLeito.h"
 #include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -44,6 +45,13 @@ TIncPrescricao::TIncPrescricao(QWidget* parent) : QDialog(parent), m_ui(std::mak
                     w_Paciente->setText(QString::number(cps));
                     w_PacienteExit();
                 }
+            }));
+    consultaMapa = [this] { return static_cast<int>(EscolheInternado(this)); };
+    connect(m_ui->SpeedButton8, &QPushButton::clicked, this, ui::guarded([this] {
+                const int cps = consultaMapa ? consultaMapa() : 0;
+                if (cps <= 0) return;
+                w_Paciente->setText(QString::number(cps));
+                if (w_PacienteExit()) BitBtn1->click();
             }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] {
                 if (m_atendimento > 0 || w_PacienteExit()) accept();

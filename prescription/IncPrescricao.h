@@ -30,6 +30,9 @@ public:
     bool w_PacienteExit();
     // The attendance lookup (tests replace it): the chosen attendance or 0.
     std::function<int()> consultaAtendimento;
+    // The bed map (tests replace it): the inpatient's attendance picked or 0.
+    // A pick makes the prescription at once.
+    std::function<int()> consultaMapa;
 
 private:
     std::unique_ptr<Ui::TIncPrescricao> m_ui;

@@ -1,8 +1,13 @@
 #include "prescription/PrescricaoModelo.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtGui/QIcon>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <utility>
 
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -27,13 +32,16 @@ TPrescricaoModelo::TPrescricaoModelo(QWidget* parent) : QDialog(parent), m_ui(st
     TSGBD& s = *SGBD();
     Modelos = new db::DataSet(s.Fatura, s.TransFatura, this);
     Modelos->setObjectName(QStringLiteral("Modelos"));
-    Modelos->setSql(QStringLiteral("SELECT INDICE, TITULO, PRESCRICAO, A_MEDICOS, TODOS FROM PRESCRICAOMODELO "
+    Modelos->setSql(QStringLiteral("SELECT INDICE, TITULO, PRESCRICAO, A_MEDICOS, TODOS, INTERCORRENCIA, USER1, DATA1, DATAUSER1, IP, VERSAO, "
+                                   "USER2, DATA2, DATAUSER2, IP1, VERSAO1 FROM PRESCRICAOMODELO "
                                    "WHERE COALESCE(A_MEDICOS, 0) = :A_MEDICOS ORDER BY TITULO"));
     Modelos->keyFields = QStringLiteral("INDICE");
-    Modelos->setInsertSql(QStringLiteral("INSERT INTO PRESCRICAOMODELO (INDICE, TITULO, PRESCRICAO, A_MEDICOS, TODOS) "
-                                         "VALUES (:INDICE, :TITULO, :PRESCRICAO, :A_MEDICOS, :TODOS)"));
-    Modelos->setModifySql(QStringLiteral("UPDATE PRESCRICAOMODELO SET TITULO = :TITULO, PRESCRICAO = :PRESCRICAO, TODOS = :TODOS "
-                                         "WHERE INDICE = :OLD_INDICE"));
+    Modelos->setInsertSql(QStringLiteral("INSERT INTO PRESCRICAOMODELO (INDICE, TITULO, PRESCRICAO, A_MEDICOS, TODOS, INTERCORRENCIA, USER1, DATA1, "
+                                         "DATAUSER1, IP, VERSAO) VALUES (:INDICE, :TITULO, :PRESCRICAO, :A_MEDICOS, :TODOS, :INTERCORRENCIA, "
+                                         ":USER1, :DATA1, :DATAUSER1, :IP, :VERSAO)"));
+    Modelos->setModifySql(QStringLiteral("UPDATE PRESCRICAOMODELO SET TITULO = :TITULO, PRESCRICAO = :PRESCRICAO, TODOS = :TODOS, "
+                                         "INTERCORRENCIA = :INTERCORRENCIA, USER2 = :USER2, DATA2 = :DATA2, DATAUSER2 = :DATAUSER2, "
+                                         "IP1 = :IP1, VERSAO1 = :VERSAO1 WHERE INDICE = :OLD_INDICE"));
     Modelos->setDeleteSql(QStringLiteral("DELETE FROM PRESCRICAOMODELO WHERE INDICE = :OLD_INDICE"));
     Modelos->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_PRESCRICAOMODELO"), 1,
                                db::DataSet::GeneratorField::Apply::OnPost};
@@ -41,6 +49,21 @@ TPrescricaoModelo::TPrescricaoModelo(QWidget* parent) : QDialog(parent), m_ui(st
         regra::poe(&ds, "A_MEDICOS", medico());
         regra::poe(&ds, "PRESCRICAO", w_Prescricao);
         regra::poe(&ds, "TODOS", QStringLiteral("N"));
+        // Who made the model, when, where and with which version.
+        const QDate hoje = QDate::currentDate();
+        regra::poe(&ds, "USER1", Sessao().UsuarioEmUso.trimmed().toInt());
+        regra::poe(&ds, "DATA1", hoje);
+        regra::poe(&ds, "DATAUSER1", hoje);
+        regra::poe(&ds, "IP", Arquivos::IPEstacao.left(16));
+        regra::poe(&ds, "VERSAO", Arquivos::VersaoSistema.left(20));
+    };
+    Modelos->afterEdit = [](db::DataSet& ds) {
+        const QDate hoje = QDate::currentDate();
+        regra::poe(&ds, "USER2", Sessao().UsuarioEmUso.trimmed().toInt());
+        regra::poe(&ds, "DATA2", hoje);
+        regra::poe(&ds, "DATAUSER2", hoje);
+        regra::poe(&ds, "IP1", Arquivos::IPEstacao.left(16));
+        regra::poe(&ds, "VERSAO1", Arquivos::VersaoSistema.left(20));
     };
     Modelos->beforePost = [](db::DataSet& ds) {
         // A model needs its title and its prescription.
@@ -59,18 +82,31 @@ TPrescricaoModelo::TPrescricaoModelo(QWidget* parent) : QDialog(parent), m_ui(st
     const struct {
         ui::DBEdit* e;
         const char* campo;
-    } edicoes[] = {{m_ui->w_Titulo, "TITULO"}, {m_ui->w_PrescricaoModelo, "PRESCRICAO"}, {m_ui->w_Todos, "TODOS"}};
+    } edicoes[] = {{m_ui->w_Titulo, "TITULO"}, {m_ui->w_PrescricaoModelo, "PRESCRICAO"}, {m_ui->w_Todos, "TODOS"},
+                   {m_ui->w_Intercorrencia, "INTERCORRENCIA"}};
     for (const auto& e : edicoes) {
         e.e->setDataSource(fonte);
         e.e->setDataField(QLatin1String(e.campo));
     }
     m_ui->w_Titulo->setMaxLength(40);
     m_ui->w_Todos->setMaxLength(1);
+    m_ui->w_Intercorrencia->setMaxLength(1);
+    // One upper-case letter each.
+    for (QLineEdit* e : {static_cast<QLineEdit*>(m_ui->w_Todos), static_cast<QLineEdit*>(m_ui->w_Intercorrencia)})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t != t.toUpper()) e->setText(t.toUpper());
+        });
     m_ui->DBGrid1->setDataSource(fonte);
     m_ui->DBGrid1->setColumns({{QStringLiteral("TITULO"), QStringLiteral("Titulo da Prescrição Modelo"), 300},
                                {QStringLiteral("PRESCRICAO"), QStringLiteral("Prescrição"), 90},
-                               {QStringLiteral("TODOS"), QStringLiteral("Todos"), 50}});
+                               {QStringLiteral("TODOS"), QStringLiteral("Todos"), 50},
+                               {QStringLiteral("INTERCORRENCIA"), QString::fromUtf8("Intercorrência"), 90}});
     LigaPintaLinhasGrade(*m_ui->DBGrid1);
+    // Titles and flags are typed in the grid; Ctrl+Del deletes after a question.
+    m_ui->DBGrid1->setEditable(true);
+    if (TDados* d = Dados()) m_ui->DBGrid1->setTitleColor(d->CorDBGridTit);
+    for (const auto& [figura, botao] : {std::pair{"gravar.bmp", m_ui->Confirmar}, std::pair{"cancelar.bmp", m_ui->Cancelar}})
+        if (ExisteFigura(QLatin1String(figura))) botao->setIcon(FiguraBotao(QLatin1String(figura)));
     connect(fonte, &db::DataSource::stateChanged, this, [this, fonte] {
         if (fonte->dataSet()) botoes();
     });
@@ -78,6 +114,7 @@ TPrescricaoModelo::TPrescricaoModelo(QWidget* parent) : QDialog(parent), m_ui(st
     connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { ConfirmarClick(); }));
     connect(m_ui->Cancelar, &QPushButton::clicked, this, ui::guarded([this] { Modelos->cancel(); }));
     connect(m_ui->Fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->Auditoria, &QPushButton::clicked, this, ui::guarded([this] { AuditoriaClick(); }));
 }
 
 TPrescricaoModelo::~TPrescricaoModelo() = default;
@@ -92,6 +129,7 @@ void TPrescricaoModelo::abre()
     // Only the administrator sees the flag that offers a model to everyone.
     m_ui->w_Todos->setVisible(Sessao().UsuarioEmUso.trimmed() == QLatin1String("1"));
     m_ui->LabelTodos->setVisible(m_ui->w_Todos->isVisible());
+    m_ui->DBGrid1->setColumnHidden(2, !m_ui->w_Todos->isVisible());
     botoes();
 }
 
@@ -101,9 +139,16 @@ void TPrescricaoModelo::NovoModeloClick()
     m_ui->w_Titulo->setFocus();
 }
 
+void TPrescricaoModelo::AuditoriaClick()
+{
+    if (!Modelos->active() || Modelos->isEmpty()) return;
+    MostraAuditoria(regra::tx(Modelos, "USER1"), regra::tx(Modelos, "USER2"), regra::tx(Modelos, "DATA1"), regra::tx(Modelos, "DATA2"),
+                    regra::tx(Modelos, "IP"), regra::tx(Modelos, "VERSAO"), regra::tx(Modelos, "IP1"), regra::tx(Modelos, "VERSAO1"));
+}
+
 void TPrescricaoModelo::ConfirmarClick()
 {
-    for (ui::DBEdit* e : {m_ui->w_Titulo, m_ui->w_PrescricaoModelo, m_ui->w_Todos})
+    for (ui::DBEdit* e : {m_ui->w_Titulo, m_ui->w_PrescricaoModelo, m_ui->w_Todos, m_ui->w_Intercorrencia})
         if (!e->commit()) return;
     Modelos->checkBrowseMode();
 }

@@ -27,6 +27,8 @@ public:
     void abre();
     void NovoModeloClick();
     void ConfirmarClick();
+    // Who made and who last changed the model.
+    void AuditoriaClick();
 
 public Q_SLOTS:
     // Closing drops a model not confirmed.

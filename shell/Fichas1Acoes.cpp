@@ -31,7 +31,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "patients/ConsultaAPac.h"
-#include "physician_record/AssinaturaNuvem.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"

@@ -2,6 +2,11 @@
 // once per attendance and stored with the attendance's save, in one unit of
 // work, and the accompanying physicians' checks.
 #include <gtest/gtest.h>
+#include <vector>
+#include <utility>
+#include <QtCore/QStringList>
+#include "platform/report/Document.h"
+#include "clinical_documents/ReceitaComum.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
@@ -54,6 +59,15 @@ protected:
         ASSERT_TRUE(b->isEnabled()) << nome;
         QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
+    }
+    // Attendance 1 was in BOX 3 of the ICU, and is in BOX 4 since the next day.
+    void doisLeitosUti()
+    {
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (773, 771, 'BOX 4', 'S', 0, '1')");
+        executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
+        executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7702, 1, '2026-03-11', '08:00', 773, 771)");
     }
     QString complementoGravado() { return valorGravado("SELECT COALESCE(COMPLEMENTO, '-') FROM CPSNUT WHERE CODIGOCPS = 1").toString(); }
 };
@@ -203,11 +217,7 @@ TEST_F(CadCpsInternamento, TheCidLookupWritesTheChosenCidIntoTheRowBeingEdited)
 TEST_F(CadCpsInternamento, TheEnteralLabelCarriesTheDietAndTheNewestBed)
 {
     executa("INSERT INTO DIETA (CODIGO, DESCRICAO) VALUES (77, 'ENTERAL PADRAO')");
-    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
-    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
-    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (773, 771, 'BOX 4', 'S', 0, '1')");
-    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
-    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7702, 1, '2026-03-11', '08:00', 773, 771)");
+    doisLeitosUti();
     abre();
     vaiPara(1);
     cadcpsinternamento::AbreNutricao(janela.get());
@@ -236,6 +246,27 @@ TEST_F(CadCpsInternamento, TheEnteralLabelCarriesTheDietAndTheNewestBed)
     EXPECT_EQ(s(etiqueta->leito), "UTI ADULTO BOX 4");
     EXPECT_EQ(s(etiqueta->dieta), "ENTERAL PADRAO - 1500 KCAL");
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// "Identificação de Leito" on the bed page previews the bedside sheet of the
+// attendance shown, in the bed of its newest bed period.
+TEST_F(CadCpsInternamento, TheBedIdentificationPreviewsTheBedsideSheetOfTheNewestBed)
+{
+    doisLeitosUti();
+    abre();
+    vaiPara(1);
+    std::vector<std::pair<QString, bool>> impressos;
+    receita::setMostrador([&impressos](const report::Document& doc, bool direto) {
+        QStringList t;
+        for (const auto& p : doc.pages)
+            for (const auto& e : p.elements) t << e.text;
+        impressos.emplace_back(t.join(QLatin1Char('|')), direto);
+    });
+    clica("BitBtn28");
+    receita::setMostrador({});
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_FALSE(impressos[0].second);
+    EXPECT_TRUE(impressos[0].first.contains(QStringLiteral("Setor:|BOX 4|Atendimento:|1"))) << s(impressos[0].first);
 }
 
 }  // namespace

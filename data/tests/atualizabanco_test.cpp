@@ -33,8 +33,8 @@ TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
     EXPECT_TRUE(core::ParametroAtualizacao({"tavrolin", "UPDATE", "outro"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin", "outro", "UPDATE"}));
-    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 368);
-    EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 60);
+    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 389);
+    EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 66);
     // The haemodialysis table comes after its generator and before its trigger.
     const QStringList& c = core::ComandosAtualizacaoCompleta();
     const auto pos = [&c](const char* inicio) {
@@ -73,7 +73,7 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 
     // Without the parameter only the session's tail runs.
     const core::ResultadoAtualizacao sessao = core::AtualizaBanco(*banco, false);
-    EXPECT_EQ(sessao.aplicados + sessao.existentes + sessao.ausentes.size() + sessao.falhas.size(), 60);
+    EXPECT_EQ(sessao.aplicados + sessao.existentes + sessao.ausentes.size() + sessao.falhas.size(), core::ComandosAtualizacaoSessao().size());
     EXPECT_TRUE(core::MensagemFalhasAtualizacao(sessao, false).isEmpty());
 }
 

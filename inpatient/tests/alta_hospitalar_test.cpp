@@ -8,11 +8,17 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPushButton>
 #include <memory>
 #include <stdexcept>
@@ -21,7 +27,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/Programas.h"
 #include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -36,6 +44,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -540,6 +550,129 @@ TEST_F(RelatorioAlta, SigningSendsTheTextsAsJsonAndKeepsTheHashOnce)
     EXPECT_EQ(enviados.size(), 1u);
     relatorioalta::tokenAssinatura() = nullptr;
     relatorioalta::enviaAssinatura() = nullptr;
+}
+
+// The pages that gather a report's texts from a print: every text of the
+// document, and the plain text of its rich texts, joined by "|".
+QString altaTextos(const report::Document& doc)
+{
+    QStringList t;
+    for (const auto& p : doc.pages)
+        for (const auto& e : p.elements) t << (e.plainText.isEmpty() ? e.text : e.plainText);
+    return t.join(QLatin1Char('|'));
+}
+
+// "UCI": the latest physician's evolution (kind 2) of the attendance typed
+// in the window, its bed, the admission note, the report's diagnosis and
+// the newest row of each ICU record of that attendance only.
+TEST_F(RelatorioAlta, TheIcuSheetPrintsTheLatestEvolutionAndTheNewestIcuRowsOfItsAttendance)
+{
+    parametro(QStringLiteral("ModeloUCI"), QStringLiteral("S"));
+    const QDateTime evolucao(entrada.addDays(1), QTime(8, 0));
+    // One day short of 40 years at the evolution.
+    executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {evolucao.date().addYears(-40).addDays(1)});
+    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO) VALUES (1, 950, '2', :P0, 'Evolucao antiga')",
+            {QDateTime(entrada, QTime(12, 0))});
+    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO) VALUES (2, 950, '2', :P0, 'Estavel, sem febre')", {evolucao});
+    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO) VALUES (3, 950, '1', :P0, 'Nota de enfermagem')",
+            {evolucao.addSecs(3600)});
+    executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, HISTORICO) VALUES (1, 950, 'Dispneia ha tres dias')");
+    executa("INSERT INTO CULTURAADM (CODIGOCPS, TIPO, COLETA, AGENTE) VALUES (950, 'Urocultura', '01/12', 'Negativa')");
+    executa("INSERT INTO CULTURAADM (CODIGOCPS, TIPO, COLETA, AGENTE) VALUES (950, 'Hemocultura', '03/12', 'E. coli')");
+    executa("INSERT INTO DROGASCONTINUAS (CODIGOCPS, DROGA, ML, CONCENTRACAO) VALUES (950, 'Noradrenalina', '12', '0,1 mcg')");
+    executa("INSERT INTO ANTIBIOTICOS (CODIGOCPS, ANTIBIOTICO, DATAINICIO, DATAFIM) VALUES (950, 'Meropenem', '2026-12-01', '2026-12-08')");
+    executa("INSERT INTO VENTILACAO (CODIGOCPS, TIPOVENT, OBS, MODO, PEP, FIO2, RELACAO, RAMSEY) "
+            "VALUES (950, 'Mecanica', 'Sem O2', 'PCV', '8', '40%', '310', '4')");
+    executa("INSERT INTO ACENTRAL (CODIGOCPS, ACENTRAL, PAM, FOLEY) VALUES (950, 'Subclavia D', 'Radial E', 'Sim')");
+    // Another patient's devices, written later.
+    executa("INSERT INTO ACENTRAL (CODIGOCPS, ACENTRAL, PAM, FOLEY) VALUES (951, 'Jugular E', 'Femoral', 'Nao')");
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO, DIAGNOSTICO, CONDICAO, PLANO) "
+            "VALUES (41, 950, CURRENT_TIMESTAMP, 1, 1, '1', 'Sepse pulmonar', 'Lucido e orientado', 'Retorno em 7 dias')");
+    std::vector<report::Document> docs;
+    receita::setMostrador([&docs](const report::Document& doc, bool) { docs.push_back(doc); });
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    ASSERT_TRUE(w->VaiPara(41));
+    auto* uci = w->controle<QPushButton>("UCI");
+    ASSERT_TRUE(uci && !uci->isHidden());
+    uci->click();
+    ASSERT_EQ(docs.size(), 1u);
+    const QString t = altaTextos(docs[0]);
+    for (const char* esperado : {"Prontuário|950", "Nome:|MARIA", "Ala/Leito:|ALA TESTE,L", "Idade:|39", "Dispneia ha tres dias",
+                                 "Estavel, sem febre", "Sepse pulmonar", "Lucido e orientado", "Retorno em 7 dias", "Hemocultura",
+                                 "E. coli", "Noradrenalina", "Meropenem", "01/12/2026 / 08/12/2026", "PCV", "Subclavia D", "Radial E",
+                                 "Médico Responsável - CRM"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    for (const char* ausente : {"Evolucao antiga", "Nota de enfermagem", "Urocultura", "Jugular E"})
+        EXPECT_FALSE(t.contains(QLatin1String(ausente))) << ausente;
+
+    // An attendance without a physician's evolution: the headings, nothing of 950.
+    docs.clear();
+    w->IncluirClick();
+    w->controle<ui::DBEdit>("w_CodigoCPS")->setText(QStringLiteral("951"));
+    uci->click();
+    ASSERT_EQ(docs.size(), 1u);
+    const QString vazio = altaTextos(docs[0]);
+    EXPECT_TRUE(vazio.contains(QStringLiteral("Culturas:")) && vazio.contains(QStringLiteral("Evolução do Internamento:"))) << s(vazio);
+    EXPECT_FALSE(vazio.contains(QStringLiteral("Hemocultura")) || vazio.contains(QStringLiteral("MARIA"))) << s(vazio);
+    EXPECT_TRUE(vazio.contains(QStringLiteral("Jugular E"))) << s(vazio);
+    receita::setMostrador({});
+    w->Registro->cancel();
+}
+
+// The list page finds reports by a part of the patient's name, bound: a
+// quote finds nothing; a double click shows the report on "Ficha".
+TEST_F(RelatorioAlta, TheListFindsReportsByNameAndOpensTheChosenOne)
+{
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO) VALUES (41, 950, CURRENT_TIMESTAMP, 1, 1, '1')");
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO) VALUES (42, 951, CURRENT_TIMESTAMP, 1, 1, '1')");
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    const struct {
+        const char* nome;
+        int linhas;
+    } casos[] = {{"", 2}, {"RUN", 1}, {"mar", 1}, {"O'BRIEN", 0}, {"XYZ", 0}};
+    for (const auto& c : casos) {
+        w->FiltraLista(QString::fromUtf8(c.nome));
+        EXPECT_EQ(w->ListaAltas->recordCount(), c.linhas) << c.nome;
+    }
+    w->FiltraLista(QStringLiteral("BRU"));
+    w->ListaDuploClique();
+    EXPECT_EQ(w->chaveAtual(), 42);
+    EXPECT_EQ(w->controle<QTabWidget>("PageControl1")->currentWidget()->objectName(), QStringLiteral("TabFicha"));
+}
+
+// With a cloud signer the report is written as PDF into the attendance's
+// record folder and the signer's page is opened on it; the client secret
+// never goes into the address.
+TEST_F(RelatorioAlta, CloudSigningWritesThePdfAndOpensTheSignerPage)
+{
+    QTemporaryDir base;
+    parametro(QStringLiteral("pasta_prontuario"), base.path());
+    parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente"));
+    parametro(QStringLiteral("safeid_enderecoassinador"), QStringLiteral("https://assinador.example"));
+    Dados()->urlAssinaturaEletronica = QStringLiteral("&SafeID_clientSecret=segredo&SafeID_client_id=cliente&usuario=7");
+    std::vector<QUrl> abertos;
+    setAbridorDeDocumentos([&abertos](const QUrl& u) {
+        abertos.push_back(u);
+        return true;
+    });
+    executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, DATA, A_MEDICO, MEDRESP, MOTIVO, HISTORICO) "
+            "VALUES (43, 950, CURRENT_TIMESTAMP, 1, 1, '1', 'Internado por pneumonia')");
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    ASSERT_TRUE(w->VaiPara(43));
+    w->AssinaturaAvancadaClick();
+    setAbridorDeDocumentos({});
+    Dados()->urlAssinaturaEletronica.clear();
+    EXPECT_TRUE(QFileInfo::exists(QDir(base.path()).filePath(QStringLiteral("prontuario_950/relatorioalta_43.pdf"))));
+    ASSERT_EQ(abertos.size(), 1u);
+    const std::string url = s(abertos[0].toString());
+    EXPECT_NE(url.find("https://assinador.example/qrcode.php?tipofolha=retrato&nomearquivo="), std::string::npos) << url;
+    EXPECT_NE(url.find("relatorioalta_43"), std::string::npos) << url;
+    EXPECT_EQ(url.find("segredo"), std::string::npos) << url;
+    // Nothing of the signing is stored.
+    EXPECT_TRUE(valorGravado("SELECT HASH FROM ALTA WHERE CODIGO = 43").isNull());
 }
 
 }  // namespace

@@ -27,6 +27,13 @@
 #include "inpatient/MapaLeitos.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/PeriodosLeito.h"
+#include "inpatient/RelatoriosMapaLeitos.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "data/DadosEmpresa.h"
+#include "platform/report/Document.h"
+#include <QtGui/QColor>
+#include <QtWidgets/QMenu>
+#include <vector>
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -278,6 +285,117 @@ TEST(OcupLeitoRegras, SepsisScore)
     for (const auto& c : casos) EXPECT_EQ(TOcupLeito::Sepse(c.s), c.escore);
     EXPECT_EQ(TOcupLeito::AlasDoUsuario(QStringLiteral(",3,7")), (QList<int>{0, 3, 7}));
     EXPECT_EQ(TOcupLeito::AlasDoUsuario(QStringLiteral(",3) OR (1=1")), (QList<int>{0}));
+}
+
+// The texts of a print, joined by "|" in the order they were laid out.
+QString mapaTextos(const report::Document& doc)
+{
+    QStringList t;
+    for (const auto& p : doc.pages)
+        for (const auto& e : p.elements)
+            if (!e.text.isEmpty()) t << e.text;
+    return t.join(QLatin1Char('|'));
+}
+
+// The inpatient list: everyone in a bed now (no professional or situation
+// does not drop a patient), by name or grouped by ward with the bed alone,
+// the fourth column the insurer or the professional, the kinds counted,
+// the respiratory rows pink; printing it writes nothing to the beds.
+TEST_F(OcupLeito, TheInpatientListFollowsThePanelsOptionsAndWritesNothing)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (61, 'DR. ZECA', 'S')");
+    executa("UPDATE CPS1 SET TIPOATEND1 = '7', MEDRESP = 61 WHERE CODIGOCPS = 950");
+    executa("UPDATE CPS1 SET CORONAVIRUS = 'C' WHERE CODIGOCPS = 951");
+    executa("UPDATE CPS1 SET TIPOATEND1 = '9', MEDRESP = NULL WHERE CODIGOCPS = 952");
+    // A bed that names someone else: the list shows it as it is and leaves it.
+    executa("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = 911");
+    const QString leitosAntes = valorGravado("SELECT LIST(LEITO || ':' || CODIGOINT, ' ') FROM LEITOS").toString();
+    const struct {
+        bool porAla, porProfissional, exibeProfissional;
+        std::vector<const char*> esperados;
+    } casos[] = {
+        {false, false, false, {"Convênio", "1|ALA NORTE-LEITO 911", "ANA NORTE", "2|ALA NORTE-LEITO 914", "BRUNO NORTE", "3|ALA SUL-LEITO 921"}},
+        {true, false, true, {"Médico", "Ala:|ALA NORTE", "1|LEITO 911|", "|DR. ZECA|ANA NORTE", "Total:|2", "Ala:|ALA SUL", "Total:|1"}},
+        {false, true, false, {"Profissional:|DR. ZECA", "Total:|1"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperados.front());
+        mapaleitos::OpcoesLista o;
+        o.porAla = c.porAla;
+        o.porProfissional = c.porProfissional;
+        o.exibeProfissional = c.exibeProfissional;
+        const report::Document doc = TListaPacDepInt().Documento(o);
+        const QString t = mapaTextos(doc);
+        for (const char* e : c.esperados) EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << s(t);
+        EXPECT_TRUE(t.contains(QStringLiteral("Totais de Pacientes Internados:|3|Clinicos:|1|Cirurgicos:|1|Obstetricos:|0|Pediatrico:|1"))) << s(t);
+        int rosas = 0;
+        for (const auto& p : doc.pages)
+            for (const auto& e : p.elements)
+                if (e.background == QColor(0xFF, 0xDD, 0xFF)) ++rosas;
+        EXPECT_EQ(rosas, 1);
+    }
+    EXPECT_EQ(s(valorGravado("SELECT LIST(LEITO || ':' || CODIGOINT, ' ') FROM LEITOS").toString()), s(leitosAntes));
+}
+
+// The vacant beds: active beds nobody occupies now, by ward; with every
+// bed taken, no pages. The button previews it whatever "Direto" says.
+TEST_F(OcupLeito, TheVacantBedsReportListsTheFreeActiveBedsOnly)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE LEITOS SET A_ATIVO = 'N' WHERE LEITO = 913");
+    std::vector<std::pair<QString, bool>> impressos;
+    receita::setMostrador([&impressos](const report::Document& doc, bool direto) { impressos.emplace_back(mapaTextos(doc), direto); });
+    auto m = mapa();
+    m->findChild<QCheckBox*>(QStringLiteral("cb_MapaDesocupacao"))->setChecked(true);
+    m->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
+    m->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    receita::setMostrador({});
+    ASSERT_EQ(impressos.size(), 1u);
+    const QString t = impressos[0].first;
+    EXPECT_FALSE(impressos[0].second);
+    EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Leitos Vagos|")) && t.contains(QStringLiteral("ALA NORTE|LEITO 912"))) << s(t);
+    for (const char* ocupado : {"LEITO 911", "LEITO 913", "LEITO 914", "LEITO 921"}) EXPECT_FALSE(t.contains(QLatin1String(ocupado))) << ocupado;
+
+    executa("UPDATE LEITOS SET A_ATIVO = 'N' WHERE LEITO NOT IN (911, 914, 921)");
+    EXPECT_TRUE(TMapaDesocupacao().Documento().pages.empty());
+}
+
+// The bedside sheet: the sector of the newest bed period, the kind by the
+// table, the age at admission, the insurer's company in the header without
+// moving the shared company row, and the extubation box as installed.
+TEST_F(OcupLeito, TheBedsideSheetShowsTheKindTheSectorAndTheInsurersCompany)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, APELIDO) VALUES (2, 'CLINICA PARCEIRA LTDA', 'PARCEIRA')");
+    executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+    executa("UPDATE PACIENTE SET APELIDO = 'ANINHA', MAE = 'JOANA NORTE' WHERE CODIGOPAC = 9501");
+    const QString empresaAntes = receita::campo(DadosEmpresa()->Empresas, "CODIGO");
+    const struct {
+        const char* tipo;
+        const char* neonatal;
+        const char* esperado;
+    } casos[] = {{"5", "S", "5-NeoNatal"}, {"5", "N", "5-Psiquiatria"}, {"9", "N", "9-Pediátrico"}, {"7", "N", "7-Cirurgico"}, {"X", "N", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperado);
+        executa("UPDATE CPS1 SET TIPOATEND1 = :P0 WHERE CODIGOCPS = 950", {QString::fromLatin1(c.tipo)});
+        // The parameter changes between cases: its one value replaced.
+        const int i = cache.VetorConfig.indexOf(QStringLiteral("PEDIATRIAPARANEONATAL"));
+        if (i >= 0) cache.VetorConfigVal[i] = QString::fromLatin1(c.neonatal);
+        else parametro(QStringLiteral("PEDIATRIAPARANEONATAL"), QString::fromLatin1(c.neonatal));
+        TEtiquetaLeito ficha;
+        ficha.w_Leito = mapaleitos::leitoAtual(950);
+        const QString t = mapaTextos(ficha.Documento(950));
+        EXPECT_TRUE(t.contains(QStringLiteral("Tipo:|") + QString::fromUtf8(c.esperado) + (*c.esperado ? QStringLiteral("|") : QString()))) << s(t);
+        for (const char* e : {"PARCEIRA|", "Setor:|LEITO 911", "Paciente:|ANINHA", "Nome da Mãe:|JOANA NORTE", "Idade:|46", "RISCO DE EXTUBAÇÃO"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << s(t);
+    }
+    EXPECT_EQ(s(receita::campo(DadosEmpresa()->Empresas, "CODIGO")), s(empresaAntes));
+    setChaveInstalacao(QStringLiteral("CustomerBedSheetWithoutExtubationRisk"), true);
+    EXPECT_FALSE(mapaTextos(TEtiquetaLeito().Documento(950)).contains(QStringLiteral("EXTUBAÇÃO")));
+    setChaveInstalacao(QStringLiteral("CustomerBedSheetWithoutExtubationRisk"), false);
+    // The map's list menu offers it.
+    auto m = mapa();
+    EXPECT_TRUE(m->MenuPop->findChild<QAction*>(QStringLiteral("FichadeBeiraLeito1")) != nullptr);
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+#include "clinical_documents/tests/ImpressosFixture.h"
 #include "data/Acessos.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "inpatient/FichaBoletimInterna.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/PeriodosLeito.h"
 #include "inpatient/SinteseTransf.h"
@@ -440,6 +442,78 @@ TEST_F(SinteseTransf, TheCompanyWideReorganisationMendsEveryOpenInternment)
     EXPECT_EQ(s(historico(980)), "913 3d 06:00-10:00>913,913 10:00-");
     EXPECT_EQ(s(w.w_Paciente->text()), "980");
     EXPECT_EQ(s(mostrado(w)), "980/980/BRUNO LEITO");
+}
+
+// The bulletin of the selected period: its moment, bed and professional;
+// the next bulletin of the attendance itself shows the admission's moment.
+TEST_F(SinteseTransf, TheBulletinShowsTheSelectedPeriodsMomentBedAndProfessional)
+{
+    executa("UPDATE MEDICOS SET A_CREMEB = '4321', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+    executa("UPDATE INTER4 SET A_MEDICOS = 1 WHERE CODIGOINT = 950 AND LEITO = 912");
+    TSinteseTransf w;
+    QString impresso;
+    int impressos = 0;
+    w.mostraImpressao = [&](const report::Document& doc, bool) {
+        impresso = report::captureText(doc).toString();
+        ++impressos;
+    };
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    ASSERT_TRUE(w.Inter4->locate(QStringLiteral("LEITO"), {912}));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        w.BoletimInternacaoClick();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(impressos, 0);
+    executa("UPDATE CPS1 SET ESPECIALIDADE = '10', A_CID = 'J18' WHERE CODIGOCPS = 950");
+    w.BoletimInternacaoClick();
+    ASSERT_EQ(impressos, 1);
+    for (const QString& t : {QStringLiteral("Boletim de Internação"), hoje.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("09:00"),
+                             QStringLiteral("ALA NORTE"), QStringLiteral("LEITO 912"), QStringLiteral("ANA LEITO"), QStringLiteral("DR. TESTE"),
+                             QStringLiteral("CRM: 4321 / BA"), QStringLiteral("Ficha_BoletimInterna")})
+        EXPECT_TRUE(impresso.contains(t)) << s(t) << "\n" << s(impresso);
+    EXPECT_FALSE(impresso.contains(QStringLiteral("06:00")));
+    EXPECT_EQ(w.Inter4->fieldByName(QStringLiteral("LEITO"))->asInteger(), 912);
+    // The attendance's own bulletin after it: the admission's moment, no bed of the period.
+    auto* boletim = w.findChild<TFicha_BoletimInterna*>();
+    ASSERT_NE(boletim, nullptr);
+    boletim->Limpa();
+    const QString depois = report::captureText(boletim->Documento()).toString();
+    EXPECT_TRUE(depois.contains(QStringLiteral("06:00"))) << s(depois);
+    EXPECT_FALSE(depois.contains(QStringLiteral("09:00")));
+    EXPECT_FALSE(depois.contains(QStringLiteral("LEITO 912")));
+}
+
+// The synthesis lists the admission's periods in the window's order, their entries only.
+TEST_F(SinteseTransf, TheSynthesisListsThePeriodsEntries)
+{
+    TSinteseTransf w;
+    QString impresso;
+    bool direto = false;
+    int impressos = 0;
+    w.mostraImpressao = [&](const report::Document& doc, bool d) {
+        impresso = textoPdf(doc).join(QLatin1Char('\n'));
+        direto = d;
+        ++impressos;
+    };
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    w.ImprimirSinteseClick();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_FALSE(direto);
+    for (const QString& t : {QStringLiteral("Síntese de Transferência"), QStringLiteral("Prontúario:"), QStringLiteral("950"),
+                             QStringLiteral("ANA LEITO"), QStringLiteral("Entrada"), QStringLiteral("ALA NORTE"), QStringLiteral("LEITO 911"),
+                             QStringLiteral("07:00"), QStringLiteral("LEITO 912"), QStringLiteral("09:00"), QStringLiteral("RelSinteseTrans")})
+        EXPECT_TRUE(impresso.contains(t)) << s(t) << "\n" << s(impresso);
+    // Newest first, as the window lists them; no exits.
+    EXPECT_LT(impresso.indexOf(QStringLiteral("LEITO 912")), impresso.indexOf(QStringLiteral("LEITO 911")));
+    EXPECT_FALSE(impresso.contains(QStringLiteral("Saída")));
+    // An admission without periods prints nothing.
+    ASSERT_TRUE(carrega(w, QStringLiteral("980")));
+    if (w.Inter4->active() && w.Inter4->isEmpty()) {
+        w.ImprimirSinteseClick();
+        EXPECT_EQ(impressos, 1);
+    }
 }
 
 }  // namespace

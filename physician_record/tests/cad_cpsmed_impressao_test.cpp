@@ -447,7 +447,7 @@ TEST_F(ImpressaoMed, TheMenuShowsTheItemsOfTheAttendance)
     EXPECT_TRUE(item("N12FichaGinecologica1")->isVisible());
     EXPECT_TRUE(item("N7FichaPlanservAnexoII1")->isVisible());
     EXPECT_FALSE(item("LaudoAIHPreenchido1")->isVisible());
-    EXPECT_FALSE(item("FichadeInternaoFormInternacao1")->isVisible());
+    EXPECT_TRUE(item("FichadeInternaoFormInternacao1")->isVisible());
     EXPECT_TRUE(item("FichaAPAC1")->isVisible());
     executa("UPDATE PACIENTE SET SEXO = 'M' WHERE CODIGOPAC = 1");
     executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
@@ -455,6 +455,18 @@ TEST_F(ImpressaoMed, TheMenuShowsTheItemsOfTheAttendance)
     impressaomed::MenuImprimeRelPopup(janela.get(), menu);
     EXPECT_FALSE(item("N12FichaGinecologica1")->isVisible());
     EXPECT_FALSE(item("N7FichaPlanservAnexoII1")->isVisible());
+}
+
+// "Ficha de Internação" previews the admission form of the attendance.
+TEST_F(ImpressaoMed, AdmissionFormPreviewsTheAttendance)
+{
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuImprimeRel"));
+    impressaomed::MenuImprimeRelPopup(janela.get(), menu);
+    item("FichadeInternaoFormInternacao1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_FALSE(diretos[0]);
+    for (const char* t : {"Ficha de Internamento", "MARIA", "FormularioInternacao"})
+        EXPECT_NE(texto(0).find(t), std::string::npos) << t << "\n" << texto(0);
 }
 
 TEST_F(ImpressaoMed, ItemTwelvePreviewsTheBlankPrenatalCardFrontThenBack)

@@ -20,7 +20,20 @@
 #include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+#include "clinical_documents/BancoImagens.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+#include <tuple>
+#include "data/Acessos.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -130,7 +143,9 @@ TEST_F(CCIHBanco, FormGivesTheEndFromTheDaysAndGuardsAnotherUsersRequest)
     executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'JOSE', 'JOSE', 'S')");
     executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, ANTIMICROBIANO, USER1, INICIO1) VALUES (1, 1, 40, 'CEFTRIAXONA', 5, '2026-03-01')");
     executa("SET GENERATOR GEN_CCIH TO 1");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição Médica', 'S', 'S', 'S')");
     Sessao().UsuarioEmUso = QStringLiteral("7");
+    CarregaAcessos(7);
     {
         ScriptedMessages mensagens;
         TCCIH ficha;
@@ -156,6 +171,204 @@ TEST_F(CCIHBanco, FormGivesTheEndFromTheDaysAndGuardsAnotherUsersRequest)
         ficha.ccih->cancel();
     }
     Sessao() = TSessao();
+}
+
+TEST(CCIHFicha, FirstStartNotBeforeTheDayOfAdmission)
+{
+    const QDateTime internado(QDate(2026, 3, 10), QTime(14, 30));
+    const QString recusa = QString::fromUtf8("Inicio do tratamento não pode ser menor que inicio da internação!\rPaciente internado em : 10/03/2026");
+    const struct {
+        QDate inicio;
+        QDateTime internacao;
+        bool recusado;
+    } casos[] = {
+        {QDate(2026, 3, 9), internado, true},
+        {QDate(2026, 3, 10), internado, false},   // the day itself, before the hour
+        {QDate(2026, 3, 11), internado, false},
+        {QDate(), internado, false},
+        {QDate(2026, 3, 9), QDateTime(), false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ccih::RecusaInicio(c.inicio, c.internacao), c.recusado ? recusa : QString()) << s(c.inicio.toString());
+}
+
+class CCIHJanela : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        receita::setMostrador([this](const report::Document&, bool direto) { impressoes += direto ? 'P' : 'V'; });
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'JOSE', 'JOSE', 'S', 1)");
+        executa("UPDATE MEDICOS SET A_CREMEB = '5555' WHERE A_MEDICOS = 1");
+        executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 1");
+        for (int i = 1; i <= 3; ++i)
+            executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, ANTIMICROBIANO, DOSEDIARIA, USER1) VALUES (:P0, 1, 40, :P1, '1G', 7)",
+                    {i, QStringLiteral("ANTIBIOTICO %1").arg(i)});
+        executa("SET GENERATOR GEN_CCIH TO 3");
+        Sessao().UsuarioEmUso = QStringLiteral("7");
+    }
+    void TearDown() override
+    {
+        Sessao() = TSessao();
+        receita::setMostrador(nullptr);
+        AtendimentoFixture::TearDown();
+    }
+    static QPushButton* botao(TCCIH& f, const char* nome) { return f.findChild<QPushButton*>(QLatin1String(nome)); }
+    static std::string estados(TCCIH& f)
+    {
+        std::string r;
+        for (const char* b : {"Incluir", "Alterar", "Excluir"}) r += botao(f, b)->isEnabled() ? 'S' : 'N';
+        return r;
+    }
+    QString impressoes;
+};
+
+TEST_F(CCIHJanela, ButtonsFollowTheRightsRowAndNavigationGoesInTheOrderOfCreation)
+{
+    TCCIH ficha;
+    // No rights row: nothing may be added, changed or deleted.
+    ficha.abre(1, 40);
+    EXPECT_EQ(estados(ficha), "NNN");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição Médica', 'S', 'N', 'S')");
+    CarregaAcessos(7);
+    ficha.abre(1, 40);
+    EXPECT_EQ(estados(ficha), "SNS");
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    ficha.abre(1, 40);
+    EXPECT_EQ(estados(ficha), "SSS");
+
+    // Newest first on opening; the buttons move oldest, older, newer, newest.
+    const auto indice = [&ficha] { return ficha.ccih->fieldByName(QStringLiteral("INDICE"))->asInteger(); };
+    EXPECT_EQ(indice(), 3);
+    const struct {
+        const char* botao;
+        int indice;
+    } passos[] = {{"Primeiro", 1}, {"Proximo", 2}, {"Proximo", 3}, {"Anterior", 2}, {"Ultimo", 3}, {"Anterior", 2}, {"Anterior", 1}};
+    for (const auto& p : passos) {
+        botao(ficha, p.botao)->click();
+        EXPECT_EQ(indice(), p.indice) << p.botao;
+    }
+
+    // The search by key shows that request alone; the key is bound, never joined.
+    ScriptedMessages mensagens;
+    mensagens.expectInput(QString::fromUtf8("Código"), QStringLiteral("2"));
+    botao(ficha, "BuscaCodigo")->click();
+    EXPECT_EQ(ficha.ccih->recordCount(), 1);
+    EXPECT_EQ(indice(), 2);
+    mensagens.expectInput(QString::fromUtf8("Código"), QStringLiteral("2 OR 1=1"));
+    botao(ficha, "BuscaCodigo")->click();
+    EXPECT_TRUE(ficha.ccih->isEmpty());
+    mensagens.verifyDone();
+    // Opening for the attendance lists all its requests again.
+    ficha.abre(1, 40);
+    EXPECT_EQ(ficha.ccih->recordCount(), 3);
+}
+
+TEST_F(CCIHJanela, NewRequestTakesTheAttendanceAndCouncilAndItsFirstStartIsChecked)
+{
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição Médica', 'S', 'S', 'S')");
+    CarregaAcessos(7);
+    TCCIH ficha;
+    ficha.abre(1, 41);
+    ScriptedMessages mensagens;
+    botao(ficha, "Incluir")->click();
+    ASSERT_EQ(ficha.ccih->state(), db::State::Insert);
+    db::DataSet* c = ficha.ccih;
+    // The generator's next value is shown; another station takes it meanwhile, and the stored key is the next one.
+    EXPECT_EQ(c->fieldByName(QStringLiteral("INDICE"))->asInteger(), 4);
+    executa("SET GENERATOR GEN_CCIH TO 4");
+    EXPECT_EQ(c->fieldByName(QStringLiteral("CID1"))->asString().trimmed(), QStringLiteral("J18"));
+    EXPECT_EQ(c->fieldByName(QStringLiteral("CRMCCIH"))->asString().trimmed(), QStringLiteral("5555"));
+    EXPECT_EQ(c->fieldByName(QStringLiteral("PRESCRICAO"))->asInteger(), 41);
+    for (const char* campo : {"ANTIMICROBIANO", "DOSEDIARIA", "PROCEDIMENTO", "DIAGNOSTICO"})
+        c->fieldByName(QLatin1String(campo))->setValue(QStringLiteral("X"));
+    for (const char* campo : {"USOTERAPEUTICO", "USOPROFILATICO", "TIPOINFECCAO"}) c->fieldByName(QLatin1String(campo))->setValue(QStringLiteral("T"));
+    // Admitted on 10/03/2026: a start the day before is refused, the day itself is not.
+    c->fieldByName(QStringLiteral("INICIO1"))->setValue(QDate(2026, 3, 9));
+    mensagens.expect(ui::MsgKind::Warning, QStringLiteral("Paciente internado em : 10/03/2026"));
+    botao(ficha, "Confirmar")->click();
+    mensagens.verifyDone();
+    ASSERT_EQ(c->state(), db::State::Insert);
+    // Typed and left, the refused start gives way to the one before.
+    c->fieldByName(QStringLiteral("INICIO1"))->setValue(QDate(2026, 3, 12));
+    auto* inicio = ficha.findChild<ui::DBEdit*>(QStringLiteral("w_Inicio1"));
+    inicio->setText(QStringLiteral("08/03/2026"));
+    Q_EMIT inicio->textEdited(inicio->text());
+    mensagens.expect(ui::MsgKind::Warning, QStringLiteral("Paciente internado em : 10/03/2026"));
+    EXPECT_FALSE(ficha.inicioSaiu());
+    mensagens.verifyDone();
+    EXPECT_EQ(c->fieldByName(QStringLiteral("INICIO1"))->asDateTime().date(), QDate(2026, 3, 12));
+    c->fieldByName(QStringLiteral("INICIO1"))->setValue(QDate(2026, 3, 10));
+    botao(ficha, "Confirmar")->click();
+    mensagens.verifyDone();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE INDICE = 5 AND PRESCRICAO = 41 AND CID1 = 'J18' AND USER1 = 7")).toInt(), 1);
+}
+
+TEST_F(CCIHJanela, SignatureWritesTheRequestPdfAndOpensTheSignerOnIt)
+{
+    ScriptedMessages mensagens;
+    QTemporaryDir pasta;
+    parametro(QStringLiteral("pasta_prontuario"), pasta.path());
+    abreAtendimento(1);
+    TCCIH ficha;
+    QStringList abertos;
+    ficha.abrePaginaAssinatura = [&abertos](const QString& nome) { abertos << nome; };
+    ficha.abre(1, 40);
+    // Without a signer configured the button does nothing.
+    botao(ficha, "AssinaturaAvancada")->click();
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_TRUE(impressoes.isEmpty());
+    parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente"));
+    botao(ficha, "AssinaturaAvancada")->click();
+    EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("prontuario_1/ccih_3.pdf"))));
+    EXPECT_EQ(abertos, QStringList{QStringLiteral("\\prontuario_1\\\\ccih_3")});
+    EXPECT_EQ(impressoes, QStringLiteral("V"));
+    // Ticked "direct to printer": printed and previewed, no file of its own.
+    ficha.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    botao(ficha, "Imprimir")->click();
+    EXPECT_EQ(impressoes, QStringLiteral("VPV"));
+}
+
+// The images tab with the images database: each request keeps its own.
+class CCIHImagens : public CCIHJanela {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
+};
+
+TEST_F(CCIHImagens, TheImagesTabFollowsTheRequest)
+{
+    {
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME) VALUES (:N, :T, :NOME)"));
+        for (const auto& [n, tipo, nome] : {std::tuple{1, "ccih3", "CULTURA"}, std::tuple{2, "ccih2", "RAIO X"}}) {
+            q.setParam(QStringLiteral("N"), n);
+            q.setParam(QStringLiteral("T"), QLatin1String(tipo));
+            q.setParam(QStringLiteral("NOME"), QLatin1String(nome));
+            q.execSQL();
+        }
+        SGBD()->TransImagens->commit();
+    }
+    TCCIH ficha;
+    ficha.abre(1, 40);
+    auto* abas = ficha.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    abas->setCurrentWidget(ficha.findChild<QWidget*>(QStringLiteral("TabImagens")));
+    db::DataSet* imagens = ficha.BancoImagens()->Imag;
+    const auto nomes = [imagens] {
+        QStringList r;
+        for (imagens->first(); !imagens->eof(); imagens->next()) r << imagens->fieldByName(QStringLiteral("NOME"))->asString().trimmed();
+        return r;
+    };
+    ASSERT_TRUE(imagens->active());
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("CULTURA")});
+    EXPECT_EQ(s(ficha.BancoImagens()->tipo()), "ccih3");
+    botao(ficha, "Anterior")->click();
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("RAIO X")});
+    botao(ficha, "Anterior")->click();
+    EXPECT_TRUE(nomes().isEmpty());
+    EXPECT_EQ(s(ficha.BancoImagens()->tipo()), "ccih1");
 }
 
 TEST(CCIHImpressao, InfectionSiteAndComorbidityTexts)
@@ -187,6 +400,34 @@ TEST_F(CCIHBanco, PrintOfARequestWithoutOpinionOrKindOfUse)
         EXPECT_TRUE(tudo.contains(QString::fromUtf8(t))) << t << "\n" << s(tudo);
     // MARIA, a woman of 60 on the request's day, 70 kg, creatinine 1.2.
     EXPECT_TRUE(tudo.contains(QStringLiteral("Clereance de Creatina (se houver): 55.1"))) << s(tudo);
+}
+
+TEST_F(CCIHBanco, PrintShowsTheCurrentBedTheDiagnosesAndTheRequestingPhysician)
+{
+    executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (1, 'UTI')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME, A_GRUPO) VALUES (11, 'LEITO 1', 1)");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME, A_GRUPO) VALUES (12, 'LEITO 2', 1)");
+    // A closed period and the open one: the bed the patient is in now prints.
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, LEITO, DATAFIM, HORAFIM) VALUES (1, 1, 11, '2026-03-11', '10:00')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, LEITO) VALUES (2, 1, 12)");
+    executa("INSERT INTO CID (CID10, DESCR) VALUES ('J18', 'PNEUMONIA')");
+    executa("UPDATE CPS1 SET TIPOINTERNAOBSTR = '1' WHERE CODIGOCPS = 1");
+    executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 5");
+    executa("UPDATE MEDICOS SET A_CREMEB = '5555', TIPOCONSELHO = 'CRM' WHERE A_MEDICOS = 1");
+    executa("INSERT INTO CCIH (INDICE, CPS, ANTIMICROBIANO, USOTERAPEUTICO, CID1, MEDICORESP, DATA) "
+            "VALUES (9, 1, 'CEFTRIAXONA', 'T', 'J18', '5', '2026-03-10')");
+    TFicha_CCIH ficha;
+    ficha.Indice = 9;
+    ficha.varcps = QStringLiteral("1");
+    QString tudo;
+    ficha.mostra = [&tudo](const report::Document& doc, bool) {
+        for (const auto& pagina : doc.pages)
+            for (const auto& e : pagina.elements) tudo += e.text + QLatin1Char('\n');
+    };
+    ficha.Preview();
+    for (const char* t : {"Leito: UTI,LEITO 2", "CID: J18 - PNEUMONIA", "Gestante: Sim", "(X) USO TERAPÊUTICO", "Justificativa\n",
+                          "DR. TESTE\n", "CRM nº 5555"})
+        EXPECT_TRUE(tudo.contains(QString::fromUtf8(t))) << t << "\n" << s(tudo);
 }
 
 }  // namespace

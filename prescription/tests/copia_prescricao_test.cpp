@@ -3,6 +3,7 @@
 // model's prescription landing on the attendance chosen.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
 #include <stdexcept>
@@ -16,6 +17,9 @@
 #include "prescription/PrescricaoModelo.h"
 #include "data/Acessos.h"
 #include "data/Sessao.h"
+#include <QtWidgets/QWidget>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/CopiaPrescricaoJanela.h"
@@ -164,6 +168,53 @@ TEST_F(CopiaPrescricaoBanco, ModelGeneratesAPrescriptionOnTheChosenAttendance)
     EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM NOTAMED WHERE A_NOTAMED = 500").toInt(), 1);
 }
 
+TEST_F(CopiaPrescricaoBanco, ModelKeepsWhoMadeItAndWhoChangedIt)
+{
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    TPrescricaoModelo registro;
+    registro.w_Prescricao = 500;
+    registro.abre();
+    // Only the administrator sees "Todos".
+    EXPECT_TRUE(registro.findChild<QWidget*>(QStringLiteral("w_Todos"))->isHidden());
+    registro.NovoModeloClick();
+    registro.Modelos->fieldByName(QStringLiteral("TITULO"))->setValue(QStringLiteral("SEPSE"));
+    registro.ConfirmarClick();
+    ASSERT_EQ(registro.Modelos->state(), db::State::Browse);
+    const int modelo = registro.Modelos->fieldByName(QStringLiteral("INDICE"))->asInteger();
+    const auto linha = [this, modelo](const char* colunas) {
+        return valorGravado(QStringLiteral("SELECT %1 FROM PRESCRICAOMODELO WHERE INDICE = %2").arg(QLatin1String(colunas)).arg(modelo)).toString();
+    };
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // A user without a professional owns the model as professional 0.
+    EXPECT_EQ(linha("A_MEDICOS || '|' || USER1 || '|' || CAST(DATA1 AS DATE) || '|' || CAST(DATAUSER1 AS DATE) || '|' || "
+                    "COALESCE(USER2, 0)"),
+              QStringLiteral("0|5|%1|%1|0").arg(hoje));
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    registro.abre();
+    EXPECT_FALSE(registro.findChild<QWidget*>(QStringLiteral("w_Todos"))->isHidden());
+    ASSERT_TRUE(registro.Modelos->locate(QStringLiteral("INDICE"), {modelo}));
+    registro.Modelos->edit();
+    registro.Modelos->fieldByName(QStringLiteral("INTERCORRENCIA"))->setValue(QStringLiteral("S"));
+    registro.ConfirmarClick();
+    EXPECT_EQ(linha("INTERCORRENCIA || '|' || USER1 || '|' || USER2 || '|' || CAST(DATA2 AS DATE) || '|' || CAST(DATAUSER2 AS DATE)"),
+              QStringLiteral("S|5|1|%1|%1").arg(hoje));
+    // Ctrl+Del in the grid deletes the model once the user confirms.
+    auto* grade = registro.findChild<QWidget*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(registro.Modelos->locate(QStringLiteral("INDICE"), {modelo}));
+    {
+        ScriptedMessages mensagens;
+        mensagens.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir"), ui::Answer::No);
+        mensagens.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir"), ui::Answer::Yes);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+            QApplication::sendEvent(grade, &tecla);
+            EXPECT_EQ(conta(qPrintable(QStringLiteral("SELECT COUNT(*) FROM PRESCRICAOMODELO WHERE INDICE = %1").arg(modelo))), 1 - i);
+        }
+        mensagens.verifyDone();
+    }
+    Sessao() = TSessao();
+}
+
 // The window's copy button on prescription 500, as user 7.
 class CopiaPrescricaoJanela : public CopiaPrescricaoBanco {
 protected:
@@ -211,6 +262,28 @@ TEST_F(CopiaPrescricaoJanela, NoChangesNothingYesShowsTheNewPrescription)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED"), antes + 1);
     EXPECT_GT(mostrada(), 500);
     EXPECT_FALSE(janela->TaNaCopiaPrescricao);
+}
+
+TEST_F(CopiaPrescricaoJanela, BedPickedOnTheMapMakesThePrescriptionAtOnce)
+{
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+            "EMPRESA) VALUES (2, 3, 1, 10, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
+    bool visto = false;
+    tav::test::quandoModal<TIncPrescricao>(visto, [this](TIncPrescricao* d) {
+        // Nothing picked: the dialog waits.
+        d->consultaMapa = [] { return 0; };
+        d->findChild<QPushButton*>(QStringLiteral("SpeedButton8"))->click();
+        EXPECT_TRUE(d->isVisible());
+        d->consultaMapa = [] { return 2; };
+        mensagens->expect(ui::MsgKind::Information, QString::fromUtf8("Cópia Realizada com sucesso da prescrição.\rProntuário 2"));
+        d->findChild<QPushButton*>(QStringLiteral("SpeedButton8"))->click();
+    });
+    const int antes = conta("SELECT COUNT(*) FROM NOTAMED");
+    prescricaocopia::Modelo1Click(janela.get(), 500, QStringLiteral("PNEUMONIA"), 0);
+    EXPECT_TRUE(visto);
+    mensagens->verifyDone();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED"), antes + 1);
+    EXPECT_EQ(janela->NotaMed->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), 2);
 }
 
 TEST_F(CopiaPrescricaoJanela, ModelForAnotherAttendanceLandsThereAndAnOutpatientOneIsRefused)

@@ -41,6 +41,7 @@
 #include "prescription/Justificativa.h"
 #include "prescription/ListaDiluentes.h"
 #include "prescription/MedicacaoRegras.h"
+#include "prescription/CCIH.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -740,8 +741,21 @@ TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
     mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
     janela->EscolheKit(45);
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
+    // The committee's form opens on the request prepared for this medicine,
+    // ready to be completed, and dropping it leaves the prepared request.
+    bool visto = false;
+    QString pedidoAberto;
+    tav::test::quandoModal<TCCIH>(visto, [&pedidoAberto](TCCIH* f) {
+        pedidoAberto = f->ccih->state() == db::State::Edit
+                           ? f->ccih->fieldByName(QStringLiteral("CODIGOMED"))->asString() + QLatin1Char('|') +
+                                 f->ccih->fieldByName(QStringLiteral("CPS"))->asString()
+                           : QStringLiteral("not in edit");
+        f->reject();
+    });
     janela->NotaMed2->post();
     mensagens->verifyDone();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(pedidoAberto, QStringLiteral("101|2"));
     // The committee's request of this medicine is prepared for its form.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 2 AND CODIGOMED = 101 AND PRESCRICAO = :P0"),
                     {janela->NotaMed->fieldByName(QStringLiteral("A_NOTAMED"))->asInteger()}).toInt(), 1);

@@ -31,6 +31,8 @@ CREATE TABLE NOTAMED (
   IP         VARCHAR(16),
   VERSAO     VARCHAR(20),
   HASH       VARCHAR(64),
+  -- The signing service's identifier of the signed schedule.
+  HASH2      VARCHAR(100),
   PARACASA   CHAR(1)
 );
 
@@ -74,7 +76,9 @@ CREATE TABLE NOTAMED2 (
   NAOPADRAO       CHAR(1),
   SUSPENSO_JUSTIF BLOB SUB_TYPE 1,
   SUSPENSO_DATA   TIMESTAMP,
-  SUSPENSO_USER   INTEGER
+  SUSPENSO_USER   INTEGER,
+  -- The signing service's identifier of the signed checking of the item.
+  HASH3           VARCHAR(100)
 );
 
 CREATE INDEX NOTAMED2_A_NOTAMED ON NOTAMED2 (A_NOTAMED);
@@ -138,6 +142,7 @@ CREATE TABLE NOTAMED3 (
   SOLICITA       INTEGER,
   CODIGOUSU      INTEGER,
   RESULTADO      CHAR(1),
+  HASH3          VARCHAR(100),
   CONSTRAINT PK_NOTAMED3 PRIMARY KEY (SEQUENCIA)
 );
 

@@ -1,4 +1,4 @@
-#include "physician_record/AssinaturaNuvem.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

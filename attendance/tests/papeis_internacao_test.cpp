@@ -1,0 +1,252 @@
+// The admission papers the attendance window opens: the bulletin button, the
+// print menu's public-system sheet, record cover, admission request guide and
+// template terms; the insurer's company heads them and company 1 is current
+// again on every way out.
+#include <gtest/gtest.h>
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <stdexcept>
+#include <vector>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSPapeisInternacao.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/DadosEmpresa.h"
+#include "inpatient/Cad_SolInterna.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "prints/CamposImpressao.h"
+#include "tests/support/QuandoModal.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+
+namespace {
+
+// Attendance 1 as an admission in ALA NORTE, LEITO 900, on an insurer that a
+// second company bills.
+class PapeisInternacao : public CadCpsJanelaFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL' WHERE CODIGO = 1");
+        executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CIDADE) VALUES (2, 'CLINICA DO PLANO', 'FEIRA')");
+        executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (900, 'ALA NORTE', 'S')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (900, 900, 'LEITO 900', 'S')");
+        executa("UPDATE CPS1 SET CODIGOPLA = 3, ESPECIALIDADE = '10', A_CID = 'J18', PRINCIPAL = '31009166', A_ALA = 900, A_LEITO = 900, "
+                "DAYHOSPITAL = 'S' WHERE CODIGOCPS = 1");
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        sessao(1);
+        geral = std::make_unique<tav::test::ScriptedMessages>();
+        abre();
+        vaiPara(1);
+        c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TelaInternamento"));
+        janela->mostraImpressao = [this](const report::Document& doc) {
+            empresasNaImpressao.push_back(empresaAtual());
+            vistos.push_back(report::captureText(doc));
+            if (falha) throw std::runtime_error("impressora");
+        };
+    }
+    QString empresaAtual() const { return impressao::texto(DadosEmpresa()->Empresas, "CODIGO"); }
+    QAction* item(const char* nome) const { return janela->PopAtendimento->findChild<QAction*>(QLatin1String(nome)); }
+
+    std::vector<report::TextCapture> vistos;
+    std::vector<QString> empresasNaImpressao;
+    bool falha = false;
+};
+
+TEST_F(PapeisInternacao, BulletinButtonAsksForTheAuthorisationAndRestoresTheCompany)
+{
+    auto* botao = c<QPushButton>("BotaoBoletimInterna");
+    ASSERT_NE(botao, nullptr);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Termo de Autorização"), ui::Answer::No);
+    papeisinternacao::BotaoBoletimInternaClick(janela.get());
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* t : {"Ficha de Internação", "CLINICA DO PLANO", "ALA NORTE", "LEITO 900", "31009166", "Day Hospital"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    for (const char* t : {"Autorização para Internação e Tratamento", "Atendente - Assinatura", "HOSPITAL CENTRAL"})
+        EXPECT_FALSE(vistos[0].contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(s(empresasNaImpressao[0]), "2");
+    EXPECT_EQ(s(empresaAtual()), "1");
+
+    // With the authorisation; the preview fails: the company is put back all the same.
+    falha = true;
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Termo de Autorização"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("impressora"));
+    botao->click();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 2u);
+    for (const char* t : {"Boletim de Internação", "Autorização para Internação e Tratamento", "Atendente - Assinatura"})
+        EXPECT_TRUE(vistos[1].contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(s(empresasNaImpressao[1]), "2");
+    EXPECT_EQ(s(empresaAtual()), "1");
+
+    // No CID only warns; no specialty refuses.
+    falha = false;
+    executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Atenção\rFalta Preencher CID.!"));
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Termo de Autorização"), ui::Answer::No);
+    papeisinternacao::BotaoBoletimInternaClick(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 3u);
+    executa("UPDATE CPS1 SET ESPECIALIDADE = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+    papeisinternacao::BotaoBoletimInternaClick(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 3u);
+    EXPECT_EQ(s(empresaAtual()), "1");
+}
+
+TEST_F(PapeisInternacao, MenuPrintsThePublicSystemSheetAndTheRecordCover)
+{
+    ASSERT_NE(item("NFichaAtendimentoSUS1"), nullptr);
+    ASSERT_NE(item("LCapadePronturio1"), nullptr);
+    item("NFichaAtendimentoSUS1")->trigger();
+    item("LCapadePronturio1")->trigger();
+    ASSERT_EQ(vistos.size(), 2u);
+    for (const char* t : {"Boletim de Internação", "ALA NORTE", "LEITO 900", "31009166", "HOSPITAL CENTRAL"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    for (const char* t : {"PRONTUÁRIO", "ALA NORTE", "LEITO 900", "Ficha_CapaInterna"})
+        EXPECT_TRUE(vistos[1].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[1].toString());
+}
+
+TEST_F(PapeisInternacao, RequestGuideDialogRunsUnderTheInsurersCompany)
+{
+    ASSERT_NE(item("N8GuiadeAutorizaoparaInternao1"), nullptr);
+    ASSERT_NE(item("N5GuiadeAutorizaopInternao1"), nullptr);
+    bool visto = false;
+    QString durante;
+    tav::test::quandoModal<TCad_SolInterna>(visto, [this, &durante](TCad_SolInterna* d) {
+        durante = empresaAtual();
+        d->reject();
+    });
+    item("N8GuiadeAutorizaoparaInternao1")->trigger();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(durante), "2");
+    EXPECT_EQ(s(empresaAtual()), "1");
+    // The dialog is made once.
+    visto = false;
+    tav::test::quandoModal<TCad_SolInterna>(visto, [](TCad_SolInterna* d) { d->reject(); });
+    item("N5GuiadeAutorizaopInternao1")->trigger();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(janela->findChildren<TCad_SolInterna*>().size(), 1);
+}
+
+TEST_F(PapeisInternacao, TemplateTermsOfThePrintMenu)
+{
+    executa("INSERT INTO MEMORANDO (INDICE, DESCRICAO, TIPO, TEXTO, ASSINATURA) VALUES (920, 'Termo de Ciencia', 'Termo Geral', "
+            "'Declaro estar ciente.', 'S')");
+    janela.reset();
+    abre();
+    vaiPara(1);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TelaInternamento"));
+    janela->mostraImpressao = [this](const report::Document& doc) {
+        empresasNaImpressao.push_back(empresaAtual());
+        vistos.push_back(report::captureText(doc));
+    };
+    ASSERT_EQ(janela->PopTermo->actions().size(), 1);
+    janela->PopTermo->actions().at(0)->trigger();
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* t : {"Termo de Ciencia", "Declaro estar ciente.", "Assinatura do Paciente/Responsável", "CLINICA DO PLANO", "Ficha_Termo"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    EXPECT_EQ(s(empresaAtual()), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PapeisInternacao, ResponsibilityTermsOfTheInternmentPage)
+{
+    // No template terms: "Termo" prints the payer's term, the page control held still meanwhile.
+    bool paradoNaImpressao = false;
+    janela->mostraImpressao = [this, &paradoNaImpressao](const report::Document& doc) {
+        paradoNaImpressao = !c<QWidget>("PageControl1")->isEnabled();
+        vistos.push_back(report::captureText(doc));
+    };
+    ASSERT_EQ(c<QPushButton>("BitBtn5")->menu(), nullptr);
+    papeisinternacao::BitBtn5Click(janela.get());
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Termo_Resp"))) << s(vistos[0].toString());
+    EXPECT_TRUE(paradoNaImpressao);
+    EXPECT_TRUE(c<QWidget>("PageControl1")->isEnabled());
+
+    papeisinternacao::BotaoInternaClick(janela.get());
+    ASSERT_EQ(vistos.size(), 2u);
+    for (const char* t : {"TERMO DE RESPONSABILIDADE DE INTERNAMENTO", "LEITO 900", "ALA NORTE", "Ficha_BoletimInterna2"})
+        EXPECT_TRUE(vistos[1].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[1].toString());
+    papeisinternacao::w_TermoAcomodacaoDifClick(janela.get());
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("Termo de Acomodação Diferenciada")));
+
+    // Without the CID the admission term is refused; the public system's is not available here.
+    executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
+    papeisinternacao::BotaoInternaClick(janela.get());
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    geral->expect(ui::MsgKind::Information, QStringLiteral("não está disponível"));
+    papeisinternacao::BotaoInternaClick(janela.get());
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PapeisInternacao, VisitorNoticeAndPaediatricsRulesOfTheInternmentPage)
+{
+    parametro(QStringLiteral("rotinahospitalar"), QStringLiteral("1"));
+    c<QPushButton>("BitBtn4")->click();
+    c<QPushButton>("BitBtn8")->click();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("AOS VISITANTES"))) << s(vistos[0].toString());
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("AosVisitantes")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("RelPediatria")));
+    // "Ficha de Ambulatório Cirurgico" is the internment page's cover.
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("PLANO NÃO REGULAMENTADO"), ui::Answer::No);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("assinatura digitalizada"), ui::Answer::No);
+    item("FichadeAmbulatrioCirurgico1")->trigger();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("FICHA DE INTERNAMENTO")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PapeisInternacao, HandFilledFormsOfThePrintMenu)
+{
+    for (const char* nome : {"FichadeInternao1", "FichadeInfecoHospitalar1", "SolicitaodeDiria1", "SolicitaodeDiriadeAcompanhante1"}) {
+        ASSERT_NE(item(nome), nullptr) << nome;
+        item(nome)->trigger();
+    }
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Answer::Yes);
+    item("Folhade1")->trigger();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 5u);
+    const char* marcas[] = {"FormularioInternacao", "FichaInfeccao", "DE DIÁRIA DE U.T.I.", "DE DIÁRIA DE ACOMPANHANTE", "ASSINATURA"};
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(vistos[i].contains(QString::fromUtf8(marcas[i]))) << marcas[i];
+    // The admission form went under the insurer's company; company 1 is current again.
+    EXPECT_EQ(s(empresasNaImpressao[0]), "1");
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("CLINICA DO PLANO")));
+    // The blank sheet names nobody.
+    EXPECT_FALSE(vistos[4].contains(QStringLiteral("MARIA")));
+}
+
+}  // namespace
