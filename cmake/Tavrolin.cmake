@@ -73,11 +73,35 @@ endfunction()
 # links its directory's library (and with it the floors below); an edit
 # elsewhere does not relink it. ctest sees each test suite of its sources
 # as an entry of its own (tav_add_suites).
+#
+# The test programs' own sources are compiled without optimisation in the
+# Test build (the libraries they test keep the build's -O1): they run once
+# per change, briefly, and their compile was a third of a clean build. They
+# share a precompiled header of their own (cmake/pch_tests.h, the shared one
+# and gtest), made with the same flags, as a header made with -O1 is refused
+# by a compile without it.
+function(tav_test_flags target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Test>:-O0>)
+endfunction()
+
+function(tav_tests_pch)
+  if(TARGET tav_pch_tests)
+    return()
+  endif()
+  add_library(tav_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(tav_pch_tests PUBLIC tav_common GTest::gtest)
+  tav_test_flags(tav_pch_tests)
+  target_precompile_headers(tav_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+  set_target_properties(tav_pch_tests PROPERTIES AUTOMOC OFF)
+endfunction()
+
 function(tav_add_test name)
+  tav_tests_pch()
   add_executable(${name} ${ARGN})
   string(REGEX REPLACE "_tests$" "" lib ${name})
   target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
-  target_precompile_headers(${name} REUSE_FROM tav_pch)
+  tav_test_flags(${name})
+  target_precompile_headers(${name} REUSE_FROM tav_pch_tests)
   tav_moc_without_pch(${name})
   tav_add_suites(${name} ${ARGN})
 endfunction()
