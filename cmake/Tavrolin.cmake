@@ -18,9 +18,11 @@ target_link_libraries(tav_pch PUBLIC tav_common)
 target_precompile_headers(tav_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 set_target_properties(tav_pch PROPERTIES AUTOMOC OFF)
 
-# Loading the precompiled header costs a few seconds per source, more than it
-# saves on the moc output of a target (most often empty), so that one source
-# of every target goes without it.
+# The moc output of a test program or a program is most often empty: loading
+# the precompiled header (0.6 s) would cost more than the file, so it goes
+# without. A library's holds its classes' moc code, which includes their
+# headers and so Qt's: there the header saves (platform/ui's, on a quiet
+# machine, 3.2 s without it against 1.3 s with it).
 function(tav_moc_without_pch target)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -35,7 +37,6 @@ function(tav_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC tav_common)
   target_precompile_headers(${name} REUSE_FROM tav_pch)
-  tav_moc_without_pch(${name})
   set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
 endfunction()
 
