@@ -281,7 +281,11 @@ void cadCpsListaNomes(QComboBox* combo, db::DataSource* fonte, const QString& ca
     };
     // Connected before the combo's own binding, so the item is there when it is chosen.
     QObject::connect(fonte, &db::DataSource::recordChanged, combo, garante);
-    QObject::connect(fonte, &db::DataSource::stateChanged, combo, garante);
+    // An opening sends the state ahead of the record: one look, on the record.
+    QObject::connect(fonte, &db::DataSource::stateChanged, combo, [fonte, garante] {
+        const db::Query* q = fonte->dataSet();
+        if (!fonte->recordChangeFollows() && !(q && q->controlsDisabled())) garante();
+    });
     QObject::connect(fonte, &db::DataSource::fieldChanged, combo, [garante, campo](db::Field* f) {
         if (!f || f->fieldName().compare(campo, Qt::CaseInsensitive) == 0) garante();
     });
@@ -381,8 +385,10 @@ void TCad_CPS::posicionaConvenio()
 QString TCad_CPS::convenioCampo(const char* nome) const
 {
     db::Query* c = DadosConvenios()->Convenio;
-    if (!c->active() || c->isEmpty() || cps("CONVENIO").isEmpty()) return {};
-    if (regra::tx(c, "CONVENIO").trimmed() != cps("CONVENIO")) return {};
+    if (!c->active() || c->isEmpty()) return {};
+    // Read once: a move asks for tens of the insurer's flags.
+    const QString conv = cps("CONVENIO");
+    if (conv.isEmpty() || regra::tx(c, "CONVENIO").trimmed() != conv) return {};
     return regra::tx(c, nome).trimmed();
 }
 
@@ -457,8 +463,11 @@ void TCad_CPS::aplicaVisibilidade()
     for (const auto& [w, v] : pendentes) mostra(w.data(), v);
     std::stable_sort(retidos.begin(), retidos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [profundidade, l] : retidos) l->setEnabled(true);
-    // The innermost first, as a show does.
-    for (const auto& [profundidade, l] : retidos) l->activate();
+    // The innermost first, as a show does. A panel out of sight (a page not
+    // current, a window not shown) keeps its layout invalidated: Qt lays it
+    // out when it is shown, and a row moved past unseen costs nothing there.
+    for (const auto& [profundidade, l] : retidos)
+        if (l->parentWidget() && l->parentWidget()->isVisible()) l->activate();
     m_adiaVisibilidade = adiando;
 }
 

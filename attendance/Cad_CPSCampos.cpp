@@ -302,7 +302,8 @@ void TCad_CPS::MudaCorObrigatorio()
     const bool grupo9 = tipoConvenio() == 9;
     const auto marca = [](QWidget* w, bool obrigatorio) {
         if (!w) return;
-        w->setProperty("Tag", obrigatorio ? 1 : 0);
+        // A dynamic property set again is looked up and compared all the same.
+        if (w->property("Tag") != QVariant(obrigatorio ? 1 : 0)) w->setProperty("Tag", obrigatorio ? 1 : 0);
         // A mandatory field shows it by its colour.
         ui::paintEditField(w, obrigatorio ? QColor(255, 255, 204) : ui::editFieldColor());
     };

@@ -5,8 +5,13 @@
 // layer's trace), and the same reads run bare on the Firebird API (the
 // attendance row by the next key and the rows the window reads with it,
 // each statement prepared once) give the floor to compare the time with.
+// Instructions per move: valgrind --tool=callgrind --instr-atstart=no
+// counts only the timed loops (the set-up, the database made from schema/,
+// runs uninstrumented), e.g. TAV_BENCH_ROWS=2000 and --benchmark_min_time=0.
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
@@ -21,6 +26,13 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "bench/Programa.h"
 #include "Apoio.h"
@@ -129,6 +141,9 @@ struct CpsNavBench : bench::Programa {
             janela->Navega(1);
         else
             janela->controle<QPushButton>("Button3")->click();
+        // The layouts the move left to the event loop are laid out before
+        // the next paint: their cost is the move's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
     // The reads of one move run bare, the same the window runs (the list
@@ -218,10 +233,12 @@ void BM_Janela_ProximoAtendimento(benchmark::State& state)
     cpsNavExecutados = 0;
     cpsNavContando = true;
     long long movimentos = 0;
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         for (int i = 0; i < kMovimentos; ++i) cpsNav->proximo();
         movimentos += kMovimentos;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     cpsNavContando = false;
     cpsNav->sgbd->Fatura->setTrace(false);
     if (cpsNav->respostas.mensagens != 0) state.SkipWithError("a janela mostrou mensagem");
@@ -236,10 +253,12 @@ void BM_Bare_MesmasLeituras(benchmark::State& state)
 {
     int chave = 0;
     long long movimentos = 0;
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         for (int i = 0; i < kMovimentos; ++i) chave = cpsNav->bareProximo(chave);
         movimentos += kMovimentos;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.SetItemsProcessed(movimentos);
     state.counters["tempo_por_movimento"] =
         benchmark::Counter(static_cast<double>(movimentos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -18,9 +18,11 @@ target_link_libraries(tav_pch PUBLIC tav_common)
 target_precompile_headers(tav_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 set_target_properties(tav_pch PROPERTIES AUTOMOC OFF)
 
-# Loading the precompiled header costs a few seconds per source, more than it
-# saves on the moc output of a target (most often empty), so that one source
-# of every target goes without it.
+# The moc output of a test program or a program is most often empty: loading
+# the precompiled header (0.6 s) would cost more than the file, so it goes
+# without. A library's holds its classes' moc code, which includes their
+# headers and so Qt's: there the header saves (platform/ui's, on a quiet
+# machine, 3.2 s without it against 1.3 s with it).
 function(tav_moc_without_pch target)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -35,7 +37,6 @@ function(tav_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC tav_common)
   target_precompile_headers(${name} REUSE_FROM tav_pch)
-  tav_moc_without_pch(${name})
   set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
 endfunction()
 
@@ -73,11 +74,35 @@ endfunction()
 # links its directory's library (and with it the floors below); an edit
 # elsewhere does not relink it. ctest sees each test suite of its sources
 # as an entry of its own (tav_add_suites).
+#
+# The test programs' own sources are compiled without optimisation in the
+# Test build (the libraries they test keep the build's -O1): they run once
+# per change, briefly, and their compile was a third of a clean build. They
+# share a precompiled header of their own (cmake/pch_tests.h, the shared one
+# and gtest), made with the same flags, as a header made with -O1 is refused
+# by a compile without it.
+function(tav_test_flags target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Test>:-O0>)
+endfunction()
+
+function(tav_tests_pch)
+  if(TARGET tav_pch_tests)
+    return()
+  endif()
+  add_library(tav_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(tav_pch_tests PUBLIC tav_common GTest::gtest)
+  tav_test_flags(tav_pch_tests)
+  target_precompile_headers(tav_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+  set_target_properties(tav_pch_tests PROPERTIES AUTOMOC OFF)
+endfunction()
+
 function(tav_add_test name)
+  tav_tests_pch()
   add_executable(${name} ${ARGN})
   string(REGEX REPLACE "_tests$" "" lib ${name})
   target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
-  target_precompile_headers(${name} REUSE_FROM tav_pch)
+  tav_test_flags(${name})
+  target_precompile_headers(${name} REUSE_FROM tav_pch_tests)
   tav_moc_without_pch(${name})
   tav_add_suites(${name} ${ARGN})
 endfunction()

@@ -598,19 +598,21 @@ size_t Query::FieldNameHash::operator()(QLatin1StringView s) const noexcept
     return queryHashFolded([d](qsizetype i) { return static_cast<unsigned char>(d[i]); }, s.size());
 }
 
+// Names are nearly always written as the statement has them: the exact
+// comparison first, the case-folding one only when that fails.
 bool Query::FieldNameEqual::operator()(const QString& a, const QString& b) const noexcept
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 bool Query::FieldNameEqual::operator()(QLatin1StringView a, const QString& b) const noexcept
 {
-    return b.compare(a, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && (b == a || b.compare(a, Qt::CaseInsensitive) == 0);
 }
 
 bool Query::FieldNameEqual::operator()(const QString& a, QLatin1StringView b) const noexcept
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 void Query::indexFields()

@@ -157,14 +157,21 @@ void DBEdit::refresh()
     m_refreshing = true;
     db::Field* f = field();
     applyMask(f);
+    // Both a new length and a text set again lay the text out anew (a new
+    // length sets the text again too): a row that keeps the value costs
+    // nothing here. An edit with the focus or typed in is set as before, so
+    // its cursor and undo steps go as they did.
+    const auto poeTexto = [this](const QString& texto) {
+        if (hasFocus() || isModified() || text() != texto)
+            setText(texto);
+    };
     if (f) {
-        if (f->size() > 0 && f->dataType() == db::FieldType::String && m_mask.isEmpty())
-            setMaxLength(f->size());
-        else
-            setMaxLength(32767);
-        setText(f->text());
+        const int comprimento = f->size() > 0 && f->dataType() == db::FieldType::String && m_mask.isEmpty() ? f->size() : 32767;
+        if (maxLength() != comprimento)
+            setMaxLength(comprimento);
+        poeTexto(f->text());
     } else {
-        setText(QString());
+        poeTexto(QString());
     }
     m_modified = false;
     m_refusedFocus = -1;

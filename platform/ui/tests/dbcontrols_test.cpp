@@ -130,6 +130,32 @@ TEST_F(DataControls, EditFollowsTheRowAndWritesTheField)
     EXPECT_EQ(edit.text(), QStringLiteral("Maria"));
 }
 
+TEST_F(DataControls, AnEditSetsItsTextAgainOnlyWhenTheRowChangesItOrItWasTypedIn)
+{
+    // Every patient is 30: moving on leaves the edit as it is (a text set
+    // again is laid out anew, and puts the cursor at the end).
+    DBEdit idade(source, QStringLiteral("IDADE"));
+    DBEdit nome(source, QStringLiteral("NOME"));
+    ds->open();
+    ASSERT_EQ(idade.text(), QStringLiteral("30"));
+    idade.setCursorPosition(0);
+    nome.setCursorPosition(0);
+    ds->next();
+    EXPECT_EQ(idade.text(), QStringLiteral("30"));
+    EXPECT_EQ(idade.cursorPosition(), 0);
+    EXPECT_EQ(nome.text(), QStringLiteral("Nome 1"));
+    EXPECT_EQ(nome.cursorPosition(), 6);
+    // An edit marked as typed in takes the row's value again, unmarked.
+    idade.setModified(true);
+    ds->next();
+    EXPECT_EQ(idade.text(), QStringLiteral("30"));
+    EXPECT_FALSE(idade.isModified());
+    EXPECT_EQ(idade.cursorPosition(), 2);
+    // The length allowed follows the field.
+    DBEdit cpf(source, QStringLiteral("CPF"));
+    EXPECT_EQ(cpf.maxLength(), 11);
+}
+
 TEST_F(DataControls, EditKeepsWhatWasTypedWhenTheRuleRefuses)
 {
     ds->open();
