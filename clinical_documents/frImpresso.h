@@ -15,6 +15,7 @@
 class QAction;
 class QButtonGroup;
 class TBarraTexto;
+class TImagensLaudo;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -161,6 +162,7 @@ public:
     bool podeExcluirDocumento();
     // The image bank of a document's pictures ("ImagLaudo" + INDICE); tests replace it.
     std::function<void(int indice)> abreImagensLaudo;
+    TImagensLaudo* m_imagensLaudo = nullptr;  // made on the first use, kept
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

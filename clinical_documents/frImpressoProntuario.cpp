@@ -16,16 +16,14 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QVBoxLayout>
 
-#include "clinical_documents/BancoImagens.h"
+#include "clinical_documents/ImagensLaudo.h"
 #include "clinical_documents/BarraTexto.h"
 #include "clinical_documents/FormVariaveisRec.h"
 #include "clinical_documents/ReceitaComum.h"
@@ -100,19 +98,6 @@ QString impressoProntJunta(const QString& anterior, const QString& mais)
     if (!a.isEmpty()) c.insertBlock();
     c.insertFragment(QTextDocumentFragment(&b));
     return text::documentToRtf(&a);
-}
-
-// The image bank of a report's pictures, in a dialog of its own.
-void impressoProntImagens(QWidget* dono, int indice)
-{
-    QDialog d(dono);
-    d.setWindowTitle(QStringLiteral("Imagens do Laudo"));
-    d.resize(900, 600);
-    auto* l = new QVBoxLayout(&d);
-    auto* banco = new TBancoImagens(&d);
-    l->addWidget(banco);
-    banco->AbreImagens(QStringLiteral("ImagLaudo") + QString::number(indice));
-    d.exec();
 }
 
 }  // namespace
@@ -287,7 +272,12 @@ void TfrImpresso::ModoProntuario()
     barras();
     EditorModelo->installEventFilter(this);
 
-    if (!abreImagensLaudo) abreImagensLaudo = [this](int indice) { impressoProntImagens(this, indice); };
+    if (!abreImagensLaudo)
+        abreImagensLaudo = [this](int indice) {
+            if (!m_imagensLaudo) m_imagensLaudo = new TImagensLaudo(this);
+            m_imagensLaudo->IndiceLaudo = indice;
+            m_imagensLaudo->exec();
+        };
 }
 
 void TfrImpresso::linhaDonoModelos()
@@ -495,9 +485,8 @@ void TfrImpresso::CriaImpressoProntuario(bool adicionar)
 
 void TfrImpresso::BotaoPegaImagemClick()
 {
-    if (!CPSImpresso->active() || CPSImpresso->isEmpty())
-        return ui::information(QStringLiteral("Escolha ou crie um impresso antes de juntar imagens a ele."));
-    if (impressoProntEditando(CPSImpresso)) gravaDocumento();
-    const int indice = receita::campoInteiro(CPSImpresso, "INDICE");
-    if (indice > 0 && abreImagensLaudo) abreImagensLaudo(indice);
+    if (CPSImpresso->active() && !CPSImpresso->isEmpty() && impressoProntEditando(CPSImpresso)) gravaDocumento();
+    const int indice = CPSImpresso->active() && !CPSImpresso->isEmpty() ? receita::campoInteiro(CPSImpresso, "INDICE") : 0;
+    if (indice <= 0) return ui::information(QStringLiteral("Favor incluir um impresso antes de anexar imagens"));
+    if (abreImagensLaudo) abreImagensLaudo(indice);
 }

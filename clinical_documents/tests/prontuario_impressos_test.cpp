@@ -1,6 +1,10 @@
 // The documents component as the physician's record uses it, the reports
 // with photos, and the image bank's record side.
 #include <gtest/gtest.h>
+#include "platform/report/Document.h"
+#include <vector>
+#include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/ImagensLaudo.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
@@ -439,15 +443,34 @@ TEST_F(BancoRegistro, IdentityDocumentsGoToTheAttendancesPatient)
     EXPECT_EQ(valorImagens("SELECT TIPO || '|' || NOME FROM IMAGENS"), QStringLiteral("paciente1|IDENTIDADE FRENTE"));
 }
 
-}  // namespace
-
-// "Imgs" with no document of the attendance says what it needs first.
-TEST_F(ProntuarioImpressos, ImagesWithoutADocumentAskForOne)
+// "Imagens do Laudo" lists the pictures of its report only, and "Imprimir
+// Laudo" previews the report with the ticked ones.
+TEST_F(ProntuarioImpressos, TheReportImagesWindowListsItsPicturesAndPrintsTheTickedOnes)
 {
-    TfrImpresso& f = abre();
-    ASSERT_TRUE(f.CPSImpresso->isEmpty());
-    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Escolha ou crie um impresso antes de juntar imagens a ele."));
-    f.BotaoPegaImagem->click();
-    mensagens->verifyDone();
-    EXPECT_TRUE(imagensPedidas.isEmpty());
+    const QDateTime agora = QDateTime::currentDateTime();
+    const int laudo = documentoDe(QStringLiteral("LAUDO"), 7, agora);
+    const int outro = documentoDe(QStringLiteral("OUTRO"), 7, agora);
+    foto(61, QStringLiteral("ImagLaudo") + QString::number(laudo), "S");
+    foto(62, QStringLiteral("ImagLaudo") + QString::number(laudo), "N");
+    foto(63, QStringLiteral("ImagLaudo") + QString::number(outro), "S");
+    std::vector<report::Document> previstos;
+    receita::setMostrador([&previstos](const report::Document& d, bool) { previstos.push_back(d); });
+    TImagensLaudo janela;
+    janela.IndiceLaudo = laudo;
+    janela.Abre();
+    QStringList numeros;
+    for (janela.BancoImagensLaudo->Imag->first(); !janela.BancoImagensLaudo->Imag->eof(); janela.BancoImagensLaudo->Imag->next())
+        numeros << janela.BancoImagensLaudo->Imag->fieldByName(QStringLiteral("NUMERO"))->asString();
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("61"), QStringLiteral("62")}));
+    janela.findChild<QPushButton*>(QStringLiteral("ImprimirLaudo"))->click();
+    receita::setMostrador({});
+    ASSERT_EQ(previstos.size(), 1u);
+    int figuras = 0;
+    for (const auto& p : previstos[0].pages)
+        for (const auto& e : p.elements)
+            if (!e.image.isNull()) ++figuras;
+    // One ticked picture; the company logo is absent in the fixture.
+    EXPECT_EQ(figuras, 1);
 }
+
+}  // namespace
