@@ -139,6 +139,13 @@ public:
     // F1 in the complaint: the phrase lookup, the phrase pasted into the complaint.
     void QueixadoPacienteF1();
     void Tela3Exit();
+    // The one-field editor "Atendimento Médico" over a long text: the
+    // patient's observations, HPP, HFAN, medication in use, the
+    // complementary exams and the definitive hypothesis.
+    void SpeedButton60Click();
+    void SpeedButton62Click();
+    void SpeedButton63Click();
+    void SpeedButton25Click();
     void SpeedButton57Click();
     void SpeedButton59Click();
     void DBMemo25Exit();

@@ -108,6 +108,10 @@ void TCad_CPSMed::ligaTextos()
     clique(u->SpeedButton50, &TCad_CPSMed::SpeedButton50Click);
     clique(u->SpeedButton52, &TCad_CPSMed::SpeedButton52Click);
     clique(u->BotaoAdicionarAMEV, &TCad_CPSMed::BotaoAdicionarAMEVClick);
+    clique(u->SpeedButton60, &TCad_CPSMed::SpeedButton60Click);
+    clique(u->SpeedButton62, &TCad_CPSMed::SpeedButton62Click);
+    clique(u->SpeedButton63, &TCad_CPSMed::SpeedButton63Click);
+    clique(u->SpeedButton25, &TCad_CPSMed::SpeedButton25Click);
     clique(u->SpeedButton57, &TCad_CPSMed::SpeedButton57Click);
     clique(u->SpeedButton59, &TCad_CPSMed::SpeedButton59Click);
     clique(u->BotaoIncluirObs, &TCad_CPSMed::BotaoIncluirObsClick);
@@ -285,12 +289,13 @@ void TCad_CPSMed::Tela3Exit()
 
 namespace {
 
-// The one-field editor over a text of the shared attendance.
-void cadCpsMedUmCampo(TCad_CPSMed* janela, TQuelvardCampo*& campo, const char* coluna, bool plano, const QString& titulo)
+// The one-field editor over a text of the record (the shared attendance's, or the patient's).
+void cadCpsMedUmCampo(TCad_CPSMed* janela, TQuelvardCampo*& campo, db::DataSet* conjunto, const char* coluna, bool plano,
+                      const QString& titulo)
 {
     if (!campo) campo = new TQuelvardCampo(janela);
     campo->DbMemo1->setDataSource(nullptr);
-    campo->DataSource->setDataSet(DadosAtendimento()->CPS1);
+    campo->DataSource->setDataSet(conjunto);
     campo->DbMemo1->setPlainField(plano);
     campo->DbMemo1->setDataField(QLatin1String(coluna));
     campo->DbMemo1->setDataSource(campo->DataSource);
@@ -300,14 +305,28 @@ void cadCpsMedUmCampo(TCad_CPSMed* janela, TQuelvardCampo*& campo, const char* c
 
 }  // namespace
 
+void TCad_CPSMed::SpeedButton60Click()
+{
+    cadCpsMedUmCampo(this, m_campo, RegistroPaciente, "OBSERVACAOMED", false, QStringLiteral("Observação"));
+}
+
+void TCad_CPSMed::SpeedButton62Click() { cadCpsMedUmCampo(this, m_campo, DadosAtendimento()->CPS1, "HPP", false, QStringLiteral("HPP")); }
+
+void TCad_CPSMed::SpeedButton63Click() { cadCpsMedUmCampo(this, m_campo, DadosAtendimento()->CPS1, "HFAN", false, QStringLiteral("HFAN")); }
+
+void TCad_CPSMed::SpeedButton25Click()
+{
+    cadCpsMedUmCampo(this, m_campo, DadosAtendimento()->CPS1, "MEDICACAOEMUSO", false, QStringLiteral("Medicações em uso"));
+}
+
 void TCad_CPSMed::SpeedButton57Click()
 {
-    cadCpsMedUmCampo(this, m_campo, "RESULTADO", true, QStringLiteral("Exames Complementares"));
+    cadCpsMedUmCampo(this, m_campo, DadosAtendimento()->CPS1, "RESULTADO", true, QStringLiteral("Exames Complementares"));
 }
 
 void TCad_CPSMed::SpeedButton59Click()
 {
-    cadCpsMedUmCampo(this, m_campo, "HIPOTESEDEFINITIVA", false, QStringLiteral("Hipotese definitiva"));
+    cadCpsMedUmCampo(this, m_campo, DadosAtendimento()->CPS1, "HIPOTESEDEFINITIVA", false, QStringLiteral("Hipotese definitiva"));
 }
 
 void TCad_CPSMed::DBMemo25Exit()

@@ -855,6 +855,24 @@ TEST_F(CadCPSMedTextos, FontButtonOneFieldEditorAndObservations)
     QTest::mouseClick(campo->BotaoConfirmar, Qt::LeftButton);
     EXPECT_EQ(s(gravado("SELECT RESULTADO FROM CPS1 WHERE CODIGOCPS = %1")), "Hemograma normal");
     EXPECT_EQ(s(c<ui::DBRichEdit>("DBRichEdit2")->toPlainText()), "Hemograma normal");
+    // The other long texts through the same editor, each into its own column.
+    const struct {
+        const char* botao;
+        const char* titulo;
+        const char* consulta;
+    } campos[] = {{"SpeedButton62", "HPP", "SELECT HPP FROM CPS1 WHERE CODIGOCPS = %1"},
+                  {"SpeedButton63", "HFAN", "SELECT HFAN FROM CPS1 WHERE CODIGOCPS = %1"},
+                  {"SpeedButton25", "Medicações em uso", "SELECT MEDICACAOEMUSO FROM CPS1 WHERE CODIGOCPS = %1"},
+                  {"SpeedButton60", "Observação",
+                   "SELECT P.OBSERVACAOMED FROM PACIENTE P INNER JOIN CPS1 C ON C.CODIGOPAC = P.CODIGOPAC WHERE C.CODIGOCPS = %1"}};
+    for (const auto& k : campos) {
+        SCOPED_TRACE(k.botao);
+        clica(k.botao);
+        EXPECT_EQ(s(campo->Panel1->text()), k.titulo);
+        QTest::keyClicks(campo->DbMemo1, QStringLiteral("Texto de ") + QLatin1String(k.botao));
+        QTest::mouseClick(campo->BotaoConfirmar, Qt::LeftButton);
+        EXPECT_EQ(s(text::plainTextOf(gravado(k.consulta))), "Texto de " + std::string(k.botao));
+    }
 
     // An observation of the attendance.
     c<QTabWidget>("AbasAtendimento")->setCurrentWidget(c<QWidget>("TabObservacoes"));
