@@ -38,14 +38,14 @@ public:
     {
         m_ui.setupUi(this);
         AtendAnteriorEndo.setSql(QStringList{
-            QStringLiteral("SELECT C.CODIGOCPS, C.A_DATAFAT, E.CID FROM CPS1 C"),
+            QStringLiteral("SELECT C.CODIGOCPS, C.CODIGOPAC, C.A_DATAFAT FROM CPS1 C"),
             QStringLiteral("INNER JOIN REL_MED_ENDO E ON E.CODIGOCPS = C.CODIGOCPS"),
             QStringLiteral("WHERE C.CODIGOPAC = :CODIGOPAC AND C.CODIGOCPS <> :CODIGOCPS"), QStringLiteral("ORDER BY C.A_DATAFAT DESC, C.CODIGOCPS DESC")});
         m_fonte.setDataSet(&AtendAnteriorEndo);
         m_ui.DBGrid1->setDataSource(&m_fonte);
-        m_ui.DBGrid1->setColumns({{QStringLiteral("CODIGOCPS"), QStringLiteral("Atendimento"), 110},
-                                  {QStringLiteral("A_DATAFAT"), QStringLiteral("Data"), 110},
-                                  {QStringLiteral("CID"), QStringLiteral("CID"), 80}});
+        m_ui.DBGrid1->setColumns({{QStringLiteral("CODIGOCPS"), QStringLiteral("Código CPS"), 110},
+                                  {QStringLiteral("CODIGOPAC"), QStringLiteral("Código Paciente"), 110},
+                                  {QStringLiteral("A_DATAFAT"), QStringLiteral("Data Atendimento"), 140}});
         connect(m_ui.BotaoConfirmar, &QPushButton::clicked, this, &QDialog::accept);
         connect(m_ui.BotaoCancelar, &QPushButton::clicked, this, &QDialog::reject);
     }
