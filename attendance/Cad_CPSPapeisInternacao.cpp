@@ -15,6 +15,7 @@
 #include "data/EmpresaConvenio.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "attendance/Cad_CPSCapaInter.h"
+#include "inpatient/AvisoAlta.h"
 #include "inpatient/AvisosInternacao.h"
 #include "inpatient/Cad_SolInterna.h"
 #include "inpatient/FichaBoletimInterna.h"
@@ -95,6 +96,16 @@ void Liga(TCad_CPS* janela)
                          &GuiaAutorizacaoInternacaoClick);
     papeisInternacaoItem(janela, "N5GuiadeAutorizaopInternao1", QStringLiteral("&5 - Guia de Autorização p/ Internação"),
                          &GuiaAutorizacaoInternacaoClick);
+    papeisInternacaoItem(janela, "EAvisodeAlta1", QStringLiteral("&B - Aviso de Alta"), &EAvisodeAlta1Click);
+}
+
+void EAvisodeAlta1Click(TCad_CPS* janela)
+{
+    if (!papeisInternacaoAtendimento()) return;
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    // The insurer's billing company heads the notice; company 1 again afterwards.
+    const EmpresaConvenio empresa;
+    prontuariocps::Mostra(janela, avisoalta::Documento(regra::inteiro(cps, "CODIGOCPS"), regra::tx(cps, "PRINCIPAL").trimmed()));
 }
 
 void BotaoBoletimInternaClick(TCad_CPS* janela)

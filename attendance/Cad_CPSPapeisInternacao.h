@@ -38,6 +38,8 @@ void SolicitaodeDiria1Click(TCad_CPS* janela);
 void SolicitaodeDiriadeAcompanhante1Click(TCad_CPS* janela);
 // The request dialog, modal, under the insurer's company.
 void GuiaAutorizacaoInternacaoClick(TCad_CPS* janela);
+// "&B - Aviso de Alta": the discharge notice of the attendance, under the insurer's company.
+void EAvisodeAlta1Click(TCad_CPS* janela);
 // The term of the template the menu entry carries (its key in the tooltip).
 void ImprimeTermo(TCad_CPS* janela, QAction* item);
 

@@ -14,7 +14,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
-#include "data/DadosEmpresa.h"
+#include "data/EmpresaConvenio.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -28,24 +28,6 @@ namespace prontprofcps {
 namespace {
 
 // The insurer's own company heads the sheet; company 1 again afterwards, whatever happens.
-struct ProntProfEmpresa {
-    ProntProfEmpresa()
-    {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT EMPRESA FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
-        q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
-        q.open();
-        if (!q.isEmpty() && !regra::nulo(&q, "EMPRESA")) {
-            mudou = true;
-            Dados()->MudaEmpresa(regra::inteiro(&q, "EMPRESA"));
-        }
-    }
-    ~ProntProfEmpresa()
-    {
-        if (mudou) ui::runGuarded([] { DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1}); });
-    }
-    bool mudou = false;
-};
 
 void prontProfMostra(TCad_CPS* janela, const report::Document& doc)
 {
@@ -65,12 +47,12 @@ void N3PronturioMdico1Click(TCad_CPS* janela)
     if (!c->active() || c->isEmpty()) return;
     Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
     if (ChaveInstalacao(QStringLiteral("ProntuarioProfissionalUPA"))) {
-        ProntProfEmpresa empresa;
+        const EmpresaConvenio empresa;
         prontProfMostra(janela, ui::dialogoProprio<TFicha_CPSMed_TUPAa>(janela)->Documento());
         return;
     }
     {
-        ProntProfEmpresa empresa;
+        const EmpresaConvenio empresa;
         prontProfMostra(janela, ui::dialogoProprio<TFicha_CPSMed2>(janela)->Documento());
     }
     // The images page shows the attendance's bank again.

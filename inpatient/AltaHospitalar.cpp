@@ -555,13 +555,5 @@ void TAltaHospitalar::PrintClick()
     if (empresa > 0) Dados()->MudaEmpresa(empresa);
     const qint64 codigo = static_cast<qint64>(regra::num(c, "CODIGOCPS"));
     const QString principal = regra::tx(c, "PRINCIPAL").trimmed();
-    if (LeParametro(QStringLiteral("SegundoAvisoAlta")) == QLatin1String("S")) {
-        if (!m_fichaAlta) m_fichaAlta = new TFicha_Alta(this);
-        m_fichaAlta->w_CodPrincipal = principal;
-        registro::mostraImpressao(m_fichaAlta->Documento(codigo), m_ui->CheckBox1->isChecked());
-    } else {
-        if (!m_avisoAlta) m_avisoAlta = new TRelAvisoAlta(this);
-        m_avisoAlta->w_CodPrincipal = principal;
-        registro::mostraImpressao(m_avisoAlta->Documento(codigo), m_ui->CheckBox1->isChecked());
-    }
+    registro::mostraImpressao(avisoalta::Documento(codigo, principal), m_ui->CheckBox1->isChecked());
 }

@@ -15,8 +15,6 @@ class TAltaHospitalar;
 namespace db {
 class Query;
 }
-class TFicha_Alta;
-class TRelAvisoAlta;
 
 namespace altahosp {
 
@@ -74,6 +72,4 @@ private:
     std::unique_ptr<Ui::TAltaHospitalar> m_ui;
     db::Query* m_motivos = nullptr;
     db::Query* m_clinicas = nullptr;
-    TRelAvisoAlta* m_avisoAlta = nullptr;
-    TFicha_Alta* m_fichaAlta = nullptr;
 };

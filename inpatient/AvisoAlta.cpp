@@ -18,6 +18,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
+#include "data/Parametros.h"
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
@@ -287,3 +288,19 @@ report::Document TFicha_Alta::Documento(qint64 atendimento)
 {
     return avisoAltaDocumento(atendimento, w_CodPrincipal, true, QStringLiteral("Ficha_Alta"));
 }
+
+namespace avisoalta {
+
+report::Document Documento(qint64 atendimento, const QString& codPrincipal)
+{
+    if (LeParametro(QStringLiteral("SegundoAvisoAlta")) == QLatin1String("S")) {
+        TFicha_Alta ficha;
+        ficha.w_CodPrincipal = codPrincipal;
+        return ficha.Documento(atendimento);
+    }
+    TRelAvisoAlta aviso;
+    aviso.w_CodPrincipal = codPrincipal;
+    return aviso.Documento(atendimento);
+}
+
+}  // namespace avisoalta

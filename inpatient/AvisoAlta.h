@@ -49,3 +49,9 @@ public:
     QString w_CodPrincipal;
     report::Document Documento(qint64 atendimento);
 };
+
+namespace avisoalta {
+// The discharge notice of the attendance: TFicha_Alta with the company
+// parameter SegundoAvisoAlta "S", TRelAvisoAlta otherwise.
+report::Document Documento(qint64 atendimento, const QString& codPrincipal);
+}  // namespace avisoalta

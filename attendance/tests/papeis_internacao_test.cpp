@@ -249,4 +249,27 @@ TEST_F(PapeisInternacao, HandFilledFormsOfThePrintMenu)
     EXPECT_FALSE(vistos[4].contains(QStringLiteral("MARIA")));
 }
 
+// "&B - Aviso de Alta": the discharge notice under the insurer's company,
+// the second one (with the account) when the installation asks for it.
+TEST_F(PapeisInternacao, TheDischargeNoticeComesUnderTheInsurersCompanyInTheChosenForm)
+{
+    QAction* aviso = item("EAvisodeAlta1");
+    ASSERT_NE(aviso, nullptr);
+    aviso->trigger();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Informe de Alta Hospitalar")) && vistos[0].contains(QStringLiteral("CLINICA DO PLANO")))
+        << s(vistos[0].toString());
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("RelAvisoAlta")));
+    EXPECT_EQ(s(empresasNaImpressao[0]), "2");
+    EXPECT_EQ(s(empresaAtual()), "1");
+    // The parameter was read once already: its value replaced.
+    const int i = cache.VetorConfig.indexOf(QStringLiteral("SegundoAvisoAlta"));
+    if (i >= 0) cache.VetorConfigVal[i] = QStringLiteral("S");
+    else parametro(QStringLiteral("SegundoAvisoAlta"), QStringLiteral("S"));
+    aviso->trigger();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Ficha_Alta"))) << s(vistos[1].toString());
+    EXPECT_EQ(s(empresaAtual()), "1");
+}
+
 }  // namespace
