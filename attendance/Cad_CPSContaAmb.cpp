@@ -112,13 +112,10 @@ void TCad_CPS::ligaContaAmb()
             }));
     // The treatments grid's "Incluir Tratamento" is Ctrl+N of "Conta-F10".
     connect(m_ui->IncluirTrat, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { IncluiTratamento(); }); });
-    // Their windows are not part of the program yet: the exam sheet and the
-    // patient's WhatsApp password; the admission prints of the bed page
-    // (admission bulletin, hospital routine and its print button). The
+    // Their windows are not part of the program yet: the exam sheet, the
+    // patient's WhatsApp password and the bed page's "Imprimir". The
     // nutrition audit is the internment page's.
-    for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->w_FichaExame),
-                               static_cast<QWidget*>(m_ui->BitBtn30),
-                               static_cast<QWidget*>(m_ui->BotaoBoletimInterna), static_cast<QWidget*>(m_ui->BitBtn8),
+    for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->w_FichaExame), static_cast<QWidget*>(m_ui->BitBtn30),
                                static_cast<QWidget*>(m_ui->BitBtn7)})
         semJanela->hide();
     for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);

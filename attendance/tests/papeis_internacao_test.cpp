@@ -69,6 +69,9 @@ TEST_F(PapeisInternacao, BulletinButtonAsksForTheAuthorisationAndRestoresTheComp
 {
     auto* botao = c<QPushButton>("BotaoBoletimInterna");
     ASSERT_NE(botao, nullptr);
+    // The bed page offers them.
+    EXPECT_FALSE(botao->isHidden());
+    EXPECT_FALSE(c<QPushButton>("BitBtn8")->isHidden());
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Termo de Autorização"), ui::Answer::No);
     papeisinternacao::BotaoBoletimInternaClick(janela.get());
     geral->verifyDone();
