@@ -74,53 +74,15 @@ const QStringList& avisosTextoA()
     return linhas;
 }
 
+// The third layout is the first with the ward's own visiting hours and number of visitors.
 const QStringList& avisosTextoA3()
 {
-    static const QStringList linhas{
-        QStringLiteral("AOS VISITANTES"),
-        QStringLiteral(""),
-        QStringLiteral(""),
-        QStringLiteral("1   Observe os horários estabelecidos para as visitas;"),
-        QStringLiteral("2   Havendo proibição para as visitas, colabore, pois e para o bom"),
-        QStringLiteral("    restabelecimento do paciente;"),
-        QStringLiteral("3   Frente ao paciente mostre-se calmo, bem humorado e otimista. Converse com o paciente sobre temas"),
-        QStringLiteral("    agradáveis, jamais discuta  perto do paciente e fale baixo!;"),
-        QStringLiteral("4   Não permaneça nos corredores. Dirija-se a Unidade aonde esta o doente que veio visitar;"),
-        QStringLiteral("5   Se  estiver  resfriado, gripado ou sentindo-se mal, não realize a visita;"),
-        QStringLiteral("6   A cama  do  paciente  e  forrada  com  lençóis  que  recebem  lavagem especial, bem como a roupa"),
-        QStringLiteral("    que ele veste. Como você  vem  de  fora do Hospital, não e permitido sentar-se ou deitar-se  na"),
-        QStringLiteral("    cama,use os sofás e/ou cadeiras do Apartamento, Enfermaria ou da Unidade SemiIntensiva;"),
-        QStringLiteral("7   RESPEITE OS HORARIOS DE VISITA:"),
-        QStringLiteral("         -  Apartamento...: pela manha:10 às 18h."),
-        QStringLiteral("         -  Enfermaria....: 15:00 às 17h."),
-        QStringLiteral("         -  Semi-Intensivas e UTI-Neurologica: 10 às 11h e 15 às 16h."),
-        QStringLiteral("         -  U.T.I. GERAL..: 11 às 12h e 16 às 17h."),
-        QStringLiteral("8   Na Enfermaria, 03 é numero Maximo de visitantes permitido; tendo acesso à dependência  do  hospital"),
-        QStringLiteral("    02 de cada vez. Este número visa reduzir o contato do paciente com substâncias externas,  e   assim"),
-        QStringLiteral("    reduzir a chance de Infecção Hospitalar;"),
-        QStringLiteral("    Obs.:"),
-        QStringLiteral("            8.1. Para os pacientes internados na UTI-Geral(Unidade de Terapia)."),
-        QStringLiteral("                 (Intensiva), apenas 02 visitantes são permitidos  por turno"),
-        QStringLiteral("                 de visita. E a USI e UTI  Neurológica  03  visitantes  por"),
-        QStringLiteral("                 turnos de visita."),
-        QStringLiteral("            8.2. Permitida a entrada na UTI e USI a partir de 14 anos"),
-        QStringLiteral("9   Dentro das dependências do Hospital não e permitido:"),
-        QStringLiteral("        ¯ Mexer  nos  equipamentos.  Havendo necessidade procure sempre o Enfermeiro responsável  pela"),
-        QStringLiteral("          Unidade."),
-        QStringLiteral("        ¯ Entrada de crianças menores de 14 anos na USI e  UTI; Menores de  13 anos  na  Enfermaria  e"),
-        QStringLiteral("          Apartamento."),
-        QStringLiteral("        ¯ Entrada de alimentos para  o  paciente  e/ou  acompanhante,  pois  a  dieta  do  paciente  e"),
-        QStringLiteral("          selecionada pelo Medico e pela Nutricionista;"),
-        QStringLiteral("        ¯ Fumar cigarros mesmo fora do quarto do paciente (nas rampas ou copa);"),
-        QStringLiteral("        ¯ Usar roupas inadequadas, como: shorts, bermudas, camisetas, miniblusas e minisaias;"),
-        QStringLiteral("        ¯ Trazer flores."),
-        QStringLiteral("10  O hospital não se responsabiliza por Pertences  de Pacientes  e/ou  acompanhantes  (jóias, telefone"),
-        QStringLiteral("    celular, roupas, etc)."),
-        QStringLiteral(""),
-        QStringLiteral("    SERVICO SOCIAL - Horário de Atendimento, Segunda a Sexta das 07 às 18hs,"),
-        QStringLiteral("                                             Sábados/Domingos(pela manha)"),
-        QStringLiteral(""),
-    };
+    static const QStringList linhas = [] {
+        QStringList l = avisosTextoA();
+        l[15] = QStringLiteral("         -  Enfermaria....: 15:00 às 17h.");
+        l[18] = QStringLiteral("8   Na Enfermaria, 03 é numero Maximo de visitantes permitido; tendo acesso à dependência  do  hospital");
+        return l;
+    }();
     return linhas;
 }
 
