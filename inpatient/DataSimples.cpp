@@ -21,7 +21,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RodapeInternacao.h"
-#include "lookups/ConsultaConvenio.h"
+#include "inpatient/FaixaConvenios.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -377,18 +377,8 @@ TDataSimples::TDataSimples(QWidget* parent) : QDialog(parent), m_ui(std::make_un
         previa.exec();
     };
     // The insurers by code; the first and the last chosen.
-    TSGBD* s = SGBD();
-    db::Query q(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
-    q.setSql(QStringLiteral("SELECT CONVENIO, A_NOME FROM CONVENIO ORDER BY CONVENIO"));
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const int codigo = receita::campoInteiro(&q, "CONVENIO");
-        for (QComboBox* c : {w_Convenio1, w_Convenio2}) c->addItem(receita::campo(&q, "A_NOME") + QStringLiteral(" (%1)").arg(codigo), codigo);
-    }
-    w_Convenio1->setCurrentIndex(w_Convenio1->count() > 0 ? 0 : -1);
-    w_Convenio2->setCurrentIndex(w_Convenio2->count() - 1);
-    edConvenio1->setText(w_Convenio1->currentData().toString());
-    edConvenio2->setText(w_Convenio2->currentData().toString());
+    faixaconvenio::carrega(w_Convenio1, w_Convenio2);
+    faixaconvenio::todos(w_Convenio1, w_Convenio2, edConvenio1, edConvenio2);
     edConvenio1->installEventFilter(this);
     edConvenio2->installEventFilter(this);
     connect(w_Intervalo, &QComboBox::activated, this, [this] { w_IntervaloChange(); });
@@ -419,16 +409,7 @@ void TDataSimples::FormActivate()
 bool TDataSimples::eventFilter(QObject* alvo, QEvent* e)
 {
     // F1 in an insurer code opens the insurer lookup.
-    if ((alvo == edConvenio1 || alvo == edConvenio2) && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-        QLineEdit* ed = static_cast<QLineEdit*>(alvo);
-        TConsultaConvenio* c = ConsultaConvenio();
-        if (c && c->Show() == 1) {
-            ed->setText(QString::number(c->CodigoConv()));
-            edConvenioExit(ed == edConvenio1 ? 1 : 2);
-        }
-        return true;
-    }
+    if (faixaconvenio::teclaF1(alvo, e, edConvenio1, w_Convenio1, edConvenio2, w_Convenio2)) return true;
     return QDialog::eventFilter(alvo, e);
 }
 
@@ -441,13 +422,7 @@ void TDataSimples::w_IntervaloChange()
 
 void TDataSimples::edConvenioExit(int qual)
 {
-    QLineEdit* ed = qual == 1 ? edConvenio1 : edConvenio2;
-    QComboBox* cb = qual == 1 ? w_Convenio1 : w_Convenio2;
-    bool ok = false;
-    const int codigo = ed->text().trimmed().toInt(&ok);
-    if (!ok) return;
-    const int i = cb->findData(codigo);
-    if (i >= 0) cb->setCurrentIndex(i);
+    faixaconvenio::codigoDigitado(qual == 1 ? edConvenio1 : edConvenio2, qual == 1 ? w_Convenio1 : w_Convenio2);
 }
 
 void TDataSimples::BitBtn1Click(int tag)

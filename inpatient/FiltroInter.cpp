@@ -20,7 +20,7 @@
 #include "core/Datas.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
-#include "lookups/ConsultaConvenio.h"
+#include "inpatient/FaixaConvenios.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -268,16 +268,7 @@ void TFiltroInter::keyPressEvent(QKeyEvent* e)
 bool TFiltroInter::eventFilter(QObject* alvo, QEvent* e)
 {
     // F1 in an insurer code opens the insurer lookup.
-    if ((alvo == edConvenio1 || alvo == edConvenio2) && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-        QLineEdit* ed = static_cast<QLineEdit*>(alvo);
-        TConsultaConvenio* c = ConsultaConvenio();
-        if (c && c->Show() == 1) {
-            ed->setText(QString::number(c->CodigoConv()));
-            edConvenioExit(ed == edConvenio1 ? 1 : 2);
-        }
-        return true;
-    }
+    if (faixaconvenio::teclaF1(alvo, e, edConvenio1, w_Convenio1, edConvenio2, w_Convenio2)) return true;
     return QDialog::eventFilter(alvo, e);
 }
 
@@ -294,23 +285,12 @@ void TFiltroInter::w_TodosConveniosClick()
     for (QWidget* w : {static_cast<QWidget*>(w_Convenio1), static_cast<QWidget*>(w_Convenio2),
                        static_cast<QWidget*>(edConvenio1), static_cast<QWidget*>(edConvenio2)})
         w->setEnabled(!todos);
-    if (todos) {
-        w_Convenio1->setCurrentIndex(w_Convenio1->count() > 0 ? 0 : -1);
-        w_Convenio2->setCurrentIndex(w_Convenio2->count() - 1);
-        edConvenio1->setText(w_Convenio1->currentData().toString());
-        edConvenio2->setText(w_Convenio2->currentData().toString());
-    }
+    if (todos) faixaconvenio::todos(w_Convenio1, w_Convenio2, edConvenio1, edConvenio2);
 }
 
 void TFiltroInter::edConvenioExit(int qual)
 {
-    QLineEdit* ed = qual == 1 ? edConvenio1 : edConvenio2;
-    QComboBox* cb = qual == 1 ? w_Convenio1 : w_Convenio2;
-    bool ok = false;
-    const int codigo = ed->text().trimmed().toInt(&ok);
-    if (!ok) return;
-    const int i = cb->findData(codigo);
-    if (i >= 0) cb->setCurrentIndex(i);
+    faixaconvenio::codigoDigitado(qual == 1 ? edConvenio1 : edConvenio2, qual == 1 ? w_Convenio1 : w_Convenio2);
 }
 
 void TFiltroInter::TodasAlasClick()

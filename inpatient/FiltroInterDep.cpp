@@ -21,7 +21,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "inpatient/ImpEtiquetaNut.h"
-#include "lookups/ConsultaConvenio.h"
+#include "inpatient/FaixaConvenios.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "patients/Etiquetas.h"
 #include "platform/db/DataSet.h"
@@ -121,18 +121,7 @@ TFiltroInterDep::~TFiltroInterDep() = default;
 
 void TFiltroInterDep::carregaConvenios()
 {
-    TSGBD* s = SGBD();
-    db::Query q(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
-    q.setSql(QStringLiteral("SELECT CONVENIO, A_NOME FROM CONVENIO ORDER BY CONVENIO"));
-    q.open();
-    w_Convenio1->clear();
-    w_Convenio2->clear();
-    for (; !q.eof(); q.next()) {
-        const int codigo = receita::campoInteiro(&q, "CONVENIO");
-        const QString texto = receita::campo(&q, "A_NOME") + QStringLiteral(" (%1)").arg(codigo);
-        w_Convenio1->addItem(texto, codigo);
-        w_Convenio2->addItem(texto, codigo);
-    }
+    faixaconvenio::carrega(w_Convenio1, w_Convenio2);
 }
 
 void TFiltroInterDep::carregaAlas()
@@ -186,19 +175,7 @@ void TFiltroInterDep::keyPressEvent(QKeyEvent* e)
 bool TFiltroInterDep::eventFilter(QObject* alvo, QEvent* e)
 {
     // F1 in an insurer code opens the insurer lookup.
-    if ((alvo == edConvenio1 || alvo == edConvenio2) && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-        QLineEdit* ed = static_cast<QLineEdit*>(alvo);
-        TConsultaConvenio* c = ConsultaConvenio();
-        if (c && c->Show() == 1) {
-            const int codigo = c->CodigoConv();
-            if (codigo != 0) {
-                ed->setText(QString::number(codigo));
-                edConvenioExit(ed == edConvenio1 ? 1 : 2);
-            }
-        }
-        return true;
-    }
+    if (faixaconvenio::teclaF1(alvo, e, edConvenio1, w_Convenio1, edConvenio2, w_Convenio2)) return true;
     return QDialog::eventFilter(alvo, e);
 }
 
@@ -208,24 +185,12 @@ void TFiltroInterDep::w_TodosConveniosClick()
     for (QWidget* w : {static_cast<QWidget*>(w_Convenio1), static_cast<QWidget*>(w_Convenio2),
                        static_cast<QWidget*>(edConvenio1), static_cast<QWidget*>(edConvenio2)})
         w->setEnabled(!todos);
-    if (todos) {
-        w_Convenio1->setCurrentIndex(w_Convenio1->count() > 0 ? 0 : -1);
-        w_Convenio2->setCurrentIndex(w_Convenio2->count() - 1);
-        edConvenio1->setText(w_Convenio1->currentData().toString());
-        edConvenio2->setText(w_Convenio2->currentData().toString());
-    }
+    if (todos) faixaconvenio::todos(w_Convenio1, w_Convenio2, edConvenio1, edConvenio2);
 }
 
 void TFiltroInterDep::edConvenioExit(int qual)
 {
-    QLineEdit* ed = qual == 1 ? edConvenio1 : edConvenio2;
-    QComboBox* cb = qual == 1 ? w_Convenio1 : w_Convenio2;
-    bool ok = false;
-    const int codigo = ed->text().trimmed().toInt(&ok);
-    // Only a whole number picks an insurer; anything else leaves the choice.
-    if (!ok) return;
-    const int i = cb->findData(codigo);
-    if (i >= 0) cb->setCurrentIndex(i);
+    faixaconvenio::codigoDigitado(qual == 1 ? edConvenio1 : edConvenio2, qual == 1 ? w_Convenio1 : w_Convenio2);
 }
 
 void TFiltroInterDep::TodasAlasClick() { clbTipo1->setEnabled(!TodasAlas->isChecked()); }
