@@ -1,3 +1,4 @@
+#include "inpatient/RelatorioInternacao.h"
 #include "inpatient/DataSimples.h"
 
 #include <QtCore/QDateTime>
@@ -45,24 +46,7 @@ using namespace report;
 
 const QString dsPactuacao = QStringLiteral("Pactuação");
 
-std::unique_ptr<db::Query> dsQuery()
-{
-    TSGBD* s = SGBD();
-    return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
-}
-
 QString dsCampo(db::Query* q, const char* nome) { return receita::campo(q, nome); }
-
-QDateTime dsData(db::Query* q, const char* nome)
-{
-    const db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asDateTime() : QDateTime();
-}
-
-QString dsDia(const QDateTime& d, const char* formato = "dd/MM/yyyy")
-{
-    return d.isValid() ? d.toString(QLatin1String(formato)) : QString();
-}
 
 void dsRodape(Report& r, const QString& identificador)
 {
@@ -110,20 +94,20 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
         ui::warning(QStringLiteral("Período inválido: a data inicial deve ser anterior ou igual à final."));
         return {};
     }
-    auto cps1 = dsQuery();
+    auto cps1 = internacao::consulta();
     // Ordered by the groups it prints: the day and kind, then the insurer.
     cps1->setSql(QStringList{QStringLiteral("select * from pacientedia(:data1, :data2)"),
                              QStringLiteral("where convenio between :convenio1 and :convenio2"),
                              QStringLiteral("order by data asc, tipo asc, nomeconvenio asc, dataentrada asc, codigocps asc")});
-    auto estatistica = dsQuery();
+    auto estatistica = internacao::consulta();
     estatistica->setSql(QStringLiteral("select nomeconvenio, CAST(count(pacientenome) AS INTEGER) AS QUANTIDADE from "
                                        "pacientedia(:data1, :data2) where tipo = 'Admitidos' or tipo = 'Admitidos Anteriormente' "
                                        "group by 1"));
-    auto clinica = dsQuery();
+    auto clinica = internacao::consulta();
     clinica->setSql(QStringLiteral("select nomeconvenio as nomeconvenioclinica, tipoatend as tipoatendclinica, CAST(count(tipoatend) "
                                    "AS INTEGER) as counttipoatendclinica from pacientedia(:data1, :data2) where tipo = 'Admitidos "
                                    "Anteriormente' or tipo = 'Admitidos' group by 1, 2 order by 2, 1"));
-    auto estLeito = dsQuery();
+    auto estLeito = internacao::consulta();
     estLeito->setSql(QStringLiteral("SELECT ALA, ALAS.A_NOME AS NOME, CAST(COUNT(ALA) AS INTEGER) AS QUANTIDADE FROM "
                                     "PACIENTEDIA2(:data1, :data2) INNER JOIN ALAS ON (ALAS.A_ALA=PACIENTEDIA2.ALA) GROUP BY ALA, "
                                     "ALAS.A_NOME ORDER BY 3 DESC, 2"));
@@ -133,12 +117,12 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
     }
     cps1->setParam(QStringLiteral("convenio1"), c1);
     cps1->setParam(QStringLiteral("convenio2"), c2);
-    auto alaLeito = dsQuery();
+    auto alaLeito = internacao::consulta();
     alaLeito->setSql(QStringLiteral("SELECT FIRST 1 ALAS.a_nome || ' ' || LEITOS.A_NOME AS ALALEITO, LEITOS.A_TIPO FROM LEITOS LEFT "
                                     "JOIN ALAS alas on (alas.a_ala = leitos.a_grupo) WHERE (LEITOS.leito = :leito)"));
-    auto medico = dsQuery();
+    auto medico = internacao::consulta();
     medico->setSql(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :medico"));
-    auto motivos = dsQuery();
+    auto motivos = internacao::consulta();
     motivos->setSql(QStringLiteral("SELECT CODIGO, DESCRICAO FROM TISS114 ORDER BY CODIGO"));
     motivos->open();
     QHash<QString, QString> motivo;
@@ -176,9 +160,9 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
     // The groups and rows that show: with "Pac. Dia" only the patient days;
     // with "Resumo" no rows.
     auto cabecalhos = [=](Band&) { return o.pacienteDia ? dsCampo(q, "TIPO") == pacDia : !o.resumo; };
-    Band& dia = r.addGroupHeader(6, [q] { return QVariant(dsDia(dsData(q, "DATA")) + QLatin1Char(' ') + dsCampo(q, "TIPO")); });
+    Band& dia = r.addGroupHeader(6, [q] { return QVariant(internacao::dia(internacao::dataDe(q, "DATA")) + QLatin1Char(' ') + dsCampo(q, "TIPO")); });
     dia.beforePrint = cabecalhos;
-    dia.addExpression(0, 1, 120, 4.5, [q] { return dsDia(dsData(q, "DATA")) + QLatin1Char(' ') + dsCampo(q, "TIPO"); }).font =
+    dia.addExpression(0, 1, 120, 4.5, [q] { return internacao::dia(internacao::dataDe(q, "DATA")) + QLatin1Char(' ') + dsCampo(q, "TIPO"); }).font =
         Font(QStringLiteral("Arial"), 8, true);
     Band& conv = r.addGroupHeader(6, QStringLiteral("NOMECONVENIO"));
     conv.beforePrint = cabecalhos;
@@ -208,13 +192,13 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
         med->close();
         med->setParam(QStringLiteral("medico"), receita::campoInteiro(q, "MEDRESP"));
         med->open();
-        const QDateTime entrada = dsData(q, "DATAENTRADA"), alta = dsData(q, "DATAALTA"), nasc = dsData(q, "NASC");
-        st->linha = QStringList{QString::number(st->linhas), dsDia(entrada), dsDia(alta), dsCampo(q, "PACIENTENOME"),
+        const QDateTime entrada = internacao::dataDe(q, "DATAENTRADA"), alta = internacao::dataDe(q, "DATAALTA"), nasc = internacao::dataDe(q, "NASC");
+        st->linha = QStringList{QString::number(st->linhas), internacao::dia(entrada), internacao::dia(alta), dsCampo(q, "PACIENTENOME"),
                                 nomeTipoAtend(dsCampo(q, "TIPOATEND")), dsCampo(q, "CID"),
                                 nasc.isValid() ? QString::number(core::CalculaIdade(nasc.date(), entrada.date())) : QString(),
                                 dsCampo(q, "SEXO"), dsCampo(al, "ALALEITO"), dsCampo(med, "A_NOME"),
                                 QString::number(entrada.date().daysTo(alta.isValid() ? alta.date() : QDate::currentDate())),
-                                dsDia(dsData(q, "HORAENTRADA"), "hh:mm"), dsCampo(q, "CODIGOCPS"), QString(), QString(),
+                                internacao::dia(internacao::dataDe(q, "HORAENTRADA"), "hh:mm"), dsCampo(q, "CODIGOCPS"), QString(), QString(),
                                 motivo.value(dsCampo(q, "TIPOALTATISS").trimmed())};
         return true;
     };
@@ -294,14 +278,14 @@ Document TRelPactuacaoSemanal::Documento(const QDate& data1, const QDate& data2)
 {
     // The agreed quantities are kept by the services catalogue; an
     // installation without them has nothing to compare.
-    auto existe = dsQuery();
+    auto existe = internacao::consulta();
     existe->setSql(QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PACTUACAOSEMANA'"));
     existe->open();
     if (existe->isEmpty()) {
         ui::information(QStringLiteral("Não há pactuação cadastrada nesta base."));
         return {};
     }
-    auto pact = dsQuery();
+    auto pact = internacao::consulta();
     pact->setSql(QStringList{
         QStringLiteral("SELECT P.CODIGOAMB, P.QUANTIDADE, S.CODIGOSERV, S.SEMANA1, S.SEMANA2, S.SEMANA3, S.SEMANA4, S.SEMANA5, "
                        "S.ESPECIALIDADE, E.NOME AS NOMEESP, SV.A_NOME AS DESCRICAO"),

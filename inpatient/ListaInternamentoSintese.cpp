@@ -1,3 +1,4 @@
+#include "inpatient/RelatorioInternacao.h"
 #include "inpatient/ListaInternamentoSintese.h"
 
 #include <QtCore/QDateTime>
@@ -36,24 +37,7 @@ namespace {
 
 using namespace report;
 
-std::unique_ptr<db::Query> siQuery()
-{
-    TSGBD* s = SGBD();
-    return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
-}
-
 QString siCampo(db::Query* q, const char* nome) { return receita::campo(q, nome); }
-
-QDateTime siData(db::Query* q, const char* nome)
-{
-    const db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asDateTime() : QDateTime();
-}
-
-QString siDia(const QDateTime& d, const char* formato = "dd/MM/yyyy")
-{
-    return d.isValid() ? d.toString(QLatin1String(formato)) : QString();
-}
 
 // In hospital during the period: admitted in it, or before it and not
 // discharged before it.
@@ -90,7 +74,7 @@ QString media(int dias, int admissoes)
 
 Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& data2, const QDate& hoje)
 {
-    auto cps1 = siQuery();
+    auto cps1 = internacao::consulta();
     cps1->setSql(QStringList{
         QStringLiteral("SELECT distinct C.CONVENIO, CAST(C.A_DATAFAT AS DATE) AS A_DATAFAT, C.A_HORA, C.MATRICULA, C.A_TIPO, C.CODIGO, "
                        "CAST(C.DATASAIDA AS DATE) AS DATASAIDA, C.A_CID, C.CODIGOPAC, C.CODIGOCPS, C.MEDRESP, C.TIPOATEND1, "
@@ -106,7 +90,7 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
         QStringLiteral("Order by 2, C.A_HORA, C.CODIGOCPS")});
     cps1->setParam(QStringLiteral("DATAINICIAL"), data1);
     cps1->setParam(QStringLiteral("DATAFINAL"), data2);
-    auto inter4 = siQuery();
+    auto inter4 = internacao::consulta();
     inter4->setSql(QStringList{
         QStringLiteral("SELECT Leitos.A_TIPO, Alas.A_NOME, Leitos.A_NOME AS A_NOME1, CAST(I4.DATA AS DATE) AS DATA, "
                        "CAST(I4.HORA AS TIME) AS HORA, CAST(I4.DATAFIM AS DATE) AS DATAFIM, CAST(I4.HORAFIM AS TIME) AS HORAFIM"),
@@ -117,10 +101,10 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
         QStringLiteral("ORDER BY I4.DATA DESC, I4.HORA DESC")});
     inter4->setParam(QStringLiteral("DATAINICIAL"), data1);
     inter4->setParam(QStringLiteral("DATAFINAL"), data2);
-    auto alaLeito = siQuery();
+    auto alaLeito = internacao::consulta();
     alaLeito->setSql(QStringLiteral("SELECT FIRST 1 ALAS.a_nome || ' ' || LEITOS.A_NOME AS ALALEITO FROM LEITOS LEFT JOIN ALAS "
                                     "ON (ALAS.a_ala = LEITOS.a_grupo) WHERE (LEITOS.leito = :a_leito)"));
-    auto readm = siQuery();
+    auto readm = internacao::consulta();
     readm->setSql(QStringLiteral("SELECT FIRST 1 CODIGOPAC FROM CPS1 WHERE CODIGOPLA > 2 AND CODIGOPAC = :codigopac AND "
                                  "CAST(A_DATAFAT AS DATE) >= :de AND CAST(A_DATAFAT AS DATE) < :ate"));
     const bool neo = LeParametro(QStringLiteral("pediatriaparaneonatal")) == QLatin1String("S");
@@ -160,11 +144,11 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
         return true;
     };
     Band& grupo = r.addGroupHeader(6, QStringLiteral("A_DATAFAT"));
-    grupo.addExpression(0, 1, 80, 4.5, [q] { return QStringLiteral("Data do Internamento: ") + siDia(siData(q, "A_DATAFAT")); })
+    grupo.addExpression(0, 1, 80, 4.5, [q] { return QStringLiteral("Data do Internamento: ") + internacao::dia(internacao::dataDe(q, "A_DATAFAT")); })
         .font = negrito;
     Band& det = r.addBand(BandType::Detail, 5);
     det.beforePrint = [=, &r, al = alaLeito.get(), ra = readm.get(), per = inter4.get()](Band&) {
-        const QDate adm = siData(q, "A_DATAFAT").date(), saida = siData(q, "DATASAIDA").date();
+        const QDate adm = internacao::dataDe(q, "A_DATAFAT").date(), saida = internacao::dataDe(q, "DATASAIDA").date();
         const int perm = diasAdmissao(adm, saida, data1, data2, hoje);
         st->dias += perm;
         const QString tipo = siCampo(q, "TIPOATEND1");
@@ -182,14 +166,14 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
         al->close();
         al->setParam(QStringLiteral("a_leito"), receita::campoInteiro(q, "A_LEITO"));
         al->open();
-        st->linha = QStringList{QString::number(r.detailNumber()), siDia(siData(q, "A_HORA"), "hh:mm"), siCampo(q, "CODIGOCPS"),
+        st->linha = QStringList{QString::number(r.detailNumber()), internacao::dia(internacao::dataDe(q, "A_HORA"), "hh:mm"), siCampo(q, "CODIGOCPS"),
                                 siCampo(q, "A_NOME3"), siCampo(q, "MATRICULA"), siCampo(q, "A_NOME1"), siCampo(q, "A_NOME"),
                                 siCampo(q, "CODIGOPLA"), siCampo(q, "A_CID"), siCampo(al, "ALALEITO"), siCampo(q, "AUTORIZA"),
                                 siCampo(q, "A_NOME2"), QString::number(perm)};
         static const char* const motivos[] = {"Alta", "Obito", "Transferência", "Evasão", "Suspensas", "A pedido", "Internação"};
         const int m = siCampo(q, "MOTIVO").toInt();
         st->saida = QStringLiteral("Saida em %1 às %2    Saida por %3")
-                        .arg(siDia(siData(q, "DATASAIDA")), siDia(siData(q, "HORASAIDA"), "hh:mm"),
+                        .arg(internacao::dia(internacao::dataDe(q, "DATASAIDA")), internacao::dia(internacao::dataDe(q, "HORASAIDA"), "hh:mm"),
                              m >= 1 && m <= 7 ? QString::fromUtf8(motivos[m - 1]) : QString());
         // The bed periods in the period: any in an intensive-care bed
         // counts the patient in the ICU transit, any other in the wards'.
@@ -202,17 +186,17 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
             const bool uti = siCampo(per, "A_TIPO") == QLatin1String("1");
             (uti ? temUti : naoTemUti) = true;
             const QString ala = siCampo(per, "A_NOME");
-            const int dias = diasPeriodo(siData(per, "DATA").date(), siData(per, "DATAFIM").date(), data1, data2, hoje);
+            const int dias = diasPeriodo(internacao::dataDe(per, "DATA").date(), internacao::dataDe(per, "DATAFIM").date(), data1, data2, hoje);
             auto it = std::find_if(st->resumo.begin(), st->resumo.end(), [&](const auto& p) { return p.first == ala; });
             if (it == st->resumo.end()) st->resumo << qMakePair(ala, dias);
             else it->second += dias;
             leitos << QStringLiteral("%1%2   %3   %4 %5   %6 %7   Permanência: %8")
-                          .arg(uti ? QStringLiteral("[UTI] ") : QString(), ala, siCampo(per, "A_NOME1"), siDia(siData(per, "DATA")),
-                               siDia(siData(per, "HORA"), "hh:mm"), siDia(siData(per, "DATAFIM")), siDia(siData(per, "HORAFIM"), "hh:mm"))
+                          .arg(uti ? QStringLiteral("[UTI] ") : QString(), ala, siCampo(per, "A_NOME1"), internacao::dia(internacao::dataDe(per, "DATA")),
+                               internacao::dia(internacao::dataDe(per, "HORA"), "hh:mm"), internacao::dia(internacao::dataDe(per, "DATAFIM")), internacao::dia(internacao::dataDe(per, "HORAFIM"), "hh:mm"))
                           .arg(dias);
         }
         if (!leitos.isEmpty()) {
-            const QDateTime nasc = siData(q, "NASC");
+            const QDateTime nasc = internacao::dataDe(q, "NASC");
             const bool pediatrico = nasc.isValid() && core::CalculaIdade(nasc.date(), adm) < 16;
             if (temUti) ++(pediatrico ? st->xuti : st->uti);
             if (naoTemUti) ++(pediatrico ? st->xnaouti : st->naouti);

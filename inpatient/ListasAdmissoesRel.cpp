@@ -17,6 +17,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "inpatient/RelatorioInternacao.h"
 #include "inpatient/ListasAdmissoes.h"
 #include "inpatient/RodapeInternacao.h"
 #include "platform/db/DataSet.h"
@@ -34,27 +35,10 @@ namespace {
 
 using namespace report;
 
-std::unique_ptr<db::Query> arQuery()
-{
-    TSGBD* s = SGBD();
-    return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
-}
-
 QString arCampo(db::Query* q, const char* nome) { return receita::campo(q, nome); }
 int arInteiro(db::Query* q, const char* nome) { return receita::campoInteiro(q, nome); }
 
-QDateTime arData(db::Query* q, const char* nome)
-{
-    const db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asDateTime() : QDateTime();
-}
-
-QString arDia(const QDateTime& d, const char* formato = "dd/MM/yyyy")
-{
-    return d.isValid() ? d.toString(QLatin1String(formato)) : QString();
-}
-
-QString arHora(db::Query* q, const char* nome) { return arDia(arData(q, nome), "hh:mm"); }
+QString arHora(db::Query* q, const char* nome) { return internacao::dia(internacao::dataDe(q, nome), "hh:mm"); }
 
 QColor arCor() { return ui::colorFromString(receita::campo(DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr, "CORRELATORIO")); }
 
@@ -140,22 +124,22 @@ QString arResumoMotivos(const int (&contas)[6], int total)
 // "Listagem de Internamentos"
 Document TListaInternamentos::Documento(const Selecao& s)
 {
-    auto cps1 = arQuery();
+    auto cps1 = internacao::consulta();
     if (!prepara(cps1.get(), s, Lista::Internamentos)) return {};
-    auto EstConv = arQuery();
-    auto EstLeito = arQuery();
+    auto EstConv = internacao::consulta();
+    auto EstLeito = internacao::consulta();
     if (!preparaContaConvenio(EstConv.get(), s) || !preparaContaAla(EstLeito.get(), s)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
-    auto AlaLeito = arQuery();
+    auto AlaLeito = internacao::consulta();
     AlaLeito->setSql(QStringLiteral("SELECT FIRST 1 ALAS.a_nome || ' ' || LEITOS.A_NOME AS ALALEITO FROM LEITOS "
                                     "LEFT JOIN ALAS alas on (alas.a_ala = leitos.a_grupo) WHERE (LEITOS.leito = :a_leito)"));
-    auto periodos = arQuery();
+    auto periodos = internacao::consulta();
     periodos->setSql(QStringLiteral(
         "SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Alas.A_NOME, Leitos.A_NOME AS A_NOME1, "
         "Leitos.A_TIPO FROM INTER4 Inter4 LEFT JOIN ALAS Alas ON (Alas.A_ALA = Inter4.A_ALA) LEFT JOIN LEITOS Leitos ON "
         "(Leitos.LEITO = Inter4.LEITO) WHERE Inter4.CODIGOINT = :codigocps ORDER BY Inter4.DATA DESC, Inter4.HORA DESC"));
-    auto readm = arQuery();
+    auto readm = internacao::consulta();
     readm->setSql(QStringLiteral("SELECT FIRST 1 CODIGOPAC FROM CPS1 WHERE CODIGOPLA > 2 AND CODIGOPAC = :codigopac AND "
                                  "CAST(A_DATAFAT AS DATE) >= :de AND CAST(A_DATAFAT AS DATE) < :ate"));
     const bool neo = LeParametro(QStringLiteral("pediatriaparaneonatal")) == QLatin1String("S");
@@ -175,13 +159,13 @@ Document TListaInternamentos::Documento(const Selecao& s)
     arCabecalho(r, s, QStringLiteral("Listagem de Internamentos"), true);
     Band& grupo = r.addGroupHeader(6, QStringLiteral("A_DATAFAT"));
     grupo.addLabel(0, 1, 35, 4.5, QStringLiteral("Data do Internamento:"), arNegrito);
-    grupo.addExpression(36, 1, 30, 4.5, [q = cps1.get()] { return arDia(arData(q, "A_DATAFAT")); }).font = arNegrito;
+    grupo.addExpression(36, 1, 30, 4.5, [q = cps1.get()] { return internacao::dia(internacao::dataDe(q, "A_DATAFAT")); }).font = arNegrito;
 
     db::Query* q = cps1.get();
     Band& det = r.addBand(BandType::Detail, 5);
     det.beforePrint = [=, &r, al = AlaLeito.get(), per = periodos.get(), ra = readm.get()](Band&) {
-        const QDate adm = arData(q, "A_DATAFAT").date();
-        const QDateTime saida = arData(q, "DATASAIDA");
+        const QDate adm = internacao::dataDe(q, "A_DATAFAT").date();
+        const QDateTime saida = internacao::dataDe(q, "DATASAIDA");
         const int dias = static_cast<int>(adm.daysTo(saida.isValid() ? saida.date() : s.hoje));
         st->dias += dias;
         const QString tipo = arCampo(q, "TIPOATEND1");
@@ -211,7 +195,7 @@ Document TListaInternamentos::Documento(const Selecao& s)
         static const char* const motivos[] = {"Alta", "Obito", "Transferência", "Evasão", "Suspensas", "A pedido", "Internação"};
         const int m = arCampo(q, "MOTIVO").toInt();
         st->complemento = QStringLiteral("%1  Dt Nasc: %2   CPF: %3   Saida em %4 às %5   Saida por %6")
-                              .arg(marca, arDia(arData(q, "NASC")), arCampo(q, "A_CPF"), arDia(saida), arHora(q, "HORASAIDA"),
+                              .arg(marca, internacao::dia(internacao::dataDe(q, "NASC")), arCampo(q, "A_CPF"), internacao::dia(saida), arHora(q, "HORASAIDA"),
                                    m >= 1 && m <= 7 ? QString::fromUtf8(motivos[m - 1]) : QString());
         // The stay's bed periods; one in an intensive-care bed and one in
         // another kind count the stay in both transit totals.
@@ -223,8 +207,8 @@ Document TListaInternamentos::Documento(const Selecao& s)
         for (; !per->eof(); per->next()) {
             (arCampo(per, "A_TIPO") == QLatin1String("1") ? temUti : naoTemUti) = true;
             leitos << QStringLiteral("   Ala: %1   Leito: %2   Entrada: %3 %4   Saída: %5 %6")
-                          .arg(arCampo(per, "A_NOME"), arCampo(per, "A_NOME1"), arDia(arData(per, "DATA")), arHora(per, "HORA"),
-                               arDia(arData(per, "DATAFIM")), arHora(per, "HORAFIM"));
+                          .arg(arCampo(per, "A_NOME"), arCampo(per, "A_NOME1"), internacao::dia(internacao::dataDe(per, "DATA")), arHora(per, "HORA"),
+                               internacao::dia(internacao::dataDe(per, "DATAFIM")), arHora(per, "HORAFIM"));
         }
         if (temUti) ++st->uti;
         if (naoTemUti) ++st->naoUti;
@@ -303,7 +287,7 @@ QString arCorPele(const QString& c)
 
 Document TMapaInternados1::Documento(const Selecao& s)
 {
-    auto cps1 = arQuery();
+    auto cps1 = internacao::consulta();
     if (!prepara(cps1.get(), s, Lista::LivroRegistro)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
@@ -317,13 +301,13 @@ Document TMapaInternados1::Documento(const Selecao& s)
     arCabecalho(r, s, QStringLiteral("Livro de Internados"), false);
     Band& det = r.addBand(BandType::Detail, 18);
     det.beforePrint = [=, &r](Band&) {
-        const QDateTime adm = arData(q, "A_DATAFAT");
-        const QDateTime saida = arData(q, "DATASAIDA");
-        const int dias = diasLivro(adm.date(), arData(q, "A_HORA").time(), saida.date(), s.hoje);
-        *linha = QStringList{QString::number(r.detailNumber()), arDia(adm), arDia(saida), QString::number(dias),
+        const QDateTime adm = internacao::dataDe(q, "A_DATAFAT");
+        const QDateTime saida = internacao::dataDe(q, "DATASAIDA");
+        const int dias = diasLivro(adm.date(), internacao::dataDe(q, "A_HORA").time(), saida.date(), s.hoje);
+        *linha = QStringList{QString::number(r.detailNumber()), internacao::dia(adm), internacao::dia(saida), QString::number(dias),
                              arCampo(q, "CODIGOCPS"), arCampo(q, "NOMEPACIENTE"), arCampo(q, "NOMECONVENIO"),
                              arCampo(q, "MATRICULA"), arCampo(q, "NOMEPROFISSIONAL"), arCampo(q, "NOMEESPECIALIDADE")};
-        const QDateTime nasc = arData(q, "NASC");
+        const QDateTime nasc = internacao::dataDe(q, "NASC");
         QString filiacao = QStringLiteral("Filiação: ") + arCampo(q, "MAE");
         if (!arCampo(q, "PAI").isEmpty()) filiacao += QStringLiteral(" e ") + arCampo(q, "PAI");
         *extra = QStringList{
@@ -362,7 +346,7 @@ namespace {
 
 Document arPorAla(const Selecao& s, bool altas)
 {
-    auto principal = arQuery();
+    auto principal = internacao::consulta();
     if (!prepara(principal.get(), s, altas ? Lista::AltaAla : Lista::AdmissaoAla)) return {};
     db::Query* q = principal.get();
     struct Estado {
@@ -387,11 +371,11 @@ Document arPorAla(const Selecao& s, bool altas)
         ++st->total;
         ++st->ala;
         *linha = QStringList{arCampo(q, "CODIGOINT"), arCampo(q, "PACNOME"), arCampo(q, "LEITONOME"), arCampo(q, "NOMEMEDICO"),
-                             arDia(arData(q, "DATA"), "dd/MM/yy"), arHora(q, "HORA"), arDia(arData(q, "DATAFIM"), "dd/MM/yy"),
+                             internacao::dia(internacao::dataDe(q, "DATA"), "dd/MM/yy"), arHora(q, "HORA"), internacao::dia(internacao::dataDe(q, "DATAFIM"), "dd/MM/yy"),
                              arHora(q, "HORAFIM")};
         if (altas) {
             // A bed period begun and ended on the same day is one day.
-            const QDate ini = arData(q, "DATA").date(), fim = arData(q, "DATAFIM").date();
+            const QDate ini = internacao::dataDe(q, "DATA").date(), fim = internacao::dataDe(q, "DATAFIM").date();
             const int dias = ini.isValid() && fim.isValid() ? static_cast<int>(ini.daysTo(fim)) + 1 : 0;
             st->diasAla += dias;
             st->dias += dias;
@@ -430,22 +414,22 @@ Document TRelAltaALA::Documento(const Selecao& s) { return arPorAla(s, true); }
 // "Listagem de Alta Hospitalar"
 Document TListaAltas::Documento(const Selecao& s)
 {
-    auto cps1 = arQuery();
+    auto cps1 = internacao::consulta();
     if (!prepara(cps1.get(), s, Lista::Altas)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
     db::Query* q = cps1.get();
-    auto AlaLeito = arQuery();
+    auto AlaLeito = internacao::consulta();
     AlaLeito->setSql(QStringLiteral(
         "SELECT FIRST 1 ALAS.A_ALA, ALAS.a_nome, LEITOS.A_NOME AS NOMELEITO FROM INTER4 Inter4 LEFT JOIN Leitos Leitos on "
         "(leitos.leito=inter4.leito) LEFT JOIN ALAS alas on (alas.a_ala=inter4.a_ala) WHERE (inter4.codigoint = :codigocps) "
         "and (inter4.leito is not null) ORDER BY Inter4.DATA DESC, Inter4.HORA DESC"));
-    auto paciente = arQuery();
+    auto paciente = internacao::consulta();
     paciente->setSql(QStringLiteral("SELECT A_NOME, NASC FROM PACIENTE WHERE CODIGOPAC = :codigopac"));
-    auto envio = arQuery();
+    auto envio = internacao::consulta();
     envio->setSql(QStringLiteral("select first 1 a_envio from inter2 where codigoint = :codigocps and a_envio is not null "
                                  "order by a_envio desc"));
-    auto porConvenio = arQuery();
+    auto porConvenio = internacao::consulta();
     porConvenio->setSql(QStringList{
         QStringLiteral("SELECT CAST(Count(CPS1.CODIGOCPS) AS INTEGER) AS QUANTIDADE, CPS1.CONVENIO, Convenio.A_NOME"),
         QStringLiteral("FROM CPS1 LEFT JOIN CONVENIO Convenio ON (CPS1.CONVENIO = Convenio.CONVENIO)"),
@@ -458,7 +442,7 @@ Document TListaAltas::Documento(const Selecao& s)
     porConvenio->setParam(QStringLiteral("DATA2"), s.data2);
     porConvenio->setParam(QStringLiteral("conv1"), s.todosConvenios ? 0 : v.convenio1);
     porConvenio->setParam(QStringLiteral("conv2"), s.todosConvenios ? 2147483647 : v.convenio2);
-    auto alas = arQuery();
+    auto alas = internacao::consulta();
     alas->setSql(QStringLiteral("SELECT A_ALA, A_NOME FROM ALAS ORDER BY A_NOME"));
     const bool neo = LeParametro(QStringLiteral("pediatriaparaneonatal")) == QLatin1String("S");
     const bool recursos = ChaveInstalacao(QStringLiteral("CustomerPublicFundsNoticeList"));
@@ -481,7 +465,7 @@ Document TListaAltas::Documento(const Selecao& s)
                 recursos ? QStringLiteral("ESTÁ CONTA DEVERA SER PAGA COM RECURSOS PÚBLICOS") : QString());
     Band& grupo = r.addGroupHeader(6, QStringLiteral("DATASAIDA"));
     grupo.addLabel(0, 1, 25, 4.5, QStringLiteral("Data da Alta:"), arNegrito);
-    grupo.addExpression(26, 1, 30, 4.5, [q] { return arDia(arData(q, "DATASAIDA")); }).font = arNegrito;
+    grupo.addExpression(26, 1, 30, 4.5, [q] { return internacao::dia(internacao::dataDe(q, "DATASAIDA")); }).font = arNegrito;
     Band& det = r.addBand(BandType::Detail, 9);
     det.beforePrint = [=, &r, al = AlaLeito.get(), pac = paciente.get(), env = envio.get()](Band&) {
         const QString tipo = arCampo(q, "TIPOATEND1");
@@ -495,7 +479,7 @@ Document TListaAltas::Documento(const Selecao& s)
         const bool conhecido = m >= 1 && m <= 6;
         ++st->motivos[conhecido ? m - 1 : 6];
         ++st->total;
-        const QDate adm = arData(q, "A_DATAFAT").date(), saida = arData(q, "DATASAIDA").date();
+        const QDate adm = internacao::dataDe(q, "A_DATAFAT").date(), saida = internacao::dataDe(q, "DATASAIDA").date();
         const int perman = adm.isValid() && saida.isValid() ? static_cast<int>(adm.daysTo(saida)) : 0;
         st->perman += perman;
         const int cps = arInteiro(q, "CODIGOCPS");
@@ -503,7 +487,7 @@ Document TListaAltas::Documento(const Selecao& s)
         pac->close();
         pac->setParam(QStringLiteral("codigopac"), arInteiro(q, "CODIGOPAC"));
         pac->open();
-        const QDateTime nasc = arData(pac, "NASC");
+        const QDateTime nasc = internacao::dataDe(pac, "NASC");
         al->close();
         al->setParam(QStringLiteral("codigocps"), cps);
         al->open();
@@ -511,8 +495,8 @@ Document TListaAltas::Documento(const Selecao& s)
         env->close();
         env->setParam(QStringLiteral("codigocps"), cps);
         env->open();
-        const QDateTime ultimo = arData(env, "A_ENVIO");
-        *linha = QStringList{QString::number(r.detailNumber()), arHora(q, "HORASAIDA"), arDia(arData(q, "A_DATAFAT")),
+        const QDateTime ultimo = internacao::dataDe(env, "A_ENVIO");
+        *linha = QStringList{QString::number(r.detailNumber()), arHora(q, "HORASAIDA"), internacao::dia(internacao::dataDe(q, "A_DATAFAT")),
                              arHora(q, "A_HORA"), QString::number(cps), arCampo(pac, "A_NOME"), arCampo(q, "MATRICULA"),
                              arCampo(q, "A_NOME"), arCampo(q, "CODIGOPLA"), arCampo(q, "A_CID"),
                              conhecido ? QString::fromUtf8(textos[m - 1]) : QStringLiteral("Não Informado"),
@@ -520,7 +504,7 @@ Document TListaAltas::Documento(const Selecao& s)
         st->segunda = QStringLiteral("Ala: %1    Leito: %2    Idade: %3    %4")
                           .arg(arCampo(al, "A_NOME"), arCampo(al, "NOMELEITO"),
                                nasc.isValid() ? core::IdadeExtenso(nasc.date(), saida) : QStringLiteral("s/n"),
-                               ultimo.isValid() ? QStringLiteral("Últ. Envio: ") + arDia(ultimo, "dd/MM/yy") : QString());
+                               ultimo.isValid() ? QStringLiteral("Últ. Envio: ") + internacao::dia(ultimo, "dd/MM/yy") : QString());
         return true;
     };
     arColunas(r, det, 0.5,
@@ -559,7 +543,7 @@ Document TListaAltas::Documento(const Selecao& s)
            }
            // The "Alta a Pedido" notes of the listed stays.
            if (!st->codigos.isEmpty()) {
-               auto notas = arQuery();
+               auto notas = internacao::consulta();
                QStringList marcas;
                for (int i = 0; i < st->codigos.size(); ++i) {
                    marcas << QStringLiteral(":c%1").arg(i);
@@ -589,19 +573,19 @@ namespace {
 
 Document arAltasGuias(const Selecao& s, Lista lista)
 {
-    auto cps1 = arQuery();
+    auto cps1 = internacao::consulta();
     if (!prepara(cps1.get(), s, lista)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
     db::Query* q = cps1.get();
-    auto dataExtra = arQuery();
+    auto dataExtra = internacao::consulta();
     if (s.dataExtra == QLatin1String("E"))
         dataExtra->setSql(QStringLiteral("select max(A_ENVIO) as data from inter2 where codigoint = :codigocps"));
     else if (!s.dataExtra.isEmpty())
         dataExtra->setSql(QStringLiteral("select max(A_DATADIA) as data from inter2 where codigoint = :codigocps"));
     const bool tratamentos = lista != Lista::AltasPorAla &&
                              LeParametroUsuario(QStringLiteral("RelAltaComTratamento"), QString()) == QLatin1String("S");
-    auto inter2 = arQuery();
+    auto inter2 = internacao::consulta();
     inter2->setSql(QStringLiteral("select parcela, tratamento, a_envio, a_datadia from inter2 where codigoint = :codigocps"));
     struct Estado {
         int motivos[6] = {};
@@ -621,7 +605,7 @@ Document arAltasGuias(const Selecao& s, Lista lista)
     grupo.addLabel(0, 1, 25, 4.5, porAla ? QStringLiteral("Ala:") : porConvenio ? QStringLiteral("Convênio:") : QStringLiteral("Data da Alta:"),
                    arNegrito);
     grupo.addExpression(26, 1, 100, 4.5, [q, porAla, porConvenio] {
-             return porAla ? arCampo(q, "NOMEALA") : porConvenio ? arCampo(q, "A_NOME") : arDia(arData(q, "DATASAIDA"));
+             return porAla ? arCampo(q, "NOMEALA") : porConvenio ? arCampo(q, "A_NOME") : internacao::dia(internacao::dataDe(q, "DATASAIDA"));
          }).font = arNegrito;
     Band& det = r.addBand(BandType::Detail, 4.5);
     det.autoStretch = true;
@@ -629,7 +613,7 @@ Document arAltasGuias(const Selecao& s, Lista lista)
         const int m = arIndiceMotivo(arCampo(q, "MOTIVO"));
         if (m >= 0) ++st->motivos[m];
         ++st->total;
-        const QDate adm = arData(q, "A_DATAFAT").date(), saida = arData(q, "DATASAIDA").date();
+        const QDate adm = internacao::dataDe(q, "A_DATAFAT").date(), saida = internacao::dataDe(q, "DATASAIDA").date();
         const int dias = adm.isValid() && saida.isValid() ? static_cast<int>(adm.daysTo(saida)) : 0;
         const int autorizados = arInteiro(q, "DIARIA") + arInteiro(q, "PRORROGA");
         // "Somente as Vencidas": stays past their authorised days; counted all the same.
@@ -640,12 +624,12 @@ Document arAltasGuias(const Selecao& s, Lista lista)
             dx->close();
             dx->setParam(QStringLiteral("codigocps"), arInteiro(q, "CODIGOCPS"));
             dx->open();
-            data = arDia(arData(dx, "DATA"), "dd/MM/yy");
+            data = internacao::dia(internacao::dataDe(dx, "DATA"), "dd/MM/yy");
         }
-        *linha = QStringList{QString::number(st->total), arHora(q, "HORASAIDA"), arDia(arData(q, "A_DATAFAT"), "dd/MM/yy"),
+        *linha = QStringList{QString::number(st->total), arHora(q, "HORASAIDA"), internacao::dia(internacao::dataDe(q, "A_DATAFAT"), "dd/MM/yy"),
                              arHora(q, "A_HORA"), arCampo(q, "CODIGOPAC"),
                              arCampo(q, "CODIGOCPS") + QLatin1Char('-') + arCampo(q, "A_NOME1"),
-                             porConvenio ? arDia(arData(q, "DATASAIDA"), "dd/MM/yy") : arCampo(q, "A_NOME"),
+                             porConvenio ? internacao::dia(internacao::dataDe(q, "DATASAIDA"), "dd/MM/yy") : arCampo(q, "A_NOME"),
                              tipo == QLatin1String("6")   ? QStringLiteral("C")
                              : tipo == QLatin1String("7") ? QStringLiteral("CC")
                                                           : arCampo(q, "CODIGOPLA"),
@@ -659,8 +643,8 @@ Document arAltasGuias(const Selecao& s, Lista lista)
             QStringList t;
             for (; !i2->eof(); i2->next())
                 t << QStringLiteral("Nº Parcela: %1   Tratamento: %2   Data de Envio: %3   Faturado em: %4")
-                         .arg(arCampo(i2, "PARCELA"), arCampo(i2, "TRATAMENTO"), arDia(arData(i2, "A_ENVIO")),
-                              arDia(arData(i2, "A_DATADIA")));
+                         .arg(arCampo(i2, "PARCELA"), arCampo(i2, "TRATAMENTO"), internacao::dia(internacao::dataDe(i2, "A_ENVIO")),
+                              internacao::dia(internacao::dataDe(i2, "A_DATADIA")));
             st->tratamentos = t.join(QLatin1Char('\n'));
         }
         return true;
@@ -697,12 +681,12 @@ Document TListaAltas2::Documento(const Selecao& s) { return arAltasGuias(s, List
 // "Movimentação por Departamento (1)"
 Document TListaMovDep::Documento(const Selecao& s)
 {
-    auto inter4 = arQuery();
+    auto inter4 = internacao::consulta();
     if (!prepara(inter4.get(), s, Lista::MovDep)) return {};
     inter4->open();
     if (inter4->isEmpty()) return {};
     db::Query* q = inter4.get();
-    auto alas = arQuery();
+    auto alas = internacao::consulta();
     alas->setSql(QStringLiteral("SELECT A_NOME FROM ALAS WHERE A_ALA = :ala"));
     struct Estado {
         int linhas = 0, admissoes = 0, altas = 0, dias = 0, ultimo = 0;
@@ -731,11 +715,11 @@ Document TListaMovDep::Documento(const Selecao& s)
     auto contador = std::make_shared<QColor>(Qt::black);
     det.beforePrint = [=](Band& b) {
         PeriodoMov p;
-        p.inicio = arData(q, "DATA").date();
-        p.fim = arData(q, "DATAFIM").date();
-        p.horaFim = arData(q, "HORAFIM").time();
-        p.saida = arData(q, "DATASAIDA").date();
-        p.horaSaida = arData(q, "HORASAIDA").time();
+        p.inicio = internacao::dataDe(q, "DATA").date();
+        p.fim = internacao::dataDe(q, "DATAFIM").date();
+        p.horaFim = internacao::dataDe(q, "HORAFIM").time();
+        p.saida = internacao::dataDe(q, "DATASAIDA").date();
+        p.horaSaida = internacao::dataDe(q, "HORASAIDA").time();
         const int dias = diasMovimento(p, s.data1, s.data2);
         const int cps = arInteiro(q, "CODIGOINT");
         QColor cor(Qt::black);
@@ -749,10 +733,10 @@ Document TListaMovDep::Documento(const Selecao& s)
         ++st->linhas;
         st->dias += dias;
         const bool aberto = !p.fim.isValid();
-        *linha = QStringList{QString::number(st->linhas), arDia(arData(q, "DATA")) + QLatin1Char(' ') + arHora(q, "HORA"),
-                             aberto ? (p.saida.isValid() ? arDia(arData(q, "DATASAIDA")) + QLatin1Char(' ') + arHora(q, "HORASAIDA")
+        *linha = QStringList{QString::number(st->linhas), internacao::dia(internacao::dataDe(q, "DATA")) + QLatin1Char(' ') + arHora(q, "HORA"),
+                             aberto ? (p.saida.isValid() ? internacao::dia(internacao::dataDe(q, "DATASAIDA")) + QLatin1Char(' ') + arHora(q, "HORASAIDA")
                                                          : QString())
-                                    : arDia(arData(q, "DATAFIM")) + QLatin1Char(' ') + arHora(q, "HORAFIM"),
+                                    : internacao::dia(internacao::dataDe(q, "DATAFIM")) + QLatin1Char(' ') + arHora(q, "HORAFIM"),
                              QString::number(cps), arCampo(q, "NOMEPACIENTE"), arCampo(q, "NOMELEITO"),
                              arCampo(q, "NOMECONVENIO"), arCampo(q, "A_CID"), QString::number(dias)};
         if (!b.items().empty()) b.items().front()->color = cor;
@@ -785,12 +769,12 @@ Document TListaMovDep::Documento(const Selecao& s)
 // "Controle de Altas"
 Document TListaParciais::Documento(const Selecao& s)
 {
-    auto cps1 = arQuery();
+    auto cps1 = internacao::consulta();
     if (!prepara(cps1.get(), s, Lista::Parciais)) return {};
     cps1->open();
     if (cps1->isEmpty()) return {};
     db::Query* q = cps1.get();
-    auto TransfLeitos = arQuery();
+    auto TransfLeitos = internacao::consulta();
     TransfLeitos->setSql(QStringLiteral("SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM INTER4 "
                                   "Inter4 INNER JOIN LEITOS Leitos ON (Inter4.LEITO = Leitos.LEITO) WHERE Inter4.CODIGOINT = "
                                   ":codigocps ORDER BY Inter4.DATA, Inter4.HORA"));
@@ -806,8 +790,8 @@ Document TListaParciais::Documento(const Selecao& s)
     r.setPage(Paper::A4, Orientation::Portrait, {8, 8, 8, 8});
     const double L = r.page().bodyWidth();
     arCabecalho(r, s, r.title, true);
-    Band& grupo = r.addGroupHeader(6, [q] { return QVariant(arData(q, "DATASAIDA").date()); });
-    grupo.addExpression(0, 1, 80, 4.5, [q] { return QStringLiteral("Data da Alta: ") + arDia(arData(q, "DATASAIDA")); }).font =
+    Band& grupo = r.addGroupHeader(6, [q] { return QVariant(internacao::dataDe(q, "DATASAIDA").date()); });
+    grupo.addExpression(0, 1, 80, 4.5, [q] { return QStringLiteral("Data da Alta: ") + internacao::dia(internacao::dataDe(q, "DATASAIDA")); }).font =
         arNegrito;
     Band& det = r.addBand(BandType::Detail, 4.5);
     det.autoStretch = true;
@@ -815,7 +799,7 @@ Document TListaParciais::Documento(const Selecao& s)
         const int m = arIndiceMotivo(arCampo(q, "MOTIVO"));
         if (m >= 0) ++st->motivos[m];
         ++st->total;
-        const QDate adm = arData(q, "A_DATAFAT").date(), saida = arData(q, "DATASAIDA").date();
+        const QDate adm = internacao::dataDe(q, "A_DATAFAT").date(), saida = internacao::dataDe(q, "DATASAIDA").date();
         *linha = QStringList{QString::number(st->total), arHora(q, "HORASAIDA"), arCampo(q, "A_NOME"), arCampo(q, "CODIGOCPS"),
                              arCampo(q, "A_NOME1"), arCampo(q, "CODIGOPLA"), arCampo(q, "MATRICULA"),
                              arMotivoAltas(arCampo(q, "MOTIVO")), QString::number(adm.daysTo(saida)), arCampo(q, "DIARIA"),
@@ -825,9 +809,9 @@ Document TListaParciais::Documento(const Selecao& s)
         lt->open();
         QStringList l;
         for (; !lt->eof(); lt->next()) {
-            const QDateTime ini = arData(lt, "DATA"), fim = arData(lt, "DATAFIM");
-            QString t = QStringLiteral("Entrada: %1 %2   %3").arg(arDia(ini), arHora(lt, "HORA"), arCampo(lt, "A_NOME"));
-            if (fim.isValid()) t += QStringLiteral("   Transf: %1 %2").arg(arDia(fim), arHora(lt, "HORAFIM"));
+            const QDateTime ini = internacao::dataDe(lt, "DATA"), fim = internacao::dataDe(lt, "DATAFIM");
+            QString t = QStringLiteral("Entrada: %1 %2   %3").arg(internacao::dia(ini), arHora(lt, "HORA"), arCampo(lt, "A_NOME"));
+            if (fim.isValid()) t += QStringLiteral("   Transf: %1 %2").arg(internacao::dia(fim), arHora(lt, "HORAFIM"));
             t += QStringLiteral("   Permanência: %1").arg(ini.date().daysTo(fim.isValid() ? fim.date() : QDate::currentDate()));
             l << t;
         }
@@ -854,14 +838,14 @@ Document TListaParciais::Documento(const Selecao& s)
 // "Mapa de Ocupação por Data": always prints its frame and the ward summary.
 Document TListaMovDep1::Documento(const Selecao& s)
 {
-    auto paciente = arQuery();
+    auto paciente = internacao::consulta();
     if (!prepara(paciente.get(), s, Lista::MovDep1)) return {};
     db::Query* q = paciente.get();
-    auto inter4 = arQuery();
+    auto inter4 = internacao::consulta();
     inter4->setSql(QStringLiteral("SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Inter4.A_ALA, Leitos.A_NOME "
                                   "FROM INTER4 Inter4 INNER JOIN LEITOS Leitos ON (Inter4.Leito = Leitos.Leito) WHERE "
                                   "Inter4.CODIGOINT = :codigocps ORDER BY Inter4.DATA DESC, Inter4.HORA DESC"));
-    auto alas = arQuery();
+    auto alas = internacao::consulta();
     alas->setSql(QStringLiteral("select A_ALA, A_NOME from ALAS ORDER BY A_ALA"));
     alas->open();
     struct Estado {
@@ -890,7 +874,7 @@ Document TListaMovDep1::Documento(const Selecao& s)
         // The bed at the end of the period: the oldest bed period still
         // running after it, else the newest one.
         for (; !inter4->eof(); inter4->next()) {
-            const QDate fim = arData(inter4.get(), "DATAFIM").date();
+            const QDate fim = internacao::dataDe(inter4.get(), "DATAFIM").date();
             if (primeiro || (fim.isValid() ? fim > s.data2 : s.hoje <= s.data2)) {
                 leito = arCampo(inter4.get(), "A_NOME");
                 ala = arInteiro(inter4.get(), "A_ALA");
@@ -898,11 +882,11 @@ Document TListaMovDep1::Documento(const Selecao& s)
             primeiro = false;
         }
         if (ala >= 0) ++st->contas[ala];
-        const QDateTime adm = arData(q, "A_DATAFAT"), saida = arData(q, "DATASAIDA");
-        const int dias = diasLivro(adm.date(), arData(q, "A_HORA").time(), saida.date(), s.hoje);
+        const QDateTime adm = internacao::dataDe(q, "A_DATAFAT"), saida = internacao::dataDe(q, "DATASAIDA");
+        const int dias = diasLivro(adm.date(), internacao::dataDe(q, "A_HORA").time(), saida.date(), s.hoje);
         QStringList l{QString::number(n),
-                      arDia(adm) + QLatin1Char(' ') + arHora(q, "A_HORA"),
-                      saida.isValid() ? arDia(saida) + QLatin1Char(' ') + arHora(q, "HORASAIDA") : QString(),
+                      internacao::dia(adm) + QLatin1Char(' ') + arHora(q, "A_HORA"),
+                      saida.isValid() ? internacao::dia(saida) + QLatin1Char(' ') + arHora(q, "HORASAIDA") : QString(),
                       QString::number(cps), arCampo(q, "NOMEPACIENTE"), arCampo(q, "MATRICULA"), arCampo(q, "GUIASOL"), leito,
                       arCampo(q, "NOMECONVENIO"), arCampo(q, "A_CID"), QString::number(dias)};
         linhas->append(l.join(QChar(0x1f)));

@@ -1,3 +1,4 @@
+#include "inpatient/RelatorioInternacao.h"
 #include "inpatient/ListasInternados.h"
 
 #include <QtCore/QDateTime>
@@ -28,20 +29,8 @@ namespace listasint {
 
 namespace {
 
-std::unique_ptr<db::Query> liQuery()
-{
-    TSGBD* s = SGBD();
-    return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
-}
-
 QString liCampo(db::Query* q, const char* nome) { return receita::campo(q, nome); }
 int liInteiro(db::Query* q, const char* nome) { return receita::campoInteiro(q, nome); }
-
-QDateTime liData(db::Query* q, const char* nome)
-{
-    const db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asDateTime() : QDateTime();
-}
 
 // Two decimals with the Brazilian separators, as " #,##0.00%" prints.
 QString liPorcento(double v, int casas)
@@ -229,7 +218,7 @@ struct LiOcupante {
 // and patient: the census takes all its figures from it.
 QList<LiOcupante> liOcupacao(const Filtro& f, const QDate& dia)
 {
-    auto q = liQuery();
+    auto q = internacao::consulta();
     q->setSql(QStringList{
         QStringLiteral("SELECT A.A_ALA, A.A_NOME, C.A_NOME AS CONVENIO, OcupLeito2021.CODIGOPAC, P.SEXO, P.NASC, "
                        "OcupLeito2021.HOSPITALDIA, OcupLeito2021.CORONAVIRUS"),
@@ -249,7 +238,7 @@ QList<LiOcupante> liOcupacao(const Filtro& f, const QDate& dia)
         o.convenio = liCampo(q.get(), "CONVENIO");
         o.paciente = liInteiro(q.get(), "CODIGOPAC");
         o.sexo = liCampo(q.get(), "SEXO");
-        o.nasc = liData(q.get(), "NASC").date();
+        o.nasc = internacao::dataDe(q.get(), "NASC").date();
         o.hospitalDia = liCampo(q.get(), "HOSPITALDIA");
         o.corona = liCampo(q.get(), "CORONAVIRUS");
         r << o;
@@ -284,7 +273,7 @@ Censo calculaCenso(const Filtro& f, int tipoLeito)
         "WHERE (LEITOS.A_ATIVO='S') AND (LEITOS.CONTAR='S') AND (ALAS.TIPO='S')"};
     QHash<int, int> ativos, restricoes, reservados;
     {
-        auto q = liQuery();
+        auto q = internacao::consulta();
         q->setSql(QStringList{QStringLiteral("SELECT LEITOS.A_GRUPO, CAST(COUNT( LEITO ) AS INTEGER) AS LEITOSATIVOS"),
                               QStringLiteral("FROM LEITOS"), QStringLiteral("INNER JOIN ALAS ON (ALAS.A_ALA=LEITOS.A_GRUPO)"),
                               QLatin1String(condicoes[std::clamp(tipoLeito, 0, 2)]), QStringLiteral("GROUP BY LEITOS.A_GRUPO")});

@@ -11,6 +11,7 @@
 #include "core/Formatacao.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "inpatient/RelatorioInternacao.h"
 #include "inpatient/ListasInternados.h"
 #include "inpatient/RodapeInternacao.h"
 #include "platform/db/DataSet.h"
@@ -26,25 +27,8 @@ namespace listasint {
 
 namespace {
 
-std::unique_ptr<db::Query> lrQuery()
-{
-    TSGBD* s = SGBD();
-    return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
-}
-
 QString lrCampo(db::Query* q, const char* nome) { return receita::campo(q, nome); }
 int lrInteiro(db::Query* q, const char* nome) { return receita::campoInteiro(q, nome); }
-
-QDateTime lrData(db::Query* q, const char* nome)
-{
-    const db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asDateTime() : QDateTime();
-}
-
-QString lrDia(const QDateTime& d, const char* formato = "dd/MM/yyyy")
-{
-    return d.isValid() ? d.toString(QLatin1String(formato)) : QString();
-}
 
 // The page footer of the inpatient prints in the company's report colour.
 void lrRodape(report::Report& r, const QString& identificador) { internacao::rodapeCorEmpresa(r, identificador); }
@@ -89,32 +73,32 @@ QString mascaraProcedimento(const QString& codigo)
 report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
 {
     using namespace report;
-    auto lista = lrQuery();
+    auto lista = internacao::consulta();
     if (!preparaLista(lista.get(), f)) return {};
-    auto escala = lrQuery();
+    auto escala = internacao::consulta();
     escala->setSql(QStringLiteral(
         "select first 1 medicos.a_medicos, medicos.a_nome from escalamedica inner join medicos on medicos.a_medicos = "
         "escalamedica.a_medicos where escalamedica.codigocps = :codigocps and escalamedica.data < :dia "
         "order by escalamedica.data desc"));
     // The assessment scales' table may not exist yet in an older database:
     // then no Fugulin class is printed.
-    auto existe = lrQuery();
+    auto existe = internacao::consulta();
     existe->setSql(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PROTOCOLOSMEDICOS'"));
     existe->open();
     const bool temEscalas = !existe->isEmpty();
     existe->close();
-    auto fugulin = lrQuery();
+    auto fugulin = internacao::consulta();
     fugulin->setSql(QStringLiteral("SELECT FIRST 1 RESULTADO FROM PROTOCOLOSMEDICOS WHERE (TIPO = 10) AND (CODIGOCPS = "
                                    ":codigocps) ORDER BY DATA DESC"));
-    auto cps1 = lrQuery();
+    auto cps1 = internacao::consulta();
     cps1->setSql(QStringLiteral("SELECT CPS1.OBSERVACAO, CPS1.TIPOACOMODACAO, CPS1.DAYHOSPITAL, ESPECIALIDADE.NOME FROM CPS1 "
                                 "LEFT JOIN ESPECIALIDADE ON (ESPECIALIDADE.CODESP = CPS1.ESPECIALIDADE) "
                                 "WHERE CPS1.CODIGOCPS = :codigocps"));
-    auto periodos = lrQuery();
+    auto periodos = internacao::consulta();
     periodos->setSql(QStringLiteral(
         "SELECT Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM Inter4 INNER JOIN LEITOS "
         "ON (LEITOS.LEITO = Inter4.LEITO) WHERE Inter4.CODIGOINT = :codigocps ORDER BY Inter4.DATA, Inter4.HORA"));
-    auto envios = lrQuery();
+    auto envios = internacao::consulta();
     envios->setSql(QStringLiteral(
         "SELECT INTER2.A_DATA, INTER2.A_HORA, INTER2.A_DATAFIM, INTER2.A_HORAFIM, INTER2.A_ENVIO, TRATAMENTO.NOME "
         "FROM INTER2 LEFT JOIN TRATAMENTO ON (TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO) "
@@ -157,8 +141,8 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
     det.autoStretch = true;
     det.beforePrint = [=, &f, esc = escala.get(), fug = fugulin.get(), c1 = cps1.get(), per = periodos.get(),
                        env = envios.get()](Band&) {
-        const QDateTime adm = lrData(q, "DATA");
-        if (depoisDaHora(QDateTime(adm.date(), lrData(q, "HORA").time()), f.referencia, f.hora)) return false;
+        const QDateTime adm = internacao::dataDe(q, "DATA");
+        if (depoisDaHora(QDateTime(adm.date(), internacao::dataDe(q, "HORA").time()), f.referencia, f.hora)) return false;
         // Every inpatient counts, also those "Somente as Vencidas" hides.
         ++st->total;
         const QString tipo = lrCampo(q, "TIPOATEND1");
@@ -187,7 +171,7 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
         }
         st->cps = QString::number(cps);
         st->paciente = lrCampo(q, "PACIENTE");
-        const QDateTime nasc = lrData(q, "NASC");
+        const QDateTime nasc = internacao::dataDe(q, "NASC");
         if (nasc.isValid() && nasc.date().day() == f.hoje.day() && nasc.date().month() == f.hoje.month())
             st->paciente += QStringLiteral("  (ANIVERSÁRIO)");
         st->convenio = f.agruparConvenio ? QString()
@@ -200,7 +184,7 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
         st->medico = QStringLiteral("Médico ") +
                      (esc->isEmpty() ? lrCampo(q, "CODMEDICO") + QStringLiteral(" - ") + lrCampo(q, "MEDICO")
                                      : lrCampo(esc, "A_MEDICOS") + QStringLiteral(" - ") + lrCampo(esc, "A_NOME"));
-        st->colunas[0] = lrDia(adm, "dd/MM/yy");
+        st->colunas[0] = internacao::dia(adm, "dd/MM/yy");
         st->colunas[1] = QString::number(dias);
         st->colunas[2] = lrCampo(q, "DIASSOL");
         st->colunas[3] = lrCampo(q, "DIARIA");
@@ -224,12 +208,12 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
             per->setParam(QStringLiteral("codigocps"), cps);
             per->open();
             for (; !per->eof(); per->next()) {
-                const QDateTime ini(lrData(per, "DATA").date(), lrData(per, "HORA").time());
-                const QDateTime fim = lrData(per, "DATAFIM").isValid()
-                                          ? QDateTime(lrData(per, "DATAFIM").date(), lrData(per, "HORAFIM").time())
+                const QDateTime ini(internacao::dataDe(per, "DATA").date(), internacao::dataDe(per, "HORA").time());
+                const QDateTime fim = internacao::dataDe(per, "DATAFIM").isValid()
+                                          ? QDateTime(internacao::dataDe(per, "DATAFIM").date(), internacao::dataDe(per, "HORAFIM").time())
                                           : QDateTime();
                 extra << QStringLiteral("Entrada: %1  %2   Saida: %3   Permanência: %4")
-                             .arg(lrDia(ini, "dd/MM/yyyy hh:mm"), lrCampo(per, "A_NOME"), lrDia(fim, "dd/MM/yyyy hh:mm"))
+                             .arg(internacao::dia(ini, "dd/MM/yyyy hh:mm"), lrCampo(per, "A_NOME"), internacao::dia(fim, "dd/MM/yyyy hh:mm"))
                              .arg(lrDias(ini, fim));
             }
         }
@@ -251,14 +235,14 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
             env->setParam(QStringLiteral("codigocps"), cps);
             env->open();
             for (; !env->eof(); env->next()) {
-                const QDateTime ini(lrData(env, "A_DATA").date(), lrData(env, "A_HORA").time());
-                const QDateTime fim = lrData(env, "A_DATAFIM").isValid()
-                                          ? QDateTime(lrData(env, "A_DATAFIM").date(), lrData(env, "A_HORAFIM").time())
+                const QDateTime ini(internacao::dataDe(env, "A_DATA").date(), internacao::dataDe(env, "A_HORA").time());
+                const QDateTime fim = internacao::dataDe(env, "A_DATAFIM").isValid()
+                                          ? QDateTime(internacao::dataDe(env, "A_DATAFIM").date(), internacao::dataDe(env, "A_HORAFIM").time())
                                           : QDateTime();
                 extra << QStringLiteral("Entrada: %1  %2   Saida: %3   Permanência: %4   Envio: %5")
-                             .arg(lrDia(ini, "dd/MM/yy hh:mm"), lrCampo(env, "NOME"), lrDia(fim, "dd/MM/yy hh:mm"))
+                             .arg(internacao::dia(ini, "dd/MM/yy hh:mm"), lrCampo(env, "NOME"), internacao::dia(fim, "dd/MM/yy hh:mm"))
                              .arg(lrDias(ini, fim))
-                             .arg(lrDia(lrData(env, "A_ENVIO"), "dd/MM/yy"));
+                             .arg(internacao::dia(internacao::dataDe(env, "A_ENVIO"), "dd/MM/yy"));
             }
         }
         st->extra = extra.join(QLatin1Char('\n'));
@@ -290,7 +274,7 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
     }
 
     // Occupied beds per ward, each bed once.
-    auto resumo = lrQuery();
+    auto resumo = internacao::consulta();
     {
         int de = 0, ate = 0;
         permanencia(f, de, ate);
@@ -388,9 +372,9 @@ report::Document TListaPacIntQtde::Documento(const Filtro& f, int tipoLeito, boo
 report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConvenio, bool resumo)
 {
     using namespace report;
-    auto lista = lrQuery();
+    auto lista = internacao::consulta();
     if (!preparaMapa(lista.get(), f)) return {};
-    auto ultimo = lrQuery();
+    auto ultimo = internacao::consulta();
     ultimo->setSql(QStringLiteral(
         "SELECT first 1 Inter4.DATA, Inter4.HORA, Inter4.DATAFIM, Inter4.HORAFIM, Leitos.A_NOME FROM Inter4 INNER JOIN "
         "LEITOS ON (LEITOS.LEITO = Inter4.LEITO) WHERE Inter4.CODIGOINT = :codigocps ORDER BY Inter4.DATA DESC, "
@@ -423,8 +407,8 @@ report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConve
     db::Query* q = lista.get();
     Band& det = r.addBand(BandType::Detail, 5.5);
     det.beforePrint = [=, &f, ult = ultimo.get()](Band&) {
-        const QDateTime adm = lrData(q, "DATA");
-        if (depoisDaHora(QDateTime(adm.date(), lrData(q, "HORA").time()), f.referencia, f.hora)) return false;
+        const QDateTime adm = internacao::dataDe(q, "DATA");
+        if (depoisDaHora(QDateTime(adm.date(), internacao::dataDe(q, "HORA").time()), f.referencia, f.hora)) return false;
         ++st->total;
         const QString tipo = lrCampo(q, "TIPOATEND1");
         if (tipo == QLatin1String("7")) ++st->cirurgico;
@@ -435,7 +419,7 @@ report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConve
         ult->open();
         st->leito = ult->isEmpty() ? lrCampo(q, "LEITO") : lrCampo(ult, "A_NOME");
         st->dias = ult->isEmpty() ? QString::number(lrDias(adm, {}))
-                                  : QString::number(lrDias(lrData(ult, "DATA"), lrData(ult, "DATAFIM")));
+                                  : QString::number(lrDias(internacao::dataDe(ult, "DATA"), internacao::dataDe(ult, "DATAFIM")));
         return true;
     };
     det.addDbText(0, 0.5, 16, 4.5, QStringLiteral("CODIGOCPS"), q).font = normal;
@@ -443,7 +427,7 @@ report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConve
     det.addDbText(30, 0.5, 78, 4.5, QStringLiteral("PACIENTE"), q).font = negrito;
     det.addExpression(xLeito, 0.5, wLeito, 4.5, [st] { return st->leito; }).font = normal;
     if (mostraConvenio) det.addDbText(141, 0.5, 29, 4.5, QStringLiteral("CONVENIO"), q).font = normal;
-    det.addExpression(171, 0.5, 18, 4.5, [q] { return lrDia(lrData(q, "DATA"), "dd/MM/yy"); }).font = normal;
+    det.addExpression(171, 0.5, 18, 4.5, [q] { return internacao::dia(internacao::dataDe(q, "DATA"), "dd/MM/yy"); }).font = normal;
     det.addExpression(L - 10, 0.5, 10, 4.5, [st] { return st->dias; }).font = normal;
     det.addShape(0, 5.3, L, 0.1, ShapeType::HorizontalLine);
     if (resumo) {
@@ -462,9 +446,9 @@ report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConve
 report::Document TListaPacNut::Documento(const Filtro& f, const QString& legendaAlas)
 {
     using namespace report;
-    auto lista = lrQuery();
+    auto lista = internacao::consulta();
     if (!preparaNutricao(lista.get(), f)) return {};
-    auto nut = lrQuery();
+    auto nut = internacao::consulta();
     nut->setSql(QStringLiteral(
         "select CODIGOCPS, DIETA, COMPLEMENTO, ALMOCO, COLACAO, DESJEJUM, JANTAR, LANCHE, CEIA, MAPA, OBSERVACAO, "
         "DESCRICAO, DIAGNOSTICO1, TERAPIANUTRI FROM cpsnut left join dieta on (dieta.codigo = cpsnut.dieta) "
@@ -505,10 +489,10 @@ report::Document TListaPacNut::Documento(const Filtro& f, const QString& legenda
         if (lrCampo(q, "REFEICAO") == QLatin1String("S")) marcas << QStringLiteral("Refeição p/ Acomp.");
         if (lrCampo(q, "HOSPITALDIA") == QLatin1String("1")) marcas << QStringLiteral("HOSPITAL DIA");
         if (lrCampo(q, "CORONAVIRUS") == QLatin1String("C")) marcas << QStringLiteral("CORONAVÍRUS");
-        const QDateTime nasc = lrData(q, "NASC");
+        const QDateTime nasc = internacao::dataDe(q, "NASC");
         if (nasc.isValid() && nasc.date().day() == f.hoje.day() && nasc.date().month() == f.hoje.month())
             marcas << QStringLiteral("ANIVERSÁRIO");
-        st->cabeca = lrCampo(q, "LEITO") + QStringLiteral("    Admissão: ") + lrDia(lrData(q, "DATA"), "dd/MM/yy") +
+        st->cabeca = lrCampo(q, "LEITO") + QStringLiteral("    Admissão: ") + internacao::dia(internacao::dataDe(q, "DATA"), "dd/MM/yy") +
                      QStringLiteral("    ") + marcas.join(QStringLiteral("  "));
         st->paciente = lrCampo(q, "CODIGOCPS") + QStringLiteral("  ") + lrCampo(q, "APELIDO_NOME");
         st->idade = nasc.isValid() ? QString::number(core::CalculaIdadeAnos(nasc.date(), f.hoje)) : QString();
@@ -548,9 +532,9 @@ report::Document TListaPacNut::Documento(const Filtro& f, const QString& legenda
 QList<EtiquetaRefeicao> etiquetasNutricao(const Filtro& f, const QString& refeicao)
 {
     QList<EtiquetaRefeicao> r;
-    auto lista = lrQuery();
+    auto lista = internacao::consulta();
     if (!preparaNutricao(lista.get(), f)) return r;
-    auto nut = lrQuery();
+    auto nut = internacao::consulta();
     nut->setSql(QStringLiteral("select COMPLEMENTO, DESJEJUM, COLACAO, ALMOCO, LANCHE, JANTAR, CEIA, MAPA, TERAPIANUTRI, "
                                "DESCRICAO FROM cpsnut left join dieta on (dieta.codigo = cpsnut.dieta) "
                                "WHERE CODIGOCPS = :codigocps"));
@@ -562,7 +546,7 @@ QList<EtiquetaRefeicao> etiquetasNutricao(const Filtro& f, const QString& refeic
         e.leito = lrCampo(lista.get(), "LEITO");
         e.paciente = lrCampo(lista.get(), "PACIENTE");
         e.apelido = lrCampo(lista.get(), "APELIDO_NOME");
-        e.nasc = lrDia(lrData(lista.get(), "NASC"));
+        e.nasc = internacao::dia(internacao::dataDe(lista.get(), "NASC"));
         nut->close();
         nut->setParam(QStringLiteral("codigocps"), e.cps);
         nut->open();
@@ -644,7 +628,7 @@ QList<LinhaFolha> linhasFolhaEtiquetas(const Filtro& f)
     int de = 0, ate = 0;
     if (!permanencia(f, de, ate)) return r;
     // Who lies in the beds now, on every ward.
-    auto lista = lrQuery();
+    auto lista = internacao::consulta();
     lista->setSql(QStringList{
         QStringLiteral("SELECT OcupLeito2020.CODIGOCPS, OcupLeito2020.LEITO"),
         QStringLiteral("FROM OcupLeito2020(:refdia, 'S') OcupLeito2020"),
@@ -659,9 +643,9 @@ QList<LinhaFolha> linhasFolhaEtiquetas(const Filtro& f)
     lista->setParam(QStringLiteral("conveniofim"), f.convenio2);
     lista->setParam(QStringLiteral("perminicio"), de);
     lista->setParam(QStringLiteral("permfim"), ate);
-    auto leito = lrQuery();
+    auto leito = internacao::consulta();
     leito->setSql(QStringLiteral("SELECT RESUMO FROM LEITOS WHERE A_NOME = :A_NOME"));
-    auto dietas = lrQuery();
+    auto dietas = internacao::consulta();
     dietas->setSql(QStringLiteral("select dieta.resumo, cpsnut.complemento from cpsnut left join dieta on "
                                   "(dieta.codigo = cpsnut.dieta) where cpsnut.codigocps = :codigocps"));
     lista->open();
