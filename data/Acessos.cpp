@@ -193,6 +193,15 @@ bool DireitoPrograma(const QString& programa, const char* coluna)
     return f && f->asString().trimmed() == QLatin1String("S");
 }
 
+bool DireitoAcessoAtual(const char* coluna)
+{
+    if (UsuarioMestre(Sessao().UsuarioEmUso)) return true;
+    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
+    if (!acesso || !acesso->active() || acesso->isEmpty()) return false;
+    const db::Field* f = acesso->findField(QLatin1String(coluna));
+    return f && f->asString().trimmed() == QLatin1String("S");
+}
+
 bool TemAcessoSistema(const QString& programa)
 {
     {

@@ -41,6 +41,10 @@ bool TemAcessoSistema(const QString& programa);
 // IMPRIMIR) in the program, by his loaded rights; the administrator always.
 bool DireitoPrograma(const QString& programa, const char* coluna);
 
+// The same right by the rights row the window was opened with (the current
+// row of Dados()->Acesso); the administrator always.
+bool DireitoAcessoAtual(const char* coluna);
+
 // Loads into Dados()->Acesso the rights of the user, for the session.
 void CarregaAcessos(int usuario);
 

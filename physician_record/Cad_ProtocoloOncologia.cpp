@@ -6,6 +6,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include "platform/ui/RecordWindow.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosUsuarios.h"
@@ -209,13 +211,8 @@ void TCad_ProtocoloOncologia::DataSourceStateChange()
     const db::State st = Protocolo->state();
     const bool editando = st == db::State::Edit || st == db::State::Insert;
     const bool nav = !editando;
-    m_ui->Estado->setText(st == db::State::Insert ? QStringLiteral("Incluindo...")
-                          : st == db::State::Edit ? QStringLiteral("Editando...")
-                                                  : QStringLiteral("Navegando..."));
-    const bool mestre = Sessao().UsuarioEmUso.trimmed() == QLatin1String("1");
-    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
-    const bool linha = acesso && acesso->active() && !acesso->isEmpty();
-    const auto direito = [&](const char* coluna) { return mestre || (linha && regra::tx(acesso, coluna) == QLatin1String("S")); };
+    m_ui->Estado->setText(ui::RecordWindow::statusText(st));
+    const auto direito = [](const char* coluna) { return DireitoAcessoAtual(coluna); };
     for (QPushButton* b : {m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4}) b->setEnabled(nav);
     m_ui->Incluir->setEnabled(nav && direito("INCLUIR"));
     m_ui->Alterar->setEnabled(nav && direito("ALTERAR"));
