@@ -368,7 +368,9 @@ TEST_F(OcupLeito, TheBedsideSheetShowsTheKindTheSectorAndTheInsurersCompany)
     ScriptedMessages msgs;
     executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, APELIDO) VALUES (2, 'CLINICA PARCEIRA LTDA', 'PARCEIRA')");
     executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
-    executa("UPDATE PACIENTE SET APELIDO = 'ANINHA', MAE = 'JOANA NORTE' WHERE CODIGOPAC = 9501");
+    // Forty-six years old on the day of admission (today).
+    executa("UPDATE PACIENTE SET APELIDO = 'ANINHA', MAE = 'JOANA NORTE', NASC = :P0 WHERE CODIGOPAC = 9501",
+            {QDate::currentDate().addYears(-46)});
     const QString empresaAntes = receita::campo(DadosEmpresa()->Empresas, "CODIGO");
     const struct {
         const char* tipo;
