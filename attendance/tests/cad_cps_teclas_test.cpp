@@ -40,6 +40,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/QuandoModal.h"
+#include "tests/support/DataNascimento.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -309,7 +310,7 @@ TEST_F(CadCPSTeclasTest, SpaceTakesThePatientThisStationRegisteredNotAnotherStat
     if (!p->active()) p->open();
     p->append();
     const std::pair<const char*, QVariant> campos[] = {
-        {"A_NOME", QStringLiteral("ANA DESTA ESTACAO")}, {"SEXO", QStringLiteral("F")}, {"NASC", QDate(1980, 1, 2)},
+        {"A_NOME", QStringLiteral("ANA DESTA ESTACAO")}, {"SEXO", QStringLiteral("F")}, {"NASC", tav::test::nascimentoForaDeHoje(46)},
         {"MAE", QStringLiteral("MAE")}, {"IDENTIDADE", QStringLiteral("ID-ANA")}, {"ENDERECO", QStringLiteral("RUA A")},
         {"CONVENIO", 10}, {"SEGURADO", QStringLiteral("ANA DESTA ESTACAO")}};
     for (const auto& [campo, valor] : campos) p->fieldByName(QLatin1String(campo))->setValue(valor);

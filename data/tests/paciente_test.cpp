@@ -20,6 +20,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
+#include "tests/support/DataNascimento.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/StdString.h"
@@ -83,7 +84,7 @@ protected:
     {
         campo("A_NOME")->setValue(nome);
         campo("SEXO")->setValue("F");
-        campo("NASC")->setValue(QDate(1980, 1, 2));
+        campo("NASC")->setValue(tav::test::nascimentoForaDeHoje(46));
         campo("MAE")->setValue("MAE");
         campo("IDENTIDADE")->setValue("123");
         campo("ENDERECO")->setValue("RUA A");
@@ -206,7 +207,8 @@ TEST_F(Paciente, FieldChecksRefuseWithTheirTextAndKeepThePreviousValue)
         ui::MsgKind tipo;
         QString mensagem;  // empty: accepted silently
     } casos[] = {
-        {"NASC", QDate(hoje.year() - 130, 1, 1), ui::MsgKind::Information, {}},
+        // The oldest year allowed, on a day that is not today's (a birthday is told).
+        {"NASC", QDate(hoje.year() - 130, 1, hoje.month() == 1 && hoje.day() == 1 ? 2 : 1), ui::MsgKind::Information, {}},
         {"NASC", QDate(hoje.year() - 131, 12, 31), ui::MsgKind::Error, QStringLiteral("Impossivel Paciente com Idade > 130 anos")},
         {"NASC", hoje.addDays(1), ui::MsgKind::Error, QStringLiteral("Impossivel Paciente Nacimento > hoje")},
         {"SEXO", QStringLiteral("X"), ui::MsgKind::Warning, QStringLiteral("Permitido apenas Masculino e Feminino")},

@@ -39,6 +39,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/DBControls.h"
+#include "tests/support/DataNascimento.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -54,6 +55,7 @@ using tav::test::s;
 // characters), professional 900, and patient 900 with CPF, identity and mother.
 class CadPacientes : public DadosFixture {
 protected:
+    static QString nascidoOntem() { return tav::test::nascimentoForaDeHoje(26).toString(QStringLiteral("ddMMyyyy")); }
     QString outrosBancos() const override
     {
         return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
@@ -153,8 +155,9 @@ protected:
                        QTest::mouseClick(m->BitBtn1, Qt::LeftButton);
                    });
         EXPECT_EQ(campo("A_MEDICOS")->asInteger(), 900);
-        digita(form->w_NASC, "02011980");
-        EXPECT_EQ(campo("NASC")->asDate(), QDate(1980, 1, 2));
+        const QDate nascimento = tav::test::nascimentoForaDeHoje(46);
+        digita(form->w_NASC, nascimento.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(campo("NASC")->asDate(), nascimento);
         // An adult's parents are not asked: both become a blank.
         EXPECT_EQ(s(campo("MAE")->asString()), " ");
         digita(form->w_MAE, "JOANA BATISTA");
@@ -201,7 +204,7 @@ TEST_F(CadPacientes, ASavedPatientIsTheRowItsInsertMadeWhileAnotherStationRegist
     digita(form->w_Nome, "ana clara pereira");
     campo("CONVENIO")->setValue(900);
     campo("A_MEDICOS")->setValue(900);
-    digita(form->w_NASC, "02011980");
+    digita(form->w_NASC, tav::test::nascimentoForaDeHoje(46).toString(QStringLiteral("ddMMyyyy")));
     digita(form->w_MAE, "JOANA BATISTA");
     digita(form->w_IDENTIDADE, "MG777");
     digita(form->w_CPF, "11144477735");
@@ -350,7 +353,7 @@ TEST_F(CadPacientes, FieldRulesRefuseWithTheirTexts)
     campo("CONVENIO")->setValue(901);
     digita(form->w_ENDERECO, "RUA A");
     digita(form->w_IDENTIDADE, "MG1");
-    digita(form->w_NASC, "01012000");
+    digita(form->w_NASC, nascidoOntem());
     digita(form->w_Matricula, "1234567890");
     msgs.expect(ui::MsgKind::Warning, "Tamanho da Matricula deve\rser igual a 11 digitos.");
     clica(form->Confirmar);
@@ -406,7 +409,7 @@ TEST_F(CadPacientes, MandatoryFieldsOfTheInsurerArePaintedAndRequired)
     // The save requires what the insurer asks: the empty phone is refused,
     // named as the form shows it, and the cursor goes there.
     msgs.expect(ui::MsgKind::Warning, "Campo 'Telefone' deve ter um valor");
-    digita(form->w_NASC, "01012000");
+    digita(form->w_NASC, nascidoOntem());
     clica(form->Confirmar);
     EXPECT_EQ(s(form->Estado->text()), "Incluindo...");
     EXPECT_TRUE(form->w_TELEFONE->hasFocus());
