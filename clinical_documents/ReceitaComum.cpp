@@ -9,6 +9,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QRadioButton>
+#include <functional>
 
 #include "data/ArquivosValores.h"
 #include "data/DadosConvenios.h"
@@ -146,6 +147,23 @@ void cabecalhoEmpresa(report::Band& banda, double largura)
     banda.addLabel(105, 14, largura - 105, 4, QStringLiteral("Telefone: ") + campo(empresa, "TELEFONE"), pequena);
     banda.addLabel(25, 18, largura - 25, 4, QStringLiteral("E-mail..: ") + campo(empresa, "EMAIL"), pequena);
     banda.addShape(0, 23, largura, 0.3, ShapeType::HorizontalLine);
+}
+
+void cabecalhoEmpresaEstatistica(report::Band& banda, double largura)
+{
+    using namespace report;
+    db::Query* e = DadosEmpresa()->Empresas;
+    banda.addDbImage(0, 0, 25, 20, QStringLiteral("LOGO"), e);
+    banda.addExpression(28, 0, largura - 28, 6, [e] { return campo(e, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
+    const Font normal(QStringLiteral("Arial"), 8);
+    const auto linha = [&banda, normal](double y, const QString& rotulo, std::function<QString()> v) {
+        banda.addExpression(28, y, 130, 4, [rotulo, v] { return rotulo + QLatin1Char(' ') + v(); }).font = normal;
+    };
+    linha(6, QStringLiteral("Endereço:"), [] { return enderecoEmpresa(); });
+    linha(10, QStringLiteral("Cidade..:"), [e] { return campo(e, "CIDADE"); });
+    linha(14, QStringLiteral("CNPJ:"), [e] { return campo(e, "CNPJ"); });
+    linha(18, QStringLiteral("E-mail..:"), [e] { return campo(e, "EMAIL"); });
+    linha(22, QStringLiteral("Telefone:"), [e] { return campo(e, "TELEFONE"); });
 }
 
 QString enderecoEmpresa()

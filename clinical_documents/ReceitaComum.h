@@ -61,6 +61,9 @@ QImage imagemBanco(const QString& tipo, const QString& nome);
 // The company block of the clinical forms' headers (logo, name, tax
 // number, address, city, phone, e-mail) and the line under it, 23 mm high.
 void cabecalhoEmpresa(report::Band& banda, double largura);
+// The company block of the statistics' title bands, read when the band
+// prints: logo, name, address, city, tax number, e-mail and phone, 26 mm high.
+void cabecalhoEmpresaEstatistica(report::Band& banda, double largura);
 
 // ENDERECO + ", " + NUMERO + " - " + BAIRRO of the current company.
 QString enderecoEmpresa();

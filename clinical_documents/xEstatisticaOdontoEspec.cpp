@@ -43,20 +43,9 @@ TEstatisticaOdontoEspec::TEstatisticaOdontoEspec(QObject* parent)
     const double largura = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
-    db::Query* e = DadosEmpresa()->Empresas;
 
     Band& titulo = r.addBand(BandType::Title, 42);
-    titulo.addDbImage(0, 0, 25, 20, QStringLiteral("LOGO"), e);
-    titulo.addExpression(28, 0, largura - 28, 6, [e] { return receita::campo(e, "RAZAOSOCIAL"); }).font =
-        Font(QStringLiteral("Arial"), 11, true);
-    const auto linha = [&titulo, normal](double y, const QString& rotulo, std::function<QString()> v) {
-        titulo.addExpression(28, y, 130, 4, [rotulo, v] { return rotulo + QLatin1Char(' ') + v(); }).font = normal;
-    };
-    linha(6, QStringLiteral("Endereço:"), [] { return receita::enderecoEmpresa(); });
-    linha(10, QStringLiteral("Cidade..:"), [e] { return receita::campo(e, "CIDADE"); });
-    linha(14, QStringLiteral("CNPJ:"), [e] { return receita::campo(e, "CNPJ"); });
-    linha(18, QStringLiteral("E-mail..:"), [e] { return receita::campo(e, "EMAIL"); });
-    linha(22, QStringLiteral("Telefone:"), [e] { return receita::campo(e, "TELEFONE"); });
+    receita::cabecalhoEmpresaEstatistica(titulo, largura);
     titulo.addLabel(0, 28, largura, 7, QStringLiteral("Estatística por Especialidade da Odontologia"),
                     Font(QStringLiteral("Arial"), 13, true))
         .align = Align::Center;
