@@ -404,6 +404,17 @@ QTabWidget* cadCpsPaginaDe(QWidget* w, int& indice)
     return indice >= 0 ? pc : nullptr;
 }
 
+// Whether `w` lies on one of the pages cadCpsArrumaParaTelaBaixa made scroll.
+bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
+{
+    if (f.tsAIH->isAncestorOf(w)) return true;
+    for (int i = 0; i < f.PageControl1->count(); ++i) {
+        QWidget* pagina = f.PageControl1->widget(i);
+        if (pagina != f.Tela1 && pagina->isAncestorOf(w)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TCad_CPS::mostra(const char* nome, bool visivel) { mostra(controle<QWidget>(nome), visivel); }
@@ -450,7 +461,19 @@ void TCad_CPS::aplicaVisibilidade()
     // those layouts held while the controls change, each lays out once after.
     std::vector<std::pair<int, QLayout*>> retidos;   // depth of its widget, layout
     for (const auto& [w, v] : pendentes) {
-        if (!w || w->isHidden() != v) continue;   // nothing to change there
+        if (!w) continue;
+        // On a page that scrolls, a control the row hides keeps its place:
+        // the page has the room, the fields above it stay where the user
+        // knows them, and a move does not lay the whole page out again. The
+        // header and the account page do not scroll: there the others close
+        // up, or the window would outgrow the screen.
+        int pagina = -1;
+        if (!cadCpsPaginaDe(w, pagina) && cadCpsNaPaginaRolante(*m_ui, w) && !w->sizePolicy().retainSizeWhenHidden()) {
+            QSizePolicy politica = w->sizePolicy();
+            politica.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(politica);
+        }
+        if (w->isHidden() != v) continue;   // nothing to change there
         int profundidade = 0;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++profundidade;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget(), --profundidade) {

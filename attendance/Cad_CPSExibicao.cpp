@@ -44,18 +44,6 @@
 
 namespace {
 
-void cadCpsCorFundo(QWidget* w, const QColor& cor)
-{
-    // A new palette goes down to every child: only when the colour changes.
-    if (w->autoFillBackground() && w->palette().color(QPalette::Window) == cor && w->palette().color(QPalette::WindowText) == Qt::white)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, cor);
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 QStringList cadCpsRegimes(int tipo)
 {
     QStringList amb{QStringLiteral("0-Outros"), QStringLiteral("1-Domiciliar (A)"), QStringLiteral("2-Remoção (B)"),
@@ -102,7 +90,7 @@ void TCad_CPS::DataSourceDataChange()
     for (QAction* a : MenuConta->actions())
         if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("MudarCompetncia1")) a->setVisible(true);
     // 2. Header colour by type.
-    cadCpsCorFundo(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
+    ui::paintHeader(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
     // 3. Regime list of the type.
     const int tipoLista = t == 1 ? 1 : t == 2 ? 2 : 3;
     if (m_ui->w_TPAtend->property("cadCpsTipo").toInt() != tipoLista) {

@@ -96,8 +96,7 @@ void TCad_CPS::w_TipoAtendeExit()
     const int t = tipo();
     const bool internacao = t == 3 || t == 7 || t == 9;
     // 1-2.
-    ui::paintTitle(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
-    m_ui->PanelTop->setAutoFillBackground(true);
+    ui::paintHeader(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
     m_ui->GrupoAlta->setVisible(!(inserindo() && internacao));
     // 3.
     if (!cps("CONVENIO").isEmpty()) {

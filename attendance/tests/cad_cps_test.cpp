@@ -50,6 +50,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ErrorHandler.h"
@@ -222,7 +223,7 @@ TEST_F(CadCPSTest, RightsOfAUserWithoutThemKeepTheRecordButtonsAndTheAccountStat
 TEST_F(CadCPSTest, DisplayFollowsTheAttendanceTypeAndTheInsurerKind)
 {
     abre();
-    const auto corTopo = [this] { return c<QFrame>("PanelTop")->palette().color(QPalette::Window); };
+    const auto corTopo = [this] { return ui::headerColor(c<QFrame>("PanelTop")); };
     const auto regimes = [this] {
         QStringList l;
         auto* cb = c<QComboBox>("w_TPAtend");

@@ -1,6 +1,9 @@
 #include "platform/ui/Colors.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
 #include <cstdint>
@@ -176,6 +179,54 @@ void paintTitle(QWidget* title, const QColor& color)
     p.setColor(QPalette::Window, color);
     p.setColor(QPalette::WindowText, Qt::white);
     title->setPalette(p);
+}
+
+namespace {
+
+// Fills its header with the colour before the header paints its frame.
+class HeaderBackdrop final : public QObject {
+public:
+    explicit HeaderBackdrop(QWidget* header) : QObject(header) { header->installEventFilter(this); }
+    QColor color;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && color.isValid()) {
+            auto* header = static_cast<QWidget*>(watched);
+            QPainter(header).fillRect(header->rect(), color);
+        }
+        return false;
+    }
+};
+
+HeaderBackdrop* headerBackdrop(const QWidget* header)
+{
+    for (QObject* filho : header->children())
+        if (auto* fundo = dynamic_cast<HeaderBackdrop*>(filho)) return fundo;
+    return nullptr;
+}
+
+}  // namespace
+
+void paintHeader(QWidget* header, const QColor& color)
+{
+    HeaderBackdrop* fundo = headerBackdrop(header);
+    if (!fundo) {
+        fundo = new HeaderBackdrop(header);
+        header->setAutoFillBackground(false);
+        QPalette p = header->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        header->setPalette(p);
+    }
+    if (fundo->color == color) return;
+    fundo->color = color;
+    header->update();
+}
+
+QColor headerColor(const QWidget* header)
+{
+    const HeaderBackdrop* fundo = headerBackdrop(header);
+    return fundo ? fundo->color : QColor();
 }
 
 }  // namespace ui

@@ -31,5 +31,11 @@ void paintEntryFocus(QWidget* entry, bool focused);
 // Paints a title panel or label: its background (Window) in `color`, its
 // text white.
 void paintTitle(QWidget* title, const QColor& color);
+// Paints a header whose colour follows the record it shows: the colour is
+// painted under its children, not set in its palette, so a new colour does
+// not go down to every child of the header (its text is made white once).
+void paintHeader(QWidget* header, const QColor& color);
+// The colour paintHeader gave `header`; invalid when it gave none.
+QColor headerColor(const QWidget* header);
 
 }  // namespace ui

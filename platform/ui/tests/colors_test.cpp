@@ -1,5 +1,9 @@
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtGui/QPalette>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
 
 #include "platform/ui/Colors.h"
@@ -90,4 +94,25 @@ TEST(Colors, NumbersAndTextRoundTrip)
     EXPECT_EQ(colorToString(QColor(255, 0, 0)), QStringLiteral("clRed"));
     EXPECT_EQ(colorToString(QColor(0x12, 0x34, 0x56)), QStringLiteral("$00563412"));
     EXPECT_EQ(colorToString(QColor()), QStringLiteral("clNone"));
+}
+
+TEST(Colors, HeaderColourIsPaintedUnderTheChildrenWithoutTouchingTheirPalettes)
+{
+    QFrame cabecalho;
+    cabecalho.resize(120, 40);
+    auto* rotulo = new QLabel(QStringLiteral("Atendim."), &cabecalho);
+    rotulo->move(60, 10);
+    EXPECT_FALSE(headerColor(&cabecalho).isValid());
+
+    paintHeader(&cabecalho, rgb(0, 0, 0x80));
+    EXPECT_EQ(headerColor(&cabecalho), rgb(0, 0, 0x80));
+    EXPECT_EQ(rotulo->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(cabecalho.grab().toImage().pixelColor(5, 20), rgb(0, 0, 0x80));
+
+    // The next record's colour: painted again, the children's palettes as they were.
+    const qint64 paletaDoRotulo = rotulo->palette().cacheKey();
+    paintHeader(&cabecalho, rgb(0, 0x80, 0));
+    EXPECT_EQ(headerColor(&cabecalho), rgb(0, 0x80, 0));
+    EXPECT_EQ(rotulo->palette().cacheKey(), paletaDoRotulo);
+    EXPECT_EQ(cabecalho.grab().toImage().pixelColor(5, 20), rgb(0, 0x80, 0));
 }

@@ -1,0 +1,37 @@
+#pragma once
+#include <QtCore/QHash>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtWidgets/QLabel>
+
+class QEvent;
+
+namespace ui {
+
+// A label whose text follows the record a window shows (a name, a count, a
+// caption that changes with the kind of record). A QLabel measures its text
+// three times, shaping it each time, whenever its text changed and its panel
+// is laid out; this one keeps the size of each text it has shown, so going
+// back to a caption or value seen before costs a lookup, and a new plain
+// one-line text is measured once.
+class ValueLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ValueLabel(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Plain text on one line, without mnemonic or picture: its minimum size
+    // is its size, whatever the width offered.
+    bool oneLine() const;
+
+    // Sizes by text; emptied when full, and when font, style or margins change.
+    mutable QHash<QString, QSize> m_sizes;
+};
+
+}  // namespace ui
