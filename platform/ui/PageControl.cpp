@@ -11,7 +11,14 @@ namespace ui {
 
 namespace {
 
-QSize pageControlTamanhoBotao(const QWidget* botao) { return botao && !botao->isHidden() ? botao->sizeHint() : QSize(); }
+// A tab button's part of the tab's state: its size, and whether it shows
+// (a hidden one has its size turned negative).
+QSize pageControlTamanhoBotao(const QWidget* botao)
+{
+    if (!botao) return {};
+    const QSize t = botao->sizeHint();
+    return botao->isHidden() ? QSize(-1 - t.width(), -1 - t.height()) : t;
+}
 
 // Restores a flag however the measure ends.
 struct PageControlMarca {

@@ -125,6 +125,15 @@ TEST(PageControl, BarIsLaidOutAsQtsThroughEveryChange)
         {"elided and narrow", [](QTabWidget* t) { t->setElideMode(Qt::ElideRight); t->setUsesScrollButtons(false); t->resize(160, 160); }},
         {"wide again", [](QTabWidget* t) { t->setElideMode(Qt::ElideNone); t->setUsesScrollButtons(true); t->resize(420, 160); }},
         {"close buttons", [](QTabWidget* t) { t->setTabsClosable(true); }},
+        {"a button of its own", [](QTabWidget* t) { t->tabBar()->setTabButton(1, QTabBar::RightSide, new QLabel(QStringLiteral("Novo"))); }},
+        {"the button wider", [](QTabWidget* t) {
+             static_cast<QLabel*>(t->tabBar()->tabButton(1, QTabBar::RightSide))->setText(QStringLiteral("Novo e comprido"));
+             t->setTabText(0, QStringLiteral("Conta - F7"));
+         }},
+        {"the button hidden", [](QTabWidget* t) {
+             t->tabBar()->tabButton(1, QTabBar::RightSide)->hide();
+             t->setTabText(0, QStringLiteral("Conta"));
+         }},
         {"right to left", [](QTabWidget* t) { t->setLayoutDirection(Qt::RightToLeft); }},
         {"a tab added", [](QTabWidget* t) { t->insertTab(1, new QLabel, QStringLiteral("Nova aba comprida")); }},
         {"a tab removed", [](QTabWidget* t) { t->removeTab(0); }},
