@@ -1,5 +1,9 @@
 #include "platform/ui/DBControls.h"
 
+#include <algorithm>
+
+#include <QtCore/QEvent>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -323,7 +327,7 @@ void DataSetModel::setDataSource(db::DataSource* source)
     disconnectAll(m_connections);
     m_source = source;
     if (source) {
-        m_connections << connect(source, &db::DataSource::layoutChanged, this, [this] { reload(); })
+        m_connections << connect(source, &db::DataSource::layoutChanged, this, [this] { reread(); })
                       << connect(source, &db::DataSource::stateChanged, this, [this] { onStateChanged(); })
                       << connect(source, &db::DataSource::recordChanged, this, [this] { onRecordChanged(); })
                       << connect(source, &db::DataSource::fieldChanged, this, [this] { onFieldChanged(); });
@@ -337,24 +341,27 @@ void DataSetModel::setColumns(const QList<GridColumn>& columns)
     reload();
 }
 
-void DataSetModel::resolveColumns()
+void DataSetModel::resolveColumns(QList<GridColumn>& effective, std::vector<int>& fieldIndex,
+                                  std::vector<int>& widths) const
 {
     db::Query* q = query();
     const bool active = q && q->active();
-    m_effective.clear();
-    m_fieldIndex.clear();
+    effective.clear();
+    fieldIndex.clear();
+    widths.clear();
     if (!m_columns.isEmpty()) {
-        m_effective = m_columns;
+        effective = m_columns;
     } else if (active) {
         for (int i = 0; i < q->fieldCount(); ++i) {
             db::Field* f = q->field(i);
             if (f->visible)
-                m_effective.append({f->fieldName(), QString(), 0, true});
+                effective.append({f->fieldName(), QString(), 0, true});
         }
     }
-    for (const GridColumn& c : m_effective) {
+    for (const GridColumn& c : effective) {
         db::Field* f = active ? q->findField(c.fieldName) : nullptr;
-        m_fieldIndex.push_back(f ? f->index() : -1);
+        fieldIndex.push_back(f ? f->index() : -1);
+        widths.push_back(f ? f->displayWidth : 0);
     }
 }
 
@@ -363,11 +370,83 @@ void DataSetModel::reload()
     beginResetModel();
     db::Query* q = query();
     m_wasActive = q && q->active();
-    resolveColumns();
+    m_readQuery = q;
+    resolveColumns(m_effective, m_fieldIndex, m_displayWidths);
     m_rows = m_wasActive ? q->fetchedCount() : 0;
     m_lastRecNo = m_wasActive ? q->recNo() : -1;
+    m_titles = headerTitles();
     endResetModel();
     Q_EMIT columnsReset();
+}
+
+QStringList DataSetModel::headerTitles() const
+{
+    QStringList titles;
+    titles.reserve(m_effective.size());
+    for (int i = 0; i < m_effective.size(); ++i)
+        titles.append(headerData(i, Qt::Horizontal).toString());
+    return titles;
+}
+
+namespace {
+
+bool dataSetModelSameColumns(const QList<GridColumn>& a, const QList<GridColumn>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].fieldName != b[i].fieldName || a[i].title != b[i].title || a[i].width != b[i].width ||
+            a[i].visible != b[i].visible)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void DataSetModel::reread()
+{
+    // A detail reopened for its master's next row keeps its fields: a reset
+    // would make every view drop its header sections and the grid size and
+    // hide each column again, on every move of the master.
+    if (m_rereading)
+        return;
+    db::Query* q = query();
+    if (!m_wasActive || !q || !q->active() || q != m_readQuery || (canKeepColumns && !canKeepColumns())) {
+        reload();
+        return;
+    }
+    QList<GridColumn> effective;
+    std::vector<int> fieldIndex;
+    std::vector<int> widths;
+    resolveColumns(effective, fieldIndex, widths);
+    if (fieldIndex != m_fieldIndex || widths != m_displayWidths || !dataSetModelSameColumns(effective, m_effective)) {
+        reload();
+        return;
+    }
+    m_rereading = true;
+    const int n = q->fetchedCount();
+    const int kept = std::min(n, m_rows);
+    if (n < m_rows) {
+        beginRemoveRows({}, n, m_rows - 1);
+        m_rows = n;
+        endRemoveRows();
+    } else if (n > m_rows) {
+        beginInsertRows({}, m_rows, n - 1);
+        m_rows = n;
+        endInsertRows();
+    }
+    m_lastRecNo = q->recNo();
+    // The rows kept show other values.
+    if (kept > 0 && !m_effective.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(kept - 1, int(m_effective.size()) - 1));
+    // A title from a field's label the window changed meanwhile.
+    QStringList titles = headerTitles();
+    if (titles != m_titles) {
+        m_titles = std::move(titles);
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_effective.size()) - 1);
+    }
+    m_rereading = false;
+    Q_EMIT rowsReread();
 }
 
 void DataSetModel::syncRows()
@@ -382,7 +461,7 @@ void DataSetModel::syncRows()
         endInsertRows();
     } else if (n < m_rows) {
         // Rows went away without a layout notice (a removed row): read again.
-        reload();
+        reread();
     }
 }
 
@@ -571,10 +650,15 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // An editor open in a cell goes with the rows it edits (as a reset does);
+    // a new font sizes the columns again.
+    m_model->canKeepColumns = [this] { return state() != QAbstractItemView::EditingState && !m_columnsStale; };
     connect(m_model, &DataSetModel::columnsReset, this, [this] {
+        m_columnsStale = false;
         applyColumns();
         followDataSet();
     });
+    connect(m_model, &DataSetModel::rowsReread, this, [this] { followAfterReread(); });
 }
 
 DBGrid::~DBGrid() = default;
@@ -666,10 +750,42 @@ void DBGrid::followDataSet()
     m_moving = false;
 }
 
+// After a reset the grid showed the dataset's row from the first column,
+// selected and scrolled to; the same after rows read again on the same columns,
+// touching the selection only where it is not that already.
+void DBGrid::followAfterReread()
+{
+    db::Query* q = m_model->query();
+    if (!q || !q->active() || m_moving)
+        return;
+    const int row = q->recNo();
+    m_moving = true;
+    if (row < 0 || row >= m_model->rowCount()) {
+        if (QItemSelectionModel* sel = selectionModel(); sel && (sel->currentIndex().isValid() || sel->hasSelection()))
+            sel->clear();
+    } else {
+        const QModelIndex target = m_model->index(row, 0);
+        const QItemSelection wholeRow(target, m_model->index(row, m_model->columnCount() - 1));
+        if (currentIndex() != target || !selectionModel() || selectionModel()->selection() != wholeRow)
+            setCurrentIndex(target);
+        scrollTo(target);
+    }
+    m_moving = false;
+}
+
+void DBGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_columnsStale = true;
+    QTableView::changeEvent(event);
+}
+
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_moving || !current.isValid())
+    // Rows read again may move the view's current row: the dataset's row
+    // is put back once they are in (followAfterReread).
+    if (m_moving || m_model->isRereading() || !current.isValid())
         return;
     db::Query* q = m_model->query();
     if (!q || !q->active() || current.row() == q->recNo())
