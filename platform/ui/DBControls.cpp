@@ -365,6 +365,15 @@ void DataSetModel::resolveColumns(QList<GridColumn>& effective, std::vector<int>
     }
 }
 
+namespace {
+
+bool dataSetModelAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
 void DataSetModel::reload()
 {
     beginResetModel();
@@ -375,6 +384,18 @@ void DataSetModel::reload()
     m_rows = m_wasActive ? q->fetchedCount() : 0;
     m_lastRecNo = m_wasActive ? q->recNo() : -1;
     m_titles = headerTitles();
+    m_columnByName.clear();
+    m_asciiNames = true;
+    for (int i = 0; i < m_effective.size(); ++i) {
+        const QString& name = m_effective[i].fieldName;
+        if (!dataSetModelAscii(name)) {
+            m_asciiNames = false;
+            continue;
+        }
+        const QString key = name.toUpper();
+        if (!m_columnByName.contains(key))
+            m_columnByName.insert(key, i);
+    }
     endResetModel();
     Q_EMIT columnsReset();
 }
@@ -515,6 +536,13 @@ db::Field* DataSetModel::columnField(int column) const
 
 int DataSetModel::columnOfField(const QString& fieldName) const
 {
+    // A name asked in capitals, as the fields are named: straight from the
+    // map; in other letters, in capitals. ASCII letters compare the same
+    // in capitals as case-folded; other names are compared one by one.
+    if (const auto it = m_columnByName.constFind(fieldName); it != m_columnByName.cend())
+        return it.value();
+    if (m_asciiNames && dataSetModelAscii(fieldName))
+        return m_columnByName.value(fieldName.toUpper(), -1);
     for (int i = 0; i < m_effective.size(); ++i)
         if (m_effective[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;

@@ -177,6 +177,10 @@ private:
     // (a grid sizes a column without a width by it).
     std::vector<int> m_displayWidths;
     QStringList m_titles;   // the columns' titles when they were read
+    // Column by its field's name in capitals (ASCII names, first column of
+    // each): the windows' rules ask for columns by name on every row.
+    QHash<QString, int> m_columnByName;
+    bool m_asciiNames = true;   // every column's name is in the map
     const db::Query* m_readQuery = nullptr;   // the dataset the columns were read from
     int m_rows = 0;
     int m_lastRecNo = -1;

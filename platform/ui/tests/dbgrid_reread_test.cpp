@@ -248,4 +248,23 @@ TEST_F(GridReread, AnEditorOpenInACellGoesWithTheRows)
     EXPECT_TRUE(showsRow(0));
 }
 
+TEST_F(GridReread, AColumnIsFoundByItsFieldNameInAnyCase)
+{
+    // The first column of a name wins; names outside ASCII are compared folded.
+    grid->setColumns({{QStringLiteral("nome"), QString(), 0, true},
+                      {QStringLiteral("QTD"), QString(), 0, true},
+                      {QStringLiteral("NOME"), QString(), 0, true},
+                      {QStringLiteral("Ação"), QString(), 0, true}});
+    const struct {
+        const char* name;
+        int column;
+    } cases[] = {{"NOME", 0}, {"nome", 0}, {"Nome", 0}, {"qtd", 1}, {"QTD", 1}, {"OBS", -1}, {"", -1},
+                 {"AÇÃO", 3}, {"ação", 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(model->columnOfField(QString::fromUtf8(c.name)), c.column) << c.name;
+    grid->setColumns({{QStringLiteral("QTD"), QString(), 0, true}, {QStringLiteral("NOME"), QString(), 0, true}});
+    EXPECT_EQ(model->columnOfField(QStringLiteral("nome")), 1);
+    EXPECT_EQ(model->columnOfField(QStringLiteral("Ação")), -1);
+}
+
 }  // namespace
