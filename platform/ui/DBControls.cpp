@@ -411,14 +411,47 @@ QStringList DataSetModel::headerTitles() const
 
 namespace {
 
-bool dataSetModelSameColumns(const QList<GridColumn>& a, const QList<GridColumn>& b)
+// Whether the columns the model would read from the open dataset now are
+// those it read last (see resolveColumns), compared in place.
+bool dataSetModelColumnsAsRead(const db::Query& q, const QList<GridColumn>& given, const QList<GridColumn>& read,
+                               const std::vector<int>& fieldIndex, const std::vector<int>& widths)
 {
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a[i].fieldName != b[i].fieldName || a[i].title != b[i].title || a[i].width != b[i].width ||
-            a[i].visible != b[i].visible)
+    // Given columns are read as given (a new list reads the layout again);
+    // without them, the visible fields by name.
+    if (given.isEmpty()) {
+        int k = 0;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const db::Field* f = q.field(i);
+            if (!f->visible)
+                continue;
+            if (k >= read.size() || read[k].fieldName != f->fieldName())
+                return false;
+            ++k;
+        }
+        if (k != read.size())
             return false;
+    }
+    for (int k = 0; k < read.size(); ++k) {
+        const db::Field* f = q.findField(read[k].fieldName);
+        if ((f ? f->index() : -1) != fieldIndex[size_t(k)] || (f ? f->displayWidth : 0) != widths[size_t(k)])
+            return false;
+    }
+    return true;
+}
+
+// Whether the titles are still those read (a title from a field's label).
+bool dataSetModelTitlesAsRead(const DataSetModel& model, const QStringList& titles)
+{
+    const QList<GridColumn>& cols = model.effectiveColumns();
+    if (cols.size() != titles.size())
+        return false;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (!cols[i].title.isEmpty())
+            continue;   // a given title does not change without a new list
+        const db::Field* f = model.columnField(i);
+        if ((f ? f->label() : cols[i].fieldName) != titles[i])
+            return false;
+    }
     return true;
 }
 
@@ -436,11 +469,7 @@ void DataSetModel::reread()
         reload();
         return;
     }
-    QList<GridColumn> effective;
-    std::vector<int> fieldIndex;
-    std::vector<int> widths;
-    resolveColumns(effective, fieldIndex, widths);
-    if (fieldIndex != m_fieldIndex || widths != m_displayWidths || !dataSetModelSameColumns(effective, m_effective)) {
+    if (!dataSetModelColumnsAsRead(*q, m_columns, m_effective, m_fieldIndex, m_displayWidths)) {
         reload();
         return;
     }
@@ -461,9 +490,8 @@ void DataSetModel::reread()
     if (kept > 0 && !m_effective.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(kept - 1, int(m_effective.size()) - 1));
     // A title from a field's label the window changed meanwhile.
-    QStringList titles = headerTitles();
-    if (titles != m_titles) {
-        m_titles = std::move(titles);
+    if (!dataSetModelTitlesAsRead(*this, m_titles)) {
+        m_titles = headerTitles();
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_effective.size()) - 1);
     }
     m_rereading = false;
