@@ -5,7 +5,10 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QString>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
 #include "platform/db/DataSet.h"
@@ -20,6 +23,7 @@ namespace {
 
 // Items per group, group by group (group 4 has none).
 constexpr int kGridRereadItems[] = {5, 2, 8, 0};
+const QString kGridRereadDetail = QStringLiteral("SELECT ID, NOME, QTD, OBS FROM ITEM WHERE GRUPO = :ID ORDER BY ID");
 
 class GridReread : public ::testing::Test {
 protected:
@@ -56,7 +60,7 @@ protected:
         master->setSql(QStringLiteral("SELECT ID FROM GRUPO ORDER BY ID"));
         masterSource = new db::DataSource(master);
         detail = new db::DataSet(s_db, s_db->defaultTransaction());
-        detail->setSql(QStringLiteral("SELECT ID, NOME, QTD, OBS FROM ITEM WHERE GRUPO = :ID ORDER BY ID"));
+        detail->setSql(kGridRereadDetail);
         detail->setModifySql(QStringLiteral("UPDATE ITEM SET NOME = :NOME, QTD = :QTD, OBS = :OBS WHERE ID = :OLD_ID"));
         detail->keyFields = QStringLiteral("ID");
         detail->setMasterSource(masterSource);
@@ -246,6 +250,43 @@ TEST_F(GridReread, AnEditorOpenInACellGoesWithTheRows)
     EXPECT_EQ(grid->indexWidget(model->index(1, 1)), nullptr);
     EXPECT_EQ(model->rowCount(), 8);
     EXPECT_TRUE(showsRow(0));
+}
+
+TEST_F(GridReread, ARowsOnlyReadingPaintsAsAReset)
+{
+    // A second grid over the same detail read again, reset on every reading.
+    db::DataSet detail2(s_db, s_db->defaultTransaction());
+    detail2.setSql(kGridRereadDetail);
+    detail2.setMasterSource(masterSource);
+    db::DataSource source2(&detail2);
+    ui::DBGrid resetting;
+    resetting.resize(grid->size());
+    resetting.setDataSource(&source2);
+    resetting.dataModel()->canKeepColumns = [] { return false; };
+    resetting.show();
+    detail2.open();
+    for (ui::DBGrid* g : {grid, &resetting}) {
+        g->setColumns({{QStringLiteral("NOME"), QStringLiteral("Item"), 300, true},
+                       {QStringLiteral("QTD"), QString(), 300, true},
+                       {QStringLiteral("OBS"), QString(), 80, true}});
+        g->setCurrentIndex(g->dataModel()->index(4, 2));
+    }
+    QCoreApplication::processEvents();
+    resets = 0;
+    for (int g : {2, 3, 1}) {
+        SCOPED_TRACE(g);
+        toGroup(g);
+        EXPECT_EQ(grid->grab().toImage(), resetting.grab().toImage());
+    }
+    // Scrolled away from the dataset's row, which stays current.
+    for (ui::DBGrid* g : {grid, &resetting}) {
+        g->setCurrentIndex(g->dataModel()->index(0, 0));
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    }
+    toGroup(2);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->grab().toImage(), resetting.grab().toImage());
+    EXPECT_EQ(resets, 0);
 }
 
 TEST_F(GridReread, AColumnIsFoundByItsFieldNameInAnyCase)
