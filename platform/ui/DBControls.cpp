@@ -460,8 +460,8 @@ bool dataSetModelTitlesAsRead(const DataSetModel& model, const QStringList& titl
 void DataSetModel::reread()
 {
     // A detail reopened for its master's next row keeps its fields: a reset
-    // would make every view drop its header sections and the grid size and
-    // hide each column again, on every move of the master.
+    // would have every view take the model anew (header, selection, editors)
+    // and the grid size and hide each column again, on every master move.
     if (m_rereading)
         return;
     db::Query* q = query();
