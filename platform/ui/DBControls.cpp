@@ -1,5 +1,9 @@
 #include "platform/ui/DBControls.h"
 
+#include <algorithm>
+
+#include <QtCore/QEvent>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -323,7 +327,7 @@ void DataSetModel::setDataSource(db::DataSource* source)
     disconnectAll(m_connections);
     m_source = source;
     if (source) {
-        m_connections << connect(source, &db::DataSource::layoutChanged, this, [this] { reload(); })
+        m_connections << connect(source, &db::DataSource::layoutChanged, this, [this] { reread(); })
                       << connect(source, &db::DataSource::stateChanged, this, [this] { onStateChanged(); })
                       << connect(source, &db::DataSource::recordChanged, this, [this] { onRecordChanged(); })
                       << connect(source, &db::DataSource::fieldChanged, this, [this] { onFieldChanged(); });
@@ -337,37 +341,161 @@ void DataSetModel::setColumns(const QList<GridColumn>& columns)
     reload();
 }
 
-void DataSetModel::resolveColumns()
+void DataSetModel::resolveColumns(QList<GridColumn>& effective, std::vector<int>& fieldIndex,
+                                  std::vector<int>& widths) const
 {
     db::Query* q = query();
     const bool active = q && q->active();
-    m_effective.clear();
-    m_fieldIndex.clear();
+    effective.clear();
+    fieldIndex.clear();
+    widths.clear();
     if (!m_columns.isEmpty()) {
-        m_effective = m_columns;
+        effective = m_columns;
     } else if (active) {
         for (int i = 0; i < q->fieldCount(); ++i) {
             db::Field* f = q->field(i);
             if (f->visible)
-                m_effective.append({f->fieldName(), QString(), 0, true});
+                effective.append({f->fieldName(), QString(), 0, true});
         }
     }
-    for (const GridColumn& c : m_effective) {
+    for (const GridColumn& c : effective) {
         db::Field* f = active ? q->findField(c.fieldName) : nullptr;
-        m_fieldIndex.push_back(f ? f->index() : -1);
+        fieldIndex.push_back(f ? f->index() : -1);
+        widths.push_back(f ? f->displayWidth : 0);
     }
 }
+
+namespace {
+
+bool dataSetModelAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
 
 void DataSetModel::reload()
 {
     beginResetModel();
     db::Query* q = query();
     m_wasActive = q && q->active();
-    resolveColumns();
+    m_readQuery = q;
+    resolveColumns(m_effective, m_fieldIndex, m_displayWidths);
     m_rows = m_wasActive ? q->fetchedCount() : 0;
     m_lastRecNo = m_wasActive ? q->recNo() : -1;
+    m_titles = headerTitles();
+    m_columnByName.clear();
+    m_asciiNames = true;
+    for (int i = 0; i < m_effective.size(); ++i) {
+        const QString& name = m_effective[i].fieldName;
+        if (!dataSetModelAscii(name)) {
+            m_asciiNames = false;
+            continue;
+        }
+        const QString key = name.toUpper();
+        if (!m_columnByName.contains(key))
+            m_columnByName.insert(key, i);
+    }
     endResetModel();
     Q_EMIT columnsReset();
+}
+
+QStringList DataSetModel::headerTitles() const
+{
+    QStringList titles;
+    titles.reserve(m_effective.size());
+    for (int i = 0; i < m_effective.size(); ++i)
+        titles.append(headerData(i, Qt::Horizontal).toString());
+    return titles;
+}
+
+namespace {
+
+// Whether the columns the model would read from the open dataset now are
+// those it read last (see resolveColumns), compared in place.
+bool dataSetModelColumnsAsRead(const db::Query& q, const QList<GridColumn>& given, const QList<GridColumn>& read,
+                               const std::vector<int>& fieldIndex, const std::vector<int>& widths)
+{
+    // Given columns are read as given (a new list reads the layout again);
+    // without them, the visible fields by name.
+    if (given.isEmpty()) {
+        int k = 0;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const db::Field* f = q.field(i);
+            if (!f->visible)
+                continue;
+            if (k >= read.size() || read[k].fieldName != f->fieldName())
+                return false;
+            ++k;
+        }
+        if (k != read.size())
+            return false;
+    }
+    for (int k = 0; k < read.size(); ++k) {
+        const db::Field* f = q.findField(read[k].fieldName);
+        if ((f ? f->index() : -1) != fieldIndex[size_t(k)] || (f ? f->displayWidth : 0) != widths[size_t(k)])
+            return false;
+    }
+    return true;
+}
+
+// Whether the titles are still those read (a title from a field's label).
+bool dataSetModelTitlesAsRead(const DataSetModel& model, const QStringList& titles)
+{
+    const QList<GridColumn>& cols = model.effectiveColumns();
+    if (cols.size() != titles.size())
+        return false;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (!cols[i].title.isEmpty())
+            continue;   // a given title does not change without a new list
+        const db::Field* f = model.columnField(i);
+        if ((f ? f->label() : cols[i].fieldName) != titles[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DataSetModel::reread()
+{
+    // A detail reopened for its master's next row keeps its fields: a reset
+    // would have every view take the model anew (header, selection, editors)
+    // and the grid size and hide each column again, on every master move.
+    if (m_rereading)
+        return;
+    db::Query* q = query();
+    if (!m_wasActive || !q || !q->active() || q != m_readQuery || (canKeepColumns && !canKeepColumns())) {
+        reload();
+        return;
+    }
+    if (!dataSetModelColumnsAsRead(*q, m_columns, m_effective, m_fieldIndex, m_displayWidths)) {
+        reload();
+        return;
+    }
+    m_rereading = true;
+    const int n = q->fetchedCount();
+    const int kept = std::min(n, m_rows);
+    if (n < m_rows) {
+        beginRemoveRows({}, n, m_rows - 1);
+        m_rows = n;
+        endRemoveRows();
+    } else if (n > m_rows) {
+        beginInsertRows({}, m_rows, n - 1);
+        m_rows = n;
+        endInsertRows();
+    }
+    m_lastRecNo = q->recNo();
+    // The rows kept show other values.
+    if (kept > 0 && !m_effective.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(kept - 1, int(m_effective.size()) - 1));
+    // A title from a field's label the window changed meanwhile.
+    if (!dataSetModelTitlesAsRead(*this, m_titles)) {
+        m_titles = headerTitles();
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_effective.size()) - 1);
+    }
+    m_rereading = false;
+    Q_EMIT rowsReread();
 }
 
 void DataSetModel::syncRows()
@@ -382,7 +510,7 @@ void DataSetModel::syncRows()
         endInsertRows();
     } else if (n < m_rows) {
         // Rows went away without a layout notice (a removed row): read again.
-        reload();
+        reread();
     }
 }
 
@@ -436,6 +564,13 @@ db::Field* DataSetModel::columnField(int column) const
 
 int DataSetModel::columnOfField(const QString& fieldName) const
 {
+    // A name asked in capitals, as the fields are named: straight from the
+    // map; in other letters, in capitals. ASCII letters compare the same
+    // in capitals as case-folded; other names are compared one by one.
+    if (const auto it = m_columnByName.constFind(fieldName); it != m_columnByName.cend())
+        return it.value();
+    if (m_asciiNames && dataSetModelAscii(fieldName))
+        return m_columnByName.value(fieldName.toUpper(), -1);
     for (int i = 0; i < m_effective.size(); ++i)
         if (m_effective[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;
@@ -571,10 +706,15 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // An editor open in a cell goes with the rows it edits (as a reset does);
+    // a new font sizes the columns again.
+    m_model->canKeepColumns = [this] { return state() != QAbstractItemView::EditingState && !m_columnsStale; };
     connect(m_model, &DataSetModel::columnsReset, this, [this] {
+        m_columnsStale = false;
         applyColumns();
         followDataSet();
     });
+    connect(m_model, &DataSetModel::rowsReread, this, [this] { followAfterReread(); });
 }
 
 DBGrid::~DBGrid() = default;
@@ -666,10 +806,42 @@ void DBGrid::followDataSet()
     m_moving = false;
 }
 
+// After a reset the grid showed the dataset's row from the first column,
+// selected and scrolled to; the same after rows read again on the same columns,
+// touching the selection only where it is not that already.
+void DBGrid::followAfterReread()
+{
+    db::Query* q = m_model->query();
+    if (!q || !q->active() || m_moving)
+        return;
+    const int row = q->recNo();
+    m_moving = true;
+    if (row < 0 || row >= m_model->rowCount()) {
+        if (QItemSelectionModel* sel = selectionModel(); sel && (sel->currentIndex().isValid() || sel->hasSelection()))
+            sel->clear();
+    } else {
+        const QModelIndex target = m_model->index(row, 0);
+        const QItemSelection wholeRow(target, m_model->index(row, m_model->columnCount() - 1));
+        if (currentIndex() != target || !selectionModel() || selectionModel()->selection() != wholeRow)
+            setCurrentIndex(target);
+        scrollTo(target);
+    }
+    m_moving = false;
+}
+
+void DBGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_columnsStale = true;
+    QTableView::changeEvent(event);
+}
+
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_moving || !current.isValid())
+    // Rows read again may move the view's current row: the dataset's row
+    // is put back once they are in (followAfterReread).
+    if (m_moving || m_model->isRereading() || !current.isValid())
         return;
     db::Query* q = m_model->query();
     if (!q || !q->active() || current.row() == q->recNo())

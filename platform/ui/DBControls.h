@@ -11,6 +11,7 @@
 #include <QtWidgets/QTableView>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/EditMask.h"
 
@@ -141,26 +142,50 @@ public:
 
     // Takes in rows the dataset fetched by itself (moving, locating).
     void syncRows();
-    // Reads the dataset's layout again.
+    // Reads the dataset's layout again, columns and rows (views reset).
     void reload();
+    // Reads the dataset again after it reopened or lost rows: on the same
+    // columns as before (same dataset, fields and column list) only the rows
+    // are told to the views (rowsReread), so headers keep their sections,
+    // widths, hidden columns and sort indicator; otherwise as reload().
+    void reread();
+    // True while reread() tells the views of the rows (a view's current row
+    // may move meanwhile; it is not the user's move).
+    bool isRereading() const { return m_rereading; }
+    // While it returns false (a view editing in place) reread() resets fully.
+    std::function<bool()> canKeepColumns;
 
 Q_SIGNALS:
+    // The columns were read again (and the views reset).
     void columnsReset();
+    // The rows were read again on the same columns.
+    void rowsReread();
 
 private:
     void onRecordChanged();
     void onFieldChanged();
     void onStateChanged();
-    void resolveColumns();
+    void resolveColumns(QList<GridColumn>& effective, std::vector<int>& fieldIndex, std::vector<int>& widths) const;
+    QStringList headerTitles() const;
     void emitRowChanged(int row);
 
     QPointer<db::DataSource> m_source;
     QList<GridColumn> m_columns;
     QList<GridColumn> m_effective;
     std::vector<int> m_fieldIndex;   // per effective column; -1 when absent
+    // Per effective column, the field's display width when it was read
+    // (a grid sizes a column without a width by it).
+    std::vector<int> m_displayWidths;
+    QStringList m_titles;   // the columns' titles when they were read
+    // Column by its field's name in capitals (ASCII names, first column of
+    // each): the windows' rules ask for columns by name on every row.
+    QHash<QString, int> m_columnByName;
+    bool m_asciiNames = true;   // every column's name is in the map
+    const db::Query* m_readQuery = nullptr;   // the dataset the columns were read from
     int m_rows = 0;
     int m_lastRecNo = -1;
     bool m_wasActive = false;
+    bool m_rereading = false;
     QList<QMetaObject::Connection> m_connections;
 };
 
@@ -232,12 +257,14 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void followDataSet();
+    void followAfterReread();
     void applyColumns();
 
     DataSetModel* m_model;
@@ -247,6 +274,9 @@ private:
     QHash<QString, GridEditor> m_editors;
     bool m_editable = false;
     bool m_moving = false;
+    // The font changed since the columns were sized: the next reading of
+    // the dataset sizes them again, even on the same columns.
+    bool m_columnsStale = false;
 };
 
 }  // namespace ui
