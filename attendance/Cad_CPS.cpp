@@ -124,6 +124,8 @@ void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
         for (QWidget* w : {static_cast<QWidget*>(f.PanelTop), static_cast<QWidget*>(f.PanelCPS1), static_cast<QWidget*>(f.PanelBottom)})
             w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     }
+    // What the panel under the header holds beyond its rows stays at its foot.
+    if (auto* abaixo = qobject_cast<QBoxLayout*>(f.PanelCPS1->layout())) abaixo->addStretch(1);
     // The header's rows sit close together, as dense as the fields allow.
     for (QWidget* painel : {static_cast<QWidget*>(f.PanelTop), static_cast<QWidget*>(f.PanelCPS1), static_cast<QWidget*>(f.PanelBottom)}) {
         QList<QLayout*> layouts = painel->findChildren<QLayout*>();
@@ -491,6 +493,12 @@ void TCad_CPS::aplicaVisibilidade()
     // out when it is shown, and a row moved past unseen costs nothing there.
     for (const auto& [profundidade, l] : retidos)
         if (l->parentWidget() && l->parentWidget()->isVisible()) l->activate();
+    // The panel under the header keeps the tallest height a row gave it:
+    // the pages below then stay in place from one attendance to the next,
+    // not laid out again each time a row shows a line the last one hid;
+    // what a shorter row leaves is blank at the panel's foot.
+    if (QWidget* abaixo = m_ui->PanelCPS1; abaixo->isVisible() && abaixo->height() > abaixo->minimumHeight())
+        abaixo->setMinimumHeight(abaixo->height());
     m_adiaVisibilidade = adiando;
 }
 

@@ -142,8 +142,14 @@ struct CpsNavBench : bench::Programa {
         else
             janela->controle<QPushButton>("Button3")->click();
         // The layouts the move left to the event loop are laid out before
-        // the next paint: their cost is the move's.
+        // the next paint, and the calls it queued run: their cost is the
+        // move's. Painting is not measured: the paint requests the loop would
+        // have served before the next click are dropped, or they pile up
+        // here as they never do in the program, and every later request
+        // would be compared with the whole pile.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
     }
 
     // The reads of one move run bare, the same the window runs (the list

@@ -3,7 +3,9 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QPoint>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -24,8 +26,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <utility>
 
 #include "attendance/Cad_CPS.h"
@@ -267,6 +271,26 @@ TEST_F(CadCPSTest, DisplayFollowsTheAttendanceTypeAndTheInsurerKind)
     EXPECT_FALSE(janela->GrupoSUS1->isChecked());
     auto* pc = c<QTabWidget>("PageControl1");
     EXPECT_EQ(s(pc->tabText(pc->indexOf(c<QWidget>("TelaInternamento")))), "Internamento - F9");
+}
+
+// Rows of other types show and hide lines of the header: once each kind has
+// been shown, the pages below stay where they are from one row to the next.
+TEST_F(CadCPSTest, ThePagesStayInPlaceOnceEachKindOfRowWasShown)
+{
+    TCad_CPS& j = abre();
+    j.resize(1366, 700);
+    j.show();
+    QWidget* paginas = c<QWidget>("PanelMeio");
+    const auto topo = [&](int codigo) {
+        vaiPara(codigo);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return paginas->mapTo(&j, QPoint(0, 0)).y();
+    };
+    std::vector<int> primeira, segunda;
+    for (int codigo : {902, 900, 901}) primeira.push_back(topo(codigo));
+    for (int codigo : {902, 900, 901}) segunda.push_back(topo(codigo));
+    const int maisBaixo = *std::max_element(primeira.begin(), primeira.end());
+    for (int y : segunda) EXPECT_EQ(y, maisBaixo);
 }
 
 TEST_F(CadCPSTest, DischargedPublicSystemStayGetsItsChargeOnce)
