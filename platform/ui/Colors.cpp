@@ -2,6 +2,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QVariant>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
@@ -199,11 +200,13 @@ public:
     }
 };
 
+// The header keeps its backdrop by a property: looking through its children
+// for it cost more than the colour's change.
+constexpr char kHeaderBackdrop[] = "tavFundoCabecalho";
+
 HeaderBackdrop* headerBackdrop(const QWidget* header)
 {
-    for (QObject* filho : header->children())
-        if (auto* fundo = dynamic_cast<HeaderBackdrop*>(filho)) return fundo;
-    return nullptr;
+    return static_cast<HeaderBackdrop*>(header->property(kHeaderBackdrop).value<QObject*>());
 }
 
 }  // namespace
@@ -213,6 +216,7 @@ void paintHeader(QWidget* header, const QColor& color)
     HeaderBackdrop* fundo = headerBackdrop(header);
     if (!fundo) {
         fundo = new HeaderBackdrop(header);
+        header->setProperty(kHeaderBackdrop, QVariant::fromValue<QObject*>(fundo));
         header->setAutoFillBackground(false);
         QPalette p = header->palette();
         p.setColor(QPalette::WindowText, Qt::white);
