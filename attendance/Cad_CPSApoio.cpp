@@ -21,6 +21,7 @@
 #include "platform/db/Event.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 
@@ -180,6 +181,11 @@ void preencheLista(QComboBox* combo, db::Query* q, const QString& chave, const Q
         combo->addItem(k + QStringLiteral("-") + q->fieldByName(descricao)->asString().trimmed(), k);
     }
     if (q->bookmarkValid(marca)) q->gotoBookmark(marca);
+}
+
+void pintaCabecalho(QWidget* topo, int tipo)
+{
+    ui::paintHeader(topo, ui::colorFromNumber(tipo == 1 ? 0x800000 : tipo == 2 ? 0x0000A4 : 0x008000));
 }
 
 void poeItens(QComboBox* combo, const QStringList& itens)

@@ -36,7 +36,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/Log.h"
-#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -90,7 +89,7 @@ void TCad_CPS::DataSourceDataChange()
     for (QAction* a : MenuConta->actions())
         if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("MudarCompetncia1")) a->setVisible(true);
     // 2. Header colour by type.
-    ui::paintHeader(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
+    cadcps::pintaCabecalho(m_ui->PanelTop, t);
     // 3. Regime list of the type.
     const int tipoLista = t == 1 ? 1 : t == 2 ? 2 : 3;
     if (m_ui->w_TPAtend->property("cadCpsTipo").toInt() != tipoLista) {

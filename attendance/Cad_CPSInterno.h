@@ -46,5 +46,8 @@ void criaListasCodificadas(TCad_CPS* janela);
 void editaLinhaConta(db::DataSet* linhas);
 // Whole years at the date.
 int idade(const QDate& nascimento, const QDate& dia);
+// Paints the header in the colour of the attendance type: navy for an
+// outpatient visit, dark red for an emergency, green for the others.
+void pintaCabecalho(QWidget* topo, int tipo);
 
 }  // namespace cadcps

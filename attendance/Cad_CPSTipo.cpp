@@ -32,7 +32,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/Log.h"
-#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
@@ -96,7 +95,7 @@ void TCad_CPS::w_TipoAtendeExit()
     const int t = tipo();
     const bool internacao = t == 3 || t == 7 || t == 9;
     // 1-2.
-    ui::paintHeader(m_ui->PanelTop, t == 1 ? ui::colorFromNumber(0x800000) : t == 2 ? ui::colorFromNumber(0x0000A4) : ui::colorFromNumber(0x008000));
+    cadcps::pintaCabecalho(m_ui->PanelTop, t);
     m_ui->GrupoAlta->setVisible(!(inserindo() && internacao));
     // 3.
     if (!cps("CONVENIO").isEmpty()) {
