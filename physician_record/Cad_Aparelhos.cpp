@@ -14,9 +14,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
-#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reopen.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -28,15 +28,7 @@ namespace {
 void aparelhosReabre(db::DataSet& ds)
 {
     ds.transaction()->commitRetaining();
-    const db::Bookmark marca = ds.bookmark();
-    ds.close();
-    ds.open();
-    if (marca.valid()) {
-        try {
-            ds.gotoBookmark(marca);
-        } catch (const db::Error&) {
-        }
-    }
+    db::reopenOnSameRow(ds);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reopen.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -28,18 +29,11 @@
 
 namespace {
 
+// Commits and reads the list again on the row it was on.
 void protOncoReabre(db::DataSet& ds)
 {
     ds.transaction()->commitRetaining();
-    const db::Bookmark marca = ds.bookmark();
-    ds.close();
-    ds.open();
-    if (marca.valid()) {
-        try {
-            ds.gotoBookmark(marca);
-        } catch (const db::Error&) {
-        }
-    }
+    db::reopenOnSameRow(ds);
 }
 
 const char* const protOncoColunasItem = "P.INDICE, P.PROTOCOLO, P.PRODUTO, P.DOSE, P.MEDIDA, PD.A_NOME";

@@ -21,6 +21,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reopen.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -47,20 +48,6 @@ void padraoLiga(db::Query* q)
 void padraoCommit()
 {
     if (TSGBD* s = SGBD(); s && s->TransFatura && s->TransFatura->inTransaction()) s->TransFatura->commitRetaining();
-}
-
-// Reopens a dataset on the row it was on.
-void padraoReabre(db::Query* q)
-{
-    const db::Bookmark marca = q->bookmark();
-    q->close();
-    q->open();
-    if (marca.valid()) {
-        try {
-            q->gotoBookmark(marca);
-        } catch (const db::Error&) {
-        }
-    }
 }
 
 // A required text, and small integers within their limit: the row stays in
@@ -282,7 +269,7 @@ void TProntuarioPadrao::criaDados()
     Perguntas->afterPost = [this](db::DataSet& ds) { perguntaGravada(ds); };
     Perguntas->afterDelete = [](db::DataSet& ds) {
         padraoCommit();
-        padraoReabre(&ds);
+        db::reopenOnSameRow(ds);
     };
     Perguntas->afterScroll = [this](db::Query&) { mostraPainelResposta(); };
     Perguntas->afterOpen = [this](db::Query&) { mostraPainelResposta(); };
@@ -335,7 +322,7 @@ void TProntuarioPadrao::criaDados()
     };
     Respostas->afterPost = [](db::DataSet& ds) {
         padraoCommit();
-        padraoReabre(&ds);
+        db::reopenOnSameRow(ds);
     };
     Respostas->afterDelete = [](db::DataSet&) { padraoCommit(); };
     GridRespostas->setDataSource(new db::DataSource(Respostas, this));
@@ -351,8 +338,8 @@ void TProntuarioPadrao::grupoGravado(db::DataSet& ds)
         const QString tabela = ds.fieldByName(QStringLiteral("TABELA"))->asString().trimmed();
         erro = modelo_prontuario::CriaObjetos(padraoBanco(), tabela);
     }
-    padraoReabre(&ds);
-    padraoReabre(GruposPrincipais);
+    db::reopenOnSameRow(ds);
+    db::reopenOnSameRow(*GruposPrincipais);
     if (!erro.isEmpty())
         ui::error(QStringLiteral("O formulário foi gravado, mas sua tabela não pôde ser criada:\n") + erro);
 }
@@ -361,7 +348,7 @@ void TProntuarioPadrao::perguntaGravada(db::DataSet& ds)
 {
     padraoCommit();
     const int pergunta = ds.fieldByName(QStringLiteral("ID_PRONT_PERG"))->asInteger();
-    padraoReabre(&ds);
+    db::reopenOnSameRow(ds);
     const QString erro = modelo_prontuario::AtualizaColunaPergunta(padraoBanco(), pergunta);
     if (!erro.isEmpty()) ui::error(QStringLiteral("A pergunta foi gravada, mas sua coluna não:\n") + erro);
 }

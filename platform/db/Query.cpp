@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Reopen.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/Statement.h"
 
@@ -768,6 +769,19 @@ void Query::gotoBookmark(const Bookmark& b)
     if (n >= 0 && n != m_current) moveTo(n);
     m_bof = n <= 0;
     m_eof = m_rows.empty();
+}
+
+void reopenOnSameRow(Query& q)
+{
+    const Bookmark marca = q.bookmark();
+    q.close();
+    q.open();
+    if (!marca.valid()) return;
+    try {
+        q.gotoBookmark(marca);
+    } catch (const Error&) {
+        // The row went away with the new reading.
+    }
 }
 
 }  // namespace db
