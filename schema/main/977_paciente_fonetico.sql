@@ -7,8 +7,7 @@
 CREATE TABLE PACIENTE_FONETICO (
   CODIGOPAC  INTEGER NOT NULL,
   POSICAO    SMALLINT NOT NULL,
-  TRECHO     VARCHAR(16) NOT NULL,
-  CONSTRAINT PK_PACIENTE_FONETICO PRIMARY KEY (CODIGOPAC, POSICAO)
+  TRECHO     VARCHAR(16) NOT NULL
 );
 
 SET TERM ^ ;
@@ -45,8 +44,9 @@ END^
 SET TERM ; ^
 
 -- The patients already registered, every place of each key in one
--- statement rather than a procedure call per patient, then the index,
--- built once over them.
+-- statement rather than a procedure call per patient, then the primary
+-- key and the index, each built once over them (the table is made without
+-- its key, which kept row by row took half the time of the filling).
 INSERT INTO PACIENTE_FONETICO (CODIGOPAC, POSICAO, TRECHO)
 WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 80)
 SELECT P.CODIGOPAC, N.I, SUBSTRING(P.NOMEFONETICO FROM N.I FOR 16)
@@ -54,4 +54,5 @@ FROM PACIENTE P
 INNER JOIN N ON N.I <= CHAR_LENGTH(P.NOMEFONETICO)
 WHERE P.NOMEFONETICO <> '';
 
+ALTER TABLE PACIENTE_FONETICO ADD CONSTRAINT PK_PACIENTE_FONETICO PRIMARY KEY (CODIGOPAC, POSICAO);
 CREATE INDEX PACIENTE_FONETICO_TRECHO ON PACIENTE_FONETICO (TRECHO);
