@@ -118,7 +118,7 @@ struct CpsNavBench : bench::Programa {
 
     ~CpsNavBench()
     {
-        for (auto* c : {&bareCps1, &bareCps2, &bareCps5, &bareControle, &barePaciente, &bareMaquineta, &barePlanos, &barePlanosLista})
+        for (auto* c : {&bareCps1, &bareCps2, &bareCps5, &bareControle, &bareAvisos, &barePaciente, &bareMaquineta, &barePlanos, &barePlanosLista})
             c->reset();
         bare.reset();
         janela.reset();
@@ -154,11 +154,12 @@ struct CpsNavBench : bench::Programa {
 
     // The reads of one move run bare, the same the window runs (the list
     // printed at the end): the next attendance; its procedure items, its
-    // diagnoses and its control notes; its patient; and, when the insurer
-    // changes, the insurer's card terminals and plans (the two lists of
-    // plans the window keeps). Each statement prepared once, as the
-    // window's are.
-    std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps5, bareControle, barePaciente, bareMaquineta, barePlanos,
+    // diagnoses, its control notes and the notices among them (the account
+    // warns of those while the patient is not discharged); its patient;
+    // and, when the insurer changes, the insurer's card terminals and plans
+    // (the two lists of plans the window keeps). Each statement prepared
+    // once, as the window's are.
+    std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps5, bareControle, bareAvisos, barePaciente, bareMaquineta, barePlanos,
         barePlanosLista;
     int bareConvenio = -1;
 
@@ -178,6 +179,8 @@ struct CpsNavBench : bench::Programa {
         bareCps2 = nu(DadosConta()->CPS2->sql(), QStringLiteral("CODIGOCPS"));
         bareCps5 = nu(DadosProntuario()->CPS5->sql(), QStringLiteral("CODIGOCPS"));
         bareControle = nu(DadosAtendimento()->CPSControle->sql(), QStringLiteral("CODIGOCPS"));
+        bareAvisos = nu({QStringLiteral("SELECT DETALHE FROM CPSCONTROLE WHERE CODIGOCPS = :CPS AND AVISO = 'S' ORDER BY INDICE")},
+                        QStringLiteral("CPS"));
         // The patient dataset stands on one patient by its bound line (FixaPaciente).
         QStringList pacienteSql = DadosPacientes()->Paciente->sql();
         pacienteSql[1] = QStringLiteral("WHERE Paciente.CODIGOPAC = :FIXA_CODIGOPAC");
@@ -218,7 +221,7 @@ struct CpsNavBench : bench::Programa {
             convenio = coluna(*bareCps1, 3);
         }
         rs->close(&w);
-        for (bench::ComandoNu* c : {bareCps2.get(), bareCps5.get(), bareControle.get()}) lePor(*c, achada);
+        for (bench::ComandoNu* c : {bareCps2.get(), bareCps5.get(), bareControle.get(), bareAvisos.get()}) lePor(*c, achada);
         lePor(*barePaciente, paciente);
         if (convenio != bareConvenio) {
             bareConvenio = convenio;
