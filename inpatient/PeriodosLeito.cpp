@@ -4,10 +4,12 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <exception>
 #include <optional>
 #include <utility>
 
 #include "data/OcupacaoLeito.h"
+#include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -111,6 +113,44 @@ int periodosLeitoReorganiza(db::Transaction* tr, qint64 atendimento, bool soCont
     return mudancas;
 }
 
+// Another station holds a row this action must write: lock conflict,
+// deadlock, update conflict.
+bool periodosLeitoConflito(const db::Error& e) { return e.hasCode(335544345) || e.hasCode(335544336) || e.hasCode(335544451); }
+
+// Holds the admission's row until the caller's transaction ends: while one
+// station places, moves or deletes an admission's periods, another station
+// doing the same to that admission is refused at once, before it writes.
+void periodosLeitoTrava(db::Transaction* tr, qint64 atendimento)
+{
+    db::Query q(tr->database(), tr);
+    q.setSql(QStringList{QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS WITH LOCK")});
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    q.open();
+    q.close();
+}
+
+// Runs `passos` as one unit of work under the admission's lock. A row another
+// station holds (the admission, a bed) undoes the unit and is told by the
+// system's lock message, naming the holder when the server does; then the
+// action stops silently (db::Abort).
+template <class F>
+void periodosLeitoSobTrava(db::Transaction* tr, qint64 atendimento, F&& passos)
+{
+    try {
+        db::TransactionUnit unidade(tr);
+        periodosLeitoTrava(tr, atendimento);
+        passos();
+        unidade.store();
+    } catch (const db::Error& e) {
+        if (!periodosLeitoConflito(e) || !SGBD()) throw;
+        // A conflict the server names no holder for is still a lock: the
+        // translation gets it as one rather than as an unknown failure.
+        if (e.hasCode(335544345) || e.hasCode(335544878)) SGBD()->ControleDeErroException(std::current_exception());
+        else SGBD()->ControleDeErroException(std::make_exception_ptr(db::Error(e.sqlCode(), {335544345}, e.lines())));
+        db::abort();
+    }
+}
+
 }  // namespace
 
 namespace periodos {
@@ -118,70 +158,71 @@ namespace periodos {
 void coloca(db::Transaction* tr, const Colocacao& c)
 {
     if (c.atendimento <= 0 || c.leito <= 0) return;
-    if (!periodosLeitoSaida(tr, c.atendimento).first.isNull()) {
-        ui::error(QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
-        db::abort();
-    }
-    // A period begins after the current one: the newest period is the bed
-    // the admission is in.
-    const QList<PeriodosLeitoLinha> antes = periodosLeitoLista(tr, c.atendimento);
-    if (!antes.isEmpty()) {
-        const PeriodosLeitoLinha& atual = antes.last();
-        const QDateTime entrada(atual.data, atual.hora.isValid() ? atual.hora : QTime(0, 0));
-        if (entrada > QDateTime(c.data, QTime(c.hora.hour(), c.hora.minute()))) {
-            ui::error(QStringLiteral("Data/Hora anterior à entrada no leito atual (%1).")
-                          .arg(entrada.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+    // Everything is read under the admission's lock: what another station
+    // stored before it is seen, and nobody changes it until this unit ends.
+    periodosLeitoSobTrava(tr, c.atendimento, [&] {
+        if (!periodosLeitoSaida(tr, c.atendimento).first.isNull()) {
+            ui::error(QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
             db::abort();
         }
-    }
-    db::TransactionUnit unidade(tr);
-    // The bed first, under the lock of its row: until this unit ends no other
-    // station can take it, and a bed someone holds stops here with nothing written.
-    leitos::ocupaOuRecusa(tr, c.leito, c.atendimento);
-    periodosLeitoExecuta(tr,
-                         QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, "
-                                        "JUSTIFICATIVA, DATAUSER1, DATAUSER2) VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, "
-                                        ":A_MEDICOS, :CODIGO, :JUSTIFICATIVA, :AGORA, :AGORA)"),
-                         {{QStringLiteral("CODIGOINT"), c.atendimento},
-                          {QStringLiteral("DATA"), c.data},
-                          {QStringLiteral("HORA"), QTime(c.hora.hour(), c.hora.minute())},
-                          {QStringLiteral("LEITO"), c.leito},
-                          {QStringLiteral("A_ALA"), c.ala},
-                          {QStringLiteral("A_MEDICOS"), c.medico > 0 ? QVariant(c.medico) : QVariant()},
-                          {QStringLiteral("CODIGO"), c.usuario},
-                          {QStringLiteral("JUSTIFICATIVA"), c.justificativa.left(40)},
-                          {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
-    // Any other bed the admission holds is left: it is in one bed at a time.
-    db::Query outros(tr->database(), tr);
-    outros.setSql(QStringList{QStringLiteral("SELECT LEITO FROM LEITOS WHERE CODIGOINT = :CODIGOINT AND LEITO <> :LEITO")});
-    outros.setParam(QStringLiteral("CODIGOINT"), c.atendimento);
-    outros.setParam(QStringLiteral("LEITO"), c.leito);
-    outros.open();
-    QList<int> antigos;
-    for (; !outros.eof(); outros.next()) antigos.append(outros.fieldByName(QStringLiteral("LEITO"))->asInteger());
-    outros.close();
-    for (const int leito : antigos) leitos::libera(tr, leito, c.atendimento);
-    periodosLeitoReorganiza(tr, c.atendimento);
-    unidade.store();
+        // A period begins after the current one: the newest period is the bed
+        // the admission is in.
+        const QList<PeriodosLeitoLinha> antes = periodosLeitoLista(tr, c.atendimento);
+        if (!antes.isEmpty()) {
+            const PeriodosLeitoLinha& atual = antes.last();
+            const QDateTime entrada(atual.data, atual.hora.isValid() ? atual.hora : QTime(0, 0));
+            if (entrada > QDateTime(c.data, QTime(c.hora.hour(), c.hora.minute()))) {
+                ui::error(QStringLiteral("Data/Hora anterior à entrada no leito atual (%1).")
+                              .arg(entrada.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+                db::abort();
+            }
+        }
+        // The bed first, under the lock of its row: until this unit ends no other
+        // station can take it, and a bed someone holds stops here with nothing written.
+        leitos::ocupaOuRecusa(tr, c.leito, c.atendimento);
+        periodosLeitoExecuta(tr,
+                             QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, "
+                                            "JUSTIFICATIVA, DATAUSER1, DATAUSER2) VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, "
+                                            ":A_MEDICOS, :CODIGO, :JUSTIFICATIVA, :AGORA, :AGORA)"),
+                             {{QStringLiteral("CODIGOINT"), c.atendimento},
+                              {QStringLiteral("DATA"), c.data},
+                              {QStringLiteral("HORA"), QTime(c.hora.hour(), c.hora.minute())},
+                              {QStringLiteral("LEITO"), c.leito},
+                              {QStringLiteral("A_ALA"), c.ala},
+                              {QStringLiteral("A_MEDICOS"), c.medico > 0 ? QVariant(c.medico) : QVariant()},
+                              {QStringLiteral("CODIGO"), c.usuario},
+                              {QStringLiteral("JUSTIFICATIVA"), c.justificativa.left(40)},
+                              {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
+        // Any other bed the admission holds is left: it is in one bed at a time.
+        db::Query outros(tr->database(), tr);
+        outros.setSql(QStringList{QStringLiteral("SELECT LEITO FROM LEITOS WHERE CODIGOINT = :CODIGOINT AND LEITO <> :LEITO")});
+        outros.setParam(QStringLiteral("CODIGOINT"), c.atendimento);
+        outros.setParam(QStringLiteral("LEITO"), c.leito);
+        outros.open();
+        QList<int> antigos;
+        for (; !outros.eof(); outros.next()) antigos.append(outros.fieldByName(QStringLiteral("LEITO"))->asInteger());
+        outros.close();
+        for (const int leito : antigos) leitos::libera(tr, leito, c.atendimento);
+        periodosLeitoReorganiza(tr, c.atendimento);
+    });
 }
 
 void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario)
 {
-    const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
-    if (lista.isEmpty()) return;
-    // The refusals come before anything is written.
-    if (lista.size() == 1 && lista.first().leito != 0) {
-        ui::error(QStringLiteral("É necessário pelo menos um leito transitado para o tipo de atendimento\rimpossível Excluir"));
-        db::abort();
-    }
-    const bool alta = !periodosLeitoSaida(tr, atendimento).first.isNull();
-    if (alta) {
-        ui::warning(QStringLiteral("Paciente se encontra de Alta impossível Excluir"));
-        if (usuario != 1) db::abort();
-    }
     std::optional<leitos::Ocupante> outro;
-    {
-        db::TransactionUnit unidade(tr);
+    periodosLeitoSobTrava(tr, atendimento, [&] {
+        const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
+        if (lista.isEmpty()) return;
+        // The refusals come before anything is written.
+        if (lista.size() == 1 && lista.first().leito != 0) {
+            ui::error(QStringLiteral("É necessário pelo menos um leito transitado para o tipo de atendimento\rimpossível Excluir"));
+            db::abort();
+        }
+        const bool alta = !periodosLeitoSaida(tr, atendimento).first.isNull();
+        if (alta) {
+            ui::warning(QStringLiteral("Paciente se encontra de Alta impossível Excluir"));
+            if (usuario != 1) db::abort();
+        }
         periodosLeitoExecuta(tr, QStringLiteral("DELETE FROM INTER4 WHERE INTER4NO = :N"), {{QStringLiteral("N"), lista.last().numero}});
         // The period now newest went nowhere: the bed it named was the deleted one's.
         if (lista.size() > 1)
@@ -193,16 +234,34 @@ void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario)
         periodosLeitoReorganiza(tr, atendimento);
         // Back into the bed of the period now newest, unless someone took it.
         if (!alta && lista.size() > 1) outro = leitos::ocupa(tr, lista.at(lista.size() - 2).leito, atendimento);
-        unidade.store();
-    }
+    });
     if (outro) ui::warning(leitos::textoOcupado(*outro));
+}
+
+bool reabreUltimo(db::Transaction* tr, qint64 atendimento, bool semLeito)
+{
+    bool reaberto = true;
+    periodosLeitoSobTrava(tr, atendimento, [&] {
+        const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
+        if (lista.isEmpty() || lista.last().datafim.isNull()) return;
+        const PeriodosLeitoLinha& ultimo = lista.last();
+        // The bed comes back only when it is free or still the admission's;
+        // the period opens only with it, so no bed has two open admissions.
+        if (const std::optional<leitos::Ocupante> outro = leitos::ocupa(tr, ultimo.leito, atendimento)) {
+            reaberto = false;
+            if (semLeito) return;
+            ui::error(leitos::textoOcupado(*outro));
+            db::abort();
+        }
+        periodosLeitoExecuta(tr, QStringLiteral("UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL WHERE INTER4NO = :N"),
+                             {{QStringLiteral("N"), ultimo.numero}});
+    });
+    return reaberto;
 }
 
 void reorganiza(db::Transaction* tr, qint64 atendimento)
 {
-    db::TransactionUnit unidade(tr);
-    periodosLeitoReorganiza(tr, atendimento);
-    unidade.store();
+    periodosLeitoSobTrava(tr, atendimento, [&] { periodosLeitoReorganiza(tr, atendimento); });
 }
 
 bool precisaReorganizar(db::Transaction* tr, qint64 atendimento) { return periodosLeitoReorganiza(tr, atendimento, true) > 0; }
@@ -211,73 +270,75 @@ bool alta(db::Transaction* tr, qint64 atendimento) { return !periodosLeitoSaida(
 
 int repara(db::Transaction* tr, qint64 atendimento, bool soConta)
 {
-    const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
-    if (lista.size() < 2) return 0;
-    db::TransactionUnit unidade(tr);
     int mudancas = 0;
-    for (qsizetype i = 0; i + 1 < lista.size(); ++i) {
-        const PeriodosLeitoLinha& p = lista.at(i);
-        if (!p.datafim.isNull() && !p.horafim.isNull()) continue;
-        if (soConta) {
+    const auto passos = [&] {
+        const QList<PeriodosLeitoLinha> lista = periodosLeitoLista(tr, atendimento);
+        for (qsizetype i = 0; i + 1 < lista.size(); ++i) {
+            const PeriodosLeitoLinha& p = lista.at(i);
+            if (!p.datafim.isNull() && !p.horafim.isNull()) continue;
             ++mudancas;
-            continue;
+            if (soConta) continue;
+            const PeriodosLeitoLinha& seguinte = lista.at(i + 1);
+            periodosLeitoExecuta(tr, QStringLiteral("UPDATE INTER4 SET DATAFIM = :DATAFIM, HORAFIM = :HORAFIM WHERE INTER4NO = :N"),
+                                 {{QStringLiteral("DATAFIM"), seguinte.data},
+                                  {QStringLiteral("HORAFIM"), seguinte.hora.isValid() ? QVariant(seguinte.hora) : QVariant()},
+                                  {QStringLiteral("N"), p.numero}});
         }
-        const PeriodosLeitoLinha& seguinte = lista.at(i + 1);
-        periodosLeitoExecuta(tr, QStringLiteral("UPDATE INTER4 SET DATAFIM = :DATAFIM, HORAFIM = :HORAFIM WHERE INTER4NO = :N"),
-                             {{QStringLiteral("DATAFIM"), seguinte.data},
-                              {QStringLiteral("HORAFIM"), seguinte.hora.isValid() ? QVariant(seguinte.hora) : QVariant()},
-                              {QStringLiteral("N"), p.numero}});
-        ++mudancas;
-    }
-    unidade.store();
+    };
+    // Counting writes nothing and holds nothing.
+    if (soConta) passos();
+    else periodosLeitoSobTrava(tr, atendimento, passos);
     return mudancas;
 }
 
 bool criaPrimeiro(db::Transaction* tr, qint64 atendimento, int usuario)
 {
-    if (!periodosLeitoLista(tr, atendimento).isEmpty()) return false;
-    db::Query c(tr->database(), tr);
-    c.setSql(QStringList{QStringLiteral("SELECT A_DATAFAT, A_HORA, A_ALA, A_LEITO, MEDRESP, DATASAIDA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS")});
-    c.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-    c.open();
-    if (c.isEmpty()) return false;
-    if (!c.fieldByName(QStringLiteral("DATASAIDA"))->isNull()) {
-        ui::error(QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
-        db::abort();
-    }
-    const int leito = c.fieldByName(QStringLiteral("A_LEITO"))->asInteger();
-    const QVariant data = c.fieldByName(QStringLiteral("A_DATAFAT"))->value();
-    const QVariant hora = c.fieldByName(QStringLiteral("A_HORA"))->value();
-    const int medico = c.fieldByName(QStringLiteral("MEDRESP"))->asInteger();
-    const int ala = c.fieldByName(QStringLiteral("A_ALA"))->asInteger();
-    c.close();
-    if (leito > 0) {
-        db::Query desativado(tr->database(), tr);
-        desativado.setSql(QStringList{QStringLiteral("SELECT LEITO FROM LEITOS WHERE LEITO = :LEITO AND A_ATIVO = 'N'")});
-        desativado.setParam(QStringLiteral("LEITO"), leito);
-        desativado.open();
-        if (!desativado.isEmpty()) {
-            ui::information(QStringLiteral("Leito desativado"));
+    bool criado = false;
+    // Under the admission's lock: two stations loading it at once make one first period.
+    periodosLeitoSobTrava(tr, atendimento, [&] {
+        if (!periodosLeitoLista(tr, atendimento).isEmpty()) return;
+        db::Query c(tr->database(), tr);
+        c.setSql(QStringList{QStringLiteral("SELECT A_DATAFAT, A_HORA, A_ALA, A_LEITO, MEDRESP, DATASAIDA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS")});
+        c.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+        c.open();
+        if (c.isEmpty()) return;
+        if (!c.fieldByName(QStringLiteral("DATASAIDA"))->isNull()) {
+            ui::error(QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
             db::abort();
         }
-    }
-    db::TransactionUnit unidade(tr);
-    // The header's bed is claimed under its lock; another admission's bed
-    // refuses the period with nothing written.
-    if (leito > 0) leitos::ocupaOuRecusa(tr, leito, atendimento);
-    periodosLeitoExecuta(tr,
-                         QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, DATAUSER1, DATAUSER2) "
-                                        "VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, :A_MEDICOS, :CODIGO, :AGORA, :AGORA)"),
-                         {{QStringLiteral("CODIGOINT"), atendimento},
-                          {QStringLiteral("DATA"), data.isNull() ? QVariant() : QVariant(data.toDateTime().date())},
-                          {QStringLiteral("HORA"), hora.isNull() ? QVariant() : QVariant(hora.toDateTime().time())},
-                          {QStringLiteral("LEITO"), leito},
-                          {QStringLiteral("A_ALA"), ala},
-                          {QStringLiteral("A_MEDICOS"), medico > 0 ? QVariant(medico) : QVariant()},
-                          {QStringLiteral("CODIGO"), usuario},
-                          {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
-    unidade.store();
-    return true;
+        const int leito = c.fieldByName(QStringLiteral("A_LEITO"))->asInteger();
+        const QVariant data = c.fieldByName(QStringLiteral("A_DATAFAT"))->value();
+        const QVariant hora = c.fieldByName(QStringLiteral("A_HORA"))->value();
+        const int medico = c.fieldByName(QStringLiteral("MEDRESP"))->asInteger();
+        const int ala = c.fieldByName(QStringLiteral("A_ALA"))->asInteger();
+        c.close();
+        if (leito > 0) {
+            db::Query desativado(tr->database(), tr);
+            desativado.setSql(QStringList{QStringLiteral("SELECT LEITO FROM LEITOS WHERE LEITO = :LEITO AND A_ATIVO = 'N'")});
+            desativado.setParam(QStringLiteral("LEITO"), leito);
+            desativado.open();
+            if (!desativado.isEmpty()) {
+                ui::information(QStringLiteral("Leito desativado"));
+                db::abort();
+            }
+        }
+        // The header's bed is claimed under its lock; another admission's bed
+        // refuses the period with nothing written.
+        if (leito > 0) leitos::ocupaOuRecusa(tr, leito, atendimento);
+        periodosLeitoExecuta(tr,
+                             QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, DATAUSER1, DATAUSER2) "
+                                            "VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, :A_MEDICOS, :CODIGO, :AGORA, :AGORA)"),
+                             {{QStringLiteral("CODIGOINT"), atendimento},
+                              {QStringLiteral("DATA"), data.isNull() ? QVariant() : QVariant(data.toDateTime().date())},
+                              {QStringLiteral("HORA"), hora.isNull() ? QVariant() : QVariant(hora.toDateTime().time())},
+                              {QStringLiteral("LEITO"), leito},
+                              {QStringLiteral("A_ALA"), ala},
+                              {QStringLiteral("A_MEDICOS"), medico > 0 ? QVariant(medico) : QVariant()},
+                              {QStringLiteral("CODIGO"), usuario},
+                              {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
+        criado = true;
+    });
+    return criado;
 }
 
 }  // namespace periodos

@@ -4,7 +4,10 @@
 // deletes or reorganises periods goes through here, and the beds are taken
 // and freed only through the one claim rule of data/OcupacaoLeito.h: a bed
 // is claimed under the lock of its row inside the saving transaction, so
-// two stations never both get it.
+// two stations never both get it. Every action that writes an admission's
+// periods or beds holds the admission's row for its unit of work: a second
+// station acting on the same admission meanwhile is refused with the
+// system's lock message and writes nothing (db::Abort).
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QTime>
@@ -41,6 +44,14 @@ void coloca(db::Transaction* tr, const Colocacao& c);
 // left without a bed and the holder is named. One unit of work.
 // `usuario` is the logged-in user's code.
 void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario);
+
+// A discharge undone, in one unit of work: a closed newest period opens again
+// with its bed claimed for the admission. A bed another admission holds (or
+// another station is taking) is never taken and the period stays closed:
+// with `semLeito` (the user agreed to readmit without that bed) nothing is
+// written and false comes back; otherwise the holder is named and the action
+// stops (db::Abort). True when the period is open (or there is none).
+bool reabreUltimo(db::Transaction* tr, qint64 atendimento, bool semLeito);
 
 // Writes the ends of the periods from their order: each ends where the next
 // begins and went to the next one's bed; the newest ends at the discharge,

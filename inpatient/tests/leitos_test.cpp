@@ -166,4 +166,49 @@ TEST_F(PeriodosLeito, TwoStationsPlacingIntoOneBedOneWinsTheOtherIsRefusedNaming
     EXPECT_EQ(total("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 950"), 0);
 }
 
+// Two stations place one admission at once: the one that holds the
+// admission first places it; the other is told by the system's lock message
+// and writes nothing, whether the admission had no bed yet or is moved from
+// the one it holds. One open period, one bed, never the server's own text.
+TEST_F(PeriodosLeito, TwoStationsPlacingOneAdmissionLeaveItInOneBedWithOnePeriod)
+{
+    ScriptedMessages msgs;
+    db::Database outra;
+    outra.setDatabaseName(sgbd->Fatura->databaseName());
+    outra.setUserName(sgbd->Fatura->userName());
+    outra.setPassword(sgbd->Fatura->password());
+    db::Transaction tr(&outra);
+    // The holder is still saving: its address and transaction are named.
+    const QString travado = QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ");
+    const struct {
+        int leitoOutra, leitoEsta;
+        QTime hora;
+        const char* depois;   // open periods of 950 and their bed, after both
+    } casos[] = {
+        {911, 912, QTime(8, 0), "1@911"},    // no bed yet
+        {912, 913, QTime(9, 0), "1@912"},    // moved from 911
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leitoOutra);
+        {
+            db::TransactionUnit gravando(&tr);
+            coloca(950, c.leitoOutra, c.hora, &tr);
+            msgs.expect(ui::MsgKind::Error, travado);
+            EXPECT_THROW(coloca(950, c.leitoEsta, c.hora), db::Abort);
+            msgs.verifyDone();
+            gravando.store();
+        }
+        EXPECT_EQ(s(abertos(950)), c.depois);
+        EXPECT_EQ(s(leitosDe(950)), s(QString::number(c.leitoOutra)));
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 950 AND LEITO = %1").arg(c.leitoEsta)), 0);
+    }
+    for (const auto& m : msgs.seen()) EXPECT_FALSE(m.text.contains(QStringLiteral("deadlock"), Qt::CaseInsensitive)) << s(m.text);
+    // Once the other station stored, this one moves the admission as asked.
+    coloca(950, 913, QTime(10, 0));
+    EXPECT_EQ(s(abertos(950)), "1@913");
+    EXPECT_EQ(s(leitosDe(950)), "913");
+    EXPECT_EQ(total("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 950"), 3);
+    outra.disconnect();
+}
+
 }  // namespace
