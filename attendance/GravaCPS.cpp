@@ -28,6 +28,7 @@
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "data/OcupacaoLeito.h"
+#include "inpatient/PeriodosLeito.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/Arquivos.h"
@@ -399,6 +400,7 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
     db::DataSet* c = DadosAtendimento()->CPS1;
     // 12. Posting.
     const int tipo = regra::inteiro(c, "CODIGOPLA");
+    m_desfazAlta = false;
     if (editando) {
         gravaPosicionaConvenio(d);
         const int tipoConvenio = regra::inteiro(DadosConvenios()->Convenio, "FROMCONVENIO");
@@ -406,6 +408,11 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
         if ((tipo == 2 && inserindo && LeParametro(QStringLiteral("SolicitanteAutomatico")) == QLatin1String("S")) ||
             (tipo == 1 && inserindo && LeParametro(QStringLiteral("SolicitanteAutomaticoEle")) == QLatin1String("S")))
             CopiaSolicitante();
+        // Whether this save undoes a discharge, as stored (not as the window read it).
+        m_desfazAlta = !inserindo && gravaDataVazia(c, "DATASAIDA") &&
+                       !gravaLinha({QStringLiteral("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS AND DATASAIDA IS NOT NULL")},
+                                   {{QStringLiteral("CODIGOCPS"), regra::inteiro(c, "CODIGOCPS")}})
+                            .isEmpty();
         c->post();
     }
     const int codigo = regra::inteiro(c, "CODIGOCPS");
@@ -1065,19 +1072,12 @@ void TGravaCPS::periodosAlterados()
     // The periods are written by statements of their own: the discharge lock
     // of the period list guards the user's edits, not this bookkeeping.
     if (gravaDataVazia(c, "DATASAIDA")) {
-        const QVariantMap ultimo = gravaLinha({QStringLiteral("SELECT FIRST 1 INTER4NO, LEITO, DATAFIM FROM INTER4"),
-                                               QStringLiteral("WHERE CODIGOINT = :CODIGOINT"),
-                                               QStringLiteral("ORDER BY DATA DESC, HORA DESC")},
-                                              {{QStringLiteral("CODIGOINT"), codigo}});
-        if (!ultimo.isEmpty() && !ultimo.value(QStringLiteral("DATAFIM")).isNull()) {
-            gravaJuntos([&] {
-                // A discharge undone takes its bed back only when nobody took
-                // it meanwhile; the window has said so and asks for a move.
-                leitos::ocupa(SGBD()->TransFatura, ultimo.value(QStringLiteral("LEITO")).toInt(), codigo);
-                gravaExecuta(QStringLiteral("UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL WHERE INTER4NO = :INTER4NO"),
-                             {{QStringLiteral("INTER4NO"), ultimo.value(QStringLiteral("INTER4NO"))}});
-            });
-        }
+        // The last period opens again only with its bed. A discharge this
+        // save undoes is refused, naming the holder, when another admission
+        // holds that bed; an admission already readmitted without it (the
+        // user agreed when clearing the discharge) is saved and gets the bed
+        // back once it is free.
+        periodos::reabreUltimo(SGBD()->TransFatura, codigo, !m_desfazAlta);
     } else {
         db::Query abertos(SGBD()->Fatura, SGBD()->TransFatura);
         abertos.setSql(QStringList{QStringLiteral("SELECT INTER4NO, LEITO FROM INTER4"),

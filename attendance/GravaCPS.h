@@ -111,4 +111,6 @@ private:
     bool m_tratamentoManual = false;
     // The exam-results login goes by WhatsApp once the save is stored.
     bool m_enviaWhatsapp = false;
+    // This save clears a discharge that was stored.
+    bool m_desfazAlta = false;
 };

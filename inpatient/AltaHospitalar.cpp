@@ -30,6 +30,7 @@
 #include "data/Sessao.h"
 #include "inpatient/AvisoAlta.h"
 #include "inpatient/OcupLeito.h"
+#include "inpatient/PeriodosLeito.h"
 #include "lookups/ConsultaCID.h"
 #include "inpatient/RegistroInternacao.h"
 #include "patients/ConsultaAPac.h"
@@ -51,6 +52,10 @@ const char* const kAltaHospColunas[] = {"DATASAIDA", "HORASAIDA",  "MOTIVO",    
                                         "NUMEROOBITO", "TIPOSAIDA", "EVOL_ALTA_ENF", "PRAVEL"};
 
 db::DataSet* altaHospCps() { return DadosAtendimento()->CPS1; }
+
+// The attendance whose discharge the user agreed to clear although another
+// open admission lies in its last bed: it is admitted again without that bed.
+qint64 altaHospSemLeito = 0;
 
 bool altaHospTemLinha() { return altaHospCps()->active() && !altaHospCps()->isEmpty(); }
 
@@ -130,22 +135,6 @@ void altaHospFechaPeriodos(qint64 codigo, const QDate& saida, const QTime& hora)
     }
 }
 
-// A discharge undone: the newest period opens again and the admission
-// takes its bed back, unless another admission holds it by now (the user
-// was told before clearing and moves the patient).
-void altaHospReabreUltimo(qint64 codigo)
-{
-    const QVariantMap ultimo = altaHospLinha({QStringLiteral("SELECT FIRST 1 INTER4NO, LEITO, DATAFIM FROM INTER4"),
-                                              QStringLiteral("WHERE CODIGOINT = :C"), QStringLiteral("ORDER BY DATA DESC, HORA DESC")},
-                                             {{QStringLiteral("C"), codigo}});
-    if (ultimo.isEmpty() || ultimo.value(QStringLiteral("DATAFIM")).isNull()) return;
-    leitos::ocupa(SGBD()->TransFatura, ultimo.value(QStringLiteral("LEITO")).toInt(), codigo);
-    db::Query abre(SGBD()->Fatura, SGBD()->TransFatura);
-    abre.setSql(QStringList{QStringLiteral("UPDATE INTER4 SET DATAFIM = NULL, HORAFIM = NULL WHERE INTER4NO = :N")});
-    abre.setParam(QStringLiteral("N"), ultimo.value(QStringLiteral("INTER4NO")));
-    abre.execSQL();
-}
-
 void altaHospPesquisa(const QDate& saida)
 {
     db::DataSet* c = altaHospCps();
@@ -190,6 +179,7 @@ std::function<void()>& entrePassos()
 bool carrega(qint64 codigo)
 {
     db::DataSet* c = altaHospCps();
+    altaHospSemLeito = 0;
     if (c->state() != db::State::Browse && c->active()) c->cancel();
     c->close();
     c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
@@ -252,17 +242,30 @@ bool confirma()
     const QDate saida = regra::data(c, "DATASAIDA").date();
     const QTime hora = regra::data(c, "HORASAIDA").time();
     const QVariantMap digitado = altaHospGuarda();
+    bool postado = false;
     try {
         db::TransactionUnit unidade(SGBD()->TransFatura);
         c->post();
+        postado = true;
         if (entrePassos()) entrePassos()();
+        // A discharge undone takes the last bed back; one another admission
+        // holds refuses the undo, unless the user agreed to go without it.
         if (limpa)
-            altaHospReabreUltimo(codigo);
+            periodos::reabreUltimo(SGBD()->TransFatura, codigo, altaHospSemLeito == codigo);
         else
             altaHospFechaPeriodos(codigo, saida, hora);
         unidade.store();
     } catch (const db::Abort&) {
-        // A rule refused the row (it said why and dropped its changes).
+        // A rule refused the row (it said why and dropped its changes), or a
+        // later step refused after the row was posted: nothing is stored and
+        // the row comes back as typed.
+        if (postado) {
+            try {
+                altaHospRepoe(codigo, digitado);
+            } catch (const db::Abort&) {
+                // The row's edit locks refused it (they said why): it is shown as stored.
+            }
+        }
         return false;
     } catch (...) {
         // Nothing of the discharge is stored: the row shows the attendance
@@ -316,6 +319,7 @@ bool limpa(const QDate& hoje)
                         .arg(outro.value(QStringLiteral("CODIGOCPS")).toLongLong())
                         .arg(outro.value(QStringLiteral("CODIGOPAC")).toLongLong());
                 if (ui::showMessage(ui::MsgKind::Warning, pergunta, ui::Buttons::YesNo) != ui::Answer::Yes) return false;
+                altaHospSemLeito = codigo;
             }
         }
     }

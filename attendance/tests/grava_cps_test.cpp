@@ -513,7 +513,9 @@ TEST_F(GravaCPS, ABedAnotherStationTookSinceItWasTypedRefusesTheSaveNamingItsHol
 
 // Admission 950 left bed 912 without its period being closed, and 951 lies
 // there now: the discharge of 950 closes its period and leaves 951's bed
-// alone, and so does undoing the discharge.
+// alone. Undoing the discharge would put 950 back into 951's bed: the save is
+// refused naming 951, and nothing of it is stored (the period stays closed,
+// the discharge stays, the row keeps what was typed).
 TEST_F(GravaCPS, ADischargeFreesOnlyTheBedItsAdmissionStillHolds)
 {
     ScriptedMessages msgs;
@@ -531,10 +533,47 @@ TEST_F(GravaCPS, ADischargeFreesOnlyTheBedItsAdmissionStillHolds)
     cab()->edit();
     poe("DATASAIDA", QVariant());
     poe("MOTIVO", QVariant());
-    grava->ActGravarExecute();
-    EXPECT_TRUE(valorGravado("SELECT DATAFIM FROM INTER4 WHERE CODIGOINT = 950").isNull());
-    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 951);
+    poe("OBSCPS", "alta desfeita");
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Leito Ocupado c/ Paciente\rCodigo Internamento:951\rNome Paciente:JOSE"));
+    EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
     msgs.verifyDone();
+    EXPECT_EQ(valorGravado("SELECT DATAFIM FROM INTER4 WHERE CODIGOINT = 950").toDate(), dia.addDays(1));
+    EXPECT_EQ(valorGravado("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = 950").toDate(), dia.addDays(1));
+    EXPECT_TRUE(valorGravado("SELECT OBSCPS FROM CPS1 WHERE CODIGOCPS = 950").isNull());
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 951);
+    EXPECT_EQ(cab()->state(), db::State::Edit);
+    EXPECT_TRUE(cab()->fieldByName(QStringLiteral("DATASAIDA"))->isNull());
+    EXPECT_EQ(s(campo("OBSCPS")), "alta desfeita");
+}
+
+// 950 was admitted again without its last bed (912), which 951 holds: its
+// last period is closed. Saving 950 later stores the save and leaves the
+// period closed and the bed to 951; once 912 is free, a save takes it back.
+TEST_F(GravaCPS, AnAdmissionLeftWithoutItsBedIsSavedWithoutTakingItFromItsHolder)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, IDENTIDADE) VALUES (901, 'JOSE', 'M', '456')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, A_ALA, A_LEITO) "
+            "VALUES (951, 901, 10, 3, 1, 1, 1, 901, 912)");
+    internado();
+    executa("UPDATE INTER4 SET DATAFIM = :P0, HORAFIM = '10:00' WHERE CODIGOINT = 950", {dia.addDays(1)});
+    executa("UPDATE LEITOS SET CODIGOINT = 951 WHERE LEITO = 912");
+    abreAtendimento(950);
+    cab()->edit();
+    poe("OBSCPS", "sem leito");
+    grava->ActGravarExecute();
+    msgs.verifyDone();
+    EXPECT_EQ(s(valorGravado("SELECT OBSCPS FROM CPS1 WHERE CODIGOCPS = 950").toString()), "sem leito");
+    EXPECT_EQ(valorGravado("SELECT DATAFIM FROM INTER4 WHERE CODIGOINT = 950").toDate(), dia.addDays(1));
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 951);
+
+    executa("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = 912");
+    cab()->edit();
+    poe("OBSCPS", "leito livre");
+    grava->ActGravarExecute();
+    msgs.verifyDone();
+    EXPECT_TRUE(valorGravado("SELECT DATAFIM FROM INTER4 WHERE CODIGOINT = 950").isNull());
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 950);
 }
 
 TEST_F(GravaCPS, ASurgicalBookingsAdmissionTakesItsImplantsRequestHistoryAndStatus)

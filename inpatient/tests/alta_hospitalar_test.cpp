@@ -38,6 +38,7 @@
 #include "inpatient/AvisoAlta.h"
 #include "platform/report/Document.h"
 #include "inpatient/Cad_Alta.h"
+#include "inpatient/PeriodosLeito.h"
 #include "data/Sessao.h"
 #include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
@@ -265,6 +266,74 @@ TEST_F(AltaHospitalar, ClearingAsksWhenTheLastBedHoldsAnotherOpenAdmission)
     // The bed stays with 951; 950 is admitted again without it.
     EXPECT_EQ(s(leitos()), "911:0 912:0 913:951");
     EXPECT_TRUE(saida(950).isNull());
+    EXPECT_EQ(abertos(950), 0);
+    EXPECT_EQ(abertos(951), 1);
+}
+
+// The discharge is undone while another station puts admission 951 into
+// 950's last bed (912): the undo is refused naming who holds the bed, while
+// that save is under way and once it is stored; nothing is reopened and the
+// discharge stays. Cleared again, the window asks; agreed, 950 is admitted
+// again without that bed and its last period stays closed.
+TEST_F(AltaHospitalar, UndoingADischargeIntoABedAnotherStationTookIsRefusedAndReopensNothing)
+{
+    ScriptedMessages msgs;
+    ASSERT_TRUE(altahosp::carrega(950));
+    digitaAlta();
+    ASSERT_TRUE(altahosp::confirma());
+    ASSERT_EQ(s(leitos()), "911:0 912:0 913:951");
+    ASSERT_TRUE(altahosp::carrega(950));
+    ASSERT_TRUE(altahosp::limpa(hoje));
+
+    db::Database outra;
+    outra.setDatabaseName(sgbd->Fatura->databaseName());
+    outra.setUserName(sgbd->Fatura->userName());
+    outra.setPassword(sgbd->Fatura->password());
+    db::Transaction tr(&outra);
+    periodos::Colocacao c;
+    c.atendimento = 951;
+    c.leito = 912;
+    c.ala = 901;
+    c.data = hoje;
+    c.hora = QTime(10, 45);
+    c.usuario = 1;
+    {
+        db::TransactionUnit gravando(&tr);
+        periodos::coloca(&tr, c);
+        const struct {
+            bool gravado;
+            const char* texto;
+        } casos[] = {
+            {false, "Leito Ocupado c/ Paciente\rOutra estação está gravando um internamento neste leito agora."},
+            {true, "Leito Ocupado c/ Paciente\rCodigo Internamento:951\rNome Paciente:BRUNO"},
+        };
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.gravado);
+            if (caso.gravado) gravando.store();
+            msgs.expect(ui::MsgKind::Error, QString::fromUtf8(caso.texto));
+            EXPECT_FALSE(altahosp::confirma());
+            msgs.verifyDone();
+            EXPECT_EQ(saida(950).toDateTime().date(), hoje);
+            EXPECT_EQ(abertos(950), 0);
+            // The window still shows 950 being cleared, as typed.
+            ASSERT_EQ(cps()->state(), db::State::Edit);
+            EXPECT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
+            EXPECT_TRUE(regra::nulo(cps(), "DATASAIDA"));
+        }
+    }
+    outra.disconnect();
+    EXPECT_EQ(s(leitos()), "911:0 912:951 913:0");
+    EXPECT_EQ(abertos(951), 1);
+
+    cps()->cancel();
+    ASSERT_TRUE(altahosp::carrega(950));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("ocupado por BRUNO\rCodigo do Atendimento:951 Prontuário:2"), ui::Answer::Yes);
+    ASSERT_TRUE(altahosp::limpa(hoje));
+    ASSERT_TRUE(altahosp::confirma()) << s(msgs.transcript());
+    msgs.verifyDone();
+    EXPECT_TRUE(saida(950).isNull());
+    EXPECT_EQ(abertos(950), 0);
+    EXPECT_EQ(s(leitos()), "911:0 912:951 913:0");
 }
 
 // The destination dialog stores its row and reads the attendance again; what
