@@ -59,6 +59,29 @@ qint64 altaHospSemLeito = 0;
 
 bool altaHospTemLinha() { return altaHospCps()->active() && !altaHospCps()->isEmpty(); }
 
+// The attendance this window loaded (0: none). The shared row is this
+// window's only while it stands on that attendance: any other window may
+// move it, and an empty field loads nothing.
+qint64 altaHospCarregado = 0;
+
+bool altaHospDaJanela()
+{
+    return altaHospCarregado > 0 && altaHospTemLinha() && static_cast<qint64>(regra::num(altaHospCps(), "CODIGOCPS")) == altaHospCarregado;
+}
+
+// True when the shared row is the attendance this window loaded; otherwise
+// the user is told why the action stops, and nothing is touched.
+bool altaHospConfere()
+{
+    if (altaHospDaJanela()) return true;
+    if (altaHospCarregado <= 0)
+        ui::information(QStringLiteral("Favor selecionar um atendimento"));
+    else
+        ui::warning(QStringLiteral("Outra janela mudou o atendimento em uso.\rCarregue novamente o atendimento %1 antes de continuar.")
+                        .arg(altaHospCarregado));
+    return false;
+}
+
 bool altaHospEditando() { return altaHospCps()->state() == db::State::Edit || altaHospCps()->state() == db::State::Insert; }
 
 bool altaHospVazio(const char* nome)
@@ -180,6 +203,7 @@ bool carrega(qint64 codigo)
 {
     db::DataSet* c = altaHospCps();
     altaHospSemLeito = 0;
+    altaHospCarregado = 0;
     if (c->state() != db::State::Browse && c->active()) c->cancel();
     c->close();
     c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(codigo));
@@ -188,6 +212,7 @@ bool carrega(qint64 codigo)
         ui::warning(QStringLiteral("Atendimento não Encontrado!"));
         return false;
     }
+    altaHospCarregado = codigo;
     // The edit locks stay in force: a refused edit leaves the row shown only.
     try {
         c->edit();
@@ -200,7 +225,7 @@ bool carrega(qint64 codigo)
 void preenche(const QDateTime& agora)
 {
     db::DataSet* c = altaHospCps();
-    if (!altaHospTemLinha()) return;
+    if (!altaHospConfere()) return;
     if (c->state() == db::State::Browse) c->edit();
     if (regra::tx(c, "CODIGOPLA") > QLatin1String("1")) {
         regra::poe(c, "DATASAIDA", QDateTime(agora.date(), QTime(0, 0)));
@@ -219,7 +244,7 @@ void preenche(const QDateTime& agora)
 bool confirma()
 {
     db::DataSet* c = altaHospCps();
-    if (!altaHospTemLinha() || !altaHospEditando()) return false;
+    if (!altaHospConfere() || !altaHospEditando()) return false;
     const qint64 codigo = static_cast<qint64>(regra::num(c, "CODIGOCPS"));
     const bool semData = altaHospVazio("DATASAIDA");
     // A discharge cleared by "Limpar a Alta" is saved as it is: the row
@@ -286,7 +311,7 @@ bool confirma()
 bool limpa(const QDate& hoje)
 {
     db::DataSet* c = altaHospCps();
-    if (!altaHospTemLinha()) return false;
+    if (!altaHospConfere()) return false;
     const QString texto = LeParametro(QStringLiteral("limitediasalta")).trimmed();
     const int limite = texto.isEmpty() ? 60 : texto.toInt();
     const QDate saida = altaHospVazio("DATASAIDA") ? QDate() : regra::data(c, "DATASAIDA").date();
@@ -331,7 +356,7 @@ bool limpa(const QDate& hoje)
 
 void destino()
 {
-    if (!altaHospTemLinha() || !dialogoDestino()) return;
+    if (!dialogoDestino() || !altaHospConfere()) return;
     db::DataSet* c = altaHospCps();
     const bool editava = altaHospEditando();
     const qint64 codigo = static_cast<qint64>(regra::num(c, "CODIGOCPS"));
@@ -348,7 +373,7 @@ void filtraMotivosTiss(db::Query* motivos)
     db::Query* conv = DadosConvenios()->Convenio;
     QString filtro = QStringLiteral("WHERE (VERSAO IS NULL) OR (VERSAO='')");
     QString versao;
-    if (conv->active() && altaHospTemLinha()) {
+    if (conv->active() && altaHospDaJanela()) {
         const int convenio = regra::inteiro(c, "CONVENIO");
         if (regra::inteiro(conv, "CONVENIO") != convenio) conv->locate(QStringLiteral("CONVENIO"), {convenio});
         versao = regra::tx(conv, "VERSAO_SCHEMA").trimmed();
@@ -376,6 +401,8 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("AltaHospitalar"));
+    // A new window has loaded nothing, whatever the shared row shows.
+    altaHospCarregado = 0;
     // The fields keep their widths; the room left over stays on the right.
     m_ui->layoutCampos->setColumnStretch(4, 1);
     setWindowTitle(QStringLiteral("Alta Hospitalar"));
@@ -409,19 +436,19 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
                 if (!consulta) return;
                 consulta->usuario = Sessao().UsuarioEmUso;
                 if (consulta->ShowCid10() != TConsultaCID::Escolheu || consulta->CID10().trimmed().isEmpty()) return;
-                if (altaHospTemLinha() && altaHospEditando()) regra::poe(altaHospCps(), "CIDOBITO", consulta->CID10().trimmed().left(4));
+                if (altaHospDaJanela() && altaHospEditando()) regra::poe(altaHospCps(), "CIDOBITO", consulta->CID10().trimmed().left(4));
             }));
     connect(m_ui->Edit1, &QLineEdit::editingFinished, this, ui::guarded([this] { Edit1Exit(); }));
     // The reason lists write the digit and the TISS code, not the text shown.
     connect(m_ui->cbMotivo, &QComboBox::activated, this, [](int i) {
         ui::runGuarded([i] {
-            if (!altaHospTemLinha() || !altaHospEditando()) return;
+            if (!altaHospDaJanela() || !altaHospEditando()) return;
             regra::poe(altaHospCps(), "MOTIVO", i <= 0 ? QVariant() : QVariant(QString::number(i)));
         });
     });
     connect(m_ui->cbTiss, &QComboBox::activated, this, [this](int i) {
         ui::runGuarded([this, i] {
-            if (!altaHospTemLinha() || !altaHospEditando()) return;
+            if (!altaHospDaJanela() || !altaHospEditando()) return;
             const QVariant codigo = m_ui->cbTiss->itemData(i);
             regra::poe(altaHospCps(), "TIPOALTATISS", codigo.isValid() ? codigo : QVariant());
         });
@@ -443,7 +470,7 @@ TAltaHospitalar::~TAltaHospitalar() = default;
 
 void TAltaHospitalar::estadoMudou()
 {
-    const bool editando = altaHospTemLinha() && altaHospEditando();
+    const bool editando = altaHospDaJanela() && altaHospEditando();
     m_ui->Confirmar->setEnabled(editando);
     m_ui->NaoConfirmar->setEnabled(editando);
     m_ui->cbMotivo->setEnabled(editando);
@@ -453,7 +480,7 @@ void TAltaHospitalar::estadoMudou()
 
 void TAltaHospitalar::mostra()
 {
-    const bool linha = altaHospTemLinha();
+    const bool linha = altaHospDaJanela();
     m_ui->w_Paciente->setText(linha && DadosPacientes()->Paciente->active() && !DadosPacientes()->Paciente->isEmpty()
                                   ? regra::tx(DadosPacientes()->Paciente, "A_NOME").trimmed()
                                   : QString());
@@ -480,10 +507,15 @@ void TAltaHospitalar::Edit1Exit()
 {
     const QString texto = m_ui->Edit1->text().trimmed();
     if (texto.isEmpty()) {
-        if (altaHospCps()->active() && altaHospEditando()) altaHospCps()->cancel();
-        altaHospCps()->close();
-        DadosPacientes()->Paciente->close();
-        mostra();
+        // Only what this window loaded is put away; a row another window
+        // stands on stays as that window left it.
+        if (altaHospDaJanela()) {
+            if (altaHospEditando()) altaHospCps()->cancel();
+            altaHospCps()->close();
+            DadosPacientes()->Paciente->close();
+        }
+        altaHospCarregado = 0;
+        estadoMudou();
         return;
     }
     bool ok = false;
@@ -492,7 +524,7 @@ void TAltaHospitalar::Edit1Exit()
         ui::warning(QStringLiteral("Atendimento não Encontrado!"));
         return;
     }
-    if (altaHospTemLinha() && static_cast<qint64>(regra::num(altaHospCps(), "CODIGOCPS")) == codigo && altaHospEditando()) return;
+    if (altaHospCarregado == codigo && altaHospDaJanela() && altaHospEditando()) return;
     if (altahosp::carrega(codigo)) encheMotivos();
     estadoMudou();
 }
@@ -525,26 +557,36 @@ void TAltaHospitalar::SpeedButton2Click() { altahosp::limpa(QDate::currentDate()
 
 void TAltaHospitalar::ConfirmarClick()
 {
+    // The field names what is saved: a code typed and not loaded yet saves nothing.
+    if (m_ui->Edit1->text().trimmed().toLongLong() != altaHospCarregado) {
+        ui::information(QStringLiteral("Favor selecionar um atendimento"));
+        m_ui->Edit1->setFocus();
+        return;
+    }
     if (altahosp::confirma()) encheMotivos();
     estadoMudou();
 }
 
 void TAltaHospitalar::NaoConfirmarClick()
 {
-    if (altaHospCps()->active() && altaHospEditando()) altaHospCps()->cancel();
-    altaHospCps()->close();
-    DadosPacientes()->Paciente->close();
+    if (altaHospDaJanela()) {
+        if (altaHospEditando()) altaHospCps()->cancel();
+        altaHospCps()->close();
+        DadosPacientes()->Paciente->close();
+    }
+    altaHospCarregado = 0;
     m_ui->Edit1->clear();
     estadoMudou();
 }
 
 void TAltaHospitalar::PrintClick()
 {
-    if (m_ui->Edit1->text().trimmed().isEmpty() || !altaHospTemLinha()) {
+    if (m_ui->Edit1->text().trimmed().isEmpty()) {
         ui::information(QStringLiteral("Favor selecionar um atendimento"));
         m_ui->Edit1->setFocus();
         return;
     }
+    if (!altaHospConfere()) return;
     db::DataSet* c = altaHospCps();
     Dados()->FixaPaciente(QString::number(regra::inteiro(c, "CODIGOPAC")));
     db::Query* conv = DadosConvenios()->Convenio;

@@ -336,6 +336,76 @@ TEST_F(AltaHospitalar, UndoingADischargeIntoABedAnotherStationTookIsRefusedAndRe
     EXPECT_EQ(s(leitos()), "911:0 912:951 913:0");
 }
 
+// The shared attendance row belongs to whichever window last moved it. The
+// discharge window opened with an empty field leaves admission 951, which
+// another window is editing, alone; once it loaded 950 it saves only 950,
+// and when another window moved the row meanwhile it saves nothing.
+TEST_F(AltaHospitalar, TheWindowSavesOnlyTheAttendanceItsFieldNamesAndItLoaded)
+{
+    ScriptedMessages msgs;
+    const auto outraJanela = [this](int codigo) {
+        if (cps()->active() && cps()->state() != db::State::Browse) cps()->cancel();
+        abreAtendimento(codigo);
+        cps()->edit();
+    };
+    outraJanela(951);
+    TAltaHospitalar w;
+    auto* campo = w.controle<QLineEdit>("Edit1");
+    auto* confirmar = w.controle<QPushButton>("Confirmar");
+    ASSERT_TRUE(campo && confirmar);
+    EXPECT_TRUE(campo->text().isEmpty());
+    EXPECT_FALSE(confirmar->isEnabled());
+    const QString semAtendimento = QStringLiteral("Favor selecionar um atendimento");
+    msgs.expect(ui::MsgKind::Information, semAtendimento);
+    w.wDa_AltaClick();
+    msgs.expect(ui::MsgKind::Information, semAtendimento);
+    w.ConfirmarClick();
+    msgs.expect(ui::MsgKind::Information, semAtendimento);
+    w.SpeedButton2Click();
+    // Leaving the empty field, or cancelling, closes nothing of the other window's.
+    w.Edit1Exit();
+    w.NaoConfirmarClick();
+    msgs.verifyDone();
+    EXPECT_TRUE(saida(951).isNull());
+    EXPECT_EQ(abertos(951), 1);
+    EXPECT_EQ(s(leitos()), "911:950 912:950 913:951");
+    ASSERT_TRUE(cps()->active());
+    EXPECT_EQ(cps()->state(), db::State::Edit);
+    EXPECT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 951);
+    EXPECT_TRUE(regra::nulo(cps(), "DATASAIDA"));
+
+    // 950 loaded and filled in; another window then moves the row to 951.
+    campo->setText(QStringLiteral("950"));
+    w.Edit1Exit();
+    ASSERT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
+    EXPECT_TRUE(confirmar->isEnabled());
+    w.wDa_AltaClick();
+    ASSERT_FALSE(regra::nulo(cps(), "DATASAIDA"));
+    outraJanela(951);
+    EXPECT_FALSE(confirmar->isEnabled());
+    const QString trocado = QStringLiteral("Outra janela mudou o atendimento em uso.\rCarregue novamente o atendimento 950");
+    msgs.expect(ui::MsgKind::Warning, trocado);
+    w.ConfirmarClick();
+    msgs.expect(ui::MsgKind::Warning, trocado);
+    w.wDa_AltaClick();
+    msgs.verifyDone();
+    EXPECT_TRUE(saida(950).isNull());
+    EXPECT_TRUE(saida(951).isNull());
+    EXPECT_EQ(s(leitos()), "911:950 912:950 913:951");
+    EXPECT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 951);
+    EXPECT_TRUE(regra::nulo(cps(), "DATASAIDA"));
+
+    // Loaded again from its field, 950 is discharged and nothing else.
+    w.Edit1Exit();
+    ASSERT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
+    w.wDa_AltaClick();
+    w.ConfirmarClick();
+    msgs.verifyDone();
+    EXPECT_EQ(saida(950).toDateTime().date(), hoje);
+    EXPECT_TRUE(saida(951).isNull());
+    EXPECT_EQ(s(leitos()), "911:0 912:0 913:951");
+}
+
 // The destination dialog stores its row and reads the attendance again; what
 // was typed in the discharge window is still there afterwards.
 TEST_F(AltaHospitalar, TheDestinationDialogKeepsWhatWasTyped)
