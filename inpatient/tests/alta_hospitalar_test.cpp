@@ -395,10 +395,17 @@ TEST_F(AltaHospitalar, TheWindowSavesOnlyTheAttendanceItsFieldNamesAndItLoaded)
     EXPECT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 951);
     EXPECT_TRUE(regra::nulo(cps(), "DATASAIDA"));
 
-    // Loaded again from its field, 950 is discharged and nothing else.
+    // Loaded again from its field, 950 is discharged and nothing else; a
+    // code typed in the field and not loaded yet is not what gets saved.
     w.Edit1Exit();
     ASSERT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
     w.wDa_AltaClick();
+    campo->setText(QStringLiteral("951"));
+    msgs.expect(ui::MsgKind::Information, semAtendimento);
+    w.ConfirmarClick();
+    msgs.verifyDone();
+    EXPECT_TRUE(saida(950).isNull());
+    campo->setText(QStringLiteral("950"));
     w.ConfirmarClick();
     msgs.verifyDone();
     EXPECT_EQ(saida(950).toDateTime().date(), hoje);
