@@ -101,7 +101,7 @@ void fichaCpsMedCabecalho(report::Band& b, double L, const std::function<QString
         return QStringLiteral("Endereço: ") + fichaCpsMedCampo(emp, "ENDERECO") + QStringLiteral("  Cidade..: ") + fichaCpsMedCampo(emp, "CIDADE");
     }).font = normal;
     b.addExpression(0, 10, 150, 4, [emp] {
-        return QStringLiteral("CNPJ: ") + fichaCpsMedCampo(emp, "CGC") + QStringLiteral("  E-mail..: ") + fichaCpsMedCampo(emp, "EMAIL") +
+        return QStringLiteral("CNPJ: ") + fichaCpsMedCampo(emp, "CNPJ") + QStringLiteral("  E-mail..: ") + fichaCpsMedCampo(emp, "EMAIL") +
                QStringLiteral("  Telefone: ") + fichaCpsMedCampo(emp, "TELEFONE");
     }).font = normal;
     b.addShape(L - 22, 0, 20, 14, ShapeType::Ellipse);

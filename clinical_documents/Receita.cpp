@@ -64,10 +64,11 @@ TReceita& Receita()
 LinhaReceita linhaReceita(db::Query* cps7, const QString& modelo, const QString& contar, const QString& duasLinhas, int& contador)
 {
     LinhaReceita l;
+    const QString manual = receita::itemManual(cps7);
     if (modelo == QLatin1String("0")) {
         if (contar == QLatin1String("S")) l.numero = QStringLiteral("-");
         else l.numero = QString::number(++contador);
-        if (duasLinhas == QLatin1String("S")) {
+        if (duasLinhas == QLatin1String("S") && manual.isEmpty()) {
             l.linha1 = campo(cps7, "MEDICAMENTO");
             const QString qtde = campo(cps7, "QUANTIDADE");
             l.linha2 = QStringLiteral("Uso: ") + (qtde.isEmpty() ? QString() : qtde + QLatin1Char(' ')) + campo(cps7, "TIPO_APRES") +
@@ -83,7 +84,7 @@ LinhaReceita linhaReceita(db::Query* cps7, const QString& modelo, const QString&
             const QString p = campo(cps7, c);
             if (!p.isEmpty()) partes << p;
         }
-        l.linha1 = partes.join(QLatin1Char(' '));
+        l.linha1 = manual.isEmpty() ? partes.join(QLatin1Char(' ')) : manual;
     }
     return l;
 }
@@ -223,7 +224,7 @@ report::Document TImpressoReceita::Documento()
     db::Query consulta(SGBD()->Fatura, SGBD()->TransFatura);
     db::Query* Cps7 = &consulta;
     Cps7->setSql(QStringList{QStringLiteral("select sequencia, codigocps7, tipo_posologia, tipo_adm, tipo_apres, medicamento, "
-                                            "quantidade from cps7"),
+                                            "quantidade, nome from cps7"),
                              QStringLiteral("where codigocps7 = :cps"), QStringLiteral("order by tipo_adm, medicamento")});
     Cps7->setParam(QStringLiteral("CPS"), cps);
     return documentoImpressoReceita(Cps7);
@@ -262,7 +263,11 @@ report::Document documentoImpressoReceita(db::Query* Cps7)
         return true;
     };
     item.addExpression(0, 0.5, 8, 5, [&r] { return QString::number(r.detailNumber()) + QLatin1Char(')'); }).font = fonte;
-    item.addDbText(8, 0.5, 95, 5, QStringLiteral("MEDICAMENTO")).font = negrito;
+    // A manual item has only its typed text.
+    item.addExpression(8, 0.5, 95, 5, [q = Cps7] {
+            const QString manual = receita::itemManual(q);
+            return manual.isEmpty() ? campo(q, "MEDICAMENTO") : manual;
+        }).font = negrito;
     item.addDbText(105, 0.5, 20, 5, QStringLiteral("QUANTIDADE")).font = fonte;
     item.addDbText(127, 0.5, largura - 127, 5, QStringLiteral("TIPO_APRES")).font = fonte;
     item.addRichText(8, 5.5, largura - 8, 5, [q = Cps7] { return receita::rtfParaHtml(campo(q, "TIPO_POSOLOGIA")); });

@@ -45,6 +45,11 @@ namespace receita1 {
 Linhas LinhasItem(db::Query* cps7, const QString& modelo)
 {
     Linhas l;
+    // A manual item prints its text as it was typed, on one line.
+    if (const QString manual = receita::itemManual(cps7); !manual.isEmpty()) {
+        l.primeira = manual;
+        return l;
+    }
     const QString nome = campo(cps7, "MEDICAMENTO");
     const QString qtde = campo(cps7, "QUANTIDADE");
     const QString posologia = text::plainTextOf(campo(cps7, "TIPO_POSOLOGIA")).trimmed();
@@ -56,7 +61,9 @@ Linhas LinhasItem(db::Query* cps7, const QString& modelo)
         const QString apresentacao = (qtde + QLatin1Char(' ') + campo(cps7, "TIPO_APRES")).trimmed();
         l.primeira = nome + QLatin1Char(' ') + core::RepeteTexto(QStringLiteral("-"), qMax(0, 60 - static_cast<int>(nome.size()) - 1)) +
                      core::AlinhaDireita(apresentacao, static_cast<int>(apresentacao.size()) + 1);
-        l.segunda = posologia.mid(1).trimmed();
+        // Older rows begin the posology with a separator, which is not printed;
+        // the picker stores it without one, and its first letter stays.
+        l.segunda = (!posologia.isEmpty() && !posologia.at(0).isLetterOrNumber() ? posologia.mid(1) : posologia).trimmed();
     }
     return l;
 }
@@ -90,7 +97,7 @@ report::Document TReceita1::Documento()
     const QString idade = nasc.isValid() && inicio.isValid() ? QString::number(core::CalculaIdadeAnos(nasc, inicio)) : QString();
 
     auto itens = std::make_shared<db::Query>(SGBD()->Fatura, SGBD()->TransFatura);
-    itens->setSql(QStringList{QStringLiteral("select sequencia, codigocps7, tipo_posologia, tipo_adm, tipo_apres, medicamento, quantidade from cps7"),
+    itens->setSql(QStringList{QStringLiteral("select sequencia, codigocps7, tipo_posologia, tipo_adm, tipo_apres, medicamento, quantidade, nome from cps7"),
                               QStringLiteral("where codigocps7 = :cps"), QStringLiteral("order by sequencia")});
     itens->setParam(QStringLiteral("cps"), receita::campoInteiro(cps, "CODIGOCPS"));
     itens->open();

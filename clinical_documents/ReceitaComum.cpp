@@ -238,4 +238,9 @@ void mostra(const report::Document& doc, bool direto)
 
 void setMostrador(Mostrador m) { receitaMostrador() = std::move(m); }
 
+QString itemManual(db::Query* cps7)
+{
+    return campo(cps7, "MEDICAMENTO").isEmpty() ? campo(cps7, "NOME") : QString();
+}
+
 }  // namespace receita

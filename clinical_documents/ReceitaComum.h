@@ -29,6 +29,9 @@ inline double mm(double unidades) { return unidades * kUnidade; }
 
 // A column of a dataset's current row, trimmed; empty when closed, empty or null.
 QString campo(db::Query* ds, const char* nome);
+// A recipe item typed on the manual page: only its whole text (CPS7.NOME)
+// is stored, no medicine, presentation or posology; empty otherwise.
+QString itemManual(db::Query* cps7);
 QDateTime campoData(db::Query* ds, const char* nome);
 int campoInteiro(db::Query* ds, const char* nome);
 

@@ -102,7 +102,7 @@ TFicha_InterQZ::TFicha_InterQZ(QObject* parent) : QObject(parent), m_relatorio(s
         return QStringLiteral("Endereço: ") + interQZCampo(emp, "ENDERECO") + QStringLiteral("  Cidade..: ") + interQZCampo(emp, "CIDADE");
     }).font = normal;
     titulo.addExpression(0, 10, 150, 4, [emp] {
-        return QStringLiteral("CNPJ: ") + interQZCampo(emp, "CGC") + QStringLiteral("  E-mail..: ") + interQZCampo(emp, "EMAIL") +
+        return QStringLiteral("CNPJ: ") + interQZCampo(emp, "CNPJ") + QStringLiteral("  E-mail..: ") + interQZCampo(emp, "EMAIL") +
                QStringLiteral("  Telefone: ") + interQZCampo(emp, "TELEFONE");
     }).font = normal;
     titulo.addExpression(L - 60, 0, 60, 5, [cps] { return interQZCampo(cps, "CODIGOCPS"); }).setFont(negrito).align = Align::Center;

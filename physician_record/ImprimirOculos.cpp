@@ -1,8 +1,5 @@
 #include "physician_record/ImprimirOculos.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtGui/QIcon>
 #include <QtWidgets/QComboBox>
@@ -17,17 +14,18 @@
 #include "platform/db/Field.h"
 #include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
+#include "data/UtilJanelas.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "ui_ImprimirOculos.h"
 
 namespace {
 
-// A picture of the program's "figuras" folder on a button, when the file is there.
+// A glyph of the program's "figuras" folder on a button, when the file is
+// there, with its background colour made transparent.
 void imprimirOculosFigura(QPushButton* botao, const QString& arquivo)
 {
-    const QString caminho = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("figuras/") + arquivo);
-    if (QFileInfo::exists(caminho)) botao->setIcon(QIcon(caminho));
+    if (ExisteFigura(arquivo)) botao->setIcon(FiguraBotao(arquivo));
 }
 
 }  // namespace

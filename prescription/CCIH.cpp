@@ -225,15 +225,41 @@ void TCCIH::ConsultaCid()
     regra::poe(ccih, "CID1", c->CID10().trimmed().left(4));
 }
 
-void TCCIH::EditaPedidoDoMedicamento(int indice)
+void TCCIH::PreparaPedidoDoMedicamento(const ccih::PedidoMedicamento& p)
 {
-    if (!ccih->active() || !ccih->locate(QStringLiteral("INDICE"), {indice})) return;
+    abre(p.atendimento, p.prescricao);
     m_semGuarda = true;
     struct Religa {
         bool& g;
         ~Religa() { g = false; }
     } religa{m_semGuarda};
-    ccih->edit();
+    const QString nome = p.antimicrobiano.trimmed();
+    bool achado = false;
+    for (ccih->first(); !ccih->eof(); ccih->next())
+        if (regra::tx(ccih, "ANTIMICROBIANO").trimmed() == nome) {
+            achado = true;
+            break;
+        }
+    if (achado) {
+        ccih->edit();
+        regra::poe(ccih, "CID1", p.cid.left(10));
+        regra::poe(ccih, "NOMEPAC", p.nomePaciente.left(100));
+        regra::poe(ccih, "PRESCRICAO", p.prescricao);
+        regra::poe(ccih, "CPS", p.atendimento);
+        ccih->post();
+        ccih->edit();
+    } else {
+        ccih->append();
+        regra::poe(ccih, "CODIGOMED", p.produto);
+        regra::poe(ccih, "ANTIMICROBIANO", nome.left(120));
+        regra::poe(ccih, "CID1", p.cid.left(10));
+        regra::poe(ccih, "NOMEPAC", p.nomePaciente.left(100));
+        regra::poe(ccih, "PRESCRICAO", p.prescricao);
+        regra::poe(ccih, "CPS", p.atendimento);
+        regra::poe(ccih, "DATAINICIO", QDateTime::currentDateTime());
+    }
+    mostraLinha();
+    botoes();
 }
 
 QString TCCIH::recusaInicio() const
@@ -421,6 +447,8 @@ void TCCIH::liga()
             regra::poe(&ds, "MEDICOCCIH", nome->left(40));
         regra::poe(&ds, "NOMEPAC", NomePaciente.left(100));
         regra::poe(&ds, "DATAINICIO", agora);
+        // Neither kind of use is marked until the user chooses one.
+        regra::poe(&ds, "USOTERAPEUTICO", QStringLiteral("S"));
         // The council number of the logged user's professional.
         db::Query crm(SGBD()->Fatura, SGBD()->TransFatura);
         crm.setSql(QStringLiteral("SELECT M.A_CREMEB FROM MEDICOS M INNER JOIN USUARIOS U ON (U.MEDICO = M.A_MEDICOS) WHERE U.CODIGO = :CODIGO"));
@@ -600,7 +628,8 @@ void TCCIH::calculaClearance()
         ui::warning(c.recusa);
         return;
     }
-    m_ui->w_Resultado->setText(QString::number(*c.valor, 'f', 1));
+    // Shown with the decimal comma the users type.
+    m_ui->w_Resultado->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*c.valor, 'f', 1));
 }
 
 void TCCIH::ConfirmarClick()

@@ -16,6 +16,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ccih {
+struct PedidoMedicamento;
+}
+
 class TFicha_CCIH;
 class TBancoImagens;
 
@@ -53,9 +57,12 @@ public:
     // F1 in a slot's product code / in the validity: the product and CID lookups.
     void ConsultaProduto(int slot);
     void ConsultaCid();
-    // The request of `indice` put into edit for the medicine section,
-    // without the guard of other users' requests.
-    void EditaPedidoDoMedicamento(int indice);
+    // The medicine section's request for a committee product, without the
+    // guard of other users' requests: the attendance's request of the same
+    // antimicrobial is brought up to date and put into edit, else a new one
+    // is begun with the form's defaults. Nothing new is stored until
+    // "Confirmar".
+    void PreparaPedidoDoMedicamento(const ccih::PedidoMedicamento& p);
     // Leaving the first slot's start: not before the attendance's start.
     bool inicioSaiu();
     TBancoImagens* BancoImagens() const { return m_imagens; }

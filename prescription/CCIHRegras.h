@@ -66,11 +66,11 @@ std::optional<QString> NomeProduto(db::Database& banco, db::Transaction& t, cons
 
 // The request the medicine section opens for a committee product: the
 // attendance's request of the same antimicrobial name is taken up again,
-// else a new one is written. Returns its key; the caller commits.
+// else a new one is begun in the committee's form (TCCIH), which stores it
+// only when the user confirms it.
 struct PedidoMedicamento {
-    int produto = 0, prescricao = 0, atendimento = 0, usuario = 0;
-    QString antimicrobiano, cid, nomePaciente, nomeUsuario;
+    int produto = 0, prescricao = 0, atendimento = 0;
+    QString antimicrobiano, cid, nomePaciente;
 };
-int PreparaPedido(db::Database& banco, db::Transaction& t, const PedidoMedicamento& p);
 
 }  // namespace ccih

@@ -818,7 +818,10 @@ void TCad_PrescricaoMed::ActIncluir2Execute()
     if (escolha == limpa) este1Click();
     else if (escolha == intercorrencia) NovaPrescriodeIntercorrncia1Click();
     else if (escolha && escolha->data().toInt() > 0) {
-        prescricaocopia::Modelo1Click(this, escolha->data().toInt(), escolha->text(), prescTemLinha(c) ? regra::inteiro(c, "CODIGOCPS") : 0);
+        // The window's own attendance: the one handed over, else the one of the
+        // prescription on screen; never the shared attendance another window moved.
+        const int proprio = numeroprontuario > 0 ? numeroprontuario : prescTemLinha(NotaMed) ? regra::inteiro(NotaMed, "CODIGOCPS") : 0;
+        prescricaocopia::Modelo1Click(this, escolha->data().toInt(), escolha->text(), proprio);
     }
 }
 

@@ -379,7 +379,6 @@ void TCad_PrescricaoMed::VerificaAutorizacaoAntimicrobiano(int pacote)
     pedido.produto = produto;
     pedido.prescricao = regra::inteiro(NotaMed, "A_NOTAMED");
     pedido.atendimento = atendimentoDoCabecalho();
-    pedido.usuario = usuario().toInt();
     pedido.antimicrobiano = m_itemGravado.descricao;
     pedido.nomePaciente = Nome_Paciente;
     {
@@ -389,11 +388,8 @@ void TCad_PrescricaoMed::VerificaAutorizacaoAntimicrobiano(int pacote)
         cid.open();
         if (!cid.isEmpty()) pedido.cid = cid.field(0)->asString().trimmed();
     }
-    if (const auto nome = ccih::NomeUsuario(*s.Fatura, *s.TransFatura, pedido.usuario)) pedido.nomeUsuario = *nome;
-    // Stored by the retaining commit that follows the medicine's save; the
-    // committee's form then opens on it for the user to complete.
-    const int indice = ccih::PreparaPedido(*s.Fatura, *s.TransFatura, pedido);
-    prescricaocopia::AbreFichaDoMedicamento(this, indice);
+    // The committee's form opens on it for the user to complete and confirm.
+    prescricaocopia::AbreFichaDoMedicamento(this, pedido);
 }
 
 void TCad_PrescricaoMed::ligaMarcasLista()

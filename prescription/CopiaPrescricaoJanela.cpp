@@ -31,6 +31,7 @@
 #include "prescription/PrescricaoModelo.h"
 #include "prescription/IncPrescricao.h"
 #include "prescription/CCIH.h"
+#include "prescription/CCIHRegras.h"
 
 namespace prescricaocopia {
 
@@ -300,13 +301,11 @@ TCCIH* copiaFichaCCIH(TCad_PrescricaoMed* janela)
 
 }  // namespace
 
-void AbreFichaDoMedicamento(TCad_PrescricaoMed* janela, int indice)
+void AbreFichaDoMedicamento(TCad_PrescricaoMed* janela, const ccih::PedidoMedicamento& pedido)
 {
-    db::DataSet* cab = janela->NotaMed;
-    if (!copiaTemLinha(cab) || indice <= 0) return;
+    if (pedido.atendimento <= 0) return;
     TCCIH* ficha = copiaFichaCCIH(janela);
-    ficha->abre(regra::inteiro(cab, "CODIGOCPS"), regra::inteiro(cab, "A_NOTAMED"));
-    ficha->EditaPedidoDoMedicamento(indice);
+    ficha->PreparaPedidoDoMedicamento(pedido);
     ficha->exec();
     // Closed without confirming: the change under way is dropped.
     if (ficha->ccih->active() && ficha->ccih->state() != db::State::Browse) ficha->ccih->cancel();

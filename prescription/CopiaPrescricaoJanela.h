@@ -7,6 +7,10 @@
 // generates a new prescription for the chosen attendance.
 class TCad_PrescricaoMed;
 
+namespace ccih {
+struct PedidoMedicamento;
+}
+
 namespace prescricaocopia {
 
 // Puts both buttons into the window's bottom panel.
@@ -23,8 +27,9 @@ void Modelo1Click(TCad_PrescricaoMed* janela, int modelo, const QString& titulo,
 
 // "Ficha CCIH": the attendance's antimicrobial requests.
 void btCCIHClick(TCad_PrescricaoMed* janela);
-// The committee's form, modal, on the request `indice` that the medicine
-// section prepared (put into edit whoever made it).
-void AbreFichaDoMedicamento(TCad_PrescricaoMed* janela, int indice);
+// The committee's form, modal, on the request the medicine section
+// prepares for `pedido` (see TCCIH::PreparaPedidoDoMedicamento); closed
+// without "Confirmar", nothing of it is kept.
+void AbreFichaDoMedicamento(TCad_PrescricaoMed* janela, const ccih::PedidoMedicamento& pedido);
 
 }  // namespace prescricaocopia

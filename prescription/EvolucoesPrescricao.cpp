@@ -264,14 +264,12 @@ void TEvolucoesPrescricao::abreEvolucoes(int cps)
 
 void TEvolucoesPrescricao::abreSinaisVitais(int cps)
 {
-    // The sums are read again only for another attendance.
-    const QString onde = QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS");
-    if (!Balanco->active() || Balanco->param(QStringLiteral("CODIGOCPS")).toInt() != cps) {
-        Balanco->close();
-        Balanco->setSqlLine(5, onde);
-        Balanco->setParam(QStringLiteral("CODIGOCPS"), cps);
-        Balanco->open();
-    }
+    // The sums are read again every time: rows written since the last
+    // reading (here or at another station) count in the balance shown.
+    Balanco->close();
+    Balanco->setSqlLine(5, QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS"));
+    Balanco->setParam(QStringLiteral("CODIGOCPS"), cps);
+    Balanco->open();
     Evolucao->close();
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), cps);
     Evolucao->setParam(QStringLiteral("TIPO"), QStringLiteral("7"));

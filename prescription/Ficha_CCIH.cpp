@@ -184,7 +184,9 @@ std::unique_ptr<report::Report> TFicha_CCIH::monta()
     y += 6;
     linha(0, 60, QStringLiteral("(") + (terapeutico ? QStringLiteral("X") : QStringLiteral(" ")) + QString::fromUtf8(") USO TERAPÊUTICO"));
     linha(60, 60, QStringLiteral("(") + (terapeutico ? QStringLiteral(" ") : QStringLiteral("X")) + QStringLiteral(") USO PROFILATICO"));
-    linha(120, L - 120, QStringLiteral("Cultura(s) realizada(s)  ( ) Sim  ( ) Não  ( ) Aguardando Resultado"));
+    y += 5;
+    // A line of its own: beside the kinds of use it ran past the page's edge.
+    linha(0, L, QStringLiteral("Cultura(s) realizada(s)  ( ) Sim  ( ) Não  ( ) Aguardando Resultado"));
     y += 6;
     const QString tipo = fccCampo(c, "TIPOINFECCAO").trimmed();
     linha(0, 50, QString::fromUtf8("Tipo Infecção: ") +

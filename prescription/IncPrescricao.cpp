@@ -1,5 +1,6 @@
 #include "prescription/IncPrescricao.h"
 
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -60,6 +61,14 @@ TIncPrescricao::TIncPrescricao(QWidget* parent) : QDialog(parent), m_ui(std::mak
 }
 
 TIncPrescricao::~TIncPrescricao() = default;
+
+void TIncPrescricao::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (w_Paciente->text().trimmed().isEmpty() || m_atendimento > 0) return;
+    w_Paciente->setFocus();
+    ui::runGuarded([this] { w_PacienteExit(); });
+}
 
 bool TIncPrescricao::w_PacienteExit()
 {

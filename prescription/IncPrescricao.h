@@ -12,6 +12,7 @@ class TIncPrescricao;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 
 class TIncPrescricao : public QDialog {
     Q_OBJECT
@@ -33,6 +34,11 @@ public:
     // The bed map (tests replace it): the inpatient's attendance picked or 0.
     // A pick makes the prescription at once.
     std::function<int()> consultaMapa;
+
+protected:
+    // An attendance already filled in is looked up as the dialog shows, so
+    // its patient's name is read before anything is created.
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<Ui::TIncPrescricao> m_ui;

@@ -6,11 +6,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "clinical_documents/Receita.h"
 #include "clinical_documents/Receita1.h"
 #include "clinical_documents/ReceitaA5Detalhada.h"
 #include "clinical_documents/frImpressoV2.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "data/DadosConvenios.h"
+#include "data/U_SGBD.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
@@ -116,4 +118,32 @@ TEST_F(Receita1Test, TheDetailedA5ReceiptReadsBackItsCaptionsAndValues)
     for (const char* esperado : {"Nome:", "MARIA", "CPS:", "Nasc:", "10/03/1980", "Idade:", "46", "Convênio:", "PLANO SAUDE",
                                  "Belo Horizonte, 10/03/2026", "Tomar dipirona se dor.", "DR. TESTE", "CRM:5555 / MG"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+}
+
+// A posology stored without the old leading separator keeps its first
+// letter, and an item typed on the manual page (its text in NOME alone)
+// prints that text on both layouts instead of a bare line.
+TEST_F(Receita1Test, PickedPosologyKeepsItsFirstLetterAndManualItemsPrintTheirText)
+{
+    item("CEFALEXINA 500MG", "1", "CAPSULA", "ORAL", "Tomar 1 cápsula de 6/6h");
+    executa("INSERT INTO CPS7 (SEQUENCIA, CODIGOCPS7, NOME) VALUES (9, 1, 'Paracetamol gotas, uso oral, se dor')");
+    parametro(QStringLiteral("MODELORECEITA"), QStringLiteral("1"));
+    const QString t = textoPdf(Receita1().Documento()).value(0);
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Tomar 1 cápsula de 6/6h"))) << s(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("Paracetamol gotas, uso oral, se dor"))) << s(t);
+    // The manual item's line is its text alone, no dashes before it.
+    EXPECT_FALSE(t.contains(QStringLiteral("- Paracetamol")) || t.contains(QString(60, u'-'))) << s(t);
+
+    db::Query itens(SGBD()->Fatura, SGBD()->TransFatura);
+    itens.setSql(QStringLiteral("SELECT * FROM CPS7 WHERE SEQUENCIA = 9"));
+    itens.open();
+    const struct {
+        const char *modelo, *duasLinhas;
+    } layouts[] = {{"0", "S"}, {"0", "N"}, {"1", "N"}};
+    for (const auto& l : layouts) {
+        int contador = 0;
+        const LinhaReceita r = linhaReceita(&itens, QLatin1String(l.modelo), QStringLiteral("N"), QLatin1String(l.duasLinhas), contador);
+        EXPECT_EQ(s(r.linha1), "Paracetamol gotas, uso oral, se dor") << l.modelo << l.duasLinhas;
+        EXPECT_TRUE(r.linha2.isEmpty()) << l.modelo << l.duasLinhas;
+    }
 }

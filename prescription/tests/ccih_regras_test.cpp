@@ -2,6 +2,7 @@
 // estimated clearance, the checks before storing, who may change or delete
 // a request, and the request prepared for a committee product.
 #include <gtest/gtest.h>
+#include <QtWidgets/QLineEdit>
 
 #include <QtCore/QDate>
 #include <QtCore/QVariant>
@@ -106,7 +107,7 @@ TEST(CCIHFicha, OthersRequestsOfThisPrescriptionAreGuardedEvenWhenTheirCreatorIs
 
 class CCIHBanco : public AtendimentoFixture {};
 
-TEST_F(CCIHBanco, ProductNameIsReadWithTheCodeBoundAndTheRequestIsReused)
+TEST_F(CCIHBanco, ProductAndUserNamesAreReadWithTheCodeBound)
 {
     db::Database& banco = *SGBD()->Fatura;
     db::Transaction& t = *SGBD()->TransFatura;
@@ -118,24 +119,6 @@ TEST_F(CCIHBanco, ProductNameIsReadWithTheCodeBoundAndTheRequestIsReused)
     EXPECT_EQ(ccih::NomeUsuario(banco, t, 5).value_or(QString()), QStringLiteral("ANA"));
     EXPECT_FALSE(ccih::NomeUsuario(banco, t, 999).has_value());
 
-    ccih::PedidoMedicamento p;
-    p.produto = 101;
-    p.prescricao = 40;
-    p.atendimento = 1;
-    p.usuario = 5;
-    p.antimicrobiano = QStringLiteral("CEFTRIAXONA");
-    p.cid = QStringLiteral("J18");
-    p.nomePaciente = QStringLiteral("MARIA");
-    const int primeiro = ccih::PreparaPedido(banco, t, p);
-    p.prescricao = 41;
-    EXPECT_EQ(ccih::PreparaPedido(banco, t, p), primeiro);
-    t.commitRetaining();
-    EXPECT_EQ(valor(QStringLiteral("SELECT PRESCRICAO FROM CCIH WHERE INDICE = :P0"), {primeiro}).toInt(), 41);
-    p.antimicrobiano = QStringLiteral("VANCOMICINA");
-    EXPECT_NE(ccih::PreparaPedido(banco, t, p), primeiro);
-    t.commitRetaining();
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 1")).toInt(), 2);
-    EXPECT_EQ(valor(QStringLiteral("SELECT USER1 FROM CCIH WHERE INDICE = :P0"), {primeiro}).toInt(), 5);
 }
 
 TEST_F(CCIHBanco, FormGivesTheEndFromTheDaysAndGuardsAnotherUsersRequest)
@@ -280,6 +263,13 @@ TEST_F(CCIHJanela, NewRequestTakesTheAttendanceAndCouncilAndItsFirstStartIsCheck
     EXPECT_EQ(c->fieldByName(QStringLiteral("CID1"))->asString().trimmed(), QStringLiteral("J18"));
     EXPECT_EQ(c->fieldByName(QStringLiteral("CRMCCIH"))->asString().trimmed(), QStringLiteral("5555"));
     EXPECT_EQ(c->fieldByName(QStringLiteral("PRESCRICAO"))->asInteger(), 41);
+    // The estimated clearance, with a decimal comma: a woman of 60 years,
+    // 70 kg, creatinine 1,2 → (140 - 60) × 70 / (72 × 1,2) × 0,85 = 55,09.
+    executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {QDate::currentDate().addYears(-60)});
+    ficha.findChild<QLineEdit*>(QStringLiteral("w_Peso"))->setText(QStringLiteral("70"));
+    ficha.findChild<QLineEdit*>(QStringLiteral("w_Creatinina"))->setText(QStringLiteral("1,2"));
+    ficha.calculaClearance();
+    EXPECT_EQ(s(ficha.findChild<QLabel*>(QStringLiteral("w_Resultado"))->text()), "55,1");
     for (const char* campo : {"ANTIMICROBIANO", "DOSEDIARIA", "PROCEDIMENTO", "DIAGNOSTICO"})
         c->fieldByName(QLatin1String(campo))->setValue(QStringLiteral("X"));
     for (const char* campo : {"USOTERAPEUTICO", "USOPROFILATICO", "TIPOINFECCAO"}) c->fieldByName(QLatin1String(campo))->setValue(QStringLiteral("T"));

@@ -6,6 +6,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
+#include <QtCore/QRegularExpression>
+#include <cstring>
 #include <stdexcept>
 
 #include "data/U_SGBD.h"
@@ -13,10 +15,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "prescription/CopiaPrescricao.h"
 #include "prescription/PrescricaoModelo.h"
 #include "data/Acessos.h"
 #include "data/Sessao.h"
+#include "data/Dados.h"
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -123,6 +129,54 @@ TEST_F(CopiaPrescricaoBanco, CopyIsAWholeUnlockedPrescriptionWithItsSections)
     // The original stays as it was.
     EXPECT_EQ(valorGravado("SELECT IMPRESSO FROM NOTAMED WHERE A_NOTAMED = 500").toString().trimmed(), QStringLiteral("S"));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED2 WHERE A_NOTAMED = 500"), 2);
+}
+
+// Column by column: the copy carries no signature, lock, check, schedule
+// stamp or clinical note of the source; the stamps of who made it are its
+// own; every other column is the source's.
+TEST_F(CopiaPrescricaoBanco, CopyCarriesNoSignatureLockOrNoteAndKeepsEveryOtherColumn)
+{
+    executa("UPDATE NOTAMED SET HASH = 'H1', HASH2 = 'H2', EVOLUCAO = 'Febre ontem a noite', INTERCOR = 'Queda do leito', "
+            "REPOUSO = 'RELATIVO', ISOLAMENTO = 'CONTATO', USER2 = 9 WHERE A_NOTAMED = 500");
+    executa("UPDATE NOTAMED2 SET HASH3 = 'H3', QY1 = CURRENT_TIMESTAMP, QC1 = 52, OBS = 'APOS REFEICAO', VIA = 'ORAL', "
+            "POSOLOGIA = '6/6H' WHERE A_NOTAMED = 500 AND MEDICAMENT = 'DIPIRONA'");
+    executa("UPDATE NOTAMED4 SET OBSERVACAO = 'DE 4/4H', INTERVALO = '4/4H' WHERE PRESCRICAO = 500");
+    const int novo = prescricao::CopiaPrescricao(*SGBD()->Fatura, pedido(0, QStringLiteral("7")));
+    ASSERT_GT(novo, 500);
+    // Columns the copy must leave empty, and those it writes anew.
+    const QRegularExpression limpa(QStringLiteral("^(HASH[0-9]*|(OK|QX|QC|QY)[0-9]+|IMPRESSO|DATAHORATRAVA|EVOLUCAO|INTERCOR|USER2|DATA2|"
+                                                  "DATAUSER2|IP1|VERSAO1|PARCELA|NUMEROREF|CPSIMPOR|SUSPENSO.*)$"));
+    const QRegularExpression propria(QStringLiteral("^(USER1|DATA1|DATAUSER1|IP|VERSAO|DATAHORA|DATAHORAVALIDADEINI|DATAHORAVALIDADE|HORAINICIO)$"));
+    const struct {
+        const char *tabela, *chave, *pai;
+    } secoes[] = {{"NOTAMED", "A_NOTAMED", "A_NOTAMED"}, {"NOTAMED2", "SEQUENCIA", "A_NOTAMED"}, {"NOTAMED4", "SEQUENCIA", "PRESCRICAO"}};
+    for (const auto& sec : secoes) {
+        const auto linha = [&](int nota) {
+            auto q = std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura);
+            q->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :N AND %3").arg(QLatin1String(sec.tabela), QLatin1String(sec.pai),
+                                                                                   QLatin1String(std::strcmp(sec.tabela, "NOTAMED2") == 0
+                                                                                                     ? "MEDICAMENT = 'DIPIRONA'"
+                                                                                                     : "1 = 1")));
+            q->setParam(QStringLiteral("N"), nota);
+            q->open();
+            return q;
+        };
+        const auto origem = linha(500), copia = linha(novo);
+        ASSERT_FALSE(origem->isEmpty() || copia->isEmpty()) << sec.tabela;
+        int limpas = 0;
+        for (int i = 0; i < origem->fieldCount(); ++i) {
+            const QString c = origem->field(i)->fieldName();
+            if (c == QLatin1String(sec.chave) || c == QLatin1String(sec.pai) || propria.match(c).hasMatch()) continue;
+            if (limpa.match(c).hasMatch()) {
+                EXPECT_TRUE(copia->fieldByName(c)->isNull()) << sec.tabela << "." << s(c);
+                limpas += !origem->field(i)->isNull();
+            } else {
+                EXPECT_EQ(s(copia->fieldByName(c)->asString()), s(origem->field(i)->asString())) << sec.tabela << "." << s(c);
+            }
+        }
+        // The source really held what had to go.
+        EXPECT_GT(limpas, 0) << sec.tabela;
+    }
 }
 
 TEST_F(CopiaPrescricaoBanco, FailureAtAnyStepLeavesNothing)
@@ -290,10 +344,14 @@ TEST_F(CopiaPrescricaoJanela, ModelForAnotherAttendanceLandsThereAndAnOutpatient
 {
     executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
             "EMPRESA) VALUES (2, 3, 1, 10, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
-    // The outpatient attendance 1 is not accepted (the company is not in RJ).
+    // The outpatient attendance 1 is not accepted (the company is not in RJ):
+    // said as the dialog shows, and again on "Criar do Modelo".
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Prontuário não encontrado"));
     bool visto = false;
     tav::test::quandoModal<TIncPrescricao>(visto, [this](TIncPrescricao* d) {
+        mensagens->verifyDone();
         EXPECT_EQ(d->w_Paciente->text(), QStringLiteral("1"));
+        EXPECT_TRUE(d->w_NomePac->text().isEmpty());
         mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Prontuário não encontrado"));
         d->BitBtn1->click();
         EXPECT_TRUE(d->isVisible());
@@ -310,6 +368,38 @@ TEST_F(CopiaPrescricaoJanela, ModelForAnotherAttendanceLandsThereAndAnOutpatient
     EXPECT_GT(mostrada(), 500);
     EXPECT_EQ(janela->NotaMed->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), 2);
     EXPECT_TRUE(janela->NotaMed->fieldByName(QStringLiteral("IMPRESSO"))->asString().trimmed().isEmpty());
+}
+
+// The model dialog offers the attendance of the prescription on screen,
+// with its patient's name shown before anything is created, even when
+// another window has moved the shared attendance to another patient.
+TEST_F(CopiaPrescricaoJanela, ModelOffersTheAttendanceOnScreenNotTheSharedOne)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE) VALUES (2, 'JOSE DA TELA', 'M', 'RUA B', '456')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+            "EMPRESA) VALUES (2, 3, 2, 10, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+            "EMPRESA) VALUES (3, 3, 1, 10, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1) VALUES (600, 2, CURRENT_TIMESTAMP, 1, 7)");
+    executa("INSERT INTO PRESCRICAOMODELO (INDICE, TITULO, PRESCRICAO, A_MEDICOS) VALUES (1, 'PNEUMONIA', 500, 0)");
+    janela->AbrePrescricao(600);
+    // Another window shows patient 1's admission 3.
+    Dados()->FixaCPS(QStringLiteral("3"));
+    janela->numeroprontuario = 0;
+    janela->mostraMenu = [](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == 500) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    bool visto = false;
+    tav::test::quandoModal<TIncPrescricao>(visto, [](TIncPrescricao* d) {
+        EXPECT_EQ(d->w_Paciente->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->w_NomePac->text(), QStringLiteral("JOSE DA TELA"));
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    });
+    janela->findChild<QPushButton*>(QStringLiteral("Incluir"))->click();
+    EXPECT_TRUE(visto);
+    mensagens->verifyDone();
 }
 
 }  // namespace

@@ -383,6 +383,11 @@ TEST_F(EvolucoesPrescricaoJanela, FluidBalanceOfTheRowsAndOfTheAttendance)
     // Another tab closes the rows.
     aba("Tela3");
     EXPECT_FALSE(linhas->active());
+    // A row written meanwhile counts when the tab is shown again: 373 + 1000.
+    sinais(ontem.addSecs(7200), QStringLiteral("VO"), QStringLiteral("1000"));
+    aba("TabSinaisVitaes");
+    EXPECT_EQ(s(janela->controle<QLabel>("w_Ganhos")->text()), "2180");
+    EXPECT_EQ(s(janela->controle<QLabel>("w_Balanco")->text()), "1373");
 }
 
 TEST_F(EvolucoesPrescricaoJanela, AntibioticDaysOfTheAttendance)

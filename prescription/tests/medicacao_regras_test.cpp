@@ -42,6 +42,7 @@
 #include "prescription/ListaDiluentes.h"
 #include "prescription/MedicacaoRegras.h"
 #include "prescription/CCIH.h"
+#include <QtCore/QStringList>
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -737,28 +738,50 @@ TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
     executa("SET GENERATOR GEN_CCIH TO 2");
     EXPECT_EQ(prescricao::ProdutoParaCCIH(fatura(), tf(), almoxa, ta, 45, 2, hoje), 101);
 
+    executa("UPDATE MEDICOS SET A_CREMEB = '4321' WHERE A_MEDICOS = 1");
     janela->NotaMed2->append();
     mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
     janela->EscolheKit(45);
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
-    // The committee's form opens on the request prepared for this medicine,
-    // ready to be completed, and dropping it leaves the prepared request.
+    // The committee's form opens on a new request for this medicine, with
+    // the form's own defaults, ready to be completed.
     bool visto = false;
     QString pedidoAberto;
     tav::test::quandoModal<TCCIH>(visto, [&pedidoAberto](TCCIH* f) {
-        pedidoAberto = f->ccih->state() == db::State::Edit
-                           ? f->ccih->fieldByName(QStringLiteral("CODIGOMED"))->asString() + QLatin1Char('|') +
-                                 f->ccih->fieldByName(QStringLiteral("CPS"))->asString()
-                           : QStringLiteral("not in edit");
+        const auto v = [f](const char* c) { return f->ccih->fieldByName(QString::fromLatin1(c))->asString().trimmed(); };
+        pedidoAberto = f->ccih->state() == db::State::Insert
+                           ? QStringList{v("CODIGOMED"), v("CPS"), v("ANTIMICROBIANO"), v("USOTERAPEUTICO"), v("CRMCCIH")}.join(QLatin1Char('|'))
+                           : QStringLiteral("not inserting");
         f->reject();
     });
     janela->NotaMed2->post();
     mensagens->verifyDone();
     EXPECT_TRUE(visto);
-    EXPECT_EQ(pedidoAberto, QStringLiteral("101|2"));
-    // The committee's request of this medicine is prepared for its form.
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 2 AND CODIGOMED = 101 AND PRESCRICAO = :P0"),
-                    {janela->NotaMed->fieldByName(QStringLiteral("A_NOTAMED"))->asInteger()}).toInt(), 1);
+    EXPECT_EQ(pedidoAberto, QStringLiteral("101|2|DIPIRONA|S|4321"));
+    // Closed without "Confirmar": nothing was stored, not even by a later commit.
+    SGBD()->TransFatura->commitRetaining();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE CPS = 2")).toInt(), 2);
+    // A request of the same antimicrobial is taken up again for this prescription.
+    executa("INSERT INTO CCIH (INDICE, CPS, CODIGOMED, ANTIMICROBIANO, PRESCRICAO) VALUES (3, 2, 101, 'DIPIRONA', 1)");
+    executa("SET GENERATOR GEN_CCIH TO 3");
+    visto = false;
+    tav::test::quandoModal<TCCIH>(visto, [&pedidoAberto](TCCIH* f) {
+        pedidoAberto = f->ccih->state() == db::State::Edit
+                           ? f->ccih->fieldByName(QStringLiteral("INDICE"))->asString() + QLatin1Char('|') +
+                                 f->ccih->fieldByName(QStringLiteral("PRESCRICAO"))->asString()
+                           : QStringLiteral("not in edit");
+        f->reject();
+    });
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Esta medicação deve ser avaliada pela CCIH."));
+    janela->NotaMed2->edit();
+    janela->NotaMed2->fieldByName(QStringLiteral("OBS"))->setValue(QStringLiteral("Y"));
+    janela->NotaMed2->post();
+    mensagens->verifyDone();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(pedidoAberto, QStringLiteral("3|700"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || '|' || MAX(PRESCRICAO) FROM CCIH WHERE CPS = 2 AND CODIGOMED = 101 AND ANTIMICROBIANO = 'DIPIRONA'"))
+                  .toString(),
+              QStringLiteral("1|700"));
     // Where the installation switches it off, nothing is asked.
     parametro("CCIHOBRIGATORIO", "N");
     janela->NotaMed2->edit();

@@ -4,9 +4,12 @@
 -- account once, per request) are copied in the caller's transaction, so a
 -- failure or a rollback leaves nothing behind. The column lists come from
 -- the system tables: columns added to the sections later are copied too.
--- The copy is unlocked, dated today (the validity moves by the same days),
--- belongs to USUARIO, and its items start with empty schedule slots, no
--- part, no dispensing and no account line; suspended items are left out.
+-- The copy is unlocked and unsigned (no HASH, HASH2 or HASH3), dated today
+-- (the validity moves by the same days), belongs to USUARIO, carries none
+-- of the source's clinical notes (EVOLUCAO, INTERCOR: a model may be applied
+-- to another patient), and its items start with empty schedule slots and
+-- stamps, no part, no dispensing and no account line; suspended items are
+-- left out.
 CREATE EXCEPTION E_COPIANOTAMED 'Prescrição não encontrada para a cópia';
 
 SET TERM ^ ;
@@ -42,9 +45,10 @@ AS
         EXPR = 'CURRENT_TIMESTAMP';
       ELSE IF (COLUNA IN ('DATAHORA', 'DATAHORAVALIDADEINI', 'DATAHORAVALIDADE') AND PAI = '') THEN
         EXPR = 'DATEADD(' || DIAS || ' DAY TO ' || COLUNA || ')';
-      ELSE IF (COLUNA IN ('IMPRESSO', 'DATAHORATRAVA', 'HASH', 'USER2', 'DATA2', 'DATAUSER2', 'IP1', 'VERSAO1', 'PARCELA',
-                          'NUMEROREF', 'CPSIMPOR', 'SUSPENSO', 'SUSPENSO_DATA', 'SUSPENSO_USER', 'SUSPENSO_JUSTIF')
-               OR COLUNA SIMILAR TO '(OK|QX|QC)[0-9]+') THEN
+      ELSE IF (COLUNA IN ('IMPRESSO', 'DATAHORATRAVA', 'USER2', 'DATA2', 'DATAUSER2', 'IP1', 'VERSAO1', 'PARCELA',
+                          'NUMEROREF', 'CPSIMPOR', 'SUSPENSO', 'SUSPENSO_DATA', 'SUSPENSO_USER', 'SUSPENSO_JUSTIF',
+                          'EVOLUCAO', 'INTERCOR')
+               OR COLUNA SIMILAR TO '(OK|QX|QC|QY)[0-9]+' OR COLUNA SIMILAR TO 'HASH[0-9]*') THEN
         EXPR = NULL;
       IF (EXPR IS NOT NULL) THEN
       BEGIN
