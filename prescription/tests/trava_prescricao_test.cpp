@@ -298,6 +298,51 @@ TEST_F(TravaPrescricaoTest, AFailingProcedureChargeUndoesTheWholeLockAndSaysSo)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM MARCACAO"), 1);
 }
 
+TEST_F(TravaPrescricaoTest, EveryExamAndProcedureIsChargedOnceWhateverTheNumberOfLocks)
+{
+    parametro("SenhaNaPrescricao", "N");
+    parametro("LancaProcExameConta", "S");
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("dicom"), QStringLiteral("S"));
+    for (const char* v : {"'40301010', 'HEMOGRAMA', 'E'", "'40304361', 'UREIA', 'E'", "'32010010', 'RX TORAX', 'R'"})
+        executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, A_NOME, A_TIPO, TABELA, CH, CO, A_FILME, ATIVO, INCIDENCIA, CHB) "
+                               "VALUES (%1, 1, 10, 0, 0, 'S', 1, '3A')")
+                    .arg(QLatin1String(v)));
+    // The open treatment of the admission.
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, FATURANO) "
+            "VALUES (950, 2, 10, 10, CURRENT_DATE - 1, '10:00', 1, 0)");
+    // One exam request (two units) and two procedure items, one of them an X-ray.
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, PROCEDIMENTO, QTDE, PRESCRICAO) VALUES (2, '40301010', 'HEMOGRAMA', 2, 900)");
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (1, 900, 2, '40304361')");
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (2, 900, 2, '32010010')");
+    const auto linhas = [this] {
+        return gravado("SELECT LIST(CODIGOAMB || '=' || QUANTIDADE, ',') FROM (SELECT CODIGOAMB, QUANTIDADE FROM INTER3 "
+                       "WHERE CODIGOINT = 2 AND TRATAMENTO = 10 ORDER BY CODIGOAMB)");
+    };
+    abre();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    clica("Button6");
+    mensagens->verifyDone();
+    // The request with its quantity, each procedure once; the X-ray becomes a request that names the procedure's line.
+    EXPECT_EQ(s(linhas()), "32010010=1,40301010=2,40304361=1");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED3 N INNER JOIN INTER3 I ON (I.INTER3NO = N.CPSIMPOR AND I.EXAME = N.SEQUENCIA) "
+                    "WHERE N.A_NOTAMED = 900"),
+              2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 C INNER JOIN NOTAMED3 N ON (N.CPSIMPOR = C.CPSIMPOR) WHERE C.PRESCRICAO = 900 "
+                    "AND C.CODIGOAMB = '32010010' AND N.CODIGOAMB = '32010010' AND C.DICOM IS NOT NULL"),
+              1);
+
+    // A medicine added since: the second lock numbers it and charges nothing again.
+    medicamento(3, "CEFTRIAXONA 1G");
+    novasMensagens();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    clica("Button6");
+    mensagens->verifyDone();
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("dicom"), QString());
+    EXPECT_EQ(gravado("SELECT PARCELA FROM NOTAMED2 WHERE A_NOTAMED = 900 AND SEQUENCIA = 3"), "2");
+    EXPECT_EQ(s(linhas()), "32010010=1,40301010=2,40304361=1");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 WHERE PRESCRICAO = 900"), 2);
+}
+
 TEST_F(TravaPrescricaoTest, PrintChecksRefuseInOrderBeforeAnythingIsPrinted)
 {
     const struct {
