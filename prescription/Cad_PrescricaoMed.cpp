@@ -61,6 +61,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "prescription/ContaPrescricao.h"
 #include "prescription/ImpressaoParcial.h"
 #include "prescription/CopiaPrescricaoJanela.h"
 #include "prescription/TravaPrescricao.h"
@@ -935,6 +936,8 @@ void TCad_PrescricaoMed::ExcluirClick()
     t->beginUnit();
     try {
         NotaMedBeforeEdit(*NotaMed);
+        const QString recusa = contaprescricao::RecusaExclusaoExames(nota);
+        if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
         const struct {
             const char* tabela;
             const char* coluna;
