@@ -217,6 +217,23 @@ const QImage& fichaPrescIcone(int qual)
     return icones[qual >= 0 && qual < 4 ? qual : 0];
 }
 
+}  // namespace
+
+namespace fichaprescricao {
+
+const QImage& IconeMarca(const QString& ok)
+{
+    const QString m = ok.trimmed();
+    if (m == QLatin1String("H")) return fichaPrescIcone(fpAprazado);
+    if (m == QLatin1String("S")) return fichaPrescIcone(fpChecado);
+    if (m == QLatin1String("C")) return fichaPrescIcone(fpRodelado);
+    return fichaPrescIcone(fpNenhum);
+}
+
+}  // namespace fichaprescricao
+
+namespace {
+
 // What one printed item row shows, filled before the row prints.
 struct FichaPrescLinha {
     QString texto, obs;

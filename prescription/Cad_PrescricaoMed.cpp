@@ -457,10 +457,14 @@ void TCad_PrescricaoMed::liga()
                     inicio = xinicioprescricao.toInt(&ok);
                     if (xinicioprescricao.isEmpty() || !ok) inicio = cfg.trimmed().isEmpty() ? 10 : cfg.trimmed().toInt();
                 }
-                QList<ui::GridColumn> colunas{{QStringLiteral("ESTADO"), QStringLiteral(" "), 44}, {QStringLiteral("TIPO"), QString(), 90},
-                                              {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300}};
+                QList<ui::GridColumn> colunas{{QStringLiteral("ESTADO"), QStringLiteral(" "), 44},
+                                              {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300},
+                                              {QStringLiteral("SENECESSARIO"), QStringLiteral("S/N"), 30}};
+                // Under each hour the state of its slot, drawn as a picture.
                 const QStringList horas = TitulosHorarios(inicio, intervaloprescricao == QLatin1String("1"));
-                for (int i = 0; i < 12; ++i) colunas << ui::GridColumn{QStringLiteral("QX%1").arg(i + 1), horas[i], 34};
+                for (int i = 0; i < 12; ++i) colunas << ui::GridColumn{QStringLiteral("OK%1").arg(i + 1), horas[i], 30};
+                colunas << ui::GridColumn{QStringLiteral("OBS"), QStringLiteral("Observação Médica"), 200}
+                        << ui::GridColumn{QStringLiteral("OBS1"), QStringLiteral("Observação de Enfermagem"), 200};
                 m_ui->DBGrid21->setColumns(colunas);
             }));
 

@@ -605,7 +605,9 @@ TEST_F(FichaPrescricaoTest, PortraitLayoutListsTheItemsWithTheirSchedulersOnce)
     ASSERT_GE(doc.pageCount(), 1);
     EXPECT_EQ(doc.pages[0].orientation, report::Orientation::Portrait);
     const QString t = pdfTexto(doc, QStringLiteral("retrato_900.pdf")).join(QLatin1Char('\n'));
-    for (const char* esperado : {"Prescrição Médica", "DIPIRONA 1G", "CEFTRIAXONA 1G", "Medicacao", "Fisioterapia", "Descrição", "RelPrescricaoRetrato"})
+    // Every section of the schedule, under the schedule's section names.
+    for (const char* esperado : {"Prescrição Médica", "DIPIRONA 1G", "CEFTRIAXONA 1G", "Medicacao", "FISIOTERAPIA", "Respiratória", "CONTROLE",
+                                 "Balanço Hidrico", "Solucao", "Outros Itens", "Manter acesso venoso", "Descrição", "RelPrescricaoRetrato"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
     EXPECT_EQ(s(retrato.Horas.join(' ')), "22 00 02 04 06 08 10 12 14 16 18 20");
     EXPECT_EQ(t.count(QStringLiteral("21 - ANA ENFERMEIRA")), 1);
