@@ -31,6 +31,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Script.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Messages.h"
 #include "prescription/AvaliacaoIA.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/ExamesPrescricao.h"
 #include "prescription/ImprimirPrescricao.h"
 #include "prescription/Justificativa.h"
 #include "prescription/TravaPrescricao.h"
@@ -341,6 +343,66 @@ TEST_F(TravaPrescricaoTest, EveryExamAndProcedureIsChargedOnceWhateverTheNumberO
     EXPECT_EQ(gravado("SELECT PARCELA FROM NOTAMED2 WHERE A_NOTAMED = 900 AND SEQUENCIA = 3"), "2");
     EXPECT_EQ(s(linhas()), "32010010=1,40301010=2,40304361=1");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 WHERE PRESCRICAO = 900"), 2);
+}
+
+// The demo set as ./run.sh lays it: the demo physician (user 51) prescribes
+// two exams in her prescription 1 of admission 9001 (insurer 2, open
+// treatment 10) and locks it twice.
+class TravaPrescricaoDemo : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        db::Script script(*SGBD()->Fatura);
+        for (const char* pasta : {"atendimentos", "prontuario"}) {
+            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
+            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
+        }
+        SGBD()->TransFatura->commit();
+        parametro("SenhaNaPrescricao", "N");
+        parametro("ObgProrrogacao", "N");
+        Sessao().UsuarioEmUso = QStringLiteral("51");
+        logaUsuario(51);
+        CarregaAcessos(51);
+        Dados()->medicoatualsistema = QStringLiteral("51");
+        mensagens = std::make_unique<ScriptedMessages>();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        mensagens.reset();
+        Sessao() = TSessao();
+        AtendimentoFixture::TearDown();
+    }
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<TCad_PrescricaoMed> janela;
+};
+
+TEST_F(TravaPrescricaoDemo, TheDemoPhysiciansTwoLocksLeaveEachExamOnceInTheAccount)
+{
+    janela = std::make_unique<TCad_PrescricaoMed>();
+    janela->AplicaDireitos();
+    janela->AbrePrescricao(1);
+    ASSERT_TRUE(janela->Exames->IncluiCodigo(QStringLiteral("40304361"))) << s(mensagens->transcript());
+    ASSERT_TRUE(janela->Exames->IncluiCodigo(QStringLiteral("40302040"))) << s(mensagens->transcript());
+    const auto linhas = [this] {
+        return valorGravado(QStringLiteral("SELECT LIST(CODIGOAMB || '=' || QUANTIDADE, ',') FROM (SELECT CODIGOAMB, QUANTIDADE FROM INTER3 "
+                                           "WHERE CODIGOINT = 9001 ORDER BY CODIGOAMB)"))
+            .toString();
+    };
+    const QString antes = linhas();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    janela->controle<QPushButton>("Button6")->click();
+    mensagens->verifyDone();
+    EXPECT_TRUE(antes.isEmpty()) << s(antes);
+    EXPECT_EQ(s(linhas()), "40302040=1,40304361=1");
+    // A medicine of a later part: the second lock charges nothing again.
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, POSOLOGIA, DESCRICAO) VALUES (1, 3, 3, '8/8H', 'CEFALEXINA 500MG')");
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    janela->controle<QPushButton>("Button6")->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(valorGravado("SELECT PARCELA FROM NOTAMED2 WHERE A_NOTAMED = 1 AND SEQUENCIA = 3").toString()), "2");
+    EXPECT_EQ(s(linhas()), "40302040=1,40304361=1");
 }
 
 TEST_F(TravaPrescricaoTest, PrintChecksRefuseInOrderBeforeAnythingIsPrinted)
