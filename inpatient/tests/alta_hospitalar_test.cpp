@@ -713,6 +713,18 @@ TEST_F(AltaDemo, TheDemoInsurersAdmissionOffersTheReasonsOfItsTissVersion)
     EXPECT_EQ(s(codigos.join(QLatin1Char(' '))), "11 12 14 15 16 18 31 32 41 42 43 51");
     EXPECT_EQ(s(motivos->itemText(motivos->findData(QStringLiteral("41")))), "Óbito com declaração de óbito fornecida pelo médico assistente - 41");
     w->Registro->cancel();
+
+    // The discharge itself offers the same reasons for the admission.
+    TAltaHospitalar alta;
+    alta.controle<QLineEdit>("Edit1")->setText(QStringLiteral("71"));
+    alta.Edit1Exit();
+    const QComboBox* tiss = alta.controle<QComboBox>("cbTiss");
+    ASSERT_NE(tiss, nullptr);
+    QStringList daAlta;
+    for (int i = 0; i < tiss->count(); ++i)
+        if (!tiss->itemData(i).toString().isEmpty()) daAlta << tiss->itemData(i).toString();
+    EXPECT_EQ(s(daAlta.join(QLatin1Char(' '))), "11 12 14 15 16 18 31 32 41 42 43 51");
+    msgs.verifyDone();
 }
 
 }  // namespace
