@@ -181,14 +181,39 @@ QVariant travaCobra(const QDateTime& quando, int medico, const TravaProcedimento
     const QVariant linha = linhas->insertedKey().value(0);
     if (linha.isNull()) throw db::Error(QStringLiteral("O item da conta não foi gravado."));
     travaExec(QStringLiteral("UPDATE INTER3 SET EXAME = :SEQ WHERE INTER3NO = :LINHA"), {{QStringLiteral("SEQ"), item.sequencia}, {QStringLiteral("LINHA"), linha}});
-    // Charged meanwhile by another workstation (the drain): the lock is undone
-    // rather than charging it twice.
-    db::Query marca(SGBD()->Fatura, SGBD()->TransFatura);
-    marca.setSql(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = :LINHA WHERE SEQUENCIA = :SEQ AND CPSIMPOR IS NULL"));
-    marca.setParam(QStringLiteral("LINHA"), linha);
-    marca.setParam(QStringLiteral("SEQ"), item.sequencia);
-    if (marca.execSQL() == 0) throw db::Error(QStringLiteral("O item ") + item.codigo + QStringLiteral(" já foi lançado na conta."));
+    travaExec(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = :LINHA WHERE SEQUENCIA = :SEQ"), {{QStringLiteral("SEQ"), item.sequencia}, {QStringLiteral("LINHA"), linha}});
     return linha;
+}
+
+// Claims a procedure item for its charge in the lock's unit: only while it
+// has no account line, under the row's lock, so another workstation's lock
+// or drain never charges it too (one holding the row makes this lock fail
+// and be undone). False when it was charged meanwhile: its line is then
+// the one stored; an item deleted meanwhile is left out.
+bool travaReservaItem(TravaProcedimento& item)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = 0 WHERE SEQUENCIA = :SEQ AND CPSIMPOR IS NULL"));
+    q.setParam(QStringLiteral("SEQ"), item.sequencia);
+    if (q.execSQL() == 1) return true;
+    const QVariantMap agora = travaLinha(QStringLiteral("SELECT CPSIMPOR FROM NOTAMED3 WHERE SEQUENCIA = :SEQ"), {{QStringLiteral("SEQ"), item.sequencia}});
+    if (agora.isEmpty()) item.codigo.clear();
+    item.linha = agora.value(QStringLiteral("CPSIMPOR"));
+    return false;
+}
+
+// The procedure items of a prescription (step 8), each with the account
+// line it already went into (a lock before this one, the drain, the
+// public-health charge), as stored now.
+QList<TravaProcedimento> travaProcedimentos(int nota)
+{
+    QList<TravaProcedimento> r;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT SEQUENCIA, CODIGOAMB, CPSIMPOR FROM NOTAMED3 WHERE A_NOTAMED = :N ORDER BY SEQUENCIA"));
+    q.setParam(QStringLiteral("N"), nota);
+    q.open();
+    for (; !q.eof(); q.next()) r.append({q.field(0)->asInteger(), q.field(1)->asString().trimmed(), q.field(2)->value()});
+    return r;
 }
 
 // The prescription already has an exam request of this code.
@@ -276,17 +301,6 @@ bool Travar(TCad_PrescricaoMed* janela, Variante v)
     QList<TravaPedido> pedidos;
     if (trava && travaParam("MarcarExamePacInternado") == QLatin1String("S")) pedidos = travaPedidos(janela, nota, cps, convenio);
 
-    // The procedure items of step 8, each with the account line it already
-    // went into (a lock before this one, the drain, the public-health charge).
-    QList<TravaProcedimento> procedimentos;
-    {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT SEQUENCIA, CODIGOAMB, CPSIMPOR FROM NOTAMED3 WHERE A_NOTAMED = :N ORDER BY SEQUENCIA"));
-        q.setParam(QStringLiteral("N"), nota);
-        q.open();
-        for (; !q.eof(); q.next())
-            procedimentos.append({q.field(0)->asInteger(), q.field(1)->asString().trimmed(), q.field(2)->value()});
-    }
     const bool dicom = Arquivos::IniConfig && !Arquivos::IniConfig->readString(QStringLiteral("main"), QStringLiteral("dicom")).trimmed().isEmpty();
     const bool naoLanca = travaParam("NaoLancaPrescricaoConta") == QLatin1String("S");
     const bool formaA = v == Variante::Botao || v == Variante::Automatica;
@@ -366,8 +380,10 @@ bool Travar(TCad_PrescricaoMed* janela, Variante v)
         if (fazRX || cobra) {
             QVariant acesso;
             bool contaPronta = false;
+            // Read inside the unit, after the header's row was taken: what another lock stored counts.
+            QList<TravaProcedimento> procedimentos = travaProcedimentos(nota);
             for (TravaProcedimento& p : procedimentos) {
-                if (cobra && p.linha.isNull()) {
+                if (cobra && p.linha.isNull() && travaReservaItem(p)) {
                     if (!contaPronta) {
                         Dados()->FixaCPS(QString::number(cps));
                         db::DataSet* parte = DadosInternacao()->Inter2;

@@ -128,6 +128,16 @@ protected:
         mensagens.reset();
         mensagens = std::make_unique<ScriptedMessages>();
     }
+    // Three priced procedures and the open treatment (10) of the admission.
+    void contaAberta()
+    {
+        for (const char* v : {"'40301010', 'HEMOGRAMA', 'E'", "'40304361', 'UREIA', 'E'", "'32010010', 'RX TORAX', 'R'"})
+            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, A_NOME, A_TIPO, TABELA, CH, CO, A_FILME, ATIVO, INCIDENCIA, CHB) "
+                                   "VALUES (%1, 1, 10, 0, 0, 'S', 1, '3A')")
+                        .arg(QLatin1String(v)));
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, FATURANO) "
+                "VALUES (950, 2, 10, 10, CURRENT_DATE - 1, '10:00', 1, 0)");
+    }
     QString gravado(const char* sql) { return valorGravado(QLatin1String(sql)).toString().trimmed(); }
     int conta(const char* sql) { return valorGravado(QLatin1String(sql)).toInt(); }
     void clica(const char* botao) { janela->controle<QPushButton>(botao)->click(); }
@@ -305,13 +315,7 @@ TEST_F(TravaPrescricaoTest, EveryExamAndProcedureIsChargedOnceWhateverTheNumberO
     parametro("SenhaNaPrescricao", "N");
     parametro("LancaProcExameConta", "S");
     Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("dicom"), QStringLiteral("S"));
-    for (const char* v : {"'40301010', 'HEMOGRAMA', 'E'", "'40304361', 'UREIA', 'E'", "'32010010', 'RX TORAX', 'R'"})
-        executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, A_NOME, A_TIPO, TABELA, CH, CO, A_FILME, ATIVO, INCIDENCIA, CHB) "
-                               "VALUES (%1, 1, 10, 0, 0, 'S', 1, '3A')")
-                    .arg(QLatin1String(v)));
-    // The open treatment of the admission.
-    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, FATURANO) "
-            "VALUES (950, 2, 10, 10, CURRENT_DATE - 1, '10:00', 1, 0)");
+    contaAberta();
     // One exam request (two units) and two procedure items, one of them an X-ray.
     executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, PROCEDIMENTO, QTDE, PRESCRICAO) VALUES (2, '40301010', 'HEMOGRAMA', 2, 900)");
     executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (1, 900, 2, '40304361')");
@@ -343,6 +347,42 @@ TEST_F(TravaPrescricaoTest, EveryExamAndProcedureIsChargedOnceWhateverTheNumberO
     EXPECT_EQ(gravado("SELECT PARCELA FROM NOTAMED2 WHERE A_NOTAMED = 900 AND SEQUENCIA = 3"), "2");
     EXPECT_EQ(s(linhas()), "32010010=1,40301010=2,40304361=1");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 WHERE PRESCRICAO = 900"), 2);
+}
+
+// Another workstation drains a procedure item of the prescription into the
+// account while the lock runs: the lock never charges it a second time.
+TEST_F(TravaPrescricaoTest, AnItemAnotherWorkstationIsChargingIsNotChargedByTheLock)
+{
+    parametro("SenhaNaPrescricao", "N");
+    contaAberta();
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (1, 900, 2, '40304361')");
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (2, 900, 2, '32010010')");
+    db::Database outra;
+    outra.setDatabaseName(SGBD()->Fatura->databaseName());
+    outra.setUserName(QStringLiteral("SYSDBA"));
+    db::Query dreno(&outra, outra.defaultTransaction());
+    dreno.setSql(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = 777 WHERE SEQUENCIA = 1"));
+    dreno.execSQL();
+    const auto linhas = [this] { return gravado("SELECT LIST(CODIGOAMB, ',') FROM (SELECT CODIGOAMB FROM INTER3 WHERE CODIGOINT = 2 ORDER BY CODIGOAMB)"); };
+
+    // Still being drained: the lock stops, nothing of it stored.
+    abre();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    mensagens->allowAny();
+    clica("Button6");
+    EXPECT_TRUE(mensagens->transcript().contains(QStringLiteral("A prescrição não foi travada"))) << s(mensagens->transcript());
+    EXPECT_TRUE(gravado("SELECT COALESCE(IMPRESSO, '') FROM NOTAMED WHERE A_NOTAMED = 900").isEmpty());
+    EXPECT_EQ(s(linhas()), "");
+
+    // Drained: the lock charges only the other item.
+    outra.defaultTransaction()->commit();
+    novasMensagens();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    clica("Button6");
+    mensagens->verifyDone();
+    EXPECT_EQ(gravado("SELECT IMPRESSO FROM NOTAMED WHERE A_NOTAMED = 900"), "S");
+    EXPECT_EQ(s(linhas()), "32010010");
+    EXPECT_EQ(gravado("SELECT CPSIMPOR FROM NOTAMED3 WHERE SEQUENCIA = 1"), "777");
 }
 
 // The demo set as ./run.sh lays it: the demo physician (user 51) prescribes
