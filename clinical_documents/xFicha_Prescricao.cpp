@@ -1,6 +1,7 @@
 #include "clinical_documents/xFicha_Prescricao.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QRectF>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QPainter>
@@ -216,6 +217,23 @@ const QImage& fichaPrescIcone(int qual)
     return icones[qual >= 0 && qual < 4 ? qual : 0];
 }
 
+}  // namespace
+
+namespace fichaprescricao {
+
+const QImage& IconeMarca(const QString& ok)
+{
+    const QString m = ok.trimmed();
+    if (m == QLatin1String("H")) return fichaPrescIcone(fpAprazado);
+    if (m == QLatin1String("S")) return fichaPrescIcone(fpChecado);
+    if (m == QLatin1String("C")) return fichaPrescIcone(fpRodelado);
+    return fichaPrescIcone(fpNenhum);
+}
+
+}  // namespace fichaprescricao
+
+namespace {
+
 // What one printed item row shows, filled before the row prints.
 struct FichaPrescLinha {
     QString texto, obs;
@@ -223,7 +241,9 @@ struct FichaPrescLinha {
     std::array<QString, 12> celula;
     std::array<int, 12> icone{};
     std::array<bool, 12> negrito{};
-    int marca = 0;   // medicines: 1 allergy, 2 high alert
+    // Medicines: the kit holds a product the patient is allergic to, a
+    // high-alert product. Both print when both hold: a warning is never hidden.
+    bool alergia = false, altaVigilancia = false;
 };
 
 // The items of one row band: the text, the note, the twelve cells and their icons.
@@ -751,7 +771,7 @@ report::Document TFicha_Prescricao::Documento()
             const QString nota = l.suspenso && quandoSusp.isValid() ? fichaprescricao::NotaSuspensao(quandoSusp) : QString();
             const auto tx = [ds](const char* c) { return fichaPrescTx(ds, QLatin1String(c)); };
             const auto bruto = [ds](const char* c) { return fichaPrescBruto(ds, QLatin1String(c)); };
-            l.marca = 0;
+            l.alergia = l.altaVigilancia = false;
             switch (t) {
             case 0: l.texto = num + bruto("DIETA"); break;
             case 1: l.texto = num + bruto("MONITORIZACAO") + QStringLiteral(", ") + bruto("INTERVALO") + nota; break;
@@ -800,8 +820,15 @@ report::Document TFicha_Prescricao::Documento()
             l.texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             itens->texto->font.strikeOut = l.suspenso;
             itens->texto->color = l.suspenso ? QColor(Qt::red) : QColor(Qt::black);
-            if (itens->alergia) itens->alergia->visible = l.marca == 1;
-            if (itens->altaVigilancia) itens->altaVigilancia->visible = l.marca == 2;
+            if (itens->alergia && itens->altaVigilancia) {
+                itens->alergia->visible = l.alergia;
+                itens->altaVigilancia->visible = l.altaVigilancia;
+                // Alone a mark fills the box; together they share it, one above the other.
+                const bool ambas = l.alergia && l.altaVigilancia;
+                itens->alergia->rect = ambas ? QRectF(0, 0.3, 10.5, 2.0) : QRectF(0, 0.5, 10.5, 3.8);
+                itens->altaVigilancia->rect = ambas ? QRectF(0, 2.4, 10.5, 2.0) : QRectF(0, 0.5, 10.5, 3.8);
+                itens->alergia->font = itens->altaVigilancia->font = fichaPrescFonte(ambas ? 4 : 5, true);
+            }
             if (itens->regua) itens->regua->visible = !fichaPrescBruto(ds, QStringLiteral("SOLUCAO")).startsWith(QLatin1String("  "));
             for (int n = 0; n < 12; ++n) {
                 itens->icone[n]->visible = l.icone[n] != fpNenhum;
@@ -888,7 +915,7 @@ QString TFicha_Prescricao::LinhaMedicamento(Execucao& e, db::Query* ds, int nume
     FichaPrescLinha& l = e.linha;
     TSGBD* s = SGBD();
     const QString kit = fichaPrescTx(ds, QStringLiteral("A_KITS"));
-    // The marks of the kit's products: the last condition met decides.
+    // The marks of the kit's products.
     if (!kit.isEmpty() && s->Almoxa && !s->Almoxa->databaseName().trimmed().isEmpty()) {
         db::Query produtos(s->Fatura, s->TransFatura);
         produtos.setSql(QStringLiteral("SELECT CODIGO FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY INDICE"));
@@ -900,7 +927,7 @@ QString TFicha_Prescricao::LinhaMedicamento(Execucao& e, db::Query* ds, int nume
             alerta.setSql(QStringLiteral("SELECT ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO = :PRODUTO"));
             alerta.setParam(QStringLiteral("PRODUTO"), produto);
             alerta.open();
-            if (receita::campo(&alerta, "ALTAVIGILANCIA") == QLatin1String("S")) l.marca = 2;
+            if (receita::campo(&alerta, "ALTAVIGILANCIA") == QLatin1String("S")) l.altaVigilancia = true;
             db::Query sub(s->Almoxa, s->TransAlmoxa);
             sub.setSql(QStringList{QStringLiteral("SELECT ProdutoSub.SUB_CODIX"), QStringLiteral("FROM PRODUTOSUB ProdutoSub"),
                                    QStringLiteral("LEFT JOIN SUBSTANCIAS Substancias ON (Substancias.SUB_CODIX=ProdutoSub.SUB_CODIX)"),
@@ -908,7 +935,7 @@ QString TFicha_Prescricao::LinhaMedicamento(Execucao& e, db::Query* ds, int nume
             sub.setParam(QStringLiteral("PRODUTO"), produto);
             sub.open();
             for (; !sub.eof(); sub.next())
-                if (!sub.field(0)->isNull() && e.alergias.contains(sub.field(0)->asInteger())) l.marca = 1;
+                if (!sub.field(0)->isNull() && e.alergias.contains(sub.field(0)->asInteger())) l.alergia = true;
         }
     }
 

@@ -64,6 +64,10 @@ QString TextoSolucao(int numero, const QString& solucao, const QString& apresent
                      const QString& livro, int quantidade, const QString& obs);
 // An eight-digit procedure code as 99.99.999-9 (other codes as they are).
 QString CodigoAmbFormatado(const QString& codigo);
+// The picture of a schedule slot's state, as the print shows it: "H" a
+// clock (scheduled), "S" a tick (given), "C" a circle (not given); a null
+// image for any other value.
+const QImage& IconeMarca(const QString& ok);
 
 }  // namespace fichaprescricao
 

@@ -61,6 +61,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "prescription/ContaPrescricao.h"
 #include "prescription/ImpressaoParcial.h"
 #include "prescription/CopiaPrescricaoJanela.h"
 #include "prescription/TravaPrescricao.h"
@@ -456,10 +457,14 @@ void TCad_PrescricaoMed::liga()
                     inicio = xinicioprescricao.toInt(&ok);
                     if (xinicioprescricao.isEmpty() || !ok) inicio = cfg.trimmed().isEmpty() ? 10 : cfg.trimmed().toInt();
                 }
-                QList<ui::GridColumn> colunas{{QStringLiteral("ESTADO"), QStringLiteral(" "), 44}, {QStringLiteral("TIPO"), QString(), 90},
-                                              {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300}};
+                QList<ui::GridColumn> colunas{{QStringLiteral("ESTADO"), QStringLiteral(" "), 44},
+                                              {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300},
+                                              {QStringLiteral("SENECESSARIO"), QStringLiteral("S/N"), 30}};
+                // Under each hour the state of its slot, drawn as a picture.
                 const QStringList horas = TitulosHorarios(inicio, intervaloprescricao == QLatin1String("1"));
-                for (int i = 0; i < 12; ++i) colunas << ui::GridColumn{QStringLiteral("QX%1").arg(i + 1), horas[i], 34};
+                for (int i = 0; i < 12; ++i) colunas << ui::GridColumn{QStringLiteral("OK%1").arg(i + 1), horas[i], 30};
+                colunas << ui::GridColumn{QStringLiteral("OBS"), QStringLiteral("Observação Médica"), 200}
+                        << ui::GridColumn{QStringLiteral("OBS1"), QStringLiteral("Observação de Enfermagem"), 200};
                 m_ui->DBGrid21->setColumns(colunas);
             }));
 
@@ -938,6 +943,8 @@ void TCad_PrescricaoMed::ExcluirClick()
     t->beginUnit();
     try {
         NotaMedBeforeEdit(*NotaMed);
+        const QString recusa = contaprescricao::RecusaExclusaoExames(nota);
+        if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
         const struct {
             const char* tabela;
             const char* coluna;

@@ -7,9 +7,12 @@
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
+#include <QtGui/QPen>
 #include <QtGui/QAction>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -20,6 +23,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 
+#include "clinical_documents/xFicha_Prescricao.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -57,6 +61,38 @@ QString medGradeCampo(ui::DBGrid* g, int coluna)
 {
     db::Field* f = g->dataModel() ? g->dataModel()->columnField(coluna) : nullptr;
     return f ? f->fieldName().toUpper() : QString();
+}
+
+// The as-needed mark of an item of the list: a small badge.
+void medGradeSeNecessario(QPainter* p, const QRect& celula)
+{
+    QRect r = celula.adjusted(3, 3, -3, -3);
+    if (r.width() > r.height()) r = QRect(r.center().x() - r.height() / 2, r.top(), r.height(), r.height());
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor(110, 60, 160));
+    p->drawRoundedRect(r, 3, 3);
+    QFont f = p->font();
+    f.setPointSizeF(f.pointSizeF() * 0.7);
+    f.setBold(true);
+    p->setFont(f);
+    p->setPen(Qt::white);
+    p->drawText(r, Qt::AlignCenter, QStringLiteral("SN"));
+}
+
+// The state of a slot of the list: the picture the print shows for
+// scheduled, given and circled; a short grey line for a slot without
+// administration ("N"); nothing for an empty one.
+void medGradeMarcaHorario(QPainter* p, const QRect& celula, const QString& ok)
+{
+    const int lado = qMin(celula.width(), celula.height()) - 4;
+    const QRect r(celula.center().x() - lado / 2, celula.center().y() - lado / 2, lado, lado);
+    if (ok == QLatin1String("N")) {
+        p->setPen(QPen(QColor(150, 150, 150), 2));
+        p->drawLine(r.left() + lado / 4, r.center().y(), r.right() - lado / 4, r.center().y());
+        return;
+    }
+    const QImage& figura = fichaprescricao::IconeMarca(ok);
+    if (!figura.isNull()) p->drawImage(r, figura);
 }
 
 }  // namespace
@@ -419,6 +455,15 @@ void TCad_PrescricaoMed::ligaMarcasLista()
         p->fillRect(o.rect, o.backgroundBrush);
         if (f->fieldName() == QLatin1String("ESTADO")) {
             pintaMarcasItem(p, o.rect, g->valueAt(linha, QStringLiteral("ESTADO")).toString());
+            return true;
+        }
+        const QString valor = g->valueAt(linha, f->fieldName()).toString().trimmed();
+        if (f->fieldName() == QLatin1String("SENECESSARIO")) {
+            if (valor == QLatin1String("S")) medGradeSeNecessario(p, o.rect);
+            return true;
+        }
+        if (f->fieldName().startsWith(QLatin1String("OK"))) {
+            medGradeMarcaHorario(p, o.rect, valor);
             return true;
         }
         const bool suspenso = g->valueAt(linha, QStringLiteral("SUSPENSO")).toString().trimmed() == QLatin1String("S");

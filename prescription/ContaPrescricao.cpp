@@ -174,6 +174,45 @@ void LancaExamesContaInter(int nota)
     }
 }
 
+QString RecusaExclusaoExames(int nota, int sequencia)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    // The charge at the request names it (CPS2.EXAME); OUTRO is the request
+    // that would take the charge over, as the delete trigger of NOTAMED3 chooses it.
+    q.setSql(QStringLiteral(
+        "SELECT N.CODIGOAMB, C.INDICE, C.STATUS_LAB, A.FATURA, "
+        "(SELECT FIRST 1 1 FROM CPSLAUDO2 L WHERE L.CODIGOCPS2 = C.INDICE) AS LAUDO, "
+        "(SELECT FIRST 1 O.SEQUENCIA FROM NOTAMED3 O WHERE O.CODIGOCPS = N.CODIGOCPS AND O.CODIGOAMB = N.CODIGOAMB "
+        "AND O.CPSIMPOR IS NULL AND O.SEQUENCIA <> N.SEQUENCIA) AS OUTRO, "
+        "(SELECT FIRST 1 1 FROM CPS2 D WHERE D.INDICE = N.CPSIMPOR AND D.CODIGOCPS2 = N.CODIGOCPS) AS EM_CPS2, "
+        "(SELECT FIRST 1 1 FROM INTER3 I WHERE I.INTER3NO = N.CPSIMPOR AND I.CODIGOINT = N.CODIGOCPS) AS EM_INTER3 "
+        "FROM NOTAMED3 N "
+        "LEFT JOIN CPS2 C ON (C.INDICE = N.CPSIMPOR AND C.EXAME = N.SEQUENCIA AND C.CODIGOCPS2 = N.CODIGOCPS) "
+        "LEFT JOIN CPS1 A ON (A.CODIGOCPS = N.CODIGOCPS) "
+        "WHERE N.A_NOTAMED = :N AND N.CPSIMPOR IS NOT NULL AND (N.SEQUENCIA = :S OR :S = 0) ORDER BY N.SEQUENCIA"));
+    q.setParam(QStringLiteral("N"), nota);
+    q.setParam(QStringLiteral("S"), sequencia);
+    q.open();
+    const QString naoExclui = QStringLiteral("\rA solicitação não pode ser excluída.");
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed();
+        if (q.fieldByName(QStringLiteral("INDICE"))->isNull()) {
+            // A line the item was drained into stays in the account: the
+            // request that explains it stays too. A line no longer there holds nothing.
+            if (!q.fieldByName(QStringLiteral("EM_CPS2"))->isNull() || !q.fieldByName(QStringLiteral("EM_INTER3"))->isNull())
+                return QStringLiteral("O exame ") + codigo + QStringLiteral(" já foi lançado na conta do atendimento.") + naoExclui;
+            continue;
+        }
+        if (!q.fieldByName(QStringLiteral("OUTRO"))->isNull()) continue;
+        if (q.fieldByName(QStringLiteral("FATURA"))->asFloat() != 0)
+            return QStringLiteral("O exame ") + codigo + QStringLiteral(" está lançado na conta do atendimento, que está bloqueada para o faturamento.") +
+                   naoExclui;
+        if (!q.fieldByName(QStringLiteral("STATUS_LAB"))->isNull() || !q.fieldByName(QStringLiteral("LAUDO"))->isNull())
+            return QStringLiteral("O exame ") + codigo + QStringLiteral(" já está em andamento no laboratório.") + naoExclui;
+    }
+    return QString();
+}
+
 bool LancaVisitaHospitalar(int nota, const QDateTime& agora)
 {
     db::Transaction* t = SGBD()->TransFatura;

@@ -37,4 +37,13 @@ void LancaExamesContaInter(int nota);
 // Returns true when the prescription was locked by this call.
 bool LancaVisitaHospitalar(int nota, const QDateTime& agora = QDateTime::currentDateTime());
 
+// Deleting exam requests of prescription `nota` (the request `sequencia`,
+// or every request when it is 0): the charge of a public-health exam leaves
+// the account with its request (the database does it with the delete) or
+// passes to another request of the same exam. The refusal shown when a
+// charge may no longer go (the account is blocked for billing, the
+// laboratory has begun, the exam was drained into the account); empty
+// when the requests may be deleted.
+QString RecusaExclusaoExames(int nota, int sequencia = 0);
+
 }  // namespace contaprescricao

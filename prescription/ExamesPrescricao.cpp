@@ -505,7 +505,12 @@ bool TExamesPrescricao::recusaEdicao(db::DataSet& ds, bool apagando)
 
 void TExamesPrescricao::NotaMed3BeforeEdit(db::DataSet& ds) { recusaEdicao(ds, false); }
 
-void TExamesPrescricao::NotaMed3BeforeDelete(db::DataSet& ds) { recusaEdicao(ds, true); }
+void TExamesPrescricao::NotaMed3BeforeDelete(db::DataSet& ds)
+{
+    recusaEdicao(ds, true);
+    const QString recusa = contaprescricao::RecusaExclusaoExames(nota(), regra::inteiro(&ds, "SEQUENCIA"));
+    if (!recusa.isEmpty()) regra::recusa(ui::MsgKind::Error, recusa);
+}
 
 void TExamesPrescricao::NotaMed3CODIGOAMBValidate(db::Field& f)
 {

@@ -153,8 +153,17 @@ int travaGerador(const char* nome)
     return q.field(0)->asInteger();
 }
 
-// One charge of a procedure item on the account part the shared Inter2 stands on.
-void travaCobra(const QDateTime& quando, int medico, const QString& codigo)
+// A procedure item of the prescription and the account line it went into
+// (null while it has none).
+struct TravaProcedimento {
+    int sequencia = 0;
+    QString codigo;
+    QVariant linha;
+};
+
+// One charge of a procedure item on the account part the shared Inter2
+// stands on; the item and the line name each other, as the drain marks them.
+QVariant travaCobra(const QDateTime& quando, int medico, const TravaProcedimento& item)
 {
     db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active()) linhas->open();
@@ -162,13 +171,57 @@ void travaCobra(const QDateTime& quando, int medico, const QString& codigo)
     try {
         regra::poe(linhas, "A_DATA", quando);
         if (medico > 0) regra::poe(linhas, "A_MEDICOS", medico);
-        regra::poe(linhas, "CODIGOAMB", codigo);
+        regra::poe(linhas, "CODIGOAMB", item.codigo);
         regra::poe(linhas, "QUANTIDADE", 1);
         linhas->post();
     } catch (...) {
         if (linhas->state() == db::State::Insert) linhas->cancel();
         throw;
     }
+    const QVariant linha = linhas->insertedKey().value(0);
+    if (linha.isNull()) throw db::Error(QStringLiteral("O item da conta não foi gravado."));
+    travaExec(QStringLiteral("UPDATE INTER3 SET EXAME = :SEQ WHERE INTER3NO = :LINHA"), {{QStringLiteral("SEQ"), item.sequencia}, {QStringLiteral("LINHA"), linha}});
+    travaExec(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = :LINHA WHERE SEQUENCIA = :SEQ"), {{QStringLiteral("SEQ"), item.sequencia}, {QStringLiteral("LINHA"), linha}});
+    return linha;
+}
+
+// Claims a procedure item for its charge in the lock's unit: only while it
+// has no account line, under the row's lock, so another workstation's lock
+// or drain never charges it too (one holding the row makes this lock fail
+// and be undone). False when it was charged meanwhile: its line is then
+// the one stored; an item deleted meanwhile is left out.
+bool travaReservaItem(TravaProcedimento& item)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = 0 WHERE SEQUENCIA = :SEQ AND CPSIMPOR IS NULL"));
+    q.setParam(QStringLiteral("SEQ"), item.sequencia);
+    if (q.execSQL() == 1) return true;
+    const QVariantMap agora = travaLinha(QStringLiteral("SELECT CPSIMPOR FROM NOTAMED3 WHERE SEQUENCIA = :SEQ"), {{QStringLiteral("SEQ"), item.sequencia}});
+    if (agora.isEmpty()) item.codigo.clear();
+    item.linha = agora.value(QStringLiteral("CPSIMPOR"));
+    return false;
+}
+
+// The procedure items of a prescription (step 8), each with the account
+// line it already went into (a lock before this one, the drain, the
+// public-health charge), as stored now.
+QList<TravaProcedimento> travaProcedimentos(int nota)
+{
+    QList<TravaProcedimento> r;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT SEQUENCIA, CODIGOAMB, CPSIMPOR FROM NOTAMED3 WHERE A_NOTAMED = :N ORDER BY SEQUENCIA"));
+    q.setParam(QStringLiteral("N"), nota);
+    q.open();
+    for (; !q.eof(); q.next()) r.append({q.field(0)->asInteger(), q.field(1)->asString().trimmed(), q.field(2)->value()});
+    return r;
+}
+
+// The prescription already has an exam request of this code.
+bool travaTemPedidoRX(int nota, const QString& codigo)
+{
+    return !travaLinha(QStringLiteral("SELECT FIRST 1 SEQUENCIA FROM CPS6 WHERE PRESCRICAO = :N AND CODIGOAMB = :COD"),
+                       {{QStringLiteral("N"), nota}, {QStringLiteral("COD"), codigo}})
+                .isEmpty();
 }
 
 // After an undone lock the shared account datasets show what is stored.
@@ -248,15 +301,6 @@ bool Travar(TCad_PrescricaoMed* janela, Variante v)
     QList<TravaPedido> pedidos;
     if (trava && travaParam("MarcarExamePacInternado") == QLatin1String("S")) pedidos = travaPedidos(janela, nota, cps, convenio);
 
-    // The procedure items of step 8.
-    QStringList procedimentos;
-    {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT CODIGOAMB FROM NOTAMED3 WHERE A_NOTAMED = :N ORDER BY SEQUENCIA"));
-        q.setParam(QStringLiteral("N"), nota);
-        q.open();
-        for (; !q.eof(); q.next()) procedimentos.append(q.field(0)->asString().trimmed());
-    }
     const bool dicom = Arquivos::IniConfig && !Arquivos::IniConfig->readString(QStringLiteral("main"), QStringLiteral("dicom")).trimmed().isEmpty();
     const bool naoLanca = travaParam("NaoLancaPrescricaoConta") == QLatin1String("S");
     const bool formaA = v == Variante::Botao || v == Variante::Automatica;
@@ -330,25 +374,36 @@ bool Travar(TCad_PrescricaoMed* janela, Variante v)
         // shown there and undoes only the charges.
         if (travaParam("LancaProcExameConta") == QLatin1String("S")) contaprescricao::LancaExamesContaInter(nota);
 
-        // Procedure items: X-ray exam requests sharing one accession number, and charges.
+        // Procedure items: X-ray exam requests sharing one accession number,
+        // and charges. Every lock runs this step, so an item is charged only
+        // while it has no account line and gets its X-ray request only once.
         if (fazRX || cobra) {
             QVariant acesso;
             bool contaPronta = false;
-            for (const QString& codigo : procedimentos) {
-                if (fazRX && travaCodigoRX(codigo)) {
+            // Read inside the unit, after the header's row was taken: what another lock stored counts.
+            QList<TravaProcedimento> procedimentos = travaProcedimentos(nota);
+            for (TravaProcedimento& p : procedimentos) {
+                if (cobra && p.linha.isNull() && travaReservaItem(p)) {
+                    if (!contaPronta) {
+                        Dados()->FixaCPS(QString::number(cps));
+                        db::DataSet* parte = DadosInternacao()->Inter2;
+                        if (!parte->active()) parte->open();
+                        if (parte->isEmpty()) throw db::Error(contaprescricao::SemTratamento());
+                        contaPronta = true;
+                    }
+                    p.linha = travaCobra(dataHora, medico, p);
+                }
+                if (fazRX && travaCodigoRX(p.codigo) && !travaTemPedidoRX(nota, p.codigo)) {
                     if (!acesso.isValid()) acesso = travaGerador("GEN_DICOM");
-                    travaExec(QStringLiteral("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, DICOM, PRESCRICAO) VALUES (:CPS, :COD, :DICOM, :N)"),
-                              {{QStringLiteral("CPS"), cps}, {QStringLiteral("COD"), codigo}, {QStringLiteral("DICOM"), acesso}, {QStringLiteral("N"), nota}});
+                    // A request of a charged item names its line: the exam charge
+                    // of the next lock does not charge it a second time.
+                    travaExec(QStringLiteral("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, DICOM, PRESCRICAO, CPSIMPOR) VALUES (:CPS, :COD, :DICOM, :N, :LINHA)"),
+                              {{QStringLiteral("CPS"), cps},
+                               {QStringLiteral("COD"), p.codigo},
+                               {QStringLiteral("DICOM"), acesso},
+                               {QStringLiteral("N"), nota},
+                               {QStringLiteral("LINHA"), p.linha}});
                 }
-                if (!cobra) continue;
-                if (!contaPronta) {
-                    Dados()->FixaCPS(QString::number(cps));
-                    db::DataSet* parte = DadosInternacao()->Inter2;
-                    if (!parte->active()) parte->open();
-                    if (parte->isEmpty()) throw db::Error(contaprescricao::SemTratamento());
-                    contaPronta = true;
-                }
-                travaCobra(dataHora, medico, codigo);
             }
         }
         unidade->store();

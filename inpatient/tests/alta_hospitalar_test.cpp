@@ -17,6 +17,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPushButton>
@@ -46,6 +47,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Script.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -819,6 +821,56 @@ TEST_F(RelatorioAlta, CloudSigningWritesThePdfAndOpensTheSignerPage)
     EXPECT_EQ(url.find("segredo"), std::string::npos) << url;
     // Nothing of the signing is stored.
     EXPECT_TRUE(valorGravado("SELECT HASH FROM ALTA WHERE CODIGO = 43").isNull());
+}
+
+// ---------------------------------------------------------------- the demo set
+
+// The demo admissions as ./run.sh lays them: admission 71 is on insurer 2,
+// whose TISS version is 4.01.00.
+class AltaDemo : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        db::Script script(*SGBD()->Fatura);
+        for (const char* pasta : {"atendimentos", "prontuario"}) {
+            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
+            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
+        }
+        SGBD()->TransFatura->commit();
+    }
+};
+
+TEST_F(AltaDemo, TheDemoInsurersAdmissionOffersTheReasonsOfItsTissVersion)
+{
+    ASSERT_EQ(s(valorGravado("SELECT V.VERSAO_SCHEMA FROM CPS1 C INNER JOIN CONVENIO V ON (V.CONVENIO = C.CONVENIO) WHERE C.CODIGOCPS = 71")
+                    .toString()),
+              "4.01.00");
+    ScriptedMessages msgs;
+    auto w = std::make_unique<TCad_Alta>();
+    w->IncluirClick();
+    regra::poe(w->Registro, "CODIGOCPS", 71);
+    const QComboBox* motivos = w->controle<QComboBox>("w_TipoAltaTiss");
+    ASSERT_NE(motivos, nullptr);
+    QStringList codigos;
+    for (int i = 0; i < motivos->count(); ++i)
+        if (!motivos->itemData(i).toString().isEmpty()) codigos << motivos->itemData(i).toString();
+    // The empty choice and the twelve reasons of the version, by code.
+    EXPECT_EQ(s(codigos.join(QLatin1Char(' '))), "11 12 14 15 16 18 31 32 41 42 43 51");
+    EXPECT_EQ(s(motivos->itemText(motivos->findData(QStringLiteral("41")))), "Óbito com declaração de óbito fornecida pelo médico assistente - 41");
+    w->Registro->cancel();
+
+    // The discharge itself offers the same reasons for the admission.
+    TAltaHospitalar alta;
+    alta.controle<QLineEdit>("Edit1")->setText(QStringLiteral("71"));
+    alta.Edit1Exit();
+    const QComboBox* tiss = alta.controle<QComboBox>("cbTiss");
+    ASSERT_NE(tiss, nullptr);
+    QStringList daAlta;
+    for (int i = 0; i < tiss->count(); ++i)
+        if (!tiss->itemData(i).toString().isEmpty()) daAlta << tiss->itemData(i).toString();
+    EXPECT_EQ(s(daAlta.join(QLatin1Char(' '))), "11 12 14 15 16 18 31 32 41 42 43 51");
+    msgs.verifyDone();
 }
 
 }  // namespace

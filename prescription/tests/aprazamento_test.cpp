@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <memory>
 
 #include "prescription/Aprazamento.h"
@@ -88,6 +89,61 @@ TEST_F(AprazamentoBanco, RowsOfEverySectionWithTheirSlots)
     EXPECT_EQ(l[2].tipo, QStringLiteral("Outros Itens"));
     EXPECT_EQ(l[2].indice, 9201);
     EXPECT_EQ(marcas(l[2]), QStringLiteral("NNNNNNNNNNNN"));
+}
+
+// The database's item list of a prescription (procedure PRESCRICAO, shown by
+// the prescription window and its portrait print) gives the rows the
+// schedule reads, column for column.
+TEST_F(AprazamentoBanco, TheDatabasesItemListGivesTheRowsTheScheduleReads)
+{
+    item("NOTAMED2", "SEQUENCIA, A_NOTAMED, MEDICAMENT, POSOLOGIA, SENECESSARIO, OBS, OBS1, A_KITS, SUSPENSO, SUSPENSO_USER, SUSPENSO_JUSTIF",
+         "9001, 500, 'Dipirona', '6/6 h', 'S', 'Se febre', 'Sem queixas', 45, 'S', 7, 'Alergia'",
+         {"UPDATE NOTAMED2 SET OK1 = 'H', QX1 = 52, OK2 = 'S', QX2 = 52, QC2 = 53, QY2 = '2026-12-15 12:05', OK3 = 'C', QC3 = 53 "
+          "WHERE SEQUENCIA = 9001"});
+    item("NOTAMED12", "SEQUENCIA, PRESCRICAO, SOLUCAO, APRESENTACAO, OBS", "9301, 500, 'SF 0,9%', '500 mL', 'Correr em 8 h'");
+    item("NOTAMED4", "SEQUENCIA, PRESCRICAO, CONTROLE, INTERVALO, OBSERVACAO", "9101, 500, 'Diurese', '8', 'Anotar'");
+    item("NOTAMED5", "SEQUENCIA, PRESCRICAO, MONITORIZACAO, INTERVALO", "9401, 500, 'Oximetria', '2'");
+    item("NOTAMED6", "SEQUENCIA, PRESCRICAO, FISIOTERAPIA, INTERVALO, OBS", "9501, 500, 'Motora', '12', 'Leve'");
+    item("NOTAMED8", "SEQUENCIA, PRESCRICAO, TIPO, ASSISTIDA, MARCA", "9601, 500, 'Invasiva', 'PCV', 'DIXTAL'");
+    item("NOTAMED9", "SEQUENCIA, PRESCRICAO, QUANTIDADE, TIPO", "9701, 500, '2 L/Min.', 'Cateter'");
+    item("NOTAMED10", "SEQUENCIA, PRESCRICAO, TIPO, GAS, INTERVALO", "9801, 500, 'Nebulização', 'Ar', '6'");
+    item("NOTAMED3", "SEQUENCIA, A_NOTAMED, CODIGOAMB, POSOLOGIA", "9901, 500, '40304361', 'Em Jejum'");
+    item("NOTAMED13", "SEQUENCIA, PRESCRICAO, DESCRICAO", "9201, 500, 'Banho'");
+    item("NOTAMED13", "SEQUENCIA, PRESCRICAO, DESCRICAO", "9202, 499, 'De outra'");
+
+    const QList<Linha> agenda = le(*banco, 500);
+    db::Query q(banco.get(), banco->defaultTransaction());
+    q.setSql(QStringLiteral("SELECT * FROM PRESCRICAO(500)"));
+    q.open();
+    QStringList tipos;
+    int n = 0;
+    for (; !q.eof(); q.next(), ++n) {
+        ASSERT_LT(n, agenda.size());
+        const Linha& l = agenda[n];
+        const auto tx = [&q](const QString& c) { return q.fieldByName(c)->asString().trimmed(); };
+        tipos << tx(QStringLiteral("TIPO"));
+        EXPECT_EQ(s(tx(QStringLiteral("TIPO"))), s(l.tipo));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("INDICE"))->asInteger(), l.indice);
+        EXPECT_EQ(s(tx(QStringLiteral("DESCRICAO"))), s(l.descricao.trimmed()));
+        for (int k = 1; k <= kSlots; ++k) {
+            const Slot& sl = l.slots[k - 1];
+            EXPECT_EQ(s(tx(QStringLiteral("OK%1").arg(k))), s(sl.ok)) << k;
+            EXPECT_EQ(q.fieldByName(QStringLiteral("QX%1").arg(k))->asInteger(), sl.qx) << k;
+            EXPECT_EQ(q.fieldByName(QStringLiteral("QC%1").arg(k))->asInteger(), sl.qc) << k;
+            EXPECT_EQ(q.fieldByName(QStringLiteral("QY%1").arg(k))->asDateTime(), sl.qy) << k;
+        }
+        EXPECT_EQ(tx(QStringLiteral("SENECESSARIO")) == QLatin1String("S"), l.seNecessario);
+        EXPECT_EQ(tx(QStringLiteral("SUSPENSO")) == QLatin1String("S"), l.suspenso);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("SUSPENSO_USER"))->asInteger(), l.suspensoUsuario);
+        EXPECT_EQ(s(tx(QStringLiteral("SUSPENSO_JUSTIF"))), s(l.suspensoJustificativa.trimmed()));
+        EXPECT_EQ(s(tx(QStringLiteral("OBS"))), s(l.obs.trimmed()));
+        EXPECT_EQ(s(tx(QStringLiteral("OBS1"))), s(l.obs1.trimmed()));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("PACOTE"))->asInteger(), l.pacote);
+    }
+    EXPECT_EQ(n, agenda.size());
+    // Every section once, in the order of the prescription form; the other prescription's item not at all.
+    EXPECT_EQ(s(tipos.join(QLatin1Char(','))),
+              "Medicacao,Solucao,CONTROLE,MONITORIZACAO,FISIOTERAPIA,VENTILACAO,GASES,NEBULIZACAO,Exames,Outros Itens");
 }
 
 TEST_F(AprazamentoBanco, GenerationKeepsGivenDosesAndFollowsTheStartHour)

@@ -283,6 +283,65 @@ TEST_F(ExamesPresc, APublicHealthExamIsChargedInTheCommitOfItsRequestOrNotAtAll)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOAMB = '40311001'"), 0);
 }
 
+TEST_F(ExamesPresc, ADeletedPublicHealthRequestTakesItsChargeWithItOrIsRefused)
+{
+    publico();
+    prescricao(900);
+    for (const char* c : {"40304361", "32010125", "40311001"}) ASSERT_TRUE(exames->IncluiCodigo(QString::fromLatin1(c))) << c;
+    // The same X-ray in a later prescription: the account has it already, this request has no charge of its own.
+    prescricao(901);
+    ASSERT_TRUE(exames->IncluiCodigo(QStringLiteral("32010125")));
+    const int rx901 = gravado("SELECT SEQUENCIA FROM NOTAMED3 WHERE A_NOTAMED = 901").toInt();
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2"), 3);
+    const auto seq = [this](const char* codigo) {
+        return gravado(QStringLiteral("SELECT SEQUENCIA FROM NOTAMED3 WHERE A_NOTAMED = 900 AND CODIGOAMB = '%1'").arg(QLatin1String(codigo))).toInt();
+    };
+    const auto apaga = [&](const char* codigo) {
+        ASSERT_TRUE(itens()->locate(QStringLiteral("SEQUENCIA"), {seq(codigo)})) << codigo;
+        exames->ExcluirExameClick();
+    };
+    janela->AbrePrescricao(900);
+
+    // Deleted: its charge leaves the account in the same commit.
+    apaga("40304361");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED3 WHERE A_NOTAMED = 900 AND CODIGOAMB = '40304361'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2 AND CODIGOAMB = '40304361'"), 0);
+    // The X-ray's charge passes to the request of prescription 901, which still asks for it.
+    const int linhaRx = gravado("SELECT INDICE FROM CPS2 WHERE CODIGOCPS2 = 2 AND CODIGOAMB = '32010125'").toInt();
+    apaga("32010125");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2 AND CODIGOAMB = '32010125'"), 1);
+    EXPECT_EQ(gravado(QStringLiteral("SELECT EXAME FROM CPS2 WHERE INDICE = %1").arg(linhaRx)).toInt(), rx901);
+    EXPECT_EQ(gravado(QStringLiteral("SELECT CPSIMPOR FROM NOTAMED3 WHERE SEQUENCIA = %1").arg(rx901)).toInt(), linhaRx);
+    mensagens->verifyDone();
+
+    // The laboratory has begun with the exam: refused, request and charge stay.
+    executa("UPDATE CPS2 SET STATUS_LAB = 4 WHERE CODIGOCPS2 = 2 AND CODIGOAMB = '40311001'");
+    mensagens->expect(ui::MsgKind::Error, "O exame 40311001 já está em andamento no laboratório.\rA solicitação não pode ser excluída.");
+    EXPECT_THROW(apaga("40311001"), db::Abort);
+    mensagens->verifyDone();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED3 WHERE A_NOTAMED = 900 AND CODIGOAMB = '40311001'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2 AND CODIGOAMB = '40311001'"), 1);
+
+    // The whole prescription 901: refused while the account is blocked for billing, then deleted with its charge.
+    janela->AbrePrescricao(901);
+    executa("UPDATE CPS1 SET FATURA = 1 WHERE CODIGOCPS = 2");
+    mensagens->expect(ui::MsgKind::Confirmation, "Excluir Prescrição?", ui::Answer::Yes);
+    mensagens->expect(ui::MsgKind::Error, "O exame 32010125 está lançado na conta do atendimento, que está bloqueada para o faturamento.");
+    EXPECT_THROW(janela->ExcluirClick(), db::Abort);
+    mensagens->verifyDone();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED WHERE A_NOTAMED = 901"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2 AND CODIGOAMB = '32010125'"), 1);
+    executa("UPDATE CPS1 SET FATURA = 0 WHERE CODIGOCPS = 2");
+    mensagens->expect(ui::MsgKind::Confirmation, "Excluir Prescrição?", ui::Answer::Yes);
+    janela->ExcluirClick();
+    mensagens->verifyDone();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED WHERE A_NOTAMED = 901"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED3 WHERE A_NOTAMED = 901"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2 AND CODIGOAMB = '32010125'"), 0);
+    // Only the exam the laboratory holds is left in the account.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2"), 1);
+}
+
 TEST_F(ExamesPresc, AKitAddsItsProceduresAndReportsWhatItCannot)
 {
     prescricao();

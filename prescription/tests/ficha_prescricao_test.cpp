@@ -14,6 +14,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
 #include <QtWidgets/QPushButton>
@@ -306,6 +307,44 @@ TEST_F(FichaPrescricaoTest, EverySectionPrintedToPdfWithMarksDayCountsHoursAndLe
         }
 }
 
+TEST_F(FichaPrescricaoTest, AKitWithAHighAlertProductAndAnAllergenPrintsBothMarksOnItsRow)
+{
+    // Kit 303 holds a high-alert product and one whose substance the patient is allergic to; kit 301 only the first.
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (301, 'DIPIRONA 1G', 'S')");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (3011, 301, 501, 1)");
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (303, 'COMBINADO', 'S')");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (3031, 303, 501, 1)");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (3032, 303, 502, 1)");
+    almoxa("INSERT INTO PRODUTOS (NUMERO, A_NOME, ALTAVIGILANCIA) VALUES (501, 'DIPIRONA 1G AMPOLA', 'S')");
+    almoxa("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (502, 'AMOXICILINA 500MG CAPSULA')");
+    almoxa("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (77, 'AMOXICILINA')");
+    almoxa("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) VALUES (1, 502, 77)");
+    executa("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, PRINCIPIO, DESCRICAO) VALUES (1, 1, 77, 'AMOXICILINA')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, QUANTIDADE, POSOLOGIA, VIA) "
+            "VALUES (900, 1, 1, 303, 'COMBINADO', 1, '8/8 h', 'EV')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, QUANTIDADE, POSOLOGIA, VIA) "
+            "VALUES (900, 2, 2, 301, 'DIPIRONA 1G', 1, '6/6 h', 'EV')");
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(900);
+    const report::TextCapture cap = report::captureText(ficha.Documento());
+    // The marks drawn beside a row: from its top to the next row's.
+    const auto marcas = [&cap](const QString& inicio) {
+        const report::CapturedItem* linha = nullptr;
+        for (const report::CapturedItem& i : cap.items)
+            if (i.text.startsWith(inicio)) linha = &i;
+        QStringList r;
+        if (!linha) return QStringList{QStringLiteral("sem a linha")};
+        for (const report::CapturedItem& i : cap.items)
+            if (i.page == linha->page && i.x < 12 && i.y >= linha->y - 0.5 && i.y < linha->y + 4.2 &&
+                (i.text == QLatin1String("ALERGIA") || i.text == QLatin1String("ALTA VIG.")))
+                r << i.text;
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(s(marcas(QStringLiteral("1 - COMBINADO")).join(QLatin1Char(','))), "ALERGIA,ALTA VIG.") << s(cap.toString());
+    EXPECT_EQ(s(marcas(QStringLiteral("2 - DIPIRONA 1G")).join(QLatin1Char(','))), "ALTA VIG.") << s(cap.toString());
+}
+
 TEST_F(FichaPrescricaoTest, BarCodesDecodeToTheAttendanceAndThePrescription)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
@@ -566,7 +605,9 @@ TEST_F(FichaPrescricaoTest, PortraitLayoutListsTheItemsWithTheirSchedulersOnce)
     ASSERT_GE(doc.pageCount(), 1);
     EXPECT_EQ(doc.pages[0].orientation, report::Orientation::Portrait);
     const QString t = pdfTexto(doc, QStringLiteral("retrato_900.pdf")).join(QLatin1Char('\n'));
-    for (const char* esperado : {"Prescrição Médica", "DIPIRONA 1G", "CEFTRIAXONA 1G", "Medicacao", "Fisioterapia", "Descrição", "RelPrescricaoRetrato"})
+    // Every section of the schedule, under the schedule's section names.
+    for (const char* esperado : {"Prescrição Médica", "DIPIRONA 1G", "CEFTRIAXONA 1G", "Medicacao", "FISIOTERAPIA", "Respiratória", "CONTROLE",
+                                 "Balanço Hidrico", "Solucao", "Outros Itens", "Manter acesso venoso", "Descrição", "RelPrescricaoRetrato"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
     EXPECT_EQ(s(retrato.Horas.join(' ')), "22 00 02 04 06 08 10 12 14 16 18 20");
     EXPECT_EQ(t.count(QStringLiteral("21 - ANA ENFERMEIRA")), 1);

@@ -9,6 +9,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
+#include <QtCore/QStringList>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -394,6 +395,70 @@ TEST_F(MedicacaoJanela, RowsShowBothMarksAndSuspendedOnesInRed)
     EXPECT_GT(conta(0, 0, vermelho), 0);
     EXPECT_GT(conta(0, 0, laranja), 0);
     EXPECT_EQ(conta(1, 0, laranja), 0);
+}
+
+// The list of the tab "Prescrições": every section's items, and under each
+// hour the state of the slot as a picture, not the code of who scheduled it.
+TEST_F(MedicacaoJanela, TheItemListShowsEverySectionAndEachSlotsStateAsAPicture)
+{
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, POSOLOGIA, SENECESSARIO, OBS, OBS1, OK1, QX1, OK2, QX2, QC2, OK3, QX3, QC3, "
+            "OK4) VALUES (700, 1, 'DIPIRONA 500MG', '6/6 h', 'S', 'Se febre', 'Sem queixas', 'H', 52, 'S', 52, 53, 'C', 52, 53, 'N')");
+    executa("INSERT INTO NOTAMED12 (SEQUENCIA, PRESCRICAO, SOLUCAO, APRESENTACAO, OK1, QX1) VALUES (1, 700, 'SF 0,9%', '500 mL', 'H', 52)");
+    executa("INSERT INTO NOTAMED4 (SEQUENCIA, PRESCRICAO, CONTROLE, INTERVALO) VALUES (1, 700, 'Diurese', '6/6 h')");
+    executa("INSERT INTO NOTAMED6 (SEQUENCIA, PRESCRICAO, FISIOTERAPIA, INTERVALO) VALUES (1, 700, 'Motora', '12/12 h')");
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB, POSOLOGIA) VALUES (1, 700, 2, '40304361', 'Em Jejum')");
+    executa("INSERT INTO NOTAMED13 (SEQUENCIA, PRESCRICAO, DESCRICAO) VALUES (1, 700, 'Cabeceira elevada')");
+    janela->controle<QTabWidget>("PageControl1")->setCurrentWidget(janela->controle<QWidget>("TabListaPrescricao"));
+    ASSERT_TRUE(janela->ListaPrescricao->locate(QStringLiteral("A_NOTAMED"), {700}));
+    db::Query* lista = janela->ListaPrescricaoItem;
+    ASSERT_TRUE(lista->active());
+    QStringList linhas;
+    for (lista->first(); !lista->eof(); lista->next())
+        linhas << lista->fieldByName(QStringLiteral("TIPO"))->asString().trimmed() + QLatin1Char('|') +
+                      lista->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed();
+    EXPECT_EQ(s(linhas.join(QLatin1Char(';'))), "Medicacao|DIPIRONA 500MG 6/6 h;Solucao|SF 0,9% 500 mL;CONTROLE|Diurese;FISIOTERAPIA|Motora;"
+                                                 "Exames|40304361 Em Jejum;Outros Itens|Cabeceira elevada");
+
+    // The columns: mark, item, as-needed, the twelve hours from 10 h, the two notes.
+    auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid21"));
+    ASSERT_TRUE(grade);
+    QStringList campos, titulos;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        campos << grade->dataModel()->columnField(c)->fieldName();
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(s(campos.join(QLatin1Char(' '))), "ESTADO DESCRICAO SENECESSARIO OK1 OK2 OK3 OK4 OK5 OK6 OK7 OK8 OK9 OK10 OK11 OK12 OBS OBS1");
+    EXPECT_EQ(s(titulos.mid(3, 12).join(QLatin1Char(' '))), "10 12 14 16 18 20 22 24 02 04 06 08");
+    EXPECT_EQ(s(titulos.mid(15).join(QLatin1Char('|'))), "Observação Médica|Observação de Enfermagem");
+    EXPECT_EQ(s(grade->valueAt(0, QStringLiteral("OBS1")).toString().trimmed()), "Sem queixas");
+
+    grade->resize(1300, 300);
+    grade->show();
+    grade->selectionModel()->clear();
+    grade->setCurrentIndex(grade->model()->index(5, 1));
+    grade->selectionModel()->clear();
+    const QImage imagem = grade->viewport()->grab().toImage();
+    const auto conta = [&](int linha, int coluna, const QColor& cor) {
+        int n = 0;
+        const QRect r = grade->visualRect(grade->model()->index(linha, coluna));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = imagem.pixelColor(QPoint(x, y) * imagem.devicePixelRatio());
+                if (qAbs(c.red() - cor.red()) < 30 && qAbs(c.green() - cor.green()) < 30 && qAbs(c.blue() - cor.blue()) < 30) ++n;
+            }
+        return n;
+    };
+    const QColor relogio(0, 70, 160), visto(0, 130, 0), rodela(200, 0, 0), semHorario(150, 150, 150), seNecessario(110, 60, 160);
+    // Scheduled, given, circled, no administration, and an empty slot.
+    EXPECT_GT(conta(0, 3, relogio), 0);
+    EXPECT_GT(conta(0, 4, visto), 0);
+    EXPECT_GT(conta(0, 5, rodela), 0);
+    EXPECT_GT(conta(0, 6, semHorario), 0);
+    for (const QColor& c : {relogio, visto, rodela, semHorario}) EXPECT_EQ(conta(0, 7, c), 0);
+    EXPECT_EQ(conta(0, 4, relogio), 0);
+    EXPECT_GT(conta(1, 3, relogio), 0);
+    EXPECT_GT(conta(0, 2, seNecessario), 0);
+    EXPECT_EQ(conta(1, 2, seNecessario), 0);
 }
 
 TEST_F(Suspensao, FieldChecksOfSuspendedAndIfNeeded)

@@ -31,6 +31,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Script.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Messages.h"
 #include "prescription/AvaliacaoIA.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/ExamesPrescricao.h"
 #include "prescription/ImprimirPrescricao.h"
 #include "prescription/Justificativa.h"
 #include "prescription/TravaPrescricao.h"
@@ -125,6 +127,16 @@ protected:
     {
         mensagens.reset();
         mensagens = std::make_unique<ScriptedMessages>();
+    }
+    // Three priced procedures and the open treatment (10) of the admission.
+    void contaAberta()
+    {
+        for (const char* v : {"'40301010', 'HEMOGRAMA', 'E'", "'40304361', 'UREIA', 'E'", "'32010010', 'RX TORAX', 'R'"})
+            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, A_NOME, A_TIPO, TABELA, CH, CO, A_FILME, ATIVO, INCIDENCIA, CHB) "
+                                   "VALUES (%1, 1, 10, 0, 0, 'S', 1, '3A')")
+                        .arg(QLatin1String(v)));
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, FATURANO) "
+                "VALUES (950, 2, 10, 10, CURRENT_DATE - 1, '10:00', 1, 0)");
     }
     QString gravado(const char* sql) { return valorGravado(QLatin1String(sql)).toString().trimmed(); }
     int conta(const char* sql) { return valorGravado(QLatin1String(sql)).toInt(); }
@@ -296,6 +308,141 @@ TEST_F(TravaPrescricaoTest, AFailingProcedureChargeUndoesTheWholeLockAndSaysSo)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 WHERE PRESCRICAO = 900 AND CODIGOAMB IN ('32010010', '40801128')"), 2);
     EXPECT_EQ(conta("SELECT COUNT(DISTINCT DICOM) FROM CPS6 WHERE PRESCRICAO = 900 AND CODIGOAMB IN ('32010010', '40801128')"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM MARCACAO"), 1);
+}
+
+TEST_F(TravaPrescricaoTest, EveryExamAndProcedureIsChargedOnceWhateverTheNumberOfLocks)
+{
+    parametro("SenhaNaPrescricao", "N");
+    parametro("LancaProcExameConta", "S");
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("dicom"), QStringLiteral("S"));
+    contaAberta();
+    // One exam request (two units) and two procedure items, one of them an X-ray.
+    executa("INSERT INTO CPS6 (CODIGOCPS6, CODIGOAMB, PROCEDIMENTO, QTDE, PRESCRICAO) VALUES (2, '40301010', 'HEMOGRAMA', 2, 900)");
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (1, 900, 2, '40304361')");
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (2, 900, 2, '32010010')");
+    const auto linhas = [this] {
+        return gravado("SELECT LIST(CODIGOAMB || '=' || QUANTIDADE, ',') FROM (SELECT CODIGOAMB, QUANTIDADE FROM INTER3 "
+                       "WHERE CODIGOINT = 2 AND TRATAMENTO = 10 ORDER BY CODIGOAMB)");
+    };
+    abre();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    clica("Button6");
+    mensagens->verifyDone();
+    // The request with its quantity, each procedure once; the X-ray becomes a request that names the procedure's line.
+    EXPECT_EQ(s(linhas()), "32010010=1,40301010=2,40304361=1");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTAMED3 N INNER JOIN INTER3 I ON (I.INTER3NO = N.CPSIMPOR AND I.EXAME = N.SEQUENCIA) "
+                    "WHERE N.A_NOTAMED = 900"),
+              2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 C INNER JOIN NOTAMED3 N ON (N.CPSIMPOR = C.CPSIMPOR) WHERE C.PRESCRICAO = 900 "
+                    "AND C.CODIGOAMB = '32010010' AND N.CODIGOAMB = '32010010' AND C.DICOM IS NOT NULL"),
+              1);
+
+    // A medicine added since: the second lock numbers it and charges nothing again.
+    medicamento(3, "CEFTRIAXONA 1G");
+    novasMensagens();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    clica("Button6");
+    mensagens->verifyDone();
+    Arquivos::IniConfig->writeString(QStringLiteral("main"), QStringLiteral("dicom"), QString());
+    EXPECT_EQ(gravado("SELECT PARCELA FROM NOTAMED2 WHERE A_NOTAMED = 900 AND SEQUENCIA = 3"), "2");
+    EXPECT_EQ(s(linhas()), "32010010=1,40301010=2,40304361=1");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS6 WHERE PRESCRICAO = 900"), 2);
+}
+
+// Another workstation drains a procedure item of the prescription into the
+// account while the lock runs: the lock never charges it a second time.
+TEST_F(TravaPrescricaoTest, AnItemAnotherWorkstationIsChargingIsNotChargedByTheLock)
+{
+    parametro("SenhaNaPrescricao", "N");
+    contaAberta();
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (1, 900, 2, '40304361')");
+    executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (2, 900, 2, '32010010')");
+    db::Database outra;
+    outra.setDatabaseName(SGBD()->Fatura->databaseName());
+    outra.setUserName(QStringLiteral("SYSDBA"));
+    db::Query dreno(&outra, outra.defaultTransaction());
+    dreno.setSql(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = 777 WHERE SEQUENCIA = 1"));
+    dreno.execSQL();
+    const auto linhas = [this] { return gravado("SELECT LIST(CODIGOAMB, ',') FROM (SELECT CODIGOAMB FROM INTER3 WHERE CODIGOINT = 2 ORDER BY CODIGOAMB)"); };
+
+    // Still being drained: the lock stops, nothing of it stored.
+    abre();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    mensagens->allowAny();
+    clica("Button6");
+    EXPECT_TRUE(mensagens->transcript().contains(QStringLiteral("A prescrição não foi travada"))) << s(mensagens->transcript());
+    EXPECT_TRUE(gravado("SELECT COALESCE(IMPRESSO, '') FROM NOTAMED WHERE A_NOTAMED = 900").isEmpty());
+    EXPECT_EQ(s(linhas()), "");
+
+    // Drained: the lock charges only the other item.
+    outra.defaultTransaction()->commit();
+    novasMensagens();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    clica("Button6");
+    mensagens->verifyDone();
+    EXPECT_EQ(gravado("SELECT IMPRESSO FROM NOTAMED WHERE A_NOTAMED = 900"), "S");
+    EXPECT_EQ(s(linhas()), "32010010");
+    EXPECT_EQ(gravado("SELECT CPSIMPOR FROM NOTAMED3 WHERE SEQUENCIA = 1"), "777");
+}
+
+// The demo set as ./run.sh lays it: the demo physician (user 51) prescribes
+// two exams in her prescription 1 of admission 9001 (insurer 2, open
+// treatment 10) and locks it twice.
+class TravaPrescricaoDemo : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        db::Script script(*SGBD()->Fatura);
+        for (const char* pasta : {"atendimentos", "prontuario"}) {
+            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
+            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
+        }
+        SGBD()->TransFatura->commit();
+        parametro("SenhaNaPrescricao", "N");
+        parametro("ObgProrrogacao", "N");
+        Sessao().UsuarioEmUso = QStringLiteral("51");
+        logaUsuario(51);
+        CarregaAcessos(51);
+        Dados()->medicoatualsistema = QStringLiteral("51");
+        mensagens = std::make_unique<ScriptedMessages>();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        mensagens.reset();
+        Sessao() = TSessao();
+        AtendimentoFixture::TearDown();
+    }
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<TCad_PrescricaoMed> janela;
+};
+
+TEST_F(TravaPrescricaoDemo, TheDemoPhysiciansTwoLocksLeaveEachExamOnceInTheAccount)
+{
+    janela = std::make_unique<TCad_PrescricaoMed>();
+    janela->AplicaDireitos();
+    janela->AbrePrescricao(1);
+    ASSERT_TRUE(janela->Exames->IncluiCodigo(QStringLiteral("40304361"))) << s(mensagens->transcript());
+    ASSERT_TRUE(janela->Exames->IncluiCodigo(QStringLiteral("40302040"))) << s(mensagens->transcript());
+    const auto linhas = [this] {
+        return valorGravado(QStringLiteral("SELECT LIST(CODIGOAMB || '=' || QUANTIDADE, ',') FROM (SELECT CODIGOAMB, QUANTIDADE FROM INTER3 "
+                                           "WHERE CODIGOINT = 9001 ORDER BY CODIGOAMB)"))
+            .toString();
+    };
+    const QString antes = linhas();
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    janela->controle<QPushButton>("Button6")->click();
+    mensagens->verifyDone();
+    EXPECT_TRUE(antes.isEmpty()) << s(antes);
+    EXPECT_EQ(s(linhas()), "40302040=1,40304361=1");
+    // A medicine of a later part: the second lock charges nothing again.
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, POSOLOGIA, DESCRICAO) VALUES (1, 3, 3, '8/8H', 'CEFALEXINA 500MG')");
+    mensagens->expect(ui::MsgKind::Information, "Deseja travar a Prescrição agora?", ui::Answer::Yes);
+    janela->controle<QPushButton>("Button6")->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(valorGravado("SELECT PARCELA FROM NOTAMED2 WHERE A_NOTAMED = 1 AND SEQUENCIA = 3").toString()), "2");
+    EXPECT_EQ(s(linhas()), "40302040=1,40304361=1");
 }
 
 TEST_F(TravaPrescricaoTest, PrintChecksRefuseInOrderBeforeAnythingIsPrinted)

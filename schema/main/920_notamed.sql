@@ -154,4 +154,31 @@ BEGIN
   IF (NEW.SEQUENCIA IS NULL) THEN
     NEW.SEQUENCIA = GEN_ID(GEN_NOTAMED3, 1);
 END^
+
+-- A public-health exam is charged into the account (CPS2, naming the
+-- request in EXAME) when it is requested, once per attendance. A request
+-- deleted takes its charge with it, in the same statement whatever deletes
+-- it: the charge passes to another request of the same exam in the
+-- attendance that has none of its own, or leaves the account. The window
+-- refuses beforehand what may no longer leave (contaprescricao).
+CREATE TRIGGER NOTAMED3_AD FOR NOTAMED3 ACTIVE AFTER DELETE POSITION 0 AS
+DECLARE VARIABLE OUTRO INTEGER;
+BEGIN
+  IF (OLD.CPSIMPOR IS NOT NULL AND
+      EXISTS (SELECT 1 FROM CPS2 WHERE INDICE = OLD.CPSIMPOR AND EXAME = OLD.SEQUENCIA AND CODIGOCPS2 = OLD.CODIGOCPS)) THEN
+  BEGIN
+    OUTRO = NULL;
+    SELECT FIRST 1 SEQUENCIA FROM NOTAMED3
+      WHERE CODIGOCPS = OLD.CODIGOCPS AND CODIGOAMB = OLD.CODIGOAMB AND CPSIMPOR IS NULL AND SEQUENCIA <> OLD.SEQUENCIA
+      ORDER BY SEQUENCIA
+      INTO :OUTRO;
+    IF (OUTRO IS NOT NULL) THEN
+    BEGIN
+      UPDATE CPS2 SET EXAME = :OUTRO WHERE INDICE = OLD.CPSIMPOR;
+      UPDATE NOTAMED3 SET CPSIMPOR = OLD.CPSIMPOR WHERE SEQUENCIA = :OUTRO;
+    END
+    ELSE
+      DELETE FROM CPS2 WHERE INDICE = OLD.CPSIMPOR;
+  END
+END^
 SET TERM ; ^
