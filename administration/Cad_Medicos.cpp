@@ -1073,6 +1073,7 @@ void TCad_Medicos::recarregaArquivos()
 void TCad_Medicos::Incluir()
 {
     if (!m_ui->BotaoIncluir->isEnabled()) return;
+    cadMedExige("INCLUIR");
     m_ui->PageControl1->setCurrentWidget(m_ui->TabGeral);
     Medicos->append();
     m_ui->w_A_NOME->setFocus();
@@ -1081,6 +1082,7 @@ void TCad_Medicos::Incluir()
 void TCad_Medicos::Alterar()
 {
     if (!m_ui->BotaoAlterar->isEnabled()) return;
+    cadMedExige("ALTERAR");
     Medicos->edit();
     if (m_ui->PageControl1->currentWidget() == m_ui->TabGeral) m_ui->w_A_NOME->setFocus();
 }

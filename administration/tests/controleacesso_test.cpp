@@ -575,3 +575,28 @@ TEST_F(ControleAcessoFixture, AUserWithTheRightsThereGrantsAndSetsFlags)
     EXPECT_EQ(direitos(5, QStringLiteral("Pacientes")), 1);
     msgs.verifyDone();
 }
+
+// A profile is typed in its grid: its name, then Enter, and it is saved
+// with a code from the server.
+TEST_F(ControleAcessoFixture, AProfileTypedInItsGridIsSavedByEnter)
+{
+    ScriptedMessages msgs;
+    TControleAcesso& j = abre(5);
+    j.show();
+    QApplication::processEvents();
+    Ui::TControleAcesso& u = *j.m_ui;
+    u.PaginasEsquerda->setCurrentWidget(u.TabPerfil);
+    QApplication::processEvents();
+    u.GradePerfis->setFocus();
+    controleTecla(u.GradePerfis, Qt::Key_Insert);
+    ASSERT_EQ(j.Funcao->state(), db::State::Insert);
+    EXPECT_EQ(u.GradePerfis->currentIndex().column(), 1);
+    QTest::keyClicks(u.GradePerfis, QStringLiteral("F"));
+    QWidget* editor = u.GradePerfis->findChild<QWidget*>(QStringLiteral("EditorGrade"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("ARMACIA"));
+    controleTecla(editor, Qt::Key_Return);
+    EXPECT_EQ(j.Funcao->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM FUNCAO WHERE NOME = 'FARMACIA' AND FUNCAO > 0").toInt(), 1);
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}

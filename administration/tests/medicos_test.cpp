@@ -30,6 +30,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -796,6 +797,55 @@ TEST_F(MedicosFixture, AHiddenPagesKeysAndActionsFollowItsRule)
     tecla(v.m_ui->GradeUnidades, Qt::Key_Insert);
     msgs.verifyDone();
     EXPECT_EQ(retrato(), antes);
+}
+
+}  // namespace
+
+namespace {
+
+// The groups window as a user who may only look: a history line, a fee rule
+// of the group and the history taken from the group's values are refused.
+TEST_F(MedicosFixture, AViewOnlyUserChangesNoGroupHistoryNorRule)
+{
+    ScriptedMessages semMensagem;
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CONSULTA', 'CONSULTA', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (80, 8, 'Grupo Profissional', 'N', 'N', 'N')");
+    Sessao().UsuarioEmUso = QStringLiteral("8");
+    CarregaAcessos(8);
+    const auto retrato = [this] {
+        return valor("SELECT (SELECT COUNT(*) FROM DEFPROF) || ':' || (SELECT COUNT(*) FROM GRUPOMED) FROM RDB$DATABASE").toString();
+    };
+    const QString antes = retrato();
+    TGrupoMedico g;
+    g.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.Grupos->locate(QStringLiteral("A_GRUPOM"), {3}));
+    const auto tecla = [](QWidget* w, Qt::Key k) {
+        w->setFocus();
+        QTest::keyClick(w, k);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* acao;
+        std::function<void()> faz;
+    } casos[] = {
+        {"history from the group", [&] { ui::runGuarded([&] { g.InsereHistorico(); }); }},
+        {"new history line", [&] { tecla(g.m_ui->GradeHistorico, Qt::Key_Insert); }},
+        {"new fee rule",
+         [&] {
+             if (!g.Regras->active()) g.Regras->open();
+             tecla(g.m_ui->GradeRegras, Qt::Key_Insert);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, "Usuário não tem acesso para incluir.");
+        c.faz();
+        msgs.verifyDone();
+        EXPECT_EQ(retrato(), antes);
+        for (db::DataSet* ds : {g.Historico, g.Regras}) EXPECT_TRUE(!ds->active() || ds->state() == db::State::Browse);
+    }
 }
 
 }  // namespace
