@@ -29,6 +29,7 @@
 #include <stdexcept>
 
 #include "administration/FichasMedico.h"
+#include "administration/DireitosJanela.h"
 #include "administration/HonorarioMedico.h"
 #include "clinical_documents/BancoImagens.h"
 #include "core/Documentos.h"
@@ -123,6 +124,19 @@ db::DataSet* cadMedLista(QObject* dono, db::DataSource* medico, const CadMedList
     return ds;
 }
 
+// The logged user's right on this window, asked when an action runs.
+void cadMedExige(const char* coluna) { ExigeDireitoPrograma(QString::fromUtf8(kMedicosPrograma), coluna); }
+
+// The fee, insurer and specialty pages are shown only to a user who may
+// include and change: whatever reaches them (a key, a button, a grid) asks
+// for both, and for the action's own right.
+void cadMedExigeHonorario(const char* coluna)
+{
+    cadMedExige("INCLUIR");
+    cadMedExige("ALTERAR");
+    cadMedExige(coluna);
+}
+
 QStringList cadMedColunas(const char* lista) { return QString::fromLatin1(lista).split(QLatin1Char(' ')); }
 
 int cadMedUsuario() { return Sessao().UsuarioEmUso.toInt(); }
@@ -154,6 +168,15 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     for (const auto& m : mascaras) m.edit->setEditMask(QLatin1String(m.mascara));
 
     montaGrades();
+    // Every list hangs from the professional: changing it is changing him.
+    for (db::DataSet* ds : {EspecialidadesMed, CNS, Unidades, DefProf, DefProfMM, DefProfDesconto, DefProfRateio, DefProfSol, MedicoRest,
+                            DefProf4, MedicoCobranca}) {
+        const bool honorario = ds != Unidades;
+        const auto exige = [honorario](const char* coluna) { honorario ? cadMedExigeHonorario(coluna) : cadMedExige(coluna); };
+        ds->beforeInsert = [exige](db::DataSet&) { exige("INCLUIR"); };
+        ds->beforeEdit = [exige](db::DataSet&) { exige("ALTERAR"); };
+        ds->beforeDelete = [exige](db::DataSet&) { exige("EXCLUIR"); };
+    }
 
     const auto liga = [this](QAbstractButton* b, std::function<void()> f) { connect(b, &QAbstractButton::clicked, this, ui::guarded(std::move(f))); };
     liga(m_ui->BotaoIncluir, [this] { Incluir(); });
@@ -186,7 +209,10 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     liga(m_ui->BotaoMapa, [this] { MostraMapaEndereco(m_ui->w_ENDERECO->text(), m_ui->cbCidade->currentText(), regra::tx(Medicos, "UF")); });
     liga(m_ui->BotaoLimpaTipoEmpresa, [this] {
         if (!Medicos->active() || Medicos->isEmpty()) return;
-        if (!cadMedEditando(Medicos)) Medicos->edit();
+        if (!cadMedEditando(Medicos)) {
+            cadMedExige("ALTERAR");
+            Medicos->edit();
+        }
         regra::poe(Medicos, "TIPOEMPRESA", QVariant());
     });
     const struct {
@@ -273,10 +299,10 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         {"Ctrl+Left", [this] { m_ui->BotaoAnterior->click(); }},
         {"Ctrl+Right", [this] { m_ui->BotaoProximo->click(); }},
         {"Ctrl+Up", [this] { m_ui->BotaoUltimo->click(); }},
-        {"F7", [this] { m_ui->PageControl1->setCurrentIndex(0); }},
-        {"F8", [this] { m_ui->PageControl1->setCurrentIndex(1); }},
-        {"F9", [this] { m_ui->PageControl1->setCurrentIndex(2); }},
-        {"F10", [this] { m_ui->PageControl1->setCurrentIndex(3); }},
+        {"F7", [this] { vaiParaPagina(0); }},
+        {"F8", [this] { vaiParaPagina(1); }},
+        {"F9", [this] { vaiParaPagina(2); }},
+        {"F10", [this] { vaiParaPagina(3); }},
         {"Ctrl+I", [this] { m_ui->BotaoEnvelope->click(); }},
     };
     for (const auto& t : teclas) {
@@ -878,6 +904,14 @@ int TCad_Medicos::medicoMostrado() const
 
 void TCad_Medicos::abreMedico(int codigo) { buscaPor(QStringLiteral("WHERE A_MEDICOS = :BUSCA_MEDICO"), codigo); }
 
+void TCad_Medicos::vaiParaPagina(int indice)
+{
+    // A hidden page stays hidden: its key does nothing.
+    QTabWidget* p = m_ui->PageControl1;
+    if (indice < 0 || indice >= p->count() || !p->isTabVisible(indice) || !p->isTabEnabled(indice)) return;
+    p->setCurrentIndex(indice);
+}
+
 bool TCad_Medicos::direito(const char* coluna) const
 {
     return DireitoPrograma(QString::fromUtf8(kMedicosPrograma), coluna);
@@ -1039,6 +1073,7 @@ void TCad_Medicos::recarregaArquivos()
 void TCad_Medicos::Incluir()
 {
     if (!m_ui->BotaoIncluir->isEnabled()) return;
+    cadMedExige("INCLUIR");
     m_ui->PageControl1->setCurrentWidget(m_ui->TabGeral);
     Medicos->append();
     m_ui->w_A_NOME->setFocus();
@@ -1047,6 +1082,7 @@ void TCad_Medicos::Incluir()
 void TCad_Medicos::Alterar()
 {
     if (!m_ui->BotaoAlterar->isEnabled()) return;
+    cadMedExige("ALTERAR");
     Medicos->edit();
     if (m_ui->PageControl1->currentWidget() == m_ui->TabGeral) m_ui->w_A_NOME->setFocus();
 }
@@ -1082,7 +1118,7 @@ void TCad_Medicos::Excluir()
     if (!m_ui->BotaoExcluir->isEnabled() || Medicos->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
     const int codigo = medicoMostrado();
-    direito("EXCLUIR");
+    cadMedExige("EXCLUIR");
     Medicos->remove();
     Medicos->close();
     Medicos->setSqlLine(1, SQLRegistroAnterior(QStringLiteral("A_MEDICOS"), QStringLiteral("MEDICOS"), QString::number(codigo), 1000));
@@ -1160,6 +1196,7 @@ void TCad_Medicos::BuscaNome()
 void TCad_Medicos::GeraUsuario()
 {
     if (cadMedEditando(Medicos) || Medicos->isEmpty()) return;
+    cadMedExige("INCLUIR");
     const QString cpf = regra::tx(Medicos, "A_CPF").trimmed();
     {
         db::Query existe(SGBD()->Fatura, SGBD()->TransFatura);
@@ -1225,6 +1262,7 @@ void TCad_Medicos::GeraUsuario()
 
 void TCad_Medicos::CopiaEstrutura()
 {
+    cadMedExigeHonorario("ALTERAR");
     if (!DefProf->active() || DefProf->isEmpty())
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Não existem nenhuma definição de profissional a ser copiada"));
     const int destino = m_ui->MedicoDestino->currentData().toInt();
@@ -1243,6 +1281,7 @@ void TCad_Medicos::CopiaEstrutura()
 
 void TCad_Medicos::CopiaRegraParaTodos()
 {
+    cadMedExigeHonorario("ALTERAR");
     if (!DefProf->active() || DefProf->isEmpty()) return;
     if (ui::showMessage(ui::MsgKind::Warning,
                         QStringLiteral("Tem certeza que deseja copiar o item selecionado da def. honorário desse médico\rpara os demais médicos?"),
@@ -1254,6 +1293,7 @@ void TCad_Medicos::CopiaRegraParaTodos()
 
 void TCad_Medicos::ExcluiDuplicados()
 {
+    cadMedExigeHonorario("EXCLUIR");
     if (!DefProf->active()) return;
     honorario::ExcluiDuplicados(medicoMostrado(), m_ui->cbVencimentoProc->isChecked());
     DefProf->close();
@@ -1263,6 +1303,7 @@ void TCad_Medicos::ExcluiDuplicados()
 
 void TCad_Medicos::Arquiva()
 {
+    cadMedExigeHonorario("INCLUIR");
     if (medicoMostrado() <= 0) return;
     const std::optional<QString> nome = ui::inputBox(QStringLiteral("Arquivo de Honorários"), QStringLiteral("Descrição"), QString());
     if (!nome || nome->trimmed().isEmpty()) return;
@@ -1273,6 +1314,7 @@ void TCad_Medicos::Arquiva()
 
 void TCad_Medicos::Restaura()
 {
+    cadMedExigeHonorario("ALTERAR");
     // Without an archive chosen there is nothing to bring back.
     const int arquivo = m_ui->ArqHonorario->currentData().toInt();
     if (arquivo >= 0) return;
@@ -1294,6 +1336,7 @@ void TCad_Medicos::Restaura()
 
 void TCad_Medicos::ApagaArquivo()
 {
+    cadMedExigeHonorario("EXCLUIR");
     const int arquivo = m_ui->ArqHonorario->currentData().toInt();
     if (ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja apagar o arquivo de definição médica"), ui::Buttons::YesNo) == ui::Answer::Yes &&
         arquivo < 0) {
@@ -1324,6 +1367,7 @@ void TCad_Medicos::FiltraVencidos(bool soNaoVencidos)
 
 void TCad_Medicos::BloqueiaTodosConvenios()
 {
+    cadMedExigeHonorario("INCLUIR");
     if (medicoMostrado() <= 0) return;
     honorario::BloqueiaTodosConvenios(medicoMostrado());
     for (db::Query* q : {static_cast<db::Query*>(MedicoRest), Liberados})
@@ -1383,7 +1427,10 @@ bool TCad_Medicos::eventFilter(QObject* obj, QEvent* e)
             if (arquivo.isEmpty()) return;
             const QImage imagem(arquivo);
             if (imagem.isNull()) return;
-            if (!cadMedEditando(Medicos)) Medicos->edit();
+            if (!cadMedEditando(Medicos)) {
+                cadMedExige("ALTERAR");
+                Medicos->edit();
+            }
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);

@@ -83,6 +83,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
+    // F7 to F10: the page of that index, when it is shown to this user.
+    void vaiParaPagina(int indice);
     bool direito(const char* coluna) const;
     void estadoMudou();
     void mostraLinha();

@@ -26,6 +26,7 @@
 
 #include "administration/BuscaConfiguracao.h"
 #include "administration/CatalogoParametros.h"
+#include "administration/DireitosJanela.h"
 #include "administration/FiltrosUsuario.h"
 #include "administration/ListasAcesso.h"
 #include "clinical_documents/BancoImagens.h"
@@ -330,6 +331,14 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         regra::poe(&ds, "CODIGO", regra::inteiro(DadosUsuarios()->Usuarios, "CODIGO"));
         regra::poe(&ds, "DATA", QDate::currentDate());
     };
+    // The user's row and every list hanging from it are changed only with
+    // the logged user's right on this window, whatever started the change (a
+    // button, a grid key, a lookup, a linked professional, a photo).
+    for (db::DataSet* ds : {Usuarios, Estoques, Unidades, Dependentes, Erros}) {
+        ds->beforeInsert = [](db::DataSet&) { ExigeDireitoPrograma(QString::fromUtf8(kUsuarioPrograma), "INCLUIR"); };
+        ds->beforeEdit = [](db::DataSet&) { ExigeDireitoPrograma(QString::fromUtf8(kUsuarioPrograma), "ALTERAR"); };
+        ds->beforeDelete = [](db::DataSet&) { ExigeDireitoPrograma(QString::fromUtf8(kUsuarioPrograma), "EXCLUIR"); };
+    }
     m_ui->GradeLista->setDataSource(DadosUsuarios()->xUsuario);
     m_ui->GradeLista->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 70},
                                   {QStringLiteral("A_NOME"), QStringLiteral("Nome"), 360},
@@ -787,6 +796,8 @@ void TCad_Usuario::BuscaNome()
 void TCad_Usuario::GeraProfissional()
 {
     if (usuarioEditando(Usuarios) || Usuarios->isEmpty()) return;
+    // It changes the user's row, and may include a professional.
+    ExigeDireitoPrograma(QString::fromUtf8(kUsuarioPrograma), "ALTERAR");
     const QString cpf = regra::tx(Usuarios, "A_CPF").trimmed();
     db::Query existe(Usuarios->database(), Usuarios->transaction());
     existe.setSql(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CPF = :CPF"));
@@ -810,6 +821,7 @@ void TCad_Usuario::GeraProfissional()
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Impossível Registrar. Não existe nenhum grupo profissional cadastrado"));
     const int codigoGrupo = grupo.field(0)->asInteger();
     grupo.close();
+    ExigeDireitoPrograma(QString::fromUtf8(kUsuarioPrograma), "INCLUIR");
     // The council by the function, whatever the letters' case.
     const QString funcao = regra::tx(Usuarios, "FUNCAO").trimmed().toUpper();
     const QString conselho = funcao == QLatin1String("TECNICO DE ENFERMAGEM") || funcao.startsWith(QLatin1String("ENF")) ? QStringLiteral("COREN")
@@ -1036,6 +1048,13 @@ void TCad_Usuario::CadastrarDigital()
 {
     const int codigo = usuarioMostrado();
     if (codigo <= 0 || usuarioEditando(Usuarios)) return;
+    // A finger logs its user in without his password: it is enrolled under a
+    // user only by someone who may change that user, or by the user himself
+    // once he has typed his password again.
+    if (codigo == Sessao().UsuarioEmUso.trimmed().toInt())
+        confirmaPropriaSenha(codigo);
+    else
+        ExigeDireitoPrograma(QString::fromUtf8(kUsuarioPrograma), "ALTERAR");
     try {
         if (CadastraDigital(QString::number(codigo), QStringLiteral("USUARIOS")) == codigo)
             ui::information(QStringLiteral("Digital cadastrada com sucesso."));
@@ -1043,6 +1062,22 @@ void TCad_Usuario::CadastrarDigital()
         ui::warning(QString::fromUtf8(e.what()));
     }
     mostraDigital();
+}
+
+void TCad_Usuario::confirmaPropriaSenha(int codigo)
+{
+    db::Query q(Usuarios->database(), Usuarios->transaction());
+    q.setSql(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    const QString guardada = q.isEmpty() ? QString() : q.field(0)->asString().trimmed();
+    q.close();
+    if (guardada.isEmpty())
+        regra::recusa(ui::MsgKind::Warning,
+                      QStringLiteral("Usuário sem senha cadastrada. Solicite ao Administrador do Sistema o cadastro de uma senha."));
+    const std::optional<QString> senha = ui::inputBox(QStringLiteral("Cadastrar Digital"), QStringLiteral("Digite sua senha"), QString(), true);
+    if (!senha) db::abort();
+    if (!confereSenha(*senha, guardada)) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Senha Invalida."));
 }
 
 void TCad_Usuario::LocalizaPorDigital()

@@ -86,7 +86,9 @@ public:
     // Subject and body lines of that e-mail for the list's current user.
     QStringList CorpoEmailUsuario(EmailUsuario tipo, QString* assunto = nullptr);
 
-    // "Cadastrar Digital": enrols a finger of the shown user.
+    // "Cadastrar Digital": enrols a finger of the shown user, for a logged
+    // user holding the change right, or for the user himself after his
+    // password.
     void CadastrarDigital();
     // Scroll Lock: shows the user whose finger is read.
     void LocalizaPorDigital();
@@ -113,6 +115,9 @@ protected:
 
 private:
     bool direito(const char* coluna) const;
+    // The enrolment of one's own finger: the logged user types his password
+    // again; refused (db::Abort) when it is wrong, cancelled or none is stored.
+    void confirmaPropriaSenha(int codigo);
     void estadoMudou();
     void mostraLinha();
     void mudouPagina(int pagina);

@@ -23,6 +23,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
+#include "administration/DireitosJanela.h"
 #include "administration/ListasAcesso.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -54,6 +55,17 @@ namespace {
 
 constexpr int kControleTamanhoNome = 46;   // PROGRAMASX.PROGRAMA
 const char kControlePrograma[] = "Controle de Acesso";
+
+// Every action that grants, changes or takes away a right asks, when it
+// runs, for the logged user's own right on this window: a user who may only
+// look is refused whatever enabled the button.
+void controleExige(const char* coluna) { ExigeDireitoPrograma(QString::fromUtf8(kControlePrograma), coluna); }
+
+void controleExigeNaGrade(db::DataSet& ds)
+{
+    ds.beforeInsert = [](db::DataSet&) { controleExige("INCLUIR"); };
+    ds.beforeEdit = [](db::DataSet&) { controleExige("ALTERAR"); };
+}
 
 QString controleAgora() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
 
@@ -122,6 +134,9 @@ TControleAcesso::TControleAcesso(QWidget* parent) : QWidget(parent), m_ui(new Ui
     Acesso_Operador->close();
     Perfil2->close();
     UserRotina->close();
+    // The holders' list takes its program from the catalogue's current row:
+    // a parameter of its own would hide the master's.
+    UserRotina->clearParams();
     Acesso_Operador->setSql(QStringList{QStringLiteral("select * from AcessosM"), QStringLiteral("WHERE OPERADOR = :Codigo"),
                                         QStringLiteral("ORDER BY PROGRAMA ASC")});
 
@@ -137,6 +152,7 @@ TControleAcesso::TControleAcesso(QWidget* parent) : QWidget(parent), m_ui(new Ui
     Funcao->setRefreshSql(QStringLiteral("SELECT FUNCAO, NOME FROM FUNCAO WHERE FUNCAO = :FUNCAO"));
     // A profile's rights go with it, in the same unit of work.
     Funcao->beforeDelete = [](db::DataSet& ds) {
+        controleExige("EXCLUIR");
         db::Query q(ds.database(), ds.transaction());
         q.setSql(QStringLiteral("DELETE FROM PERFILAM WHERE FUNCAO = :FUNCAO"));
         q.setParam(QStringLiteral("FUNCAO"), regra::inteiro(&ds, "FUNCAO"));
@@ -150,6 +166,8 @@ TControleAcesso::TControleAcesso(QWidget* parent) : QWidget(parent), m_ui(new Ui
         ds->afterPost = grava;
         ds->afterDelete = grava;
     }
+    for (db::DataSet* ds : {Funcao, Perfil2, UserRotina, Acesso_Operador}) controleExigeNaGrade(*ds);
+    for (db::DataSet* ds : {Perfil2, UserRotina}) ds->beforeDelete = [](db::DataSet&) { controleExige("EXCLUIR"); };
     Perfil2->afterInsert = [this](db::DataSet& ds) {
         regra::poe(&ds, "FUNCAO", funcaoEscolhida());
         for (const char* c : {"INCLUIR", "ALTERAR", "EXCLUIR", "IMPRIMIR", "CACHES"}) regra::poe(&ds, c, QStringLiteral("S"));
@@ -160,6 +178,7 @@ TControleAcesso::TControleAcesso(QWidget* parent) : QWidget(parent), m_ui(new Ui
     };
     // The deletion is stamped first, in the same unit of work.
     Acesso_Operador->beforeDelete = [](db::DataSet& ds) {
+        controleExige("EXCLUIR");
         db::Query q(ds.database(), ds.transaction());
         q.setSql(QStringLiteral("UPDATE ACESSOSM SET USER2 = :USER2, DATA2 = CURRENT_TIMESTAMP WHERE ACESSO = :ACESSO"));
         q.setParam(QStringLiteral("USER2"), controleLogado());
@@ -521,6 +540,7 @@ void TControleAcesso::mudouLado()
 
 void TControleAcesso::Conceder()
 {
+    controleExige("INCLUIR");
     if (!m_busca.isEmpty()) FiltraAcessos(QString());
     const bool perfil = ladoPerfil();
     if (!perfil && m_usuario <= 0) {
@@ -558,6 +578,7 @@ void TControleAcesso::Conceder()
 
 int TControleAcesso::ConcedeProgramas(const QStringList& programas, const QHash<QString, QVariantList>& catalogo)
 {
+    controleExige("INCLUIR");
     if (m_usuario <= 0) {
         ui::warning(QStringLiteral("É necessário selecionar um usuário antes de atribuir direitos"));
         return 0;
@@ -622,6 +643,7 @@ int TControleAcesso::ConcedeProgramas(const QStringList& programas, const QHash<
 
 void TControleAcesso::gravaPerfil(const QStringList& programas)
 {
+    controleExige("INCLUIR");
     const int funcao = funcaoEscolhida();
     if (funcao <= 0) return;
     db::Transaction* tr = SGBD()->TransFatura;
@@ -646,6 +668,7 @@ void TControleAcesso::gravaPerfil(const QStringList& programas)
 
 int TControleAcesso::CopiaPerfil(int funcao)
 {
+    controleExige("INCLUIR");
     if (m_usuario <= 0) return 0;
     db::Transaction* tr = SGBD()->TransFatura;
     db::Query q(SGBD()->Fatura, tr);
@@ -669,6 +692,7 @@ int TControleAcesso::CopiaPerfil(int funcao)
 
 void TControleAcesso::Retirar()
 {
+    controleExige("EXCLUIR");
     db::DataSet* ds = ladoPerfil() ? Perfil2 : Acesso_Operador;
     if (!ds->active() || ds->isEmpty()) return;
     ds->remove();
@@ -680,6 +704,7 @@ void TControleAcesso::Retirar()
 
 void TControleAcesso::CopiarAcessos()
 {
+    controleExige("INCLUIR");
     const std::optional<QString> resposta = ui::inputBox(QStringLiteral("Copiar acesso para o Usuário"), QStringLiteral("Cód. Usuário"), QString());
     if (!resposta) return;
     const QString texto = resposta->trimmed();
@@ -731,6 +756,7 @@ QList<int> TControleAcesso::chavesListadas()
 void TControleAcesso::ApagarTodos()
 {
     if (ladoPerfil()) return;
+    controleExige("EXCLUIR");
     if (m_usuario <= 0) {
         ui::warning(QStringLiteral("É necessário selecionar um usuário antes de apagar os direitos"));
         return;
@@ -762,6 +788,7 @@ void TControleAcesso::ApagarTodos()
 
 void TControleAcesso::MudaFlags(Flags acao)
 {
+    controleExige("ALTERAR");
     if (ladoPerfil() || m_usuario <= 0) return;
     const QList<int> chaves = chavesListadas();
     const QString valor = acao == Flags::ConcedeTotal ? QStringLiteral("S") : QStringLiteral("N");

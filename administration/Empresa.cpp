@@ -387,6 +387,7 @@ void TEmpresa::poeNaEdicao()
 void TEmpresa::Alterar()
 {
     if (!m_ui->BotaoAlterar->isEnabled()) return;
+    if (!podeAlterar()) regra::recusa(ui::MsgKind::Warning, QStringLiteral("Usuário não tem acesso para editar."));
     Empresa->edit();
 }
 

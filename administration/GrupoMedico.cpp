@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "administration/DireitosJanela.h"
 #include "administration/HonorarioMedico.h"
 #include "core/Formatacao.h"
 #include "data/Acessos.h"
@@ -41,6 +42,9 @@
 namespace {
 
 const char kGrupoPrograma[] = "Grupo Profissional";
+
+// The logged user's right on this window, asked when an action runs.
+void grupoExige(const char* coluna) { ExigeDireitoPrograma(QString::fromUtf8(kGrupoPrograma), coluna); }
 
 bool grupoEditando(const db::DataSet* ds)
 {
@@ -139,6 +143,12 @@ TGrupoMedico::TGrupoMedico(QWidget* parent) : QWidget(parent), m_ui(new Ui::TGru
     };
     Regras->afterPost = grupoGravaRelendo;
     Regras->afterDelete = grupoGravaRelendo;
+    // The group's history and fee rules change only with the user's right here.
+    for (db::DataSet* ds : {Historico, Regras}) {
+        ds->beforeInsert = [](db::DataSet&) { grupoExige("INCLUIR"); };
+        ds->beforeEdit = [](db::DataSet&) { grupoExige("ALTERAR"); };
+        ds->beforeDelete = [](db::DataSet&) { grupoExige("EXCLUIR"); };
+    }
 
     const QList<ui::GridColumn> percentuais{
         {QStringLiteral("VISITA"), QStringLiteral("% Visita"), 80},         {QStringLiteral("A_RETI"), QStringLiteral("% Internamento"), 100},
@@ -273,6 +283,7 @@ void TGrupoMedico::estadoMudou()
 void TGrupoMedico::Incluir()
 {
     if (!m_ui->BotaoIncluir->isEnabled()) return;
+    grupoExige("INCLUIR");
     Grupos->append();
     regra::poe(Grupos, "CODIGO", Sessao().UsuarioEmUso.toInt());
     regra::poe(Grupos, "A_CODIGO1", Sessao().UsuarioEmUso.toInt());
@@ -283,6 +294,7 @@ void TGrupoMedico::Incluir()
 void TGrupoMedico::Alterar()
 {
     if (!m_ui->BotaoAlterar->isEnabled()) return;
+    grupoExige("ALTERAR");
     Grupos->edit();
     regra::poe(Grupos, "A_CODIGO1", Sessao().UsuarioEmUso.toInt());
     m_ui->w_A_NOMEGRUPO->setFocus();
@@ -315,6 +327,7 @@ void TGrupoMedico::Cancelar()
 void TGrupoMedico::Excluir()
 {
     if (!m_ui->BotaoExcluir->isEnabled() || Grupos->isEmpty()) return;
+    grupoExige("EXCLUIR");
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
     const int grupo = grupoMostrado();
     const QString impede = honorario::ImpedeExclusaoGrupo(grupo);
@@ -339,6 +352,7 @@ void TGrupoMedico::InsereHistorico()
 {
     const int grupo = grupoMostrado();
     if (grupo <= 0 || grupoEditando(Grupos)) return;
+    grupoExige("INCLUIR");
     honorario::InsereHistoricoGrupo(grupo);
     SGBD()->TransFatura->commitRetaining();
     const db::Bookmark marca = Grupos->bookmark();

@@ -5,6 +5,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <optional>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -21,9 +22,11 @@
 #include "data/U_SGBD.h"
 #include "data/WhatsApp.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/Log.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 
@@ -81,7 +84,7 @@ QString TRecuperarSenha::cpf() const { return recuperaDigitos(w_CPF->text()); }
 void TRecuperarSenha::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    contador = 3;
+    // The count of attempts is not refilled by showing the window again.
     w_CPF->clear();
     w_Nascimento->clear();
     w_CPF->setFocus();
@@ -124,38 +127,62 @@ void TRecuperarSenha::RecuperarClick()
         w_Nascimento->setFocus();
         return;
     }
-    const QDate nascimento = QDate::fromString(digitosData, QStringLiteral("ddMMyyyy"));
+    // Every attempt counts and gets the same answer, whatever it matched:
+    // the window must not tell whether a CPF and a birth date belong to a
+    // user, nor whether he is active or has a mobile number.
+    --contador;
+    enviaSenhaTemporaria(QDate::fromString(digitosData, QStringLiteral("ddMMyyyy")));
+    ui::information(QStringLiteral("Se o C.P.F. e a data de nascimento informados forem de um usuário ativo com celular "
+                                   "cadastrado, foi enviada para seu Whatsapp uma senha temporária.\r"
+                                   "Ela vale por 24 horas e deverá ser trocada no primeiro acesso."));
+    if (contador <= 0) {
+        TerminaAplicacao();
+        return;
+    }
+    accept();
+}
 
+namespace {
+
+// Takes the messages of the gateway's sender while the temporary password
+// goes out: a refusal told to the person at the screen would tell him that
+// the CPF and date he typed belong to someone.
+class RecuperaSilencio : public ui::Responder {
+public:
+    RecuperaSilencio() : m_anterior(ui::responder()) { ui::setResponder(this); }
+    ~RecuperaSilencio() override { ui::setResponder(m_anterior); }
+    RecuperaSilencio(const RecuperaSilencio&) = delete;
+    RecuperaSilencio& operator=(const RecuperaSilencio&) = delete;
+    ui::Answer message(ui::MsgKind, const QString&, ui::Buttons, const QString&) override { return ui::Answer::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
+
+private:
+    ui::Responder* m_anterior;
+};
+
+}  // namespace
+
+void TRecuperarSenha::enviaSenhaTemporaria(const QDate& nascimento)
+{
+    if (!nascimento.isValid()) return;
     TDados* d = Dados();
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGO, CELULAR FROM USUARIOS"),
                          QStringLiteral("WHERE A_CPF = :CPF AND NASCIMENTO = :NASCIMENTO")});
     q.setParam(QStringLiteral("CPF"), cpf());
-    q.setParam(QStringLiteral("NASCIMENTO"), nascimento.isValid() ? QVariant(nascimento) : QVariant());
+    q.setParam(QStringLiteral("NASCIMENTO"), nascimento);
     q.open();
-    if (q.isEmpty() || !nascimento.isValid()) {
-        --contador;
-        ui::warning(QStringLiteral("Usuário não identificado no nosso sistema\rVocê tem mais %1 tentativas").arg(contador));
-        if (contador <= 0) TerminaAplicacao();
-        return;
-    }
+    if (q.isEmpty()) return;
     const int codigo = q.fieldByName(QStringLiteral("CODIGO"))->asInteger();
     const QString celular = q.fieldByName(QStringLiteral("CELULAR"))->asString().trimmed();
     q.close();
 
+    // A deactivated user is not among the users of the login window; a user
+    // without a mobile number could not receive the password: for both the
+    // password stays as it is.
     db::DataSet* usuarios = DadosUsuarios()->Vendedor;
     if (!usuarios->active()) usuarios->open();
-    if (!usuarios->locate(QStringLiteral("CODIGO"), {codigo})) {
-        ui::error(QStringLiteral("Usuário não Encontrado!"));
-        return;
-    }
-    // Without a mobile number the temporary password could reach nobody:
-    // the password stays as it is.
-    if (celular.isEmpty()) {
-        ui::error(QStringLiteral("Não há celular cadastrado para este usuário: a nova senha não pode ser enviada.\r"
-                                 "Procure o administrador do sistema."));
-        return;
-    }
+    if (!usuarios->locate(QStringLiteral("CODIGO"), {codigo}) || celular.isEmpty()) return;
 
     const QString senha = SenhaTemporaria();
     QString empresa;
@@ -166,16 +193,30 @@ void TRecuperarSenha::RecuperarClick()
                           QStringLiteral(" , para ser utilizada no sistema  ") + aplicativo + QStringLiteral(" da empresa ") +
                           empresa + QStringLiteral(" pelo motivo de solicitação de recuperação de senha");
     // The password changes only once the gateway took the message; a
-    // failed send (reported by the sender) leaves the old one.
-    const ResultadoWhatsapp envio =
-        d->SendToWhatsapp(LeParametro(QStringLiteral("numerowhatappgw")), QStringLiteral("55") + celular,
-                          QStringLiteral("xbazmehqfedc"), QStringLiteral("text"), texto, QStringLiteral("N"));
-    if (!envio.enviado()) return;
+    // failed send leaves the old one.
+    ResultadoWhatsapp envio;
+    {
+        RecuperaSilencio silencio;
+        envio = d->SendToWhatsapp(LeParametro(QStringLiteral("numerowhatappgw")), QStringLiteral("55") + celular,
+                                  QStringLiteral("xbazmehqfedc"), QStringLiteral("text"), texto, QStringLiteral("N"));
+    }
+    if (!envio.enviado()) {
+        qCWarning(lcTav) << "Recuperação de senha: o gateway não confirmou o envio";
+        return;
+    }
 
+    const QString hash = geraHashSenha(senha);
     usuarios->edit();
-    usuarios->fieldByName(QStringLiteral("SENHA"))->setValue(geraHashSenha(senha));
+    usuarios->fieldByName(QStringLiteral("SENHA"))->setValue(hash);
     usuarios->fieldByName(QStringLiteral("SOLICITASENHA"))->setValue(QStringLiteral("S"));
+    // The temporary password lasts one day by the server's clock, in the
+    // same unit of work as the password itself.
+    db::Query validade(usuarios->database(), usuarios->transaction());
+    validade.setSql(QStringLiteral("UPDATE USUARIOS SET SENHATEMPORARIA = :SENHA, SENHAVALIDADE = CURRENT_TIMESTAMP + 1 "
+                                   "WHERE CODIGO = :CODIGO"));
+    validade.setParam(QStringLiteral("SENHA"), hash);
+    validade.setParam(QStringLiteral("CODIGO"), codigo);
+    validade.execSQL();
     usuarios->post();
-    ui::information(QStringLiteral("Foi enviado para seu Whatsapp sua nova senha temporária."));
-    accept();
+    usuarios->transaction()->commitRetaining();
 }

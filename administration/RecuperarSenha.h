@@ -3,6 +3,8 @@
 // who forgot his password gives his CPF and birth date and receives a
 // temporary password on his WhatsApp; the next login asks him to change it.
 #include <QtCore/QString>
+
+class QDate;
 #include <QtWidgets/QDialog>
 
 class QLineEdit;
@@ -15,7 +17,8 @@ public:
 
     // The CPF typed, digits only.
     QString cpf() const;
-    // "Recuperar": identifies the user and sends him a temporary password.
+    // "Recuperar": sends a temporary password to the user the CPF and birth
+    // date identify, if any, and gives one answer whatever they matched.
     void RecuperarClick();
     // A temporary password: 8 characters drawn from the recovery's alphabet.
     static QString SenhaTemporaria();
@@ -30,6 +33,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // Attempts left in this showing; the third unknown one ends the program.
+    // The silent part of "Recuperar": the user, his mobile, the message, and
+    // the new password with its validity only once the message was taken.
+    void enviaSenhaTemporaria(const QDate& nascimento);
+
+    // Attempts left for this window, whatever they matched; the third ends
+    // the program.
     int contador = 3;
 };

@@ -29,6 +29,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Workstation.h"
 #include "platform/ui/Colors.h"
@@ -373,11 +375,40 @@ bool TSenha::checaDiretorio(bool& aceito)
     return aceito;
 }
 
-bool TSenha::senhaConfere(bool aceitoPeloDiretorio) const
+bool TSenha::senhaConfere(bool aceitoPeloDiretorio)
 {
     if (aceitoPeloDiretorio) return true;
     if (m_digitalDe != 0 && m_digitalDe == codigoAtual()) return true;
-    return confereSenha(Password->text(), texto("SENHA"));
+    // An account without a password would open with an empty box: it is
+    // refused until someone sets one, and no attempt is counted.
+    if (texto("SENHA").trimmed().isEmpty()) {
+        ui::error(QStringLiteral("Usuário sem senha cadastrada. Solicite ao Administrador do Sistema o cadastro de uma senha."));
+        Password->clear();
+        Password->setFocus();
+        db::abort();
+    }
+    if (!confereSenha(Password->text(), texto("SENHA"))) return false;
+    recusaSenhaTemporariaVencida();
+    return true;
+}
+
+void TSenha::recusaSenhaTemporariaVencida()
+{
+    // Read from the database, not from the list the window opened with.
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT SENHA, SENHATEMPORARIA, SENHAVALIDADE FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigoAtual());
+    q.open();
+    if (q.isEmpty()) return;
+    const QString temporaria = q.field(1)->asString();
+    // The password a recovery sent lasts until its limit; once the user set
+    // his own, the stored one is another hash and the limit no longer counts.
+    if (temporaria.isEmpty() || temporaria != q.field(0)->asString() || q.field(2)->isNull()) return;
+    if (agoraServidor() < q.field(2)->asDateTime()) return;
+    ui::error(QStringLiteral("Sua senha temporária expirou. Solicite uma nova recuperação de senha."));
+    Password->clear();
+    Password->setFocus();
+    db::abort();
 }
 
 void TSenha::senhaErrada(Caminho caminho)

@@ -86,7 +86,11 @@ private:
     // Asks the directory when the user has a directory account; false when
     // it refused. Sets `aceito` when it accepted.
     bool checaDiretorio(bool& aceito);
-    bool senhaConfere(bool aceitoPeloDiretorio) const;
+    // Whether the typed password is the user's (or the directory or a finger
+    // accepted him). An account without a stored password, or whose
+    // temporary password expired, is refused with its message (db::Abort).
+    bool senhaConfere(bool aceitoPeloDiretorio);
+    void recusaSenhaTemporariaVencida();
     [[noreturn]] void senhaErrada(Caminho caminho);
     void aplicaEmpresaDoUsuario();
     void aceita();

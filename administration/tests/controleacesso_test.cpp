@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
+#include <functional>
 #include <memory>
 
 #include "administration/ControleAcesso.h"
@@ -24,6 +27,8 @@
 #include "platform/net/testing/TestServers.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/CheckDBGrid.h"
+#include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "ui_ControleAcesso.h"
@@ -84,6 +89,19 @@ protected:
         const bool r = ChecaAcessoPrograma(programa, 0, 0, -1, QStringLiteral("F"));
         Sessao().UsuarioEmUso = QStringLiteral("1");
         return r;
+    }
+    // Every row a grant, a copy, a flag or a profile can touch, as one text.
+    QString retrato()
+    {
+        QStringList r;
+        for (const char* sql :
+             {"SELECT LIST(ACESSO || OPERADOR || PROGRAMA || INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR || COALESCE(USER2, 0), ',') "
+              "FROM (SELECT * FROM ACESSOSM ORDER BY ACESSO)",
+              "SELECT LIST(ACESSO || FUNCAO || PROGRAMA || INCLUIR || ALTERAR || EXCLUIR, ',') FROM (SELECT * FROM PERFILAM ORDER BY ACESSO)",
+              "SELECT LIST(FUNCAO || NOME, ',') FROM (SELECT * FROM FUNCAO ORDER BY FUNCAO)",
+              "SELECT LIST(PROGRAMA, ',') FROM (SELECT * FROM PROGRAMASX ORDER BY PROGRAMA)"})
+            r << valor(QString::fromUtf8(sql)).toString();
+        return r.join(QLatin1Char('|'));
     }
     std::unique_ptr<TControleAcesso> janela;
 };
@@ -409,3 +427,176 @@ TEST_F(ControleAcessoFixture, ARefusedRowUndoesTheWholeGrantButOnlyItselfInTheBu
 }
 
 }  // namespace
+
+namespace {
+
+void controleTecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(w, k, m);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// A user who may only look at "Controle de Acesso" (N/N/N there) tries every
+// way the window offers to grant, copy, change or remove a right, his own
+// included: each is refused with the rights message and no row changes.
+TEST_F(ControleAcessoFixture, AViewOnlyUserChangesNoRightByAnyAction)
+{
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+            "VALUES (5, 'Controle de Acesso', 'N', 'N', 'N', 'S')");
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (5, 'Agenda', 'N', 'N', 'N', 'S')");
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (6, 'Agenda', 'N', 'N', 'N', 'S')");
+    const int p = perfil(QStringLiteral("ADMINISTRADORES"));
+    executa("INSERT INTO PERFILAM (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, 'Pacientes', 'S', 'S', 'S')", {p});
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    CarregaAcessos(5);
+
+    TControleAcesso& j = abre(5);
+    j.Funcao->close();
+    j.Funcao->open();
+    QMenuBar barra;
+    barra.addMenu(QStringLiteral("&Tabelas"))->addAction(QStringLiteral("&Pacientes"));
+    j.MontaArvore(&barra);
+    j.show();
+    QApplication::processEvents();
+    const QString antes = retrato();
+
+    const QString incluir = QStringLiteral("Usuário não tem acesso para incluir.");
+    const QString editar = QStringLiteral("Usuário não tem acesso para editar.");
+    const QString excluir = QStringLiteral("Usuário não tem acesso para excluir.");
+    Ui::TControleAcesso& u = *j.m_ui;
+    const auto usuarios = [&] { u.PaginasEsquerda->setCurrentWidget(u.TabUsuarios); };
+    const auto perfis = [&] { u.PaginasEsquerda->setCurrentWidget(u.TabPerfil); };
+    const auto celula = [](ui::DBGrid* g, int linha, int coluna) {
+        g->setFocus();
+        g->setCurrentIndex(g->dataModel()->index(linha, coluna));
+    };
+    const struct {
+        const char* acao;
+        QString mensagem;
+        std::function<void()> faz;
+        bool confirma = false;   // the grid asks before deleting
+    } casos[] = {
+        {"menu tree to the user", incluir,
+         [&] {
+             usuarios();
+             u.PaginasDireita->setCurrentWidget(u.TabArvore);
+             u.Arvore->setCurrentItem(u.Arvore->topLevelItem(0)->child(0));
+             u.SpeedButton1->click();
+         }},
+        {"catalogue rows to the user", incluir,
+         [&] {
+             u.PaginasDireita->setCurrentWidget(u.TabRotinas);
+             u.GradeRotinas->selectAll();
+             u.SpeedButton1->click();
+         }},
+        {"profile copied to the user", incluir,
+         [&] {
+             u.PaginasDireita->setCurrentWidget(u.TabPerfilDireita);
+             ASSERT_TRUE(j.Funcao->locate(QStringLiteral("FUNCAO"), {p}));
+             u.SpeedButton1->click();
+         }},
+        {"menu tree to the profile", incluir,
+         [&] {
+             perfis();
+             u.PaginasDireita->setCurrentWidget(u.TabArvore);
+             u.Arvore->setCurrentItem(u.Arvore->topLevelItem(0)->child(0));
+             u.SpeedButton1->click();
+         }},
+        {"Total S", editar, [&] { usuarios(); u.BitBtn1->click(); }},
+        {"Total N", editar, [&] { u.BitBtn3->click(); }},
+        {"no deletion", editar, [&] { u.SpeedButton7->click(); }},
+        {"copy to another user", incluir, [&] { u.SpeedButton5->click(); }},
+        {"delete all", excluir, [&] { u.SpeedButton3->click(); }},
+        {"remove one right", excluir, [&] { u.SpeedButton2->click(); }},
+        {"tick a flag of a right", editar,
+         [&] {
+             celula(u.GradeAcessos, 0, 1);
+             controleTecla(u.GradeAcessos, Qt::Key_Space);
+         }},
+        {"tick a flag of a holder", editar,
+         [&] {
+             u.PaginasDireita->setCurrentWidget(u.TabRotinas);
+             ASSERT_TRUE(DadosUsuarios()->Programa->locate(QStringLiteral("PROGRAMA"), {QStringLiteral("Agenda")}));
+             // The holders follow the catalogue's current program.
+             ASSERT_EQ(j.UserRotina->recordCount(), 2);
+             celula(u.GradeUsuariosRotina, 0, 2);
+             controleTecla(u.GradeUsuariosRotina, Qt::Key_Space);
+         }},
+        {"new profile", incluir,
+         [&] {
+             perfis();
+             celula(u.GradePerfis, 0, 1);
+             controleTecla(u.GradePerfis, Qt::Key_Insert);
+         }},
+        {"rename a profile", editar,
+         [&] {
+             celula(u.GradePerfis, 0, 1);
+             QTest::keyClicks(u.GradePerfis, QStringLiteral("X"));
+             QApplication::processEvents();
+             if (QWidget* ed = u.GradePerfis->findChild<QWidget*>(QStringLiteral("EditorGrade")))
+                 controleTecla(ed, Qt::Key_Return);
+         }},
+        {"delete a profile", excluir, [&] { celula(u.GradePerfis, 0, 1); controleTecla(u.GradePerfis, Qt::Key_Delete, Qt::ControlModifier); },
+         true},
+        {"remove a profile's right", excluir, [&] { perfis(); u.SpeedButton2->click(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        ScriptedMessages msgs;
+        if (c.confirma) msgs.expect(MsgKind::Confirmation, "Excluir o registro?", ui::Answer::Yes);
+        msgs.expect(MsgKind::Warning, c.mensagem);
+        c.faz();
+        msgs.verifyDone();
+        EXPECT_EQ(s(retrato()), s(antes));
+        for (db::DataSet* ds : {j.Acesso_Operador, j.Funcao, j.Perfil2, j.UserRotina}) EXPECT_EQ(ds->state(), db::State::Browse);
+    }
+}
+
+// The check is the right, not the person: another user holding include and
+// change there grants and sets flags like the administrator.
+TEST_F(ControleAcessoFixture, AUserWithTheRightsThereGrantsAndSetsFlags)
+{
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+            "VALUES (6, 'Controle de Acesso', 'S', 'S', 'N', 'S')");
+    Sessao().UsuarioEmUso = QStringLiteral("6");
+    CarregaAcessos(6);
+    ScriptedMessages msgs;
+    TControleAcesso& j = abre(5);
+    EXPECT_EQ(j.ConcedeProgramas({QStringLiteral("Pacientes")}), 1);
+    msgs.expect(MsgKind::Information, "Final do Processo!");
+    j.MudaFlags(TControleAcesso::Flags::ConcedeTotal);
+    EXPECT_EQ(s(valor("SELECT INCLUIR || ALTERAR || EXCLUIR || USER1 FROM ACESSOSM WHERE OPERADOR = 5").toString()), "SSS6");
+    // Without the delete right the removal is refused.
+    ASSERT_TRUE(j.Acesso_Operador->locate(QStringLiteral("PROGRAMA"), {QStringLiteral("Pacientes")}));
+    msgs.expect(MsgKind::Warning, "Usuário não tem acesso para excluir.");
+    j.m_ui->SpeedButton2->click();
+    EXPECT_EQ(direitos(5, QStringLiteral("Pacientes")), 1);
+    msgs.verifyDone();
+}
+
+// A profile is typed in its grid: its name, then Enter, and it is saved
+// with a code from the server.
+TEST_F(ControleAcessoFixture, AProfileTypedInItsGridIsSavedByEnter)
+{
+    ScriptedMessages msgs;
+    TControleAcesso& j = abre(5);
+    j.show();
+    QApplication::processEvents();
+    Ui::TControleAcesso& u = *j.m_ui;
+    u.PaginasEsquerda->setCurrentWidget(u.TabPerfil);
+    QApplication::processEvents();
+    u.GradePerfis->setFocus();
+    controleTecla(u.GradePerfis, Qt::Key_Insert);
+    ASSERT_EQ(j.Funcao->state(), db::State::Insert);
+    EXPECT_EQ(u.GradePerfis->currentIndex().column(), 1);
+    QTest::keyClicks(u.GradePerfis, QStringLiteral("F"));
+    QWidget* editor = u.GradePerfis->findChild<QWidget*>(QStringLiteral("EditorGrade"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("ARMACIA"));
+    controleTecla(editor, Qt::Key_Return);
+    EXPECT_EQ(j.Funcao->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM FUNCAO WHERE NOME = 'FARMACIA' AND FUNCAO > 0").toInt(), 1);
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}

@@ -2,6 +2,9 @@
 
 #include <QtCore/QDate>
 #include <QtTest/QTest>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <functional>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
@@ -27,6 +30,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -704,6 +708,144 @@ TEST_F(HonorarioFixture, TheGroupsWindowSortsRecordsHistoryAndKeepsItsOwnRules)
     g.Regras->fieldByName("A_CODAMB2")->setValue("2");
     g.Regras->post();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM DEFPROF WHERE GRUPO = 5 AND A_MEDICOS = 0").toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A user who may change professionals but not include them does not see the
+// fee pages; their key (F9 and the rest) does not show them, and nothing on
+// them (a new fee rule, a copy, an archive, a blocked insurer) runs for him.
+// A user who may only look changes no list of the professional either.
+TEST_F(MedicosFixture, AHiddenPagesKeysAndActionsFollowItsRule)
+{
+    ScriptedMessages semMensagem;   // opening the window says nothing
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'RECEPCAO', 'RECEPCAO', 'S')");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CONSULTA', 'CONSULTA', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (70, 7, 'Cadastro de Profissionais', 'N', 'S', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (80, 8, 'Cadastro de Profissionais', 'N', 'N', 'N')");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, A_GRUPOM, ATIVO, CODIGO, A_CODIGO1) VALUES (901, 'BRUNO', 3, 'S', 1, 1)");
+    executa("INSERT INTO DEFPROF (INDICE, A_MEDICOS, A_CODAMB1, A_CODAMB2, PERCENTUAL) VALUES (1, 900, '10101012', '10101012', 70)");
+    const auto retrato = [this] {
+        QStringList r;
+        for (const char* sql : {"SELECT LIST(INDICE || ':' || A_MEDICOS || ':' || PERCENTUAL) FROM DEFPROF", "SELECT COUNT(*) FROM DEFPROFMED",
+                                "SELECT COUNT(*) FROM MEDICOREST", "SELECT COUNT(*) FROM ACESSO_UNIDADE", "SELECT COUNT(*) FROM DEFPROF1"})
+            r << valor(QString::fromUtf8(sql)).toString();
+        return r.join(QLatin1Char('|'));
+    };
+    const QString antes = retrato();
+    const QString incluir = QStringLiteral("Usuário não tem acesso para incluir.");
+    const auto tecla = [](QWidget* w, Qt::Key k) {
+        w->setFocus();
+        QTest::keyClick(w, k);
+        QApplication::processEvents();
+    };
+
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    CarregaAcessos(7);
+    abreMedico(900);
+    TCad_Medicos& j = abre();
+    Ui::TCad_Medicos& u = *j.m_ui;
+    QTabWidget* p = u.PageControl1;
+    ASSERT_EQ(p->indexOf(u.TabHonorario), 2);
+    ASSERT_FALSE(p->isTabVisible(2));
+    const int antesDaTecla = p->currentIndex();
+    int atalhos = 0;
+    for (QShortcut* a : j.findChildren<QShortcut*>())
+        if (a->key() == QKeySequence(Qt::Key_F9)) {
+            ++atalhos;
+            Q_EMIT a->activated();
+        }
+    EXPECT_EQ(atalhos, 1);
+    EXPECT_EQ(p->currentIndex(), antesDaTecla);
+    EXPECT_NE(p->currentWidget(), u.TabHonorario);
+
+    const struct {
+        const char* acao;
+        std::function<void()> faz;
+    } casos[] = {
+        {"new fee rule", [&] { if (!j.DefProf->active()) j.DefProf->open(); tecla(u.GridProcedimento, Qt::Key_Insert); }},
+        {"change a fee rule", [&] { j.DefProf->edit(); }},
+        {"copy the rules", [&] { u.BitBtn1->click(); }},
+        {"one rule to everyone", [&] { u.SpeedButton8->click(); }},
+        {"archive the rules", [&] { u.sbArquiva->click(); }},
+        {"block every insurer", [&] { u.sbIncluirConvBloqueado->click(); }},
+        {"new specialty", [&] { if (!j.EspecialidadesMed->active()) j.EspecialidadesMed->open(); tecla(u.GradeEspecialidades, Qt::Key_Insert); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, incluir);
+        try {
+            c.faz();
+        } catch (const db::Abort&) {
+        }
+        msgs.verifyDone();
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(j.DefProf->state(), db::State::Browse);
+    }
+    janela.reset();
+
+    // Only looking: the unit list of the professional does not change.
+    Sessao().UsuarioEmUso = QStringLiteral("8");
+    CarregaAcessos(8);
+    TCad_Medicos& v = abre();
+    if (!v.Unidades->active()) v.Unidades->open();
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, incluir);
+    tecla(v.m_ui->GradeUnidades, Qt::Key_Insert);
+    msgs.verifyDone();
+    EXPECT_EQ(retrato(), antes);
+}
+
+}  // namespace
+
+namespace {
+
+// The groups window as a user who may only look: a history line, a fee rule
+// of the group and the history taken from the group's values are refused.
+TEST_F(MedicosFixture, AViewOnlyUserChangesNoGroupHistoryNorRule)
+{
+    ScriptedMessages semMensagem;
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CONSULTA', 'CONSULTA', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (80, 8, 'Grupo Profissional', 'N', 'N', 'N')");
+    Sessao().UsuarioEmUso = QStringLiteral("8");
+    CarregaAcessos(8);
+    const auto retrato = [this] {
+        return valor("SELECT (SELECT COUNT(*) FROM DEFPROF) || ':' || (SELECT COUNT(*) FROM GRUPOMED) FROM RDB$DATABASE").toString();
+    };
+    const QString antes = retrato();
+    TGrupoMedico g;
+    g.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.Grupos->locate(QStringLiteral("A_GRUPOM"), {3}));
+    const auto tecla = [](QWidget* w, Qt::Key k) {
+        w->setFocus();
+        QTest::keyClick(w, k);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* acao;
+        std::function<void()> faz;
+    } casos[] = {
+        {"history from the group", [&] { ui::runGuarded([&] { g.InsereHistorico(); }); }},
+        {"new history line", [&] { tecla(g.m_ui->GradeHistorico, Qt::Key_Insert); }},
+        {"new fee rule",
+         [&] {
+             if (!g.Regras->active()) g.Regras->open();
+             tecla(g.m_ui->GradeRegras, Qt::Key_Insert);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Warning, "Usuário não tem acesso para incluir.");
+        c.faz();
+        msgs.verifyDone();
+        EXPECT_EQ(retrato(), antes);
+        for (db::DataSet* ds : {g.Historico, g.Regras}) EXPECT_TRUE(!ds->active() || ds->state() == db::State::Browse);
+    }
 }
 
 }  // namespace

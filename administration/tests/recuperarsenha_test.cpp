@@ -77,6 +77,10 @@ protected:
     std::unique_ptr<TRecuperarSenha> janela;
 };
 
+// The one answer of every attempt, whatever the CPF and date matched.
+const char* const kRecuperaResposta = "Se o C.P.F. e a data de nascimento informados forem de um usuário ativo com celular "
+                                      "cadastrado, foi enviada para seu Whatsapp uma senha temporária.";
+
 }  // namespace
 
 TEST_F(RecuperaSenha, TheWindowAsksForCpfAndBirthDate)
@@ -107,7 +111,7 @@ TEST_F(RecuperaSenha, ATemporaryPasswordGoesToTheUsersWhatsappAndMustBeChanged)
 {
     const QString antiga = senhaGravada(5);
     ScriptedMessages msgs;
-    msgs.expect(MsgKind::Information, "Foi enviado para seu Whatsapp sua nova senha temporária.");
+    msgs.expect(MsgKind::Information, kRecuperaResposta);
     preenche("52998224725", "10041985");
     janela->BotaoRecuperar->click();
     msgs.verifyDone();
@@ -131,59 +135,77 @@ TEST_F(RecuperaSenha, ATemporaryPasswordGoesToTheUsersWhatsappAndMustBeChanged)
     EXPECT_TRUE(confereSenha(temporaria, gravada));
     EXPECT_EQ(s(valorGravado("SELECT SOLICITASENHA FROM USUARIOS WHERE CODIGO = 5").toString()), "S");
     EXPECT_FALSE(janela->isVisible());
+    // It lasts one day from now, by the server's clock, and is known as the temporary one.
+    EXPECT_EQ(valorGravado("SELECT SENHATEMPORARIA FROM USUARIOS WHERE CODIGO = 5").toString(), gravada);
+    EXPECT_EQ(valorGravado("SELECT IIF(SENHAVALIDADE > CURRENT_TIMESTAMP + 0.99 AND SENHAVALIDADE <= CURRENT_TIMESTAMP + 1, 1, 0) "
+                           "FROM USUARIOS WHERE CODIGO = 5")
+                  .toInt(),
+              1);
 }
 
+// Whatever the CPF and date matched (nobody, a deactivated user, a user
+// without a mobile, a message the gateway refused, a wrong birth date), the
+// person at the screen gets the same one answer and no password changes.
 TEST_F(RecuperaSenha, NoPasswordChangesWhenTheMessageCannotBeSentOrTheUserIsInactive)
 {
     const QString antiga = senhaGravada(5);
-    {
-        gateway.answer({200, R"({"result":"error","message":"numero bloqueado"})"});
+    const struct {
+        const char* caso;
+        const char* cpf;
+        const char* nascimento;
+        const char* antes;   // a statement run first, if any
+        const char* gateway;
+        bool chamaGateway;
+    } casos[] = {
+        {"gateway refuses", "52998224725", "10041985", nullptr, R"({"result":"error","message":"numero bloqueado"})", true},
+        {"wrong birth date", "52998224725", "11041985", nullptr, R"({"result":"success"})", false},
+        {"not a date", "52998224725", "31021985", nullptr, R"({"result":"success"})", false},
+        {"nobody", "11144477735", "10041985", nullptr, R"({"result":"success"})", false},
+        {"deactivated", "11144477735", "01011990", nullptr, R"({"result":"success"})", false},
+        {"no mobile", "52998224725", "10041985", "UPDATE USUARIOS SET CELULAR = NULL WHERE CODIGO = 5", R"({"result":"success"})",
+         false},
+    };
+    size_t chamadas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.antes) executa(QString::fromUtf8(c.antes));
+        gateway.answer({200, c.gateway});
+        janela = std::make_unique<TRecuperarSenha>();
+        janela->show();
+        QApplication::processEvents();
         ScriptedMessages msgs;
-        msgs.expect(MsgKind::Error, "numero bloqueado");
-        preenche("52998224725", "10041985");
+        msgs.expect(MsgKind::Information, kRecuperaResposta);
+        preenche(QString::fromUtf8(c.cpf), QString::fromUtf8(c.nascimento));
         janela->BotaoRecuperar->click();
         msgs.verifyDone();
+        EXPECT_EQ(msgs.seen().size(), 1u);
+        EXPECT_FALSE(janela->isVisible());
         EXPECT_EQ(senhaGravada(5), antiga);
-    }
-    {
-        executa("UPDATE USUARIOS SET CELULAR = NULL WHERE CODIGO = 5");
-        ScriptedMessages msgs;
-        msgs.expect(MsgKind::Error, "celular");
-        janela->BotaoRecuperar->click();
-        msgs.verifyDone();
-        EXPECT_EQ(senhaGravada(5), antiga);
-    }
-    {
-        ScriptedMessages msgs;
-        msgs.expect(MsgKind::Error, "Usuário não Encontrado!");
-        preenche("11144477735", "01011990");
-        janela->BotaoRecuperar->click();
-        msgs.verifyDone();
         EXPECT_EQ(s(senhaGravada(6)), "x");
+        if (c.chamaGateway) ++chamadas;
+        EXPECT_EQ(gateway.calls().size(), chamadas);
     }
-    EXPECT_EQ(gateway.calls().size(), 1u);
+    EXPECT_EQ(encerramentos, 0);
 }
 
+// Every attempt counts, matched or not, and showing the window again does
+// not refill the count: the third attempt ends the program.
 TEST_F(RecuperaSenha, ThreeUnknownAttemptsEndTheProgram)
 {
     ScriptedMessages msgs;
-    preenche("52998224725", "11041985");
-    for (int resta : {2, 1, 0}) {
-        msgs.expect(MsgKind::Warning, QStringLiteral("Usuário não identificado no nosso sistema\rVocê tem mais %1 tentativas").arg(resta));
+    const char* datas[] = {"11041985", "10041985", "12041985"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        janela->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(janela->cpf().isEmpty());
+        msgs.expect(MsgKind::Information, kRecuperaResposta);
+        preenche("52998224725", QString::fromUtf8(datas[i]));
         janela->BotaoRecuperar->click();
+        msgs.verifyDone();
+        EXPECT_EQ(encerramentos, i == 2 ? 1 : 0);
     }
-    msgs.verifyDone();
-    EXPECT_EQ(encerramentos, 1);
-    // A new showing starts the count again and clears the fields.
-    janela->hide();
-    janela->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(janela->cpf().isEmpty());
-    msgs.expect(MsgKind::Warning, "Você tem mais 2 tentativas");
-    preenche("52998224725", "11041985");
-    janela->BotaoRecuperar->click();
-    msgs.verifyDone();
-    EXPECT_TRUE(gateway.calls().empty());
+    EXPECT_EQ(gateway.calls().size(), 1u);
 }
 
 TEST(GeraSenhaTemporaria, EachCharacterComesFromTheChosenClassesOnly)

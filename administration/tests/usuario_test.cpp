@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <functional>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -374,6 +376,113 @@ TEST_F(UsuarioFixture, ThePostalCodeFillsTheAddressFromTheBaseOrTheServiceAndWar
     m.expect(MsgKind::Information, "CEP Inexistente.");
     EXPECT_THROW(regra::campo(j.Usuarios, "CEP")->setValue("99999999"), db::Abort);
     EXPECT_EQ(regra::tx(j.Usuarios, "CEP"), "01001000");
+}
+
+}  // namespace
+
+namespace {
+
+// A user who may only look at the users window (N/N/N there) tries the side
+// lists (his own stock restriction, units, dependants, errors) and "Gerar
+// Cadastro Profissional" on the administrator: each is refused with the
+// rights message and no row changes.
+TEST_F(UsuarioFixture, AViewOnlyUserChangesNoListAndMakesNoProfessional)
+{
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (5, 'Cadastro de Usuários', 'N', 'N', 'N')");
+    executa("INSERT INTO GRUPOMED (A_GRUPOM, A_NOMEGRUPO, CODIGO, A_CODIGO1) VALUES (3, 'CLINICOS', 1, 1)");
+    executa("INSERT INTO PARENTESCO (CODIGO, NOME) VALUES (90, 'FILHO(A)')");
+    executa("INSERT INTO ACESSOESTOQUE (INDICE, ESTOQUE, USUARIO) VALUES (1, 3, 5)");
+    const int paciente = valor("SELECT MIN(CODIGOPAC) FROM PACIENTE").toInt();
+    executa("INSERT INTO PARENTE (ID, USUARIO, PACIENTE, PARENTESCO) VALUES (1, 5, :P0, 90)", {paciente});
+    executa("INSERT INTO ERROSUSER (SEQUENCIA, CODIGO, DATA, ACONTECIDO) VALUES (1, 5, CURRENT_DATE, 'atraso')");
+    executa("UPDATE USUARIOS SET A_CPF = '11144477735', FUNCAO = 'MEDICO' WHERE CODIGO = 1");
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    CarregaAcessos(5);
+    const auto retrato = [this] {
+        QStringList r;
+        for (const char* sql : {"SELECT LIST(INDICE || ':' || ESTOQUE || ':' || USUARIO) FROM ACESSOESTOQUE",
+                                "SELECT LIST(ID || ':' || USUARIO || ':' || PACIENTE || ':' || PARENTESCO) FROM PARENTE",
+                                "SELECT COUNT(*) FROM ACESSO_UNIDADE", "SELECT LIST(SEQUENCIA || ACONTECIDO) FROM ERROSUSER",
+                                "SELECT COUNT(*) FROM MEDICOS", "SELECT LIST(CODIGO || ':' || COALESCE(MEDICO, 0)) FROM USUARIOS"})
+            r << valor(QString::fromUtf8(sql)).toString();
+        return r.join(QLatin1Char('|'));
+    };
+    const QString antes = retrato();
+
+    TCad_Usuario& j = abre();
+    Ui::TCad_Usuario& u = *j.m_ui;
+    const auto tecla = [](QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        w->setFocus();
+        QTest::keyClick(w, k, m);
+        QApplication::processEvents();
+    };
+    const QString incluir = QStringLiteral("Usuário não tem acesso para incluir.");
+    const QString editar = QStringLiteral("Usuário não tem acesso para editar.");
+    const QString excluir = QStringLiteral("Usuário não tem acesso para excluir.");
+    const struct {
+        const char* acao;
+        QString mensagem;
+        std::function<void()> faz;
+        bool confirma = false;
+    } casos[] = {
+        {"new stock restriction", incluir,
+         [&] {
+             j.abreUsuario(5);
+             u.PageControl1->setCurrentWidget(u.TabOutros);
+             tecla(u.GradeEstoques, Qt::Key_Insert);
+         }},
+        {"change his stock restriction", editar,
+         [&] {
+             u.GradeEstoques->setCurrentIndex(u.GradeEstoques->dataModel()->index(0, 0));
+             u.GradeEstoques->setFocus();
+             QTest::keyClicks(u.GradeEstoques, QStringLiteral("9"));
+             if (QWidget* ed = u.GradeEstoques->findChild<QWidget*>(QStringLiteral("EditorGrade"))) tecla(ed, Qt::Key_Return);
+         }},
+        {"delete his stock restriction", excluir,
+         [&] {
+             u.GradeEstoques->setCurrentIndex(u.GradeEstoques->dataModel()->index(0, 0));
+             tecla(u.GradeEstoques, Qt::Key_Delete, Qt::ControlModifier);
+         },
+         true},
+        {"new unit", incluir,
+         [&] {
+             if (!j.Unidades->active()) j.Unidades->open();
+             tecla(u.GradeUnidades, Qt::Key_Insert);
+         }},
+        {"new dependant", incluir,
+         [&] {
+             u.PageControl1->setCurrentWidget(u.TabDependentes);
+             tecla(u.GradeDependentes, Qt::Key_Insert);
+         }},
+        {"delete a dependant", excluir,
+         [&] {
+             u.GradeDependentes->setCurrentIndex(u.GradeDependentes->dataModel()->index(0, 0));
+             tecla(u.GradeDependentes, Qt::Key_Delete, Qt::ControlModifier);
+         },
+         true},
+        {"new error of the user", incluir,
+         [&] {
+             u.PageControl1->setCurrentWidget(u.TabListagem);
+             tecla(u.GradeErros, Qt::Key_Insert);
+         }},
+        {"professional from the administrator", editar,
+         [&] {
+             u.PageControl1->setCurrentWidget(u.TabCadastro);
+             j.abreUsuario(1);
+             u.BotaoProfissional->click();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        ScriptedMessages msgs;
+        if (c.confirma) msgs.expect(MsgKind::Confirmation, "Excluir o registro?", ui::Answer::Yes);
+        msgs.expect(MsgKind::Warning, c.mensagem);
+        c.faz();
+        msgs.verifyDone();
+        EXPECT_EQ(retrato(), antes);
+        for (db::DataSet* ds : {j.Usuarios, j.Estoques, j.Unidades, j.Dependentes, j.Erros})
+            EXPECT_TRUE(!ds->active() || ds->state() == db::State::Browse);
+    }
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <memory>
+#include <optional>
 
 #include "administration/Cad_Usuario.h"
 #include "administration/FiltrosUsuario.h"
 #include "administration/ListasAcesso.h"
 #include "core/NBioBSP.h"
+#include "core/SenhaHash.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosUsuarios.h"
@@ -183,6 +185,68 @@ TEST_F(UsuarioExternoFixture, AFingerEnrolledInTheWindowIsFoundByTheLoginsIdenti
     u.abreUsuario(6);
     u.CadastrarDigital();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM USUARIOS_DIGITAL").toInt(), 1);
+}
+
+// A finger logs its user in: it is enrolled under a user only by someone
+// holding the change right of the users window, or by the user himself after
+// typing his own password. A view-only user cannot put his finger under the
+// administrator.
+TEST_F(UsuarioExternoFixture, AFingerIsEnrolledOnlyWithTheChangeRightOrTheUsersOwnPassword)
+{
+    executa("UPDATE USUARIOS SET SENHA = :P0 WHERE CODIGO = 5", {geraHashSenha(QStringLiteral("Ana#2024x"), 1000)});
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (5, 'Cadastro de Usuários', 'N', 'N', 'N')");
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (6, 'Cadastro de Usuários', 'N', 'S', 'N')");
+    auto leitor = std::make_shared<os::FingerprintFake>();
+    os::setFingerprintReaderFactory([leitor] { return leitor; });
+    const auto digitais = [this] {
+        return s(valor("SELECT COALESCE(LIST(USERID, ','), '') FROM (SELECT USERID FROM USUARIOS_DIGITAL ORDER BY USERID)").toString());
+    };
+    const auto logaComo = [](int usuario) {
+        Sessao().UsuarioEmUso = QString::number(usuario);
+        CarregaAcessos(usuario);
+    };
+    TCad_Usuario& u = abre();
+    const struct {
+        const char* caso;
+        int logado;
+        int mostrado;
+        std::optional<QString> senha;   // typed in the password box, when one is asked
+        bool pergunta;
+        const char* aviso;              // the refusal; null: enrolled
+        const char* depois;
+    } casos[] = {
+        {"view only, under the administrator", 5, 1, std::nullopt, false, "Usuário não tem acesso para editar.", ""},
+        {"own, wrong password", 5, 5, QStringLiteral("ana#2024x"), true, "Senha Invalida.", ""},
+        {"own, box cancelled", 5, 5, std::nullopt, true, nullptr, ""},
+        {"own, without a stored password", 6, 6, std::nullopt, false, "Usuário sem senha cadastrada.", ""},
+        {"own, with his password", 5, 5, QStringLiteral("Ana#2024x"), true, nullptr, "5"},
+        {"change right, another user", 6, 9, std::nullopt, false, nullptr, "5,9"},
+    };
+    int dedo = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        logaComo(c.logado);
+        u.abreUsuario(c.mostrado);
+        leitor->placeFinger(QStringLiteral("dedo %1").arg(++dedo));
+        ScriptedMessages msgs;
+        if (c.pergunta) msgs.expectInput(QStringLiteral("Digite sua senha"), c.senha);
+        if (c.aviso)
+            msgs.expect(MsgKind::Warning, QString::fromUtf8(c.aviso));
+        else if (c.senha || !c.pergunta)
+            msgs.expect(MsgKind::Information, "Digital cadastrada com sucesso.");
+        u.m_ui->BotaoDigital->click();
+        msgs.verifyDone();
+        EXPECT_EQ(digitais(), c.depois);
+        if (c.pergunta) {
+            ASSERT_EQ(msgs.inputs().size(), 1u);
+            EXPECT_TRUE(msgs.inputs()[0].password);
+        }
+    }
+    // The finger the view-only user tried under the administrator identifies nobody.
+    leitor->placeFinger(QStringLiteral("dedo 1"));
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Information, "Erro ao identificar usuário");
+    EXPECT_EQ(CadastraDigital(QStringLiteral("0"), QStringLiteral("USUARIOS")), 0);
 }
 
 TEST_F(UsuarioExternoFixture, TheLogListShowsTheUsersLoginsOfThePeriodOnce)

@@ -7,6 +7,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -28,6 +30,7 @@
 #include "platform/db/Field.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/DBControls.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;
@@ -613,6 +616,39 @@ TEST_F(RegistrosInternacao, ApacheBlankProtocolGoesToThePrinterByDefault)
     w.controle<QCheckBox>("DiretoImpressora")->setChecked(false);
     w.controle<QPushButton>("Imprimir")->click();
     EXPECT_FALSE(impressoes.back().direto);
+}
+
+// The compatibility tests are typed in the grid: Enter on its last column
+// (the platelets' pick list) saves the line.
+TEST_F(RegistrosInternacao, ABloodTestTypedInTheGridIsSavedByEnterOnItsLastColumn)
+{
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    executa("INSERT INTO SANGUE (CODIGOCPS, A_MEDICOS, DATA) VALUES (1, 1, '2026-03-10')");
+    auto w = std::make_unique<TCad_Sangue>();
+    w->resize(1300, 700);
+    w->show();
+    QApplication::processEvents();
+    auto* g = w->controle<ui::DBGrid>("DBGrid1");
+    ASSERT_NE(g, nullptr);
+    db::DataSet* t = w->CompatSangue;
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Insert);
+    QApplication::processEvents();
+    ASSERT_EQ(t->state(), db::State::Insert) << s(mensagens->transcript());
+    regra::poe(t, "DATA", QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+    regra::poe(t, "BOLSA", 4712);
+    const int ultima = g->dataModel()->columnCount() - 1;
+    ASSERT_EQ(s(g->dataModel()->columnField(ultima)->fieldName()), "PLAQUETA");
+    g->setCurrentIndex(g->dataModel()->index(t->recNo(), ultima));
+    QTest::keyClick(g, Qt::Key_F2);
+    QApplication::processEvents();
+    auto* combo = g->findChild<QComboBox*>(QStringLiteral("EditorGrade"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Sim")));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(t->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(total("SELECT COUNT(*) FROM COMPATSANGUE WHERE CODIGOPAC = 1 AND BOLSA = 4712 AND PLAQUETA = 'S'"), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ErrorHandler.h"
 
 namespace ui {
 
@@ -78,15 +79,20 @@ void CheckDBGrid::toggle()
     auto* ds = qobject_cast<db::DataSet*>(field->dataSet());
     if (!ds) return;
     const CheckColumn c = m_checks.value(atual.column());
-    ds->edit();
-    if (field->value().typeId() == QMetaType::Bool) {
-        field->setValue(!field->value().toBool());
-    } else if (checkGridInList(field->asString(), c.valueChecked)) {
-        field->setAsString(c.valueUnchecked.section(QLatin1Char(';'), 0, 0));
-    } else {
-        field->setAsString(c.valueChecked.section(QLatin1Char(';'), 0, 0));
-    }
-    ds->post();
+    // A click or a key: a refusal (a right, a lock) ends here, with its one
+    // message, and the box keeps its value.
+    const bool ok = runGuarded([&] {
+        ds->edit();
+        if (field->value().typeId() == QMetaType::Bool) {
+            field->setValue(!field->value().toBool());
+        } else if (checkGridInList(field->asString(), c.valueChecked)) {
+            field->setAsString(c.valueUnchecked.section(QLatin1Char(';'), 0, 0));
+        } else {
+            field->setAsString(c.valueChecked.section(QLatin1Char(';'), 0, 0));
+        }
+        ds->post();
+    });
+    if (!ok && ds->state() == db::State::Edit) runGuarded([ds] { ds->cancel(); });
 }
 
 void CheckDBGrid::mouseReleaseEvent(QMouseEvent* event)

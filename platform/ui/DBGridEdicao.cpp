@@ -227,21 +227,28 @@ void DBGrid::enterKey()
             primeiraVisivel = c;
         ultimaVisivel = c;
     }
-    if (cur.column() >= ultimaVisivel)
-        return;
-    int proxima = ultimaVisivel;
-    for (int c = cur.column() + 1; c < ultimaVisivel; ++c)
-        if (isColumnEditable(c)) {
-            proxima = c;
-            break;
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    if (cur.column() >= ultimaVisivel) {
+        // On the last column Enter does nothing, unless that column is where
+        // the line is typed: then it is the end of the line and saves it
+        // (otherwise a grid whose last column is edited could never save).
+        const bool editando = ds && (ds->state() == db::State::Edit || ds->state() == db::State::Insert);
+        if (!editando || !isColumnEditable(cur.column()))
+            return;
+    } else {
+        int proxima = ultimaVisivel;
+        for (int c = cur.column() + 1; c < ultimaVisivel; ++c)
+            if (isColumnEditable(c)) {
+                proxima = c;
+                break;
+            }
+        if (proxima != ultimaVisivel) {
+            setCurrentIndex(m_model->index(cur.row(), proxima));
+            return;
         }
-    if (proxima != ultimaVisivel) {
-        setCurrentIndex(m_model->index(cur.row(), proxima));
-        return;
     }
     // Arriving at the last column: the line is saved, the cursor goes to the
     // first column of the last line.
-    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
     if (!ds)
         return;
     const bool ok = runGuarded([ds] {

@@ -1,6 +1,8 @@
 -- Users of the program. Code 1 is the administrator. NOME is the short name older tables and reports
 -- read; it follows A_NOME when left empty. SENHA holds a salted PBKDF2 hash of the password
--- ("pbkdf2-sha256$<iterations>$<salt>$<key>"), never the password itself.
+-- ("pbkdf2-sha256$<iterations>$<salt>$<key>"), never the password itself. A password recovery
+-- also writes its hash into SENHATEMPORARIA and the moment it stops being accepted into
+-- SENHAVALIDADE; any later change of SENHA leaves the two behind, unused.
 CREATE GENERATOR GEN_USUARIO;
 
 CREATE TABLE USUARIOS (
@@ -28,6 +30,8 @@ CREATE TABLE USUARIOS (
   SUPERACESSO2   CHAR(1),
   DSTIPOACESSO   CHAR(1),
   SOLICITASENHA  CHAR(1),
+  SENHATEMPORARIA VARCHAR(128),
+  SENHAVALIDADE  TIMESTAMP,
   FINANCEIROR    CHAR(1),
   FINANCEIROP    CHAR(1),
   LABORATORIO    CHAR(1),

@@ -634,6 +634,81 @@ TEST_F(Login, DeactivatedUsersAreNotFoundAndOnesDeactivatedMeanwhileAreRefused)
     }
 }
 
+// An account with no stored password (null or empty) is not opened by an
+// empty box nor by anything typed, on any path: the user is told to have a
+// password set, and no wrong attempt is counted.
+TEST_F(Login, AnAccountWithoutAStoredPasswordIsRefusedOnEveryPath)
+{
+    enum class Via { BotaoVazio, BotaoDigitado, Enter, TeclaLogar };
+    const struct {
+        const char* caso;
+        const char* senha;   // the stored value; null: NULL
+        Via via;
+    } casos[] = {
+        {"nula, Logar com a caixa vazia", nullptr, Via::BotaoVazio},
+        {"vazia, Logar com a caixa vazia", "", Via::BotaoVazio},
+        {"nula, Logar com texto", nullptr, Via::BotaoDigitado},
+        {"vazia, Enter com texto", "", Via::Enter},
+        {"nula, tecla no Logar", nullptr, Via::TeclaLogar},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa("UPDATE USUARIOS SET SENHA = :S WHERE CODIGO = 5", c.senha ? QVariant(QString::fromUtf8(c.senha)) : QVariant());
+        ScriptedMessages mensagens;
+        abre();
+        digitaCodigo("5");
+        mensagens.expect(MsgKind::Error, "Usuário sem senha cadastrada. Solicite ao Administrador do Sistema o cadastro de uma senha.");
+        switch (c.via) {
+        case Via::BotaoVazio: clica(janela->PanelLogar); break;
+        case Via::BotaoDigitado: digitaSenha("qualquer1"); clica(janela->PanelLogar); break;
+        case Via::Enter: digitaSenha("qualquer1"); enter(); break;
+        case Via::TeclaLogar:
+            digitaSenha("qualquer1");
+            janela->PanelLogar->setFocus();
+            tecla(Qt::Key_Space, " ");
+            break;
+        }
+        mensagens.verifyDone();
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_NE(janela->result(), QDialog::Accepted);
+        EXPECT_EQ(janela->vezes, 0);
+    }
+}
+
+// The password a recovery sent is accepted until its limit, by the server's
+// clock (10/03/2026 10:00 here); once the user set his own, the limit of the
+// old temporary one no longer counts.
+TEST_F(Login, ATemporaryPasswordIsRefusedAfterItsLimit)
+{
+    const QString temporaria = geraHashSenha("Tempo#12", 1000);
+    const struct {
+        const char* caso;
+        QDateTime validade;
+        bool trocou;
+        bool aceita;
+    } casos[] = {
+        {"um minuto antes do limite", QDateTime(QDate(2026, 3, 10), QTime(10, 1)), false, true},
+        {"no limite", QDateTime(QDate(2026, 3, 10), QTime(10, 0)), false, false},
+        {"ontem", QDateTime(QDate(2026, 3, 9), QTime(18, 0)), false, false},
+        {"vencida, mas já trocada", QDateTime(QDate(2026, 3, 9), QTime(18, 0)), true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa("UPDATE USUARIOS SET SENHATEMPORARIA = :S WHERE CODIGO = 5", temporaria);
+        executa("UPDATE USUARIOS SET SENHAVALIDADE = :S WHERE CODIGO = 5", c.validade);
+        executa("UPDATE USUARIOS SET SENHA = :S WHERE CODIGO = 5", c.trocou ? geraHashSenha("Tempo#12", 1000) : temporaria);
+        ScriptedMessages mensagens;
+        abre();
+        digitaCodigo("5");
+        if (!c.aceita) mensagens.expect(MsgKind::Error, "Sua senha temporária expirou. Solicite uma nova recuperação de senha.");
+        digitaSenha("Tempo#12");
+        clica(janela->PanelLogar);
+        mensagens.verifyDone();
+        EXPECT_EQ(aceitou(), c.aceita);
+        EXPECT_EQ(janela->vezes, 0);
+    }
+}
+
 TEST_F(Login, RememberedUserIsProposedAndAClearPasswordInUserIniIsDropped)
 {
     escreve("user.ini", "[usuario]\n" + os::loginName() + "=5\n[main]\nusuario=9\nsenha=Segredo5\ntela=A\n");

@@ -145,7 +145,8 @@ TEST_F(GradeEditavel, TypingALineByKeyboardSkipsReadOnlyColumnsAndPostsAtTheLast
 
 TEST_F(GradeEditavel, PickListStoresTheCodeAndEscCancelsTheLine)
 {
-    // Without the key column COBRAR is the last one: its Enter posts nothing.
+    // Without the key column COBRAR is the last one, and it is edited: the
+    // Enter that closes its editor ends the line and saves it.
     grade->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
                        {QStringLiteral("QTD"), QStringLiteral("Qtde"), 40},
                        {QStringLiteral("VALOR"), QStringLiteral("Valor"), 70},
@@ -160,14 +161,63 @@ TEST_F(GradeEditavel, PickListStoresTheCodeAndEscCancelsTheLine)
     EXPECT_EQ(combo->currentIndex(), 0);
     combo->setCurrentIndex(1);
     tecla(combo, Qt::Key_Return);
-    EXPECT_EQ(ds->fieldByName(QStringLiteral("COBRAR"))->asString(), QStringLiteral("N"));
-    EXPECT_EQ(ds->state(), db::State::Insert);
-    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '9' AND COBRAR = 'N'")), 1);
 
+    // A new line left with Esc is not saved.
+    tecla(grade.get(), Qt::Key_Insert);
+    digita(grade.get(), QStringLiteral("8"));
+    tecla(editorAberto(grade.get()), Qt::Key_Return);
+    EXPECT_EQ(ds->state(), db::State::Insert);
     tecla(grade.get(), Qt::Key_Escape);
     EXPECT_EQ(ds->state(), db::State::Browse);
-    EXPECT_EQ(grade->dataModel()->rowCount(), 0);
-    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(grade->dataModel()->rowCount(), 1);
+    EXPECT_EQ(linhas(), 1);
+}
+
+// A grid whose last column is the one typed into (a name beside a read-only
+// code): Enter there is the end of the line and saves it, both from the open
+// editor and from the cell; a read-only last column still takes Enter as
+// nothing, and so does a line that is not being changed.
+TEST_F(GradeEditavel, EnterOnAnEditedLastColumnSavesTheLine)
+{
+    grade->setColumns({{QStringLiteral("ID"), QStringLiteral("Id"), 40}, {QStringLiteral("CODIGO"), QStringLiteral("Código"), 80}});
+    grade->setFieldReadOnly(QStringLiteral("ID"), true);
+    grade->setFieldEditor(QStringLiteral("CODIGO"), {});
+
+    tecla(grade.get(), Qt::Key_Insert);
+    ASSERT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(grade->currentIndex().column(), 1);
+    digita(grade.get(), QStringLiteral("P"));   // the editor opens with the first key
+    ASSERT_NE(editorAberto(grade.get()), nullptr);
+    digita(editorAberto(grade.get()), QStringLiteral("ERFIL"));
+    tecla(editorAberto(grade.get()), Qt::Key_Return);
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = 'PERFIL'")), 1);
+    EXPECT_EQ(grade->currentIndex().column(), 0);
+
+    // The value written by a rule, Enter on the cell itself.
+    tecla(grade.get(), Qt::Key_Insert);
+    ds->fieldByName(QStringLiteral("CODIGO"))->setValue(QStringLiteral("OUTRO"));
+    grade->setCurrentIndex(grade->dataModel()->index(ds->recNo(), 1));
+    tecla(grade.get(), Qt::Key_Return);
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(), 2);
+
+    // Browsing: nothing to save, nothing moves.
+    grade->setCurrentIndex(grade->dataModel()->index(0, 1));
+    tecla(grade.get(), Qt::Key_Return);
+    EXPECT_EQ(grade->currentIndex().column(), 1);
+    EXPECT_EQ(ds->state(), db::State::Browse);
+
+    // A read-only last column: Enter there saves nothing.
+    grade->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80}, {QStringLiteral("VALOR"), QStringLiteral("Valor"), 70}});
+    tecla(grade.get(), Qt::Key_Insert);
+    ds->fieldByName(QStringLiteral("CODIGO"))->setValue(QStringLiteral("TERCEIRO"));
+    grade->setCurrentIndex(grade->dataModel()->index(ds->recNo(), 1));
+    tecla(grade.get(), Qt::Key_Return);
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(linhas(), 2);
 }
 
 TEST_F(GradeEditavel, LookupsByF1LetterAndEllipsisOnlyOnLookupColumns)
