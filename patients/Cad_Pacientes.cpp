@@ -707,7 +707,8 @@ void TCad_Pacientes::liga()
     }
     w_CodigoPac->setReadOnly(true);
     w_NASC->setEditMask(QStringLiteral("!99/99/0000;1;_"));
-    for (ui::DBEdit* f : {w_TELEFONE, w_CELULAR, w_TelefoneTrab}) f->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
+    // A landline stored with its ten digits shows without a gap at the end.
+    for (ui::DBEdit* f : {w_TELEFONE, w_CELULAR, w_TelefoneTrab}) f->setEditMaskFor(core::MascaraTelefone);
     // The CPF is typed with its points and dash and stored as its digits.
     w_CPF->setEditMask(QStringLiteral("!999.999.999-99;0;_"));
     // So is the CEP, with its dash.

@@ -201,6 +201,13 @@ void TPrincipal::criaComponentes()
     // The form draws the area of the child windows beside the start panel
     // that covers it until the first window opens.
     useMdiArea(m_ui->AreaJanelas);
+    // With the last window closed, the start panel and the program's own
+    // title come back.
+    m_tituloInicial = m_ui->LabelTopo->text();
+    connect(this, &ui::MainFrame::lastChildClosed, this, [this] {
+        PanelPrincipal->show();
+        LabelTopo->setText(m_tituloInicial);
+    });
     connect(m_ui->AreaJanelas, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (!sub || !sub->widget()) return;
         const auto rotulo = m_rotulosJanelas.constFind(QString::fromLatin1(sub->widget()->metaObject()->className()));
@@ -351,7 +358,8 @@ void TPrincipal::FormShow()
         DadosEmpresa()->Empresas->open();
     }
     const QString apelido = campo(*DadosEmpresa()->Empresas, "APELIDO").trimmed();
-    LabelTopo->setText(QStringLiteral("Tavrolin - Sistema de Atendimento ") + apelido);
+    m_tituloInicial = QStringLiteral("Tavrolin - Sistema de Atendimento ") + apelido;
+    LabelTopo->setText(m_tituloInicial);
     setWindowTitle(QStringLiteral("Sistema de Controle Hospitalar ") + apelido);
     if (!DadosUsuarios()->Programa->active()) DadosUsuarios()->Programa->open();
 

@@ -224,6 +224,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The heading shown while no window is open.
+    QString m_tituloInicial;
     void criaComponentes();
     void ligaMenu();
     QWidget* criaDialogo(const QString& classe);

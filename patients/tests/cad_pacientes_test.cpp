@@ -348,6 +348,7 @@ TEST_F(CadPacientes, FieldRulesRefuseWithTheirTexts)
     // The focus stays on the phone until it is right.
     EXPECT_TRUE(form->w_TELEFONE->hasFocus());
     digita(form->w_TELEFONE, "31933334444");
+    EXPECT_EQ(s(form->w_TELEFONE->displayText()), "(31) 93333-4444");
 
     // The registration number must have the insurer's length at the save.
     campo("CONVENIO")->setValue(901);
@@ -494,6 +495,23 @@ TEST_F(CadPacientes, EveryStoredColourCodeIsShown)
     dados->FixaPaciente("900");
     EXPECT_EQ(s(form->w_Cor->currentData().toString()), "I");
     EXPECT_FALSE(form->w_Cor->currentText().isEmpty());
+}
+
+// A landline kept as its ten digits reads whole, a mobile number with its
+// eleven, whichever the patient shown before had.
+TEST_F(CadPacientes, StoredPhonesShowInTheirOwnLength)
+{
+    ScriptedMessages msgs;
+    const struct {
+        const char *guardado, *mostrado;
+    } casos[] = {{"31988887777", "(31) 98888-7777"}, {"3132221234", "(31) 3222-1234"}, {"31988887777", "(31) 98888-7777"}};
+    for (const auto& c : casos) {
+        executa("UPDATE PACIENTE SET TELEFONE = :P0 WHERE CODIGOPAC = 900", {QString::fromLatin1(c.guardado)});
+        DadosPacientes()->Paciente->close();
+        dados->FixaPaciente("900");
+        QApplication::processEvents();
+        EXPECT_EQ(s(form->w_TELEFONE->displayText()), c.mostrado) << c.guardado;
+    }
 }
 
 TEST_F(CadPacientes, TheButtonBarMovesAboveAndBelowAndFitsItsCaptions)

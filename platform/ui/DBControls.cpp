@@ -124,6 +124,12 @@ void DBEdit::setEditMask(const QString& systemMask)
     refresh();
 }
 
+void DBEdit::setEditMaskFor(std::function<QString(const QString& value)> chooser)
+{
+    m_maskFor = std::move(chooser);
+    refresh();
+}
+
 void DBEdit::setReadOnly(bool on)
 {
     m_readOnly = on;
@@ -147,7 +153,7 @@ void DBEdit::updateReadOnly() { QLineEdit::setReadOnly(!canEdit(field())); }
 
 void DBEdit::applyMask(db::Field* f)
 {
-    const QString mask = !m_controlMask.isEmpty() ? m_controlMask : (f ? f->editMask : QString());
+    const QString mask = m_maskFor ? m_maskFor(f ? f->text() : QString()) : !m_controlMask.isEmpty() ? m_controlMask : (f ? f->editMask : QString());
     EditMask parsed = EditMask::parse(mask);
     if (parsed.inputMask != m_mask.inputMask)
         setInputMask(parsed.inputMask);

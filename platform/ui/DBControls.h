@@ -60,6 +60,9 @@ public:
     // Mask in the system's notation (see EditMask); overrides the field's
     // editMask. An empty text goes back to the field's mask.
     void setEditMask(const QString& systemMask);
+    // A mask chosen by the value shown (a landline and a mobile number of one
+    // phone field); it replaces the fixed mask above while set.
+    void setEditMaskFor(std::function<QString(const QString& value)> chooser);
     // Read-only by the window's choice, on top of the dataset's own rules.
     // (Hides QLineEdit::setReadOnly on purpose.)
     void setReadOnly(bool on);
@@ -89,6 +92,7 @@ private:
     QPointer<db::DataSource> m_source;
     QString m_fieldName;
     QString m_controlMask;
+    std::function<QString(const QString&)> m_maskFor;
     EditMask m_mask;
     bool m_readOnly = false;
     bool m_modified = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/MainFrame.h"
 
+#include <functional>
+
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -28,6 +30,8 @@ namespace {
 class KeptSubWindow : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
+    // Called once the frame is hidden, the area then holding no open child.
+    std::function<void()> onLastClosed;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -45,10 +49,17 @@ protected:
         hide();
         // The next open window comes forward, as after any close.
         if (QMdiArea* area = mdiArea()) {
+            bool outraAberta = false;
+            for (QMdiSubWindow* sub : area->subWindowList())
+                outraAberta = outraAberta || (sub != this && !sub->isHidden());
+            if (!outraAberta) {
+                if (onLastClosed) onLastClosed();
+                return;
+            }
             if (area->activeSubWindow() == this || !area->activeSubWindow()) {
                 const QList<QMdiSubWindow*> outras = area->subWindowList(QMdiArea::ActivationHistoryOrder);
                 for (auto it = outras.crbegin(); it != outras.crend(); ++it)
-                    if (*it != this && (*it)->isVisible()) {
+                    if (*it != this && !(*it)->isHidden()) {
                         area->setActiveSubWindow(*it);
                         break;
                     }
@@ -208,6 +219,7 @@ QWidget* MainFrame::openChild(const QString& className, const std::function<QWid
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         auto* frame = new KeptSubWindow;
+        frame->onLastClosed = [this] { Q_EMIT lastChildClosed(); };
         frame->setWidget(w);
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         frame->setWindowTitle(w->windowTitle());

@@ -70,6 +70,8 @@ public:
 
 Q_SIGNALS:
     void childCreated(const QString& className, QWidget* widget);
+    // The user closed the last open child window: the area is empty.
+    void lastChildClosed();
 
 protected:
     // Ctrl+F4, Ctrl+Tab and Ctrl+Shift+Tab wherever the focus is in the

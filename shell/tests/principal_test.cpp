@@ -631,6 +631,7 @@ TEST(MenuPrincipalItens, RegistrosClinicosPedemDireito)
 
 TEST_F(SessaoPrincipal, AbrirFormUmaJanelaPorClasseMaximizada)
 {
+    const QString titulo = principal->LabelTopo->text();
     EXPECT_TRUE(principal->PanelPrincipal->isVisibleTo(principal.get()));
     QWidget* primeira = principal->AbrirForm<QPlainTextEdit>();
     ASSERT_TRUE(primeira);
@@ -644,6 +645,15 @@ TEST_F(SessaoPrincipal, AbrirFormUmaJanelaPorClasseMaximizada)
     ASSERT_TRUE(texto);
     EXPECT_NE(texto, primeira);
     EXPECT_EQ(principal->AbrirForm(QAbstractScrollArea::staticMetaObject, [] { return nullptr; }), texto);
+
+    // Closing one of two leaves the start panel hidden; closing the last
+    // shows it again under the program's own heading.
+    principal->LabelTopo->setText(QStringLiteral("Pacientes"));
+    principal->subWindow(QStringLiteral("QTextEdit"))->close();
+    EXPECT_FALSE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    principal->subWindow(QStringLiteral("QPlainTextEdit"))->close();
+    EXPECT_TRUE(principal->PanelPrincipal->isVisibleTo(principal.get()));
+    EXPECT_EQ(s(principal->LabelTopo->text()), s(titulo));
 }
 
 TEST_F(SessaoPrincipal, PrimeiraExibicaoPedeOLoginNaJanelaDeLogin)
