@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -16,7 +17,10 @@
 #include <utility>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/Dados.h"
+#include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "inpatient/Cad_Apache.h"
 #include "inpatient/Cad_Boletim.h"
@@ -520,6 +524,7 @@ TEST_F(RegistrosInternacao, IcuVisitIsSavedFoundAgainAndItsSheetPrintsEachAnswer
 
 TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
 {
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (77, 1)");
     TCad_Apache w;
     w.NumeroPrescricao = 77;
     w.FormActivate();
@@ -527,7 +532,7 @@ TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
     EXPECT_TRUE(a->isEmpty());
     w.IncluirClick();
     ASSERT_EQ(a->state(), db::State::Insert);
-    // The admission as the shared attendance holds it.
+    // The admission of the prescription's attendance.
     const QDateTime faturado = valor("SELECT A_DATAFAT FROM CPS1 WHERE CODIGOCPS = 1").toDateTime();
     EXPECT_EQ(a->fieldByName(QStringLiteral("DATAADMISSAO"))->asDateTime(), faturado);
     EXPECT_EQ(a->fieldByName(QStringLiteral("HORAADMISSAO"))->asDateTime().time(), QTime(8, 0));
@@ -586,6 +591,43 @@ TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
     mensagens->verifyDone();
     EXPECT_TRUE(a->isEmpty());
     EXPECT_EQ(total("SELECT COUNT(*) FROM APACHE"), 1);
+}
+
+TEST_F(RegistrosInternacao, ApacheTakesTheAdmissionOfThePrescriptionsAttendanceWhereverTheSharedOneStands)
+{
+    // Attendance 2 of another patient, admitted on another day and hour;
+    // prescription 77 belongs to attendance 1 (10/03/2026 08:00), 78 to 2,
+    // 79 to no attendance.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+            "EMPRESA) VALUES (2, 2, 10, 3, 1, '2026-02-01', '2026-02-01 22:15', '2026-02-01', 1, 1, 0, 1)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (77, 1)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (78, 2)");
+    const struct {
+        int prescricao;
+        const char* outroAtendimento;  // where another window left the shared attendance
+        QDate data;
+        QTime hora;
+    } casos[] = {
+        {77, "2", QDate(2026, 3, 10), QTime(8, 0)},
+        {78, "1", QDate(2026, 2, 1), QTime(22, 15)},
+        {77, "", QDate(2026, 3, 10), QTime(8, 0)},
+        {79, "2", QDate(), QTime()},
+    };
+    for (const auto& c : casos) {
+        if (*c.outroAtendimento) Dados()->FixaCPS(QString::fromLatin1(c.outroAtendimento));
+        else DadosAtendimento()->CPS1->close();
+        TCad_Apache w;
+        w.NumeroPrescricao = c.prescricao;
+        w.FormActivate();
+        w.IncluirClick();
+        ASSERT_EQ(w.Apache->state(), db::State::Insert);
+        const db::Field* data = w.Apache->fieldByName(QStringLiteral("DATAADMISSAO"));
+        const db::Field* hora = w.Apache->fieldByName(QStringLiteral("HORAADMISSAO"));
+        EXPECT_EQ(data->isNull() ? QDate() : data->asDateTime().date(), c.data) << c.prescricao << " / " << c.outroAtendimento;
+        EXPECT_EQ(hora->isNull() ? QTime() : hora->asDateTime().time(), c.hora) << c.prescricao << " / " << c.outroAtendimento;
+        w.CancelarClick();
+    }
 }
 
 TEST_F(RegistrosInternacao, ApacheBlankProtocolGoesToThePrinterByDefault)
