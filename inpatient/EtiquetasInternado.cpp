@@ -48,10 +48,21 @@ QString etqIntCurta(const QDate& d) { return d.isValid() ? d.toString(QStringLit
 
 QString etqIntPad(const QString& t, int n) { return core::CompletaEspacos(t, n); }
 
+// What a label prints, every text of the data without control characters:
+// a line break stored in a name would end the field and the command, and the
+// printer would take the rest of the line as a command of its own.
+Dados etqIntLimpo(Dados d)
+{
+    for (QString* t : {&d.nome, &d.leito, &d.convenio, &d.codigocps, &d.medico, &d.tipo, &d.codigopac, &d.mae, &d.cpf})
+        *t = os::RawPrinter::dataText(*t);
+    return d;
+}
+
 // A text inside an EPL2 quoted field: the printer reads \" and \\ as the
 // characters themselves, so a name cannot end the field early.
 QString etqIntEpl(QString t)
 {
+    t = os::RawPrinter::dataText(t);
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     t.replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return t;
@@ -61,6 +72,7 @@ QString etqIntEpl(QString t)
 // never reach the printer from the data.
 QString etqIntZpl(QString t)
 {
+    t = os::RawPrinter::dataText(t);
     t.replace(QLatin1Char('^'), QLatin1Char(' '));
     t.replace(QLatin1Char('~'), QLatin1Char(' '));
     return t;
@@ -137,8 +149,9 @@ QString acomodacao(const QString& aTipo)
     return {};
 }
 
-QByteArray textoEtiquetasTexto(const Dados& d, int quantidade, const QString& idade)
+QByteArray textoEtiquetasTexto(const Dados& dados, int quantidade, const QString& idade)
 {
+    const Dados d = etqIntLimpo(dados);
     const QString nome = d.nome.left(38);
     const QString leito = d.leito.left(33) + QLatin1Char('-') + acomodacao(d.tipo);
     const QString dataCps = etqIntCurta(d.admissao) + QStringLiteral("  CPS.:") + d.codigocps.left(9);
@@ -168,13 +181,16 @@ QByteArray textoEtiquetasTexto(const Dados& d, int quantidade, const QString& id
     return etqIntLinhas(linhas);
 }
 
-QByteArray textoEtiquetaEPL2(const Dados& d, int quantidade)
+QByteArray textoEtiquetaEPL2(const Dados& dados, int quantidade)
 {
+    const Dados d = etqIntLimpo(dados);
     const QString q = QStringLiteral("\"");
     // Each command carries its own CR LF and the write adds one more: the
     // printer sees an empty line after every command, as it always has.
     const QString fim = kEtqIntFim;
-    QStringList linhas{QStringLiteral("N")};
+    // I8,A: the Windows Latin 1 code page the text goes out in, so that
+    // accents print whatever the printer was set to.
+    QStringList linhas{QStringLiteral("N"), QStringLiteral("I8,A,001")};
     const QString cps = etqIntEpl(d.codigocps);
     for (int i = 0; i < quantidade; ++i) {
         const int y = 330 * i;
@@ -195,12 +211,14 @@ QByteArray textoEtiquetaEPL2(const Dados& d, int quantidade)
     return etqIntLinhas(linhas);
 }
 
-QByteArray textoEtiquetaZPL(const Dados& d, int quantidade)
+QByteArray textoEtiquetaZPL(const Dados& dados, int quantidade)
 {
+    const Dados d = etqIntLimpo(dados);
     const auto curta = [](const QDate& x) { return x.isValid() ? x.toString(QStringLiteral("dd/MM/yy")) : QString(); };
     QStringList linhas;
+    // ^CI28: every label program says its text is UTF-8, the form it is sent in.
     for (int i = 0; i < quantidade; ++i)
-        linhas << QStringLiteral("^XA") << QStringLiteral("PQ1") << QStringLiteral("^LH40")
+        linhas << QStringLiteral("^XA") << QStringLiteral("^CI28") << QStringLiteral("PQ1") << QStringLiteral("^LH40")
                << QStringLiteral("^FO40,14^BCN,50,Y,N,N^PQ^FD") + etqIntZpl(d.codigocps) + QStringLiteral("^FS")
                << QStringLiteral("^FO40,94^AD^FD") + etqIntZpl(d.nome) + QStringLiteral("^FS")
                << QStringLiteral("^FO40,130^AD^FDInternado:") + curta(d.admissao) + QStringLiteral(" Nasc: ") + curta(d.nasc) +
@@ -208,7 +226,9 @@ QByteArray textoEtiquetaZPL(const Dados& d, int quantidade)
                << QStringLiteral("^FO40,150^AD^FDMae:") + etqIntZpl(d.mae) + QStringLiteral("^FS")
                << QStringLiteral("^FO40,170^AD^FDCPF:") + etqIntZpl(d.cpf) + QStringLiteral("^FS") << QStringLiteral("^LL0")
                << QStringLiteral("^XZ");
-    return etqIntLinhas(linhas);
+    QByteArray r;
+    for (const QString& l : linhas) r += (l + kEtqIntFim).toUtf8();
+    return r;
 }
 
 report::Document documentoEtiqueta3(const Dados& d, const QDate& hoje)

@@ -3,7 +3,8 @@
 // the six-label and eight-label sheets through the report engine, plain-text
 // labels two by two on a character printer, and label programs in EPL2 and
 // ZPL sent raw to the label printer's port. Text goes out in the Windows
-// code page, every line ended by CR LF.
+// code page (ZPL in UTF-8, each label saying so), every line ended by CR LF;
+// no control character of the data reaches the printer.
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -38,7 +39,8 @@ QString acomodacao(const QString& aTipo);
 // Plain-text labels two by two; an odd quantity prints its last label alone
 // in the left column. Ends with the character 26.
 QByteArray textoEtiquetasTexto(const Dados& d, int quantidade, const QString& idade);
-// EPL2: every label stacked in one image, 330 dots apart, printed once.
+// EPL2: every label stacked in one image, 330 dots apart, printed once; the
+// code page chosen first.
 QByteArray textoEtiquetaEPL2(const Dados& d, int quantidade);
 // ZPL: one label program per label.
 QByteArray textoEtiquetaZPL(const Dados& d, int quantidade);
