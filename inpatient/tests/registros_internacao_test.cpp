@@ -11,12 +11,14 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <memory>
 #include <utility>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Dados.h"
@@ -298,6 +300,47 @@ TEST_F(RegistrosInternacao, DailyBulletinRulesAndTheListByName)
     EXPECT_EQ(w->Lista->recordCount(), 1);
     w->BuscarChange(QString());
     EXPECT_EQ(w->Lista->recordCount(), 1);
+}
+
+TEST_F(RegistrosInternacao, DailyBulletinRightsAreThoseOfItsMenuItemsProgram)
+{
+    // User 5 (of the demo base) may include bulletins under the program the menu item registers
+    // (its caption without "&"), but not change or delete them.
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (5, 'Boletim Médico', 'S', 'N', 'N')");
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    CarregaAcessos(5);
+    executa("INSERT INTO BOLETIM (CODIGOCPS, A_MEDICOS) VALUES (1, 1)");
+    auto w = std::make_unique<TCad_Boletim>();
+    w->AplicaDireitos();
+    EXPECT_TRUE(w->controle<QPushButton>("Incluir")->isEnabled());
+    EXPECT_FALSE(w->controle<QPushButton>("Alterar")->isEnabled());
+    EXPECT_FALSE(w->controle<QPushButton>("Excluir")->isEnabled());
+}
+
+TEST_F(RegistrosInternacao, DailyBulletinShowsItsDayAndKeepsItsNumberWhenASaveIsRefused)
+{
+    auto w = std::make_unique<TCad_Boletim>();
+    db::DataSet* b = w->Registro;
+    executa("SET GENERATOR GEN_BOLETIM TO 40");
+    w->IncluirClick();
+    // "Data" is the day the bulletin is written, without the hour.
+    EXPECT_EQ(s(w->controle<QLineEdit>("w_DATAUSER1")->text()), s(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(s(w->controle<QLineEdit>("w_NUMERO")->text()), "41");
+    // No professional: the save is refused and the number stays on screen.
+    regra::poe(b, "CODIGOCPS", 1);
+    b->fieldByName(QStringLiteral("A_MEDICOS"))->clear();
+    EXPECT_THROW(w->ConfirmarClick(), db::RequiredFieldError);
+    ASSERT_EQ(b->state(), db::State::Insert);
+    EXPECT_FALSE(w->controle<QLineEdit>("w_NUMERO")->text().trimmed().isEmpty());
+    EXPECT_EQ(w->controle<QLineEdit>("w_NUMERO")->text(), regra::tx(b, "NUMERO"));
+    // Given one, the save stores the number shown.
+    regra::poe(b, "A_MEDICOS", 1);
+    const QString mostrado = w->controle<QLineEdit>("w_NUMERO")->text().trimmed();
+    w->ConfirmarClick();
+    ASSERT_EQ(b->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(s(regra::tx(b, "NUMERO")), s(mostrado));
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM BOLETIM WHERE NUMERO = ") + mostrado), 1);
+    EXPECT_EQ(s(w->controle<QLineEdit>("w_DATAUSER1")->text()), s(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 // ---------------------------------------------------------------- transfusion agency
