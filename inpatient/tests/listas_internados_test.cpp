@@ -17,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <memory>
 
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient/FiltroInterDep.h"
@@ -24,6 +25,7 @@
 #include "inpatient/ListasInternados.h"
 #include "inpatient/PeriodosLeito.h"
 #include "inpatient/RelEtiqueS4M.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -494,6 +496,29 @@ TEST_F(ListasInternados, SomenteAsVencidasEscondeMasConta)
     const QString texto = t.toString();
     EXPECT_TRUE(texto.contains(QStringLiteral("APARTAMENTOS") + QString(48, QLatin1Char(' ')) + QStringLiteral("      2,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Total:") + QStringLiteral("      4,00")));
+}
+
+TEST_F(ListasInternados, EmpresaDoTipo4ImprimeOVinculoDoBeneficiario)
+{
+    executa("INSERT INTO PARENTESCO (CODIGO, NOME) VALUES (93, 'FILHO(A)')");
+    executa("UPDATE PACIENTE SET PARENTE = 93, NIPTITULAR = '12.3456.78', POSTO = 'CB', SITUACAO = 'AT' WHERE CODIGOPAC = 9601");
+    const QString linha = QStringLiteral("Parentesco: FILHO(A)    Nip Titular: 12.3456.78    Posto: CB    Situação: AT");
+    const struct {
+        const char* tipo;
+        bool diagnostico;
+        bool impresso;
+    } casos[] = {{"4", true, true}, {"4", false, false}, {"3", true, false}, {"1", true, false}};
+    for (const auto& c : casos) {
+        executa("UPDATE EMPRESAS SET TIPOEMPRESA = :P0", {QString::fromLatin1(c.tipo)});
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        listasint::OpcoesLista o;
+        o.diagnostico = c.diagnostico;
+        const report::TextCapture t = report::captureText(listasint::TListaPacInt::Documento(filtroBase(), o));
+        EXPECT_EQ(t.toString().contains(linha), c.impresso) << c.tipo << " " << c.diagnostico << "\n" << t.toString().toStdString();
+        // Only ANA's row carries the values; the others print the captions alone.
+        EXPECT_EQ(t.toString().count(QStringLiteral("Nip Titular:")), c.impresso ? 4 : 0) << c.tipo;
+    }
 }
 
 TEST_F(ListasInternados, FolhaDeEtiquetasCincoPorLinha)
