@@ -100,12 +100,14 @@ QString etqIntUsuario(const char* secao, const char* chave, const char* padrao)
 }
 
 // One label of the sheets: caption in bold, value beside it.
-void etqIntLinha(report::Band& b, double x, double y, const QString& rotulo, const QString& valor, double largura)
+// One label of the sheets: caption in bold, value beside it; a value too
+// long for the line goes on in the lines below, as many as `linhas`.
+void etqIntLinha(report::Band& b, double x, double y, const QString& rotulo, const QString& valor, double largura, int linhas = 1)
 {
     const report::Font negrito(QStringLiteral("Arial"), 9, true);
     const report::Font normal(QStringLiteral("Arial"), 9);
     b.addLabel(x, y, 22, 4.5, rotulo, negrito);
-    b.addLabel(x + 22, y, largura - 22, 4.5, valor, normal);
+    b.addLabel(x + 22, y, largura - 22, 4.5 * linhas, valor, normal).setWordWrap(linhas > 1);
 }
 
 }  // namespace
@@ -243,14 +245,16 @@ report::Document documentoEtiqueta3(const Dados& d, const QDate& hoje)
         const double x = (i % 2) * 100.0;
         const double y = (i / 2) * 90.0;
         b.addLabel(x, y, 14, 5, QStringLiteral("Nome:"), report::Font(QStringLiteral("Arial"), 10, true));
-        b.addLabel(x + 14, y, largura - 14, 5, d.nome, report::Font(QStringLiteral("Arial"), 10, true)).setWordWrap();
-        etqIntLinha(b, x, y + 10, QStringLiteral("Leito:"), d.leito, largura);
-        etqIntLinha(b, x, y + 15, QStringLiteral("CPS:"), d.codigocps, largura);
-        etqIntLinha(b, x, y + 20, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
-        etqIntLinha(b, x, y + 25, QStringLiteral("Nascimento:"), etqIntCurta(d.nasc), largura);
-        etqIntLinha(b, x, y + 30, QStringLiteral("Idade:"), core::IdadeExtenso(d.nasc, hoje), largura);
-        etqIntLinha(b, x, y + 35, QStringLiteral("Convênio:"), d.convenio, largura);
-        etqIntLinha(b, x, y + 40, QStringLiteral("Dr(a):"), d.medico, largura);
+        // Two lines for a long name, before the bed's line.
+        b.addLabel(x + 14, y, largura - 14, 9.5, d.nome, report::Font(QStringLiteral("Arial"), 10, true)).setWordWrap();
+        // The texts that may be long get a second line.
+        etqIntLinha(b, x, y + 10, QStringLiteral("Leito:"), d.leito, largura, 2);
+        etqIntLinha(b, x, y + 20, QStringLiteral("CPS:"), d.codigocps, largura);
+        etqIntLinha(b, x, y + 25, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
+        etqIntLinha(b, x, y + 30, QStringLiteral("Nascimento:"), etqIntCurta(d.nasc), largura);
+        etqIntLinha(b, x, y + 35, QStringLiteral("Idade:"), core::IdadeExtenso(d.nasc, hoje), largura);
+        etqIntLinha(b, x, y + 40, QStringLiteral("Convênio:"), d.convenio, largura, 2);
+        etqIntLinha(b, x, y + 50, QStringLiteral("Dr(a):"), d.medico, largura, 2);
     }
     return r.layout();
 }
@@ -265,11 +269,12 @@ report::Document documentoEtiquetaUTI(const Dados& d)
     for (int i = 0; i < 8; ++i) {
         const double x = (i % 2) * 100.0;
         const double y = (i / 2) * 68.0;
-        etqIntLinha(b, x, y, QStringLiteral("Nome:"), d.nome, largura);
-        etqIntLinha(b, x, y + 6, QStringLiteral("Leito:"), d.leito, largura);
-        etqIntLinha(b, x, y + 12, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
-        etqIntLinha(b, x, y + 18, QStringLiteral("Convênio:"), d.convenio, largura);
-        etqIntLinha(b, x, y + 24, QStringLiteral("CPS:"), d.codigocps, largura);
+        // The name may take two lines; the rest follows it.
+        etqIntLinha(b, x, y, QStringLiteral("Nome:"), d.nome, largura, 2);
+        etqIntLinha(b, x, y + 10, QStringLiteral("Leito:"), d.leito, largura, 2);
+        etqIntLinha(b, x, y + 20, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
+        etqIntLinha(b, x, y + 26, QStringLiteral("Convênio:"), d.convenio, largura, 2);
+        etqIntLinha(b, x, y + 36, QStringLiteral("CPS:"), d.codigocps, largura);
     }
     return r.layout();
 }

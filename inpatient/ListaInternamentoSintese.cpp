@@ -204,8 +204,14 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
         st->leitos = leitos.join(QLatin1Char('\n'));
         return true;
     };
-    for (int i = 0; i < 13; ++i)
-        det.addExpression(cols[i].x, 0.3, cols[i].w, 4, [st, i] { return st->linha.value(i); }).font = normal;
+    // A long name, ward and bed or user goes on to a second line rather than
+    // losing its end (the bed number) at the column's edge.
+    det.autoStretch = true;
+    for (int i = 0; i < 13; ++i) {
+        Item& c = det.addExpression(cols[i].x, 0.3, cols[i].w, 4, [st, i] { return st->linha.value(i); });
+        c.font = normal;
+        c.wordWrap = true;
+    }
     Band& filho = det.addChild(4);
     filho.autoStretch = true;
     filho.addExpression(11, 0, L - 11, 4, [st] { return st->saida; }).font = normal;

@@ -18,11 +18,16 @@
 #include "inpatient/ListaPacIntNut.h"
 #include "inpatient/ListasInternados.h"
 #include "inpatient/PeriodosLeito.h"
+#include "inpatient/QRApache.h"
+#include "inpatient/RodapeInternacao.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "data/U_SGBD.h"
 #include "platform/os/RawPrinter.h"
+#include "platform/report/Band.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Item.h"
+#include "platform/report/Report.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -270,6 +275,57 @@ TEST_F(EtiquetasMapa, SheetsCarryTheAdmissionOnEveryLabel)
     const report::TextCapture oito = report::captureText(etiquetainternado::documentoEtiquetaUTI(d));
     EXPECT_EQ(oito.find(QStringLiteral("LEITO 101")).size(), 8u);
     EXPECT_EQ(oito.find(QStringLiteral("4321")).size(), 8u);
+}
+
+TEST_F(EtiquetasMapa, LongTextsGoWholeOnTheSheetsAndTheBlankProtocol)
+{
+    etiquetainternado::Dados d = etqTesteDados();
+    d.nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA");
+    d.leito = QStringLiteral("LEITO 9011 ISOLAMENTO RESPIRATORIO");
+    d.convenio = QStringLiteral("CAIXA DE ASSISTENCIA DOS SERVIDORES");
+    d.medico = QStringLiteral("DR. JOSE CARLOS DE ALBUQUERQUE MARANHAO");
+    const struct {
+        const char* papel;
+        report::Document doc;
+        int etiquetas;
+        bool medico;
+    } casos[] = {
+        {"seis", etiquetainternado::documentoEtiqueta3(d, QDate(2026, 12, 15)), 6, true},
+        {"oito", etiquetainternado::documentoEtiquetaUTI(d), 8, false},
+    };
+    for (const auto& c : casos) {
+        std::string cortados, sobrepostos;
+        for (const report::CutText& t : report::cutTexts(c.doc)) cortados += t.text.toStdString() + "\n";
+        for (const report::Overprint& t : report::overprints(c.doc)) sobrepostos += t.first.toStdString() + " | " + t.second.toStdString() + "\n";
+        EXPECT_EQ(cortados, "") << c.papel;
+        EXPECT_EQ(sobrepostos, "") << c.papel;
+        // Every long text whole on every label, in as many lines as it takes.
+        const QString texto = report::captureText(c.doc).texts().join(QLatin1Char(' '));
+        for (const QString& v : {d.nome, d.leito, d.convenio}) EXPECT_EQ(texto.count(v), c.etiquetas) << c.papel << " " << s(v);
+        if (c.medico) EXPECT_EQ(texto.count(d.medico), c.etiquetas) << c.papel;
+    }
+
+    // The blank APACHE protocol: no caption cut or printed over another.
+    TQRApache apache;
+    const report::Document p = apache.QuickRep1();
+    std::string problemas;
+    for (const report::CutText& t : report::cutTexts(p)) problemas += "cortado: " + t.text.toStdString() + "\n";
+    for (const report::Overprint& t : report::overprints(p)) problemas += "sobre: " + t.first.toStdString() + " | " + t.second.toStdString() + "\n";
+    EXPECT_EQ(problemas, "");
+}
+
+TEST_F(EtiquetasMapa, TheFooterOfTheInpatientPapersShowsLongIdentifiersWhole)
+{
+    report::Report r;
+    r.setPage(report::Paper::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+    r.addBand(report::BandType::Title, 10).addLabel(0, 0, 50, 5, QStringLiteral("Corpo"), report::Font(QStringLiteral("Arial"), 9));
+    internacao::rodape(r, QStringLiteral("ListaInternamentoSintese"));
+    const report::Document doc = r.layout();
+    std::string problemas;
+    for (const report::CutText& t : report::cutTexts(doc)) problemas += "cortado: " + t.text.toStdString() + "\n";
+    for (const report::Overprint& t : report::overprints(doc)) problemas += "sobre: " + t.first.toStdString() + " | " + t.second.toStdString() + "\n";
+    EXPECT_EQ(problemas, "");
+    EXPECT_TRUE(report::captureText(doc).contains(QStringLiteral("ListaInternamentoSintese")));
 }
 
 TEST_F(EtiquetasMapa, DietLabelPrintsItsFieldsAndCanHideTheBed)
