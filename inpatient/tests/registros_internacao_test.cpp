@@ -397,6 +397,82 @@ TEST_F(RegistrosInternacao, BloodRequestsOfOnePatientShareTheTestsAndTheReceptor
     for (const char* texto : {"FICHA DO RECEPTOR", "4711", "RelCompatSangue"}) EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto << "\n" << s(pdf);
 }
 
+TEST_F(RegistrosInternacao, TheTransfusionFilterListsTheTestsOfTheComponentsAndActionChosen)
+{
+    // MARIA (1) has an immediate transfusion requested; JOSE (2) a surgery
+    // reservation. Bags: 101 MARIA red cells; 102 MARIA plasma; 201 JOSE
+    // platelets; 202 JOSE red cells and plasma.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (2, 2, 10, 3, 1, '2026-03-01', '2026-03-01 08:00', '2026-03-01', 1, 1, 0, 1)");
+    executa("INSERT INTO SANGUE (CODIGO, CODIGOCPS, A_MEDICOS, DATA, TRANSFUSAO) VALUES (1, 1, 1, '2026-03-10', '0')");
+    executa("INSERT INTO SANGUE (CODIGO, CODIGOCPS, A_MEDICOS, DATA, TRANSFUSAO) VALUES (2, 2, 1, '2026-03-02', '1')");
+    const struct {
+        int bolsa, paciente;
+        const char *hemacias, *plasma, *plaqueta;
+    } bolsas[] = {{101, 1, "S", "N", "N"}, {102, 1, "N", "S", "N"}, {201, 2, "N", "N", "S"}, {202, 2, "S", "S", "N"}};
+    for (const auto& b : bolsas)
+        executa("INSERT INTO COMPATSANGUE (CODIGO, CODIGOPAC, DATA, BOLSA, GRUPO, RH, COMPATIVEL, HEMACIAS, PLASMA, PLAQUETA) "
+                "VALUES (:P0, :P1, '2026-03-11', :P0, 'O', '+', 'SIM', :P2, :P3, :P4)",
+                {b.bolsa, b.paciente, QString::fromLatin1(b.hemacias), QString::fromLatin1(b.plasma), QString::fromLatin1(b.plaqueta)});
+    TFiltroAgenciaTransf f;
+    auto* hemacias = f.findChild<QCheckBox*>(QStringLiteral("CheckHemacias"));
+    auto* plasma = f.findChild<QCheckBox*>(QStringLiteral("CheckPlasma"));
+    auto* plaquetas = f.findChild<QCheckBox*>(QStringLiteral("CheckPlaquetas"));
+    auto* imediata = f.findChild<QRadioButton*>(QStringLiteral("RadioAcao_0"));
+    auto* reserva = f.findChild<QRadioButton*>(QStringLiteral("RadioAcao_1"));
+    // The bags listed, in order (same day: by name, then bag).
+    const auto bolsasListadas = [&f] {
+        QStringList l;
+        const report::TextCapture t = report::captureText(f.Documento());
+        for (const char* b : {"101", "102", "201", "202"})
+            if (t.contains(QLatin1String(b))) l << QLatin1String(b);
+        return l.join(QLatin1Char(','));
+    };
+    const struct {
+        bool h, p, q;
+        int acao;   // -1 none, 0 immediate, 1 reservation
+        const char* esperado;
+    } casos[] = {
+        {false, false, false, -1, "101,102,201,202"}, {true, false, false, -1, "101,202"}, {false, false, true, -1, "201"},
+        {true, true, false, -1, "101,102,202"},       {false, false, false, 0, "101,102"}, {true, false, false, 1, "202"},
+        {false, false, true, 0, ""},
+    };
+    for (const auto& c : casos) {
+        hemacias->setChecked(c.h);
+        plasma->setChecked(c.p);
+        plaquetas->setChecked(c.q);
+        imediata->setAutoExclusive(false);
+        reserva->setAutoExclusive(false);
+        imediata->setChecked(c.acao == 0);
+        reserva->setChecked(c.acao == 1);
+        imediata->setAutoExclusive(true);
+        reserva->setAutoExclusive(true);
+        EXPECT_EQ(s(bolsasListadas()), c.esperado) << c.h << c.p << c.q << " " << c.acao;
+    }
+    // The buttons: the list on screen, on the printer; nothing found is said.
+    hemacias->setChecked(true);
+    plasma->setChecked(false);
+    plaquetas->setChecked(false);
+    imediata->setChecked(true);
+    f.findChild<QPushButton*>(QStringLiteral("Tela"))->click();
+    ASSERT_EQ(impressoes.size(), 1u) << s(mensagens->transcript());
+    EXPECT_FALSE(impressoes.back().direto);
+    const QString texto = ultimaImpressao();
+    for (const char* t : {"Testes de Compatibilidade", "Hemocomponentes: Concentrado de Hemácias", "Ação: Transfusão Imediata", "MARIA", "101",
+                          "FiltroAgenciaTransf"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << s(texto);
+    f.findChild<QPushButton*>(QStringLiteral("Impressora"))->click();
+    ASSERT_EQ(impressoes.size(), 2u);
+    EXPECT_TRUE(impressoes.back().direto);
+    plaquetas->setChecked(true);
+    hemacias->setChecked(false);
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Nenhum teste de compatibilidade para o filtro escolhido."));
+    f.findChild<QPushButton*>(QStringLiteral("Tela"))->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(impressoes.size(), 2u);
+}
+
 TEST_F(RegistrosInternacao, ABloodTestNeedsTheRequestsPatient)
 {
     executa("INSERT INTO SANGUE (CODIGOCPS, A_MEDICOS, DATA) VALUES (1, 1, '2026-03-10')");
