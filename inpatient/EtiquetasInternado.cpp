@@ -10,6 +10,7 @@
 #include "core/Datas.h"
 #include "core/Formatacao.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "patients/Etiquetas.h"
@@ -255,6 +256,52 @@ report::Document documentoEtiqueta3(const Dados& d, const QDate& hoje)
         etqIntLinha(b, x, y + 35, QStringLiteral("Idade:"), core::IdadeExtenso(d.nasc, hoje), largura);
         etqIntLinha(b, x, y + 40, QStringLiteral("Convênio:"), d.convenio, largura, 2);
         etqIntLinha(b, x, y + 50, QStringLiteral("Dr(a):"), d.medico, largura, 2);
+    }
+    return r.layout();
+}
+
+Ambulatorio ambulatorioDoAtendimento(qint64 codigocps)
+{
+    Ambulatorio a;
+    if (!SGBD()) return a;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT P.A_NOME, P.NASC, C.A_DATAFAT, C.A_HORA, C.CODIGOCPS FROM CPS1 C "
+                            "INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    q.open();
+    if (q.isEmpty()) return a;
+    a.nome = etqIntCampo(q, "A_NOME");
+    a.nasc = etqIntData(q, "NASC");
+    a.data = etqIntData(q, "A_DATAFAT");
+    const db::Field* hora = q.findField(QStringLiteral("A_HORA"));
+    if (hora && !hora->isNull()) a.hora = hora->asDateTime().time();
+    a.codigocps = QString::number(codigocps);
+    db::Query* empresa = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr;
+    if (empresa && empresa->active() && !empresa->isEmpty()) a.empresa = etqIntCampo(*empresa, "RAZAOSOCIAL");
+    return a;
+}
+
+report::Document documentoEtiqueta3Ambulatorio(const Ambulatorio& a, const QDate& hoje)
+{
+    report::Report r;
+    r.title = QStringLiteral("Etiqueta de Identificação Paciente (modelo 3)");
+    r.setPage(report::Paper::A4, report::Orientation::Portrait, {8, 10, 8, 10});
+    report::Band& b = r.addBand(report::BandType::Detail, 270);
+    const double largura = 94;
+    const report::Font negrito(QStringLiteral("Arial"), 10, true);
+    const QString idade = a.nasc.isValid() ? QString::number(core::CalculaIdade(a.nasc, hoje)) : QString();
+    for (int i = 0; i < 6; ++i) {
+        const double x = (i % 2) * 100.0;
+        const double y = (i / 2) * 90.0;
+        // The company's and the patient's names may take two lines each.
+        b.addLabel(x, y, largura, 9.5, a.empresa, negrito).setWordWrap();
+        b.addLabel(x, y + 10, largura, 9.5, a.nome, negrito).setWordWrap();
+        etqIntLinha(b, x, y + 20, QStringLiteral("CPS:"), a.codigocps, largura);
+        etqIntLinha(b, x, y + 25, QStringLiteral("Nascimento:"), etqIntCurta(a.nasc), largura);
+        etqIntLinha(b, x, y + 30, QStringLiteral("Data:"), etqIntCurta(a.data), 47);
+        etqIntLinha(b, x + 47, y + 30, QStringLiteral("Hora:"), a.hora.isValid() ? a.hora.toString(QStringLiteral("hh:mm")) : QString(),
+                    largura - 47);
+        etqIntLinha(b, x, y + 35, QStringLiteral("Idade:"), idade, largura);
     }
     return r.layout();
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <optional>
 
 namespace db {
@@ -47,6 +48,18 @@ QByteArray textoEtiquetaZPL(const Dados& d, int quantidade);
 
 // The six-label sheet (A4) and the eight identical labels.
 report::Document documentoEtiqueta3(const Dados& d, const QDate& hoje);
+
+// What the six-label sheet prints of an outpatient attendance (its
+// outpatient band, printed by the attendance record).
+struct Ambulatorio {
+    QString empresa, nome, codigocps;
+    QDate nasc, data;
+    QTime hora;
+};
+// The attendance's own patient and times, the current company's name.
+Ambulatorio ambulatorioDoAtendimento(qint64 codigocps);
+// Six labels of the attendance; the age in whole years at `hoje`.
+report::Document documentoEtiqueta3Ambulatorio(const Ambulatorio& a, const QDate& hoje);
 report::Document documentoEtiquetaUTI(const Dados& d);
 // Labels of a label printer shown as pages when its port is not configured.
 report::Document documentoEtiquetaImpressora(const Dados& d, int quantidade, bool zpl);

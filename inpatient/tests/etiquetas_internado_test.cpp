@@ -277,6 +277,32 @@ TEST_F(EtiquetasMapa, SheetsCarryTheAdmissionOnEveryLabel)
     EXPECT_EQ(oito.find(QStringLiteral("4321")).size(), 8u);
 }
 
+TEST_F(EtiquetasMapa, TheOutpatientSheetCarriesTheAttendanceOnSixLabels)
+{
+    // Attendance 1: MARIA, born 10/03/1980, seen 10/03/2026 at 08:00; a day
+    // before her birthday in 2027 she is 46, on it 47. Another window's
+    // attendance in the shared dataset does not matter.
+    executa("UPDATE PACIENTE SET NASC = '1980-03-10', A_NOME = 'MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA' WHERE CODIGOPAC = 1");
+    const etiquetainternado::Ambulatorio a = etiquetainternado::ambulatorioDoAtendimento(1);
+    EXPECT_EQ(s(a.nome), "MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA");
+    EXPECT_EQ(a.data, QDate(2026, 3, 10));
+    EXPECT_EQ(a.hora, QTime(8, 0));
+    EXPECT_EQ(s(a.codigocps), "1");
+    EXPECT_FALSE(a.empresa.isEmpty());
+    const report::Document d = etiquetainternado::documentoEtiqueta3Ambulatorio(a, QDate(2027, 3, 9));
+    const report::TextCapture t = report::captureText(d);
+    const QString texto = t.texts().join(QLatin1Char(' '));
+    EXPECT_EQ(texto.count(a.nome), 6) << s(t.toString());
+    EXPECT_EQ(texto.count(a.empresa), 6);
+    for (const char* v : {"CPS:", "Nascimento:", "10/03/1980", "Data:", "10/03/2026", "Hora:", "08:00", "Idade:", "46"})
+        EXPECT_EQ(t.find(QString::fromLatin1(v)).size(), 6u) << v;
+    EXPECT_TRUE(report::cutTexts(d).empty());
+    EXPECT_TRUE(report::overprints(d).empty());
+    EXPECT_EQ(report::captureText(etiquetainternado::documentoEtiqueta3Ambulatorio(a, QDate(2027, 3, 10))).find(QStringLiteral("47")).size(), 6u);
+    // An attendance that does not exist: nothing of another's.
+    EXPECT_TRUE(etiquetainternado::ambulatorioDoAtendimento(999).nome.isEmpty());
+}
+
 TEST_F(EtiquetasMapa, LongTextsGoWholeOnTheSheetsAndTheBlankProtocol)
 {
     etiquetainternado::Dados d = etqTesteDados();
