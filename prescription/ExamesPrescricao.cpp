@@ -167,6 +167,7 @@ TExamesPrescricao::TExamesPrescricao(TCad_PrescricaoMed* janela)
     escolhePacotes = [this]() -> std::optional<QStringList> {
         TPacote_Seleciona d(Tela4);
         d.Tipo_Pesquisa = 3;
+        d.Atendimento = atendimento();
         if (d.exec() != QDialog::Accepted) return std::nullopt;
         return d.Lista_PK;
     };
