@@ -181,9 +181,11 @@ void BitBtn5Click(TCad_CPS* janela)
 void BotaoInternaClick(TCad_CPS* janela)
 {
     if (!papeisInternacaoAtendimento() || !papeisInternacaoEspecialidade()) return;
-    const bool sus = TipoConvenioAtendimento() == 10;
-    if (sus) {
-        ui::information(QStringLiteral("O termo de responsabilidade do SUS não está disponível nesta instalação."));
+    if (TipoConvenioAtendimento() == 10) {
+        auto* termo = ui::dialogoProprio<TFicha_BoletimInterna3>(janela);
+        termo->w_Ala = papeisInternacaoTexto(janela, "w_Ala");
+        termo->w_Leito = papeisInternacaoTexto(janela, "w_Leito");
+        prontuariocps::Mostra(janela, termo->Documento());
         return;
     }
     if (regra::tx(DadosAtendimento()->CPS1, "A_CID").trimmed().isEmpty()) {

@@ -8,7 +8,6 @@
 #include "clinical_documents/BancoImagens.h"
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
-#include "data/DadosAtendimento.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -70,11 +69,16 @@ TCad_Apache::TCad_Apache(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     regra::soHora(Apache, "HORAADMISSAO");
     Apache->onNewRecord = [this](db::DataSet& ds) {
         regra::poe(&ds, "PRESCRICAO", NumeroPrescricao);
-        // The admission as the prescription window left the shared attendance.
-        db::DataSet* cps1 = DadosAtendimento()->CPS1;
-        if (registro::temLinha(cps1)) {
-            regra::poe(&ds, "DATAADMISSAO", cps1->fieldByName(QStringLiteral("A_DATAFAT"))->value());
-            regra::poe(&ds, "HORAADMISSAO", cps1->fieldByName(QStringLiteral("A_HORA"))->value());
+        // The admission of the prescription's own attendance, read from the
+        // database: the shared attendance may stand on another patient.
+        db::Query adm(ds.database(), ds.transaction());
+        adm.setSql(QStringList{QStringLiteral("SELECT C.A_DATAFAT, C.A_HORA FROM NOTAMED N"),
+                               QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS = N.CODIGOCPS)"), QStringLiteral("WHERE N.A_NOTAMED = :PRESCRICAO")});
+        adm.setParam(QStringLiteral("PRESCRICAO"), NumeroPrescricao);
+        adm.open();
+        if (!adm.isEmpty()) {
+            regra::poe(&ds, "DATAADMISSAO", adm.field(0)->value());
+            regra::poe(&ds, "HORAADMISSAO", adm.field(1)->value());
         }
     };
     Apache->beforePost = [](db::DataSet& ds) {

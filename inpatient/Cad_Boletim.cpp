@@ -129,7 +129,7 @@ report::Document TListaBoletim::Documento(int numero)
 }
 
 TCad_Boletim::TCad_Boletim(QWidget* parent)
-    : TJanelaRegistro({QStringLiteral("BOLETIM"), QStringLiteral("Boletim"), QStringLiteral("NUMERO"), QStringLiteral("&Boletim Médico"), 4},
+    : TJanelaRegistro({QStringLiteral("BOLETIM"), QStringLiteral("Boletim"), QStringLiteral("NUMERO"), QStringLiteral("Boletim Médico"), 4},
                       parent),
       m_ui(std::make_unique<Ui::TCad_Boletim>())
 {
@@ -155,7 +155,10 @@ TCad_Boletim::TCad_Boletim(QWidget* parent)
     db::Field* medico = Registro->addField(QStringLiteral("A_MEDICOS"));
     medico->required = true;
     medico->displayLabel = QStringLiteral("Profissional");
-    Registro->addField(QStringLiteral("DATAUSER1"))->displayFormat = QStringLiteral("dd/MM/yyyy");
+    // "Data" is the bulletin's day: the hour it was written stays in the row only.
+    db::Field* data = Registro->addField(QStringLiteral("DATAUSER1"));
+    data->displayFormat = QStringLiteral("dd/MM/yyyy");
+    data->onGetText = [](const db::Field& f, bool) { return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy")); };
     cps->onValidate = [this](db::Field& f) {
         if (f.asString().trimmed().isEmpty()) return;
         const registro::PacienteAtendimento p = registro::pacienteDoAtendimento(f.value());
@@ -173,7 +176,8 @@ TCad_Boletim::TCad_Boletim(QWidget* parent)
         if (q.isEmpty()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional não encontrado"));
         regra::poe(Registro, "NOMEMEDICO", q.field(0)->asString().trimmed());
     };
-    Registro->onNewRecord = [](db::DataSet& ds) {
+    Registro->onNewRecord = [this](db::DataSet& ds) {
+        m_numeroDado = false;
         // The default picture until an attendance is given; the number is only a preview.
         regra::poe(&ds, "CODIGOPAC", 99999999);
         regra::poe(&ds, "NUMERO", static_cast<qint64>(ProximoCodigo(QStringLiteral("GEN_BOLETIM"))));
@@ -190,9 +194,13 @@ TCad_Boletim::TCad_Boletim(QWidget* parent)
         regra::poe(&ds, "IP1", registro::ipEstacao());
         regra::poe(&ds, "VERSAO1", registro::versao());
     };
-    // The server gives the key: the number shown while typing was a preview.
-    Registro->beforePost = [](db::DataSet& ds) {
-        if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("NUMERO"))->clear();
+    // The generator gives the key at the first save: the number shown while
+    // typing was a preview. It is put in the field, so the window shows it, and
+    // a save refused later keeps it for the next try.
+    Registro->beforePost = [this](db::DataSet& ds) {
+        if (ds.state() != db::State::Insert || m_numeroDado) return;
+        regra::poe(&ds, "NUMERO", ds.database()->nextValue(QStringLiteral("GEN_BOLETIM")));
+        m_numeroDado = true;
     };
     xRegistro = new db::DataSource(Registro, this);
     registro::ligaControles(m_ui->TabBoletim, xRegistro);

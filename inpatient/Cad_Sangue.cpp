@@ -3,13 +3,17 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <memory>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "inpatient/RegistroInternacao.h"
 #include "inpatient/RodapeInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -122,9 +126,103 @@ TFiltroAgenciaTransf::TFiltroAgenciaTransf(QWidget* parent) : QWidget(parent, Qt
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("FiltroAgenciaTransf"));
     connect(m_ui->Cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->Tela, &QPushButton::clicked, this, ui::guarded([this] { TelaClick(); }));
+    connect(m_ui->Impressora, &QPushButton::clicked, this, ui::guarded([this] { ImpressoraClick(); }));
 }
 
 TFiltroAgenciaTransf::~TFiltroAgenciaTransf() = default;
+
+report::Document TFiltroAgenciaTransf::Documento()
+{
+    using namespace report;
+    // The conditions are pieces of the program's own, chosen by the boxes;
+    // the action goes as a parameter.
+    QStringList componentes, nomes;
+    const auto componente = [&](const QCheckBox* caixa, const char* condicao) {
+        if (!caixa->isChecked()) return;
+        componentes << QLatin1String(condicao);
+        nomes << caixa->text();
+    };
+    componente(m_ui->CheckHemacias, "CS.HEMACIAS = 'S'");
+    componente(m_ui->CheckPlasma, "CS.PLASMA = 'S'");
+    componente(m_ui->CheckPlaquetas, "CS.PLAQUETA = 'S'");
+    const QRadioButton* acao = m_ui->RadioAcao_0->isChecked() ? m_ui->RadioAcao_0 : m_ui->RadioAcao_1->isChecked() ? m_ui->RadioAcao_1 : nullptr;
+    auto q = std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura);
+    QStringList sql{QStringLiteral("SELECT CS.DATA, P.A_NOME, CS.BOLSA, CS.VALIDADE, CS.GRUPO, CS.RH, CS.COMPATIVEL, CS.HEMACIAS, CS.PLASMA, "
+                                   "CS.PLAQUETA FROM COMPATSANGUE CS INNER JOIN PACIENTE P ON (P.CODIGOPAC = CS.CODIGOPAC)"),
+                    QStringLiteral("WHERE (1=1)")};
+    if (!componentes.isEmpty()) sql << QStringLiteral("AND (") + componentes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (acao)
+        sql << QStringLiteral("AND EXISTS (SELECT 1 FROM SANGUE S INNER JOIN CPS1 C ON (C.CODIGOCPS = S.CODIGOCPS) "
+                              "WHERE C.CODIGOPAC = CS.CODIGOPAC AND S.TRANSFUSAO = :ACAO)");
+    sql << QStringLiteral("ORDER BY CS.DATA, P.A_NOME, CS.BOLSA");
+    q->setSql(sql);
+    if (acao) q->setParam(QStringLiteral("ACAO"), acao->property("valor").toString());
+    q->open();
+    if (q->isEmpty()) return {};
+
+    Report r;
+    r.title = QStringLiteral("Agência Transfusional");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    const double L = r.page().bodyWidth();
+    Band& cab = r.addBand(BandType::PageHeader, 46);
+    receita::cabecalhoEmpresa(cab, L);
+    cab.addLabel(0, 25, L, 7, QStringLiteral("Testes de Compatibilidade"), Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
+    const Font filtro(QStringLiteral("Arial"), 8);
+    cab.addLabel(0, 32, L, 4, QStringLiteral("Hemocomponentes: ") + (nomes.isEmpty() ? QStringLiteral("Todos") : nomes.join(QStringLiteral(", "))),
+                 filtro);
+    cab.addLabel(0, 36, L, 4, QStringLiteral("Ação: ") + (acao ? acao->text() : QStringLiteral("Todas")), filtro);
+    struct Coluna {
+        const char* titulo;
+        const char* campo;
+        double largura;
+    };
+    static constexpr Coluna colunas[] = {{"Data", "DATA", 18},       {"Paciente", "A_NOME", 60},     {"Bolsa", "BOLSA", 14},
+                                         {"Validade", "VALIDADE", 18}, {"Grupo", "GRUPO", 12},       {"Rh", "RH", 8},
+                                         {"Compatível", "COMPATIVEL", 18}, {"Hemácias", "HEMACIAS", 14}, {"Plasma", "PLASMA", 14},
+                                         {"Plaquetas", "PLAQUETA", 14}};
+    const Font titulo(QStringLiteral("Arial"), 7.5, true), valor(QStringLiteral("Arial"), 7.5);
+    db::Query* dados = q.get();
+    double x = 0;
+    Band& det = r.addBand(BandType::Detail, 5);
+    det.autoStretch = true;
+    for (const Coluna& c : colunas) {
+        cab.addLabel(x, 41, c.largura - 1, 4, QString::fromUtf8(c.titulo), titulo);
+        const QString campo = QLatin1String(c.campo);
+        Item& i = det.addExpression(x, 0.5, c.largura - 1, 4, [dados, campo] {
+            const db::Field* f = dados->findField(campo);
+            if (!f || f->isNull()) return QString();
+            if (campo == QLatin1String("DATA") || campo == QLatin1String("VALIDADE")) return f->asDateTime().toString(QStringLiteral("dd/MM/yy"));
+            return f->asString().trimmed();
+        });
+        i.font = valor;
+        i.wordWrap = true;
+        x += c.largura;
+    }
+    r.setDataSet(dados);
+    internacao::rodape(r, QStringLiteral("FiltroAgenciaTransf"));
+    return r.layout();
+}
+
+void TFiltroAgenciaTransf::TelaClick()
+{
+    const report::Document doc = Documento();
+    if (doc.pages.empty()) {
+        ui::information(QStringLiteral("Nenhum teste de compatibilidade para o filtro escolhido."));
+        return;
+    }
+    registro::mostraImpressao(doc, false);
+}
+
+void TFiltroAgenciaTransf::ImpressoraClick()
+{
+    const report::Document doc = Documento();
+    if (doc.pages.empty()) {
+        ui::information(QStringLiteral("Nenhum teste de compatibilidade para o filtro escolhido."));
+        return;
+    }
+    registro::mostraImpressao(doc, true);
+}
 
 TCad_Sangue::TCad_Sangue(QWidget* parent)
     : TJanelaRegistro({QStringLiteral("SANGUE"), QStringLiteral("sangue"), QStringLiteral("CODIGO"), QStringLiteral("Agência Transfusional"), 3},

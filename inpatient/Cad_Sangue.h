@@ -26,12 +26,19 @@ public:
     report::Document Documento(db::Query* testes, int codigoPac);
 };
 
-// "Filtro Agência Transfuncional": collects the components and the action.
+// "Filtro Agência Transfuncional": the compatibility tests of the bags of
+// the components ticked (any of them; none ticked, every test), of patients
+// with a request of the action chosen (none chosen, any), listed on screen
+// ("&Tela") or on the printer ("&Impressora").
 class TFiltroAgenciaTransf : public QWidget {
     Q_OBJECT
 public:
     explicit TFiltroAgenciaTransf(QWidget* parent = nullptr);
     ~TFiltroAgenciaTransf() override;
+
+    report::Document Documento();
+    void TelaClick();
+    void ImpressoraClick();
 
 private:
     std::unique_ptr<Ui::TFiltroAgenciaTransf> m_ui;

@@ -10,6 +10,7 @@
 #include "core/Datas.h"
 #include "core/Formatacao.h"
 #include "data/ArquivosValores.h"
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "patients/Etiquetas.h"
@@ -48,10 +49,21 @@ QString etqIntCurta(const QDate& d) { return d.isValid() ? d.toString(QStringLit
 
 QString etqIntPad(const QString& t, int n) { return core::CompletaEspacos(t, n); }
 
+// What a label prints, every text of the data without control characters:
+// a line break stored in a name would end the field and the command, and the
+// printer would take the rest of the line as a command of its own.
+Dados etqIntLimpo(Dados d)
+{
+    for (QString* t : {&d.nome, &d.leito, &d.convenio, &d.codigocps, &d.medico, &d.tipo, &d.codigopac, &d.mae, &d.cpf})
+        *t = os::RawPrinter::dataText(*t);
+    return d;
+}
+
 // A text inside an EPL2 quoted field: the printer reads \" and \\ as the
 // characters themselves, so a name cannot end the field early.
 QString etqIntEpl(QString t)
 {
+    t = os::RawPrinter::dataText(t);
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     t.replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return t;
@@ -61,6 +73,7 @@ QString etqIntEpl(QString t)
 // never reach the printer from the data.
 QString etqIntZpl(QString t)
 {
+    t = os::RawPrinter::dataText(t);
     t.replace(QLatin1Char('^'), QLatin1Char(' '));
     t.replace(QLatin1Char('~'), QLatin1Char(' '));
     return t;
@@ -88,12 +101,14 @@ QString etqIntUsuario(const char* secao, const char* chave, const char* padrao)
 }
 
 // One label of the sheets: caption in bold, value beside it.
-void etqIntLinha(report::Band& b, double x, double y, const QString& rotulo, const QString& valor, double largura)
+// One label of the sheets: caption in bold, value beside it; a value too
+// long for the line goes on in the lines below, as many as `linhas`.
+void etqIntLinha(report::Band& b, double x, double y, const QString& rotulo, const QString& valor, double largura, int linhas = 1)
 {
     const report::Font negrito(QStringLiteral("Arial"), 9, true);
     const report::Font normal(QStringLiteral("Arial"), 9);
     b.addLabel(x, y, 22, 4.5, rotulo, negrito);
-    b.addLabel(x + 22, y, largura - 22, 4.5, valor, normal);
+    b.addLabel(x + 22, y, largura - 22, 4.5 * linhas, valor, normal).setWordWrap(linhas > 1);
 }
 
 }  // namespace
@@ -137,8 +152,9 @@ QString acomodacao(const QString& aTipo)
     return {};
 }
 
-QByteArray textoEtiquetasTexto(const Dados& d, int quantidade, const QString& idade)
+QByteArray textoEtiquetasTexto(const Dados& dados, int quantidade, const QString& idade)
 {
+    const Dados d = etqIntLimpo(dados);
     const QString nome = d.nome.left(38);
     const QString leito = d.leito.left(33) + QLatin1Char('-') + acomodacao(d.tipo);
     const QString dataCps = etqIntCurta(d.admissao) + QStringLiteral("  CPS.:") + d.codigocps.left(9);
@@ -168,13 +184,16 @@ QByteArray textoEtiquetasTexto(const Dados& d, int quantidade, const QString& id
     return etqIntLinhas(linhas);
 }
 
-QByteArray textoEtiquetaEPL2(const Dados& d, int quantidade)
+QByteArray textoEtiquetaEPL2(const Dados& dados, int quantidade)
 {
+    const Dados d = etqIntLimpo(dados);
     const QString q = QStringLiteral("\"");
     // Each command carries its own CR LF and the write adds one more: the
     // printer sees an empty line after every command, as it always has.
     const QString fim = kEtqIntFim;
-    QStringList linhas{QStringLiteral("N")};
+    // I8,A: the Windows Latin 1 code page the text goes out in, so that
+    // accents print whatever the printer was set to.
+    QStringList linhas{QStringLiteral("N"), QStringLiteral("I8,A,001")};
     const QString cps = etqIntEpl(d.codigocps);
     for (int i = 0; i < quantidade; ++i) {
         const int y = 330 * i;
@@ -195,12 +214,14 @@ QByteArray textoEtiquetaEPL2(const Dados& d, int quantidade)
     return etqIntLinhas(linhas);
 }
 
-QByteArray textoEtiquetaZPL(const Dados& d, int quantidade)
+QByteArray textoEtiquetaZPL(const Dados& dados, int quantidade)
 {
+    const Dados d = etqIntLimpo(dados);
     const auto curta = [](const QDate& x) { return x.isValid() ? x.toString(QStringLiteral("dd/MM/yy")) : QString(); };
     QStringList linhas;
+    // ^CI28: every label program says its text is UTF-8, the form it is sent in.
     for (int i = 0; i < quantidade; ++i)
-        linhas << QStringLiteral("^XA") << QStringLiteral("PQ1") << QStringLiteral("^LH40")
+        linhas << QStringLiteral("^XA") << QStringLiteral("^CI28") << QStringLiteral("PQ1") << QStringLiteral("^LH40")
                << QStringLiteral("^FO40,14^BCN,50,Y,N,N^PQ^FD") + etqIntZpl(d.codigocps) + QStringLiteral("^FS")
                << QStringLiteral("^FO40,94^AD^FD") + etqIntZpl(d.nome) + QStringLiteral("^FS")
                << QStringLiteral("^FO40,130^AD^FDInternado:") + curta(d.admissao) + QStringLiteral(" Nasc: ") + curta(d.nasc) +
@@ -208,7 +229,9 @@ QByteArray textoEtiquetaZPL(const Dados& d, int quantidade)
                << QStringLiteral("^FO40,150^AD^FDMae:") + etqIntZpl(d.mae) + QStringLiteral("^FS")
                << QStringLiteral("^FO40,170^AD^FDCPF:") + etqIntZpl(d.cpf) + QStringLiteral("^FS") << QStringLiteral("^LL0")
                << QStringLiteral("^XZ");
-    return etqIntLinhas(linhas);
+    QByteArray r;
+    for (const QString& l : linhas) r += (l + kEtqIntFim).toUtf8();
+    return r;
 }
 
 report::Document documentoEtiqueta3(const Dados& d, const QDate& hoje)
@@ -223,14 +246,62 @@ report::Document documentoEtiqueta3(const Dados& d, const QDate& hoje)
         const double x = (i % 2) * 100.0;
         const double y = (i / 2) * 90.0;
         b.addLabel(x, y, 14, 5, QStringLiteral("Nome:"), report::Font(QStringLiteral("Arial"), 10, true));
-        b.addLabel(x + 14, y, largura - 14, 5, d.nome, report::Font(QStringLiteral("Arial"), 10, true)).setWordWrap();
-        etqIntLinha(b, x, y + 10, QStringLiteral("Leito:"), d.leito, largura);
-        etqIntLinha(b, x, y + 15, QStringLiteral("CPS:"), d.codigocps, largura);
-        etqIntLinha(b, x, y + 20, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
-        etqIntLinha(b, x, y + 25, QStringLiteral("Nascimento:"), etqIntCurta(d.nasc), largura);
-        etqIntLinha(b, x, y + 30, QStringLiteral("Idade:"), core::IdadeExtenso(d.nasc, hoje), largura);
-        etqIntLinha(b, x, y + 35, QStringLiteral("Convênio:"), d.convenio, largura);
-        etqIntLinha(b, x, y + 40, QStringLiteral("Dr(a):"), d.medico, largura);
+        // Two lines for a long name, before the bed's line.
+        b.addLabel(x + 14, y, largura - 14, 9.5, d.nome, report::Font(QStringLiteral("Arial"), 10, true)).setWordWrap();
+        // The texts that may be long get a second line.
+        etqIntLinha(b, x, y + 10, QStringLiteral("Leito:"), d.leito, largura, 2);
+        etqIntLinha(b, x, y + 20, QStringLiteral("CPS:"), d.codigocps, largura);
+        etqIntLinha(b, x, y + 25, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
+        etqIntLinha(b, x, y + 30, QStringLiteral("Nascimento:"), etqIntCurta(d.nasc), largura);
+        etqIntLinha(b, x, y + 35, QStringLiteral("Idade:"), core::IdadeExtenso(d.nasc, hoje), largura);
+        etqIntLinha(b, x, y + 40, QStringLiteral("Convênio:"), d.convenio, largura, 2);
+        etqIntLinha(b, x, y + 50, QStringLiteral("Dr(a):"), d.medico, largura, 2);
+    }
+    return r.layout();
+}
+
+Ambulatorio ambulatorioDoAtendimento(qint64 codigocps)
+{
+    Ambulatorio a;
+    if (!SGBD()) return a;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT P.A_NOME, P.NASC, C.A_DATAFAT, C.A_HORA, C.CODIGOCPS FROM CPS1 C "
+                            "INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    q.open();
+    if (q.isEmpty()) return a;
+    a.nome = etqIntCampo(q, "A_NOME");
+    a.nasc = etqIntData(q, "NASC");
+    a.data = etqIntData(q, "A_DATAFAT");
+    const db::Field* hora = q.findField(QStringLiteral("A_HORA"));
+    if (hora && !hora->isNull()) a.hora = hora->asDateTime().time();
+    a.codigocps = QString::number(codigocps);
+    db::Query* empresa = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr;
+    if (empresa && empresa->active() && !empresa->isEmpty()) a.empresa = etqIntCampo(*empresa, "RAZAOSOCIAL");
+    return a;
+}
+
+report::Document documentoEtiqueta3Ambulatorio(const Ambulatorio& a, const QDate& hoje)
+{
+    report::Report r;
+    r.title = QStringLiteral("Etiqueta de Identificação Paciente (modelo 3)");
+    r.setPage(report::Paper::A4, report::Orientation::Portrait, {8, 10, 8, 10});
+    report::Band& b = r.addBand(report::BandType::Detail, 270);
+    const double largura = 94;
+    const report::Font negrito(QStringLiteral("Arial"), 10, true);
+    const QString idade = a.nasc.isValid() ? QString::number(core::CalculaIdade(a.nasc, hoje)) : QString();
+    for (int i = 0; i < 6; ++i) {
+        const double x = (i % 2) * 100.0;
+        const double y = (i / 2) * 90.0;
+        // The company's and the patient's names may take two lines each.
+        b.addLabel(x, y, largura, 9.5, a.empresa, negrito).setWordWrap();
+        b.addLabel(x, y + 10, largura, 9.5, a.nome, negrito).setWordWrap();
+        etqIntLinha(b, x, y + 20, QStringLiteral("CPS:"), a.codigocps, largura);
+        etqIntLinha(b, x, y + 25, QStringLiteral("Nascimento:"), etqIntCurta(a.nasc), largura);
+        etqIntLinha(b, x, y + 30, QStringLiteral("Data:"), etqIntCurta(a.data), 47);
+        etqIntLinha(b, x + 47, y + 30, QStringLiteral("Hora:"), a.hora.isValid() ? a.hora.toString(QStringLiteral("hh:mm")) : QString(),
+                    largura - 47);
+        etqIntLinha(b, x, y + 35, QStringLiteral("Idade:"), idade, largura);
     }
     return r.layout();
 }
@@ -245,11 +316,12 @@ report::Document documentoEtiquetaUTI(const Dados& d)
     for (int i = 0; i < 8; ++i) {
         const double x = (i % 2) * 100.0;
         const double y = (i / 2) * 68.0;
-        etqIntLinha(b, x, y, QStringLiteral("Nome:"), d.nome, largura);
-        etqIntLinha(b, x, y + 6, QStringLiteral("Leito:"), d.leito, largura);
-        etqIntLinha(b, x, y + 12, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
-        etqIntLinha(b, x, y + 18, QStringLiteral("Convênio:"), d.convenio, largura);
-        etqIntLinha(b, x, y + 24, QStringLiteral("CPS:"), d.codigocps, largura);
+        // The name may take two lines; the rest follows it.
+        etqIntLinha(b, x, y, QStringLiteral("Nome:"), d.nome, largura, 2);
+        etqIntLinha(b, x, y + 10, QStringLiteral("Leito:"), d.leito, largura, 2);
+        etqIntLinha(b, x, y + 20, QStringLiteral("Data:"), etqIntCurta(d.admissao), largura);
+        etqIntLinha(b, x, y + 26, QStringLiteral("Convênio:"), d.convenio, largura, 2);
+        etqIntLinha(b, x, y + 36, QStringLiteral("CPS:"), d.codigocps, largura);
     }
     return r.layout();
 }

@@ -3,10 +3,12 @@
 // the six-label and eight-label sheets through the report engine, plain-text
 // labels two by two on a character printer, and label programs in EPL2 and
 // ZPL sent raw to the label printer's port. Text goes out in the Windows
-// code page, every line ended by CR LF.
+// code page (ZPL in UTF-8, each label saying so), every line ended by CR LF;
+// no control character of the data reaches the printer.
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <optional>
 
 namespace db {
@@ -38,13 +40,26 @@ QString acomodacao(const QString& aTipo);
 // Plain-text labels two by two; an odd quantity prints its last label alone
 // in the left column. Ends with the character 26.
 QByteArray textoEtiquetasTexto(const Dados& d, int quantidade, const QString& idade);
-// EPL2: every label stacked in one image, 330 dots apart, printed once.
+// EPL2: every label stacked in one image, 330 dots apart, printed once; the
+// code page chosen first.
 QByteArray textoEtiquetaEPL2(const Dados& d, int quantidade);
 // ZPL: one label program per label.
 QByteArray textoEtiquetaZPL(const Dados& d, int quantidade);
 
 // The six-label sheet (A4) and the eight identical labels.
 report::Document documentoEtiqueta3(const Dados& d, const QDate& hoje);
+
+// What the six-label sheet prints of an outpatient attendance (its
+// outpatient band, printed by the attendance record).
+struct Ambulatorio {
+    QString empresa, nome, codigocps;
+    QDate nasc, data;
+    QTime hora;
+};
+// The attendance's own patient and times, the current company's name.
+Ambulatorio ambulatorioDoAtendimento(qint64 codigocps);
+// Six labels of the attendance; the age in whole years at `hoje`.
+report::Document documentoEtiqueta3Ambulatorio(const Ambulatorio& a, const QDate& hoje);
 report::Document documentoEtiquetaUTI(const Dados& d);
 // Labels of a label printer shown as pages when its port is not configured.
 report::Document documentoEtiquetaImpressora(const Dados& d, int quantidade, bool zpl);

@@ -83,7 +83,7 @@ void TInsTransLeito::showEvent(QShowEvent* e)
 void TInsTransLeito::FormActivate()
 {
     db::DataSet* c = DadosAtendimento()->CPS1;
-    m_atendimento = c->active() && !c->isEmpty() ? regra::inteiro(c, "CODIGOCPS") : 0;
+    m_atendimento = w_Atendimento > 0 ? w_Atendimento : c->active() && !c->isEmpty() ? regra::inteiro(c, "CODIGOCPS") : 0;
     QString nome;
     if (m_atendimento > 0) {
         db::Query p(SGBD()->Fatura, SGBD()->TransFatura);

@@ -35,7 +35,11 @@ public:
     // opener sets it. The placement frees it (when the admission holds it).
     int w_Ultimoleito = 0;
 
-    // Loads the lists and the defaults for the admission of the shared attendance.
+    // The admission to place; the opener sets it. Left at 0, the admission
+    // of the shared attendance, for an opener that positions that one.
+    qint64 w_Atendimento = 0;
+
+    // Loads the lists and the defaults for the admission.
     void FormActivate();
     // The beds of the chosen ward that may receive a patient.
     void w_AlaChange();

@@ -133,9 +133,9 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
         double x, w;
         const char* titulo;
     };
-    const Col cols[] = {{0, 10, "Ordem"}, {11, 12, "Horário"}, {24, 14, "C.P.S."}, {39, 55, "Nome do Paciente"},
-                        {95, 25, "Matricula/CNS"}, {121, 35, "Profissional"}, {157, 30, "Convênio"}, {188, 8, "Tipo"},
-                        {197, 10, "CID"}, {208, 30, "Ala / Leito"}, {239, 15, "Aut/AIH"}, {255, 16, "Usuário"}, {272, 9, "Perm."}};
+    const Col cols[] = {{0, 10, "Ordem"}, {11, 12, "Horário"}, {24, 14, "C.P.S."}, {39, 50, "Nome do Paciente"},
+                        {90, 25, "Matricula/CNS"}, {116, 35, "Profissional"}, {152, 30, "Convênio"}, {183, 8, "Tipo"},
+                        {192, 10, "CID"}, {203, 30, "Ala / Leito"}, {234, 15, "Aut/AIH"}, {250, 21, "Usuário"}, {272, 9, "Perm."}};
     Band& col = r.addBand(BandType::ColumnHeader, 5);
     for (const Col& c : cols) col.addLabel(c.x, 0.5, c.w, 4, QString::fromUtf8(c.titulo), negrito);
     col.beforePrint = [](Band& b) {
@@ -204,8 +204,14 @@ Document TListaInternamentoSintese::Documento(const QDate& data1, const QDate& d
         st->leitos = leitos.join(QLatin1Char('\n'));
         return true;
     };
-    for (int i = 0; i < 13; ++i)
-        det.addExpression(cols[i].x, 0.3, cols[i].w, 4, [st, i] { return st->linha.value(i); }).font = normal;
+    // A long name, ward and bed or user goes on to a second line rather than
+    // losing its end (the bed number) at the column's edge.
+    det.autoStretch = true;
+    for (int i = 0; i < 13; ++i) {
+        Item& c = det.addExpression(cols[i].x, 0.3, cols[i].w, 4, [st, i] { return st->linha.value(i); });
+        c.font = normal;
+        c.wordWrap = true;
+    }
     Band& filho = det.addChild(4);
     filho.autoStretch = true;
     filho.addExpression(11, 0, L - 11, 4, [st] { return st->saida; }).font = normal;

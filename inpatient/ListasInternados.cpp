@@ -142,11 +142,12 @@ bool preparaMapa(db::Query* q, const Filtro& f)
     // columns come from its header.
     q->setParam(QStringLiteral("refdia"), f.referencia);
     q->setParam(QStringLiteral("refatual"), f.referencia == f.hoje ? QStringLiteral("S") : QStringLiteral("N"));
+    q->setParam(QStringLiteral("refhora"), f.hora.toString(QStringLiteral("hh:mm:ss")));
     const QString from = QStringLiteral(
         "FROM (SELECT O4.CODLEITO, L4.A_NOME AS LEITO, L4.A_GRUPO AS A_ALA, O4.CODIGOCPS, C4.CODIGOPAC, "
         "C4.CONVENIO AS CODCONVENIO, C4.A_DATAFAT AS DATA, C4.MEDRESP AS CODMEDICO, C4.PRINCIPAL, C4.A_CID, "
         "C4.PRORROGA, C4.DIASSOL, C4.MATRICULA, C4.TIPOATEND1, C4.GRUPOSUS, C4.CORONAVIRUS "
-        "FROM OcupLeito4(:refdia, :refatual) O4 INNER JOIN LEITOS L4 ON (L4.LEITO=O4.CODLEITO) "
+        "FROM OcupLeito4(:refdia, :refatual, :refhora) O4 INNER JOIN LEITOS L4 ON (L4.LEITO=O4.CODLEITO) "
         "INNER JOIN CPS1 C4 ON (C4.CODIGOCPS=O4.CODIGOCPS) WHERE O4.CODIGOCPS IS NOT NULL) OcupLeito2021 ");
     return liPrepara(q, f, from, false);
 }

@@ -17,6 +17,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/RawPrinter.h"
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
@@ -567,7 +568,9 @@ QList<EtiquetaRefeicao> etiquetasNutricao(const Filtro& f, const QString& refeic
 QStringList etiquetasRefeicao(const Filtro& f, const QString& refeicao)
 {
     QStringList linhas;
-    const auto corta = [](const QString& s) { return s.left(40); };
+    // No control character of the data reaches the printer: it would end
+    // the line and start a command.
+    const auto corta = [](const QString& s) { return os::RawPrinter::dataText(s.left(40)); };
     for (const EtiquetaRefeicao& e : etiquetasNutricao(f, refeicao)) {
         if (!e.mapa) continue;
         linhas << corta(e.ala + QStringLiteral(" - ") + e.leito) << corta(e.apelido)
@@ -680,7 +683,8 @@ std::optional<QByteArray> textoFolhaEtiquetas(const QList<LinhaFolha>& linhas, i
             return std::nullopt;
         }
         for (int k = 0; k < n; ++k)
-            etiquetas << QStringList{QStringLiteral("Leito:") + linhas.at(i).leito, linhas.at(i).dieta, QString()};
+            etiquetas << QStringList{QStringLiteral("Leito:") + os::RawPrinter::dataText(linhas.at(i).leito),
+                                     os::RawPrinter::dataText(linhas.at(i).dieta), QString()};
     }
     QByteArray texto("\x1b\x0f\r\n");
     for (int inicio = 0; inicio < etiquetas.size(); inicio += 5) {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 #include <initializer_list>
+#include <utility>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "platform/report/Band.h"
@@ -22,6 +23,19 @@ struct ApacheLinhas {
         banda.addShape(0, y, largura, 5, ShapeType::Rectangle);
         banda.addLabel(1, y + 0.5, largura - 2, 4, texto, Font(QStringLiteral("Arial"), 9, true));
         y += 6.5;
+    }
+    // A line whose texts take the widths given (mm, the last one the rest).
+    void linhaLarguras(std::initializer_list<std::pair<QString, double>> textos, double passo = 4.8)
+    {
+        const report::Font fonte(QStringLiteral("Arial"), 8);
+        double x = 1;
+        size_t n = 0;
+        for (const auto& [t, w] : textos) {
+            const double largura_ = ++n == textos.size() ? largura - 1 - x : w;
+            banda.addLabel(x, y, largura_, 4.5, t, fonte);
+            x += w;
+        }
+        y += passo;
     }
     void linha(std::initializer_list<QString> textos, double passo = 4.8)
     {
@@ -87,8 +101,9 @@ report::Document TQRApache::QuickRep1()
     d.linha({QStringLiteral("Doença crônicas avançadas:")});
     d.linha({QStringLiteral("(0) Sem doenças crônicas  (1) ICC -NYHA IV  (2) Pneumonia crônica avançada")});
     d.linha({QStringLiteral("(3) Hepatopatia crônica avançada  (4) IRC em diálise  (5) Imunocomprometidos")});
-    d.linha({QStringLiteral("Cirurgia:"), QStringLiteral("(0) Sem cirurgia  (1) Urgência/Emergência  (2) Eletiva "),
-             QStringLiteral("Área da Cirurgia ( Tabela II ):")});
+    // The choices of "Cirurgia:" are longer than a third of the line.
+    d.linhaLarguras({{QStringLiteral("Cirurgia:"), 20}, {QStringLiteral("(0) Sem cirurgia  (1) Urgência/Emergência  (2) Eletiva "), 90},
+                     {QStringLiteral("Área da Cirurgia ( Tabela II ):"), 0}});
     const QString caixa = QStringLiteral(" |_____|");
     d.linha({QStringLiteral("Temperatura:") + caixa, QStringLiteral("Pressão média [ PS + 2PD/3]:") + caixa, QStringLiteral("FC:") + caixa,
              QStringLiteral("Glasgow:") + caixa});

@@ -20,14 +20,17 @@ void rodape(report::Report& relatorio, const QString& identificador, bool comple
     Band& rod = relatorio.addBand(BandType::PageFooter, 6);
     const Font pequena(QStringLiteral("Arial"), 7);
     rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
+    // Each text as wide as it needs on a portrait A4 sheet, the form's
+    // identifier (up to some 30 characters) whole at the right edge.
     if (completo) {
-        rod.addLabel(0, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
-        rod.addSystemData(62, 1, 28, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-        rod.addSystemData(92, 1, 24, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+        rod.addLabel(0, 1, 50, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
+        rod.addSystemData(50, 1, 24, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+        rod.addSystemData(74, 1, 20, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     }
-    rod.addSystemData(118, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    if (completo) rod.addLabel(140, 1, 30, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
-    rod.addLabel(L - 20, 1, 20, 4, identificador, pequena).align = Align::Right;
+    rod.addSystemData(94, 1, 18, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
+    const double identificadorX = L - 38;
+    if (completo) rod.addLabel(112, 1, identificadorX - 113, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
+    rod.addLabel(identificadorX, 1, L - identificadorX, 4, identificador, pequena).align = Align::Right;
 }
 
 void rodapeCorEmpresa(report::Report& relatorio, const QString& identificador)

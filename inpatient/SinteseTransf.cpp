@@ -462,6 +462,7 @@ void TSinteseTransf::IncluirLeitoClick()
     }
     Dados()->FixaCPS(QString::number(m_atendimento));
     TInsTransLeito* dialogo = ui::dialogoProprio<TInsTransLeito>(this);
+    dialogo->w_Atendimento = m_atendimento;
     int ultimo = 0;
     if (Inter4->active() && !Inter4->isEmpty()) {
         Inter4->first();

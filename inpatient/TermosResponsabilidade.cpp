@@ -360,6 +360,121 @@ report::Document TFicha_BoletimInterna2::Documento()
     return r.layout();
 }
 
+// ---------------------------------------------------------------- public health system's term
+
+TFicha_BoletimInterna3::TFicha_BoletimInterna3(QObject* parent) : QObject(parent) {}
+TFicha_BoletimInterna3::~TFicha_BoletimInterna3() = default;
+
+report::Document TFicha_BoletimInterna3::Documento()
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    termosPosiciona();
+    db::Query* conv = DadosConvenios()->Convenio;
+    const QDate nasc = termosData(pac, "NASC");
+    const QDate admissao = termosData(cps, "A_DATAFAT");
+    const QString idade = nasc.isValid() && admissao.isValid() ? QString::number(core::CalculaIdadeAnos(nasc, admissao)) : QString();
+    const QString aTipo = termosC("A_TIPO");
+    const QString guia = aTipo == QLatin1String("2")   ? QStringLiteral("Apartamento")
+                         : aTipo == QLatin1String("3") ? QStringLiteral("U.T.I.")
+                                                       : QStringLiteral("Enfermaria");
+    Titulo = termos::TituloTermo(termosC("CODIGOPLA"));
+    const QString paciente = termosP("A_NOME");
+    const QString segurado = termosP("SEGURADO");
+    // Who signs: the patient, unless the policy holder is someone else.
+    const QString quem = segurado != paciente ? QStringLiteral(" ( ) Paciente (X) Responsável") : QStringLiteral(" (X) Paciente ( ) Responsável");
+    Texto = QStringLiteral("Eu, ") + segurado + quem + QStringLiteral(", CPF: ") + termosP("A_CPF") + QStringLiteral(", RG ") +
+            termosP("IDENTIDADE") +
+            QStringLiteral(", DECLARO PARA TODOS OS FINS E PENAS DA LEI QUE ESTOU CIENTE E CONCORDO COM OS SEGUINTES TERMOS DE "
+                           "RESPONSABILIDADE POR INTERNAÇÃO:\n\n") +
+            QStringLiteral("a) A ") + termosE("APELIDO") +
+            QStringLiteral(" se responsabiliza pelos serviços prestados ao paciente, sendo estes limitados, "
+                           "exclusivamente, à sua estrutura física, equipe de enfermagem, auxiliares, médicos plantonistas e demais funcionários do"
+                           " Hospital. Deste modo, o paciente e/ou responsável autoriza o corpo clínico e a equipe multiprofissional a realizar todos "
+                           "os procedimentos clínicos ou cirúrgicos indicados; realizar exames e métodos diagnósticos complementares; ministrar me"
+                           "camentos e proceder todos os atos necessários indicados ao tratamento.\n") +
+            QStringLiteral(
+                "b) A proposta de Tratamento(s), Assistência Clínica, Medicamento (s) ou Procedimento (s) (exames e cirurgias) a(s) qual (is) o "
+                "paciente será submetido, seus benefícios, riscos, complicações e alternativas serão explicadas durante os cuidados assistenciais "
+                "pela equipe médica. Será dada ao paciente e/ou responsável oportunidade para perguntas e respostas, visando o consentimento livre "
+                "e esclarecido;\n"
+                "c) O Hospital fica expressamente autorizado a realizar exames, intervenções cirúrgicas e tratamentos hospitalares, com objetivo "
+                "diagnóstico e/ou terapêutico, quando devidamente requisitado pelo médico responsável, podendo para tanto, utilizar-se dos meios e "
+                "técnicas apropriadas ao caso. Declaro, assim, estar ciente da natureza, necessidade e finalidade dos procedimentos já referidos, "
+                "bem como dos riscos e da possibilidade de eventuais complicações, não havendo garantia sobre resultados, mas certeza de que serão "
+                "tomadas as providências para bom êxito do procedimento, visando sempre o bem-estar do paciente, conforme alínea “b”.\n"
+                "d) Durante a internação, os acompanhantes e visitantes devem cumprir as normas estabelecidas no regulamento interno do hospital.\n"
+                "e) Tomarei precauções necessárias para a guarda de pertences pessoais e quaisquer outros valores, estando plenamente ciente de "
+                "que o Hospital não se responsabiliza por estes.\n"
+                "f) O Hospital reconhece que a equipe médica desta instituição é o responsável pelo tratamento dado ao paciente.\n"
+                "g) Desde logo, autorizo a transferência do paciente para outra Unidade Hospitalar, desde que haja concordância do médico "
+                "assistente do paciente, o qual atestará as condições de transferência deste. Nesta hipótese, sendo a necessidade de "
+                "transferência identificada, a solicitação de reserva da vaga na Unidade Hospitalar de destino será de responsabilidade do "
+                "Hospital em que o assistido se encontra hospitalizado, através da Central Estadual de Regulação – CER. Sendo a transferência "
+                "solicitada pelo responsável e/ou familiar, a reserva de vaga na Unidade Hospitalar de destino será de responsabilidade deste "
+                "último.\n"
+                "h) Caso o paciente apresente alguma doença que não faça parte do perfil deste hospital, ele poderá ser referenciado ou "
+                "transferido para outro  hospital para que seja dado seguimento ao seu tratamento.\n"
+                "i) As informações médicas sobre os pacientes serão dadas somente pelo médico assistente, e nos casos de pacientes internados em "
+                "UTI’S, as informações serão transmitidas no horário de visitas, pelo médico do setor, sempre pessoalmente.\n"
+                "j) É expressamente necessária a presença do responsável legal e/ou acompanhante do paciente no Hospital no momento de sua alta "
+                "hospitalar. O mesmo deverá comparecer na Recepção do Internamento, tendo em mãos o relatório de alta e aviso de alta. "
+                "Confirmada a alta hospitalar o paciente só deverá sair após liberação da unidade de origem e com acompanhante.");
+
+    Report r;
+    r.title = Titulo;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 6, 9});
+    const double L = r.page().bodyWidth();
+    const Font normal(QStringLiteral("Arial"), 8);
+    const Font negrito(QStringLiteral("Arial"), 8, true);
+    const Font secao(QStringLiteral("Arial"), 9, true);
+    Band& cab = termosCabecalho(r, Titulo, 36);
+    cab.addLabel(0, 31, 10, 4, QStringLiteral("Data:"), negrito);
+    cab.addLabel(10, 31, 22, 4, impressao::data(cps, "A_DATAFAT"), normal);
+    cab.addLabel(34, 31, 10, 4, QStringLiteral("Hora:"), negrito);
+    cab.addLabel(44, 31, 14, 4, termosHora(cps, "A_HORA"), normal);
+
+    Band& corpo = r.addBand(BandType::Title, 21);
+    corpo.addShape(0, 4, L, 15, ShapeType::Rectangle);
+    corpo.addLabel(3, 0, 40, 4, QStringLiteral(" Paciente "), secao);
+    const auto campo = [negrito, normal](Band& b, double x, double y, double wr, double wv, const QString& rotulo, const QString& valor) {
+        b.addLabel(x, y, wr, 4, rotulo, negrito);
+        b.addLabel(x + wr, y, wv, 4, valor, normal);
+    };
+    campo(corpo, 2, 6, 11, 110, QStringLiteral("Nome:"), paciente);
+    campo(corpo, 130, 6, 20, L - 152, QStringLiteral("Prontuário:"), termosC("CODIGOPAC"));
+    campo(corpo, 2, 11, 22, 88, QStringLiteral("Nome Social:"), termosP("APELIDO"));
+    campo(corpo, 114, 11, 11, 14, QStringLiteral("Idade:"), idade);
+    campo(corpo, 140, 11, 17, L - 159, QStringLiteral("Segurado:"), segurado);
+
+    Band& dados = corpo.addChild(28);
+    dados.addShape(0, 4, L, 11, ShapeType::Rectangle);
+    dados.addLabel(3, 0, 60, 4, QStringLiteral("Dados do Atendimento"), secao);
+    campo(dados, 2, 6, 17, 70, QStringLiteral("Convênio:"), impressao::texto(conv, "A_NOME"));
+    campo(dados, 100, 6, 18, L - 120, QStringLiteral("Matricula:"), termosC("MATRICULA"));
+    campo(dados, 2, 10.5, 8, 60, QStringLiteral("Ala:"), w_Ala);
+    campo(dados, 72, 10.5, 11, 50, QStringLiteral("Leito:"), w_Leito);
+    campo(dados, 135, 10.5, 9, L - 146, QStringLiteral("Guia:"), guia);
+    dados.addLabel(0, 20, L, 5, QStringLiteral("Termo de Responsabilidade"), secao).setAlign(Align::Center);
+    Band& texto = dados.addChild(14);
+    texto.autoStretch = true;
+    texto.addMemo(0, 1, L, 12, Texto).font = Font(QStringLiteral("Arial"), 9);
+
+    Band& s = r.addBand(BandType::Summary, 48);
+    s.addLabel(0, 3, L, 5, termosE("CIDADE") + QStringLiteral(", ") + impressao::data(cps, "A_DATA"), normal);
+    const double w2 = (L - 10) / 2;
+    for (int i = 0; i < 2; ++i) {
+        const double x = i * (w2 + 10);
+        s.addShape(x, 16, w2, 0.3, ShapeType::HorizontalLine);
+        s.addLabel(x, 17, w2, 4, QStringLiteral("Testemunha"), normal).setAlign(Align::Center);
+        s.addLabel(x, 22, w2, 4, QStringLiteral("C.P.F___.___.____-___"), normal);
+    }
+    s.addShape(L / 4, 40, L / 2, 0.3, ShapeType::HorizontalLine);
+    s.addLabel(L / 4, 41, L / 2, 4, QStringLiteral("Responsável"), normal).setAlign(Align::Center);
+    internacao::rodape(r, QStringLiteral("Ficha_BoletimInterna3"));
+    return r.layout();
+}
+
 // ---------------------------------------------------------------- differentiated accommodation
 
 TTermo_AcomDiferenciada::TTermo_AcomDiferenciada(QObject* parent) : QObject(parent) {}

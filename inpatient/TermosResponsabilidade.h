@@ -2,8 +2,9 @@
 // The terms the patient or the person responsible signs at admission, over
 // the current attendance (the shared CPS1): the payer's term "Termo de
 // Responsabilidade", the long admission (or emergency) term with the
-// declarations I to V and the witnesses, and the term of differentiated
-// accommodation.
+// declarations I to V and the witnesses, the public health system's term of
+// responsibility for an admission with its clauses a) to j), and the term of
+// differentiated accommodation.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -45,6 +46,21 @@ public:
     QString Titulo;
     QString EnderecoResponsavel;
     bool Wqt = false;
+};
+
+// The public health system's term (insurers of group 10).
+class TFicha_BoletimInterna3 : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_BoletimInterna3(QObject* parent = nullptr);
+    ~TFicha_BoletimInterna3() override;
+    // The opener's ward and bed names.
+    QString w_Ala;
+    QString w_Leito;
+    report::Document Documento();
+    // What the last print computed (read by tests).
+    QString Texto;
+    QString Titulo;
 };
 
 class TTermo_AcomDiferenciada : public QObject {

@@ -37,10 +37,21 @@ namespace {
 
 const QString kEtiquetasFimLinha = QStringLiteral("\r\n");
 
+// A column as the labels print it: no control character of the data reaches
+// the printer, where it would end a line or a field and start a command.
 QString etiquetasCampo(const db::Query& q, const char* nome)
 {
     const db::Field* f = q.findField(QString::fromLatin1(nome));
-    return f ? f->asString() : QString();
+    return f ? os::RawPrinter::dataText(f->asString()) : QString();
+}
+
+// A column inside a ZPL field: the caret and the tilde start commands.
+QString etiquetasZpl(const db::Query& q, const char* nome)
+{
+    QString t = etiquetasCampo(q, nome);
+    t.replace(QLatin1Char('^'), QLatin1Char(' '));
+    t.replace(QLatin1Char('~'), QLatin1Char(' '));
+    return t;
 }
 
 QString etiquetasData(const db::Query& q, const char* nome)
@@ -162,7 +173,7 @@ QByteArray textoEtiqueta2(const db::Query& p, bool simples, const QString& razao
             QString(),
         });
     return etiquetasLinhas({
-        razaoSocial,
+        os::RawPrinter::dataText(razaoSocial),
         QStringLiteral(" "),
         etiquetasCampo(p, "A_NOME"),
         QStringLiteral("Data:") + hoje.toString(QStringLiteral("dd/MM/yyyy")),
@@ -187,7 +198,7 @@ QByteArray textoEtiquetaCondensada(const db::Query& p, const QString& convenio, 
         QStringLiteral("         ") + etiquetasEndereco(p),
         QStringLiteral("SEXO:") + etiquetasCampo(p, "SEXO") + QStringLiteral(" IDADE:") +
             QString::number(core::CalculaIdade(dataNasc, hoje)) + QStringLiteral(" anos"),
-        QStringLiteral("CONVENIO:") + convenio,
+        QStringLiteral("CONVENIO:") + os::RawPrinter::dataText(convenio),
         QStringLiteral("Titular:") + etiquetasCampo(p, "SEGURADO").trimmed() + QStringLiteral(" Matr.:") +
             etiquetasCampo(p, "MATRICULA").trimmed(),
         QString(),
@@ -228,20 +239,25 @@ report::Document documentoEtiquetasCodigo(db::Query& linhas)
 
 QByteArray textoEtiquetaZPL(const db::Query& l)
 {
-    // ^B3: Code 39 of the patient's code, 48 dots high.
-    return etiquetasLinhas({
+    // ^B3: Code 39 of the patient's code, 48 dots high. ^CI28: the label's
+    // text is UTF-8, the form it is sent in, so accents print on any printer.
+    const QStringList linhas = {
         QStringLiteral("^XA"),
+        QStringLiteral("^CI28"),
         QStringLiteral("PQ1"),
         QStringLiteral("^LH0,0"),
-        QStringLiteral("^FO130,35^B3N,,48^PQ^FD") + etiquetasCampo(l, "CODIGOPAC") + QStringLiteral("^FS"),
-        QStringLiteral("^FO130,110^AD^FDNome: ") + etiquetasCampo(l, "A_NOME").left(40) + QStringLiteral("^FS"),
-        QStringLiteral("^FO130,130^AD^FDCartao SUS: ") + etiquetasCampo(l, "MATRICULA") + QStringLiteral("^FS"),
-        QStringLiteral("^FO130,150^AD^FDMae:") + etiquetasCampo(l, "MAE") + QStringLiteral("^FS"),
+        QStringLiteral("^FO130,35^B3N,,48^PQ^FD") + etiquetasZpl(l, "CODIGOPAC") + QStringLiteral("^FS"),
+        QStringLiteral("^FO130,110^AD^FDNome: ") + etiquetasZpl(l, "A_NOME").left(40) + QStringLiteral("^FS"),
+        QStringLiteral("^FO130,130^AD^FDCartao SUS: ") + etiquetasZpl(l, "MATRICULA") + QStringLiteral("^FS"),
+        QStringLiteral("^FO130,150^AD^FDMae:") + etiquetasZpl(l, "MAE") + QStringLiteral("^FS"),
         QStringLiteral("^FO130,170^AD^FDNasc: ") + etiquetasData(l, "NASC") + QStringLiteral("    Sexo:") +
-            etiquetasCampo(l, "SEXO") + QStringLiteral("^FS"),
+            etiquetasZpl(l, "SEXO") + QStringLiteral("^FS"),
         QStringLiteral("^LL250"),
         QStringLiteral("^XZ"),
-    });
+    };
+    QByteArray r;
+    for (const QString& linha : linhas) r += (linha + kEtiquetasFimLinha).toUtf8();
+    return r;
 }
 
 void w_EtiquetaClick()

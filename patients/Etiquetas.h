@@ -3,7 +3,8 @@
 // the workstation's printer ports (os::RawPrinter): a plain text label, a
 // condensed ESC/P label in two copies, and Code 39 barcode labels in ZPL II
 // for a range of patient codes. Every line ends with CR LF; text goes out in
-// the Windows code page.
+// the Windows code page (ZPL in UTF-8, each label saying so); no control
+// character of the data reaches the printer.
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QString>

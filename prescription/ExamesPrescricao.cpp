@@ -167,6 +167,7 @@ TExamesPrescricao::TExamesPrescricao(TCad_PrescricaoMed* janela)
     escolhePacotes = [this]() -> std::optional<QStringList> {
         TPacote_Seleciona d(Tela4);
         d.Tipo_Pesquisa = 3;
+        d.Atendimento = atendimento();
         if (d.exec() != QDialog::Accepted) return std::nullopt;
         return d.Lista_PK;
     };
@@ -193,6 +194,13 @@ int TExamesPrescricao::nota() const { return examesTemLinha(m_janela->NotaMed) ?
 int TExamesPrescricao::atendimento() const
 {
     return examesTemLinha(m_janela->NotaMed) ? regra::inteiro(m_janela->NotaMed, "CODIGOCPS") : 0;
+}
+
+int TExamesPrescricao::pacienteDoAtendimento() const
+{
+    if (atendimento() <= 0) return 0;
+    const QVariantMap c = examesLinha(QStringLiteral("SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), atendimento()}});
+    return c.isEmpty() ? 0 : c.value(QStringLiteral("CODIGOPAC")).toInt();
 }
 
 bool TExamesPrescricao::editando() const { return examesEditando(NotaMed3); }
@@ -725,8 +733,10 @@ void TExamesPrescricao::bbApagarTodosItensClick()
 void TExamesPrescricao::SpeedButton22Click()
 {
     const QString pasta = regra::txAberto(DadosEmpresa()->Empresas, "CAMINHODICOM").trimmed();
-    const QString paciente = regra::txAberto(DadosAtendimento()->CPS1, "CODIGOPAC").trimmed();
-    if (pasta.isEmpty()) return;
+    // The pictures of the prescription's patient, wherever another window left the shared attendance.
+    const int codigo = pacienteDoAtendimento();
+    if (pasta.isEmpty() || codigo <= 0) return;
+    const QString paciente = QString::number(codigo);
     AbreDocumento(QDir::fromNativeSeparators(pasta + paciente));
 }
 
@@ -1143,11 +1153,8 @@ void TExamesPrescricao::wPesqExameChange()
     } else {
         LAUDOSLAB->setSqlLine(8, linha);
     }
-    int paciente = regra::inteiro(DadosPacientes()->Paciente, "CODIGOPAC");
-    if (atendimento() > 0) {
-        const QVariantMap c = examesLinha(QStringLiteral("SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), atendimento()}});
-        if (!c.isEmpty()) paciente = c.value(QStringLiteral("CODIGOPAC")).toInt();
-    }
+    int paciente = pacienteDoAtendimento();
+    if (paciente <= 0) paciente = regra::inteiro(DadosPacientes()->Paciente, "CODIGOPAC");
     LAUDOSLAB->setParam(QStringLiteral("CODIGOPAC"), paciente);
     LAUDOSLAB->open();
 }

@@ -142,6 +142,8 @@ private:
     void carregaBotoesKit();
     int nota() const;
     int atendimento() const;
+    // The patient of the prescription's attendance (0 without one).
+    int pacienteDoAtendimento() const;
     void posicionaConvenio();
     void lancaNaConta(db::DataSet& ds);
     bool recusaEdicao(db::DataSet& ds, bool apagando);

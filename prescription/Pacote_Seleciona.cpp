@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <utility>
 
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -32,12 +33,26 @@ const char* const pacoteSelecionaItens =
     "WHERE P1.GRUPO = 'Selecionáveis' AND P1.ATIVO = 'S' %2 "
     "GROUP BY 1, 2, 3 ORDER BY 4";
 
+// The kind (CODIGOPLA) and insurer of the attendance given, read from the
+// database; of the shared attendance when none is given.
+std::pair<int, int> pacoteSelecionaAtendimento(int atendimento)
+{
+    if (atendimento <= 0)
+        return {regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO")};
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringLiteral("SELECT CODIGOPLA, CONVENIO FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    q.open();
+    if (q.isEmpty()) return {0, 0};
+    return {q.field(0)->asInteger(), q.field(1)->asInteger()};
+}
+
 // Emergency attendances of an installation that ties the selectable
 // packages to the attendance's insurer.
-bool pacoteSelecionaPorConvenio()
+bool pacoteSelecionaPorConvenio(int tipo)
 {
-    return LeParametro(QStringLiteral("PacoteSelecaoConvenioEmergencia")) == QLatin1String("S") &&
-           regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA") == 2;
+    return LeParametro(QStringLiteral("PacoteSelecaoConvenioEmergencia")) == QLatin1String("S") && tipo == 2;
 }
 
 const QString pacoteSelecionaFiltroConvenio =
@@ -82,13 +97,12 @@ void TPacote_Seleciona::showEvent(QShowEvent* e)
 
 void TPacote_Seleciona::FormActivate()
 {
-    const bool porConvenio = pacoteSelecionaPorConvenio();
-    const int convenio = regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO");
+    const auto [tipo, convenio] = pacoteSelecionaAtendimento(Atendimento);
+    const bool porConvenio = pacoteSelecionaPorConvenio(tipo);
     SpeedButton1->setVisible(!porConvenio);
 
     // The attendance's kind narrows the services: inpatients see those for
     // admissions (or for any), emergencies the others.
-    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     QString filtro;
     if (tipo >= 3)
         filtro = QStringLiteral(" AND (S.TIPOPROC IS NULL OR S.TIPOPROC = 'E')");

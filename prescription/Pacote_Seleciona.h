@@ -27,6 +27,9 @@ public:
 
     // The kind of list: 3, the services of the selectable packages.
     int Tipo_Pesquisa = 3;
+    // The attendance whose kind and insurer narrow the list; the opener sets
+    // it. Left at 0, the shared attendance (the account window's own).
+    int Atendimento = 0;
     QStringList Lista_PK;
     QStringList listaPK() const { return Lista_PK; }
 

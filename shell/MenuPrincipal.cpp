@@ -121,7 +121,7 @@ QList<Item> menuTabela()
     t << relatorio("Opcao20", "&Relatório de Cirurgias Marcadas", 0, -1, "TFiltroMarcacaoCir", A::Modal, P::Mostra,
                    nullptr, 'T', nullptr, "Mapa do Centro Cirurgico")
       << relatorio("Opcao21", "&Mapa de Ocupação por Dependência", 1, -1, "TFiltroInterDep", A::Modal, P::Mantem,
-                   "Mapa de Ocupação por Dependência", 'T', nullptr, nullptr)
+                   "Mapa de Ocupação por Dependência", 'T', nullptr, "Seleção de Internamentos")
       << relatorio("Opcao22", "Listagem de &Admissões", 2, -1, "TFiltroInter", A::Modal, P::Mantem, nullptr, 'F', "", nullptr)
       << relatorio("Opcao23", "Listagem de A&ltas", 3, -1, "TFiltroInter", A::Modal, P::Mantem,
                    "Listagem de Altas de Pacientes Internados", 'T', "", nullptr)
@@ -150,7 +150,15 @@ QList<Item> menuTabela()
       << menuSubMenu("Opcao29", "&Relatório Dinâmico", 2, 9)
       << menuSemAcao("MonitoramentodePacientes1", "Monitoramento de Pacientes", 2, 10, Ativo)
       << relatorio("RelatriodeMarcao1", "Relatório de Marcação", 11, -1, "TFiltroMarcacao", A::Modal, P::Mostra, "", 0, "",
-                   "Seleção de Consultas", Ativo);
+                   "Seleção de Consultas", Ativo)
+      // The two other modes of windows above, chosen by the caption the item
+      // presets: the selection window's nutrition map and the date dialog's
+      // weekly agreement and patient-day statistics.
+      << relatorio("MapadeNutricao1", "Mapa de Nutrição", 12, -1, "TFiltroInterDep", A::Modal, P::Mantem, nullptr, 'T', nullptr,
+                   "Mapa de Nutrição")
+      << relatorio("PactuacaoSemanal1", "Pactuação Semanal", 13, -1, "TDataSimples", A::Modal, P::Mantem, nullptr, 'T', nullptr,
+                   "Pactuação")
+      << relatorio("PacientesDia1", "Pacientes Dia", 14, -1, "TDataSimples", A::Modal, P::Mantem, nullptr, 'T', nullptr, "Data");
 
     // &Utilitários
     const auto utilitario = [](const char* nome, const char* legenda, int i, const char* classe, A abertura,

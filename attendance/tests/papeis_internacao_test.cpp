@@ -195,16 +195,22 @@ TEST_F(PapeisInternacao, ResponsibilityTermsOfTheInternmentPage)
     ASSERT_EQ(vistos.size(), 3u);
     EXPECT_TRUE(vistos[2].contains(QStringLiteral("Termo de Acomodação Diferenciada")));
 
-    // Without the CID the admission term is refused; the public system's is not available here.
+    // Without the CID the admission term is refused; the public system's
+    // term needs none and takes the page's ward and bed.
     executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1");
     vaiPara(1);
     geral->expect(ui::MsgKind::Error, QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
     papeisinternacao::BotaoInternaClick(janela.get());
-    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
-    geral->expect(ui::MsgKind::Information, QStringLiteral("não está disponível"));
-    papeisinternacao::BotaoInternaClick(janela.get());
     geral->verifyDone();
     EXPECT_EQ(vistos.size(), 3u);
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    papeisinternacao::BotaoInternaClick(janela.get());
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 4u);
+    for (const char* t : {"TERMO DE RESPONSABILIDADE DE INTERNAMENTO", "LEITO 900", "ALA NORTE", "Termo de Responsabilidade",
+                          "Ficha_BoletimInterna3"})
+        EXPECT_TRUE(vistos[3].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[3].toString());
+    EXPECT_FALSE(vistos[3].contains(QStringLiteral("Ficha_BoletimInterna2")));
 }
 
 }  // namespace

@@ -213,4 +213,23 @@ TEST_F(AcoesMapa, TheTransferButtonPlacesTheInpatientInAnotherBed)
     EXPECT_EQ(m.LeitoPac->fieldByName(QStringLiteral("LEITO"))->asInteger(), 912);
 }
 
+// The placement works on the admission its opener gives, wherever another
+// window left the shared attendance.
+TEST_F(AcoesMapa, ThePlacementMovesTheAdmissionItWasGivenNotTheSharedOne)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    Dados()->FixaCPS(QStringLiteral("960"));
+    TInsTransLeito d;
+    d.w_Atendimento = 950;
+    d.FormActivate();
+    EXPECT_EQ(s(d.w_Paciente->text()), "ANA LEITO");
+    d.w_Ala->setCurrentIndex(d.w_Ala->findData(901));
+    d.w_AlaChange();
+    ASSERT_TRUE(d.Leitos->locate(QStringLiteral("LEITO"), {912}));
+    d.ConfirmarClick();
+    EXPECT_EQ(valorGravado("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912").toInt(), 950);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 960").toInt(), 0);
+}
+
 }  // namespace

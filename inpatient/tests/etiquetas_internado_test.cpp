@@ -16,12 +16,18 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient/EtiquetasInternado.h"
 #include "inpatient/ListaPacIntNut.h"
+#include "inpatient/ListasInternados.h"
 #include "inpatient/PeriodosLeito.h"
+#include "inpatient/QRApache.h"
+#include "inpatient/RodapeInternacao.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "data/U_SGBD.h"
 #include "platform/os/RawPrinter.h"
+#include "platform/report/Band.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Item.h"
+#include "platform/report/Report.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -95,7 +101,7 @@ TEST(EtiquetasInternado, Epl2StacksTheLabelsAndZplWritesOneProgramEach)
     const auto epl = [](int y, const char* resto) {
         return QStringLiteral("A38,%1,0,1,2,2,N,\"%2\"\r\n").arg(y).arg(QString::fromUtf8(resto));
     };
-    QStringList esperado{QStringLiteral("N")};
+    QStringList esperado{QStringLiteral("N"), QStringLiteral("I8,A,001")};
     for (int y : {0, 330, 660})
         esperado << QStringLiteral("B200,%1,0,1,2,8,80,N,\"4321\"\r\n").arg(y) << epl(y + 85, "Prontuario:4321")
                  << epl(y + 115, "Paciente..:MARIA DA SILVA") << epl(y + 145, "Convenio..:SAUDE TOTAL")
@@ -104,9 +110,9 @@ TEST(EtiquetasInternado, Epl2StacksTheLabelsAndZplWritesOneProgramEach)
                  << QStringLiteral("A38,%1,0,1,3,3,N,\"*** INTERNACAO ***\"\r\n").arg(y + 265);
     esperado << QStringLiteral("P1");
     EXPECT_EQ(etiquetainternado::textoEtiquetaEPL2(d, 3), crlf(esperado));
-    EXPECT_EQ(etiquetainternado::textoEtiquetaEPL2(d, 0), crlf({QStringLiteral("N"), QStringLiteral("P1")}));
+    EXPECT_EQ(etiquetainternado::textoEtiquetaEPL2(d, 0), crlf({QStringLiteral("N"), QStringLiteral("I8,A,001"), QStringLiteral("P1")}));
 
-    const QStringList zpl = {QStringLiteral("^XA"), QStringLiteral("PQ1"), QStringLiteral("^LH40"),
+    const QStringList zpl = {QStringLiteral("^XA"), QStringLiteral("^CI28"), QStringLiteral("PQ1"), QStringLiteral("^LH40"),
                              QStringLiteral("^FO40,14^BCN,50,Y,N,N^PQ^FD4321^FS"), QStringLiteral("^FO40,94^AD^FDMARIA DA SILVA^FS"),
                              QStringLiteral("^FO40,130^AD^FDInternado:01/12/26 Nasc: 20/05/80^FS"),
                              QStringLiteral("^FO40,150^AD^FDMae:ANA DA SILVA^FS"), QStringLiteral("^FO40,170^AD^FDCPF:12345678909^FS"),
@@ -121,9 +127,77 @@ TEST(EtiquetasInternado, AccentsGoInTheCodePageAndDataCannotBreakACommand)
     const QByteArray epl = etiquetainternado::textoEtiquetaEPL2(d, 1);
     // Windows-1252: Ã is C3 and É is C9, one byte each.
     EXPECT_TRUE(epl.contains(QByteArray("Paciente..:JO\xC3O \\\"Z\xC9\\\" ^XZ\""))) << epl.toHex().constData();
+    // ZPL says it sends UTF-8 (^CI28): Ã is C3 83 and É is C3 89.
     const QByteArray zpl = etiquetainternado::textoEtiquetaZPL(d, 1);
-    EXPECT_TRUE(zpl.contains(QByteArray("^FDJO\xC3O \"Z\xC9\"  XZ^FS")));
+    EXPECT_TRUE(zpl.startsWith("^XA\r\n^CI28\r\n")) << zpl.constData();
+    EXPECT_TRUE(zpl.contains(QByteArray("^FDJO\xC3\x83O \"Z\xC3\x89\"  XZ^FS"))) << zpl.toHex().constData();
     EXPECT_EQ(zpl.count("^XZ"), 1);
+}
+
+// The lines of a stream, split at CR LF; the bytes of a line that are a
+// control character of the stream's text (C0 and DEL, and C1 in UTF-8).
+QList<QByteArray> etqLinhas(const QByteArray& bytes) { return bytes.split('\n'); }
+QString etqControles(const QByteArray& linha, bool utf8)
+{
+    QByteArray l = linha;
+    if (l.endsWith('\r')) l.chop(1);
+    const QString t = utf8 ? QString::fromUtf8(l) : QString::fromLatin1(l);
+    QString achados;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (utf8 && u >= 0x80 && u < 0xa0)) achados += QStringLiteral("%1 ").arg(int(u), 2, 16, QLatin1Char('0'));
+    }
+    return achados;
+}
+
+TEST(EtiquetasInternado, NoControlCharacterOfTheDataReachesAnyLabelStream)
+{
+    // Every C0 control, DEL, the C1 controls, the line and paragraph
+    // separators, with a printer command after a line break, in every text.
+    QString sujo = QStringLiteral("A");
+    for (char16_t u = 0; u < 0x20; ++u) sujo += QChar(u);
+    sujo += QChar(0x7f);
+    for (char16_t u = 0x80; u < 0xa0; ++u) sujo += QChar(u);
+    sujo += QChar(0x2028) + QStringLiteral("P99") + QChar(0x2029) + QStringLiteral("\r\nP99\r\n^XZ~JA");
+    const etiquetainternado::Dados limpo = etqTesteDados();
+    etiquetainternado::Dados d = limpo;
+    for (QString* t : {&d.nome, &d.leito, &d.convenio, &d.codigocps, &d.medico, &d.tipo, &d.codigopac, &d.mae, &d.cpf}) *t = sujo;
+
+    const struct {
+        const char* fluxo;
+        QByteArray sujo, limpo;
+        bool utf8;
+        QByteArray fim;   // the stream's own control line, if any
+    } casos[] = {
+        {"EPL2", etiquetainternado::textoEtiquetaEPL2(d, 2), etiquetainternado::textoEtiquetaEPL2(limpo, 2), false, {}},
+        {"ZPL", etiquetainternado::textoEtiquetaZPL(d, 2), etiquetainternado::textoEtiquetaZPL(limpo, 2), true, {}},
+        {"texto", etiquetainternado::textoEtiquetasTexto(d, 3, QStringLiteral("46")),
+         etiquetainternado::textoEtiquetasTexto(limpo, 3, QStringLiteral("46")), false, QByteArray("\x1a\r")},
+        {"folha de dietas", *listasint::textoFolhaEtiquetas({{sujo, sujo, QStringLiteral("2")}, {sujo, sujo, QStringLiteral("1")}}),
+         *listasint::textoFolhaEtiquetas({{limpo.leito, limpo.nome, QStringLiteral("2")}, {limpo.leito, limpo.nome, QStringLiteral("1")}}),
+         false, QByteArray("\x1b\x0f\r")},
+    };
+    for (const auto& c : casos) {
+        const QList<QByteArray> linhas = etqLinhas(c.sujo);
+        // As many lines as with clean data: no command was added.
+        EXPECT_EQ(linhas.size(), etqLinhas(c.limpo).size()) << c.fluxo;
+        for (const QByteArray& l : linhas) {
+            if (!c.fim.isEmpty() && l == c.fim) continue;
+            EXPECT_EQ(s(etqControles(l, c.utf8)), "") << c.fluxo << ": " << l.toHex().constData();
+            // Every line begins with a command of the program, none with
+            // what a data text carried after a line break.
+            if (QByteArray(c.fluxo) == "EPL2" && !l.isEmpty() && l != "\r")
+                EXPECT_TRUE(l == "N\r" || l == "I8,A,001\r" || l == "P1\r" || l.startsWith("B200,") || l.startsWith("A38,")) << l.constData();
+            if (QByteArray(c.fluxo) == "ZPL" && !l.isEmpty()) EXPECT_TRUE(l.startsWith("^") || l == "PQ1\r") << l.constData();
+        }
+    }
+    // ZPL: one label program per label, whatever the data says.
+    EXPECT_EQ(casos[1].sujo.count("^XA"), 2);
+    EXPECT_EQ(casos[1].sujo.count("^XZ"), 2);
+    EXPECT_EQ(casos[1].sujo.count("~"), 0);
+    // EPL2: the one print command, for one copy, at the end.
+    EXPECT_TRUE(casos[0].sujo.endsWith("\r\nP1\r\n"));
+    EXPECT_EQ(casos[0].sujo.count("\nP"), 1);
 }
 
 class EtiquetasMapa : public AtendimentoFixture {
@@ -201,6 +275,83 @@ TEST_F(EtiquetasMapa, SheetsCarryTheAdmissionOnEveryLabel)
     const report::TextCapture oito = report::captureText(etiquetainternado::documentoEtiquetaUTI(d));
     EXPECT_EQ(oito.find(QStringLiteral("LEITO 101")).size(), 8u);
     EXPECT_EQ(oito.find(QStringLiteral("4321")).size(), 8u);
+}
+
+TEST_F(EtiquetasMapa, TheOutpatientSheetCarriesTheAttendanceOnSixLabels)
+{
+    // Attendance 1: MARIA, born 10/03/1980, seen 10/03/2026 at 08:00; a day
+    // before her birthday in 2027 she is 46, on it 47. Another window's
+    // attendance in the shared dataset does not matter.
+    executa("UPDATE PACIENTE SET NASC = '1980-03-10', A_NOME = 'MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA' WHERE CODIGOPAC = 1");
+    const etiquetainternado::Ambulatorio a = etiquetainternado::ambulatorioDoAtendimento(1);
+    EXPECT_EQ(s(a.nome), "MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA");
+    EXPECT_EQ(a.data, QDate(2026, 3, 10));
+    EXPECT_EQ(a.hora, QTime(8, 0));
+    EXPECT_EQ(s(a.codigocps), "1");
+    EXPECT_FALSE(a.empresa.isEmpty());
+    const report::Document d = etiquetainternado::documentoEtiqueta3Ambulatorio(a, QDate(2027, 3, 9));
+    const report::TextCapture t = report::captureText(d);
+    const QString texto = t.texts().join(QLatin1Char(' '));
+    EXPECT_EQ(texto.count(a.nome), 6) << s(t.toString());
+    EXPECT_EQ(texto.count(a.empresa), 6);
+    for (const char* v : {"CPS:", "Nascimento:", "10/03/1980", "Data:", "10/03/2026", "Hora:", "08:00", "Idade:", "46"})
+        EXPECT_EQ(t.find(QString::fromLatin1(v)).size(), 6u) << v;
+    EXPECT_TRUE(report::cutTexts(d).empty());
+    EXPECT_TRUE(report::overprints(d).empty());
+    EXPECT_EQ(report::captureText(etiquetainternado::documentoEtiqueta3Ambulatorio(a, QDate(2027, 3, 10))).find(QStringLiteral("47")).size(), 6u);
+    // An attendance that does not exist: nothing of another's.
+    EXPECT_TRUE(etiquetainternado::ambulatorioDoAtendimento(999).nome.isEmpty());
+}
+
+TEST_F(EtiquetasMapa, LongTextsGoWholeOnTheSheetsAndTheBlankProtocol)
+{
+    etiquetainternado::Dados d = etqTesteDados();
+    d.nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA");
+    d.leito = QStringLiteral("LEITO 9011 ISOLAMENTO RESPIRATORIO");
+    d.convenio = QStringLiteral("CAIXA DE ASSISTENCIA DOS SERVIDORES");
+    d.medico = QStringLiteral("DR. JOSE CARLOS DE ALBUQUERQUE MARANHAO");
+    const struct {
+        const char* papel;
+        report::Document doc;
+        int etiquetas;
+        bool medico;
+    } casos[] = {
+        {"seis", etiquetainternado::documentoEtiqueta3(d, QDate(2026, 12, 15)), 6, true},
+        {"oito", etiquetainternado::documentoEtiquetaUTI(d), 8, false},
+    };
+    for (const auto& c : casos) {
+        std::string cortados, sobrepostos;
+        for (const report::CutText& t : report::cutTexts(c.doc)) cortados += t.text.toStdString() + "\n";
+        for (const report::Overprint& t : report::overprints(c.doc)) sobrepostos += t.first.toStdString() + " | " + t.second.toStdString() + "\n";
+        EXPECT_EQ(cortados, "") << c.papel;
+        EXPECT_EQ(sobrepostos, "") << c.papel;
+        // Every long text whole on every label, in as many lines as it takes.
+        const QString texto = report::captureText(c.doc).texts().join(QLatin1Char(' '));
+        for (const QString& v : {d.nome, d.leito, d.convenio}) EXPECT_EQ(texto.count(v), c.etiquetas) << c.papel << " " << s(v);
+        if (c.medico) EXPECT_EQ(texto.count(d.medico), c.etiquetas) << c.papel;
+    }
+
+    // The blank APACHE protocol: no caption cut or printed over another.
+    TQRApache apache;
+    const report::Document p = apache.QuickRep1();
+    std::string problemas;
+    for (const report::CutText& t : report::cutTexts(p)) problemas += "cortado: " + t.text.toStdString() + "\n";
+    for (const report::Overprint& t : report::overprints(p)) problemas += "sobre: " + t.first.toStdString() + " | " + t.second.toStdString() + "\n";
+    EXPECT_EQ(problemas, "");
+}
+
+TEST_F(EtiquetasMapa, TheFooterOfTheInpatientPapersShowsLongIdentifiersWhole)
+{
+    report::Report r;
+    r.setPage(report::Paper::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+    r.addBand(report::BandType::Title, 10).addLabel(0, 0, 50, 5, QStringLiteral("Corpo"), report::Font(QStringLiteral("Arial"), 9));
+    internacao::rodape(r, QStringLiteral("ListaInternamentoSintese"));
+    const report::Document doc = r.layout();
+    std::string problemas;
+    for (const report::CutText& t : report::cutTexts(doc)) problemas += "cortado: " + t.text.toStdString() + "\n";
+    for (const report::Overprint& t : report::overprints(doc)) problemas += "sobre: " + t.first.toStdString() + " | " + t.second.toStdString() + "\n";
+    EXPECT_EQ(problemas, "");
+    EXPECT_TRUE(report::captureText(doc).contains(QStringLiteral("ListaInternamentoSintese")));
 }
 
 TEST_F(EtiquetasMapa, DietLabelPrintsItsFieldsAndCanHideTheBed)

@@ -588,4 +588,23 @@ TEST_F(ListasAdmissoes, AltaSemMotivoContaEmOutros)
     EXPECT_TRUE(aviso.contains(QStringLiteral("ESTÁ CONTA DEVERA SER PAGA COM RECURSOS PÚBLICOS")));
 }
 
+TEST_F(ListasAdmissoes, SinteseNaoCortaLeitoNomeNemIdentificador)
+{
+    // A long ward and bed name, a long patient name: each column goes on to
+    // a second line instead of losing its end; the form's identifier is whole.
+    executa("UPDATE ALAS SET A_NOME = 'UNIDADE DE TERAPIA INTENSIVA ADULTO II' WHERE A_ALA = 901");
+    executa("UPDATE LEITOS SET A_NOME = 'LEITO 9011 ISOLAMENTO' WHERE LEITO = 9011");
+    executa("UPDATE CPS1 SET A_LEITO = 9011 WHERE CODIGOCPS = 9701");
+    executa("UPDATE PACIENTE SET A_NOME = 'MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA' WHERE CODIGOPAC = 97010");
+    const report::Document d = sintese::TListaInternamentoSintese::Documento(laMaio1, laMaio31, QDate(2001, 6, 1));
+    std::string cortados;
+    for (const report::CutText& c : report::cutTexts(d)) cortados += c.text.toStdString() + "\n";
+    EXPECT_EQ(cortados, "");
+    const QString texto = report::captureText(d).texts().join(QLatin1Char(' '));
+    for (const char* t : {"UNIDADE DE TERAPIA INTENSIVA ADULTO II LEITO 9011 ISOLAMENTO", "MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA LIMA",
+                          "ListaInternamentoSintese"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(t))) << t << "\n" << texto.toStdString();
+    EXPECT_TRUE(report::overprints(d).empty());
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <memory>
 
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient/FiltroInterDep.h"
@@ -24,6 +25,7 @@
 #include "inpatient/ListasInternados.h"
 #include "inpatient/PeriodosLeito.h"
 #include "inpatient/RelEtiqueS4M.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -170,6 +172,78 @@ TEST_F(ListasInternados, ValorDigitadoComAspaNaoAchaNadaENaoQuebra)
     janela.edConvenio1->setText(QStringLiteral("20"));
     janela.edConvenioExit(1);
     EXPECT_EQ(janela.w_Convenio1->currentData().toInt(), 20);
+}
+
+TEST_F(ListasInternados, NoDiaDaAltaOPacienteContaAteAHoraEmQueSaiu)
+{
+    // Ten days ago only D'AVILA (963, ward 802) was in. On that day D:
+    // 965 in bed 814 since D-2 07:00, discharged D at 11:00 (day and hour
+    // apart, as the discharge writes them); 966 in bed 817 from D 08:00 to
+    // D 12:30 (in and out the same day); 967 in bed 818 by its header only
+    // (no bed period), since D-1 10:00, discharged D 09:30 written in the
+    // day itself. Wards ordered by code, beds by number.
+    const QDate d = hoje.addDays(-10);
+    for (int leito : {817, 818})
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO, CONTAR) VALUES (:P0, 801, :P1, 'S', 0, '1', 'S')",
+                {leito, QStringLiteral("LEITO %1").arg(leito)});
+    const struct {
+        int cps, leito;
+        QDateTime admissao;
+        bool periodo;
+    } estadas[] = {{965, 814, QDateTime(d.addDays(-2), QTime(7, 0)), true},
+                   {966, 817, QDateTime(d, QTime(8, 0)), true},
+                   {967, 818, QDateTime(d.addDays(-1), QTime(10, 0)), false}};
+    for (const auto& e : estadas) {
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (:P0, 'ESTADA', 'F', '1970-01-01')", {e.cps});
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+                "A_ALA, A_LEITO) VALUES (:P0, :P0, 10, 3, 1, :P1, :P1, :P1, 1, 1, 801, :P2)",
+                {e.cps, e.admissao, e.leito});
+        if (!e.periodo) continue;
+        periodos::Colocacao c;
+        c.atendimento = e.cps;
+        c.leito = e.leito;
+        c.ala = 801;
+        c.data = e.admissao.date();
+        c.hora = e.admissao.time();
+        c.usuario = 1;
+        periodos::coloca(sgbd->TransFatura, c);
+    }
+    executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P1 WHERE CODIGOCPS = 965", {QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(11, 0))});
+    executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P1 WHERE CODIGOCPS = 966", {QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(12, 30))});
+    executa("UPDATE CPS1 SET DATASAIDA = :P0 WHERE CODIGOCPS = 967", {QDateTime(d, QTime(9, 30))});
+
+    const struct {
+        QTime hora;
+        QList<int> esperado;
+    } casos[] = {
+        {QTime(7, 0), {965, 967, 963}},
+        {QTime(8, 0), {965, 966, 967, 963}},
+        {QTime(9, 29), {965, 966, 967, 963}},
+        {QTime(9, 30), {965, 966, 963}},
+        {QTime(10, 59), {965, 966, 963}},
+        {QTime(11, 0), {966, 963}},
+        {QTime(12, 29), {966, 963}},
+        {QTime(12, 30), {963}},
+        {QTime(23, 59, 59), {963}},
+    };
+    for (const auto& c : casos) {
+        listasint::Filtro f = filtroBase();
+        f.referencia = d;
+        f.hora = c.hora;
+        EXPECT_EQ(linhas(listasint::preparaLista, f), c.esperado) << c.hora.toString().toStdString();
+        // The map of emergency beds reads every stay by its header's bed
+        // (D'AVILA has none there); from 08:00 the same stays are in.
+        if (c.hora < QTime(8, 0)) continue;
+        f.leitoEmergencia = true;
+        QList<int> semCabecalho = c.esperado;
+        semCabecalho.removeAll(963);
+        EXPECT_EQ(linhas(listasint::preparaMapa, f), semCabecalho) << c.hora.toString().toStdString() << " (leitos de emergência)";
+    }
+    // The day after, none of the three.
+    listasint::Filtro f = filtroBase();
+    f.referencia = d.addDays(1);
+    f.hora = QTime(0, 0);
+    EXPECT_EQ(linhas(listasint::preparaLista, f), QList<int>{963});
 }
 
 TEST_F(ListasInternados, AdmissaoDepoisDaHoraDeReferenciaFicaFora)
@@ -422,6 +496,29 @@ TEST_F(ListasInternados, SomenteAsVencidasEscondeMasConta)
     const QString texto = t.toString();
     EXPECT_TRUE(texto.contains(QStringLiteral("APARTAMENTOS") + QString(48, QLatin1Char(' ')) + QStringLiteral("      2,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Total:") + QStringLiteral("      4,00")));
+}
+
+TEST_F(ListasInternados, EmpresaDoTipo4ImprimeOVinculoDoBeneficiario)
+{
+    executa("INSERT INTO PARENTESCO (CODIGO, NOME) VALUES (93, 'FILHO(A)')");
+    executa("UPDATE PACIENTE SET PARENTE = 93, NIPTITULAR = '12.3456.78', POSTO = 'CB', SITUACAO = 'AT' WHERE CODIGOPAC = 9601");
+    const QString linha = QStringLiteral("Parentesco: FILHO(A)    Nip Titular: 12.3456.78    Posto: CB    Situação: AT");
+    const struct {
+        const char* tipo;
+        bool diagnostico;
+        bool impresso;
+    } casos[] = {{"4", true, true}, {"4", false, false}, {"3", true, false}, {"1", true, false}};
+    for (const auto& c : casos) {
+        executa("UPDATE EMPRESAS SET TIPOEMPRESA = :P0", {QString::fromLatin1(c.tipo)});
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        listasint::OpcoesLista o;
+        o.diagnostico = c.diagnostico;
+        const report::TextCapture t = report::captureText(listasint::TListaPacInt::Documento(filtroBase(), o));
+        EXPECT_EQ(t.toString().contains(linha), c.impresso) << c.tipo << " " << c.diagnostico << "\n" << t.toString().toStdString();
+        // Only ANA's row carries the values; the others print the captions alone.
+        EXPECT_EQ(t.toString().count(QStringLiteral("Nip Titular:")), c.impresso ? 4 : 0) << c.tipo;
+    }
 }
 
 TEST_F(ListasInternados, FolhaDeEtiquetasCincoPorLinha)

@@ -7,18 +7,24 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <memory>
 #include <utility>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "data/Acessos.h"
+#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/Dados.h"
+#include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "inpatient/Cad_Apache.h"
 #include "inpatient/Cad_Boletim.h"
@@ -299,6 +305,47 @@ TEST_F(RegistrosInternacao, DailyBulletinRulesAndTheListByName)
     EXPECT_EQ(w->Lista->recordCount(), 1);
 }
 
+TEST_F(RegistrosInternacao, DailyBulletinRightsAreThoseOfItsMenuItemsProgram)
+{
+    // User 5 (of the demo base) may include bulletins under the program the menu item registers
+    // (its caption without "&"), but not change or delete them.
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (5, 'Boletim Médico', 'S', 'N', 'N')");
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    CarregaAcessos(5);
+    executa("INSERT INTO BOLETIM (CODIGOCPS, A_MEDICOS) VALUES (1, 1)");
+    auto w = std::make_unique<TCad_Boletim>();
+    w->AplicaDireitos();
+    EXPECT_TRUE(w->controle<QPushButton>("Incluir")->isEnabled());
+    EXPECT_FALSE(w->controle<QPushButton>("Alterar")->isEnabled());
+    EXPECT_FALSE(w->controle<QPushButton>("Excluir")->isEnabled());
+}
+
+TEST_F(RegistrosInternacao, DailyBulletinShowsItsDayAndKeepsItsNumberWhenASaveIsRefused)
+{
+    auto w = std::make_unique<TCad_Boletim>();
+    db::DataSet* b = w->Registro;
+    executa("SET GENERATOR GEN_BOLETIM TO 40");
+    w->IncluirClick();
+    // "Data" is the day the bulletin is written, without the hour.
+    EXPECT_EQ(s(w->controle<QLineEdit>("w_DATAUSER1")->text()), s(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(s(w->controle<QLineEdit>("w_NUMERO")->text()), "41");
+    // No professional: the save is refused and the number stays on screen.
+    regra::poe(b, "CODIGOCPS", 1);
+    b->fieldByName(QStringLiteral("A_MEDICOS"))->clear();
+    EXPECT_THROW(w->ConfirmarClick(), db::RequiredFieldError);
+    ASSERT_EQ(b->state(), db::State::Insert);
+    EXPECT_FALSE(w->controle<QLineEdit>("w_NUMERO")->text().trimmed().isEmpty());
+    EXPECT_EQ(w->controle<QLineEdit>("w_NUMERO")->text(), regra::tx(b, "NUMERO"));
+    // Given one, the save stores the number shown.
+    regra::poe(b, "A_MEDICOS", 1);
+    const QString mostrado = w->controle<QLineEdit>("w_NUMERO")->text().trimmed();
+    w->ConfirmarClick();
+    ASSERT_EQ(b->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(s(regra::tx(b, "NUMERO")), s(mostrado));
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM BOLETIM WHERE NUMERO = ") + mostrado), 1);
+    EXPECT_EQ(s(w->controle<QLineEdit>("w_DATAUSER1")->text()), s(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
 // ---------------------------------------------------------------- transfusion agency
 
 TEST_F(RegistrosInternacao, BloodRequestsOfOnePatientShareTheTestsAndTheReceptorSheetPrintsThem)
@@ -351,6 +398,82 @@ TEST_F(RegistrosInternacao, BloodRequestsOfOnePatientShareTheTestsAndTheReceptor
         EXPECT_TRUE(c.contains(QString::fromUtf8(texto))) << texto << "\n" << s(c.toString());
     const QString pdf = ultimaImpressao();
     for (const char* texto : {"FICHA DO RECEPTOR", "4711", "RelCompatSangue"}) EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto << "\n" << s(pdf);
+}
+
+TEST_F(RegistrosInternacao, TheTransfusionFilterListsTheTestsOfTheComponentsAndActionChosen)
+{
+    // MARIA (1) has an immediate transfusion requested; JOSE (2) a surgery
+    // reservation. Bags: 101 MARIA red cells; 102 MARIA plasma; 201 JOSE
+    // platelets; 202 JOSE red cells and plasma.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (2, 2, 10, 3, 1, '2026-03-01', '2026-03-01 08:00', '2026-03-01', 1, 1, 0, 1)");
+    executa("INSERT INTO SANGUE (CODIGO, CODIGOCPS, A_MEDICOS, DATA, TRANSFUSAO) VALUES (1, 1, 1, '2026-03-10', '0')");
+    executa("INSERT INTO SANGUE (CODIGO, CODIGOCPS, A_MEDICOS, DATA, TRANSFUSAO) VALUES (2, 2, 1, '2026-03-02', '1')");
+    const struct {
+        int bolsa, paciente;
+        const char *hemacias, *plasma, *plaqueta;
+    } bolsas[] = {{101, 1, "S", "N", "N"}, {102, 1, "N", "S", "N"}, {201, 2, "N", "N", "S"}, {202, 2, "S", "S", "N"}};
+    for (const auto& b : bolsas)
+        executa("INSERT INTO COMPATSANGUE (CODIGO, CODIGOPAC, DATA, BOLSA, GRUPO, RH, COMPATIVEL, HEMACIAS, PLASMA, PLAQUETA) "
+                "VALUES (:P0, :P1, '2026-03-11', :P0, 'O', '+', 'SIM', :P2, :P3, :P4)",
+                {b.bolsa, b.paciente, QString::fromLatin1(b.hemacias), QString::fromLatin1(b.plasma), QString::fromLatin1(b.plaqueta)});
+    TFiltroAgenciaTransf f;
+    auto* hemacias = f.findChild<QCheckBox*>(QStringLiteral("CheckHemacias"));
+    auto* plasma = f.findChild<QCheckBox*>(QStringLiteral("CheckPlasma"));
+    auto* plaquetas = f.findChild<QCheckBox*>(QStringLiteral("CheckPlaquetas"));
+    auto* imediata = f.findChild<QRadioButton*>(QStringLiteral("RadioAcao_0"));
+    auto* reserva = f.findChild<QRadioButton*>(QStringLiteral("RadioAcao_1"));
+    // The bags listed, in order (same day: by name, then bag).
+    const auto bolsasListadas = [&f] {
+        QStringList l;
+        const report::TextCapture t = report::captureText(f.Documento());
+        for (const char* b : {"101", "102", "201", "202"})
+            if (t.contains(QLatin1String(b))) l << QLatin1String(b);
+        return l.join(QLatin1Char(','));
+    };
+    const struct {
+        bool h, p, q;
+        int acao;   // -1 none, 0 immediate, 1 reservation
+        const char* esperado;
+    } casos[] = {
+        {false, false, false, -1, "101,102,201,202"}, {true, false, false, -1, "101,202"}, {false, false, true, -1, "201"},
+        {true, true, false, -1, "101,102,202"},       {false, false, false, 0, "101,102"}, {true, false, false, 1, "202"},
+        {false, false, true, 0, ""},
+    };
+    for (const auto& c : casos) {
+        hemacias->setChecked(c.h);
+        plasma->setChecked(c.p);
+        plaquetas->setChecked(c.q);
+        imediata->setAutoExclusive(false);
+        reserva->setAutoExclusive(false);
+        imediata->setChecked(c.acao == 0);
+        reserva->setChecked(c.acao == 1);
+        imediata->setAutoExclusive(true);
+        reserva->setAutoExclusive(true);
+        EXPECT_EQ(s(bolsasListadas()), c.esperado) << c.h << c.p << c.q << " " << c.acao;
+    }
+    // The buttons: the list on screen, on the printer; nothing found is said.
+    hemacias->setChecked(true);
+    plasma->setChecked(false);
+    plaquetas->setChecked(false);
+    imediata->setChecked(true);
+    f.findChild<QPushButton*>(QStringLiteral("Tela"))->click();
+    ASSERT_EQ(impressoes.size(), 1u) << s(mensagens->transcript());
+    EXPECT_FALSE(impressoes.back().direto);
+    const QString texto = ultimaImpressao();
+    for (const char* t : {"Testes de Compatibilidade", "Hemocomponentes: Concentrado de Hemácias", "Ação: Transfusão Imediata", "MARIA", "101",
+                          "FiltroAgenciaTransf"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << s(texto);
+    f.findChild<QPushButton*>(QStringLiteral("Impressora"))->click();
+    ASSERT_EQ(impressoes.size(), 2u);
+    EXPECT_TRUE(impressoes.back().direto);
+    plaquetas->setChecked(true);
+    hemacias->setChecked(false);
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Nenhum teste de compatibilidade para o filtro escolhido."));
+    f.findChild<QPushButton*>(QStringLiteral("Tela"))->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(impressoes.size(), 2u);
 }
 
 TEST_F(RegistrosInternacao, ABloodTestNeedsTheRequestsPatient)
@@ -523,6 +646,7 @@ TEST_F(RegistrosInternacao, IcuVisitIsSavedFoundAgainAndItsSheetPrintsEachAnswer
 
 TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
 {
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (77, 1)");
     TCad_Apache w;
     w.NumeroPrescricao = 77;
     w.FormActivate();
@@ -530,7 +654,7 @@ TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
     EXPECT_TRUE(a->isEmpty());
     w.IncluirClick();
     ASSERT_EQ(a->state(), db::State::Insert);
-    // The admission as the shared attendance holds it.
+    // The admission of the prescription's attendance.
     const QDateTime faturado = valor("SELECT A_DATAFAT FROM CPS1 WHERE CODIGOCPS = 1").toDateTime();
     EXPECT_EQ(a->fieldByName(QStringLiteral("DATAADMISSAO"))->asDateTime(), faturado);
     EXPECT_EQ(a->fieldByName(QStringLiteral("HORAADMISSAO"))->asDateTime().time(), QTime(8, 0));
@@ -589,6 +713,43 @@ TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
     mensagens->verifyDone();
     EXPECT_TRUE(a->isEmpty());
     EXPECT_EQ(total("SELECT COUNT(*) FROM APACHE"), 1);
+}
+
+TEST_F(RegistrosInternacao, ApacheTakesTheAdmissionOfThePrescriptionsAttendanceWhereverTheSharedOneStands)
+{
+    // Attendance 2 of another patient, admitted on another day and hour;
+    // prescription 77 belongs to attendance 1 (10/03/2026 08:00), 78 to 2,
+    // 79 to no attendance.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+            "EMPRESA) VALUES (2, 2, 10, 3, 1, '2026-02-01', '2026-02-01 22:15', '2026-02-01', 1, 1, 0, 1)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (77, 1)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (78, 2)");
+    const struct {
+        int prescricao;
+        const char* outroAtendimento;  // where another window left the shared attendance
+        QDate data;
+        QTime hora;
+    } casos[] = {
+        {77, "2", QDate(2026, 3, 10), QTime(8, 0)},
+        {78, "1", QDate(2026, 2, 1), QTime(22, 15)},
+        {77, "", QDate(2026, 3, 10), QTime(8, 0)},
+        {79, "2", QDate(), QTime()},
+    };
+    for (const auto& c : casos) {
+        if (*c.outroAtendimento) Dados()->FixaCPS(QString::fromLatin1(c.outroAtendimento));
+        else DadosAtendimento()->CPS1->close();
+        TCad_Apache w;
+        w.NumeroPrescricao = c.prescricao;
+        w.FormActivate();
+        w.IncluirClick();
+        ASSERT_EQ(w.Apache->state(), db::State::Insert);
+        const db::Field* data = w.Apache->fieldByName(QStringLiteral("DATAADMISSAO"));
+        const db::Field* hora = w.Apache->fieldByName(QStringLiteral("HORAADMISSAO"));
+        EXPECT_EQ(data->isNull() ? QDate() : data->asDateTime().date(), c.data) << c.prescricao << " / " << c.outroAtendimento;
+        EXPECT_EQ(hora->isNull() ? QTime() : hora->asDateTime().time(), c.hora) << c.prescricao << " / " << c.outroAtendimento;
+        w.CancelarClick();
+    }
 }
 
 TEST_F(RegistrosInternacao, ApacheBlankProtocolGoesToThePrinterByDefault)

@@ -106,6 +106,45 @@ TEST_F(TermosResponsabilidade, AdmissionTermByInstallation)
     EXPECT_FALSE(a.contains(QStringLiteral("Declaro consentir")));
 }
 
+TEST_F(TermosResponsabilidade, PublicSystemTermSaysWhoSignsAndListsItsClauses)
+{
+    executa("UPDATE EMPRESAS SET APELIDO = 'HOSPITAL BOM JESUS' WHERE CODIGO = 1");
+    executa("UPDATE PACIENTE SET SEGURADO = 'MARIA', IDENTIDADE = 'RG-1' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET A_TIPO = '3' WHERE CODIGOCPS = 1");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    abreAtendimento(1);
+    DadosPacientes()->Paciente->close();
+    TFicha_BoletimInterna3 t;
+    t.w_Ala = QStringLiteral("ALA SUL");
+    t.w_Leito = QStringLiteral("LEITO 21");
+    const QString p = pdf(t.Documento());
+    // The patient is the policy holder: the patient signs.
+    EXPECT_TRUE(t.Texto.startsWith(QStringLiteral("Eu, MARIA (X) Paciente ( ) Responsável, CPF: 55566677788, RG RG-1, DECLARO PARA TODOS "
+                                                  "OS FINS E PENAS DA LEI QUE ESTOU CIENTE E CONCORDO COM OS SEGUINTES TERMOS DE "
+                                                  "RESPONSABILIDADE POR INTERNAÇÃO:\n\na) A HOSPITAL BOM JESUS se responsabiliza")))
+        << s(t.Texto);
+    EXPECT_TRUE(t.Texto.endsWith(QStringLiteral("só deverá sair após liberação da unidade de origem e com acompanhante.")));
+    for (const char* c : {"\nb) A proposta", "\nc) O Hospital", "\nd) Durante", "\ne) Tomarei", "\nf) O Hospital", "\ng) Desde logo",
+                          "\nh) Caso o paciente", "\ni) As informações", "\nj) É expressamente"})
+        EXPECT_TRUE(t.Texto.contains(QString::fromUtf8(c))) << c;
+    for (const char* n : {"TERMO DE RESPONSABILIDADE DE INTERNAMENTO", "Nome Social:", "MARIAZINHA", "Prontuário:", "Idade:", "46",
+                          "Segurado:", "Convênio:", "PLANO SAUDE", "Matricula:", "M-4455", "ALA SUL", "LEITO 21", "U.T.I.",
+                          "Termo de Responsabilidade", "SALVADOR, 10/03/2026", "Testemunha", "C.P.F___.___.____-___", "Responsável",
+                          "Ficha_BoletimInterna3"})
+        EXPECT_TRUE(p.contains(QString::fromUtf8(n))) << n << "\n" << s(p);
+
+    // Someone else holds the policy: the one responsible signs; an emergency's title.
+    executa("UPDATE PACIENTE SET SEGURADO = 'JOSE' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET CODIGOPLA = 2, A_TIPO = '2' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    DadosPacientes()->Paciente->close();
+    const QString e = pdf(t.Documento());
+    EXPECT_TRUE(t.Texto.startsWith(QStringLiteral("Eu, JOSE ( ) Paciente (X) Responsável, CPF:"))) << s(t.Texto);
+    EXPECT_EQ(s(t.Titulo), "TERMO DE RESPONSABILIDADE DA EMERGÊNCIA");
+    EXPECT_TRUE(e.contains(QStringLiteral("Apartamento")));
+}
+
 TEST_F(TermosResponsabilidade, DifferentiatedAccommodation)
 {
     TTermo_AcomDiferenciada t;

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "patients/Envelope.h"
 #include "patients/Etiquetas.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -122,10 +125,10 @@ TEST_F(EtiquetasTest, BarcodeLabelsCoverTheBoundRangeOnTheConfiguredPort)
         etiquetas::w_Etiqueta2Click();
     }
     const QByteArray esperado =
-        "^XA\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD901^FS\r\n^FO130,110^AD^FDNome: JO\xc3O DA SILVA^FS\r\n"
+        "^XA\r\n^CI28\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD901^FS\r\n^FO130,110^AD^FDNome: JO\xc3\x83O DA SILVA^FS\r\n"
         "^FO130,130^AD^FDCartao SUS:  898001 ^FS\r\n^FO130,150^AD^FDMae:ANA^FS\r\n"
         "^FO130,170^AD^FDNasc: 20/05/1990    Sexo:M^FS\r\n^LL250\r\n^XZ\r\n"
-        "^XA\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD902^FS\r\n"
+        "^XA\r\n^CI28\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD902^FS\r\n"
         "^FO130,110^AD^FDNome: MARIA APARECIDA DOS SANTOS OLIVEIRA PERE^FS\r\n"
         "^FO130,130^AD^FDCartao SUS: 7000^FS\r\n^FO130,150^AD^FDMae:LUCIA^FS\r\n"
         "^FO130,170^AD^FDNasc: 31/12/2001    Sexo:F^FS\r\n^LL250\r\n^XZ\r\n";
@@ -150,8 +153,63 @@ TEST_F(EtiquetasTest, BarcodeLabelsCoverTheBoundRangeOnTheConfiguredPort)
     etiquetas::w_Etiqueta2Click();
     EXPECT_FALSE(QFile::exists(pasta.filePath("com7.prn")));
     etiquetas::w_Etiqueta2Click();
-    EXPECT_TRUE(porta("com7.prn").startsWith("^XA\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD901^FS"));
+    EXPECT_TRUE(porta("com7.prn").startsWith("^XA\r\n^CI28\r\nPQ1\r\n^LH0,0\r\n^FO130,35^B3N,,48^PQ^FD901^FS"));
     EXPECT_EQ(porta("com7.prn").count("^XA"), 1);
+}
+
+TEST_F(EtiquetasTest, NoControlCharacterOfThePatientReachesTheLabelStreams)
+{
+    // Printer commands after a line break, then every C0 control, DEL and
+    // the C1 controls, in every text column of patient 903 (as far as each
+    // column holds).
+    QString sujo = QStringLiteral("A\r\nP99\r\n^XZ~JA\x1b@");
+    for (char16_t u = 1; u < 0x20; ++u) sujo += QChar(u);
+    sujo += QChar(0x7f);
+    for (char16_t u = 0x80; u < 0xa0; ++u) sujo += QChar(u);
+    QStringList colunas;
+    for (const char* c : {"A_NOME", "ENDERECO", "BAIRRO", "CIDADE", "IDENTIDADE", "PAI", "MAE", "NATURALIDADE", "SEGURADO", "MATRICULA"})
+        colunas << QString::fromLatin1(c);
+    executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, SEXO, NASC, %1) VALUES (903, 'F', '1990-05-20', :P0, :P1, :P2, :P3, :P4, :P5, "
+                           ":P6, :P7, :P8, :P9)").arg(colunas.join(QStringLiteral(", "))),
+            {sujo.left(50), sujo.left(50), sujo.left(20), sujo.left(20), sujo.left(15), sujo.left(50), sujo.left(50), sujo.left(25),
+             sujo.left(50), sujo.left(30)});
+    fixa(903);
+    ASSERT_EQ(DadosPacientes()->Paciente->fieldByName(QStringLiteral("A_NOME"))->asString().left(3), sujo.left(3));
+    db::Query* p = DadosPacientes()->Paciente;
+    const struct {
+        const char* fluxo;
+        QByteArray bytes;
+        bool utf8;
+    } casos[] = {
+        {"simples", etiquetas::textoEtiqueta2(*p, true, sujo, QDate(2026, 1, 2)), false},
+        {"curta", etiquetas::textoEtiqueta2(*p, false, sujo, QDate(2026, 1, 2)), false},
+        {"condensada", etiquetas::textoEtiquetaCondensada(*p, sujo, QDate(2026, 1, 2)), false},
+        {"ZPL", etiquetas::textoEtiquetaZPL(*p), true},
+    };
+    for (const auto& c : casos) {
+        for (QByteArray l : c.bytes.split('\n')) {
+            if (l.endsWith('\r')) l.chop(1);
+            const QString t = c.utf8 ? QString::fromUtf8(l) : QString::fromLatin1(l);
+            for (const QChar ch : t) {
+                const char16_t u = ch.unicode();
+                // The condensed label's own SI and DC2 are the program's.
+                if (QByteArray(c.fluxo) == "condensada" && (u == 0x0f || u == 0x12)) continue;
+                EXPECT_FALSE(u < 0x20 || u == 0x7f || (c.utf8 && u >= 0x80 && u < 0xa0))
+                    << c.fluxo << ": " << int(u) << " in " << l.toHex().constData();
+            }
+        }
+    }
+    // The condensed label carries SI and DC2 only where the program puts them.
+    EXPECT_EQ(casos[2].bytes.count('\x0f'), 4);
+    EXPECT_EQ(casos[2].bytes.count('\x12'), 2);
+    // The same number of lines as a clean label; one ZPL program, no tilde.
+    EXPECT_EQ(casos[0].bytes.count("\r\n"), 9);
+    EXPECT_EQ(casos[1].bytes.count("\r\n"), 9);
+    EXPECT_EQ(casos[2].bytes.count("\r\n"), 18);
+    EXPECT_EQ(casos[3].bytes.count("\r\n"), 11);
+    EXPECT_EQ(casos[3].bytes.count("^XA"), 1);
+    EXPECT_EQ(casos[3].bytes.count("^XZ"), 1);
+    EXPECT_EQ(casos[3].bytes.count("~"), 0);
 }
 
 TEST_F(EtiquetasTest, UnconfiguredPortOffersTheLabelAsPreviewAndSaysWhereThePortIsSet)

@@ -96,4 +96,14 @@ QByteArray RawPrinter::ansi(const QString& text)
     return bytes;
 }
 
+QString RawPrinter::dataText(const QString& text)
+{
+    QString r = text;
+    for (QChar& ch : r) {
+        const QChar::Category c = ch.category();
+        if (c == QChar::Other_Control || c == QChar::Separator_Line || c == QChar::Separator_Paragraph) ch = QLatin1Char(' ');
+    }
+    return r;
+}
+
 }  // namespace os

@@ -35,6 +35,12 @@ public:
     // Text in the workstation's single-byte code page (Windows-1252); a
     // character it has no byte for is written as '?'.
     static QByteArray ansi(const QString& text);
+
+    // A text from the data (a name, an address) made safe to place inside a
+    // printer program: every control character (C0, DEL, C1) and every line
+    // or paragraph separator becomes a space, so that no stored value can end
+    // a field or a command line and start a command of its own.
+    static QString dataText(const QString& text);
 };
 
 }  // namespace os

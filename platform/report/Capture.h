@@ -37,4 +37,21 @@ public:
 
 TextCapture captureText(const Document& doc);
 
+// A text line drawn wider than its box: the printer cuts it at the box's sides.
+struct CutText {
+    int page = 0;
+    QString text;
+    double width = 0;    // of the box, mm
+    double needed = 0;   // by the text, mm
+};
+std::vector<CutText> cutTexts(const Document& doc);
+
+// Two text lines of a page whose inked areas (the text as wide as it is, at
+// its alignment inside its box, one line high) cover each other.
+struct Overprint {
+    int page = 0;
+    QString first, second;
+};
+std::vector<Overprint> overprints(const Document& doc);
+
 }  // namespace report

@@ -755,6 +755,15 @@ TEST_F(ExamesPresc, AKitButtonTheLookupTheHeaderAndTheImageFolder)
     exames->SpeedButton22Click();
     ASSERT_EQ(abertos.size(), 1);
     EXPECT_EQ(s(abertos.first().toLocalFile()), "/srv/dicom/1");
+    // Another window moved the shared attendance to another patient's: the
+    // folder is still that of the prescription's patient.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (3, 2, 10, 1, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
+    Dados()->FixaCPS(QStringLiteral("3"));
+    exames->SpeedButton22Click();
+    ASSERT_EQ(abertos.size(), 2);
+    EXPECT_EQ(s(abertos.last().toLocalFile()), "/srv/dicom/1");
 
     // A new prescription is stored when its requests' tab is entered.
     janela->este1Click();

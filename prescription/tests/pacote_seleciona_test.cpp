@@ -96,6 +96,23 @@ TEST_F(PacoteSeleciona, AttendanceKindNarrowsTheServicesButOnePackageShowsThemAl
     EXPECT_EQ(s(d.DBGrid1->item(1, 3)->text()), "GLICOSE");
 }
 
+TEST_F(PacoteSeleciona, TheAttendanceTheOpenerGivesNarrowsTheListNotTheSharedOne)
+{
+    // The shared attendance (1) is an emergency another window left there;
+    // the opener's attendance 5 is an admission.
+    tipo(2);
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (5, 1, 10, 3, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1, 0, 1)");
+    TPacote_Seleciona d;
+    d.Atendimento = 5;
+    d.FormActivate();
+    EXPECT_EQ(s(codigos(d).join(QLatin1Char(','))), "40301010,0240302040,40301020");
+    // Given no attendance, the shared one still serves (the account window's).
+    TPacote_Seleciona conta;
+    conta.FormActivate();
+    EXPECT_EQ(s(codigos(conta).join(QLatin1Char(','))), "0240302040,40301020,40901017");
+}
+
 TEST_F(PacoteSeleciona, TicksGiveTheCodesInListOrder)
 {
     tipo(1);

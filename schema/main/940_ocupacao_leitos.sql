@@ -1,18 +1,36 @@
 -- Who occupies which bed on a day. An attendance occupies the bed of its
--- header from its date until its discharge; one discharged on the day no
--- longer occupies it. With SOOCUPADOS 'S' only occupied beds are listed,
--- otherwise every bed, CODIGOCPS null where it is free.
+-- header from its date until the moment of its discharge: on its discharge
+-- day it is still in the bed until the hour it left. Without an hour the
+-- day-based procedures look at the end of the day. With SOOCUPADOS 'S'
+-- only occupied beds are listed, otherwise every bed, CODIGOCPS null where
+-- it is free.
 -- OCUPLEITO2018 counts admissions (kinds 3 and 7); OCUPLEITO4 every kind,
 -- emergency observation beds included.
+
+-- The moment an attendance left: the discharge day at the discharge hour
+-- (HORASAIDA), or at the time the day itself carries when no hour was
+-- written. Null while the attendance has not left.
 SET TERM ^ ;
-CREATE PROCEDURE OCUPLEITO2018 (DATA DATE, SOOCUPADOS CHAR(1))
-RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER)
+CREATE FUNCTION MOMENTO_ALTA (DATASAIDA TIMESTAMP, HORASAIDA TIMESTAMP) RETURNS TIMESTAMP
 AS
 BEGIN
+  IF (DATASAIDA IS NULL) THEN
+    RETURN NULL;
+  RETURN CAST(DATASAIDA AS DATE) + COALESCE(CAST(HORASAIDA AS TIME), CAST(DATASAIDA AS TIME));
+END^
+SET TERM ; ^
+
+SET TERM ^ ;
+CREATE PROCEDURE OCUPLEITO2018 (DATA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8) = '23:59:59')
+RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER)
+AS
+DECLARE VARIABLE MOMENTO TIMESTAMP;
+BEGIN
+  MOMENTO = DATA + CAST(COALESCE(NULLIF(TRIM(HORA), ''), '23:59:59') AS TIME);
   FOR SELECT L.LEITO,
              (SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C
                WHERE C.A_LEITO = L.LEITO AND C.CODIGOPLA IN (3, 7)
-                 AND C.A_DATAFAT < :DATA + 1 AND (C.DATASAIDA IS NULL OR CAST(C.DATASAIDA AS DATE) > :DATA)
+                 AND C.A_DATAFAT < :DATA + 1 AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
                ORDER BY C.CODIGOCPS DESC)
         FROM LEITOS L
         INTO :CODLEITO, :CODIGOCPS
@@ -21,14 +39,16 @@ BEGIN
       SUSPEND;
 END^
 
-CREATE PROCEDURE OCUPLEITO4 (DATA DATE, SOOCUPADOS CHAR(1))
+CREATE PROCEDURE OCUPLEITO4 (DATA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8) = '23:59:59')
 RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER)
 AS
+DECLARE VARIABLE MOMENTO TIMESTAMP;
 BEGIN
+  MOMENTO = DATA + CAST(COALESCE(NULLIF(TRIM(HORA), ''), '23:59:59') AS TIME);
   FOR SELECT L.LEITO,
              (SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C
                WHERE C.A_LEITO = L.LEITO
-                 AND C.A_DATAFAT < :DATA + 1 AND (C.DATASAIDA IS NULL OR CAST(C.DATASAIDA AS DATE) > :DATA)
+                 AND C.A_DATAFAT < :DATA + 1 AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
                ORDER BY C.CODIGOCPS DESC)
         FROM LEITOS L
         INTO :CODLEITO, :CODIGOCPS
@@ -41,7 +61,8 @@ SET TERM ; ^
 -- Who is in each bed at a moment. An admission is in the bed of its bed
 -- period (INTER4) that began by then and had not ended; one that has no
 -- period at all is in the bed of its header (A_LEITO) from its date until
--- its discharge, as in OCUPLEITO4. Neither counts once discharged.
+-- its discharge, as in OCUPLEITO4. Neither counts once the moment of the
+-- discharge has come.
 -- OCUPLEITO2025 lists every bed: SOOCUPADOS 'N' only the occupied ones, any
 -- other value the free ones too, CODIGOCPS null (the ward view of the bed map
 -- shows them, the inpatient lists join on the attendance and drop them).
@@ -67,13 +88,13 @@ BEGIN
      WHERE I.LEITO = :CODLEITO
        AND I.DATA + COALESCE(I.HORA, TIME '00:00') <= :MOMENTO
        AND (I.DATAFIM IS NULL OR I.DATAFIM + COALESCE(I.HORAFIM, TIME '00:00') > :MOMENTO)
-       AND (C.DATASAIDA IS NULL OR CAST(C.DATASAIDA AS DATE) > :DIA)
+       AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
      ORDER BY I.DATA DESC, I.HORA DESC
       INTO :CODIGOCPS;
     IF (CODIGOCPS IS NULL) THEN
       SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C
        WHERE C.A_LEITO = :CODLEITO
-         AND C.A_DATAFAT < :DIA + 1 AND (C.DATASAIDA IS NULL OR CAST(C.DATASAIDA AS DATE) > :DIA)
+         AND C.A_DATAFAT < :DIA + 1 AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
          AND NOT EXISTS (SELECT 1 FROM INTER4 I WHERE I.CODIGOINT = C.CODIGOCPS)
        ORDER BY C.CODIGOCPS DESC
         INTO :CODIGOCPS;

@@ -846,6 +846,8 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
         {"Opcao253", 2, 5, 3, "&Relatorio Marcação por Procedimento", ""},
         {"Opcao272", 2, 7, 2, "Relatório de Rota sepse", ""},
         {"RelatriodeMarcao1", 2, 11, -1, "Relatório de Marcação", ""},
+        {"MapadeNutricao1", 2, 12, -1, "Mapa de Nutrição", ""},
+        {"PacientesDia1", 2, 14, -1, "Pacientes Dia", ""},
         {"Opcao32", 3, 2, -1, "&Calculadora", "Ctrl+Alt+C"},
         {"Opcao314", 3, 14, -1, "Mapear Menu", ""},
         {"opcao317", 3, 17, -1, "Construção de Prontuário", ""},
@@ -858,7 +860,7 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
         EXPECT_EQ(s(a->text()), c.legenda);
         EXPECT_EQ(s(a->shortcut().toString(QKeySequence::PortableText)), c.atalho) << c.nome;
     }
-    const int tamanhos[] = {10, 38, 12, 18, 3};
+    const int tamanhos[] = {10, 38, 15, 18, 3};
     for (int h = 0; h < 5; ++h)
         EXPECT_EQ(principal->MenuPrincipal->actions()[h]->menu()->actions().size(), tamanhos[h]) << h;
     // Disabled until the profile enables them, unless designed enabled.
@@ -866,6 +868,36 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
     EXPECT_FALSE(item("Opcao314")->isEnabled());
     EXPECT_TRUE(item("ExiberEsconderBarradeAtalho1")->isEnabled());
     EXPECT_EQ(item("Opcao32")->property("Tag").toInt(), -1);
+}
+
+void respondeModal(std::function<void(QWidget*)> olha);
+
+TEST_F(MenuJanelas, OsModosDeUmaJanelaSaoEscolhidosPeloTituloQueOItemPoe)
+{
+    // One dialog per class serves several items: each item presets the
+    // caption that chooses the mode, whatever the item opened before left.
+    for (const char* classe : {"TFiltroInterDep", "TDataSimples"})
+        registro.add(QLatin1String(classe), [] { return new QDialog; });
+    {
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        loga(1);
+    }
+    const struct {
+        const char* item;
+        const char* titulo;
+    } casos[] = {
+        {"MapadeNutricao1", "Mapa de Nutrição"}, {"Opcao21", "Seleção de Internamentos"}, {"MapadeNutricao1", "Mapa de Nutrição"},
+        {"PactuacaoSemanal1", "Pactuação"},      {"PacientesDia1", "Data"},                   {"PactuacaoSemanal1", "Pactuação"},
+    };
+    for (const auto& c : casos) {
+        QString visto = QStringLiteral("<nenhuma janela>");
+        respondeModal([&](QWidget* w) { visto = w->windowTitle(); });
+        ScriptedMessages mensagens;
+        mensagens.allowAny();
+        principal->ExecutaItemMenu(QLatin1String(c.item));
+        EXPECT_EQ(s(visto), c.titulo) << c.item;
+    }
 }
 
 TEST_F(MenuJanelas, ItensSemJanelaOuSemTrabalhoFicamEscondidos)

@@ -49,4 +49,18 @@ TEST_F(RawPrinterTest, TextGoesOutInTheWindowsCodePage)
     EXPECT_EQ(os::RawPrinter::ansi(QStringLiteral("João Ç €—✓")), QByteArray("Jo\xe3o \xc7 \x80\x97?"));
 }
 
+TEST_F(RawPrinterTest, DataTextHasNoControlCharacterLeft)
+{
+    // Every C0 control, DEL and every C1 control becomes a space, one for one.
+    QString controles;
+    for (char16_t u = 0; u < 0x20; ++u) controles += QChar(u);
+    controles += QChar(0x7f);
+    for (char16_t u = 0x80; u < 0xa0; ++u) controles += QChar(u);
+    EXPECT_EQ(os::RawPrinter::dataText(QStringLiteral("A") + controles + QStringLiteral("B")),
+              QStringLiteral("A") + QString(65, QLatin1Char(' ')) + QStringLiteral("B"));
+    // The line and paragraph separators too; letters, accents and symbols stay.
+    EXPECT_EQ(os::RawPrinter::dataText(QStringLiteral("JOÃO\u2028P99\u2029X")), QStringLiteral("JOÃO P99 X"));
+    EXPECT_EQ(os::RawPrinter::dataText(QStringLiteral("Conceição d'Ávila ^~\\\" €")), QStringLiteral("Conceição d'Ávila ^~\\\" €"));
+}
+
 }  // namespace

@@ -435,4 +435,38 @@ TEST(SystemDataItems, DateTimeAndTitleFollowTheReport)
     EXPECT_EQ(captureText(r.layout()).texts(), (QStringList{"29/02/2024", "07:05", "Emitido em 29/02/24", "Censo"}));
 }
 
+TEST(ReportCapture, TextsCutAtTheirBoxesAndTextsPrintedOverOthersAreFound)
+{
+    Report r;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    Band& b = r.addBand(BandType::Title, 60);
+    const Font f(QStringLiteral("Arial"), 10);
+    // Twenty characters of 10 pt need far more than 5 mm and far less than 100.
+    b.addLabel(0, 0, 5, 5, QStringLiteral("ABCDEFGHIJKLMNOPQRST"), f);
+    b.addLabel(0, 10, 100, 5, QStringLiteral("ABCDEFGHIJKLMNOPQRST"), f);
+    b.addLabel(0, 20, 5, 5, QStringLiteral("ABCDEFGHIJKLMNOPQRST"), f).setAlign(Align::Right);
+    // Two boxes on one line: apart, then the first running into the second's text.
+    b.addLabel(0, 30, 40, 5, QStringLiteral("Esquerda"), f);
+    b.addLabel(60, 30, 40, 5, QStringLiteral("Direita"), f);
+    b.addLabel(0, 40, 100, 5, QStringLiteral("Um texto longo que passa por baixo"), f);
+    b.addLabel(30, 40, 40, 5, QStringLiteral("Outro"), f);
+    // A wide box whose short text ends before the next box's text: no overprint.
+    b.addLabel(0, 50, 100, 5, QStringLiteral("Curto"), f);
+    b.addLabel(40, 50, 40, 5, QStringLiteral("Ao lado"), f);
+    const Document d = r.layout();
+
+    const std::vector<CutText> cortados = cutTexts(d);
+    ASSERT_EQ(cortados.size(), 2u);
+    for (const CutText& c : cortados) {
+        EXPECT_EQ(c.text, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        EXPECT_DOUBLE_EQ(c.width, 5.0);
+        EXPECT_GT(c.needed, 20.0);
+    }
+    const std::vector<Overprint> sobre = overprints(d);
+    ASSERT_EQ(sobre.size(), 1u);
+    EXPECT_EQ(sobre[0].first, QStringLiteral("Um texto longo que passa por baixo"));
+    EXPECT_EQ(sobre[0].second, QStringLiteral("Outro"));
+    EXPECT_EQ(sobre[0].page, 1);
+}
+
 }  // namespace
