@@ -16,7 +16,11 @@ targets:
     of that file (or, for the shared rules of data/, of the catalogue) draws
     at the insert (generatorField OnPost or OnServer), or used anywhere but as
     the value of a field (a parameter, a statement, a variable), or with a
-    generator name that is not written out.
+    generator name that is not written out. An OnPost dataset draws the key
+    at the post whatever the field shows; with OnServer the table's trigger
+    draws it, and a window whose insert sends the field to a trigger that
+    keeps a given key clears the preview before the post (this check does
+    not read the triggers).
 
 A place that reads a current value for another purpose than a key is listed
 in ALLOWED with its reason and the text of its line.

@@ -189,20 +189,15 @@ void DataSet::post()
     if (state() != State::Edit && state() != State::Insert) return;
     if (beforePost) beforePost(*this);
     const bool inserting = state() == State::Insert;
-    if (inserting && !generatorField.field.isEmpty() && generatorField.apply != GeneratorField::Apply::OnNewRecord) {
+    if (inserting && !generatorField.field.isEmpty() && generatorField.apply == GeneratorField::Apply::OnPost) {
         // The key is drawn at the insert whatever the field shows: a number
         // put there while typing is a preview that other stations may draw
-        // first. On the server the insert goes without it, and RETURNING
-        // brings the drawn one back.
+        // first.
         Field* g = fieldByName(generatorField.field);
-        m_editRow.values[static_cast<size_t>(g->index())] =
-            generatorField.apply == GeneratorField::Apply::OnPost ? QVariant(m_db->nextValue(generatorField.generator, generatorField.increment))
-                                                                  : QVariant();
+        m_editRow.values[static_cast<size_t>(g->index())] = m_db->nextValue(generatorField.generator, generatorField.increment);
     }
-    const bool serverKey = inserting && generatorField.apply == GeneratorField::Apply::OnServer;
     for (const auto& f : m_fields)
-        if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull() &&
-            !(serverKey && f->fieldName().compare(generatorField.field, Qt::CaseInsensitive) == 0))
+        if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull())
             throw RequiredFieldError(this, f->fieldName(), f->label());
     const QStringList& sql = inserting ? m_insertSql : m_modifySql;
     if (sql.join(QString()).trimmed().isEmpty())

@@ -790,56 +790,35 @@ TEST_F(DbTest, ADataSetStandsOnTheRowItInsertedWhateverReopensItAfterwards)
 
 // A window shows the next number while the user types (the generator's
 // current value + 1, not drawn); another station draws that number first.
-// The insert draws its own key, where the dataset draws it and where the
-// server does (a trigger that draws only for an empty key).
+// The insert draws its own key.
 TEST_F(DbTest, AKeyShownWhileTypingIsNotTheKeyTheInsertStores)
 {
-    criaFicha(*d);
     std::unique_ptr<Database> o = outraEstacao(*d);
-    const struct {
-        const char* tabela;
-        const char* gerador;
-        DataSet::GeneratorField::Apply onde;
-        const char* insere;
-        int primeira, segunda;   // keys of this station's two inserts
-    } casos[] = {
-        // GEN_PAC stands at 1: preview 2, the other station takes 2, the insert draws 3; then 4.
-        {"PAC", "GEN_PAC", DataSet::GeneratorField::Apply::OnPost, "INSERT INTO PAC (CODIGO, NOME) VALUES (:CODIGO, :NOME)", 3, 4},
-        // GEN_FICHA stands at 0: preview 1, the other station's row takes 1, the trigger draws 2; then 3.
-        {"FICHA", "GEN_FICHA", DataSet::GeneratorField::Apply::OnServer, "INSERT INTO FICHA (ID, NOME) VALUES (:ID, :NOME)", 2, 3},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.tabela);
-        const QString chave = QLatin1String(c.onde == DataSet::GeneratorField::Apply::OnPost ? "CODIGO" : "ID");
-        DataSet ds(d.get(), d->defaultTransaction());
-        ds.setSql(QStringLiteral("SELECT %1, NOME FROM %2 ORDER BY %1").arg(chave, QLatin1String(c.tabela)));
-        ds.setInsertSql(QLatin1String(c.insere));
-        ds.keyFields = chave;
-        ds.generatorField = {chave, QLatin1String(c.gerador), 1, c.onde};
-        ds.onNewRecord = [&](DataSet& s) { s.fieldByName(chave)->setValue(d->currentValue(QLatin1String(c.gerador)) + 1); };
-        ds.open();
-        ds.append();
-        const int mostrada = ds.fieldByName(chave)->asInteger();
-        // The other station stores a row under the number this one shows.
-        if (c.onde == DataSet::GeneratorField::Apply::OnPost)
-            o->executeImmediate(QStringLiteral("INSERT INTO PAC (CODIGO, NOME) VALUES (%1, 'outra')").arg(o->nextValue("GEN_PAC")));
-        else
-            o->executeImmediate("INSERT INTO FICHA (NOME) VALUES ('outra')");
-        o->defaultTransaction()->commit();
-        ds.fieldByName("NOME")->setValue("esta");
-        ASSERT_NO_THROW(ds.post());
-        EXPECT_EQ(mostrada, c.primeira - 1);
-        EXPECT_EQ(ds.fieldByName(chave)->asInteger(), c.primeira);
-        EXPECT_EQ(ds.insertedKey().value(0).toInt(), c.primeira);
-        EXPECT_EQ(d->currentValue(QLatin1String(c.gerador)), c.primeira);
-        // Alone, the next insert takes the number it showed, drawn all the same.
-        ds.append();
-        ds.fieldByName("NOME")->setValue("esta 2");
-        ASSERT_NO_THROW(ds.post());
-        EXPECT_EQ(ds.fieldByName(chave)->asInteger(), c.segunda);
-        EXPECT_EQ(d->currentValue(QLatin1String(c.gerador)), c.segunda);
-        d->defaultTransaction()->commit();
-    }
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME FROM PAC ORDER BY CODIGO");
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
+    ds.keyFields = "CODIGO";
+    ds.generatorField = {"CODIGO", "GEN_PAC", 1, DataSet::GeneratorField::Apply::OnPost};
+    ds.onNewRecord = [&](DataSet& s) { s.fieldByName("CODIGO")->setValue(d->currentValue("GEN_PAC") + 1); };
+    ds.open();
+    // GEN_PAC stands at 1: the window shows 2, the other station stores 2,
+    // this insert draws 3.
+    ds.append();
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 2);
+    o->executeImmediate(QStringLiteral("INSERT INTO PAC (CODIGO, NOME) VALUES (%1, 'outra')").arg(o->nextValue("GEN_PAC")));
+    o->defaultTransaction()->commit();
+    ds.fieldByName("NOME")->setValue("esta");
+    ASSERT_NO_THROW(ds.post());
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 3);
+    EXPECT_EQ(ds.insertedKey().value(0).toInt(), 3);
+    EXPECT_EQ(d->currentValue("GEN_PAC"), 3);
+    // Alone, the next insert takes the number it showed (4), drawn all the same.
+    ds.append();
+    ds.fieldByName("NOME")->setValue("esta 2");
+    ASSERT_NO_THROW(ds.post());
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 4);
+    EXPECT_EQ(d->currentValue("GEN_PAC"), 4);
+    d->defaultTransaction()->commit();
 }
 
 TEST_F(DbTest, AUnitOfWorkStoresEverythingByOneCommitOrNothing)
