@@ -18,9 +18,9 @@ targets:
     the value of a field (a parameter, a statement, a variable), or with a
     generator name that is not written out. An OnPost dataset draws the key
     at the post whatever the field shows; with OnServer the table's trigger
-    draws it, and a window whose insert sends the field to a trigger that
-    keeps a given key clears the preview before the post (this check does
-    not read the triggers).
+    draws it, so where the trigger keeps a key it is given (IF NEW.x IS
+    NULL, read from schema/) the file (for data/, any file of data/) must
+    clear the preview before the post, or be listed in SENT_EMPTY.
 
 A place that reads a current value for another purpose than a key is listed
 in ALLOWED with its reason and the text of its line.
@@ -47,6 +47,13 @@ ALLOWED = [
     ("data/Navegacao.cpp", "banco->currentValue(gerador)",
      "the next-key preview itself; its callers are checked"),
 ]
+# (file, field): OnServer previews whose insert does not send the field, so
+# the trigger draws whatever the window showed.
+SENT_EMPTY = [
+    ("billing_reports/ControleRecibos.cpp", "INDICE"),
+    ("physician_record/Cad_Fisioterar.cpp", "NUMERO"),
+    ("scheduling/SolicitaInter.cpp", "NUMERO"),
+]
 # The database layer defines and rewrites these.
 LAYER = ("platform/db/",)
 
@@ -62,7 +69,11 @@ GEN_FIELD = re.compile(
     r'generatorField\s*=\s*\{\s*(?:QStringLiteral\s*\(\s*)?"?[^,]*?"?\)?\s*,\s*(?:QStringLiteral\s*\(\s*)?"([A-Za-z0-9_$]+)"[^}]*?Apply::(OnPost|OnServer)',
     re.DOTALL)
 # Catalogue entries of data/: "TABLE", "KEY", "GEN", Chave::Servidor|Programa.
-CATALOG = re.compile(r'"[A-Za-z0-9_$]+"\s*,\s*"[A-Za-z0-9_$]+"\s*,\s*"([A-Za-z0-9_$]+)"\s*,\s*Chave::(?:Servidor|Programa)')
+CATALOG = re.compile(r'"[A-Za-z0-9_$]+"\s*,\s*"[A-Za-z0-9_$]+"\s*,\s*"([A-Za-z0-9_$]+)"\s*,\s*Chave::(Servidor|Programa)')
+# The field a preview goes into.
+PREVIEW_FIELD = re.compile(r'(?:[Pp]oe\s*\(\s*[^,]+,\s*"(\w+)"|fieldByName\s*\(\s*QStringLiteral\s*\(\s*"(\w+)"\s*\)\s*\)\s*->\s*setValue)')
+# A trigger's draw: NEW.F = GEN_ID(G, n).
+TRIGGER_DRAW = re.compile(r'NEW\.(\w+)\s*=\s*GEN_ID\s*\(\s*(\w+)\s*,', re.IGNORECASE)
 
 
 def sources(root):
@@ -77,7 +88,44 @@ def sources(root):
 
 
 def drawn_in(text):
-    return {m.group(1).upper() for m in GEN_FIELD.finditer(text)}
+    """Generator -> how a dataset of the text draws it (OnPost, OnServer)."""
+    found = {}
+    for m in GEN_FIELD.finditer(text):
+        found.setdefault(m.group(1).upper(), set()).add(m.group(2))
+    return found
+
+
+def merge(a, b):
+    out = {k: set(v) for k, v in a.items()}
+    for k, v in b.items():
+        out.setdefault(k, set()).update(v)
+    return out
+
+
+def keeping_triggers(root):
+    """Generators whose insert trigger keeps a key it is given (or that no
+    trigger draws): a preview the insert sends is stored as the key."""
+    draws, keeps = set(), set()
+    for base, dirs, files in os.walk(os.path.join(root, "schema")):
+        for name in files:
+            if not name.endswith(".sql"):
+                continue
+            with open(os.path.join(base, name), encoding="utf-8", errors="replace") as f:
+                lines = f.read().splitlines()
+            for i, line in enumerate(lines):
+                for m in TRIGGER_DRAW.finditer(line):
+                    gen, col = m.group(2).upper(), m.group(1).upper()
+                    draws.add(gen)
+                    before = " ".join(lines[max(0, i - 2):i + 1]).upper()
+                    if re.search(r'IF\s*\(\s*NEW\.' + col + r'\s+IS\s+NULL', before):
+                        keeps.add(gen)
+    return draws, keeps
+
+
+def clears(text, field):
+    return re.search(r'fieldByName\s*\(\s*QStringLiteral\s*\(\s*"' + field + r'"\s*\)\s*\)\s*->\s*clear\s*\(\s*\)'
+                     r'|campo\s*\([^,]+,\s*"' + field + r'"\s*\)\s*->\s*clear\s*\(\s*\)'
+                     r'|poe\s*\([^,]+,\s*"' + field + r'"\s*,\s*QVariant\s*\(\s*\)\s*\)', text) is not None
 
 
 def allowed(path, line):
@@ -90,13 +138,18 @@ def check(root):
     for path in sorted(sources(root)):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             texts[path] = f.read()
-    catalog = set()
+    catalog = {}
+    data_text = ""
     for path, text in texts.items():
         if path.startswith("data/"):
-            catalog |= {m.group(1).upper() for m in CATALOG.finditer(text)}
-            catalog |= drawn_in(text)
+            for m in CATALOG.finditer(text):
+                catalog.setdefault(m.group(1).upper(), set()).add("OnPost" if m.group(2) == "Programa" else "OnServer")
+            catalog = merge(catalog, drawn_in(text))
+            data_text += text + "\n"
+    trigger_draws, trigger_keeps = keeping_triggers(root)
     for path, text in texts.items():
-        drawn = drawn_in(text) | (catalog if path.startswith("data/") else set())
+        in_data = path.startswith("data/")
+        drawn = merge(drawn_in(text), catalog) if in_data else drawn_in(text)
         in_layer = path.startswith(LAYER)
         for number, line in enumerate(text.splitlines(), 1):
             code = line.split("//", 1)[0] if not path.endswith(".sql") else line.split("--", 1)[0]
@@ -118,6 +171,14 @@ def check(root):
                 elif name.group(1).upper() not in drawn:
                     faults.append(f"{where}: a next-key preview of {name.group(1)} kept as the key: "
                                   "no dataset here draws it at the insert")
+                elif "OnPost" not in drawn[name.group(1).upper()]:
+                    gen = name.group(1).upper()
+                    f = PREVIEW_FIELD.search(code)
+                    field = (f.group(1) or f.group(2)) if f else ""
+                    kept = gen in trigger_keeps or gen not in trigger_draws
+                    if kept and not clears(data_text if in_data else text, field) and (path, field) not in SENT_EMPTY:
+                        faults.append(f"{where}: a next-key preview of {name.group(1)} in {field or '?'} kept as the key: "
+                                      "the table's trigger keeps a key it is given and nothing clears the preview")
     return faults
 
 
@@ -141,6 +202,11 @@ PLANTS = [
      'if (proprio) q.setParam(QStringLiteral("CODIGOPAC"), registrado.first());',
      'if (proprio) q.setParam(QStringLiteral("CODIGOPAC"), ProximoCodigo(QStringLiteral("GEN_CODIGOPAC")) - 1);',
      "attendance/Cad_CPSBuscas.cpp"),
+    # The professionals' rules no longer clear the number shown: the server keeps it.
+    ("data/RegrasMedicos.cpp",
+     'if (ds.state() == db::State::Insert) ds.fieldByName(QStringLiteral("A_MEDICOS"))->clear();',
+     "",
+     "data/RegrasCadastro.cpp"),
     ("physician_record/Cad_Admissao.cpp",
      'const QVariantList chave = ds.insertedKey();',
      'const QVariantList chave{QVariant(SGBD()->Fatura->nextValue(QStringLiteral("GEN_ADMISSAOMEDICA"), 0))};',
