@@ -8,6 +8,8 @@ BUILD="$RAIZ/build"
 # No include climbs a floor (docs/ARCHITECTURE.md), and the check finds one.
 scripts/check-floors.py --self-test
 scripts/check-floors.py
+# No key made or row found from a generator's current value; the check fails on the tree too.
+scripts/check-keys.py --self-test
 scripts/build.sh
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

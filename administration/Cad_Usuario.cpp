@@ -2,7 +2,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
@@ -34,6 +33,7 @@
 #include "data/Email.h"
 #include "data/Programas.h"
 #include "core/Documentos.h"
+#include "core/RespostaCep.h"
 #include "core/Formatacao.h"
 #include "core/SenhaHash.h"
 #include "data/Acessos.h"
@@ -649,25 +649,21 @@ void TCad_Usuario::ConfereCEP(const QString& digitado)
     if (!achado) {
         // The public postal-code service, when the installation names one.
         const QString servico = ValorInstalacao(QStringLiteral("cep"), QStringLiteral("servico")).trimmed();
-        QString resposta;
+        core::EnderecoCep e;
         if (!servico.isEmpty()) {
             const net::HttpResponse r =
                 net::Http::get(servico + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"), {}, 10000);
             if (!r.ok()) regra::recusa(ui::MsgKind::Error, r.httpStatus ? QStringLiteral("HTTP %1").arg(r.httpStatus) : r.error);
-            resposta = QString::fromUtf8(r.body);
+            e = core::LeRespostaCep(r.body);
         }
-        const auto valor = [&resposta](const char* chave) {
-            const QRegularExpression re(QStringLiteral("\"%1\"\\s*:\\s*\"([^\"]*)\"").arg(QLatin1String(chave)));
-            return re.match(resposta).captured(1);
-        };
-        if (!resposta.contains(QLatin1String("\"uf\"")))
+        if (!e.achado)
             regra::recusa(ui::MsgKind::Information, QStringLiteral("CEP Inexistente.\rNão foi encontrado cep na nossa base, nem na internet"));
-        const QString uf = valor("uf").left(2);
+        const QString uf = e.uf.left(2);
         if (!uf.isEmpty()) {
             regra::poe(Usuarios, "UF", uf);
-            regra::poe(Usuarios, "CIDADE", core::RetiraAcentos(valor("localidade")).toUpper().left(20));
-            regra::poe(Usuarios, "BAIRRO", core::RetiraAcentos(valor("bairro")).toUpper().left(20));
-            regra::poe(Usuarios, "ENDERECO", core::RetiraAcentos(valor("logradouro")).toUpper().left(50));
+            regra::poe(Usuarios, "CIDADE", core::RetiraAcentos(e.localidade).toUpper().left(20));
+            regra::poe(Usuarios, "BAIRRO", core::RetiraAcentos(e.bairro).toUpper().left(20));
+            regra::poe(Usuarios, "ENDERECO", core::RetiraAcentos(e.logradouro).toUpper().left(50));
         }
     }
     if (!core::ValidaCEP(cep, regra::tx(Usuarios, "UF").trimmed())) ui::warning(QStringLiteral("C.E.P. não Compativel com UF"));

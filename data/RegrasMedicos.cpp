@@ -1,6 +1,5 @@
 #include "data/RegrasMedicos.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <exception>
@@ -8,6 +7,7 @@
 
 #include "core/Documentos.h"
 #include "core/Formatacao.h"
+#include "core/RespostaCep.h"
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosCEP.h"
@@ -355,24 +355,20 @@ void ConfereCEP(db::DataSet* m, const QString& digitado)
     }
     // The public postal-code service, only when the installation names one.
     const QString servico = ValorInstalacao(QStringLiteral("cep"), QStringLiteral("servico")).trimmed();
-    QString resposta;
+    core::EnderecoCep daInternet;
     if (!servico.isEmpty()) {
         const net::HttpResponse r = net::Http::get(servico + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"), {}, 10000);
         if (!r.ok()) regra::recusa(ui::MsgKind::Error, r.httpStatus ? QStringLiteral("HTTP %1").arg(r.httpStatus) : r.error);
-        resposta = QString::fromUtf8(r.body);
+        daInternet = core::LeRespostaCep(r.body);
     }
-    if (!resposta.contains(QLatin1String("\"uf\"")))
+    if (!daInternet.achado)
         regra::recusa(ui::MsgKind::Information, QStringLiteral("CEP Inexistente.\rNão foi encontrado cep na nossa base, nem na internet"));
-    const auto valor = [&resposta](const char* chave) {
-        const QRegularExpression re(QStringLiteral("\"%1\"\\s*:\\s*\"([^\"]*)\"").arg(QLatin1String(chave)));
-        return re.match(resposta).captured(1);
-    };
-    const QString uf = valor("uf").left(2);
+    const QString uf = daInternet.uf.left(2);
     if (uf.isEmpty()) return;
     regra::poe(m, "UF", uf);
-    regra::poe(m, "CIDADE", core::RetiraAcentos(valor("localidade").left(20)));
-    regra::poe(m, "BAIRRO", core::RetiraAcentos(valor("bairro").left(20)));
-    regra::poe(m, "ENDERECO", core::RetiraAcentos(valor("logradouro").left(40)));
+    regra::poe(m, "CIDADE", core::RetiraAcentos(daInternet.localidade.left(20)));
+    regra::poe(m, "BAIRRO", core::RetiraAcentos(daInternet.bairro.left(20)));
+    regra::poe(m, "ENDERECO", core::RetiraAcentos(daInternet.logradouro.left(40)));
 }
 
 QString ConfereEspecialidade(int medico, const QString& digitado)

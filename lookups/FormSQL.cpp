@@ -381,6 +381,13 @@ bool TFormSQL::AtualizarClick()
         return false;
     }
     try {
+        // Decided on the statement as the server reads it, not on the text:
+        // only a plain query runs.
+        if (!relsql::consultaSimples(*m_bancoLeitura, *m_leitura, Consulta->sql().join(QLatin1Char('\n')))) {
+            if (m_leitura->inTransaction()) m_leitura->rollback();
+            ui::warning(relsql::recusaTipo());
+            return false;
+        }
         Consulta->open();
     } catch (const db::Error& e) {
         if (!relsql::recusadoPeloServidor(e)) throw;

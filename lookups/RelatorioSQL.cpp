@@ -13,6 +13,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
+#include <ibase.h>
 #include <xlsxwriter.h>
 
 #include "data/U_SGBD.h"
@@ -20,6 +21,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 
 namespace relsql {
 
@@ -161,17 +163,106 @@ QString recusaGerador()
                           "Retire a chamada do gerador do texto do relatório.");
 }
 
-std::unique_ptr<db::Database> conexaoLeitura(const db::Database& principal)
+QString primeiraPalavra(const QString& script)
+{
+    const qsizetype n = script.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = script[i];
+        const QChar prox = i + 1 < n ? script[i + 1] : QChar();
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            ++i;
+        } else if (c == QLatin1Char('-') && prox == QLatin1Char('-')) {
+            // The server ends a line comment at a CR as at an LF.
+            while (i < n && script[i] != QLatin1Char('\r') && script[i] != QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('/') && prox == QLatin1Char('*')) {
+            const qsizetype fim = script.indexOf(QLatin1String("*/"), i + 2);
+            if (fim < 0) return QString();
+            i = fim + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype fim = i;
+    while (fim < n && ((script[fim] >= QLatin1Char('A') && script[fim] <= QLatin1Char('Z')) ||
+                       (script[fim] >= QLatin1Char('a') && script[fim] <= QLatin1Char('z'))))
+        ++fim;
+    // A word runs into no letter, digit, '_' or '$' beyond what was read.
+    if (fim < n && (script[fim].isLetterOrNumber() || script[fim] == QLatin1Char('_') || script[fim] == QLatin1Char('$')))
+        return QString();
+    return script.mid(i, fim - i).toUpper();
+}
+
+bool consultaSimples(db::Database& leitura, db::Transaction& tr, const QString& texto)
+{
+    const QString palavra = primeiraPalavra(texto);
+    if (palavra != QLatin1String("SELECT") && palavra != QLatin1String("WITH")) return false;
+    db::Statement st(&leitura, &tr, texto);
+    return st.type() == isc_info_sql_stmt_select;
+}
+
+QString recusaTipo()
+{
+    return QStringLiteral("Este relatório não pode ser executado: o texto não é uma consulta simples (SELECT).\r"
+                          "Relatórios apenas consultam dados; blocos (EXECUTE BLOCK), procedimentos executados "
+                          "e comandos que alteram dados não são aceitos.");
+}
+
+namespace {
+
+QString relsqlUsuario()
+{
+    const ConfigInstalacao* inst = SGBD() ? &SGBD()->instalacao() : nullptr;
+    const QString usuario = inst ? inst->usuarioRelatorios.trimmed() : QString();
+    return usuario.isEmpty() ? QStringLiteral("TAV_RELATORIO") : usuario;
+}
+
+}  // namespace
+
+QString senhaRelatorios(db::Database& principal)
+{
+    try {
+        db::Transaction tr(&principal);
+        tr.setReadOnly(true);
+        db::Query q(&principal, &tr);
+        q.setSql(QStringLiteral("SELECT FIRST 1 SENHA FROM RELATORIO_ACESSO"));
+        q.open();
+        const QString senha = q.eof() ? QString() : q.field(0)->asString().trimmed();
+        q.close();
+        tr.commit();
+        if (!senha.isEmpty()) return senha;
+    } catch (const db::Error&) {
+        // A database made before it had one: the installation's own, if any.
+    }
+    return SGBD() ? SGBD()->instalacao().senhaRelatorios : QString();
+}
+
+std::unique_ptr<db::Database> conexaoLeitura(db::Database& principal)
 {
     auto d = std::make_unique<db::Database>();
     d->setDatabaseName(principal.databaseName());
     d->setSqlDialect(principal.sqlDialect());
-    const ConfigInstalacao* inst = SGBD() ? &SGBD()->instalacao() : nullptr;
-    const QString usuario = inst ? inst->usuarioRelatorios.trimmed() : QString();
-    d->setUserName(usuario.isEmpty() ? QStringLiteral("TAV_RELATORIO") : usuario);
-    if (inst) d->setPassword(inst->senhaRelatorios);
+    d->setUserName(relsqlUsuario());
+    d->setPassword(senhaRelatorios(principal));
     d->setRole(QStringLiteral("RELATORIO_LEITURA"));
     return d;
+}
+
+void criaUsuarioRelatorios(db::Database& principal)
+{
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    static const QRegularExpression hexa(QStringLiteral("^[0-9A-Fa-f]{16,40}$"));
+    const QString usuario = relsqlUsuario().toUpper();
+    const QString senha = senhaRelatorios(principal);
+    // Both go into the text of the statement: only plain names and the
+    // database's own hexadecimal password are taken.
+    if (!nome.match(usuario).hasMatch()) throw db::Error(QStringLiteral("Nome inválido para o usuário dos relatórios: ") + usuario);
+    if (!hexa.match(senha).hasMatch()) throw db::Error(QStringLiteral("O banco de dados não tem a senha do usuário dos relatórios"));
+    db::Transaction tr(&principal);
+    principal.executeImmediate(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2'").arg(usuario, senha), &tr);
+    tr.commit();
+    principal.executeImmediate(QStringLiteral("GRANT RELATORIO_LEITURA TO USER %1").arg(usuario), &tr);
+    tr.commit();
 }
 
 bool recusadoPeloServidor(const db::Error& e)
@@ -183,8 +274,10 @@ bool recusadoPeloServidor(const db::Error& e)
 QString recusaEscrita()
 {
     return QStringLiteral("Este relatório não pode ser executado: o texto tenta alterar dados, mover um gerador "
-                          "ou executar um procedimento que grava.\r"
-                          "Relatórios apenas consultam dados; o banco de dados recusou o comando.");
+                          "ou executar um procedimento que grava, ou lê dados reservados (senhas e chaves de acesso).\r"
+                          "Relatórios apenas consultam dados; o banco de dados recusou o comando.\r"
+                          "Usuários, empresa e parâmetros são lidos pelas visões RELATORIO_USUARIOS, RELATORIO_EMPRESAS, "
+                          "RELATORIO_EMPRESACONFIG e RELATORIO_USUARIOCONFIG.");
 }
 
 QString falhaConexaoLeitura(const db::Database& leitura, const db::Error& e)

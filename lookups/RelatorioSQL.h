@@ -50,12 +50,35 @@ QString recusaGerador();
 bool montaComando(const QString& script, int profundidade = 0);
 QString recusaMontagem();
 
+// The first word of the script as the server reads it, in capitals: past
+// blanks and comments as the server skips them ("--" up to a CR or an LF,
+// "/* ... */"). Empty when the text starts otherwise.
+QString primeiraPalavra(const QString& script);
+
+// Whether `texto`, prepared on the reports attachment as the server reads
+// it, is one plain query: the server's statement type is a select (not FOR
+// UPDATE) and its first word is SELECT or WITH. EXECUTE BLOCK is a select
+// for the server when it returns rows, but its body may run any statement
+// (EXECUTE STATEMENT ... ON EXTERNAL among them): refused, as is every
+// other statement. A prepare the server refuses throws its db::Error.
+bool consultaSimples(db::Database& leitura, db::Transaction& tr, const QString& texto);
+// The refusal shown for any other statement.
+QString recusaTipo();
+
 // The attachment user-defined reports run on: the database of `principal`
 // as the reports user of the installation (instalacao.ini [relatorios],
 // TAV_RELATORIO by default) with the role RELATORIO_LEITURA, which may only
 // read. The server, not the text of the report, keeps a report from moving
 // a generator, writing a row or running a procedure that writes.
-std::unique_ptr<db::Database> conexaoLeitura(const db::Database& principal);
+// The password is the one made when the database was made (table
+// RELATORIO_ACESSO, which only the main attachment reads); a database made
+// before it had one takes instalacao.ini [relatorios] senha.
+std::unique_ptr<db::Database> conexaoLeitura(db::Database& principal);
+QString senhaRelatorios(db::Database& principal);
+// On a server: creates (or sets again) the reports user with the
+// database's password and grants it the role. Run by the installation
+// through an attachment of the server's administrator.
+void criaUsuarioRelatorios(db::Database& principal);
 // True when the server refused the report for lack of a right (a write, a
 // generator, a procedure the reports role may not run).
 bool recusadoPeloServidor(const db::Error& e);

@@ -502,6 +502,8 @@ void TCad_Pacientes::criaListas()
                                                "VALUES (:CODIGOPAC, :DATA, :FORMAPAGTO, :VALOR, :USER1, :DATAUSER1, :IP1, :VERSAO1)"));
     ContaCorrente->setModifySql(QStringLiteral("UPDATE PACIENTE_CC SET DATA = :DATA, FORMAPAGTO = :FORMAPAGTO, VALOR = :VALOR WHERE INDICE = :OLD_INDICE"));
     ContaCorrente->setDeleteSql(QStringLiteral("DELETE FROM PACIENTE_CC WHERE INDICE = :OLD_INDICE"));
+    // The table's trigger draws the key at the insert; the number shown before is a preview.
+    ContaCorrente->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_PACIENTE_CC"), 1, db::DataSet::GeneratorField::Apply::OnServer};
     ContaCorrente->afterInsert = [](db::DataSet& ds) {
         regra::poe(&ds, "INDICE", ProximoCodigo(QStringLiteral("GEN_PACIENTE_CC")));
         regra::poe(&ds, "CODIGOPAC", DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value());

@@ -242,6 +242,8 @@ void TCad_Pacientes::criaSatelites()
         "DATA = :DATA, DATA1 = :DATA1, DATA2 = :DATA2, MOTIVO = :MOTIVO, CONVENIO = :CONVENIO, OBSERVACAO = :OBSERVACAO, "
         "SITUACAO = :SITUACAO, USER1 = :USER1, USER2 = :USER2 WHERE NUMERO = :OLD_NUMERO"));
     Autorizacao->setDeleteSql(QStringLiteral("DELETE FROM AUTORIZACAO WHERE NUMERO = :OLD_NUMERO"));
+    // The table's trigger draws the number at the insert; the one shown before is a preview.
+    Autorizacao->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("gen_autorizacao"), 1, db::DataSet::GeneratorField::Apply::OnServer};
     Autorizacao->afterInsert = [](db::DataSet& ds) {
         regra::poe(&ds, "NUMERO", ProximoCodigo(QStringLiteral("gen_autorizacao")));
         regra::poe(&ds, "DATA", QDate::currentDate());

@@ -25,7 +25,6 @@
 
 class QAction;
 class QCheckBox;
-class QJsonObject;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -561,8 +560,3 @@ QString ColunaEdicaoTabHonRel(const QString& padrao);
 QString GravidadeToLife(const QString& prioridadeId);
 std::optional<QString> GravidadeSalus(const QString& cor);
 std::optional<QString> EspecialidadeSalus(const QString& especializacao);
-// The triage texts stored in CPS1.TOLIFE.
-QString TextoToLife(const QMap<QString, QString>& paciente);
-QString TextoSalus(const QString& codigo, const QJsonObject& resposta);
-// A value of the REST answer: "Não encontrado" when absent, empty for null.
-QString ValorJSONSalus(const QJsonObject& objeto, const QString& chave);

@@ -22,6 +22,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosUsuarios.h"
+#include "data/Navegacao.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
@@ -238,8 +239,9 @@ void TCad_Fisioterar::PrimeiroRegistro() { carrega(QStringLiteral("WHERE NUMERO 
 
 void TCad_Fisioterar::UltimoRegistro()
 {
-    if (!carrega(QStringLiteral("WHERE NUMERO = ( SELECT GEN_ID( GEN_Fisioterapia, 0 ) FROM RDB$DATABASE )")))
-        carrega(QStringLiteral("WHERE NUMERO = ( SELECT MAX( NUMERO ) FROM Fisioterapia )"));
+    // The highest number stored: the generator's current value is as often
+    // another station's number, stored or not.
+    carrega(QStringLiteral("WHERE NUMERO = ( SELECT MAX( NUMERO ) FROM Fisioterapia )"));
 }
 
 // The nearest report below or above, however many numbers are missing between.
@@ -292,8 +294,7 @@ void TCad_Fisioterar::IncluirClick()
 {
     Fisioterapia->append();
     // The number the next report will probably get; the server gives the real one.
-    Fisioterapia->fieldByName(QStringLiteral("NUMERO"))
-        ->setValue(fisioValor(QStringLiteral("SELECT GEN_ID(GEN_FISIOTERAPIA, 0) + 1 FROM RDB$DATABASE")));
+    Fisioterapia->fieldByName(QStringLiteral("NUMERO"))->setValue(static_cast<int>(ProximoCodigo(QStringLiteral("GEN_FISIOTERAPIA"))));
     m_ui->w_CodigoCPS->setFocus();
 }
 

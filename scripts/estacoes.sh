@@ -64,7 +64,34 @@ done
 # In memory when the machine has it: the run measures concurrency, not the disk.
 BASE="${TMPDIR:-/tmp}"
 [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && BASE=/dev/shm
+# Runs leave their folder (the server's password is in it) only when the
+# script itself was killed: a folder whose run has ended is removed here.
+# Folders kept on purpose (--guarda, a failed run) are marked and stay.
+limpa_antigas() {
+  local d dono
+  for d in "$BASE"/tav-estacoes.*; do
+    [ -d "$d" ] && [ -O "$d" ] && [ -f "$d/dono" ] && [ ! -e "$d/guardada" ] || continue
+    dono="$(cat "$d/dono" 2>/dev/null || true)"
+    if [ -z "$dono" ] || ! kill -0 "$dono" 2>/dev/null; then rm -rf "$d"; fi
+  done
+}
+if [ "$AUTOTESTE" = 1 ]; then
+  # A run killed before its end, planted: the cleaning must take it.
+  # No process has a number above the system's highest.
+  MORTO=$(( $(cat /proc/sys/kernel/pid_max) + 1 ))
+  ANTIGA="$(mktemp -d "$BASE/tav-estacoes.XXXXXX")"
+  echo "$MORTO" > "$ANTIGA/dono"
+  mkdir -m 700 "$ANTIGA/estacao-1.tmp"
+  printf '[sgbd]\nsenha=antiga\n' > "$ANTIGA/estacao-1.tmp/config.ini"
+fi
+limpa_antigas
+if [ "$AUTOTESTE" = 1 ] && [ -e "$ANTIGA" ]; then
+  echo "autoteste: a pasta de uma execução encerrada não foi removida: $ANTIGA" >&2
+  exit 1
+fi
 PASTA="$(mktemp -d "$BASE/tav-estacoes.XXXXXX")"
+chmod 700 "$PASTA"
+echo $$ > "$PASTA/dono"
 SERVIDOR_PID=""
 declare -a PIDS=()
 para_servidor() {
@@ -80,7 +107,15 @@ para_servidor() {
 encerra() {
   for p in "${PIDS[@]}"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
   para_servidor
-  if [ "$GUARDA" = 1 ]; then echo "estacoes: pasta guardada em $PASTA"; else rm -rf "$PASTA"; fi
+  # The stations' folders hold config.ini with the server's password: they
+  # go even from a folder kept for a look.
+  rm -rf "$PASTA"/estacao-*.tmp "$PASTA/verifica.tmp"
+  if [ "$GUARDA" = 1 ]; then
+    touch "$PASTA/guardada"
+    echo "estacoes: pasta guardada em $PASTA"
+  else
+    rm -rf "$PASTA"
+  fi
 }
 trap encerra EXIT
 
@@ -132,8 +167,24 @@ FIM=$((INICIO + SEGUNDOS))
 inicia() {   # station number: a new process for what is left of the run
   local resta=$((FIM - $(date +%s)))
   [ "$resta" -lt 1 ] && resta=1
-  "$ESTACAO" trabalha "$BANCO" "$1" "$resta" "$PASTA/estacao-$1.log" >>"$PASTA/estacao-$1.saida" 2>&1 &
+  # The station's own temporary folder (its config.ini holds the server's
+  # password) is inside the run's private one, not the system's.
+  rm -rf "$PASTA/estacao-$1.tmp"
+  mkdir -m 700 "$PASTA/estacao-$1.tmp"
+  TMPDIR="$PASTA/estacao-$1.tmp" "$ESTACAO" trabalha "$BANCO" "$1" "$resta" "$PASTA/estacao-$1.log" >>"$PASTA/estacao-$1.saida" 2>&1 &
   PIDS[$1]=$!
+}
+# Stations' folders outside this run's folder that hold its server's address.
+deixadas() {
+  local f n=0
+  for f in "${TMPDIR:-/tmp}"/*/config.ini /dev/shm/*/config.ini; do
+    [ -f "$f" ] && [ "${f#"$PASTA"/}" = "$f" ] && grep -qsF "127.0.0.1/$PORTA:" "$f" && n=$((n + 1))
+  done
+  echo "$n"
+}
+verifica() {
+  mkdir -p -m 700 "$PASTA/verifica.tmp"
+  TMPDIR="$PASTA/verifica.tmp" "$ESTACAO" verifica "$@"
 }
 for i in $(seq 1 "$ESTACOES"); do inicia "$i"; done
 
@@ -148,6 +199,7 @@ while [ "$MORTAS" -lt "$MORTES" ]; do
   if kill -9 "${PIDS[$ALVO]}" 2>/dev/null; then
     wait "${PIDS[$ALVO]}" 2>/dev/null || true
     MORTAS=$((MORTAS + 1))
+    rm -rf "$PASTA/estacao-$ALVO.tmp"
     inicia "$ALVO"
   fi
 done
@@ -162,10 +214,13 @@ for i in $(seq 1 "$ESTACOES"); do
   PIDS[$i]=""
 done
 echo "estacoes: $MORTAS estações mortas e reiniciadas; $FALHAS terminaram com erro"
+DEIXADAS="$(deixadas)"
+echo "pastas de estação deixadas com a senha: $DEIXADAS"
+[ "$DEIXADAS" -eq 0 ] || FALHAS=$((FALHAS + 1))
 
 RESULTADO=0
 if [ "$AUTOTESTE" = 1 ]; then
-  "$ESTACAO" verifica "$BANCO" "$PASTA"/estacao-*.log > "$PASTA/base.txt" || true
+  verifica "$BANCO" "$PASTA"/estacao-*.log > "$PASTA/base.txt" || true
   cat "$PASTA/base.txt"
   para_servidor
   # One planted fault per count: name of the count # SQL run on a copy of the
@@ -206,7 +261,7 @@ if [ "$AUTOTESTE" = 1 ]; then
         || { echo "autoteste: a falta '$NOME' não pôde ser plantada:"; cat "$D/planta.txt"; RESULTADO=1; continue; }
     fi
     [ -n "$LINHA" ] && echo "$LINHA" >> "$D/estacao-1.log"
-    "$ESTACAO" verifica "$D/estacoes.fdb" "$D"/estacao-*.log > "$D/saida.txt" 2>&1 || true
+    verifica "$D/estacoes.fdb" "$D"/estacao-*.log > "$D/saida.txt" 2>&1 || true
     ANTES="$(conta "$NOME" "$PASTA/base.txt")"
     DEPOIS="$(conta "$NOME" "$D/saida.txt")"
     if [ -n "$ANTES" ] && [ -n "$DEPOIS" ] && [ "$DEPOIS" -gt "$ANTES" ]; then
@@ -221,7 +276,7 @@ if [ "$AUTOTESTE" = 1 ]; then
   [ "$RESULTADO" -eq 0 ] || GUARDA=1
   exit "$RESULTADO"
 fi
-"$ESTACAO" verifica "$BANCO" "$PASTA"/estacao-*.log || RESULTADO=1
+verifica "$BANCO" "$PASTA"/estacao-*.log || RESULTADO=1
 VALIDA="$(gfix -v -full "$BANCO" 2>&1)" || { VALIDA="gfix falhou: $VALIDA"; }
 if [ -n "$VALIDA" ]; then
   echo "gfix -v -full: $VALIDA"

@@ -8,8 +8,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <functional>
+#include <optional>
 
 #include "administration/BuscaConfiguracao.h"
+#include "administration/Cad_Medicos.h"
 #include "administration/Cad_Usuario.h"
 #include "core/SenhaHash.h"
 #include "data/Acessos.h"
@@ -169,6 +172,68 @@ TEST_F(UsuarioFixture, ANewUserGetsAHashedPasswordUnderThePolicy)
     m.expect(MsgKind::Warning, "Senha deve ser diferente da antiga");
     u.BotaoGravar->click();
     EXPECT_EQ(j.Usuarios->state(), db::State::Edit);
+}
+
+// The code the window shows on "Incluir" is the next number, not drawn:
+// another station may store a user under it first. Each save draws its own,
+// and a user made later from a professional ("Gerar Cadastro de Usuário")
+// draws the next one after them.
+TEST_F(UsuarioFixture, EachNewUserIsSavedUnderAKeyDrawnAtTheInsert)
+{
+    // The generator stands at the highest code stored (ANA's, 5).
+    executa("SET GENERATOR GEN_USUARIO TO 5");
+    TCad_Usuario& j = abre();
+    Ui::TCad_Usuario& u = *j.m_ui;
+    const int antes = 5;
+    db::Database outra;
+    outra.setDatabaseName(SGBD()->Fatura->databaseName());
+    outra.setUserName("SYSDBA");
+    const auto novo = [&](const char* cpf, const char* apelido, const std::function<void()>& antesDeGravar) {
+        u.BotaoIncluir->click();
+        EXPECT_EQ(regra::inteiro(j.Usuarios, "CODIGO"), valorGravado("SELECT GEN_ID(GEN_USUARIO, 0) FROM RDB$DATABASE").toInt() + 1);
+        digita(u.w_A_CPF, QLatin1String(cpf));
+        digita(u.w_APELIDO, QLatin1String(apelido));
+        digita(u.w_A_NOME, QLatin1String(apelido) + QStringLiteral(" DA SILVA"));
+        u.ComboDepto->setCurrentIndex(u.ComboDepto->findText("ENFERMAGEM"));
+        Q_EMIT u.ComboDepto->activated(u.ComboDepto->currentIndex());
+        u.EditSenha->setFocus();
+        QTest::keyClicks(u.EditSenha, "segredo12");
+        antesDeGravar();
+        u.BotaoGravar->click();
+        EXPECT_EQ(j.Usuarios->state(), db::State::Browse);
+        return regra::inteiro(j.Usuarios, "CODIGO");
+    };
+    // No message comes: a refused save fails the test here instead of waiting for an answer.
+    std::optional<ScriptedMessages> semMensagens(std::in_place);
+    // While the first is typed, another station stores a user under the next number.
+    const int primeiro = novo("11144477735", "CAIO", [&] {
+        db::Query q(&outra, outra.defaultTransaction());
+        q.setSql("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO) "
+                 "VALUES (GEN_ID(GEN_USUARIO, 1), 'OUTRA', 'OUTRA ESTACAO', 'OUTRA', 'S')");
+        q.execSQL();
+        outra.defaultTransaction()->commit();
+    });
+    const int segundo = novo("12345678909", "DORA", [] {});
+    semMensagens.reset();
+    EXPECT_EQ(primeiro, antes + 2);
+    EXPECT_EQ(segundo, antes + 3);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT APELIDO FROM USUARIOS WHERE CODIGO = %1").arg(antes + 1)).toString().trimmed(), "OUTRA");
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT APELIDO FROM USUARIOS WHERE CODIGO = %1").arg(primeiro)).toString().trimmed(), "CAIO");
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT APELIDO FROM USUARIOS WHERE CODIGO = %1").arg(segundo)).toString().trimmed(), "DORA");
+    EXPECT_EQ(valorGravado("SELECT GEN_ID(GEN_USUARIO, 0) FROM RDB$DATABASE").toInt(), antes + 3);
+
+    executa("INSERT INTO GRUPOMED (A_GRUPOM, A_NOMEGRUPO, CODIGO, A_CODIGO1) VALUES (3, 'CLINICOS', 1, 1)");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, A_CPF, A_CREMEB, UFCREMEB, TIPOCONSELHO, UF, A_GRUPOM, ATIVO, CODIGO, A_CODIGO1) "
+            "VALUES (900, 'ENZO MOURA', '93541134780', '4321', 'MG', 'CRM', 'MG', 3, 'S', 1, 1)");
+    logaUsuario(1);
+    TCad_Medicos medicos;
+    medicos.abreMedico(900);
+    {
+        ScriptedMessages m;
+        m.expect(MsgKind::Warning, "Profissional registrado com sucesso\rFavor ir ao cadastro profissional completar o cadastro");
+        medicos.GeraUsuario();
+    }
+    EXPECT_EQ(valorGravado("SELECT CODIGO FROM USUARIOS WHERE MEDICO = 900").toInt(), antes + 4);
 }
 
 TEST_F(UsuarioFixture, DeletionIsRefusedForTheAdministratorAndForUsersWithRecords)

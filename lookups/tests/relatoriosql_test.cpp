@@ -8,7 +8,17 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCore/QMap>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamReader>
@@ -39,6 +49,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
@@ -316,6 +327,154 @@ TEST_F(RelatorioSQLTest, RotasEscondidasDeGeradorRecusadasNaJanelaSemMoverContad
         EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE")).toLongLong(), 500);
         EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_MARCACAO, 0) FROM RDB$DATABASE")).toLongLong(), 700);
     }
+}
+
+TEST(RelatorioSQLTipo, PrimeiraPalavraComoOServidorLe)
+{
+    const struct {
+        const char* script;
+        const char* palavra;
+    } casos[] = {
+        {"select 1 from rdb$database", "SELECT"},
+        {" \t\r\n With x AS (SELECT 1 AS N FROM RDB$DATABASE) SELECT N FROM x", "WITH"},
+        // The server ends a line comment at a bare CR: what follows is code.
+        {"-- nota\rEXECUTE BLOCK RETURNS (N INT) AS BEGIN N = 1; SUSPEND; END\nselect 1 from rdb$database", "EXECUTE"},
+        {"-- nota\r\nselect 1 from rdb$database", "SELECT"},
+        {"-- EXECUTE BLOCK\nselect 1 from rdb$database", "SELECT"},
+        {"/* a */ /* b\n */select 1 from rdb$database", "SELECT"},
+        {"/* sem fim select 1 from rdb$database", ""},
+        {"select1 from t", ""},
+        {"select_x from t", ""},
+        {"(select 1 from rdb$database)", ""},
+        {"\xC2\xA0select 1 from rdb$database", ""},   // a blank the server does not skip
+        {"", ""},
+        {"execute\tblock as begin end", "EXECUTE"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(s(relsql::primeiraPalavra(QString::fromUtf8(c.script))), c.palavra) << c.script;
+}
+
+// Routes past the window's text check to a statement that is not a plain
+// query, each running EXECUTE STATEMENT ... ON EXTERNAL as SYSDBA, whose
+// password an embedded attachment does not check: an EXECUTE BLOCK after a
+// line comment ended by a bare CR (the text check reads the comment to the
+// LF) moving GEN_CPS1 by +7 or -100, and one whose q'{...}' literal holds a
+// quote (the text check takes code for literals and literals for code)
+// reading the administrator's password hash. Decided on the statement as
+// the server prepared it, each is refused and no counter moves.
+TEST_F(RelatorioSQLTest, SoUmaConsultaSimplesRodaDecididoPeloServidor)
+{
+    const QString banco = sgbd->Fatura->databaseName();
+    const QString externo = QStringLiteral(" ON EXTERNAL q'{%1}' AS USER q'{SYSDBA}' PASSWORD q'{qualquer}' ").arg(banco);
+    const QString rotas[] = {
+        QStringLiteral("-- contagem\rEXECUTE BLOCK RETURNS (N BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(GEN_CPS1, 7) FROM RDB$DATABASE'") +
+            externo + QStringLiteral("INTO :N; SUSPEND; END\n"),
+        QStringLiteral("EXECUTE BLOCK RETURNS (S VARCHAR(128)) AS DECLARE T VARCHAR(5) = q'{'}'; BEGIN\n"
+                       "  EXECUTE STATEMENT q'{SELECT FIRST 1 SENHA FROM USUARIOS}'") +
+            externo + QStringLiteral("INTO :S;\n  SUSPEND;\nEND --'"),
+        QStringLiteral("-- contagem\rEXECUTE BLOCK RETURNS (N BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(GEN_CPS1, -100) FROM RDB$DATABASE'") +
+            externo + QStringLiteral("INTO :N; SUSPEND; END\n"),
+        QStringLiteral("SELECT A_NOME FROM CONVENIO FOR UPDATE"),
+    };
+    executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO 500"));
+    executa(QStringLiteral("SET GENERATOR GEN_CODIGOPAC TO 300"));
+    for (const QString& rota : rotas) {
+        SCOPED_TRACE(s(rota));
+        // The text check does not see them.
+        EXPECT_FALSE(relsql::chamaGerador(rota));
+        EXPECT_FALSE(relsql::montaComando(rota));
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"), {rota});
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "o texto não é uma consulta simples (SELECT)");
+        EXPECT_FALSE(form->AtualizarClick());
+        msgs.verifyDone();
+        EXPECT_FALSE(form->Consulta->active());
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE")).toLongLong(), 500);
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CODIGOPAC, 0) FROM RDB$DATABASE")).toLongLong(), 300);
+    }
+    // A query still runs, also one that starts with WITH or a comment ended by a CR.
+    executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"),
+            {QStringLiteral("-- planos\rWITH P AS (SELECT CODIGO FROM CONVPLANO) SELECT COUNT(*) AS N FROM P")});
+    ASSERT_TRUE(form->AtualizarClick());
+    EXPECT_GT(form->Consulta->fieldByName(QStringLiteral("N"))->asInteger(), 0);
+}
+
+// A selectable procedure that runs EXECUTE STATEMENT ... ON EXTERNAL is a
+// plain SELECT to the server: the reports role may not execute it.
+TEST_F(RelatorioSQLTest, ProcedimentoQueExecutaComandoNoutroBancoRecusadoPeloServidor)
+{
+    const QString banco = sgbd->Fatura->databaseName();
+    executa(QStringLiteral("CREATE PROCEDURE RELSQL_EXTERNO RETURNS (N BIGINT) AS BEGIN "
+                           "EXECUTE STATEMENT 'SELECT GEN_ID(GEN_CPS1, 7) FROM RDB$DATABASE' ON EXTERNAL '%1' "
+                           "AS USER 'SYSDBA' PASSWORD 'qualquer' INTO :N; SUSPEND; END")
+                .arg(banco));
+    executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO 500"));
+    executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"), {QStringLiteral("SELECT N FROM RELSQL_EXTERNO")});
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, "o banco de dados recusou");
+    EXPECT_FALSE(form->AtualizarClick());
+    msgs.verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT GEN_ID(GEN_CPS1, 0) FROM RDB$DATABASE")).toLongLong(), 500);
+}
+
+// Password hashes, mail passwords, the company's tokens and the secret
+// parameters (the WhatsApp gateway's key) are not the reports role's to
+// read; the rest of those tables is, through their views.
+TEST_F(RelatorioSQLTest, DadosReservadosRecusadosEVisoesSemEles)
+{
+    executa(QStringLiteral("UPDATE EMPRESAS SET SENHASMTP = 'smtp-secreta', TOKEN = 'token-secreto'"));
+    executa(QStringLiteral("INSERT INTO EMPRESACONFIG (PARAMETRO, VALOR, SISTEMA) VALUES ('tokenwhatappgw', 'chave-whats', 'Diversos')"));
+    executa(QStringLiteral("INSERT INTO EMPRESACONFIG (PARAMETRO, VALOR, SISTEMA) VALUES ('correlatorio', 'azul', 'Diversos')"));
+    const char* const recusados[] = {
+        "SELECT SENHA FROM USUARIOS",
+        "SELECT SMTPSENHA FROM USUARIOS",
+        "SELECT A_NOME FROM USUARIOS",
+        "SELECT SENHASMTP FROM EMPRESAS",
+        "SELECT TOKEN FROM EMPRESAS",
+        "SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'tokenwhatappgw'",
+        "SELECT SENHA FROM SERVIDOREMAIL",
+        "SELECT TEXTENCODEFIR FROM USUARIOS_DIGITAL",
+        "SELECT SENHA FROM RELATORIO_ACESSO",
+        "SELECT 1 AS N FROM RDB$DATABASE WHERE EXISTS (SELECT SENHA FROM USUARIOS WHERE SENHA STARTING WITH '$')",
+    };
+    for (const char* texto : recusados) {
+        SCOPED_TRACE(texto);
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"), {QString::fromUtf8(texto)});
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "lê dados reservados (senhas e chaves de acesso)");
+        EXPECT_FALSE(form->AtualizarClick());
+        msgs.verifyDone();
+        EXPECT_FALSE(form->Consulta->active());
+    }
+    const auto roda = [this](const char* texto) {
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"), {QString::fromUtf8(texto)});
+        EXPECT_TRUE(form->AtualizarClick()) << texto;
+        return form->Consulta->field(0)->value();
+    };
+    EXPECT_EQ(s(roda("SELECT A_NOME FROM RELATORIO_USUARIOS WHERE CODIGO = 1").toString().trimmed()), "ADMINISTRADOR");
+    EXPECT_TRUE(roda("SELECT VALOR FROM RELATORIO_EMPRESACONFIG WHERE PARAMETRO = 'tokenwhatappgw'").isNull());
+    EXPECT_EQ(s(roda("SELECT VALOR FROM RELATORIO_EMPRESACONFIG WHERE PARAMETRO = 'correlatorio'").toString()), "azul");
+    EXPECT_GT(roda("SELECT COUNT(*) FROM RELATORIO_EMPRESAS").toInt(), 0);
+    // The views have no secret column to name.
+    for (const char* texto : {"SELECT SENHA FROM RELATORIO_USUARIOS", "SELECT TOKEN FROM RELATORIO_EMPRESAS",
+                              "SELECT SENHASMTP FROM RELATORIO_EMPRESAS", "SELECT SENHA FROM RELATORIO_SERVIDOREMAIL"}) {
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"), {QString::fromUtf8(texto)});
+        EXPECT_THROW(form->AtualizarClick(), db::Error) << texto;
+    }
+}
+
+// The reports user's password is the database's own, made with it: none
+// ships in the installation's settings.
+TEST_F(RelatorioSQLTest, SenhaDoUsuarioDosRelatoriosFeitaComOBanco)
+{
+    const QString senha = relsql::senhaRelatorios(*sgbd->Fatura);
+    EXPECT_EQ(senha, valorGravado(QStringLiteral("SELECT SENHA FROM RELATORIO_ACESSO")).toString().trimmed());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(senha).hasMatch()) << s(senha);
+    const std::unique_ptr<db::Database> leitura = relsql::conexaoLeitura(*sgbd->Fatura);
+    EXPECT_EQ(leitura->password(), senha);
+    EXPECT_EQ(s(leitura->userName()), "TAV_RELATORIO");
+    const os::IniFile instalacao(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"));
+    EXPECT_EQ(s(instalacao.readString(QStringLiteral("relatorios"), QStringLiteral("usuario"))), "TAV_RELATORIO");
+    EXPECT_TRUE(instalacao.readString(QStringLiteral("relatorios"), QStringLiteral("senha")).isEmpty());
 }
 
 // What reports do read still runs on that attachment: tables, the
@@ -657,3 +816,191 @@ TEST_F(RelatorioSQLTest, TextoDoAtendimentoSobCadaLinhaQuandoPedido)
     EXPECT_TRUE(t.toString().contains(QStringLiteral("Paciente estável hoje"))) << s(t.toString());
     EXPECT_FALSE(t.toString().contains(QStringLiteral("rtf1")));
 }
+
+namespace {
+
+// A Firebird server of the test's own (the package's server binary, as the
+// workstation runs do): a private folder with its configuration, security
+// database and lock files, a free port on 127.0.0.1, a random SYSDBA
+// password, and a copy of the test database. Skipped where no server is
+// installed.
+class RelatorioSQLServidorTest : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        const QString servidor = QStringLiteral("/usr/sbin/firebird");
+        const QString fb = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
+        if (!QFile::exists(servidor) || !QFile::exists(fb + QStringLiteral("/firebird.msg")) ||
+            QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+            GTEST_SKIP() << "no Firebird server installed";
+        ASSERT_TRUE(pasta.isValid());
+        const QDir d(pasta.path());
+        for (const char* sub : {"raiz", "trava", "tmp"}) ASSERT_TRUE(d.mkpath(QLatin1String(sub)));
+        for (const char* x : {"UDF", "firebird.msg", "intl", "lib", "plugins", "include"})
+            QFile::link(fb + QLatin1Char('/') + QLatin1String(x), d.filePath(QStringLiteral("raiz/") + QLatin1String(x)));
+        QFile::copy(fb + QStringLiteral("/plugins.conf"), d.filePath(QStringLiteral("raiz/plugins.conf")));
+        {
+            QTcpServer livre;
+            ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+            porta = livre.serverPort();
+        }
+        const QString seguranca = d.filePath(QStringLiteral("security3.fdb"));
+        escreve(d.filePath(QStringLiteral("raiz/firebird.conf")),
+                QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\nSecurityDatabase = %2\n"
+                               "AuthServer = Srp\nAuthClient = Srp\nUserManager = Srp\nDatabaseAccess = Restrict %3\n")
+                    .arg(porta)
+                    .arg(seguranca, pasta.path()));
+        escreve(d.filePath(QStringLiteral("raiz/databases.conf")), QStringLiteral("security.db = %1\n").arg(seguranca));
+        ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("FIREBIRD"), d.filePath(QStringLiteral("raiz")));
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), d.filePath(QStringLiteral("trava")));
+        ambiente.insert(QStringLiteral("FIREBIRD_TMP"), d.filePath(QStringLiteral("tmp")));
+        senhaSysdba = QString::fromLatin1(QByteArray::number(QRandomGenerator::global()->generate64(), 36));
+        QProcess isql;
+        isql.setProcessEnvironment(ambiente);
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+        ASSERT_TRUE(isql.waitForStarted());
+        isql.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD '%2' USING PLUGIN Srp;\nCOMMIT;\n")
+                       .arg(seguranca, senhaSysdba)
+                       .toUtf8());
+        isql.closeWriteChannel();
+        ASSERT_TRUE(isql.waitForFinished(30000));
+        ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
+        arquivo = d.filePath(QStringLiteral("banco.fdb"));
+        ASSERT_TRUE(QFile::copy(sgbd->Fatura->databaseName(), arquivo));
+        processo.setProcessEnvironment(ambiente);
+        processo.start(servidor, {});
+        ASSERT_TRUE(processo.waitForStarted());
+        bool pronto = false;
+        for (int i = 0; i < 300 && !pronto; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, porta);
+            pronto = s.waitForConnected(100);
+            if (!pronto) QThread::msleep(50);
+        }
+        ASSERT_TRUE(pronto) << "o servidor não iniciou";
+        banco = std::make_unique<db::Database>();
+        banco->setDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(porta).arg(arquivo));
+        banco->setUserName(QStringLiteral("SYSDBA"));
+        banco->setPassword(senhaSysdba);
+        tr = banco->defaultTransaction();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        if (banco) {
+            if (tr && tr->inTransaction()) tr->commit();
+            banco->disconnect();
+        }
+        banco.reset();
+        if (processo.state() != QProcess::NotRunning) {
+            processo.terminate();
+            if (!processo.waitForFinished(15000)) {
+                processo.kill();
+                processo.waitForFinished();
+            }
+        }
+        DadosFixture::TearDown();
+    }
+    static void escreve(const QString& caminho, const QString& texto)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+    }
+    qint64 gerador(const char* nome)
+    {
+        db::Transaction t(banco.get());
+        db::Query q(banco.get(), &t);
+        q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(nome)));
+        q.open();
+        const qint64 v = q.field(0)->asLargeInt();
+        q.close();
+        t.commit();
+        return v;
+    }
+    void roteiro(const QString& texto)
+    {
+        db::Query q(banco.get(), tr);
+        q.setSql(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :S WHERE INDICE = 900"));
+        q.setParam(QStringLiteral("S"), texto);
+        q.execSQL();
+        tr->commitRetaining();
+        form->Relatorios->close();
+        form->Relatorios->open();
+        ASSERT_TRUE(form->Relatorios->locate(QStringLiteral("INDICE"), {900}));
+    }
+
+    QTemporaryDir pasta{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tav-relsql-XXXXXX")
+                                                                  : QDir::tempPath() + QStringLiteral("/tav-relsql-XXXXXX")};
+    QProcessEnvironment ambiente;
+    QProcess processo;
+    quint16 porta = 0;
+    QString senhaSysdba, arquivo;
+    std::unique_ptr<db::Database> banco;
+    db::Transaction* tr = nullptr;
+    std::unique_ptr<TFormSQL> form;
+};
+
+// On a server the reports user exists only once the installation made it,
+// with the database's own password; then the routes that are not a plain
+// query are refused through the report window as in embedded use, the
+// secret columns too, and no counter moves.
+TEST_F(RelatorioSQLServidorTest, NoServidorOUsuarioDosRelatoriosTemASenhaDoBancoESoConsultaSimplesRoda)
+{
+    // Before the installation's step the reports user cannot attach.
+    {
+        const std::unique_ptr<db::Database> leitura = relsql::conexaoLeitura(*banco);
+        EXPECT_THROW(leitura->ensureConnected(), db::Error);
+    }
+    relsql::criaUsuarioRelatorios(*banco);
+    {
+        const std::unique_ptr<db::Database> errada = relsql::conexaoLeitura(*banco);
+        errada->setPassword(errada->password() + QStringLiteral("x"));
+        EXPECT_THROW(errada->ensureConnected(), db::Error);
+    }
+    {
+        db::Query q(banco.get(), tr);
+        q.setSql(QStringLiteral("INSERT INTO RELATORIOS (INDICE, RELATORIO, SCRIPT, ATIVO) VALUES (900, 'Servidor', 'SELECT 1 FROM RDB$DATABASE', 'S')"));
+        q.execSQL();
+        tr->commitRetaining();
+    }
+    form = std::make_unique<TFormSQL>(banco.get(), tr);
+    ASSERT_TRUE(form->Relatorios->locate(QStringLiteral("INDICE"), {900}));
+    roteiro(QStringLiteral("SELECT CURRENT_USER AS U, CURRENT_ROLE AS R, (SELECT COUNT(*) FROM CONVPLANO) AS N FROM RDB$DATABASE"));
+    ASSERT_TRUE(form->AtualizarClick());
+    EXPECT_EQ(s(form->Consulta->fieldByName(QStringLiteral("U"))->asString().trimmed()), "TAV_RELATORIO");
+    EXPECT_EQ(s(form->Consulta->fieldByName(QStringLiteral("R"))->asString().trimmed()), "RELATORIO_LEITURA");
+    EXPECT_GT(form->Consulta->fieldByName(QStringLiteral("N"))->asInteger(), 0);
+
+    const qint64 cps = gerador("GEN_CPS1"), pac = gerador("GEN_CODIGOPAC");
+    const QString externo = QStringLiteral(" ON EXTERNAL q'{%1}' AS USER q'{SYSDBA}' PASSWORD q'{%2}' ").arg(arquivo, senhaSysdba);
+    const struct {
+        QString texto;
+        const char* mensagem;
+    } rotas[] = {
+        {QStringLiteral("-- contagem\rEXECUTE BLOCK RETURNS (N BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(GEN_CPS1, 7) FROM RDB$DATABASE'") +
+             externo + QStringLiteral("INTO :N; SUSPEND; END\n"),
+         "o texto não é uma consulta simples (SELECT)"},
+        {QStringLiteral("EXECUTE BLOCK RETURNS (S VARCHAR(128)) AS DECLARE T VARCHAR(5) = q'{'}'; BEGIN\n"
+                        "  EXECUTE STATEMENT q'{SELECT FIRST 1 SENHA FROM USUARIOS}'") +
+             externo + QStringLiteral("INTO :S;\n  SUSPEND;\nEND --'"),
+         "o texto não é uma consulta simples (SELECT)"},
+        {QStringLiteral("SELECT GEN_ID(GEN_CPS1, -100) FROM RDB$DATABASE"), "o texto usa geradores"},
+        {QStringLiteral("SELECT SENHA FROM USUARIOS"), "lê dados reservados (senhas e chaves de acesso)"},
+        {QStringLiteral("SELECT SENHA FROM RELATORIO_ACESSO"), "lê dados reservados (senhas e chaves de acesso)"},
+    };
+    for (const auto& r : rotas) {
+        SCOPED_TRACE(s(r.texto));
+        roteiro(r.texto);
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QString::fromUtf8(r.mensagem));
+        EXPECT_FALSE(form->AtualizarClick());
+        msgs.verifyDone();
+        EXPECT_EQ(gerador("GEN_CPS1"), cps);
+        EXPECT_EQ(gerador("GEN_CODIGOPAC"), pac);
+    }
+}
+
+}  // namespace

@@ -40,6 +40,7 @@
 #include "clinical_documents/xDiagnosticoIA.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/ListaProntuario.h"
+#include "physician_record/TriagemResposta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

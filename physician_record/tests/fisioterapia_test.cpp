@@ -73,6 +73,21 @@ TEST_F(FisioterapiaTest, ReportsAreMovedThroughByNumber)
     msgs.verifyDone();
 }
 
+// The last report is the highest number stored, whatever the generator's
+// current value names: here 6 (a number drawn by a station before rows
+// came in under their own numbers), while 9 is the newest.
+TEST_F(FisioterapiaTest, TheLastReportIsTheHighestNumberStored)
+{
+    for (int n : {5, 6, 9})
+        executa("INSERT INTO FISIOTERAPIA (NUMERO, CODIGOCPS, MOTOR) VALUES (:P0, 1, 'S')", {n});
+    executa("SET GENERATOR GEN_FISIOTERAPIA TO 6");
+    cria();
+    EXPECT_EQ(numero(), 9);
+    janela->PrimeiroRegistro();
+    janela->UltimoRegistro();
+    EXPECT_EQ(numero(), 9);
+}
+
 // A new report: the attendance from the lookup with its patient's name, the
 // texts and flags typed, stored under the server's number and shown again.
 TEST_F(FisioterapiaTest, ANewReportIsStoredAndShown)

@@ -190,9 +190,11 @@ void DataSet::post()
     if (beforePost) beforePost(*this);
     const bool inserting = state() == State::Insert;
     if (inserting && !generatorField.field.isEmpty() && generatorField.apply == GeneratorField::Apply::OnPost) {
+        // The key is drawn at the insert whatever the field shows: a number
+        // put there while typing is a preview that other stations may draw
+        // first.
         Field* g = fieldByName(generatorField.field);
-        if (m_editRow.values[static_cast<size_t>(g->index())].isNull())
-            m_editRow.values[static_cast<size_t>(g->index())] = m_db->nextValue(generatorField.generator, generatorField.increment);
+        m_editRow.values[static_cast<size_t>(g->index())] = m_db->nextValue(generatorField.generator, generatorField.increment);
     }
     for (const auto& f : m_fields)
         if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull())

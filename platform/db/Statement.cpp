@@ -323,6 +323,8 @@ bool Statement::returnsRows() const
     return m_p->type == isc_info_sql_stmt_select || m_p->type == isc_info_sql_stmt_select_for_upd;
 }
 
+unsigned Statement::type() const { return m_p->type; }
+
 int Statement::affectedRows() const
 {
     return fb::call([&](ThrowStatusWrapper* w) { return static_cast<int>(m_p->stmt->getAffectedRecords(w)); });

@@ -87,6 +87,9 @@ public:
     // the parameter is not text.
     int paramTextLength(int i) const;
     bool returnsRows() const;     // a SELECT
+    // The statement's type as the server described it at the prepare
+    // (isc_info_sql_stmt_select, ..._exec_procedure, ...).
+    unsigned type() const;
     bool hasOutput() const;
     const std::vector<ColumnInfo>& columns() const;
 

@@ -788,6 +788,39 @@ TEST_F(DbTest, ADataSetStandsOnTheRowItInsertedWhateverReopensItAfterwards)
     o->defaultTransaction()->commit();
 }
 
+// A window shows the next number while the user types (the generator's
+// current value + 1, not drawn); another station draws that number first.
+// The insert draws its own key.
+TEST_F(DbTest, AKeyShownWhileTypingIsNotTheKeyTheInsertStores)
+{
+    std::unique_ptr<Database> o = outraEstacao(*d);
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME FROM PAC ORDER BY CODIGO");
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
+    ds.keyFields = "CODIGO";
+    ds.generatorField = {"CODIGO", "GEN_PAC", 1, DataSet::GeneratorField::Apply::OnPost};
+    ds.onNewRecord = [&](DataSet& s) { s.fieldByName("CODIGO")->setValue(d->currentValue("GEN_PAC") + 1); };
+    ds.open();
+    // GEN_PAC stands at 1: the window shows 2, the other station stores 2,
+    // this insert draws 3.
+    ds.append();
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 2);
+    o->executeImmediate(QStringLiteral("INSERT INTO PAC (CODIGO, NOME) VALUES (%1, 'outra')").arg(o->nextValue("GEN_PAC")));
+    o->defaultTransaction()->commit();
+    ds.fieldByName("NOME")->setValue("esta");
+    ASSERT_NO_THROW(ds.post());
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 3);
+    EXPECT_EQ(ds.insertedKey().value(0).toInt(), 3);
+    EXPECT_EQ(d->currentValue("GEN_PAC"), 3);
+    // Alone, the next insert takes the number it showed (4), drawn all the same.
+    ds.append();
+    ds.fieldByName("NOME")->setValue("esta 2");
+    ASSERT_NO_THROW(ds.post());
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 4);
+    EXPECT_EQ(d->currentValue("GEN_PAC"), 4);
+    d->defaultTransaction()->commit();
+}
+
 TEST_F(DbTest, AUnitOfWorkStoresEverythingByOneCommitOrNothing)
 {
     std::unique_ptr<Database> leitor = outraEstacao(*d);
