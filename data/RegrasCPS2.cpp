@@ -422,8 +422,11 @@ void TPrecoProcedimento::CPS2HORAValidate(db::Field& campo)
     const QDateTime dia = regra::data(DadosConta()->CPS2, "DATA");
     const QDateTime fat = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
     const QDateTime horaAtend = regra::data(DadosAtendimento()->CPS1, "A_HORA");
+    // By the minute the user sees: the attendance's moment keeps the seconds
+    // it was included at, a line typed or dated by the minute has none.
+    const auto minuto = [](const QTime& t) { return t.hour() * 60 + t.minute(); };
     if (dia.isValid() && fat.isValid() && horaAtend.isValid() && dia.date() == fat.date() &&
-        horaAtend.time() > campo.asDateTime().time())
+        minuto(horaAtend.time()) > minuto(campo.asDateTime().time()))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
 }
 
