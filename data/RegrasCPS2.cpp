@@ -48,6 +48,12 @@ void TPrecoProcedimento::instala()
     campo("DATA")->onValidate = [this](db::Field& f) { CPS2DATAValidate(f); };
     campo("HORA")->onValidate = [this](db::Field& f) { CPS2HORAValidate(f); };
     regra::soHora(it, "HORA");
+    // The required columns a line may lack are named as the user knows them
+    // (the currency has no column of its own in the grid).
+    campo("A_CODMOE")->displayLabel = QStringLiteral("Moeda");
+    campo("A_MEDICOS")->displayLabel = QStringLiteral("Prof.");
+    campo("DATA")->displayLabel = QStringLiteral("Data");
+    campo("HORA")->displayLabel = QStringLiteral("Hora");
     campo("ESPECIALIDADE")->onValidate = [this](db::Field& f) { CPS2ESPECIALIDADEValidate(f); };
     // A route outside the table would price the item at zero.
     campo("VIA")->onValidate = [](db::Field& f) {
