@@ -25,6 +25,7 @@
 #include "platform/db/Script.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
@@ -256,6 +257,44 @@ TEST_F(AdmissaoDemoTest, EscOnAFreshTypeAsksOnlyWhetherToCancel)
     ui::setResponder(respostas);
     pergunta.verifyDone();
     EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
+    EXPECT_TRUE(geral->seen().empty()) << s(geral->transcript());
+}
+
+// A public-system admission saved without its origin: the message's "Origem
+// do Paciente" is the label of the box the cursor goes to, on its page; the
+// header's list of patient origins is another box, labelled otherwise, and
+// lists the origins of its table.
+TEST_F(AdmissaoDemoTest, TheMissingOriginIsAskedInTheBoxOfThatName)
+{
+    executa("INSERT INTO ORIGEMPAC (INDICE, DESCRICAO) VALUES (1, 'DEMANDA ESPONTANEA')");
+    executa("INSERT INTO ORIGEMPAC (INDICE, DESCRICAO) VALUES (2, 'ENCAMINHADO')");
+    abre();
+    QApplication::setActiveWindow(janela.get());
+    janela->mostraRevisao = [](QWidget*) {};
+    paciente(901, 3);
+    cabecalho(3, 7, false);
+    sai("w_Paciente", QStringLiteral("901"));
+    sai("w_Medico", QStringLiteral("51"));
+    sai("w_CodAtend", QStringLiteral("31309000"));
+    sai("w_Cid10", QStringLiteral("I10"));
+    escolhe("w_Ala", 20);
+    escolhe("w_Leito", 204);
+    {
+        ScriptedMessages aviso;
+        aviso.expect(ui::MsgKind::Warning, QStringLiteral("Favor Preencher o campo Origem do Paciente"));
+        clica("Confirmar");
+        aviso.verifyDone();
+    }
+    QApplication::processEvents();
+    QWidget* origem = c<QWidget>("w_Origem");
+    EXPECT_EQ(QApplication::focusWidget(), origem);
+    EXPECT_EQ(s(ui::labelOfControl(origem)), "Origem do Paciente");
+    auto* origens = c<QComboBox>("p");
+    EXPECT_EQ(s(ui::labelOfControl(origens)), "Procedência");
+    ASSERT_EQ(origens->count(), 2);
+    EXPECT_EQ(s(origens->itemData(0).toString()), "1");
+    EXPECT_EQ(s(origens->itemText(1)), "2-ENCAMINHADO");
+    DadosAtendimento()->CPS1->cancel();
     EXPECT_TRUE(geral->seen().empty()) << s(geral->transcript());
 }
 
