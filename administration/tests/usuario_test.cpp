@@ -208,6 +208,9 @@ TEST_F(UsuarioFixture, ARequiredFieldLeftEmptyIsNamedByItsBoxAndTakesTheCursor)
 
 TEST_F(UsuarioFixture, DeletionIsRefusedForTheAdministratorAndForUsersWithRecords)
 {
+    // The administrator without patient records of his own (the demo
+    // patients are his): the refusal is the administrator's rule.
+    executa("UPDATE PACIENTE SET CODIGO = NULL WHERE CODIGO = 1");
     TCad_Usuario& j = abre();
     {
         ScriptedMessages m;
