@@ -215,9 +215,11 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     };
     Usuarios->beforePost = [this](db::DataSet& ds) {
         m_novo = ds.state() == db::State::Insert;
+        // The dataset's required-field error: shown naming the box of the
+        // field as the window labels it, the cursor put there.
         for (const char* c : {"A_CPF", "APELIDO", "DEPTO"})
             if (regra::nulo(&ds, c) || regra::tx(&ds, c).trimmed().isEmpty())
-                regra::recusa(ui::MsgKind::Warning, QStringLiteral("Campo obrigatório: %1").arg(QLatin1String(c)));
+                throw db::RequiredFieldError(&ds, QLatin1String(c), QLatin1String(c));
         for (const char* c : {"CEP", "TELEFONE1", "TELEFONE2", "CELULAR"})
             if (!regra::nulo(&ds, c)) regra::poe(&ds, c, usuarioDigitos(regra::tx(&ds, c)));
         if (!MudouSenha) return;
@@ -438,6 +440,9 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         MudouSenha = true;
         m_ui->LBS->setText(ForcaSenha(texto));
     });
+    // The department's list is its field's box (a required field left empty is named by it).
+    m_ui->ComboDepto->setProperty("dataField", QStringLiteral("DEPTO"));
+    m_ui->ComboDepto->setProperty("dataSource", QVariant::fromValue<QObject*>(xUsuarios));
     connect(m_ui->ComboDepto, &QComboBox::activated, this, [this](int i) {
         ui::runGuarded([this, i] {
             if (usuarioEditando(Usuarios) && i >= 0) regra::poe(Usuarios, "DEPTO", m_ui->ComboDepto->itemData(i));

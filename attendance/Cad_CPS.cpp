@@ -958,8 +958,8 @@ void TCad_CPS::FormCreate()
     ui::runGuarded([this] {
         OrigemPac->close();
         OrigemPac->open();
-        cadcps::preencheLista(m_ui->w_ProdutoPSF, OrigemPac, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
-        cadcps::preencheLista(m_ui->p, OrigemPac, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        cadcps::preencheLista(m_ui->w_ProdutoPSF, OrigemPac, QStringLiteral("INDICE"), QStringLiteral("DESCRICAO"));
+        cadcps::preencheLista(m_ui->p, OrigemPac, QStringLiteral("INDICE"), QStringLiteral("DESCRICAO"));
     });
     // 22. Company kind.
     const QString tipoEmpresa = regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed();

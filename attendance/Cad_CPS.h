@@ -461,6 +461,16 @@ private:
     bool ContaAmbBuscaFornecedor(const QString& campo, int tecla, const QString& primeira);
     // The same-day check of a new attendance; false when it was dropped.
     bool ChecaMesmoDia();
+    // The refusal of the insurer for the attendance type (its release flag
+    // read from the database), empty when the insurer takes that type.
+    QString RecusaLiberacao() const;
+    // What the type and the insurer decide together (release, regime,
+    // business-unit columns, triage button), once for each pair typed,
+    // whichever was typed first; false when the insurer refuses the type.
+    bool TipoComConvenio();
+    // The pair of the row that TipoComConvenio last saw, and its outcome.
+    QString m_tipoConvenioVisto;
+    bool m_tipoConvenioAceito = true;
     // The return-visit window of a new attendance, for the professional.
     void OfereceRevisao(int medico);
     // An attendance found by a search, else the newest one.

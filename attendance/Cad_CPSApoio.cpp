@@ -55,6 +55,10 @@ protected:
             if (m_tipo == QEvent::FocusOut && cadCpsListaPropria(o, static_cast<QFocusEvent*>(e))) return false;
             if (m_tipo == QEvent::FocusOut)
                 if (auto* edit = qobject_cast<ui::DBEdit*>(o)) edit->commit();
+            // A message box or another window taking the window's focus is no
+            // move out of the field, nor its return a move in: the field's
+            // rules wait until the user leaves it.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) return false;
             ui::runGuarded(m_fn);
         }
         return false;

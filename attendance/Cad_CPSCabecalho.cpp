@@ -118,7 +118,7 @@ void TCad_CPS::w_PacienteExit()
     const QString paciente = cps("CODIGOPAC");
     if (inserindo()) {
         // An admission for a patient who already occupies a bed: offer that admission.
-        if (cps("CODIGOPLA") > QLatin1String("2") && !paciente.isEmpty()) {
+        if (tipo() > 2 && !paciente.isEmpty()) {
             db::Query* q = ConsultaPacInternado;
             q->close();
             q->setParam(QStringLiteral("convenioinicio"), 1);
@@ -232,6 +232,8 @@ void TCad_CPS::w_ConvenioExit()
     if (convenioCampo("A_NOME") == QLatin1String("SUS") || sus) GrupoSUS1Click();
     m_ui->w_grupoSUS->setVisible(sus);
     tipoPlanserv();
+    // The type typed before the insurer is checked against it now.
+    TipoComConvenio();
 }
 
 void TCad_CPS::ExcluirClick()

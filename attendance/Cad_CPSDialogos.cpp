@@ -159,7 +159,7 @@ void TCad_CPS::wDa_AltaClick()
 {
     db::DataSet* c = cadCpsEmEdicao(cps1());
     const QDateTime agora = QDateTime::currentDateTime();
-    if (cps("CODIGOPLA") > QLatin1String("1")) {
+    if (tipo() > 1) {
         regra::poe(c, "DATASAIDA", QDateTime(agora.date(), QTime(0, 0)));
         regra::poe(c, "HORASAIDA", agora);
     } else {

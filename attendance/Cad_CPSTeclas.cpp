@@ -36,6 +36,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 #include "ui_Cad_CPS.h"
@@ -297,6 +298,14 @@ void TCad_CPS::ActGravarExecute()
     // The edits write what is still being typed before the save reads the row.
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
         if (e->hasFocus()) e->commit();
+    // A new attendance of a kind its insurer does not take is not stored,
+    // whatever was done after the refusal on leaving the type.
+    if (inserindo())
+        if (const QString recusa = RecusaLiberacao(); !recusa.isEmpty()) {
+            ui::error(recusa);
+            ui::focusLater(m_ui->w_TipoAtende);
+            db::abort();
+        }
     Gravacao.ActGravarExecute();
 }
 

@@ -79,13 +79,17 @@ void TCad_CPS::ligaTipo()
     connect(m_ui->CoronaConfirmado, &QAbstractButton::clicked, this, [this] { ui::runGuarded([this] { DBRadioGroup1Click(); }); },
             Qt::QueuedConnection);
     m_ui->w_CodAtend->setToolTip(QStringLiteral("Barra de Espaço para Codigo de Consulta"));
+    // Each insert or edit checks its own type and insurer.
+    connect(DataSource, &db::DataSource::stateChanged, this, [this] {
+        if (cps1()->state() == db::State::Browse || cps1()->state() == db::State::Inactive) m_tipoConvenioVisto.clear();
+    });
 }
 
 void TCad_CPS::w_TipoAtendeClick()
 {
     // The item chosen, before the combo writes it into the row.
     const QString t = m_ui->w_TipoAtende->currentData().toString().trimmed();
-    if (!t.isEmpty() && t < QLatin1String("3")) m_ui->PageControl1->setCurrentWidget(m_ui->Tela1);
+    if (!t.isEmpty() && t.toInt() < 3) m_ui->PageControl1->setCurrentWidget(m_ui->Tela1);
 }
 
 void TCad_CPS::w_TipoAtendeExit()
@@ -98,47 +102,77 @@ void TCad_CPS::w_TipoAtendeExit()
     cadcps::pintaCabecalho(m_ui->PanelTop, t);
     m_ui->GrupoAlta->setVisible(!(inserindo() && internacao));
     // 3.
-    if (!cps("CONVENIO").isEmpty()) {
-        posicionaConvenio();
-        const struct {
-            int tipo;
-            const char* coluna;
-            const char* texto;
-        } liberacoes[] = {{1, "AMBULATORIO", "Não Liberado atendimento do Convênio para o ambulatório"},
-                          {2, "EMERGENCIA", "Não Liberado atendimento do Convênio para o Emergência"},
-                          {3, "INTERNAMENTO", "Não Liberado atendimento do Convênio para Internamento"}};
-        for (const auto& l : liberacoes)
-            if (t == l.tipo && convenioCampo(l.coluna).isEmpty()) {
-                ui::error(QString::fromUtf8(l.texto));
-                ui::focusLater(m_ui->w_TipoAtende);
-                return;
-            }
-        if (inserindo()) {
-            if (!(internacao || t == 4)) {
-                regra::poe(c, "TIPOATEND",
-                           t == 2 && ChaveInstalacao(QStringLiteral("RegimeAmbulatorialNaEmergencia")) ? QStringLiteral("E") : QStringLiteral("5"));
-            } else {
-                if (t != 4) m_ui->PageControl1->setCurrentWidget(m_ui->Tela2);
-                regra::poe(c, "TIPOATEND1", QStringLiteral("6"));
-            }
-        }
-        const bool unidade = (xunidadenegocioamb == QLatin1String("S") && t == 1) ||
-                             (xunidadenegocioeme == QLatin1String("S") && (t == 2 || t == 4)) ||
-                             (xunidadenegocioint == QLatin1String("S") && (t == 3 || t == 9));
-        if (!unidade) {
-            mostraColunaGrade(m_ui->DBGridInter3, QStringLiteral("UNIDADENEGOCIO"), false);
-            mostraColunaGrade(m_ui->DBGrid32, QStringLiteral("UNIDADENEGOCIO"), false);
-        } else if (!(t == 1 || t == 2 || t == 4)) {
-            mostraColunaGrade(m_ui->DBGridInter3, QStringLiteral("UNIDADENEGOCIO"), true);
-            mostraColunaGrade(m_ui->DBGrid32, QStringLiteral("UNIDADENEGOCIO"), true);
-        }
-        ValidaLancMarcEmg();
-    }
+    if (!TipoComConvenio()) return;
     // 4.
     if (!internacao && !ChecaMesmoDia()) return;
     // 5.
     m_ui->w_Origem->setProperty("Tag", convenioCampo("KCPORIGEM") == QLatin1String("1") && internacao ? 1 : 0);
     if (t == 7) mostra("TelaInternamento", true);
+}
+
+QString TCad_CPS::RecusaLiberacao() const
+{
+    const int convenio = cps("CONVENIO").toInt();
+    if (convenio == 0) return {};
+    static const struct {
+        int tipo;
+        const char* sql;
+        const char* texto;
+    } liberacoes[] = {{1, "SELECT AMBULATORIO FROM CONVENIO WHERE CONVENIO = :CONVENIO", "Não Liberado atendimento do Convênio para o ambulatório"},
+                      {2, "SELECT EMERGENCIA FROM CONVENIO WHERE CONVENIO = :CONVENIO", "Não Liberado atendimento do Convênio para o Emergência"},
+                      {3, "SELECT INTERNAMENTO FROM CONVENIO WHERE CONVENIO = :CONVENIO", "Não Liberado atendimento do Convênio para Internamento"}};
+    const int t = tipo();
+    for (const auto& l : liberacoes) {
+        if (t != l.tipo) continue;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QString::fromLatin1(l.sql));
+        q.setParam(QStringLiteral("CONVENIO"), convenio);
+        q.open();
+        if (q.isEmpty() || q.field(0)->asString().trimmed().isEmpty()) return QString::fromUtf8(l.texto);
+    }
+    return {};
+}
+
+bool TCad_CPS::TipoComConvenio()
+{
+    db::DataSet* c = cps1();
+    if (!c->active() || cps("CONVENIO").isEmpty() || cps("CODIGOPLA").isEmpty()) return true;
+    // Leaving either field again, or the window taking the focus for a
+    // message or the cancel question, repeats nothing.
+    const QString par = cps("CODIGOPLA") + QLatin1Char('/') + cps("CONVENIO");
+    if (par == m_tipoConvenioVisto) return m_tipoConvenioAceito;
+    m_tipoConvenioVisto = par;
+    m_tipoConvenioAceito = false;
+    const int t = tipo();
+    const bool internacao = t == 3 || t == 7 || t == 9;
+    posicionaConvenio();
+    if (const QString recusa = RecusaLiberacao(); !recusa.isEmpty()) {
+        ui::error(recusa);
+        ui::focusLater(m_ui->w_TipoAtende);
+        return false;
+    }
+    m_tipoConvenioAceito = true;
+    if (inserindo()) {
+        if (!(internacao || t == 4)) {
+            regra::poe(c, "TIPOATEND",
+                       t == 2 && ChaveInstalacao(QStringLiteral("RegimeAmbulatorialNaEmergencia")) ? QStringLiteral("E") : QStringLiteral("5"));
+        } else {
+            if (t != 4) m_ui->PageControl1->setCurrentWidget(m_ui->Tela2);
+            regra::poe(c, "TIPOATEND1", QStringLiteral("6"));
+        }
+    }
+    const bool unidade = (xunidadenegocioamb == QLatin1String("S") && t == 1) ||
+                         (xunidadenegocioeme == QLatin1String("S") && (t == 2 || t == 4)) ||
+                         (xunidadenegocioint == QLatin1String("S") && (t == 3 || t == 9));
+    if (!unidade) {
+        mostraColunaGrade(m_ui->DBGridInter3, QStringLiteral("UNIDADENEGOCIO"), false);
+        mostraColunaGrade(m_ui->DBGrid32, QStringLiteral("UNIDADENEGOCIO"), false);
+    } else if (!(t == 1 || t == 2 || t == 4)) {
+        mostraColunaGrade(m_ui->DBGridInter3, QStringLiteral("UNIDADENEGOCIO"), true);
+        mostraColunaGrade(m_ui->DBGrid32, QStringLiteral("UNIDADENEGOCIO"), true);
+    }
+    ValidaLancMarcEmg();
+    return true;
 }
 
 bool TCad_CPS::ChecaMesmoDia()
@@ -259,7 +293,7 @@ void TCad_CPS::w_EspecialidadeExit()
 {
     if (!cps1()->active()) return;
     const QString especialidade = cps("ESPECIALIDADE");
-    if (!especialidade.isEmpty() && !cps("CODIGOPLA").isEmpty() && cps("CODIGOPLA") < QLatin1String("3"))
+    if (!especialidade.isEmpty() && !cps("CODIGOPLA").isEmpty() && tipo() < 3)
         OfereceRevisao(cps("MEDRESP").toInt());
     if (especialidade.isEmpty()) return;
     if (!EspMed->active()) EspMed->open();

@@ -266,7 +266,7 @@ struct TFicha_Prescricao::Execucao {
     bool queixa = false;            // complaint, examination and vital signs
     bool nomeSocial = false;
     bool nutricao = false;
-    QString codigoPla;
+    int codigoPla = 0;
     bool usoUnidade = false, marcaNaoPadrao = false, semExames11 = false;
     bool examesImpressos = false;   // section 10 printed: section 11 shares its title
     QList<int> alergias;
@@ -397,8 +397,8 @@ void TFicha_Prescricao::QuickRepBeforePrint(Execucao& e)
     const int codEmpresaRel = receita::inteiroDaOpcao(LeParametroUsuario(QStringLiteral("CodEmpresaRel"), QStringLiteral("NADA")), 0);
     if (codEmpresaRel > 1) Dados()->MudaEmpresa(codEmpresaRel);
 
-    e.codigoPla = receita::campo(NotaMed, "CODIGOPLA");
-    if (e.codigoPla < QLatin1String("3") && receita::campo(conv, "FROMCONVENIO") == QLatin1String("10") &&
+    e.codigoPla = receita::campoInteiro(NotaMed, "CODIGOPLA");
+    if (e.codigoPla < 3 && receita::campo(conv, "FROMCONVENIO") == QLatin1String("10") &&
         LeParametro(QStringLiteral("SinaisVitaisPrescricao")).trimmed() == QLatin1String("S")) {
         db::Query c(SGBD()->Fatura, SGBD()->TransFatura);
         c.setSql(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM NOTAMED WHERE CODIGOCPS = :CPS"));
@@ -567,7 +567,7 @@ report::Document TFicha_Prescricao::Documento()
     if (!paraCasa) {
         Titulo.addLabel(152, 25, 62, 4.5, QStringLiteral("Admissão: ") + receita::campoData(nm, "A_DATAFAT").toString(QStringLiteral("dd/MM/yyyy")),
                         fichaPrescFonte(8));
-        if (e.codigoPla > QLatin1String("2"))
+        if (e.codigoPla > 2)
             Titulo.addLabel(216, 25, 65, 4.5,
                             QStringLiteral("Validade: ") + receita::campoData(nm, "DATAHORAVALIDADE").toString(QStringLiteral("dd/MM/yyyy hh:mm")),
                             fichaPrescFonte(8));
@@ -684,7 +684,7 @@ report::Document TFicha_Prescricao::Documento()
             } else if (ok == QLatin1String("H")) {
                 if (!qx.isEmpty()) {
                     l.celula[n] = qx;
-                    l.icone[n] = ex->codigoPla < QLatin1String("3") ? fpChecado : fpAprazado;
+                    l.icone[n] = ex->codigoPla < 3 ? fpChecado : fpAprazado;
                     codigos << qx;
                 } else {
                     // Scheduled by hand: the hour of its column.

@@ -83,7 +83,7 @@ report::Document TRelPrescricaoRetrato::Documento()
 
     // Ward and bed.
     w_Leito.clear();
-    if (campo(NotaMed, "CODIGOPLA") < QLatin1String("3")) {
+    if (receita::campoInteiro(NotaMed, "CODIGOPLA") < 3) {
         w_Leito = QStringLiteral("Emergência");
     } else if (!NotaMed->isEmpty()) {
         db::Query inter4(SGBD()->Fatura, SGBD()->TransFatura);

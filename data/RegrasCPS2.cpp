@@ -48,6 +48,12 @@ void TPrecoProcedimento::instala()
     campo("DATA")->onValidate = [this](db::Field& f) { CPS2DATAValidate(f); };
     campo("HORA")->onValidate = [this](db::Field& f) { CPS2HORAValidate(f); };
     regra::soHora(it, "HORA");
+    // The required columns a line may lack are named as the user knows them
+    // (the currency has no column of its own in the grid).
+    campo("A_CODMOE")->displayLabel = QStringLiteral("Moeda");
+    campo("A_MEDICOS")->displayLabel = QStringLiteral("Prof.");
+    campo("DATA")->displayLabel = QStringLiteral("Data");
+    campo("HORA")->displayLabel = QStringLiteral("Hora");
     campo("ESPECIALIDADE")->onValidate = [this](db::Field& f) { CPS2ESPECIALIDADEValidate(f); };
     // A route outside the table would price the item at zero.
     campo("VIA")->onValidate = [](db::Field& f) {
@@ -422,8 +428,11 @@ void TPrecoProcedimento::CPS2HORAValidate(db::Field& campo)
     const QDateTime dia = regra::data(DadosConta()->CPS2, "DATA");
     const QDateTime fat = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
     const QDateTime horaAtend = regra::data(DadosAtendimento()->CPS1, "A_HORA");
+    // By the minute the user sees: the attendance's moment keeps the seconds
+    // it was included at, a line typed or dated by the minute has none.
+    const auto minuto = [](const QTime& t) { return t.hour() * 60 + t.minute(); };
     if (dia.isValid() && fat.isValid() && horaAtend.isValid() && dia.date() == fat.date() &&
-        horaAtend.time() > campo.asDateTime().time())
+        minuto(horaAtend.time()) > minuto(campo.asDateTime().time()))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLatin1String>
+#include <QtCore/QTime>
 
 #include "core/Arredonda.h"
 #include "data/Arquivos.h"
@@ -138,8 +139,10 @@ void TRegrasCPS3::CPS3HORAValidate(db::Field& campo)
     const QDateTime atendimento = regra::data(DadosAtendimento()->CPS1, "A_DATAFAT");
     const QDateTime hora = regra::data(DadosAtendimento()->CPS1, "A_HORA");
     if (campo.isNull() || !dia.isValid() || !atendimento.isValid() || !hora.isValid()) return;
-    // The time of a line is compared by the clock, whatever day its value carries.
-    if (dia.date() == atendimento.date() && hora.time() > campo.asDateTime().time())
+    // The time of a line is compared by the clock, whatever day its value
+    // carries, and by the minute: the attendance's moment keeps its seconds.
+    const auto minuto = [](const QTime& t) { return t.hour() * 60 + t.minute(); };
+    if (dia.date() == atendimento.date() && minuto(hora.time()) > minuto(campo.asDateTime().time()))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Horário < que a Horario do Atendimento!"));
 }
 

@@ -87,6 +87,7 @@ const InternacaoRotulo internacaoRotulos[] = {
     {&TDadosInternacao::Inter3, "A_HORA", nullptr, "hh:mm", nullptr},
     {&TDadosInternacao::Inter3, "CODIGOAMB", nullptr, nullptr, "99.99.999-9;0;_"},
     {&TDadosInternacao::Inter3, "VALOR", nullptr, "#,##0.00", nullptr},
+    {&TDadosInternacao::Inter3, "A_CODMOE", "Moeda", nullptr, nullptr},
     {&TDadosInternacao::Inter3, "A_NOME", "Descrição Proced./Taxa", nullptr, nullptr},
     {&TDadosInternacao::Inter3, "A_NOME1", "Nome do Profissional", nullptr, nullptr},
 };

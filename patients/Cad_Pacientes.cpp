@@ -378,6 +378,11 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
         w_Nome->setCursorPosition(pos);
     });
 
+    // The user who registered the patient and the last one who changed it
+    // have no box: a required one missing is named as the audit names it.
+    paciente()->addField(QStringLiteral("CODIGO"))->displayLabel = QStringLiteral("Responsável pela Inclusão");
+    paciente()->addField(QStringLiteral("A_CODIGO1"))->displayLabel = QStringLiteral("Responsável pela Ultima Alteração");
+
     criaListas();
     criaSatelites();
     liga();

@@ -308,7 +308,7 @@ void TFichas1::LigaRegras()
     t->beforeInsert = [this](db::DataSet&) {
         if (LeParametro(QStringLiteral("FichaReferenciaSoInternados")) != QLatin1String("S")) return;
         if (core::RetiraEComercial(windowTitle()) != QStringLiteral("FICHA DE REFERENCIA / EVOLUÇÃO")) return;
-        if (fichasAcoesTx(DadosAtendimento()->CPS1, "CODIGOPLA") < QLatin1String("3")) {
+        if (fichasAcoesTx(DadosAtendimento()->CPS1, "CODIGOPLA").toInt() < 3) {
             ui::error(QStringLiteral("Nesta unidade somente fichas para pacientes internados são permitidas"));
             throw db::Abort();
         }

@@ -236,8 +236,47 @@ TEST_F(UsuarioFixture, EachNewUserIsSavedUnderAKeyDrawnAtTheInsert)
     EXPECT_EQ(valorGravado("SELECT CODIGO FROM USUARIOS WHERE MEDICO = 900").toInt(), antes + 4);
 }
 
+// A required field left empty is named by the box the user sees, and the
+// cursor goes to that box: the department is "Setor", a list.
+TEST_F(UsuarioFixture, ARequiredFieldLeftEmptyIsNamedByItsBoxAndTakesTheCursor)
+{
+    TCad_Usuario& j = abre();
+    QApplication::setActiveWindow(&j);
+    Ui::TCad_Usuario& u = *j.m_ui;
+    const struct {
+        const char* vazio;
+        const char* rotulo;
+        QWidget* caixa;
+    } casos[] = {{"A_CPF", "C.P.F.(M.F.)", u.w_A_CPF}, {"APELIDO", "Apelido", u.w_APELIDO}, {"DEPTO", "Setor", u.ComboDepto}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vazio);
+        u.BotaoIncluir->click();
+        ASSERT_EQ(j.Usuarios->state(), db::State::Insert);
+        digita(u.w_A_NOME, "ROBERTO LIMA");
+        if (QLatin1String(c.vazio) != QLatin1String("A_CPF")) digita(u.w_A_CPF, "39053344705");
+        if (QLatin1String(c.vazio) != QLatin1String("APELIDO")) digita(u.w_APELIDO, "BETO");
+        if (QLatin1String(c.vazio) != QLatin1String("DEPTO")) {
+            u.ComboDepto->setCurrentIndex(u.ComboDepto->findText("ENFERMAGEM"));
+            Q_EMIT u.ComboDepto->activated(u.ComboDepto->currentIndex());
+        }
+        u.EditSenha->setFocus();
+        QTest::keyClicks(u.EditSenha, "segredo12");
+        {
+            ScriptedMessages m;
+            m.expect(MsgKind::Warning, QStringLiteral("Campo '%1' deve").arg(QString::fromUtf8(c.rotulo)));
+            u.BotaoGravar->click();
+        }
+        EXPECT_EQ(j.Usuarios->state(), db::State::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), c.caixa);
+        j.Usuarios->cancel();
+    }
+}
+
 TEST_F(UsuarioFixture, DeletionIsRefusedForTheAdministratorAndForUsersWithRecords)
 {
+    // The administrator without patient records of his own (the demo
+    // patients are his): the refusal is the administrator's rule.
+    executa("UPDATE PACIENTE SET CODIGO = NULL WHERE CODIGO = 1");
     TCad_Usuario& j = abre();
     {
         ScriptedMessages m;

@@ -163,7 +163,8 @@ TEST_F(CadCPSCamposTest, TheInsurerMarksItsMandatoryFieldsExceptOnABudget)
     for (const char* n : {"w_Matricula", "w_Guia", "w_SolCNPJ"}) EXPECT_EQ(tag(n), 1) << n;
     for (const char* n : {"w_Data", "w_Plano", "w_RCM", "w_Origem"}) EXPECT_EQ(tag(n), 0) << n;
     EXPECT_EQ(s(c<QWidget>("w_Guia")->toolTip()), "Prenchimento Obrigatório");
-    // An admission asks for the origin, budget or not.
+    // An admission asks for the origin, budget or not (the insurers take admissions).
+    executa("UPDATE CONVENIO SET INTERNAMENTO = 'S' WHERE CONVENIO IN (903, 909)");
     f("CODIGOPLA")->setValue(3);
     digita("w_Convenio", QStringLiteral("903"));
     EXPECT_EQ(tag("w_Origem"), 1);

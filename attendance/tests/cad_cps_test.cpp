@@ -357,6 +357,43 @@ TEST_F(CadCPSTest, PatientExitOffersNoRevisionForAttendanceTypeTen)
     DadosAtendimento()->CPS1->cancel();
 }
 
+// Type 10 sorts before "3" as text, yet as a number it is past the outpatient
+// and emergency types: choosing it keeps the page shown, and leaving the
+// speciality offers no return visit; type 1 does both.
+TEST_F(CadCPSTest, TypeTenIsNoOutpatientTypeWhenChosenOrWhenTheSpecialityIsLeft)
+{
+    executa("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (10, 'TIPO DEZ')");
+    executa("UPDATE CONVENIO SET REVISAO = 30 WHERE CONVENIO = 10");
+    abre();
+    auto* tipos = c<QComboBox>("w_TipoAtende");
+    auto* paginas = c<QTabWidget>("PageControl1");
+    for (const int tipo : {10, 1}) {
+        SCOPED_TRACE(tipo);
+        QString mostrada;
+        janela->mostraRevisao = [&](QWidget* w) { mostrada = w->windowTitle(); };
+        paginas->setCurrentWidget(c<QWidget>("Tela2"));
+        const int i = tipos->findData(QString::number(tipo));
+        ASSERT_GE(i, 0);
+        tipos->setCurrentIndex(i);
+        janela->w_TipoAtendeClick();
+        EXPECT_EQ(paginas->currentWidget() == c<QWidget>("Tela1"), tipo == 1);
+
+        EstadoCPS::RevisaoPendente = true;
+        db::DataSet* c1 = DadosAtendimento()->CPS1;
+        c1->append();
+        c1->fieldByName("CODIGOPLA")->setValue(tipo);
+        c1->fieldByName("CONVENIO")->setValue(10);
+        c1->fieldByName("CODIGOPAC")->setValue(900);
+        c1->fieldByName("MEDRESP")->setValue(1);
+        c1->fieldByName("ESPECIALIDADE")->setValue("01");
+        c1->fieldByName("A_DATAFAT")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        janela->w_EspecialidadeExit();
+        EXPECT_EQ(s(mostrada), tipo == 1 ? "Atendimentos em Periodos de Revisão" : "");
+        c1->cancel();
+        janela->mostraRevisao = [](QWidget*) {};
+    }
+}
+
 TEST_F(CadCPSTest, PatientExitTakesTheCardNumberAndShowsTheRevisionPeriod)
 {
     const QString mostrada = entraPacienteEmRevisao(1);
@@ -368,7 +405,8 @@ TEST_F(CadCPSTest, PatientExitTakesTheCardNumberAndShowsTheRevisionPeriod)
     // Patient 900 had attendance 902 ten days ago on this insurer (within 30 days); 900 was on another one.
     EXPECT_EQ(rev->ArqRevisao->fieldByName("CODIGOCPS")->asInteger(), 902);
     EXPECT_EQ(s(rev->vemdaonde), "CPS");
-    // The insurer's default professional goes in on leaving the insurer.
+    // The insurer's default professional goes in on leaving the insurer (it takes outpatients).
+    executa("UPDATE CONVENIO SET AMBULATORIO = 'S' WHERE CONVENIO = 902");
     DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(902);
     janela->w_ConvenioExit();
     EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName("MEDRESP")->asInteger(), 900);
@@ -453,6 +491,8 @@ TEST_F(CadCPSTest, AnAdmissionTakesABedOfTheChosenWardAndIsDischargedByHand)
     executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (901, 'ALA SUL', 'S')");
     executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT) VALUES (910, 901, 'LEITO 910', 'S', 0)");
     executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT) VALUES (911, 901, 'LEITO 911', 'S', 0)");
+    // The private-pay insurer takes admissions.
+    executa("UPDATE CONVENIO SET INTERNAMENTO = 'S' WHERE CONVENIO = 901");
     TCad_CPS& j = abre();
     j.mostraRevisao = [](QWidget*) {};
     clica("Incluir");

@@ -110,6 +110,28 @@ TEST_F(ContaAmbulatorial, FeeTableUnitsUrgencyAndRoute)
     EXPECT_DOUBLE_EQ(preco("31000010", "2"), 4.20);
 }
 
+// A line dated when the fee currency has no value: the code is refused with
+// the currency message, and a post of the line then names its missing
+// currency as "Moeda", not by its column.
+TEST_F(ContaAmbulatorial, ALineWithoutACurrencyValueNamesTheCurrencyItLacks)
+{
+    abreAtendimento();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "Moeda Inexistente ou s/ preço para data Selecionada");
+        EXPECT_THROW(lancaItem(QStringLiteral("31000010"), QString(), QTime(10, 0), QDate(2031, 1, 6)), db::Abort);
+        msgs.verifyDone();
+    }
+    try {
+        DadosConta()->CPS2->post();
+        ADD_FAILURE() << "posted without a currency";
+    } catch (const db::RequiredFieldError& e) {
+        EXPECT_EQ(s(e.fieldName()), "A_CODMOE");
+        EXPECT_EQ(s(e.label()), "Moeda");
+    }
+    DadosConta()->CPS2->cancel();
+}
+
 TEST_F(ContaAmbulatorial, EmergencyConsultationOnASundayTakesTheSurcharge)
 {
     ScriptedMessages msgs;

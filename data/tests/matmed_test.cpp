@@ -397,6 +397,27 @@ TEST_F(LinhaMatMedAmbulatorial, GroupThreeSurchargeAndEquivalentItem)
     DadosConta()->CPS3->cancel();
 }
 
+// The attendance began at 08:00 and some seconds (the moment it was
+// included); a line of 08:00 that day is at its minute, not before it, for
+// procedures and materials alike. 07:59 is before.
+TEST_F(LinhaMatMedAmbulatorial, ALineAtTheMinuteTheAttendanceBeganIsNotBeforeIt)
+{
+    executa("UPDATE CPS1 SET A_HORA = '2026-03-10 08:00:40' WHERE CODIGOCPS = 1");
+    ScriptedMessages msgs;
+    abre();
+    for (db::DataSet* it : {DadosConta()->CPS2, DadosConta()->CPS3}) {
+        SCOPED_TRACE(it == DadosConta()->CPS2 ? "CPS2" : "CPS3");
+        it->append();
+        it->fieldByName("DATA")->setValue(QDateTime(dia, QTime(0, 0)));
+        it->fieldByName("HORA")->setValue(QDateTime(dia, QTime(8, 0)));
+        EXPECT_EQ(it->fieldByName("HORA")->asDateTime().time(), QTime(8, 0));
+        msgs.expect(ui::MsgKind::Error, "Horário < que a Horario do Atendimento!");
+        EXPECT_THROW(it->fieldByName("HORA")->setValue(QDateTime(dia, QTime(7, 59))), db::Abort);
+        msgs.verifyDone();
+        it->cancel();
+    }
+}
+
 TEST_F(LinhaMatMedAmbulatorial, DateTimeDenialAndRepresentedChecks)
 {
     ScriptedMessages msgs;

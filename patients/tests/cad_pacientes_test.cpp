@@ -433,6 +433,56 @@ TEST_F(CadPacientes, TheWhatsappPasswordIsMadeOnceAndReused)
     EXPECT_EQ(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString(), senha);
 }
 
+// The demo patients as ./run.sh lays them: each is changed (a new mobile) and
+// saved without a message, and keeps its record numbers.
+TEST_F(CadPacientes, EveryDemoPatientIsSavedAfterAChange)
+{
+    for (const int codigo : {51, 52, 53, 54}) {
+        SCOPED_TRACE(codigo);
+        ScriptedMessages msgs;
+        dados->FixaPaciente(QString::number(codigo));
+        ASSERT_EQ(campo("CODIGOPAC")->asInteger(), codigo);
+        clica(form->Alterar);
+        digita(form->w_CELULAR, QStringLiteral("31977%1").arg(codigo * 1000 + 1, 6, 10, QLatin1Char('0')));
+        clica(form->Confirmar);
+        EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+        EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Browse);
+        EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CELULAR FROM PACIENTE WHERE CODIGOPAC = %1").arg(codigo)).toString()),
+                  s(QStringLiteral("31977%1").arg(codigo * 1000 + 1, 6, 10, QLatin1Char('0'))));
+        if (DadosPacientes()->Paciente->state() != db::State::Browse) DadosPacientes()->Paciente->cancel();
+    }
+}
+
+// A patient stored without a required number is named by the box the user
+// sees, and the cursor goes there; the user who registered has no box and
+// is named as the audit window names him.
+TEST_F(CadPacientes, ARequiredFieldLeftEmptyIsNamedByItsBox)
+{
+    const struct {
+        const char* coluna;
+        const char* rotulo;
+        QWidget* caixa;
+    } casos[] = {{"GAVETA", "Ficha Amb.", controle<QWidget>("w_GAVETA")},
+                 {"GAVETA1", "Prontuário Intern.", controle<QWidget>("w_GAVETA2")},
+                 {"CODIGO", "Responsável pela Inclusão", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        executa(QStringLiteral("UPDATE PACIENTE SET GAVETA = 1, GAVETA1 = 1, CODIGO = 1 WHERE CODIGOPAC = 900"));
+        executa(QStringLiteral("UPDATE PACIENTE SET %1 = NULL WHERE CODIGOPAC = 900").arg(QLatin1String(c.coluna)));
+        dados->FixaPaciente("900");
+        DadosPacientes()->Paciente->refresh();
+        ScriptedMessages msgs;
+        clica(form->Alterar);
+        digita(form->w_CELULAR, "31977770000");
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Campo '%1' deve").arg(QString::fromUtf8(c.rotulo)));
+        clica(form->Confirmar);
+        msgs.verifyDone();
+        if (c.caixa) EXPECT_EQ(QApplication::focusWidget(), c.caixa);
+        msgs.expect(ui::MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
+        clica(form->NaoConfirmar);
+    }
+}
+
 TEST_F(CadPacientes, MothersNameAndRegistrationNumberTakeSpacesAndSearchOnEnter)
 {
     ScriptedMessages msgs;

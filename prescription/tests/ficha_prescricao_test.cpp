@@ -13,10 +13,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSize>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QPushButton>
 #include <memory>
 #include <optional>
@@ -619,6 +622,51 @@ TEST_F(FichaPrescricaoTest, PortraitLayoutListsTheItemsWithTheirSchedulersOnce)
     const QString sem = texto(retrato.Documento());
     EXPECT_TRUE(retrato.Horas.isEmpty());
     EXPECT_TRUE(sem.contains(QStringLiteral("Ala/Leito: Emergência"))) << s(sem);
+}
+
+// The attendance type is a number: type 10 sorts before "3" as text, yet it
+// is an inpatient type like 3, not an outpatient or emergency one (below 3).
+// Both layouts: the validity, the public system's complaint, the bed, and a
+// slot scheduled by a nurse shown as scheduled (a clock) rather than given.
+TEST_F(FichaPrescricaoTest, AnAttendanceTypeAboveNineIsAnInpatientTypeOnBothLayouts)
+{
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (951, 'ALA NORTE', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (951, 951, 'LEITO A', 'S')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (951, 2, '2026-03-09', '08:00', 951, 951)");
+    executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO, DIETA, OK1, QX1) VALUES (900, 'Branda', 'H', 21)");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'Tosse seca', ESPECIALIDADE = (SELECT FIRST 1 CODESP FROM ESPECIALIDADE) WHERE CODIGOCPS = 2");
+    parametro("SinaisVitaisPrescricao", "S");
+    // Clocks (the scheduled mark: its hand is blue) and ticks (green) among the pictures.
+    const auto marcas = [](const report::Document& doc, const QColor& cor, int x, int y) {
+        int n = 0;
+        for (const auto& p : doc.pages)
+            for (const report::Element& e : p.elements)
+                n += e.kind == report::ElementKind::Image && e.image.size() == QSize(48, 48) && e.image.pixelColor(x, y) == cor;
+        return n;
+    };
+    const QColor relogio(0, 70, 160), tique(0, 130, 0);
+    const struct {
+        int tipo;
+        bool internado;
+    } casos[] = {{2, false}, {3, true}, {10, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 2", {c.tipo});
+        TFicha_Prescricao ficha;
+        ficha.SelecionaPrescricao(900);
+        const report::Document doc = ficha.Documento();
+        const QString t = texto(doc);
+        EXPECT_EQ(t.contains(QStringLiteral("Validade: 13/03/2026 09:59")), c.internado) << s(t);
+        EXPECT_EQ(t.contains(QStringLiteral("Queixa:")), !c.internado) << s(t);
+        // The legend shows one of each; the diet's slot adds its own.
+        EXPECT_EQ(marcas(doc, relogio, 24, 16), c.internado ? 2 : 1);
+        EXPECT_EQ(marcas(doc, tique, 18, 40), c.internado ? 1 : 2);
+        TRelPrescricaoRetrato retrato;
+        retrato.SelecionaPrescricao(900);
+        retrato.Documento();
+        EXPECT_EQ(s(retrato.w_Leito), c.internado ? "ALA NORTE,LEITO A" : "Emergência");
+    }
 }
 
 TEST_F(FichaPrescricaoTest, RecordCompositeTakesEachPrintedPrescriptionAndRecordsItsSignedPage)

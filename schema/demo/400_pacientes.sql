@@ -22,6 +22,10 @@ INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NASC, SEXO, IDENTIDADE, MAE, SEGURADO, 
 VALUES (53, 'FERNANDA LIMA COSTA', '2001-12-02', 'F', 'MG5300053', 'SONIA LIMA', 'FERNANDA LIMA COSTA', 'RUA DA BAHIA', 3, '31977776666', 'MG', 'Contagem', 'N', '010', 1);
 INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NASC, SEXO, IDENTIDADE, MAE, SEGURADO, ENDERECO, CONVENIO, TELEFONE, UF, CIDADE, ATIVO, NACIONALIDADE, USER1)
 VALUES (54, 'JOAO DA SILVA SANTOS', '1979-07-21', 'M', 'MG5400054', 'MARIA DA SILVA', 'JOAO DA SILVA SANTOS', 'RUA GUAJAJARAS', 2, '31 33339999', 'MG', 'Belo Horizonte', 'S', '010', 1);
+-- What the patient form fills on a new patient and requires on every save:
+-- no outpatient or inpatient record number yet (1) and the administrator as
+-- the user who registered them.
+UPDATE PACIENTE SET GAVETA = 1, GAVETA1 = 1, CODIGO = 1, A_CODIGO1 = 1 WHERE CODIGOPAC BETWEEN 51 AND 54;
 -- The phonetic keys the patient search matches (the same rules as every save).
 UPDATE PACIENTE SET NOMEFONETICO = 'nacarolinapereira' WHERE CODIGOPAC = 51;
 UPDATE PACIENTE SET NOMEFONETICO = 'carluseduarduroca' WHERE CODIGOPAC = 52;

@@ -19,6 +19,7 @@
 
 #include "data/DadosAtendimento.h"
 #include "data/DadosUsuarios.h"
+#include "data/Parametros.h"
 #include "shell/Fichas1.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
@@ -342,6 +343,36 @@ TEST_F(FichasAtendimento, ASheetIsFilledSavedReopenedCopiedAndPrinted)
     const QString pdf = pasta.filePath("ficha.pdf");
     ASSERT_TRUE(report::exportPdf(impressos[0], pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+// A reference sheet kept for inpatients: the attendance type is a number, so
+// type 10 (before "3" as text) is an inpatient type like 3 and its sheet is
+// let in, while an emergency (2) is refused.
+TEST_F(FichasAtendimento, AReferenceSheetForInpatientsOnlyTakesTheTypeAsANumber)
+{
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("FichaReferenciaSoInternados");
+    cache.VetorConfigVal << QStringLiteral("S");
+    setCacheParametros(&cache);
+    struct Devolve {
+        ~Devolve() { setCacheParametros(nullptr); }
+    } devolve;
+    janela->setWindowTitle(QStringLiteral("FICHA DE REFERENCIA / EVOLUÇÃO"));
+    const struct {
+        int tipo;
+        bool aceita;
+    } casos[] = {{2, false}, {3, true}, {10, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 70", {c.tipo});
+        escolhe("70");
+        ScriptedMessages msgs;
+        if (!c.aceita) msgs.expect(ui::MsgKind::Error, QStringLiteral("somente fichas para pacientes internados"));
+        botao("Incluir")->click();
+        msgs.verifyDone();
+        EXPECT_EQ(s(estado()), c.aceita ? "Incluindo..." : "Navegando...");
+        if (c.aceita) janela->TabelaBanco->cancel();
+    }
 }
 
 TEST_F(FichasAtendimento, WithoutAPatientTheCommandsAskForOne)

@@ -21,7 +21,16 @@
 #include <functional>
 #include <memory>
 
+#include "attendance/AltaaPedido.h"
+#include "attendance/Auditoria.h"
+#include "attendance/CPSMotivoAIH.h"
 #include "attendance/Cad_APAC.h"
+#include "attendance/EscRevisao.h"
+#include "attendance/EscolhaPrioridade.h"
+#include "attendance/FiltroCPS.h"
+#include "attendance/FormEncaminhamento.h"
+#include "attendance/InsInter2.h"
+#include "attendance/xClasseRisco.h"
 #include "attendance/xFrTriagemEnferm.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
@@ -103,6 +112,23 @@ protected:
             // The nursing triage frame, placed in a page of a window.
             TFrTriagemEnferm triagem;
             confere(&triagem, "TFrTriagemEnferm");
+            // The dialogs the attendance opens over itself, each at the size it opens at.
+            const auto dialogo = [&](QWidget* d, const char* nome) {
+                const std::unique_ptr<QWidget> dono(d);
+                d->show();
+                QApplication::processEvents();
+                confere(d, nome);
+                d->close();
+            };
+            dialogo(new TEscRevisao(janela), "TEscRevisao");
+            dialogo(new TEscolhaPrioridade(janela), "TEscolhaPrioridade");
+            dialogo(new TFiltroCPS(janela), "TFiltroCPS");
+            dialogo(new TAuditoria(janela), "TAuditoria");
+            dialogo(new TAltaaPedido(janela), "TAltaaPedido");
+            dialogo(new TFormEncaminhamento(janela), "TFormEncaminhamento");
+            dialogo(new TClasseRisco(janela), "TClasseRisco");
+            dialogo(new TInsInter2(janela), "TInsInter2");
+            dialogo(new TCPSMotivoAIH(janela), "TCPSMotivoAIH");
         } else if (classe == QLatin1String("TCad_CPSMed")) {
             // An ophthalmologist has the eye examination on the emergency page.
             QWidget* oftalmo = janela->findChild<QWidget*>(QStringLiteral("PanelOftalmologia"));
