@@ -4,7 +4,6 @@
 // once.
 #include <gtest/gtest.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtGui/QFocusEvent>
@@ -22,7 +21,6 @@
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
-#include "platform/db/Script.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -41,14 +39,7 @@ protected:
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
-        // The test template holds schema/main and schema/demo; the demo
-        // databases also get these two folders.
-        db::Script script(*SGBD()->Fatura);
-        for (const char* pasta : {"atendimentos", "prontuario"}) {
-            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
-            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
-        }
-        SGBD()->TransFatura->commit();
+        carregaDemonstracao();
         // The scripts' commit closed the company row the date rules read.
         DadosEmpresa()->Empresas->open();
         principal = std::make_unique<ui::MainFrame>();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
-#include <QtCore/QDir>
 #include <QtCore/QVariant>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
@@ -25,7 +24,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Event.h"
-#include "platform/db/Script.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
 #include "tests/support/ScriptedMessages.h"
@@ -87,12 +85,7 @@ protected:
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
-        db::Script script(*SGBD()->Fatura);
-        for (const char* pasta : {"atendimentos", "prontuario"}) {
-            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
-            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
-        }
-        SGBD()->TransFatura->commit();
+        carregaDemonstracao();
     }
 };
 

@@ -3,13 +3,19 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
+#include <QtCore/QDir>
+#include <QtCore/QStringList>
+
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosUsuarios.h"
 #include "data/PrecoProcedimento.h"
+#include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/Script.h"
 
 void AtendimentoFixture::SetUp()
 {
@@ -78,3 +84,13 @@ void AtendimentoFixture::lancaItem(const QString& codigo, const QString& via, co
 double AtendimentoFixture::valorItem() const { return DadosConta()->CPS2->fieldByName("VALOR")->asFloat(); }
 
 QString AtendimentoFixture::campoItem(const char* nome) const { return DadosConta()->CPS2->fieldByName(nome)->asString(); }
+
+void AtendimentoFixture::carregaDemonstracao()
+{
+    db::Script script(*SGBD()->Fatura);
+    for (const char* pasta : {"atendimentos", "prontuario"}) {
+        const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
+        for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
+    }
+    SGBD()->TransFatura->commit();
+}

@@ -29,6 +29,9 @@ protected:
                    const QDate& data = QDate());
     double valorItem() const;
     QString campoItem(const char* nome) const;
+    // The demo set as ./run.sh lays it: the test template holds schema/main
+    // and schema/demo; this adds the folders atendimentos and prontuario.
+    void carregaDemonstracao();
 
     // The attendance's day (a Tuesday).
     const QDate dia = QDate(2026, 3, 10);

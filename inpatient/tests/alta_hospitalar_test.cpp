@@ -47,7 +47,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/db/Script.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -832,12 +831,7 @@ protected:
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
-        db::Script script(*SGBD()->Fatura);
-        for (const char* pasta : {"atendimentos", "prontuario"}) {
-            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
-            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
-        }
-        SGBD()->TransFatura->commit();
+        carregaDemonstracao();
     }
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -31,7 +30,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Script.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "platform/os/IniFile.h"
@@ -393,12 +391,7 @@ protected:
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
-        db::Script script(*SGBD()->Fatura);
-        for (const char* pasta : {"atendimentos", "prontuario"}) {
-            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
-            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
-        }
-        SGBD()->TransFatura->commit();
+        carregaDemonstracao();
         parametro("SenhaNaPrescricao", "N");
         parametro("ObgProrrogacao", "N");
         Sessao().UsuarioEmUso = QStringLiteral("51");
