@@ -177,7 +177,6 @@ TCad_Boletim::TCad_Boletim(QWidget* parent)
         regra::poe(Registro, "NOMEMEDICO", q.field(0)->asString().trimmed());
     };
     Registro->onNewRecord = [this](db::DataSet& ds) {
-        m_numeroDado = false;
         // The default picture until an attendance is given; the number is only a preview.
         regra::poe(&ds, "CODIGOPAC", 99999999);
         regra::poe(&ds, "NUMERO", static_cast<qint64>(ProximoCodigo(QStringLiteral("GEN_BOLETIM"))));
@@ -193,14 +192,6 @@ TCad_Boletim::TCad_Boletim(QWidget* parent)
         regra::poe(&ds, "DATAUSER2", QDateTime::currentDateTime());
         regra::poe(&ds, "IP1", registro::ipEstacao());
         regra::poe(&ds, "VERSAO1", registro::versao());
-    };
-    // The generator gives the key at the first save: the number shown while
-    // typing was a preview. It is put in the field, so the window shows it, and
-    // a save refused later keeps it for the next try.
-    Registro->beforePost = [this](db::DataSet& ds) {
-        if (ds.state() != db::State::Insert || m_numeroDado) return;
-        regra::poe(&ds, "NUMERO", ds.database()->nextValue(QStringLiteral("GEN_BOLETIM")));
-        m_numeroDado = true;
     };
     xRegistro = new db::DataSource(Registro, this);
     registro::ligaControles(m_ui->TabBoletim, xRegistro);

@@ -64,6 +64,4 @@ private:
     std::unique_ptr<Ui::TCad_Boletim> m_ui;
     TListaBoletim* m_relatorio = nullptr;
     QString m_fotoDe;
-    // The key was drawn for the row being included (by a save that may have been refused).
-    bool m_numeroDado = false;
 };

@@ -56,6 +56,7 @@ void DataSet::startInsert(bool atEnd)
     m_current = at;
     m_editRow = blank;
     m_oldRow = Row{};
+    m_drawnKey = QVariant();
     m_editing = true;
     m_modified = false;
     m_eof = m_bof = false;
@@ -192,9 +193,15 @@ void DataSet::post()
     if (inserting && !generatorField.field.isEmpty() && generatorField.apply == GeneratorField::Apply::OnPost) {
         // The key is drawn at the insert whatever the field shows: a number
         // put there while typing is a preview that other stations may draw
-        // first.
+        // first. It is drawn once per new row: a save refused after it keeps
+        // the key, shown in the field, for the next try.
+        if (m_drawnKey.isNull()) m_drawnKey = m_db->nextValue(generatorField.generator, generatorField.increment);
         Field* g = fieldByName(generatorField.field);
-        m_editRow.values[static_cast<size_t>(g->index())] = m_db->nextValue(generatorField.generator, generatorField.increment);
+        QVariant& valor = m_editRow.values[static_cast<size_t>(g->index())];
+        if (valor != m_drawnKey) {
+            valor = m_drawnKey;
+            notifyFieldChanged(g);
+        }
     }
     for (const auto& f : m_fields)
         if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull())

@@ -100,6 +100,8 @@ private:
 
     QStringList m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
     QVariantList m_insertedKey;
+    // The key drawn for the row being inserted (OnPost), kept across refused saves.
+    QVariant m_drawnKey;
     // Set while the after-post handlers of an insert run: the generator's
     // current value in the select text stands for the key this insert made.
     QVariant m_pinnedGeneratorValue;
