@@ -143,6 +143,8 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     travaprescricao::Liga(this);
     // Evolutions, vital signs and their chart, antibiotics, history, documents, images.
     contextoprescricao::Liga(this);
+    for (const char* nome : {"Button6", "BotaoImprimirPrescricao", "BotaoParcial", "BitBtn2", "w_NovoModelo", "btCCIH"})
+        if (auto* b = controle<QPushButton>(nome)) m_acoesDaNotaGravada.emplace_back(b);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
@@ -1194,6 +1196,10 @@ void TCad_PrescricaoMed::estadoMudou()
         b->setEnabled(navegando && atendimentoDoCabecalho() > 0);
     m_ui->SpinButton1->setEnabled(prescTemLinha(NotaMed));
     m_ui->BotaoAuditoria->setEnabled(navegando && !NotaMed->isEmpty());
+    for (const QPointer<QPushButton>& b : m_acoesDaNotaGravada)
+        if (b) b->setEnabled(navegando && !NotaMed->isEmpty());
+    // The map picks the attendance of the header being typed.
+    m_ui->SpeedButton8->setEnabled(prescEditando(NotaMed));
     m_ui->w_Laudo->setEnabled(prescEditando(NotaMed) || (navegando && !NotaMed->isEmpty()));
     estado->update();
     m_ui->Excluir->setEnabled(m_ui->Excluir->isEnabled() && !NotaMed->isEmpty());
