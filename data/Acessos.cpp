@@ -1,5 +1,7 @@
 #include "data/Acessos.h"
 
+#include <QtCore/QVariant>
+#include <QtWidgets/QWidget>
 #include <stdexcept>
 
 #include "data/DadosUsuarios.h"
@@ -12,6 +14,7 @@
 #include "platform/db/Field.h"
 #include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RecordWindow.h"
 
 namespace {
 
@@ -200,6 +203,42 @@ bool DireitoAcessoAtual(const char* coluna)
     if (!acesso || !acesso->active() || acesso->isEmpty()) return false;
     const db::Field* f = acesso->findField(QLatin1String(coluna));
     return f && f->asString().trimmed() == QLatin1String("S");
+}
+
+QString ProgramaDaJanela(const QWidget* quem)
+{
+    for (const QObject* o = quem; o; o = o->parent()) {
+        const QVariant p = o->property("programa");
+        if (p.isValid() && !p.toString().trimmed().isEmpty()) return p.toString().trimmed();
+    }
+    return QString();
+}
+
+bool DireitoNaJanela(const QWidget* quem, const char* coluna)
+{
+    const QString programa = ProgramaDaJanela(quem);
+    return programa.isEmpty() ? DireitoAcessoAtual(coluna) : DireitoPrograma(programa.left(kTamanhoNome), coluna);
+}
+
+void ExigeDireito(const QWidget* quem, const char* coluna)
+{
+    if (DireitoNaJanela(quem, coluna)) return;
+    const QString c = QString::fromLatin1(coluna).toUpper();
+    const ui::RecordWindow::Action acao = c == QLatin1String("INCLUIR")   ? ui::RecordWindow::Include
+                                          : c == QLatin1String("EXCLUIR") ? ui::RecordWindow::Delete
+                                                                          : ui::RecordWindow::Change;
+    ui::warning(ui::RecordWindow::refusal(acao));
+    db::abort();
+}
+
+void LigaDireitosDasJanelas()
+{
+    ui::RecordWindow::setDefaultRightCheck([](const QWidget* janela, ui::RecordWindow::Action acao) {
+        // A window without a program keeps what it set itself (setAllowed).
+        if (ProgramaDaJanela(janela).isEmpty()) return true;
+        const char* coluna = acao == ui::RecordWindow::Include ? "INCLUIR" : acao == ui::RecordWindow::Delete ? "EXCLUIR" : "ALTERAR";
+        return DireitoNaJanela(janela, coluna);
+    });
 }
 
 bool TemAcessoSistema(const QString& programa)

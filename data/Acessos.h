@@ -5,6 +5,8 @@
 // of the catalogue.
 #include <QtCore/QString>
 
+class QWidget;
+
 namespace db {
 class DataSet;
 }
@@ -44,6 +46,25 @@ bool DireitoPrograma(const QString& programa, const char* coluna);
 // The same right by the rights row the window was opened with (the current
 // row of Dados()->Acesso); the administrator always.
 bool DireitoAcessoAtual(const char* coluna);
+
+// The program whose rights rule the window a widget lies in: the nearest
+// "programa" property up its parents (the main window sets it on what it
+// opens from the menu; a window may set its own). Empty when none has one.
+QString ProgramaDaJanela(const QWidget* quem);
+
+// Whether the logged-in user may do `coluna` (INCLUIR, ALTERAR, EXCLUIR) in
+// the window the widget lies in: by the rights of the window's program, or,
+// for a window without one, by the rights row it was opened with.
+bool DireitoNaJanela(const QWidget* quem, const char* coluna);
+
+// The check every action that includes, changes, deletes, copies, grants or
+// enrols runs first: without the right, "Você não tem permissão para
+// Incluir!" (Alterar, Excluir) and the action is abandoned (db::Abort).
+void ExigeDireito(const QWidget* quem, const char* coluna);
+
+// Makes every record window (ui::RecordWindow) of a window with a program
+// ask for the right of that program when an action runs.
+void LigaDireitosDasJanelas();
 
 // Loads into Dados()->Acesso the rights of the user, for the session.
 void CarregaAcessos(int usuario);
