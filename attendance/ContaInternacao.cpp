@@ -185,8 +185,15 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     contaIntLiga(m_ui->BitBtn9, this, [this] { BitBtn9Click(); });
     contaIntLiga(m_ui->SpeedButton36, this, [] { core::MostraOrientacaoProcedimento(regra::tx(DadosInternacao()->Inter3, "CODIGOAMB").trimmed()); });
     contaIntLiga(m_ui->SpeedButton37, this, [this] { SpeedButton37Click(); });
-    contaIntLiga(m_ui->InsereHorario, this, [this] { LancaProcedimentoPorHorario(this, true); });
-    contaIntLiga(m_ui->AlteraHorario, this, [this] { LancaProcedimentoPorHorario(this, false); });
+    // Items of the account by the hour change the account.
+    contaIntLiga(m_ui->InsereHorario, this, [this] {
+        m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
+        LancaProcedimentoPorHorario(this, true);
+    });
+    contaIntLiga(m_ui->AlteraHorario, this, [this] {
+        m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
+        LancaProcedimentoPorHorario(this, false);
+    });
     contaIntLiga(m_ui->SpeedButton38, this, [this] { SpeedButton38Click(); });
     contaIntLiga(m_ui->SpeedButton42, this, [this] { SpeedButton38Click(); });
     contaIntLiga(m_ui->SpeedButton39, this, [this] { SpeedButton39Click(); });

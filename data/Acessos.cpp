@@ -1,5 +1,6 @@
 #include "data/Acessos.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 #include <stdexcept>
@@ -217,7 +218,13 @@ QString ProgramaDaJanela(const QWidget* quem)
 bool DireitoNaJanela(const QWidget* quem, const char* coluna)
 {
     const QString programa = ProgramaDaJanela(quem);
-    return programa.isEmpty() ? DireitoAcessoAtual(coluna) : DireitoPrograma(programa.left(kTamanhoNome), coluna);
+    if (!programa.isEmpty()) return DireitoPrograma(programa.left(kTamanhoNome), coluna);
+    // A part used where no session loaded any rights (its own tests, a tool
+    // of the installation) has nothing to be held to; after a login the
+    // rights are always loaded, an empty set included.
+    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
+    if (!acesso || !acesso->active()) return true;
+    return DireitoAcessoAtual(coluna);
 }
 
 void ExigeDireito(const QWidget* quem, const char* coluna)
@@ -231,13 +238,34 @@ void ExigeDireito(const QWidget* quem, const char* coluna)
     db::abort();
 }
 
+void ExigeDireitoDeGravar(const QWidget* quem, const db::DataSet& ds)
+{
+    if (!ds.active()) return;
+    if (ds.state() == db::State::Insert) ExigeDireito(quem, "INCLUIR");
+    else if (ds.state() == db::State::Edit) ExigeDireito(quem, "ALTERAR");
+}
+
+namespace {
+
+const char* acessosColuna(ui::RecordWindow::Action acao)
+{
+    return acao == ui::RecordWindow::Include ? "INCLUIR" : acao == ui::RecordWindow::Delete ? "EXCLUIR" : "ALTERAR";
+}
+
+}  // namespace
+
+void LigaDireitos(ui::RecordWindow& estado)
+{
+    const QPointer<QWidget> janela = qobject_cast<QWidget*>(estado.parent());
+    estado.setRightCheck([janela](ui::RecordWindow::Action acao) { return DireitoNaJanela(janela, acessosColuna(acao)); });
+}
+
 void LigaDireitosDasJanelas()
 {
     ui::RecordWindow::setDefaultRightCheck([](const QWidget* janela, ui::RecordWindow::Action acao) {
         // A window without a program keeps what it set itself (setAllowed).
         if (ProgramaDaJanela(janela).isEmpty()) return true;
-        const char* coluna = acao == ui::RecordWindow::Include ? "INCLUIR" : acao == ui::RecordWindow::Delete ? "EXCLUIR" : "ALTERAR";
-        return DireitoNaJanela(janela, coluna);
+        return DireitoNaJanela(janela, acessosColuna(acao));
     });
 }
 

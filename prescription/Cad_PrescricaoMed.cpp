@@ -127,6 +127,8 @@ void prescLigaMarca(QCheckBox* caixa, db::DataSource* fonte, const char* coluna)
 TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_PrescricaoMed>())
 {
     m_ui->setupUi(this);
+    // The actions of its parts (exams, sections) ask for the prescription's rights.
+    setProperty("programa", QString::fromUtf8(kPrescPrograma));
     mostraMenu = [this](QMenu* menu) {
         const QPoint onde = m_ui->Incluir->mapToGlobal(QPoint(0, -menu->sizeHint().height() - 5));
         return menu->exec(onde);

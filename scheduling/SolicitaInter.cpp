@@ -17,6 +17,7 @@
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/xBuscaCIDPac.h"
 #include "core/Datas.h"
+#include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/Navegacao.h"
@@ -470,6 +471,7 @@ void TSolicitaInter::ligaControles()
 
     estado = new ui::RecordWindow(this, dsSolicitacao);
     estado->setButtons(m_ui->Incluir, nullptr, nullptr, nullptr, nullptr);
+    LigaDireitos(*estado);
     estado->setStatusLabel(m_ui->Estado);
     estado->setAuditButton(m_ui->Auditoria, [this] { AuditoriaClick(); });
     const auto atualizaBarra = [this] {

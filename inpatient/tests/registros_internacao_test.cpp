@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/Sessao.h"
 #include "inpatient/Cad_Apache.h"
@@ -520,6 +521,9 @@ TEST_F(RegistrosInternacao, IcuVisitIsSavedFoundAgainAndItsSheetPrintsEachAnswer
 
 TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
 {
+    // User 7 keeps the protocols: he holds the rights to them.
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (7, 'Cadastro Apache', 'S', 'S', 'S', 'S')");
+    CarregaAcessos(7);
     TCad_Apache w;
     w.NumeroPrescricao = 77;
     w.FormActivate();
