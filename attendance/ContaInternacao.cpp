@@ -476,9 +476,9 @@ void TContaInternacao::DBGridInter2DblClick() { containt::ChecaConta(); }
 
 void TContaInternacao::IncluirTratamentocomplementaraFatura1Click()
 {
+    m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
-    m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
     TConsulta* c = Consulta();
     c->TeclaInicial.clear();
     if (c->mostra(QStringLiteral("Tratamento")) != TConsulta::Escolheu) return;
@@ -491,6 +491,7 @@ void TContaInternacao::RecalcularInternamento1Click() { containt::TotaisInternam
 
 void TContaInternacao::AlteraoTipodeFatura1Click()
 {
+    m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     if (parte->state() != db::State::Browse) parte->post();

@@ -985,6 +985,7 @@ void TSolicitaInter::PuxarExamesClick()
 
 void TSolicitaInter::ExcluirExamesAnterioresClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     const int cps = solicitaValor(DadosAtendimento()->CPS1, "CODIGOCPS").toInt();
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja limpar as solicitações de Exames anteriores?"), ui::Buttons::YesNo) !=
         ui::Answer::Yes)

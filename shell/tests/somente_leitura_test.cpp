@@ -69,6 +69,17 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
     return acao.match(leituraSemAcento(texto)).hasMatch() || porNome.match(leituraSemAcento(nome)).hasMatch();
 }
 
+// Controls whose words look like a change but only show, look up or use
+// the clipboard: the editor of a control's properties, the finger that
+// finds a patient, the list of an account's deleted items, the copy of
+// selected text.
+bool leituraSoOlha(const QString& nome)
+{
+    static const QStringList nomes = {QStringLiteral("ExibirPropriedades"), QStringLiteral("ActIdentificaDigital"),
+                                      QStringLiteral("SpeedButton63"), QStringLiteral("CopiaatendimentoMdico1")};
+    return nomes.contains(nome);
+}
+
 // Rows of each table of the main database: their count and the sum of the
 // transaction numbers that wrote them, which any insert, update or delete
 // moves. Read in the program's own transaction, so a change posted and not
@@ -216,6 +227,11 @@ protected:
                 return editando;
             };
             for (db::DataSet* ds : editandoAgora()) jaEditando.insert(ds);
+            // What the user can press: refused in so many words.
+            bool aoAlcance = false;
+            if (auto* b = qobject_cast<QAbstractButton*>(alvo.objeto.data())) aoAlcance = b->isEnabled() && b->isVisibleTo(janela);
+            else if (auto* a = qobject_cast<QAction*>(alvo.objeto.data())) aoAlcance = a->isEnabled() && !alvo.tecla;
+            const QString nomeDoAlvo = alvo.objeto->objectName();
             const LeituraRetrato antes = leituraRetrato(sgbd->Fatura, sgbd->TransFatura, tabelas);
             mensagens->clear();
             QStringList abertos;
@@ -247,14 +263,13 @@ protected:
                 }
             if (!editando.isEmpty()) motivos << QStringLiteral("pôs em edição ") + editando.join(QStringLiteral(", "));
             if (!abertos.isEmpty() && !alvo.tecla) motivos << QStringLiteral("abriu ") + abertos.join(QStringLiteral(", "));
-            if (!motivos.isEmpty()) {
-                bool recusou = false;
-                for (const auto& m : mensagens->seen())
-                    if (m.text.contains(QStringLiteral("permiss"), Qt::CaseInsensitive)) recusou = true;
-                if (!recusou)
-                    motivos << (mensagens->seen().empty() ? QStringLiteral("sem mensagem")
-                                                          : QStringLiteral("disse \"%1\"").arg(mensagens->transcript().simplified()));
-            }
+            bool recusou = false;
+            for (const auto& m : mensagens->seen())
+                if (m.text.contains(QStringLiteral("permiss"), Qt::CaseInsensitive)) recusou = true;
+            if (aoAlcance && !recusou && !leituraSoOlha(nomeDoAlvo)) motivos << QStringLiteral("habilitada");
+            if (!motivos.isEmpty() && !recusou)
+                motivos << (mensagens->seen().empty() ? QStringLiteral("sem mensagem")
+                                                      : QStringLiteral("disse \"%1\"").arg(mensagens->transcript().simplified()));
             if (!motivos.isEmpty()) falhas << QStringLiteral("%1 %2: %3").arg(classe, alvo.descricao, motivos.join(QStringLiteral("; ")));
             // The program's own transaction forgets what a failed action posted.
             try {
@@ -417,6 +432,10 @@ TEST_F(JanelasSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
         QStringLiteral("TCad_Medicos sbIncluirConvBloqueado "),   QStringLiteral("TCad_Medicos BotaoGerarUsuario "),
         QStringLiteral("TCad_Usuario BotaoProfissional "),        QStringLiteral("TControleAcesso SpeedButton2 "),
         QStringLiteral("TControleAcesso SpeedButton3 "),          QStringLiteral("TGrupoMedico InserirHistorico "),
+        QStringLiteral("TCad_Medicos Excluirduplicados1 "),       QStringLiteral("TCad_Usuario BotaoDigital "),
+        QStringLiteral("TControleAcesso SpeedButton5 "),          QStringLiteral("TControleAcesso SpeedButton7 "),
+        QStringLiteral("TControleAcesso BitBtn1 "),               QStringLiteral("TControleAcesso BitBtn3 "),
+        QStringLiteral("TEmpresa BotaoCopiarImagem "),
     };
     QStringList pendentes;
     for (const QString& c : conhecidas)
