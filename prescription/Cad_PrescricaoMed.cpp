@@ -1378,6 +1378,8 @@ void TCad_PrescricaoMed::Image2Click()
 
 void TCad_PrescricaoMed::marcaCovid(const QString& pergunta, const QString& letra)
 {
+    // The mark is a change of the attendance.
+    ExigeDireito(this, "ALTERAR");
     const int cps = atendimentoDoCabecalho();
     if (cps <= 0) return;
     if (!ui::confirm(pergunta)) return;

@@ -64,7 +64,7 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
 {
     static const QRegularExpression acao(QStringLiteral(
         "\\b(inclu\\w*|nov[oa]|adicion\\w*|inser\\w*|alter\\w*|edit\\w*|exclu\\w*|apag\\w*|delet\\w*|remov\\w*|retir\\w*|"
-        "copi\\w*|duplic\\w*|conced\\w*|total s|cadastr\\w* digital|digital|gerar cadastro\\w*|colocar como modelo)\\b"));
+        "copi\\w*|duplic\\w*|trav\\w*|conced\\w*|total s|cadastr\\w* digital|digital|gerar cadastro\\w*|colocar como modelo)\\b"));
     static const QRegularExpression porNome(QStringLiteral("(inclu|alter|exclu|copi|apag|digital|novo|nova)"));
     return acao.match(leituraSemAcento(texto)).hasMatch() || porNome.match(leituraSemAcento(nome)).hasMatch();
 }
