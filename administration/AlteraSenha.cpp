@@ -10,6 +10,7 @@
 #include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 
@@ -71,5 +72,30 @@ void TAlteraSenha::AlterarClick()
     v->fieldByName(QStringLiteral("SOLICITASENHA"))->setValue(QStringLiteral("N"));
     v->post();
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->clear();
+    m_obrigatoria = false;
     accept();
+}
+
+void TAlteraSenha::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // Read when shown: the demand is the user's row as it is now.
+        db::DataSet* v = DadosUsuarios() ? DadosUsuarios()->Vendedor : nullptr;
+        const db::Field* pede = v && v->active() && !v->isEmpty() ? v->findField(QStringLiteral("SOLICITASENHA")) : nullptr;
+        m_obrigatoria = pede && pede->asString().trimmed() == QLatin1String("S");
+        BitBtnCancela->setVisible(!m_obrigatoria);
+        // Modality and flags take effect only on a hidden window.
+        setWindowModality(m_obrigatoria ? Qt::ApplicationModal : Qt::NonModal);
+        Qt::WindowFlags f = Qt::Dialog;
+        if (m_obrigatoria) f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
+        setWindowFlags(f);
+    }
+    QDialog::setVisible(visible);
+}
+
+void TAlteraSenha::reject()
+{
+    // Esc and the window manager's close both come here.
+    if (m_obrigatoria) return;
+    QDialog::reject();
 }

@@ -19,4 +19,15 @@ public:
     // Checks the three fields and stores the new password (as a hash) in the
     // logged-in user's row (Vendedor).
     void AlterarClick();
+
+    // Whether the user's row demands the change (a first or recovered
+    // password): then the window has no "Cancela", stays in front of every
+    // other window of the program and closes only by a successful change.
+    bool Obrigatoria() const { return m_obrigatoria; }
+
+    void setVisible(bool visible) override;
+    void reject() override;
+
+private:
+    bool m_obrigatoria = false;
 };

@@ -13,6 +13,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/ListaOperacoes.h"
 #include "attendance/frAuditoria.h"
+#include "data/Acessos.h"
 #include "data/Dados.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -68,7 +69,8 @@ void auditoriaJanelaComando(QWidget* dono, QMenu* menu, const char* nome, const 
     a->setText(QString::fromUtf8(texto));
     // Present, not shown, in this design.
     a->setVisible(false);
-    QObject::connect(a, &QAction::triggered, dono, ui::guarded([grade, linhas, reabre] {
+    QObject::connect(a, &QAction::triggered, dono, ui::guarded([dono, grade, linhas, reabre] {
+        ExigeDireito(dono, "ALTERAR");
         GlosaSelecionados(grade, linhas);
         if (reabre) {
             linhas->close();

@@ -24,6 +24,7 @@
 #include "attendance/Cad_CPSInterno.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Arredonda.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -267,6 +268,7 @@ void TCad_CPS::RecalcularCirurgiaMultiplas(int percentual)
 
 void TCad_CPS::PercentualProcedimento(double fator, bool novaLinha, bool ressonancia)
 {
+    ExigeDireito(novaLinha ? Direito::Incluir : Direito::Alterar);
     db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty()) return;
     if (!novaLinha) {

@@ -30,6 +30,7 @@
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/ContaAmbLinhas.h"
 #include "core/Arredonda.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -630,6 +631,7 @@ void TCad_CPS::DopplerComCodigo(double fator, bool codigoProprio)
 
 void TCad_CPS::ExcluirRegistrosSelecionados()
 {
+    ExigeDireito(Direito::Excluir);
     db::DataSet* linhas = DadosConta()->CPS3;
     ui::DBGrid* g = m_ui->GridMatMed;
     if (!linhas->active()) return;

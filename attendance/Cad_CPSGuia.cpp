@@ -21,6 +21,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
@@ -428,6 +429,7 @@ void TCad_CPS::w_DataSolExit()
 
 void TCad_CPS::sbCopiaDadosANSClick()
 {
+    ExigeDireito(Direito::Alterar);
     db::DataSet* c = cps1();
     if (!c->active() || c->isEmpty()) return;
     if (cps("A_CID").isEmpty()) {

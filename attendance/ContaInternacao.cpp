@@ -185,8 +185,15 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     contaIntLiga(m_ui->BitBtn9, this, [this] { BitBtn9Click(); });
     contaIntLiga(m_ui->SpeedButton36, this, [] { core::MostraOrientacaoProcedimento(regra::tx(DadosInternacao()->Inter3, "CODIGOAMB").trimmed()); });
     contaIntLiga(m_ui->SpeedButton37, this, [this] { SpeedButton37Click(); });
-    contaIntLiga(m_ui->InsereHorario, this, [this] { LancaProcedimentoPorHorario(this, true); });
-    contaIntLiga(m_ui->AlteraHorario, this, [this] { LancaProcedimentoPorHorario(this, false); });
+    // Items of the account by the hour change the account.
+    contaIntLiga(m_ui->InsereHorario, this, [this] {
+        m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
+        LancaProcedimentoPorHorario(this, true);
+    });
+    contaIntLiga(m_ui->AlteraHorario, this, [this] {
+        m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
+        LancaProcedimentoPorHorario(this, false);
+    });
     contaIntLiga(m_ui->SpeedButton38, this, [this] { SpeedButton38Click(); });
     contaIntLiga(m_ui->SpeedButton42, this, [this] { SpeedButton38Click(); });
     contaIntLiga(m_ui->SpeedButton39, this, [this] { SpeedButton39Click(); });
@@ -469,9 +476,9 @@ void TContaInternacao::DBGridInter2DblClick() { containt::ChecaConta(); }
 
 void TContaInternacao::IncluirTratamentocomplementaraFatura1Click()
 {
+    m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
-    m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
     TConsulta* c = Consulta();
     c->TeclaInicial.clear();
     if (c->mostra(QStringLiteral("Tratamento")) != TConsulta::Escolheu) return;
@@ -484,6 +491,7 @@ void TContaInternacao::RecalcularInternamento1Click() { containt::TotaisInternam
 
 void TContaInternacao::AlteraoTipodeFatura1Click()
 {
+    m_janela->ExigeDireito(TCad_CPS::Direito::Alterar);
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (!parte->active() || parte->isEmpty()) return;
     if (parte->state() != db::State::Browse) parte->post();

@@ -23,6 +23,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/TransfTrat.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -78,6 +79,8 @@ ui::DBGrid* TTransfereItens::grade(bool matMed) const
 
 void TTransfereItens::TransfereProcedimentosClick(bool matMed)
 {
+    // The items copied are new items of the other account.
+    m_janela->ExigeDireito(TCad_CPS::Direito::Incluir);
     ui::DBGrid* g = grade(matMed);
     db::DataSet* linhas = matMed ? DadosInternacao()->Inter32 : DadosInternacao()->Inter3;
     db::DataSet* partes = DadosInternacao()->Inter2;

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "attendance/frAuditoriaListas.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
@@ -524,6 +525,7 @@ void TfrAuditoria::GravaConta()
 
 void TfrAuditoria::ExcluirConta()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!CPSAuditoria->active() || CPSAuditoria->isEmpty()) return;
     const QString criador = regra::tx(CPSAuditoria, "USER1");
     if (criador.trimmed() != QString::number(auditoriaUsuario())) {

@@ -20,6 +20,7 @@
 
 #include "attendance/frAuditoria.h"
 #include "attendance/frAuditoriaListas.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosInternacao.h"
@@ -355,6 +356,7 @@ void TfrAuditoria::CriarAjuste()
 
 void TfrAuditoria::InserirItens()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!AjustaCPS->active() || AjustaCPS->isEmpty() || ajusteProcessado(AjustaCPS)) return;
     db::Query enche(SGBD()->Fatura, SGBD()->TransFatura);
     enche.setSql(QStringLiteral("execute procedure ajustacpsitens(:AJUSTE)"));
@@ -527,6 +529,7 @@ void TfrAuditoria::aplicaComandoItem(ComandoItem comando, int& motivo, bool& per
 
 void TfrAuditoria::ExecutaComandoItem(ComandoItem comando)
 {
+    ExigeDireito(this, "ALTERAR");
     db::DataSet* it = AjustaCPSItem;
     if (!it->active() || it->isEmpty()) return;
     if (ajusteProcessado(AjustaCPS))

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
 #include "data/Parametros.h"
@@ -503,6 +504,7 @@ void TFrProntuarios::SpeedButton1Click()
 
 void TFrProntuarios::SpeedButton2Click()
 {
+    ExigeDireito(this, "ALTERAR");
     db::DataSet* cps1 = DadosAtendimento()->CPS1;
     if (!cps1->active()) cps1->open();
     if (modoClassificacao() && m_cps > 0) posicionaCPS1();

@@ -82,11 +82,7 @@ QVariant controleRecibosUsuario()
 }
 
 // The user's right of the current access row, or the administrator.
-bool controleRecibosDireito(const char* coluna)
-{
-    if (controleRecibosUsuario().toInt() == 1) return true;
-    return controleRecibosTexto(DadosUsuarios()->Acesso, coluna) == QLatin1String("S");
-}
+bool controleRecibosDireito(const char* coluna) { return DireitoAcessoAtual(coluna); }
 
 }  // namespace
 

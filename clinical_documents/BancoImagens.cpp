@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/Acessos.h"
 #include "data/DadosUsuarios.h"
 #include "data/UtilJanelas.h"
 #include "data/Dados.h"
@@ -65,7 +66,7 @@ QByteArray JpegDoBanco(const QImage& imagem, int qualidade)
 }
 
 // Deleting a stored document is the administrator's (user 1) alone.
-bool TBancoImagens::PodeExcluir() { return bancoImagensUsuario() == 1; }
+bool TBancoImagens::PodeExcluir() { return UsuarioMestre(bancoImagensUsuario()); }
 
 int TBancoImagens::usuarioAtual() { return bancoImagensUsuario(); }
 

@@ -35,6 +35,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_BancoImagens.h"
+#include "data/Acessos.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ bool TBancoImagens::GravaArquivo(const QString& caminho)
 
 void TBancoImagens::ArquivoClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (m_tipo.isEmpty()) {
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum registro selecionado para as imagens."));
         return;
@@ -167,6 +169,7 @@ void TBancoImagens::ArquivoClick()
 
 void TBancoImagens::BitBtn1Click()
 {
+    ExigeDireito(this, "INCLUIR");
     // Only a picture on the clipboard is stored; text and the rest are ignored.
     const QMimeData* dados = QGuiApplication::clipboard()->mimeData();
     if (!dados || !dados->hasImage()) return;

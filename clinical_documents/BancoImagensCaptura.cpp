@@ -22,6 +22,7 @@
 
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/Fotografar.h"
+#include "data/Acessos.h"
 #include "data/ArquivosValores.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -82,6 +83,7 @@ void TBancoImagens::capturaDe(std::unique_ptr<FonteImagem> fonte, const QString&
 
 void TBancoImagens::ScannerClick()
 {
+    ExigeDireito(this, "INCLUIR");
     Scanner->setEnabled(false);
     struct Reativa {
         QPushButton* b;
@@ -202,6 +204,7 @@ TFotografar* TBancoImagens::fotografar()
 
 void TBancoImagens::BotaoCameraClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (m_tipo.isEmpty()) {
         ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum registro selecionado para as imagens."));
         return;

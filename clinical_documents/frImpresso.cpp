@@ -34,6 +34,7 @@
 #include "clinical_documents/ReceitaA5Detalhada.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xImpLaudoFoto.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
@@ -480,6 +481,7 @@ void TfrImpresso::Edit4Change()
 
 void TfrImpresso::BotaoIncluirModeloClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!TabReceita->active()) TabReceita->open();
     TabReceita->append();
     EditTituloModelo->setFocus();
@@ -505,6 +507,7 @@ void TfrImpresso::BotaoCancelarModeloClick()
 
 void TfrImpresso::BotaoExcluirModeloClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!TabReceita->active() || TabReceita->isEmpty()) return;
     if (m_prontuario) {
         // Another user's template stays, whoever asks.
@@ -558,6 +561,7 @@ void TfrImpresso::abreImportacao(bool medicos)
 
 void TfrImpresso::BotaoImportaClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!ImportImp->active() || ComboImportImp->currentIndex() < 0) return;
     if (!ImportImp->locate(QStringLiteral("CODIGO"), {ComboImportImp->currentData()})) return;
     const QString titulo = impressoCampo(ImportImp, "TITULO");
@@ -577,6 +581,7 @@ void TfrImpresso::BotaoImportaClick()
 
 void TfrImpresso::BotaoImportaDiscoClick()
 {
+    ExigeDireito(this, "INCLUIR");
     QString pasta = receita::opcaoRelatorio(QStringLiteral("impressos"));
     if (pasta.isEmpty()) {
         const std::optional<QString> r = ui::inputBox(QStringLiteral("Caminho dos modelos"), QStringLiteral("Pasta"), QStringLiteral("c:\\"));
@@ -612,6 +617,7 @@ void TfrImpresso::BotaoImportaDiscoClick()
 
 void TfrImpresso::BotaoIncluirImpressoClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!CPSImpresso->active()) abreDocumentos();
     CPSImpresso->append();
     EditTituloDoc->setFocus();
@@ -642,6 +648,7 @@ void TfrImpresso::BotaoCancelarImpressoClick()
 
 void TfrImpresso::BotaoExcluirImpressoClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!CPSImpresso->active() || CPSImpresso->isEmpty()) return;
     if (m_prontuario && !podeExcluirDocumento()) return;
     if (ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja apagar o item selecionado?"), ui::Buttons::YesNo) != ui::Answer::Yes)
@@ -651,6 +658,7 @@ void TfrImpresso::BotaoExcluirImpressoClick()
 
 void TfrImpresso::CriaImpressoDoModelo()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!TabReceita->active() || TabReceita->isEmpty()) return;
     if (m_prontuario) {
         // The record's double click appends to the attendance's documents when the user asks for it.
@@ -754,6 +762,7 @@ void TfrImpresso::SpeedButton47Click()
 
 void TfrImpresso::BotaoIncluirMedicacaoClick()
 {
+    ExigeDireito(this, "INCLUIR");
     db::DataSet* cps7 = DadosConta()->CPS7;
     if (!cps7->active()) cps7->open();
     const QString nome = w_Medicamento->text() + impressoTextoOpcao(x_Apres, kImpressoApresTexto) +
@@ -773,6 +782,7 @@ void TfrImpresso::BotaoIncluirMedicacaoClick()
 
 void TfrImpresso::BotaoExcluirMedicacaoClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     db::DataSet* cps7 = DadosConta()->CPS7;
     if (!cps7->active() || cps7->isEmpty()) return;
     cps7->remove();

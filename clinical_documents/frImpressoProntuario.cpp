@@ -28,6 +28,7 @@
 #include "clinical_documents/FormVariaveisRec.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/frImpresso.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosUsuarios.h"
@@ -209,8 +210,18 @@ void TfrImpresso::ModoProntuario()
     DBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid4, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupModelos->popup(DBGrid4->viewport()->mapToGlobal(p)); });
-    connect(NovoImpresso1, &QAction::triggered, this, [this] { ui::runGuarded([this] { CriaImpressoProntuario(false); }); });
-    connect(AdicionarImpresso1, &QAction::triggered, this, [this] { ui::runGuarded([this] { CriaImpressoProntuario(true); }); });
+    connect(NovoImpresso1, &QAction::triggered, this, [this] {
+        ui::runGuarded([this] {
+            ExigeDireito(this, "INCLUIR");
+            CriaImpressoProntuario(false);
+        });
+    });
+    connect(AdicionarImpresso1, &QAction::triggered, this, [this] {
+        ui::runGuarded([this] {
+            ExigeDireito(this, "ALTERAR");
+            CriaImpressoProntuario(true);
+        });
+    });
     connect(ReceitasPublicas1, &QAction::triggered, this, [this] {
         ui::runGuarded([this] {
             m_somenteMinhas = false;

@@ -9,6 +9,7 @@
 #include "clinical_documents/Receita.h"
 #include "clinical_documents/Receita1.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -110,6 +111,7 @@ void TfrImpressoV2::Load(int codigoCps)
 
 void TfrImpressoV2::BitBtn3Click()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!m_consulta) m_consulta = new TConsultaVantelo(this);
     TConsultaVantelo& c = *m_consulta;
     int r;
@@ -136,6 +138,7 @@ void TfrImpressoV2::BitBtn3Click()
 
 void TfrImpressoV2::BitBtn4Click()
 {
+    ExigeDireito(this, "EXCLUIR");
     abre();
     if (Cps7->isEmpty()) return;
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;

@@ -1,5 +1,8 @@
 #include "data/Acessos.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QVariant>
+#include <QtWidgets/QWidget>
 #include <stdexcept>
 
 #include "data/DadosUsuarios.h"
@@ -12,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RecordWindow.h"
 
 namespace {
 
@@ -200,6 +204,69 @@ bool DireitoAcessoAtual(const char* coluna)
     if (!acesso || !acesso->active() || acesso->isEmpty()) return false;
     const db::Field* f = acesso->findField(QLatin1String(coluna));
     return f && f->asString().trimmed() == QLatin1String("S");
+}
+
+QString ProgramaDaJanela(const QWidget* quem)
+{
+    for (const QObject* o = quem; o; o = o->parent()) {
+        const QVariant p = o->property("programa");
+        if (p.isValid() && !p.toString().trimmed().isEmpty()) return p.toString().trimmed();
+    }
+    return QString();
+}
+
+bool DireitoNaJanela(const QWidget* quem, const char* coluna)
+{
+    const QString programa = ProgramaDaJanela(quem);
+    if (!programa.isEmpty()) return DireitoPrograma(programa.left(kTamanhoNome), coluna);
+    // A part used where no session loaded any rights (its own tests, a tool
+    // of the installation) has nothing to be held to; after a login the
+    // rights are always loaded, an empty set included.
+    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
+    if (!acesso || !acesso->active()) return true;
+    return DireitoAcessoAtual(coluna);
+}
+
+void ExigeDireito(const QWidget* quem, const char* coluna)
+{
+    if (DireitoNaJanela(quem, coluna)) return;
+    const QString c = QString::fromLatin1(coluna).toUpper();
+    const ui::RecordWindow::Action acao = c == QLatin1String("INCLUIR")   ? ui::RecordWindow::Include
+                                          : c == QLatin1String("EXCLUIR") ? ui::RecordWindow::Delete
+                                                                          : ui::RecordWindow::Change;
+    ui::warning(ui::RecordWindow::refusal(acao));
+    db::abort();
+}
+
+void ExigeDireitoDeGravar(const QWidget* quem, const db::DataSet& ds)
+{
+    if (!ds.active()) return;
+    if (ds.state() == db::State::Insert) ExigeDireito(quem, "INCLUIR");
+    else if (ds.state() == db::State::Edit) ExigeDireito(quem, "ALTERAR");
+}
+
+namespace {
+
+const char* acessosColuna(ui::RecordWindow::Action acao)
+{
+    return acao == ui::RecordWindow::Include ? "INCLUIR" : acao == ui::RecordWindow::Delete ? "EXCLUIR" : "ALTERAR";
+}
+
+}  // namespace
+
+void LigaDireitos(ui::RecordWindow& estado)
+{
+    const QPointer<QWidget> janela = qobject_cast<QWidget*>(estado.parent());
+    estado.setRightCheck([janela](ui::RecordWindow::Action acao) { return DireitoNaJanela(janela, acessosColuna(acao)); });
+}
+
+void LigaDireitosDasJanelas()
+{
+    ui::RecordWindow::setDefaultRightCheck([](const QWidget* janela, ui::RecordWindow::Action acao) {
+        // A window without a program keeps what it set itself (setAllowed).
+        if (ProgramaDaJanela(janela).isEmpty()) return true;
+        return DireitoNaJanela(janela, acessosColuna(acao));
+    });
 }
 
 bool TemAcessoSistema(const QString& programa)

@@ -5,6 +5,12 @@
 // of the catalogue.
 #include <QtCore/QString>
 
+class QWidget;
+
+namespace ui {
+class RecordWindow;
+}
+
 namespace db {
 class DataSet;
 }
@@ -44,6 +50,35 @@ bool DireitoPrograma(const QString& programa, const char* coluna);
 // The same right by the rights row the window was opened with (the current
 // row of Dados()->Acesso); the administrator always.
 bool DireitoAcessoAtual(const char* coluna);
+
+// The program whose rights rule the window a widget lies in: the nearest
+// "programa" property up its parents (the main window sets it on what it
+// opens from the menu; a window may set its own). Empty when none has one.
+QString ProgramaDaJanela(const QWidget* quem);
+
+// Whether the logged-in user may do `coluna` (INCLUIR, ALTERAR, EXCLUIR) in
+// the window the widget lies in: by the rights of the window's program, or,
+// for a window without one, by the rights row it was opened with (true
+// where no rights were loaded at all: no session, as in a part's own tests).
+bool DireitoNaJanela(const QWidget* quem, const char* coluna);
+
+// The check every action that includes, changes, deletes, copies, grants or
+// enrols runs first: without the right, "Você não tem permissão para
+// Incluir!" (Alterar, Excluir) and the action is abandoned (db::Abort).
+void ExigeDireito(const QWidget* quem, const char* coluna);
+
+// The check of a save: a row being included needs the include right, a
+// row being changed the change right (however it came into editing: a
+// data-aware control edits on the first key). Nothing for a row at rest.
+void ExigeDireitoDeGravar(const QWidget* quem, const db::DataSet& ds);
+
+// Makes the record window ask, at each include, change or delete, for the
+// right of its window (DireitoNaJanela).
+void LigaDireitos(ui::RecordWindow& estado);
+
+// Makes every record window (ui::RecordWindow) of a window with a program
+// ask for the right of that program when an action runs.
+void LigaDireitosDasJanelas();
 
 // Loads into Dados()->Acesso the rights of the user, for the session.
 void CarregaAcessos(int usuario);

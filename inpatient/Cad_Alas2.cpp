@@ -271,6 +271,7 @@ void TCad_Alas2::VaiParaClick()
 
 void TCad_Alas2::AlterarClick()
 {
+    ExigeDireito(this, "ALTERAR");
     if (!Movimento->active()) Movimento->open();
     if (Movimento->isEmpty()) Movimento->append();
     else Movimento->edit();
@@ -278,7 +279,11 @@ void TCad_Alas2::AlterarClick()
 
 void TCad_Alas2::GravarClick()
 {
-    if (Movimento->state() == db::State::Edit || Movimento->state() == db::State::Insert) Movimento->post();
+    // The ward's day is changed through "Alterar", a new one included.
+    if (Movimento->state() == db::State::Edit || Movimento->state() == db::State::Insert) {
+        ExigeDireito(this, "ALTERAR");
+        Movimento->post();
+    }
 }
 
 void TCad_Alas2::CancelarClick()

@@ -479,6 +479,7 @@ void TSinteseTransf::IncluirLeitoClick()
 
 void TSinteseTransf::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (m_atendimento <= 0 || !Inter4->active() || Inter4->isEmpty()) return;
     Inter4->first();
     if (!ui::confirm(QStringLiteral("Observação importante: Sempre será apagado o ultimo leito ocupado.\rExcluir Registro?"))) return;
@@ -490,6 +491,7 @@ void TSinteseTransf::ExcluirClick()
 
 void TSinteseTransf::RetirarDataSaidaClick()
 {
+    ExigeDireito(this, "ALTERAR");
     if (!Inter4->active() || Inter4->isEmpty()) return;
     Inter4->edit();
     Inter4->fieldByName(QStringLiteral("DATAFIM"))->clear();

@@ -408,12 +408,19 @@ TCad_Cid10::TCad_Cid10(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
     connect(BotaoProximo, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->prior(); }));
     connect(BotaoUltimo, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->first(); }));
     connect(BotaoIncluir, &QPushButton::clicked, this, ui::guarded([this] {
+        ExigeDireito(this, "INCLUIR");
         Protocolo->append();
         m_ui->MemoProtocolo->clear();
     }));
-    connect(BotaoAlterar, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->edit(); }));
+    connect(BotaoAlterar, &QPushButton::clicked, this, ui::guarded([this] {
+        ExigeDireito(this, "ALTERAR");
+        Protocolo->edit();
+    }));
     connect(BotaoApagar, &QPushButton::clicked, this, ui::guarded([this] { ApagarProtocolo(); }));
-    connect(BotaoGravar, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->post(); }));
+    connect(BotaoGravar, &QPushButton::clicked, this, ui::guarded([this] {
+        ExigeDireitoDeGravar(this, *Protocolo);
+        Protocolo->post();
+    }));
     connect(BotaoCancelar, &QPushButton::clicked, this, ui::guarded([this] {
         Protocolo->cancel();
         db::Field* f = Protocolo->active() && !Protocolo->isEmpty() ? Protocolo->findField(QStringLiteral("PROTOCOLO")) : nullptr;
@@ -555,6 +562,7 @@ void TCad_Cid10::atualizaBotoes()
 
 void TCad_Cid10::ApagarProtocolo()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!BotaoApagar->isEnabled()) return;
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) ==
         ui::Answer::No)

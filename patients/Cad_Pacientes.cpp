@@ -328,6 +328,7 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     });
     connect(m_ui->BitBtn8, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
+            ExigeDireito(this, "ALTERAR");
             paciente()->edit();
             m_ui->EditAviso->setFocus();
         });
@@ -353,6 +354,8 @@ TCad_Pacientes::TCad_Pacientes(QWidget* parent) : QWidget(parent), m_ui(std::mak
     connect(m_ui->SpeedButton9, &QPushButton::clicked, this, [] { ui::runGuarded([] { Etnia()->exec(); }); });
     connect(m_ui->sbDigital, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
+            // Enrolling the patient's fingers changes his register.
+            ExigeDireito(this, "ALTERAR");
             TFormFinger dedos(this);
             dedos.Registro = campo("CODIGOPAC")->asString();
             dedos.Tabela = QStringLiteral("PACIENTE");
@@ -1354,6 +1357,7 @@ void TCad_Pacientes::ActCancelarExecute()
 
 void TCad_Pacientes::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!paciente()->active() || paciente()->isEmpty()) return;
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
     paciente()->remove();

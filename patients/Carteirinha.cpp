@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Formatacao.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
@@ -455,7 +456,11 @@ report::Report* ActImprimir(bool direto, QWidget* parent, const QString& arquivo
     if (!p || !p->active() || p->isEmpty()) return nullptr;
     db::Field* senha = p->fieldByName(QStringLiteral("SENHA"));
     if (senha->asString().trimmed().isEmpty()) {
-        if (p->state() == db::State::Browse) p->edit();
+        // The card's password is written into the patient's register.
+        if (p->state() == db::State::Browse) {
+            ExigeDireito(parent, "ALTERAR");
+            p->edit();
+        }
         const qint64 limite = p->fieldByName(QStringLiteral("CODIGOPAC"))->value().toLongLong() + 9999999;
         senha->setValue(core::PreencheZerosInteiro(QRandomGenerator::system()->bounded(limite), 8));
     }

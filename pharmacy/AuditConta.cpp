@@ -356,7 +356,7 @@ void TAuditConta::FormCreate()
     bool bloqueado = false;
     if (d && SGBD()) {
         const bool temDireito = VerificaAcessoPrograma(kAuditBloqueio, 0, 0, 0, QStringLiteral("P"));
-        bloqueado = temDireito && auditTexto(DadosUsuarios()->Vendedor, "CODIGO").toInt() != 1;
+        bloqueado = temDireito && !UsuarioMestre(auditTexto(DadosUsuarios()->Vendedor, "CODIGO").toInt());
     }
     PageControl1->setTabVisible(indicePagina("TelaTratamento"), !bloqueado);
     if (SGBD() && SGBD()->Almoxa) abreCustos();

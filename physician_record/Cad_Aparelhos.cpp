@@ -64,12 +64,19 @@ TCad_Aparelhos::TCad_Aparelhos(QWidget* parent) : QWidget(parent), m_ui(std::mak
     connect(m_ui->Button2, &QPushButton::clicked, this, ui::guarded([this] { Aparelhos->prior(); }));
     connect(m_ui->Button3, &QPushButton::clicked, this, ui::guarded([this] { Aparelhos->next(); }));
     connect(m_ui->Button4, &QPushButton::clicked, this, ui::guarded([this] { Aparelhos->last(); }));
-    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] { Aparelhos->append(); }));
+    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "INCLUIR");
+                Aparelhos->append();
+            }));
     connect(m_ui->Alterar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "ALTERAR");
                 if (!Aparelhos->isEmpty()) Aparelhos->edit();
             }));
     connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
-    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { Aparelhos->post(); }));
+    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireitoDeGravar(this, *Aparelhos);
+                Aparelhos->post();
+            }));
     connect(m_ui->NaoConfirmar, &QPushButton::clicked, this, ui::guarded([this] { Aparelhos->cancel(); }));
     DataSourceStateChange();
 }
@@ -90,6 +97,7 @@ void TCad_Aparelhos::showEvent(QShowEvent* e)
 
 void TCad_Aparelhos::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!Aparelhos->active() || Aparelhos->isEmpty()) return;
     if (ui::confirm(QStringLiteral("Excluir Registro?"))) Aparelhos->remove();
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/Acessos.h"
 #include "data/ArquivosValores.h"
 #include "data/Dados.h"
 #include "data/CamposRegra.h"
@@ -206,6 +207,7 @@ void TCad_CPSMed::VisualizarPronturios1Click()
 
 int TCad_CPSMed::Copiaragendaparadia1Click()
 {
+    ExigeDireito(this, "INCLUIR");
     TDados& d = *Dados();
     const int medico = codigoMedicoPagina();
     if (medico == 0) return 0;

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "clinical_documents/BancoImagens.h"
+#include "data/Acessos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -145,7 +146,10 @@ void TCad_CPSMed::ligaExames()
     dicom->setObjectName(QStringLiteral("PopDICOM"));
     QAction* novoDicom = dicom->addAction(QStringLiteral("&3 - Associar Imagem a um novo DICOM"));
     novoDicom->setObjectName(QStringLiteral("N3AssociarImagemDICOMnova1"));
-    connect(novoDicom, &QAction::triggered, this, ui::guarded([] { cadCpsMedExamesNovoDicom(); }));
+    connect(novoDicom, &QAction::triggered, this, ui::guarded([this] {
+                ExigeDireito(this, "INCLUIR");
+                cadCpsMedExamesNovoDicom();
+            }));
     m_ui->DBGridExames->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->DBGridExames, &QWidget::customContextMenuRequested, this,
             [this, dicom](const QPoint& p) { dicom->exec(m_ui->DBGridExames->viewport()->mapToGlobal(p)); });

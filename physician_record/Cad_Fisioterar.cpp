@@ -292,6 +292,7 @@ void TCad_Fisioterar::BuscaCodigo()
 
 void TCad_Fisioterar::IncluirClick()
 {
+    ExigeDireito(this, "INCLUIR");
     Fisioterapia->append();
     // The number the next report will probably get; the server gives the real one.
     Fisioterapia->fieldByName(QStringLiteral("NUMERO"))->setValue(static_cast<int>(ProximoCodigo(QStringLiteral("GEN_FISIOTERAPIA"))));
@@ -300,6 +301,7 @@ void TCad_Fisioterar::IncluirClick()
 
 void TCad_Fisioterar::AlterarClick()
 {
+    ExigeDireito(this, "ALTERAR");
     if (Fisioterapia->isEmpty()) return;
     Fisioterapia->edit();
     m_ui->w_CodigoCPS->setFocus();
@@ -307,6 +309,7 @@ void TCad_Fisioterar::AlterarClick()
 
 void TCad_Fisioterar::GravarClick()
 {
+    ExigeDireitoDeGravar(this, *Fisioterapia);
     const db::State estado = Fisioterapia->state();
     if (estado != db::State::Edit && estado != db::State::Insert) return;
     m_ui->w_CodigoCPS->commit();
@@ -332,6 +335,7 @@ void TCad_Fisioterar::CancelarClick()
 
 void TCad_Fisioterar::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!Fisioterapia->active() || Fisioterapia->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
     Fisioterapia->remove();

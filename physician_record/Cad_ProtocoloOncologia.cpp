@@ -146,14 +146,19 @@ TCad_ProtocoloOncologia::TCad_ProtocoloOncologia(QWidget* parent)
     connect(m_ui->Button3, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->next(); }));
     connect(m_ui->Button4, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->last(); }));
     connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "INCLUIR");
                 Protocolo->append();
                 m_ui->w_Nome->setFocus();
             }));
     connect(m_ui->Alterar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "ALTERAR");
                 if (!Protocolo->isEmpty()) Protocolo->edit();
             }));
     connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
-    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->post(); }));
+    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireitoDeGravar(this, *Protocolo);
+                Protocolo->post();
+            }));
     connect(m_ui->NaoConfirmar, &QPushButton::clicked, this, ui::guarded([this] { Protocolo->cancel(); }));
     DataSourceStateChange();
 }
@@ -179,6 +184,7 @@ void TCad_ProtocoloOncologia::showEvent(QShowEvent* e)
 
 void TCad_ProtocoloOncologia::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!Protocolo->active() || Protocolo->isEmpty()) return;
     if (ui::confirm(QStringLiteral("Excluir Registro?"))) Protocolo->remove();
 }

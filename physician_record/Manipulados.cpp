@@ -12,6 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "clinical_documents/ReceitaComum.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
@@ -163,6 +164,7 @@ void TfrManipulado::Load(int codigoCps)
 void TfrManipulado::CatalogoDblClick()
 {
     if (!Manipulado->active() || Manipulado->isEmpty()) return;
+    if (!manipuladoEditando(CPSManipulado)) ExigeDireito(this, "INCLUIR");
     if (!CPSManipulado->active()) Load(m_cps);
     if (!manipuladoEditando(CPSManipulado)) CPSManipulado->append();
     CPSManipulado->fieldByName(QStringLiteral("DESCRICAO"))->setValue(receita::campo(Manipulado, "DESCRICAO").left(50));
@@ -173,12 +175,14 @@ void TfrManipulado::CatalogoDblClick()
 
 void TfrManipulado::IncluirClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!CPSManipulado->active()) Load(m_cps);
     CPSManipulado->append();
 }
 
 void TfrManipulado::GravarClick()
 {
+    ExigeDireitoDeGravar(this, *CPSManipulado);
     if (!manipuladoEditando(CPSManipulado)) return;
     DBRichEditManipulado->commit();
     CPSManipulado->post();
@@ -196,6 +200,7 @@ void TfrManipulado::CancelarClick()
 
 void TfrManipulado::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!CPSManipulado->active() || CPSManipulado->isEmpty()) return;
     if (ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja apagar o item selecionado?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;

@@ -6,6 +6,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include "data/Acessos.h"
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta_Substancia.h"
@@ -108,6 +109,7 @@ TPaginaAlergias::TPaginaAlergias(QWidget* parent) : QWidget(parent)
     botoes->addStretch();
     layout->addLayout(botoes);
     connect(BtIncluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "INCLUIR");
                 if (Alergias->active()) Alergias->append();
                 DBGridAlergias->setFocus();
             }));
@@ -136,6 +138,7 @@ void TPaginaAlergias::poeSubstancia(int codigo)
 {
     if (!Alergias->active()) return;
     if (Alergias->state() == db::State::Browse) {
+        ExigeDireito(this, Alergias->isEmpty() ? "INCLUIR" : "ALTERAR");
         if (Alergias->isEmpty()) Alergias->append();
         else Alergias->edit();
     }
@@ -144,6 +147,7 @@ void TPaginaAlergias::poeSubstancia(int codigo)
 
 void TPaginaAlergias::excluiAtual()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!Alergias->active() || Alergias->isEmpty()) return;
     if (Alergias->state() != db::State::Browse) {
         Alergias->cancel();

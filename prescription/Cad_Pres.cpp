@@ -3,6 +3,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include "data/Acessos.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RegistroInternacao.h"
 #include "platform/db/DataSet.h"
@@ -64,12 +65,15 @@ TCad_Pres::TCad_Pres(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     connect(ListBox1, &QListWidget::currentRowChanged, this, ui::guarded([this] { ListBox1Click(); }));
     const auto editando = [this] { return Modelo->state() == db::State::Edit || Modelo->state() == db::State::Insert; };
     connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "INCLUIR");
                 if (Modelo->active()) Modelo->append();
             }));
     connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "EXCLUIR");
                 if (Modelo->active() && !Modelo->isEmpty() && ui::confirm(QStringLiteral("Excluir Registro?"))) Modelo->remove();
             }));
     connect(m_ui->Gravar, &QPushButton::clicked, this, ui::guarded([this, editando] {
+                ExigeDireitoDeGravar(this, *Modelo);
                 if (editando()) Modelo->post();
             }));
     connect(m_ui->Cancelar, &QPushButton::clicked, this, ui::guarded([this, editando] {

@@ -128,6 +128,8 @@ void prescLigaMarca(QCheckBox* caixa, db::DataSource* fonte, const char* coluna)
 TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_PrescricaoMed>())
 {
     m_ui->setupUi(this);
+    // The actions of its parts (exams, sections) ask for the prescription's rights.
+    setProperty("programa", QString::fromUtf8(kPrescPrograma));
     mostraMenu = [this](QMenu* menu) {
         const QPoint onde = m_ui->Incluir->mapToGlobal(QPoint(0, -menu->sizeHint().height() - 5));
         return menu->exec(onde);
@@ -144,6 +146,8 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     travaprescricao::Liga(this);
     // Evolutions, vital signs and their chart, antibiotics, history, documents, images.
     contextoprescricao::Liga(this);
+    for (const char* nome : {"Button6", "BotaoImprimirPrescricao", "BotaoParcial", "BitBtn2", "w_NovoModelo", "btCCIH"})
+        if (auto* b = controle<QPushButton>(nome)) m_acoesDaNotaGravada.emplace_back(b);
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
@@ -1204,6 +1208,10 @@ void TCad_PrescricaoMed::estadoMudou()
         b->setEnabled(navegando && atendimentoDoCabecalho() > 0);
     m_ui->SpinButton1->setEnabled(prescTemLinha(NotaMed));
     m_ui->BotaoAuditoria->setEnabled(navegando && !NotaMed->isEmpty());
+    for (const QPointer<QPushButton>& b : m_acoesDaNotaGravada)
+        if (b) b->setEnabled(navegando && !NotaMed->isEmpty());
+    // The map picks the attendance of the header being typed.
+    m_ui->SpeedButton8->setEnabled(prescEditando(NotaMed));
     m_ui->w_Laudo->setEnabled(prescEditando(NotaMed) || (navegando && !NotaMed->isEmpty()));
     estado->update();
     m_ui->Excluir->setEnabled(m_ui->Excluir->isEnabled() && !NotaMed->isEmpty());
@@ -1380,6 +1388,8 @@ void TCad_PrescricaoMed::Image2Click()
 
 void TCad_PrescricaoMed::marcaCovid(const QString& pergunta, const QString& letra)
 {
+    // The mark is a change of the attendance.
+    ExigeDireito(this, "ALTERAR");
     const int cps = atendimentoDoCabecalho();
     if (cps <= 0) return;
     if (!ui::confirm(pergunta)) return;

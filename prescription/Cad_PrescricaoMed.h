@@ -7,12 +7,14 @@
 // prescription in the hands of one workstation, the lists open other
 // prescriptions and the patient panel shows who the patient is.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TCad_PrescricaoMed;
@@ -277,4 +279,7 @@ private:
     QString m_pacienteAviso;   // patient whose physicians' notice was shown
     QString m_pacienteFoto;
     QStringList m_memorias;
+    // The actions on a stored prescription (lock, prints, copy, model, CCIH
+    // form): usable only while browsing one, never on a header being typed.
+    std::vector<QPointer<QPushButton>> m_acoesDaNotaGravada;
 };

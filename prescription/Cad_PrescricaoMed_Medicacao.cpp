@@ -222,6 +222,7 @@ void TCad_PrescricaoMed::criaPopupMedicacao()
         connect(a, &QAction::triggered, this, ui::guarded(std::move(faz)));
     };
     item("Apagaritem1", "Apagar item", [this] {
+        exigeDireito("ALTERAR", QStringLiteral("Você não tem permissão para alterar prescrições."));
         if (medGradeEditando(NotaMed2)) NotaMed2->cancel();
         if (medGradeTemLinha(NotaMed2)) NotaMed2->remove();
     });

@@ -7,6 +7,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
@@ -73,14 +74,22 @@ TCad_PrescricaoPadrao::TCad_PrescricaoPadrao(QWidget* parent) : QWidget(parent),
     connect(m_ui->Button2, &QPushButton::clicked, this, ui::guarded([this] { Modelo->prior(); }));
     connect(m_ui->Button3, &QPushButton::clicked, this, ui::guarded([this] { Modelo->next(); }));
     connect(m_ui->Button4, &QPushButton::clicked, this, ui::guarded([this] { Modelo->last(); }));
-    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] { Modelo->append(); }));
+    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "INCLUIR");
+                Modelo->append();
+            }));
     connect(m_ui->Alterar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "ALTERAR");
                 if (Modelo->active() && !Modelo->isEmpty()) Modelo->edit();
             }));
     connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "EXCLUIR");
                 if (Modelo->active() && !Modelo->isEmpty()) Modelo->remove();
             }));
-    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { Modelo->post(); }));
+    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireitoDeGravar(this, *Modelo);
+                Modelo->post();
+            }));
     connect(m_ui->NaoConfirmar, &QPushButton::clicked, this, ui::guarded([this] { Modelo->cancel(); }));
     DataSourceStateChange();
 }

@@ -45,12 +45,19 @@ TCad_Solucoes::TCad_Solucoes(QWidget* parent) : QWidget(parent), m_ui(std::make_
     connect(m_ui->Button2, &QPushButton::clicked, this, ui::guarded([this] { Solucoes->prior(); }));
     connect(m_ui->Button3, &QPushButton::clicked, this, ui::guarded([this] { Solucoes->next(); }));
     connect(m_ui->Button4, &QPushButton::clicked, this, ui::guarded([this] { Solucoes->last(); }));
-    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] { Solucoes->append(); }));
+    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "INCLUIR");
+                Solucoes->append();
+            }));
     connect(m_ui->Alterar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireito(this, "ALTERAR");
                 if (!Solucoes->isEmpty()) Solucoes->edit();
             }));
     connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
-    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { Solucoes->post(); }));
+    connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] {
+                ExigeDireitoDeGravar(this, *Solucoes);
+                Solucoes->post();
+            }));
     connect(m_ui->NaoConfirmar, &QPushButton::clicked, this, ui::guarded([this] { Solucoes->cancel(); }));
     DataSourceStateChange();
 }
@@ -81,6 +88,7 @@ void TCad_Solucoes::w_NomeExit()
 
 void TCad_Solucoes::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!Solucoes->active() || Solucoes->isEmpty()) return;
     if (ui::confirm(QStringLiteral("Excluir Registro?"))) Solucoes->remove();
 }

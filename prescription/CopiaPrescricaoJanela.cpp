@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 
+#include "data/Acessos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/Dados.h"
@@ -137,6 +138,7 @@ void Liga(TCad_PrescricaoMed* janela)
 
 void BitBtn2Click(TCad_PrescricaoMed* janela)
 {
+    ExigeDireito(janela, "INCLUIR");
     db::DataSet* cab = janela->NotaMed;
     if (!copiaTemLinha(cab) || regra::inteiro(cab, "A_NOTAMED") <= 0) return;
     if (cab->state() != db::State::Browse) {
@@ -220,6 +222,7 @@ void BitBtn2Click(TCad_PrescricaoMed* janela)
 
 void w_NovoModeloClick(TCad_PrescricaoMed* janela)
 {
+    ExigeDireito(janela, "INCLUIR");
     db::DataSet* cab = janela->NotaMed;
     if (!copiaTemLinha(cab) || regra::inteiro(cab, "A_NOTAMED") <= 0) return;
     // One registry for the window's life.

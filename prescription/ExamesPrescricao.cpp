@@ -24,6 +24,7 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -715,6 +716,7 @@ void TExamesPrescricao::BitBtn103Click()
 
 void TExamesPrescricao::ExcluirExameClick()
 {
+    ExigeDireito(m_janela, "EXCLUIR");
     if (examesEditando(NotaMed3)) NotaMed3->cancel();
     if (examesTemLinha(NotaMed3)) NotaMed3->remove();
 }
@@ -747,6 +749,7 @@ void TExamesPrescricao::SpeedButton18Click()
 
 void TExamesPrescricao::IncluirExameClick()
 {
+    ExigeDireito(m_janela, "INCLUIR");
     posicionaConvenio();
     const std::optional<std::pair<int, QString>> escolha = escolheProcedimento ? escolheProcedimento() : std::nullopt;
     if (!escolha) {

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QPushButton>
 
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosInternacao.h"
 #include "platform/db/DataSet.h"
@@ -53,11 +54,16 @@ THorariosPrescricao::THorariosPrescricao(QWidget* parent) : QWidget(parent), m_u
     connect(m_ui->Anterior, &QPushButton::clicked, this, ui::guarded([ds] { ds->prior(); }));
     connect(m_ui->Proximo, &QPushButton::clicked, this, ui::guarded([ds] { ds->next(); }));
     connect(m_ui->Ultimo, &QPushButton::clicked, this, ui::guarded([ds] { ds->last(); }));
-    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([ds] { ds->append(); }));
-    connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([ds] {
+    connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this, ds] {
+                ExigeDireito(this, "INCLUIR");
+                ds->append();
+            }));
+    connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this, ds] {
+                ExigeDireito(this, "EXCLUIR");
                 if (!ds->isEmpty()) ds->remove();
             }));
-    connect(m_ui->Gravar, &QPushButton::clicked, this, ui::guarded([ds] {
+    connect(m_ui->Gravar, &QPushButton::clicked, this, ui::guarded([this, ds] {
+                ExigeDireitoDeGravar(this, *ds);
                 if (ds->state() == db::State::Edit || ds->state() == db::State::Insert) ds->post();
             }));
     connect(m_ui->Cancelar, &QPushButton::clicked, this, ui::guarded([ds] {

@@ -18,6 +18,7 @@
 #include <exception>
 #include <optional>
 
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
@@ -453,6 +454,8 @@ bool Travar(TCad_PrescricaoMed* janela, Variante v)
 
 void Button6Click(TCad_PrescricaoMed* janela)
 {
+    // Locking changes the prescription.
+    ExigeDireito(janela, "ALTERAR");
     db::DataSet* cab = janela->NotaMed;
     if (!cab->active() || cab->isEmpty() || regra::inteiro(cab, "A_NOTAMED") <= 0) return;
     if (janela->NotaMed2->active() && janela->NotaMed2->state() != db::State::Browse) janela->NotaMed2->post();

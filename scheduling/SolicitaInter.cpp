@@ -17,6 +17,7 @@
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/xBuscaCIDPac.h"
 #include "core/Datas.h"
+#include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/Navegacao.h"
@@ -470,6 +471,7 @@ void TSolicitaInter::ligaControles()
 
     estado = new ui::RecordWindow(this, dsSolicitacao);
     estado->setButtons(m_ui->Incluir, nullptr, nullptr, nullptr, nullptr);
+    LigaDireitos(*estado);
     estado->setStatusLabel(m_ui->Estado);
     estado->setAuditButton(m_ui->Auditoria, [this] { AuditoriaClick(); });
     const auto atualizaBarra = [this] {
@@ -983,6 +985,7 @@ void TSolicitaInter::PuxarExamesClick()
 
 void TSolicitaInter::ExcluirExamesAnterioresClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     const int cps = solicitaValor(DadosAtendimento()->CPS1, "CODIGOCPS").toInt();
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja limpar as solicitações de Exames anteriores?"), ui::Buttons::YesNo) !=
         ui::Answer::Yes)

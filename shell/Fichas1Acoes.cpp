@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "core/Formatacao.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
@@ -209,6 +210,7 @@ bool TFichas1::temPaciente(bool avisa)
 
 void TFichas1::IncluirClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!temPaciente()) return;
     PageControl1->setCurrentWidget(m_ui->TabDados);
     TabelaBanco->append();
@@ -216,6 +218,7 @@ void TFichas1::IncluirClick()
 
 void TFichas1::AlterarClick()
 {
+    ExigeDireito(this, "ALTERAR");
     if (!temPaciente()) return;
     PageControl1->setCurrentWidget(m_ui->TabDados);
     TabelaBanco->edit();
@@ -223,6 +226,7 @@ void TFichas1::AlterarClick()
 
 void TFichas1::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!temPaciente()) return;
     PageControl1->setCurrentWidget(m_ui->TabDados);
     if (TabelaBanco->isEmpty()) return;
@@ -232,6 +236,7 @@ void TFichas1::ExcluirClick()
 
 void TFichas1::ConfirmarClick()
 {
+    ExigeDireitoDeGravar(this, *TabelaBanco);
     if (!temPaciente(false)) return;
     // The controls that write on leaving hand their text over first.
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) e->commit();
@@ -353,6 +358,7 @@ void TFichas1::LigaRegras()
 
 void TFichas1::CopiarClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!temPaciente()) return;
     if (TabelaBanco->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Você gostaria realmente de Duplicar a Ficha?"))) return;

@@ -159,6 +159,8 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
         auto* janela = ui::dialogoProprio<TAtualizarDados>(&p);
         janela->exec();
     };
+    // Record windows ask for the right of the program they were opened under.
+    LigaDireitosDasJanelas();
     criaComponentes();
     FormCreate();
     // Both watch the session from the window's creation to the end of the run.
@@ -641,13 +643,17 @@ const PrincipalBotaoDoItem kPrincipalBotoes[] = {
     {"BotaoEvolucao", "Opcao114"},  {"BotaoRelAlta", "Opcao14"},
 };
 
-// The buttons that open a dialog of their own, with no program of the catalogue.
+// The buttons that open a dialog of their own, with the program of the
+// catalogue whose right they need (null: none). The bed map lists every
+// inpatient: only who holds its right sees it.
 struct PrincipalBotaoDialogo {
     const char* botao;
     const char* classe;
+    const char* programa;
 };
-const PrincipalBotaoDialogo kPrincipalBotoesDialogo[] = {
-    {"OpcaoTabx", "TConsultaPrecos"}, {"Opcao05x", "TOcupLeito"}, {"SpeedButton7", "TOcupLeito"}};
+const PrincipalBotaoDialogo kPrincipalBotoesDialogo[] = {{"OpcaoTabx", "TConsultaPrecos", nullptr},
+                                                         {"Opcao05x", "TOcupLeito", "Mapa de Ocupação"},
+                                                         {"SpeedButton7", "TOcupLeito", "Mapa de Ocupação"}};
 
 // Calculators a Linux desktop may have, in order of preference.
 QString principalCalculadora()
@@ -657,6 +663,19 @@ QString principalCalculadora()
         if (!caminho.isEmpty()) return caminho;
     }
     return QString();
+}
+
+// Whether the logged-in user may use the program, by his rights as they are
+// now and not as they were at the login; the refusal is told.
+bool principalChecaDireito(const QString& usuarioEmUso, const QString& programa, int menuHorizontal, int menuVertical,
+                           int subMenu, const QString& tipo)
+{
+    if (Dados() && DadosUsuarios()->Acesso->active() && !usuarioEmUso.isEmpty() && !UsuarioMestre(usuarioEmUso))
+        CarregaAcessos(usuarioEmUso.toInt());
+    if (ChecaAcessoPrograma(programa, menuHorizontal, menuVertical, subMenu, tipo)) return true;
+    ui::warning(QStringLiteral("Você não tem permissão de acesso a: '") + programa.trimmed()
+                + QStringLiteral("'.\rEntre em contato com o administrador do sistema"));
+    return false;
 }
 
 void principalClique(QAbstractButton* b, std::function<void()> fn)
@@ -688,7 +707,12 @@ void TPrincipal::ligaMenu()
     for (const auto& b : kPrincipalBotoesDialogo) {
         auto* botao = findChild<QAbstractButton*>(QLatin1String(b.botao));
         const QString classe = QLatin1String(b.classe);
-        if (botao) principalClique(botao, [this, classe] { mostraDialogo(classe, true, QString()); });
+        const QString programa = b.programa ? QString::fromUtf8(b.programa) : QString();
+        if (botao)
+            principalClique(botao, [this, classe, programa] {
+                if (!programa.isEmpty() && !principalChecaDireito(UsuarioEmUso, programa, 0, 0, 0, QStringLiteral("F"))) return;
+                mostraDialogo(classe, true, QString());
+            });
     }
 }
 
@@ -751,16 +775,11 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
 
     // The right is checked each time, whatever enabled the item: a shortcut,
     // a button, or a menu shaped before the administrator took the right away.
+    QString programa;
     if (!item->programa || *item->programa) {
-        const QString programa = item->programa ? QString::fromUtf8(item->programa) : legenda;
-        // The rights as they are now, not as they were at the login.
-        if (TDados* d = Dados(); d && DadosUsuarios()->Acesso->active() && !UsuarioEmUso.isEmpty() && UsuarioEmUso != QLatin1String("1"))
-            CarregaAcessos(UsuarioEmUso.toInt());
-        if (!ChecaAcessoPrograma(programa, item->topo, item->item, item->sub, QString(QLatin1Char(item->tipo)))) {
-            ui::warning(QStringLiteral("Você não tem permissão de acesso a: '") + programa.trimmed()
-                        + QStringLiteral("'.\rEntre em contato com o administrador do sistema"));
+        programa = item->programa ? QString::fromUtf8(item->programa) : legenda;
+        if (!principalChecaDireito(UsuarioEmUso, programa, item->topo, item->item, item->sub, QString(QLatin1Char(item->tipo))))
             return nullptr;
-        }
     }
 
     const QString classe = QLatin1String(item->classe);
@@ -807,6 +826,7 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
     case menu::Abertura::Janela: {
         QWidget* dialogo = criaDialogo(classe);
         if (!dialogo) return nullptr;
+        if (!programa.isEmpty()) dialogo->setProperty("programa", programa.trimmed());
         const std::function<void()> depois = predefineDialogo(nome, dialogo);
         janela = mostraDialogo(classe, item->abertura == menu::Abertura::Modal,
                                item->titulo ? QString::fromUtf8(item->titulo) : QString());
@@ -816,6 +836,9 @@ QWidget* TPrincipal::ExecutaItemMenu(const QString& nome)
     case menu::Abertura::Nenhuma:
         break;
     }
+    // The window's actions ask for the rights of the program it was opened
+    // under (ExigeDireito), whatever enabled their controls.
+    if (janela && !programa.isEmpty()) janela->setProperty("programa", programa.trimmed());
     return janela;
 }
 

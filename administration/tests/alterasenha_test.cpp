@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -92,6 +93,43 @@ TEST_F(DadosDoUsuario, AlteraSenhaRefusesThenStoresOnlyAHashOfTheNewPassword)
     EXPECT_FALSE(confereSenha("Velha123", senha));
     EXPECT_EQ(gravado("SOLICITASENHA").toString(), "N");
     EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+// A demanded change (a first or recovered password) cannot be put aside:
+// no "Cancela", Esc and closing leave the window up, and it holds the rest
+// of the program until the new password is stored. A change the user chose
+// himself can be cancelled.
+TEST_F(DadosDoUsuario, ADemandedPasswordChangeCannotBeSkipped)
+{
+    for (const char* pede : {"S", "N"}) {
+        SCOPED_TRACE(pede);
+        const bool obrigatoria = QLatin1String(pede) == QLatin1String("S");
+        db::DataSet* v = DadosUsuarios()->Vendedor;
+        v->edit();
+        v->fieldByName("SOLICITASENHA")->setValue(QString::fromLatin1(pede));
+        v->post();
+        TAlteraSenha janela;
+        janela.show();
+        EXPECT_EQ(janela.BitBtnCancela->isVisible(), !obrigatoria);
+        EXPECT_EQ(janela.isModal(), obrigatoria);
+        QTest::keyClick(&janela, Qt::Key_Escape);
+        EXPECT_EQ(janela.isVisible(), obrigatoria);
+        if (!obrigatoria) continue;
+        janela.close();
+        EXPECT_TRUE(janela.isVisible());
+        janela.reject();
+        EXPECT_TRUE(janela.isVisible());
+        EXPECT_EQ(gravado("SOLICITASENHA").toString(), "S");
+        // The one way out: the new password.
+        ScriptedMessages nenhuma;
+        janela.Edit1->setText("Velha123");
+        janela.Edit2->setText("Nova1234");
+        janela.Edit3->setText("Nova1234");
+        janela.BitBtnAlterar->click();
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(janela.result(), QDialog::Accepted);
+        EXPECT_EQ(gravado("SOLICITASENHA").toString(), "N");
+    }
 }
 
 TEST_F(DadosDoUsuario, AtualizarDadosNeedsTheMobileAndMovesTheExpiry180Days)

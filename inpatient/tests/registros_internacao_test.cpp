@@ -647,6 +647,9 @@ TEST_F(RegistrosInternacao, IcuVisitIsSavedFoundAgainAndItsSheetPrintsEachAnswer
 TEST_F(RegistrosInternacao, ApacheProtocolKeepsWhatWasTypedAndItsAuthorship)
 {
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (77, 1)");
+    // User 7 keeps the protocols: he holds the rights to them.
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (7, 'Cadastro Apache', 'S', 'S', 'S', 'S')");
+    CarregaAcessos(7);
     TCad_Apache w;
     w.NumeroPrescricao = 77;
     w.FormActivate();

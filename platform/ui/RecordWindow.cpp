@@ -92,6 +92,60 @@ void RecordWindow::setAllowed(bool include, bool change, bool remove)
     update();
 }
 
+namespace {
+std::function<bool(const QWidget*, RecordWindow::Action)>& recordWindowDefaultCheck()
+{
+    static std::function<bool(const QWidget*, RecordWindow::Action)> check;
+    return check;
+}
+}  // namespace
+
+void RecordWindow::setRightCheck(std::function<bool(Action)> check)
+{
+    m_rightCheck = std::move(check);
+}
+
+void RecordWindow::setDefaultRightCheck(std::function<bool(const QWidget*, Action)> check)
+{
+    recordWindowDefaultCheck() = std::move(check);
+}
+
+bool RecordWindow::mayDo(Action action) const
+{
+    bool allowed = true;
+    switch (action) {
+    case Include: allowed = m_allowInclude; break;
+    case Change: allowed = m_allowChange; break;
+    case Delete: allowed = m_allowDelete; break;
+    default: return true;
+    }
+    if (!allowed)
+        return false;
+    if (m_rightCheck)
+        return m_rightCheck(action);
+    const auto& byDefault = recordWindowDefaultCheck();
+    return !byDefault || byDefault(m_window, action);
+}
+
+QString RecordWindow::refusal(Action action)
+{
+    switch (action) {
+    case Include: return QStringLiteral("Você não tem permissão para Incluir!");
+    case Change: return QStringLiteral("Você não tem permissão para Alterar!");
+    case Delete: return QStringLiteral("Você não tem permissão para Excluir!");
+    default: break;
+    }
+    return {};
+}
+
+void RecordWindow::requireRight(Action action) const
+{
+    if (mayDo(action))
+        return;
+    ui::warning(refusal(action));
+    db::abort();
+}
+
 bool RecordWindow::isEnabled(Action action) const { return m_enabled[action]; }
 
 QString RecordWindow::statusText() const { return m_status; }
@@ -163,14 +217,18 @@ void RecordWindow::run(Action action)
 
 void RecordWindow::include()
 {
-    if (db::DataSet* ds = dataSet())
+    if (db::DataSet* ds = dataSet()) {
+        requireRight(Include);
         ds->append();
+    }
 }
 
 void RecordWindow::change()
 {
-    if (db::DataSet* ds = dataSet())
+    if (db::DataSet* ds = dataSet()) {
+        requireRight(Change);
         ds->edit();
+    }
 }
 
 void RecordWindow::remove()
@@ -178,6 +236,7 @@ void RecordWindow::remove()
     db::DataSet* ds = dataSet();
     if (!ds)
         return;
+    requireRight(Delete);
     if (!ui::confirm(QStringLiteral("Excluir Registro?")))
         db::abort();
     ds->remove();
@@ -188,6 +247,12 @@ void RecordWindow::confirm()
     db::DataSet* ds = dataSet();
     if (!ds)
         return;
+    // What reaches the database: a new row, or a change however the row
+    // came into editing (a data-aware control edits on the first key).
+    if (ds->state() == db::State::Insert)
+        requireRight(Include);
+    else if (ds->state() == db::State::Edit)
+        requireRight(Change);
     // A button click does not take the focus from the edit being typed in,
     // so what was typed has not reached its field yet.
     if (m_window) {

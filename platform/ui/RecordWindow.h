@@ -56,13 +56,26 @@ public:
 
     // What the user may do whatever the state (the user's rights); all by default.
     void setAllowed(bool include, bool change, bool remove);
+    // The user's right asked again each time an action runs (Include,
+    // Change or Delete), whatever enabled its control; none by default.
+    void setRightCheck(std::function<bool(Action)> check);
+    // The check of every record window without one of its own, given the
+    // window: the program installs it once, so that a window built later
+    // asks for the right without knowing how rights are kept.
+    static void setDefaultRightCheck(std::function<bool(const QWidget*, Action)> check);
+    // Whether the user may do the action now (by setAllowed and the check).
+    bool mayDo(Action action) const;
+    // "Você não tem permissão para Incluir!" and the like.
+    static QString refusal(Action action);
 
     bool isEnabled(Action action) const;
     QString statusText() const;
     // "Incluindo...", "Editando...", "Navegando..."; empty while closed.
     static QString statusText(db::State state);
 
-    // The actions themselves; their exceptions reach the caller.
+    // The actions themselves; their exceptions reach the caller. Each asks
+    // for the user's right first (a confirm, for what it stores: a new row
+    // or a change) and refuses with the rights message (db::Abort).
     void include();
     void change();
     // Asks "Excluir Registro?"; No abandons silently (db::Abort).
@@ -89,6 +102,7 @@ private:
     };
     void run(Action action);
     void setControlEnabled(QObject* object, bool on);
+    void requireRight(Action action) const;
 
     QPointer<QWidget> m_window;
     QPointer<db::DataSource> m_source;
@@ -97,6 +111,7 @@ private:
     std::function<void()> m_audit;
     bool m_enabled[6] = {};
     bool m_allowInclude = true, m_allowChange = true, m_allowDelete = true;
+    std::function<bool(Action)> m_rightCheck;
     QString m_status;
 };
 

@@ -360,6 +360,48 @@ TEST_F(Prescricao, EachHandlerChecksTheRight)
     EXPECT_TRUE(janela->controle<QPushButton>("Alterar")->isEnabled());
 }
 
+// While a prescription is typed, the actions on a stored one (lock, prints,
+// copy, model, CCIH form) wait for it to be saved or cancelled: "Prescrição"
+// never saves a half-typed header on its way to the printer. The map, which
+// picks the attendance of the header being typed, works only then.
+TEST_F(Prescricao, ActionsOnAStoredPrescriptionWaitWhileOneIsTyped)
+{
+    const char* const acoes[] = {"Button6", "BotaoImprimirPrescricao", "BotaoParcial", "BitBtn2", "w_NovoModelo", "btCCIH"};
+    const auto habilitado = [this](const char* nome) {
+        auto* b = janela->controle<QPushButton>(nome);
+        EXPECT_NE(b, nullptr) << nome;
+        return b && b->isEnabled();
+    };
+    const auto confere = [&](bool acoesHabilitadas, const char* quando) {
+        SCOPED_TRACE(quando);
+        for (const char* a : acoes) EXPECT_EQ(habilitado(a), acoesHabilitadas) << a;
+        EXPECT_EQ(habilitado("SpeedButton8"), !acoesHabilitadas);
+    };
+    const int n = nova(2);
+    ASSERT_GT(n, 0);
+    confere(true, "navegando");
+
+    const QVariant notas = gravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED"));
+    janela->este1Click();
+    ASSERT_EQ(nota()->state(), db::State::Insert);
+    poe("CODIGOCPS", 3);
+    confere(false, "incluindo");
+    // An enabled "Prescrição" would print (and wait for the preview).
+    if (HasFailure()) return;
+    clica("BotaoImprimirPrescricao");
+    EXPECT_EQ(nota()->state(), db::State::Insert);
+    EXPECT_EQ(gravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED")), notas);
+    mensagens->expect(ui::MsgKind::Confirmation, "Cancelar Atualizações no Registro?", ui::Answer::Yes);
+    clica("NaoConfirmar");
+    EXPECT_EQ(numero(), n);
+    confere(true, "cancelada");
+
+    clica("Alterar");
+    ASSERT_EQ(nota()->state(), db::State::Edit);
+    confere(false, "alterando");
+    mensagens->verifyDone();
+}
+
 TEST_F(Prescricao, PhysiciansRecordHandsOverTheAttendanceAndGetsItSavedAtOnce)
 {
     janela->setProperty("numeroprontuario", 2);

@@ -13,6 +13,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -34,6 +35,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <csignal>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -1071,6 +1073,31 @@ TEST_F(MenuJanelas, BotoesDaBarraSeguemOsDireitosDeNomeAcentuado)
     for (QPushButton* b : {principal->BotaoAdmissao, principal->BotaoRelAlta, principal->BotaoEvolucao})
         EXPECT_TRUE(b->isVisibleTo(principal.get())) << s(b->objectName());
     EXPECT_FALSE(principal->BotaoAprazamento->isVisibleTo(principal.get()));
+}
+
+// The bed map lists every inpatient: its buttons on the shortcut bar and the
+// start panel show it only to a user who holds its right, enabled or not.
+TEST_F(MenuJanelas, OMapaDeLeitosDosBotoesSoParaQuemTemSeuDireito)
+{
+    registro.add(QStringLiteral("TOcupLeito"), [] { return new QPlainTextEdit; });
+    ScriptedMessages mensagens;
+    loga(5);
+    mensagens.verifyDone();
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{principal->Opcao05x, principal->SpeedButton7}) {
+        SCOPED_TRACE(s(b->objectName()));
+        mensagens.expect(MsgKind::Warning, QStringLiteral("Você não tem permissão de acesso a: 'Mapa de Ocupação'"));
+        Q_EMIT b->clicked(false);
+        mensagens.verifyDone();
+        EXPECT_EQ(principal->Dialogo(QStringLiteral("TOcupLeito")), nullptr);
+    }
+    // Granted during the session: the map opens without a new login.
+    direito(5, QStringLiteral("Mapa de Ocupação"));
+    Q_EMIT principal->SpeedButton7->clicked(false);
+    mensagens.verifyDone();
+    QWidget* mapa = principal->Dialogo(QStringLiteral("TOcupLeito"));
+    ASSERT_NE(mapa, nullptr);
+    EXPECT_TRUE(mapa->isVisible());
+    mapa->close();
 }
 
 TEST_F(MenuJanelas, AtalhoPreferidoAbreAJanelaDoUsuario)

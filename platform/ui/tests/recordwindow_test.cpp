@@ -167,6 +167,74 @@ TEST_F(RecordWindowTest, RightsNarrowWhatTheStateAllows)
     EXPECT_EQ(enabledButtons(), QStringLiteral("ICDA"));
 }
 
+// An action checks the right when it runs, whatever enabled its control:
+// a click that reaches a disabled button, a right taken away after the
+// window opened, a row put into editing by typing into a control.
+TEST_F(RecordWindowTest, EachActionAsksForTheRightWhenItRuns)
+{
+    ds->open();
+    ds->append();
+    ds->fieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("Farmácia"));
+    ds->post();
+    const auto nomeAtual = [this] { return ds->fieldByName(QStringLiteral("NOME"))->asString(); };
+
+    state->setAllowed(false, false, false);
+    const struct {
+        RecordWindow::Action action;
+        const char* message;
+    } refused[] = {
+        {RecordWindow::Include, "Você não tem permissão para Incluir!"},
+        {RecordWindow::Change, "Você não tem permissão para Alterar!"},
+        {RecordWindow::Delete, "Você não tem permissão para Excluir!"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message);
+        ScriptedMessages messages;
+        messages.expect(MsgKind::Warning, QString::fromUtf8(r.message));
+        ASSERT_FALSE(button(r.action)->isEnabled());
+        Q_EMIT button(r.action)->clicked(false);
+        messages.verifyDone();
+        EXPECT_EQ(ds->state(), db::State::Browse);
+        EXPECT_EQ(rowsNamed(QStringLiteral("Farmácia")), 1);
+    }
+
+    // Rights taken away after the window was set up: asked at the click.
+    state->setAllowed(true, true, true);
+    bool mayDelete = true;
+    state->setRightCheck([&](RecordWindow::Action a) { return a != RecordWindow::Delete || mayDelete; });
+    mayDelete = false;
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgKind::Warning, QStringLiteral("Você não tem permissão para Excluir!"));
+        button(RecordWindow::Delete)->click();
+        messages.verifyDone();
+    }
+    EXPECT_EQ(rowsNamed(QStringLiteral("Farmácia")), 1);
+
+    // A row put into editing without the change button is not stored.
+    state->setAllowed(true, false, true);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("Almoxarifado"));
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+        button(RecordWindow::Confirm)->click();
+        messages.verifyDone();
+    }
+    EXPECT_EQ(rowsNamed(QStringLiteral("Almoxarifado")), 0);
+    EXPECT_EQ(nomeAtual(), QStringLiteral("Almoxarifado"));   // the typing is kept for a cancel
+    ds->cancel();
+
+    // With the rights, the same clicks work.
+    mayDelete = true;
+    state->setAllowed(true, true, true);
+    ScriptedMessages messages;
+    messages.expect(MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), Answer::Yes);
+    button(RecordWindow::Delete)->click();
+    messages.verifyDone();
+    EXPECT_EQ(rowsNamed(QStringLiteral("Farmácia")), 0);
+}
+
 TEST_F(RecordWindowTest, IncludeTypeConfirmStoresTheRow)
 {
     ds->open();
