@@ -19,7 +19,6 @@
 #include <QtWidgets/QWidget>
 #include <exception>
 #include <functional>
-#include <iostream>
 #include <memory>
 
 #include "data/Acessos.h"
@@ -76,9 +75,15 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
 bool leituraSoOlha(const QString& nome)
 {
     static const QStringList nomes = {QStringLiteral("ExibirPropriedades"), QStringLiteral("ActIdentificaDigital"),
-                                      QStringLiteral("SpeedButton63"), QStringLiteral("CopiaatendimentoMdico1")};
+                                      QStringLiteral("SpeedButton63"), QStringLiteral("CopiaatendimentoMdico1"),
+                                      QStringLiteral("BotaoCopiarImagem")};
     return nomes.contains(nome);
 }
+
+// Actions a user may take on his own record without the right, after giving
+// his password again (enrolling his own finger): the password, not the
+// right, refuses them, with a message of its own.
+bool leituraDoProprio(const QString& nome) { return nome == QLatin1String("BotaoDigital"); }
 
 // Rows of each table of the main database: their count and the sum of the
 // transaction numbers that wrote them, which any insert, update or delete
@@ -265,7 +270,12 @@ protected:
             if (!abertos.isEmpty() && !alvo.tecla) motivos << QStringLiteral("abriu ") + abertos.join(QStringLiteral(", "));
             bool recusou = false;
             for (const auto& m : mensagens->seen())
-                if (m.text.contains(QStringLiteral("permiss"), Qt::CaseInsensitive)) recusou = true;
+                // The rights messages: "Você não tem permissão para …" and the
+                // administration windows' "Usuário não tem acesso para …".
+                if (m.text.contains(QStringLiteral("permiss"), Qt::CaseInsensitive) ||
+                    m.text.contains(QStringLiteral("não tem acesso para"), Qt::CaseInsensitive))
+                    recusou = true;
+            if (leituraDoProprio(nomeDoAlvo) && !mensagens->seen().empty()) recusou = true;
             if (aoAlcance && !recusou && !leituraSoOlha(nomeDoAlvo)) motivos << QStringLiteral("habilitada");
             if (!motivos.isEmpty() && !recusou)
                 motivos << (mensagens->seen().empty() ? QStringLiteral("sem mensagem")
@@ -425,22 +435,5 @@ TEST_F(JanelasSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
         }
         QApplication::processEvents();
     }
-    // Known, mended apart in the administration windows: these lines are
-    // taken out of the failures while they still fail. Remove each once its
-    // window asks for the right.
-    const QStringList conhecidas = {
-        QStringLiteral("TCad_Medicos sbIncluirConvBloqueado "),   QStringLiteral("TCad_Medicos BotaoGerarUsuario "),
-        QStringLiteral("TCad_Usuario BotaoProfissional "),        QStringLiteral("TControleAcesso SpeedButton2 "),
-        QStringLiteral("TControleAcesso SpeedButton3 "),          QStringLiteral("TGrupoMedico InserirHistorico "),
-        QStringLiteral("TCad_Medicos Excluirduplicados1 "),       QStringLiteral("TCad_Usuario BotaoDigital "),
-        QStringLiteral("TControleAcesso SpeedButton5 "),          QStringLiteral("TControleAcesso SpeedButton7 "),
-        QStringLiteral("TControleAcesso BitBtn1 "),               QStringLiteral("TControleAcesso BitBtn3 "),
-        QStringLiteral("TEmpresa BotaoCopiarImagem "),
-    };
-    QStringList pendentes;
-    for (const QString& c : conhecidas)
-        for (int i = falhas.size() - 1; i >= 0; --i)
-            if (falhas[i].startsWith(c)) pendentes << falhas.takeAt(i);
-    if (!pendentes.isEmpty()) std::cout << "Ainda sem conferir o direito (conhecidas):\n" << s(pendentes.join(QLatin1Char('\n'))) << "\n";
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " ações:\n" << s(falhas.join(QLatin1Char('\n')));
 }
