@@ -728,6 +728,8 @@ TEST_F(RegistrosInternacao, ApacheTakesTheAdmissionOfThePrescriptionsAttendanceW
             "EMPRESA) VALUES (2, 2, 10, 3, 1, '2026-02-01', '2026-02-01 22:15', '2026-02-01', 1, 1, 0, 1)");
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (77, 1)");
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (78, 2)");
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (7, 'Cadastro Apache', 'S', 'S', 'S', 'S')");
+    CarregaAcessos(7);
     const struct {
         int prescricao;
         const char* outroAtendimento;  // where another window left the shared attendance
