@@ -5,6 +5,7 @@
 // (high alert, allergy) and the checks of a row before it is stored. Every
 // value typed or chosen by the user reaches the SQL as a parameter.
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -46,6 +47,9 @@ QList<int> ProdutosDoKit(db::Database& fatura, db::Transaction& t, int pacote);
 // in the catalogue).
 QStringList ViasDialogoPadrao();
 QStringList ViasDialogo(const Kit& k);
+// The dialog's text of a route stored as VIA (the kit's single route or a
+// route button's); the text itself when the dialog has no such route.
+QString ViaNoDialogo(const QString& via);
 
 // The refusal of choosing `k`: an antibiotic on an intercurrence prescription
 // where ANTIBIOTICOPRESCINTER is "N", or a kit the pharmacy blocks in
@@ -114,6 +118,9 @@ struct Marcas {
 // The badges a row's ESTADO draws, high alert first: both when both hold.
 QStringList IconesDoItem(const QString& estado);
 Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente);
+// The marks of several kits in a few statements, whatever their number.
+QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te,
+                                 const QList<int>& pacotes, int paciente);
 
 // A new row for a prescription dated before yesterday is refused with this
 // text (empty when it may be added); `hoje` is the workstation's date.

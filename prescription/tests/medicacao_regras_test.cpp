@@ -474,6 +474,29 @@ TEST_F(MedicacaoJanela, DialogStoresTheKitWithTheChosenDiluentAndPosology)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 1);
 }
 
+// Kit 45 has a single route (subcutaneous), stored in the kit's spelling:
+// the dialog's box shows it in its own, also when the item is shown again.
+TEST_F(MedicacaoJanela, DialogShowsTheSingleRouteOfTheKit)
+{
+    TInsMedPrescricao dialogo(janela->NotaMed2, janela.get());
+    dialogo.escolheKit = [] { return 45; };
+    dialogo.show();
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
+    dialogo.BuscaKit();
+    mensagens->verifyDone();
+    dialogo.DBEdit2Exit();
+    EXPECT_EQ(s(janela->NotaMed2->fieldByName(QStringLiteral("VIA"))->asString()), "Sub-cutânea");
+    EXPECT_EQ(s(dialogo.DBComboBox2->currentText()), "Subcutánea");
+    janela->NotaMed2->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(2);
+    EXPECT_EQ(s(dialogo.DBComboBox2->currentText()), "Subcutánea");
+    // A route button's text maps the same way; an unknown text stays as typed.
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QStringLiteral("E.V."))), "IV");
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QStringLiteral("Sonda Naso-Gástrica"))), "Sonda Nasogastrica");
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QStringLiteral("Intraóssea"))), "Intraóssea");
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QString())), "");
+    janela->NotaMed2->cancel();
+}
+
 TEST_F(MedicacaoJanela, DialogKeepsARefusedItemPending)
 {
     parametro("ObrigatorioVia", "S");
