@@ -13,7 +13,7 @@
 
 namespace internacao {
 
-void rodape(report::Report& relatorio, const QString& identificador, bool completo)
+void rodape(report::Report& relatorio, const QString& identificador, bool completo, bool atendente)
 {
     using namespace report;
     const double L = relatorio.page().bodyWidth();
@@ -26,7 +26,13 @@ void rodape(report::Report& relatorio, const QString& identificador, bool comple
         rod.addSystemData(92, 1, 24, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     }
     rod.addSystemData(118, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    if (completo) rod.addLabel(140, 1, 30, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
+    if (completo && atendente) {
+        const QString apelido = receita::campo(DadosUsuarios()->Vendedor, "APELIDO").trimmed();
+        rod.addLabel(140, 1, L - 162, 4,
+                     QStringLiteral("Atendente: ") + (apelido.isEmpty() ? receita::campo(DadosUsuarios()->Vendedor, "A_NOME") : apelido), pequena);
+    } else if (completo) {
+        rod.addLabel(140, 1, 30, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
+    }
     rod.addLabel(L - 20, 1, 20, 4, identificador, pequena).align = Align::Right;
 }
 
