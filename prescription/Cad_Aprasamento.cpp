@@ -1302,6 +1302,8 @@ void TCad_Aprasamento::BotaoParcialClick()
     ficha.Copias = copiasImpressaoAprazamento();
     assinaturaImpressaoAprazamento(ficha, numero);
     ficha.w_Titulo = QStringLiteral("Prescrição Médica Parcial");
+    // The part carries the prescriber's stamp beside his signature.
+    ficha.carimboDoPrescritor = true;
     // Always to the printer.
     receita::mostra(ficha.Documento(), true);
 }

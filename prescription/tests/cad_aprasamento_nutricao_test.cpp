@@ -222,6 +222,23 @@ TEST_F(AprazamentoNutricao, ChoosingAPrescriptionPrintsItFirstOnlyWhenAsked)
     receita::setMostrador({});
 }
 
+TEST_F(AprazamentoNutricao, APartPrintedFromTheScheduleCarriesThePrescribersStamp)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, TIPOCONSELHO, A_CREMEB, UFCREMEB) VALUES (10, 'DR. CARIMBO', 'S', 'CRM', '4321', 'BA')");
+    executa("UPDATE NOTAMED SET A_MEDICOS = 10 WHERE A_NOTAMED = 500");
+    executa("UPDATE NOTAMED2 SET PARCELA = 1 WHERE A_NOTAMED = 500");
+    QStringList impressos;
+    receita::setMostrador([&impressos](const report::Document& doc, bool) { impressos << report::captureText(doc).toString(); });
+    TCad_Aprasamento& j = abre();
+    mensagens->expectInput(QStringLiteral("Parte"), QStringLiteral("1"));
+    j.BotaoParcialClick();
+    mensagens->verifyDone();
+    receita::setMostrador({});
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("DR. CARIMBO"))) << s(impressos[0]);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("CRM:4321 / BA"))) << s(impressos[0]);
+}
+
 TEST_F(AprazamentoNutricao, AMissingOrInactiveOrderCostCentreKeepsTheWindowClosed)
 {
     estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (6, 'POSTO 2', 'N')");
