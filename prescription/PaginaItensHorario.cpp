@@ -47,7 +47,17 @@ TPaginaItensHorario::TPaginaItensHorario(QWidget* parent) : QWidget(parent), m_u
             it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
     });
-    connect(m_ui->MonthCalendar1, &QCalendarWidget::clicked, this, ui::guarded([this] { BotaoConsultaAprazaClick(); }));
+    // The day listed is always the day the calendar shows: a day reached by
+    // the keys or the month arrows lists too, and a click on the day shown
+    // lists it again.
+    connect(m_ui->MonthCalendar1, &QCalendarWidget::selectionChanged, this, ui::guarded([this] {
+                m_listouSelecao = true;
+                BotaoConsultaAprazaClick();
+            }));
+    connect(m_ui->MonthCalendar1, &QCalendarWidget::clicked, this, ui::guarded([this] {
+                if (m_listouSelecao) m_listouSelecao = false;
+                else BotaoConsultaAprazaClick();
+            }));
     connect(m_ui->BotaoConsultaApraza, &QPushButton::clicked, this, ui::guarded([this] { BotaoConsultaAprazaClick(); }));
     connect(CheckDBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         if (r >= 0 && r < m_itens.size()) ui::runGuarded([this, r] { BotaoConsultaAprazaClick(m_itens[r].atendimento); });

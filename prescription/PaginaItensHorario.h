@@ -49,4 +49,5 @@ private:
     std::unique_ptr<Ui::TPaginaItensHorario> m_ui;
     QList<Item> m_itens;
     QString m_inicio = QStringLiteral("00:00"), m_fim = QStringLiteral("23:59");
+    bool m_listouSelecao = false;  // the click that follows a new day listed it already
 };

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QCheckBox>
+#include "prescription/PaginaItensHorario.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -237,6 +241,34 @@ TEST_F(AprazamentoNutricao, APartPrintedFromTheScheduleCarriesThePrescribersStam
     ASSERT_EQ(impressos.size(), 1);
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("DR. CARIMBO"))) << s(impressos[0]);
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("CRM:4321 / BA"))) << s(impressos[0]);
+}
+
+// The items by hour list the day the calendar shows, however it got there.
+TEST_F(AprazamentoNutricao, TheItemsByHourListTheDayTheCalendarShows)
+{
+    TCad_Aprasamento& j = abre();
+    TPaginaItensHorario* pagina = j.PaginaItensHorario;
+    pagina->hoje = [this] { return dia; };
+    auto* calendario = pagina->findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"));
+    ASSERT_NE(calendario, nullptr);
+    const auto dias = [pagina] {
+        QStringList r;
+        for (const auto& i : pagina->itens()) r << i.dataHora.left(10);
+        r.removeDuplicates();
+        return r.join(QLatin1Char(','));
+    };
+    calendario->setSelectedDate(dia.addDays(-1));
+    pagina->BotaoConsultaAprazaClick();
+    const QString ontem = dias();
+    EXPECT_EQ(s(ontem), "");
+    // Moved by the keys: the day shown is listed, not the one before.
+    calendario->setFocus();
+    QTest::keyClick(calendario->findChild<QTableView*>(), Qt::Key_Right);
+    EXPECT_EQ(calendario->selectedDate(), dia);
+    const QString hoje = dias();
+    EXPECT_FALSE(hoje.contains(dia.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")))) << s(hoje);
+    for (const auto& i : pagina->itens()) EXPECT_EQ(s(i.dataHora.left(10)), s(dia.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_NE(s(hoje), s(ontem));
 }
 
 TEST_F(AprazamentoNutricao, AMissingOrInactiveOrderCostCentreKeepsTheWindowClosed)
