@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QString>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <cstdio>
 #include <memory>

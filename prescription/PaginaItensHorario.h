@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QPushButton;
 class QTableWidget;
 
 namespace Ui {
@@ -41,6 +42,9 @@ public:
     QString inicioJanela() const { return m_inicio; }
     QString fimJanela() const { return m_fim; }
     QTableWidget* CheckDBGrid1 = nullptr;
+    // "&Itens da Prescrição": the items sheet of the listed row's prescription, previewed.
+    void BitBtn9Click();
+    QPushButton* BitBtn9 = nullptr;
 
     // Today (tests replace it): the procedure's period is the day before to the day after it.
     std::function<QDate()> hoje;

@@ -271,6 +271,52 @@ TEST_F(AprazamentoNutricao, TheItemsByHourListTheDayTheCalendarShows)
     EXPECT_NE(s(hoje), s(ontem));
 }
 
+// "&Itens da Prescrição": the items sheet of the listed row's prescription:
+// one numbering through diet and medicines, a medicine outside the
+// formulary marked, the kits' products to dispense, the suspension's reason.
+TEST_F(AprazamentoNutricao, TheItemsSheetOfTheListedPrescription)
+{
+    executa("INSERT INTO NOTAMEDDIETA (CODIGO, PRESCRICAO, DIETA) VALUES (1, 500, 'Dieta Branda')");
+    executa("UPDATE NOTAMED2 SET SENECESSARIO = 'N' WHERE SEQUENCIA IN (9001, 9002)");
+    executa("UPDATE NOTAMED2 SET SUSPENSO = 'S', SUSPENSO_USER = 8, SUSPENSO_DATA = :P0, SUSPENSO_JUSTIF = 'Reação alérgica' WHERE SEQUENCIA = 9002",
+            {QDateTime(dia, QTime(11, 0))});
+    executa("UPDATE NOTAMED2 SET A_KITS = NULL, POSOLOGIA = '8/8 h', VIA = 'Oral', QUANTIDADE = 1 WHERE SEQUENCIA = 9003");
+    executa("UPDATE NOTAMED SET USER1 = 7 WHERE A_NOTAMED = 500");
+    executa("UPDATE PACOTE2 SET QUANTIDADE = 1");
+    executa("UPDATE PACOTE2 SET DISPENSAR = 'N' WHERE CODIGO = 101");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (100, 'DIPIRONA AMPOLA')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (101, 'CLORETO DE POTASSIO AMPOLA')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (102, 'CEFALEXINA CAPSULA')");
+    TCad_Aprasamento& j = abre();
+    TPaginaItensHorario* pagina = j.PaginaItensHorario;
+    pagina->hoje = [this] { return dia; };
+    pagina->setDia(dia);
+    pagina->HorarioClick(24);
+    ASSERT_FALSE(pagina->itens().isEmpty());
+    QStringList vistos;
+    receita::setMostrador([&vistos](const report::Document& doc, bool direto) {
+        EXPECT_FALSE(direto);
+        vistos << report::captureText(doc).toString();
+    });
+    pagina->CheckDBGrid1->setCurrentCell(-1, -1);
+    pagina->BitBtn9->click();
+    EXPECT_TRUE(vistos.isEmpty());
+    pagina->CheckDBGrid1->setCurrentCell(0, 0);
+    pagina->BitBtn9->click();
+    receita::setMostrador({});
+    ASSERT_EQ(vistos.size(), 1);
+    const QString t = vistos[0];
+    for (const char* e : {"Prescrição Médica", "Prescrição 500", "Prontuário 1", "Ala/Leito: Leito de Observação", "Dt/Hr: 10/03/2026 08:00",
+                          "Validade: 11/03/2026 10:00", "Dieta", "1 - Dieta Branda", "Medicações", "2 - Dipirona com KCl", "3 - Cefalexina",
+                          "4 - Dipirona de novo", "via Oral (N.P.)", "Itens individuais a serem dispensados", "DIPIRONA AMPOLA",
+                          "CLORETO DE POTASSIO AMPOLA, (NÃO DISPENSAR)", "CEFALEXINA CAPSULA", "Justificativas Medicações Suspensas:",
+                          "Número 3, Suspensa por: ANA ENFERMEIRA 10/03/2026 11:00 : Reação alérgica", "Digitador: BIA ENFERMEIRA",
+                          "Impresso: BIA ENFERMEIRA", "Ficha_PrescricaoItens"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << s(t);
+    // Numbered once each, the products of a needed-only item left out.
+    EXPECT_EQ(t.count(QStringLiteral("Dipirona com KCl")), 1);
+}
+
 TEST_F(AprazamentoNutricao, AMissingOrInactiveOrderCostCentreKeepsTheWindowClosed)
 {
     estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (6, 'POSTO 2', 'N')");
