@@ -34,8 +34,12 @@ struct AprazamentoBench : bench::Programa {
 
     AprazamentoBench() : Programa(QStringLiteral("aprazamento.fdb"), true)
     {
-        atendimento = valor(QStringLiteral("SELECT MIN(CODIGOCPS) FROM CPS1"));
-        paciente = valor(QStringLiteral("SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = ") + QString::number(atendimento));
+        // The ward's attendance: one inpatient holding the 40 prescriptions.
+        atendimento = 990001;
+        paciente = 990001;
+        executa(QStringLiteral("SELECT 990001, 'PACIENTE DA ALA', 'F' FROM RDB$DATABASE"), "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) ");
+        executa(QStringLiteral("SELECT 990001, 990001, 10, 3, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1 FROM RDB$DATABASE"),
+                "INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1) ");
         const QString gerador = QStringLiteral("WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < %1) ");
         // Slot n: every third scheduled, of those the first two of the day
         // checked and the next one circled; each by one of five nurses.
@@ -76,6 +80,8 @@ struct AprazamentoBench : bench::Programa {
         janela->CheckBox2->setChecked(false);
         janela->w_Paciente->setText(QString::number(atendimento));
         janela->w_PacienteExit();
+        std::fprintf(stderr, "attendance %d, patient %d: %d prescriptions listed (%d messages)\n", atendimento, paciente,
+                     static_cast<int>(janela->prescricoes().size()), respostas.mensagens);
     }
     ~AprazamentoBench()
     {

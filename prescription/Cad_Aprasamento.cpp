@@ -563,17 +563,16 @@ void TCad_Aprasamento::mostraAprazamento(const QList<aprazamento::Linha>& lidas)
         usuario(l.suspensoUsuario);
         if (l.pacote > 0 && l.tipo == QLatin1String("Medicacao") && !kits.contains(l.pacote)) kits << l.pacote;
     }
-    for (qsizetype i = 0; i < usuarios.size(); i += 1000) {
-        QStringList lista;
-        for (qsizetype k = i; k < usuarios.size() && k < i + 1000; ++k) lista << QString::number(usuarios[k]);
+    for (const prescricao::ListaCodigos& lista : prescricao::ListasDeCodigos(usuarios)) {
         db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
-        q.setSql(QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS WHERE CODIGO IN (") + lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+        q.setSql(QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS WHERE CODIGO IN (") + lista.marcas + QLatin1Char(')'));
+        prescricao::PoeLista(q, lista);
         q.open();
         for (; !q.eof(); q.next()) m_nomes.insert(q.field(0)->asInteger(), q.field(1)->asString().trimmed());
-        // A code without a user still has a (blank) name: it is not asked again.
-        for (qsizetype k = i; k < usuarios.size() && k < i + 1000; ++k)
-            if (!m_nomes.contains(usuarios[k])) m_nomes.insert(usuarios[k], QString());
     }
+    // A code without a user still has a (blank) name: it is not asked again.
+    for (int u : usuarios)
+        if (!m_nomes.contains(u)) m_nomes.insert(u, QString());
     // The marks of the kits, each kit once.
     m_marcas.clear();
     if (!kits.isEmpty() && SGBD()->Almoxa && SGBD()->Almoxa->connected() && m_paciente > 0)

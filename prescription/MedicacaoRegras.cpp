@@ -5,6 +5,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include <algorithm>
+
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -311,21 +313,29 @@ QStringList IconesDoItem(const QString& estado)
     return r;
 }
 
-namespace {
-
-// "IN (...)" lists of codes read from the database, at most 1000 a statement.
-QList<QString> medRegrasListas(const QList<int>& codigos)
+QList<ListaCodigos> ListasDeCodigos(const QList<int>& codigos)
 {
-    QList<QString> r;
-    for (qsizetype i = 0; i < codigos.size(); i += 1000) {
-        QStringList l;
-        for (qsizetype k = i; k < codigos.size() && k < i + 1000; ++k) l << QString::number(codigos[k]);
-        r << l.join(QLatin1Char(','));
+    QList<ListaCodigos> r;
+    constexpr qsizetype kMaximo = 512;
+    for (qsizetype i = 0; i < codigos.size(); i += kMaximo) {
+        ListaCodigos l;
+        l.valores = codigos.mid(i, kMaximo);
+        qsizetype tamanho = 8;
+        while (tamanho < l.valores.size()) tamanho *= 4;
+        tamanho = std::min(tamanho, kMaximo);
+        QStringList marcas;
+        for (qsizetype k = 0; k < tamanho; ++k) marcas << QStringLiteral(":K%1").arg(k);
+        l.marcas = marcas.join(QLatin1Char(','));
+        while (l.valores.size() < tamanho) l.valores << l.valores.first();
+        r << l;
     }
     return r;
 }
 
-}  // namespace
+void PoeLista(db::Query& q, const ListaCodigos& l)
+{
+    for (qsizetype k = 0; k < l.valores.size(); ++k) q.setParam(QStringLiteral("K%1").arg(k), l.valores[k]);
+}
 
 QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te,
                                  const QList<int>& pacotes, int paciente)
@@ -340,13 +350,15 @@ QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::
     if (kits.isEmpty()) return r;
     QHash<int, QList<int>> produtosDe;
     QList<int> produtos;
-    for (const QString& lista : medRegrasListas(kits)) {
+    for (const ListaCodigos& lista : ListasDeCodigos(kits)) {
         db::Query q(&fatura, &tf);
-        q.setSql(QStringLiteral("SELECT PACOTE, SMS FROM PACOTE1 WHERE PACOTE IN (") + lista + QLatin1Char(')'));
+        q.setSql(QStringLiteral("SELECT PACOTE, SMS FROM PACOTE1 WHERE PACOTE IN (") + lista.marcas + QLatin1Char(')'));
+        PoeLista(q, lista);
         q.open();
         for (; !q.eof(); q.next()) r[q.field(0)->asInteger()].sms = q.field(1)->asString().trimmed();
         db::Query p(&fatura, &tf);
-        p.setSql(QStringLiteral("SELECT PACOTE, CODIGO FROM PACOTE2 WHERE PACOTE IN (") + lista + QStringLiteral(") AND CODIGO IS NOT NULL"));
+        p.setSql(QStringLiteral("SELECT PACOTE, CODIGO FROM PACOTE2 WHERE PACOTE IN (") + lista.marcas + QStringLiteral(") AND CODIGO IS NOT NULL"));
+        PoeLista(p, lista);
         p.open();
         for (; !p.eof(); p.next()) {
             const int produto = p.field(1)->asInteger();
@@ -357,15 +369,17 @@ QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::
     if (produtos.isEmpty()) return r;
     const QSet<int> alergias = medRegrasAlergias(fatura, tf, paciente);
     QSet<int> alerta, alergico;
-    for (const QString& lista : medRegrasListas(produtos)) {
+    for (const ListaCodigos& lista : ListasDeCodigos(produtos)) {
         db::Query a(&estoque, &te);
-        a.setSql(QStringLiteral("SELECT NUMERO, ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO IN (") + lista + QLatin1Char(')'));
+        a.setSql(QStringLiteral("SELECT NUMERO, ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO IN (") + lista.marcas + QLatin1Char(')'));
+        PoeLista(a, lista);
         a.open();
         for (; !a.eof(); a.next())
             if (a.field(1)->asString().trimmed() == QLatin1String("S")) alerta.insert(a.field(0)->asInteger());
         if (alergias.isEmpty()) continue;
         db::Query s(&estoque, &te);
-        s.setSql(QStringLiteral("SELECT PRODUTO, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (") + lista + QLatin1Char(')'));
+        s.setSql(QStringLiteral("SELECT PRODUTO, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (") + lista.marcas + QLatin1Char(')'));
+        PoeLista(s, lista);
         s.open();
         for (; !s.eof(); s.next())
             if (alergias.contains(s.field(1)->asInteger())) alergico.insert(s.field(0)->asInteger());

@@ -12,6 +12,7 @@
 
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }
 
@@ -118,6 +119,17 @@ struct Marcas {
 // The badges a row's ESTADO draws, high alert first: both when both hold.
 QStringList IconesDoItem(const QString& estado);
 Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente);
+// Codes bound as the parameters :K0, :K1 ... of an "IN (...)" list, at most
+// 512 a statement; the list has one of a few lengths (8, 32, 128, 512; the
+// first code fills the rest), so that its statement's text, and the
+// statement prepared for it, repeat from one call to the next.
+struct ListaCodigos {
+    QString marcas;
+    QList<int> valores;
+};
+QList<ListaCodigos> ListasDeCodigos(const QList<int>& codigos);
+void PoeLista(db::Query& q, const ListaCodigos& lista);
+
 // The marks of several kits in a few statements, whatever their number.
 QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te,
                                  const QList<int>& pacotes, int paciente);
