@@ -22,6 +22,7 @@
 #include <QtNetwork/QTcpSocket>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "data/Acessos.h"
 #include "data/ArquivosValores.h"
@@ -109,7 +110,10 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Prescrição"), QStringLiteral("Data e Hora"), QStringLiteral("Inicio da Prescrição"),
                                         QStringLiteral("Travada"), QStringLiteral("Profissional"), QStringLiteral("Inicio da Validade"),
                                         QStringLiteral("Validade")});
-    DBGrid1->setColumnWidth(4, 220);
+    // The dates and captions whole at 1366 pixels.
+    for (const auto& [coluna, largura] : {std::pair{1, 120}, std::pair{2, 145}, std::pair{4, 220}, std::pair{kApzColValidadeIni, 130},
+                                          std::pair{kApzColValidade, 120}})
+        DBGrid1->setColumnWidth(coluna, largura);
     QStringList titulos{QStringLiteral("Tipo"), QStringLiteral("Descrição"), QString()};
     for (int n = 1; n <= aprazamento::kSlots; ++n) titulos << QString();
     titulos << QStringLiteral("OBS Med.") << QStringLiteral("Observação Enf.");
