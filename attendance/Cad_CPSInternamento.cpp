@@ -7,6 +7,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringListModel>
 #include <QtCore/QVariant>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
@@ -245,6 +247,30 @@ void Liga(TCad_CPS* j)
 
     if (auto* cidade = j->controle<QLineEdit>("w_RespCidade")) cidade->installEventFilter(new InternamentoCidades(cidade));
 
+    // "Executante": the executing unit's CNES with its eraser, under the companion's address.
+    if (auto* grade = j->findChild<QGridLayout*>(QStringLiteral("lay_GroupBox2")); grade && !j->controle<QPushButton>("w_limpacnes")) {
+        auto* parede = grade->parentWidget();
+        auto* rotulo = new QLabel(QStringLiteral("Executante"), parede);
+        auto* cnes = new ui::DBEdit(parede);
+        cnes->setObjectName(QStringLiteral("w_CNESEXECUTANTE"));
+        cnes->setReadOnly(true);
+        cnes->setMaximumWidth(90);
+        cnes->setDataSource(DadosAtendimento()->xCPS1);
+        cnes->setDataField(QStringLiteral("CNESEXECUTANTE"));
+        auto* limpa = new QPushButton(QStringLiteral("Limpar"), parede);
+        limpa->setObjectName(QStringLiteral("w_limpacnes"));
+        limpa->setToolTip(QStringLiteral("Limpar o CNES executante"));
+        limpa->setAutoDefault(false);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(cnes);
+        linha->addWidget(limpa);
+        linha->addStretch();
+        const int r = grade->rowCount();
+        grade->addWidget(rotulo, r, 0);
+        grade->addLayout(linha, r, 1, 1, grade->columnCount() > 1 ? grade->columnCount() - 1 : 1);
+        QObject::connect(limpa, &QPushButton::clicked, j, ui::guarded([] { LimpaCnesExecutante(); }));
+    }
+
     // "Copiar Endereço do Paciente": the patient's address into the attendance's companion columns.
     if (auto* copia = j->controle<QPushButton>("SpeedButton31"))
         QObject::connect(copia, &QPushButton::clicked, j, ui::guarded([] { CopiaEndereco(); }));
@@ -398,6 +424,13 @@ void ListaCidades(QLineEdit* campo)
     }
     modelo->setStringList(cidades);
     if (!cidades.isEmpty() && campo->isVisible()) lista->complete();
+}
+
+void LimpaCnesExecutante()
+{
+    if (!ui::confirm(QStringLiteral("Deseja realmente limpar o campo cnes executante ?"))) return;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (internamentoEditando(c)) c->fieldByName(QStringLiteral("CNESEXECUTANTE"))->clear();
 }
 
 void CopiaEndereco()

@@ -33,6 +33,10 @@ void BuscaCID();
 // city, district, address and phones into the attendance being edited.
 void CopiaEndereco();
 
+// The eraser beside "Executante": asks, then clears the executing unit's
+// CNES of the attendance being edited.
+void LimpaCnesExecutante();
+
 // The city field's list: the cities (MUNNOMEX) of the attendance's state,
 // offered while the attendance is being edited.
 void ListaCidades(QLineEdit* campo);

@@ -25,14 +25,16 @@ public:
 };
 
 struct Programa {
-    // `arquivo`: the database file's name inside the temporary folder.
-    explicit Programa(const QString& arquivo);
+    // `arquivo`: the database file's name inside the temporary folder;
+    // `estoque`: a stock database beside it (estoque.fdb), made from schema/stock.
+    explicit Programa(const QString& arquivo, bool estoque = false);
     ~Programa();
     Programa(const Programa&) = delete;
     Programa& operator=(const Programa&) = delete;
 
     QTemporaryDir dir;
     QString banco;
+    QString bancoEstoque;  // empty without a stock database
     RespostasBench respostas;
     CacheParametros cache;
     std::unique_ptr<TSGBD> sgbd;

@@ -1,10 +1,15 @@
-// The administration schedules of a ward of 40 inpatients, 20 items each
-// (16 medicines and 4 controls with their twelve slots): every prescription
-// read by the schedule (its rows with their slots, as the window fills its
-// grid) against the same statement read bare on the Firebird OO API.
+// The administration schedules of a ward: 40 locked prescriptions of 20
+// items each (16 medicines of 30 kits and 4 controls), their slots scheduled,
+// checked and circled by five nurses, the patient allergic to a substance
+// of some kits, a high-alert product in others. The schedule window chooses
+// each prescription in turn (its rows, the nurses named in the tooltips, the
+// marks of the kits, the diet page), against the same reads bare on the
+// Firebird OO API: the schedule statement, the nurses, the kits and the diet.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QString>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <cstdio>
 #include <memory>
 
@@ -14,32 +19,84 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "prescription/Aprazamento.h"
+#include "prescription/Cad_Aprasamento.h"
 
 namespace {
 
 constexpr int kAprazPrescricoes = 40;
+constexpr int kAprazKits = 30;
 
 struct AprazamentoBench : bench::Programa {
-    std::unique_ptr<bench::BareFirebird> bare;
+    std::unique_ptr<bench::BareFirebird> bare, bareEstoque;
+    std::unique_ptr<TCad_Aprasamento> janela;
+    int atendimento = 0;
+    int paciente = 0;
 
-    AprazamentoBench() : Programa(QStringLiteral("aprazamento.fdb"))
+    AprazamentoBench() : Programa(QStringLiteral("aprazamento.fdb"), true)
     {
+        // The ward's attendance: one inpatient holding the 40 prescriptions.
+        atendimento = 990001;
+        paciente = 990001;
+        executa(QStringLiteral("SELECT 990001, 'PACIENTE DA ALA', 'F' FROM RDB$DATABASE"), "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) ");
+        executa(QStringLiteral("SELECT 990001, 990001, 10, 3, 1, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_DATE, 1, 1 FROM RDB$DATABASE"),
+                "INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1) ");
         const QString gerador = QStringLiteral("WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < %1) ");
-        QString oks, valores;
+        // Slot n: every third scheduled, of those the first two of the day
+        // checked and the next one circled; each by one of five nurses.
+        QString colunas, valores;
         for (int n = 1; n <= 12; ++n) {
-            oks += QStringLiteral(", OK%1").arg(n);
-            valores += n % 3 == 0 ? QStringLiteral(", 'H'") : QStringLiteral(", 'N'");
+            colunas += QStringLiteral(", OK%1, QX%1, QC%1").arg(n);
+            if (n % 3 != 0)
+                valores += QStringLiteral(", 'N', NULL, NULL");
+            else if (n <= 6)
+                valores += QStringLiteral(", 'S', 9001 + MOD(X + %1, 5), 9001 + MOD(X + %1 + 1, 5)").arg(n);
+            else if (n == 9)
+                valores += QStringLiteral(", 'C', 9001 + MOD(X, 5), 9001 + MOD(X + 2, 5)");
+            else
+                valores += QStringLiteral(", 'H', 9001 + MOD(X + %1, 5), NULL").arg(n);
         }
-        executa(gerador.arg(kAprazPrescricoes - 1) + "SELECT 1 + X, 5000 + X, CURRENT_TIMESTAMP, 'S', 10 FROM N",
+        executa(gerador.arg(4) + "SELECT 9001 + X, 'ENF ' || X, 'ENFERMEIRA ' || X, 'S' FROM N", "INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) ");
+        executa(gerador.arg(kAprazPrescricoes - 1) + "SELECT 1 + X, " + QString::number(atendimento) + ", CURRENT_TIMESTAMP, 'S', 10 FROM N",
                 "INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, HORAINICIO) ");
-        executa(gerador.arg(kAprazPrescricoes * 16 - 1) + "SELECT 1 + X / 16, 1 + X, 'MEDICAMENTO ' || X, '6/6 h'" + valores + " FROM N",
-                "INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, POSOLOGIA" + oks + ") ");
+        executa(gerador.arg(kAprazPrescricoes * 16 - 1) + "SELECT 1 + X / 16, 1 + X, 'MEDICAMENTO ' || X, '6/6 h', 100 + MOD(X, " +
+                    QString::number(kAprazKits) + ")" + valores + " FROM N",
+                "INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, POSOLOGIA, A_KITS" + colunas + ") ");
         executa(gerador.arg(kAprazPrescricoes * 4 - 1) + "SELECT 1 + X, 1 + X / 4, 'CONTROLE ' || X, '4'" + valores + " FROM N",
-                "INSERT INTO NOTAMED4 (SEQUENCIA, PRESCRICAO, CONTROLE, INTERVALO" + oks + ") ");
+                "INSERT INTO NOTAMED4 (SEQUENCIA, PRESCRICAO, CONTROLE, INTERVALO" + colunas + ") ");
+        // Kits of two products each; every fifth product high-alert, every seventh of the allergy's substance.
+        executa(gerador.arg(kAprazKits - 1) + "SELECT 100 + X, 'KIT ' || X FROM N", "INSERT INTO PACOTE1 (PACOTE, NOME) ");
+        executa(gerador.arg(kAprazKits * 2 - 1) + "SELECT 1 + X, 100 + X / 2, 5000 + X FROM N", "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO) ");
+        executa(QStringLiteral("SELECT 990001, ") + QString::number(paciente) + ", 1 FROM RDB$DATABASE",
+                "INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, PRINCIPIO) ");
+        estoque(gerador.arg(kAprazKits * 2 - 1) + "SELECT 5000 + X, 'PRODUTO ' || X, 'S', IIF(MOD(X, 5) = 0, 'S', 'N') FROM N",
+                "INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, ALTAVIGILANCIA) ");
+        estoque(QStringLiteral("SELECT 1, 'SUBSTANCIA' FROM RDB$DATABASE"), "INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) ");
+        estoque(gerador.arg(kAprazKits * 2 - 1) + "SELECT 1 + X, 5000 + X, IIF(MOD(X, 7) = 0, 1, 2) FROM N",
+                "INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) ");
         bare = std::make_unique<bench::BareFirebird>(banco);
+        bareEstoque = std::make_unique<bench::BareFirebird>(bancoEstoque);
+        // The window on the ward's attendance, all its prescriptions listed.
+        janela = std::make_unique<TCad_Aprasamento>();
+        janela->CheckBox2->setChecked(false);
+        janela->w_Paciente->setText(QString::number(atendimento));
+        janela->w_PacienteExit();
+        std::fprintf(stderr, "attendance %d, patient %d: %d prescriptions listed (%d messages)\n", atendimento, paciente,
+                     static_cast<int>(janela->prescricoes().size()), respostas.mensagens);
     }
-    ~AprazamentoBench() { bare.reset(); }
+    ~AprazamentoBench()
+    {
+        janela.reset();
+        bare.reset();
+        bareEstoque.reset();
+    }
 
+    int valor(const QString& sql)
+    {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(sql);
+        q.open();
+        return q.eof() ? 0 : q.field(0)->asInteger();
+    }
     void executa(const QString& selecao, const QString& insercao)
     {
         db::Query q(sgbd->Fatura, sgbd->TransFatura);
@@ -47,9 +104,33 @@ struct AprazamentoBench : bench::Programa {
         q.execSQL();
         sgbd->TransFatura->commitRetaining();
     }
+    void estoque(const QString& selecao, const QString& insercao)
+    {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(insercao + selecao);
+        q.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    }
 };
 
 AprazamentoBench* g_aprazamento = nullptr;
+
+void BM_Aprazamento_Janela(benchmark::State& state)
+{
+    AprazamentoBench& b = *g_aprazamento;
+    TCad_Aprasamento& j = *b.janela;
+    int linhas = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        for (int p = 0; p < j.prescricoes().size(); ++p) {
+            // The ward's prescriptions only, whatever the demo attendance had.
+            if (j.prescricoes()[p].numero > kAprazPrescricoes) continue;
+            j.DBGrid1CellClick(p);
+            linhas += static_cast<int>(j.linhas().size());
+        }
+    }
+    state.counters["linhas"] = linhas;
+}
 
 void BM_Aprazamento_Ala(benchmark::State& state)
 {
@@ -62,13 +143,19 @@ void BM_Aprazamento_Ala(benchmark::State& state)
     state.counters["linhas"] = linhas;
 }
 
+// The statement of the schedule with its parameter marks.
+QByteArray aprazSqlNu()
+{
+    QString sql = aprazamento::sqlLeitura();
+    sql.replace(QStringLiteral(":PRESCRICAO"), QStringLiteral("?"));
+    return sql.toUtf8();
+}
+
 void BM_Bare_Aprazamento_Ala(benchmark::State& state)
 {
     AprazamentoBench& b = *g_aprazamento;
-    QString sql = aprazamento::sqlLeitura();
-    const int parametros = static_cast<int>(sql.count(QStringLiteral(":PRESCRICAO")));
-    sql.replace(QStringLiteral(":PRESCRICAO"), QStringLiteral("?"));
-    bench::ComandoNu c(*b.bare, sql.toUtf8());
+    const int parametros = static_cast<int>(aprazamento::sqlLeitura().count(QStringLiteral(":PRESCRICAO")));
+    bench::ComandoNu c(*b.bare, aprazSqlNu());
     int linhas = 0;
     for (auto _ : state) {
         linhas = 0;
@@ -80,8 +167,48 @@ void BM_Bare_Aprazamento_Ala(benchmark::State& state)
     state.counters["linhas"] = linhas;
 }
 
+// What the window needs of the database for each prescription, bare: the
+// schedule, its five nurses, the kits' flags and products, the allergies,
+// the products' high-alert flags and substances, the diet rows.
+void BM_Bare_Aprazamento_Leituras(benchmark::State& state)
+{
+    AprazamentoBench& b = *g_aprazamento;
+    const int parametros = static_cast<int>(aprazamento::sqlLeitura().count(QStringLiteral(":PRESCRICAO")));
+    bench::ComandoNu agenda(*b.bare, aprazSqlNu());
+    bench::ComandoNu nomes(*b.bare, "SELECT CODIGO, A_NOME FROM USUARIOS WHERE CODIGO IN (9001,9002,9003,9004,9005)");
+    QByteArray kits, produtos;
+    for (int k = 0; k < 16; ++k) kits += (k ? "," : "") + QByteArray::number(100 + k % kAprazKits);
+    for (int k = 0; k < 32; ++k) produtos += (k ? "," : "") + QByteArray::number(5000 + k);
+    bench::ComandoNu sms(*b.bare, "SELECT PACOTE, SMS FROM PACOTE1 WHERE PACOTE IN (" + kits + ")");
+    bench::ComandoNu itens(*b.bare, "SELECT PACOTE, CODIGO FROM PACOTE2 WHERE PACOTE IN (" + kits + ") AND CODIGO IS NOT NULL");
+    bench::ComandoNu alergias(*b.bare, "SELECT PRINCIPIO FROM PACIENTEALERGIA WHERE CODIGOPAC = ? AND PRINCIPIO IS NOT NULL");
+    bench::ComandoNu alerta(*b.bareEstoque, "SELECT NUMERO, ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO IN (" + produtos + ")");
+    bench::ComandoNu substancias(*b.bareEstoque, "SELECT PRODUTO, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (" + produtos + ")");
+    bench::ComandoNu dieta(*b.bare, "SELECT DIETA, QX1, QX2, QX3, QX4, QX5, QX6, QX7, QX8, SUSPENSO FROM NOTAMEDDIETA WHERE PRESCRICAO = ? ORDER BY CODIGO");
+    int linhas = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        for (int p = 1; p <= kAprazPrescricoes; ++p) {
+            for (int i = 0; i < parametros; ++i) agenda.inteiro(static_cast<unsigned>(i), p);
+            linhas += agenda.le();
+            nomes.le();
+            sms.le();
+            itens.le();
+            alergias.inteiro(0, b.paciente);
+            alergias.le();
+            alerta.le();
+            substancias.le();
+            dieta.inteiro(0, p);
+            dieta.le();
+        }
+    }
+    state.counters["linhas"] = linhas;
+}
+
+BENCHMARK(BM_Aprazamento_Janela)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aprazamento_Ala)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Aprazamento_Ala)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_Aprazamento_Leituras)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -91,8 +218,13 @@ int main(int argc, char** argv)
         AprazamentoBench b;
         g_aprazamento = &b;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double le = reporter.median("BM_Aprazamento_Ala"), nu = reporter.median("BM_Bare_Aprazamento_Ala");
+        const double janela = reporter.median("BM_Aprazamento_Janela"), le = reporter.median("BM_Aprazamento_Ala");
+        const double nu = reporter.median("BM_Bare_Aprazamento_Ala"), leituras = reporter.median("BM_Bare_Aprazamento_Leituras");
         if (le > 0 && nu > 0) std::fprintf(stderr, "ward schedules read/bare reads ratio: %.2fx (target <= 1.50x)\n", le / nu);
+        if (janela > 0 && leituras > 0)
+            std::fprintf(stderr, "ward schedule window/bare reads of schedule, users, kits and diet ratio: %.2fx (target <= 1.50x)\n",
+                         janela / leituras);
+        if (janela > 0 && nu > 0) std::fprintf(stderr, "ward schedule window/bare schedule read alone: %.2fx\n", janela / nu);
         g_aprazamento = nullptr;
     });
 }

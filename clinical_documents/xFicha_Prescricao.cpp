@@ -845,7 +845,7 @@ report::Document TFicha_Prescricao::Documento()
     const bool semCarimbo = LeParametroUsuario(QStringLiteral("PrescricaoSemCarimbo"), QStringLiteral("NADA")).trimmed() == QLatin1String("S");
     const QString cpf = receita::campo(nm, "A_CPF"), chave = receita::campo(nm, "CODIGOCPS");
     w_Sumario.beforePrint = [this, &r, ex, cpf, chave](Band&) {
-        if (parcela == 0) {
+        if (parcela == 0 || carimboDoPrescritor) {
             w_Medico1 = receita::campo(NotaMed, "A_NOME1");
             xCRM = receita::campo(NotaMed, "TIPOCONSELHO") + QStringLiteral(":") + receita::campo(NotaMed, "A_CREMEB");
             w_uf = receita::campo(NotaMed, "UFCREMEB");

@@ -94,6 +94,8 @@ public:
     // prescription); with the title "Prescrição Médica Parcial" only the
     // medicines of that part print. A partial print fills the stamp itself.
     int parcela = 0;
+    // A partial print stamped with the prescriber, as the whole one is.
+    bool carimboDoPrescritor = false;
     QString w_Titulo = QStringLiteral("Prescrição");
     QString w_Medico1, xCRM, w_uf;
     QImage Assinatura;

@@ -31,6 +31,7 @@
 #include "inpatient/AvisoAlta.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/PeriodosLeito.h"
+#include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
 #include "inpatient/RegistroInternacao.h"
 #include "patients/ConsultaAPac.h"
@@ -413,7 +414,6 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
     m_ui->cbMotivo->addItem(QString());
     for (const char* m : {"1 - Alta", "2 - Óbito", "3 - Transferência", "4 - Evasão", "5 - Suspensas", "6 - A pedido", "7 - Internação"})
         m_ui->cbMotivo->addItem(QString::fromUtf8(m));
-    m_ui->SpeedButton49->hide();
     registro::ligaControles(this, DadosAtendimento()->xCPS1);
 
     const auto liga = [this](QPushButton* b, void (TAltaHospitalar::*f)()) {
@@ -430,6 +430,19 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
     connect(m_ui->SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] {
                 altahosp::destino();
                 mostra();
+            }));
+    // The death CID among those the main procedure allows.
+    connect(m_ui->SpeedButton49, &QPushButton::clicked, this, ui::guarded([this] {
+                if (!altaHospDaJanela() || !altaHospEditando()) return;
+                const QString principal = regra::tx(altaHospCps(), "PRINCIPAL").trimmed();
+                QString cid;
+                if (escolheCidProcedimento) {
+                    cid = escolheCidProcedimento(principal);
+                } else if (TConsulta* consulta = Consulta()) {
+                    consulta->CodigoAMB = principal;
+                    if (consulta->ShowCid10Proc() == TConsulta::Escolheu) cid = consulta->texto(QStringLiteral("CID10Proc")).trimmed();
+                }
+                if (!cid.isEmpty() && altaHospDaJanela() && altaHospEditando()) regra::poe(altaHospCps(), "CIDOBITO", cid.left(4));
             }));
     connect(m_ui->SpeedButton48, &QPushButton::clicked, this, ui::guarded([] {
                 TConsultaCID* consulta = ConsultaCID();

@@ -64,6 +64,10 @@ public:
     template <class T>
     T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
 
+    // "Buscar Cid por Procedimento" of the death CID: the code chosen among
+    // the main procedure's diagnoses, empty when none (tests replace it).
+    std::function<QString(const QString& principal)> escolheCidProcedimento;
+
 private:
     void mostra();
     void encheMotivos();

@@ -225,7 +225,7 @@ report::Document avisoAltaDocumento(qint64 cps, const QString& principal, bool i
     fim.addShape(L / 2 - 45, yf + 6, 90, 0.3, ShapeType::HorizontalLine);
     fim.addLabel(L / 2 - 45, yf + 7, 90, 4, QStringLiteral("Paciente ou Responsável"), normal).align = Align::Center;
 
-    internacao::rodape(r, identificador);
+    internacao::rodape(r, identificador, true, true);
     report::Document doc = r.layout();
     return doc;
 }

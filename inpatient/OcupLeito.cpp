@@ -14,6 +14,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -27,6 +28,7 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtCore/QStringList>
 #include <QtCore/QRect>
+#include <QtCore/QRectF>
 #include <QtGui/QPalette>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTabWidget>
@@ -122,6 +124,25 @@ void ocupLeitoDesenhaIcone(QPainter* p, const QStyleOptionViewItem& o, int indic
 
 }  // namespace
 
+QImage TOcupLeito::FotoPaciente(qint64 codigoPac)
+{
+    if (const auto i = m_fotos.constFind(codigoPac); i != m_fotos.cend()) return i.value();
+    QImage foto = codigoPac > 0 ? receita::imagemBanco(QStringLiteral("paciente") + QString::number(codigoPac), QStringLiteral("FOTO")) : QImage();
+    if (foto.isNull()) {
+        // The placeholder: a grey head and shoulders.
+        foto = QImage(40, 40, QImage::Format_RGB32);
+        foto.fill(QColor(0xEE, 0xEE, 0xEE));
+        QPainter p(&foto);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xA0, 0xA0, 0xA0));
+        p.drawEllipse(QRectF(13, 6, 14, 14));
+        p.drawEllipse(QRectF(6, 22, 28, 26));
+    }
+    m_fotos.insert(codigoPac, foto);
+    return foto;
+}
+
 int TOcupLeito::Sepse(const Sinais& s)
 {
     int escore = 0;
@@ -212,6 +233,8 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     // The list's extras are calculated for its nine rows every time: callers
     // read NOME, and the pictures need the rest.
     LeitoPac->onCalcFields = [this](db::Query& q) { calculaLinha(q, true); };
+    // A list read again reads its photos again.
+    db::chain(LeitoPac->afterOpen, [this](db::Query&) { m_fotos.clear(); });
     xLeitoPac = new db::DataSource(LeitoPac, this);
     DBGridPacientes->setDataSource(xLeitoPac);
     // The picture column only where the company shows photos.
@@ -536,8 +559,16 @@ void TOcupLeito::pintaGrades()
             if (v("SEPSE").toInt() >= 2) figura = 5;
             else if (!v("TEMPERATURA").isNull() && v("TEMPERATURA").toDouble() >= 37.9) figura = 15;
         }
+        if (nome == QLatin1String("FOTO")) {
+            fundo();
+            if (m_exibirfoto) {
+                const QImage foto = FotoPaciente(v("CODIGOPAC").toLongLong());
+                if (!foto.isNull()) p->drawImage(o.rect.adjusted(1, 1, -1, -1), foto);
+            }
+            return true;
+        }
         if (nome == QLatin1String("PRESCRICAO") || nome == QLatin1String("EVOLUCAO") || nome == QLatin1String("EXAMES") ||
-            nome == QLatin1String("CORONAVIRUS") || nome == QLatin1String("SEPSE") || nome == QLatin1String("FOTO")) {
+            nome == QLatin1String("CORONAVIRUS") || nome == QLatin1String("SEPSE")) {
             fundo();
             if (figura >= 0) ocupLeitoDesenhaIcone(p, o, figura);
             return true;

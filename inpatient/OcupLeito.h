@@ -4,6 +4,8 @@
 // occupancy rates, the pre-admissions, the emergency and outpatient queues
 // and the picture map of all beds. One instance for the run, shown modally;
 // windows that need an inpatient read Codigocps and Pac after it closes.
+#include <QtGui/QImage>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
@@ -166,6 +168,11 @@ public:
     QMenu* MenuEmergencia = nullptr;
     QAction* MudarPacientedeLeito1 = nullptr;
 
+    // The patient's photo for the picture column (the image bank's "FOTO"
+    // of "paciente" + code), read once per list opening; a placeholder
+    // without one.
+    QImage FotoPaciente(qint64 codigoPac);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -185,6 +192,7 @@ private:
     int m_ticks = 0;
     bool m_pendente = false;
     bool m_exibirfoto = false;
+    QHash<qint64, QImage> m_fotos;  // photos of the list shown
     int m_abaAnterior = 0;
 };
 

@@ -13,7 +13,7 @@
 
 namespace internacao {
 
-void rodape(report::Report& relatorio, const QString& identificador, bool completo)
+void rodape(report::Report& relatorio, const QString& identificador, bool completo, bool atendente)
 {
     using namespace report;
     const double L = relatorio.page().bodyWidth();
@@ -29,7 +29,12 @@ void rodape(report::Report& relatorio, const QString& identificador, bool comple
     }
     rod.addSystemData(94, 1, 18, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     const double identificadorX = L - 38;
-    if (completo) rod.addLabel(112, 1, identificadorX - 113, 4, receita::campo(DadosUsuarios()->Vendedor, "A_NOME"), pequena);
+    if (completo) {
+        const QString apelido = receita::campo(DadosUsuarios()->Vendedor, "APELIDO").trimmed();
+        const QString nome = receita::campo(DadosUsuarios()->Vendedor, "A_NOME");
+        rod.addLabel(112, 1, identificadorX - 113, 4,
+                     atendente ? QStringLiteral("Atendente: ") + (apelido.isEmpty() ? nome : apelido) : nome, pequena);
+    }
     rod.addLabel(identificadorX, 1, L - identificadorX, 4, identificador, pequena).align = Align::Right;
 }
 

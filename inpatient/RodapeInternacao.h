@@ -10,7 +10,8 @@ class Report;
 namespace internacao {
 
 // `completo` false leaves out the system's name, date, time and user (page and identifier stay).
-void rodape(report::Report& relatorio, const QString& identificador, bool completo = true);
+// `atendente`: the user as "Atendente: " and the nickname, else the name.
+void rodape(report::Report& relatorio, const QString& identificador, bool completo = true, bool atendente = false);
 
 // The same footer, its texts on the company's report colour (EMPRESAS.CORRELATORIO) when it has one.
 void rodapeCorEmpresa(report::Report& relatorio, const QString& identificador);

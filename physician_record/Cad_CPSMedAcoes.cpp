@@ -180,6 +180,13 @@ int PrescricaoDoDia(int medico, int cps, const QDate& dia)
     return q.isEmpty() ? 0 : q.field(0)->asInteger();
 }
 
+int PrescricaoParaGerar(int medico, int cps)
+{
+    // Today's: on a stay of several days the admission day's is an old one,
+    // and pressing again the same day must not start another.
+    return PrescricaoDoDia(medico, cps, QDate::currentDate());
+}
+
 void Button1Click(TCad_CPSMed* janela)
 {
     if (!PodeGerarPrescricao(janela)) return;
@@ -194,7 +201,7 @@ void Button1Click(TCad_CPSMed* janela)
     if (!prescricao) return;
     prescricao->setProperty("numeroprontuario", cps);
     Dados()->FixaCPS(QString::number(cps));
-    const int nota = PrescricaoDoDia(Dados()->medicoatualsistema.trimmed().toInt(), cps, regra::data(c, "A_DATAFAT").date());
+    const int nota = PrescricaoParaGerar(Dados()->medicoatualsistema.trimmed().toInt(), cps);
     // The prescription window starts a new prescription or shows the one of the day.
     if (nota == 0)
         QMetaObject::invokeMethod(prescricao, "ActIncluir");

@@ -26,6 +26,8 @@ bool PodeGerarPrescricao(TCad_CPSMed* janela);
 void Button1Click(TCad_CPSMed* janela);
 // The professional's prescription of the attendance on that day (0: none).
 int PrescricaoDoDia(int medico, int cps, const QDate& dia);
+// The prescription "Gerar" opens: the professional's of today; 0 starts one.
+int PrescricaoParaGerar(int medico, int cps);
 void lancaobservacaoClick(TCad_CPSMed* janela);
 // "Cobrar Sutura": the procedure of the company parameter "CodigoSuturaMed".
 void suturaClick(TCad_CPSMed* janela);

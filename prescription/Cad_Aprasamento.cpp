@@ -22,6 +22,7 @@
 #include <QtNetwork/QTcpSocket>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "data/Acessos.h"
 #include "data/ArquivosValores.h"
@@ -69,6 +70,11 @@ constexpr int kApzColMarcas = 2;
 constexpr int kApzColSlot1 = 3;
 constexpr int kApzColObs = kApzColSlot1 + aprazamento::kSlots;
 constexpr int kApzColObs1 = kApzColObs + 1;
+// Validity columns of the prescription grid.
+constexpr int kApzColValidadeIni = 5;
+constexpr int kApzColValidade = 6;
+// Slots of a nutrition prescription, three hours apart.
+constexpr int kApzSlotsNutricao = 8;
 
 db::Database& bancoAprazamento() { return *SGBD()->Fatura; }
 
@@ -100,10 +106,14 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     grupo->addButton(sbHorario, 1);
     grupo->setExclusive(true);
 
-    DBGrid1->setColumnCount(5);
+    DBGrid1->setColumnCount(kApzColValidade + 1);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Prescrição"), QStringLiteral("Data e Hora"), QStringLiteral("Inicio da Prescrição"),
-                                        QStringLiteral("Travada"), QStringLiteral("Profissional")});
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+                                        QStringLiteral("Travada"), QStringLiteral("Profissional"), QStringLiteral("Inicio da Validade"),
+                                        QStringLiteral("Validade")});
+    // The dates and captions whole at 1366 pixels.
+    for (const auto& [coluna, largura] : {std::pair{1, 120}, std::pair{2, 145}, std::pair{4, 220}, std::pair{kApzColValidadeIni, 130},
+                                          std::pair{kApzColValidade, 120}})
+        DBGrid1->setColumnWidth(coluna, largura);
     QStringList titulos{QStringLiteral("Tipo"), QStringLiteral("Descrição"), QString()};
     for (int n = 1; n <= aprazamento::kSlots; ++n) titulos << QString();
     titulos << QStringLiteral("OBS Med.") << QStringLiteral("Observação Enf.");
@@ -121,6 +131,7 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     m_botaoPedido = LeParametro(QStringLiteral("botaopedidoaprazamento")).trimmed();
     bbPedido->setVisible(m_botaoPedido == QLatin1String("S"));
     m_ccustoPedido = LeParametro(QStringLiteral("CentroCustoPedidoFarmaciaAprazamento")).trimmed().toInt();
+    m_primeiroMostrar = LeParametro(QStringLiteral("primeiroMostrarPrescrisao")).trimmed() == QLatin1String("S");
     connect(bbPedido, &QPushButton::clicked, this, ui::guarded([this] { bbPedidoClick(); }));
     connect(m_ui->SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] {
                 // The attendance of the prescription chosen on this page.
@@ -179,7 +190,15 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
         if (texto) ui::runGuarded([this, r, texto] { ACM1Click(r, *texto); });
     });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        if (c != 2 || r < 0 || r >= m_prescricoes.size()) return;
+        if (r < 0 || r >= m_prescricoes.size()) return;
+        if (c == kApzColValidadeIni || c == kApzColValidade) {
+            const QDateTime atual = c == kApzColValidade ? m_prescricoes[r].validade : m_prescricoes[r].validadeIni;
+            const std::optional<QString> v = ui::inputBox(DBGrid1->horizontalHeaderItem(c)->text(), QStringLiteral("Data e hora (dd/mm/aaaa hh:mm)"),
+                                                          atual.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+            if (v) ui::runGuarded([this, r, c, v] { ValidadeChange(r, c == kApzColValidade, *v); });
+            return;
+        }
+        if (c != 2) return;
         const std::optional<QString> h =
             ui::inputBox(QStringLiteral("Inicio da Prescrição"), QStringLiteral("Hora (0 a 23)"), m_prescricoes[r].horaInicio);
         if (h) ui::runGuarded([this, r, h] { HoraInicioChange(r, *h); });
@@ -233,6 +252,24 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
 }
 
 TCad_Aprasamento::~TCad_Aprasamento() = default;
+
+QString TCad_Aprasamento::RecusaCentroCusto()
+{
+    const int ccusto = LeParametro(QStringLiteral("CentroCustoPedidoFarmaciaAprazamento")).trimmed().toInt();
+    // Without a stock database there is nothing to check the code against.
+    if (ccusto <= 0 || !SGBD()->Almoxa) return QString();
+    return aprazamento::recusaCentroCusto(*SGBD()->Almoxa, ccusto);
+}
+
+TCad_Aprasamento* TCad_Aprasamento::Cria(QWidget* parent)
+{
+    // The orders raised here would go to a cost centre the stock refuses.
+    if (const QString recusa = RecusaCentroCusto(); !recusa.isEmpty()) {
+        ui::warning(recusa);
+        return nullptr;
+    }
+    return new TCad_Aprasamento(parent);
+}
 
 void TCad_Aprasamento::TabSheet2Show()
 {
@@ -338,11 +375,10 @@ void TCad_Aprasamento::w_PacienteExit()
     NomePaciente->setText(nome);
 
     abrePrescricoes();
-    if (unico) {
-        sbHorario->setChecked(true);
-        sbAprazamentoClick(1);
-    }
+    // The single mode is set before the schedule is read, which it is once.
+    if (unico) mudaModo(1);
     if (!m_prescricoes.isEmpty()) DBGrid1CellClick(0);
+    else if (unico) abreAprazamento();
     if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) TabSheet2Show();
 }
 
@@ -352,11 +388,14 @@ void TCad_Aprasamento::abrePrescricoes(const QString& extra)
     const bool nutricao = m_ui->Nutricao->isChecked();
     db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
     q.setSql(QStringList{cinco ? QStringLiteral(" SELECT first 5 ") : QStringLiteral(" SELECT "),
-                         QStringLiteral("N.A_NOTAMED, N.DATAHORA, N.HORAINICIO, N.IMPRESSO, N.INTERCORRENCIA, N.REPOUSO, M.A_NOME"),
+                         QStringLiteral("N.A_NOTAMED, N.DATAHORA, N.HORAINICIO, N.IMPRESSO, N.INTERCORRENCIA, N.REPOUSO, M.A_NOME, "
+                                        "N.DATAHORAVALIDADEINI, N.DATAHORAVALIDADE, N.NUTRICAO"),
                          QStringLiteral("FROM NOTAMED N LEFT JOIN MEDICOS M ON (M.A_MEDICOS = N.A_MEDICOS)"),
                          QStringLiteral("WHERE N.CODIGOCPS = :CODIGOCPS AND ((N.PARACASA IS NULL) OR (N.PARACASA = 'N'))") + extra +
-                             (nutricao ? QStringLiteral(" AND (M.TIPOCONSELHO = 'CRN')")
-                                       : QStringLiteral(" AND ((M.TIPOCONSELHO IS NULL) OR (M.TIPOCONSELHO <> 'CRN'))")),
+                             // Nutrition: the prescriptions marked so or written by a nutritionist; else the others.
+                             (nutricao ? QStringLiteral(" AND ((N.NUTRICAO = 'S') OR (M.TIPOCONSELHO = 'CRN'))")
+                                       : QStringLiteral(" AND ((N.NUTRICAO = 'N') OR (N.NUTRICAO IS NULL))"
+                                                        " AND ((M.TIPOCONSELHO IS NULL) OR (M.TIPOCONSELHO <> 'CRN'))")),
                          QStringLiteral("ORDER BY N.DATAHORA DESC")});
     q.setParam(QStringLiteral("CODIGOCPS"), m_atendimento);
     q.open();
@@ -370,14 +409,19 @@ void TCad_Aprasamento::abrePrescricoes(const QString& extra)
         p.intercorrencia = q.fieldByName(QStringLiteral("INTERCORRENCIA"))->asString() == QLatin1String("S");
         p.repouso = q.fieldByName(QStringLiteral("REPOUSO"))->asString().trimmed();
         p.medico = q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+        p.validadeIni = q.fieldByName(QStringLiteral("DATAHORAVALIDADEINI"))->asDateTime();
+        p.validade = q.fieldByName(QStringLiteral("DATAHORAVALIDADE"))->asDateTime();
+        p.nutricao = q.fieldByName(QStringLiteral("NUTRICAO"))->asString().trimmed() == QLatin1String("S");
         m_prescricoes << p;
     }
     q.close();
     DBGrid1->setRowCount(m_prescricoes.size());
     for (int r = 0; r < m_prescricoes.size(); ++r) {
         const Prescricao& p = m_prescricoes[r];
-        const QStringList v{QString::number(p.numero), p.dataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm")), p.horaInicio,
-                            p.travada ? QStringLiteral("S") : QStringLiteral("N"), p.medico};
+        const QString formato = QStringLiteral("dd/MM/yyyy hh:mm");
+        const QStringList v{QString::number(p.numero), p.dataHora.toString(formato), p.horaInicio,
+                            p.travada ? QStringLiteral("S") : QStringLiteral("N"), p.medico, p.validadeIni.toString(formato),
+                            p.validade.toString(formato)};
         for (int c = 0; c < v.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(v[c]));
     }
     m_atual = m_prescricoes.isEmpty() ? -1 : 0;
@@ -440,16 +484,23 @@ void TCad_Aprasamento::SpeedButton4Click()
     GridControle->setFocus();
 }
 
-void TCad_Aprasamento::preencheVazios()
+void TCad_Aprasamento::preencheVazios(QList<aprazamento::Linha>& lidas)
 {
     const Prescricao* p = atual();
     if (!p || !p->travada || p->dataHora < QDateTime(agora().date().addDays(-1), QTime(0, 0))) return;
-    for (const aprazamento::Linha& lida : aprazamento::le(bancoAprazamento(), p->numero)) {
+    for (aprazamento::Linha& lida : lidas) {
         aprazamento::Linha nova = lida;
         for (aprazamento::Slot& s : nova.slots)
             if (s.ok.isEmpty()) s.ok = QStringLiteral("N");
-        // Another workstation filling them at the same time leaves them filled too.
-        if (!(nova.slots == lida.slots)) aprazamento::grava(bancoAprazamento(), lida, nova);
+        if (nova.slots == lida.slots) continue;
+        // Another workstation filling them at the same time leaves them
+        // filled too: that row is read again as it stands.
+        if (aprazamento::grava(bancoAprazamento(), lida, nova)) {
+            lida = nova;
+        } else {
+            const QList<aprazamento::Linha> relida = aprazamento::le(bancoAprazamento(), p->numero, lida.tipo, lida.indice);
+            if (!relida.isEmpty()) lida = relida.first();
+        }
     }
 }
 
@@ -458,38 +509,83 @@ void TCad_Aprasamento::DBGrid1CellClick(int linha)
     if (linha < 0 || linha >= m_prescricoes.size()) return;
     m_atual = linha;
     DBGrid1->selectRow(linha);
-    preencheVazios();
+    // The schedule is read once: the empty slots filled, then shown.
+    QList<aprazamento::Linha> lidas = aprazamento::le(bancoAprazamento(), m_prescricoes[linha].numero);
+    preencheVazios(lidas);
     m_ui->Repouso->setText(m_prescricoes[linha].repouso);
     montaHorarios();
-    abreAprazamento();
+    mostraAprazamento(lidas);
     abreNutricao();
+    if (m_primeiroMostrar) BitBtn1Click();
 }
 
 void TCad_Aprasamento::montaHorarios()
 {
     const int h0 = inicio();
+    const Prescricao* p = atual();
+    const bool nutricao = p && p->nutricao;
+    const int slots = nutricao ? kApzSlotsNutricao : aprazamento::kSlots;
+    const int passo = m_horario ? 1 : nutricao ? 3 : 2;
     QString t;
     for (int i = 0; i < aprazamento::kSlots; ++i) {
-        int h = m_horario ? h0 + i : h0 + 2 * i;
+        GridControle->setColumnHidden(kApzColSlot1 + i, i >= slots);
+        if (i >= slots) continue;
+        int h = h0 + passo * i;
         if (h > 24) h -= 24;
         const QString hh = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
         t += hh + QStringLiteral("  ");
         if (auto* item = GridControle->horizontalHeaderItem(kApzColSlot1 + i)) item->setText(hh);
         else GridControle->setHorizontalHeaderItem(kApzColSlot1 + i, new QTableWidgetItem(hh));
     }
-    Horarios->setText(t + QStringLiteral("  OBS Med.                  Observação Enf."));
+    Horarios->setText(t + (nutricao ? QStringLiteral("                OBS Med.                  Observação Enf.")
+                                    : QStringLiteral("  OBS Med.                  Observação Enf.")));
 }
 
 void TCad_Aprasamento::abreAprazamento()
 {
     const Prescricao* p = atual();
+    mostraAprazamento(p ? aprazamento::le(bancoAprazamento(), p->numero) : QList<aprazamento::Linha>());
+}
+
+void TCad_Aprasamento::mostraAprazamento(const QList<aprazamento::Linha>& lidas)
+{
     m_linhas.clear();
-    if (p) {
-        for (const aprazamento::Linha& l : aprazamento::le(bancoAprazamento(), p->numero))
-            if (!SoMed->isChecked() || l.tipo == QLatin1String("Medicacao") || l.tipo == QLatin1String("Outros Itens")) m_linhas << l;
+    for (const aprazamento::Linha& l : lidas)
+        if (!SoMed->isChecked() || l.tipo == QLatin1String("Medicacao") || l.tipo == QLatin1String("Outros Itens")) m_linhas << l;
+    // The users named in the tooltips, in one statement for the whole schedule.
+    m_nomes.clear();
+    QList<int> usuarios;
+    const auto usuario = [&usuarios](int u) {
+        if (u > 0 && !usuarios.contains(u)) usuarios << u;
+    };
+    QList<int> kits;
+    for (const aprazamento::Linha& l : m_linhas) {
+        for (const aprazamento::Slot& s : l.slots) {
+            usuario(s.qx);
+            usuario(s.qc);
+        }
+        usuario(l.suspensoUsuario);
+        if (l.pacote > 0 && l.tipo == QLatin1String("Medicacao") && !kits.contains(l.pacote)) kits << l.pacote;
     }
+    for (const prescricao::ListaCodigos& lista : prescricao::ListasDeCodigos(usuarios)) {
+        db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
+        q.setSql(QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS WHERE CODIGO IN (") + lista.marcas + QLatin1Char(')'));
+        prescricao::PoeLista(q, lista);
+        q.open();
+        for (; !q.eof(); q.next()) m_nomes.insert(q.field(0)->asInteger(), q.field(1)->asString().trimmed());
+    }
+    // A code without a user still has a (blank) name: it is not asked again.
+    for (int u : usuarios)
+        if (!m_nomes.contains(u)) m_nomes.insert(u, QString());
+    // The marks of the kits, each kit once.
+    m_marcas.clear();
+    if (!kits.isEmpty() && SGBD()->Almoxa && SGBD()->Almoxa->connected() && m_paciente > 0)
+        m_marcas = prescricao::MarcasDosKits(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), *SGBD()->Almoxa,
+                                             *SGBD()->Almoxa->defaultTransaction(), kits, static_cast<int>(m_paciente));
+    GridControle->setUpdatesEnabled(false);
     GridControle->setRowCount(m_linhas.size());
     for (int r = 0; r < m_linhas.size(); ++r) mostraLinha(r);
+    GridControle->setUpdatesEnabled(true);
 }
 
 void TCad_Aprasamento::mostraLinha(int r)
@@ -540,19 +636,26 @@ void TCad_Aprasamento::mostraLinha(int r)
 
 prescricao::Marcas TCad_Aprasamento::marcasDoKit(int pacote) const
 {
+    if (const auto i = m_marcas.constFind(pacote); i != m_marcas.cend()) return i.value();
     // Without the stock database (not configured) no product is known: no marks.
     if (!SGBD()->Almoxa || !SGBD()->Almoxa->connected() || m_paciente <= 0) return {};
-    return prescricao::MarcasDoKit(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), *SGBD()->Almoxa,
-                                   *SGBD()->Almoxa->defaultTransaction(), pacote, static_cast<int>(m_paciente));
+    const prescricao::Marcas m = prescricao::MarcasDoKit(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), *SGBD()->Almoxa,
+                                                         *SGBD()->Almoxa->defaultTransaction(), pacote, static_cast<int>(m_paciente));
+    m_marcas.insert(pacote, m);
+    return m;
 }
 
 QString TCad_Aprasamento::nomeUsuario(int codigo) const
 {
+    // The schedule shown read its users at once; a row saved since may name another.
+    if (const auto i = m_nomes.constFind(codigo); i != m_nomes.cend()) return i.value();
     db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
     q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
     q.setParam(QStringLiteral("C"), codigo);
     q.open();
-    return q.eof() ? QString() : q.field(0)->asString().trimmed();
+    const QString nome = q.eof() ? QString() : q.field(0)->asString().trimmed();
+    m_nomes.insert(codigo, nome);
+    return nome;
 }
 
 void TCad_Aprasamento::sbAprazamentoClick(int tag)
@@ -563,12 +666,17 @@ void TCad_Aprasamento::sbAprazamentoClick(int tag)
         ui::error(QStringLiteral("Seu usuário não pode definir horários."));
         tag = 0;
     }
+    mudaModo(tag);
+    abreAprazamento();
+}
+
+void TCad_Aprasamento::mudaModo(int tag)
+{
     (tag == 1 ? sbHorario : sbAprazamento)->setChecked(true);
     bbPedido->setVisible(tag == 1 && m_botaoPedido != QLatin1String("N"));
     BotaoUltimoAprazamento->setEnabled(tag == 1);
     BotaoCopiaAprazamento->setEnabled(tag == 1);
     GridControle->setFocus();
-    abreAprazamento();
 }
 
 int TCad_Aprasamento::atuante()
@@ -762,6 +870,34 @@ void TCad_Aprasamento::HoraInicioChange(int linha, const QString& texto)
     q.execSQL();
     tr.commit();
     const qint64 numero = m_prescricoes[linha].numero;
+    abrePrescricoes();
+    for (int i = 0; i < m_prescricoes.size(); ++i)
+        if (m_prescricoes[i].numero == numero) DBGrid1CellClick(i);
+}
+
+void TCad_Aprasamento::ValidadeChange(int linha, bool fim, const QString& texto)
+{
+    if (linha < 0 || linha >= m_prescricoes.size()) return;
+    const QString limpo = texto.trimmed();
+    QDateTime valor;
+    if (!limpo.isEmpty()) {
+        valor = QDateTime::fromString(limpo, QStringLiteral("dd/MM/yyyy hh:mm"));
+        if (!valor.isValid()) valor = QDateTime(QDate::fromString(limpo, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+        if (!valor.isValid()) {
+            ui::error(QStringLiteral("Data e hora inválidas: ") + limpo);
+            return;
+        }
+    }
+    const qint64 numero = m_prescricoes[linha].numero;
+    db::Transaction tr(&bancoAprazamento());
+    tr.start();
+    db::Query q(&bancoAprazamento(), &tr);
+    q.setSql(fim ? QStringLiteral("UPDATE NOTAMED SET DATAHORAVALIDADE = :V WHERE A_NOTAMED = :N")
+                 : QStringLiteral("UPDATE NOTAMED SET DATAHORAVALIDADEINI = :V WHERE A_NOTAMED = :N"));
+    q.setParam(QStringLiteral("V"), valor.isValid() ? QVariant(valor) : QVariant());
+    q.setParam(QStringLiteral("N"), numero);
+    q.execSQL();
+    tr.commit();
     abrePrescricoes();
     for (int i = 0; i < m_prescricoes.size(); ++i)
         if (m_prescricoes[i].numero == numero) DBGrid1CellClick(i);
@@ -1169,6 +1305,8 @@ void TCad_Aprasamento::BotaoParcialClick()
     ficha.Copias = copiasImpressaoAprazamento();
     assinaturaImpressaoAprazamento(ficha, numero);
     ficha.w_Titulo = QStringLiteral("Prescrição Médica Parcial");
+    // The part carries the prescriber's stamp beside his signature.
+    ficha.carimboDoPrescritor = true;
     // Always to the printer.
     receita::mostra(ficha.Documento(), true);
 }

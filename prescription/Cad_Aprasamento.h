@@ -5,6 +5,7 @@
 // nurses schedule (by hand, from the standard times or repeating the
 // previous prescription) and check or circle as each dose is given or not.
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -32,6 +33,11 @@ class TCad_Aprasamento : public QWidget {
 public:
     explicit TCad_Aprasamento(QWidget* parent = nullptr);
     ~TCad_Aprasamento() override;
+    // The window as the menu opens it: none (after a warning) when the cost
+    // centre of its pharmacy orders is missing or inactive in the stock.
+    static TCad_Aprasamento* Cria(QWidget* parent = nullptr);
+    // Empty when the order cost centre can be used; else the warning.
+    static QString RecusaCentroCusto();
 
     // A prescription of the attendance as the list shows it.
     struct Prescricao {
@@ -40,6 +46,8 @@ public:
         bool travada = false;
         bool intercorrencia = false;
         QString horaInicio;  // empty: none of its own
+        QDateTime validadeIni, validade;
+        bool nutricao = false;  // eight slots three hours apart
         QString repouso;
         QString medico;
     };
@@ -63,6 +71,8 @@ public:
     void ACM1Click(int linha, const QString& frase);
     // The start hour of a listed prescription, 0..23 (empty: none).
     void HoraInicioChange(int linha, const QString& texto);
+    // "Inicio da Validade" (`fim` false) or "Validade" typed in the prescription grid.
+    void ValidadeChange(int linha, bool fim, const QString& texto);
     void BotaoCopiaAprazamentoClick();
     // The page "Histórico": the record history of the attendance's patient.
     void TabSheet2Show();
@@ -121,10 +131,17 @@ protected:
 private:
     void abrePrescricoes(const QString& extra = QString());
     void abreAprazamento();
+    // Shows rows already read: the names of their users and the marks of
+    // their kits are read once for them all.
+    void mostraAprazamento(const QList<aprazamento::Linha>& lidas);
+    // The task buttons and what they enable, without reopening the schedule.
+    void mudaModo(int tag);
     void mostraLinha(int linha);
     void montaHorarios();
     void abreNutricao();
-    void preencheVazios();
+    // Rows of a locked recent prescription get "N" in their empty slots;
+    // `lidas` is kept as the database holds it afterwards.
+    void preencheVazios(QList<aprazamento::Linha>& lidas);
     // The one path of every change of a slot: the rules of the prescription
     // and of the slot, the stamps, the continuation and the locked save.
     bool alteraSlot(int linha, int n, const QString& valor);
@@ -152,6 +169,9 @@ private:
     QString m_botaoPedido;   // "botaopedidoaprazamento"
     int m_ccustoPedido = 0;  // "CentroCustoPedidoFarmaciaAprazamento"
     QString m_nomePaciente;
+    mutable QHash<int, QString> m_nomes;         // users of the schedule shown
+    mutable QHash<int, prescricao::Marcas> m_marcas;  // marks of its kits
+    bool m_primeiroMostrar = false;              // "primeiroMostrarPrescrisao"
     QTcpSocket* m_painel = nullptr;  // the call panel's client, never waited on
     QByteArray m_mensagemPainel;
     bool m_painelAvisado = false;

@@ -151,6 +151,7 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     // Opens on the newest prescription there is; openers move it.
     mostraUltima();
     m_ui->PageControl1->setCurrentWidget(m_ui->Tela3);
+    aplicaOpcoes();
 }
 
 TCad_PrescricaoMed::~TCad_PrescricaoMed()
@@ -599,6 +600,7 @@ bool TCad_PrescricaoMed::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate) {
         Dados()->VemPrescricao = true;
         ui::runGuarded([this] { AplicaDireitos(); });
+        ui::runGuarded([this] { FormActivate(); });
     } else if (e->type() == QEvent::WindowDeactivate) {
         Dados()->VemPrescricao = false;
     }
@@ -1432,6 +1434,7 @@ void TCad_PrescricaoMed::abaMudou()
     }
     if (aba == m_ui->TabListaPrescricaoTodas) abreListaTodas();
     else ListaPrescricaoTodas->close();
+    if (aba == m_ui->Tela5) opcoesMedicacao();
     // The items are written on a stored prescription.
     if ((aba == m_ui->Tela5 || aba == m_ui->TabControles) && NotaMed->active() && NotaMed->state() == db::State::Insert) ActGravarExecute();
 }

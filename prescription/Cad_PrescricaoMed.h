@@ -74,6 +74,10 @@ public:
     QString xinicioprescricao, intervaloprescricao, ModificaProntuarioPresc, PrescricaoHoraAprazamento, habTratamentoPresc;
     QString PRESCRICAOINTERNAMENTO, PRESCRICAOEMERGENCIA;
     QString Nome_Paciente;
+    // The portrait print leaves out its hour columns (user parameter "PrescricaoCHora").
+    bool desativaHoraRetrato = true;
+    // What each activation reads again of the installation's choices.
+    void FormActivate();
 
     // New prescriptions: the button (with the model menu), the action the
     // physician's record runs, the blank and the intercurrence ones.
@@ -242,6 +246,8 @@ private:
     db::DataSet* criaItens(const char* nome, const QString& tabela, const char* chave, const QString& ordem = QString(), bool regra = true);
     void liga();
     void leConfiguracao();
+    void aplicaOpcoes();
+    void opcoesMedicacao();
     void mostra(const QString& where, const QVariant& chave = QVariant());
     void mostraUltima();
     void depoisDeMover();

@@ -124,8 +124,11 @@ void BotaoParcialClick(TCad_PrescricaoMed* janela)
     TFicha_Prescricao ficha;
     ficha.SelecionaPrescricao(chave);
     ficha.SelecionaParte(parte);
-    if (LeParametro(QStringLiteral("PrescSemAssinaturaDigitalizada")).trimmed() != QLatin1String("S") &&
-        LeParametro(QStringLiteral("PrescricaoDigital")).trimmed() == QLatin1String("S")) {
+    const bool digital = LeParametro(QStringLiteral("PrescSemAssinaturaDigitalizada")).trimmed() != QLatin1String("S") &&
+                         LeParametro(QStringLiteral("PrescricaoDigital")).trimmed() == QLatin1String("S");
+    // Without the digital stamp of the part's author the form stamps it as a whole print.
+    ficha.carimboDoPrescritor = !digital;
+    if (digital) {
         db::Query m(s->Fatura, s->TransFatura);
         int medico = 0;
         if (usuario > 0) {

@@ -102,7 +102,7 @@ bool impImprime(TCad_PrescricaoMed* janela, ImpEstado& e, bool pdf, bool segundo
             if (segundo) return true;
             TRelPrescricaoRetrato retrato;
             retrato.SelecionaPrescricao(e.nota);
-            retrato.desativahora = impMarcada(janela, "cbColuna");
+            retrato.desativahora = janela->desativaHoraRetrato || impMarcada(janela, "cbColuna");
             if (!semDigitalizada && digital) {
                 retrato.Assinatura = impOfereceAssinatura(e.medico, {QStringLiteral("RUBRICA")});
                 retrato.AssinaturaHabilitada = !retrato.Assinatura.isNull();

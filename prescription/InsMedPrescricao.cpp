@@ -146,7 +146,10 @@ void TInsMedPrescricao::mostraItem()
     const bool temItem = m_itens && m_itens->active() && (!m_itens->isEmpty() || m_itens->state() != db::State::Browse);
     DBComboBox1->setCurrentIndex(DBComboBox1->findText(temItem ? regra::tx(m_itens, "POSOLOGIA").trimmed() : QString()));
     const QString via = temItem ? regra::tx(m_itens, "VIA").trimmed() : QString();
-    DBComboBox2->setCurrentIndex(DBComboBox2->findText(via));
+    // A kit's single route is stored in its own spelling; the box shows the dialog's.
+    int indiceVia = DBComboBox2->findText(via);
+    if (indiceVia < 0) indiceVia = DBComboBox2->findText(prescricao::ViaNoDialogo(via));
+    DBComboBox2->setCurrentIndex(indiceVia);
     insMedMarca({m_ui->SeNecessarioS, m_ui->SeNecessarioN}, temItem ? regra::tx(m_itens, "SENECESSARIO") : QString());
     insMedMarca({m_ui->ComPacienteS, m_ui->ComPacienteN}, temItem ? regra::tx(m_itens, "COMPACIENTE") : QString());
     insMedMarca({m_ui->NaoPadraoS, m_ui->NaoPadraoN}, temItem ? regra::tx(m_itens, "NAOPADRAO") : QString());
@@ -213,7 +216,9 @@ void TInsMedPrescricao::DBEdit2Exit()
         const QString via = DBComboBox2->currentText();
         DBComboBox2->clear();
         DBComboBox2->addItems(prescricao::ViasDialogo(prescricao::LeKit(*SGBD()->Fatura, *SGBD()->TransFatura, kit)));
-        DBComboBox2->setCurrentIndex(DBComboBox2->findText(via));
+        int i = DBComboBox2->findText(via);
+        if (i < 0) i = DBComboBox2->findText(prescricao::ViaNoDialogo(regra::tx(m_itens, "VIA")));
+        DBComboBox2->setCurrentIndex(i);
     }
     Diluente->close();
     Diluente->setParam(QStringLiteral("PACOTE"), kit);

@@ -1,5 +1,8 @@
 #include "prescription/Janelas.h"
 
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
 #include "platform/ui/WindowRegistry.h"
 #include "prescription/AvisoCCIH.h"
 #include "prescription/Cad_Aprasamento.h"
@@ -21,7 +24,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_PrescricaoMed>();
     // The nursing staff's administration schedule ("Aprazamento de Enfermagem")
     // and the standard hours its generation reads.
-    registro.add<TCad_Aprasamento>();
+    registro.add(QString::fromLatin1(TCad_Aprasamento::staticMetaObject.className()), [] { return static_cast<QWidget*>(TCad_Aprasamento::Cria()); });
     registro.add<THorariosPrescricao>();
     // The item phrases of each section ("Dados da Prescrição").
     registro.add<TCad_Pres>();

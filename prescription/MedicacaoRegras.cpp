@@ -1,7 +1,11 @@
 #include "prescription/MedicacaoRegras.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
+
+#include <algorithm>
 
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -117,22 +121,39 @@ QStringList ViasDialogoPadrao()
     return r;
 }
 
+namespace {
+
+// The dialog's own route texts and order, which differ from the route buttons'.
+const struct {
+    const char *coluna, *texto;
+} kMedRegrasViasDialogo[] = {{"AURICULAR", "Auriculação"}, {"INALATORIA", "Inalatória"}, {"SUBCUTANEA", "Subcutánea"},
+                             {"GASTROSTOMIA", "Gastrostomia"}, {"OCULAR", "Ocular"}, {"SUBLINGUAL", "Sublingual"},
+                             {"NASAL", "Nasal"}, {"ORAL", "Oral"}, {"CAVIDADEORAL", "Cavidade oral"},
+                             {"TOPICO", "Topico"}, {"IM", "I.M."}, {"RETAL", "Retal"},
+                             {"VAGINAL", "Vaginal"}, {"IV", "IV"}, {"SONDAENTERAL", "Sonda enteral"},
+                             {"VULVAR", "Vulvar"}, {"SONDAJNASOGASTRICA", "Sonda Nasogastrica"}};
+
+}  // namespace
+
 QStringList ViasDialogo(const Kit& k)
 {
-    // The dialog's own texts and order, which differ from the route buttons'.
-    static const struct {
-        const char *coluna, *texto;
-    } vias[] = {{"AURICULAR", "Auriculação"}, {"INALATORIA", "Inalatória"}, {"SUBCUTANEA", "Subcutánea"},
-                {"GASTROSTOMIA", "Gastrostomia"}, {"OCULAR", "Ocular"}, {"SUBLINGUAL", "Sublingual"},
-                {"NASAL", "Nasal"}, {"ORAL", "Oral"}, {"CAVIDADEORAL", "Cavidade oral"},
-                {"TOPICO", "Topico"}, {"IM", "I.M."}, {"RETAL", "Retal"},
-                {"VAGINAL", "Vaginal"}, {"IV", "IV"}, {"SONDAENTERAL", "Sonda enteral"},
-                {"VULVAR", "Vulvar"}, {"SONDAJNASOGASTRICA", "Sonda Nasogastrica"}};
     QStringList r;
     if (!k.existe) return r;
-    for (const auto& v : vias)
+    for (const auto& v : kMedRegrasViasDialogo)
         if (!k.colunasNao.contains(QLatin1String(v.coluna))) r << QString::fromUtf8(v.texto);
     return r;
+}
+
+QString ViaNoDialogo(const QString& via)
+{
+    // A route stored by the kit (its VIA text) shown as the dialog names it.
+    const QString v = via.trimmed();
+    if (v.isEmpty()) return QString();
+    for (const RotaKit& r : RotasKit())
+        if (v.compare(QString::fromUtf8(r.via), Qt::CaseInsensitive) == 0 || v.compare(QString::fromUtf8(r.botao), Qt::CaseInsensitive) == 0)
+            for (const auto& d : kMedRegrasViasDialogo)
+                if (qstrcmp(d.coluna, r.coluna) == 0) return QString::fromUtf8(d.texto);
+    return v;
 }
 
 QString RecusaKit(const Kit& k, bool intercorrencia, const QString& antibioticoPrescInter, bool emergencia)
@@ -292,29 +313,88 @@ QStringList IconesDoItem(const QString& estado)
     return r;
 }
 
+QList<ListaCodigos> ListasDeCodigos(const QList<int>& codigos)
+{
+    QList<ListaCodigos> r;
+    constexpr qsizetype kMaximo = 512;
+    for (qsizetype i = 0; i < codigos.size(); i += kMaximo) {
+        ListaCodigos l;
+        l.valores = codigos.mid(i, kMaximo);
+        qsizetype tamanho = 8;
+        while (tamanho < l.valores.size()) tamanho *= 4;
+        tamanho = std::min(tamanho, kMaximo);
+        QStringList marcas;
+        for (qsizetype k = 0; k < tamanho; ++k) marcas << QStringLiteral(":K%1").arg(k);
+        l.marcas = marcas.join(QLatin1Char(','));
+        while (l.valores.size() < tamanho) l.valores << l.valores.first();
+        r << l;
+    }
+    return r;
+}
+
+void PoeLista(db::Query& q, const ListaCodigos& l)
+{
+    for (qsizetype k = 0; k < l.valores.size(); ++k) q.setParam(QStringLiteral("K%1").arg(k), l.valores[k]);
+}
+
+QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te,
+                                 const QList<int>& pacotes, int paciente)
+{
+    QHash<int, Marcas> r;
+    QList<int> kits;
+    for (int p : pacotes)
+        if (!r.contains(p)) {
+            r.insert(p, Marcas());
+            kits << p;
+        }
+    if (kits.isEmpty()) return r;
+    QHash<int, QList<int>> produtosDe;
+    QList<int> produtos;
+    for (const ListaCodigos& lista : ListasDeCodigos(kits)) {
+        db::Query q(&fatura, &tf);
+        q.setSql(QStringLiteral("SELECT PACOTE, SMS FROM PACOTE1 WHERE PACOTE IN (") + lista.marcas + QLatin1Char(')'));
+        PoeLista(q, lista);
+        q.open();
+        for (; !q.eof(); q.next()) r[q.field(0)->asInteger()].sms = q.field(1)->asString().trimmed();
+        db::Query p(&fatura, &tf);
+        p.setSql(QStringLiteral("SELECT PACOTE, CODIGO FROM PACOTE2 WHERE PACOTE IN (") + lista.marcas + QStringLiteral(") AND CODIGO IS NOT NULL"));
+        PoeLista(p, lista);
+        p.open();
+        for (; !p.eof(); p.next()) {
+            const int produto = p.field(1)->asInteger();
+            produtosDe[p.field(0)->asInteger()] << produto;
+            if (!produtos.contains(produto)) produtos << produto;
+        }
+    }
+    if (produtos.isEmpty()) return r;
+    const QSet<int> alergias = medRegrasAlergias(fatura, tf, paciente);
+    QSet<int> alerta, alergico;
+    for (const ListaCodigos& lista : ListasDeCodigos(produtos)) {
+        db::Query a(&estoque, &te);
+        a.setSql(QStringLiteral("SELECT NUMERO, ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO IN (") + lista.marcas + QLatin1Char(')'));
+        PoeLista(a, lista);
+        a.open();
+        for (; !a.eof(); a.next())
+            if (a.field(1)->asString().trimmed() == QLatin1String("S")) alerta.insert(a.field(0)->asInteger());
+        if (alergias.isEmpty()) continue;
+        db::Query s(&estoque, &te);
+        s.setSql(QStringLiteral("SELECT PRODUTO, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (") + lista.marcas + QLatin1Char(')'));
+        PoeLista(s, lista);
+        s.open();
+        for (; !s.eof(); s.next())
+            if (alergias.contains(s.field(1)->asInteger())) alergico.insert(s.field(0)->asInteger());
+    }
+    for (auto i = produtosDe.cbegin(); i != produtosDe.cend(); ++i)
+        for (int produto : i.value()) {
+            if (alerta.contains(produto)) r[i.key()].altaVigilancia = true;
+            if (alergico.contains(produto)) r[i.key()].alergia = true;
+        }
+    return r;
+}
+
 Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente)
 {
-    Marcas m;
-    {
-        db::Query q(&fatura, &tf);
-        q.setSql(QStringLiteral("SELECT SMS FROM PACOTE1 WHERE PACOTE = :PACOTE"));
-        q.setParam(QStringLiteral("PACOTE"), pacote);
-        q.open();
-        if (!q.isEmpty()) m.sms = q.field(0)->asString().trimmed();
-    }
-    const QSet<int> alergias = medRegrasAlergias(fatura, tf, paciente);
-    db::Query alerta(&estoque, &te);
-    alerta.setSql(QStringLiteral("SELECT ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO = :PRODUTO"));
-    for (int produto : ProdutosDoKit(fatura, tf, pacote)) {
-        alerta.close();
-        alerta.setParam(QStringLiteral("PRODUTO"), produto);
-        alerta.open();
-        if (!alerta.isEmpty() && alerta.field(0)->asString().trimmed() == QLatin1String("S")) m.altaVigilancia = true;
-        if (!alergias.isEmpty())
-            for (const auto& s : medRegrasSubstancias(estoque, te, produto))
-                if (alergias.contains(s.first)) m.alergia = true;
-    }
-    return m;
+    return MarcasDosKits(fatura, tf, estoque, te, {pacote}, paciente).value(pacote);
 }
 
 QString RecusaNovoItem(const QDateTime& dataHoraPrescricao, const QDate& hoje)

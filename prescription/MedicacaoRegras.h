@@ -5,12 +5,14 @@
 // (high alert, allergy) and the checks of a row before it is stored. Every
 // value typed or chosen by the user reaches the SQL as a parameter.
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }
 
@@ -46,6 +48,9 @@ QList<int> ProdutosDoKit(db::Database& fatura, db::Transaction& t, int pacote);
 // in the catalogue).
 QStringList ViasDialogoPadrao();
 QStringList ViasDialogo(const Kit& k);
+// The dialog's text of a route stored as VIA (the kit's single route or a
+// route button's); the text itself when the dialog has no such route.
+QString ViaNoDialogo(const QString& via);
 
 // The refusal of choosing `k`: an antibiotic on an intercurrence prescription
 // where ANTIBIOTICOPRESCINTER is "N", or a kit the pharmacy blocks in
@@ -114,6 +119,20 @@ struct Marcas {
 // The badges a row's ESTADO draws, high alert first: both when both hold.
 QStringList IconesDoItem(const QString& estado);
 Marcas MarcasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int paciente);
+// Codes bound as the parameters :K0, :K1 ... of an "IN (...)" list, at most
+// 512 a statement; the list has one of a few lengths (8, 32, 128, 512; the
+// first code fills the rest), so that its statement's text, and the
+// statement prepared for it, repeat from one call to the next.
+struct ListaCodigos {
+    QString marcas;
+    QList<int> valores;
+};
+QList<ListaCodigos> ListasDeCodigos(const QList<int>& codigos);
+void PoeLista(db::Query& q, const ListaCodigos& lista);
+
+// The marks of several kits in a few statements, whatever their number.
+QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te,
+                                 const QList<int>& pacotes, int paciente);
 
 // A new row for a prescription dated before yesterday is refused with this
 // text (empty when it may be added); `hoje` is the workstation's date.

@@ -5,6 +5,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -13,11 +14,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
+#include "clinical_documents/ReceitaComum.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/ui/ErrorHandler.h"
+#include "prescription/Ficha_PrescricaoItens.h"
 #include "ui_PaginaItensHorario.h"
 
 TPaginaItensHorario::TPaginaItensHorario(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TPaginaItensHorario>())
@@ -47,14 +51,44 @@ TPaginaItensHorario::TPaginaItensHorario(QWidget* parent) : QWidget(parent), m_u
             it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
     });
-    connect(m_ui->MonthCalendar1, &QCalendarWidget::clicked, this, ui::guarded([this] { BotaoConsultaAprazaClick(); }));
+    // The day listed is always the day the calendar shows: a day reached by
+    // the keys or the month arrows lists too, and a click on the day shown
+    // lists it again.
+    connect(m_ui->MonthCalendar1, &QCalendarWidget::selectionChanged, this, ui::guarded([this] {
+                m_listouSelecao = true;
+                BotaoConsultaAprazaClick();
+            }));
+    connect(m_ui->MonthCalendar1, &QCalendarWidget::clicked, this, ui::guarded([this] {
+                if (m_listouSelecao) m_listouSelecao = false;
+                else BotaoConsultaAprazaClick();
+            }));
     connect(m_ui->BotaoConsultaApraza, &QPushButton::clicked, this, ui::guarded([this] { BotaoConsultaAprazaClick(); }));
+    // "&Itens da Prescrição" under "Processar Consulta".
+    BitBtn9 = new QPushButton(QStringLiteral("&Itens da Prescrição"), this);
+    BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
+    BitBtn9->setAutoDefault(false);
+    for (QBoxLayout* l : findChildren<QBoxLayout*>())
+        if (const int i = l->indexOf(m_ui->BotaoConsultaApraza); i >= 0) {
+            l->insertWidget(i + 1, BitBtn9);
+            break;
+        }
+    connect(BitBtn9, &QPushButton::clicked, this, ui::guarded([this] { BitBtn9Click(); }));
     connect(CheckDBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         if (r >= 0 && r < m_itens.size()) ui::runGuarded([this, r] { BotaoConsultaAprazaClick(m_itens[r].atendimento); });
     });
 }
 
 TPaginaItensHorario::~TPaginaItensHorario() = default;
+
+void TPaginaItensHorario::BitBtn9Click()
+{
+    // The prescription of the item chosen in the list.
+    const int r = CheckDBGrid1->currentRow();
+    if (r < 0 || r >= m_itens.size()) return;
+    TFicha_PrescricaoItens ficha;
+    ficha.SelecionaPrescricao(m_itens[r].prescricao);
+    receita::mostra(ficha.Documento(), false);
+}
 
 void TPaginaItensHorario::setDia(const QDate& dia) { m_ui->MonthCalendar1->setSelectedDate(dia); }
 

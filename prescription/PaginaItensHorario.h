@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QPushButton;
 class QTableWidget;
 
 namespace Ui {
@@ -41,6 +42,9 @@ public:
     QString inicioJanela() const { return m_inicio; }
     QString fimJanela() const { return m_fim; }
     QTableWidget* CheckDBGrid1 = nullptr;
+    // "&Itens da Prescrição": the items sheet of the listed row's prescription, previewed.
+    void BitBtn9Click();
+    QPushButton* BitBtn9 = nullptr;
 
     // Today (tests replace it): the procedure's period is the day before to the day after it.
     std::function<QDate()> hoje;
@@ -49,4 +53,5 @@ private:
     std::unique_ptr<Ui::TPaginaItensHorario> m_ui;
     QList<Item> m_itens;
     QString m_inicio = QStringLiteral("00:00"), m_fim = QStringLiteral("23:59");
+    bool m_listouSelecao = false;  // the click that follows a new day listed it already
 };

@@ -186,6 +186,36 @@ TEST_F(CadCpsInternamento, CopyingThePatientsAddressFillsTheAttendanceBeingEdite
     EXPECT_EQ(s(modelo->stringList().join(QLatin1Char(','))), "FEIRA DE SANTANA,SALVADOR");
 }
 
+// "Executante" on the "Leito" tab: its eraser asks first; only Yes on an
+// attendance being edited clears the executing unit.
+TEST_F(CadCpsInternamento, TheExecutingUnitIsClearedOnlyWhenConfirmedWhileEditing)
+{
+    executa("UPDATE CPS1 SET CNESEXECUTANTE = '2345678' WHERE CODIGOCPS = 1");
+    abre();
+    vaiPara(1);
+    db::DataSet* c1 = DadosAtendimento()->CPS1;
+    auto* limpa = c<QPushButton>("w_limpacnes");
+    ASSERT_NE(limpa, nullptr);
+    EXPECT_EQ(s(c<QLineEdit>("w_CNESEXECUTANTE")->text()), "2345678");
+    const QString pergunta = QStringLiteral("Deseja realmente limpar o campo cnes executante ?");
+    const auto cnes = [c1] { return s(c1->fieldByName(QStringLiteral("CNESEXECUTANTE"))->asString()); };
+    // Browsing: asked, nothing cleared.
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+    limpa->click();
+    geral->verifyDone();
+    EXPECT_EQ(cnes(), "2345678");
+    clica("Alterar");
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::No);
+    limpa->click();
+    geral->verifyDone();
+    EXPECT_EQ(cnes(), "2345678");
+    geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+    limpa->click();
+    geral->verifyDone();
+    EXPECT_TRUE(c1->fieldByName(QStringLiteral("CNESEXECUTANTE"))->isNull());
+    c1->cancel();
+}
+
 // The CID list of the "Leito" tab: the lookup writes the chosen CID into
 // the row being edited and is idle while the list is only browsed.
 TEST_F(CadCpsInternamento, TheCidLookupWritesTheChosenCidIntoTheRowBeingEdited)

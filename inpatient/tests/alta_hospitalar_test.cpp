@@ -642,6 +642,67 @@ TEST_F(AltaHospitalar, TheSecondNoticeTotalsTheAccountAsItsLinesShowIt)
     EXPECT_TRUE(tudo.contains(QStringLiteral("Ala: ALA TESTE"))) << s(tudo);
 }
 
+// "Buscar Cid por Procedimento" beside the death CID: offered, it asks for the
+// main procedure's diagnoses and writes the one chosen into the attendance
+// the window loaded; nothing without one.
+TEST_F(AltaHospitalar, TheDeathCidCanBeChosenAmongTheMainProceduresDiagnoses)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CPS1 SET PRINCIPAL = '03030100' WHERE CODIGOCPS = 950");
+    TAltaHospitalar w;
+    auto* botao = w.controle<QPushButton>("SpeedButton49");
+    ASSERT_NE(botao, nullptr);
+    EXPECT_FALSE(botao->isHidden());
+    EXPECT_EQ(s(botao->toolTip()), "Buscar Cid por Procedimento");
+    QStringList pedidos;
+    w.escolheCidProcedimento = [&pedidos](const QString& principal) {
+        pedidos << principal;
+        return QStringLiteral("R570");
+    };
+    botao->click();
+    EXPECT_TRUE(pedidos.isEmpty());
+    w.controle<QLineEdit>("Edit1")->setText(QStringLiteral("950"));
+    w.Edit1Exit();
+    ASSERT_EQ(regra::inteiro(cps(), "CODIGOCPS"), 950);
+    if (cps()->state() == db::State::Browse) cps()->edit();
+    botao->click();
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("03030100")});
+    EXPECT_EQ(s(regra::tx(cps(), "CIDOBITO")), "R570");
+    // A lookup left without a choice keeps the code.
+    w.escolheCidProcedimento = [](const QString&) { return QString(); };
+    botao->click();
+    EXPECT_EQ(s(regra::tx(cps(), "CIDOBITO")), "R570");
+    cps()->cancel();
+    msgs.verifyDone();
+}
+
+// Both discharge notices name who printed them in the footer: the nickname,
+// else the name.
+TEST_F(AltaHospitalar, TheNoticesFooterNamesTheAttendant)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO) VALUES (71, 'ROSA', 'ROSA MARIA DOS SANTOS', 'ROSINHA', 'S')");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO) VALUES (72, 'JOAO', 'JOAO DA SILVA', '  ', 'S')");
+    executa("UPDATE CPS1 SET DATASAIDA = CURRENT_DATE, HORASAIDA = :P0, MOTIVO = '1' WHERE CODIGOCPS = 950", {QDateTime(hoje, QTime(10, 0))});
+    const auto textos = [](const report::Document& doc) {
+        QStringList r;
+        for (const auto& p : doc.pages)
+            for (const auto& e : p.elements) r << e.text;
+        return r;
+    };
+    const struct {
+        int usuario;
+        const char* atendente;
+    } casos[] = {{71, "Atendente: ROSINHA"}, {72, "Atendente: JOAO DA SILVA"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.atendente);
+        logaUsuario(c.usuario);
+        TRelAvisoAlta aviso;
+        TFicha_Alta ficha;
+        for (const QStringList& t : {textos(aviso.Documento(950)), textos(ficha.Documento(950))})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(c.atendente))) << s(t.join(QLatin1Char('|')));
+    }
+}
+
 // Without bed periods up to the discharge the notice names the observation bed.
 TEST_F(AltaHospitalar, ANoticeWithoutBedPeriodsNamesTheObservationBed)
 {

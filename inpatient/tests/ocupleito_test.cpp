@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include "tests/support/TestDatabase.h"
+#include "platform/ui/DBControls.h"
+#include <QtGui/QImage>
+#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTime>
@@ -398,6 +402,47 @@ TEST_F(OcupLeito, TheBedsideSheetShowsTheKindTheSectorAndTheInsurersCompany)
     // The map's list menu offers it.
     auto m = mapa();
     EXPECT_TRUE(m->MenuPop->findChild<QAction*>(QStringLiteral("FichadeBeiraLeito1")) != nullptr);
+}
+
+// The picture column with "exibirfotoocupacaoleito": each inpatient's photo
+// from the image bank, a placeholder for one without.
+class OcupLeitoFotos : public OcupLeito {
+protected:
+    QString outrosBancos() const override { return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n"); }
+};
+
+TEST_F(OcupLeitoFotos, ThePictureColumnShowsEachInpatientsPhoto)
+{
+    QImage vermelha(16, 16, QImage::Format_RGB32);
+    vermelha.fill(QColor(220, 0, 0));
+    QByteArray jpg;
+    QBuffer saida(&jpg);
+    saida.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(vermelha.save(&saida, "JPG"));
+    db::Query q(sgbd->Imagens, sgbd->TransImagens);
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (1, 'paciente9501', 'FOTO', :IMAGEM)"));
+    q.setParam(QStringLiteral("IMAGEM"), jpg);
+    q.execSQL();
+    sgbd->TransImagens->commitRetaining();
+    parametro(QStringLiteral("exibirfotoocupacaoleito"), QStringLiteral("S"));
+    auto m = mapa();
+    const QColor foto = m->FotoPaciente(9501).pixelColor(8, 8);
+    EXPECT_GT(foto.red(), 180);
+    EXPECT_LT(foto.green(), 60);
+    EXPECT_EQ(m->FotoPaciente(9502).pixelColor(1, 1), QColor(0xEE, 0xEE, 0xEE));
+
+    // Drawn in the first column of the inpatient list (ANA NORTE first).
+    ui::DBGrid* g = m->DBGridPacientes;
+    m->resize(1300, 700);
+    g->resize(1200, 500);
+    ASSERT_GE(g->model()->rowCount(), 1);
+    EXPECT_FALSE(g->isColumnHidden(0));
+    const QRect celula = g->visualRect(g->model()->index(0, 0));
+    ASSERT_TRUE(celula.isValid());
+    const QImage tela = g->viewport()->grab().toImage();
+    const QColor meio = tela.pixelColor(celula.center());
+    EXPECT_GT(meio.red(), 180) << meio.name().toStdString();
+    EXPECT_LT(meio.green(), 60) << meio.name().toStdString();
 }
 
 }  // namespace

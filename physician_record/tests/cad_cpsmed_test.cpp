@@ -1536,6 +1536,20 @@ TEST_F(CadCPSMedSUS, GerarRefusesADischargeAnElectiveVisitANonProfessionalOrAMis
     EXPECT_EQ(acoesmed::PrescricaoDoDia(2, 910, hoje), 0);
 }
 
+TEST_F(CadCPSMedSUS, GerarOnAStayOfSeveralDaysOpensTodaysPrescription)
+{
+    abre();
+    // Admitted three days ago, prescribed on that day: today a new one is started.
+    executa("UPDATE CPS1 SET A_DATAFAT = :P0 WHERE CODIGOCPS = 910", {hoje.addDays(-3)});
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (81, 910, :P0, 1)", {QDateTime(hoje.addDays(-3), QTime(9, 0))});
+    EXPECT_EQ(acoesmed::PrescricaoParaGerar(1, 910), 0);
+    // Once today's exists, pressing again opens it instead of starting another.
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (82, 910, :P0, 1)", {QDateTime(hoje, QTime(0, 5))});
+    EXPECT_EQ(acoesmed::PrescricaoParaGerar(1, 910), 82);
+    // Another professional's of today is not his.
+    EXPECT_EQ(acoesmed::PrescricaoParaGerar(2, 910), 0);
+}
+
 // Before a patient is taken the attendance's buttons say so instead of
 // doing nothing.
 TEST_F(CadCPSMedTest, AttendanceButtonsWithoutAPatientAskForOne)

@@ -555,6 +555,35 @@ TEST_F(FichaPrescricaoTest, MedicinesOnlyPartialModeLeavesTheOtherSectionsOut)
     EXPECT_EQ(todo.count(QStringLiteral("Cód. Aprazador")), 1);
 }
 
+// Without the digital stamp a part is stamped with the prescriber, as the
+// whole prescription is; a part alone on the form stays unstamped.
+TEST_F(FichaPrescricaoTest, APartWithoutTheDigitalStampCarriesThePrescribers)
+{
+    itensEmTodasAsSecoes();
+    executa("UPDATE NOTAMED2 SET PARCELA = 1 WHERE A_NOTAMED = 900");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição', 'S', 'S', 'S')");
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    CarregaAcessos(7);
+    auto janela = std::make_unique<TCad_PrescricaoMed>();
+    janela->AbrePrescricao(900);
+    mensagens->expectInput(QStringLiteral("Parte - 0 não Imprime"), QStringLiteral("1"));
+    janela->controle<QPushButton>("BotaoParcial")->click();
+    mensagens->verifyDone();
+    ASSERT_EQ(mostrados.size(), 1u);
+    const QString t = texto(mostrados.back());
+    EXPECT_TRUE(t.contains(QStringLiteral("DR. PRESCRITOR"))) << s(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("CRM:5555 / MG"))) << s(t);
+    janela.reset();
+
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(900);
+    ficha.SelecionaParte(1);
+    ficha.parcela = 1;
+    EXPECT_FALSE(texto(ficha.Documento()).contains(QStringLiteral("CRM:5555")));
+    ficha.carimboDoPrescritor = true;
+    EXPECT_TRUE(texto(ficha.Documento()).contains(QStringLiteral("CRM:5555 / MG")));
+}
+
 TEST_F(FichaPrescricaoTest, NumberingAPartWaitsForNoOneHoldingThePrescription)
 {
     executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, PARCELA) VALUES (900, 1, 'A', 1)");

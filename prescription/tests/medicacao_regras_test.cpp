@@ -20,6 +20,8 @@
 #include <functional>
 #include <QtWidgets/QPlainTextEdit>
 #include <memory>
+#include <vector>
+#include <algorithm>
 
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -111,6 +113,34 @@ TEST_F(Medicacao, KitGivesItsOnlyRouteItsHiddenButtonsAndItsFirstDiluent)
     EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 46)), "");
     EXPECT_EQ(s(prescricao::DiluenteDoKit(fatura(), tf(), 47)), "AGUA DESTILADA 10ML");
     EXPECT_EQ(s(prescricao::TextoDiluente(QStringLiteral("AMPOLA"), 1, QStringLiteral("X"))), "AMPOLA");
+}
+
+// Lists of codes for "IN (...)": a few fixed lengths, so that the text of a
+// statement repeats; the first code fills the rest; 512 at most a list.
+TEST(ListasDeCodigos, FixedLengthsFilledWithTheFirstCode)
+{
+    const struct {
+        int quantos;
+        std::vector<int> tamanhos;
+    } casos[] = {{0, {}}, {1, {8}}, {8, {8}}, {9, {32}}, {33, {128}}, {129, {512}}, {512, {512}}, {600, {512, 128}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quantos);
+        QList<int> codigos;
+        for (int k = 0; k < c.quantos; ++k) codigos << 1000 + k;
+        const QList<prescricao::ListaCodigos> listas = prescricao::ListasDeCodigos(codigos);
+        ASSERT_EQ(listas.size(), static_cast<qsizetype>(c.tamanhos.size()));
+        int visto = 0;
+        for (qsizetype i = 0; i < listas.size(); ++i) {
+            const int tamanho = c.tamanhos[static_cast<size_t>(i)];
+            EXPECT_EQ(listas[i].valores.size(), tamanho);
+            EXPECT_EQ(listas[i].marcas.count(QLatin1Char(':')), tamanho);
+            EXPECT_TRUE(listas[i].marcas.startsWith(QStringLiteral(":K0,:K1")) || tamanho == 1);
+            const int reais = std::min(tamanho, c.quantos - visto);
+            for (int k = 0; k < tamanho; ++k) EXPECT_EQ(listas[i].valores[k], k < reais ? 1000 + visto + k : 1000 + visto);
+            visto += reais;
+        }
+        EXPECT_EQ(visto, c.quantos);
+    }
 }
 
 TEST(MedicacaoTextos, KitNameLosesOneLeadingKit)
@@ -537,6 +567,29 @@ TEST_F(MedicacaoJanela, DialogStoresTheKitWithTheChosenDiluentAndPosology)
     dialogo.close();
     EXPECT_EQ(itens->state(), db::State::Browse);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 1);
+}
+
+// Kit 45 has a single route (subcutaneous), stored in the kit's spelling:
+// the dialog's box shows it in its own, also when the item is shown again.
+TEST_F(MedicacaoJanela, DialogShowsTheSingleRouteOfTheKit)
+{
+    TInsMedPrescricao dialogo(janela->NotaMed2, janela.get());
+    dialogo.escolheKit = [] { return 45; };
+    dialogo.show();
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8("Atenção!\rPaciente alérgico a DIPIRONA SODICA"));
+    dialogo.BuscaKit();
+    mensagens->verifyDone();
+    dialogo.DBEdit2Exit();
+    EXPECT_EQ(s(janela->NotaMed2->fieldByName(QStringLiteral("VIA"))->asString()), "Sub-cutânea");
+    EXPECT_EQ(s(dialogo.DBComboBox2->currentText()), "Subcutánea");
+    janela->NotaMed2->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(2);
+    EXPECT_EQ(s(dialogo.DBComboBox2->currentText()), "Subcutánea");
+    // A route button's text maps the same way; an unknown text stays as typed.
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QStringLiteral("E.V."))), "IV");
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QStringLiteral("Sonda Naso-Gástrica"))), "Sonda Nasogastrica");
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QStringLiteral("Intraóssea"))), "Intraóssea");
+    EXPECT_EQ(s(prescricao::ViaNoDialogo(QString())), "");
+    janela->NotaMed2->cancel();
 }
 
 TEST_F(MedicacaoJanela, DialogKeepsARefusedItemPending)

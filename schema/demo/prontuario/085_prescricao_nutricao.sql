@@ -1,0 +1,10 @@
+-- A nutrition prescription of today for the inpatient of attendance 72,
+-- locked: the nurse finds it under "Nutrição" in "Aprazamento de
+-- Enfermagem", with its eight slots three hours apart.
+INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, CODIGO, A_CODIGO1, USER1, DATA1, REPOUSO, HORAINICIO,
+                     DATAHORAVALIDADEINI, DATAHORAVALIDADE, INTERCORRENCIA, PARACASA, TRATAMENTO, IMPRESSO, NUTRICAO)
+VALUES (9301, 72, CURRENT_DATE + TIME '07:30', 51, 51, 51, 51, CURRENT_DATE + TIME '07:30', 'Relativo', 9,
+        CURRENT_DATE + TIME '09:00', (CURRENT_DATE + 1) + TIME '08:59', 'N', 'N', 0, 'S', 'S');
+INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, MEDICAMENT, POSOLOGIA, QUANTIDADE, VIA)
+VALUES (9301, 9301, 1, 'SUPLEMENTO HIPERCALORICO 200 ML', '3/3 h', 1, 'VO');
+INSERT INTO NOTAMEDDIETA (PRESCRICAO, DIETA) VALUES (9301, 'Dieta Branda hipercalórica');
