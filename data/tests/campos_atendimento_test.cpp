@@ -436,6 +436,29 @@ TEST_F(CamposAtendimento, AnOccupiedBedIsRefusedAndItsOccupantStoredOnlyWithTheH
     EXPECT_TRUE(RegrasCPS1Campos().leitosPendentes().empty());
 }
 
+// Admission 557 came in yesterday at 08:00 in bed 915 (its header still names
+// it) and moved to bed 916 this morning at 07:00: 915 is free for a new
+// admission and 916 is the one refused, as the bed map shows them.
+TEST_F(CamposAtendimento, ABedLeftByATransferIsFreeAndTheBedMovedToIsTaken)
+{
+    executa("INSERT INTO LEITOS (LEITO, A_NOME, A_ATIVO, CODIGOINT) VALUES (915, 'LEITO 15', 'S', 0)");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME, A_ATIVO, CODIGOINT) VALUES (916, 'LEITO 16', 'S', 557)");
+    const QDate ontem = QDate::currentDate().addDays(-1);
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_ALA, A_LEITO, CODIGO, A_CODIGO1) "
+            "VALUES (557, 1, 10, 3, 1, :P0, :P0, 1, 915, 1, 1)",
+            {QDateTime(ontem, QTime(8, 0))});
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, DATAFIM, HORAFIM, FOIPARA, A_ALA, LEITO, CODIGO) "
+            "VALUES (9571, 557, :P0, '08:00', :P1, '07:00', 916, 1, 915, 1)",
+            {ontem, QDate::currentDate()});
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, A_ALA, LEITO, CODIGO) VALUES (9572, 557, :P0, '07:00', 1, 916, 1)",
+            {QDate::currentDate()});
+    executa("INSERT INTO CID (CID10, DESCR, ATIVO) VALUES ('J45', 'ASMA', 'S')");
+    executa("UPDATE CPS1 SET CODIGOPLA = 3, A_ALA = 1, A_CID = 'J45', TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
+    edita();
+    recusado("A_LEITO", 916, ui::MsgKind::Error, "Leito Ocupado c/ Paciente\rCodigo Internamento:557");
+    aceito("A_LEITO", 915);
+}
+
 // Attendance 562 takes beds: a free one, its own, one named after an
 // attendance discharged or gone; an open admission keeps its bed and is
 // named. A bed is freed only by the attendance that holds it.

@@ -1,11 +1,11 @@
--- Who occupies which bed on a day. An attendance occupies the bed of its
--- header from its date until the moment of its discharge: on its discharge
--- day it is still in the bed until the hour it left. Without an hour the
--- day-based procedures look at the end of the day. With SOOCUPADOS 'S'
--- only occupied beds are listed, otherwise every bed, CODIGOCPS null where
--- it is free.
--- OCUPLEITO2018 counts admissions (kinds 3 and 7); OCUPLEITO4 every kind,
--- emergency observation beds included.
+-- Who occupies which bed on a day. In OCUPLEITO4 an attendance occupies the
+-- bed of its header from its date until the moment of its discharge: on its
+-- discharge day it is still in the bed until the hour it left. Without an
+-- hour the day-based procedures look at the end of the day. With SOOCUPADOS
+-- 'S' only occupied beds are listed, otherwise every bed, CODIGOCPS null
+-- where it is free.
+-- OCUPLEITO4 counts every kind, emergency observation beds included;
+-- OCUPLEITO2018 (below OCUPLEITO2025, which it reads) the admissions.
 
 -- The moment an attendance left: the discharge day at the discharge hour
 -- (HORASAIDA), or at the time the day itself carries when no hour was
@@ -21,24 +21,6 @@ END^
 SET TERM ; ^
 
 SET TERM ^ ;
-CREATE PROCEDURE OCUPLEITO2018 (DATA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8) = '23:59:59')
-RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER)
-AS
-DECLARE VARIABLE MOMENTO TIMESTAMP;
-BEGIN
-  MOMENTO = DATA + CAST(COALESCE(NULLIF(TRIM(HORA), ''), '23:59:59') AS TIME);
-  FOR SELECT L.LEITO,
-             (SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C
-               WHERE C.A_LEITO = L.LEITO AND C.CODIGOPLA IN (3, 7)
-                 AND C.A_DATAFAT < :DATA + 1 AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
-               ORDER BY C.CODIGOCPS DESC)
-        FROM LEITOS L
-        INTO :CODLEITO, :CODIGOCPS
-  DO
-    IF (CODIGOCPS IS NOT NULL OR SOOCUPADOS IS DISTINCT FROM 'S') THEN
-      SUSPEND;
-END^
-
 CREATE PROCEDURE OCUPLEITO4 (DATA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8) = '23:59:59')
 RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER)
 AS
@@ -108,6 +90,26 @@ BEGIN
         INTO :CODIGOPAC, :CORONAVIRUS, :CODCONVENIO, :DATA, :CODMEDICO, :A_TIPO, :GRUPOSUS, :PRINCIPAL,
              :A_CID, :PRORROGA, :DIASSOL, :MATRICULA, :TIPOATEND1;
     IF (CODIGOCPS IS NOT NULL OR SOOCUPADOS IS DISTINCT FROM 'N') THEN
+      SUSPEND;
+  END
+END^
+SET TERM ; ^
+
+-- OCUPLEITO2018: the admissions (kinds 3 and 7) among the occupants of
+-- OCUPLEITO2025, so a bed left by a transfer is free and the bed moved to is
+-- taken, whatever bed the admission's header still names.
+SET TERM ^ ;
+CREATE PROCEDURE OCUPLEITO2018 (DATA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8) = '23:59:59')
+RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER)
+AS
+BEGIN
+  FOR SELECT O.CODLEITO, O.CODIGOCPS FROM OCUPLEITO2025(:DATA, 'T', :HORA) O
+      INTO :CODLEITO, :CODIGOCPS
+  DO
+  BEGIN
+    IF (CODIGOCPS IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CPS1 C WHERE C.CODIGOCPS = :CODIGOCPS AND C.CODIGOPLA IN (3, 7))) THEN
+      CODIGOCPS = NULL;
+    IF (CODIGOCPS IS NOT NULL OR SOOCUPADOS IS DISTINCT FROM 'S') THEN
       SUSPEND;
   END
 END^
