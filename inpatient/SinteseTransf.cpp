@@ -500,12 +500,14 @@ void TSinteseTransf::RetirarDataSaidaClick()
     Inter4->first();
     const bool ultimo = Inter4->fieldByName(QStringLiteral("INTER4NO"))->value() == periodo;
     Inter4->locate(QStringLiteral("INTER4NO"), {periodo});
-    if (ultimo && fechado && m_atendimento > 0) {
+    db::Transaction* tr = SGBD()->TransFatura;
+    // A discharged admission holds no bed, whatever its periods say (only
+    // the administrator edits them, after the warning).
+    if (ultimo && fechado && m_atendimento > 0 && !periodos::alta(tr, m_atendimento)) {
         // The newest period open again means the admission is in its bed
         // again: it opens only with the bed claimed, so a bed someone took
         // meanwhile is refused naming the holder, with nothing written.
         exigeAlteracao();
-        db::Transaction* tr = SGBD()->TransFatura;
         {
             db::TransactionUnit unidade(tr);
             periodos::reabreUltimo(tr, m_atendimento, false);
