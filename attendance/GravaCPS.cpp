@@ -794,8 +794,15 @@ void TGravaCPS::seguimentoNovo()
             db::DataSet* itens = DadosConta()->CPS2;
             if (!itens->active()) itens->open();
             itens->append();
-            regra::poe(itens, "PRINCIPAL", QStringLiteral("S"));
-            itens->post();
+            // The new line takes the main code; a code its pricing refused
+            // (it said why) leaves the line without one, and such a line is
+            // not stored: the item is entered on the account later.
+            if (regra::tx(itens, "CODIGOAMB").trimmed().isEmpty()) {
+                itens->cancel();
+            } else {
+                regra::poe(itens, "PRINCIPAL", QStringLiteral("S"));
+                itens->post();
+            }
         }
     }
 
@@ -1025,24 +1032,19 @@ void TGravaCPS::ocupaLeito()
     const int codigo = regra::inteiro(c, "CODIGOCPS");
     if (leito <= 0 || codigo <= 0) return;
     gravaReabreInter4(d);
-    if (!gravaLinha({QStringLiteral("SELECT FIRST 1 INTER4NO FROM INTER4 WHERE CODIGOINT = :CODIGOINT")},
-                    {{QStringLiteral("CODIGOINT"), codigo}})
-             .isEmpty())
-        return;
-    // The first period and the bed's occupant are stored together. The bed
-    // is taken first, under the lock of its row: one who took it since it
-    // was typed is named and the save stores nothing.
-    gravaJuntos([&] {
-        leitos::ocupaOuRecusa(SGBD()->TransFatura, leito, codigo);
-        gravaExecuta(QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA, LEITO, CODIGO) "
-                                    "VALUES (:CODIGOINT, :DATA, :HORA, :A_ALA, :LEITO, :CODIGO)"),
-                     {{QStringLiteral("CODIGOINT"), codigo},
-                      {QStringLiteral("DATA"), gravaDia(c, "A_DATAFAT")},
-                      {QStringLiteral("HORA"), regra::data(c, "A_HORA").time()},
-                      {QStringLiteral("A_ALA"), regra::inteiro(c, "A_ALA")},
-                      {QStringLiteral("LEITO"), leito},
-                      {QStringLiteral("CODIGO"), gravaUsuario(d)}});
-    });
+    // The first period and the bed's occupant are stored together, under
+    // the admission's lock (another station placing it meanwhile is not
+    // doubled). The bed is taken first, under the lock of its row: one who
+    // took it since it was typed is named and the save stores nothing.
+    periodos::Colocacao primeiro;
+    primeiro.atendimento = codigo;
+    primeiro.leito = leito;
+    primeiro.ala = regra::inteiro(c, "A_ALA");
+    primeiro.data = gravaDia(c, "A_DATAFAT");
+    primeiro.hora = regra::data(c, "A_HORA").time();
+    primeiro.justificativa.clear();
+    primeiro.usuario = gravaUsuario(d);
+    if (!periodos::colocaPrimeiro(SGBD()->TransFatura, primeiro)) return;
     gravaReabreInter4(d);
     if (DadosInternacao()->Leitos->active()) DadosInternacao()->Leitos->refresh();
 

@@ -538,6 +538,8 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("CREATE GENERATOR GEN_PRONTUARIO_GRUPO_ID"),
         QStringLiteral("ALTER TABLE PRONTUARIO_GRUPO ADD TABELA VARCHAR(31)"),
         QStringLiteral("CREATE TRIGGER PRONTUARIO_GRUPO_BI FOR PRONTUARIO_GRUPO ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.ID_PRONT_GRUPO IS NULL) THEN NEW.ID_PRONT_GRUPO = GEN_ID(GEN_PRONTUARIO_GRUPO_ID, 1); END"),
+        // The attendance's patient origin (a row of ORIGEMPAC), chosen in its header.
+        QStringLiteral("ALTER TABLE CPS1 ADD ORIGEMPAC INTEGER"),
     };
     return lista;
 }

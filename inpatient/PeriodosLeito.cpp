@@ -151,6 +151,24 @@ void periodosLeitoSobTrava(db::Transaction* tr, qint64 atendimento, F&& passos)
     }
 }
 
+// Adds the period `c` describes (the bed already claimed by the caller).
+void periodosLeitoInsere(db::Transaction* tr, const periodos::Colocacao& c)
+{
+    periodosLeitoExecuta(tr,
+                         QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, "
+                                        "JUSTIFICATIVA, DATAUSER1, DATAUSER2) VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, "
+                                        ":A_MEDICOS, :CODIGO, :JUSTIFICATIVA, :AGORA, :AGORA)"),
+                         {{QStringLiteral("CODIGOINT"), c.atendimento},
+                          {QStringLiteral("DATA"), c.data},
+                          {QStringLiteral("HORA"), c.hora.isValid() ? QVariant(QTime(c.hora.hour(), c.hora.minute())) : QVariant()},
+                          {QStringLiteral("LEITO"), c.leito},
+                          {QStringLiteral("A_ALA"), c.ala},
+                          {QStringLiteral("A_MEDICOS"), c.medico > 0 ? QVariant(c.medico) : QVariant()},
+                          {QStringLiteral("CODIGO"), c.usuario},
+                          {QStringLiteral("JUSTIFICATIVA"), c.justificativa.isEmpty() ? QVariant() : QVariant(c.justificativa.left(40))},
+                          {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
+}
+
 }  // namespace
 
 namespace periodos {
@@ -180,19 +198,7 @@ void coloca(db::Transaction* tr, const Colocacao& c)
         // The bed first, under the lock of its row: until this unit ends no other
         // station can take it, and a bed someone holds stops here with nothing written.
         leitos::ocupaOuRecusa(tr, c.leito, c.atendimento);
-        periodosLeitoExecuta(tr,
-                             QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, LEITO, A_ALA, A_MEDICOS, CODIGO, "
-                                            "JUSTIFICATIVA, DATAUSER1, DATAUSER2) VALUES (:CODIGOINT, :DATA, :HORA, :LEITO, :A_ALA, "
-                                            ":A_MEDICOS, :CODIGO, :JUSTIFICATIVA, :AGORA, :AGORA)"),
-                             {{QStringLiteral("CODIGOINT"), c.atendimento},
-                              {QStringLiteral("DATA"), c.data},
-                              {QStringLiteral("HORA"), QTime(c.hora.hour(), c.hora.minute())},
-                              {QStringLiteral("LEITO"), c.leito},
-                              {QStringLiteral("A_ALA"), c.ala},
-                              {QStringLiteral("A_MEDICOS"), c.medico > 0 ? QVariant(c.medico) : QVariant()},
-                              {QStringLiteral("CODIGO"), c.usuario},
-                              {QStringLiteral("JUSTIFICATIVA"), c.justificativa.left(40)},
-                              {QStringLiteral("AGORA"), QDateTime::currentDateTime()}});
+        periodosLeitoInsere(tr, c);
         // Any other bed the admission holds is left: it is in one bed at a time.
         db::Query outros(tr->database(), tr);
         outros.setSql(QStringList{QStringLiteral("SELECT LEITO FROM LEITOS WHERE CODIGOINT = :CODIGOINT AND LEITO <> :LEITO")});
@@ -236,6 +242,21 @@ void apagaUltimo(db::Transaction* tr, qint64 atendimento, int usuario)
         if (!alta && lista.size() > 1) outro = leitos::ocupa(tr, lista.at(lista.size() - 2).leito, atendimento);
     });
     if (outro) ui::warning(leitos::textoOcupado(*outro));
+}
+
+bool colocaPrimeiro(db::Transaction* tr, const Colocacao& c)
+{
+    if (c.atendimento <= 0 || c.leito <= 0) return false;
+    bool criado = false;
+    // Whether the admission has periods is read under its lock: a station
+    // placing it meanwhile is waited for or refused, never doubled.
+    periodosLeitoSobTrava(tr, c.atendimento, [&] {
+        if (!periodosLeitoLista(tr, c.atendimento).isEmpty()) return;
+        leitos::ocupaOuRecusa(tr, c.leito, c.atendimento);
+        periodosLeitoInsere(tr, c);
+        criado = true;
+    });
+    return criado;
 }
 
 bool reabreUltimo(db::Transaction* tr, qint64 atendimento, bool semLeito)

@@ -37,6 +37,13 @@ struct Colocacao {
 // end where it begins, and whatever other bed the admission held is freed.
 void coloca(db::Transaction* tr, const Colocacao& c);
 
+// The first period of an admission that has none: `c` in its bed, with
+// nothing else checked (the save of the admission's header has done that).
+// Under the admission's lock, so two stations never both make one; the bed
+// is claimed (someone else's refuses naming the holder, nothing written,
+// db::Abort). False when the admission already has periods.
+bool colocaPrimeiro(db::Transaction* tr, const Colocacao& c);
+
 // Deletes the newest period of the admission, after the refusals (the only
 // period with a real bed; a discharged admission for users other than 1),
 // so a refused delete changes nothing. The admission goes back to the bed

@@ -152,13 +152,7 @@ void TSinteseTransf::criaDataSets()
     // Movimento": both keep the beds with the periods.
     periodos->beforeInsert = [](db::DataSet&) { db::abort(); };
     periodos->beforeDelete = [](db::DataSet&) { db::abort(); };
-    periodos->beforeEdit = [this](db::DataSet&) {
-        exigeDireito("ALTERAR");
-        if (periodos::alta(SGBD()->TransFatura, m_atendimento)) {
-            ui::warning(QStringLiteral("Paciente se encontra de Alta impossível Alterar"));
-            if (!UsuarioMestre(sinteseTransfUsuario())) db::abort();
-        }
-    };
+    periodos->beforeEdit = [this](db::DataSet&) { exigeAlteracao(); };
     periodos->addField(QStringLiteral("DATA"))->onValidate = [](db::Field& f) {
         if (f.isNull() || f.asDate() >= QDate::currentDate()) return;
         if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Data informada esta menor que Atual.\rDeseja continuar"),
@@ -338,6 +332,15 @@ void TSinteseTransf::exigeDireito(const char* coluna)
     db::abort();
 }
 
+void TSinteseTransf::exigeAlteracao()
+{
+    exigeDireito("ALTERAR");
+    if (periodos::alta(SGBD()->TransFatura, m_atendimento)) {
+        ui::warning(QStringLiteral("Paciente se encontra de Alta impossível Alterar"));
+        if (!UsuarioMestre(sinteseTransfUsuario())) db::abort();
+    }
+}
+
 void TSinteseTransf::mostraCabecalho()
 {
     const bool tem = Paciente->active() && !Paciente->isEmpty();
@@ -493,6 +496,37 @@ void TSinteseTransf::RetirarDataSaidaClick()
 {
     ExigeDireito(this, "ALTERAR");
     if (!Inter4->active() || Inter4->isEmpty()) return;
+    const QVariant periodo = Inter4->fieldByName(QStringLiteral("INTER4NO"))->value();
+    const bool fechado = !Inter4->fieldByName(QStringLiteral("DATAFIM"))->isNull() || !Inter4->fieldByName(QStringLiteral("HORAFIM"))->isNull();
+    // The list is newest first: the first row is the period the admission is in.
+    Inter4->first();
+    const bool ultimo = Inter4->fieldByName(QStringLiteral("INTER4NO"))->value() == periodo;
+    Inter4->locate(QStringLiteral("INTER4NO"), {periodo});
+    db::Transaction* tr = SGBD()->TransFatura;
+    // A discharged admission holds no bed, whatever its periods say (only
+    // the administrator edits them, after the warning).
+    if (ultimo && fechado && m_atendimento > 0 && !periodos::alta(tr, m_atendimento)) {
+        // The newest period open again means the admission is in its bed
+        // again: it opens only with the bed claimed, so a bed someone took
+        // meanwhile is refused naming the holder, with nothing written.
+        exigeAlteracao();
+        {
+            db::TransactionUnit unidade(tr);
+            periodos::reabreUltimo(tr, m_atendimento, false);
+            db::Query q(SGBD()->Fatura, tr);
+            q.setSql(QStringList{QStringLiteral("UPDATE INTER4 SET A_CODIGO = :A_CODIGO, DATAUSER2 = :DATAUSER2 WHERE INTER4NO = :N")});
+            q.setParam(QStringLiteral("A_CODIGO"), sinteseTransfUsuario());
+            q.setParam(QStringLiteral("DATAUSER2"), QDateTime::currentDateTime());
+            q.setParam(QStringLiteral("N"), periodo);
+            q.execSQL();
+            unidade.store();
+        }
+        abrePeriodos(m_atendimento);
+        Inter4->locate(QStringLiteral("INTER4NO"), {periodo});
+        return;
+    }
+    // An older period's exit is a correction of the history; the
+    // reorganisation writes it again from the period after it.
     Inter4->edit();
     Inter4->fieldByName(QStringLiteral("DATAFIM"))->clear();
     Inter4->fieldByName(QStringLiteral("HORAFIM"))->clear();

@@ -102,6 +102,8 @@ private:
     // The user's right for the period action ("INCLUIR", "ALTERAR",
     // "EXCLUIR"); refuses with a message and db::Abort.
     void exigeDireito(const char* coluna);
+    // The right to change a period and the discharge rule, before any change.
+    void exigeAlteracao();
     void abreTratamento(int tratamento, int parcela);
     int proximaParcela();
 

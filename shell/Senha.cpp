@@ -375,18 +375,22 @@ bool TSenha::checaDiretorio(bool& aceito)
     return aceito;
 }
 
+void RecusaContaSemSenha(const QString& guardada, QLineEdit* caixa)
+{
+    if (!guardada.trimmed().isEmpty()) return;
+    ui::error(QStringLiteral("Usuário sem senha cadastrada. Solicite ao Administrador do Sistema o cadastro de uma senha."));
+    if (caixa) {
+        caixa->clear();
+        caixa->setFocus();
+    }
+    db::abort();
+}
+
 bool TSenha::senhaConfere(bool aceitoPeloDiretorio)
 {
     if (aceitoPeloDiretorio) return true;
     if (m_digitalDe != 0 && m_digitalDe == codigoAtual()) return true;
-    // An account without a password would open with an empty box: it is
-    // refused until someone sets one, and no attempt is counted.
-    if (texto("SENHA").trimmed().isEmpty()) {
-        ui::error(QStringLiteral("Usuário sem senha cadastrada. Solicite ao Administrador do Sistema o cadastro de uma senha."));
-        Password->clear();
-        Password->setFocus();
-        db::abort();
-    }
+    RecusaContaSemSenha(texto("SENHA"), Password);
     if (!confereSenha(Password->text(), texto("SENHA"))) return false;
     recusaSenhaTemporariaVencida();
     return true;

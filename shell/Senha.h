@@ -4,6 +4,7 @@
 // stands on the user who logged in.
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 #include <QtWidgets/QDialog>
 #include <functional>
 #include <memory>
@@ -18,6 +19,12 @@ class TRecuperarSenha;
 namespace Ui {
 class Senha;
 }
+
+// An account with no stored password would open with an empty box: it is
+// refused, the user told to have one set, the box cleared and focused, and
+// the action stops (db::Abort) before any attempt is counted. Returns when
+// `guardada` holds a password.
+void RecusaContaSemSenha(const QString& guardada, QLineEdit* caixa);
 
 class TSenha : public QDialog {
     Q_OBJECT

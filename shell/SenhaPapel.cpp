@@ -12,6 +12,7 @@
 #include "core/NBioBSP.h"
 #include "data/Programas.h"
 #include "core/SenhaHash.h"
+#include "shell/Senha.h"
 #include "shell/xPrincipal.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Field.h"
@@ -144,6 +145,8 @@ void TSenhaPapel::BitBtn1Click()
         return;
     }
     const bool porDigital = m_digitalDe == m_selecionado && senha.isEmpty();
+    // The signature asks what the login asks: no stored password, no signature.
+    if (!porDigital) RecusaContaSemSenha(Usuario->fieldByName(QStringLiteral("SENHA"))->asString(), Password);
     if (!porDigital && !confereSenha(senha, Usuario->fieldByName(QStringLiteral("SENHA"))->asString())) {
         senhaInvalida(!senha.isEmpty());
         return;

@@ -16,6 +16,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
@@ -251,12 +252,47 @@ TEST_F(AdmissaoDemoTest, EscOnAFreshTypeAsksOnlyWhetherToCancel)
     EXPECT_TRUE(geral->seen().empty()) << s(geral->transcript());
 }
 
+// The patient's origin ("Procedência") chosen from the demo list is stored
+// with the admission and shown again when the admission is read back.
+TEST_F(AdmissaoDemoTest, TheChosenPatientOriginIsStoredAndShownAgain)
+{
+    abre();
+    QApplication::setActiveWindow(janela.get());
+    janela->mostraRevisao = [](QWidget*) {};
+    paciente(901, 1);
+    cabecalho(1, 3, true);
+    sai("w_Paciente", QStringLiteral("901"));
+    sai("w_Medico", QStringLiteral("51"));
+    sai("w_CodAtend", QStringLiteral("31309000"));
+    sai("w_Cid10", QStringLiteral("I10"));
+    escolhe("w_Ala", 10);
+    escolhe("w_Leito", 102);
+    auto* origens = c<QComboBox>("p");
+    ASSERT_EQ(origens->count(), 4);
+    escolhe("p", 3);
+    clica("Confirmar");
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_TRUE(geral->seen().empty()) << s(geral->transcript());
+    const int cps = atual();
+    EXPECT_EQ(total(QStringLiteral("SELECT ORIGEMPAC FROM CPS1 WHERE CODIGOCPS = %1").arg(cps)), 3);
+
+    // Another attendance shown, then this one again.
+    Dados()->FixaCPS(QStringLiteral("1"));
+    QApplication::processEvents();
+    EXPECT_EQ(origens->currentIndex(), -1);
+    Dados()->FixaCPS(QString::number(cps));
+    QApplication::processEvents();
+    EXPECT_EQ(s(origens->currentText()), "3-TRANSFERÊNCIA DE OUTRO HOSPITAL");
+}
+
 // A public-system admission saved without its origin: the message's "Origem
 // do Paciente" is the label of the box the cursor goes to, on its page; the
 // header's list of patient origins is another box, labelled otherwise, and
 // lists the origins of its table.
 TEST_F(AdmissaoDemoTest, TheMissingOriginIsAskedInTheBoxOfThatName)
 {
+    // Exactly these two, whatever the demo set lists.
+    executa("DELETE FROM ORIGEMPAC");
     executa("INSERT INTO ORIGEMPAC (INDICE, DESCRICAO) VALUES (1, 'DEMANDA ESPONTANEA')");
     executa("INSERT INTO ORIGEMPAC (INDICE, DESCRICAO) VALUES (2, 'ENCAMINHADO')");
     abre();

@@ -20,6 +20,7 @@
 #include "attendance/NumeraTiss.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
@@ -27,6 +28,7 @@
 #include "data/OcupacaoLeito.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "inpatient/PeriodosLeito.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -148,6 +150,31 @@ TEST_F(GravaCPS, AnOutpatientAttendanceIsStoredWithItsFirstAccountItemAndNotesRo
     EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2")), 1);
     EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPSOBS WHERE CODIGOCPS = 2")), 1);
     msgs.verifyDone();
+}
+
+// The fee currency has no value: the first account line's code is refused
+// with the currency warning, and that line is not posted half-made (no
+// second message about its currency column); the attendance is stored
+// without it, for an outpatient and a public-system admission alike.
+TEST_F(GravaCPS, AFirstAccountLineWhoseCurrencyHasNoValueIsLeftOutWithOneWarning)
+{
+    executa("DELETE FROM MOEDASTAB WHERE MOEDAS = 5");
+    for (const int tipo : {1, 7}) {
+        SCOPED_TRACE(tipo);
+        ScriptedMessages msgs;
+        novo(tipo, "31000010");
+        // The public system asks the admission's origin.
+        if (tipo == 7) poe("ORIGEM", "2");
+        msgs.expect(ui::MsgKind::Warning, "Moeda Inexistente ou s/ preço para data Selecionada");
+        grava->ActGravarExecute();
+        msgs.verifyDone();
+        const int cps = codigo();
+        ASSERT_GT(cps, 1);
+        EXPECT_EQ(cab()->state(), db::State::Browse);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = %1 AND PRINCIPAL = '31000010'").arg(cps)), 1);
+        EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = %1").arg(cps)), 0);
+        EXPECT_NE(DadosConta()->CPS2->state(), db::State::Insert);
+    }
 }
 
 TEST_F(GravaCPS, ASaveThatFailsAtALateStepStoresNothingAndKeepsWhatWasTyped)
@@ -509,6 +536,56 @@ TEST_F(GravaCPS, ABedAnotherStationTookSinceItWasTypedRefusesTheSaveNamingItsHol
     EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = %1 AND LEITO = 913").arg(cps)), 1);
     EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 960);
     msgs.verifyDone();
+}
+
+// Admission 950, stored without a bed period, is being placed into bed 913
+// by another station when this one saves it with bed 912 in its header:
+// the save is refused by the other station's hold on the admission and
+// writes no period, so once the other station stores its placement the
+// admission has one period and holds one bed.
+TEST_F(GravaCPS, AnAdmissionAnotherStationIsPlacingGetsNoSecondFirstPeriod)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
+            "A_CODIGO1, FATURA, EMPRESA, A_CID, TIPOATEND1, A_ALA, A_LEITO, PRINCIPAL, VALORTOTAL) "
+            "VALUES (950, 1, 10, 3, 1, :P0, :P1, :P0, 1, 1, 0, 1, 'J18', '1', 901, 912, '40301010', 1)",
+            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
+    abreAtendimento(950);
+    db::Database outra;
+    outra.setDatabaseName(sgbd->Fatura->databaseName());
+    outra.setUserName(sgbd->Fatura->userName());
+    outra.setPassword(sgbd->Fatura->password());
+    db::Transaction tr(&outra);
+    periodos::Colocacao c;
+    c.atendimento = 950;
+    c.leito = 913;
+    c.ala = 901;
+    c.data = dia;
+    c.hora = QTime(10, 0);
+    c.usuario = 1;
+    // The other station's unit of work is still open: its placement is not
+    // stored yet, and it holds the admission.
+    auto emCurso = std::make_unique<db::TransactionUnit>(&tr);
+    periodos::coloca(&tr, c);
+
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("A ação que você está tentando está travado por outro usuário."));
+    EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
+    msgs.verifyDone();
+    emCurso->store();
+    emCurso.reset();
+    tr.commit();
+    outra.disconnect();
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 950")), 1);
+    EXPECT_EQ(total(QStringLiteral("SELECT LEITO FROM INTER4 WHERE CODIGOINT = 950")), 913);
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM LEITOS WHERE CODIGOINT = 950")), 1);
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 0);
+
+    // Saved again now: it has its period, none is added.
+    abreAtendimento(950);
+    grava->ActGravarExecute();
+    msgs.verifyDone();
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 950")), 1);
+    EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 912")), 0);
 }
 
 // Admission 950 left bed 912 without its period being closed, and 951 lies

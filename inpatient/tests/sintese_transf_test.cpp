@@ -216,6 +216,56 @@ TEST_F(SinteseTransf, ABedHistoryCorrectedAndReorganisedStaysContiguousWithOneOc
     EXPECT_EQ(s(ocupantes()), "911=950");
 }
 
+// Removing the exit of the newest period puts the admission back into its
+// bed: only with the bed claimed. A bed another admission took meanwhile is
+// refused naming the holder, the period stays closed and the bed keeps one
+// admission; a free bed is taken again; a discharged admission takes none.
+TEST_F(SinteseTransf, RemovingTheNewestExitReopensThePeriodOnlyWithItsBed)
+{
+    ScriptedMessages msgs;
+    TSinteseTransf w;
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    // 950 left bed 912 at 10:00 without a new period, and the bed was freed.
+    executa("UPDATE INTER4 SET DATAFIM = :P0, HORAFIM = :P1 WHERE CODIGOINT = 950 AND LEITO = 912", {hoje, QTime(10, 0)});
+    executa("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = 912");
+    coloca(980, 912, QTime(11, 0));
+    ASSERT_EQ(s(ocupantes()), "912=980");
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    w.Inter4->first();
+    ASSERT_EQ(w.Inter4->fieldByName(QStringLiteral("LEITO"))->asInteger(), 912);
+
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Leito Ocupado c/ Paciente\rCodigo Internamento:980\rNome Paciente:BRUNO LEITO"));
+    EXPECT_THROW(w.RetirarDataSaidaClick(), db::Abort);
+    msgs.verifyDone();
+    EXPECT_EQ(s(historico(950)), "911 07:00-09:00>912,912 09:00-10:00");
+    EXPECT_EQ(s(valorGravado("SELECT LIST(CODIGOINT) FROM INTER4 WHERE LEITO = 912 AND DATAFIM IS NULL").toString()), "980");
+    EXPECT_EQ(s(ocupantes()), "912=980");
+
+    // 980 leaves the bed: now it comes back to 950 with the open period.
+    executa("DELETE FROM INTER4 WHERE CODIGOINT = 980");
+    executa("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = 912");
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    w.Inter4->first();
+    w.RetirarDataSaidaClick();
+    EXPECT_EQ(s(historico(950)), "911 07:00-09:00>912,912 09:00-");
+    EXPECT_EQ(s(ocupantes()), "912=950");
+    EXPECT_EQ(valorGravado("SELECT A_CODIGO FROM INTER4 WHERE CODIGOINT = 950 AND LEITO = 912").toInt(), 1);
+    EXPECT_TRUE(w.Inter4->fieldByName(QStringLiteral("DATAFIM"))->isNull());
+
+    // Discharged at 12:00, the bed freed: the administrator removing the
+    // exit (after the warning) gives the discharged admission no bed.
+    executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P0 WHERE CODIGOCPS = 950", {QDateTime(hoje, QTime(12, 0))});
+    executa("UPDATE INTER4 SET DATAFIM = :P0, HORAFIM = :P1 WHERE CODIGOINT = 950 AND LEITO = 912", {hoje, QTime(12, 0)});
+    executa("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = 912");
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    w.Inter4->first();
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Paciente se encontra de Alta impossível Alterar"));
+    w.RetirarDataSaidaClick();
+    msgs.verifyDone();
+    EXPECT_EQ(s(historico(950)), "911 07:00-09:00>912,912 09:00-");
+    EXPECT_EQ(s(ocupantes()), "");
+}
+
 // An internment without periods gets its first one from its header, even
 // when the admission was days ago; a header bed another admission holds is
 // refused with nothing written.

@@ -129,6 +129,7 @@ CREATE TABLE CPS1 (
   TELEFONE             VARCHAR(11),
   CELULAR              VARCHAR(11),
   PRODUTO              VARCHAR(10),
+  ORIGEMPAC            INTEGER,
   AIH0                 VARCHAR(10),
   AIH1                 CHAR(1),
   AIHPRONTUARIO        INTEGER,

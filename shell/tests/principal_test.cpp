@@ -1255,7 +1255,7 @@ TEST_F(SessaoPrincipal, AvisoDoPacienteUmaVezPorPaciente)
     EXPECT_EQ(s(chamador.findChild<TAviso*>()->Hint), "901");
 }
 
-// The signature window over users 5 (logged in), 6, 7 (blocked) and 8 (no password).
+// The signature window over users 5 (logged in), 6, 7 (blocked) and 8 (no password, refused).
 class Assinatura : public SessaoPrincipal {
 protected:
     void SetUp() override
@@ -1321,7 +1321,10 @@ TEST_F(Assinatura, SoASenhaDeQuemAssinaConfirma)
         {"99", "Abc5", "Senha Inválida", 0},
         {"6", "Def6", nullptr, 6},
         {nullptr, "Abc5", nullptr, 5},
-        {"8", "", nullptr, 8},
+        // No stored password: neither the empty box nor anything typed signs.
+        {"8", "", "Usuário sem senha cadastrada. Solicite ao Administrador do Sistema o cadastro de uma senha.", 0},
+        {"8", "qualquer1", "Usuário sem senha cadastrada. Solicite ao Administrador do Sistema o cadastro de uma senha.", 0},
+        {"6", "Def6", nullptr, 6},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.codigo ? c.codigo : "-") + "/" + c.senha);
