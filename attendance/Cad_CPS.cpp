@@ -357,6 +357,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         DataSourceStateChange();
         DataSourceDataChange();
     });
+    ui::runGuarded([this] { ligaDetalhesPaginas(); });
 }
 
 TCad_CPS::~TCad_CPS()
@@ -903,10 +904,7 @@ void TCad_CPS::FormCreate()
     ui::runGuarded([d, passo] {
         passo("Abrindo CPS2");
         if (!DadosConta()->CPS2->active()) DadosConta()->CPS2->open();
-        passo("Abrindo CPS5");
-        if (DadosProntuario()->CPS5 && !DadosProntuario()->CPS5->active()) DadosProntuario()->CPS5->open();
-        passo("Abrindo Cps Controle");
-        if (DadosAtendimento()->CPSControle && !DadosAtendimento()->CPSControle->active()) DadosAtendimento()->CPSControle->open();
+        // The diagnoses and control notes are read when their pages show.
         passo("Abrindo Feriados");
         if (DadosEmpresa()->Feriados && !DadosEmpresa()->Feriados->active()) DadosEmpresa()->Feriados->open();
         passo("Abrindo CPS Plano");
@@ -1264,6 +1262,8 @@ void TCad_CPS::Navega(int tipoMovimento)
         ~FimTotais() { f = false; }
     } fimTotais{m_totaisDaLinha};
     if (DadosAtendimento()->CPSTOTAL) DadosAtendimento()->CPSTOTAL->close();
+    // The lists of pages out of sight do not follow the move.
+    sincronizaDetalhes(true);
     if (filtroAtivo())
         NavegaFiltro(tipoMovimento);
     else

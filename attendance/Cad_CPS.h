@@ -541,6 +541,19 @@ private:
     std::vector<std::pair<QPointer<QWidget>, bool>> m_visibilidade;
     // controle()'s names, read once.
     mutable ui::MapaControles m_controles{this};
+    // The detail lists of the inner pages (Cad_CPSPaginas.cpp): read when a
+    // page showing one comes into sight, closed while none is in sight.
+    struct DetalhePagina {
+        db::Query* dados;
+        std::vector<QWidget*> paginas;
+    };
+    std::vector<DetalhePagina> m_detalhesPaginas;
+    void ligaDetalhesPaginas();
+    bool paginaEmVista(QWidget* pagina) const;
+    bool detalheMostradoFora(const db::Query* dados) const;
+    // Opens the lists of the pages in sight that are closed and, with
+    // `fechaOcultos`, closes those no page in sight shows.
+    void sincronizaDetalhes(bool fechaOcultos);
 };
 
 // The window of the run, or null when none was opened yet.

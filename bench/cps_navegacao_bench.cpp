@@ -158,10 +158,14 @@ struct CpsNavBench : bench::Programa {
     // warns of those while the patient is not discharged); its patient;
     // and, when the insurer changes, the insurer's card terminals and plans
     // (the two lists of plans the window keeps). Each statement prepared
-    // once, as the window's are.
+    // once, as the window's are. The window reads the diagnoses and the
+    // control notes only while a page showing them is in sight, so it may
+    // run fewer statements than this loop: both counts are printed.
     std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps5, bareControle, bareAvisos, barePaciente, bareMaquineta, barePlanos,
         barePlanosLista;
     int bareConvenio = -1;
+    // Statements the bare loop ran while counting.
+    long long bareExecutados = 0;
 
     static QByteArray semNomes(const QStringList& linhas, const QString& parametro)
     {
@@ -223,9 +227,11 @@ struct CpsNavBench : bench::Programa {
         rs->close(&w);
         for (bench::ComandoNu* c : {bareCps2.get(), bareCps5.get(), bareControle.get(), bareAvisos.get()}) lePor(*c, achada);
         lePor(*barePaciente, paciente);
+        bareExecutados += 6;
         if (convenio != bareConvenio) {
             bareConvenio = convenio;
             for (bench::ComandoNu* c : {bareMaquineta.get(), barePlanos.get(), barePlanosLista.get()}) lePor(*c, convenio);
+            bareExecutados += 3;
         }
         return achada >= linhas ? 0 : achada;
     }
@@ -233,6 +239,8 @@ struct CpsNavBench : bench::Programa {
 
 std::unique_ptr<CpsNavBench> cpsNav;
 constexpr int kMovimentos = 200;
+// Statements per move of the last run of each side, printed beside the ratio.
+double cpsNavComandosJanela = 0, cpsNavComandosNus = 0;
 
 void BM_Janela_ProximoAtendimento(benchmark::State& state)
 {
@@ -251,6 +259,7 @@ void BM_Janela_ProximoAtendimento(benchmark::State& state)
     cpsNavContando = false;
     cpsNav->sgbd->Fatura->setTrace(false);
     if (cpsNav->respostas.mensagens != 0) state.SkipWithError("a janela mostrou mensagem");
+    cpsNavComandosJanela = static_cast<double>(cpsNavExecutados) / static_cast<double>(movimentos);
     state.SetItemsProcessed(movimentos);
     state.counters["executados_por_movimento"] = static_cast<double>(cpsNavExecutados) / static_cast<double>(movimentos);
     state.counters["preparados_por_movimento"] = static_cast<double>(cpsNavPreparados) / static_cast<double>(movimentos);
@@ -262,6 +271,7 @@ void BM_Bare_MesmasLeituras(benchmark::State& state)
 {
     int chave = 0;
     long long movimentos = 0;
+    cpsNav->bareExecutados = 0;
     CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         for (int i = 0; i < kMovimentos; ++i) chave = cpsNav->bareProximo(chave);
@@ -269,8 +279,10 @@ void BM_Bare_MesmasLeituras(benchmark::State& state)
     }
     CALLGRIND_STOP_INSTRUMENTATION;
     state.SetItemsProcessed(movimentos);
+    state.counters["executados_por_movimento"] = static_cast<double>(cpsNav->bareExecutados) / static_cast<double>(movimentos);
     state.counters["tempo_por_movimento"] =
         benchmark::Counter(static_cast<double>(movimentos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    cpsNavComandosNus = static_cast<double>(cpsNav->bareExecutados) / static_cast<double>(movimentos);
 }
 
 BENCHMARK(BM_Janela_ProximoAtendimento)->Unit(benchmark::kMillisecond);
@@ -292,6 +304,8 @@ int main(int argc, char** argv)
         const double janelaCpu = reporter.cpuMedian("BM_Janela_ProximoAtendimento");
         const double nuaCpu = reporter.cpuMedian("BM_Bare_MesmasLeituras");
         if (nuaCpu > 0) std::printf("janela/leituras nuas (CPU): %.1fx\n", janelaCpu / nuaCpu);
+        // Over a database server each statement is a round trip.
+        std::printf("comandos por movimento: janela %.2f, leituras nuas %.2f\n", cpsNavComandosJanela, cpsNavComandosNus);
         for (const auto& [texto, vezes] : cpsNavPorComando) std::printf("%8lld  %s\n", vezes, texto.toUtf8().constData());
         cpsNav.reset();
     });

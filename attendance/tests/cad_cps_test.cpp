@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include <utility>
 
@@ -41,6 +42,7 @@
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosPacientes.h"
+#include "data/DadosProntuario.h"
 #include "data/Sessao.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
@@ -52,6 +54,7 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
@@ -312,6 +315,131 @@ TEST_F(CadCPSTest, DischargedPublicSystemStayGetsItsChargeOnce)
     EXPECT_EQ(atual(), 903);
     EXPECT_EQ(quantas(), 1);
     EXPECT_EQ(s(valor("SELECT GRUPOSUS FROM CPS2 WHERE CODIGOCPS2 = 903").toString()), "08");
+}
+
+// The lists of the inner pages are read when their page comes into sight:
+// a move made while a page is out of sight (its tab not chosen, or the
+// page not shown for that kind of attendance) leaves its list unread, and
+// choosing the page then shows the rows of the attendance now shown, not
+// those of the one the page last showed. While the page is in sight its
+// list follows every move, and a move by another window (the shared
+// attendance dataset read on another row) is followed when the page shows.
+class CadCPSPaginasTest : public CadCPSTest {
+protected:
+    void SetUp() override
+    {
+        CadCPSTest::SetUp();
+        executa("INSERT INTO CID (CID10, DESCR, ATIVO) VALUES ('Z911', 'CID DO 901', 'S')");
+        executa("INSERT INTO CID (CID10, DESCR, ATIVO) VALUES ('Z933', 'CID DO 903', 'S')");
+        // A second admission, after the outpatient visit 902.
+        insereCPS(903, 900, 901, 3, QDate::currentDate().addDays(-1));
+        executa("SET GENERATOR GEN_CPS1 TO 903");
+        for (const char* sql : {"INSERT INTO CPSCONTROLE (CODIGOCPS, DETALHE) VALUES (901, 'NOTA DO 901')",
+                                "INSERT INTO CPSCONTROLE (CODIGOCPS, DETALHE) VALUES (902, 'NOTA DO 902')",
+                                "INSERT INTO CPSCONTROLE (CODIGOCPS, DETALHE) VALUES (902, 'OUTRA DO 902')",
+                                "INSERT INTO CPSCONTROLE (CODIGOCPS, DETALHE) VALUES (903, 'NOTA DO 903')",
+                                "INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB) VALUES (901, '10101012')",
+                                "INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB) VALUES (902, '20202020')",
+                                "INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB) VALUES (903, '30303030')",
+                                "INSERT INTO CPS5 (CODIGOCPS, CID10) VALUES (901, 'Z911')",
+                                "INSERT INTO CPS5 (CODIGOCPS, CID10) VALUES (903, 'Z933')"})
+            executa(sql);
+    }
+    // Chooses the page, and the pages holding it, as the user clicks their tabs.
+    void escolhe(const char* nome)
+    {
+        QWidget* p = c<QWidget>(nome);
+        for (QWidget* w = p; w && w != janela.get(); w = w->parentWidget())
+            if (auto* pc = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr); pc && pc->indexOf(w) >= 0)
+                pc->setCurrentWidget(w);
+        QApplication::processEvents();
+    }
+    // The texts of a column of a grid, as it shows them.
+    std::vector<std::string> coluna(const char* grade, const char* campo)
+    {
+        std::vector<std::string> textos;
+        auto* g = c<ui::DBGrid>(grade);
+        const int col = g->dataModel() ? g->dataModel()->columnOfField(QLatin1String(campo)) : -1;
+        if (col < 0) return textos;
+        for (int r = 0; r < g->model()->rowCount(); ++r) textos.push_back(s(g->model()->index(r, col).data().toString().trimmed()));
+        std::sort(textos.begin(), textos.end());
+        return textos;
+    }
+    using Linhas = std::vector<std::string>;
+};
+
+TEST_F(CadCPSPaginasTest, APageShowsTheRowsOfTheAttendanceShownWhenItIsChosenAfterMovesOutOfSight)
+{
+    struct Caso {
+        const char* pagina;
+        const char* grade;
+        const char* campo;
+        db::Query* dados;
+        Linhas de901, de902, de903;
+        bool mostradaEm902;
+    };
+    const Caso casos[] = {
+        {"tsCPSAutSol", "GridControle", "DETALHE", DadosAtendimento()->CPSControle, {"NOTA DO 901"}, {"NOTA DO 902", "OUTRA DO 902"}, {"NOTA DO 903"}, true},
+        {"tsCPSAutSol", "GridSolAut", "CODIGOAMB", DadosAtendimento()->CPSAutSol, {"10101012"}, {"20202020"}, {"30303030"}, true},
+        // The admission page is not shown for the outpatient visit 902.
+        {"tsAcompanhante", "XEDBGrid1", "CID10", DadosProntuario()->CPS5, {"Z911"}, {}, {"Z933"}, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.pagina) + " " + k.grade);
+        abre();
+        vaiPara(901);
+        escolhe(k.pagina);
+        EXPECT_EQ(coluna(k.grade, k.campo), k.de901);
+        // Another page of the window chosen: the list is not read on the moves.
+        escolhe("Imagens");
+        EXPECT_FALSE(k.dados->active());
+        janela->Navega(3);
+        ASSERT_EQ(atual(), 902);
+        janela->Navega(3);
+        ASSERT_EQ(atual(), 903);
+        EXPECT_FALSE(k.dados->active());
+        escolhe(k.pagina);
+        EXPECT_EQ(coluna(k.grade, k.campo), k.de903);
+        // In sight, the list follows the moves.
+        janela->Navega(2);
+        ASSERT_EQ(atual(), 902);
+        if (k.mostradaEm902) {
+            EXPECT_EQ(coluna(k.grade, k.campo), k.de902);
+        }
+        // Another window reads the shared attendance on another row while
+        // the page is out of sight.
+        escolhe("Imagens");
+        vaiPara(901);
+        escolhe(k.pagina);
+        EXPECT_EQ(coluna(k.grade, k.campo), k.de901);
+        janela.reset();
+    }
+}
+
+// A list another window shows keeps following the attendance when this
+// window's page of it goes out of sight.
+TEST_F(CadCPSPaginasTest, AListAnotherWindowShowsKeepsFollowingTheAttendance)
+{
+    abre();
+    vaiPara(901);
+    escolhe("tsCPSAutSol");
+    QWidget outra;
+    auto* fonte = new db::DataSource(DadosAtendimento()->CPSControle, &outra);
+    outra.show();
+    escolhe("Imagens");
+    janela->Navega(3);
+    ASSERT_EQ(atual(), 902);
+    db::Query* notas = fonte->dataSet();
+    ASSERT_TRUE(notas->active());
+    std::vector<std::string> lidas;
+    for (notas->first(); !notas->eof(); notas->next()) lidas.push_back(s(notas->fieldByName("DETALHE")->asString()));
+    std::sort(lidas.begin(), lidas.end());
+    EXPECT_EQ(lidas, (Linhas{"NOTA DO 902", "OUTRA DO 902"}));
+    // Closed, it stays closed while out of sight.
+    outra.hide();
+    escolhe("tsGeral");
+    escolhe("Imagens");
+    EXPECT_FALSE(notas->active());
 }
 
 TEST_F(CadCPSTest, AnAdmissionForAPatientInABedOffersToJumpToIt)
