@@ -365,11 +365,11 @@ QString DescricaoRacaCor(const QString& cor)
 
 QString MascaraTelefone(const QString& digitos)
 {
-    // Only a value of ten bare digits: one kept with a blank in its place
-    // ("31 33334444", as the patient's rules store it) fills the longer mask.
-    bool soDigitos = true;
-    for (const QChar c : digitos) soDigitos = soDigitos && c.isDigit();
-    return soDigitos && digitos.size() == 10 ? QStringLiteral("!\\(99\\) 9999-9999;0;_") : QStringLiteral("!\\(99\\) 99999-9999;0;_");
+    // A landline has ten digits; the blank the patient's rules keep after the
+    // area code ("31 33334444") is no digit and the mask skips it.
+    int n = 0;
+    for (const QChar c : digitos) n += c.isDigit();
+    return n == 10 ? QStringLiteral("!\\(99\\) 9999-9999;0;_") : QStringLiteral("!\\(99\\) 99999-9999;0;_");
 }
 
 }  // namespace core

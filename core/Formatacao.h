@@ -54,9 +54,9 @@ QString RetiraTodosEComercial(const QString& legenda);
 QString ValorExtenso(const QString& singular, const QString& plural, double valor, bool apara = true);
 // Middle names longer than three letters cut to their initial and a point.
 QString AbreviaNome(const QString& nomeCompleto);
-// The edit mask of a phone number: a landline stored as its ten bare
-// digits shows as (99) 9999-9999, anything else with the mobile's
-// (99) 99999-9999.
+// The edit mask of a phone number: a landline (ten digits, with or without
+// a blank after the area code) shows as (99) 9999-9999, anything else with
+// the mobile's (99) 99999-9999.
 QString MascaraTelefone(const QString& digitos);
 // Plain text of a rich or plain text. Lines are joined by CR (a line with a
 // double quote is quoted CSV-style; one empty line gives ""); with `umaLinha`

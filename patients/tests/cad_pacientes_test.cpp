@@ -554,7 +554,8 @@ TEST_F(CadPacientes, StoredPhonesShowInTheirOwnLength)
     ScriptedMessages msgs;
     const struct {
         const char *guardado, *mostrado;
-    } casos[] = {{"31988887777", "(31) 98888-7777"}, {"3132221234", "(31) 3222-1234"}, {"31988887777", "(31) 98888-7777"}};
+    } casos[] = {{"31988887777", "(31) 98888-7777"}, {"3132221234", "(31) 3222-1234"}, {"31988887777", "(31) 98888-7777"},
+                 {"31 33334444", "(31) 3333-4444"}};
     for (const auto& c : casos) {
         executa("UPDATE PACIENTE SET TELEFONE = :P0 WHERE CODIGOPAC = 900", {QString::fromLatin1(c.guardado)});
         DadosPacientes()->Paciente->close();
