@@ -389,6 +389,8 @@ void DataSet::writeEdit(const QString& text)
                 const QVariant& now = stored[static_cast<size_t>(k)];
                 if (dataSetSameValue(now, rowValue(m_oldRow, i)) && (!rowHolds(m_shownRow, i) || dataSetSameValue(now, rowValue(m_shownRow, i))))
                     continue;
+                // Already what this edit writes: nothing to lose.
+                if (written.contains(i) && dataSetSameValue(now, rowValue(m_editRow, i))) continue;
                 changed << k;
                 if (written.contains(i)) overtaken = true;
             }

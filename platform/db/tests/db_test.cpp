@@ -1345,6 +1345,15 @@ TEST_F(DbTest, AnEditWritesOnlyTheColumnsItChanged)
     ds.post();
     d->defaultTransaction()->commitRetaining();
     EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || SEXO FROM PAC WHERE CODIGO = 1").toString()), "Ana/X");
+
+    // The other station wrote the very value this edit writes: nothing to lose, no refusal.
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Clara"));
+    outra->executeImmediate("UPDATE PAC SET NOME = 'Ana Clara' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    EXPECT_NO_THROW(ds.post());
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME FROM PAC WHERE CODIGO = 1").toString()), "Ana Clara");
 }
 
 TEST_F(DbTest, ARowWithEveryKindOfColumnIsSavedWithoutAFalseConflict)
