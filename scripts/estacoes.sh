@@ -21,8 +21,9 @@
 # is half made, every attendance is on a patient of its own station, every
 # lock conflict message names its holder, no bed holds two open admissions
 # and none is marked free under one, no line a station saw saved in a
-# prescription's notes is gone and no medicine it suspended is active again
-# (a window older than another station's save writing its old copy back),
+# prescription's notes is gone and no suspension of a medicine it saw saved
+# is undone or overwritten (a window older than another station's save
+# writing its old copy back),
 # and that `gfix -v -full` finds nothing;
 # it tells the saves refused and failed and the kills that landed during a
 # save. Exit status 0 only when every count is 0.
@@ -198,7 +199,7 @@ if [ "$AUTOTESTE" = 1 ]; then
     "gravações que falharam##ERRO 1 planted"
     "mortes durante uma gravação##GRAVA PAC 1"
     "notas de prescrição perdidas#UPDATE NOTAMED SET EVOLUCAO = '' WHERE A_NOTAMED = 9101;#NOTA 9101 [E1-0]"
-    "medicações suspensas reativadas#UPDATE NOTAMED2 SET SUSPENSO = NULL WHERE SEQUENCIA = 9101;#SUSP 9101"
+    "suspensões de medicação perdidas#UPDATE NOTAMED2 SET SUSPENSO = NULL WHERE SEQUENCIA = 9101;#SUSP 9101 [E1-0]"
   )
   conta() { sed -n "s/^$1: \([0-9]*\).*/\1/p" "$2" | head -1; }
   N=0

@@ -10,8 +10,9 @@
 //     the other stations for six beds. It also edits three shared
 //     prescriptions from a prescription window kept open between its turns
 //     (so what the window shows is often older than what another station
-//     saved): a line of its own added to the notes, a medicine suspended or
-//     its dosage changed. Every row it stored is written to
+//     saved): a line of its own added to the notes, a medicine it shows
+//     active suspended or its dosage changed (a new one added when it shows
+//     none active). Every row it stored is written to
 //     <registro> once its commit returned, so a line is a promise the database
 //     must keep; a line "GRAVA" before each save tells a kill that landed
 //     during one. The process may be killed at any moment; a new one of the
@@ -29,7 +30,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QMap>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
@@ -88,6 +88,9 @@ public:
     ui::Answer message(ui::MsgKind, const QString& texto, ui::Buttons b, const QString&) override
     {
         vistas << texto;
+        // The optional form of a medicine outside the catalogue is a window
+        // of its own, waiting for its user: not filled in.
+        if (texto.contains(QStringLiteral("formulário de medicamento não padronizado"))) return ui::Answer::No;
         return b == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
     }
     std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
@@ -181,7 +184,22 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                     registro.linha(QStringLiteral("NOTA %1 %2").arg(nota).arg(marca));
                     continue;
                 }
-                med->setRecNo(static_cast<int>(sorte.bounded(static_cast<quint32>(med->recordCount()))));
+                // A physician suspends a medicine the window shows active,
+                // or changes its dose; with none shown active, adds one.
+                QList<int> ativos;
+                const int suspenso = med->fieldByName(QStringLiteral("SUSPENSO"))->index();
+                for (int r = 0; r < med->recordCount(); ++r)
+                    if (med->valueAt(r, suspenso).toString().trimmed() != QLatin1String("S")) ativos << r;
+                if (ativos.isEmpty()) {
+                    registro.linha(QStringLiteral("GRAVA MED %1").arg(nota));
+                    med->append();
+                    med->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("MEDICAMENTO ") + marca);
+                    med->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(QStringLiteral("8/8h"));
+                    med->post();
+                    registro.linha(QStringLiteral("MED %1").arg(nota));
+                    continue;
+                }
+                med->setRecNo(ativos[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(ativos.size())))]);
                 const int item = med->fieldByName(QStringLiteral("SEQUENCIA"))->asInteger();
                 const bool suspende = sorte.bounded(2) == 0;
                 registro.linha(QStringLiteral("GRAVA MED %1").arg(item));
@@ -195,7 +213,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                     med->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(marca);
                 }
                 med->post();
-                registro.linha(suspende ? QStringLiteral("SUSP %1").arg(item) : QStringLiteral("MED %1").arg(item));
+                registro.linha(suspende ? QStringLiteral("SUSP %1 %2").arg(item).arg(marca) : QStringLiteral("MED %1").arg(item));
                 continue;
             }
             if (meus.isEmpty() || sorte.bounded(3) == 0) {
@@ -353,7 +371,7 @@ struct EstacaoLinhas {
     QList<int> altas;                       // discharged admissions
     int bloqueios = 0, bloqueiosAnonimos = 0, bloqueiosEncerrados = 0, erros = 0, recusas = 0, vidas = 0;
     QList<QPair<int, QString>> notas;   // (prescription, the line a station added to its notes)
-    QSet<int> suspensos;                // medicines a station suspended
+    QList<QPair<int, QString>> suspensos;   // (medicine, the reason a station suspended it with)
     int gravacoes = 0;        // saves begun ("GRAVA")
     int mortesGravando = 0;   // lives that ended between a "GRAVA" and its outcome
 };
@@ -391,7 +409,7 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
             } else if (tipo == QLatin1String("NOTA")) {
                 r.notas.append({l.value(1).toInt(), l.value(2)});
             } else if (tipo == QLatin1String("SUSP")) {
-                r.suspensos.insert(l.value(1).toInt());
+                r.suspensos.append({l.value(1).toInt(), l.value(2)});
             } else if (tipo == QLatin1String("ITEM")) {
                 r.itens.append({l.value(1).toInt(), l.value(2).toInt()});
             } else if (tipo == QLatin1String("BLOQUEIO")) {
@@ -461,14 +479,18 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND INDICE = :P1"), {cps, item}) != 1)
             ++perdidos;
     // What a station saw saved in a prescription is still there: its line in
-    // the notes, its suspension of a medicine (no station makes one active again).
-    int notasPerdidas = 0, reativadas = 0;
+    // the notes, its suspension of a medicine with its reason (no station
+    // makes a medicine active again, and one suspended is never suspended
+    // again over the first one's reason but from a window that showed it active).
+    int notasPerdidas = 0, suspensoesPerdidas = 0;
     for (const auto& [nota, marca] : linhas.notas)
         if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM NOTAMED WHERE A_NOTAMED = :P0 AND EVOLUCAO CONTAINING :P1"), {nota, marca}) != 1)
             ++notasPerdidas;
-    for (const int item : linhas.suspensos)
-        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE SEQUENCIA = :P0 AND SUSPENSO = 'S'"), {item}) != 1)
-            ++reativadas;
+    for (const auto& [item, marca] : linhas.suspensos)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE SEQUENCIA = :P0 AND SUSPENSO = 'S' "
+                                            "AND CAST(SUSPENSO_JUSTIF AS VARCHAR(200)) = :P1"),
+                         {item, marca}) != 1)
+            ++suspensoesPerdidas;
     // A discharge stored is whole: the date, every bed period closed, the bed free.
     int altasIncompletas = 0;
     for (const int cps : linhas.altas)
@@ -534,7 +556,7 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         {"leitos com duas internações abertas", leitosDuplos},
         {"leitos livres sob uma internação aberta", leitosLivres},
         {"notas de prescrição perdidas", notasPerdidas},
-        {"medicações suspensas reativadas", reativadas},
+        {"suspensões de medicação perdidas", suspensoesPerdidas},
     };
     int total = 0;
     for (const auto& f : faltas) {
