@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "data/Acessos.h"
-#include "data/DadosUsuarios.h"
+#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
