@@ -997,7 +997,9 @@ prescricao::Edicao TCad_PrescricaoMed::EdicaoAtual() const
 {
     prescricao::Edicao e;
     e.dataHora = regra::data(NotaMed, "DATAHORA");
-    e.impresso = regra::tx(NotaMed, "IMPRESSO");
+    // The lock as stored now: another station may have locked the
+    // prescription after this window read it.
+    e.impresso = prescTemLinha(NotaMed) ? NotaMed->storedValue(QStringLiteral("IMPRESSO")).toString() : QString();
     e.usuarioCriou = regra::tx(NotaMed, "USER1");
     e.usuario = usuario();
     e.liberaAcesso = LeParametroUsuario(QStringLiteral("LiberaAcessoTtPresc"), QStringLiteral("NADA")).trimmed() == QLatin1String("S");

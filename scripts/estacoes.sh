@@ -11,13 +11,20 @@
 # stations' data in tests/estacoes/banco), and starts N workstation processes
 # (build/bin/tavrolin-estacao: the program's own data modules) that register
 # patients through the shared patient dataset, save attendances, admit into
-# six shared beds and discharge for S seconds while a random one is killed
+# six shared beds and discharge, and edit three shared prescriptions from a
+# prescription window each keeps open between its turns (a line added to
+# the notes, a medicine suspended or its dosage changed) for S seconds
+# while a random one is killed
 # (SIGKILL) K times and started again. At the end it checks that no row a
 # station saw committed is missing, no key or guide number was given twice,
 # the patient dataset stood on the row it saved, no attendance or discharge
 # is half made, every attendance is on a patient of its own station, every
 # lock conflict message names its holder, no bed holds two open admissions
-# and none is marked free under one, and that `gfix -v -full` finds nothing;
+# and none is marked free under one, no line a station saw saved in a
+# prescription's notes is gone and no suspension of a medicine it saw saved
+# is undone or overwritten (a window older than another station's save
+# writing its old copy back),
+# and that `gfix -v -full` finds nothing;
 # it tells the saves refused and failed and the kills that landed during a
 # save. Exit status 0 only when every count is 0.
 # Defaults: 8 stations, 600 s, 20 kills (the long run).
@@ -246,6 +253,8 @@ if [ "$AUTOTESTE" = 1 ]; then
     "gravações recusadas##RECUSA planted"
     "gravações que falharam##ERRO 1 planted"
     "mortes durante uma gravação##GRAVA PAC 1"
+    "notas de prescrição perdidas#UPDATE NOTAMED SET EVOLUCAO = '' WHERE A_NOTAMED = 9101;#NOTA 9101 [E1-0]"
+    "suspensões de medicação perdidas#UPDATE NOTAMED2 SET SUSPENSO = NULL WHERE SEQUENCIA = 9101;#SUSP 9101 [E1-0]"
   )
   conta() { sed -n "s/^$1: \([0-9]*\).*/\1/p" "$2" | head -1; }
   N=0

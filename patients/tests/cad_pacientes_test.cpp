@@ -708,3 +708,49 @@ TEST_F(CadPacientes, APublicHealthInstallationAsksForDigitsInTheHealthCardNumber
 }
 
 }  // namespace
+
+namespace {
+
+// The form shows patient 900, read before another reception desk changed
+// the phone and the notes: the address typed here is saved without writing
+// the old phone and notes back; a desk that saves the address while this
+// one types it makes this save refused, naming it, with nothing lost.
+TEST_F(CadPacientes, AFormReadBeforeAnotherDeskSavedKeepsWhatThatDeskChanged)
+{
+    ScriptedMessages msgs;
+    ASSERT_EQ(campo("CODIGOPAC")->asInteger(), 900);
+    db::Database outra;
+    outra.setDatabaseName(sgbd->Fatura->databaseName());
+    outra.setUserName(QStringLiteral("SYSDBA"));
+    const auto outraGrava = [&outra](const char* sql) {
+        outra.executeImmediate(QString::fromUtf8(sql));
+        outra.defaultTransaction()->commit();
+    };
+    const auto gravado = [this](const char* coluna) {
+        return s(valorGravado(QStringLiteral("SELECT %1 FROM PACIENTE WHERE CODIGOPAC = 900").arg(QLatin1String(coluna))).toString().trimmed());
+    };
+    outraGrava("UPDATE PACIENTE SET TELEFONE = '31 30001000', OBSERVACAO = 'alergia a dipirona' WHERE CODIGOPAC = 900");
+    clica(form->Alterar);
+    digita(form->w_ENDERECO, "RUA NOVA");
+    clica(form->Confirmar);
+    EXPECT_EQ(gravado("ENDERECO"), "RUA NOVA");
+    EXPECT_EQ(gravado("TELEFONE"), "31 30001000");
+    EXPECT_EQ(gravado("OBSERVACAO"), "alergia a dipirona");
+
+    clica(form->Alterar);
+    digita(form->w_ENDERECO, "RUA OUTRA");
+    outraGrava("UPDATE PACIENTE SET CELULAR = '31 99990000', ENDERECO = 'RUA DA OUTRA' WHERE CODIGOPAC = 900");
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Este registro foi alterado em outra estação depois de aberto nesta janela"));
+    clica(form->Confirmar);
+    msgs.verifyDone();
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Edit);
+    EXPECT_EQ(gravado("ENDERECO"), "RUA DA OUTRA");
+    EXPECT_EQ(s(campo("CELULAR")->asString().trimmed()), "31 99990000");
+    clica(form->Confirmar);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Browse) << s(msgs.transcript());
+    EXPECT_EQ(gravado("ENDERECO"), "RUA OUTRA");
+    EXPECT_EQ(gravado("CELULAR"), "31 99990000");
+    EXPECT_EQ(gravado("TELEFONE"), "31 30001000");
+}
+
+}  // namespace

@@ -2,16 +2,59 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+#include <algorithm>
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/UpdateText.h"
+#include "platform/os/Log.h"
 
 namespace db {
 
+namespace {
+
+bool dataSetNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+// Whether two values of a field are the same value: null only equals null;
+// numbers compare as numbers whatever type holds them.
+bool dataSetSameValue(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = !a.isValid() || a.isNull(), bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull) return aNull && bNull;
+    if (a.typeId() == b.typeId() || (dataSetNumeric(a) && dataSetNumeric(b))) return a == b;
+    return false;
+}
+
+// The savepoint a post of an edit writes under: a refused or failed write
+// gives back the row lock it took.
+const char* const kDataSetSavepoint = "TAV_GRAVA_LINHA";
+
+void dataSetRun(Database* db, Transaction* tr, const QString& text)
+{
+    Statement st(db, tr, text);
+    st.execute();
+}
+
+}  // namespace
+
 DataSet::DataSet(QObject* parent) : Query(parent) {}
 DataSet::DataSet(Database* db, Transaction* tr, QObject* parent) : Query(db, tr, parent) {}
+DataSet::~DataSet() = default;
 
 void DataSet::setInsertSql(const QString& s) { m_insertSql = s.split('\n'); }
 void DataSet::setModifySql(const QString& s) { m_modifySql = s.split('\n'); }
@@ -31,7 +74,23 @@ void DataSet::edit()
         append();
         return;
     }
+    // The rules (a row locked, discharged, invoiced) and the edit stand on
+    // the row as stored now, not as this dataset read it; the controls show
+    // it. What they showed before is kept: a value typed over it is a change
+    // made on a copy another station's save had overtaken.
+    Row shown = unpacked(m_rows[static_cast<size_t>(m_current)]);
+    Row fresh = shown;
+    if (readCurrent(fresh)) {
+        bool same = true;
+        for (int i = 0; same && i < m_columnCount; ++i) same = dataSetSameValue(rowValue(fresh, i), rowValue(shown, i));
+        if (!same) {
+            calculate(fresh);
+            m_rows[static_cast<size_t>(m_current)] = std::move(fresh);
+            notifyRecordChanged();
+        }
+    }
     if (beforeEdit) beforeEdit(*this);
+    m_shownRow = std::move(shown);
     m_oldRow = unpacked(m_rows[static_cast<size_t>(m_current)]);
     m_editRow = m_oldRow;
     m_editing = true;
@@ -57,6 +116,7 @@ void DataSet::startInsert(bool atEnd)
     m_editRow = blank;
     m_oldRow = Row{};
     m_drawnKey = QVariant();
+    m_shownRow = Row{};
     m_editing = true;
     m_modified = false;
     m_eof = m_bof = false;
@@ -135,9 +195,22 @@ QString DataSet::selectText() const
 int DataSet::runWrite(const QString& text, bool withNew)
 {
     Statement st(m_db, m_tr, text);
-    const QStringList& names = st.paramNames();
     const Row& oldRow = m_state == State::Edit ? m_oldRow : (withNew ? Row{} : m_rows[static_cast<size_t>(m_current)]);
     const Row& newRow = withNew ? m_editRow : m_rows[static_cast<size_t>(m_current)];
+    bindWrite(st, oldRow, newRow);
+    st.execute();
+    if (st.hasOutput() && st.fetch() && withNew) {
+        // RETURNING clauses hand back server-assigned values.
+        for (int c = 0; c < static_cast<int>(st.columns().size()); ++c)
+            if (Field* f = findField(st.columns()[static_cast<size_t>(c)].name))
+                m_editRow.values[static_cast<size_t>(f->index())] = st.value(c);
+    }
+    return st.affectedRows();
+}
+
+void DataSet::bindWrite(Statement& st, const Row& oldRow, const Row& newRow)
+{
+    const QStringList& names = st.paramNames();
     for (int i = 0; i < names.size(); ++i) {
         const QString& n = names[i];
         QVariant v;
@@ -153,14 +226,212 @@ int DataSet::runWrite(const QString& text, bool withNew)
         }
         st.setParam(i, v);
     }
-    st.execute();
-    if (st.hasOutput() && st.fetch() && withNew) {
-        // RETURNING clauses hand back server-assigned values.
-        for (int c = 0; c < static_cast<int>(st.columns().size()); ++c)
-            if (Field* f = findField(st.columns()[static_cast<size_t>(c)].name))
-                m_editRow.values[static_cast<size_t>(f->index())] = st.value(c);
+}
+
+const UpdateText* DataSet::updateText()
+{
+    const QString text = m_modifySql.join('\n');
+    if (!m_updateRead || text != m_updateSource) {
+        std::optional<UpdateText> u = readUpdateText(text);
+        m_update = u ? std::make_unique<UpdateText>(std::move(*u)) : nullptr;
+        m_updateSource = text;
+        m_updateRead = true;
     }
-    return st.affectedRows();
+    return m_update.get();
+}
+
+std::vector<std::pair<int, QString>> DataSet::tableColumns(const UpdateText& u) const
+{
+    std::vector<std::pair<int, QString>> out;
+    // A select that names the table twice (joined to itself, or again in
+    // a subquery) gives no telling which of its rows a column stands for.
+    const bool quoted = u.table.startsWith(QLatin1Char('"'));
+    const QString name = QRegularExpression::escape(quoted ? u.table : u.tableName);
+    const QRegularExpression from(QStringLiteral("\\b(?:FROM|JOIN)\\s+%1(?![A-Za-z0-9_$\"])").arg(name),
+                                  quoted ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
+    // Subqueries (in parentheses) do not count: only what the rows are made of.
+    QString outer = selectText();
+    int depth = 0;
+    for (QChar& c : outer) {
+        if (c == QLatin1Char('(')) ++depth;
+        const bool inside = depth > 0;
+        if (c == QLatin1Char(')') && depth > 0) --depth;
+        if (inside) c = QLatin1Char(' ');
+    }
+    auto it = from.globalMatch(outer);
+    int seen = 0;
+    while (it.hasNext()) {
+        it.next();
+        ++seen;
+    }
+    if (seen != 1) return out;
+    const int columns = std::min(m_columnCount, static_cast<int>(m_origins.size()));
+    for (int i = 0; i < columns; ++i) {
+        const ColumnOrigin& o = m_origins[static_cast<size_t>(i)];
+        if (!o.column.isEmpty() && o.relation == u.tableName) out.emplace_back(i, o.column);
+    }
+    // One column shown twice stays, as long as it is one column of one row.
+    return out;
+}
+
+bool DataSet::readStored(const UpdateText& u, const std::vector<std::pair<int, QString>>& columns, const Row& oldRow, const Row& newRow,
+                         bool lock, std::vector<QVariant>& values)
+{
+    QStringList names;
+    for (const auto& c : columns) names << QLatin1Char('"') + QString(c.second).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    QString text = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + u.table;
+    if (!u.alias.isEmpty()) text += QLatin1Char(' ') + u.alias;
+    text += QStringLiteral(" WHERE ") + u.where;
+    if (lock) text += QStringLiteral(" WITH LOCK");
+    Statement st(m_db, m_tr, text);
+    bindWrite(st, oldRow, newRow);
+    st.execute();
+    if (!st.fetch()) return false;
+    values.clear();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) values.push_back(st.value(c));
+    // Several rows: which one the dataset shows is not known.
+    const bool more = st.fetch();
+    st.closeCursor();
+    return !more;
+}
+
+bool DataSet::readCurrent(Row& row)
+{
+    if (const UpdateText* u = updateText()) {
+        const auto columns = tableColumns(*u);
+        if (!columns.empty()) {
+            std::vector<QVariant> stored;
+            if (!readStored(*u, columns, row, row, false, stored)) return false;
+            unpack(row);
+            for (size_t k = 0; k < columns.size(); ++k) row.values[static_cast<size_t>(columns[k].first)] = stored[k];
+            return true;
+        }
+    }
+    if (m_refreshSql.join(QString()).trimmed().isEmpty()) return false;
+    return readBack(row);
+}
+
+QVariant DataSet::storedValue(const QString& fieldName)
+{
+    Field* f = fieldByName(fieldName);
+    if (state() == State::Insert) return f->value();
+    if (!active() || isEmpty()) throw Error(texts().recordNotFound);
+    Row row = unpacked(state() == State::Edit ? m_oldRow : m_rows[static_cast<size_t>(m_current)]);
+    if (const UpdateText* u = updateText()) {
+        std::vector<std::pair<int, QString>> column;
+        for (const auto& c : tableColumns(*u))
+            if (c.first == f->index()) column.push_back(c);
+        std::vector<QVariant> stored;
+        if (!column.empty()) {
+            if (!readStored(*u, column, row, row, false, stored)) throw Error(texts().recordNotFound);
+            return stored.front();
+        }
+    }
+    if (m_refreshSql.join(QString()).trimmed().isEmpty())
+        throw Error(QStringLiteral("O campo '%1' não pode ser lido de novo do banco de dados").arg(f->label()));
+    if (!readBack(row)) throw Error(texts().recordNotFound);
+    return rowValue(row, f->index());
+}
+
+void DataSet::writeEdit(const QString& text)
+{
+    const UpdateText* u = updateText();
+    if (!u) {
+        runWrite(text, true);
+        return;
+    }
+    // Only what the user changed is written: a column another station
+    // changed meanwhile and this window did not touch is left as it is.
+    std::vector<const UpdateText::Assignment*> chosen;
+    QList<int> written;   // the fields whose values the update writes
+    for (const UpdateText::Assignment& a : u->sets) {
+        Field* f = a.param.isEmpty() || a.param.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive) ? nullptr : findField(a.param);
+        if (!f || f->index() < 0) {
+            // An expression or a value not of the row: written as before.
+            chosen.push_back(&a);
+            continue;
+        }
+        if (dataSetSameValue(rowValue(m_editRow, f->index()), rowValue(m_oldRow, f->index()))) continue;
+        chosen.push_back(&a);
+        written << f->index();
+    }
+    if (written.isEmpty()) return;
+    const auto columns = tableColumns(*u);
+    const QString savepoint = QLatin1String(kDataSetSavepoint);
+    dataSetRun(m_db, m_tr, QStringLiteral("SAVEPOINT ") + savepoint);
+    const auto undo = [&] {
+        dataSetRun(m_db, m_tr, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        dataSetRun(m_db, m_tr, QStringLiteral("RELEASE SAVEPOINT ") + savepoint + QStringLiteral(" ONLY"));
+    };
+    std::vector<QVariant> stored;
+    QList<int> changed;
+    bool overtaken = false;
+    try {
+        // The row as stored now, held until this transaction ends: what
+        // another station saved since the edit started is not overwritten.
+        bool read = false;
+        if (!columns.empty()) {
+            try {
+                read = readStored(*u, columns, m_oldRow, m_editRow, true, stored);
+            } catch (const Error& e) {
+                // A row another transaction holds fails here as the update
+                // would; what cannot be locked at all (a view) is read as it is.
+                if (e.hasCode(335544336) || e.hasCode(335544345) || e.hasCode(335544878)) throw;
+                read = readStored(*u, columns, m_oldRow, m_editRow, false, stored);
+            }
+        }
+        // What is stored now differs from what the edit started on, or from
+        // what the window showed before it (another station saved). Only
+        // a column this update would write is lost by writing: then
+        // nothing is written; other changes stay as they are.
+        if (read)
+            for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
+                const int i = columns[static_cast<size_t>(k)].first;
+                const QVariant& now = stored[static_cast<size_t>(k)];
+                if (dataSetSameValue(now, rowValue(m_oldRow, i)) && (!rowHolds(m_shownRow, i) || dataSetSameValue(now, rowValue(m_shownRow, i))))
+                    continue;
+                // Already what this edit writes: nothing to lose.
+                if (written.contains(i) && dataSetSameValue(now, rowValue(m_editRow, i))) continue;
+                changed << k;
+                if (written.contains(i)) overtaken = true;
+            }
+        if (!overtaken) runWrite(u->withAssignments(chosen), true);
+    } catch (...) {
+        try {
+            undo();
+        } catch (...) {
+            os::logSwallowed("db::DataSet::writeEdit undo");
+        }
+        throw;
+    }
+    if (overtaken) {
+        undo();
+        refuseStale(columns, stored, changed);
+    }
+    dataSetRun(m_db, m_tr, QStringLiteral("RELEASE SAVEPOINT ") + savepoint + QStringLiteral(" ONLY"));
+}
+
+void DataSet::refuseStale(const std::vector<std::pair<int, QString>>& columns, const std::vector<QVariant>& stored, const QList<int>& changed)
+{
+    Row fresh = unpacked(m_oldRow);
+    for (size_t k = 0; k < columns.size(); ++k) fresh.values[static_cast<size_t>(columns[k].first)] = stored[k];
+    // What the user changed stays, over the row as stored now.
+    Row edited = fresh;
+    for (int i = 0; i < m_columnCount; ++i)
+        if (!dataSetSameValue(rowValue(m_editRow, i), rowValue(m_oldRow, i))) edited.values[static_cast<size_t>(i)] = rowValue(m_editRow, i);
+    calculate(fresh);
+    calculate(edited);
+    m_rows[static_cast<size_t>(m_current)] = fresh;
+    m_shownRow = fresh;
+    m_oldRow = std::move(fresh);
+    m_editRow = std::move(edited);
+    QStringList labels;
+    for (int k : changed) {
+        const QString label = m_fields[static_cast<size_t>(columns[static_cast<size_t>(k)].first)]->label();
+        if (!labels.contains(label)) labels << label;
+    }
+    notifyRecordChanged();
+    throw StaleRowError(this, labels);
 }
 
 bool DataSet::readBack(Row& row)
@@ -210,7 +481,8 @@ void DataSet::post()
     if (sql.join(QString()).trimmed().isEmpty())
         throw Error(inserting ? QStringLiteral("Este conjunto de dados não permite inclusão")
                               : QStringLiteral("Este conjunto de dados não permite alteração"));
-    runWrite(inserting ? insertText() : sql.join('\n'), true);
+    if (inserting) runWrite(insertText(), true);
+    else writeEdit(sql.join('\n'));
     readBack(m_editRow);
     if (inserting) {
         m_insertedKey.clear();
@@ -226,6 +498,7 @@ void DataSet::post()
     m_editing = false;
     m_modified = false;
     m_oldRow = Row{};
+    m_shownRow = Row{};
     setState(State::Browse);
     notifyRecordChanged();
     if (!afterPost) return;
@@ -248,6 +521,7 @@ void DataSet::cancel()
     m_editing = false;
     m_modified = false;
     m_oldRow = Row{};
+    m_shownRow = Row{};
     m_eof = m_rows.empty();
     setState(State::Browse);
     notifyRecordChanged();
@@ -309,6 +583,7 @@ void DataSet::resumeEdit(const PendingEdit& edit)
         m_rows.push_back(blank);
         m_current = static_cast<int>(m_rows.size()) - 1;
         m_oldRow = Row{};
+        m_shownRow = Row{};
         m_eof = m_bof = false;
         for (DataSource* ds : sources()) ds->emitLayoutChanged();
     } else {

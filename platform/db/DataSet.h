@@ -1,13 +1,19 @@
 #pragma once
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Event.h"
 #include "platform/db/Query.h"
 
 namespace db {
+
+class Statement;
+struct UpdateText;
 
 // An editable dataset: a Query with the statements that write its rows.
 // Insert and modify statements take :FIELD for new values and :OLD_FIELD for
@@ -17,6 +23,7 @@ class DataSet : public Query {
 public:
     explicit DataSet(QObject* parent = nullptr);
     DataSet(Database* db, Transaction* tr, QObject* parent = nullptr);
+    ~DataSet() override;
 
     QStringList& insertSql() { return m_insertSql; }
     QStringList& modifySql() { return m_modifySql; }
@@ -38,7 +45,18 @@ public:
 
     void append();
     void insert();
+    // Reads the current row again from the database first (other stations
+    // may have changed it since it was read), so the edit rules and the
+    // edit itself stand on the row as it is stored now.
     void edit();
+    // An edit writes only the columns whose values changed, and only after
+    // reading the row again under lock: when another station changed one of
+    // them since the edit started (or since the window showed it), nothing
+    // is written and StaleRowError is thrown, naming every column changed,
+    // the row read again and the edit kept open with the user's changes
+    // laid over it. Columns this edit does not write are left as the other
+    // station saved them. Datasets whose modify statement is not a plain
+    // UPDATE of one table run it as written.
     void post();
     void cancel();
     void remove();
@@ -46,6 +64,12 @@ public:
     // Posts when in edit or insert state.
     void checkBrowseMode() override;
     bool modified() const { return m_modified; }
+    // The value the database holds now for a field of the current row:
+    // a flag that forbids changing the row (locked, discharged, invoiced),
+    // which another station may have set since this dataset read it, is
+    // decided on this and never on the copy read before. The copy stays as
+    // it is. Throws when the row is gone or cannot be read again.
+    QVariant storedValue(const QString& fieldName);
     // Key values (in the order of keyFields) of the row this dataset's last
     // insert made, as the insert learned them: the generator value drawn
     // before it or the server's RETURNING. Empty before the first insert.
@@ -94,11 +118,36 @@ private:
     int runWrite(const QString& text, bool withNew);
     // Reads the row again by its key; false when no row came back.
     bool readBack(Row& row);
+    // Binds a write statement's parameters: :OLD_X from the row as read,
+    // :X from the row as written, else the dataset's parameters.
+    void bindWrite(Statement& st, const Row& oldRow, const Row& newRow);
+
+    // The modify statement read into its parts; null when it is not a
+    // plain UPDATE of one table.
+    const UpdateText* updateText();
+    // The fields that are plain columns of the updated table, with their
+    // names there; none when the select may read that table twice.
+    std::vector<std::pair<int, QString>> tableColumns(const UpdateText& u) const;
+    // Reads those columns of the row the update's WHERE finds (bound from
+    // the two rows as the update would be); false unless one row came back.
+    bool readStored(const UpdateText& u, const std::vector<std::pair<int, QString>>& columns, const Row& oldRow, const Row& newRow,
+                    bool lock, std::vector<QVariant>& values);
+    // The current row read again (for an edit); false when it could not be.
+    bool readCurrent(Row& row);
+    void writeEdit(const QString& text);
+    [[noreturn]] void refuseStale(const std::vector<std::pair<int, QString>>& columns, const std::vector<QVariant>& stored,
+                                  const QList<int>& changed);
 
     // The insert statement as run: a key the server draws comes back by RETURNING.
     QString insertText() const;
 
     QStringList m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
+    // The row as the controls showed it when the edit started (before it
+    // was read again).
+    Row m_shownRow;
+    std::unique_ptr<UpdateText> m_update;
+    QString m_updateSource;
+    bool m_updateRead = false;
     QVariantList m_insertedKey;
     // The key drawn for the row being inserted (OnPost), kept across refused saves.
     QVariant m_drawnKey;

@@ -1,5 +1,7 @@
 #include "platform/db/Error.h"
 
+#include <utility>
+
 namespace db {
 
 Error::Error(int sqlCode, QList<qint64> codes, QStringList lines)
@@ -22,6 +24,12 @@ RequiredFieldError::RequiredFieldError(const Query* dataSet, const QString& fiel
 RequiredFieldError RequiredFieldError::relabelled(const QString& label) const
 {
     return RequiredFieldError(m_dataSet, m_fieldName, label);
+}
+
+StaleRowError::StaleRowError(const Query* dataSet, QStringList labels)
+    : Error(QString(texts().staleRow).replace(QLatin1String("%s"), labels.join(QStringLiteral(", ")))),
+      m_dataSet(dataSet), m_labels(std::move(labels))
+{
 }
 
 QString Error::message() const { return m_lines.join("\r\n"); }

@@ -65,6 +65,22 @@ private:
     QString m_label;
 };
 
+// A post refused because another station changed the row after this
+// dataset read it. The dataset has read the row again and keeps the edit
+// open, what the user changed laid over the row as it is now; `labels`
+// name the fields the other station changed.
+class StaleRowError : public Error {
+public:
+    StaleRowError(const Query* dataSet, QStringList labels);
+
+    const Query* dataSet() const { return m_dataSet; }
+    const QStringList& labels() const { return m_labels; }
+
+private:
+    const Query* m_dataSet;
+    QStringList m_labels;
+};
+
 // The silent exception: a rule that refuses shows its one message and throws
 // this; whoever started the action stops without a second message.
 class Abort : public std::exception {
@@ -80,6 +96,8 @@ public:
 struct Texts {
     QString requiredField = QStringLiteral("Campo '%s' deve ter um valor");
     QString recordNotFound = QStringLiteral("Registro não encontrado");
+    QString staleRow = QStringLiteral("Este registro foi alterado em outra estação depois de aberto nesta janela (%s).\n"
+                                      "Ele foi lido novamente e as suas alterações continuam na tela: confira e grave outra vez.");
 };
 Texts& texts();
 

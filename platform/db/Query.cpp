@@ -180,6 +180,8 @@ void Query::open()
     // them) from one opening to the next. Reopened on the same columns (the
     // usual case), the fields stand as they are.
     const auto& cols = st->columns();
+    m_origins.clear();
+    for (const ColumnInfo& c : cols) m_origins.push_back({c.relation, c.origin});
     bool sameColumns = static_cast<int>(cols.size()) == m_columnCount && m_fields.size() >= cols.size();
     for (size_t i = 0; sameColumns && i < cols.size(); ++i)
         sameColumns = m_fields[i]->m_index == static_cast<int>(i) && !m_fields[i]->m_calculated &&

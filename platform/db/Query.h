@@ -221,6 +221,12 @@ protected:
     QVariantList m_openedParams;
     QList<DataSource*> m_sources;
     std::vector<std::unique_ptr<Field>> m_unbound;   // declared, not in the result
+    // Per column of the result as last opened: the table a plain column
+    // comes from and its name there; both empty for an expression.
+    struct ColumnOrigin {
+        QString relation, column;
+    };
+    std::vector<ColumnOrigin> m_origins;
     Row* m_viewRow = nullptr;   // row that field reads refer to while calculating or painting
     int m_columnCount = 0;
     std::unique_ptr<RowStore> m_store;   // the records of the fetched rows

@@ -193,6 +193,8 @@ std::unique_ptr<Prepared> statementPrepare(Database* db, Transaction* tr, const 
             ColumnInfo& c = p->columns[i];
             c.name = QString::fromUtf8(p->outMeta->getAlias(w, i));
             if (c.name.isEmpty()) c.name = QString::fromUtf8(p->outMeta->getField(w, i));
+            c.relation = QString::fromUtf8(p->outMeta->getRelation(w, i)).trimmed();
+            if (!c.relation.isEmpty()) c.origin = QString::fromUtf8(p->outMeta->getField(w, i)).trimmed();
             c.sqlType = p->outMeta->getType(w, i) & ~1u;
             c.subType = p->outMeta->getSubType(w, i);
             c.scale = p->outMeta->getScale(w, i);

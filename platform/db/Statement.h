@@ -22,6 +22,10 @@ QString parseParams(const QString& sql, QStringList* names);
 
 struct ColumnInfo {
     QString name;
+    // Where a plain column comes from: its table (or view) and its name
+    // there. Empty for an expression.
+    QString relation;
+    QString origin;
     FieldType type = FieldType::Unknown;
     unsigned sqlType = 0;
     int subType = 0;

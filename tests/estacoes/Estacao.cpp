@@ -7,7 +7,12 @@
 //     own data modules (TSGBD, TDados, TGravaCPS) against <banco>
 //     (host/port:path) until <segundos> have passed: the patient through the
 //     shared patient dataset as the windows use it, admissions competing with
-//     the other stations for six beds. Every row it stored is written to
+//     the other stations for six beds. It also edits three shared
+//     prescriptions from a prescription window kept open between its turns
+//     (so what the window shows is often older than what another station
+//     saved): a line of its own added to the notes, a medicine it shows
+//     active suspended or its dosage changed (a new one added when it shows
+//     none active). Every row it stored is written to
 //     <registro> once its commit returned, so a line is a promise the database
 //     must keep; a line "GRAVA" before each save tells a kill that landed
 //     during one. The process may be killed at any moment; a new one of the
@@ -52,6 +57,8 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
+#include "prescription/Cad_PrescricaoMed.h"
+#include "data/Sessao.h"
 
 namespace {
 
@@ -81,6 +88,9 @@ public:
     ui::Answer message(ui::MsgKind, const QString& texto, ui::Buttons b, const QString&) override
     {
         vistas << texto;
+        // The optional form of a medicine outside the catalogue is a window
+        // of its own, waiting for its user: not filled in.
+        if (texto.contains(QStringLiteral("formulário de medicamento não padronizado"))) return ui::Answer::No;
         return b == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
     }
     std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
@@ -89,6 +99,16 @@ public:
 QString estacaoUmaLinha(QString t) { return t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')); }
 
 const int kEstacaoLeitos[] = {9001, 9002, 9003, 9004, 9005, 9006};
+// The shared prescriptions (tests/estacoes/banco).
+const int kEstacaoPrescricoes[] = {9101, 9102, 9103};
+
+// A refused or failed save leaves the prescription window browsing.
+void estacaoDesfazEdicao(TCad_PrescricaoMed* janela)
+{
+    if (!janela) return;
+    for (db::DataSet* ds : {janela->NotaMed, janela->NotaMed2})
+        if (ds && ds->active() && ds->state() != db::State::Browse) ds->cancel();
+}
 
 int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QString& caminho)
 {
@@ -117,6 +137,9 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
     DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
     DadosUsuarios()->Vendedor->open();
     TGravaCPS grava;
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    dados->medicoatualsistema = QStringLiteral("1");
+    std::unique_ptr<TCad_PrescricaoMed> prescricao;
     registro.linha(QStringLiteral("INICIO %1 %2").arg(estacao).arg(QCoreApplication::applicationPid()));
 
     // The patients this station registered, in this life and the earlier ones.
@@ -139,6 +162,60 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
         const int vez = ++sequencia;
         respostas.vistas.clear();
         try {
+            if (sorte.bounded(4) == 0) {
+                // The prescription window: opened now and then on one of the
+                // shared prescriptions and left open, as a physician leaves it.
+                if (!prescricao || sorte.bounded(8) == 0) {
+                    prescricao.reset();
+                    prescricao = std::make_unique<TCad_PrescricaoMed>();
+                    prescricao->AbrePrescricao(kEstacaoPrescricoes[sorte.bounded(static_cast<quint32>(std::size(kEstacaoPrescricoes)))]);
+                }
+                db::DataSet* cab = prescricao->NotaMed;
+                db::DataSet* med = prescricao->NotaMed2;
+                if (cab->isEmpty()) continue;
+                const int nota = cab->fieldByName(QStringLiteral("A_NOTAMED"))->asInteger();
+                const QString marca = QStringLiteral("[E%1-%2]").arg(estacao).arg(vez);
+                if (med->isEmpty() || sorte.bounded(2) == 0) {
+                    // A line of its own at the end of the notes it shows.
+                    registro.linha(QStringLiteral("GRAVA NOTA %1").arg(nota));
+                    cab->edit();
+                    cab->fieldByName(QStringLiteral("EVOLUCAO"))->setValue(cab->fieldByName(QStringLiteral("EVOLUCAO"))->asString() + marca);
+                    cab->post();
+                    registro.linha(QStringLiteral("NOTA %1 %2").arg(nota).arg(marca));
+                    continue;
+                }
+                // A physician suspends a medicine the window shows active,
+                // or changes its dose; with none shown active, adds one.
+                QList<int> ativos;
+                const int suspenso = med->fieldByName(QStringLiteral("SUSPENSO"))->index();
+                for (int r = 0; r < med->recordCount(); ++r)
+                    if (med->valueAt(r, suspenso).toString().trimmed() != QLatin1String("S")) ativos << r;
+                if (ativos.isEmpty()) {
+                    registro.linha(QStringLiteral("GRAVA MED %1").arg(nota));
+                    med->append();
+                    med->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("MEDICAMENTO ") + marca);
+                    med->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(QStringLiteral("8/8h"));
+                    med->post();
+                    registro.linha(QStringLiteral("MED %1").arg(nota));
+                    continue;
+                }
+                med->setRecNo(ativos[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(ativos.size())))]);
+                const int item = med->fieldByName(QStringLiteral("SEQUENCIA"))->asInteger();
+                const bool suspende = sorte.bounded(2) == 0;
+                registro.linha(QStringLiteral("GRAVA MED %1").arg(item));
+                med->edit();
+                if (suspende) {
+                    med->fieldByName(QStringLiteral("SUSPENSO"))->setValue(QStringLiteral("S"));
+                    med->fieldByName(QStringLiteral("SUSPENSO_JUSTIF"))->setValue(marca);
+                    med->fieldByName(QStringLiteral("SUSPENSO_USER"))->setValue(1);
+                    med->fieldByName(QStringLiteral("SUSPENSO_DATA"))->setValue(QDateTime::currentDateTime());
+                } else {
+                    med->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(marca);
+                }
+                med->post();
+                registro.linha(suspende ? QStringLiteral("SUSP %1 %2").arg(item).arg(marca) : QStringLiteral("MED %1").arg(item));
+                continue;
+            }
             if (meus.isEmpty() || sorte.bounded(3) == 0) {
                 // A patient at the reception desk.
                 const QString nome = QStringLiteral("ESTACAO%1 PACIENTE %2").arg(estacao).arg(vez);
@@ -243,6 +320,11 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
             }
         } catch (const db::Abort&) {
             registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(respostas.vistas.join(QLatin1Char('|')))));
+            estacaoDesfazEdicao(prescricao.get());
+        } catch (const db::StaleRowError& e) {
+            // Another station saved the row while this one was editing it.
+            registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(e.message())));
+            estacaoDesfazEdicao(prescricao.get());
         } catch (const db::Error& e) {
             // What the user would see: the program's own error handling.
             respostas.vistas.clear();
@@ -260,8 +342,10 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                 registro.linha(QStringLiteral("ERRO %1 %2 %3").arg(e.status()).arg(estacaoUmaLinha(e.message()), vistas));
             for (db::DataSet* ds : {DadosAtendimento()->CPS1, DadosConta()->CPS2, DadosPacientes()->Paciente})
                 if (ds->active() && ds->state() != db::State::Browse) ds->cancel();
+            estacaoDesfazEdicao(prescricao.get());
         }
     }
+    prescricao.reset();
     registro.linha(QStringLiteral("FIM %1").arg(estacao));
     setCacheParametros(nullptr);
     dados.reset();
@@ -286,6 +370,8 @@ struct EstacaoLinhas {
     QList<QPair<int, int>> itens;           // (attendance, item)
     QList<int> altas;                       // discharged admissions
     int bloqueios = 0, bloqueiosAnonimos = 0, bloqueiosEncerrados = 0, erros = 0, recusas = 0, vidas = 0;
+    QList<QPair<int, QString>> notas;   // (prescription, the line a station added to its notes)
+    QList<QPair<int, QString>> suspensos;   // (medicine, the reason a station suspended it with)
     int gravacoes = 0;        // saves begun ("GRAVA")
     int mortesGravando = 0;   // lives that ended between a "GRAVA" and its outcome
 };
@@ -320,6 +406,10 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
                 r.atendimentos.insert(codigo, {estacao, l.value(2).toInt(), l.value(3).toInt()});
             } else if (tipo == QLatin1String("ALTA")) {
                 r.altas << l.value(1).toInt();
+            } else if (tipo == QLatin1String("NOTA")) {
+                r.notas.append({l.value(1).toInt(), l.value(2)});
+            } else if (tipo == QLatin1String("SUSP")) {
+                r.suspensos.append({l.value(1).toInt(), l.value(2)});
             } else if (tipo == QLatin1String("ITEM")) {
                 r.itens.append({l.value(1).toInt(), l.value(2).toInt()});
             } else if (tipo == QLatin1String("BLOQUEIO")) {
@@ -388,6 +478,19 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
     for (const auto& [cps, item] : linhas.itens)
         if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND INDICE = :P1"), {cps, item}) != 1)
             ++perdidos;
+    // What a station saw saved in a prescription is still there: its line in
+    // the notes, its suspension of a medicine with its reason (no station
+    // makes a medicine active again, and one suspended is never suspended
+    // again over the first one's reason but from a window that showed it active).
+    int notasPerdidas = 0, suspensoesPerdidas = 0;
+    for (const auto& [nota, marca] : linhas.notas)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM NOTAMED WHERE A_NOTAMED = :P0 AND EVOLUCAO CONTAINING :P1"), {nota, marca}) != 1)
+            ++notasPerdidas;
+    for (const auto& [item, marca] : linhas.suspensos)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE SEQUENCIA = :P0 AND SUSPENSO = 'S' "
+                                            "AND CAST(SUSPENSO_JUSTIF AS VARCHAR(200)) = :P1"),
+                         {item, marca}) != 1)
+            ++suspensoesPerdidas;
     // A discharge stored is whole: the date, every bed period closed, the bed free.
     int altasIncompletas = 0;
     for (const int cps : linhas.altas)
@@ -432,6 +535,7 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         << "atendimentos gravados: " << atendimentos << " (registrados " << linhas.atendimentos.size() << ")\n"
         << "itens de conta gravados: " << itens << "\n"
         << "altas registradas: " << linhas.altas.size() << "\n"
+        << "notas de prescrição registradas: " << linhas.notas.size() << ", medicações suspensas: " << linhas.suspensos.size() << "\n"
         << "gravações começadas: " << linhas.gravacoes << "\n"
         << "gravações recusadas: " << linhas.recusas << "\n"
         << "gravações que falharam: " << linhas.erros + linhas.bloqueios << " (conflitos de bloqueio: " << linhas.bloqueios
@@ -451,6 +555,8 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         {"conflitos de bloqueio sem o dono", linhas.bloqueiosAnonimos},
         {"leitos com duas internações abertas", leitosDuplos},
         {"leitos livres sob uma internação aberta", leitosLivres},
+        {"notas de prescrição perdidas", notasPerdidas},
+        {"suspensões de medicação perdidas", suspensoesPerdidas},
     };
     int total = 0;
     for (const auto& f : faltas) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Script.h"
 #include "platform/db/Statement.h"
+#include "platform/db/UpdateText.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 
@@ -1261,4 +1263,257 @@ TEST_F(DbTest, ADetailReadAgainForItsMasterTellsItsSourcesOnce)
     vistos.clear();
     detail.close();   // a closing of its own is told
     EXPECT_EQ(s(vistos.join(' ')), "L- S- R-");
+}
+
+namespace {
+
+// A second station on the same database file.
+std::unique_ptr<Database> dbTestOutraEstacao(const Database& d)
+{
+    auto outra = std::make_unique<Database>();
+    outra->setDatabaseName(d.databaseName());
+    outra->setUserName("SYSDBA");
+    return outra;
+}
+
+QVariant dbTestGravado(Database& d, const QString& sql)
+{
+    Transaction t(&d);
+    Statement st(&d, &t, sql);
+    st.execute();
+    const QVariant v = st.fetch() ? st.value(0) : QVariant();
+    st.closeCursor();
+    t.commit();
+    return v;
+}
+
+// The patient row as a window keeps it: every column written back.
+void dbTestJanelaDoPaciente(DataSet& ds, const QString& select = QStringLiteral("SELECT * FROM PAC WHERE CODIGO = 1"))
+{
+    ds.setSql(select);
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME, SEXO = :SEXO, NASC = :NASC, HORA = :HORA, ENTRADA = :ENTRADA, VALOR = :VALOR, "
+                    "PESO = :PESO, GRANDE = :GRANDE, ATIVO = :ATIVO, OBS = :OBS, FOTO = :FOTO WHERE CODIGO = :OLD_CODIGO");
+    ds.keyFields = "CODIGO";
+    ds.open();
+}
+
+}  // namespace
+
+TEST_F(DbTest, AnEditStartedBeforeAnotherStationSavedIsRefusedNamingWhatChangedAndLosesNothing)
+{
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    dbTestJanelaDoPaciente(ds);
+    ds.fieldByName("OBS")->displayLabel = QString::fromUtf8("Observação");
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Maria"));
+    ds.fieldByName("OBS")->setValue(QStringLiteral("nota desta estação"));
+
+    // Meanwhile the other station writes the note and the sex, and saves.
+    auto outra = dbTestOutraEstacao(*d);
+    outra->executeImmediate("UPDATE PAC SET OBS = 'suspenso pela outra', SEXO = 'F' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+
+    try {
+        ds.post();
+        FAIL() << "the stale edit was written";
+    } catch (const StaleRowError& e) {
+        EXPECT_EQ(e.labels(), QStringList({"SEXO", QString::fromUtf8("Observação")}));
+        EXPECT_EQ(s(e.message()), "Este registro foi alterado em outra estação depois de aberto nesta janela (SEXO, Observação).\r\n"
+                                  "Ele foi lido novamente e as suas alterações continuam na tela: confira e grave outra vez.");
+    }
+    // Nothing written; the row as stored now, with what this station typed over it.
+    EXPECT_EQ(s(dbTestGravado(*d, "SELECT NOME || '/' || OBS FROM PAC WHERE CODIGO = 1").toString()), "Ana; 'Maria'/suspenso pela outra");
+    EXPECT_EQ(ds.state(), State::Edit);
+    EXPECT_EQ(s(ds.fieldByName("NOME")->asString()), "Ana Maria");
+    EXPECT_EQ(s(ds.fieldByName("OBS")->asString()), "nota desta estação");
+    EXPECT_EQ(s(ds.fieldByName("SEXO")->asString()), "F");
+    EXPECT_EQ(s(ds.fieldByName("OBS")->oldValue().toString()), "suspenso pela outra");
+
+    // The refused save holds no lock on the row: the other station still writes it.
+    outra->executeImmediate("UPDATE PAC SET GRANDE = 5 WHERE CODIGO = 1");
+    outra->defaultTransaction()->rollback();
+
+    // Saved again, told: the sex of the other station stays.
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || SEXO || '/' || OBS FROM PAC WHERE CODIGO = 1").toString()),
+              "Ana Maria/F/nota desta estação");
+
+    // What the other station changes and this edit does not write is kept, without a word.
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana"));
+    outra->executeImmediate("UPDATE PAC SET OBS = 'outra nota', VALOR = 7.5 WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || OBS || '/' || VALOR FROM PAC WHERE CODIGO = 1").toString()), "Ana/outra nota/7.50");
+}
+
+TEST_F(DbTest, AnEditWritesOnlyTheColumnsItChanged)
+{
+    d->defaultTransaction()->commit();
+    // SEXO shown through an expression: never compared, and never written
+    // unless this station changes it.
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME, COALESCE(SEXO, '-') AS SEXO FROM PAC WHERE CODIGO = 1");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME, SEXO = :SEXO WHERE CODIGO = :OLD_CODIGO");
+    ds.open();
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Maria"));
+    auto outra = dbTestOutraEstacao(*d);
+    outra->executeImmediate("UPDATE PAC SET SEXO = 'F' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || SEXO FROM PAC WHERE CODIGO = 1").toString()), "Ana Maria/F");
+
+    // A field set back to what it was is not a change either.
+    ds.edit();
+    ds.fieldByName("SEXO")->setValue(QStringLiteral("M"));
+    ds.fieldByName("SEXO")->setValue(QStringLiteral("-"));
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana"));
+    outra->executeImmediate("UPDATE PAC SET SEXO = 'X' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || SEXO FROM PAC WHERE CODIGO = 1").toString()), "Ana/X");
+
+    // The other station wrote the very value this edit writes: nothing to lose, no refusal.
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Clara"));
+    outra->executeImmediate("UPDATE PAC SET NOME = 'Ana Clara' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    EXPECT_NO_THROW(ds.post());
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME FROM PAC WHERE CODIGO = 1").toString()), "Ana Clara");
+}
+
+TEST_F(DbTest, ARowWithEveryKindOfColumnIsSavedWithoutAFalseConflict)
+{
+    // A timestamp finer than the program reads, a blob, exact and binary numbers.
+    d->executeImmediate("UPDATE PAC SET SEXO = 'F', NASC = '1980-05-20', HORA = '07:08:09.5', ENTRADA = '2026-01-02 03:04:05.1234', "
+                        "VALOR = 12.34, PESO = 70.123456789, GRANDE = 9000000000, ATIVO = TRUE, OBS = 'nota longa çã', "
+                        "FOTO = x'00FF10' WHERE CODIGO = 1");
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    dbTestJanelaDoPaciente(ds);
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Maria"));
+    EXPECT_NO_THROW(ds.post());
+    d->defaultTransaction()->commit();
+    EXPECT_EQ(s(dbTestGravado(*d, "SELECT NOME || '/' || ENTRADA || '/' || VALOR FROM PAC WHERE CODIGO = 1").toString()),
+              "Ana Maria/2026-01-02 03:04:05.1234/12.34");
+}
+
+TEST_F(DbTest, AnEditAndItsRulesStandOnTheRowAsStoredNow)
+{
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    dbTestJanelaDoPaciente(ds);
+    // A rule that refuses to change a locked row ("T" in SEXO here).
+    ds.beforeEdit = [](DataSet& x) {
+        if (x.fieldByName("SEXO")->asString() == QLatin1String("T")) throw Error(QStringLiteral("travado"));
+    };
+    auto outra = dbTestOutraEstacao(*d);
+    outra->executeImmediate("UPDATE PAC SET SEXO = 'T', OBS = 'travado pela outra' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+
+    // The flag is read from the database without touching the copy.
+    EXPECT_EQ(s(ds.storedValue("SEXO").toString()), "T");
+    EXPECT_TRUE(ds.fieldByName("SEXO")->isNull());
+    EXPECT_THROW(ds.storedValue("NAOHA"), Error);
+
+    EXPECT_THROW(ds.edit(), Error);
+    EXPECT_EQ(ds.state(), State::Browse);
+    // The refused edit shows the row as it is now.
+    EXPECT_EQ(s(ds.fieldByName("OBS")->asString()), "travado pela outra");
+
+    // Unlocked elsewhere: the edit starts on the other's note and keeps it.
+    outra->executeImmediate("UPDATE PAC SET SEXO = 'F' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Maria"));
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || SEXO || '/' || OBS FROM PAC WHERE CODIGO = 1").toString()),
+              "Ana Maria/F/travado pela outra");
+    // A row the other station deleted has no value to give.
+    outra->executeImmediate("DELETE FROM PAC WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    EXPECT_THROW(ds.storedValue("SEXO"), Error);
+}
+
+TEST(DbUpdateText, ReadsThePartsOfAPlainUpdateAndNothingElse)
+{
+    struct Case {
+        const char* sql;
+        const char* table;       // nullptr: not read
+        const char* alias;
+        const char* columns;     // column=param, or column=* for an expression
+        const char* where;
+    };
+    const Case cases[] = {
+        {"UPDATE T SET A = :A, B = :B WHERE K = :OLD_K", "T", "", "A=A B=B", "K = :OLD_K"},
+        {"update cps1 CPS1 set TIPOSAIDA = :TIPOSAIDA\nwhere CPS1.CODIGOCPS = :OLD_CODIGOCPS", "CPS1", "CPS1", "TIPOSAIDA=TIPOSAIDA",
+         "CPS1.CODIGOCPS = :OLD_CODIGOCPS"},
+        {"UPDATE T AS X SET X.A = :B, C = COALESCE(:C, 'a, b'), D = CURRENT_TIMESTAMP WHERE K = :K", "T", "X", "A=B C=* D=*", "K = :K"},
+        {"UPDATE \"Mista\" SET \"Col\" = :P /* WHERE */ WHERE K = 1 -- fim", "Mista", "", "Col=P", "K = 1"},
+        {"UPDATE T SET A = 'WHERE', B = :B WHERE K = :OLD_K AND (X = 1 OR Y IN (SELECT FIRST 1 Y FROM U))", "T", "", "A=* B=B",
+         "K = :OLD_K AND (X = 1 OR Y IN (SELECT FIRST 1 Y FROM U))"},
+        {"UPDATE T SET A = :A, ", nullptr, "", "", ""},
+        {"UPDATE T SET A = :A", nullptr, "", "", ""},
+        {"UPDATE T SET A = :A WHERE K = :K RETURNING A", nullptr, "", "", ""},
+        {"UPDATE T SET A = :A WHERE K = :K ROWS 1", nullptr, "", "", ""},
+        {"UPDATE T SET A = q'{x}' WHERE K = 1", nullptr, "", "", ""},
+        {"UPDATE T SET A = :A WHERE CURRENT OF C", nullptr, "", "", ""},
+        {"UPDATE T SET A = (:A WHERE K = 1", nullptr, "", "", ""},
+        {"EXECUTE PROCEDURE P(:A)", nullptr, "", "", ""},
+        {"UPDATE OR INSERT INTO T (A) VALUES (:A)", nullptr, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<UpdateText> u = readUpdateText(QString::fromUtf8(c.sql));
+        if (!c.table) {
+            EXPECT_FALSE(u.has_value()) << c.sql;
+            continue;
+        }
+        ASSERT_TRUE(u.has_value()) << c.sql;
+        EXPECT_EQ(s(u->tableName), c.table) << c.sql;
+        EXPECT_EQ(s(u->alias), c.alias) << c.sql;
+        QStringList columns;
+        for (const auto& a : u->sets) columns << a.column + QLatin1Char('=') + (a.param.isEmpty() ? QStringLiteral("*") : a.param);
+        EXPECT_EQ(s(columns.join(' ')), c.columns) << c.sql;
+        EXPECT_EQ(s(u->where), c.where) << c.sql;
+    }
+    // Written again with some of its assignments, as it was written.
+    const auto u = readUpdateText("UPDATE T X SET A = :A, B = COALESCE(:B, 0) WHERE K = :OLD_K");
+    ASSERT_TRUE(u.has_value());
+    EXPECT_EQ(s(u->withAssignments({&u->sets[1]})), "UPDATE T X SET B = COALESCE(:B, 0) WHERE K = :OLD_K");
+}
+
+TEST_F(DbTest, AValueTypedOverWhatTheWindowShowedBeforeAnotherStationSavedIsRefused)
+{
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    dbTestJanelaDoPaciente(ds);
+    // The window shows the note empty; the other station writes one.
+    auto outra = dbTestOutraEstacao(*d);
+    outra->executeImmediate("UPDATE PAC SET OBS = 'nota da outra' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    // A control still holding what it showed writes its text with the
+    // user's typing at the end.
+    ds.edit();
+    ds.fieldByName("OBS")->setValue(QStringLiteral("digitado aqui"));
+    try {
+        ds.post();
+        FAIL() << "the other station's note was overwritten";
+    } catch (const StaleRowError& e) {
+        EXPECT_EQ(e.labels(), QStringList({"OBS"}));
+    }
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT OBS FROM PAC WHERE CODIGO = 1").toString()), "nota da outra");
+    // Told, the user saves again: what they typed is what they meant.
+    EXPECT_EQ(s(ds.fieldByName("OBS")->asString()), "digitado aqui");
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT OBS FROM PAC WHERE CODIGO = 1").toString()), "digitado aqui");
 }
