@@ -844,7 +844,9 @@ void DBGrid::changeEvent(QEvent* event)
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    m_changingCell = true;
     QTableView::currentChanged(current, previous);
+    m_changingCell = false;
     // Rows read again may move the view's current row: the dataset's row
     // is put back once they are in (followAfterReread).
     if (m_moving || m_model->isRereading() || !current.isValid())

@@ -270,6 +270,10 @@ private:
     void followDataSet();
     void followAfterReread();
     void applyColumns();
+    // The focus went from the grid (or its editor) to another widget.
+    void focusMoved(QWidget* from, QWidget* to);
+    // Saves the line being changed once the focus is elsewhere in the window.
+    void postLeftLine();
 
     DataSetModel* m_model;
     QColor m_oddRowColor;
@@ -278,6 +282,10 @@ private:
     QHash<QString, GridEditor> m_editors;
     bool m_editable = false;
     bool m_moving = false;
+    // The view is moving its current cell: an editor it closes on the way was
+    // not ended by Enter.
+    bool m_changingCell = false;
+    QMetaObject::Connection m_focusWatch;
     // The font changed since the columns were sized: the next reading of
     // the dataset sizes them again, even on the same columns.
     bool m_columnsStale = false;

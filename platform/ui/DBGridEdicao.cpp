@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QValidator>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -149,6 +150,8 @@ void dbGridGravaDoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& index
 void DBGrid::setEditable(bool on)
 {
     m_editable = on;
+    if (on && !m_focusWatch)
+        m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &DBGrid::focusMoved);
     setEditTriggers(on ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked)
                        : QAbstractItemView::NoEditTriggers);
@@ -182,9 +185,46 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
-    // Enter in an editor ends the cell and goes on as Enter on the grid.
-    if (m_editable && hint == QAbstractItemDelegate::SubmitModelCache && !editor->property("dbGridDescartar").toBool())
+    // Enter in an editor ends the cell and goes on as Enter on the grid; an
+    // editor closed because another line was chosen does not (the move itself
+    // saves the line left).
+    if (m_editable && hint == QAbstractItemDelegate::SubmitModelCache && !m_changingCell &&
+        !editor->property("dbGridDescartar").toBool())
         enterKey();
+}
+
+void DBGrid::focusMoved(QWidget* from, QWidget* to)
+{
+    if (!m_editable || !from || (from != this && !isAncestorOf(from)))
+        return;
+    if (to && (to == this || isAncestorOf(to)))
+        return;
+    // A lookup or a message the line opened, or another program: the line is
+    // still being typed when the focus comes back.
+    if (!to || to->window() != window())
+        return;
+    // After the focus change is over: the editor has written its cell, and a
+    // refusal's message does not open inside the change.
+    QTimer::singleShot(0, this, [this] { postLeftLine(); });
+}
+
+void DBGrid::postLeftLine()
+{
+    QWidget* agora = QApplication::focusWidget();
+    if (!agora || agora == this || isAncestorOf(agora) || agora->window() != window())
+        return;
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
+        return;
+    // A line left untouched is dropped (a new one is not saved empty);
+    // a changed one is saved as leaving it for another line would.
+    if (!ds->modified()) {
+        runGuarded([ds] { ds->cancel(); });
+        m_model->reload();
+    } else {
+        runGuarded([ds] { ds->post(); });
+    }
+    followDataSet();
 }
 
 bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
