@@ -202,6 +202,9 @@ struct GridEditor {
     QStringList pickList;
     bool storeCode = false;   // store the code in front of the item's dash
     bool letters = true;      // a letter key opens the lookup (else it is typed)
+    // The pick list only suggests: any text may be typed in the cell, the
+    // keys typed to open the editor included.
+    bool typed = false;
 };
 
 // A grid over a dataset: selecting a row moves the dataset, and the dataset

@@ -75,6 +75,14 @@ QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& inde
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("EditorGrade"));
         combo->addItems(ed.pickList);
+        if (ed.typed) {
+            combo->setEditable(true);
+            // The text stays as typed: no item is added nor completed into it.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            if (f->dataType() == db::FieldType::String && f->size() > 0)
+                combo->lineEdit()->setMaxLength(f->size());
+        }
         return combo;
     }
     auto* line = new QLineEdit(parent);
@@ -123,6 +131,12 @@ void dbGridMostraNoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& inde
                 combo->setCurrentIndex(i);
                 break;
             }
+        }
+        // A typed list shows the cell's own text, selected so that the key
+        // that opened the editor replaces it as in a plain cell.
+        if (combo->isEditable()) {
+            combo->setEditText(texto);
+            combo->lineEdit()->selectAll();
         }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(texto);

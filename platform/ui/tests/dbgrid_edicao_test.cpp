@@ -221,6 +221,47 @@ TEST_F(GradeEditavel, EnterOnAnEditedLastColumnSavesTheLine)
     EXPECT_EQ(linhas(), 2);
 }
 
+// A list that only suggests (a diet, a route): what is typed into a new line,
+// the key that opened the editor first, is what the line keeps; on a line
+// that has a value the first key replaces it. A list of codes stays closed.
+TEST_F(GradeEditavel, TypedTextInASuggestingListIsKept)
+{
+    ui::GridEditor sugestoes;
+    sugestoes.pickList = {QStringLiteral("10000001"), QStringLiteral("10000002")};
+    sugestoes.typed = true;
+    grade->setFieldEditor(QStringLiteral("CODIGO"), sugestoes);
+
+    tecla(grade.get(), Qt::Key_Insert);
+    ASSERT_EQ(grade->currentIndex().column(), 0);
+    digita(grade.get(), QStringLiteral("2"));   // the key that opens the editor
+    auto* combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    digita(combo, QStringLiteral("0000009"));
+    tecla(combo, Qt::Key_Return);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODIGO"))->asString(), QStringLiteral("20000009"));
+    EXPECT_DOUBLE_EQ(ds->fieldByName(QStringLiteral("VALOR"))->asFloat(), 90.0);
+    ds->post();
+
+    // The stored line: the first key replaces its text.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grade->setCurrentIndex(grade->dataModel()->index(0, 0));
+    digita(grade.get(), QStringLiteral("3"));
+    combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    tecla(combo, Qt::Key_Return);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODIGO"))->asString(), QStringLiteral("3"));
+    ds->cancel();
+
+    // The charge flag's list of codes takes no typing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grade->setCurrentIndex(grade->dataModel()->index(0, 3));
+    tecla(grade.get(), Qt::Key_F2);
+    combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+}
+
 TEST_F(GradeEditavel, LookupsByF1LetterAndEllipsisOnlyOnLookupColumns)
 {
     QList<QPair<int, QString>> pedidos;
