@@ -289,6 +289,10 @@ private:
     // not ended by Enter.
     bool m_changingCell = false;
     QMetaObject::Connection m_focusWatch;
+    // The user is writing through the grid (a cell's editor, a lookup), and
+    // the line being typed got something that way since it began.
+    bool m_userWriting = false;
+    bool m_lineTyped = false;
     // The font changed since the columns were sized: the next reading of
     // the dataset sizes them again, even on the same columns.
     bool m_columnsStale = false;

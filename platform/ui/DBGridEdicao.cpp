@@ -3,6 +3,7 @@
 // the last, Esc, Ins, Ctrl+Del) and the lookups of lookup columns.
 #include "platform/ui/DBGridEdicao.h"
 
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <algorithm>
 #include <QtGui/QKeyEvent>
@@ -230,12 +231,16 @@ void DBGrid::postLeftLine()
     auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
     if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
         return;
-    // A line left untouched is dropped (a new one is not saved empty);
-    // a changed one is saved as leaving it for another line would.
+    // A line left untouched is dropped, a changed one is saved as leaving it
+    // for another line would. A new line that holds only what rules put in
+    // it (the user typed nothing into it here) waits as it is: it may be
+    // typed in another box of the window, and is neither saved half empty
+    // nor thrown away.
+    const bool nova = ds->state() == db::State::Insert;
     if (!ds->modified()) {
         runGuarded([ds] { ds->cancel(); });
         m_model->reload();
-    } else {
+    } else if (!nova || m_lineTyped) {
         runGuarded([ds] { ds->post(); });
     }
     followDataSet();
@@ -254,6 +259,7 @@ bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
     return runGuarded([&] {
         if (ds->state() == db::State::Browse)
             ds->edit();
+        const QScopedValueRollback<bool> usuario(m_userWriting, true);
         f->setAsString(texto);
     });
 }
@@ -264,7 +270,10 @@ bool DBGrid::lookupKey(int key, const QString& first)
     db::Field* f = m_model->columnField(cur.column());
     if (!f || !onLookup || !fieldEditor(f->fieldName()).lookup || !isColumnEditable(cur.column()))
         return false;
-    runGuarded([&] { onLookup(f, key, first); });
+    runGuarded([&] {
+        const QScopedValueRollback<bool> usuario(m_userWriting, true);
+        onLookup(f, key, first);
+    });
     return true;
 }
 

@@ -392,6 +392,32 @@ TEST_F(GradeEditavel, ALineLeftForAnotherBoxOfTheWindowIsSaved)
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(grade->dataModel()->rowCount(), 1);
 
+    // Defaults a rule writes into every new line are no typing: such a line
+    // is not saved half empty; it waits, as the window may fill it elsewhere.
+    ds->afterInsert = [](db::DataSet& d) { d.fieldByName(QStringLiteral("QTD"))->setValue(1); };
+    grade->setFocus();
+    QApplication::processEvents();
+    tecla(grade.get(), Qt::Key_Insert);
+    ASSERT_TRUE(ds->modified());
+    j.fora->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(linhas(), 1);
+    ds->cancel();
+
+    // A code picked by the lookup is typing: the new line is saved.
+    grade->onLookup = [](db::Field* f, int, const QString&) { f->setValue(QStringLiteral("10000006")); };
+    grade->setFocus();
+    QApplication::processEvents();
+    tecla(grade.get(), Qt::Key_Insert);
+    tecla(grade.get(), Qt::Key_F1);
+    j.fora->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '10000006' AND QTD = 1 AND VALOR = 60")), 1);
+    ds->afterInsert = nullptr;
+    grade->onLookup = nullptr;
+
     // Another window takes the focus (the lookup the line asked for): the
     // line is still being typed when the focus comes back.
     grade->setFocus();
@@ -405,7 +431,7 @@ TEST_F(GradeEditavel, ALineLeftForAnotherBoxOfTheWindowIsSaved)
     outra.setFocus();
     QApplication::processEvents();
     EXPECT_EQ(ds->state(), db::State::Insert);
-    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(linhas(), 2);
 }
 
 // Choosing another line while a cell's editor is open saves the line left
