@@ -178,6 +178,11 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     linha->addWidget(m_tratamentos, 1);
     linha->addWidget(m_ui->PanelTratamentos);
     lay->insertLayout(onde < 0 ? 0 : onde, linha);
+    // The line tabs take the height the treatments leave; their grids ask for
+    // no more than their titles and a line, so that the page fits the window
+    // without scrolling.
+    if (auto* abas = janela->findChild<QWidget*>(QStringLiteral("PageControl4"))) lay->setStretchFactor(abas, 1);
+    for (ui::DBGrid* g : {m_procedimentos, m_matmed}) g->setMinimumHeight(2 * g->verticalHeader()->defaultSectionSize() + 4);
     for (auto [painel, aba] : {std::pair{m_ui->Panel9, "TabSheet4"}, std::pair{m_ui->Panel10, "TabSheet5"}})
         if (auto* l = qobject_cast<QBoxLayout*>(janela->findChild<QWidget*>(QLatin1String(aba))->layout())) l->insertWidget(0, painel);
 
@@ -330,18 +335,21 @@ void TContaInternacao::ligaGrades()
     for (const char* campo : {"A_NOME", "A_NOME1"}) gp->setFieldReadOnly(QLatin1String(campo), true);
     for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "ANVISA", "TUSS", "SIMPRO", "STATUS"})
         gm->setFieldReadOnly(QLatin1String(campo), true);
-    // Typing lines, the treatments grid gives them room.
+    // The treatments show two of theirs (an admission seldom has more), one
+    // while lines are typed: the lines below get the room.
+    const int alturaTratamentos =
+        m_tratamentos->horizontalHeader()->sizeHint().height() + 2 * m_tratamentos->verticalHeader()->defaultSectionSize() + 4;
     m_tratamentos->setMinimumHeight(42);
-    m_tratamentos->setMaximumHeight(90);
+    m_tratamentos->setMaximumHeight(alturaTratamentos);
     for (ui::DBGrid* g : {gp, gm}) {
         g->installEventFilter(new ContaIntFoco(this, [this] { m_tratamentos->setMaximumHeight(42); }));
         // Its own cell editors keep the focus inside the grid.
         g->installEventFilter(new ContaIntFoco(
             this,
-            [this, g] {
-                QTimer::singleShot(0, this, [this, g] {
+            [this, g, alturaTratamentos] {
+                QTimer::singleShot(0, this, [this, g, alturaTratamentos] {
                     QWidget* foco = QApplication::focusWidget();
-                    if (!foco || (foco != g && !g->isAncestorOf(foco))) m_tratamentos->setMaximumHeight(90);
+                    if (!foco || (foco != g && !g->isAncestorOf(foco))) m_tratamentos->setMaximumHeight(alturaTratamentos);
                 });
             },
             QEvent::FocusOut));

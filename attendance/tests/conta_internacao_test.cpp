@@ -15,6 +15,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -823,5 +825,25 @@ TEST_F(ContaInternacaoJanela, GeneralDiscountOfTheTreatmentShowsOnlyForAPrivateP
         }
         DadosInternacao()->Inter2->cancel();
         tratamento->close();
+    }
+}
+
+// At the window's size on a 1366x768 screen the inpatient account page does
+// not scroll: its line grids take the height the header and the treatments
+// leave, enough for three lines at least on either tab.
+TEST_F(ContaInternacaoJanela, TheLinesTakeThePagesHeightWithoutScrolling)
+{
+    janela->resize(1366, 700);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    EXPECT_EQ(c<QWidget>("Tela3")->findChild<QScrollArea*>(QStringLiteral("RolagemDaPagina")), nullptr);
+    for (const auto& [honorarios, nome] : {std::pair{true, "DBGridInter3"}, std::pair{false, "DBGrid32"}}) {
+        SCOPED_TRACE(nome);
+        pagina(honorarios);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        auto* g = c<ui::DBGrid>(nome);
+        EXPECT_GE(g->viewport()->height(), 3 * g->verticalHeader()->defaultSectionSize()) << g->viewport()->height();
     }
 }
