@@ -115,6 +115,8 @@ void TCad_CPS::ligaBuscas()
         disca->setObjectName(QLatin1String(nome));
         disca->setToolTip(primeiro->toolTip());
         disca->setAutoDefault(false);
+        // As narrow as its word: the header's row has no room to spare.
+        disca->setMaximumWidth(disca->fontMetrics().horizontalAdvance(disca->text()) + 14);
         for (QBoxLayout* lay : primeiro->parentWidget()->findChildren<QBoxLayout*>())
             if (const int onde = lay->indexOf(m_ui->SB3); onde >= 0) {
                 lay->insertWidget(onde + (primeiro == m_ui->SB2 ? 1 : 2), disca);
