@@ -828,12 +828,13 @@ TEST_F(ContaInternacaoJanela, GeneralDiscountOfTheTreatmentShowsOnlyForAPrivateP
     }
 }
 
-// At the window's size on a 1366x768 screen the inpatient account page does
-// not scroll: its line grids take the height the header and the treatments
-// leave, enough for three lines at least on either tab.
+// At the window's size on a 1366x768 screen (the window area is 1366x668)
+// the inpatient account page does not scroll: its line grids take the height
+// the header and the treatments leave, enough for three lines at least on
+// either tab.
 TEST_F(ContaInternacaoJanela, TheLinesTakeThePagesHeightWithoutScrolling)
 {
-    janela->resize(1366, 700);
+    janela->resize(1366, 668);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
@@ -845,5 +846,13 @@ TEST_F(ContaInternacaoJanela, TheLinesTakeThePagesHeightWithoutScrolling)
         QApplication::processEvents();
         auto* g = c<ui::DBGrid>(nome);
         EXPECT_GE(g->viewport()->height(), 3 * g->verticalHeader()->defaultSectionSize()) << g->viewport()->height();
+    }
+    // The entry filter and the account print stand beside the treatments.
+    for (const char* nome : {"SpeedButton8", "BitBtnContaInternamento"}) {
+        auto* b = c<QWidget>("Tela3")->findChild<QWidget*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_GT(b->mapTo(janela.get(), QPoint(0, 0)).x(), c<QWidget>("DBGridInter2")->mapTo(janela.get(), QPoint(0, 0)).x() +
+                                                                 c<QWidget>("DBGridInter2")->width())
+            << nome;
     }
 }
