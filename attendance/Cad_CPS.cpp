@@ -103,15 +103,15 @@ namespace {
 
 // At 1366x768 the header leaves the pages little height. The pages scroll
 // when the screen is short: the header above them, their tabs and the
-// record buttons below stay in sight. The outpatient account does not
-// scroll: its grids take the page's free height, so the item buttons and
-// the totals under them are always in sight. The header gives back the
+// record buttons below stay in sight. The outpatient and inpatient accounts
+// do not scroll: their grids take the page's free height, so the item
+// buttons and the totals under them are always in sight. The header gives back the
 // rows it can: the marketing and AIH filter boxes go beside the header's
 // buttons, the print check box beside the navigation.
 void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
 {
     for (int i = 0; i < f.PageControl1->count(); ++i)
-        if (f.PageControl1->widget(i) != f.Tela1) ui::scrollPage(f.PageControl1->widget(i));
+        if (f.PageControl1->widget(i) != f.Tela1 && f.PageControl1->widget(i) != f.Tela3) ui::scrollPage(f.PageControl1->widget(i));
     ui::scrollPage(f.tsAIH);
     // A scrolling page asks no more height than the grids beside it.
     if (auto* rolagem = f.tsAIH->findChild<QWidget*>(QStringLiteral("RolagemDaPagina"), Qt::FindDirectChildrenOnly))
@@ -413,7 +413,7 @@ bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
     if (f.tsAIH->isAncestorOf(w)) return true;
     for (int i = 0; i < f.PageControl1->count(); ++i) {
         QWidget* pagina = f.PageControl1->widget(i);
-        if (pagina != f.Tela1 && pagina->isAncestorOf(w)) return true;
+        if (pagina != f.Tela1 && pagina != f.Tela3 && pagina->isAncestorOf(w)) return true;
     }
     return false;
 }

@@ -9,10 +9,12 @@
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <functional>
+#include <tuple>
 #include <optional>
 
 #include "attendance/Cad_CPS.h"
@@ -68,6 +70,24 @@ bool cadCpsBuscasLetra(const QKeyEvent* e)
     return e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+// A second button of the same action follows its first one's enabling.
+class CadCpsBuscasSegue : public QObject {
+public:
+    CadCpsBuscasSegue(QAbstractButton* primeiro, QAbstractButton* segundo) : QObject(segundo), m_segundo(segundo)
+    {
+        segundo->setEnabled(primeiro->isEnabled());
+        primeiro->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange) m_segundo->setEnabled(static_cast<QWidget*>(o)->isEnabled());
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QAbstractButton* m_segundo;
+};
+
 // The text of the first column of a one-row statement; empty when none.
 QString cadCpsBuscasDescricao(const QString& sql, const QString& codigo)
 {
@@ -88,6 +108,23 @@ void TCad_CPS::ligaBuscas()
     };
     clique(m_ui->SB2, &TCad_CPS::SB2Click);
     clique(m_ui->SB3, &TCad_CPS::SB3Click);
+    // The two "Disca" buttons after them: the patient list and a new patient.
+    for (auto [nome, primeiro, fn] : {std::tuple{"SpeedButton15", m_ui->SB2, &TCad_CPS::SB2Click},
+                                      std::tuple{"SpeedButton16", m_ui->SB3, &TCad_CPS::SB3Click}}) {
+        auto* disca = new QPushButton(QStringLiteral("Disca"), primeiro->parentWidget());
+        disca->setObjectName(QLatin1String(nome));
+        disca->setToolTip(primeiro->toolTip());
+        disca->setAutoDefault(false);
+        // As narrow as its word: the header's row has no room to spare.
+        disca->setMaximumWidth(disca->fontMetrics().horizontalAdvance(disca->text()) + 14);
+        for (QBoxLayout* lay : primeiro->parentWidget()->findChildren<QBoxLayout*>())
+            if (const int onde = lay->indexOf(m_ui->SB3); onde >= 0) {
+                lay->insertWidget(onde + (primeiro == m_ui->SB2 ? 1 : 2), disca);
+                break;
+            }
+        new CadCpsBuscasSegue(primeiro, disca);
+        clique(disca, fn);
+    }
     clique(m_ui->SB1, &TCad_CPS::SB1Click);
     clique(m_ui->SB5, &TCad_CPS::SB5Click);
     clique(m_ui->BotaoCID10, &TCad_CPS::BotaoCID10Click);

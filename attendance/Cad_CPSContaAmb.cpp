@@ -19,6 +19,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <functional>
+#include <utility>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
@@ -397,6 +398,18 @@ void TCad_CPS::ContaAmbReleTotais()
 
 void TCad_CPS::DBEdit2DblClick()
 {
+    // The totals count the lines as the user sees them: a line still being
+    // typed is saved first; a new one without its procedure or product (its
+    // defaults only) is dropped.
+    for (auto [linhas, codigo] : {std::pair{DadosConta()->CPS2, "CODIGOAMB"}, std::pair{DadosConta()->CPS3, "CODIGOMM"}}) {
+        if (!linhas->active() || (linhas->state() != db::State::Edit && linhas->state() != db::State::Insert)) continue;
+        const QString item = regra::tx(linhas, codigo).trimmed();
+        const bool vazia = linhas->state() == db::State::Insert && (item.isEmpty() || item == QLatin1String("0"));
+        if (vazia || !linhas->modified())
+            linhas->cancel();
+        else
+            linhas->post();
+    }
     Dados()->CalculaTotalCPS();
     SGBD()->TransFatura->commitRetaining();
     ContaAmbReleTotais();

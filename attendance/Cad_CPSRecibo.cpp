@@ -338,14 +338,14 @@ void TCad_CPS::SpeedButton20Click()
 {
     if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) {
         db::DataSet* mm = DadosConta()->CPS3;
-        if (!mm->active() || mm->isEmpty()) return cadcps::avisaContaSemItens();
+        if (!mm->active() || mm->isEmpty()) return cadcps::avisaSemMatMed();
         MostraAuditoriaRastreabilidade(reciboCampoTexto(mm, "USER1"), reciboCampoTexto(mm, "USER2"), reciboCampoTexto(mm, "DATA1"),
                                        reciboCampoTexto(mm, "DATA2"), reciboCampoTexto(mm, "IP"), reciboCampoTexto(mm, "IP1"),
                                        reciboCampoTexto(mm, "VERSAO"), reciboCampoTexto(mm, "VERSAO1"), reciboCampoTexto(mm, "SAIDA"));
         return;
     }
     db::DataSet* it = DadosConta()->CPS2;
-    if (!it->active() || it->isEmpty()) return cadcps::avisaContaSemItens();
+    if (!it->active() || it->isEmpty()) return cadcps::avisaSemProcedimentos();
     const QVariant linha = it->fieldByName(QStringLiteral("INDICE"))->value();
     MostraAuditoria(reciboCampoTexto(it, "USER1"), reciboCampoTexto(it, "USER2"), reciboCampoTexto(it, "DATA1"), reciboCampoTexto(it, "DATA2"),
                     reciboCampoTexto(it, "IP"), reciboCampoTexto(it, "VERSAO"), reciboCampoTexto(it, "IP1"), reciboCampoTexto(it, "VERSAO1"));

@@ -72,15 +72,20 @@ int cadcps::lancaSessoes(db::DataSet* linhas, int total)
     return lancadas;
 }
 
-void cadcps::avisaContaSemItens()
+void cadcps::avisaSemProcedimentos()
 {
-    ui::information(QStringLiteral("Não há itens lançados na conta deste atendimento."));
+    ui::information(QStringLiteral("Não há procedimentos lançados na conta deste atendimento."));
+}
+
+void cadcps::avisaSemMatMed()
+{
+    ui::information(QStringLiteral("Não há materiais ou medicamentos lançados na conta deste atendimento."));
 }
 
 bool cadcps::linhasProntas(db::DataSet* linhas)
 {
     if (!linhas || !linhas->active() || linhas->isEmpty()) {
-        avisaContaSemItens();
+        avisaSemProcedimentos();
         return false;
     }
     if (linhas->state() != db::State::Browse) {

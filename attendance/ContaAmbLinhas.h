@@ -30,8 +30,10 @@ int lancaSessoes(db::DataSet* linhas, int total);
 // speciality takes the professional's; all in one transaction. A line that
 // fails is reported and the walk goes on. Returns the lines updated.
 int corrigeEspecialidades(db::DataSet* linhas);
-// Says that the account has no lines to work on.
-void avisaContaSemItens();
+// Says that the account has no procedure lines, or no mat/med lines, to
+// work on (the other kind may be there: the message names the kind).
+void avisaSemProcedimentos();
+void avisaSemMatMed();
 // True when the lines can be walked by a tool: open, not empty and no line
 // being typed; otherwise says why (to the user) and gives false.
 bool linhasProntas(db::DataSet* linhas);

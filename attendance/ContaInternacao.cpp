@@ -15,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtCore/QMargins>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
@@ -177,9 +178,41 @@ TContaInternacao::TContaInternacao(TCad_CPS* janela)
     linha->setSpacing(3);
     linha->addWidget(m_tratamentos, 1);
     linha->addWidget(m_ui->PanelTratamentos);
+    // The entry filter and the account print stand by the treatments too, in
+    // a column of their own: the lines below keep the row they would take.
+    auto* filtro = pagina->findChild<QPushButton*>(QStringLiteral("SpeedButton8"));
+    auto* impressao = pagina->findChild<QPushButton*>(QStringLiteral("BitBtnContaInternamento"));
+    if (filtro && impressao) {
+        QBoxLayout* antiga = nullptr;
+        for (QBoxLayout* l : pagina->findChildren<QBoxLayout*>())
+            if (l != lay && l->indexOf(filtro) >= 0) antiga = l;
+        auto* coluna = new QVBoxLayout;
+        coluna->setSpacing(3);
+        for (QPushButton* b : {filtro, impressao}) {
+            if (antiga) antiga->removeWidget(b);
+            coluna->addWidget(b);
+        }
+        coluna->addStretch();
+        linha->addLayout(coluna);
+        // Their emptied row goes, with the spacing it took.
+        if (antiga && lay->indexOf(antiga) >= 0) {
+            lay->removeItem(antiga);
+            delete antiga;
+        }
+    }
     lay->insertLayout(onde < 0 ? 0 : onde, linha);
+    // The line tabs take the height the treatments leave; their grids ask for
+    // no more than their titles and a line, so that the page fits the window
+    // without scrolling.
+    if (auto* abas = janela->findChild<QWidget*>(QStringLiteral("PageControl4"))) lay->setStretchFactor(abas, 1);
+    for (ui::DBGrid* g : {m_procedimentos, m_matmed}) g->setMinimumHeight(2 * g->verticalHeader()->defaultSectionSize() + 4);
     for (auto [painel, aba] : {std::pair{m_ui->Panel9, "TabSheet4"}, std::pair{m_ui->Panel10, "TabSheet5"}})
-        if (auto* l = qobject_cast<QBoxLayout*>(janela->findChild<QWidget*>(QLatin1String(aba))->layout())) l->insertWidget(0, painel);
+        if (auto* l = qobject_cast<QBoxLayout*>(janela->findChild<QWidget*>(QLatin1String(aba))->layout())) {
+            l->insertWidget(0, painel);
+            // The tab's frame is margin enough above and below.
+            const QMargins m = l->contentsMargins();
+            l->setContentsMargins(m.left(), 0, m.right(), 0);
+        }
 
     contaIntLiga(m_ui->IncluirTratConta, this, [janela] { janela->IncluiTratamento(); });
     contaIntLiga(m_ui->BitBtn9, this, [this] { BitBtn9Click(); });
@@ -337,18 +370,21 @@ void TContaInternacao::ligaGrades()
     for (const char* campo : {"A_NOME", "A_NOME1"}) gp->setFieldReadOnly(QLatin1String(campo), true);
     for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "ANVISA", "TUSS", "SIMPRO", "STATUS"})
         gm->setFieldReadOnly(QLatin1String(campo), true);
-    // Typing lines, the treatments grid gives them room.
+    // The treatments show two of theirs (an admission seldom has more), one
+    // while lines are typed: the lines below get the room.
+    const int alturaTratamentos =
+        m_tratamentos->horizontalHeader()->sizeHint().height() + 2 * m_tratamentos->verticalHeader()->defaultSectionSize() + 4;
     m_tratamentos->setMinimumHeight(42);
-    m_tratamentos->setMaximumHeight(90);
+    m_tratamentos->setMaximumHeight(alturaTratamentos);
     for (ui::DBGrid* g : {gp, gm}) {
         g->installEventFilter(new ContaIntFoco(this, [this] { m_tratamentos->setMaximumHeight(42); }));
         // Its own cell editors keep the focus inside the grid.
         g->installEventFilter(new ContaIntFoco(
             this,
-            [this, g] {
-                QTimer::singleShot(0, this, [this, g] {
+            [this, g, alturaTratamentos] {
+                QTimer::singleShot(0, this, [this, g, alturaTratamentos] {
                     QWidget* foco = QApplication::focusWidget();
-                    if (!foco || (foco != g && !g->isAncestorOf(foco))) m_tratamentos->setMaximumHeight(90);
+                    if (!foco || (foco != g && !g->isAncestorOf(foco))) m_tratamentos->setMaximumHeight(alturaTratamentos);
                 });
             },
             QEvent::FocusOut));
@@ -452,8 +488,10 @@ void TContaInternacao::habilitaFerramentas()
     const bool linhas = DadosInternacao()->Inter3->state() == db::State::Browse || !DadosInternacao()->Inter3->active();
     const bool matmed = DadosInternacao()->Inter32->state() == db::State::Browse || !DadosInternacao()->Inter32->active();
     const bool livre = linhas && matmed;
+    // Looked for on the account page, where they stand.
+    QWidget* pagina = m_janela->findChild<QWidget*>(QStringLiteral("Tela3"));
     for (const char* nome : {"IncluirTratConta", "SpeedButton8", "BitBtnContaInternamento"})
-        if (auto* b = m_janela->findChild<QPushButton*>(QLatin1String(nome))) b->setEnabled(livre);
+        if (auto* b = pagina ? pagina->findChild<QPushButton*>(QLatin1String(nome)) : nullptr) b->setEnabled(livre);
 }
 
 void TContaInternacao::DBGridInter2CellClick()

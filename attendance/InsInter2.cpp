@@ -17,6 +17,7 @@
 #include <QtWidgets/QTabWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/DescontoTratamento.h"
@@ -93,6 +94,34 @@ void insInter2Edita(db::DataSet* ds)
     if (ds->state() == db::State::Browse) ds->edit();
 }
 
+// The names beside the codes come from the list's joins when it is read: a
+// code typed or picked here fetches its own (none for an unknown code).
+void insInter2Nomes(db::Field* f)
+{
+    db::DataSet* p = DadosInternacao()->Inter2;
+    if (f->dataSet() != p || (p->state() != db::State::Edit && p->state() != db::State::Insert)) return;
+    static const struct {
+        const char* codigo;
+        const char* sql;
+        std::pair<const char*, const char*> colunas[2];   // column read, field written
+    } buscas[] = {
+        {"TRATAMENTO", "SELECT NOME, A_CODAMB FROM TRATAMENTO WHERE TRATAMENTO = :CODIGO", {{"NOME", "NOME"}, {"A_CODAMB", "A_CODAMB"}}},
+        {"CONVENIO", "SELECT A_NOME FROM CONVENIO WHERE CONVENIO = :CODIGO", {{"A_NOME", "A_NOME"}, {nullptr, nullptr}}},
+        {"A_MEDICOS", "SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :CODIGO", {{"A_NOME", "NOMEMEDICO"}, {nullptr, nullptr}}},
+    };
+    for (const auto& b : buscas) {
+        if (f->fieldName().compare(QLatin1String(b.codigo), Qt::CaseInsensitive) != 0) continue;
+        db::Query q;
+        NaPrincipal(q);
+        q.setSql(QLatin1String(b.sql));
+        q.setParam(QStringLiteral("CODIGO"), f->value());
+        q.open();
+        for (const auto& [lido, escrito] : b.colunas)
+            if (lido) regra::poe(p, escrito, q.eof() ? QVariant() : q.fieldByName(QLatin1String(lido))->value());
+        return;
+    }
+}
+
 }  // namespace
 
 TInsInter2::TInsInter2(QWidget* parent) : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::InsInter2>())
@@ -121,10 +150,21 @@ void TInsInter2::ligaCampos()
         e->setDataSource(DataSource);
         e->setDataField(QLatin1String(c.campo));
     }
-    for (const char* nome : {"w_DiaInicial", "w_DiaFinal", "w_Faturado", "DBEdit13", "DBEdit25", "w_Envio", "DBEdit9"})
-        findChild<ui::DBEdit*>(QLatin1String(nome))->setEditMask(QStringLiteral("!99/99/9999;1;_"));
-    for (const char* nome : {"w_HoraInicial", "w_HoraFinal", "w_DiariaHora"})
-        findChild<ui::DBEdit*>(QLatin1String(nome))->setEditMask(QStringLiteral("!99:99;1;_"));
+    // The date and hour boxes are wide enough for the whole value: the
+    // layout would otherwise squeeze them to a few digits.
+    const auto largura = [](ui::DBEdit* e, const QString& modelo) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(modelo) + 16);
+    };
+    for (const char* nome : {"w_DiaInicial", "w_DiaFinal", "w_Faturado", "DBEdit13", "DBEdit25", "w_Envio", "DBEdit9"}) {
+        auto* e = findChild<ui::DBEdit*>(QLatin1String(nome));
+        e->setEditMask(QStringLiteral("!99/99/9999;1;_"));
+        largura(e, QStringLiteral("00/00/0000"));
+    }
+    for (const char* nome : {"w_HoraInicial", "w_HoraFinal", "w_DiariaHora"}) {
+        auto* e = findChild<ui::DBEdit*>(QLatin1String(nome));
+        e->setEditMask(QStringLiteral("!99:99;1;_"));
+        largura(e, QStringLiteral("00:00"));
+    }
     for (const char* nome : {"w_CodAmb", "DBEdit1", "DBEdit2", "DBEdit20", "DBEdit9"}) findChild<ui::DBEdit*>(QLatin1String(nome))->setReadOnly(true);
     // The hours of the treatment are typed as "hh:mm" and keep their day.
     for (const char* campo : {"A_HORA", "A_HORAFIM", "DIARIAHORA"}) regra::soHora(DadosInternacao()->Inter2, campo);
@@ -216,6 +256,7 @@ void TInsInter2::ligaCampos()
                        static_cast<QWidget*>(m_ui->w_Faturado), static_cast<QWidget*>(m_ui->w_Envio), static_cast<QWidget*>(this)})
         w->installEventFilter(this);
     connect(DataSource, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { mostraDados(); }); });
+    connect(DataSource, &db::DataSource::fieldChanged, this, [](db::Field* f) { ui::runGuarded([f] { insInter2Nomes(f); }); });
     connect(DataSource, &db::DataSource::stateChanged, this, [this] { ui::runGuarded([this] { atualizaEstado(); }); });
 
     // Company settings of the window.

@@ -9,6 +9,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -415,6 +416,9 @@ TAltaHospitalar::TAltaHospitalar(QWidget* parent) : QWidget(parent), m_ui(std::m
     for (const char* m : {"1 - Alta", "2 - Óbito", "3 - Transferência", "4 - Evasão", "5 - Suspensas", "6 - A pedido", "7 - Internação"})
         m_ui->cbMotivo->addItem(QString::fromUtf8(m));
     registro::ligaControles(this, DadosAtendimento()->xCPS1);
+    m_estado = new QLabel(this);
+    m_estado->setObjectName(QStringLiteral("Estado"));
+    m_ui->layoutBotoes->insertWidget(m_ui->layoutBotoes->indexOf(m_ui->BotaoAuditoria) + 1, m_estado);
 
     const auto liga = [this](QPushButton* b, void (TAltaHospitalar::*f)()) {
         connect(b, &QPushButton::clicked, this, ui::guarded([this, f] { (this->*f)(); }));
@@ -484,6 +488,7 @@ TAltaHospitalar::~TAltaHospitalar() = default;
 void TAltaHospitalar::estadoMudou()
 {
     const bool editando = altaHospDaJanela() && altaHospEditando();
+    if (editando || !altaHospDaJanela()) m_estado->clear();
     m_ui->Confirmar->setEnabled(editando);
     m_ui->NaoConfirmar->setEnabled(editando);
     m_ui->cbMotivo->setEnabled(editando);
@@ -576,7 +581,16 @@ void TAltaHospitalar::ConfirmarClick()
         m_ui->Edit1->setFocus();
         return;
     }
-    if (altahosp::confirma()) encheMotivos();
+    const qint64 codigo = altaHospCarregado;
+    if (altahosp::confirma()) {
+        // The save is said where the user looks next, without a box to close.
+        const bool retirada = altaHospDaJanela() && regra::nulo(altaHospCps(), "DATASAIDA");
+        m_estado->setText(QStringLiteral("Alta do atendimento %1 %2 às %3")
+                              .arg(codigo)
+                              .arg(retirada ? QStringLiteral("retirada") : QStringLiteral("gravada"))
+                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+        encheMotivos();
+    }
     estadoMudou();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 namespace Ui {
 class TAltaHospitalar;
 }
@@ -75,5 +76,7 @@ private:
 
     std::unique_ptr<Ui::TAltaHospitalar> m_ui;
     db::Query* m_motivos = nullptr;
+    // What the last save did, beside the buttons, until the row is typed again.
+    QLabel* m_estado = nullptr;
     db::Query* m_clinicas = nullptr;
 };

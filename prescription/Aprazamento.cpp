@@ -42,8 +42,11 @@ const SecaoAprazamento kSecoesAprazamento[] = {
      "OBS1", "NULL"},
     {"NEBULIZACAO", "NOTAMED10", "PRESCRICAO", "COALESCE(TIPO, '') || COALESCE(' ' || GAS, '')", "INTERVALO", "NULL", "NULL", "NULL",
      "NULL", "OBS1", "NULL"},
-    {"Exames", "NOTAMED3", "A_NOTAMED", "COALESCE(CODIGOAMB, '') || COALESCE(' ' || POSOLOGIA, '')", "POSOLOGIA", "NULL", "NULL", "NULL",
-     "OBS", "OBS1", "NULL"},
+    // An exam reads as its name in the services catalogue (its code when it has none there).
+    {"Exames", "NOTAMED3", "A_NOTAMED",
+     "COALESCE((SELECT FIRST 1 S.A_NOME FROM SERVICOS S WHERE S.CODIGOSERV = NOTAMED3.CODIGOSERV), CODIGOAMB, '') || "
+     "COALESCE(' ' || POSOLOGIA, '')",
+     "POSOLOGIA", "NULL", "NULL", "NULL", "OBS", "OBS1", "NULL"},
     {"Outros Itens", "NOTAMED13", "PRESCRICAO", "COALESCE(DESCRICAO, '')", "NULL", "NULL", "NULL", "NULL", "NULL", "OBS1", "NULL"},
 };
 

@@ -20,6 +20,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolTip>
@@ -489,8 +490,11 @@ void TCad_PrescricaoMed::liga()
     for (int i = 0; i < 4; ++i) clique(const_cast<QPushButton*>(nav[i]), [this, i] { Button1Click(i + 1); });
     clique(m_ui->BotaoCodigo, [this] { BotaoCodigoClick(); });
     for (QPushButton* b : {m_ui->Presc1, m_ui->Presc2, m_ui->Presc3, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->SpeedButton4,
-                           m_ui->SpeedButton5, m_ui->SpeedButton6})
+                           m_ui->SpeedButton5, m_ui->SpeedButton6}) {
+        // An empty memory shows what it is for; a kept number shows beside it.
+        b->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
         clique(b, [this, b] { Presc1Click(b); });
+    }
     clique(m_ui->BotaoAuditoria, [this] { BotaoAuditoriaClick(); });
     clique(m_ui->SB2, [this] { SB2Click(); });
     // The attendance of the prescription picked on the bed map, as the lookup writes it.

@@ -350,7 +350,12 @@ void TSecoesPrescricao::ligaGrades()
         {j->NotaMedDieta, {c("DIETA", "Dieta", 220), c("SUSPENSO", "Suspenso", 70)}},
         {j->NotaMed13, {c("DESCRICAO", "Descrição (outros itens)", 300)}},
     };
-    const auto lista = [](std::initializer_list<const char*> l) { return ui::GridEditor{false, secoesTextos(l)}; };
+    // The lists suggest: a diet or a route not listed is typed as it is.
+    const auto lista = [](std::initializer_list<const char*> l) {
+        ui::GridEditor e{false, secoesTextos(l)};
+        e.typed = true;
+        return e;
+    };
     QStringList intervalos;
     for (const char* i : kSecoesIntervalos) intervalos << secoesTexto(i);
     const struct {

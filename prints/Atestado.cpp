@@ -107,6 +107,18 @@ QLineEdit* atestadoCaixa(QWidget* dono, const char* nome)
     return e;
 }
 
+// The work card clause of both texts: what was left empty is left out, so
+// that the page shows no gap where a number would be.
+QString atestadoCarteira(const QString& carteira, const QString& serie)
+{
+    const QString numero = carteira.trimmed(), serieLida = serie.trimmed();
+    if (numero.isEmpty() && serieLida.isEmpty()) return {};
+    QString t = QStringLiteral(" portador da Carteira Profissional");
+    if (!numero.isEmpty()) t += QStringLiteral(" No ") + numero;
+    if (!serieLida.isEmpty()) t += QStringLiteral(" Série ") + serieLida;
+    return t;
+}
+
 }  // namespace
 
 namespace atestado {
@@ -116,8 +128,8 @@ QString TextoAtestado(const QString& nome, const QString& carteira, const QStrin
     bool ok = false;
     const int n = dias.trimmed().toInt(&ok);
     if (!ok) throw std::invalid_argument(("'" + dias + "' não é um número válido.").toStdString());
-    return QStringLiteral("Atesto que o segurado ") + nome + QStringLiteral(" portador da Carteira Profissional No ") + carteira +
-           QStringLiteral(" Série ") + serie + QStringLiteral(",necessita de ") + dias + QStringLiteral(" (") +
+    return QStringLiteral("Atesto que o segurado ") + nome + atestadoCarteira(carteira, serie) + QStringLiteral(",necessita de ") + dias +
+           QStringLiteral(" (") +
            core::ValorExtenso(QString(), QString(), n).trimmed().toUpper() +
            QStringLiteral(") dias de afastamento do trabalho, a partir desta data, por motivo de doença.");
 }
@@ -125,8 +137,8 @@ QString TextoAtestado(const QString& nome, const QString& carteira, const QStrin
 QString TextoComparecer(const QString& nome, const QString& carteira, const QString& serie, const QString& dia, const QString& mes,
                         const QString& hora, const QString& texto)
 {
-    return QStringLiteral("Declaro que o segurado ") + nome + QStringLiteral(" portador da Carteira Profissional No ") + carteira +
-           QStringLiteral(" Série ") + serie + QStringLiteral(" permaneceu nesta unidade no dia ") + dia + QStringLiteral(" de ") + mes +
+    return QStringLiteral("Declaro que o segurado ") + nome + atestadoCarteira(carteira, serie) +
+           QStringLiteral(" permaneceu nesta unidade no dia ") + dia + QStringLiteral(" de ") + mes +
            QStringLiteral(" às ") + hora + QStringLiteral(" horas para o fim de: ") + texto;
 }
 

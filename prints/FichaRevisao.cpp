@@ -125,7 +125,14 @@ Document TFicha_Revisao::Prepara()
     cab.addLabel(L - 45, yt + 4, 45, 4, QStringLiteral("Hora: ") + agora.toString(QStringLiteral("hh:mm:ss")), f).setAlign(Align::Right);
 
     Band& corpo = r->addBand(BandType::Title, 50);
-    const auto bloco = [&](double y, double h, const QString& titulo, const std::vector<std::pair<QString, QString>>& linhas) {
+    // Each block is as tall as its lines (two to a row) and the next one
+    // starts below it: a last line never runs into the next title.
+    double proximo = 2;
+    const auto bloco = [&](const QString& titulo, const std::vector<std::pair<QString, QString>>& linhas) {
+        const double y = proximo;
+        const int linhasDoBloco = static_cast<int>((linhas.size() + 1) / 2);
+        const double h = 3 + (linhasDoBloco - 1) * 4.5 + 4 + 1.5;
+        proximo = y + h + 4;
         corpo.addShape(0, y, L, h, ShapeType::Rectangle);
         corpo.addLabel(3, y - 2, 40, 4, titulo, n);
         double yl = y + 3;
@@ -142,7 +149,7 @@ Document TFicha_Revisao::Prepara()
     };
     const QString endereco = revisaoCampo(pac, "ENDERECO") + QStringLiteral(", ") + revisaoCampo(pac, "BAIRRO") + QStringLiteral(" - ") +
                              revisaoCampo(pac, "CIDADE") + QStringLiteral("/") + revisaoCampo(pac, "UF");
-    bloco(2, 20, QStringLiteral(" Paciente "),
+    bloco(QStringLiteral(" Paciente "),
           {{QStringLiteral("Nome:"), revisaoCampo(pac, "CODIGOPAC") + QStringLiteral(" ") + revisaoCampo(pac, "A_NOME")},
            {QStringLiteral("Idade:"), nasc.isValid() ? QString::number(core::CalculaIdadeAnos(nasc, QDate::currentDate())) : QString()},
            {QStringLiteral("Endereço:"), endereco},
@@ -152,25 +159,28 @@ Document TFicha_Revisao::Prepara()
            {QStringLiteral("Telefone:"), revisaoCampo(pac, "TELEFONE")},
            {QStringLiteral("Trabalho:"), trabalho},
            {QStringLiteral("Doc. Identidade:"), revisaoCampo(pac, "IDENTIDADE")}});
-    bloco(25, 12, QStringLiteral(" Documento "),
+    bloco(QStringLiteral(" Documento "),
           {{QStringLiteral("Matricula:"), revisaoCampo(cps1, "MATRICULA")},
            {QStringLiteral("Guia:"), revisaoCampo(cps1, "A_GUIA")},
            {QStringLiteral("Validade da Carteira:"), revisaoDataCurta(revisaoData(cps1, "A_VALIDADE"))},
            {QStringLiteral("Ultimo Pagto:"), revisaoDataCurta(revisaoData(cps1, "A_ULTPAGTO"))},
            {QStringLiteral("Autorização:"), revisaoCampo(cps1, "AUTORIZA")}});
-    bloco(40, 8, QStringLiteral(" Convênio "),
+    bloco(QStringLiteral(" Convênio "),
           {{QStringLiteral("Convênio:"), revisaoLe(sqlConvenio, convenio, "A_NOME")},
            {QStringLiteral("Cod. de Credenciamento:"), revisaoLe(sqlConvenio, convenio, "CODCRED")},
            {QStringLiteral("Tipo de Atendimento:"), revisaoCampo(cps1, "CODIGOPLA")}});
 
-    Band& caixas = corpo.addChild(160);
-    for (const auto& [y, titulo] : {std::pair<double, const char*>{2, "Evolução"}, {80, "Solicitação de Procedimentos"}}) {
-        caixas.addShape(0, y, L, 66, ShapeType::Rectangle);
+    corpo.height = proximo - 1;
+
+    // The two writing boxes, sized so that the sheet stays on one page.
+    Band& caixas = corpo.addChild(142);
+    for (const auto& [y, titulo] : {std::pair<double, const char*>{2, "Evolução"}, {66, "Solicitação de Procedimentos"}}) {
+        caixas.addShape(0, y, L, 60, ShapeType::Rectangle);
         caixas.addLabel(3, y + 1, 80, 5, QString::fromUtf8(titulo), n);
-        for (double yl = y + 14; yl < y + 66; yl += 8) caixas.addShape(3, yl, L - 6, 1, ShapeType::HorizontalLine, 0.1);
+        for (double yl = y + 14; yl < y + 60; yl += 8) caixas.addShape(3, yl, L - 6, 1, ShapeType::HorizontalLine, 0.1);
     }
-    caixas.addLabel(0, 148, L, 5, w_Texto1, f);
-    caixas.addLabel(0, 153, L, 5, w_Texto2, f);
+    caixas.addLabel(0, 130, L, 5, w_Texto1, f);
+    caixas.addLabel(0, 135, L, 5, w_Texto2, f);
 
     Band& sumario = r->addBand(BandType::Summary, 24);
     const double w = L / 2 - 10;

@@ -1204,6 +1204,35 @@ TEST_F(CadCPSTest, ANewPatientRegisteredFromTheAttendanceComesBackIntoIt)
     DadosAtendimento()->CPS1->cancel();
 }
 
+// The two "Disca" buttons beside the patient: the first opens the patient
+// list, the second a new patient in the register; like the buttons they
+// stand beside, only while the attendance is being typed.
+TEST_F(CadCPSTest, DiscaButtonsOpenThePatientListAndANewPatient)
+{
+    abre();
+    vaiPara(1);
+    for (const char* b : {"SpeedButton15", "SpeedButton16"}) ASSERT_NE(janela->findChild<QPushButton*>(QLatin1String(b)), nullptr) << b;
+    for (const char* b : {"SpeedButton15", "SpeedButton16"}) {
+        EXPECT_EQ(s(c<QPushButton>(b)->text()), "Disca") << b;
+        EXPECT_FALSE(c<QPushButton>(b)->isEnabled()) << b;
+    }
+    clica("Alterar");
+    geral->allowAny();
+    for (const char* b : {"SpeedButton15", "SpeedButton16"}) EXPECT_TRUE(c<QPushButton>(b)->isEnabled()) << b;
+    bool visto = false;
+    quandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) { l->reject(); });
+    clica("SpeedButton15");
+    EXPECT_TRUE(visto);
+    clica("SpeedButton16");
+    TCad_Pacientes* cadastro = Cad_Pacientes();
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_EQ(DadosPacientes()->Paciente->state(), db::State::Insert);
+    EXPECT_EQ(s(cadastro->w_Voltar->text()), "Cad_CPS");
+    DadosPacientes()->Paciente->cancel();
+    DadosAtendimento()->CPS1->cancel();
+    delete ConsultaListaPac();
+}
+
 // The keys the captions name: F7 and F12 while the attendance is shown.
 TEST_F(CadCPSTest, TheFunctionKeysOfTheCaptionsWork)
 {

@@ -204,6 +204,56 @@ TEST_F(ContaAmbGrade, AMatMedLinePickedByHandIsPostedByTheNextItemAndCounted)
     EXPECT_FALSE(incluir->isEnabled());
 }
 
+// "Calc." adds up the lines as the user sees them: a product just picked, or
+// a quantity just changed, is saved before the totals are taken; a new line
+// left empty is dropped, not saved nor refused.
+TEST_F(ContaAmbGrade, CalcSavesTheMatMedLineBeingTypedBeforeAddingUp)
+{
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, COBRARSIM) VALUES (701, 'SORO FISIOLOGICO 500ML', 'S', 'S')");
+    executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR) VALUES (1, 701, 10, 3.40)");
+    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    c<QPushButton>("SpeedButton29")->click();
+    db::DataSet* linhas = DadosConta()->CPS3;
+    ASSERT_EQ(linhas->state(), db::State::Insert);
+    TConsulta lista;
+    setConsulta(&lista);
+    bool visto = false;
+    quandoModal<TConsulta>(visto, [](TConsulta* l) {
+        EXPECT_TRUE(l->Query1->locate(QStringLiteral("CODIGOMM"), {701}));
+        QTest::mouseClick(l->BitBtn1, Qt::LeftButton);
+    });
+    auto* gm = c<ui::DBGrid>("GridMatMed");
+    gm->setCurrentIndex(gm->dataModel()->index(linhas->recNo(), gm->dataModel()->columnOfField(QStringLiteral("CODIGOMM"))));
+    QTest::keyClick(gm, Qt::Key_F1);
+    QApplication::processEvents();
+    setConsulta(nullptr);
+    ASSERT_TRUE(visto);
+    ASSERT_EQ(linhas->state(), db::State::Insert);
+
+    // The product picked, nothing else: one unit at 3,40.
+    c<QPushButton>("SpeedButton51")->click();
+    EXPECT_EQ(linhas->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1 AND CODIGOMM = 701 AND QUANTIDADE = 1").toInt(), 1);
+    EXPECT_TRUE(c<QLabel>("w_Total")->text().contains(QStringLiteral("Mat/Med: 3,40"))) << s(c<QLabel>("w_Total")->text());
+    EXPECT_TRUE(c<QLabel>("Estado")->text().startsWith(QStringLiteral("Totais recalculados às ")));
+
+    // The quantity changed to 3 on the stored line: 3 x 3,40 = 10,20.
+    linhas->edit();
+    linhas->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(3);
+    c<QPushButton>("SpeedButton51")->click();
+    EXPECT_EQ(linhas->state(), db::State::Browse);
+    EXPECT_TRUE(c<QLabel>("w_Total")->text().contains(QStringLiteral("Mat/Med: 10,20"))) << s(c<QLabel>("w_Total")->text());
+
+    // "Incluir Item" and straight to "Calc.": no empty line, no refusal.
+    c<QPushButton>("SpeedButton29")->click();
+    ASSERT_EQ(linhas->state(), db::State::Insert);
+    c<QPushButton>("SpeedButton51")->click();
+    EXPECT_EQ(linhas->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1").toInt(), 1);
+    EXPECT_TRUE(c<QLabel>("w_Total")->text().contains(QStringLiteral("Mat/Med: 10,20"))) << s(c<QLabel>("w_Total")->text());
+}
+
 TEST_F(ContaAmbGrade, DenialReasonIsWrittenOnlyWhenChosen)
 {
     lancaPorTeclado(QStringLiteral("31000010"));
@@ -875,7 +925,8 @@ TEST_F(ContaAmbFerramentas, ToolsWithNothingToWorkOnSayWhy)
     DadosConta()->CPS3->close();
     DadosConta()->CPS3->open();
     ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
-    const QString semItens = QStringLiteral("Não há itens lançados na conta deste atendimento.");
+    const QString semItens = QStringLiteral("Não há procedimentos lançados na conta deste atendimento.");
+    const QString semMatMed = QStringLiteral("Não há materiais ou medicamentos lançados na conta deste atendimento.");
     const QString alterar = QStringLiteral("Para mudar esta data, clique antes em Alterar.");
     const struct {
         const char* botao;
@@ -883,7 +934,7 @@ TEST_F(ContaAmbFerramentas, ToolsWithNothingToWorkOnSayWhy)
         QString mensagem;
     } casos[] = {
         {"SpeedButton20", "TabSheet1", semItens},   // the second "Aud.", on procedures
-        {"SpeedButton20", "TabSheet2", semItens},   // and on materials
+        {"SpeedButton20", "TabSheet2", semMatMed},   // and on materials
         {"SpeedButton21", "TabSheet1", QStringLiteral("Selecione na conta o procedimento cuja orientação deseja ver.")},
         {"w_corrigiresp", "TabSheet1", semItens},
         {"SpeedButton58", "TabSheet1", semItens},   // "Converter Tabela"
@@ -905,6 +956,33 @@ TEST_F(ContaAmbFerramentas, ToolsWithNothingToWorkOnSayWhy)
     // "Calc." on totals that stay as they were still shows it added them up.
     c<QPushButton>("SpeedButton51")->click();
     EXPECT_TRUE(c<QLabel>("Estado")->text().startsWith(QStringLiteral("Totais recalculados às "))) << s(c<QLabel>("Estado")->text());
+}
+
+// An account holding only a mat/med line: the procedure tools say that there
+// is no procedure, not that the account is empty.
+TEST_F(ContaAmbFerramentas, ProcedureToolsOnAnAccountOfMatMedOnlyNameTheProcedures)
+{
+    geral.reset();
+    executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1");
+    executa("DELETE FROM CPS3 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, COBRARSIM) VALUES (502, 'SORO', 'S')");
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, UNITARIO, TOTAL, COBRAR, DATA, HORA) "
+            "VALUES (1, 1, 502, 1, 3, 3, 'S', '2026-03-10', '2026-03-10 10:00')");
+    CadCpsJanelaFixture::vaiPara(1);
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    DadosConta()->CPS3->close();
+    DadosConta()->CPS3->open();
+    ASSERT_FALSE(DadosConta()->CPS3->isEmpty());
+    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet1"));
+    QApplication::processEvents();
+    for (const char* botao : {"w_corrigiresp", "SpeedButton58", "SpeedButton20"}) {
+        SCOPED_TRACE(botao);
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Não há procedimentos lançados na conta deste atendimento."));
+        c<QPushButton>(botao)->click();
+        msgs.verifyDone();
+    }
 }
 
 TEST_F(ContaAmbFerramentas, DeliveryDateOfTheExamIsStoredOnTheCurrentLineOnly)

@@ -15,6 +15,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -823,5 +825,34 @@ TEST_F(ContaInternacaoJanela, GeneralDiscountOfTheTreatmentShowsOnlyForAPrivateP
         }
         DadosInternacao()->Inter2->cancel();
         tratamento->close();
+    }
+}
+
+// At the window's size on a 1366x768 screen (the window area is 1366x668)
+// the inpatient account page does not scroll: its line grids take the height
+// the header and the treatments leave, enough for three lines at least on
+// either tab.
+TEST_F(ContaInternacaoJanela, TheLinesTakeThePagesHeightWithoutScrolling)
+{
+    janela->resize(1366, 668);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    EXPECT_EQ(c<QWidget>("Tela3")->findChild<QScrollArea*>(QStringLiteral("RolagemDaPagina")), nullptr);
+    for (const auto& [honorarios, nome] : {std::pair{true, "DBGridInter3"}, std::pair{false, "DBGrid32"}}) {
+        SCOPED_TRACE(nome);
+        pagina(honorarios);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        auto* g = c<ui::DBGrid>(nome);
+        EXPECT_GE(g->viewport()->height(), 3 * g->verticalHeader()->defaultSectionSize()) << g->viewport()->height();
+    }
+    // The entry filter and the account print stand beside the treatments.
+    for (const char* nome : {"SpeedButton8", "BitBtnContaInternamento"}) {
+        auto* b = c<QWidget>("Tela3")->findChild<QWidget*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_GT(b->mapTo(janela.get(), QPoint(0, 0)).x(), c<QWidget>("DBGridInter2")->mapTo(janela.get(), QPoint(0, 0)).x() +
+                                                                 c<QWidget>("DBGridInter2")->width())
+            << nome;
     }
 }

@@ -169,6 +169,62 @@ TEST_F(TratamentoPaginas, ExtensionRequestIsSavedWithTheTreatmentAndPrintsTheGui
     EXPECT_FALSE(marcada("Cirurgica"));
 }
 
+// A code typed into the treatment window shows its name at once in the box
+// beside it (treatment kind with its default code, insurer, physician); an
+// unknown code leaves the name empty instead of the previous one.
+TEST_F(TratamentoPaginas, ACodeTypedShowsItsNameBesideIt)
+{
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (11, 'CIRURGICO GERAL', '80000020', 'N', 'S')");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. SEGUNDA', 'S')");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (11, 'OUTRO PLANO', 1, 2, 1, 1)");
+    abreTratamento();
+    ASSERT_EQ(DadosInternacao()->Inter2->state(), db::State::Edit);
+    EXPECT_EQ(s(t<ui::DBEdit>("DBEdit1")->text().trimmed()), "CLINICO");
+    const struct {
+        const char* codigo;   // the box typed into
+        const char* texto;
+        const char* nome;     // the box of the name
+        const char* esperado;
+    } casos[] = {
+        {"DBEdit19", "2", "DBEdit20", "DRA. SEGUNDA"},
+        {"w_Convenio", "11", "DBEdit2", "OUTRO PLANO"},
+        {"DBEdit19", "77", "DBEdit20", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        digita(caso.codigo, QLatin1String(caso.texto));
+        EXPECT_EQ(s(t<ui::DBEdit>(caso.nome)->text().trimmed()), caso.esperado);
+    }
+    // The treatment kind: its name and its default procedure code.
+    db::DataSet* p = DadosInternacao()->Inter2;
+    p->cancel();
+    p->append();
+    QApplication::processEvents();
+    digita("w_Tratamento", QStringLiteral("11"));
+    EXPECT_EQ(s(t<ui::DBEdit>("DBEdit1")->text().trimmed()), "CIRURGICO GERAL");
+    EXPECT_EQ(s(t<ui::DBEdit>("w_CodAmb")->text().trimmed()), "80000020");
+    p->cancel();
+}
+
+// The date and hour boxes of the treatment window show their whole value at
+// the size the window opens at.
+TEST_F(TratamentoPaginas, DateAndHourBoxesShowTheWholeValue)
+{
+    abreTratamento();
+    const struct {
+        const char* caixa;
+        const char* modelo;
+    } casos[] = {{"w_DiaInicial", "00/00/0000"}, {"w_DiaFinal", "00/00/0000"}, {"w_Faturado", "00/00/0000"},
+                 {"DBEdit25", "00/00/0000"},     {"w_Envio", "00/00/0000"},    {"DBEdit9", "00/00/0000"},
+                 {"w_HoraInicial", "00:00"},     {"w_HoraFinal", "00:00"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caixa);
+        auto* e = t<ui::DBEdit>(caso.caixa);
+        // The text plus the box's frame and margins on both sides.
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(QLatin1String(caso.modelo)) + 8) << e->width();
+    }
+}
+
 TEST_F(TratamentoPaginas, PartIntervalIsChangedOnThePartShownByWhoMayDoIt)
 {
     // A second part of the same kind: the dialog must change the one shown.

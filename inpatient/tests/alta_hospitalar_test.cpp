@@ -18,6 +18,7 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPushButton>
@@ -412,6 +413,43 @@ TEST_F(AltaHospitalar, TheWindowSavesOnlyTheAttendanceItsFieldNamesAndItLoaded)
     EXPECT_EQ(saida(950).toDateTime().date(), hoje);
     EXPECT_TRUE(saida(951).isNull());
     EXPECT_EQ(s(leitos()), "911:0 912:0 913:951");
+}
+
+// A saved discharge is said beside the buttons (no box to close): which
+// attendance and whether it was given or taken back; the words go when an
+// attendance is loaded again, and a refused save says nothing of the kind.
+TEST_F(AltaHospitalar, TheWindowSaysTheDischargeWasSaved)
+{
+    ScriptedMessages msgs;
+    TAltaHospitalar w;
+    auto* campo = w.controle<QLineEdit>("Edit1");
+    auto* estado = w.controle<QLabel>("Estado");
+    ASSERT_TRUE(campo && estado);
+    EXPECT_TRUE(estado->text().isEmpty());
+    campo->setText(QStringLiteral("950"));
+    w.Edit1Exit();
+    ASSERT_EQ(cps()->state(), db::State::Edit);
+
+    // Without a date the save is refused: nothing is said as saved.
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("É necessário preencher a Data de Saida!"));
+    w.ConfirmarClick();
+    msgs.verifyDone();
+    EXPECT_TRUE(estado->text().isEmpty()) << s(estado->text());
+
+    digitaAlta();
+    w.ConfirmarClick();
+    msgs.verifyDone();
+    ASSERT_FALSE(saida(950).isNull());
+    EXPECT_TRUE(estado->text().startsWith(QStringLiteral("Alta do atendimento 950 gravada às "))) << s(estado->text());
+
+    // Loaded again: the words go; the discharge taken back says so.
+    w.Edit1Exit();
+    EXPECT_TRUE(estado->text().isEmpty()) << s(estado->text());
+    w.SpeedButton2Click();
+    w.ConfirmarClick();
+    msgs.verifyDone();
+    ASSERT_TRUE(saida(950).isNull());
+    EXPECT_TRUE(estado->text().startsWith(QStringLiteral("Alta do atendimento 950 retirada às "))) << s(estado->text());
 }
 
 // The destination dialog stores its row and reads the attendance again; what

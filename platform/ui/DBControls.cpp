@@ -733,6 +733,12 @@ void DBGrid::setDataSource(db::DataSource* source)
     if (source) {
         // Connected after the model, so the model has taken in the rows first.
         connect(source, &db::DataSource::recordChanged, this, [this] { followDataSet(); });
+        // A line begins or ends: nothing typed in it yet.
+        connect(source, &db::DataSource::stateChanged, this, [this] { m_lineTyped = false; });
+        connect(source, &db::DataSource::fieldChanged, this, [this] {
+            if (m_userWriting)
+                m_lineTyped = true;
+        });
     }
     followDataSet();
 }
@@ -844,7 +850,9 @@ void DBGrid::changeEvent(QEvent* event)
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    m_changingCell = true;
     QTableView::currentChanged(current, previous);
+    m_changingCell = false;
     // Rows read again may move the view's current row: the dataset's row
     // is put back once they are in (followAfterReread).
     if (m_moving || m_model->isRereading() || !current.isValid())

@@ -202,6 +202,9 @@ struct GridEditor {
     QStringList pickList;
     bool storeCode = false;   // store the code in front of the item's dash
     bool letters = true;      // a letter key opens the lookup (else it is typed)
+    // The pick list only suggests: any text may be typed in the cell, the
+    // keys typed to open the editor included.
+    bool typed = false;
 };
 
 // A grid over a dataset: selecting a row moves the dataset, and the dataset
@@ -270,6 +273,10 @@ private:
     void followDataSet();
     void followAfterReread();
     void applyColumns();
+    // The focus went from the grid (or its editor) to another widget.
+    void focusMoved(QWidget* from, QWidget* to);
+    // Saves the line being changed once the focus is elsewhere in the window.
+    void postLeftLine();
 
     DataSetModel* m_model;
     QColor m_oddRowColor;
@@ -278,6 +285,14 @@ private:
     QHash<QString, GridEditor> m_editors;
     bool m_editable = false;
     bool m_moving = false;
+    // The view is moving its current cell: an editor it closes on the way was
+    // not ended by Enter.
+    bool m_changingCell = false;
+    QMetaObject::Connection m_focusWatch;
+    // The user is writing through the grid (a cell's editor, a lookup), and
+    // the line being typed got something that way since it began.
+    bool m_userWriting = false;
+    bool m_lineTyped = false;
     // The font changed since the columns were sized: the next reading of
     // the dataset sizes them again, even on the same columns.
     bool m_columnsStale = false;

@@ -3,10 +3,12 @@
 // the last, Esc, Ins, Ctrl+Del) and the lookups of lookup columns.
 #include "platform/ui/DBGridEdicao.h"
 
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <algorithm>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QValidator>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -74,6 +76,14 @@ QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& inde
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("EditorGrade"));
         combo->addItems(ed.pickList);
+        if (ed.typed) {
+            combo->setEditable(true);
+            // The text stays as typed: no item is added nor completed into it.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            if (f->dataType() == db::FieldType::String && f->size() > 0)
+                combo->lineEdit()->setMaxLength(f->size());
+        }
         return combo;
     }
     auto* line = new QLineEdit(parent);
@@ -123,6 +133,12 @@ void dbGridMostraNoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& inde
                 break;
             }
         }
+        // A typed list shows the cell's own text, selected so that the key
+        // that opened the editor replaces it as in a plain cell.
+        if (combo->isEditable()) {
+            combo->setEditText(texto);
+            combo->lineEdit()->selectAll();
+        }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(texto);
     }
@@ -149,6 +165,8 @@ void dbGridGravaDoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& index
 void DBGrid::setEditable(bool on)
 {
     m_editable = on;
+    if (on && !m_focusWatch)
+        m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &DBGrid::focusMoved);
     setEditTriggers(on ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked)
                        : QAbstractItemView::NoEditTriggers);
@@ -182,9 +200,50 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
-    // Enter in an editor ends the cell and goes on as Enter on the grid.
-    if (m_editable && hint == QAbstractItemDelegate::SubmitModelCache && !editor->property("dbGridDescartar").toBool())
+    // Enter in an editor ends the cell and goes on as Enter on the grid; an
+    // editor closed because another line was chosen does not (the move itself
+    // saves the line left).
+    if (m_editable && hint == QAbstractItemDelegate::SubmitModelCache && !m_changingCell &&
+        !editor->property("dbGridDescartar").toBool())
         enterKey();
+}
+
+void DBGrid::focusMoved(QWidget* from, QWidget* to)
+{
+    if (!m_editable || !from || (from != this && !isAncestorOf(from)))
+        return;
+    if (to && (to == this || isAncestorOf(to)))
+        return;
+    // A lookup or a message the line opened, or another program: the line is
+    // still being typed when the focus comes back.
+    if (!to || to->window() != window())
+        return;
+    // After the focus change is over: the editor has written its cell, and a
+    // refusal's message does not open inside the change.
+    QTimer::singleShot(0, this, [this] { postLeftLine(); });
+}
+
+void DBGrid::postLeftLine()
+{
+    QWidget* agora = QApplication::focusWidget();
+    if (!agora || agora == this || isAncestorOf(agora) || agora->window() != window())
+        return;
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
+        return;
+    // A line left untouched is dropped, a changed one is saved as leaving it
+    // for another line would. A new line that holds only what rules put in
+    // it (the user typed nothing into it here) waits as it is: it may be
+    // typed in another box of the window, and is neither saved half empty
+    // nor thrown away.
+    const bool nova = ds->state() == db::State::Insert;
+    if (!ds->modified()) {
+        runGuarded([ds] { ds->cancel(); });
+        m_model->reload();
+    } else if (!nova || m_lineTyped) {
+        runGuarded([ds] { ds->post(); });
+    }
+    followDataSet();
 }
 
 bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
@@ -200,6 +259,7 @@ bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
     return runGuarded([&] {
         if (ds->state() == db::State::Browse)
             ds->edit();
+        const QScopedValueRollback<bool> usuario(m_userWriting, true);
         f->setAsString(texto);
     });
 }
@@ -210,7 +270,10 @@ bool DBGrid::lookupKey(int key, const QString& first)
     db::Field* f = m_model->columnField(cur.column());
     if (!f || !onLookup || !fieldEditor(f->fieldName()).lookup || !isColumnEditable(cur.column()))
         return false;
-    runGuarded([&] { onLookup(f, key, first); });
+    runGuarded([&] {
+        const QScopedValueRollback<bool> usuario(m_userWriting, true);
+        onLookup(f, key, first);
+    });
     return true;
 }
 

@@ -146,6 +146,22 @@ TEST_F(AprazamentoBanco, TheDatabasesItemListGivesTheRowsTheScheduleReads)
               "Medicacao,Solucao,CONTROLE,MONITORIZACAO,FISIOTERAPIA,VENTILACAO,GASES,NEBULIZACAO,Exames,Outros Itens");
 }
 
+// An exam shows its name from the services catalogue, by its service key;
+// one whose service is unknown shows its code.
+TEST_F(AprazamentoBanco, AnExamReadsAsItsNameAndAnUnknownOneAsItsCode)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (7001, '40304361', 'HEMOGRAMA COMPLETO', 1)");
+    item("NOTAMED3", "SEQUENCIA, A_NOTAMED, CODIGOAMB, CODIGOSERV, POSOLOGIA", "9901, 500, '40304361', 7001, 'Em Jejum'");
+    item("NOTAMED3", "SEQUENCIA, A_NOTAMED, CODIGOAMB, CODIGOSERV", "9902, 500, '40301630', 7999");
+    EXPECT_EQ(s(linha(500, QStringLiteral("Exames"), 9901).descricao.trimmed()), "HEMOGRAMA COMPLETO Em Jejum");
+    EXPECT_EQ(s(linha(500, QStringLiteral("Exames"), 9902).descricao.trimmed()), "40301630");
+    // The database's item list says the same.
+    db::Query q(banco.get(), banco->defaultTransaction());
+    q.setSql(QStringLiteral("SELECT DESCRICAO FROM PRESCRICAO(500) WHERE INDICE = 9901"));
+    q.open();
+    EXPECT_EQ(s(q.field(0)->asString().trimmed()), "HEMOGRAMA COMPLETO Em Jejum");
+}
+
 TEST_F(AprazamentoBanco, GenerationKeepsGivenDosesAndFollowsTheStartHour)
 {
     item("NOTAMED2", "SEQUENCIA, A_NOTAMED, MEDICAMENT, POSOLOGIA", "9001, 500, 'Dipirona', '6/6 h'",

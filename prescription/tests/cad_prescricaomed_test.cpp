@@ -169,6 +169,24 @@ TEST_F(Prescricao, CreatedForAnInpatientSavedFoundEditedAndDeleted)
     mensagens->verifyDone();
 }
 
+// The eight number memories of the header show a picture while empty (no
+// blank button), and keep the prescription shown when first clicked.
+TEST_F(Prescricao, NumberMemoriesAreNeverBlankButtons)
+{
+    const int n = nova(2);
+    ASSERT_GT(n, 0);
+    for (const char* nome : {"Presc1", "Presc2", "Presc3", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton6"}) {
+        SCOPED_TRACE(nome);
+        auto* b = janela->controle<QPushButton>(nome);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(s(b->toolTip()), "Guarda Número de Prescrição");
+        EXPECT_TRUE(!b->icon().isNull() || !b->text().trimmed().isEmpty());
+    }
+    auto* primeira = janela->controle<QPushButton>("Presc1");
+    primeira->click();
+    EXPECT_EQ(primeira->text().trimmed().toInt(), n);
+}
+
 TEST_F(Prescricao, CancelledInsertionReturnsToThisWindowsPrescriptionNotAnotherWorkstations)
 {
     const int n = nova(2);

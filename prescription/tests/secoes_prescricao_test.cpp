@@ -8,6 +8,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -26,6 +28,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/CuidadosRegras.h"
@@ -261,6 +264,33 @@ TEST_F(SecoesPresc, LeavingAGridDropsARowWithoutItsOrderAndSavesTheOthers)
     secoes->DBGrid1Exit(janela->NotaMed4);
     EXPECT_EQ(gravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED4 WHERE CONTROLE = 'P.V.C.'")).toInt(), 1);
     EXPECT_FALSE(janela->temReserva());
+}
+
+// A diet typed in the diet grid of a new line keeps what was typed, the key
+// that opened the cell first, though it is none of the listed diets.
+TEST_F(SecoesPresc, ADietTypedInItsGridIsKeptAsTyped)
+{
+    const int n = prescricao();
+    ui::DBGrid* grade = nullptr;
+    for (ui::DBGrid* g : janela->findChildren<ui::DBGrid*>())
+        if (g->dataModel()->query() == janela->NotaMedDieta) grade = g;
+    ASSERT_NE(grade, nullptr);
+    janela->NotaMedDieta->append();
+    QApplication::processEvents();
+    const int coluna = grade->dataModel()->columnOfField(QStringLiteral("DIETA"));
+    ASSERT_GE(coluna, 0);
+    grade->setCurrentIndex(grade->dataModel()->index(janela->NotaMedDieta->recNo(), coluna));
+    QTest::keyClicks(grade, QStringLiteral("P"));
+    QApplication::processEvents();
+    QWidget* editor = grade->findChild<QWidget*>(QStringLiteral("EditorGrade"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("astosa sem lactose"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(s(tx(janela->NotaMedDieta, "DIETA")), "Pastosa sem lactose");
+    secoes->DBGrid1Exit(janela->NotaMedDieta);
+    EXPECT_EQ(gravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMEDDIETA WHERE PRESCRICAO = %1 AND DIETA = 'Pastosa sem lactose'").arg(n)).toInt(), 1)
+        << s(mensagens->transcript());
 }
 
 TEST_F(SecoesPresc, DuplicateActiveControlRefusedUntilTheFirstIsSuspended)

@@ -8,6 +8,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QWidget>
 #include <stdexcept>
+#include <string>
 
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/report/Capture.h"
@@ -30,11 +31,32 @@ TEST(AtestadoTexto, DaysAreWrittenInFiguresAndInCapitalWords)
         EXPECT_THROW(atestado::TextoAtestado("JOSE", "1", "2", ruim), std::invalid_argument) << ruim;
 }
 
+// A work card left empty leaves no gap in the text: its clause goes, or the
+// part of it that was not typed.
 TEST(AtestadoTexto, TheDeclarationLeavesEmptyBoxesEmpty)
 {
     EXPECT_EQ(s(atestado::TextoComparecer("JOSE", "", "", "5", "Março", "__:__", "consulta")),
-              "Declaro que o segurado JOSE portador da Carteira Profissional No  Série  permaneceu nesta unidade no dia 5 de Março "
-              "às __:__ horas para o fim de: consulta");
+              "Declaro que o segurado JOSE permaneceu nesta unidade no dia 5 de Março às __:__ horas para o fim de: consulta");
+    EXPECT_EQ(s(atestado::TextoComparecer("JOSE", "123", "", "5", "Março", "10:00", "consulta")),
+              "Declaro que o segurado JOSE portador da Carteira Profissional No 123 permaneceu nesta unidade no dia 5 de Março "
+              "às 10:00 horas para o fim de: consulta");
+}
+
+TEST(AtestadoTexto, TheCertificateLeavesOutTheWorkCardNotTyped)
+{
+    const struct {
+        const char* carteira;
+        const char* serie;
+        const char* esperado;
+    } casos[] = {
+        {"", "", "Atesto que o segurado JOSE,necessita de 2 (DOIS) dias"},
+        {"  ", "", "Atesto que o segurado JOSE,necessita de 2 (DOIS) dias"},
+        {"123", "", "Atesto que o segurado JOSE portador da Carteira Profissional No 123,necessita de 2 (DOIS) dias"},
+        {"", "7", "Atesto que o segurado JOSE portador da Carteira Profissional Série 7,necessita de 2 (DOIS) dias"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(s(atestado::TextoAtestado("JOSE", c.carteira, c.serie, "2")).substr(0, std::string(c.esperado).size()), c.esperado)
+            << c.carteira << "/" << c.serie;
 }
 
 class Atestados : public AtendimentoFixture {
@@ -87,7 +109,8 @@ TEST_F(Atestados, TheDeclarationPrintsTheUntouchedHourAsItsMask)
     d->OKBtnClick();
     const std::string texto = s(report::captureText(mostrado).toString());
     for (const char* t : {"Declaração de Comparecimento", "Hospital, ambulatório ou PU", "Assinatura e No do servidor", "MARIA",
-                          "no dia 31 de Dezembro", "às __:__ horas para o fim de: acompanhar exame"})
+                          // The memo wraps between the hour and the rest.
+                          "no dia 31 de Dezembro", "às __:__", "horas para o fim de: acompanhar exame"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 }
 

@@ -52,6 +52,37 @@ TEST(RevisaoRegras, TheReferenceLinesNameTheEarlierAttendance)
 
 class FichaRevisao : public AtendimentoFixture {};
 
+// The last line of each block ends above the title of the next one, and the
+// sheet stays on one page.
+TEST_F(FichaRevisao, EachBlockEndsAboveTheNextTitle)
+{
+    executa("UPDATE PACIENTE SET BAIRRO = 'CENTRO', CIDADE = 'SALVADOR', UF = 'BA', TRABALHO = 'Banco', NASC = '1980-05-01' WHERE CODIGOPAC = 1");
+    abreAtendimento();
+    dados->FixaPaciente(QStringLiteral("1"));
+    TFicha_Revisao ficha;
+    ficha.w_Texto1 = revisao::Texto1("1", QDate(2026, 3, 10), QTime(8, 0));
+    ficha.w_Texto2 = revisao::Texto2("J11", "DR. TESTE");
+    const report::TextCapture cap = report::captureText(ficha.Prepara());
+    EXPECT_EQ(cap.pageCount, 1);
+    const auto comeca = [&cap](const char* inicio) -> const report::CapturedItem* {
+        for (const report::CapturedItem& i : cap.items)
+            if (i.text.startsWith(QString::fromUtf8(inicio))) return &i;
+        return nullptr;
+    };
+    const struct {
+        const char* ultima;   // the last line of a block
+        const char* titulo;   // the title after it
+    } casos[] = {{"Doc. Identidade:", " Documento "}, {"Autorização:", " Convênio "}, {"Tipo de Atendimento:", "Evolução"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ultima);
+        const report::CapturedItem* ultima = comeca(c.ultima);
+        const report::CapturedItem* titulo = comeca(c.titulo);
+        ASSERT_TRUE(ultima && titulo);
+        ASSERT_EQ(ultima->page, titulo->page);
+        EXPECT_LE(ultima->y + ultima->height, titulo->y) << ultima->y << "+" << ultima->height << " > " << titulo->y;
+    }
+}
+
 TEST_F(FichaRevisao, TheSheetShowsPatientDocumentsInsurerAndTheReference)
 {
     executa("UPDATE PACIENTE SET BAIRRO = 'CENTRO', CIDADE = 'SALVADOR', UF = 'BA', TRABALHO = 'Banco', NASC = '1980-05-01' WHERE CODIGOPAC = 1");

@@ -5,6 +5,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -220,6 +221,47 @@ TEST_F(GradeEditavel, EnterOnAnEditedLastColumnSavesTheLine)
     EXPECT_EQ(linhas(), 2);
 }
 
+// A list that only suggests (a diet, a route): what is typed into a new line,
+// the key that opened the editor first, is what the line keeps; on a line
+// that has a value the first key replaces it. A list of codes stays closed.
+TEST_F(GradeEditavel, TypedTextInASuggestingListIsKept)
+{
+    ui::GridEditor sugestoes;
+    sugestoes.pickList = {QStringLiteral("10000001"), QStringLiteral("10000002")};
+    sugestoes.typed = true;
+    grade->setFieldEditor(QStringLiteral("CODIGO"), sugestoes);
+
+    tecla(grade.get(), Qt::Key_Insert);
+    ASSERT_EQ(grade->currentIndex().column(), 0);
+    digita(grade.get(), QStringLiteral("2"));   // the key that opens the editor
+    auto* combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    digita(combo, QStringLiteral("0000009"));
+    tecla(combo, Qt::Key_Return);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODIGO"))->asString(), QStringLiteral("20000009"));
+    EXPECT_DOUBLE_EQ(ds->fieldByName(QStringLiteral("VALOR"))->asFloat(), 90.0);
+    ds->post();
+
+    // The stored line: the first key replaces its text.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grade->setCurrentIndex(grade->dataModel()->index(0, 0));
+    digita(grade.get(), QStringLiteral("3"));
+    combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    tecla(combo, Qt::Key_Return);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODIGO"))->asString(), QStringLiteral("3"));
+    ds->cancel();
+
+    // The charge flag's list of codes takes no typing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grade->setCurrentIndex(grade->dataModel()->index(0, 3));
+    tecla(grade.get(), Qt::Key_F2);
+    combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+}
+
 TEST_F(GradeEditavel, LookupsByF1LetterAndEllipsisOnlyOnLookupColumns)
 {
     QList<QPair<int, QString>> pedidos;
@@ -271,4 +313,163 @@ TEST_F(GradeEditavel, CtrlDelAsksAndDeletesOnlyOnYes)
     EXPECT_EQ(linhas(), 2);
     tecla(grade.get(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(linhas(), 1);
+}
+
+namespace {
+
+// The grid inside a window beside another box, as the account pages hold
+// their grids: the focus can leave the grid for something else of the window.
+struct GradeNaJanela {
+    explicit GradeNaJanela(ui::DBGrid* g) : grade(g)
+    {
+        auto* lay = new QVBoxLayout(&janela);
+        lay->addWidget(grade);
+        fora = new QLineEdit(&janela);
+        fora->setObjectName(QStringLiteral("Fora"));
+        lay->addWidget(fora);
+        janela.resize(420, 260);
+        janela.show();
+        janela.activateWindow();
+        ativa = QTest::qWaitForWindowActive(&janela);
+        grade->setFocus();
+        QApplication::processEvents();
+    }
+    ~GradeNaJanela()
+    {
+        // The fixture owns the grid.
+        grade->setParent(nullptr);
+    }
+    QWidget janela;
+    ui::DBGrid* grade;
+    QLineEdit* fora = nullptr;
+    bool ativa = false;
+};
+
+}  // namespace
+
+// A line changed in the grid and left by a click elsewhere in the window is
+// saved by the grid itself: with its editor still open, and after it closed.
+// A new line left untouched is dropped rather than saved empty; focus going
+// to another window (a lookup, a message) leaves the line as it is.
+TEST_F(GradeEditavel, ALineLeftForAnotherBoxOfTheWindowIsSaved)
+{
+    ds->append();
+    ds->fieldByName(QStringLiteral("CODIGO"))->setValue(QStringLiteral("10000002"));
+    ds->fieldByName(QStringLiteral("QTD"))->setValue(1);
+    ds->post();
+    GradeNaJanela j(grade.get());
+    ASSERT_TRUE(j.ativa);
+    ASSERT_TRUE(grade->hasFocus());
+
+    // The quantity typed, the editor still open, a click on the other box.
+    grade->setCurrentIndex(grade->dataModel()->index(0, 1));
+    digita(grade.get(), QStringLiteral("4"));
+    ASSERT_NE(editorAberto(grade.get()), nullptr);
+    j.fora->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE ID = 1 AND QTD = 4")), 1);
+
+    // A value written by a rule with no editor open, the focus on the grid,
+    // then elsewhere.
+    grade->setFocus();
+    QApplication::processEvents();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("QTD"))->setValue(7);
+    j.fora->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE ID = 1 AND QTD = 7")), 1);
+
+    // Ins and away: no empty line is stored, none stays pending.
+    grade->setFocus();
+    QApplication::processEvents();
+    tecla(grade.get(), Qt::Key_Insert);
+    ASSERT_EQ(ds->state(), db::State::Insert);
+    j.fora->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(grade->dataModel()->rowCount(), 1);
+
+    // Defaults a rule writes into every new line are no typing: such a line
+    // is not saved half empty; it waits, as the window may fill it elsewhere.
+    ds->afterInsert = [](db::DataSet& d) { d.fieldByName(QStringLiteral("QTD"))->setValue(1); };
+    grade->setFocus();
+    QApplication::processEvents();
+    tecla(grade.get(), Qt::Key_Insert);
+    ASSERT_TRUE(ds->modified());
+    j.fora->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(linhas(), 1);
+    ds->cancel();
+
+    // A code picked by the lookup is typing: the new line is saved.
+    grade->onLookup = [](db::Field* f, int, const QString&) { f->setValue(QStringLiteral("10000006")); };
+    grade->setFocus();
+    QApplication::processEvents();
+    tecla(grade.get(), Qt::Key_Insert);
+    tecla(grade.get(), Qt::Key_F1);
+    j.fora->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '10000006' AND QTD = 1 AND VALOR = 60")), 1);
+    ds->afterInsert = nullptr;
+    grade->onLookup = nullptr;
+
+    // Another window takes the focus (the lookup the line asked for): the
+    // line is still being typed when the focus comes back.
+    grade->setFocus();
+    QApplication::processEvents();
+    tecla(grade.get(), Qt::Key_Insert);
+    ds->fieldByName(QStringLiteral("QTD"))->setValue(3);
+    QLineEdit outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    outra.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(linhas(), 2);
+}
+
+// Choosing another line while a cell's editor is open saves the line left
+// and puts the cursor on the cell chosen, not on the column after it nor on
+// the last line.
+TEST_F(GradeEditavel, ChoosingAnotherLineWithTheEditorOpenSavesAndStaysOnTheChosenCell)
+{
+    for (int i = 1; i <= 3; ++i) {
+        ds->append();
+        ds->fieldByName(QStringLiteral("CODIGO"))->setValue(QStringLiteral("1000000%1").arg(i));
+        ds->fieldByName(QStringLiteral("QTD"))->setValue(i);
+        ds->post();
+    }
+    GradeNaJanela j(grade.get());
+    ASSERT_TRUE(j.ativa);
+    const struct {
+        int coluna;   // the column typed into on the first line
+        const char* texto;
+        const char* onde;
+    } casos[] = {
+        {1, "9", "WHERE ID = 1 AND QTD = 9"},
+        {0, "10000008", "WHERE ID = 1 AND CODIGO = '10000008' AND VALOR = 80"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        grade->setCurrentIndex(grade->dataModel()->index(0, caso.coluna));
+        const QString texto = QLatin1String(caso.texto);
+        digita(grade.get(), texto.left(1));   // the editor opens with the first key
+        ASSERT_NE(editorAberto(grade.get()), nullptr);
+        digita(editorAberto(grade.get()), texto.mid(1));
+        grade->setCurrentIndex(grade->dataModel()->index(1, caso.coluna));
+        QApplication::processEvents();
+        EXPECT_EQ(ds->state(), db::State::Browse);
+        EXPECT_EQ(linhas(QLatin1String(caso.onde)), 1);
+        EXPECT_EQ(grade->currentIndex(), grade->dataModel()->index(1, caso.coluna));
+        EXPECT_EQ(ds->recNo(), 1);
+        // The closed editor goes before the next case looks for one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(editorAberto(grade.get()), nullptr);
+    }
 }
