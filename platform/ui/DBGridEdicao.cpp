@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QValidator>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -217,6 +218,10 @@ void DBGrid::focusMoved(QWidget* from, QWidget* to)
     // A lookup or a message the line opened, or another program: the line is
     // still being typed when the focus comes back.
     if (!to || to->window() != window())
+        return;
+    // A button of the window decides itself: "Cancelar" drops the line, a
+    // save or "Calc." writes it; saving on the way to it would undo a cancel.
+    if (qobject_cast<QAbstractButton*>(to))
         return;
     // After the focus change is over: the editor has written its cell, and a
     // refusal's message does not open inside the change.

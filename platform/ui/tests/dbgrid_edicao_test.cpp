@@ -4,6 +4,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
@@ -327,6 +328,8 @@ struct GradeNaJanela {
         fora = new QLineEdit(&janela);
         fora->setObjectName(QStringLiteral("Fora"));
         lay->addWidget(fora);
+        cancelar = new QPushButton(QStringLiteral("Cancelar"), &janela);
+        lay->addWidget(cancelar);
         janela.resize(420, 260);
         janela.show();
         janela.activateWindow();
@@ -342,6 +345,7 @@ struct GradeNaJanela {
     QWidget janela;
     ui::DBGrid* grade;
     QLineEdit* fora = nullptr;
+    QPushButton* cancelar = nullptr;
     bool ativa = false;
 };
 
@@ -417,6 +421,18 @@ TEST_F(GradeEditavel, ALineLeftForAnotherBoxOfTheWindowIsSaved)
     EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '10000006' AND QTD = 1 AND VALOR = 60")), 1);
     ds->afterInsert = nullptr;
     grade->onLookup = nullptr;
+
+    // A button of the window takes the focus ("Cancelar" about to drop the
+    // line): the grid leaves the line to the button's action.
+    grade->setFocus();
+    QApplication::processEvents();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("QTD"))->setValue(9);
+    j.cancelar->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Edit);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE QTD = 9")), 0);
+    ds->cancel();
 
     // Another window takes the focus (the lookup the line asked for): the
     // line is still being typed when the focus comes back.
