@@ -266,7 +266,7 @@ void pacBare(benchmark::State& state, int tipo)
     state.counters["linhas"] = linhas;
 }
 
-const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae", "ParcialTresLetras"};
+const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae", "ParcialUmaPalavra"};
 constexpr int kPacNTipos = sizeof kPacTipos / sizeof *kPacTipos;
 // The scan the partial search made before its index, run bare.
 constexpr int kPacLeitura = 8;

@@ -75,20 +75,28 @@ const QString kOrdemOrdenada = QStringLiteral("ORDER BY P.A_NOME || ''");
 // costs more than reading the patients.
 constexpr qsizetype kBuscaTrechoMinimo = 3;
 
+// Only a text of several words goes to the index. The list shows the names
+// in order as the scan finds them, so a single word, which most often starts
+// many names' places, fills the first screen after a few rows, where its
+// places in the index would all be read and sorted first (3 letters over
+// 100,000 patients: 0.3 ms against 100 ms). Several words in order are held
+// by few names: the scan walks far for them and the index does not.
+bool buscaVariasPalavras(const QString& t) { return t.trimmed().contains(QLatin1Char(' ')); }
+
 // The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
 // between) with :BUSCA already set. Every place of a name where a piece could
 // start is kept in PACIENTE_NOME_TRECHO with the rest of the name, so the
 // longest piece is found by the index of TRECHO (STARTING WITH) and that
 // piece and the ones after it are checked on the rest of the name there; the
 // whole pattern is checked on the patients found. The same names as the scan:
-// the piece a name matches with starts at one of its places. A text whose
-// pieces are all shorter than kBuscaTrechoMinimo keeps the scan.
-void buscaParcial(Condicao& c, const QStringList& pecas)
+// the piece a name matches with starts at one of its places. A single word,
+// or pieces all shorter than kBuscaTrechoMinimo, keep the scan.
+void buscaParcial(Condicao& c, const QString& texto, const QStringList& pecas)
 {
     qsizetype maior = -1;
     for (qsizetype i = 0; i < pecas.size(); ++i)
         if (maior < 0 || pecas[i].size() > pecas[maior].size()) maior = i;
-    if (maior < 0 || pecas[maior].size() < kBuscaTrechoMinimo) {
+    if (maior < 0 || pecas[maior].size() < kBuscaTrechoMinimo || !buscaVariasPalavras(texto)) {
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
         return;
     }
@@ -148,7 +156,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         } else if (like) {
             const QString u = SemAcentoPac(t).toUpper();
             c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + db::escapeLike(u) + QStringLiteral("%");
-            buscaParcial(c, u.isEmpty() ? QStringList() : QStringList{u});
+            buscaParcial(c, u, u.isEmpty() ? QStringList() : QStringList{u});
         } else {
             c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -181,7 +189,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     } else if (like) {
         const QString u = SemAcentoPac(t).toUpper();
         c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + buscaPalavras(db::escapeLike(u)) + QStringLiteral("%");
-        buscaParcial(c, buscaPecas(u));
+        buscaParcial(c, u, buscaPecas(u));
     } else {
         c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
         c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();

@@ -29,7 +29,7 @@ struct Condicao {
 //    outside a military installation);
 //  - "Busca Parcial" looks for the words in order anywhere in the name
 //    (the user's own % and _ are literal there), through the index of
-//    PACIENTE_NOME_TRECHO when a word has three letters or more;
+//    PACIENTE_NOME_TRECHO for several words, one of three letters or more;
 //  - the phonetic box finds the names whose NOMEFONETICO contains the key
 //    of the text, through the index of PACIENTE_FONETICO;
 //  - a text of digits only searches the CPF;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Fonetiza.h"
@@ -104,10 +105,14 @@ TEST(BuscaPaciente, BuscaParcialProcuraAMaiorPalavraNoIndice)
         EXPECT_EQ(s(r.ordem), "ORDER BY P.A_NOME || ''") << c.texto;
     }
     EXPECT_EQ(s(pacbusca::porNome("jo  maria", true, false, false).parametros.value("BUSCA").toString()), "%JO%%%%MARIA%");
-    // Short words keep the scan, in the order of the name index.
-    const auto curta = pacbusca::porNome("MA SI", true, false, false);
-    EXPECT_FALSE(curta.parametros.contains("TRECHO"));
-    EXPECT_EQ(s(curta.ordem), "ORDER BY P.A_NOME");
+    // Short words, and a single word, keep the scan in the order of the
+    // name index.
+    for (const auto& [texto, militar] : {std::pair{"MA SI", false}, {"SILVANA", false}, {"silvana  ", true}, {" ARIA", false}}) {
+        const auto r = pacbusca::porNome(texto, true, false, militar);
+        EXPECT_EQ(s(r.condicao), "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')") << texto;
+        EXPECT_FALSE(r.parametros.contains("TRECHO")) << texto;
+        EXPECT_EQ(s(r.ordem), "ORDER BY P.A_NOME") << texto;
+    }
 }
 
 TEST(BuscaPaciente, BotoesComparamOTextoSemBrancosFinais)

@@ -45,13 +45,17 @@ END^
 SET TERM ; ^
 
 -- The patients already registered in one statement, then the primary key
--- and the index, each built once over the rows.
+-- and the index, each built once over the rows. The rows are written in the
+-- order of TRECHO, so that the rows of one prefix lie on few pages (100,000
+-- patients: a search read 3.8 ms of CPU against 17 ms with the rows in the
+-- order of the patients, as the trigger writes them).
 INSERT INTO PACIENTE_NOME_TRECHO (CODIGOPAC, POSICAO, TRECHO)
 WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 50)
 SELECT P.CODIGOPAC, N.I, SUBSTRING(P.A_NOME FROM N.I)
 FROM PACIENTE P
 INNER JOIN N ON N.I <= CHAR_LENGTH(P.A_NOME)
-WHERE P.A_NOME <> '';
+WHERE P.A_NOME <> ''
+ORDER BY 3;
 
 ALTER TABLE PACIENTE_NOME_TRECHO ADD CONSTRAINT PK_PACIENTE_NOME_TRECHO PRIMARY KEY (CODIGOPAC, POSICAO);
 CREATE INDEX PACIENTE_NOME_TRECHO_TRECHO ON PACIENTE_NOME_TRECHO (TRECHO);
