@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -65,7 +66,7 @@ struct PacSetup {
     QTemporaryDir dir;
     QString path;
     int rows = bench::rows(1000000);
-    double segundosCarga = 0, segundosFonetico = 0;
+    double segundosCarga = 0, segundosFonetico = 0, segundosTrechos = 0;
     std::unique_ptr<db::Database> database;
     std::unique_ptr<bench::BareFirebird> bare;
 
@@ -101,6 +102,10 @@ struct PacSetup {
         t.start();
         db::Script(*database).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_fonetico.sql"));
         segundosFonetico = t.elapsed() / 1000.0;
+        // The index of the partial search, likewise.
+        t.start();
+        db::Script(*database).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_nome_trecho.sql"));
+        segundosTrechos = t.elapsed() / 1000.0;
         database->disconnect();
         bare = std::make_unique<bench::BareFirebird>(path);
     }
@@ -184,6 +189,16 @@ pacbusca::Condicao pacCondicao(int tipo)
     case 0: return pacbusca::porNome(QStringLiteral("MARIA CLARA S"), false, false, false);
     case 1: return pacbusca::porNome(QStringLiteral("MARIA CLARA SILVA"), false, true, false);
     case 2: return pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
+    case 7: return pacbusca::porNome(QStringLiteral("ANA"), true, false, false);
+    case 8: {
+        // The partial search as every patient's name read in turn.
+        pacbusca::Condicao c = pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
+        c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')");
+        c.ordem = QStringLiteral("ORDER BY P.A_NOME");
+        c.parametros.remove(QStringLiteral("TRECHO"));
+        c.parametros.remove(QStringLiteral("RESTO"));
+        return c;
+    }
     case 3: return pacbusca::porNome(pacCpf(pacSetup->rows / 2), false, false, false);
     case 4: return pacbusca::porIdentidade(QStringLiteral("MG%1").arg(pacSetup->rows / 3));
     case 5: return pacbusca::porMatricula(QStringLiteral("m%1").arg(pacSetup->rows / 4 * 3));
@@ -223,12 +238,11 @@ void pacBare(benchmark::State& state, int tipo)
 {
     const pacbusca::Condicao c = pacCondicao(tipo);
     QString sql = pacLinhas(c).join(QLatin1Char('\n'));
+    // Each :NAME becomes ?, its value taken in the order of the text.
     QList<QByteArray> valores;
-    for (const char* nome : {":BUSCA", ":FONETICA", ":MATRICULA"}) {
-        if (!sql.contains(QLatin1String(nome))) continue;
-        sql.replace(QLatin1String(nome), QLatin1String("?"));
-        valores << c.parametros.value(QString::fromLatin1(nome + 1)).toString().toUtf8();
-    }
+    static const QRegularExpression parametro(QStringLiteral(":([A-Z]+)"));
+    for (auto m = parametro.globalMatch(sql); m.hasNext();) valores << c.parametros.value(m.next().captured(1)).toString().toUtf8();
+    sql.replace(parametro, QStringLiteral("?"));
     const QByteArray sqlUtf8 = sql.toUtf8();
     ThrowStatusWrapper& w = pacSetup->bare->w;
     int linhas = 0;
@@ -252,7 +266,10 @@ void pacBare(benchmark::State& state, int tipo)
     state.counters["linhas"] = linhas;
 }
 
-const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae"};
+const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae", "ParcialUmaPalavra"};
+constexpr int kPacNTipos = sizeof kPacTipos / sizeof *kPacTipos;
+// The scan the partial search made before its index, run bare.
+constexpr int kPacLeitura = 8;
 
 }  // namespace
 
@@ -263,19 +280,26 @@ int main(int argc, char** argv)
         pacSetup = &s;
         std::fprintf(stderr, "Carga de %d pacientes: %.1f s (%.0f linhas/s)\n", s.rows, s.segundosCarga, s.rows / s.segundosCarga);
         std::fprintf(stderr, "Índice fonético dos %d pacientes: %.1f s\n", s.rows, s.segundosFonetico);
-        for (int t = 0; t < 7; ++t) {
-            const auto unidade = (t == 1 || t == 2) ? benchmark::kMillisecond : benchmark::kMicrosecond;
+        std::fprintf(stderr, "Índice dos trechos dos nomes dos %d pacientes: %.1f s\n", s.rows, s.segundosTrechos);
+        for (int t = 0; t < kPacNTipos; ++t) {
+            const auto unidade = (t == 1 || t == 2 || t == 7) ? benchmark::kMillisecond : benchmark::kMicrosecond;
             benchmark::RegisterBenchmark((std::string("BM_Janela_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacJanela(st, t); })
                 ->Unit(unidade);
             benchmark::RegisterBenchmark((std::string("BM_Bare_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacBare(st, t); })
                 ->Unit(unidade);
         }
+        benchmark::RegisterBenchmark("BM_Bare_ParcialLeitura", [](benchmark::State& st) { pacBare(st, kPacLeitura); })
+            ->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         for (const char* tipo : kPacTipos) {
             const double j = reporter.median(std::string("BM_Janela_") + tipo);
             const double b = reporter.median(std::string("BM_Bare_") + tipo);
             if (j > 0 && b > 0) std::fprintf(stderr, "Janela/Bare %s ratio: %.2fx (target <= 1.50x)\n", tipo, j / b);
         }
+        const double parcial = reporter.median("BM_Janela_Parcial");
+        const double leitura = reporter.median("BM_Bare_ParcialLeitura");
+        if (parcial > 0 && leitura > 0)
+            std::fprintf(stderr, "Busca parcial, primeira tela: %.2f ms (goal < 50 ms); a leitura de todos, bare: %.2f ms\n", parcial, leitura);
         pacSetup = nullptr;
     });
 }

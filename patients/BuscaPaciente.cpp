@@ -2,6 +2,7 @@
 
 #include <QtCore/QChar>
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QStringList>
 #include <QtWidgets/QLineEdit>
 
 #include "core/Fonetiza.h"
@@ -69,6 +70,64 @@ void buscaFonetica(Condicao& c, const QString& chave)
 // index found them.
 const QString kOrdemOrdenada = QStringLiteral("ORDER BY P.A_NOME || ''");
 
+// The shortest piece that is looked up in PACIENTE_NOME_TRECHO: one or two
+// letters start a good part of every name's places, so reading those rows
+// costs more than reading the patients.
+constexpr qsizetype kBuscaTrechoMinimo = 3;
+
+// Only a text of several words goes to the index. The list shows the names
+// in order as the scan finds them, so a single word, which most often starts
+// many names' places, fills the first screen after a few rows, where its
+// places in the index would all be read and sorted first (3 letters over
+// 100,000 patients: 0.3 ms against 100 ms). Several words in order are held
+// by few names: the scan walks far for them and the index does not.
+bool buscaVariasPalavras(const QString& t) { return t.trimmed().contains(QLatin1Char(' ')); }
+
+// The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
+// between) with :BUSCA already set. Every place of a name where a piece could
+// start is kept in PACIENTE_NOME_TRECHO with the rest of the name, so the
+// longest piece is found by the index of TRECHO (STARTING WITH) and that
+// piece and the ones after it are checked on the rest of the name there; the
+// whole pattern is checked on the patients found. The same names as the scan:
+// the piece a name matches with starts at one of its places. A single word,
+// or pieces all shorter than kBuscaTrechoMinimo, keep the scan.
+void buscaParcial(Condicao& c, const QString& texto, const QStringList& pecas)
+{
+    qsizetype maior = -1;
+    for (qsizetype i = 0; i < pecas.size(); ++i)
+        if (maior < 0 || pecas[i].size() > pecas[maior].size()) maior = i;
+    if (maior < 0 || pecas[maior].size() < kBuscaTrechoMinimo || !buscaVariasPalavras(texto)) {
+        c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
+        return;
+    }
+    QString resto;
+    for (qsizetype i = maior; i < pecas.size(); ++i) resto += db::escapeLike(pecas[i]) + QLatin1Char('%');
+    c.condicao = QStringLiteral("INNER JOIN (SELECT DISTINCT PN.CODIGOPAC FROM PACIENTE_NOME_TRECHO PN WHERE PN.TRECHO STARTING WITH :TRECHO "
+                                "AND PN.TRECHO LIKE :RESTO") +
+                 kEscape + QStringLiteral(") PN ON PN.CODIGOPAC = P.CODIGOPAC WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
+    c.parametros[QStringLiteral("TRECHO")] = pecas[maior];
+    c.parametros[QStringLiteral("RESTO")] = resto;
+    // Few names hold a long piece: sorting them beats walking the name index.
+    c.ordem = kOrdemOrdenada;
+}
+
+// The pieces of a partial search: the text cut at its first three blanks
+// (as buscaPalavras), the empty ones left out.
+QStringList buscaPecas(const QString& t)
+{
+    QStringList pecas;
+    QString resto = t;
+    for (int n = 0; n < 3; ++n) {
+        const qsizetype i = resto.indexOf(QLatin1Char(' '));
+        if (i < 0) break;
+        pecas << resto.left(i);
+        resto = resto.mid(i + 1);
+    }
+    pecas << resto;
+    pecas.removeAll(QString());
+    return pecas;
+}
+
 }  // namespace
 
 QString semBrancosFinais(const QString& texto)
@@ -95,8 +154,9 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
             c.condicao = QStringLiteral("WHERE P.A_NOME LIKE :BUSCA");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
         } else if (like) {
-            c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
-            c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + db::escapeLike(SemAcentoPac(t).toUpper()) + QStringLiteral("%");
+            const QString u = SemAcentoPac(t).toUpper();
+            c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + db::escapeLike(u) + QStringLiteral("%");
+            buscaParcial(c, u, u.isEmpty() ? QStringList() : QStringList{u});
         } else {
             c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -127,9 +187,9 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         c.ordem = kOrdemOrdenada;
         c.parametros[QStringLiteral("BUSCA")] = buscaSoDigitos(texto) ? texto : buscaDigitosDoCPF(t);
     } else if (like) {
-        c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
-        c.parametros[QStringLiteral("BUSCA")] =
-            QStringLiteral("%") + buscaPalavras(db::escapeLike(SemAcentoPac(t).toUpper())) + QStringLiteral("%");
+        const QString u = SemAcentoPac(t).toUpper();
+        c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + buscaPalavras(db::escapeLike(u)) + QStringLiteral("%");
+        buscaParcial(c, u, buscaPecas(u));
     } else {
         c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
         c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();

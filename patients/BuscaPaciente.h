@@ -14,8 +14,9 @@ namespace pacbusca {
 
 struct Condicao {
     QString limite;        // line 0 of the list: "SELECT FIRST 100" ...
-    // Line 4: the WHERE clause (the phonetic search joins its index first),
-    // parameters :BUSCA, :FONETICA, :MATRICULA in that order.
+    // Line 4: the WHERE clause (the phonetic and the partial search join
+    // their index first), with parameters (:BUSCA, :FONETICA, :MATRICULA,
+    // :TRECHO, :RESTO).
     QString condicao;
     // Line 5. The searches for one document sort their few rows instead of
     // walking the name index, so that the document's own index finds them.
@@ -27,7 +28,8 @@ struct Condicao {
 //  - a text starting with "%" takes the user's own wildcards (no row limit
 //    outside a military installation);
 //  - "Busca Parcial" looks for the words in order anywhere in the name
-//    (the user's own % and _ are literal there);
+//    (the user's own % and _ are literal there), through the index of
+//    PACIENTE_NOME_TRECHO for several words, one of three letters or more;
 //  - the phonetic box finds the names whose NOMEFONETICO contains the key
 //    of the text, through the index of PACIENTE_FONETICO;
 //  - a text of digits only searches the CPF;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Fonetiza.h"
@@ -35,9 +36,15 @@ struct BuscaCaso {
     "INNER JOIN (SELECT DISTINCT PF.CODIGOPAC FROM PACIENTE_FONETICO PF WHERE PF.TRECHO STARTING WITH :BUSCA) PF " \
      "ON PF.CODIGOPAC = P.CODIGOPAC WHERE P.NOMEFONETICO LIKE :FONETICA"
 
+#define BUSCA_PARCIAL \
+    "INNER JOIN (SELECT DISTINCT PN.CODIGOPAC FROM PACIENTE_NOME_TRECHO PN WHERE PN.TRECHO STARTING WITH :TRECHO " \
+    "AND PN.TRECHO LIKE :RESTO ESCAPE '\\') PN ON PN.CODIGOPAC = P.CODIGOPAC WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')"
+
 const BuscaCaso kBuscaCasos[] = {
     {"MARIA", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "MARIA"},
-    {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%JOSE%%DA%%SILVA%"},
+    {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200", BUSCA_PARCIAL, "%JOSE%%DA%%SILVA%"},
+    // Every word under three letters: the scan.
+    {"JO DA SI", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%JO%%DA%%SI%"},
     // The phonetic key's first 16 characters go to the index, the whole key to LIKE.
     {"JOSE DA SILVA", true, true, false, "", "SELECT FIRST 200", BUSCA_FONETICA, "josedasiuva"},
     {"JOSE DA SILVA", false, true, false, "", "SELECT FIRST 100", BUSCA_FONETICA, "josasiuva"},
@@ -49,7 +56,8 @@ const BuscaCaso kBuscaCasos[] = {
     {"529.982", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "529.982"},
     {"%SILVA", false, false, false, "", "SELECT", "WHERE P.A_NOME LIKE :BUSCA", "%SILVA"},
     {"O'BRIEN", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "O BRIEN"},
-    {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%100\\%\\_A%%B%%C%%D E%"},
+    {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", BUSCA_PARCIAL, "%100\\%\\_A%%B%%C%%D E%"},
+    {"maria cla", true, false, true, "", "SELECT FIRST 100", BUSCA_PARCIAL, "%MARIA CLA%"},
     {"MARIA", false, false, true, "123", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA) AND P.MATRICULA >= :MATRICULA", "MARIA"},
     {"%SOUZA", false, true, true, "12", "SELECT FIRST 100", BUSCA_FONETICA " AND P.MATRICULA >= :MATRICULA", "sousa"},
     // Nothing left of the text to look up: the key (empty) is matched by LIKE alone.
@@ -68,6 +76,42 @@ TEST(BuscaPaciente, CondicoesDaBuscaPorNome)
             const std::string chave = s(r.parametros.value("FONETICA").toString());
             EXPECT_TRUE(chave.starts_with("%" + std::string(c.busca)) && chave.ends_with("%")) << chave;
         }
+    }
+}
+
+// The partial search looks up its longest word (the first of equal ones) in
+// the index and checks it and the words after it on the rest of the name.
+TEST(BuscaPaciente, BuscaParcialProcuraAMaiorPalavraNoIndice)
+{
+    struct Caso {
+        const char* texto;
+        bool militar;
+        const char* trecho;
+        const char* resto;
+    };
+    const Caso casos[] = {
+        {"JOSE DA SILVA", false, "SILVA", "SILVA%"},
+        {"CLARA SILVA", false, "CLARA", "CLARA%SILVA%"},
+        {"jo  maria", false, "MARIA", "MARIA%"},
+        {"Gra\xc3\xa7" "a das dores", false, "GRACA", "GRACA%DAS%DORES%"},
+        {"100%_A B C D E", false, "100%_A", "100\\%\\_A%B%C%D E%"},
+        {"maria cla", true, "MARIA CLA", "MARIA CLA%"},
+    };
+    for (const auto& c : casos) {
+        const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, c.militar);
+        EXPECT_EQ(s(r.condicao), BUSCA_PARCIAL) << c.texto;
+        EXPECT_EQ(s(r.parametros.value("TRECHO").toString()), c.trecho) << c.texto;
+        EXPECT_EQ(s(r.parametros.value("RESTO").toString()), c.resto) << c.texto;
+        EXPECT_EQ(s(r.ordem), "ORDER BY P.A_NOME || ''") << c.texto;
+    }
+    EXPECT_EQ(s(pacbusca::porNome("jo  maria", true, false, false).parametros.value("BUSCA").toString()), "%JO%%%%MARIA%");
+    // Short words, and a single word, keep the scan in the order of the
+    // name index.
+    for (const auto& [texto, militar] : {std::pair{"MA SI", false}, {"SILVANA", false}, {"silvana  ", true}, {" ARIA", false}}) {
+        const auto r = pacbusca::porNome(texto, true, false, militar);
+        EXPECT_EQ(s(r.condicao), "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')") << texto;
+        EXPECT_FALSE(r.parametros.contains("TRECHO")) << texto;
+        EXPECT_EQ(s(r.ordem), "ORDER BY P.A_NOME") << texto;
     }
 }
 
@@ -187,6 +231,100 @@ TEST_F(BuscaFoneticaBanco, OScriptPreencheOsPacientesQueJaHavia)
     ASSERT_EQ(blocos, 1);
     EXPECT_EQ(pelaBusca(QStringLiteral("SILVA")), (std::vector<int>{1}));
     EXPECT_EQ(pelaBusca(QStringLiteral("ANA")), (std::vector<int>{3}));
+    comparaTodas();
+}
+
+// The partial search through PACIENTE_NOME_TRECHO finds the patients the
+// scan of every name (A_NOME LIKE :BUSCA) finds, while the trigger follows
+// inserts, changed names and codes, and deletes: words in the middle of a
+// name and inside a word, several words, words in the wrong order, short
+// fragments, accents, the user's own % and _, a name of 50 characters.
+class BuscaParcialBanco : public BuscaFoneticaBanco {
+protected:
+    void pacientes()
+    {
+        paciente(1, QStringLiteral("MARIA CLARA SILVA"));
+        paciente(2, QStringLiteral("ANA MARIANA"));
+        paciente(3, QStringLiteral("JOS\u00c9 DA SILVA SAURO"));
+        paciente(4, QStringLiteral("CLARA SILVANA"));
+        paciente(5, QStringLiteral("JOAO PEDRO DE SOUZA"));
+        paciente(6, QStringLiteral("JO\u00c3O BATISTA"));
+        paciente(7, QStringLiteral("MARIA DAS GRACAS SILVA"));
+        paciente(8, QStringLiteral("100%_A B C D E"));
+        paciente(9, QStringLiteral("SILVA SILVA"));
+        paciente(10, QStringLiteral("MARIA  CLARA"));
+        paciente(11, QStringLiteral("PHILIPPI WANDERLEY XAVIER QUEIROZ KLEIN SANTOS ABC"));   // 50 characters
+        paciente(12, QStringLiteral("1000A B"));
+        executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (13, '')"));
+        executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC) VALUES (14)"));
+    }
+    // The search as the list runs it, and the scan it replaces.
+    std::vector<int> pelaBusca(const QString& texto, bool militar = false)
+    {
+        const pacbusca::Condicao c = pacbusca::porNome(texto, true, false, militar);
+        return codigos(QStringLiteral("SELECT P.CODIGOPAC FROM PACIENTE P ") + c.condicao + QStringLiteral(" ORDER BY 1"), c.parametros);
+    }
+    std::vector<int> pelaLeitura(const QString& texto, bool militar = false)
+    {
+        const QVariantMap p{{QStringLiteral("B"), pacbusca::porNome(texto, true, false, militar).parametros.value(QStringLiteral("BUSCA"))}};
+        return codigos(QStringLiteral("SELECT CODIGOPAC FROM PACIENTE WHERE A_NOME LIKE :B ESCAPE '\\' ORDER BY 1"), p);
+    }
+    void comparaTodas()
+    {
+        for (const char* texto : {"SILVA", "CLARA SILVA", "SILVA CLARA", "ARIA", "RIA CLA", "MARIA SILVA", "DA SILVA SAURO", "JOAO",
+                                  "Jo\xc3\xa3o", "GRA\xc3\x87" "AS", "gracas silva", "MARIA CLARA", "MARIA  CLARA", "A CLARA",
+                                  "100%_A", "100%", "_A B", "A B C D E", "100%_A B C D E", "B C D E", "ANA", "ANA MARIANA",
+                                  "SILVA SILVA", "SILVA SILVA SILVA", "ANTOS AB", "KLEIN SANTOS AB", "SANTOS ABC", "PHILIPPI ABC", "WANDERLEY SANTOS", "ZZZ", "A", "MA",
+                                  "S A U R O", "IA  CL", "   "}) {
+            for (bool militar : {false, true})
+                EXPECT_EQ(pelaBusca(QString::fromUtf8(texto), militar), pelaLeitura(QString::fromUtf8(texto), militar))
+                    << texto << (militar ? " (militar)" : "");
+        }
+    }
+};
+
+TEST_F(BuscaParcialBanco, AchaOsMesmosPacientesQueALeituraDeTodos)
+{
+    pacientes();
+    // Worked out by hand: the words in order, anywhere, inside a word too.
+    EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{1, 4}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA CLARA")), (std::vector<int>{}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("ARIA")), (std::vector<int>{1, 2, 7, 10}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("DA SILVA")), (std::vector<int>{3, 7}));   // "DAS GRACAS SILVA" too
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA SILVA")), (std::vector<int>{9}));
+    // The user's % and _ are letters; the word after them is found after them.
+    EXPECT_EQ(pelaBusca(QStringLiteral("100%_A")), (std::vector<int>{8}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("100% B")), (std::vector<int>{8}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("KLEIN SANTOS ABC")), (std::vector<int>{11}));
+    comparaTodas();
+
+    // A changed name, a changed code and a deleted patient.
+    executa(QStringLiteral("UPDATE PACIENTE SET A_NOME = 'CLARA SOUZA' WHERE CODIGOPAC = 4"));
+    executa(QStringLiteral("UPDATE PACIENTE SET CODIGOPAC = 20 WHERE CODIGOPAC = 1"));
+    executa(QStringLiteral("DELETE FROM PACIENTE WHERE CODIGOPAC = 9"));
+    executa(QStringLiteral("UPDATE PACIENTE SET A_NOME = 'ROSA SILVA' WHERE CODIGOPAC = 14"));
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA")), (std::vector<int>{3, 7, 14, 20}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{20}));
+    comparaTodas();
+    EXPECT_EQ(codigos(QStringLiteral("SELECT COUNT(*) FROM PACIENTE_NOME_TRECHO WHERE CODIGOPAC IN (1, 4, 9)"), {}),
+              (std::vector<int>{11}));   // "CLARA SOUZA"
+}
+
+TEST_F(BuscaParcialBanco, OScriptPreencheOsPacientesQueJaHavia)
+{
+    pacientes();
+    executa(QStringLiteral("DELETE FROM PACIENTE_NOME_TRECHO"));
+    QFile f(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_nome_trecho.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int blocos = 0;
+    for (const QString& comando : db::Script::split(QString::fromUtf8(f.readAll())))
+        if (comando.contains(QLatin1String("INSERT INTO PACIENTE_NOME_TRECHO")) && comando.contains(QLatin1String("WITH RECURSIVE"))) {
+            executa(comando);
+            ++blocos;
+        }
+    ASSERT_EQ(blocos, 1);
+    EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{1, 4}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("KLEIN SANTOS ABC")), (std::vector<int>{11}));
     comparaTodas();
 }
 

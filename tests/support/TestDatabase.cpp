@@ -147,13 +147,48 @@ std::unique_ptr<db::Database> freshDatabase()
     return d;
 }
 
+namespace {
+
+// The database a script makes, made once per test program and script: a
+// suite that asks for the same script in every case gets copies of it, as
+// creating a database and running its statements cost far more than a copy.
+QString scratchTemplate(const QString& script)
+{
+    static QMutex guarda;
+    static QHash<QString, QString> prontos;
+    const QMutexLocker trava(&guarda);
+    if (const auto it = prontos.constFind(script); it != prontos.constEnd()) return *it;
+    const QString p = tempDir() + QStringLiteral("/scratch-modelo%1.fdb").arg(prontos.size());
+    QFile::remove(p);
+    try {
+        db::Database d;
+        d.setDatabaseName(p);
+        d.setUserName(QStringLiteral("SYSDBA"));
+        d.create();
+        if (!script.isEmpty()) db::Script(d).run(script);
+        d.disconnect();
+    } catch (...) {
+        QFile::remove(p);
+        throw;
+    }
+    testDatabaseWritesAsync(p);
+    prontos.insert(script, p);
+    return p;
+}
+
+}  // namespace
+
 std::unique_ptr<db::Database> scratchDatabase(const QString& script)
 {
+    const QString modelo = scratchTemplate(script);
+    const QString p = tempDir() + QStringLiteral("/scratch%1.fdb").arg(counter.fetchAndAddRelaxed(1));
+    QFile::remove(p);
+    if (!QFile::copy(modelo, p)) throw std::runtime_error("cannot copy the scratch database");
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
     auto d = std::make_unique<db::Database>();
-    d->setDatabaseName(tempDir() + QStringLiteral("/scratch%1.fdb").arg(counter.fetchAndAddRelaxed(1)));
+    d->setDatabaseName(p);
     d->setUserName(QStringLiteral("SYSDBA"));
-    d->create();
-    if (!script.isEmpty()) db::Script(*d).run(script);
+    d->connect();
     return d;
 }
 

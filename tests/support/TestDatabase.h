@@ -18,7 +18,8 @@ QString templateDatabase(const QString& schema = QStringLiteral("main"));
 QString freshDatabaseFile(const QString& schema = QStringLiteral("main"));
 // An unconnected database on a fresh copy (user SYSDBA).
 std::unique_ptr<db::Database> freshDatabase();
-// An empty database with nothing but what the script creates.
+// A connected database with nothing but what the script creates: a copy of
+// the one the script made at its first call in this program.
 std::unique_ptr<db::Database> scratchDatabase(const QString& script = QString());
 
 }  // namespace tav::test
