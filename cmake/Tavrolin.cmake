@@ -76,7 +76,7 @@ endfunction()
 # as an entry of its own (tav_add_suites).
 #
 # The test programs' own sources are compiled without optimisation in the
-# Test build, whatever flags its cache was given: they run once
+# Test build (the libraries they test keep the build's -O1): they run once
 # per change, briefly, and their compile was a third of a clean build. They
 # share a precompiled header of their own (cmake/pch_tests.h, the shared one
 # and gtest), made with the same flags, as a header made with -O1 is refused

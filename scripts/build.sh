@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds into ./build (or $TAV_BUILD_DIR); run.sh
-# and test.sh start here. The build: Test type (-O0 -g1), unity batches, the
+# and test.sh start here. The build: Test type (-O1 -g1), unity batches, the
 # shared precompiled header, mold as linker (TAV_LINKER); no benchmarks
 # (scripts/bench.sh).
 set -euo pipefail
