@@ -475,7 +475,8 @@ void TExamesPrescricao::NotaMed3BeforeInsert(db::DataSet&)
     // Requests are written on a stored prescription.
     db::DataSet* cab = m_janela->NotaMed;
     if (!examesTemLinha(cab) || cab->state() != db::State::Browse) db::abort();
-    if (regra::tx(cab, "IMPRESSO").trimmed() == QLatin1String("S")) regra::recusa(ui::MsgKind::Error, examesTravada());
+    // The lock as stored now, not as this window read it.
+    if (m_janela->EdicaoAtual().impresso.trimmed() == QLatin1String("S")) regra::recusa(ui::MsgKind::Error, examesTravada());
     m_janela->ReservaPrescricao();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "prescription/ExamesPrescricao.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -162,6 +163,11 @@ TEST_F(PrescricaoEstacoes, APrescriptionLockedElsewhereIsNotChangedFromAWindowOp
     mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(travada));
     clica("Alterar");
     EXPECT_EQ(cabecalho()->state(), db::State::Browse);
+    mensagens->verifyDone();
+    // Nor is an exam requested on it.
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(travada));
+    EXPECT_THROW(janela->Exames->NotaMed3->append(), db::Abort);
+    EXPECT_EQ(janela->Exames->NotaMed3->state(), db::State::Browse);
     mensagens->verifyDone();
     EXPECT_FALSE(janela->temReserva());
     EXPECT_EQ(s(gravado("SELECT POSOLOGIA || '/' || EVOLUCAO FROM NOTAMED2 N2 JOIN NOTAMED N ON N.A_NOTAMED = N2.A_NOTAMED "
