@@ -155,7 +155,13 @@ TEST_F(PrescricaoEstacoes, APrescriptionLockedElsewhereIsNotChangedFromAWindowOp
 {
     outraGrava("UPDATE NOTAMED SET IMPRESSO = 'S', DATAHORATRAVA = CURRENT_TIMESTAMP WHERE A_NOTAMED = 700");
     const char* travada = "Impossível modificar. Prescrição após travamento.";
-    // An item first: the header this window shows was read before the lock.
+    // An exam request first, while the header this window shows is the one
+    // read before the lock.
+    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(travada));
+    EXPECT_THROW(janela->Exames->NotaMed3->append(), db::Abort);
+    EXPECT_EQ(janela->Exames->NotaMed3->state(), db::State::Browse);
+    mensagens->verifyDone();
+    // An item: the header is still the one read before the lock.
     ASSERT_TRUE(itens()->locate(QStringLiteral("SEQUENCIA"), {1}));
     mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(travada));
     EXPECT_THROW(itens()->edit(), db::Abort);
@@ -163,11 +169,6 @@ TEST_F(PrescricaoEstacoes, APrescriptionLockedElsewhereIsNotChangedFromAWindowOp
     mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(travada));
     clica("Alterar");
     EXPECT_EQ(cabecalho()->state(), db::State::Browse);
-    mensagens->verifyDone();
-    // Nor is an exam requested on it.
-    mensagens->expect(ui::MsgKind::Error, QString::fromUtf8(travada));
-    EXPECT_THROW(janela->Exames->NotaMed3->append(), db::Abort);
-    EXPECT_EQ(janela->Exames->NotaMed3->state(), db::State::Browse);
     mensagens->verifyDone();
     EXPECT_FALSE(janela->temReserva());
     EXPECT_EQ(s(gravado("SELECT POSOLOGIA || '/' || EVOLUCAO FROM NOTAMED2 N2 JOIN NOTAMED N ON N.A_NOTAMED = N2.A_NOTAMED "
