@@ -55,6 +55,10 @@ TEST_F(RecursosFisioTest, ResourcesAreKeptAndDeletedInPlace)
     EXPECT_EQ(a->state(), db::State::Insert);
     a->fieldByName(QStringLiteral("LIMITE"))->setValue(4);
     a->post();
+    // The row shows the code the server gave it.
+    EXPECT_EQ(a->fieldByName(QStringLiteral("INDICE"))->asInteger(),
+              valorGravado(QStringLiteral("SELECT INDICE FROM APARELHOFISIO WHERE NOME = 'ULTRASSOM'")).toInt());
+    EXPECT_GT(a->fieldByName(QStringLiteral("INDICE"))->asInteger(), 0);
     novo("TENS", 6);
     novo("LASER", 2);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM APARELHOFISIO")).toInt(), 3);
