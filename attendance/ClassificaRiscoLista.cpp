@@ -358,6 +358,9 @@ void TClassificaRisco::ImprimeClassificacao()
     const ClassificaRiscoSemTrava semTrava(cps1);
     if (cps1->state() == db::State::Edit || cps1->state() == db::State::Insert) cps1->post();
     FrProntuarios1->Panel1->show();
+    // A colour still waiting for the mandatory answers is written (or named
+    // missing) before the reload would take it off the screen.
+    FrProntuarios1->GravaClassificacaoPendente();
     FrProntuarios1->LoadProntuario(grupoQuestionario(), Cps, false);
     QPushButton* botao = FrProntuarios1->Imprimir;
     botao->setEnabled(false);

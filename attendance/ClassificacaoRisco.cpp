@@ -348,6 +348,7 @@ ClassifLinhaFicha classifLinhaDoGrupo(double cps, int grupo)
 
 void TFrProntuarios::ImprimirClick()
 {
+    GravaClassificacaoPendente();
     {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
         q.setSql(QStringList{

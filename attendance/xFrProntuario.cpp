@@ -1,6 +1,7 @@
 #include "attendance/xFrProntuario.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -393,6 +394,7 @@ void TFrProntuarios::LoadProntuario(int Grupo, double Cps, bool Recriar)
     m_cps = Cps;
     m_previa = false;
     m_ultimoGrupo = 0;
+    m_classificacaoPendente = nullptr;
     Alterou = false;
 
     db::Database& bd = prontBanco();
@@ -750,6 +752,7 @@ void TFrProntuarios::Edit1Exit(QWidget* controle)
         return;
     }
     const int idPront = controle->property(prontPropId).toInt();
+    if (controle == m_classificacaoPendente) m_classificacaoPendente = nullptr;
     db::Database& bd = prontBanco();
     {
         db::Query cps(&bd, prontTrans());
@@ -782,8 +785,9 @@ void TFrProntuarios::Edit1Exit(QWidget* controle)
         controle->property(prontPropDescricao).toString().trimmed().toUpper().startsWith(QLatin1String("CLASSIFICA")) &&
         !ConfereObrigatorias(idPront)) {
         Alterou = false;
-        for (const ProntLinha& l : prontLinhas(GrupoPai, m_cps, false))
-            if (l.idPront == idPront) prontMostra(controle, l);
+        // The choice stays on screen, as the answers already given do; it is
+        // written once the missing answers are there.
+        m_classificacaoPendente = controle;
         throw db::Abort();
     }
     db::Query grava(&bd, prontTrans());
@@ -802,9 +806,20 @@ void TFrProntuarios::Edit1Exit(QWidget* controle)
     if (modoClassificacao() && m_cps > 0)
         classificaLinha(controle->property(prontPropGrupo).toString(), controle->property(prontPropDescricao).toString(),
                         resposta.texto);
+    if (m_classificacaoPendente && obrigatoriasRespondidas(0, false)) GravaClassificacaoPendente();
 }
 
-bool TFrProntuarios::ConfereObrigatorias(int exceto)
+void TFrProntuarios::GravaClassificacaoPendente()
+{
+    QWidget* pendente = m_classificacaoPendente;
+    if (!pendente) return;
+    Alterou = true;
+    Edit1Exit(pendente);
+}
+
+bool TFrProntuarios::ConfereObrigatorias(int exceto) { return obrigatoriasRespondidas(exceto, true); }
+
+bool TFrProntuarios::obrigatoriasRespondidas(int exceto, bool avisa)
 {
     if (m_previa || m_cps <= 0) return true;
     // What counts is what is stored: a default shown in a memo is no answer
@@ -815,6 +830,7 @@ bool TFrProntuarios::ConfereObrigatorias(int exceto)
             if (!l.obrigatorio || l.tipo == QLatin1String("C") || !l.resposta.toString().trimmed().isEmpty() || l.idPront == exceto)
                 continue;
             if (!controleDaPergunta(l.idPerg)) continue;   // a type with no control cannot be answered
+            if (!avisa) return false;
             ui::warning(QStringLiteral("A pergunta \"%1\" é de resposta obrigatória.").arg(l.descricao));
             p->titulo()->setChecked(true);
             controleDaPergunta(l.idPerg)->setFocus();

@@ -4,6 +4,7 @@
 // in collapsible category panels; every answer is a PRONTUARIO row per
 // question and attendance, written when the user leaves its control.
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
@@ -89,6 +90,10 @@ public:
     // of the loaded questionnaire has no answer; hosts ask before finishing.
     // The answer row `exceto` (being saved now) is left out.
     bool ConfereObrigatorias(int exceto = 0);
+    // A colour chosen while a mandatory answer was missing stays shown and
+    // is written here; while one is still missing, the message names it and
+    // db::Abort is thrown.
+    void GravaClassificacaoPendente();
 
     // Classification mode (ClassificacaoRisco.cpp).
     // Posts the higher-level consultation of ConsultaNivelSuperior.
@@ -137,6 +142,9 @@ private:
     void LancaAfericao(const QString& grupoSus, const QString& codigoAmb, const QString& chave,
                        const QString& profissional);
     void leEnderecoPainel();
+    bool obrigatoriasRespondidas(int exceto, bool avisa);
+    // The classification control whose choice waits for the mandatory answers.
+    QPointer<QWidget> m_classificacaoPendente;
     // The last group panel built (the one the print and signature read).
     int m_ultimoGrupo = 0;
     QDialog* m_glasgow = nullptr;

@@ -496,6 +496,69 @@ TEST_F(ClassificacaoTest, MandatoryAnswersComeBeforeTheClassificationAndItsSheet
     EXPECT_TRUE(folha);
 }
 
+// In the triage window, a colour chosen before the mandatory complaint stays
+// chosen through the warnings (as the vital signs do) and is written as soon
+// as the complaint is given.
+TEST_F(ClassificacaoTest, AColourChosenBeforeTheComplaintStaysChosenUntilItCanBeWritten)
+{
+    std::optional<report::TextCapture> folha;
+    ficha::setVisualizador([&folha](const report::Document& doc) { folha = report::captureText(doc); });
+    executa("UPDATE PRONTUARIO_PERGUNTA SET OBRIGATORIO = 'S' WHERE ID_PRONT_PERG = 911");
+    parametro("CodigoProtocoloClassifRisco", "900");
+    TClassificaRisco janela;
+    janela.resize(1366, 700);
+    janela.show();
+    ASSERT_TRUE(janela.CarregaAtendimento(900));
+    TFrProntuarios* f = janela.FrProntuarios1;
+    for (TCategoryPanel* p : f->paineis())
+        if (!p->titulo()->isChecked()) p->titulo()->click();
+    const auto escreve = [f](int pergunta, const QString& texto) {
+        auto* e = qobject_cast<QLineEdit*>(f->controleDaPergunta(pergunta));
+        ASSERT_NE(e, nullptr) << pergunta;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        sai(e);
+    };
+    const auto texto = [f](int pergunta) { return s(qobject_cast<QLineEdit*>(f->controleDaPergunta(pergunta))->text()); };
+    const auto cor = [f] { return qobject_cast<QComboBox*>(f->controleDaPergunta(907)); };
+    const auto corGravada = [this] {
+        return valor("SELECT COALESCE(R.PRONT_RESPOSTA, A.PRONT_RESPOSTA) FROM PRONTUARIO A LEFT JOIN PRONTUARIO_RESPOSTA R "
+                     "ON (R.ID_PRONT_RESP = A.ID_PRONT_RESP) WHERE A.PRONT_CPS = 900 AND A.ID_PRONT_PERG = 907");
+    };
+    escreve(901, "130 x 90");
+    ASSERT_NE(cor(), nullptr);
+
+    ScriptedMessages mensagens;
+    mensagens.expect(ui::MsgKind::Warning, "\"Sintoma(s)\" é de resposta obrigatória");
+    cor()->setCurrentIndex(cor()->findText("Amarelo"));
+    sai(cor());
+    mensagens.verifyDone();
+    EXPECT_EQ(s(cor()->currentText()), "Amarelo");
+    EXPECT_EQ(texto(901), "130 x 90");
+    EXPECT_TRUE(corGravada().isNull());
+
+    // Printing names the missing complaint again; the screen keeps both.
+    mensagens.expect(ui::MsgKind::Warning, "\"Sintoma(s)\" é de resposta obrigatória");
+    QTest::mouseClick(f->Imprimir, Qt::LeftButton);
+    mensagens.verifyDone();
+    EXPECT_FALSE(folha);
+    EXPECT_EQ(s(cor()->currentText()), "Amarelo");
+    EXPECT_EQ(texto(901), "130 x 90");
+    EXPECT_TRUE(corGravada().isNull());
+    EXPECT_TRUE(campo(900, "GRAVIDADE").toString().trimmed().isEmpty());
+
+    // The complaint given, the chosen colour is written and classifies.
+    escreve(911, "Cefaleia");
+    mensagens.verifyDone();
+    EXPECT_EQ(s(corGravada().toString()), "Amarelo");
+    QTest::mouseClick(f->Imprimir, Qt::LeftButton);
+    mensagens.verifyDone();
+    EXPECT_TRUE(folha);
+    EXPECT_EQ(s(campo(900, "GRAVIDADE").toString()), "A");
+    EXPECT_EQ(s(cor()->currentText()), "Amarelo");
+}
+
 // The demo set names a classification protocol with a question of every kind
 // of answer, so a triage nurse can classify on it.
 TEST_F(ClassificacaoTest, TheDemoProtocolClassifies)
