@@ -7,6 +7,8 @@
 #include <QtCore/QVariant>
 #include <QtNetwork/QTcpSocket>
 #include <QtGui/QAction>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -33,6 +35,7 @@
 #include "platform/os/RawPrinter.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "prints/ListaAtendimento2.h"
 #include "ui_ClassificaRisco.h"
 
 namespace {
@@ -259,7 +262,11 @@ void TClassificaRisco::AtualizaLista()
         db::Field* marcada = q.fieldByName(QStringLiteral("HORAMARCACAO"));
         poe(ClassificaRiscoColHora, marcada->isNull() ? QString() : marcada->value().toTime().toString(QStringLiteral("HH:mm")));
         const QString estado = q.fieldByName(QStringLiteral("ESTADO"))->asString().trimmed();
-        poe(ClassificaRiscoColEstado, estado.isEmpty() ? QStringLiteral("1") : estado);
+        // The state shows as its picture, the same one the attendance list prints.
+        QTableWidgetItem* est = poe(ClassificaRiscoColEstado, QString());
+        est->setData(Qt::UserRole, estado);
+        est->setData(Qt::DecorationRole, QPixmap::fromImage(TListaAtendimento2::ImagemEstado(estado).scaled(
+                                             16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         poe(ClassificaRiscoColVazia, QString());
     }
     ListaPac->resizeColumnsToContents();

@@ -1,5 +1,7 @@
 #include <QtCore/QObject>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
@@ -99,7 +101,7 @@ TEST_F(ClassificaDemoTest, TheWindowOpensOnTheDemoSetWithEveryWaitingPatient)
     ASSERT_GT(esperando, 0);
     EXPECT_EQ(janela.ListaPac->rowCount(), esperando);
     bool observacao = false;
-    for (int i = 0; i < janela.ListaPac->rowCount(); ++i) observacao |= janela.ListaPac->item(i, 7)->text() == QLatin1String("99");
+    for (int i = 0; i < janela.ListaPac->rowCount(); ++i) observacao |= janela.ListaPac->item(i, 7)->data(Qt::UserRole).toString() == QLatin1String("99");
     EXPECT_TRUE(observacao);
     // The nurse takes the first patient of the list.
     janela.PegaPaciente(0);
@@ -143,6 +145,34 @@ TEST_F(ClassificaListaTest, TheListOrdersByTheStoredPriorityWithItsLabelAndColou
 
     janela.ckNaoClassificados->setChecked(true);
     EXPECT_EQ(coluna(janela, 3), (QStringList{"TEA"}));
+}
+
+// The state column shows a picture per state, no digits; an empty state
+// shows the picture of state 1.
+TEST_F(ClassificaListaTest, TheStateColumnDrawsAPicturePerState)
+{
+    executa("UPDATE CPS1 SET ESTADO = 1 WHERE CODIGOCPS = 913");
+    executa("UPDATE CPS1 SET ESTADO = 4 WHERE CODIGOCPS = 912");
+    executa("UPDATE CPS1 SET ESTADO = 3 WHERE CODIGOCPS = 911");
+    TClassificaRisco janela;
+    ASSERT_EQ(coluna(janela, 3), (QStringList{"IDOSO 80 ANTES", "IDOSO 80", "CRIANCA", "TEA", "SEM PRIORIDADE ANTIGO"}));
+    const int est = 7;
+    ASSERT_EQ(janela.ListaPac->horizontalHeaderItem(est)->text(), QStringLiteral("EST"));
+    EXPECT_EQ(coluna(janela, est), (QStringList{"", "", "", "", ""}));
+    const auto figura = [&janela, est](int linha) {
+        const QVariant d = janela.ListaPac->item(linha, est)->data(Qt::DecorationRole);
+        return d.value<QPixmap>().toImage();
+    };
+    for (int linha = 0; linha < 5; ++linha) EXPECT_FALSE(figura(linha).isNull()) << linha;
+    QStringList estados;
+    for (int linha = 0; linha < 5; ++linha) estados << janela.ListaPac->item(linha, est)->data(Qt::UserRole).toString();
+    EXPECT_EQ(estados, (QStringList{"1", "4", "3", "", ""}));
+    // Rows: state 1, 4, 3, empty, empty.
+    EXPECT_EQ(figura(3), figura(0));
+    EXPECT_EQ(figura(4), figura(0));
+    EXPECT_NE(figura(1), figura(0));
+    EXPECT_NE(figura(2), figura(0));
+    EXPECT_NE(figura(2), figura(1));
 }
 
 TEST_F(ClassificaListaTest, TakingAPatientLoadsHimAndKeepsTheFirstOpening)
