@@ -5,12 +5,14 @@
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
@@ -361,6 +363,11 @@ void TCCIH::liga()
         f.e->setDataField(QLatin1String(f.campo));
     }
     for (ui::DBEdit* e : {m_ui->w_Indice, m_ui->w_PrescricaoCCIH, m_ui->w_Cps, m_ui->w_Data}) e->setReadOnly(true);
+    // The request's date and time, and the end date, are never squeezed below
+    // their own width by the numbers beside them.
+    const auto largura = [](QLineEdit* e, const QString& amostra) { e->setMinimumWidth(e->fontMetrics().horizontalAdvance(amostra) + 16); };
+    largura(m_ui->w_Data, QStringLiteral("00/00/0000 00:00:00"));
+    largura(m_ui->w_DataFinal, QStringLiteral("00/00/0000"));
     for (int i = 1; i <= 5; ++i) {
         const struct {
             const char* nome;
@@ -413,7 +420,7 @@ void TCCIH::liga()
     m_ui->GridPedidos->setDataSource(fonte);
     m_ui->GridPedidos->setColumns({{QStringLiteral("INDICE"), QStringLiteral("Nº"), 60},
                                    {QStringLiteral("CPS"), QStringLiteral("Atendimento"), 95},
-                                   {QStringLiteral("ANTIMICROBIANO"), QStringLiteral("Antimicrobiano"), 220},
+                                   {QStringLiteral("ANTIMICROBIANO"), QStringLiteral("Antimicrobiano"), 400},
                                    {QStringLiteral("CID1"), QStringLiteral("CID"), 60},
                                    {QStringLiteral("DOSEDIARIA"), QString::fromUtf8("Dose Diária"), 80},
                                    {QStringLiteral("VIA"), QStringLiteral("Via"), 90},

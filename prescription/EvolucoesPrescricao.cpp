@@ -9,6 +9,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <QtCore/QAbstractItemModel>
 #include <functional>
 #include <optional>
 
@@ -43,6 +45,20 @@ namespace {
 bool evolPrescEditando(const db::Query* ds) { return ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert); }
 
 bool evolPrescTemLinha(db::Query* ds) { return ds && ds->active() && !ds->isEmpty(); }
+
+// Widens each shown column to its title and the longest value it shows (a
+// column given wider keeps its width): whole numbers of three digits or
+// dates do not end in an ellipsis.
+void evolPrescAlargaColunas(QTableView* grade)
+{
+    const int colunas = grade->model() ? grade->model()->columnCount() : 0;
+    for (int c = 0; c < colunas; ++c) {
+        if (grade->isColumnHidden(c)) continue;
+        const int dada = grade->columnWidth(c);
+        grade->resizeColumnToContents(c);
+        if (grade->columnWidth(c) < dada) grade->setColumnWidth(c, dada);
+    }
+}
 
 QString evolPrescUsuario() { return Sessao().UsuarioEmUso.trimmed(); }
 
@@ -274,6 +290,7 @@ void TEvolucoesPrescricao::abreSinaisVitais(int cps)
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), cps);
     Evolucao->setParam(QStringLiteral("TIPO"), QStringLiteral("7"));
     Evolucao->open();
+    evolPrescAlargaColunas(m_ui->DBGrid19);
     mostraBalanco();
 }
 

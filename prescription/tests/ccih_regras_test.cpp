@@ -2,6 +2,13 @@
 // estimated clearance, the checks before storing, who may change or delete
 // a request, and the request prepared for a committee product.
 #include <gtest/gtest.h>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
+#include "tests/support/WindowChecks.h"
+#include <QtCore/QSize>
+#include <QtCore/QDateTime>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <QtCore/QDate>
@@ -292,6 +299,40 @@ TEST_F(CCIHJanela, NewRequestTakesTheAttendanceAndCouncilAndItsFirstStartIsCheck
     botao(ficha, "Confirmar")->click();
     mensagens.verifyDone();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCIH WHERE INDICE = 5 AND PRESCRICAO = 41 AND CID1 = 'J18' AND USER1 = 7")).toInt(), 1);
+}
+
+// At 1366x768 the request's date and a long antimicrobial name show whole
+// in their fields, and the labels of the form are not cut.
+TEST_F(CCIHJanela, DateAndAntimicrobialNameShowWholeOnTheSmallestScreen)
+{
+    executa("UPDATE CCIH SET DATA = :P0, ANTIMICROBIANO = 'PIPERACILINA SODICA + TAZOBACTAM SODICO 4,5 G PO LIOF' WHERE INDICE = 3",
+            {QDateTime(QDate(2026, 12, 28), QTime(23, 58))});
+    TCCIH ficha;
+    ficha.abre(1, 40);
+    ficha.resize(ficha.size().boundedTo(QSize(tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo)));
+    ficha.show();
+    QApplication::processEvents();
+    EXPECT_EQ(s(tav::test::foraDaTela(&ficha)), "");
+    // A line edit loses its frame and margins (about 4 px each side) to the text.
+    for (const char* nome : {"w_Data", "w_Nome1"}) {
+        auto* e = ficha.findChild<QLineEdit*>(QLatin1String(nome));
+        ASSERT_NE(e, nullptr) << nome;
+        ASSERT_FALSE(e->text().trimmed().isEmpty()) << nome;
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()) + 8, e->width()) << nome << ": " << s(e->text());
+    }
+    for (QLabel* l : ficha.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty()) continue;
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << s(l->objectName()) << ": " << s(l->text());
+    }
+    // The list of the attendance's requests shows the long name whole too.
+    ficha.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* pedidos = ficha.findChild<QTableView*>(QStringLiteral("GridPedidos"));
+    ASSERT_NE(pedidos, nullptr);
+    const QString longo = QStringLiteral("PIPERACILINA SODICA + TAZOBACTAM SODICO 4,5 G PO LIOF");
+    const int margem = 2 * (pedidos->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pedidos) + 1);
+    EXPECT_LE(pedidos->fontMetrics().horizontalAdvance(longo) + margem, pedidos->columnWidth(2));
+    EXPECT_LE(pedidos->horizontalHeader()->length(), pedidos->viewport()->width());
 }
 
 TEST_F(CCIHJanela, SignatureWritesTheRequestPdfAndOpensTheSignerOnIt)

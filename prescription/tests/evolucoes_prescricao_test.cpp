@@ -3,6 +3,14 @@
 // rows and of the attendance; the antibiotic courses of the attendance; the
 // day points of the vital-signs chart.
 #include <gtest/gtest.h>
+#include <QtGui/QFont>
+#include <QtWidgets/QStyle>
+#include "tests/support/WindowChecks.h"
+#include <QtCore/QAbstractItemModel>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QApplication>
 
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
@@ -388,6 +396,40 @@ TEST_F(EvolucoesPrescricaoJanela, FluidBalanceOfTheRowsAndOfTheAttendance)
     aba("TabSinaisVitaes");
     EXPECT_EQ(s(janela->controle<QLabel>("w_Ganhos")->text()), "2180");
     EXPECT_EQ(s(janela->controle<QLabel>("w_Balanco")->text()), "1373");
+}
+
+// The vital-signs grid shows every value and every title whole: a column is
+// at least as wide as its title and its longest value.
+TEST_F(EvolucoesPrescricaoJanela, VitalSignValuesAndTitlesAreNotCut)
+{
+    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
+    sinais(ontem, QStringLiteral("TEMPERATURA, FR, FC, PAS, PAD, PAM, SO2, GLICEMIA, DOR, DIURESE, SONOLENCIA, CONFUSAOMENTAL"),
+           QStringLiteral("38.75, 112, 118, 188, 110, 136, 100, 1000, 10, 2250, 'S', 'S'"));
+    janela->resize(tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
+    janela->show();
+    aba("TabSinaisVitaes");
+    QApplication::processEvents();
+    auto* grade = janela->controle<QTableView>("DBGrid19");
+    QAbstractItemModel* m = grade->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    // A selected row draws the titles in bold; the style keeps its header
+    // margin on each side of a title and a focus margin beside a value.
+    const QFontMetrics texto = grade->fontMetrics();
+    QFont negrito = grade->horizontalHeader()->font();
+    negrito.setBold(true);
+    const QFontMetrics titulo(negrito);
+    const int margemTitulo = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grade->horizontalHeader());
+    const int margemValor = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+    int vistas = 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grade->isColumnHidden(c)) continue;
+        ++vistas;
+        const QString t = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString v = m->data(m->index(0, c), Qt::DisplayRole).toString();
+        EXPECT_LE(titulo.horizontalAdvance(t) + margemTitulo, grade->columnWidth(c)) << s(t);
+        EXPECT_LE(texto.horizontalAdvance(v) + margemValor, grade->columnWidth(c)) << s(t) << ": " << s(v);
+    }
+    EXPECT_EQ(vistas, 29);
 }
 
 TEST_F(EvolucoesPrescricaoJanela, AntibioticDaysOfTheAttendance)
