@@ -116,7 +116,10 @@ TEST_F(PrescricaoEstacoes, ASaveOvertakenByAnotherStationIsRefusedAndNothingIsLo
     // Header: this station is typing when the other one saves the notes.
     clica("Alterar");
     cabecalho()->fieldByName(QStringLiteral("REPOUSO"))->setValue(QStringLiteral("Relativo"));
-    outraGrava("UPDATE NOTAMED SET EVOLUCAO = 'nota da outra estação', USER2 = 8, DATA2 = CURRENT_TIMESTAMP WHERE A_NOTAMED = 700");
+    // The other station's stamp is an hour back: never the instant this
+    // window stamps its own change with.
+    outraGrava("UPDATE NOTAMED SET EVOLUCAO = 'nota da outra estação', USER2 = 8, DATA2 = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP) "
+               "WHERE A_NOTAMED = 700");
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("alterado em outra estação depois de aberto nesta janela (EVOLUCAO, USER2, DATA2)"));
     clica("Confirmar");
     mensagens->verifyDone();
@@ -133,8 +136,8 @@ TEST_F(PrescricaoEstacoes, ASaveOvertakenByAnotherStationIsRefusedAndNothingIsLo
     ASSERT_TRUE(itens()->locate(QStringLiteral("SEQUENCIA"), {1}));
     itens()->edit();
     itens()->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(QStringLiteral("8/8h"));
-    outraGrava("UPDATE NOTAMED2 SET SUSPENSO = 'S', SUSPENSO_JUSTIF = 'reação alérgica', USER2 = 8, DATAUSER2 = CURRENT_TIMESTAMP "
-               "WHERE SEQUENCIA = 1");
+    outraGrava("UPDATE NOTAMED2 SET SUSPENSO = 'S', SUSPENSO_JUSTIF = 'reação alérgica', USER2 = 8, "
+               "DATAUSER2 = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP) WHERE SEQUENCIA = 1");
     try {
         itens()->post();
         FAIL() << "the medicine was made active again";
