@@ -186,8 +186,7 @@ TEST_F(UsuarioFixture, EachNewUserIsSavedUnderAKeyDrawnAtTheInsert)
     Ui::TCad_Usuario& u = *j.m_ui;
     const int antes = 5;
     db::Database outra;
-    outra.setDatabaseName(SGBD()->Fatura->databaseName());
-    outra.setUserName("SYSDBA");
+    ligaOutraEstacao(outra);
     const auto novo = [&](const char* cpf, const char* apelido, const std::function<void()>& antesDeGravar) {
         u.BotaoIncluir->click();
         EXPECT_EQ(regra::inteiro(j.Usuarios, "CODIGO"), valorGravado("SELECT GEN_ID(GEN_USUARIO, 0) FROM RDB$DATABASE").toInt() + 1);

@@ -497,9 +497,7 @@ TEST_F(GravaCPS, ABedAnotherStationTookSinceItWasTypedRefusesTheSaveNamingItsHol
     executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, IDENTIDADE) VALUES (901, 'JOSE', 'M', '456')");
     novo(3, QStringLiteral("40301010"), 912);
     db::Database outra;
-    outra.setDatabaseName(sgbd->Fatura->databaseName());
-    outra.setUserName(sgbd->Fatura->userName());
-    outra.setPassword(sgbd->Fatura->password());
+    ligaOutraEstacao(outra);
     db::Transaction tr(&outra);
     db::Query ins(&outra, &tr);
     ins.setSql(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, A_ALA, A_LEITO) "
@@ -552,9 +550,7 @@ TEST_F(GravaCPS, AnAdmissionAnotherStationIsPlacingGetsNoSecondFirstPeriod)
             {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
     abreAtendimento(950);
     db::Database outra;
-    outra.setDatabaseName(sgbd->Fatura->databaseName());
-    outra.setUserName(sgbd->Fatura->userName());
-    outra.setPassword(sgbd->Fatura->password());
+    ligaOutraEstacao(outra);
     db::Transaction tr(&outra);
     periodos::Colocacao c;
     c.atendimento = 950;
@@ -795,9 +791,7 @@ TEST_F(GravaCPS, TwoWorkstationsSavingAdmissionsAtOnceGetTheirOwnKeysAndGuides)
     // this one is still typing.
     {
         db::Database outra;
-        outra.setDatabaseName(sgbd->Fatura->databaseName());
-        outra.setUserName(sgbd->Fatura->userName());
-        outra.setPassword(sgbd->Fatura->password());
+        ligaOutraEstacao(outra);
         db::Transaction tr(&outra);
         db::Query ins(&outra, &tr);
         ins.setSql(QStringLiteral("INSERT INTO CPS1 (CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, A_GUIA) "

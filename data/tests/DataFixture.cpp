@@ -98,6 +98,13 @@ QVariant DadosFixture::valor(const QString& sql, const QVariantList& valores)
 
 QVariant DadosFixture::valorGravado(const QString& sql) { return valorGravadoEm(*sgbd->Fatura, sql); }
 
+void DadosFixture::ligaOutraEstacao(db::Database& outra)
+{
+    outra.setDatabaseName(SGBD()->Fatura->databaseName());
+    outra.setUserName(SGBD()->Fatura->userName());
+    outra.setPassword(SGBD()->Fatura->password());
+}
+
 QVariant DadosFixture::valorGravadoEm(const db::Database& banco, const QString& sql)
 {
     db::Database outro;

@@ -51,6 +51,9 @@ protected:
     QVariant valorGravado(const QString& sql);
     // First column of the first row as committed in `banco`, read through another attachment.
     static QVariant valorGravadoEm(const db::Database& banco, const QString& sql);
+    // Makes `outra` a second attachment to the main database of the test,
+    // as another workstation has: its own transactions, its own locks.
+    static void ligaOutraEstacao(db::Database& outra);
 
     std::unique_ptr<TDados> dados;
 };

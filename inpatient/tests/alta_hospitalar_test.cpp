@@ -288,9 +288,7 @@ TEST_F(AltaHospitalar, UndoingADischargeIntoABedAnotherStationTookIsRefusedAndRe
     ASSERT_TRUE(altahosp::limpa(hoje));
 
     db::Database outra;
-    outra.setDatabaseName(sgbd->Fatura->databaseName());
-    outra.setUserName(sgbd->Fatura->userName());
-    outra.setPassword(sgbd->Fatura->password());
+    ligaOutraEstacao(outra);
     db::Transaction tr(&outra);
     periodos::Colocacao c;
     c.atendimento = 951;

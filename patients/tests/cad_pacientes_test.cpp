@@ -191,8 +191,7 @@ TEST_F(CadPacientes, ASavedPatientIsTheRowItsInsertMadeWhileAnotherStationRegist
     const auto antes = DadosPacientes()->Paciente->afterPost.replace(nullptr);
     DadosPacientes()->Paciente->afterPost = [&](db::DataSet& ds) {
         db::Database outra;
-        outra.setDatabaseName(sgbd->Fatura->databaseName());
-        outra.setUserName(QStringLiteral("SYSDBA"));
+        ligaOutraEstacao(outra);
         outra.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (A_NOME, SEXO, USER1) VALUES ('OUTRA ESTACAO %1', 'F', 1)")
                                    .arg(++outras));
         outra.defaultTransaction()->commit();
@@ -720,8 +719,7 @@ TEST_F(CadPacientes, AFormReadBeforeAnotherDeskSavedKeepsWhatThatDeskChanged)
     ScriptedMessages msgs;
     ASSERT_EQ(campo("CODIGOPAC")->asInteger(), 900);
     db::Database outra;
-    outra.setDatabaseName(sgbd->Fatura->databaseName());
-    outra.setUserName(QStringLiteral("SYSDBA"));
+    ligaOutraEstacao(outra);
     const auto outraGrava = [&outra](const char* sql) {
         outra.executeImmediate(QString::fromUtf8(sql));
         outra.defaultTransaction()->commit();

@@ -57,8 +57,7 @@ protected:
         janela = std::make_unique<TCad_PrescricaoMed>();
         janela->AplicaDireitos();
         janela->AbrePrescricao(700);
-        outra.setDatabaseName(SGBD()->Fatura->databaseName());
-        outra.setUserName(QStringLiteral("SYSDBA"));
+        ligaOutraEstacao(outra);
     }
     void TearDown() override
     {

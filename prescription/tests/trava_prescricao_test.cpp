@@ -356,8 +356,7 @@ TEST_F(TravaPrescricaoTest, AnItemAnotherWorkstationIsChargingIsNotChargedByTheL
     executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (1, 900, 2, '40304361')");
     executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, CODIGOAMB) VALUES (2, 900, 2, '32010010')");
     db::Database outra;
-    outra.setDatabaseName(SGBD()->Fatura->databaseName());
-    outra.setUserName(QStringLiteral("SYSDBA"));
+    ligaOutraEstacao(outra);
     db::Query dreno(&outra, outra.defaultTransaction());
     dreno.setSql(QStringLiteral("UPDATE NOTAMED3 SET CPSIMPOR = 777 WHERE SEQUENCIA = 1"));
     dreno.execSQL();
