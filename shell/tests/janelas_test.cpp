@@ -33,6 +33,7 @@
 #include "attendance/xClasseRisco.h"
 #include "attendance/xFrTriagemEnferm.h"
 #include "data/DadosPacientes.h"
+#include "shell/tests/PrincipalLogado.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
@@ -60,27 +61,9 @@ protected:
         DadosFixture::SetUp();
         criaDados();
         RegistraJanelas(registro);
-        principal = std::make_unique<TPrincipal>();
-        setPrincipal(principal.get());
-        principal->setWindowRegistry(&registro);
-        principal->MostraAlteraSenha = [](TPrincipal&) {};
-        principal->MostraAtualizarDados = [](TPrincipal&) {};
-        principal->ExecutaLogin = [](TPrincipal&) {
-            db::DataSet& v = *DadosUsuarios()->Vendedor;
-            v.close();
-            v.setSql(QStringLiteral("SELECT * FROM USUARIOS ORDER BY A_NOME"));
-            v.open();
-            return v.locate(QStringLiteral("CODIGO"), {1});
-        };
-        principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
         mensagens = std::make_unique<ScriptedMessages>();
         mensagens->allowAny();
-        principal->show();
-        QApplication::setActiveWindow(principal.get());
-        principal->FormActivate();
-        principal->FormPaint();
-        principal->AguardaPerfilMenu();
-        QApplication::processEvents();
+        principal = tav::test::principalLogado(registro, 1);
     }
     void TearDown() override
     {

@@ -33,6 +33,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "shell/tests/PrincipalLogado.h"
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/xPrincipal.h"
@@ -348,25 +349,7 @@ protected:
         concedeVer();
 
         RegistraJanelas(registro);
-        principal = std::make_unique<TPrincipal>();
-        setPrincipal(principal.get());
-        principal->setWindowRegistry(&registro);
-        principal->MostraAlteraSenha = [](TPrincipal&) {};
-        principal->MostraAtualizarDados = [](TPrincipal&) {};
-        principal->ExecutaLogin = [](TPrincipal&) {
-            db::DataSet& v = *DadosUsuarios()->Vendedor;
-            v.close();
-            v.setSql(QStringLiteral("SELECT * FROM USUARIOS ORDER BY A_NOME"));
-            v.open();
-            return v.locate(QStringLiteral("CODIGO"), {kLeituraUsuario});
-        };
-        principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
-        principal->show();
-        QApplication::setActiveWindow(principal.get());
-        principal->FormActivate();
-        principal->FormPaint();
-        principal->AguardaPerfilMenu();
-        QApplication::processEvents();
+        principal = tav::test::principalLogado(registro, kLeituraUsuario);
     }
     void TearDown() override
     {
