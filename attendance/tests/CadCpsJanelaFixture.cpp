@@ -4,8 +4,10 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "lookups/Consulta_Substancia.h"
 #include "lookups/Generico.h"
 #include "lookups/Pesquisa.h"
+#include "platform/ui/DBControls.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "tests/support/TestDatabase.h"
@@ -110,4 +113,24 @@ bool CadCpsJanelaFixture::paginaVisivel(const char* nome) const
     QWidget* p = janela->findChild<QWidget*>(QLatin1String(nome));
     if (auto* dentro = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) pc = dentro;
     return pc->isTabVisible(pc->indexOf(p));
+}
+
+void CadCpsJanelaFixture::clica(const char* nome)
+{
+    auto* b = c<QPushButton>(nome);
+    ASSERT_TRUE(b->isEnabled()) << nome;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+void CadCpsJanelaFixture::sai(const char* nome, const QString& texto)
+{
+    auto* e = c<ui::DBEdit>(nome);
+    QApplication::setActiveWindow(janela.get());
+    e->setFocus();
+    QApplication::processEvents();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
 }

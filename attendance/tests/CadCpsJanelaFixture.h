@@ -38,6 +38,10 @@ protected:
     void clicaPainel(const char* nome);
     // Whether the page (of the main page control, or of the tab widget that holds it) shows its tab.
     bool paginaVisivel(const char* nome) const;
+    // A click on an enabled button of the window, as the user gives it.
+    void clica(const char* nome);
+    // Leaves a header edit as the user does (the edit writes, then the rule runs).
+    void sai(const char* nome, const QString& texto);
     template <class T>
     T* c(const char* nome) const
     {

@@ -58,25 +58,6 @@ protected:
                 {codigo, QStringLiteral("PACIENTE NOVO %1").arg(codigo), QStringLiteral("MG%1").arg(codigo), convenio});
     }
 
-    void clica(const char* nome)
-    {
-        auto* b = c<QPushButton>(nome);
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    // Leaves a header edit as the user does (the edit writes, then the rule runs).
-    void sai(const char* nome, const QString& texto)
-    {
-        auto* e = c<ui::DBEdit>(nome);
-        QApplication::setActiveWindow(janela.get());
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     void escolhe(const char* nome, const QVariant& codigo)
     {
         auto* combo = c<QComboBox>(nome);

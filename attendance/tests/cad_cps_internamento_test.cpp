@@ -53,13 +53,6 @@ protected:
         DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();
     }
-    void clica(const char* nome)
-    {
-        auto* b = c<QPushButton>(nome);
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
     // Attendance 1 was in BOX 3 of the ICU, and is in BOX 4 since the next day.
     void doisLeitosUti()
     {

@@ -122,25 +122,6 @@ protected:
         // Any message a test does not expect fails it (none waits for a click).
         geral = std::make_unique<ScriptedMessages>();
     }
-    void clica(const char* nome)
-    {
-        auto* b = c<QPushButton>(nome);
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    // Leaves a header edit as the user does (the edit writes, then the rule runs).
-    void sai(const char* nome, const QString& texto)
-    {
-        auto* e = c<ui::DBEdit>(nome);
-        QApplication::setActiveWindow(janela.get());
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(CadCPSTest, OpensOnTheLastAttendanceAndMovesWithTheRecordButtons)
