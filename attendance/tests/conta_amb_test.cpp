@@ -54,6 +54,34 @@ namespace {
 // with a few priced services and two denial reasons; the window opens on it.
 class ContaAmbGrade : public CadCpsJanelaFixture {
 protected:
+    // "Incluir Item" on the mat/med page, then F1 in the code column picks
+    // product 701 (3,40 on insurer 10) from its list: the new line is left
+    // being typed.
+    void novaLinhaSoro()
+    {
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, COBRARSIM) VALUES (701, 'SORO FISIOLOGICO 500ML', 'S', 'S')");
+        executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR) VALUES (1, 701, 10, 3.40)");
+        c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet2"));
+        QApplication::processEvents();
+        auto* incluir = c<QPushButton>("SpeedButton29");
+        ASSERT_TRUE(incluir->isEnabled());
+        incluir->click();
+        db::DataSet* linhas = DadosConta()->CPS3;
+        ASSERT_EQ(linhas->state(), db::State::Insert);
+        TConsulta lista;
+        setConsulta(&lista);
+        bool visto = false;
+        quandoModal<TConsulta>(visto, [](TConsulta* l) {
+            EXPECT_TRUE(l->Query1->locate(QStringLiteral("CODIGOMM"), {701}));
+            QTest::mouseClick(l->BitBtn1, Qt::LeftButton);
+        });
+        auto* gm = c<ui::DBGrid>("GridMatMed");
+        gm->setCurrentIndex(gm->dataModel()->index(linhas->recNo(), gm->dataModel()->columnOfField(QStringLiteral("CODIGOMM"))));
+        QTest::keyClick(gm, Qt::Key_F1);
+        QApplication::processEvents();
+        setConsulta(nullptr);
+        ASSERT_TRUE(visto);
+    }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -160,30 +188,9 @@ TEST_F(ContaAmbGrade, ProceduresTypedByCodeArePricedByTheInsurersTable)
 // line starts, and "Calc." brings its amount into the totals bar.
 TEST_F(ContaAmbGrade, AMatMedLinePickedByHandIsPostedByTheNextItemAndCounted)
 {
-    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, COBRARSIM) VALUES (701, 'SORO FISIOLOGICO 500ML', 'S', 'S')");
-    // The insurer's own price of the product.
-    executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR) VALUES (1, 701, 10, 3.40)");
-    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet2"));
-    QApplication::processEvents();
-    auto* incluir = c<QPushButton>("SpeedButton29");
-    ASSERT_TRUE(incluir->isEnabled());
-    incluir->click();
     db::DataSet* linhas = DadosConta()->CPS3;
-    ASSERT_EQ(linhas->state(), db::State::Insert);
-
-    TConsulta lista;
-    setConsulta(&lista);
-    bool visto = false;
-    quandoModal<TConsulta>(visto, [](TConsulta* l) {
-        EXPECT_TRUE(l->Query1->locate(QStringLiteral("CODIGOMM"), {701}));
-        QTest::mouseClick(l->BitBtn1, Qt::LeftButton);
-    });
-    auto* gm = c<ui::DBGrid>("GridMatMed");
-    gm->setCurrentIndex(gm->dataModel()->index(linhas->recNo(), gm->dataModel()->columnOfField(QStringLiteral("CODIGOMM"))));
-    QTest::keyClick(gm, Qt::Key_F1);
-    QApplication::processEvents();
-    setConsulta(nullptr);
-    ASSERT_TRUE(visto);
+    ASSERT_NO_FATAL_FAILURE(novaLinhaSoro());
+    auto* incluir = c<QPushButton>("SpeedButton29");
     EXPECT_EQ(linhas->fieldByName("CODIGOMM")->asInteger(), 701) << s(geral->transcript());
     EXPECT_NE(linhas->state(), db::State::Browse);
 
@@ -209,26 +216,8 @@ TEST_F(ContaAmbGrade, AMatMedLinePickedByHandIsPostedByTheNextItemAndCounted)
 // left empty is dropped, not saved nor refused.
 TEST_F(ContaAmbGrade, CalcSavesTheMatMedLineBeingTypedBeforeAddingUp)
 {
-    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, COBRARSIM) VALUES (701, 'SORO FISIOLOGICO 500ML', 'S', 'S')");
-    executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR) VALUES (1, 701, 10, 3.40)");
-    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet2"));
-    QApplication::processEvents();
-    c<QPushButton>("SpeedButton29")->click();
     db::DataSet* linhas = DadosConta()->CPS3;
-    ASSERT_EQ(linhas->state(), db::State::Insert);
-    TConsulta lista;
-    setConsulta(&lista);
-    bool visto = false;
-    quandoModal<TConsulta>(visto, [](TConsulta* l) {
-        EXPECT_TRUE(l->Query1->locate(QStringLiteral("CODIGOMM"), {701}));
-        QTest::mouseClick(l->BitBtn1, Qt::LeftButton);
-    });
-    auto* gm = c<ui::DBGrid>("GridMatMed");
-    gm->setCurrentIndex(gm->dataModel()->index(linhas->recNo(), gm->dataModel()->columnOfField(QStringLiteral("CODIGOMM"))));
-    QTest::keyClick(gm, Qt::Key_F1);
-    QApplication::processEvents();
-    setConsulta(nullptr);
-    ASSERT_TRUE(visto);
+    ASSERT_NO_FATAL_FAILURE(novaLinhaSoro());
     ASSERT_EQ(linhas->state(), db::State::Insert);
 
     // The product picked, nothing else: one unit at 3,40.
