@@ -40,7 +40,11 @@ CREATE TABLE EVOLUCAOENF (
   COMA       CHAR(1),
   DISPNEIA   CHAR(1),
   NECESSITAO2 CHAR(1),
-  HASH       VARCHAR(100)
+  HASH       VARCHAR(100),
+  -- Level of consciousness of a control row: 0 alert, 1 voice, 2 pain, 3 unresponsive.
+  CONCIENCIA VARCHAR(1),
+  -- "Atendimento foi por Sepse?" of a nursing note (S/N).
+  SEPSE      VARCHAR(1)
 );
 
 CREATE INDEX EVOLUCAOENF_CODIGOCPS ON EVOLUCAOENF (CODIGOCPS);

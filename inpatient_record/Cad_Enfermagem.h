@@ -1,0 +1,139 @@
+#pragma once
+// "Evolução de Enfermagem": the multi-professional record of an attendance.
+// The user types the attendance number in the header (or picks it from the
+// patient's attendances or from the bed map); every profession writes its
+// dated evolutions on its own page, and all of them are rows of
+// EVOLUCAOENF told apart by TIPO, kept in one dataset (Evolucao) that each
+// page points at its profession. The bottom panel includes, changes,
+// deletes, saves, cancels, navigates and copies on that dataset; the
+// dataset's own events keep the record's rules (author, signature,
+// discharge, admission time, edit time lock, re-authentication).
+//
+// The window saves on a transaction of its own, committed at each save or
+// delete, so that it never commits what other windows have pending.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TCad_Enfermagem;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Transaction;
+}
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TCad_Enfermagem : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_Enfermagem(QWidget* parent = nullptr);
+    ~TCad_Enfermagem() override;
+
+    // The evolutions of the page shown, and the data source every list and editor uses.
+    db::DataSet* Evolucao = nullptr;
+    db::DataSource* DataSource = nullptr;
+    db::Transaction* Transacao = nullptr;
+
+    // Read once at creation.
+    QString diasT;            // DiasTravaEvolucao
+    QString EvolucaoEletro;   // the user's EvolucaoEletro ("S": may change other authors' rows after the notice)
+    QString xImpEvolucao;
+    QString ModeloEvolucaoOrientacao;
+    QString inicioprescricao, intervaloprescricao;
+    // True while a signature is being made: the save does nothing then.
+    bool assinando = false;
+
+    // ---- header and attendance
+    // Reads the attendance into the header; `mensagem` reports one not found.
+    bool BuscaPaciente(const QString& codigoCPS, bool mensagem);
+    // Each change of the typed number; leaving the field.
+    void w_PacienteChange();
+    void w_PacienteExit();
+    // Puts a picked attendance in the header and loads it.
+    void EscolheAtendimento(double codigoCPS);
+    void SB2Click();
+    void SpeedButton1Click();
+    void FormActivate();
+    void FormDeactivate();
+    // The pickers (replaced by tests): the attendance chosen, 0 for none.
+    std::function<double()> escolheDoPaciente;
+    std::function<double()> escolheDoMapa;
+
+    // ---- page loading
+    void PageControl1Change();
+
+    // ---- record actions
+    void Button1Click(int tag);
+    void ActIncluirExecute();
+    void ActEditarExecute();
+    void ExcluirClick();
+    void ActGravarExecute();
+    void ActCancelarExecute();
+    void CopiarClick();
+    void DataSourceStateChange();
+
+    // ---- re-authentication before a save; false abandons it.
+    bool SolicitaSenha();
+
+    // The TIPO a new row of the page shown takes (empty on pages without evolutions).
+    QString tipoDaPagina() const;
+    // The program whose rights rule writing on the page shown.
+    QString programaDaPagina() const;
+
+    template <class T>
+    T* controle(const char* nome) const { return findChild<T*>(QLatin1String(nome)); }
+    QLineEdit* w_Paciente() const;
+    QTabWidget* pagina(const char* nome) const { return controle<QTabWidget>(nome); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Atendimento;
+    void criaEvolucao();
+    void ligaControles();
+    void aplicaParametros();
+    void regrasDeDireito();
+    // The attendance as stored now (never the copy read before).
+    Atendimento leAtendimento(const QString& codigo) const;
+    void limpaPaginas();
+    void limpaCabecalho();
+    void mostraFoto(const QString& codigoPac);
+    void reabreEvolucao();
+    void poeFiltro(const QString& linha, const QString& tipo);
+    bool direito(const char* coluna) const;
+    void exigeDireito(const char* coluna);
+    QWidget* editorDaPagina() const;
+    QWidget* listaDaPagina() const;
+    bool noMedicoDiarista() const;
+    void ofereceAdmissao();
+    void avisaDiasAutorizados();
+    void avisaSepse();
+    void gravaEvolucao();
+    // Dataset rules.
+    void EvolucaoBeforeInsert();
+    void EvolucaoAfterInsert();
+    void EvolucaoBeforeEdit();
+    void EvolucaoAfterEdit();
+    void EvolucaoBeforePost();
+    void EvolucaoAfterPost();
+    void EvolucaoBeforeDelete();
+    void EvolucaoCalcFields();
+    void EvolucaoDATAHORAValidate(const QDateTime& valor);
+    // An entry is changed or deleted by its author only (unless the user parameter EvolucaoEletro is "S").
+    void regraDoAutor();
+    bool liberaPorCodigo();
+
+    std::unique_ptr<Ui::TCad_Enfermagem> m_ui;
+    int m_convenios = 0;
+    QString m_pacienteFoto;
+};
