@@ -7,7 +7,11 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QColor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
@@ -18,6 +22,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <optional>
@@ -317,7 +322,7 @@ void TCad_Enfermagem::ligaControles()
                                         {QStringLiteral("Texto"), QStringLiteral("Evolução"), 420},
                                         {QStringLiteral("A_NOME"), QStringLiteral("Usuário"), 180},
                                         {QStringLiteral("ESPECIALIDADE"), QStringLiteral("Especialidade"), 150},
-                                        {QStringLiteral("IMPRESSO1"), QStringLiteral("Impresso"), 60}};
+                                        {QStringLiteral("IMPRESSO1"), QStringLiteral("Impresso"), 75}};
     for (const auto& c : kCadEnfControles) {
         auto* lista = controle<ui::DBGrid>(c.lista);
         auto* editor = controle<ui::DBRichEdit>(c.editor);
@@ -328,6 +333,7 @@ void TCad_Enfermagem::ligaControles()
         editor->setDataField(QStringLiteral("CONTEUDO"));
         editor->installEventFilter(this);
     }
+    m_ui->w_Paciente->installEventFilter(this);
     connect(m_ui->w_Paciente, &QLineEdit::textEdited, this, ui::guarded([this] { w_PacienteChange(); }));
     connect(m_ui->w_Paciente, &QLineEdit::editingFinished, this, ui::guarded([this] { w_PacienteExit(); }));
     connect(m_ui->SB2, &QToolButton::clicked, this, ui::guarded([this] { SB2Click(); }));
@@ -412,6 +418,20 @@ bool TCad_Enfermagem::event(QEvent* e)
 
 bool TCad_Enfermagem::eventFilter(QObject* o, QEvent* e)
 {
+    // Installations that forbid pasting into the nursing texts: every key but F1 empties the
+    // clipboard for a user whose function is not nursing (the phrase list still pastes).
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1 &&
+        (o == m_ui->TextoEvolucaoEnf || o == m_ui->TextoAnotacaoEnf || o == m_ui->w_TextoRN || o == m_ui->TextoRNMed) &&
+        ChaveInstalacao(QStringLiteral("BloqueiaColarInstalacao")) && !funcaoEnfermagem())
+        QGuiApplication::clipboard()->clear();
+    // Enter in the attendance field moves on (leaving the field reads the attendance).
+    if (o == m_ui->w_Paciente && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     // F1 in an evolution's editor: the professional's phrases, pasted where F1 was pressed.
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
         if (auto* editor = qobject_cast<ui::DBRichEdit*>(o)) {
@@ -423,6 +443,15 @@ bool TCad_Enfermagem::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool TCad_Enfermagem::funcaoEnfermagem() const
+{
+    db::Query q(SGBD()->Fatura, Transacao);
+    q.setSql(QStringLiteral("SELECT FUNCAO FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), Sessao().UsuarioEmUso.toInt());
+    q.open();
+    return !q.isEmpty() && q.field(0)->asString().left(6) == QLatin1String("ENFERM");
 }
 
 void TCad_Enfermagem::FormActivate()
@@ -525,7 +554,7 @@ bool TCad_Enfermagem::BuscaPaciente(const QString& codigoCPS, bool mensagem)
         m_ui->w_CoronaVirus->setStyleSheet(QStringLiteral("color: black;"));
         m_ui->w_CoronaVirus->clear();
     }
-    mostraFoto(q.fieldByName(QLatin1String("CODIGOPAC"))->asString().trimmed());
+    MostraFotoPaciente(q.fieldByName(QLatin1String("CODIGOPAC"))->asString().trimmed());
     return true;
 }
 
@@ -543,12 +572,11 @@ void TCad_Enfermagem::limpaCabecalho()
 
 void TCad_Enfermagem::limpaPaginas()
 {
-    if (Evolucao->state() == db::State::Insert || Evolucao->state() == db::State::Edit) Evolucao->cancel();
     Evolucao->close();
     DataSourceStateChange();
 }
 
-void TCad_Enfermagem::mostraFoto(const QString& codigoPac)
+void TCad_Enfermagem::MostraFotoPaciente(const QString& codigoPac)
 {
     if (codigoPac == m_pacienteFoto) return;
     m_pacienteFoto = codigoPac;
@@ -569,6 +597,8 @@ void TCad_Enfermagem::mostraFoto(const QString& codigoPac)
 
 void TCad_Enfermagem::w_PacienteChange()
 {
+    // The row being written belongs to the attendance it was begun on: it is saved first.
+    if (Evolucao->state() == db::State::Insert || Evolucao->state() == db::State::Edit) gravaEvolucao();
     const QString texto = m_ui->w_Paciente->text().trimmed();
     if (texto.isEmpty()) {
         limpaPaginas();
@@ -597,7 +627,6 @@ void TCad_Enfermagem::w_PacienteExit()
 void TCad_Enfermagem::EscolheAtendimento(double codigoCPS)
 {
     if (codigoCPS <= 0) return;
-    if (Evolucao->state() == db::State::Insert || Evolucao->state() == db::State::Edit) gravaEvolucao();
     m_ui->w_Paciente->setText(QString::number(static_cast<qint64>(codigoCPS)));
     w_PacienteChange();
     m_ui->w_Paciente->setFocus();
@@ -671,6 +700,8 @@ void TCad_Enfermagem::PageControl1Change()
         return;
     }
     if (Evolucao->state() == db::State::Insert || Evolucao->state() == db::State::Edit) gravaEvolucao();
+    DestacaAbaPrincipal();
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabEnfermagem) DestacaAbaEnfermagem();
     Evolucao->close();
     m_ui->PanelBottom->show();
     const CadEnfProfissao* p = cadEnfProfissao(m_ui->PageControl1->currentWidget(), m_ui->TabEnfermagem2->currentWidget(),
@@ -687,6 +718,22 @@ void TCad_Enfermagem::PageControl1Change()
     Evolucao->open();
     DataSourceStateChange();
 }
+
+namespace {
+
+// The active tab's text in the marking colour, the others in the bar's own.
+void cadEnfDestaca(QTabWidget* paginas)
+{
+    QTabBar* barra = paginas->tabBar();
+    for (int i = 0; i < barra->count(); ++i)
+        barra->setTabTextColor(i, i == paginas->currentIndex() ? QColor(0, 0, 160) : barra->palette().color(QPalette::WindowText));
+}
+
+}  // namespace
+
+void TCad_Enfermagem::DestacaAbaPrincipal() { cadEnfDestaca(m_ui->PageControl1); }
+
+void TCad_Enfermagem::DestacaAbaEnfermagem() { cadEnfDestaca(m_ui->TabEnfermagem2); }
 
 QWidget* TCad_Enfermagem::editorDaPagina() const
 {

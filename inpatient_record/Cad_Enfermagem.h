@@ -107,7 +107,12 @@ private:
     Atendimento leAtendimento(const QString& codigo) const;
     void limpaPaginas();
     void limpaCabecalho();
-    void mostraFoto(const QString& codigoPac);
+    // The patient's photo in the header (the default text when he has none).
+    void MostraFotoPaciente(const QString& codigoPac);
+    // The active page's tab marked, of the top pages and of the nursing sub-pages.
+    void DestacaAbaPrincipal();
+    void DestacaAbaEnfermagem();
+    bool funcaoEnfermagem() const;
     void reabreEvolucao();
     void poeFiltro(const QString& linha, const QString& tipo);
     bool direito(const char* coluna) const;

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -13,6 +14,9 @@
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QString>
 #include <QtCore/QTime>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -389,6 +393,119 @@ TEST_F(CadEnfermagem, CamposCalculadosDaLinha)
     // FR 25 and the oxygen need give the sepsis alert.
     EXPECT_EQ(regra::inteiro(janela->Evolucao, "SEPSE1"), 2);
     EXPECT_EQ(s(campo("Texto")), "texto");
+    // Typed consciousness keeps its first character; stools only take plus signs.
+    faz(&TCad_Enfermagem::ActEditarExecute);
+    ASSERT_EQ(janela->Evolucao->state(), db::State::Edit) << s(mensagens->transcript());
+    janela->Evolucao->fieldByName(QLatin1String("CONCIENCIA"))->setAsString(QStringLiteral("12"));
+    EXPECT_EQ(s(campo("CONCIENCIA")), "1");
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Só permitido + ou espaços em branco"));
+    EXPECT_ANY_THROW(regra::poe(janela->Evolucao, "DEJECAO", QStringLiteral("+ +")));
+    mensagens->verifyDone();
+    regra::poe(janela->Evolucao, "DEJECAO", QStringLiteral("++++"));
+    EXPECT_EQ(s(campo("DEJECAO")), "++++");
+    janela->Evolucao->cancel();
+    // While browsing, typing into it changes nothing.
+    janela->Evolucao->fieldByName(QLatin1String("CONCIENCIA"))->setAsString(QStringLiteral("3"));
+    EXPECT_EQ(s(campo("CONCIENCIA")), "1");
+}
+
+TEST_F(CadEnfermagem, AvisosAoGravarDiasAutorizadosESepse)
+{
+    // An internment of 12 days with 5 days granted and 5 more asked for.
+    executa("UPDATE CPS1 SET A_DATAFAT = CURRENT_DATE - 12, A_HORA = CURRENT_DATE - 12 + TIME '00:00', DIARIA = 5 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO PRORROGACAO (NUMERO, CODIGOCPS, A_MEDICOS, DATA, DIARIAS) VALUES (1, 1, 1, CURRENT_DATE - 7, 5)");
+    abre();
+    digita(QStringLiteral("1"));
+    mostra(kProfissoes[3]);
+    faz(&TCad_Enfermagem::ActIncluirExecute);
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Estável"));
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Atenção!!! O Internamento tem 5 dias autorizados inicialmente\re 5 "
+                                                           "solicitados de prorrogação, num total de 10 dias autorizados"));
+    faz(&TCad_Enfermagem::ActGravarExecute);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM EVOLUCAOENF WHERE TIPO = '2'")).toInt(), 1);
+    // The newest control row has a systolic pressure of 85: the sepsis notice follows a save.
+    const int controle = evolucao(1, "7", 7, ontem, QStringLiteral("SINAIS VITAIS"));
+    executa("UPDATE EVOLUCAOENF SET PAS = 85 WHERE EVOLUCAO = :P0", {controle});
+    mostra(kProfissoes[0]);
+    faz(&TCad_Enfermagem::ActIncluirExecute);
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Hipotensa"));
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Indicação de rota septe"));
+    faz(&TCad_Enfermagem::ActGravarExecute);
+    mensagens->verifyDone();
+}
+
+TEST_F(CadEnfermagem, EvolucaoEletroDeixaAlterarOutroAutorDepoisDoAviso)
+{
+    evolucao(1, "1", 8, ontem);
+    abre();
+    digita(QStringLiteral("1"));
+    janela->EvolucaoEletro = QStringLiteral("S");
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Impossivel Alterar (4)"));
+    faz(&TCad_Enfermagem::ActEditarExecute);
+    mensagens->verifyDone();
+    ASSERT_EQ(janela->Evolucao->state(), db::State::Edit);
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Corrigida"));
+    faz(&TCad_Enfermagem::ActGravarExecute);
+    // The author stays; the change is stamped with the user who made it.
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT USER1 FROM EVOLUCAOENF")).toInt(), 8);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT USER2 FROM EVOLUCAOENF")).toInt(), 7);
+}
+
+TEST_F(CadEnfermagem, DuasEstacoesNaMesmaEvolucao)
+{
+    const int chave = evolucao(1, "1", 7, ontem);
+    abre();
+    digita(QStringLiteral("1"));
+    faz(&TCad_Enfermagem::ActEditarExecute);
+    ASSERT_EQ(janela->Evolucao->state(), db::State::Edit);
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Desta estação"));
+    // The other workstation saves the same row meanwhile.
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    outra.executeImmediate(QStringLiteral("UPDATE EVOLUCAOENF SET CONTEUDO = 'Da outra estação' WHERE EVOLUCAO = %1").arg(chave));
+    outra.defaultTransaction()->commit();
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Este registro foi alterado em outra estação"));
+    faz(&TCad_Enfermagem::ActGravarExecute);
+    mensagens->verifyDone();
+    // Nothing of the other station is lost; this one's change is still open.
+    EXPECT_EQ(janela->Evolucao->state(), db::State::Edit);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CONTEUDO FROM EVOLUCAOENF")).toString()), "Da outra estação");
+    janela->Evolucao->cancel();
+    outra.disconnect();
+}
+
+TEST_F(CadEnfermagem, ColarBloqueadoParaQuemNaoEEnfermagem)
+{
+    abre();
+    auto* texto = janela->controle<QWidget>("TextoEvolucaoEnf");
+    const auto tecla = [texto] {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(texto, &k);
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("copiado"));
+    tecla();   // switch off: the clipboard stays
+    EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "copiado");
+    setChaveInstalacao(QStringLiteral("BloqueiaColarInstalacao"), true);
+    executa("UPDATE USUARIOS SET FUNCAO = 'ENFERMEIRA' WHERE CODIGO = 7");
+    tecla();
+    EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "copiado");
+    loga(8);
+    tecla();
+    EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "");
+    setChaveInstalacao(QStringLiteral("BloqueiaColarInstalacao"), false);
+}
+
+TEST_F(CadEnfermagem, OutraJanelaEmFrenteGravaOPendente)
+{
+    abre();
+    digita(QStringLiteral("1"));
+    faz(&TCad_Enfermagem::ActIncluirExecute);
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Deixada pela metade"));
+    QEvent sai(QEvent::WindowDeactivate);
+    QApplication::sendEvent(janela.get(), &sai);
+    EXPECT_EQ(janela->Evolucao->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM EVOLUCAOENF WHERE CONTEUDO = 'Deixada pela metade'")).toInt(), 1);
 }
 
 // ---------------------------------------------------------------- locks
@@ -548,7 +665,10 @@ TEST_F(CadEnfermagem, UmaGravacaoSoConfirmaOQueEstaJanelaMudou)
     db::Query outra(SGBD()->Fatura, SGBD()->TransFatura);
     outra.setSql(QStringLiteral("UPDATE PACIENTE SET A_NOME = 'PENDENTE' WHERE CODIGOPAC = 2"));
     outra.execSQL();
+    // The shared attendance moved by another window does not move this one's.
+    abreAtendimento(2);
     escreve(QStringLiteral("Sem intercorrências"));
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT CODIGOCPS FROM EVOLUCAOENF WHERE CONTEUDO = 'Sem intercorrências'")).toInt(), 1);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM EVOLUCAOENF WHERE CONTEUDO = 'Sem intercorrências'")).toInt(), 1);
     EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = 2")).toString()), "JOAO");
     SGBD()->TransFatura->rollback();
