@@ -27,6 +27,7 @@
 #include <QtWidgets/QToolButton>
 #include <optional>
 
+#include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ConsultaFrases2.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Formatacao.h"
@@ -41,6 +42,7 @@
 #include "inpatient/OcupLeito.h"
 #include "inpatient_record/RegrasEvolucao.h"
 #include "patients/ConsultaAPac.h"
+#include "physician_record/ListaProntuario.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -194,6 +196,7 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     m_ui->ImagePulmao->setText(QStringLiteral("\u2601"));
     m_ui->ImageCovid->setText(QStringLiteral("\u2623"));
     criaEvolucao();
+    criaOutrasPaginas();
     ligaControles();
     aplicaParametros();
     regrasDeDireito();
@@ -316,6 +319,49 @@ void TCad_Enfermagem::criaEvolucao()
     DataSource->autoEdit = false;
 }
 
+void TCad_Enfermagem::criaOutrasPaginas()
+{
+    Lista = new db::Query(SGBD()->Fatura, Transacao, this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setSql(QStringList{QStringLiteral("SELECT E1.DATAHORA, E2.CODIGOAMB, S.A_NOME AS PROCEDIMENTO, M.A_NOME AS MEDICO, E1.URGENTE, E1.A_CID"),
+                              QStringLiteral("FROM EXAMES1 E1 INNER JOIN EXAMES2 E2 ON (E2.A_NOTAMED = E1.A_NOTAMED)"),
+                              QStringLiteral("LEFT JOIN SERVICOS S ON (S.CODIGOSERV = E2.CODIGOSERV) LEFT JOIN MEDICOS M ON (M.A_MEDICOS = E1.A_MEDICOS)"),
+                              QStringLiteral("WHERE E1.CODIGOCPS = :CODIGOCPS"), QStringLiteral("ORDER BY E1.DATAHORA DESC")});
+    Lista->addField(QStringLiteral("DATAHORA"))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
+    xLista = new db::DataSource(Lista, this);
+    m_ui->DBGridIntercorrencia->setDataSource(xLista);
+    m_ui->DBGridIntercorrencia->setColumns({{QStringLiteral("DATAHORA"), QStringLiteral("Data/Hora"), 120},
+                                            {QStringLiteral("CODIGOAMB"), QStringLiteral("Código"), 80},
+                                            {QStringLiteral("PROCEDIMENTO"), QStringLiteral("Procedimento"), 380},
+                                            {QStringLiteral("MEDICO"), QStringLiteral("Profissional"), 220},
+                                            {QStringLiteral("A_CID"), QStringLiteral("CID"), 60},
+                                            {QStringLiteral("URGENTE"), QStringLiteral("Urgente"), 60}});
+    LigaPintaLinhasGrade(*m_ui->DBGridIntercorrencia);
+    BancoImagens1 = new TBancoImagens(m_ui->TabImagens);
+    BancoImagens1->setObjectName(QStringLiteral("BancoImagens1"));
+    m_ui->layoutImagens->addWidget(BancoImagens1);
+    frProntuario1 = new TfrProntuario(m_ui->TabSheet1);
+    frProntuario1->setObjectName(QStringLiteral("frProntuario1"));
+    m_ui->layoutHistorico->addWidget(frProntuario1);
+}
+
+void TCad_Enfermagem::carregaOutrasPaginas()
+{
+    QWidget* pagina = m_ui->PageControl1->currentWidget();
+    const QString numero = m_ui->w_Paciente->text().trimmed();
+    Lista->close();
+    if (pagina == m_ui->TabIntercorrencia) {
+        Lista->setParam(QStringLiteral("CODIGOCPS"), numero.toLongLong());
+        Lista->open();
+    }
+    if (pagina == m_ui->TabImagens)
+        BancoImagens1->AbreImagens(QStringList{QStringLiteral("cps") + numero, QStringLiteral("prontuario") + numero,
+                                               QStringLiteral("paciente") + m_codigoPac});
+    else if (!BancoImagens1->tipo().isEmpty())
+        BancoImagens1->AbreImagens(QString());
+    if (pagina == m_ui->TabSheet1 && !m_codigoPac.isEmpty()) frProntuario1->LoadProntuario(m_codigoPac);
+}
+
 void TCad_Enfermagem::ligaControles()
 {
     const QList<ui::GridColumn> colunas{{QStringLiteral("DATAHORA"), QStringLiteral("Data/Hora"), 90},
@@ -387,6 +433,7 @@ void TCad_Enfermagem::regrasDeDireito()
         m_ui->PanelBottom->setEnabled(true);
     }
     if (ChecaAcessoPrograma(QStringLiteral("Evolucao Medica"), 0, 0, 0, QStringLiteral("P"))) m_ui->PanelBottom->setEnabled(true);
+    if (LeParametro(QStringLiteral("TABHISTORICO")) == QLatin1String("N")) mostra(m_ui->TabSheet1, false);
     for (const auto& p : kCadEnfPaginasCriacao) {
         QWidget* pagina = controle<QWidget>(p.pagina);
         mostra(pagina, false);
@@ -554,7 +601,8 @@ bool TCad_Enfermagem::BuscaPaciente(const QString& codigoCPS, bool mensagem)
         m_ui->w_CoronaVirus->setStyleSheet(QStringLiteral("color: black;"));
         m_ui->w_CoronaVirus->clear();
     }
-    MostraFotoPaciente(q.fieldByName(QLatin1String("CODIGOPAC"))->asString().trimmed());
+    m_codigoPac = q.fieldByName(QLatin1String("CODIGOPAC"))->asString().trimmed();
+    MostraFotoPaciente(m_codigoPac);
     return true;
 }
 
@@ -568,11 +616,14 @@ void TCad_Enfermagem::limpaCabecalho()
     m_ui->ImageCovid->hide();
     m_ui->ImageFoto->clear();
     m_pacienteFoto.clear();
+    m_codigoPac.clear();
 }
 
 void TCad_Enfermagem::limpaPaginas()
 {
     Evolucao->close();
+    Lista->close();
+    if (!BancoImagens1->tipo().isEmpty()) BancoImagens1->AbreImagens(QString());
     DataSourceStateChange();
 }
 
@@ -706,8 +757,11 @@ void TCad_Enfermagem::PageControl1Change()
     m_ui->PanelBottom->show();
     const CadEnfProfissao* p = cadEnfProfissao(m_ui->PageControl1->currentWidget(), m_ui->TabEnfermagem2->currentWidget(),
                                                m_ui->PageControl4->currentWidget());
+    carregaOutrasPaginas();
     if (!p) {
+        // The record buttons write evolutions: a page that shows none has no use for them.
         poeFiltro(kCadEnfF0, QString());
+        m_ui->PanelBottom->hide();
         DataSourceStateChange();
         return;
     }

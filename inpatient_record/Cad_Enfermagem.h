@@ -24,8 +24,11 @@ class TCad_Enfermagem;
 namespace db {
 class DataSet;
 class DataSource;
+class Query;
 class Transaction;
 }
+class TBancoImagens;
+class TfrProntuario;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +43,12 @@ public:
     db::DataSet* Evolucao = nullptr;
     db::DataSource* DataSource = nullptr;
     db::Transaction* Transacao = nullptr;
+    // "Ex. Interc.": the attendance's intercurrence exam requests (read only while shown).
+    db::Query* Lista = nullptr;
+    db::DataSource* xLista = nullptr;
+    // "DOC": the images of the attendance, its record and its patient; "Histórico": the patient's past.
+    TBancoImagens* BancoImagens1 = nullptr;
+    TfrProntuario* frProntuario1 = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
@@ -100,6 +109,9 @@ protected:
 private:
     struct Atendimento;
     void criaEvolucao();
+    void criaOutrasPaginas();
+    // The pages that show no evolutions: read when shown, closed otherwise.
+    void carregaOutrasPaginas();
     void ligaControles();
     void aplicaParametros();
     void regrasDeDireito();
@@ -141,4 +153,5 @@ private:
     std::unique_ptr<Ui::TCad_Enfermagem> m_ui;
     int m_convenios = 0;
     QString m_pacienteFoto;
+    QString m_codigoPac;   // the patient of the attendance in the header; empty without one
 };

@@ -21,6 +21,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
@@ -158,7 +159,8 @@ protected:
     // Runs a handler as a click does: a refusal ends it quietly.
     void faz(void (TCad_Enfermagem::*acao)()) { ui::runGuarded([this, acao] { (janela.get()->*acao)(); }); }
     QString campo(const char* nome) { return regra::tx(janela->Evolucao, nome); }
-    QPushButton* botao(const char* nome) { return janela->controle<QPushButton>(nome); }
+    // The record panel's own (the image bank frame has buttons of the same names).
+    QPushButton* botao(const char* nome) { return janela->controle<QFrame>("PanelBottom")->findChild<QPushButton*>(QLatin1String(nome)); }
     // Writes a new evolution with the record panel.
     void escreve(const QString& texto)
     {
@@ -238,6 +240,30 @@ TEST_F(CadEnfermagem, AtendimentoDigitadoEEscolhidoCarregamCabecalhoETodasAsPagi
     mensagens->verifyDone();
 }
 
+TEST_F(CadEnfermagem, PaginasSemEvolucoesLeemQuandoMostradas)
+{
+    executa("INSERT INTO EXAMES1 (A_NOTAMED, CODIGOCPS, A_MEDICOS, DATAHORA, CODIGO, URGENTE) VALUES (1, 1, 1, :P0, 1, 'S')", {ontem});
+    executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB) VALUES (1, 1, '40301630')");
+    executa("INSERT INTO EXAMES1 (A_NOTAMED, CODIGOCPS, A_MEDICOS, DATAHORA, CODIGO) VALUES (2, 2, 1, :P0, 1)", {ontem});
+    executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB) VALUES (2, 2, '40304361')");
+    abre();
+    digita(QStringLiteral("1"));
+    EXPECT_FALSE(janela->Lista->active());
+    mostra({"TabIntercorrencia", nullptr, nullptr, "", nullptr, ""});
+    ASSERT_TRUE(janela->Lista->active());
+    ASSERT_EQ(janela->Lista->recordCount(), 1);
+    EXPECT_EQ(s(regra::tx(janela->Lista, "CODIGOAMB")), "40301630");
+    EXPECT_EQ(s(regra::tx(janela->Lista, "MEDICO").trimmed()), "DR. TESTE");
+    // The record buttons write evolutions: not on a page without them.
+    EXPECT_FALSE(janela->controle<QFrame>("PanelBottom")->isVisibleTo(janela.get()));
+    // The patient's past on "Histórico".
+    mostra({"TabSheet1", nullptr, nullptr, "", nullptr, ""});
+    EXPECT_FALSE(janela->Lista->active());
+    EXPECT_FALSE(janela->controle<QPlainTextEdit>("w_ObsTotal")->toPlainText().trimmed().isEmpty());
+    mostra(kProfissoes[0]);
+    EXPECT_TRUE(janela->controle<QFrame>("PanelBottom")->isVisibleTo(janela.get()));
+}
+
 TEST_F(CadEnfermagem, NumeroInexistenteLimpaAsPaginasEOCabecalho)
 {
     evolucao(1, "1", 8, ontem);
@@ -308,12 +334,12 @@ TEST_F(CadEnfermagem, EstadoDoPainelEBotoesPorDireito)
     evolucao(1, "1", 7, ontem);
     abre();
     digita(QStringLiteral("1"));
-    EXPECT_EQ(s(janela->controle<QLabel>("Estado")->text()), "Navegando...");
+    EXPECT_EQ(s(janela->controle<QFrame>("PanelBottom")->findChild<QLabel*>(QStringLiteral("Estado"))->text()), "Navegando...");
     EXPECT_TRUE(botao("Incluir")->isEnabled());
     EXPECT_TRUE(botao("Copiar")->isEnabled());
     EXPECT_FALSE(botao("Confirmar")->isEnabled());
     faz(&TCad_Enfermagem::ActIncluirExecute);
-    EXPECT_EQ(s(janela->controle<QLabel>("Estado")->text()), "Incluindo...");
+    EXPECT_EQ(s(janela->controle<QFrame>("PanelBottom")->findChild<QLabel*>(QStringLiteral("Estado"))->text()), "Incluindo...");
     for (const char* b : {"Incluir", "Alterar", "Excluir", "Copiar", "Button1", "Button4"}) EXPECT_FALSE(botao(b)->isEnabled()) << b;
     EXPECT_TRUE(botao("Confirmar")->isEnabled());
     // Pressed twice, the include adds nothing; Esc asks and goes back to the last row.
