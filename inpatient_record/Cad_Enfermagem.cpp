@@ -7,11 +7,14 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
@@ -384,6 +387,8 @@ void TCad_Enfermagem::ligaControles()
     connect(m_ui->w_Paciente, &QLineEdit::editingFinished, this, ui::guarded([this] { w_PacienteExit(); }));
     connect(m_ui->SB2, &QToolButton::clicked, this, ui::guarded([this] { SB2Click(); }));
     connect(m_ui->SpeedButton1, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
+    connect(m_ui->BotaoAjuda, &QToolButton::clicked, this, ui::guarded([this] { BotaoAjudaClick(); }));
+    m_ui->BotaoAjuda->setVisible(!Arquivos::EnderecoAjudaOnline.trimmed().isEmpty());
     for (QTabWidget* paginas : {static_cast<QTabWidget*>(m_ui->PageControl1), static_cast<QTabWidget*>(m_ui->TabEnfermagem2),
                                 static_cast<QTabWidget*>(m_ui->PageControl4)})
         connect(paginas, &QTabWidget::currentChanged, this, ui::guarded([this] { PageControl1Change(); }));
@@ -499,6 +504,37 @@ bool TCad_Enfermagem::funcaoEnfermagem() const
     q.setParam(QStringLiteral("CODIGO"), Sessao().UsuarioEmUso.toInt());
     q.open();
     return !q.isEmpty() && q.field(0)->asString().left(6) == QLatin1String("ENFERM");
+}
+
+void TCad_Enfermagem::BotaoAjudaClick()
+{
+    const QString endereco = Arquivos::EnderecoAjudaOnline.trimmed();
+    if (endereco.isEmpty()) return;
+    // Only a web address goes to the browser.
+    const QUrl url(endereco + QStringLiteral("243"));
+    if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) QDesktopServices::openUrl(url);
+}
+
+void TCad_Enfermagem::closeEvent(QCloseEvent* e)
+{
+    // A row being written is saved, not dropped, when the window closes; one
+    // its rules refuse keeps the window open.
+    if (Evolucao->state() == db::State::Insert || Evolucao->state() == db::State::Edit) ui::runGuarded([this] { gravaEvolucao(); });
+    if (Evolucao->state() == db::State::Insert || Evolucao->state() == db::State::Edit) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+void TCad_Enfermagem::DrogasBalancoAfterPost(db::DataSet& ds)
+{
+    Transacao->commitRetaining();
+    const db::Bookmark marca = ds.bookmark();
+    ds.close();
+    ds.open();
+    ds.gotoBookmark(marca);
+    if (Evolucao->active()) Evolucao->refresh();
 }
 
 void TCad_Enfermagem::FormActivate()

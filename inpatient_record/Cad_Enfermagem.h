@@ -71,6 +71,12 @@ public:
     void SpeedButton1Click();
     void FormActivate();
     void FormDeactivate();
+    // "Ajuda do Sistema": the record's topic of the installation's online manual.
+    void BotaoAjudaClick();
+    // After a save or delete of another dataset of the window (on Transacao):
+    // commit the window's work, read the dataset again on the same row and
+    // refresh the evolutions. Later pages hang it on their datasets.
+    void DrogasBalancoAfterPost(db::DataSet& ds);
     // The pickers (replaced by tests): the attendance chosen, 0 for none.
     std::function<double()> escolheDoPaciente;
     std::function<double()> escolheDoMapa;
@@ -104,6 +110,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

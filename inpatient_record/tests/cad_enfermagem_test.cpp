@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtGui/QClipboard>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -520,6 +521,44 @@ TEST_F(CadEnfermagem, ColarBloqueadoParaQuemNaoEEnfermagem)
     tecla();
     EXPECT_EQ(s(QGuiApplication::clipboard()->text()), "");
     setChaveInstalacao(QStringLiteral("BloqueiaColarInstalacao"), false);
+}
+
+TEST_F(CadEnfermagem, FecharAJanelaGravaOPendenteOuFicaAberta)
+{
+    abre();
+    digita(QStringLiteral("1"));
+    faz(&TCad_Enfermagem::ActIncluirExecute);
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Ao fechar"));
+    QCloseEvent fecha;
+    QApplication::sendEvent(janela.get(), &fecha);
+    EXPECT_TRUE(fecha.isAccepted());
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM EVOLUCAOENF WHERE CONTEUDO = 'Ao fechar'")).toInt(), 1);
+    // A row its rules refuse (no text) keeps the window open with the row.
+    faz(&TCad_Enfermagem::ActIncluirExecute);
+    mensagens->allowAny();
+    QCloseEvent deNovo;
+    QApplication::sendEvent(janela.get(), &deNovo);
+    EXPECT_FALSE(deNovo.isAccepted());
+    EXPECT_EQ(janela->Evolucao->state(), db::State::Insert);
+    janela->Evolucao->cancel();
+}
+
+TEST_F(CadEnfermagem, OutroConjuntoDaJanelaGravadoEReaberto)
+{
+    abre();
+    db::DataSet outro(SGBD()->Fatura, janela->Transacao);
+    outro.setSql(QStringLiteral("SELECT CODIGOPAC, A_NOME FROM PACIENTE ORDER BY CODIGOPAC"));
+    outro.setModifySql(QStringLiteral("UPDATE PACIENTE SET A_NOME = :A_NOME WHERE CODIGOPAC = :OLD_CODIGOPAC"));
+    outro.keyFields = QStringLiteral("CODIGOPAC");
+    outro.open();
+    ASSERT_TRUE(outro.locate(QStringLiteral("CODIGOPAC"), {2}));
+    outro.edit();
+    regra::poe(&outro, "A_NOME", QStringLiteral("JOAO SILVA"));
+    outro.post();
+    janela->DrogasBalancoAfterPost(outro);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = 2")).toString().trimmed()), "JOAO SILVA");
+    EXPECT_EQ(regra::inteiro(&outro, "CODIGOPAC"), 2);
+    outro.close();
 }
 
 TEST_F(CadEnfermagem, OutraJanelaEmFrenteGravaOPendente)
