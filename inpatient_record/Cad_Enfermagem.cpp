@@ -10,6 +10,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
@@ -28,6 +29,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <exception>
 #include <optional>
 
 #include "clinical_documents/BancoImagens.h"
@@ -201,6 +203,7 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     criaEvolucao();
     criaOutrasPaginas();
     ligaControles();
+    aplicaAparencia();
     aplicaParametros();
     regrasDeDireito();
     m_ui->PageControl1->setCurrentWidget(m_ui->TabEnfermagem);
@@ -412,6 +415,26 @@ void TCad_Enfermagem::ligaControles()
     liga(m_ui->Copiar, &TCad_Enfermagem::CopiarClick, QKeySequence());
     connect(DataSource, &db::DataSource::stateChanged, this, [this] { ui::runGuarded([this] { DataSourceStateChange(); }); });
     connect(DataSource, &db::DataSource::recordChanged, this, [this] { ui::runGuarded([this] { DataSourceStateChange(); }); });
+}
+
+void TCad_Enfermagem::aplicaAparencia()
+{
+    // Installations that write their evolutions in a larger type.
+    if (ChaveInstalacao(QStringLiteral("FonteTextoEvolucaoInstalacao"))) {
+        QFont fonte(QStringLiteral("Arial"), 12);
+        m_ui->w_Texto2->setFont(fonte);
+        m_ui->TextoEvolucaoEnf->setFont(fonte);
+        fonte.setBold(true);
+        for (QWidget* w : {static_cast<QWidget*>(m_ui->w_TextoSSocial), static_cast<QWidget*>(m_ui->w_TextoPsicologia),
+                           static_cast<QWidget*>(m_ui->w_TextoFonoaudiologia), static_cast<QWidget*>(m_ui->w_TextoFarmacia)})
+            w->setFont(fonte);
+    }
+    // The record buttons' pictures of the figures folder; without the files they keep their captions.
+    try {
+        CarregaFigurasBotoes(m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4, m_ui->Incluir, m_ui->Alterar, m_ui->Excluir,
+                             m_ui->Confirmar, m_ui->NaoConfirmar);
+    } catch (const std::exception&) {
+    }
 }
 
 void TCad_Enfermagem::aplicaParametros()

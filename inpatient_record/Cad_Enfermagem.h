@@ -121,6 +121,7 @@ private:
     void carregaOutrasPaginas();
     void ligaControles();
     void aplicaParametros();
+    void aplicaAparencia();
     void regrasDeDireito();
     // The attendance as stored now (never the copy read before).
     Atendimento leAtendimento(const QString& codigo) const;
