@@ -12,6 +12,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
 #include <QtGui/QCloseEvent>
@@ -435,6 +436,9 @@ void TCad_Enfermagem::aplicaAparencia()
                              m_ui->Confirmar, m_ui->NaoConfirmar);
     } catch (const std::exception&) {
     }
+    // With their pictures the navigation buttons need no arrows in text.
+    for (QPushButton* b : {m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4})
+        if (!b->icon().isNull()) b->setText(QString());
 }
 
 void TCad_Enfermagem::aplicaParametros()
@@ -1003,6 +1007,8 @@ void TCad_Enfermagem::ActGravarExecute()
     exigeDireito(estado == db::State::Insert ? "INCLUIR" : "ALTERAR");
     if (regra::tx(Evolucao, "TIPO") == QLatin1String("2")) avisaDiasAutorizados();
     gravaEvolucao();
+    // The saved row stays in sight; the focus never falls back on the attendance number.
+    if (QWidget* lista = listaDaPagina()) lista->setFocus();
     avisaSepse();
 }
 
@@ -1048,6 +1054,7 @@ void TCad_Enfermagem::ActCancelarExecute()
     if (auto* editor = qobject_cast<ui::DBRichEdit*>(editorDaPagina())) editor->reset();
     Evolucao->cancel();
     if (estado == db::State::Insert) Evolucao->last();
+    if (QWidget* lista = listaDaPagina()) lista->setFocus();
 }
 
 void TCad_Enfermagem::CopiarClick()
