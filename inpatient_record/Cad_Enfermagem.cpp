@@ -36,8 +36,10 @@
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ConsultaFrases2.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "core/Datas.h"
 #include "core/Formatacao.h"
 #include "data/Acessos.h"
+#include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/Navegacao.h"
@@ -48,6 +50,7 @@
 #include "inpatient/OcupLeito.h"
 #include "inpatient_record/RegrasEvolucao.h"
 #include "patients/ConsultaAPac.h"
+#include "patients/xPacDados.h"
 #include "physician_record/ListaProntuario.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -387,6 +390,7 @@ void TCad_Enfermagem::ligaControles()
         editor->installEventFilter(this);
     }
     m_ui->w_Paciente->installEventFilter(this);
+    m_ui->ImageFoto->installEventFilter(this);
     connect(m_ui->w_Paciente, &QLineEdit::textEdited, this, ui::guarded([this] { w_PacienteChange(); }));
     connect(m_ui->w_Paciente, &QLineEdit::editingFinished, this, ui::guarded([this] { w_PacienteExit(); }));
     connect(m_ui->SB2, &QToolButton::clicked, this, ui::guarded([this] { SB2Click(); }));
@@ -503,6 +507,10 @@ bool TCad_Enfermagem::eventFilter(QObject* o, QEvent* e)
         (o == m_ui->TextoEvolucaoEnf || o == m_ui->TextoAnotacaoEnf || o == m_ui->w_TextoRN || o == m_ui->TextoRNMed) &&
         ChaveInstalacao(QStringLiteral("BloqueiaColarInstalacao")) && !funcaoEnfermagem())
         QGuiApplication::clipboard()->clear();
+    if (o == m_ui->ImageFoto && e->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] { ImageFotoDblClick(); });
+        return true;
+    }
     // Enter in the attendance field moves on (leaving the field reads the attendance).
     if (o == m_ui->w_Paciente && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
@@ -531,6 +539,50 @@ bool TCad_Enfermagem::funcaoEnfermagem() const
     q.setParam(QStringLiteral("CODIGO"), Sessao().UsuarioEmUso.toInt());
     q.open();
     return !q.isEmpty() && q.field(0)->asString().left(6) == QLatin1String("ENFERM");
+}
+
+void TCad_Enfermagem::ImageFotoDblClick()
+{
+    const QString numero = m_ui->w_Paciente->text().trimmed();
+    if (numero.isEmpty()) return;
+    db::Query q(SGBD()->Fatura, Transacao);
+    q.setSql(QStringLiteral("SELECT C1.CODIGOPAC, C1.A_DATAFAT, P.A_NOME, P.SEGURADO, P.MATRICULA, P.NASC, P.ENDERECO, P.MAE, P.BAIRRO, "
+                            "P.CIDADE, P.UF, C.A_NOME AS CONVENIO, P.GAVETA, P.GAVETA1, P.PLANO, P.NUMERO, P.COMPLEMENTO FROM CPS1 C1 "
+                            "INNER JOIN PACIENTE P ON (P.CODIGOPAC = C1.CODIGOPAC) INNER JOIN CONVENIO C ON (C.CONVENIO = C1.CONVENIO) "
+                            "WHERE C1.CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), numero.toLongLong());
+    q.open();
+    if (q.isEmpty()) return;
+    const auto tx = [&q](const char* nome) { return regra::tx(&q, nome).trimmed(); };
+    // The dialog shows the shared patient's photo, sex and contacts.
+    Dados()->FixaPaciente(tx("CODIGOPAC"));
+    TPacDados* dados = PacDados(this);
+    dados->FichaPac->hide();
+    dados->LimpaCampos();
+    dados->w_VemdaOnde->setText(QStringLiteral("Cad_Enfermagem"));
+    const auto poe = [](QLabel* rotulo, const QString& valor) {
+        if (!valor.isEmpty()) rotulo->setText(valor);
+    };
+    poe(dados->NomePaciente, tx("A_NOME"));
+    poe(dados->Titular, tx("SEGURADO"));
+    poe(dados->Matricula, tx("MATRICULA"));
+    const QDate nascimento = regra::data(&q, "NASC").date();
+    if (nascimento.isValid()) {
+        poe(dados->Nasc, nascimento.toString(QStringLiteral("dd/MM/yyyy")));
+        poe(dados->wIdade, core::IdadeExtenso(nascimento, regra::data(&q, "A_DATAFAT").date()));
+    }
+    poe(dados->Convenio, tx("CONVENIO"));
+    if (!tx("ENDERECO").isEmpty())
+        poe(dados->Endereco, tx("ENDERECO") + QStringLiteral(", ") + tx("NUMERO") + QStringLiteral(", ") +
+                                 (tx("COMPLEMENTO") + QLatin1Char(',') + tx("BAIRRO")).trimmed());
+    poe(dados->w_Plano, tx("PLANO"));
+    poe(dados->w_p1, tx("GAVETA"));
+    poe(dados->w_P2, tx("GAVETA1"));
+    poe(dados->w_maeinfo, tx("MAE"));
+    dados->w_CodigoPacVV->setText(numero);
+    dados->CidadeUF->setText(tx("CIDADE") + QStringLiteral("/") + tx("UF"));
+    if (mostraDadosPaciente) mostraDadosPaciente(*dados);
+    else dados->exec();
 }
 
 void TCad_Enfermagem::BotaoAjudaClick()

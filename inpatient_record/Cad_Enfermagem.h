@@ -28,6 +28,7 @@ class Query;
 class Transaction;
 }
 class TBancoImagens;
+class TPacDados;
 class TfrProntuario;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,10 @@ public:
     void SpeedButton1Click();
     void FormActivate();
     void FormDeactivate();
+    // Double click on the photo: the patient's basic data.
+    void ImageFotoDblClick();
+    // Shows the patient data dialog (replaced by tests); unset: modally.
+    std::function<void(TPacDados&)> mostraDadosPaciente;
     // "Ajuda do Sistema": the record's topic of the installation's online manual.
     void BotaoAjudaClick();
     // After a save or delete of another dataset of the window (on Transacao):

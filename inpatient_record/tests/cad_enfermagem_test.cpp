@@ -33,6 +33,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
+#include "patients/xPacDados.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -263,6 +264,29 @@ TEST_F(CadEnfermagem, PaginasSemEvolucoesLeemQuandoMostradas)
     EXPECT_FALSE(janela->controle<QPlainTextEdit>("w_ObsTotal")->toPlainText().trimmed().isEmpty());
     mostra(kProfissoes[0]);
     EXPECT_TRUE(janela->controle<QFrame>("PanelBottom")->isVisibleTo(janela.get()));
+}
+
+TEST_F(CadEnfermagem, DadosDoPacientePelaFoto)
+{
+    executa("UPDATE PACIENTE SET CIDADE = 'RECIFE', UF = 'PE', NASC = '1980-05-02', MAE = 'ROSA' WHERE CODIGOPAC = 1");
+    abre();
+    bool mostrou = false;
+    janela->mostraDadosPaciente = [&mostrou](TPacDados& d) {
+        mostrou = true;
+        EXPECT_EQ(s(d.NomePaciente->text()), "MARIA");
+        EXPECT_EQ(s(d.CidadeUF->text()), "RECIFE/PE");
+        EXPECT_EQ(s(d.w_CodigoPacVV->text()), "1");
+        EXPECT_EQ(s(d.w_maeinfo->text()), "ROSA");
+        EXPECT_EQ(s(d.Nasc->text()), "02/05/1980");
+        EXPECT_EQ(s(d.w_VemdaOnde->text()), "Cad_Enfermagem");
+        EXPECT_FALSE(d.FichaPac->isVisibleTo(&d));
+    };
+    // Without an attendance nothing opens.
+    janela->ImageFotoDblClick();
+    EXPECT_FALSE(mostrou);
+    digita(QStringLiteral("1"));
+    janela->ImageFotoDblClick();
+    EXPECT_TRUE(mostrou);
 }
 
 TEST_F(CadEnfermagem, NumeroInexistenteLimpaAsPaginasEOCabecalho)
