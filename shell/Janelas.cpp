@@ -22,6 +22,7 @@
 #include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
 #include "surgery/Janelas.h"
+#include "wound_care/Janelas.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QPointer>
@@ -48,6 +49,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     inpatient::registerWindows(registro);
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
+    wound_care::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     administration::registerWindows(registro);
     // The insurer form window looks attendances up with the patients' picker.
