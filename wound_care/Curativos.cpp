@@ -248,6 +248,9 @@ void TCurativos::montaDatasets()
 
 void TCurativos::montaTela()
 {
+    // The record bar is the window's first child: the record's buttons are
+    // found by name before any of a frame's own (the image bank has some).
+    m_rodape = new QWidget(this);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(3);
@@ -665,7 +668,6 @@ void TCurativos::montaTela()
     PageControl1->addTab(lista, QStringLiteral("Atendimentos"));
 
     // Bottom panel: moving over the records and the record's actions.
-    m_rodape = new QWidget;
     m_rodape->setObjectName(QStringLiteral("PainelRodape"));
     auto* lb = new QHBoxLayout(m_rodape);
     lb->setContentsMargins(0, 0, 0, 0);

@@ -418,3 +418,24 @@ TEST_F(CurativosTest, AuthorshipNamesWhoIncludedAndWhoChanged)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurativosTest, TheRecordBarsButtonsActOnTheRecord)
+{
+    // The image bank has buttons of the same names: the bar's must be the record's.
+    auto* barra = w->controle<QWidget>("PainelRodape");
+    const auto botao = [barra](const char* nome) { return barra->findChild<QPushButton*>(QLatin1String(nome)); };
+    botao("Incluir")->click();
+    ASSERT_EQ(w->Registro->state(), db::State::Insert);
+    regra::poe(w->Registro, "CODIGOCPS", 1);
+    botao("Confirmar")->click();
+    EXPECT_EQ(w->Registro->state(), db::State::Browse);
+    const int r = static_cast<int>(w->chaveAtual());
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELEGRUPO_INFO WHERE INDICE = %1").arg(r)), 1);
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+    botao("Excluir")->click();
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELEGRUPO_INFO WHERE INDICE = %1").arg(r)), 0);
+}
+
+}  // namespace
