@@ -129,21 +129,26 @@ QWidget* rotuladoCur(const char* rotulo, ui::DBEdit* e, const char* depois = nul
 }
 
 // A page of groups laid out in columns, scrolled when taller than the window.
-QScrollArea* paginaCur(const char* nome, const std::vector<std::vector<QWidget*>>& colunas)
+QScrollArea* paginaCur(const char* nome, const std::vector<std::vector<QWidget*>>& colunas, const std::vector<QWidget*>& embaixo = {})
 {
     auto* area = new QScrollArea;
     area->setObjectName(QLatin1String(nome));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(2, 2, 2, 2);
+    auto* pagina = new QVBoxLayout(w);
+    pagina->setContentsMargins(2, 2, 2, 2);
+    auto* h = new QHBoxLayout;
+    pagina->addLayout(h);
     for (const auto& coluna : colunas) {
         auto* v = new QVBoxLayout;
         for (QWidget* g : coluna) v->addWidget(g);
         v->addStretch();
         h->addLayout(v, 1);
     }
+    // Groups of long options take the whole width.
+    for (QWidget* g : embaixo) pagina->addWidget(g);
+    pagina->addStretch();
     area->setWidget(w);
     return area;
 }
@@ -173,6 +178,8 @@ TCurativos::TCurativos(QWidget* parent)
     };
     montaDatasets();
     montaTela();
+    // The regions follow the record shown from the start.
+    Pelegrupo->open();
     montaRegistro();
     regiaoMudou();
 }
@@ -408,14 +415,14 @@ void TCurativos::montaTela()
                                 {"6", "Lesão tissular profunda"}}),
                     escolhaCur("OSTOMIA", "Estoma",
                                {{"1", "Traqueostomia"}, {"2", "Colostomia"}, {"3", "Jejunostomia"}, {"4", "Ileostomia"}, {"5", "Urostomia"}, {"6", "Gastronomia"}},
-                               3)},
-                   {escolhaCur("PEDIABETICO", "Pé Diabético",
+                               3)}},
+                  {escolhaCur("PEDIABETICO", "Pé Diabético",
                                {{"1", "Grau 0 - Risco elevado, ausência de úlcera (calosidades, dedos em garras ou outras Anormalidades Ósseas)"},
                                 {"2", "Grau 1 - Úlcera superficial, não infectada"},
                                 {"3", "Grau 2 - Úlcera profunda, ausência de abscesso ou osteomielite"},
                                 {"4", "Grau 3 - Úlcera profunda com osteomielite ou formação de abscesso"},
                                 {"5", "Grau 4 - Gangrena localizada (dedo, parte dianteira do pé ou calcanhar)"},
-                                {"6", "Grau 5 - Gangrena em todo pé"}})}}),
+                                {"6", "Grau 5 - Gangrena em todo pé"}})}),
         QString::fromUtf8("Tipo de Lesão"));
 
     // "Caracteristica da Lesão".
@@ -490,8 +497,7 @@ void TCurativos::montaTela()
     };
     auto* gazes = escolhaCur("GAZES", "Gazes não aderentes - Tipos",
                              {{"0", "Gaze rayon com AGE 7,5 x 7,5"}, {"1", "Gaze rayon com AGE 7,5 x 15"}, {"5", "Gaze rayon com petrolato 7,6 x 7,6"},
-                              {"3", "Gaze rayon com petrolato 7,5 x 20"}},
-                             2);
+                              {"3", "Gaze rayon com petrolato 7,5 x 20"}});
     auto* alginatos = new QWidget;
     {
         auto* l = new QVBoxLayout(alginatos);
@@ -550,8 +556,7 @@ void TCurativos::montaTela()
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(escolhaCur("COBERTURA", "Cobertura com prata - Tipo",
                                 {{"1", "Hidrofibra c/ prata"}, {"2", "Espuma com prata"}, {"3", "Malha c/ prata nanocristalina"}, {"4", "Alginato c/ prata"},
-                                 {"5", "Carvão ativado c/ prata"}},
-                                2));
+                                 {"5", "Carvão ativado c/ prata"}}));
         l->addWidget(escolhaCur("COBERTURATAMANHO", "Tamanho", {{"1", "10x10"}, {"2", "10,5x10,5"}, {"3", "15x15"}, {"4", "19x10,5"}}, 4));
         l->addWidget(rotuladoCur("Quantidade", edicaoCur("QUANTPRATA", 50)));
     }
@@ -610,8 +615,7 @@ void TCurativos::montaTela()
                               2),
                     marcasCur("GrupoAGE", "Ácidos Graxos Essenciais", {{"ACIDOGRAXOS", "AGE Óleo"}}), comQuant(gazes, "QUANTGAZE"), alginatos,
                     marcasCur("GrupoAntisseptica", "Solução antiseptica", {{"CLOREX1", "Clororexida Alcoolica"}, {"CLOREX2", "Clororexida Aquosa"}}, 2)},
-                   {filmes, hidro, espuma},
-                   {vac, prata, secundaria, condutas, prescEstoma}}),
+                   {filmes, hidro, espuma, vac, prata, secundaria, condutas, prescEstoma}}),
         QString::fromUtf8("Prescrição"));
     auto* observacao = new ui::DBRichEdit;
     observacao->setObjectName(QStringLiteral("w_OBSERVACAO"));

@@ -121,7 +121,7 @@ void TFicha_Curativo::monta(int indice)
     const Font normal(QStringLiteral("Arial"), 8);
     const Font negrito(QStringLiteral("Arial"), 8, true);
 
-    report::Band& titulo = r.addBand(report::BandType::PageHeader, ufc(126));
+    report::Band& titulo = r.addBand(report::BandType::PageHeader, 38);
     if (!empresa.logo.isEmpty()) {
         QImage logo;
         if (logo.loadFromData(empresa.logo)) titulo.addImage(0, 0, ufc(105), ufc(102), logo);
@@ -145,13 +145,13 @@ void TFicha_Curativo::monta(int indice)
                     negrito);
     if (m_semDias)
         titulo.addLabel(160, 31, 100, 4, QStringLiteral("Nome Social.: ") + textoFc(Info.get(), "APELIDO").trimmed(), negrito);
-    titulo.addShape(0, ufc(124), largura, 0.5, report::ShapeType::HorizontalLine);
+    titulo.addShape(0, 37, largura, 0.5, report::ShapeType::HorizontalLine);
 
     // Title band: ward, bed, insurer, birth and age at the treatment's start.
-    report::Band& dados = r.addBand(report::BandType::Title, ufc(42));
-    dados.addShape(0, 0, ufc(589), ufc(40), report::ShapeType::Rectangle);
-    dados.addLabel(1, 1, 70, 4, QStringLiteral("Ala: ") + w_Ala, normal);
-    dados.addLabel(72, 1, 80, 4, QStringLiteral("Leito: ") + w_Leito, normal);
+    report::Band& dados = r.addBand(report::BandType::Title, 16);
+    dados.addShape(0, 0.5, ufc(589), 15, report::ShapeType::Rectangle);
+    dados.addLabel(1, 1.5, 70, 4, QStringLiteral("Ala: ") + w_Ala, normal);
+    dados.addLabel(72, 1.5, 80, 4, QStringLiteral("Leito: ") + w_Leito, normal);
     dados.addLabel(1, 5.5, 100, 4, QString::fromUtf8("Convênio: ") + textoFc(Info.get(), "A_NOME").trimmed(), normal);
     QString idade;
     const QDate nasc = Info->active() && !Info->isEmpty() && !Info->fieldByName(QStringLiteral("NASC"))->isNull()
@@ -162,7 +162,7 @@ void TFicha_Curativo::monta(int indice)
         idade = LeParametro(QStringLiteral("idadecompleta")).trimmed() == QLatin1String("S") ? core::IdadeExtenso(nasc, inicio)
                                                                                             : QString::number(core::CalculaIdade(nasc, inicio));
     dados.addLabel(102, 5.5, 40, 4, QStringLiteral("Nasc: ") + (nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString()), normal);
-    dados.addLabel(1, 9.5, 140, 4, QStringLiteral("Idade: ") + idade, normal);
+    dados.addLabel(1, 10, 140, 4, QStringLiteral("Idade: ") + idade, normal);
 
     // One block per region, oldest first.
     report::Band& detalhe = r.addBand(report::BandType::Detail, ufc(268));

@@ -272,7 +272,7 @@ std::vector<LinhaDescricao> descricao(const Coluna& c)
 
 QString descricaoHtml(const std::vector<LinhaDescricao>& linhas)
 {
-    QString html = QStringLiteral("<div style=\"font-family:'Courier New'; font-size:13px; color:#000000\">");
+    QString html = QStringLiteral("<div style=\"font-family:'Courier New'; font-size:10pt; color:#000000\">");
     for (const LinhaDescricao& l : linhas) {
         const QString t = l.texto.toHtmlEscaped();
         switch (l.estilo) {

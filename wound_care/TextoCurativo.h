@@ -22,7 +22,8 @@ struct LinhaDescricao {
     Estilo estilo = Estilo::Normal;
 };
 std::vector<LinhaDescricao> descricao(const Coluna& coluna);
-// The lines as rich text in the sheet's type (Courier New, 13 pixels, black).
+// The lines as rich text in the sheet's type (Courier New, 13 pixels on the
+// screen: 10 points, black).
 QString descricaoHtml(const std::vector<LinhaDescricao>& linhas);
 
 }  // namespace curativo

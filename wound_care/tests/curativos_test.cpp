@@ -365,10 +365,19 @@ TEST_F(CurativosTest, MovingOverTheRecordsStepsOverGapsOfAnySize)
 {
     for (int k : {10, 700, 2000})
         executa("INSERT INTO PELEGRUPO_INFO (INDICE, CODIGOCPS, DATA) VALUES (:P0, 1, CURRENT_TIMESTAMP)", {k});
+    executa("INSERT INTO PELEGRUPO (INDICE, PELE, PARTEDOCORPO, TLFISTULA) VALUES (1, 2000, 28, 'S')");
+    executa("INSERT INTO PELEGRUPO (INDICE, PELE, PARTEDOCORPO, TLFISTULA) VALUES (2, 2000, 98, 'S')");
     // The generator far ahead of the newest key.
     executa("SET GENERATOR GEN_PELEGRUPO_INFO TO 5000");
     TCurativos outra;
     EXPECT_EQ(outra.chaveAtual(), 2000);
+    // Opened on a record, its regions are listed, the newest current and highlighted.
+    ASSERT_TRUE(outra.Pelegrupo->active());
+    EXPECT_EQ(outra.Pelegrupo->recordCount(), 2);
+    EXPECT_EQ(regra::inteiro(outra.Pelegrupo, "PARTEDOCORPO"), 98);
+    EXPECT_TRUE(outra.TabSheet7->isEnabled());
+    EXPECT_EQ(outra.Mapa->estado(Lado::Costas, 98), Estado::Destacada);
+    EXPECT_EQ(outra.Mapa->estado(Lado::Frente, 28), Estado::Marcada);
     outra.PrimeiroClick();
     EXPECT_EQ(outra.chaveAtual(), 10);
     outra.ProximoClick();
