@@ -227,9 +227,9 @@ void TFicha_Curativo::monta(int indice)
     const bool ocultaData = m_semDias && LeParametro(QStringLiteral("OcultaDataHoraFichaCurativo")).trimmed() == QLatin1String("S");
     if (!ocultaData) {
         rodape.addLabel(1, 1.5, 15, 4, QStringLiteral("Data: "), normal);
-        rodape.addSystemData(12, 1.5, 25, 4, report::SystemData::Date);
+        rodape.addSystemData(12, 1.5, 25, 4, report::SystemData::Date).setFont(normal);
         rodape.addLabel(40, 1.5, 15, 4, QString::fromUtf8("Horário: "), normal);
-        rodape.addSystemData(55, 1.5, 25, 4, report::SystemData::Time);
+        rodape.addSystemData(55, 1.5, 25, 4, report::SystemData::Time).setFont(normal);
     }
     QString usuario;
     if (db::Query* v = DadosUsuarios() ? DadosUsuarios()->Vendedor : nullptr) {
