@@ -11,17 +11,22 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <memory>
+#include <vector>
 
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "clinical_documents/AssinaturaNuvem.h"
 #include "data/Arquivos.h"
+#include "data/Programas.h"
 #include "data/CamposRegra.h"
 #include "data/Sessao.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Messages.h"
@@ -202,6 +207,8 @@ TEST_F(CurativosTest, PrintingRebuildsTheLinesOfEveryRegionAndRendersTheSheet)
                           "CARACTERISTICAS DA LESÃO", "PRESCRIÇÃO", "APRAZAMENTO", "DIA 7", "Hidrogel não estéril", "250ml, 3 unid.",
                           "ENFERMEIRO/ COREN", "Ficha_Curativo", "MARIA"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << s(texto);
+    // The description reaches the sheet in memory: no work file beside the program.
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("PC7"))));
     // The drawings show every region marked and none red.
     EXPECT_EQ(QColor(w->ficha()->QRImage1.pixel(172, 189)), QColor(250, 171, 192));
     EXPECT_EQ(QColor(w->ficha()->QRImage2.pixel(107, 206)), QColor(250, 171, 192));
@@ -249,6 +256,25 @@ TEST_F(CurativosTest, SigningWritesThePdfIntoTheRecordFolderAndOpensTheSigner)
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(paginas.size(), 1);
     EXPECT_EQ(impressoes.size(), 2u);
+    // The signer's address carries the file and the user, never the client secret.
+    parametro(QStringLiteral("safeid_enderecoassinador"), QStringLiteral("https://assinador.example"));
+    Dados()->urlAssinaturaEletronica = QStringLiteral("&SafeID_clientSecret=segredo&SafeID_client_id=cliente&usuario=7");
+    std::vector<QUrl> abertos;
+    setAbridorDeDocumentos([&abertos](const QUrl& u) {
+        abertos.push_back(u);
+        return true;
+    });
+    w->abrePaginaAssinatura = [](const QString& nome) { AbrePaginaAssinatura(nome); };
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja assinar esse documento?"), ui::Answer::Yes);
+    w->Imprimir();
+    setAbridorDeDocumentos({});
+    Dados()->urlAssinaturaEletronica.clear();
+    ASSERT_EQ(abertos.size(), 1u);
+    const std::string url = s(abertos[0].toString());
+    EXPECT_NE(url.find("https://assinador.example/qrcode.php?tipofolha=retrato&nomearquivo="), std::string::npos) << url;
+    EXPECT_NE(url.find(s(QStringLiteral("PELEGRUPO_INFO_%1").arg(r))), std::string::npos) << url;
+    EXPECT_NE(url.find("usuario=7"), std::string::npos) << url;
+    EXPECT_EQ(url.find("segredo"), std::string::npos) << url;
 }
 
 TEST_F(CurativosTest, ACopyCarriesEveryRegionPrescriptionAndMaterialAndNothingElse)
@@ -445,6 +471,50 @@ TEST_F(CurativosTest, TheRecordBarsButtonsActOnTheRecord)
     mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
     botao("Excluir")->click();
     EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELEGRUPO_INFO WHERE INDICE = %1").arg(r)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another station changed the region shown here: a change of another column
+// keeps both; a change of the same column is refused and the row read again.
+TEST_F(CurativosTest, ARegionChangedByAnotherStationIsNotOverwritten)
+{
+    const int r = novoRegistro();
+    regiao(34, {{"DOR", "1"}, {"ODOR", "1"}});
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    {
+        db::Transaction tr(&outra);
+        db::Query up(&outra, &tr);
+        up.setSql(QStringLiteral("UPDATE PELEGRUPO SET DOR = '3' WHERE PELE = %1 AND PARTEDOCORPO = 34").arg(r));
+        up.execSQL();
+        tr.commit();
+    }
+    w->Pelegrupo->edit();
+    regra::poe(w->Pelegrupo, "ODOR", QStringLiteral("2"));
+    w->SalvarRegiaoClick();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT DOR || ODOR FROM PELEGRUPO WHERE PELE = %1").arg(r)).toString()), "32");
+    {
+        db::Transaction tr(&outra);
+        db::Query up(&outra, &tr);
+        up.setSql(QStringLiteral("UPDATE PELEGRUPO SET DOR = '4' WHERE PELE = %1 AND PARTEDOCORPO = 34").arg(r));
+        up.execSQL();
+        tr.commit();
+    }
+    w->Pelegrupo->edit();
+    regra::poe(w->Pelegrupo, "DOR", QStringLiteral("2"));
+    // Refused with the system's message (shown by the central handler).
+    QString recusa;
+    try {
+        w->SalvarRegiaoClick();
+    } catch (const std::exception& e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(recusa.contains(QStringLiteral("alterado em outra estação"))) << s(recusa);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT DOR FROM PELEGRUPO WHERE PELE = %1").arg(r)).toString()), "4");
+    outra.disconnect();
 }
 
 }  // namespace
