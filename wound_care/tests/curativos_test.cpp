@@ -518,3 +518,49 @@ TEST_F(CurativosTest, ARegionChangedByAnotherStationIsNotOverwritten)
 }
 
 }  // namespace
+
+namespace {
+
+// "Busca pelo Mapa de Ocupação": the bed's attendance shows its records, or
+// a new record is begun for it when it has none.
+TEST_F(CurativosTest, TheBedMapChoosesTheAttendanceOfTheRecords)
+{
+    qint64 escolhido = 0;
+    w->escolheNoMapa = [&escolhido] { return escolhido; };
+    const int r = novoRegistro();
+    novoRegistro();
+    // Nothing chosen: nothing changes.
+    w->BuscaMapaClick();
+    EXPECT_EQ(w->Registro->state(), db::State::Browse);
+    escolhido = 1;
+    w->BuscaMapaClick();
+    EXPECT_EQ(w->Registro->recordCount(), 2);
+    EXPECT_EQ(regra::inteiro(w->Registro, "INDICE"), r);
+    // An attendance without records: a new one, with the attendance set.
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, A_DATAFAT) "
+            "SELECT 990, CODIGOPAC, CONVENIO, 3, MEDRESP, CODIGO, A_CODIGO1, A_DATAFAT FROM CPS1 WHERE CODIGOCPS = 1");
+    escolhido = 990;
+    w->BuscaMapaClick();
+    ASSERT_EQ(w->Registro->state(), db::State::Insert);
+    EXPECT_EQ(regra::inteiro(w->Registro, "CODIGOCPS"), 990);
+    w->ConfirmarClick();
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELEGRUPO_INFO WHERE CODIGOCPS = 990")), 1);
+}
+
+TEST_F(CurativosTest, TheSheetWithoutDaysMayHideThePrintMoment)
+{
+    novoRegistro();
+    regiao(34, {{"HIDROGEL", "1"}});
+    parametro(QStringLiteral("FICHA_CURATIVO_SEMDIAS"), QStringLiteral("S"));
+    w->Imprimir();
+    ASSERT_EQ(impressoes.size(), 1u);
+    EXPECT_TRUE(textoPdf(impressoes.back().doc).join(QLatin1Char('\n')).contains(QString::fromUtf8("Horário")));
+    parametro(QStringLiteral("OcultaDataHoraFichaCurativo"), QStringLiteral("S"));
+    w->Imprimir();
+    ASSERT_EQ(impressoes.size(), 2u);
+    const QString texto = textoPdf(impressoes.back().doc).join(QLatin1Char('\n'));
+    EXPECT_FALSE(texto.contains(QString::fromUtf8("Horário"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Hidrogel estéril"))) << s(texto);
+}
+
+}  // namespace
