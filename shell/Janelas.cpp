@@ -23,6 +23,7 @@
 #include "inpatient/Janelas.h"
 #include "inpatient_record/Janelas.h"
 #include "surgery/Janelas.h"
+#include "wound_care/Janelas.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QPointer>
@@ -50,6 +51,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     inpatient_record::registerWindows(registro);
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
+    wound_care::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     administration::registerWindows(registro);
     // The insurer form window looks attendances up with the patients' picker.
