@@ -10,6 +10,7 @@
 #include "clinical_documents/xImpFormulario.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
+#include "nursing/Janelas.h"
 #include "patients/ConsultaAPac.h"
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
@@ -46,6 +47,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     prescription::registerWindows(registro);
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
+    nursing::registerWindows(registro);
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
     clinical_documents::registerWindows(registro);
