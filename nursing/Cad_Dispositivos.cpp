@@ -115,6 +115,8 @@ void TCad_Dispositivos::showEvent(QShowEvent* e)
         Dispositivo->close();
         Dispositivo->open();
         if (atual.isValid()) Dispositivo->locate(QStringLiteral("INDICE"), {atual});
+        // The buttons offer what the user's rights allow.
+        estado->setAllowed(DireitoNaJanela(this, "INCLUIR"), DireitoNaJanela(this, "ALTERAR"), DireitoNaJanela(this, "EXCLUIR"));
         estado->update();
     });
 }

@@ -282,7 +282,7 @@ void TCad_PrescricaoEnf::montaTela()
     topo->addWidget(new QLabel(QStringLiteral("Atendimento"), pagina));
     w_Paciente = prescEnfCampo(pagina, "w_Paciente", "CODIGOCPS", 90);
     topo->addWidget(w_Paciente);
-    auto* sb2 = prescEnfBotao(pagina, "SB2", QStringLiteral("..."), QStringLiteral("Busca Prontuário"));
+    auto* sb2 = prescEnfBotao(pagina, "SB2", QStringLiteral("Prontuário"), QStringLiteral("Busca Prontuário"));
     auto* mapa = prescEnfBotao(pagina, "SpeedButton8", QStringLiteral("Mapa"), QStringLiteral("Busca pelo Mapa de Ocupação"));
     topo->addWidget(sb2);
     topo->addWidget(mapa);
@@ -799,7 +799,7 @@ void TCad_PrescricaoEnf::aplicaColunas(int vista)
     QList<ui::GridColumn> colunas{{QStringLiteral("GRUPO"), QStringLiteral("Diagnóstico/Risco"), 130},
                                   {QStringLiteral("DESCRICAO1"), QStringLiteral("Prescrição do Cuidado"), 220},
                                   {QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 90},
-                                  {QStringLiteral("POSOLOGIA"), QStringLiteral("Aprazamento"), 70}};
+                                  {QStringLiteral("POSOLOGIA"), QStringLiteral("Aprazamento"), 88}};
     for (int s = 0; s < prescricaoenf::kSlots; ++s) {
         const QString hora = prescricaoenf::tituloSlot(m_inicio, s);
         colunas.append({prescricaoenf::coluna("APR", s), hora, 24, vista != 2});
