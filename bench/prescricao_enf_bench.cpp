@@ -100,6 +100,21 @@ void BM_PrescricaoEnf_Grade(benchmark::State& state)
     state.counters["itens"] = itens;
 }
 
+// The items alone read again through the dataset (the share of the move
+// that is the items' reading, their texts included).
+void BM_PrescricaoEnf_Itens(benchmark::State& state)
+{
+    TCad_PrescricaoEnf& j = *g_prescricaoEnf->janela;
+    j.VaiPara(kPrescEnfNumero);
+    int itens = 0;
+    for (auto _ : state) {
+        j.Frases->close();
+        j.Frases->open();
+        itens = j.Frases->recordCount();
+    }
+    state.counters["itens"] = itens;
+}
+
 // The same rows bare: header with its professional, patient, treatments, items.
 void BM_Bare_PrescricaoEnf_Leituras(benchmark::State& state)
 {
@@ -111,7 +126,9 @@ void BM_Bare_PrescricaoEnf_Leituras(benchmark::State& state)
     bench::ComandoNu tratamentos(*b.bare, "SELECT DISTINCT TRATAMENTO.TRATAMENTO, TRATAMENTO.NOME FROM TRATAMENTO INNER JOIN INTER2 ON "
                                           "(INTER2.TRATAMENTO = TRATAMENTO.TRATAMENTO) WHERE INTER2.CODIGOINT = ? AND TRATAMENTO.PRESCRICAO = 'S' "
                                           "ORDER BY TRATAMENTO.NOME");
-    bench::ComandoNu itens(*b.bare, "SELECT I.* FROM PRESCRICAOENF1 I WHERE I.PRESCRICAO = ? ORDER BY I.INDICE");
+    // The window's own item statement, the grid's cut text included.
+    bench::ComandoNu itens(*b.bare, "SELECT I.*, CAST(SUBSTRING(I.DESCRICAO FROM 1 FOR 250) AS VARCHAR(250)) AS DESCRICAO1 "
+                                    "FROM PRESCRICAOENF1 I WHERE I.PRESCRICAO = ? ORDER BY I.INDICE");
     int linhas = 0;
     for (auto _ : state) {
         cabecalho.inteiro(0, kPrescEnfNumero);
@@ -127,6 +144,7 @@ void BM_Bare_PrescricaoEnf_Leituras(benchmark::State& state)
 }
 
 BENCHMARK(BM_PrescricaoEnf_Grade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrescricaoEnf_Itens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_PrescricaoEnf_Leituras)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -179,15 +181,18 @@ void TCad_PrescricaoEnf::montaDados()
 
     Frases = new db::DataSet(s.Fatura, s.TransFatura, this);
     Frases->setObjectName(QStringLiteral("Frases"));
-    Frases->setSql(QStringList{QStringLiteral("SELECT I.* FROM PRESCRICAOENF1 I"), QStringLiteral("WHERE I.PRESCRICAO = :INDICE"),
+    // The grid's text of an item is cut by the server: a calculated field
+    // would unpack every column of every row the grid reads.
+    Frases->setSql(QStringList{QStringLiteral("SELECT I.*, CAST(SUBSTRING(I.DESCRICAO FROM 1 FOR 250) AS VARCHAR(250)) AS DESCRICAO1"),
+                               QStringLiteral("FROM PRESCRICAOENF1 I"), QStringLiteral("WHERE I.PRESCRICAO = :INDICE"),
                                QStringLiteral("ORDER BY I.INDICE")});
     registro::comandos(Frases, QStringLiteral("PRESCRICAOENF1"), QStringLiteral("INDICE"), prescEnfColunasItem());
     Frases->keyFields = QStringLiteral("INDICE");
     Frases->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_PRESCRICAOENF1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
-    Frases->addField(QStringLiteral("DESCRICAO"))->required = true;
-    Frases->addCalculatedField(QStringLiteral("DESCRICAO1"), db::FieldType::String, 250);
-    Frases->onCalcFields = [](db::Query& q) {
-        q.fieldByName(QStringLiteral("DESCRICAO1"))->setValue(q.fieldByName(QStringLiteral("DESCRICAO"))->asString().left(250));
+    db::Field* descricao = Frases->addField(QStringLiteral("DESCRICAO"));
+    descricao->required = true;
+    descricao->onChange = [](db::Field& f) {
+        if (db::Field* curto = f.dataSet()->findField(QStringLiteral("DESCRICAO1"))) curto->setValue(f.asString().left(250));
     };
     // Each tick records its author and moment, ticking and unticking alike.
     for (int slot = 0; slot < prescricaoenf::kSlots; ++slot) {
@@ -571,21 +576,35 @@ void TCad_PrescricaoEnf::moveAtendimentoCompartilhado()
     bool ok = false;
     const qint64 cps = w_Paciente->text().trimmed().toLongLong(&ok);
     if (!ok || cps <= 0 || !Dados()) return;
-    const registro::PacienteAtendimento p = registro::pacienteDoAtendimento(cps);
-    if (!p.achado) return;
-    Dados()->FixaCPS(QString::number(cps));
-    Dados()->FixaPaciente(QString::number(p.codigoPac));
-    if (p.codigoPac == m_pacienteAvisado) return;
+    // The shared attendance and patient move only when they stand elsewhere
+    // (another window may have moved them since).
+    const auto emQue = [](db::DataSet* ds, const char* coluna) -> qint64 {
+        if (!ds || !ds->active() || ds->isEmpty()) return 0;
+        const db::Field* f = ds->findField(QLatin1String(coluna));
+        return f && !f->isNull() ? f->asLargeInt() : 0;
+    };
+    db::DataSet* atendimento = DadosAtendimento()->CPS1;
+    db::DataSet* paciente = DadosPacientes()->Paciente;
+    int codigoPac = 0;
+    if (emQue(atendimento, "CODIGOCPS") == cps && emQue(atendimento, "CODIGOPAC") > 0) {
+        codigoPac = static_cast<int>(emQue(atendimento, "CODIGOPAC"));
+    } else {
+        const registro::PacienteAtendimento p = registro::pacienteDoAtendimento(cps);
+        if (!p.achado) return;
+        Dados()->FixaCPS(QString::number(cps));
+        codigoPac = p.codigoPac;
+    }
+    if (emQue(paciente, "CODIGOPAC") != codigoPac) Dados()->FixaPaciente(QString::number(codigoPac));
+    // The patient's notice, once per patient.
+    if (codigoPac == m_pacienteAvisado) return;
+    m_pacienteAvisado = codigoPac;
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("SELECT OBSERVACAOMED FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
-    q.setParam(QStringLiteral("CODIGOPAC"), p.codigoPac);
+    q.setParam(QStringLiteral("CODIGOPAC"), codigoPac);
     q.open();
     const QString aviso = q.isEmpty() ? QString() : q.field(0)->asString().trimmed();
     q.close();
-    if (aviso.isEmpty()) return;
-    // Once per patient.
-    m_pacienteAvisado = p.codigoPac;
-    ui::information(aviso);
+    if (!aviso.isEmpty()) ui::information(aviso);
 }
 
 void TCad_PrescricaoEnf::carregaTratamentos(qint64 cps, bool soAbertos)
