@@ -595,16 +595,19 @@ void TCad_PrescricaoEnf::moveAtendimentoCompartilhado()
         codigoPac = p.codigoPac;
     }
     if (emQue(paciente, "CODIGOPAC") != codigoPac) Dados()->FixaPaciente(QString::number(codigoPac));
-    // The patient's notice, once per patient.
-    if (codigoPac == m_pacienteAvisado) return;
-    m_pacienteAvisado = codigoPac;
+    // The patient's notice, unless he is the patient noticed last; read once
+    // while the same patient stays.
+    if (codigoPac == m_pacienteAvisado || codigoPac == m_pacienteLido) return;
+    m_pacienteLido = codigoPac;
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("SELECT OBSERVACAOMED FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
     q.setParam(QStringLiteral("CODIGOPAC"), codigoPac);
     q.open();
     const QString aviso = q.isEmpty() ? QString() : q.field(0)->asString().trimmed();
     q.close();
-    if (!aviso.isEmpty()) ui::information(aviso);
+    if (aviso.isEmpty()) return;
+    m_pacienteAvisado = codigoPac;
+    ui::information(aviso);
 }
 
 void TCad_PrescricaoEnf::carregaTratamentos(qint64 cps, bool soAbertos)

@@ -127,5 +127,6 @@ private:
 
     int m_inicio = 0;
     int m_vista = 0;
-    int m_pacienteAvisado = 0;
+    int m_pacienteAvisado = 0;   // the patient whose notice was shown last
+    int m_pacienteLido = 0;      // the patient whose notice was read last
 };

@@ -9,6 +9,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
@@ -16,6 +18,7 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -211,6 +214,42 @@ TEST_F(PrescricaoEnf, HeaderBelongsToItsProfessionalAndRefusesOtherAttendances)
     mensagens->allowAny();
     EXPECT_ANY_THROW(j.ConfirmarClick());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PRESCRICAOENF").toInt(), 1);
+}
+
+TEST_F(PrescricaoEnf, OneOpenTreatmentIsTakenAndThePatientsNoticeShownOnceWhileTheSharedAttendanceFollows)
+{
+    parametro(QStringLiteral("habTratamentoPresc"), QStringLiteral("S"));
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, PRESCRICAO) VALUES (31, 'CLINICO', 'S')");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, PRESCRICAO) VALUES (32, 'CIRURGICO', 'S')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, FATURANO) VALUES (1, 1, 31, 0)");
+    // A part already closed does not count.
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, FATURANO, A_DATAFIM) VALUES (2, 1, 32, 0, '2026-03-11')");
+    executa("UPDATE PACIENTE SET OBSERVACAOMED = 'Alérgica a látex' WHERE CODIGOPAC = 1");
+    TCad_PrescricaoEnf& j = janela();
+    j.IncluirClick();
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Alérgica a látex"));
+    regra::poe(j.Registro, "CODIGOCPS", 1);
+    mensagens->verifyDone();
+    EXPECT_EQ(regra::inteiro(j.Registro, "TRATAMENTO"), 31);
+    EXPECT_EQ(s(j.dbTratamento->currentText()), "CLINICO");
+    j.ConfirmarClick();
+    ASSERT_EQ(j.Registro->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(valor("SELECT TRATAMENTO FROM PRESCRICAOENF").toInt(), 31);
+
+    // Another window moves the shared attendance away; coming back to this
+    // prescription moves it back, without the notice again.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (2, 'JOSE', 'M')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (4, 2, 10, 3, 1, 1, 1, 0, 1)");
+    executa("INSERT INTO PRESCRICAOENF (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (900, 4, CURRENT_TIMESTAMP, 1)");
+    Dados()->FixaCPS(QStringLiteral("4"));
+    j.UltimoClick();
+    EXPECT_EQ(j.chaveAtual(), 900);
+    EXPECT_EQ(s(j.w_NomePaciente->text()), "JOSE");
+    j.AnteriorEnfClick();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(j.w_NomePaciente->text()), "MARIA");
+    EXPECT_EQ(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"), 1);
 }
 
 TEST_F(PrescricaoEnf, EveryTickIsStampedWithItsUserAndMomentAndRefusedOnAnotherProfessionalsPrescription)
