@@ -10,6 +10,7 @@
 #include "clinical_documents/xImpFormulario.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
+#include "nursing/Janelas.h"
 #include "patients/ConsultaAPac.h"
 #include "patients/Janelas.h"
 #include "pharmacy/Janelas.h"
@@ -49,6 +50,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
     inpatient_record::registerWindows(registro);
+    nursing::registerWindows(registro);
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
     wound_care::registerWindows(registro);

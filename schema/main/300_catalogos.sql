@@ -130,12 +130,26 @@ CREATE TABLE SOLUCOES (
   CONSTRAINT PK_SOLUCOES PRIMARY KEY (INDICE)
 );
 
--- Invasive devices of inpatients.
+-- Invasive devices of inpatients: when each is to be changed and the care
+-- it asks for, with who wrote and changed the row.
 CREATE TABLE DISPOSITIVOS (
-  INDICE       INTEGER NOT NULL,
-  DISPOSITIVO  VARCHAR(60),
+  INDICE        INTEGER NOT NULL,
+  DISPOSITIVO   VARCHAR(150),
+  TROCA         VARCHAR(150),
+  RECOMENDACOES BLOB SUB_TYPE 1,
+  USER1         INTEGER,
+  USER2         INTEGER,
+  DATAUSER1     TIMESTAMP,
+  DATAUSER2     TIMESTAMP,
+  IP            VARCHAR(16),
+  IP1           VARCHAR(16),
+  VERSAO        VARCHAR(20),
+  VERSAO1       VARCHAR(20),
+  DATASINC1     TIMESTAMP,
+  DATASINC2     TIMESTAMP,
   CONSTRAINT PK_DISPOSITIVOS PRIMARY KEY (INDICE)
 );
+CREATE GENERATOR GEN_DISPOSITIVOS;
 
 -- Foods and their nutrient values (nutrient 38: calories).
 CREATE TABLE ALIMENTO (

@@ -1,0 +1,18 @@
+#include "nursing/Janelas.h"
+
+#include "nursing/Cad_Dispositivos.h"
+#include "nursing/Cad_FraseEnfermagem.h"
+#include "nursing/Cad_PrescricaoEnf.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace nursing {
+
+void registerWindows(ui::WindowRegistry& registro)
+{
+    // The nursing prescription, its protocols and the device catalogue.
+    registro.add<TCad_PrescricaoEnf>();
+    registro.add<TCad_FraseEnfermagem>();
+    registro.add<TCad_Dispositivos>();
+}
+
+}  // namespace nursing
