@@ -231,6 +231,8 @@ void TJanelaEscala::FormActivate()
         antesDeAbrir();
     }
     ds->open();
+    // The buttons offer what the user may do; each action asks again when it runs.
+    estado->setAllowed(DireitoNaJanela(this, "INCLUIR"), DireitoNaJanela(this, "ALTERAR"), DireitoNaJanela(this, "EXCLUIR"));
     form->PageControl1->setTabVisible(form->PageControl1->indexOf(form->TabSheet1), m_config.cadastroSempreVisivel);
     form->PageControl1->setCurrentIndex(0);
     desenhaGrafico();

@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "data/Arquivos.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/DadosEscalas.h"
@@ -30,6 +32,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "ui_JanelaEscala.h"
@@ -506,6 +509,83 @@ TEST_F(EscalasTest, WithoutAttendanceTheListIsThePatientsOverAllAttendances)
         msgs.expect(ui::MsgKind::Error, QStringLiteral("Escala não pode ser exibida pois o paciente não foi selecionado!"));
         v->show();
     }
+}
+
+TEST_F(EscalasTest, AUserWhoMayOnlyLookIsRefusedAtEveryAction)
+{
+    linhaDe(5, 8, 12);
+    // Rights loaded at login, none for this user.
+    DadosUsuarios()->Acesso->close();
+    DadosUsuarios()->Acesso->setSqlLine(1, QStringLiteral("WHERE OPERADOR = 5"));
+    DadosUsuarios()->Acesso->open();
+    auto w = abre<TBRADEN>();
+    EXPECT_FALSE(w->form->Incluir->isEnabled());
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    ui::runGuarded([&] { w->IncluirClick(); });
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    ui::runGuarded([&] { w->AlterarClick(); });
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Excluir!"));
+    ui::runGuarded([&] { w->ExcluirClick(); });
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+}
+
+TEST_F(EscalasTest, ConfirmingTwiceSavesOneRow)
+{
+    ScriptedMessages msgs;
+    auto w = abre<TNIX>();
+    clica(w.get(), "Incluir");
+    for (const char* r : {"DBRadioGroup1_3", "DBRadioGroup2_3", "DBRadioGroup3_2", "DBRadioGroup4_1"}) marca(w.get(), QLatin1String(r));
+    w->ConfirmarClick();
+    w->ConfirmarClick();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+    EXPECT_EQ(protocolo("RESULTADO", 6).toInt(), 5);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Risco Moderado"));
+}
+
+// Pictures of the windows for whoever looks (TAV_FOTOS names a folder).
+TEST_F(EscalasTest, Pictures)
+{
+    const QString fotos = qEnvironmentVariable("TAV_FOTOS");
+    if (fotos.isEmpty()) GTEST_SKIP() << "TAV_FOTOS not set";
+    ScriptedMessages msgs;
+    msgs.allowAny(ui::Answer::Yes);
+    const int resultados[] = {11, 14, 17, 19};
+    for (int i = 0; i < 4; ++i)
+        executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO, OPCAO01, "
+                "OPCAO02, OPCAO03, OPCAO04, OPCAO05, OPCAO06) VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 1, :P0, 5, :P0, :P1, 2, 2, 2, 2, 2, 1)",
+                {QDateTime(dia.addDays(i), QTime(9, 0)), resultados[i]});
+    const auto foto = [&](QWidget* w, const QString& nome) {
+        w->resize(1000, 640);
+        QApplication::processEvents();
+        w->grab().save(fotos + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    };
+    auto b = abre<TBRADEN>();
+    foto(b.get(), QStringLiteral("braden_lista"));
+    b->form->PageControl1->setCurrentWidget(b->form->TabSheet3);
+    foto(b.get(), QStringLiteral("braden_grafico"));
+    clica(b.get(), "Alterar");
+    foto(b.get(), QStringLiteral("braden_cadastro"));
+    auto m = abre<TMORSE>();
+    clica(m.get(), "Incluir");
+    for (const char* r : {"DBRadioGroup1_2", "DBRadioGroup3_2", "DBRadioGroup5_2"}) marca(m.get(), QLatin1String(r));
+    foto(m.get(), QStringLiteral("morse_cadastro"));
+    auto h = abre<THUMPYDUMPY>();
+    clica(h.get(), "Incluir");
+    for (const char* r : {"RB_Idade4", "RB_Sexo2", "RB_Diag4", "RB_Fator4", "RB_Med3", "RB_Cog3", "RB_Cir3"}) marca(h.get(), QLatin1String(r));
+    foto(h.get(), QStringLiteral("humpty_cadastro"));
+    auto t = abre<TTEVClinico>();
+    clica(t.get(), "Incluir");
+    marca(t.get(), QStringLiteral("Check_CANCER"));
+    marca(t.get(), QStringLiteral("Check_TRAUMA"));
+    marca(t.get(), QStringLiteral("Check_FRATURA"));
+    foto(t.get(), QStringLiteral("tev_clinico_cadastro"));
+    clica(t.get(), "Confirmar");
+    foto(t.get(), QStringLiteral("tev_clinico_lista"));
+    auto c = abre<TTEVCirurgico>();
+    clica(c.get(), "Incluir");
+    foto(c.get(), QStringLiteral("tev_cirurgico_cadastro"));
 }
 
 }  // namespace
