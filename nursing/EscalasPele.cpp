@@ -1,7 +1,7 @@
 #include "nursing/EscalasPele.h"
 
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 #include <optional>
@@ -88,23 +88,28 @@ TBRADEN::TBRADEN(QWidget* parent) : TJanelaEscala(escalaspele::configBraden(), p
 {
     setObjectName(QStringLiteral("BRADEN"));
     using escalas::grupoOpcoes;
-    auto* linha = new QHBoxLayout;
+    auto* linha = new QGridLayout;
+    int n = 0;
+    const auto coloca = [&](QWidget* g) {
+        linha->addWidget(g, n / 3, n % 3);
+        ++n;
+    };
     QWidget* p = form->PainelItens;
-    linha->addWidget(grupoOpcoes(p, QStringLiteral("DBRadioGroup1"), QStringLiteral("Percepção Sensorial"), "OPCAO01",
+    coloca(grupoOpcoes(p, QStringLiteral("DBRadioGroup1"), QStringLiteral("Percepção Sensorial"), "OPCAO01",
                                  {{"4 - Nunhuma Limitação", 4}, {"3 - Ligeiramente Limitada", 3}, {"2 - Muito Limitada", 2},
                                   {"1 - Completamente Limitada", 1}}));
-    linha->addWidget(grupoOpcoes(p, QStringLiteral("DBRadioGroup2"), QStringLiteral("Umidade da Pele"), "OPCAO02",
+    coloca(grupoOpcoes(p, QStringLiteral("DBRadioGroup2"), QStringLiteral("Umidade da Pele"), "OPCAO02",
                                  {{"4 - Raramente Úmida", 4}, {"3 - Ocasionalmente Úmida", 3}, {"2 - Muito úmida", 2},
                                   {"1 - Constantemente Úmida", 1}}));
     Atividade = grupoOpcoes(p, QStringLiteral("DBRadioGroup3"), QStringLiteral("Atividade"), "OPCAO03",
                             {{"4 - Anda Frequentemente", 4}, {"3 - Anda Ocasionalmente", 3}, {"2 - Restrito a Cadeira", 2}, {"1 - Acamado", 1}});
-    linha->addWidget(Atividade);
-    linha->addWidget(grupoOpcoes(p, QStringLiteral("DBRadioGroup4"), QStringLiteral("Mobilidade"), "OPCAO04",
+    coloca(Atividade);
+    coloca(grupoOpcoes(p, QStringLiteral("DBRadioGroup4"), QStringLiteral("Mobilidade"), "OPCAO04",
                                  {{"4 - Nenhuma Limitação", 4}, {"3 - Ligeiramente Limitado", 3}, {"2 - Muito Limitado", 2},
                                   {"1 - Completamente Imobilizado", 1}}));
-    linha->addWidget(grupoOpcoes(p, QStringLiteral("DBRadioGroup5"), QStringLiteral("Nutrição"), "OPCAO05",
+    coloca(grupoOpcoes(p, QStringLiteral("DBRadioGroup5"), QStringLiteral("Nutrição"), "OPCAO05",
                                  {{"4 - Excelente", 4}, {"3 - Adequada", 3}, {"2 - Provavelmente Inadequada", 2}, {"1 - Muito Pobre", 1}}));
-    linha->addWidget(grupoOpcoes(p, QStringLiteral("DBRadioGroup6"), QStringLiteral("Fricção e Cisalhamento"), "OPCAO06",
+    coloca(grupoOpcoes(p, QStringLiteral("DBRadioGroup6"), QStringLiteral("Fricção e Cisalhamento"), "OPCAO06",
                                  {{"3 - Nenhum Problema", 3}, {"2 - Problema Potencial", 2}, {"1 - Problema", 1}}));
     itens()->addLayout(linha);
     itens()->addStretch(1);

@@ -63,6 +63,7 @@ TJanelaTEV::TJanelaTEV(ConfigEscala config, bool cirurgico, QWidget* parent) : T
     rodapeLista()->addWidget(LabelContraIndicacao);
     auto* titulo = new QLabel(QStringLiteral("Conduta após a classificação"), form->PainelListaRodape);
     titulo->setStyleSheet(QStringLiteral("background-color: #BFE4F2; color: #000080; font-weight: bold; padding: 3px;"));
+    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     rodapeLista()->addWidget(titulo);
     MemoConduta = new QPlainTextEdit(form->PainelListaRodape);
     MemoConduta->setObjectName(QStringLiteral("MemoConduta"));

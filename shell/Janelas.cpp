@@ -21,6 +21,7 @@
 #include "inpatient/AltaHospitalar.h"
 #include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
+#include "nursing/Janelas.h"
 #include "surgery/Janelas.h"
 
 #include <QtCore/QByteArray>
@@ -46,6 +47,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     prescription::registerWindows(registro);
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
+    nursing::registerWindows(registro);
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
     clinical_documents::registerWindows(registro);
