@@ -544,6 +544,56 @@ TEST_F(EscalasTest, ConfirmingTwiceSavesOneRow)
     EXPECT_EQ(w->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Risco Moderado"));
 }
 
+TEST_F(EscalasTest, AnotherStationsChangeIsNeitherOverwrittenNorLost)
+{
+    linhaDe(5, 8, 12);
+    auto w = abre<TBRADEN>();
+    clica(w.get(), "Alterar");
+    marca(w.get(), QStringLiteral("DBRadioGroup1_2"));
+    // Meanwhile another workstation answers the same item.
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    {
+        db::Transaction tr(&outra);
+        db::Query up(&outra, &tr);
+        up.setSql(QStringLiteral("UPDATE PROTOCOLOSMEDICOS SET OPCAO01 = 2"));
+        up.execSQL();
+        tr.commit();
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        clica(w.get(), "Confirmar");
+        EXPECT_EQ(msgs.seen().size(), 1u) << s(msgs.transcript());
+    }
+    // Refused: the other station's answer stays, this window keeps its edit.
+    EXPECT_EQ(protocolo("OPCAO01", 8).toInt(), 2);
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Edit);
+    outra.disconnect();
+}
+
+TEST_F(EscalasTest, TheListComesBackOnTheRowSavedOrOnTheNextOne)
+{
+    linhaDe(5, 8, 11);
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 1, :P0, 5, :P0, 14)",
+            {QDateTime(dia, QTime(10, 0))});
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 1, :P0, 5, :P0, 17)",
+            {QDateTime(dia, QTime(11, 0))});
+    ScriptedMessages msgs;
+    auto w = abre<TBRADEN>();
+    clica(w.get(), "Button3");  // the middle row (14), the newest being first
+    const QVariant meio = w->ProtocolosMedicos->fieldByName("PROTOCOLOSMEDICOS_ID")->value();
+    clica(w.get(), "Alterar");
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("PROTOCOLOSMEDICOS_ID")->value(), meio);
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria realmente de excluir o registro?"), ui::Answer::Yes);
+    clica(w.get(), "Excluir");
+    EXPECT_EQ(w->ProtocolosMedicos->recNo(), 1);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 11);
+}
+
 // Pictures of the windows for whoever looks (TAV_FOTOS names a folder).
 TEST_F(EscalasTest, Pictures)
 {
