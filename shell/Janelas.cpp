@@ -23,6 +23,7 @@
 #include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
 #include "inpatient_record/Janelas.h"
+#include "nursing/Janelas.h"
 #include "surgery/Janelas.h"
 #include "wound_care/Janelas.h"
 
