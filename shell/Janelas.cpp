@@ -5,6 +5,7 @@
 #include "attendance/FormEncaminhamento.h"
 #include "attendance/FormWebService.h"
 #include "attendance/Janelas.h"
+#include "authorizations/Janelas.h"
 #include "billing_reports/Janelas.h"
 #include "clinical_documents/Janelas.h"
 #include "clinical_documents/xImpFormulario.h"
@@ -47,6 +48,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
     scheduling::registerWindows(registro);
+    authorizations::registerWindows(registro);
     surgery::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     administration::registerWindows(registro);
