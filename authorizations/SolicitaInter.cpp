@@ -531,6 +531,21 @@ void TSolicitaInter::ligaControles()
         m_ui->BitBtn1->setEnabled(navegando && Solicitacao->active() && !Solicitacao->isEmpty());
     };
     connect(dsSolicitacao, &db::DataSource::stateChanged, this, atualizaBarra);
+    // A request being typed has no procedures or materials yet: its grids
+    // show nothing of the request shown before it until it is stored.
+    connect(dsSolicitacao, &db::DataSource::stateChanged, this, [this] {
+        if (Solicitacao->state() == db::State::Insert) {
+            if (solicitaEditando(Solicitacao2)) Solicitacao2->cancel();
+            if (solicitaEditando(SolicitaguiaMM)) SolicitaguiaMM->cancel();
+            Solicitacao2->close();
+            SolicitaguiaMM->close();
+        } else if (Solicitacao->state() == db::State::Browse && Solicitacao->active() && !Solicitacao2->active()) {
+            ui::runGuarded([this] {
+                Solicitacao2->open();
+                if (m_ui->PageControl1->currentWidget() == m_ui->TabOPME) abreMateriais();
+            });
+        }
+    });
     connect(dsSolicitacao, &db::DataSource::recordChanged, this, atualizaBarra);
     atualizaBarra();
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -649,4 +650,52 @@ TEST_F(SolicitaInterCancela, ACancelThatFailsLeavesTheWholeRequest)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = %1"), numero), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CPSLAUDO1 WHERE SOLICITAINTER = %1"), numero), 1);
     EXPECT_EQ(janela->Solicitacao2->recordCount(), 1);
+}
+
+// Two workstations on one request: the second save does not overwrite the
+// history the first one stored meanwhile; its edit stays open to be checked.
+TEST_F(SolicitaInterTest, AStaleWindowDoesNotOverwriteTheHistoryAnotherStationSaved)
+{
+    const int numero = gravaNova();
+    auto outra = std::make_unique<TSolicitaInter>();
+    outra->Solicita = numero;
+    outra->Abre();
+    janela->Solicita = numero;
+    janela->Abre();
+    cab()->edit();
+    cab()->fieldByName("HISTORICO")->setValue(QStringLiteral("febre ha 3 dias"));
+    outra->Solicitacao->edit();
+    outra->Solicitacao->fieldByName("HISTORICO")->setValue(QStringLiteral("tosse seca"));
+    outra->ConfirmarClick();
+    EXPECT_THROW(janela->ConfirmarClick(), db::StaleRowError);
+    EXPECT_EQ(cab()->state(), db::State::Edit);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT HISTORICO FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toString()), "tosse seca");
+    // Pressed again after the user has seen the other's text, it saves.
+    janela->ConfirmarClick();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT HISTORICO FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toString()),
+              "febre ha 3 dias");
+    outra.reset();
+}
+
+// A new request shows no procedures: those of the request shown before it
+// come back with that request, not with the new one.
+TEST_F(SolicitaInterTest, ANewRequestStartsWithItsOwnEmptyGrids)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', 'RX TORAX', 'R', 1, 10, 'S')");
+    const int primeira = gravaNova();
+    janela->Solicitacao2->append();
+    janela->Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    janela->Solicitacao2->post();
+    Ui::TSolicitaInter* u = janela->form();
+    u->Incluir->click();
+    ASSERT_EQ(cab()->state(), db::State::Insert);
+    EXPECT_EQ(u->GridProcedimentos->model()->rowCount(), 0);
+    janela->ConfirmarClick();
+    ASSERT_TRUE(janela->Solicitacao2->active());
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 0);
+    EXPECT_NE(cab()->fieldByName("NUMERO")->asInteger(), primeira);
+    u->MenosUm->click();
+    EXPECT_EQ(cab()->fieldByName("NUMERO")->asInteger(), primeira);
+    ASSERT_EQ(janela->Solicitacao2->recordCount(), 1);
+    EXPECT_EQ(s(janela->Solicitacao2->fieldByName("PROCEDIMENTO")->asString()), "RX TORAX");
 }
