@@ -254,6 +254,7 @@ void TSolicitaInter::criaDados()
     Solicitacao->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_SOLICITAGUIA"), 1,
                                    db::DataSet::GeneratorField::Apply::OnServer};
     Solicitacao->onNewRecord = [this](db::DataSet& s) { novaSolicitacao(s); };
+    Solicitacao->beforeInsert = [this](db::DataSet&) { gravaLinhasPendentes(); };
     Solicitacao->afterEdit = solicitaAlterado;
     Solicitacao->afterPost = [this](db::DataSet& s) { depoisGravar(s); };
     Solicitacao->afterDelete = [](db::DataSet&) { solicitaGrava(); };
@@ -555,9 +556,11 @@ void TSolicitaInter::ligaControles()
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, [this] { fecha(); });
     connect(m_ui->MenosUm, &QPushButton::clicked, this, ui::guarded([this] {
+                gravaLinhasPendentes();
                 if (Solicitacao->active()) Solicitacao->prior();
             }));
     connect(m_ui->MaisUm, &QPushButton::clicked, this, ui::guarded([this] {
+                gravaLinhasPendentes();
                 if (Solicitacao->active()) Solicitacao->next();
             }));
     connect(m_ui->ImportarHistorico, &QPushButton::clicked, this, ui::guarded([this] { ImportarHistoricoClick(); }));
@@ -930,11 +933,24 @@ void TSolicitaInter::ConfirmarClick()
     m_recusaAtendimento = nullptr;
     {
         db::TransactionUnit unidade(solicitaTransacao());
+        gravaLinhasPendentes();
         estado->confirm();
         unidade.store();
     }
     // An attendance that refused the requester's data says why; the request stays.
     if (m_recusaAtendimento) std::rethrow_exception(std::exchange(m_recusaAtendimento, nullptr));
+}
+
+void TSolicitaInter::gravaLinhasPendentes()
+{
+    // A procedure or material line still being typed is saved with the
+    // request, not dropped when the request is read again; one left
+    // untouched goes.
+    for (db::DataSet* d : {Solicitacao2, SolicitaguiaMM}) {
+        if (!solicitaEditando(d)) continue;
+        if (d->modified()) d->post();
+        else d->cancel();
+    }
 }
 
 void TSolicitaInter::depoisGravar(db::DataSet& s)
@@ -1142,6 +1158,9 @@ void TSolicitaInter::AuditoriaClick()
 
 void TSolicitaInter::tipoMudou(bool escolhido)
 {
+    // While the list is read again it has no row: the pages stay as they are
+    // (hiding the OPME page there would leave the user on another page).
+    if (!Solicitacao->active()) return;
     const QString tipo = solicitaTx(Solicitacao, "TIPOGUIA").trimmed();
     const bool internacao = solicitainter::TipoComInternacao(tipo);
     if (escolhido) {

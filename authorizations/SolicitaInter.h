@@ -112,6 +112,7 @@ private:
     void validaProcedimento(db::Field& f);
     void validaMaterial(db::Field& f);
     void depoisGravar(db::DataSet& s);
+    void gravaLinhasPendentes();
     void fecha();
     void mostraCid();
     void tipoMudou(bool escolhido);

@@ -699,3 +699,44 @@ TEST_F(SolicitaInterTest, ANewRequestStartsWithItsOwnEmptyGrids)
     ASSERT_EQ(janela->Solicitacao2->recordCount(), 1);
     EXPECT_EQ(s(janela->Solicitacao2->fieldByName("PROCEDIMENTO")->asString()), "RX TORAX");
 }
+
+// A procedure line still being typed is stored with the request when
+// "Gravar" saves it, and before the window moves to another request.
+TEST_F(SolicitaInterTest, ALineStillBeingTypedIsStoredWithTheRequestNotDropped)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', 'RX TORAX', 'R', 1, 10, 'S')");
+    const int numero = gravaNova();
+    const auto itens = [this, numero] {
+        return valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1").arg(numero)).toInt();
+    };
+    janela->Solicitacao2->append();
+    janela->Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    cab()->edit();
+    cab()->fieldByName("OPME")->setValue(QStringLiteral("clipes de titanio"));
+    janela->ConfirmarClick();
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 1);
+    // A line left untouched goes; a typed one is kept when the window moves on.
+    janela->Solicitacao2->append();
+    janela->form()->Incluir->click();
+    EXPECT_EQ(itens(), 1);
+    geral->allowAny(ui::Answer::Yes);
+    janela->NaoConfirmarClick();
+    ASSERT_EQ(cab()->state(), db::State::Browse);
+    janela->Solicitacao2->append();
+    janela->Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    janela->form()->MenosUm->click();
+    EXPECT_EQ(itens(), 2);
+}
+
+// Saving an admission request on its OPME page leaves the user there.
+TEST_F(SolicitaInterTest, SavingOnTheOpmePageStaysOnIt)
+{
+    gravaInternacaoNoOpme();
+    Ui::TSolicitaInter* u = janela->form();
+    cab()->edit();
+    cab()->fieldByName("OPME")->setValue(QStringLiteral("clipes de titanio"));
+    janela->ConfirmarClick();
+    EXPECT_EQ(u->PageControl1->currentWidget(), u->TabOPME);
+    EXPECT_EQ(s(valorGravado("SELECT OPME FROM SOLICITAGUIA WHERE NUMERO = 41").toString()), "clipes de titanio");
+}

@@ -40,3 +40,12 @@ VALUES (9861, 9861, CURRENT_DATE - 12, NULL,
         'Conclusão: colelitíase.');
 INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('40901122', 21, 'U', 60, 0, 'S', 'US - ABDOME SUPERIOR');
 INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('41001230', 21, 'Q', 200, 0, 'S', 'TC - ABDOME TOTAL');
+-- Her pre-operative electrocardiogram, for the surgery request.
+INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, CONVENIO, A_DATAFAT, A_HORA, A_CID, NUMEROORIGEM, SOLICITAINTER, MEDRESP, NOMEMEDICO, LAUDO)
+VALUES (9862, 51, 2, CURRENT_DATE - 5, CURRENT_DATE - 5 + TIME '10:15', 'K802', NULL, 0, 52, 'LEANDRO TAVARES',
+        'ELETROCARDIOGRAMA: ritmo sinusal, frequência 72 bpm, sem alterações de repolarização.');
+INSERT INTO CPSLAUDO2 (INDICE, CODIGOCPS2, DATA, CODIGOSERV, LAUDO)
+VALUES (9862, 9862, CURRENT_DATE - 5, NULL,
+        'ELETROCARDIOGRAMA' || ASCII_CHAR(10) || ASCII_CHAR(10) ||
+        'Ritmo sinusal, frequência cardíaca de 72 bpm. Eixo elétrico normal. Sem alterações da repolarização ventricular.' || ASCII_CHAR(10) || ASCII_CHAR(10) ||
+        'Conclusão: eletrocardiograma dentro dos limites da normalidade. Liberada para o procedimento sob o ponto de vista cardiológico.');
