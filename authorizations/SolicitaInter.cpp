@@ -957,10 +957,15 @@ void TSolicitaInter::depoisGravar(db::DataSet& s)
 {
     solicitaGrava();
     const QVariant numero = solicitaValor(&s, "NUMERO");
-    // A new request: the list shows it, on its own number.
+    // A new request: the list shows it, on its own number. The reading passes
+    // over the other requests of the list (another kind may hide the OPME
+    // page): the user stays on the page he saved from.
+    QWidget* pagina = m_ui->PageControl1->currentWidget();
     s.close();
     s.open();
     s.locate(QStringLiteral("NUMERO"), {numero});
+    if (const int i = m_ui->PageControl1->indexOf(pagina); i >= 0 && m_ui->PageControl1->isTabVisible(i))
+        m_ui->PageControl1->setCurrentIndex(i);
     // The attendance takes the requester's data it lacks.
     db::DataSet* cps = DadosAtendimento()->CPS1;
     if (!cps->active() || cps->isEmpty() || cps->state() != db::State::Browse) return;

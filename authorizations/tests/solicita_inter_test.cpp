@@ -733,6 +733,9 @@ TEST_F(SolicitaInterTest, ALineStillBeingTypedIsStoredWithTheRequestNotDropped)
 TEST_F(SolicitaInterTest, SavingOnTheOpmePageStaysOnIt)
 {
     gravaInternacaoNoOpme();
+    // An exam request of the attendance, before it in the list.
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOCPS, CODIGOPAC, CONVENIO, MEDRESP, A_CID, TIPOGUIA, HISTORICO) "
+            "VALUES (20, 1, 1, 10, 1234, 'J180', '3', 'tosse')");
     Ui::TSolicitaInter* u = janela->form();
     cab()->edit();
     cab()->fieldByName("OPME")->setValue(QStringLiteral("clipes de titanio"));
