@@ -34,6 +34,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Event.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QComboBox>
@@ -23,7 +24,9 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Event.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "authorizations/SolicitaInter.h"
 #include "authorizations/SolicitaInterTextos.h"
