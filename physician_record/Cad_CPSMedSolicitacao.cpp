@@ -21,8 +21,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
-#include "scheduling/SolicitaInter.h"
-#include "scheduling/SolicitaInterTextos.h"
+#include "authorizations/SolicitaInter.h"
+#include "authorizations/SolicitaInterTextos.h"
 #include "ui_Cad_CPSMed.h"
 #include "ui_SolicitaInter.h"
 

@@ -1,15 +1,13 @@
 #include "scheduling/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
-#include "scheduling/SolicitaInter.h"
 
 namespace scheduling {
 
-void registerWindows(ui::WindowRegistry& registro)
+void registerWindows(ui::WindowRegistry&)
 {
-    // The authorisation request, opened by class name by the windows that
-    // write requests.
-    registro.add<TSolicitaInter>();
+    // The surgical agenda is a frame of the physician's record, not a window
+    // of its own; the authorisation request lives in authorizations/.
 }
 
 }  // namespace scheduling

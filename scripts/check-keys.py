@@ -52,7 +52,7 @@ ALLOWED = [
 SENT_EMPTY = [
     ("billing_reports/ControleRecibos.cpp", "INDICE"),
     ("physician_record/Cad_Fisioterar.cpp", "NUMERO"),
-    ("scheduling/SolicitaInter.cpp", "NUMERO"),
+    ("authorizations/SolicitaInter.cpp", "NUMERO"),
 ]
 # The database layer defines and rewrites these.
 LAYER = ("platform/db/",)

@@ -5,6 +5,7 @@
 #include "attendance/FormEncaminhamento.h"
 #include "attendance/FormWebService.h"
 #include "attendance/Janelas.h"
+#include "authorizations/Janelas.h"
 #include "billing_reports/Janelas.h"
 #include "clinical_documents/Janelas.h"
 #include "clinical_documents/xImpFormulario.h"
@@ -53,6 +54,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     inpatient_record::registerWindows(registro);
     nursing::registerWindows(registro);
     scheduling::registerWindows(registro);
+    authorizations::registerWindows(registro);
     surgery::registerWindows(registro);
     wound_care::registerWindows(registro);
     clinical_documents::registerWindows(registro);

@@ -41,7 +41,7 @@
 #include "data/DadosConta.h"
 #include "data/DadosProfissionais.h"
 #include "data/Programas.h"
-#include "scheduling/SolicitaInter.h"
+#include "authorizations/SolicitaInter.h"
 #include "ui_SolicitaInter.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QComboBox>
@@ -15,18 +17,23 @@
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
+#include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Event.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
-#include "scheduling/SolicitaInter.h"
-#include "scheduling/SolicitaInterTextos.h"
+#include "authorizations/SolicitaInter.h"
+#include "authorizations/SolicitaInterTextos.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 #include "ui_SolicitaInter.h"
 
 using tav::test::s;
@@ -213,21 +220,6 @@ TEST_F(SolicitaInterTest, TheKindOfRequestSetsTheTissTypeAndShowsTheOpmePageForA
     EXPECT_EQ(s(campo("TPQUELVARD")), "05");
     EXPECT_FALSE(u->w_TIPOINTERNACAO->isEnabled());
     EXPECT_FALSE(u->PageControl1->isTabVisible(opme));
-}
-
-TEST_F(SolicitaInterTest, CancellingARequestDeletesTheHeaderAndKeepsItsItems)
-{
-    const int numero = gravaNova();
-    executa("INSERT INTO SOLICITAGUIA2 (CODIGOCPS2, CODIGOAMB, PROCEDIMENTO, QUANTIDADE, STATUS) VALUES (:P0, '40805026', 'RX', 1, 0)",
-            {numero});
-    geral->expect(ui::MsgKind::Warning, QStringLiteral("Confirma o cancelamento da Solicitação?"), ui::Answer::No);
-    janela->BitBtn1Click();
-    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toInt(), 1);
-    geral->expect(ui::MsgKind::Warning, QStringLiteral("Confirma o cancelamento da Solicitação?"), ui::Answer::Yes);
-    janela->BitBtn1Click();
-    geral->verifyDone();
-    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toInt(), 0);
-    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1").arg(numero)).toInt(), 1);
 }
 
 TEST_F(SolicitaInterTest, AReportIsAttachedAndDetachedButNotTakenFromAnotherRequest)
@@ -474,4 +466,283 @@ TEST_F(SolicitaInterKits, TheMaterialKitButtonTakesTheKitAndCountFromTheLookup)
                                .arg(numero))
                   .toInt(),
               2);
+}
+
+// Each kind of request is written with a procedure (an admission with a
+// material too), saved, and read again by its number in a new window.
+TEST_F(SolicitaInterTest, EachKindIsSavedWithItsItemsAndReadAgainByItsNumber)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', 'RX TORAX', 'R', 1, 10, 'S')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'PROTESE DE JOELHO', '00000000')");
+    parametro(QStringLiteral("Opmeautosempreco"), QStringLiteral("S"));
+    const struct {
+        const char* tipo;
+        const char* atend;  // "Atend." the kind gives a new request
+        bool internacao;
+    } casos[] = {{"1", "07", true}, {"2", "", true}, {"3", "05", false}, {"4", "03", false}, {"5", "", false}};
+    QList<int> numeros;
+    for (const auto& c : casos) {
+        janela = std::make_unique<TSolicitaInter>();
+        janela->form()->w_Copiar->setPlainText(QStringLiteral("Queixas:tosse"));
+        janela->Abre();
+        Ui::TSolicitaInter* u = janela->form();
+        if (cab()->state() == db::State::Browse) u->Incluir->click();
+        ASSERT_EQ(cab()->state(), db::State::Insert) << c.tipo;
+        escolhe(u->w_TIPOGUIA, c.tipo);
+        if (c.internacao) {
+            escolhe(u->w_TIPOINTERNACAO, "2");
+            escolhe(u->w_SUBTIPO, "U");
+            EXPECT_FALSE(u->w_TIPOURGENCIA->isHidden()) << c.tipo;
+            escolhe(u->w_TIPOURGENCIA, "X");
+            cab()->fieldByName("DIARIAS")->setValue(3);
+        }
+        janela->ConfirmarClick();
+        ASSERT_EQ(cab()->state(), db::State::Browse) << c.tipo;
+        const int numero = cab()->fieldByName("NUMERO")->asInteger();
+        numeros << numero;
+        janela->Solicitacao2->append();
+        janela->Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+        janela->Solicitacao2->post();
+        if (QLatin1String(c.tipo) == QLatin1String("1")) {
+            u->PageControl1->setCurrentWidget(u->TabOPME);
+            janela->SolicitaguiaMM->append();
+            janela->SolicitaguiaMM->fieldByName("CODIGOMM")->setValue(501);
+            janela->SolicitaguiaMM->post();
+        }
+    }
+    ASSERT_EQ(numeros, (QList<int>{41, 42, 43, 44, 45}));
+    for (int i = 0; i < 5; ++i) {
+        const auto& c = casos[i];
+        janela = std::make_unique<TSolicitaInter>();
+        janela->Solicita = numeros[i];
+        janela->Abre();
+        Ui::TSolicitaInter* u = janela->form();
+        ASSERT_EQ(cab()->recordCount(), 1) << c.tipo;
+        EXPECT_EQ(s(campo("TIPOGUIA")), c.tipo);
+        EXPECT_EQ(s(campo("TPQUELVARD")), c.atend) << c.tipo;
+        EXPECT_EQ(s(campo("A_NOME")), "MARIA") << c.tipo;
+        EXPECT_EQ(s(campo("HISTORICO")), "Queixas:tosse") << c.tipo;
+        EXPECT_EQ(s(campo("SUBTIPO")), c.internacao ? "U" : "") << c.tipo;
+        EXPECT_EQ(s(campo("TIPOURGENCIA")), c.internacao ? "X" : "") << c.tipo;
+        EXPECT_EQ(s(campo("DIARIAS")), c.internacao ? "3" : "") << c.tipo;
+        EXPECT_EQ(u->PageControl1->isTabVisible(u->PageControl1->indexOf(u->TabOPME)), i == 0) << c.tipo;
+        ASSERT_EQ(janela->Solicitacao2->recordCount(), 1) << c.tipo;
+        EXPECT_EQ(s(janela->Solicitacao2->fieldByName("PROCEDIMENTO")->asString()), "RX TORAX");
+        if (i == 0) {
+            u->PageControl1->setCurrentWidget(u->TabOPME);
+            ASSERT_EQ(janela->SolicitaguiaMM->recordCount(), 1);
+            EXPECT_EQ(s(janela->SolicitaguiaMM->fieldByName("A_NOME")->asString()), "PROTESE DE JOELHO");
+        }
+    }
+}
+
+// While the attendance takes the requester's data, another workstation
+// does not see the request yet: both are stored by the one commit.
+TEST_F(SolicitaInterTest, TheRequestAndTheAttendancesRequesterDataAreStoredByOneCommit)
+{
+    janela->Abre();
+    int vistasNoMeio = -1;
+    db::chain(DadosAtendimento()->CPS1->beforePost,
+              [this, &vistasNoMeio](db::DataSet&) { vistasNoMeio = valorGravado("SELECT COUNT(*) FROM SOLICITAGUIA").toInt(); });
+    janela->ConfirmarClick();
+    EXPECT_EQ(vistasNoMeio, 0);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM SOLICITAGUIA").toInt(), 1);
+    EXPECT_EQ(s(valorGravado("SELECT SOLCREMEB FROM CPS1 WHERE CODIGOCPS = 1").toString()), "1234");
+}
+
+// Another workstation is changing the attendance: the request is stored all
+// the same, the refusal told after it, and the attendance keeps its data.
+TEST_F(SolicitaInterTest, AnAttendanceHeldByAnotherStationRefusesTheRequesterDataButTheRequestIsStored)
+{
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    db::Transaction tr(&outra);
+    db::Query trava(&outra, &tr);
+    trava.setSql(QStringLiteral("UPDATE CPS1 SET A_CID = 'J180' WHERE CODIGOCPS = 1"));
+    trava.execSQL();
+    janela->Abre();
+    geral->allowAny();
+    EXPECT_ANY_THROW(janela->ConfirmarClick());
+    tr.rollback();
+    EXPECT_EQ(cab()->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = 41").toInt(), 1);
+    EXPECT_TRUE(valorGravado("SELECT SOLCREMEB FROM CPS1 WHERE CODIGOCPS = 1").isNull());
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
+}
+
+// The request with pictures in the image bank.
+class SolicitaInterCancela : public SolicitaInterTest {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
+    void imagem(const QString& tipo)
+    {
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME) VALUES (GEN_ID(GEN_IMAGENS, 1), :TIPO, 'EXAME')"));
+        q.setParam(QStringLiteral("TIPO"), tipo);
+        q.execSQL();
+        SGBD()->TransImagens->commit();
+    }
+    int imagens(const QString& tipo)
+    {
+        return valorGravadoEm(*SGBD()->Imagens, QStringLiteral("SELECT COUNT(*) FROM IMAGENS WHERE TIPO = '%1'").arg(tipo)).toInt();
+    }
+    int conta(const QString& sql, int numero) { return valorGravado(sql.arg(numero)).toInt(); }
+};
+
+// Cancelling a request takes its procedures, materials, the reports' link
+// and the pictures with it, and nothing of another request.
+TEST_F(SolicitaInterCancela, CancellingARequestLeavesNothingOfItBehind)
+{
+    const int numero = gravaNova();
+    for (int dono : {numero, 77}) {
+        executa("INSERT INTO SOLICITAGUIA2 (CODIGOCPS2, CODIGOAMB, PROCEDIMENTO, QUANTIDADE, STATUS) VALUES (:P0, '40805026', 'RX', 1, 0)",
+                {dono});
+        executa("INSERT INTO SOLICITAGUIAMM (SOLICITAGUIA, CODIGOMM, QUANTIDADE) VALUES (:P0, 501, 1)", {dono});
+    }
+    executa("INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, SOLICITAINTER) VALUES (500, 1, :P0)", {numero});
+    executa("INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, SOLICITAINTER) VALUES (501, 1, 77)");
+    const int meu = valorGravado(QStringLiteral("SELECT INDICE FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1").arg(numero)).toInt();
+    const int outro = valorGravado("SELECT INDICE FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = 77").toInt();
+    imagem(QStringLiteral("sola%1").arg(meu));
+    imagem(QStringLiteral("sola%1").arg(outro));
+    janela->Abre();
+
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Confirma o cancelamento da Solicitação?"), ui::Answer::No);
+    janela->BitBtn1Click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = %1"), numero), 1);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Confirma o cancelamento da Solicitação?"), ui::Answer::Yes);
+    janela->BitBtn1Click();
+    geral->verifyDone();
+    for (const char* sql : {"SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = %1", "SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1",
+                            "SELECT COUNT(*) FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = %1",
+                            "SELECT COUNT(*) FROM CPSLAUDO1 WHERE SOLICITAINTER = %1"}) {
+        EXPECT_EQ(conta(QLatin1String(sql), numero), 0) << sql;
+        EXPECT_EQ(conta(QLatin1String(sql), 77), QLatin1String(sql).contains(QLatin1String("SOLICITAGUIA WHERE")) ? 0 : 1) << sql;
+    }
+    EXPECT_EQ(valorGravado("SELECT SOLICITAINTER FROM CPSLAUDO1 WHERE CODIGOCPS = 500").toInt(), 0);
+    EXPECT_EQ(imagens(QStringLiteral("sola%1").arg(meu)), 0);
+    EXPECT_EQ(imagens(QStringLiteral("sola%1").arg(outro)), 1);
+    // The window goes on with what is left: a new request of the attendance.
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 0);
+}
+
+// Another workstation holds the request's header: the cancel fails and
+// its procedures and materials, deleted before the header, are back.
+TEST_F(SolicitaInterCancela, ACancelThatFailsLeavesTheWholeRequest)
+{
+    const int numero = gravaNova();
+    executa("INSERT INTO SOLICITAGUIA2 (CODIGOCPS2, CODIGOAMB, PROCEDIMENTO, QUANTIDADE, STATUS) VALUES (:P0, '40805026', 'RX', 1, 0)", {numero});
+    executa("INSERT INTO SOLICITAGUIAMM (SOLICITAGUIA, CODIGOMM, QUANTIDADE) VALUES (:P0, 501, 1)", {numero});
+    executa("INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, SOLICITAINTER) VALUES (500, 1, :P0)", {numero});
+    janela->Abre();
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    db::Transaction tr(&outra);
+    db::Query trava(&outra, &tr);
+    trava.setSql(QStringLiteral("UPDATE SOLICITAGUIA SET OPME = 'outra' WHERE NUMERO = :N"));
+    trava.setParam(QStringLiteral("N"), numero);
+    trava.execSQL();
+    geral->allowAny(ui::Answer::Yes);
+    EXPECT_ANY_THROW(janela->BitBtn1Click());
+    tr.rollback();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA WHERE NUMERO = %1"), numero), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1"), numero), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = %1"), numero), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CPSLAUDO1 WHERE SOLICITAINTER = %1"), numero), 1);
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 1);
+}
+
+// Two workstations on one request: the second save does not overwrite the
+// history the first one stored meanwhile; its edit stays open to be checked.
+TEST_F(SolicitaInterTest, AStaleWindowDoesNotOverwriteTheHistoryAnotherStationSaved)
+{
+    const int numero = gravaNova();
+    auto outra = std::make_unique<TSolicitaInter>();
+    outra->Solicita = numero;
+    outra->Abre();
+    janela->Solicita = numero;
+    janela->Abre();
+    cab()->edit();
+    cab()->fieldByName("HISTORICO")->setValue(QStringLiteral("febre ha 3 dias"));
+    outra->Solicitacao->edit();
+    outra->Solicitacao->fieldByName("HISTORICO")->setValue(QStringLiteral("tosse seca"));
+    outra->ConfirmarClick();
+    EXPECT_THROW(janela->ConfirmarClick(), db::StaleRowError);
+    EXPECT_EQ(cab()->state(), db::State::Edit);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT HISTORICO FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toString()), "tosse seca");
+    // Pressed again after the user has seen the other's text, it saves.
+    janela->ConfirmarClick();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT HISTORICO FROM SOLICITAGUIA WHERE NUMERO = %1").arg(numero)).toString()),
+              "febre ha 3 dias");
+    outra.reset();
+}
+
+// A new request shows no procedures: those of the request shown before it
+// come back with that request, not with the new one.
+TEST_F(SolicitaInterTest, ANewRequestStartsWithItsOwnEmptyGrids)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', 'RX TORAX', 'R', 1, 10, 'S')");
+    const int primeira = gravaNova();
+    janela->Solicitacao2->append();
+    janela->Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    janela->Solicitacao2->post();
+    Ui::TSolicitaInter* u = janela->form();
+    u->Incluir->click();
+    ASSERT_EQ(cab()->state(), db::State::Insert);
+    EXPECT_EQ(u->GridProcedimentos->model()->rowCount(), 0);
+    janela->ConfirmarClick();
+    ASSERT_TRUE(janela->Solicitacao2->active());
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 0);
+    EXPECT_NE(cab()->fieldByName("NUMERO")->asInteger(), primeira);
+    u->MenosUm->click();
+    EXPECT_EQ(cab()->fieldByName("NUMERO")->asInteger(), primeira);
+    ASSERT_EQ(janela->Solicitacao2->recordCount(), 1);
+    EXPECT_EQ(s(janela->Solicitacao2->fieldByName("PROCEDIMENTO")->asString()), "RX TORAX");
+}
+
+// A procedure line still being typed is stored with the request when
+// "Gravar" saves it, and before the window moves to another request.
+TEST_F(SolicitaInterTest, ALineStillBeingTypedIsStoredWithTheRequestNotDropped)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (80, '40805026', 'RX TORAX', 'R', 1, 10, 'S')");
+    const int numero = gravaNova();
+    const auto itens = [this, numero] {
+        return valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = %1").arg(numero)).toInt();
+    };
+    janela->Solicitacao2->append();
+    janela->Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    cab()->edit();
+    cab()->fieldByName("OPME")->setValue(QStringLiteral("clipes de titanio"));
+    janela->ConfirmarClick();
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 1);
+    // A line left untouched goes; a typed one is kept when the window moves on.
+    janela->Solicitacao2->append();
+    janela->form()->Incluir->click();
+    EXPECT_EQ(itens(), 1);
+    geral->allowAny(ui::Answer::Yes);
+    janela->NaoConfirmarClick();
+    ASSERT_EQ(cab()->state(), db::State::Browse);
+    janela->Solicitacao2->append();
+    janela->Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    janela->form()->MenosUm->click();
+    EXPECT_EQ(itens(), 2);
+}
+
+// Saving an admission request on its OPME page leaves the user there.
+TEST_F(SolicitaInterTest, SavingOnTheOpmePageStaysOnIt)
+{
+    gravaInternacaoNoOpme();
+    // An exam request of the attendance, before it in the list.
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOCPS, CODIGOPAC, CONVENIO, MEDRESP, A_CID, TIPOGUIA, HISTORICO) "
+            "VALUES (20, 1, 1, 10, 1234, 'J180', '3', 'tosse')");
+    Ui::TSolicitaInter* u = janela->form();
+    cab()->edit();
+    cab()->fieldByName("OPME")->setValue(QStringLiteral("clipes de titanio"));
+    janela->ConfirmarClick();
+    EXPECT_EQ(u->PageControl1->currentWidget(), u->TabOPME);
+    EXPECT_EQ(s(valorGravado("SELECT OPME FROM SOLICITAGUIA WHERE NUMERO = 41").toString()), "clipes de titanio");
 }

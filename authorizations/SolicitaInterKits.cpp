@@ -24,7 +24,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
-#include "scheduling/SolicitaInter.h"
+#include "authorizations/SolicitaInter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scheduling/SolicitaInterTextos.h"
+#include "authorizations/SolicitaInterTextos.h"
 
 #include <QtCore/QRegularExpression>
 

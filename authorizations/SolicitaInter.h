@@ -3,10 +3,11 @@
 // authorisation request of an admission, surgery, specialised exam, therapy
 // or specialist consultation (SOLICITAGUIA), its procedures (SOLICITAGUIA2)
 // and materials (SOLICITAGUIAMM), the exam reports sent along and the
-// attached pictures. Created once by its first opener and kept; every post
-// and delete commits at once.
+// attached pictures. Created once by its first opener and kept; every save
+// commits at once, and what one save writes is stored by one commit.
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -45,7 +46,9 @@ public:
     // The controls of the form, by their names.
     Ui::TSolicitaInter* form() const { return m_ui.get(); }
 
-    // "Gravar", "Cancelar-ESC", "Cancelar", "Importar Histórico".
+    // "Gravar" (the request and the attendance's requester data, one commit),
+    // "Cancelar-ESC", "Cancelar" (the request with its procedures, materials,
+    // report links and pictures), "Importar Histórico".
     void ConfirmarClick();
     void NaoConfirmarClick();
     void BitBtn1Click();
@@ -109,6 +112,7 @@ private:
     void validaProcedimento(db::Field& f);
     void validaMaterial(db::Field& f);
     void depoisGravar(db::DataSet& s);
+    void gravaLinhasPendentes();
     void fecha();
     void mostraCid();
     void tipoMudou(bool escolhido);
@@ -128,6 +132,9 @@ private:
     bool m_solicitaParaExecutante = false;
     // While a kit writes its lines: each post waits for the kit's one commit.
     bool m_lancandoKit = false;
+    // The attendance's refusal of the requester's data during "Gravar",
+    // told after the request is stored.
+    std::exception_ptr m_recusaAtendimento;
 };
 
 // The window of the run, created on first use with `dono` as its owner.

@@ -1,6 +1,7 @@
-#include "scheduling/SolicitaInter.h"
+#include "authorizations/SolicitaInter.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
 #include <QtCore/QPointer>
@@ -13,6 +14,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
+#include <exception>
+#include <utility>
 
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/xBuscaCIDPac.h"
@@ -25,14 +28,17 @@
 #include "data/PrecoMatMed.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Event.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
 #include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
@@ -40,7 +46,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PageScroll.h"
 #include "platform/ui/RecordWindow.h"
-#include "scheduling/SolicitaInterTextos.h"
+#include "authorizations/SolicitaInterTextos.h"
 #include "data/ArquivosValores.h"
 #include "ui_SolicitaInter.h"
 
@@ -117,6 +123,37 @@ void solicitaExecuta(const QString& sql, const QVariantMap& valores)
     q.execSQL();
 }
 
+// The name of a picture of the figures folder, its case as the folder has
+// it (the installations' names were written for a case-blind system); empty
+// when the folder lacks it.
+QString solicitaFigura(const QString& arquivo)
+{
+    if (ExisteFigura(arquivo)) return arquivo;
+    for (const QString& n : QDir(PastaFiguras()).entryList(QDir::Files))
+        if (n.compare(arquivo, Qt::CaseInsensitive) == 0) return n;
+    return QString();
+}
+
+// The image bank's pictures of the given owners (another database, its own commit).
+void solicitaExcluiImagens(const QStringList& tipos)
+{
+    TSGBD* s = SGBD();
+    if (tipos.isEmpty() || !s || !s->Imagens || s->Imagens->databaseName().isEmpty()) return;
+    db::Transaction* t = s->TransImagens;
+    try {
+        for (const QString& tipo : tipos) {
+            db::Query q(s->Imagens, t);
+            q.setSql(QStringLiteral("DELETE FROM IMAGENS WHERE TIPO = :TIPO"));
+            q.setParam(QStringLiteral("TIPO"), tipo);
+            q.execSQL();
+        }
+        t->commitRetaining();
+    } catch (...) {
+        t->rollbackRetaining();
+        throw;
+    }
+}
+
 void solicitaPreencheCombo(QComboBox* combo, const QStringList& sql, const char* chave, const char* nome, bool comCodigo)
 {
     const QSignalBlocker b(combo);
@@ -168,6 +205,18 @@ TSolicitaInter::TSolicitaInter(QWidget* parent) : QDialog(parent), m_ui(std::mak
     // Not offered yet: the e-mail of the insurer's authorisation guide (a
     // print of the TISS guides, not part of the program).
     m_ui->BotaoFax->hide();
+    // The installation's pictures of the bar's buttons, when it has them.
+    for (const auto& [arquivo, botao] : {std::pair{"menosum.bmp", m_ui->MenosUm}, std::pair{"maisum.bmp", m_ui->MaisUm},
+                                         std::pair{"incluir.bmp", m_ui->Incluir}, std::pair{"Gravar.bmp", m_ui->Confirmar},
+                                         std::pair{"Cancelar.bmp", m_ui->NaoConfirmar}, std::pair{"print1.bmp", m_ui->BotaoImprimir}}) {
+        const QString nome = solicitaFigura(QLatin1String(arquivo));
+        if (nome.isEmpty()) continue;
+        try {
+            botao->setIcon(FiguraBotao(nome));
+        } catch (...) {
+            os::logSwallowed("TSolicitaInter figura");
+        }
+    }
     // The pages scroll inside the dialog on a small screen.
     ui::scrollTabPages(m_ui->PageControl1);
     m_ui->PageControl1->setCurrentIndex(0);
@@ -206,6 +255,7 @@ void TSolicitaInter::criaDados()
     Solicitacao->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_SOLICITAGUIA"), 1,
                                    db::DataSet::GeneratorField::Apply::OnServer};
     Solicitacao->onNewRecord = [this](db::DataSet& s) { novaSolicitacao(s); };
+    Solicitacao->beforeInsert = [this](db::DataSet&) { gravaLinhasPendentes(); };
     Solicitacao->afterEdit = solicitaAlterado;
     Solicitacao->afterPost = [this](db::DataSet& s) { depoisGravar(s); };
     Solicitacao->afterDelete = [](db::DataSet&) { solicitaGrava(); };
@@ -483,6 +533,21 @@ void TSolicitaInter::ligaControles()
         m_ui->BitBtn1->setEnabled(navegando && Solicitacao->active() && !Solicitacao->isEmpty());
     };
     connect(dsSolicitacao, &db::DataSource::stateChanged, this, atualizaBarra);
+    // A request being typed has no procedures or materials yet: its grids
+    // show nothing of the request shown before it until it is stored.
+    connect(dsSolicitacao, &db::DataSource::stateChanged, this, [this] {
+        if (Solicitacao->state() == db::State::Insert) {
+            if (solicitaEditando(Solicitacao2)) Solicitacao2->cancel();
+            if (solicitaEditando(SolicitaguiaMM)) SolicitaguiaMM->cancel();
+            Solicitacao2->close();
+            SolicitaguiaMM->close();
+        } else if (Solicitacao->state() == db::State::Browse && Solicitacao->active() && !Solicitacao2->active()) {
+            ui::runGuarded([this] {
+                Solicitacao2->open();
+                if (m_ui->PageControl1->currentWidget() == m_ui->TabOPME) abreMateriais();
+            });
+        }
+    });
     connect(dsSolicitacao, &db::DataSource::recordChanged, this, atualizaBarra);
     atualizaBarra();
 
@@ -492,9 +557,11 @@ void TSolicitaInter::ligaControles()
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, [this] { fecha(); });
     connect(m_ui->MenosUm, &QPushButton::clicked, this, ui::guarded([this] {
+                gravaLinhasPendentes();
                 if (Solicitacao->active()) Solicitacao->prior();
             }));
     connect(m_ui->MaisUm, &QPushButton::clicked, this, ui::guarded([this] {
+                gravaLinhasPendentes();
                 if (Solicitacao->active()) Solicitacao->next();
             }));
     connect(m_ui->ImportarHistorico, &QPushButton::clicked, this, ui::guarded([this] { ImportarHistoricoClick(); }));
@@ -862,17 +929,44 @@ void TSolicitaInter::ConfirmarClick()
 {
     if (!solicitaEditando(Solicitacao)) return;
     for (ui::DBRichEdit* r : {m_ui->w_HISTORICO, m_ui->w_PROVADIAG, m_ui->w_OPME}) r->commit();
-    estado->confirm();
+    // The request and the requester's data it gives the attendance are
+    // stored by one commit.
+    m_recusaAtendimento = nullptr;
+    {
+        db::TransactionUnit unidade(solicitaTransacao());
+        gravaLinhasPendentes();
+        estado->confirm();
+        unidade.store();
+    }
+    // An attendance that refused the requester's data says why; the request stays.
+    if (m_recusaAtendimento) std::rethrow_exception(std::exchange(m_recusaAtendimento, nullptr));
+}
+
+void TSolicitaInter::gravaLinhasPendentes()
+{
+    // A procedure or material line still being typed is saved with the
+    // request, not dropped when the request is read again; one left
+    // untouched goes.
+    for (db::DataSet* d : {Solicitacao2, SolicitaguiaMM}) {
+        if (!solicitaEditando(d)) continue;
+        if (d->modified()) d->post();
+        else d->cancel();
+    }
 }
 
 void TSolicitaInter::depoisGravar(db::DataSet& s)
 {
     solicitaGrava();
     const QVariant numero = solicitaValor(&s, "NUMERO");
-    // A new request: the list shows it, on its own number.
+    // A new request: the list shows it, on its own number. The reading passes
+    // over the other requests of the list (another kind may hide the OPME
+    // page): the user stays on the page he saved from.
+    QWidget* pagina = m_ui->PageControl1->currentWidget();
     s.close();
     s.open();
     s.locate(QStringLiteral("NUMERO"), {numero});
+    if (const int i = m_ui->PageControl1->indexOf(pagina); i >= 0 && m_ui->PageControl1->isTabVisible(i))
+        m_ui->PageControl1->setCurrentIndex(i);
     // The attendance takes the requester's data it lacks.
     db::DataSet* cps = DadosAtendimento()->CPS1;
     if (!cps->active() || cps->isEmpty() || cps->state() != db::State::Browse) return;
@@ -888,15 +982,21 @@ void TSolicitaInter::depoisGravar(db::DataSet& s)
         !solicitaTx(MedicoSolicitante, "CPF").trimmed().isEmpty())
         valores[QStringLiteral("SOLCNPJ")] = solicitaTx(MedicoSolicitante, "CPF").trimmed().left(14);
     if (valores.isEmpty()) return;
-    cps->edit();
+    // A unit of its own inside the save's: an attendance that refuses the
+    // data undoes only its own writes, and the request is still stored.
+    db::Transaction* t = solicitaTransacao();
     try {
+        db::TransactionUnit unidade(t);
+        cps->edit();
         for (auto i = valores.cbegin(); i != valores.cend(); ++i)
             if (db::Field* f = cps->findField(i.key())) f->setValue(i.value());
         cps->post();
+        unidade.store();
     } catch (...) {
-        // The request stays saved; the attendance is left as it was.
         if (cps->state() == db::State::Edit) cps->cancel();
-        throw;
+        // Inside "Gravar" the refusal is told once the request is stored.
+        if (t->unitDepth() == 0) throw;
+        m_recusaAtendimento = std::current_exception();
     }
 }
 
@@ -912,15 +1012,43 @@ void TSolicitaInter::NaoConfirmarClick()
 void TSolicitaInter::BitBtn1Click()
 {
     if (!Solicitacao->active() || Solicitacao->isEmpty() || solicitaEditando(Solicitacao)) return;
+    ExigeDireito(this, "EXCLUIR");
     if (ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Confirma o cancelamento da Solicitação?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    // The header alone goes: its items stay for the authorisation desk's history.
-    Solicitacao->remove();
+    const int numero = solicitaValor(Solicitacao, "NUMERO").toInt();
+    // The pictures of the request's procedures, kept in the image bank under each item.
+    QStringList tiposImagens;
+    {
+        auto itens = solicitaConsulta({QStringLiteral("SELECT INDICE FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = :NUMERO")},
+                                      {{QStringLiteral("NUMERO"), numero}});
+        for (; !itens->eof(); itens->next())
+            tiposImagens << QStringLiteral("sola") + QString::number(itens->fieldByName(QStringLiteral("INDICE"))->value().toLongLong());
+    }
+    if (solicitaEditando(Solicitacao2)) Solicitacao2->cancel();
+    if (solicitaEditando(SolicitaguiaMM)) SolicitaguiaMM->cancel();
+    // The request goes whole, by one commit: its procedures, its materials and
+    // the link of the exam reports sent with it; nothing is left pointing at
+    // a number that no longer exists.
+    try {
+        db::TransactionUnit unidade(solicitaTransacao());
+        const QVariantMap chave{{QStringLiteral("NUMERO"), numero}};
+        solicitaExecuta(QStringLiteral("DELETE FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = :NUMERO"), chave);
+        solicitaExecuta(QStringLiteral("DELETE FROM SOLICITAGUIAMM WHERE SOLICITAGUIA = :NUMERO"), chave);
+        solicitaExecuta(QStringLiteral("UPDATE CPSLAUDO1 SET SOLICITAINTER = 0 WHERE SOLICITAINTER = :NUMERO"), chave);
+        Solicitacao->remove();
+        unidade.store();
+    } catch (...) {
+        Solicitacao2->close();
+        Solicitacao2->open();
+        throw;
+    }
     Solicitacao->close();
     Solicitacao->open();
     Solicitacao->last();
     Solicitacao2->close();
     Solicitacao2->open();
+    // The image bank is another database: its pictures go after the request's commit.
+    solicitaExcluiImagens(tiposImagens);
 }
 
 void TSolicitaInter::ImportarHistoricoClick()
@@ -1000,8 +1128,7 @@ void TSolicitaInter::GridLaudosDblClick()
     const int numero = solicitaValor(Solicitacao, "NUMERO").toInt();
     const int ligado = solicitaValor(LCPS1, "SOLICITAINTER").toInt();
     if (ligado != 0 && ligado != numero) {
-        ui::warning(QStringLiteral("Não é possivel a eliminação da relação do laudo com a Solicitação\rpois o mesmo esta relacionada a "
-                                   "solicitação ") +
+        ui::warning(QStringLiteral("Não é possivel a eliminação da relação do laudo com a Solicitação\rpois o mesmo esta relacionada a solicitação ") +
                     QString::number(ligado));
         return;
     }
@@ -1037,6 +1164,9 @@ void TSolicitaInter::AuditoriaClick()
 
 void TSolicitaInter::tipoMudou(bool escolhido)
 {
+    // While the list is read again it has no row: the pages stay as they are
+    // (hiding the OPME page there would leave the user on another page).
+    if (!Solicitacao->active()) return;
     const QString tipo = solicitaTx(Solicitacao, "TIPOGUIA").trimmed();
     const bool internacao = solicitainter::TipoComInternacao(tipo);
     if (escolhido) {

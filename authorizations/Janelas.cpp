@@ -1,0 +1,15 @@
+#include "authorizations/Janelas.h"
+
+#include "authorizations/SolicitaInter.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace authorizations {
+
+void registerWindows(ui::WindowRegistry& registro)
+{
+    // The authorisation request, opened by class name by the windows that
+    // write requests.
+    registro.add<TSolicitaInter>();
+}
+
+}  // namespace authorizations
