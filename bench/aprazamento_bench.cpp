@@ -12,12 +12,14 @@
 #include <QtWidgets/QLineEdit>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 #include "prescription/Aprazamento.h"
 #include "prescription/Cad_Aprasamento.h"
 
@@ -114,6 +116,13 @@ struct AprazamentoBench : bench::Programa {
 };
 
 AprazamentoBench* g_aprazamento = nullptr;
+
+// Statements the database layer runs while counting.
+int g_aprazComandos = 0;
+void aprazConta(const QString&, const std::vector<QVariant>&) { ++g_aprazComandos; }
+
+// The statements of the bare reads of one prescription (one each below).
+constexpr int kAprazComandosNus = 8;
 
 void BM_Aprazamento_Janela(benchmark::State& state)
 {
@@ -217,13 +226,25 @@ int main(int argc, char** argv)
     return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
         AprazamentoBench b;
         g_aprazamento = &b;
+        // Statements per opening of a prescription in the window, counted on one pass.
+        db::setExecuteObserver(aprazConta);
+        int aberturas = 0;
+        for (int p = 0; p < b.janela->prescricoes().size(); ++p) {
+            if (b.janela->prescricoes()[p].numero > kAprazPrescricoes) continue;
+            b.janela->DBGrid1CellClick(p);
+            ++aberturas;
+        }
+        db::setExecuteObserver(nullptr);
+        const double porAbertura = aberturas ? static_cast<double>(g_aprazComandos) / aberturas : 0;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double janela = reporter.median("BM_Aprazamento_Janela"), le = reporter.median("BM_Aprazamento_Ala");
         const double nu = reporter.median("BM_Bare_Aprazamento_Ala"), leituras = reporter.median("BM_Bare_Aprazamento_Leituras");
         if (le > 0 && nu > 0) std::fprintf(stderr, "ward schedules read/bare reads ratio: %.2fx (target <= 1.50x)\n", le / nu);
         if (janela > 0 && leituras > 0)
-            std::fprintf(stderr, "ward schedule window/bare reads of schedule, users, kits and diet ratio: %.2fx (target <= 1.50x)\n",
-                         janela / leituras);
+            std::fprintf(stderr,
+                         "ward schedule window/bare reads of schedule, users, kits and diet ratio: %.2fx (target <= 1.50x); "
+                         "statements per opening: window %.1f, bare %d\n",
+                         janela / leituras, porAbertura, kAprazComandosNus);
         if (janela > 0 && nu > 0) std::fprintf(stderr, "ward schedule window/bare schedule read alone: %.2fx\n", janela / nu);
         g_aprazamento = nullptr;
     });

@@ -5,7 +5,10 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QVariant>
+#include <functional>
+#include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QKeyEvent>
@@ -77,6 +80,25 @@ constexpr int kApzColValidade = 6;
 constexpr int kApzSlotsNutricao = 8;
 
 db::Database& bancoAprazamento() { return *SGBD()->Fatura; }
+
+// A cell of the schedule grid kept from one prescription to the next; a
+// slot's tooltip (who scheduled, gave or circled it) is made when it is
+// asked for, not for every slot of every prescription chosen.
+class ApzCelula : public QTableWidgetItem {
+public:
+    explicit ApzCelula(std::function<QString()> dica = {}) : m_dica(std::move(dica))
+    {
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole && m_dica) return m_dica();
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    std::function<QString()> m_dica;
+};
 
 const QString kConflitoAprazamento = QStringLiteral(
     "Este horário foi alterado por outro funcionário ou está sendo gravado neste momento.\rA tela foi atualizada; confira antes de "
@@ -169,12 +191,15 @@ TCad_Aprasamento::TCad_Aprasamento(QWidget* parent) : QWidget(parent), m_ui(std:
     connect(m_ui->SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
     connect(m_ui->SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
     connect(m_ui->SpeedButton4, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton4Click(); }));
-    connect(CheckBox2, &QCheckBox::toggled, this, ui::guarded([this] {
-                if (m_atendimento > 0) abrePrescricoes();
-            }));
-    connect(m_ui->Nutricao, &QCheckBox::toggled, this, ui::guarded([this] {
-                if (m_atendimento > 0) abrePrescricoes();
-            }));
+    // Another list: its first prescription is the one shown, never the
+    // rows of one no longer listed under another's number.
+    const auto outraLista = [this] {
+        if (m_atendimento <= 0) return;
+        abrePrescricoes();
+        if (!m_prescricoes.isEmpty()) DBGrid1CellClick(0);
+    };
+    connect(CheckBox2, &QCheckBox::toggled, this, ui::guarded(outraLista));
+    connect(m_ui->Nutricao, &QCheckBox::toggled, this, ui::guarded(outraLista));
     connect(SoMed, &QCheckBox::toggled, this, ui::guarded([this] { abreAprazamento(); }));
     connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int r, int) { ui::runGuarded([this, r] { DBGrid1CellClick(r); }); });
     connect(sbAprazamento, &QPushButton::clicked, this, ui::guarded([this] { sbAprazamentoClick(0); }));
@@ -428,6 +453,8 @@ void TCad_Aprasamento::abrePrescricoes(const QString& extra)
     if (m_atual < 0) {
         m_linhas.clear();
         GridControle->setRowCount(0);
+        m_ui->Repouso->clear();
+        m_ui->GradeNutricao->setRowCount(0);
     }
 }
 
@@ -584,29 +611,50 @@ void TCad_Aprasamento::mostraAprazamento(const QList<aprazamento::Linha>& lidas)
                                              *SGBD()->Almoxa->defaultTransaction(), kits, static_cast<int>(m_paciente));
     GridControle->setUpdatesEnabled(false);
     GridControle->setRowCount(m_linhas.size());
-    for (int r = 0; r < m_linhas.size(); ++r) mostraLinha(r);
+    {
+        // The cells change quietly and the grid is told once: a signal per
+        // cell of every prescription chosen costs more than its reading.
+        const QSignalBlocker quieto(GridControle->model());
+        for (int r = 0; r < m_linhas.size(); ++r) mostraLinha(r);
+    }
+    if (!m_linhas.isEmpty())
+        Q_EMIT GridControle->model()->dataChanged(GridControle->model()->index(0, 0),
+                                                  GridControle->model()->index(m_linhas.size() - 1, GridControle->columnCount() - 1));
     GridControle->setUpdatesEnabled(true);
 }
 
 void TCad_Aprasamento::mostraLinha(int r)
 {
     const aprazamento::Linha& l = m_linhas[r];
+    // The row's cells stay; a value set again unchanged costs nothing.
     const auto poe = [this, r](int c, const QString& texto) {
-        auto* item = new QTableWidgetItem(texto);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        GridControle->setItem(r, c, item);
+        QTableWidgetItem* item = GridControle->item(r, c);
+        if (!item) {
+            if (c >= kApzColSlot1 && c < kApzColSlot1 + aprazamento::kSlots) {
+                const int n = c - kApzColSlot1;
+                item = new ApzCelula([this, r, n] {
+                    return r < m_linhas.size() ? aprazamento::dicaAuditoria(m_linhas[r].slots[n], [this](int u) { return nomeUsuario(u); })
+                                               : QString();
+                });
+            } else {
+                item = new ApzCelula;
+            }
+            GridControle->setItem(r, c, item);
+        }
+        item->setData(Qt::DisplayRole, texto);
         return item;
     };
     poe(kApzColTipo, l.tipo);
     QTableWidgetItem* d = poe(kApzColDescricao, l.descricao);
-    if (l.suspenso) {
-        QFont f = d->font();
+    static const QFont riscada = [] {
+        QFont f;
         f.setStrikeOut(true);
-        d->setFont(f);
-        d->setBackground(Qt::red);
-    } else {
-        d->setBackground(l.tipo == QLatin1String("Medicacao") || l.tipo == QLatin1String("Solucao") ? QColor(Qt::yellow) : QColor(192, 220, 192));
-    }
+        return f;
+    }();
+    d->setData(Qt::FontRole, l.suspenso ? QVariant(riscada) : QVariant());
+    d->setData(Qt::BackgroundRole, QBrush(l.suspenso                                                                            ? QColor(Qt::red)
+                                          : l.tipo == QLatin1String("Medicacao") || l.tipo == QLatin1String("Solucao") ? QColor(Qt::yellow)
+                                                                                                                       : QColor(192, 220, 192)));
     QStringList marcas;
     if (l.suspenso) marcas << QStringLiteral("Suspenso!");
     if (l.seNecessario) marcas << QStringLiteral("Se Necessário");
@@ -621,14 +669,11 @@ void TCad_Aprasamento::mostraLinha(int r)
     const QString desmarcado = m == aprazamento::Modo::Checagem ? QStringLiteral("H") : QStringLiteral("N");
     for (int n = 1; n <= aprazamento::kSlots; ++n) {
         const aprazamento::Slot& s = l.slots[n - 1];
-        QTableWidgetItem* item = poe(kApzColSlot1 + n - 1, QString());
         const bool oculto = (m == aprazamento::Modo::Checagem && s.ok == QLatin1String("N")) || (m == aprazamento::Modo::Aprazamento && s.ok == QLatin1String("S"));
-        if (!oculto) {
-            // Drawn as a box; the click goes through the rules, never straight to the box.
-            item->setCheckState(s.ok == marcado ? Qt::Checked : s.ok == desmarcado ? Qt::Unchecked : Qt::PartiallyChecked);
-            if (s.ok == QLatin1String("C")) item->setText(QStringLiteral("C"));
-        }
-        item->setToolTip(aprazamento::dicaAuditoria(s, [this](int u) { return nomeUsuario(u); }));
+        QTableWidgetItem* item = poe(kApzColSlot1 + n - 1, !oculto && s.ok == QLatin1String("C") ? QStringLiteral("C") : QString());
+        // Drawn as a box; the click goes through the rules, never straight to the box.
+        item->setData(Qt::CheckStateRole,
+                      oculto ? QVariant() : QVariant(s.ok == marcado ? Qt::Checked : s.ok == desmarcado ? Qt::Unchecked : Qt::PartiallyChecked));
     }
     poe(kApzColObs, l.obs);
     poe(kApzColObs1, l.obs1);
@@ -907,11 +952,14 @@ void TCad_Aprasamento::abreNutricao()
 {
     QTableWidget* g = m_ui->GradeNutricao;
     const Prescricao* p = atual();
-    QStringList titulos{QStringLiteral("Dieta")};
-    for (const char* h : {"03", "06", "09", "12", "15", "18", "21", "00"}) titulos << QLatin1String(h);
-    titulos << QStringLiteral("Suspenso");
-    g->setColumnCount(titulos.size());
-    g->setHorizontalHeaderLabels(titulos);
+    // The captions once: they never change.
+    if (g->columnCount() != 10) {
+        QStringList titulos{QStringLiteral("Dieta")};
+        for (const char* h : {"03", "06", "09", "12", "15", "18", "21", "00"}) titulos << QLatin1String(h);
+        titulos << QStringLiteral("Suspenso");
+        g->setColumnCount(titulos.size());
+        g->setHorizontalHeaderLabels(titulos);
+    }
     g->setRowCount(0);
     if (!p) return;
     db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());

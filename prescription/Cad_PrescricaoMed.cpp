@@ -45,6 +45,7 @@
 #include "inpatient/OcupLeito.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
+#include "nursing/FiltroSinaisVitaes.h"
 #include "patients/ConsultaAPac.h"
 #include "patients/ConsultaPPac.h"
 #include "physician_record/PaginaAlergias.h"
@@ -58,6 +59,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
+#include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
@@ -514,6 +516,12 @@ void TCad_PrescricaoMed::liga()
     // The APACHE protocols of the prescription shown.
     clique(m_ui->BotaoApache, [this] {
         if (NotaMed->active() && !NotaMed->isEmpty()) AbreApache(this, regra::inteiro(NotaMed, "A_NOTAMED"));
+    });
+    // The vital-signs sheet of the attendance shown, for a period asked first.
+    clique(m_ui->BotaoSV, [this] {
+        auto* filtro = ui::dialogoProprio<TFiltroSinaisVitaes>(this);
+        filtro->codigopac = m_ui->w_Paciente->text().trimmed();
+        filtro->exec();
     });
     clique(m_ui->BtnSintomatico, [this] { BtnSintomaticoClick(); });
     clique(m_ui->btnPacienteNormal, [this] { btnPacienteNormalClick(); });

@@ -348,41 +348,55 @@ QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::
             kits << p;
         }
     if (kits.isEmpty()) return r;
+    // One read per database: what the kits hold and the patient's
+    // allergies here, the products' flags and substances in the stock.
     QHash<int, QList<int>> produtosDe;
     QList<int> produtos;
+    QSet<int> alergias;
+    bool alergiasLidas = false;
     for (const ListaCodigos& lista : ListasDeCodigos(kits)) {
         db::Query q(&fatura, &tf);
-        q.setSql(QStringLiteral("SELECT PACOTE, SMS FROM PACOTE1 WHERE PACOTE IN (") + lista.marcas + QLatin1Char(')'));
+        QString sql = QStringLiteral("SELECT 1, PACOTE, SMS, CAST(NULL AS INTEGER) FROM PACOTE1 WHERE PACOTE IN (") + lista.marcas +
+                      QStringLiteral(") UNION ALL SELECT 2, PACOTE, NULL, CODIGO FROM PACOTE2 WHERE PACOTE IN (") + lista.marcas +
+                      QStringLiteral(") AND CODIGO IS NOT NULL");
+        if (!alergiasLidas)
+            sql += QStringLiteral(" UNION ALL SELECT 3, NULL, NULL, PRINCIPIO FROM PACIENTEALERGIA WHERE CODIGOPAC = :PAC AND PRINCIPIO IS NOT NULL");
+        q.setSql(sql);
         PoeLista(q, lista);
+        if (!alergiasLidas) q.setParam(QStringLiteral("PAC"), paciente);
+        alergiasLidas = true;
         q.open();
-        for (; !q.eof(); q.next()) r[q.field(0)->asInteger()].sms = q.field(1)->asString().trimmed();
-        db::Query p(&fatura, &tf);
-        p.setSql(QStringLiteral("SELECT PACOTE, CODIGO FROM PACOTE2 WHERE PACOTE IN (") + lista.marcas + QStringLiteral(") AND CODIGO IS NOT NULL"));
-        PoeLista(p, lista);
-        p.open();
-        for (; !p.eof(); p.next()) {
-            const int produto = p.field(1)->asInteger();
-            produtosDe[p.field(0)->asInteger()] << produto;
-            if (!produtos.contains(produto)) produtos << produto;
+        for (; !q.eof(); q.next()) {
+            switch (q.field(0)->asInteger()) {
+            case 1: r[q.field(1)->asInteger()].sms = q.field(2)->asString().trimmed(); break;
+            case 2: {
+                const int produto = q.field(3)->asInteger();
+                produtosDe[q.field(1)->asInteger()] << produto;
+                if (!produtos.contains(produto)) produtos << produto;
+                break;
+            }
+            default: alergias.insert(q.field(3)->asInteger()); break;
+            }
         }
     }
     if (produtos.isEmpty()) return r;
-    const QSet<int> alergias = medRegrasAlergias(fatura, tf, paciente);
     QSet<int> alerta, alergico;
     for (const ListaCodigos& lista : ListasDeCodigos(produtos)) {
         db::Query a(&estoque, &te);
-        a.setSql(QStringLiteral("SELECT NUMERO, ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO IN (") + lista.marcas + QLatin1Char(')'));
+        QString sql = QStringLiteral("SELECT 1, NUMERO, ALTAVIGILANCIA, CAST(NULL AS INTEGER) FROM PRODUTOS WHERE NUMERO IN (") + lista.marcas +
+                      QLatin1Char(')');
+        if (!alergias.isEmpty())
+            sql += QStringLiteral(" UNION ALL SELECT 2, PRODUTO, NULL, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (") + lista.marcas + QLatin1Char(')');
+        a.setSql(sql);
         PoeLista(a, lista);
         a.open();
-        for (; !a.eof(); a.next())
-            if (a.field(1)->asString().trimmed() == QLatin1String("S")) alerta.insert(a.field(0)->asInteger());
-        if (alergias.isEmpty()) continue;
-        db::Query s(&estoque, &te);
-        s.setSql(QStringLiteral("SELECT PRODUTO, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (") + lista.marcas + QLatin1Char(')'));
-        PoeLista(s, lista);
-        s.open();
-        for (; !s.eof(); s.next())
-            if (alergias.contains(s.field(1)->asInteger())) alergico.insert(s.field(0)->asInteger());
+        for (; !a.eof(); a.next()) {
+            if (a.field(0)->asInteger() == 1) {
+                if (a.field(2)->asString().trimmed() == QLatin1String("S")) alerta.insert(a.field(1)->asInteger());
+            } else if (alergias.contains(a.field(3)->asInteger())) {
+                alergico.insert(a.field(1)->asInteger());
+            }
+        }
     }
     for (auto i = produtosDe.cbegin(); i != produtosDe.cend(); ++i)
         for (int produto : i.value()) {

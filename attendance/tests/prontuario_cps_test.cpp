@@ -99,8 +99,8 @@ TEST_F(ProntuarioCps, RecordPrintPreviewsTheRiskSheetThenEachKindOfEvolution)
     EXPECT_FALSE(vistos[2].contains(QStringLiteral("Paciente lúcido")));
     EXPECT_TRUE(vistos[3].contains(QStringLiteral("Evolução Médica")));
     EXPECT_TRUE(vistos[3].contains(QStringLiteral("Segue bem")));
-    // Then the vital signs, on a sheet of their own.
-    for (const char* texto : {"SINAIS VITAIS", "37.5", "90", "ANA"})
+    // Then the vital signs, on a sheet of their own (the author signs by picture, not by name).
+    for (const char* texto : {"CONTROLE DOS DADOS VITAIS", "SINAIS VITAIS", "37.5", "90", "MARIA"})
         EXPECT_TRUE(vistos[4].contains(QString::fromUtf8(texto))) << texto << s(vistos[4].toString());
     EXPECT_FALSE(janela->prontuariototal);
     // The panel's "SV" shows the same sheet.

@@ -6,6 +6,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowStore.h"
 
 namespace db {
 
@@ -25,7 +26,18 @@ const QVariant& fieldNullValue()
 // The value is decoded from the row store as it is read.
 QVariant Field::value() const { return (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)); }
 QVariant Field::oldValue() const { return m_index < 0 ? QVariant() : m_owner->currentOldValue(m_index); }
-bool Field::isNull() const { return (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)).isNull(); }
+bool Field::isNull() const
+{
+    if (m_index < 0) return true;
+    // A fetched row answers from its null flag: decoding a text only to
+    // throw it away cost as much as reading it.
+    const Query& q = *m_owner;
+    if (!q.m_viewRow && !q.m_editing && q.m_current >= 0 && q.m_current < static_cast<int>(q.m_rows.size())) {
+        const Query::Row& r = q.m_rows[static_cast<size_t>(q.m_current)];
+        if (r.packed && m_index < q.m_columnCount) return q.m_store->isNull(r.packed, m_index);
+    }
+    return q.currentValue(m_index).isNull();
+}
 
 static QLocale numberLocale()
 {

@@ -162,6 +162,13 @@ TEST_F(AprazamentoNutricao, NutritionPrescriptionsHaveTheirOwnListAndEightSlotsT
     nutricao()->setChecked(true);
     // Newest first: the marked one (09:00) and the nutritionist's (07:00).
     EXPECT_EQ(numeros(), (QList<qint64>{600, 700}));
+    // The list's first is shown at once: its own row and eight captions, not
+    // the rows of 500 under 600's number.
+    EXPECT_EQ(j.prescricaoAtual(), 0);
+    ASSERT_EQ(j.linhas().size(), 1);
+    EXPECT_EQ(s(j.linhas()[0].descricao), "Suplemento");
+    EXPECT_EQ(j.GridControle->rowCount(), 1);
+    EXPECT_EQ(s(j.Horarios->text()), s(QStringLiteral("10  13  16  19  22  01  04  07  ") + kAprazNutFimOito));
     j.DBGrid1CellClick(0);
     EXPECT_EQ(s(j.Horarios->text()), s(QStringLiteral("10  13  16  19  22  01  04  07  ") + kAprazNutFimOito));
     EXPECT_EQ(titulosVisiveis(), (QStringList{QStringLiteral("10"), QStringLiteral("13"), QStringLiteral("16"), QStringLiteral("19"), QStringLiteral("22"),
@@ -173,8 +180,8 @@ TEST_F(AprazamentoNutricao, NutritionPrescriptionsHaveTheirOwnListAndEightSlotsT
     j.DBGrid1CellClick(0);
     nutricao()->setChecked(false);
     EXPECT_EQ(numeros(), QList<qint64>{500});
-    j.DBGrid1CellClick(0);
     EXPECT_EQ(titulosVisiveis().size(), 12);
+    EXPECT_EQ(j.linhas().size(), 4);
     mensagens->verifyDone();
 }
 

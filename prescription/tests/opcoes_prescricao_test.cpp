@@ -3,7 +3,10 @@
 // activation reads again (grid columns, respirators, print options, tab name).
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "nursing/FiltroSinaisVitaes.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
@@ -104,7 +108,7 @@ TEST_F(OpcoesPrescricao, EachSwitchAloneOnANewWindow)
         std::function<void(Janela&)> confere;
     } casos[] = {
         {"none set: every button shown", {}, [](Janela& j) {
-             for (const char* b : {"BotaoAssinar", "BotaoFNP", "BotaoParcial", "BotaoApache"}) EXPECT_FALSE(oculto(j, b)) << b;
+             for (const char* b : {"BotaoAssinar", "BotaoFNP", "BotaoParcial", "BotaoApache", "BotaoSV"}) EXPECT_FALSE(oculto(j, b)) << b;
              EXPECT_FALSE(diluenteOculto(j));
              EXPECT_FALSE(leitura(j, "POSOLOGIA"));
              EXPECT_TRUE(j.desativaHoraRetrato);
@@ -122,6 +126,11 @@ TEST_F(OpcoesPrescricao, EachSwitchAloneOnANewWindow)
              EXPECT_FALSE(oculto(j, "BotaoParcial"));
          }},
         {"Parcial hidden", {{"ExibeBotaoPrescParcial", "N"}}, [](Janela& j) { EXPECT_TRUE(oculto(j, "BotaoParcial")); }},
+        {"vital signs hidden", {{"ExibeBotaoPrescSV", "N"}}, [](Janela& j) {
+             EXPECT_TRUE(oculto(j, "BotaoSV"));
+             EXPECT_FALSE(oculto(j, "BotaoParcial"));
+         }},
+        {"vital signs shown by S", {{"ExibeBotaoPrescSV", "S"}}, [](Janela& j) { EXPECT_FALSE(oculto(j, "BotaoSV")); }},
         {"short solutions", {{"PrescricaoSolucoesPadrao", "S"}}, [](Janela& j) {
              EXPECT_EQ(lista(j, "DBGrid10", "SOLUCAO"), (QStringList{QStringLiteral("Fisiológico 0,9%"), QStringLiteral("Glicosada 5%"),
                                                                      QStringLiteral("Glicosada 10%"), QStringLiteral("Glicofisiológico"),
@@ -219,6 +228,37 @@ TEST_F(OpcoesPrescricao, MedicineDescriptionsOfferedByTheInstallationsText)
     abas2->setCurrentWidget(k.controle<QWidget>("Tela5"));
     EXPECT_TRUE(lista(k, "DBGrid2", "MEDICAMENT").isEmpty());
     EXPECT_TRUE(leitura(k, "MEDICAMENT"));
+}
+
+TEST_F(OpcoesPrescricao, VitalSignsButtonAsksThePeriodForTheAttendanceShown)
+{
+    Janela& j = com({});
+    j.controle<QLineEdit>("w_Paciente")->setText(QStringLiteral("1"));
+    // The modal filter as the button shows it: the attendance passed, then closed.
+    QString passado;
+    int vezes = 0;
+    const auto fecha = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<TFiltroSinaisVitaes*>(QApplication::activeModalWidget());
+            if (!f) return;
+            passado = f->codigopac;
+            ++vezes;
+            f->reject();
+        });
+    };
+    fecha();
+    j.controle<QPushButton>("BotaoSV")->click();
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(s(passado), "1");
+    // Shown again: the same dialog, keeping its period.
+    auto* filtro = j.findChild<TFiltroSinaisVitaes*>();
+    ASSERT_NE(filtro, nullptr);
+    filtro->w_Hora1->setText(QStringLiteral("07:30"));
+    fecha();
+    j.controle<QPushButton>("BotaoSV")->click();
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(j.findChildren<TFiltroSinaisVitaes*>().size(), 1);
+    EXPECT_EQ(s(filtro->w_Hora1->text()), "07:30");
 }
 
 }  // namespace
