@@ -96,6 +96,10 @@ void TRegrasMarcacao::instala()
     m->addField(QStringLiteral("STATUS"))->onChange = [this](db::Field& f) { MarcacaoSTATUSChange(f); };
     m->addField(QStringLiteral("CODIGOAMB"))->onValidate = [this](db::Field& f) { MarcacaoCODIGOAMBValidate(f); };
     m->onCalcFields = [this](db::Query& q) { MarcacaoCalcFields(q); };
+    // Days and times as the agenda shows them.
+    for (const char* hora : {"HORA", "HORA1", "HORA3", "HORAFATURA"}) m->addField(QLatin1String(hora))->displayFormat = QStringLiteral("hh:mm");
+    m->addField(QStringLiteral("HORA2"))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
+    m->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     m->addCalculatedField(QStringLiteral("Contax"), db::FieldType::Integer);
     m->addCalculatedField(QStringLiteral("UND_NOME"), db::FieldType::String, 60);
     m->addCalculatedField(QStringLiteral("UND_SOLICITANTE"), db::FieldType::String, 200);

@@ -100,6 +100,26 @@ TGradeMarcacao::TGradeMarcacao(QWidget* parent) : ui::DBGrid(parent)
     opcoes.corInformacao = QApplication::palette().color(QPalette::ToolTipBase);
     opcoes.hoje = QDate::currentDate();
     onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& op, int row, db::Field* f) { return desenha(p, op, row, f); };
+    // The columns other parts of the book hide stay hidden when the day's
+    // statement is read anew with other columns (a new order, a new condition).
+    // Connected after the grid's own, so it runs after the grid laid out the
+    // columns from their list.
+    connect(dataModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (model()->columnCount() != TotalColunas) return;
+        m_ocultas.clear();
+        m_larguras.clear();
+        for (int c = 0; c < TotalColunas; ++c) {
+            m_ocultas << isColumnHidden(c);
+            m_larguras << columnWidth(c);
+        }
+    });
+    connect(dataModel(), &ui::DataSetModel::columnsReset, this, [this] {
+        if (m_ocultas.size() != TotalColunas || model()->columnCount() != TotalColunas) return;
+        for (int c = 0; c < TotalColunas; ++c) {
+            setColumnHidden(c, m_ocultas[c]);
+            if (m_larguras[c] > 0) setColumnWidth(c, m_larguras[c]);
+        }
+    });
 }
 
 CelulaGrade TGradeMarcacao::pinta(const LinhaGrade& l, const QString& campo, bool selecionada, const QColor& fundoProprio,

@@ -5,6 +5,7 @@
 // colour and state icon, the hint of a clicked row's state and the order
 // chosen by a column title. What a double click completes is the window's.
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QPixmap>
@@ -97,5 +98,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    QList<bool> m_ocultas;
+    QList<int> m_larguras;
     bool desenha(QPainter* p, const QStyleOptionViewItem& op, int row, db::Field* f);
 };

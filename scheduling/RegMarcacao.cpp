@@ -1,6 +1,7 @@
 #include "scheduling/RegMarcacao.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
@@ -24,6 +25,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <utility>
 
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -183,20 +185,42 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     liga(r_Telefone, "TELEFONE");
     liga(DBEdit1, "TELEFONEAUX");
     liga(r_CodConv, "CONVENIO");
-    liga(m_ui->r_NomeConv, "A_NOME");
+    liga(m_ui->r_NomeConvenio, "A_NOME");
     liga(r_CodigoProc, "CODIGOAMB");
-    liga(m_ui->r_NomeProc, "A_NOME1");
+    liga(m_ui->r_NomeCP, "A_NOME1");
     liga(w_grupoSUS, "GRUPOSUS");
-    liga(m_ui->r_Queixa, "QUEIXA");
+    liga(m_ui->DBEdit3, "QUEIXA");
+    // The times of the visit are written by the state actions; here they show.
+    for (auto [e, c] : {std::pair{m_ui->r_hora3, "HORA3"}, std::pair{m_ui->r_Chegada, "HORA1"}, std::pair{m_ui->r_Saida, "HORA2"},
+                        std::pair{m_ui->DBEdit2, "HORAFATURA"}}) {
+        liga(e, c);
+        e->setReadOnly(true);
+    }
     liga(m_ui->DBMedicoSol, "SOLCREMEB");
-    m_ui->r_NomeConv->setReadOnly(true);
-    m_ui->r_NomeProc->setReadOnly(true);
+    m_ui->r_NomeConvenio->setReadOnly(true);
+    m_ui->r_NomeCP->setReadOnly(true);
     r_Telefone->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
     DBEdit1->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
     r_CodigoProc->setEditMask(QStringLiteral("99\\.99\\.999\\-9;0;_"));
     for (const char* o : regMarcacaoObservacoes) r_Obs->addItem(QString::fromUtf8(o));
     r_Obs->setCurrentIndex(-1);
     w_grupoSUS->hide();
+
+    m_marcas = {{m_ui->cbExtra, "EXTRA", "1", "0"},       {m_ui->cbPrioridade, "EXTRA", "2", "0"},
+                 {m_ui->cbDestaque, "DESTAQUE", "S", "N"},  {m_ui->cbSMS, "SMS", "S", "N"},
+                 {m_ui->cbZap, "ZAP", "S", "N"},            {m_ui->cbRevisao, "REVISAO", "S", "N"},
+                 {m_ui->cbPresencial, "PRESENCIAL", "S", "N"}, {m_ui->cbConfirmado, "CONFIRMADO", "S", "N"},
+                 {m_ui->rbPessoal, "TIPO", "P", nullptr},   {m_ui->rbTelefone, "TIPO", "T", nullptr}};
+    for (const MarcaLinha& m : m_marcas) {
+        connect(m.botao, &QAbstractButton::clicked, this, [this, m](bool marcado) {
+            const bool ok = ui::runGuarded([&] {
+                if (!marcado && !m.desligado) return;
+                escreveCampo(m.campo, QLatin1String(marcado ? m.ligado : m.desligado));
+            });
+            if (!ok) mostraLinha();
+        });
+    }
+    m_ui->cbPrioridade->hide();
 
     Estados = new QButtonGroup(this);
     auto* grade = static_cast<QGridLayout*>(dbrgEstado->layout());
@@ -235,6 +259,20 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     OpcaoM3->setObjectName(QStringLiteral("OpcaoM3"));
     for (QAction* a : {OpcaoM1, OpcaoM2, OpcaoM3}) a->setCheckable(true);
     OpcaoM1->setChecked(true);
+    PopupMenu2->addSeparator();
+    IncluirFicha = PopupMenu2->addAction(QStringLiteral("&Incluir Ficha de Paciente"));
+    IncluirFicha->setObjectName(QStringLiteral("IncluirFichaPaciente"));
+    AlterarFicha = PopupMenu2->addAction(QStringLiteral("&Alterar Ficha do Paciente"));
+    AlterarFicha->setObjectName(QStringLiteral("AlterarFichaPaciente"));
+    IrCadastro = PopupMenu2->addAction(QStringLiteral("Ir para o cadastro do Paciente"));
+    IrCadastro->setObjectName(QStringLiteral("IrCadastroPaciente"));
+    connect(IncluirFicha, &QAction::triggered, this, ui::guarded([this] {
+        ExigeDireito(this, "INCLUIR");
+        if (Marcacao && Marcacao->state() == db::State::Insert) ActGravar();
+        SpeedButton5Click();
+    }));
+    connect(AlterarFicha, &QAction::triggered, this, ui::guarded([this] { AlterarFichaClick(); }));
+    connect(IrCadastro, &QAction::triggered, this, ui::guarded([this] { IrCadastroClick(); }));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Timer1 = new QTimer(this);
@@ -294,6 +332,16 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
             escreveCampo("OBSERVACAO", t);
         });
     });
+    // A remark typed (not picked) is written when the user leaves it.
+    connect(r_Obs->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = r_Obs->currentText();
+        ui::runGuarded([this, t] {
+            if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty() ||
+                t == Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString())
+                return;
+            escreveCampo("OBSERVACAO", t);
+        });
+    });
     connect(w_CodUnidade, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
         const int c = w_CodUnidade->text().trimmed().toInt(&ok);
@@ -301,10 +349,9 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     });
     connect(DataSource, &db::DataSource::stateChanged, this, ui::guarded([this] { estadoMudou(); }));
     connect(DataSource, &db::DataSource::recordChanged, this, [this] { mostraLinha(); });
-    for (QWidget* w : {static_cast<QWidget*>(r_CodigoPac), static_cast<QWidget*>(r_Nome), static_cast<QWidget*>(r_Telefone),
-                       static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(r_CodConv), static_cast<QWidget*>(r_CodigoProc),
-                       static_cast<QWidget*>(w_Codigo)})
-        w->installEventFilter(this);
+    connect(DataSource, &db::DataSource::fieldChanged, this, [this](db::Field*) { mostraLinha(); });
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) e->installEventFilter(this);
+    w_Codigo->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
         if (agora == DBGrid1 && antes != DBGrid1) ui::runGuarded([this] { DBGrid1Enter(); });
     });
@@ -343,6 +390,20 @@ void TRegMarcacao::leParametros()
     if (TDados* d = Dados(); d && d->CorDBGrid.isValid()) DBGrid1->opcoes.corGrade = d->CorDBGrid;
     if (TDados* d = Dados(); d && d->CorDBGridTit.isValid()) DBGrid1->setTitleColor(d->CorDBGridTit);
 
+    m_ui->cbPrioridade->setVisible(LeParametro(QStringLiteral("PrioridadeExtra")) == QLatin1String("S"));
+    m_checaTelefone = LeParametro(QStringLiteral("MarcacaoSemTel")) == QLatin1String("N");
+    m_checaConvenio = LeParametro(QStringLiteral("marcacaosemconvenio")) != QLatin1String("S");
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColMatriculaDigitada, LeParametro(QStringLiteral("MatriculaNaMarcacao")) != QLatin1String("S"));
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColGuia, LeParametro(QStringLiteral("GuiaConvenioMarcacao")) != QLatin1String("S"));
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColConfirmacao, LeParametro(QStringLiteral("MsgConfirmacaoMarcacao")) != QLatin1String("S"));
+    {
+        const QString t = regMarcacaoTipoEmpresa();
+        if ((t == QLatin1String("1") || t == QLatin1String("3")) && LeParametro(QStringLiteral("UnidadeNegocioMarcacao")) == QLatin1String("S")) {
+            DBGrid1->setColumnHidden(TGradeMarcacao::ColUnidade, false);
+            DBGrid1->setColumnHidden(TGradeMarcacao::ColNomeUnidade, false);
+            DBGrid1->setColumnWidth(TGradeMarcacao::ColNomeUnidade, 200);
+        }
+    }
     GroupUnidade->setVisible(m_porUnidade);
     GroupProcedimento->setVisible(m_porUnidade);
     if (m_porUnidade) {
@@ -631,7 +692,11 @@ agenda::Jornada TRegMarcacao::jornada(int codigo) const
 void TRegMarcacao::marcaDiasDoMes(bool comTarde)
 {
     const QDate mes(w_Data->yearShown(), w_Data->monthShown(), 1);
-    m_diasMes = agenda::diasDeAtendimento(mes, jornada(ultimoMedico), comTarde);
+    QVector<int> dias = agenda::diasDeAtendimento(mes, jornada(ultimoMedico), comTarde);
+    // The calendar is told only what changed: another month, professional or table.
+    if (dias == m_diasMes && mes == m_mesMarcado) return;
+    m_diasMes = std::move(dias);
+    m_mesMarcado = mes;
     QTextCharFormat normal;
     QTextCharFormat negrito;
     negrito.setFontWeight(QFont::Bold);
@@ -864,7 +929,12 @@ void TRegMarcacao::mostraLinha()
         }
         return;
     }
-    r_Obs->setCurrentText(Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString());
+    if (!r_Obs->hasFocus()) r_Obs->setCurrentText(Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString());
+    for (const MarcaLinha& m : m_marcas) {
+        const QString v = Marcacao->fieldByName(QLatin1String(m.campo))->asString().trimmed();
+        const QSignalBlocker b(m.botao);
+        m.botao->setChecked(v == QLatin1String(m.ligado));
+    }
     const int st = Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger();
     if (QAbstractButton* b = Estados->button(st)) b->setChecked(true);
 }
@@ -974,10 +1044,24 @@ void TRegMarcacao::ActGravar()
     for (ui::DBEdit* e : {r_CodigoPac, r_Nome, r_Telefone, DBEdit1, r_CodConv, r_CodigoProc, w_grupoSUS})
         if (e->hasPendingText() && !e->commit()) db::abort();
     DBGrid1ColExit(QStringLiteral("PACIENTE"));
+    // A booking names its insurer and a telephone when the company asks for them.
+    const bool comPaciente = !Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty();
+    if (comPaciente && m_checaConvenio && Marcacao->fieldByName(QStringLiteral("CONVENIO"))->asInteger() == 0) {
+        ui::warning(QStringLiteral("Informe o convênio do paciente."));
+        r_CodConv->setFocus();
+        db::abort();
+    }
+    if (comPaciente && m_checaTelefone && Marcacao->fieldByName(QStringLiteral("TELEFONE"))->asString().trimmed().isEmpty() &&
+        Marcacao->fieldByName(QStringLiteral("TELEFONEAUX"))->asString().trimmed().isEmpty()) {
+        ui::warning(QStringLiteral("Informe o telefone do paciente."));
+        r_Telefone->setFocus();
+        db::abort();
+    }
     bool ok = false;
     const int medico = w_Codigo->text().trimmed().toInt(&ok);
     if (ok && Marcacao->state() == db::State::Insert) Marcacao->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(medico);
     Marcacao->post();
+    atualizaQtde();
 }
 
 void TRegMarcacao::ActCancelar()
@@ -1097,6 +1181,13 @@ void TRegMarcacao::DBGrid1ColExit(const QString& campo)
 {
     posicionaMedicoCompartilhado(medicoEscolhido());
     if (!regMarcacaoEditando(Marcacao)) return;
+    if (campo == QLatin1String("PACIENTE") || campo == QLatin1String("CODIGOPAC")) {
+        const QString padrao = regMarcacaoLe(QStringLiteral("SELECT PADRAOCONSULTA FROM CONVENIO WHERE CONVENIO = :C"),
+                                             {{QStringLiteral("C"), Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value()}})
+                                   .toString()
+                                   .trimmed();
+        if (!padrao.isEmpty() && Marcacao->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed() == padrao) ChecaRevisaoMarcacao();
+    }
     if (campo != QLatin1String("PACIENTE")) return;
     const QString nome = Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed();
     const double codigo = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
@@ -1106,6 +1197,7 @@ void TRegMarcacao::DBGrid1ColExit(const QString& campo)
         db::abort();
     }
     if (codigo == 0 && !nome.isEmpty()) ProcuraMesmoNome();
+    else if (codigo > 0 && LeParametro(QStringLiteral("ExibirTelaRevisaoMacNomPac")) == QLatin1String("S")) ChecaRevisaoMarcacao();
 }
 
 void TRegMarcacao::ProcuraMesmoNome()
@@ -1155,6 +1247,78 @@ void TRegMarcacao::r_CodigoPacExit()
         ui::information(texto);
         texto += QLatin1Char('\r');
     }
+    q.close();
+    ChecaRevisaoMarcacao();
+}
+
+void TRegMarcacao::ChecaRevisaoMarcacao()
+{
+    if (!regMarcacaoEditando(Marcacao)) return;
+    const double paciente = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
+    const QVariant convenio = Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value();
+    if (paciente <= 0 || convenio.isNull() || Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger() > 10) return;
+    db::Query c(SGBD()->Fatura, SGBD()->TransFatura);
+    c.setSql(QStringLiteral("SELECT FROMCONVENIO, CODIGOREVISAO, PADRAOCONSULTA FROM CONVENIO WHERE CONVENIO = :C"));
+    c.setParam(QStringLiteral("C"), convenio);
+    c.open();
+    if (c.isEmpty()) return;
+    const int tipo = c.field(0)->asInteger();
+    if (tipo == 8 || tipo == 10) return;
+    const QString revisao = c.field(1)->asString().trimmed();
+    const QString padrao = c.field(2)->asString().trimmed();
+    c.close();
+    // The patient's attendances inside the insurer's revision period, up to the appointment's day and not today.
+    const QDate dia = Marcacao->fieldByName(QStringLiteral("DATA"))->asDate();
+    db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
+    r.setSql(QStringLiteral("SELECT COUNT(*) FROM CONSULTAREVISAO(:P, :C, :D, :M) WHERE CAST(A_DATAFAT AS DATE) <= :D2 "
+                            "AND CAST(A_DATAFAT AS DATE) <> CURRENT_DATE"));
+    r.setParam(QStringLiteral("P"), static_cast<qlonglong>(paciente));
+    r.setParam(QStringLiteral("C"), convenio);
+    r.setParam(QStringLiteral("D"), dia);
+    r.setParam(QStringLiteral("M"), Marcacao->fieldByName(QStringLiteral("A_MEDICOS"))->value());
+    r.setParam(QStringLiteral("D2"), dia);
+    r.open();
+    if (r.field(0)->asInteger() == 0) return;
+    r.close();
+    db::Field* obs = Marcacao->fieldByName(QStringLiteral("OBSERVACAO"));
+    db::Field* amb = Marcacao->fieldByName(QStringLiteral("CODIGOAMB"));
+    if (!(LeParametro(QStringLiteral("EscreveOBSMarcacao")) == QLatin1String("S") && !obs->asString().trimmed().isEmpty())) {
+        if (!revisao.isEmpty()) {
+            const QString atual = amb->asString().trimmed();
+            if (atual.isEmpty() || atual == padrao) amb->setValue(revisao);
+        }
+        obs->setValue(QStringLiteral("Revisão"));
+    }
+    ui::warning(QStringLiteral("Defina o Código de Revisão\rou Novo procedimento!"));
+    BuscaProcedimento();
+    if (!revisao.isEmpty() && obs->asString() == QLatin1String("Revisão") && amb->asString().trimmed() != revisao) obs->clear();
+}
+
+void TRegMarcacao::AlterarFichaClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    const double codigo = Marcacao && Marcacao->active() && !Marcacao->isEmpty()
+                              ? Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat()
+                              : 0;
+    if (static_cast<qlonglong>(codigo) == 0) {
+        ui::error(QStringLiteral("Registro sem Codigo do Paciente"));
+        return;
+    }
+    ChecaAcessoPrograma(QStringLiteral("Pacientes"), 0, 0, 0, QStringLiteral("F"));
+    TCad_Pacientes* cad = AbreCadPacientes(QStringLiteral("RegMarcacao"));
+    if (!cad) return;
+    Dados()->FixaPaciente(QString::number(static_cast<qlonglong>(codigo)));
+    cad->w_Voltar->setText(QStringLiteral("RegMarcacao"));
+    cad->Alterar->click();
+}
+
+void TRegMarcacao::IrCadastroClick()
+{
+    const double codigo = Marcacao && Marcacao->active() && !Marcacao->isEmpty()
+                              ? Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat()
+                              : 0;
+    if (!AbreCadPacientes()) return;
+    if (codigo > 0) Dados()->FixaPaciente(QString::number(static_cast<qlonglong>(codigo)));
 }
 
 void TRegMarcacao::r_TelefoneExit()
@@ -1268,6 +1432,13 @@ void TRegMarcacao::keyPressEvent(QKeyEvent* e)
 
 bool TRegMarcacao::eventFilter(QObject* o, QEvent* e)
 {
+    // DestacaCampoFocado: the bound edit with the focus stands out.
+    if (auto* edit = qobject_cast<ui::DBEdit*>(o); edit && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? ui::colorFromNumber(16449493)
+                                                                : QApplication::palette().color(QPalette::Base));
+        edit->setPalette(p);
+    }
     if (e->type() == QEvent::FocusOut) {
         if (o == r_CodigoPac) ui::runGuarded([this] { r_CodigoPacExit(); });
         else if (o == r_Nome) ui::runGuarded([this] {
@@ -1279,6 +1450,13 @@ bool TRegMarcacao::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
+        // Enter in an edit of the detail panel moves to the next control.
+        if (qobject_cast<ui::DBEdit*>(o) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            auto* edit = static_cast<ui::DBEdit*>(o);
+            if (edit->hasPendingText() && !edit->commit()) return true;
+            focusNextChild();
+            return true;
+        }
         const bool letra = t.size() == 1 && t[0].isLetter() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (o == r_CodigoPac && (k->key() == Qt::Key_F1 || letra)) {
             ui::runGuarded([this, t, k] { BuscaPaciente(k->key() == Qt::Key_F1 ? QString() : t.toUpper(), false); });

@@ -7,6 +7,7 @@
 // One window for the run, a child of the main window.
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "scheduling/AgendaDia.h"
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCalendarWidget;
@@ -101,6 +103,13 @@ public:
     void r_CodigoPacExit();
     void r_TelefoneExit();
     void DBEdit1Exit();
+    // The return-visit check: the patient's attendances of the insurer in its
+    // revision period turn the booking into a return ("Revisão").
+    void ChecaRevisaoMarcacao();
+    // "&Alterar Ficha do Paciente": the register on the slot's patient, in edit.
+    void AlterarFichaClick();
+    // "Ir para o cadastro do Paciente": the register on the slot's patient.
+    void IrCadastroClick();
 
     // The professional of the window (0 when none).
     int medicoEscolhido() const;
@@ -159,6 +168,9 @@ public:
     QAction* OpcaoM1 = nullptr;
     QAction* OpcaoM2 = nullptr;
     QAction* OpcaoM3 = nullptr;
+    QAction* IncluirFicha = nullptr;
+    QAction* AlterarFicha = nullptr;
+    QAction* IrCadastro = nullptr;
     // The patient to book while "Marcar" is armed (the search page's field).
     QLineEdit* edBuscaPac = nullptr;
     QTimer* Timer1 = nullptr;
@@ -222,6 +234,18 @@ private:
     bool m_digitouCodigo = false;
     bool m_unidadeObrigatoria = false;
     QVector<int> m_diasMes;
+    QDate m_mesMarcado;
+    bool m_checaTelefone = false;
+    bool m_checaConvenio = true;
+    // The flag boxes of the detail panel: their column, the value ticked
+    // writes and the one unticked writes (none for a radio button).
+    struct MarcaLinha {
+        QAbstractButton* botao;
+        const char* campo;
+        const char* ligado;
+        const char* desligado;
+    };
+    QList<MarcaLinha> m_marcas;
 };
 
 TRegMarcacao* RegMarcacao();

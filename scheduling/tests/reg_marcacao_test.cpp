@@ -5,6 +5,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -390,8 +391,10 @@ TEST_F(RegMarcacaoTest, APatientIsBookedIntoAFreeSlotAndReadBack)
     janela->r_Telefone->setFocus();
     campo("TELEFONE")->setValue(QStringLiteral("31999998888"));
     campo("TELEFONEAUX")->setValue(QStringLiteral("31988887777"));
-    janela->r_Obs->setCurrentText(QStringLiteral("Primeira Consulta"));
     campo("OBSERVACAO")->setValue(QStringLiteral("Primeira Consulta"));
+    // The flag boxes write their columns; "Telefone" is the contact kind.
+    janela->findChild<QAbstractButton*>(QStringLiteral("cbDestaque"))->click();
+    janela->findChild<QAbstractButton*>(QStringLiteral("rbTelefone"))->click();
     janela->ActGravar();
     EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
     const QString onde = QStringLiteral(" FROM MARCACAO WHERE NUMERO = 9002");
@@ -402,7 +405,8 @@ TEST_F(RegMarcacaoTest, APatientIsBookedIntoAFreeSlotAndReadBack)
     EXPECT_EQ(valorGravado("SELECT CODIGOPROC" + onde).toInt(), 901);
     EXPECT_EQ(s(valorGravado("SELECT TELEFONEAUX" + onde).toString()), "31988887777");
     EXPECT_EQ(s(valorGravado("SELECT OBSERVACAO" + onde).toString()), "Primeira Consulta");
-    EXPECT_EQ(s(valorGravado("SELECT TIPO" + onde).toString()), "P");
+    EXPECT_EQ(s(valorGravado("SELECT TIPO" + onde).toString()), "T");
+    EXPECT_EQ(s(valorGravado("SELECT DESTAQUE" + onde).toString()), "S");
     EXPECT_EQ(valorGravado("SELECT USER2" + onde).toInt(), 1);
     // The day's count of booked slots follows.
     janela->w_DataClick();
@@ -444,12 +448,23 @@ TEST_F(RegMarcacaoTest, EachRefusalOfABookingShowsItsText)
         DadosAgenda()->Marcacao->cancel();
         msgs.verifyDone();
     }
+    // A booking names its insurer (MARIA has none in her record).
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(1);
+    msgs.expect(ui::MsgKind::Warning, "Informe o convênio do paciente.");
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    EXPECT_NE(DadosAgenda()->Marcacao->state(), db::State::Browse);
+    DadosAgenda()->Marcacao->cancel();
+    EXPECT_TRUE(valorGravado("SELECT CODIGOPAC FROM MARCACAO WHERE NUMERO = 9002").isNull());
     // A blocked slot is not edited.
     vaiPara(9001);
     msgs.expect(ui::MsgKind::Warning, "Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!");
     EXPECT_FALSE(roda([&] { janela->BuscaPaciente(); }));
     EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
-    // Emptying the name of a booked patient.
+    // Emptying the name of a booked patient; the installation's parameter
+    // that keeps the contact letter skips no check.
+    parametro("QuelvardicoSpd", "S");
     vaiPara(9000);
     DadosAgenda()->Marcacao->edit();
     campo("PACIENTE")->setValue(QString());
@@ -467,6 +482,7 @@ TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
     vaiPara(9002);
     DadosAgenda()->Marcacao->edit();
     campo("CODIGOPAC")->setValue(1);
+    campo("CONVENIO")->setValue(10);
     // Meanwhile another desk books JOSE into the same slot and saves.
     {
         db::Database outra;
@@ -484,6 +500,7 @@ TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
     vaiPara(9003);
     DadosAgenda()->Marcacao->edit();
     campo("CODIGOPAC")->setValue(1);
+    campo("CONVENIO")->setValue(10);
     db::Database outra;
     ligaOutraEstacao(outra);
     outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = 2, PACIENTE = 'JOSE' WHERE NUMERO = 9003"));
@@ -572,6 +589,17 @@ TEST_F(RegMarcacaoTest, ANameTypedAsARegisteredPatientAsksWhichOne)
     msgs.expect(ui::MsgKind::Confirmation, "Ficha nº: 4\rNome do Pai: PEDRO\rNome da Mãe: RITA\r\r", ui::Answer::Yes);
     janela->DBGrid1ColExit(QStringLiteral("PACIENTE"));
     EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 4);   // the last Yes wins
+    DadosAgenda()->Marcacao->cancel();
+    msgs.verifyDone();
+
+    // A name with an apostrophe is a name like any other.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (5, 'JOANA D''AVILA', 'F')");
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("PACIENTE")->setValue(QStringLiteral("joana d'avila"));
+    msgs.expect(ui::MsgKind::Confirmation, "Ficha nº: 5\rNome já Cadastrado", ui::Answer::Yes);
+    janela->DBGrid1ColExit(QStringLiteral("PACIENTE"));
+    EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 5);
     DadosAgenda()->Marcacao->cancel();
     msgs.verifyDone();
 }
