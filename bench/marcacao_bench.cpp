@@ -82,16 +82,26 @@ void BM_Agenda_Dias(benchmark::State& state)
     janela.FormActivate();
     janela.w_Medicos->setCurrentIndex(janela.w_Medicos->findData(900));
     db::DataSet* m = DadosAgenda()->Marcacao;
-    long long linhas = 0;
+    long long linhas = 0, executados = 0, preparados = 0, voltas = 0;
+    g_marcacao->sgbd->Fatura->setTrace(true);
     for (auto _ : state) {
         linhas = 0;
+        bench::Comandos::start();
         for (const QDate& d : g_marcacao->dias) {
             janela.w_Data->setSelectedDate(d);
             janela.w_DataClick();
             linhas += m->recordCount();
         }
+        bench::Comandos::stop();
+        executados += bench::Comandos::executados();
+        preparados += bench::Comandos::preparados();
+        ++voltas;
     }
+    g_marcacao->sgbd->Fatura->setTrace(false);
     state.counters["linhas"] = static_cast<double>(linhas);
+    // Statements per day loaded.
+    state.counters["executados"] = static_cast<double>(executados) / static_cast<double>(voltas * kDias);
+    state.counters["preparados"] = static_cast<double>(preparados) / static_cast<double>(voltas * kDias);
 }
 
 void BM_Bare_Dias(benchmark::State& state)
@@ -113,20 +123,47 @@ void BM_Bare_Dias(benchmark::State& state)
     state.counters["linhas"] = static_cast<double>(total);
 }
 
+// The slots alone: the appointment columns of the day, without the
+// insurer, procedure, patient, unit and attendance columns the grid shows.
+void BM_Bare_SoMarcacao(benchmark::State& state)
+{
+    MarcacaoBench& b = *g_marcacao;
+    QString colunas = DadosAgenda()->Marcacao->sql().value(0);
+    colunas = colunas.left(colunas.indexOf(QStringLiteral(", C.A_NOME")));
+    bench::ComandoNu c(*b.bare, (colunas + QStringLiteral(" FROM MARCACAO M WHERE M.A_MEDICOS = ? AND "
+                                                          "M.DATA = DATEADD(? DAY TO DATE '2026-03-02') ORDER BY M.DATA, M.HORA"))
+                                    .toUtf8());
+    long long total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const QDate& d : b.dias) {
+            c.inteiro(0, 900);
+            c.inteiro(1, kInicio.daysTo(d));
+            total += c.le();
+        }
+    }
+    state.counters["linhas"] = static_cast<double>(total);
+}
+
 BENCHMARK(BM_Agenda_Dias)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Dias)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_SoMarcacao)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     return bench::principal(argc, argv, true, [&](bench::MedianReporter& reporter) {
+        bench::Comandos::instala();
         MarcacaoBench b;
         g_marcacao = &b;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double agenda = reporter.median("BM_Agenda_Dias"), nu = reporter.median("BM_Bare_Dias");
+        const double agenda = reporter.median("BM_Agenda_Dias"), nu = reporter.median("BM_Bare_Dias"),
+                     so = reporter.median("BM_Bare_SoMarcacao");
         if (agenda > 0 && nu > 0)
             std::fprintf(stderr, "appointment book month (20 days x 40 slots)/bare reads ratio: %.2fx (target <= 1.50x)\n", agenda / nu);
+        if (agenda > 0 && so > 0)
+            std::fprintf(stderr, "appointment book month/bare reads of the slot columns alone: %.2fx\n", agenda / so);
         g_marcacao = nullptr;
     });
 }

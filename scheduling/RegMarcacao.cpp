@@ -788,7 +788,7 @@ void TRegMarcacao::w_DataClick()
     w_D2->setText(QString::number(p.maximo));
     w_D1->setText(QString::number(p.intervalo));
     w_horario->setText(p.inicio);
-    ConfereProfissionalNaCasa(QString::number(codigo));
+    if (codigo != m_naCasaMedico) ConfereProfissionalNaCasa(QString::number(codigo));
     atualizaQtde();
     if (automatico) TimerAtualiza->start();
     feriadoBloqueia();
@@ -796,6 +796,19 @@ void TRegMarcacao::w_DataClick()
 
 void TRegMarcacao::atualizaQtde()
 {
+    // Rows loaded for the whole day are counted where they are.
+    const agenda::FiltroDia f = filtroAtual(true);
+    const bool diaInteiro = f.turno == agenda::Turno::Todos && f.grupoUsuario.isEmpty() && f.codigoUsuario.isEmpty() && !f.porExame &&
+                            !f.porUnidade && Marcacao && Marcacao->active() && !regMarcacaoEditando(Marcacao) &&
+                            ultimoMedico == f.medico && ultimoDia == f.dia;
+    if (diaInteiro) {
+        const int iConv = Marcacao->fieldByName(QStringLiteral("CONVENIO"))->index();
+        int n = 0;
+        for (int i = 0, total = Marcacao->recordCount(); i < total; ++i)
+            if (!Marcacao->valueAt(i, iConv).isNull()) ++n;
+        w_Qtde->setText(QString::number(n));
+        return;
+    }
     QtdeMarcada->close();
     QString extra;
     QtdeMarcada->clearParams();
@@ -816,14 +829,24 @@ void TRegMarcacao::atualizaQtde()
 
 bool TRegMarcacao::feriadoBloqueia()
 {
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT A_NOME, MENSAGEM FROM FERIADO WHERE A_DATA = :DIA"));
-    q.setParam(QStringLiteral("DIA"), diaEscolhido());
-    q.open();
-    if (q.isEmpty()) return false;
+    // The month's holidays are read when another month is shown.
+    const QDate dia = diaEscolhido();
+    const QDate mes(dia.year(), dia.month(), 1);
+    if (mes != m_mesFeriados) {
+        m_feriados.clear();
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT A_DATA, A_NOME, MENSAGEM FROM FERIADO WHERE A_DATA BETWEEN :DE AND :ATE"));
+        q.setParam(QStringLiteral("DE"), mes);
+        q.setParam(QStringLiteral("ATE"), mes.addMonths(1).addDays(-1));
+        q.open();
+        for (; !q.eof(); q.next())
+            m_feriados.insert(q.field(0)->asDateTime().date(), {q.field(1)->asString().trimmed(), q.field(2)->asString().trimmed()});
+        m_mesFeriados = mes;
+    }
+    const auto feriado = m_feriados.constFind(dia);
+    if (feriado == m_feriados.constEnd()) return false;
     if (PesquisaMed->fieldByName(QStringLiteral("AMB"))->asString().trimmed() != QLatin1String("S")) return false;
-    ui::information(QStringLiteral("ATENÇÃO\rFeriado:") + q.field(0)->asString().trimmed() + QLatin1Char('\r') +
-                    q.field(1)->asString().trimmed());
+    ui::information(QStringLiteral("ATENÇÃO\rFeriado:") + feriado->first + QLatin1Char('\r') + feriado->second);
     DBGrid1->setFocus();
     if (m_feriadoLivre) return false;
     DBGrid1->hide();
@@ -853,6 +876,7 @@ void TRegMarcacao::ConfereProfissionalNaCasa(const QString& codigo)
         QStringLiteral("Select Codigo from USUARIOS Usuarios Where Usuarios.MEDICO = :M and Usuarios.DATASAIDA is null"),
         {{QStringLiteral("M"), codigo.toInt()}});
     const bool naCasa = usuario.isValid();
+    m_naCasaMedico = codigo.toInt();
     GroupBox01->setTitle(naCasa ? QStringLiteral(" Profissional ( Na Casa )") : QStringLiteral(" Profissional "));
     const QColor cor = naCasa ? QColor(0, 128, 0) : QColor(0, 0, 128);
     QTextCharFormat titulo = w_Data->headerTextFormat();

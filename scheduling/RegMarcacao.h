@@ -7,7 +7,9 @@
 // One window for the run, a child of the main window.
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -235,6 +237,9 @@ private:
     bool m_unidadeObrigatoria = false;
     QVector<int> m_diasMes;
     QDate m_mesMarcado;
+    int m_naCasaMedico = -1;
+    QDate m_mesFeriados;
+    QHash<QDate, QPair<QString, QString>> m_feriados;
     bool m_checaTelefone = false;
     bool m_checaConvenio = true;
     // The flag boxes of the detail panel: their column, the value ticked
