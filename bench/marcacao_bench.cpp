@@ -145,7 +145,31 @@ void BM_Bare_SoMarcacao(benchmark::State& state)
     state.counters["linhas"] = static_cast<double>(total);
 }
 
+// The day's statement through the database layer alone (a plain query, no
+// dataset rules, no window), read whole for each day.
+void BM_Query_Dias(benchmark::State& state)
+{
+    MarcacaoBench& b = *g_marcacao;
+    db::Query q(b.sgbd->Fatura, b.sgbd->TransFatura);
+    QStringList linhas = DadosAgenda()->Marcacao->sql();
+    linhas[4] = QStringLiteral("WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA");
+    q.setSql(linhas);
+    long long total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const QDate& d : b.dias) {
+            q.close();
+            q.setParam(QStringLiteral("AG_MEDICO"), 900);
+            q.setParam(QStringLiteral("AG_DIA"), d);
+            q.open();
+            total += q.recordCount();
+        }
+    }
+    state.counters["linhas"] = static_cast<double>(total);
+}
+
 BENCHMARK(BM_Agenda_Dias)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Query_Dias)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Dias)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_SoMarcacao)->Unit(benchmark::kMillisecond);
 
