@@ -37,6 +37,8 @@ if [ ! -f "$DEMO" ]; then
   TAV_SENHA="${TAV_SENHA_MEDICO:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 51 || { rm -f "$DEMO"; exit 1; }
   # The demo nurse (user 52): TAV_SENHA_ENFERMEIRA when given, else a random one printed here, once.
   TAV_SENHA="${TAV_SENHA_ENFERMEIRA:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 52 || { rm -f "$DEMO"; exit 1; }
+  # The demo receptionist (user 53): TAV_SENHA_RECEPCAO when given, else a random one printed here, once.
+  TAV_SENHA="${TAV_SENHA_RECEPCAO:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 53 || { rm -f "$DEMO"; exit 1; }
 fi
 confirma_esquema "$DEMO"
 

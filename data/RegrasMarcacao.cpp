@@ -96,6 +96,10 @@ void TRegrasMarcacao::instala()
     m->addField(QStringLiteral("STATUS"))->onChange = [this](db::Field& f) { MarcacaoSTATUSChange(f); };
     m->addField(QStringLiteral("CODIGOAMB"))->onValidate = [this](db::Field& f) { MarcacaoCODIGOAMBValidate(f); };
     m->onCalcFields = [this](db::Query& q) { MarcacaoCalcFields(q); };
+    // Days and times as the agenda shows them.
+    for (const char* hora : {"HORA", "HORA1", "HORA3", "HORAFATURA"}) m->addField(QLatin1String(hora))->displayFormat = QStringLiteral("hh:mm");
+    m->addField(QStringLiteral("HORA2"))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
+    m->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     m->addCalculatedField(QStringLiteral("Contax"), db::FieldType::Integer);
     m->addCalculatedField(QStringLiteral("UND_NOME"), db::FieldType::String, 60);
     m->addCalculatedField(QStringLiteral("UND_SOLICITANTE"), db::FieldType::String, 200);
@@ -300,10 +304,11 @@ void TRegrasMarcacao::MarcacaoSTATUSChange(db::Field& f)
 
 void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
 {
-    if (LeParametro(QStringLiteral("QuelvardicoSpd")) == QLatin1String("S")) return;
+    // The installation's parameter keeps the contact letter as typed; the
+    // checks of a post run for every user and installation.
     db::Field* hora = marCampo(ds, "HORA");
     db::Field* chegada = marCampo(ds, "HORA1");
-    if (!chegada->isNull())
+    if (!chegada->isNull() && LeParametro(QStringLiteral("QuelvardicoSpd")) != QLatin1String("S"))
         marCampo(ds, "TIPO")->setValue(hora->asDateTime().time() >= chegada->asDateTime().time() ? QStringLiteral("J") : QStringLiteral("K"));
     if (hora->isNull()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Favor preencher o horário do Atendimento"));
     if (marCampo(ds, "STATUS")->asInteger() > 1 && !d.TudoCertoPaciente(marCampo(ds, "CODIGOPAC")->asInteger(), 0, false, QString())) {
@@ -330,6 +335,7 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
         q.open();
         return q.field(0)->asInteger() > 0;
     };
+    confereHorarioLivre(ds);
     const QString duplicado = QStringLiteral("Horário ja existente na Agenda. Impossível duplicidade de horário.\r");
     if (LeParametro(QStringLiteral("BloqueiaHorarioIgual")) == QLatin1String("S") && ocupado())
         regra::recusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para Ativar/Desativar este comportamento, vá para cadastro "
@@ -341,6 +347,56 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
     if (!prof.isEmpty() && prof.field(0)->asString().trimmed() == QLatin1String("N") && ocupado())
         regra::recusa(ui::MsgKind::Error, duplicado + QStringLiteral("Para permitir horários iguais deste profissional, desmarque essa "
                                                                  "opção no Cadastro de Profissionais."));
+}
+
+QString TRegrasMarcacao::nomeUsuario(const QVariant& codigo) const
+{
+    if (codigo.isNull()) return QString();
+    const QString nome =
+        marLe(QStringLiteral("SELECT COALESCE(NOME, A_NOME) FROM USUARIOS WHERE CODIGO = :CODIGO"), "CODIGO", codigo).toString().trimmed();
+    return nome.isEmpty() ? codigo.toString() : nome;
+}
+
+void TRegrasMarcacao::confereHorarioLivre(db::DataSet& ds)
+{
+    const QString paciente = marCampo(ds, "PACIENTE")->asString().trimmed();
+    const double codigo = marCampo(ds, "CODIGOPAC")->asFloat();
+    if (paciente.isEmpty() && codigo == 0) return;
+    const auto recusa = [](const QString& nome, const QString& quem) {
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("Este horário já está marcado para ") + nome +
+                                              (quem.isEmpty() ? QString() : QStringLiteral(" (marcado por ") + quem + QLatin1Char(')')) +
+                                              QStringLiteral(".\rEscolha outro horário."));
+    };
+    // The slot as stored now: another station may have booked it since this
+    // edit began. The post that follows reads it again under lock in the
+    // saving transaction, so of two stations saving at once one waits for
+    // or is refused by the other's lock.
+    if (ds.state() == db::State::Edit) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT PACIENTE, CODIGOPAC, USER2 FROM MARCACAO WHERE NUMERO = :NUMERO"));
+        q.setParam(QStringLiteral("NUMERO"), marCampo(ds, "NUMERO")->value());
+        q.open();
+        if (!q.isEmpty()) {
+            const QString gravado = q.field(0)->asString().trimmed();
+            const double codGravado = q.field(1)->asFloat();
+            const QString lido = marCampo(ds, "PACIENTE")->oldValue().toString().trimmed();
+            const double codLido = marCampo(ds, "CODIGOPAC")->oldValue().toDouble();
+            const bool outro = !gravado.isEmpty() && (gravado != lido || codGravado != codLido);
+            if (outro && (gravado != paciente || codGravado != codigo)) recusa(gravado, nomeUsuario(q.field(2)->value()));
+        }
+    }
+    // Another row of the professional at the same day and time holding a
+    // patient: a booking never shares its slot.
+    db::Query o(SGBD()->Fatura, SGBD()->TransFatura);
+    o.setSql(QStringList{QStringLiteral("SELECT FIRST 1 PACIENTE, USER2 FROM MARCACAO"),
+                         QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS AND DATA = :DATA AND HORA = :HORA"),
+                         QStringLiteral("AND NUMERO IS DISTINCT FROM :NUMERO AND COALESCE(TRIM(PACIENTE), '') <> ''")});
+    o.setParam(QStringLiteral("A_MEDICOS"), marCampo(ds, "A_MEDICOS")->value());
+    o.setParam(QStringLiteral("DATA"), marCampo(ds, "DATA")->asDate());
+    o.setParam(QStringLiteral("HORA"), marCampo(ds, "HORA")->asDateTime().time());
+    o.setParam(QStringLiteral("NUMERO"), ds.state() == db::State::Insert ? QVariant() : marCampo(ds, "NUMERO")->value());
+    o.open();
+    if (!o.isEmpty()) recusa(o.field(0)->asString().trimmed(), nomeUsuario(o.field(1)->value()));
 }
 
 void TRegrasMarcacao::MarcacaoBeforeDelete(db::DataSet& ds)
@@ -418,20 +474,40 @@ void TRegrasMarcacao::MarcaCirESPECIALIDADEValidate(db::Field& f)
 
 void TRegrasMarcacao::MarcacaoCalcFields(db::Query& q)
 {
+    // Rows as read carry the patient's, the units' and the attendance's
+    // columns from the day's statement; the row being edited may hold
+    // another patient or unit than it was read with, and reads them anew.
+    auto* ds = dynamic_cast<db::DataSet*>(&q);
+    const bool editando = ds && (ds->state() == db::State::Edit || ds->state() == db::State::Insert);
+    const bool lidos = !editando && q.fieldByName(QStringLiteral("PAC_NO_DIA")) != nullptr;
     const auto unidade = [](const QVariant& codigo) {
         return marLe(QStringLiteral("SELECT NOME FROM UNIDADENEGOCIO WHERE CODIGO = :CODIGO"), "CODIGO", codigo).toString();
     };
-    if (!regra::nulo(&q, "UNIDADENEGOCIO")) regra::poe(&q, "UND_NOME", unidade(regra::campo(&q, "UNIDADENEGOCIO")->value()));
+    if (!regra::nulo(&q, "UNIDADENEGOCIO"))
+        regra::poe(&q, "UND_NOME", lidos ? regra::campo(&q, "UND_EXECUCAO")->value() : QVariant(unidade(regra::campo(&q, "UNIDADENEGOCIO")->value())));
     if (!regra::nulo(&q, "UNIDADENEGOCIO_SOLICITANTE"))
-        regra::poe(&q, "UND_SOLICITANTE", unidade(regra::campo(&q, "UNIDADENEGOCIO_SOLICITANTE")->value()));
+        regra::poe(&q, "UND_SOLICITANTE",
+                   lidos ? regra::campo(&q, "UND_PEDIU")->value() : QVariant(unidade(regra::campo(&q, "UNIDADENEGOCIO_SOLICITANTE")->value())));
     regra::poe(&q, "Contax", marNumeroDaLinha(q));
 
     const QVariant paciente = regra::campo(&q, "CODIGOPAC")->value();
     const QDate dia = regra::data(&q, "DATA").date();
     if (regra::num(&q, "CODIGOPAC") > 0) {
-        QStringList colunas{QStringLiteral("MATRICULA"), QStringLiteral("NASC"), QStringLiteral("CIDADE")};
         QList<QVariant> v;
-        marLe(QStringLiteral("SELECT MATRICULA, NASC, CIDADE FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"), "CODIGOPAC", paciente, &colunas, &v);
+        int noDia = 0;
+        if (lidos) {
+            v << regra::campo(&q, "PAC_MATRICULA")->value() << regra::campo(&q, "PAC_NASC")->value() << regra::campo(&q, "PAC_CIDADE")->value();
+            noDia = regra::campo(&q, "PAC_NO_DIA")->asInteger();
+        } else {
+            QStringList colunas{QStringLiteral("MATRICULA"), QStringLiteral("NASC"), QStringLiteral("CIDADE")};
+            marLe(QStringLiteral("SELECT MATRICULA, NASC, CIDADE FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"), "CODIGOPAC", paciente, &colunas, &v);
+            db::Query n(SGBD()->Fatura, SGBD()->TransFatura);
+            n.setSql(QStringLiteral("SELECT COUNT(*) FROM MARCACAO WHERE CODIGOPAC = :CODIGOPAC AND CAST(DATA AS DATE) = :DATA"));
+            n.setParam(QStringLiteral("CODIGOPAC"), paciente);
+            n.setParam(QStringLiteral("DATA"), dia);
+            n.open();
+            noDia = n.field(0)->asInteger();
+        }
         if (v.size() == 3) {
             if (!v[0].toString().trimmed().isEmpty()) regra::poe(&q, "MATRICULA", v[0]);
             QString idade;
@@ -446,19 +522,15 @@ void TRegrasMarcacao::MarcacaoCalcFields(db::Query& q)
             }
             if (!v[2].isNull()) regra::poe(&q, "CIDADE", v[2]);
             // Two appointments of the patient on the same day are flagged.
-            db::Query n(SGBD()->Fatura, SGBD()->TransFatura);
-            n.setSql(QStringLiteral("SELECT COUNT(*) FROM MARCACAO WHERE CODIGOPAC = :CODIGOPAC AND CAST(DATA AS DATE) = :DATA"));
-            n.setParam(QStringLiteral("CODIGOPAC"), paciente);
-            n.setParam(QStringLiteral("DATA"), dia);
-            n.open();
-            if (n.field(0)->asInteger() > 1) idade = QStringLiteral("ƒ ") + idade;
+            if (noDia > 1) idade = QStringLiteral("ƒ ") + idade;
             regra::poe(&q, "Idade", idade);
         }
     }
 
     if (regra::nulo(&q, "CODIGOCPS")) {
         const QVariant numero = regra::campo(&q, "NUMERO")->value();
-        const QVariant cps = marLe(QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1 WHERE MARCACAO = :MARCACAO"), "MARCACAO", numero);
+        const QVariant cps = lidos ? (regra::nulo(&q, "CPS_LIGADO") ? QVariant() : regra::campo(&q, "CPS_LIGADO")->value())
+                                   : marLe(QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1 WHERE MARCACAO = :MARCACAO"), "MARCACAO", numero);
         if (cps.isValid() && !cps.isNull()) {
             regra::poe(&q, "CODCPS", cps);
             // The link found is stored so the next reading finds it directly.

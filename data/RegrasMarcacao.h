@@ -51,6 +51,11 @@ private:
     // The procedure-code check both agendas share; `livres` are the fee-line
     // codes the agenda leaves unchecked.
     void confereProcedimento(db::Field& f, const QStringList& livres);
+    // A patient posted into a slot that another booking holds (the same row
+    // booked by another station since the edit began, or another row of the
+    // professional at the same day and time) is refused, naming the holder.
+    void confereHorarioLivre(db::DataSet& ds);
+    QString nomeUsuario(const QVariant& codigo) const;
     bool marcandoPrimeiraVez = false;
     // The company parameter ExibirIdadeCompletaMarc, read once per run.
     QString xExibirIdadeCompletaMarc;

@@ -1,13 +1,16 @@
 #include "scheduling/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "scheduling/RegMarcacao.h"
 
 namespace scheduling {
 
-void registerWindows(ui::WindowRegistry&)
+void registerWindows(ui::WindowRegistry& registro)
 {
-    // The surgical agenda is a frame of the physician's record, not a window
-    // of its own; the authorisation request lives in authorizations/.
+    // The appointment book, opened by the main menu and by the attendance window.
+    // The surgical agenda is a frame of the physician's record, not a window of
+    // its own; the authorisation request lives in authorizations/.
+    registro.add<TRegMarcacao>();
 }
 
 }  // namespace scheduling

@@ -1,0 +1,1522 @@
+#include "scheduling/RegMarcacao.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtGui/QFont>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QShowEvent>
+#include <QtGui/QTextCharFormat>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <utility>
+
+#include "data/Acessos.h"
+#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/DadosAgenda.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/DadosProfissionais.h"
+#include "data/DadosUsuarios.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "lookups/Consulta.h"
+#include "lookups/ConsultaConvenio.h"
+#include "lookups/ConsultaProc.h"
+#include "patients/Cad_Pacientes.h"
+#include "patients/ConsultaListaPac.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "scheduling/GradeMarcacao.h"
+#include "ui_RegMarcacao.h"
+
+QDate TRegMarcacao::ultimoDia;
+int TRegMarcacao::ultimoMedico = 0;
+
+namespace {
+
+QPointer<TRegMarcacao> regMarcacaoInstancia;
+
+const char* const regMarcacaoObservacoes[] = {"Consulta",         "Revisão",          "Procedimento",       "Urgência",
+                                              "Primeira Consulta", "Resultado de Exame", "Revisão de Cirurgia", "Sessão",
+                                              "Bloqueio",         "Confirmado",       "Preventivo",         "Genitoscopia"};
+
+QVariant regMarcacaoLe(const QString& sql, const QVector<QPair<QString, QVariant>>& params)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(sql);
+    for (const auto& p : params) q.setParam(p.first, p.second);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0)->value();
+}
+
+QString regMarcacaoIni(const char* secao, const char* chave)
+{
+    return Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QLatin1String(secao), QLatin1String(chave)).trimmed() : QString();
+}
+
+bool regMarcacaoEditando(const db::DataSet* ds)
+{
+    return ds && (ds->state() == db::State::Edit || ds->state() == db::State::Insert);
+}
+
+QString regMarcacaoTipoEmpresa()
+{
+    db::DataSet* e = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr;
+    if (!e || !e->active() || e->isEmpty()) return QString();
+    return e->fieldByName(QStringLiteral("TIPOEMPRESA"))->asString().trimmed();
+}
+
+}  // namespace
+
+TRegMarcacao* RegMarcacao() { return regMarcacaoInstancia; }
+
+TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TRegMarcacao>())
+{
+    m_ui->setupUi(this);
+    regMarcacaoInstancia = this;
+    w_Codigo = m_ui->w_Codigo;
+    w_Medicos = m_ui->w_Medicos;
+    Edit1 = m_ui->Edit1;
+    DBText2 = m_ui->DBText2;
+    GroupBox01 = m_ui->GroupBox01;
+    w_Data = m_ui->w_Data;
+    w_dias = m_ui->w_dias;
+    w_D1 = m_ui->w_D1;
+    w_D2 = m_ui->w_D2;
+    w_Qtde = m_ui->w_Qtde;
+    w_horario = m_ui->w_horario;
+    GroupUnidade = m_ui->GroupUnidade;
+    w_CodUnidade = m_ui->w_CodUnidade;
+    w_Unidade = m_ui->w_Unidade;
+    CheckBoxUnidade = m_ui->CheckBoxUnidade;
+    GroupProcedimento = m_ui->GroupProcedimento;
+    DBLookupComboBoxProc = m_ui->DBLookupComboBoxProc;
+    CheckBoxProc = m_ui->CheckBoxProc;
+    PanelTopo = m_ui->PanelTopo;
+    DBGrid1 = m_ui->DBGrid1;
+    PageControl1 = m_ui->PageControl1;
+    BotaoNovo = m_ui->BotaoNovo;
+    PanelMarcar = m_ui->PanelMarcar;
+    PanelRemarcar = m_ui->PanelRemarcar;
+    PanelTransferir = m_ui->PanelTransferir;
+    Automatico = m_ui->Automatico;
+    pnMarcacao = m_ui->pnMarcacao;
+    PacienteMarcado = m_ui->PacienteMarcado;
+    r_CodigoPac = m_ui->r_CodigoPac;
+    r_Nome = m_ui->r_Nome;
+    r_Telefone = m_ui->r_Telefone;
+    DBEdit1 = m_ui->DBEdit1;
+    r_CodConv = m_ui->r_CodConv;
+    r_CodigoProc = m_ui->r_CodigoProc;
+    w_grupoSUS = m_ui->w_grupoSUS;
+    r_Obs = m_ui->r_Obs;
+    w_Post = m_ui->w_Post;
+    w_Cancel = m_ui->w_Cancel;
+    SpeedButton5 = m_ui->SpeedButton5;
+    dbrgEstado = m_ui->dbrgEstado;
+    pnMarcacao->hide();
+    // The moving and copying of bookings come with their own actions.
+    PanelRemarcar->hide();
+    PanelTransferir->hide();
+    // The requesting physician: shown by the set-ups that ask for it.
+    m_ui->DBMedicoSol->hide();
+    m_ui->DBMedicoSolx->hide();
+    m_ui->RotuloSolicitante->hide();
+    edBuscaPac = new QLineEdit(this);
+    edBuscaPac->setObjectName(QStringLiteral("edBuscaPac"));
+    edBuscaPac->hide();
+
+    TSGBD* s = SGBD();
+    Marcacao = DadosAgenda() ? DadosAgenda()->Marcacao : nullptr;
+    DataSource = new db::DataSource(Marcacao, this);
+    DataSource->setObjectName(QStringLiteral("DataSource"));
+
+    PesquisaMed = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
+    PesquisaMed->setObjectName(QStringLiteral("PesquisaMed"));
+    montaListaMedicos();
+    QtdeMarcada = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
+    QtdeMarcada->setObjectName(QStringLiteral("QtdeMarcada"));
+    QtdeMarcada->setSql(QStringList{
+        QStringLiteral("select cast(count(*) as integer) AS QTDE from marcacao where data = :data and a_medicos = :a_medicos "
+                       "and (CONVENIO is not null)"),
+        QString()});
+    UnidadeNegocio = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
+    UnidadeNegocio->setSql(QStringLiteral("select CODIGO, NOME from UNIDADENEGOCIO order by NOME"));
+    ProcMarcacao = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
+    ProcMarcacao->setSql(QStringLiteral(
+        "SELECT M.CODIGOAMB, M.GRUPOSUS, (SELECT FIRST 1 S.A_NOME FROM SERVICOS S WHERE S.A_CODAMB = M.CODIGOAMB) AS NOME "
+        "FROM MARCACAO M WHERE M.DATA >= CURRENT_DATE AND M.CODIGOAMB IS NOT NULL GROUP BY M.CODIGOAMB, M.GRUPOSUS"));
+
+    // ---- the detail panel on the current slot
+    const auto liga = [this](ui::DBEdit* e, const char* campo) {
+        e->setDataSource(DataSource);
+        e->setDataField(QLatin1String(campo));
+    };
+    liga(r_CodigoPac, "CODIGOPAC");
+    liga(r_Nome, "PACIENTE");
+    liga(r_Telefone, "TELEFONE");
+    liga(DBEdit1, "TELEFONEAUX");
+    liga(r_CodConv, "CONVENIO");
+    liga(m_ui->r_NomeConvenio, "A_NOME");
+    liga(r_CodigoProc, "CODIGOAMB");
+    liga(m_ui->r_NomeCP, "A_NOME1");
+    liga(w_grupoSUS, "GRUPOSUS");
+    liga(m_ui->DBEdit3, "QUEIXA");
+    // The times of the visit are written by the state actions; here they show.
+    for (auto [e, c] : {std::pair{m_ui->r_hora3, "HORA3"}, std::pair{m_ui->r_Chegada, "HORA1"}, std::pair{m_ui->r_Saida, "HORA2"},
+                        std::pair{m_ui->DBEdit2, "HORAFATURA"}}) {
+        liga(e, c);
+        e->setReadOnly(true);
+    }
+    liga(m_ui->DBMedicoSol, "SOLCREMEB");
+    m_ui->r_NomeConvenio->setReadOnly(true);
+    m_ui->r_NomeCP->setReadOnly(true);
+    r_Telefone->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
+    DBEdit1->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
+    r_CodigoProc->setEditMask(QStringLiteral("99\\.99\\.999\\-9;0;_"));
+    for (const char* o : regMarcacaoObservacoes) r_Obs->addItem(QString::fromUtf8(o));
+    r_Obs->setCurrentIndex(-1);
+    w_grupoSUS->hide();
+
+    m_marcas = {{m_ui->cbExtra, "EXTRA", "1", "0"},       {m_ui->cbPrioridade, "EXTRA", "2", "0"},
+                 {m_ui->cbDestaque, "DESTAQUE", "S", "N"},  {m_ui->cbSMS, "SMS", "S", "N"},
+                 {m_ui->cbZap, "ZAP", "S", "N"},            {m_ui->cbRevisao, "REVISAO", "S", "N"},
+                 {m_ui->cbPresencial, "PRESENCIAL", "S", "N"}, {m_ui->cbConfirmado, "CONFIRMADO", "S", "N"},
+                 {m_ui->rbPessoal, "TIPO", "P", nullptr},   {m_ui->rbTelefone, "TIPO", "T", nullptr}};
+    for (const MarcaLinha& m : m_marcas) {
+        connect(m.botao, &QAbstractButton::clicked, this, [this, m](bool marcado) {
+            const bool ok = ui::runGuarded([&] {
+                if (!marcado && !m.desligado) return;
+                escreveCampo(m.campo, QLatin1String(marcado ? m.ligado : m.desligado));
+            });
+            if (!ok) mostraLinha();
+        });
+    }
+    m_ui->cbPrioridade->hide();
+
+    Estados = new QButtonGroup(this);
+    auto* grade = static_cast<QGridLayout*>(dbrgEstado->layout());
+    for (int i = 0; i < 15; ++i) {
+        auto* b = new QRadioButton(TGradeMarcacao::legendaStatus(i), dbrgEstado);
+        b->setObjectName(QStringLiteral("Estado%1").arg(i));
+        Estados->addButton(b, i);
+        grade->addWidget(b, i / 5, i % 5);
+    }
+
+    DBGrid1->setDataSource(DataSource);
+    DBGrid1->setEditable(true);
+    DBGrid1->viewport()->installEventFilter(this);
+    DBGrid1->installEventFilter(this);
+    DBGrid1->onLookup = [this](db::Field* f, int tecla, const QString& primeira) {
+        if (!f) return;
+        const QString c = f->fieldName();
+        const QString letra = tecla == Qt::Key_F1 ? QString() : primeira;
+        if (c == QLatin1String("CODIGOPAC") || c == QLatin1String("PACIENTE")) BuscaPaciente(letra, true);
+        else if (c == QLatin1String("CONVENIO")) BuscaConvenio(letra);
+        else if (c == QLatin1String("CODIGOAMB")) BuscaProcedimento(letra);
+    };
+    for (const char* campo : {"CODIGOPAC", "PACIENTE", "CONVENIO", "CODIGOAMB"}) {
+        ui::GridEditor ed = DBGrid1->fieldEditor(QLatin1String(campo));
+        ed.lookup = true;
+        DBGrid1->setFieldEditor(QLatin1String(campo), ed);
+    }
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    OpcaoM1 = PopupMenu2->addAction(QStringLiteral("Todas as Marcações"));
+    OpcaoM2 = PopupMenu2->addAction(QStringLiteral("Marcadas até as 13 horas"));
+    OpcaoM3 = PopupMenu2->addAction(QStringLiteral("Marcadas após as 13 horas"));
+    OpcaoM1->setObjectName(QStringLiteral("OpcaoM1"));
+    OpcaoM2->setObjectName(QStringLiteral("OpcaoM2"));
+    OpcaoM3->setObjectName(QStringLiteral("OpcaoM3"));
+    for (QAction* a : {OpcaoM1, OpcaoM2, OpcaoM3}) a->setCheckable(true);
+    OpcaoM1->setChecked(true);
+    PopupMenu2->addSeparator();
+    IncluirFicha = PopupMenu2->addAction(QStringLiteral("&Incluir Ficha de Paciente"));
+    IncluirFicha->setObjectName(QStringLiteral("IncluirFichaPaciente"));
+    AlterarFicha = PopupMenu2->addAction(QStringLiteral("&Alterar Ficha do Paciente"));
+    AlterarFicha->setObjectName(QStringLiteral("AlterarFichaPaciente"));
+    IrCadastro = PopupMenu2->addAction(QStringLiteral("Ir para o cadastro do Paciente"));
+    IrCadastro->setObjectName(QStringLiteral("IrCadastroPaciente"));
+    connect(IncluirFicha, &QAction::triggered, this, ui::guarded([this] {
+        ExigeDireito(this, "INCLUIR");
+        if (Marcacao && Marcacao->state() == db::State::Insert) ActGravar();
+        SpeedButton5Click();
+    }));
+    connect(AlterarFicha, &QAction::triggered, this, ui::guarded([this] { AlterarFichaClick(); }));
+    connect(IrCadastro, &QAction::triggered, this, ui::guarded([this] { IrCadastroClick(); }));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(75);
+    TimerAtualiza = new QTimer(this);
+    TimerAtualiza->setInterval(50000);
+
+    // ---- connections
+    connect(w_Medicos, &QComboBox::activated, this, ui::guarded([this] { w_MedicosExit(); }));
+    connect(w_Unidade, &QComboBox::activated, this, ui::guarded([this] { w_MedicosExit(true); }));
+    connect(w_Data, &QCalendarWidget::clicked, this, ui::guarded([this] { w_DataClick(); }));
+    connect(w_Data, &QCalendarWidget::activated, this, ui::guarded([this] { w_DataClick(); }));
+    connect(w_Data, &QCalendarWidget::currentPageChanged, this, [this](int, int) { marcaDiasDoMes(true); });
+    connect(w_Codigo, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_contaTecla = 0;
+        m_digitouCodigo = true;
+        bool ok = false;
+        const int c = t.trimmed().toInt(&ok);
+        if (ok) poeMedicoNaCombo(c);
+    });
+    connect(w_Codigo, &QLineEdit::returnPressed, this, [this] {
+        m_contaTecla = 10;
+        focusNextChild();
+    });
+    connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { Timer1Timer(); }));
+    connect(TimerAtualiza, &QTimer::timeout, this, ui::guarded([this] {
+        if (Marcacao && Marcacao->active() && Marcacao->state() == db::State::Browse) {
+            const QVariant numero = Marcacao->isEmpty() ? QVariant() : Marcacao->fieldByName(QStringLiteral("NUMERO"))->value();
+            Marcacao->close();
+            Marcacao->open();
+            if (numero.isValid()) Marcacao->locate(QStringLiteral("NUMERO"), {numero});
+        }
+    }));
+    connect(Automatico, &QCheckBox::toggled, this, [this](bool on) { on ? TimerAtualiza->start() : TimerAtualiza->stop(); });
+    connect(PanelTopo, &QPushButton::clicked, this, [this] { PopupMenu2->popup(mapToGlobal(QPoint(300, 100))); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu2->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    connect(OpcaoM1, &QAction::triggered, this, ui::guarded([this] { escolheTurno(agenda::Turno::Todos); }));
+    connect(OpcaoM2, &QAction::triggered, this, ui::guarded([this] { escolheTurno(agenda::Turno::Manha); }));
+    connect(OpcaoM3, &QAction::triggered, this, ui::guarded([this] { escolheTurno(agenda::Turno::Tarde); }));
+    connect(DBGrid1, &QAbstractItemView::clicked, this, ui::guarded([this] { DBGrid1CellClick(); }));
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ui::runGuarded([this, c] { DBGrid1TitleClick(c); }); });
+    connect(DBGrid1, &TGradeMarcacao::linhaDuplaClicada, this, ui::guarded([this] { DBGrid1DblClick(); }));
+    connect(PanelMarcar, &QPushButton::clicked, this, ui::guarded([this] { PanelMarcarClick(); }));
+    connect(m_ui->BotaoCancelaPendente, &QPushButton::clicked, this, ui::guarded([this] { CancelaPendentes(); }));
+    connect(w_Post, &QPushButton::clicked, this, ui::guarded([this] { ActGravar(); }));
+    connect(w_Cancel, &QPushButton::clicked, this, ui::guarded([this] { ActCancelar(); }));
+    connect(BotaoNovo, &QPushButton::clicked, this, ui::guarded([this] { BotaoNovoClick(); }));
+    connect(SpeedButton5, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton5Click(); }));
+    connect(m_ui->SB1, &QToolButton::clicked, this, ui::guarded([this] { BuscaPaciente(QString(), false); }));
+    connect(m_ui->SB3, &QToolButton::clicked, this, ui::guarded([this] { BuscaConvenio(); }));
+    connect(m_ui->SB4, &QToolButton::clicked, this, ui::guarded([this] { BuscaProcedimento(); }));
+    connect(r_Obs, &QComboBox::textActivated, this, [this](const QString& t) {
+        ui::runGuarded([this, t] {
+            if (!Marcacao || !Marcacao->active() || t == Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString()) return;
+            escreveCampo("OBSERVACAO", t);
+        });
+    });
+    // A remark typed (not picked) is written when the user leaves it.
+    connect(r_Obs->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = r_Obs->currentText();
+        ui::runGuarded([this, t] {
+            if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty() ||
+                t == Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString())
+                return;
+            escreveCampo("OBSERVACAO", t);
+        });
+    });
+    connect(w_CodUnidade, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const int c = w_CodUnidade->text().trimmed().toInt(&ok);
+        if (ok) w_Unidade->setCurrentIndex(w_Unidade->findData(c));
+    });
+    connect(DataSource, &db::DataSource::stateChanged, this, ui::guarded([this] { estadoMudou(); }));
+    connect(DataSource, &db::DataSource::recordChanged, this, [this] { mostraLinha(); });
+    connect(DataSource, &db::DataSource::fieldChanged, this, [this](db::Field*) { mostraLinha(); });
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) e->installEventFilter(this);
+    w_Codigo->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        if (agora == DBGrid1 && antes != DBGrid1) ui::runGuarded([this] { DBGrid1Enter(); });
+    });
+
+    leParametros();
+    const QDate hoje = QDate::currentDate();
+    w_Data->setSelectedDate(hoje);
+    PanelTopo->setText(agenda::tituloDia(hoje));
+    QtdeMarcada->setParam(QStringLiteral("data"), hoje);
+    QtdeMarcada->setParam(QStringLiteral("a_medicos"), 0);
+    estadoMudou();
+}
+
+TRegMarcacao::~TRegMarcacao()
+{
+    Timer1->stop();
+    TimerAtualiza->stop();
+    if (m_unidadeObrigatoria && Marcacao) {
+        if (db::Field* f = Marcacao->findField(QStringLiteral("UNIDADENEGOCIO"))) f->required = false;
+    }
+    DBGrid1->setDataSource(nullptr);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TRegMarcacao::leParametros()
+{
+    m_porUnidade = LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S");
+    m_turnoLigado = LeParametro(QStringLiteral("ExibirMarcacaoTurno")) == QLatin1String("S");
+    m_feriadoLivre = LeParametro(QStringLiteral("MarcacaoFeriado")) == QLatin1String("S");
+    m_audiometria = LeParametro(QStringLiteral("MudaOpcao12Marc_Audiometria")) == QLatin1String("S");
+    Estados->button(12)->setText(TGradeMarcacao::legendaStatus(12, m_audiometria));
+    DBGrid1->opcoes.negritoCobrar = LeParametro(QStringLiteral("DevoCobrarMarc")) == QLatin1String("S");
+    DBGrid1->opcoes.extraVermelho = LeParametro(QStringLiteral("MudarCorExtra")) == QLatin1String("Vermelho");
+    DBGrid1->opcoes.naoCompareceuAuto = LeParametro(QStringLiteral("NaoCompareceuAuto")) == QLatin1String("S");
+    if (TDados* d = Dados(); d && d->CorDBGrid.isValid()) DBGrid1->opcoes.corGrade = d->CorDBGrid;
+    if (TDados* d = Dados(); d && d->CorDBGridTit.isValid()) DBGrid1->setTitleColor(d->CorDBGridTit);
+
+    m_ui->cbPrioridade->setVisible(LeParametro(QStringLiteral("PrioridadeExtra")) == QLatin1String("S"));
+    m_checaTelefone = LeParametro(QStringLiteral("MarcacaoSemTel")) == QLatin1String("N");
+    m_checaConvenio = LeParametro(QStringLiteral("marcacaosemconvenio")) != QLatin1String("S");
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColMatriculaDigitada, LeParametro(QStringLiteral("MatriculaNaMarcacao")) != QLatin1String("S"));
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColGuia, LeParametro(QStringLiteral("GuiaConvenioMarcacao")) != QLatin1String("S"));
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColConfirmacao, LeParametro(QStringLiteral("MsgConfirmacaoMarcacao")) != QLatin1String("S"));
+    {
+        const QString t = regMarcacaoTipoEmpresa();
+        if ((t == QLatin1String("1") || t == QLatin1String("3")) && LeParametro(QStringLiteral("UnidadeNegocioMarcacao")) == QLatin1String("S")) {
+            DBGrid1->setColumnHidden(TGradeMarcacao::ColUnidade, false);
+            DBGrid1->setColumnHidden(TGradeMarcacao::ColNomeUnidade, false);
+            DBGrid1->setColumnWidth(TGradeMarcacao::ColNomeUnidade, 200);
+        }
+    }
+    GroupUnidade->setVisible(m_porUnidade);
+    GroupProcedimento->setVisible(m_porUnidade);
+    if (m_porUnidade) {
+        DBGrid1->setColumnHidden(TGradeMarcacao::ColUnidadeExecucao, false);
+        DBGrid1->setColumnHidden(TGradeMarcacao::ColUnidadeSolicitante, false);
+        carregaUnidades();
+        if (Marcacao) {
+            // A slot is posted with its unit while the book is open.
+            Marcacao->addField(QStringLiteral("UNIDADENEGOCIO"))->required = true;
+            m_unidadeObrigatoria = true;
+        }
+    }
+    const bool triagem = regMarcacaoIni("main", "triagemmarcacao") == QLatin1String("S");
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColTriagem, !triagem);
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColOrdemTriagem, !triagem);
+    if (LeParametro(QStringLiteral("marcacaosemconvenio")) == QLatin1String("S")) {
+        for (int c : {TGradeMarcacao::ColMatricula, TGradeMarcacao::ColPlano, TGradeMarcacao::ColNomeConvenio, TGradeMarcacao::ColConvenio})
+            DBGrid1->setColumnHidden(c, true);
+        DBGrid1->setColumnHidden(TGradeMarcacao::ColTelefone, false);
+    }
+    if (LeParametro(QStringLiteral("MarcacaoTelefoneVisivel")) == QLatin1String("S")) DBGrid1->setColumnHidden(TGradeMarcacao::ColTelefone, false);
+    const QString tipo = regMarcacaoTipoEmpresa();
+    w_grupoSUS->setVisible(tipo.startsWith(QLatin1Char('0')) || tipo.startsWith(QLatin1Char('3')));
+}
+
+QString TRegMarcacao::codigoMedicoDoUsuario() const
+{
+    db::DataSet* v = DadosUsuarios() ? DadosUsuarios()->Vendedor : nullptr;
+    if (!v || !v->active() || v->isEmpty()) return QString();
+    const QVariant m = v->fieldByName(QStringLiteral("MEDICO"))->value();
+    return m.isNull() || m.toInt() == 0 ? QString() : QString::number(m.toInt());
+}
+
+void TRegMarcacao::montaListaMedicos()
+{
+    QStringList colunas{QStringLiteral("M.A_MEDICOS"), QStringLiteral("M.A_NOME"), QStringLiteral("G.A_NOMEGRUPO"),
+                        QStringLiteral("M.A_CREMEB"), QStringLiteral("M.AMB"), QStringLiteral("M.ESPECIAL")};
+    for (const char* d : agenda::prefixosDias) {
+        const QString p = QLatin1String(d);
+        colunas << QStringLiteral("M.") + p + QStringLiteral("2") << QStringLiteral("M.") + p + QStringLiteral("2T")
+                << QStringLiteral("M.") + p + QStringLiteral("3T") << QStringLiteral("M.") + p + QStringLiteral("H");
+    }
+    for (int i = 0; i < 7; ++i) colunas << QStringLiteral("M.") + agenda::colunaIntervaloManha(i);
+    PesquisaMed->setSql(QStringList{QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")),
+                                    QStringLiteral("FROM MEDICOS M LEFT JOIN GRUPOMED G ON (G.A_GRUPOM = M.A_GRUPOM)"),
+                                    QStringLiteral("WHERE (M.AMB='S' OR M.EME='S' OR M.LAUDO='S') and (M.AGENDA='S' AND M.ATIVO='S')"),
+                                    QString(), QStringLiteral("ORDER BY M.A_NOME")});
+}
+
+void TRegMarcacao::abreListaMedicos()
+{
+    const int atual = medicoEscolhido();
+    PesquisaMed->close();
+    PesquisaMed->open();
+    w_Medicos->blockSignals(true);
+    w_Medicos->clear();
+    const int iCod = PesquisaMed->fieldByName(QStringLiteral("A_MEDICOS"))->index();
+    const int iNome = PesquisaMed->fieldByName(QStringLiteral("A_NOME"))->index();
+    const int iGrupo = PesquisaMed->fieldByName(QStringLiteral("A_NOMEGRUPO"))->index();
+    for (int i = 0, n = PesquisaMed->recordCount(); i < n; ++i) {
+        QString t = PesquisaMed->valueAt(i, iNome).toString().trimmed();
+        const QString g = PesquisaMed->valueAt(i, iGrupo).toString().trimmed();
+        if (!g.isEmpty()) t += QStringLiteral(" - ") + g;
+        w_Medicos->addItem(t, PesquisaMed->valueAt(i, iCod).toInt());
+    }
+    w_Medicos->setCurrentIndex(w_Medicos->findData(atual));
+    w_Medicos->blockSignals(false);
+    if (atual) PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {atual});
+}
+
+void TRegMarcacao::poeMedicoNaCombo(int codigo)
+{
+    w_Medicos->setCurrentIndex(w_Medicos->findData(codigo));
+    if (codigo && PesquisaMed->active()) PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {codigo});
+}
+
+int TRegMarcacao::medicoEscolhido() const
+{
+    const QVariant v = w_Medicos->currentData();
+    return v.isValid() ? v.toInt() : 0;
+}
+
+QDate TRegMarcacao::diaEscolhido() const { return w_Data->selectedDate(); }
+
+void TRegMarcacao::posicionaMedicoCompartilhado(int codigo)
+{
+    db::Query* q = DadosProfissionais() ? DadosProfissionais()->PesquisaMed : nullptr;
+    if (!q || !codigo) return;
+    if (!q->active()) q->open();
+    if (q->isEmpty() || q->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger() != codigo)
+        q->locate(QStringLiteral("A_MEDICOS"), {codigo});
+}
+
+void TRegMarcacao::carregaUnidades()
+{
+    UnidadeNegocio->close();
+    UnidadeNegocio->open();
+    w_Unidade->clear();
+    w_Unidade->addItem(QString(), QVariant());
+    for (int i = 0, n = UnidadeNegocio->recordCount(); i < n; ++i)
+        w_Unidade->addItem(UnidadeNegocio->valueAt(i, 1).toString().trimmed(), UnidadeNegocio->valueAt(i, 0).toInt());
+    ProcMarcacao->close();
+    ProcMarcacao->open();
+    DBLookupComboBoxProc->clear();
+    for (int i = 0, n = ProcMarcacao->recordCount(); i < n; ++i)
+        DBLookupComboBoxProc->addItem(ProcMarcacao->valueAt(i, 2).toString().trimmed() + QStringLiteral(" (") +
+                                          ProcMarcacao->valueAt(i, 0).toString().trimmed() + QLatin1Char(')'),
+                                      ProcMarcacao->valueAt(i, 0).toString());
+}
+
+void TRegMarcacao::FormActivate()
+{
+    if (LeParametro(QStringLiteral("marcacaosemplano")) == QLatin1String("S")) DBGrid1->setColumnHidden(TGradeMarcacao::ColPlano, true);
+    if (TDados* d = Dados(); d && d->CorDBGridTit.isValid()) DBGrid1->setTitleColor(d->CorDBGridTit);
+    PesquisaMed->close();
+    PesquisaMed->clearParams();
+    QString selecao = QStringLiteral("WHERE (M.AMB='S' OR M.EME='S' OR M.LAUDO='S') and (M.AGENDA='S' AND M.ATIVO='S')");
+    if (m_porUnidade) {
+        const QString transporte = LeParametroUsuario(QStringLiteral("marcatransporte"), QString());
+        if (transporte == QLatin1String("S")) selecao += QStringLiteral(" AND (M.TRANSPORTE='S')");
+        if (transporte == QLatin1String("N")) selecao += QStringLiteral(" AND (M.TRANSPORTE='N')");
+    }
+    w_Codigo->setEnabled(true);
+    w_Medicos->setEnabled(true);
+    w_Codigo->setPalette(QPalette());
+    // The own agenda: the logged-in user's own professional decides. A user
+    // kept to his own agenda who has no professional sees none.
+    const QString proprio = codigoMedicoDoUsuario();
+    const QString usuario = Sessao().UsuarioEmUso;
+    bool soProprio = false;
+    if (!proprio.isEmpty()) {
+        soProprio = regMarcacaoLe(QStringLiteral("SELECT FIRST 1 PODEVERAGENDAS FROM MEDICOS WHERE A_MEDICOS = :M"),
+                                  {{QStringLiteral("M"), proprio.toInt()}})
+                        .toString()
+                        .trimmed() == QLatin1String("N");
+    }
+    const bool restrito = !usuario.isEmpty() && !UsuarioMestre(usuario) &&
+                          DireitoPrograma(QStringLiteral("Não Marca para Outro Médico"), "INCLUIR");
+    if (restrito && proprio.isEmpty()) {
+        selecao += QStringLiteral(" AND 1=0");
+    } else if (soProprio || restrito) {
+        selecao += QStringLiteral(" AND M.A_MEDICOS = :PROPRIO");
+        PesquisaMed->setParam(QStringLiteral("PROPRIO"), proprio.toInt());
+        w_Codigo->setEnabled(false);
+        w_Medicos->setEnabled(false);
+        QPalette info = w_Codigo->palette();
+        info.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+        w_Codigo->setPalette(info);
+        w_Medicos->setPalette(info);
+    }
+    PesquisaMed->setSqlLine(2, selecao);
+    abreListaMedicos();
+    if (Automatico->isChecked()) TimerAtualiza->start();
+    else TimerAtualiza->stop();
+
+    // Back from the patient register with the new patient.
+    TCad_Pacientes* cad = Cad_Pacientes();
+    if (InserePaciente && cad && Marcacao && Marcacao->active() && !Marcacao->isEmpty() &&
+        Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat() == 0 && cad->AtitudeTomada->text() == QLatin1String("G")) {
+        InserePaciente = false;
+        cad->w_Voltar->clear();
+        const QVariant novo = DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value();
+        escreveCampo("CODIGOPAC", novo);
+    }
+    if (ExibirProcMarcacao()) {
+        DBGrid1->setColumnHidden(TGradeMarcacao::ColProcedimento, false);
+        DBGrid1->setColumnWidth(TGradeMarcacao::ColProcedimento, 250);
+    }
+    if (m_porUnidade) carregaUnidades();
+
+    // The day of the recorded pair, with the shift of the clock.
+    if (ultimoMedico && ultimoDia.isValid() && !regMarcacaoEditando(Marcacao)) {
+        if (m_turnoLigado) {
+            const bool tarde = QTime::currentTime() >= QTime(12, 59);
+            m_turno = tarde ? agenda::Turno::Tarde : agenda::Turno::Manha;
+            OpcaoM1->setChecked(false);
+            OpcaoM2->setChecked(!tarde);
+            OpcaoM3->setChecked(tarde);
+        }
+        escreveCondicaoEAbre(m_turno == agenda::Turno::Manha);
+    }
+    m_contaTecla = 0;
+    m_digitouCodigo = false;
+    Timer1->start();
+}
+
+bool TRegMarcacao::ExibirProcMarcacao() const { return LeParametro(QStringLiteral("ExibirProcMarcacao")) == QLatin1String("S"); }
+
+void TRegMarcacao::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_mostrado) return;
+    m_mostrado = true;
+    ui::runGuarded([this] { FormShow(); });
+}
+
+void TRegMarcacao::FormShow()
+{
+    const QDate hoje = QDate::currentDate();
+    w_Data->setSelectedDate(hoje);
+    ultimoDia = hoje;
+    x_procedimento = LeParametroUsuario(QStringLiteral("ProcedimentoMarcacao"), QString()).trimmed();
+    const QString marcamedico = LeParametroUsuario(QStringLiteral("marcamedico"), QString()).trimmed();
+    if (!PesquisaMed->active()) FormActivate();
+    bool ok = false;
+    const int pedido = marcamedico.toInt(&ok);
+    if (w_Codigo->text().trimmed().isEmpty()) {
+        const QString proprio = codigoMedicoDoUsuario();
+        if (ok && w_Medicos->findData(pedido) >= 0) {
+            w_Codigo->setText(QString::number(pedido));
+            poeMedicoNaCombo(pedido);
+        } else if (!proprio.isEmpty() && w_Medicos->findData(proprio.toInt()) >= 0) {
+            w_Codigo->setText(proprio);
+            poeMedicoNaCombo(proprio.toInt());
+        } else if (w_Medicos->count() > 0) {
+            w_Medicos->setCurrentIndex(w_Medicos->count() - 1);
+        }
+    }
+    PageControl1->setCurrentIndex(0);
+    w_Codigo->setFocus();
+    PanelTopo->setText(agenda::tituloDia(diaEscolhido()));
+    if (!regMarcacaoEditando(Marcacao)) w_MedicosExit();
+}
+
+// ---------------------------------------------------------------- the day
+
+agenda::FiltroDia TRegMarcacao::filtroAtual(bool comProcedimentoDoUsuario) const
+{
+    agenda::FiltroDia f;
+    f.medico = medicoEscolhido();
+    f.dia = diaEscolhido();
+    if (comProcedimentoDoUsuario && !x_procedimento.isEmpty()) {
+        f.grupoUsuario = x_procedimento.left(2);
+        f.codigoUsuario = x_procedimento.mid(2, 8);
+    }
+    f.porExame = LeParametro(QStringLiteral("MARCACAOPOREXAME")) == QLatin1String("S");
+    f.turno = m_turno;
+    f.turnoLigado = m_turnoLigado;
+    f.porUnidade = m_porUnidade;
+    if (m_porUnidade) {
+        if (CheckBoxUnidade->isChecked()) f.unidade = w_Unidade->currentData();
+        if (CheckBoxProc->isChecked()) f.procedimento = DBLookupComboBoxProc->currentData().toString();
+    }
+    return f;
+}
+
+void TRegMarcacao::escreveCondicaoEAbre(bool ultimaLinha)
+{
+    if (!Marcacao) return;
+    const agenda::CondicaoDia c = agenda::condicaoDia(filtroAtual(true));
+    Marcacao->disableControls();
+    Marcacao->close();
+    Marcacao->clearParams();
+    Marcacao->setSqlLine(4, c.texto);
+    for (const auto& p : c.parametros) Marcacao->setParam(p.first, p.second);
+    Marcacao->open();
+    if (ultimaLinha) Marcacao->last();
+    Marcacao->enableControls();
+    if (!DBGrid1->dataSource()) DBGrid1->setDataSource(DataSource);
+}
+
+agenda::Jornada TRegMarcacao::jornada(int codigo) const
+{
+    agenda::Jornada j;
+    if (!PesquisaMed->active() || !codigo) return j;
+    const int linha = [this, codigo] {
+        const int iCod = PesquisaMed->fieldByName(QStringLiteral("A_MEDICOS"))->index();
+        for (int i = 0, n = PesquisaMed->recordCount(); i < n; ++i)
+            if (PesquisaMed->valueAt(i, iCod).toInt() == codigo) return i;
+        return -1;
+    }();
+    if (linha < 0) return j;
+    const auto v = [this, linha](const QString& c) { return PesquisaMed->valueAt(linha, PesquisaMed->fieldByName(c)->index()); };
+    for (size_t i = 0; i < 7; ++i) {
+        const QString p = QLatin1String(agenda::prefixosDias[i]);
+        j.manha[i] = v(p + QStringLiteral("2")).toInt();
+        j.tarde[i] = v(p + QStringLiteral("2T")).toInt();
+        j.intervaloManha[i] = v(agenda::colunaIntervaloManha(static_cast<int>(i))).toInt();
+        j.intervaloTarde[i] = v(p + QStringLiteral("3T")).toInt();
+        const QVariant h = v(p + QStringLiteral("H"));
+        j.inicioManha[i] = h.isNull() ? QTime() : h.toTime();
+    }
+    return j;
+}
+
+void TRegMarcacao::marcaDiasDoMes(bool comTarde)
+{
+    const QDate mes(w_Data->yearShown(), w_Data->monthShown(), 1);
+    QVector<int> dias = agenda::diasDeAtendimento(mes, jornada(ultimoMedico), comTarde);
+    // The calendar is told only what changed: another month, professional or table.
+    if (dias == m_diasMes && mes == m_mesMarcado) return;
+    m_diasMes = std::move(dias);
+    m_mesMarcado = mes;
+    QTextCharFormat normal;
+    QTextCharFormat negrito;
+    negrito.setFontWeight(QFont::Bold);
+    for (int d = 1; d <= mes.daysInMonth(); ++d)
+        w_Data->setDateTextFormat(QDate(mes.year(), mes.month(), d), m_diasMes[d - 1] ? negrito : normal);
+}
+
+void TRegMarcacao::w_MedicosExit(bool pelaUnidade)
+{
+    bool unidadeEscolhida = false;
+    if (m_porUnidade && pelaUnidade && CheckBoxUnidade->isChecked() && w_Unidade->currentData().isValid() &&
+        !w_Unidade->currentData().isNull()) {
+        unidadeEscolhida = true;
+        const QVariant unidade = w_Unidade->currentData();
+        w_CodUnidade->setText(QString::number(unidade.toInt()));
+        PesquisaMed->close();
+        const QString proc = CheckBoxProc->isChecked() ? DBLookupComboBoxProc->currentData().toString() : QString();
+        PesquisaMed->setParam(QStringLiteral("UNIDADE"), unidade);
+        if (!proc.isEmpty()) {
+            PesquisaMed->setSqlLine(3, QStringLiteral(" and M.a_medicos in (select distinct(a_medicos) from marcacao where "
+                                                      "codigoamb = :PROC and unidadenegocio = :UNIDADE)"));
+            PesquisaMed->setParam(QStringLiteral("PROC"), proc);
+        } else {
+            PesquisaMed->setSqlLine(3, QStringLiteral(" and M.a_medicos in (select distinct(a_medicos) from marcacao where "
+                                                      "unidadenegocio = :UNIDADE)"));
+        }
+        abreListaMedicos();
+        if (PesquisaMed->isEmpty()) {
+            ui::warning(QStringLiteral("A unidade selecionada não possui médicos cadastrados!"));
+            PesquisaMed->setSqlLine(3, QString());
+            abreListaMedicos();
+        }
+        if (w_Medicos->count() > 0) w_Medicos->setCurrentIndex(w_Medicos->count() - 1);
+    }
+    const int codigo = medicoEscolhido();
+    if ((diaEscolhido() != ultimoDia || codigo != ultimoMedico || unidadeEscolhida) && codigo != 0) {
+        ultimoDia = diaEscolhido();
+        ultimoMedico = codigo;
+        posicionaMedicoCompartilhado(codigo);
+        PesquisaMed->locate(QStringLiteral("A_MEDICOS"), {codigo});
+        w_Codigo->setText(QString::number(codigo));
+        Edit1->setText(regMarcacaoLe(QStringLiteral("SELECT especialidade.nome FROM medicos inner join especialidade on "
+                                                    "(medicos.especial = especialidade.codesp) where medicos.a_medicos = :M"),
+                                     {{QStringLiteral("M"), codigo}})
+                           .toString()
+                           .trimmed());
+        DBText2->setText(PesquisaMed->fieldByName(QStringLiteral("A_CREMEB"))->asString().trimmed());
+        ConfereProfissionalNaCasa(QString::number(codigo));
+        escreveCondicaoEAbre(false);
+        marcaDiasDoMes(false);
+    }
+    w_DataClick();
+}
+
+void TRegMarcacao::w_DataClick()
+{
+    const bool automatico = Automatico->isChecked();
+    TimerAtualiza->stop();
+    const int codigo = medicoEscolhido();
+    if (codigo == 0) {
+        ui::information(QStringLiteral("Para prosseguir a marcação é necessário\rprimeiro selecionar um Profissional"));
+        w_Medicos->setFocus();
+        if (automatico) TimerAtualiza->start();
+        return;
+    }
+    const QDate dia = diaEscolhido();
+    PanelTopo->setText(agenda::tituloDia(dia));
+    DBGrid1->show();
+    if (dia != ultimoDia || codigo != ultimoMedico || !Marcacao->active()) {
+        ultimoDia = dia;
+        ultimoMedico = codigo;
+        posicionaMedicoCompartilhado(codigo);
+        escreveCondicaoEAbre(true);
+        marcaDiasDoMes(true);
+        db::DataSet* medicos = DadosProfissionais() ? DadosProfissionais()->Medicos : nullptr;
+        if (medicos && (!medicos->active() || medicos->isEmpty() ||
+                        medicos->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger() != codigo)) {
+            medicos->close();
+            medicos->setSqlLine(1, QStringLiteral("WHERE A_MEDICOS = :AG_MEDICO"));
+            medicos->setParam(QStringLiteral("AG_MEDICO"), codigo);
+            medicos->open();
+        }
+    }
+    // The professional's panel follows the day shown, also right after the
+    // professional was chosen (the rows of that choice are already loaded).
+    const agenda::Jornada j = jornada(codigo);
+    w_dias->setText(agenda::diasDaSemana(j));
+    const agenda::PainelDia p = agenda::painelDia(dia, j);
+    w_D2->setText(QString::number(p.maximo));
+    w_D1->setText(QString::number(p.intervalo));
+    w_horario->setText(p.inicio);
+    if (codigo != m_naCasaMedico) ConfereProfissionalNaCasa(QString::number(codigo));
+    atualizaQtde();
+    if (automatico) TimerAtualiza->start();
+    feriadoBloqueia();
+}
+
+void TRegMarcacao::atualizaQtde()
+{
+    // Rows loaded for the whole day are counted where they are.
+    const agenda::FiltroDia f = filtroAtual(true);
+    const bool diaInteiro = f.turno == agenda::Turno::Todos && f.grupoUsuario.isEmpty() && f.codigoUsuario.isEmpty() && !f.porExame &&
+                            !f.porUnidade && Marcacao && Marcacao->active() && !regMarcacaoEditando(Marcacao) &&
+                            ultimoMedico == f.medico && ultimoDia == f.dia;
+    if (diaInteiro) {
+        const int iConv = Marcacao->fieldByName(QStringLiteral("CONVENIO"))->index();
+        int n = 0;
+        for (int i = 0, total = Marcacao->recordCount(); i < total; ++i)
+            if (!Marcacao->valueAt(i, iConv).isNull()) ++n;
+        w_Qtde->setText(QString::number(n));
+        return;
+    }
+    QtdeMarcada->close();
+    QString extra;
+    QtdeMarcada->clearParams();
+    if (m_porUnidade && CheckBoxUnidade->isChecked() && w_Unidade->currentData().isValid() && !w_Unidade->currentData().isNull()) {
+        extra += QStringLiteral(" and unidadenegocio = :unidade");
+        QtdeMarcada->setParam(QStringLiteral("unidade"), w_Unidade->currentData());
+    }
+    if (m_porUnidade && CheckBoxProc->isChecked() && !DBLookupComboBoxProc->currentData().toString().isEmpty()) {
+        extra += QStringLiteral(" and codigoamb = :proc");
+        QtdeMarcada->setParam(QStringLiteral("proc"), DBLookupComboBoxProc->currentData().toString());
+    }
+    QtdeMarcada->setSqlLine(1, extra);
+    QtdeMarcada->setParam(QStringLiteral("data"), diaEscolhido());
+    QtdeMarcada->setParam(QStringLiteral("a_medicos"), medicoEscolhido());
+    QtdeMarcada->open();
+    w_Qtde->setText(QString::number(QtdeMarcada->field(0)->asInteger()));
+}
+
+bool TRegMarcacao::feriadoBloqueia()
+{
+    // The month's holidays are read when another month is shown.
+    const QDate dia = diaEscolhido();
+    const QDate mes(dia.year(), dia.month(), 1);
+    if (mes != m_mesFeriados) {
+        m_feriados.clear();
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT A_DATA, A_NOME, MENSAGEM FROM FERIADO WHERE A_DATA BETWEEN :DE AND :ATE"));
+        q.setParam(QStringLiteral("DE"), mes);
+        q.setParam(QStringLiteral("ATE"), mes.addMonths(1).addDays(-1));
+        q.open();
+        for (; !q.eof(); q.next())
+            m_feriados.insert(q.field(0)->asDateTime().date(), {q.field(1)->asString().trimmed(), q.field(2)->asString().trimmed()});
+        m_mesFeriados = mes;
+    }
+    const auto feriado = m_feriados.constFind(dia);
+    if (feriado == m_feriados.constEnd()) return false;
+    if (PesquisaMed->fieldByName(QStringLiteral("AMB"))->asString().trimmed() != QLatin1String("S")) return false;
+    ui::information(QStringLiteral("ATENÇÃO\rFeriado:") + feriado->first + QLatin1Char('\r') + feriado->second);
+    DBGrid1->setFocus();
+    if (m_feriadoLivre) return false;
+    DBGrid1->hide();
+    return true;
+}
+
+void TRegMarcacao::DBGrid1Enter()
+{
+    const int codigo = medicoEscolhido();
+    if (codigo < 1) {
+        ui::information(QStringLiteral("É necessário selecionar um Profissional"));
+        w_Codigo->setFocus();
+        return;
+    }
+    if (diaEscolhido() != ultimoDia || codigo != ultimoMedico) {
+        ultimoDia = diaEscolhido();
+        ultimoMedico = codigo;
+        posicionaMedicoCompartilhado(codigo);
+        escreveCondicaoEAbre(false);
+    }
+}
+
+void TRegMarcacao::ConfereProfissionalNaCasa(const QString& codigo)
+{
+    if (codigo.trimmed().isEmpty()) return;
+    const QVariant usuario = regMarcacaoLe(
+        QStringLiteral("Select Codigo from USUARIOS Usuarios Where Usuarios.MEDICO = :M and Usuarios.DATASAIDA is null"),
+        {{QStringLiteral("M"), codigo.toInt()}});
+    const bool naCasa = usuario.isValid();
+    m_naCasaMedico = codigo.toInt();
+    GroupBox01->setTitle(naCasa ? QStringLiteral(" Profissional ( Na Casa )") : QStringLiteral(" Profissional "));
+    const QColor cor = naCasa ? QColor(0, 128, 0) : QColor(0, 0, 128);
+    QTextCharFormat titulo = w_Data->headerTextFormat();
+    titulo.setBackground(cor);
+    titulo.setForeground(Qt::white);
+    w_Data->setHeaderTextFormat(titulo);
+    w_Data->setProperty("TitleBackColor", cor);
+}
+
+void TRegMarcacao::escolheTurno(agenda::Turno t)
+{
+    m_turno = t;
+    OpcaoM1->setChecked(t == agenda::Turno::Todos);
+    OpcaoM2->setChecked(t == agenda::Turno::Manha);
+    OpcaoM3->setChecked(t == agenda::Turno::Tarde);
+    if (medicoEscolhido() == 0 || regMarcacaoEditando(Marcacao)) return;
+    escreveCondicaoEAbre(false);
+    atualizaQtde();
+}
+
+void TRegMarcacao::Timer1Timer()
+{
+    ++m_contaTecla;
+    if (m_contaTecla <= 10 || !m_digitouCodigo || w_Codigo->text().trimmed().isEmpty()) return;
+    m_contaTecla = 0;
+    Timer1->stop();
+    if (!PesquisaMed->active()) abreListaMedicos();
+    bool ok = false;
+    const int codigo = w_Codigo->text().trimmed().toInt(&ok);
+    if (ok && w_Medicos->findData(codigo) >= 0) {
+        DBGrid1->show();
+        poeMedicoNaCombo(codigo);
+        DBText2->show();
+        w_MedicosExit();
+    } else {
+        DBGrid1->hide();
+        Edit1->clear();
+        DBText2->hide();
+    }
+    m_digitouCodigo = false;
+    Timer1->start();
+}
+
+// ---------------------------------------------------------------- the grid
+
+void TRegMarcacao::estadoMudou()
+{
+    const bool navegando = !regMarcacaoEditando(Marcacao);
+    w_Post->setEnabled(!navegando);
+    w_Cancel->setEnabled(!navegando);
+    BotaoNovo->setEnabled(navegando);
+    if (!Marcacao || Marcacao->state() != db::State::Insert) return;
+    // A new slot: the professional and the day of the book.
+    const QDate dia = diaEscolhido();
+    if (dia < QDate(2002, 12, 31)) {
+        Marcacao->cancel();
+        ui::information(QStringLiteral("Escolha primeiro uma data"));
+        db::abort();
+    }
+    bool ok = false;
+    const int medico = w_Codigo->text().trimmed().toInt(&ok);
+    if (ok) Marcacao->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(medico);
+    Marcacao->fieldByName(QStringLiteral("DATA"))->setValue(dia);
+}
+
+void TRegMarcacao::mostraLinha()
+{
+    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) {
+        r_Obs->setCurrentIndex(-1);
+        if (QAbstractButton* b = Estados->checkedButton()) {
+            Estados->setExclusive(false);
+            b->setChecked(false);
+            Estados->setExclusive(true);
+        }
+        return;
+    }
+    if (!r_Obs->hasFocus()) r_Obs->setCurrentText(Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString());
+    for (const MarcaLinha& m : m_marcas) {
+        const QString v = Marcacao->fieldByName(QLatin1String(m.campo))->asString().trimmed();
+        const QSignalBlocker b(m.botao);
+        m.botao->setChecked(v == QLatin1String(m.ligado));
+    }
+    const int st = Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger();
+    if (QAbstractButton* b = Estados->button(st)) b->setChecked(true);
+}
+
+void TRegMarcacao::DBGrid1CellClick()
+{
+    limpaRetornoPaciente();
+    if (Marcacao && Marcacao->active() && !Marcacao->isEmpty()) {
+        const QVariant st = Marcacao->fieldByName(QStringLiteral("STATUS"))->value();
+        m_ultimaDica = TGradeMarcacao::dicaStatus(st.isNull() ? -1 : st.toInt(), m_ultimaDica);
+        DBGrid1->setToolTip(m_ultimaDica);
+    }
+    posicionaMedicoCompartilhado(medicoEscolhido());
+}
+
+void TRegMarcacao::DBGrid1TitleClick(int coluna) { DBGrid1->ordenaPorColuna(coluna); }
+
+void TRegMarcacao::PanelMarcarClick()
+{
+    if (m_marcar) {
+        m_marcar = false;
+        PanelMarcar->setPalette(QPalette());
+        pnMarcacao->hide();
+        return;
+    }
+    ExigeDireito(this, "ALTERAR");
+    // No patient waiting: the patient list chooses the one to book.
+    if (edBuscaPac->text().trimmed().isEmpty()) {
+        bool incluir = false;
+        QString soNome;
+        const double codigo = escolhePaciente ? escolhePaciente(QString(), false, &incluir, &soNome)
+                                              : pacienteNaLista(QString(), false, &incluir, &soNome);
+        if (codigo <= 0) return;
+        edBuscaPac->setText(QString::number(static_cast<qlonglong>(codigo)));
+    }
+    m_marcar = true;
+    QPalette vermelho = PanelMarcar->palette();
+    vermelho.setColor(QPalette::Button, Qt::red);
+    vermelho.setColor(QPalette::ButtonText, Qt::white);
+    PanelMarcar->setPalette(vermelho);
+    PageControl1->setCurrentIndex(0);
+    MostraMarcacaoPendente();
+}
+
+void TRegMarcacao::MostraMarcacaoPendente()
+{
+    pnMarcacao->show();
+    const QString nome = regMarcacaoLe(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = :C"),
+                                       {{QStringLiteral("C"), edBuscaPac->text().trimmed().toLongLong()}})
+                             .toString()
+                             .trimmed();
+    PacienteMarcado->setText(QStringLiteral("Marcar: ") + nome + QStringLiteral(". Clique duplo para marcar"));
+}
+
+void TRegMarcacao::CancelaPendentes()
+{
+    m_marcar = false;
+    for (QPushButton* b : {PanelMarcar, PanelRemarcar, PanelTransferir}) b->setPalette(QPalette());
+    pnMarcacao->hide();
+}
+
+void TRegMarcacao::DBGrid1DblClick()
+{
+    if (m_marcar) {
+        ExigeDireito(this, "ALTERAR");
+        if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) return;
+        if (Marcacao->state() == db::State::Browse) Marcacao->edit();
+        Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(edBuscaPac->text().trimmed().toLongLong());
+        Marcacao->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(x_Codamb);
+        x_Codamb = QStringLiteral("00010014");
+        limpaRetornoPaciente();
+        Marcacao->post();
+        if (Autorizacao == 0) Autorizacao = Marcacao->fieldByName(QStringLiteral("NUMERO"))->asInteger();
+        edBuscaPac->clear();
+    }
+    CancelaPendentes();
+}
+
+// ---------------------------------------------------------------- booking
+
+void TRegMarcacao::limpaRetornoPaciente()
+{
+    if (TCad_Pacientes* c = Cad_Pacientes()) c->w_Voltar->clear();
+}
+
+void TRegMarcacao::poeEmEdicao()
+{
+    if (!Marcacao || !Marcacao->active()) db::abort();
+    if (Marcacao->state() == db::State::Browse) {
+        if (Marcacao->isEmpty()) db::abort();
+        ExigeDireito(this, "ALTERAR");
+        Marcacao->edit();
+    }
+}
+
+void TRegMarcacao::escreveCampo(const char* campo, const QVariant& valor)
+{
+    poeEmEdicao();
+    Marcacao->fieldByName(QLatin1String(campo))->setValue(valor);
+}
+
+void TRegMarcacao::ActGravar()
+{
+    if (!regMarcacaoEditando(Marcacao)) return;
+    ExigeDireitoDeGravar(this, *Marcacao);
+    limpaRetornoPaciente();
+    for (ui::DBEdit* e : {r_CodigoPac, r_Nome, r_Telefone, DBEdit1, r_CodConv, r_CodigoProc, w_grupoSUS})
+        if (e->hasPendingText() && !e->commit()) db::abort();
+    DBGrid1ColExit(QStringLiteral("PACIENTE"));
+    // A booking names its insurer and a telephone when the company asks for them.
+    const bool comPaciente = !Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty();
+    if (comPaciente && m_checaConvenio && Marcacao->fieldByName(QStringLiteral("CONVENIO"))->asInteger() == 0) {
+        ui::warning(QStringLiteral("Informe o convênio do paciente."));
+        r_CodConv->setFocus();
+        db::abort();
+    }
+    if (comPaciente && m_checaTelefone && Marcacao->fieldByName(QStringLiteral("TELEFONE"))->asString().trimmed().isEmpty() &&
+        Marcacao->fieldByName(QStringLiteral("TELEFONEAUX"))->asString().trimmed().isEmpty()) {
+        ui::warning(QStringLiteral("Informe o telefone do paciente."));
+        r_Telefone->setFocus();
+        db::abort();
+    }
+    bool ok = false;
+    const int medico = w_Codigo->text().trimmed().toInt(&ok);
+    if (ok && Marcacao->state() == db::State::Insert) Marcacao->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(medico);
+    Marcacao->post();
+    atualizaQtde();
+}
+
+void TRegMarcacao::ActCancelar()
+{
+    if (regMarcacaoEditando(Marcacao)) Marcacao->cancel();
+    limpaRetornoPaciente();
+}
+
+void TRegMarcacao::BotaoNovoClick()
+{
+    ExigeDireito(this, "INCLUIR");
+    if (!Marcacao || !Marcacao->active()) {
+        ui::information(QStringLiteral("Para prosseguir a marcação é necessário\rprimeiro selecionar um Profissional"));
+        return;
+    }
+    posicionaMedicoCompartilhado(medicoEscolhido());
+    Marcacao->append();
+    const QTime agora = QTime::currentTime();
+    Marcacao->fieldByName(QStringLiteral("HORA"))->setValue(QTime(agora.hour(), agora.minute()));
+    DBGrid1->setFocus();
+}
+
+double TRegMarcacao::pacienteNaLista(const QString& tecla, bool comInclusao, bool* incluir, QString* soNome)
+{
+    TConsultaListaPac* lista = ConsultaListaPac();
+    if (!lista) return 0;
+    lista->btnIncluir->setVisible(comInclusao);
+    lista->BitBtn4->setVisible(comInclusao);
+    lista->IncluirSomenteNome = false;
+    lista->Incluir = false;
+    lista->TeclaInicial = tecla;
+    const double r = lista->ShowPaciente();
+    if (incluir) *incluir = lista->Incluir;
+    if (soNome && lista->IncluirSomenteNome) *soNome = lista->w_Busca->text().trimmed().toUpper();
+    return r == 1 ? lista->CodigoPacNo() : 0;
+}
+
+void TRegMarcacao::BuscaPaciente(const QString& tecla, bool comInclusao)
+{
+    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) return;
+    // The row goes into editing first: a blocked slot or a missing right
+    // refuses before any list opens.
+    poeEmEdicao();
+    const bool automatico = TimerAtualiza->isActive();
+    TimerAtualiza->stop();
+    if (comInclusao) {
+        if (TCad_Pacientes* c = Cad_Pacientes()) c->w_Voltar->setText(QStringLiteral("RegMarcacao"));
+    }
+    InserePaciente = true;
+    bool incluir = false;
+    QString soNome;
+    const double codigo = escolhePaciente ? escolhePaciente(tecla, comInclusao, &incluir, &soNome)
+                                          : pacienteNaLista(tecla, comInclusao, &incluir, &soNome);
+    if (codigo > 0) {
+        InserePaciente = false;
+        escreveCampo("CODIGOPAC", static_cast<qlonglong>(codigo));
+    } else {
+        InserePaciente = incluir;
+        if (comInclusao && !soNome.isEmpty()) escreveCampo("PACIENTE", soNome);
+    }
+    if (comInclusao && !InserePaciente) limpaRetornoPaciente();
+    if (automatico) TimerAtualiza->start();
+}
+
+void TRegMarcacao::BuscaConvenio(const QString& tecla)
+{
+    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) return;
+    // The row goes into editing first: a blocked slot or a missing right
+    // refuses before any list opens.
+    poeEmEdicao();
+    const bool automatico = TimerAtualiza->isActive();
+    TimerAtualiza->stop();
+    int codigo = 0;
+    if (escolheConvenio) {
+        codigo = escolheConvenio(tecla);
+    } else if (TConsultaConvenio* c = ConsultaConvenio()) {
+        c->TeclaInicial = tecla;
+        if (c->Show() == 1) codigo = c->CodigoConv();
+    }
+    if (codigo > 0) escreveCampo("CONVENIO", codigo);
+    if (automatico) TimerAtualiza->start();
+}
+
+void TRegMarcacao::BuscaProcedimento(const QString& tecla)
+{
+    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) return;
+    // The row goes into editing first: a blocked slot or a missing right
+    // refuses before any list opens.
+    poeEmEdicao();
+    const bool automatico = TimerAtualiza->isActive();
+    TimerAtualiza->stop();
+    // The procedures of the appointment's insurer.
+    if (db::Query* conv = DadosConvenios() ? DadosConvenios()->Convenio : nullptr) {
+        if (!conv->active()) conv->open();
+        const QVariant c = Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value();
+        if (!c.isNull()) conv->locate(QStringLiteral("CONVENIO"), {c});
+    }
+    QString grupo;
+    QString codigo;
+    if (escolheProcedimento) {
+        codigo = escolheProcedimento(tecla, &grupo);
+    } else if (TConsultaProc* p = ConsultaProc()) {
+        p->TeclaInicial = tecla;
+        if (p->ShowModalParts() == TConsultaProc::Escolheu) {
+            codigo = p->CodigoAMB().trimmed();
+            grupo = p->Query1GRUPOSUS().trimmed();
+        }
+    }
+    if (!codigo.isEmpty()) {
+        escreveCampo("CODIGOAMB", codigo);
+        if (w_grupoSUS->isVisible() && !grupo.isEmpty()) Marcacao->fieldByName(QStringLiteral("GRUPOSUS"))->setValue(grupo);
+    }
+    if (automatico) TimerAtualiza->start();
+}
+
+void TRegMarcacao::DBGrid1ColExit(const QString& campo)
+{
+    posicionaMedicoCompartilhado(medicoEscolhido());
+    if (!regMarcacaoEditando(Marcacao)) return;
+    if (campo == QLatin1String("PACIENTE") || campo == QLatin1String("CODIGOPAC")) {
+        const QString padrao = regMarcacaoLe(QStringLiteral("SELECT PADRAOCONSULTA FROM CONVENIO WHERE CONVENIO = :C"),
+                                             {{QStringLiteral("C"), Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value()}})
+                                   .toString()
+                                   .trimmed();
+        if (!padrao.isEmpty() && Marcacao->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed() == padrao) ChecaRevisaoMarcacao();
+    }
+    if (campo != QLatin1String("PACIENTE")) return;
+    const QString nome = Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed();
+    const double codigo = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
+    if (nome.isEmpty() && codigo != 0) {
+        ui::error(QStringLiteral("Não é Permitido apagar o nome de Paciente Marcado\rporque o Registro de Marcação possue Codigo de "
+                                 "Paciente"));
+        db::abort();
+    }
+    if (codigo == 0 && !nome.isEmpty()) ProcuraMesmoNome();
+    else if (codigo > 0 && LeParametro(QStringLiteral("ExibirTelaRevisaoMacNomPac")) == QLatin1String("S")) ChecaRevisaoMarcacao();
+}
+
+void TRegMarcacao::ProcuraMesmoNome()
+{
+    const QString nome = Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().toUpper();
+    if (nome.isEmpty()) return;
+    // The name is bound: a typed apostrophe is a letter of the name.
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT CODIGOPAC, A_NOME, PAI, MAE, IDENTIDADE from PACIENTE"),
+                         QStringLiteral("WHERE A_NOME = :NOME")});
+    q.cutLongTextParams = true;
+    q.setParam(QStringLiteral("NOME"), nome);
+    q.open();
+    QVariant escolhido;
+    for (; !q.eof(); q.next()) {
+        QString t = QStringLiteral("Ficha nº: ") + QString::number(static_cast<qlonglong>(q.fieldByName(QStringLiteral("CODIGOPAC"))->asFloat())) +
+                    QLatin1Char('\r');
+        if (!q.fieldByName(QStringLiteral("IDENTIDADE"))->isNull())
+            t += QStringLiteral("Identidade: ") + q.fieldByName(QStringLiteral("IDENTIDADE"))->asString() + QLatin1Char('\r');
+        const QString pai = q.fieldByName(QStringLiteral("PAI"))->asString();
+        if (pai.compare(QLatin1String("A")) >= 0) t += QStringLiteral("Nome do Pai: ") + pai + QLatin1Char('\r');
+        const QString mae = q.fieldByName(QStringLiteral("MAE"))->asString();
+        if (mae.compare(QLatin1String("A")) >= 0) t += QStringLiteral("Nome da Mãe: ") + mae + QStringLiteral("\r\r");
+        t += QStringLiteral("Nome já Cadastrado\rPaciente é Esse mesmo?");
+        if (ui::showMessage(ui::MsgKind::Confirmation, t, ui::Buttons::YesNo) == ui::Answer::Yes)
+            escolhido = q.fieldByName(QStringLiteral("CODIGOPAC"))->value();
+    }
+    q.close();
+    if (escolhido.isValid()) escreveCampo("CODIGOPAC", escolhido);
+}
+
+void TRegMarcacao::r_CodigoPacExit()
+{
+    if (!regMarcacaoEditando(Marcacao)) return;
+    const double codigo = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
+    if (codigo == 0) return;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT CODIGOPAC, DATA, A_MEDICOS FROM MARCACAO"),
+                         QStringLiteral("WHERE NUMERO IS DISTINCT FROM :NUMERO AND CODIGOPAC = :CODIGOPAC AND DATA = :DATA")});
+    q.setParam(QStringLiteral("NUMERO"), Marcacao->state() == db::State::Insert ? QVariant() : Marcacao->fieldByName(QStringLiteral("NUMERO"))->value());
+    q.setParam(QStringLiteral("CODIGOPAC"), static_cast<qlonglong>(codigo));
+    q.setParam(QStringLiteral("DATA"), Marcacao->fieldByName(QStringLiteral("DATA"))->asDate());
+    q.open();
+    QString texto = QStringLiteral("Paciente já Tem Registro\rMarcação nesta Data\r");
+    for (; !q.eof(); q.next()) {
+        texto += QStringLiteral("Profissioanl: ") + QString::number(q.fieldByName(QStringLiteral("A_MEDICOS"))->asInteger());
+        ui::information(texto);
+        texto += QLatin1Char('\r');
+    }
+    q.close();
+    ChecaRevisaoMarcacao();
+}
+
+void TRegMarcacao::ChecaRevisaoMarcacao()
+{
+    if (!regMarcacaoEditando(Marcacao)) return;
+    const double paciente = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
+    const QVariant convenio = Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value();
+    if (paciente <= 0 || convenio.isNull() || Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger() > 10) return;
+    db::Query c(SGBD()->Fatura, SGBD()->TransFatura);
+    c.setSql(QStringLiteral("SELECT FROMCONVENIO, CODIGOREVISAO, PADRAOCONSULTA FROM CONVENIO WHERE CONVENIO = :C"));
+    c.setParam(QStringLiteral("C"), convenio);
+    c.open();
+    if (c.isEmpty()) return;
+    const int tipo = c.field(0)->asInteger();
+    if (tipo == 8 || tipo == 10) return;
+    const QString revisao = c.field(1)->asString().trimmed();
+    const QString padrao = c.field(2)->asString().trimmed();
+    c.close();
+    // The patient's attendances inside the insurer's revision period, up to the appointment's day and not today.
+    const QDate dia = Marcacao->fieldByName(QStringLiteral("DATA"))->asDate();
+    db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
+    r.setSql(QStringLiteral("SELECT COUNT(*) FROM CONSULTAREVISAO(:P, :C, :D, :M) WHERE CAST(A_DATAFAT AS DATE) <= :D2 "
+                            "AND CAST(A_DATAFAT AS DATE) <> CURRENT_DATE"));
+    r.setParam(QStringLiteral("P"), static_cast<qlonglong>(paciente));
+    r.setParam(QStringLiteral("C"), convenio);
+    r.setParam(QStringLiteral("D"), dia);
+    r.setParam(QStringLiteral("M"), Marcacao->fieldByName(QStringLiteral("A_MEDICOS"))->value());
+    r.setParam(QStringLiteral("D2"), dia);
+    r.open();
+    if (r.field(0)->asInteger() == 0) return;
+    r.close();
+    db::Field* obs = Marcacao->fieldByName(QStringLiteral("OBSERVACAO"));
+    db::Field* amb = Marcacao->fieldByName(QStringLiteral("CODIGOAMB"));
+    if (!(LeParametro(QStringLiteral("EscreveOBSMarcacao")) == QLatin1String("S") && !obs->asString().trimmed().isEmpty())) {
+        if (!revisao.isEmpty()) {
+            const QString atual = amb->asString().trimmed();
+            if (atual.isEmpty() || atual == padrao) amb->setValue(revisao);
+        }
+        obs->setValue(QStringLiteral("Revisão"));
+    }
+    ui::warning(QStringLiteral("Defina o Código de Revisão\rou Novo procedimento!"));
+    BuscaProcedimento();
+    if (!revisao.isEmpty() && obs->asString() == QLatin1String("Revisão") && amb->asString().trimmed() != revisao) obs->clear();
+}
+
+void TRegMarcacao::AlterarFichaClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    const double codigo = Marcacao && Marcacao->active() && !Marcacao->isEmpty()
+                              ? Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat()
+                              : 0;
+    if (static_cast<qlonglong>(codigo) == 0) {
+        ui::error(QStringLiteral("Registro sem Codigo do Paciente"));
+        return;
+    }
+    ChecaAcessoPrograma(QStringLiteral("Pacientes"), 0, 0, 0, QStringLiteral("F"));
+    TCad_Pacientes* cad = AbreCadPacientes(QStringLiteral("RegMarcacao"));
+    if (!cad) return;
+    Dados()->FixaPaciente(QString::number(static_cast<qlonglong>(codigo)));
+    cad->w_Voltar->setText(QStringLiteral("RegMarcacao"));
+    cad->Alterar->click();
+}
+
+void TRegMarcacao::IrCadastroClick()
+{
+    const double codigo = Marcacao && Marcacao->active() && !Marcacao->isEmpty()
+                              ? Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat()
+                              : 0;
+    if (!AbreCadPacientes()) return;
+    if (codigo > 0) Dados()->FixaPaciente(QString::number(static_cast<qlonglong>(codigo)));
+}
+
+void TRegMarcacao::r_TelefoneExit()
+{
+    posicionaMedicoCompartilhado(medicoEscolhido());
+    if (!regMarcacaoEditando(Marcacao) || LeParametro(QStringLiteral("GravarTelMarcacaoNoCadPac")) != QLatin1String("S")) return;
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja Gravar o telefone na ficha do paciente?"), ui::Buttons::YesNo) ==
+        ui::Answer::No)
+        return;
+    const double codigo = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
+    if (codigo == 0) {
+        ui::error(QStringLiteral("O paciente deve está cadastrado"));
+        r_Telefone->setFocus();
+        db::abort();
+    }
+    Dados()->FixaPaciente(QString::number(static_cast<qlonglong>(codigo)));
+    db::DataSet* p = DadosPacientes()->Paciente;
+    p->edit();
+    p->fieldByName(QStringLiteral("TELEFONE"))->setValue(Marcacao->fieldByName(QStringLiteral("TELEFONE"))->value());
+    for (const char* c : {"ENDERECO", "IDENTIDADE", "PAI", "MAE"})
+        if (p->fieldByName(QLatin1String(c))->asString().isEmpty()) p->fieldByName(QLatin1String(c))->setValue(QStringLiteral(" "));
+    p->post();
+    ActGravar();
+}
+
+void TRegMarcacao::DBEdit1Exit()
+{
+    if (!regMarcacaoEditando(Marcacao)) return;
+    const double codigo = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
+    if (codigo == 0) {
+        if (!Marcacao->fieldByName(QStringLiteral("TELEFONEAUX"))->asString().isEmpty()) DBEdit1->setFocus();
+        return;
+    }
+    Dados()->FixaPaciente(QString::number(static_cast<qlonglong>(codigo)));
+    db::DataSet* p = DadosPacientes()->Paciente;
+    if (!p->fieldByName(QStringLiteral("CELULAR"))->isNull()) return;
+    p->edit();
+    p->fieldByName(QStringLiteral("CELULAR"))->setValue(Marcacao->fieldByName(QStringLiteral("TELEFONEAUX"))->value());
+    for (const char* c : {"ENDERECO", "IDENTIDADE", "PAI", "MAE"})
+        if (p->fieldByName(QLatin1String(c))->asString().isEmpty()) p->fieldByName(QLatin1String(c))->setValue(QStringLiteral(" "));
+    p->post();
+    ActGravar();
+}
+
+void TRegMarcacao::SpeedButton5Click()
+{
+    ExigeDireito(this, "INCLUIR");
+    bool ok = false;
+    const int medico = w_Codigo->text().trimmed().toInt(&ok);
+    posicionaMedicoCompartilhado(medico);
+    const QString ativo = regMarcacaoLe(QStringLiteral("SELECT ATIVO FROM MEDICOS WHERE A_MEDICOS = :M"), {{QStringLiteral("M"), medico}})
+                              .toString()
+                              .trimmed();
+    if (ativo == QLatin1String("N")) {
+        ui::warning(QStringLiteral("Profissional encontra-se Inativo"));
+        return;
+    }
+    const bool linha = Marcacao && Marcacao->active() && !Marcacao->isEmpty();
+    const QVariant convenio = linha ? Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value() : QVariant();
+    if (linha && !convenio.isNull()) {
+        db::Query r(SGBD()->Fatura, SGBD()->TransFatura);
+        r.setSql(QStringLiteral("SELECT A_MEDICOS, CONVENIO, TIPO FROM MEDICOREST WHERE A_MEDICOS = :M AND CONVENIO = :C"));
+        r.setParam(QStringLiteral("M"), Marcacao->fieldByName(QStringLiteral("A_MEDICOS"))->value());
+        r.setParam(QStringLiteral("C"), convenio);
+        r.open();
+        if (!r.isEmpty() && (r.fieldByName(QStringLiteral("TIPO"))->isNull() || r.fieldByName(QStringLiteral("TIPO"))->asInteger() == 1)) {
+            ui::warning(QStringLiteral("Profissional não pode realizar esse tipo de atendimento nesse Convênio"));
+            return;
+        }
+    }
+    ChecaAcessoPrograma(QStringLiteral("Pacientes"), 0, 0, 0, QStringLiteral("F"));
+    db::DataSet* pac = DadosPacientes()->Paciente;
+    if (regMarcacaoEditando(pac)) pac->cancel();
+    TCad_Pacientes* cad = AbreCadPacientes(QStringLiteral("RegMarcacao"));
+    if (!cad) return;
+    InserePaciente = true;
+    cad->Incluir->click();
+    if (!regMarcacaoEditando(pac)) return;
+    const QString nome = linha ? Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString() : QString();
+    if (!nome.trimmed().isEmpty()) {
+        QString n = nome;
+        while (n.endsWith(QLatin1Char(' '))) n.chop(1);
+        pac->fieldByName(QStringLiteral("A_NOME"))->setValue(n.toUpper());
+        pac->fieldByName(QStringLiteral("CONVENIO"))->setValue(convenio);
+        const QString tel = Marcacao->fieldByName(QStringLiteral("TELEFONE"))->asString().trimmed();
+        if (tel.size() > 9) pac->fieldByName(QStringLiteral("TELEFONE"))->setValue(tel);
+        const QString cel = Marcacao->fieldByName(QStringLiteral("TELEFONEAUX"))->asString().trimmed();
+        if (cel.size() > 9) pac->fieldByName(QStringLiteral("CELULAR"))->setValue(cel);
+    }
+    if (cad->w_Matricula) cad->w_Matricula->setFocus();
+}
+
+// ---------------------------------------------------------------- keys and focus
+
+void TRegMarcacao::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F7 && !regMarcacaoEditando(Marcacao)) {
+        PageControl1->setCurrentIndex(0);
+        return;
+    }
+    if (e->key() == Qt::Key_G && (e->modifiers() & Qt::ControlModifier)) {
+        ui::runGuarded([this] { ActGravar(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && regMarcacaoEditando(Marcacao)) {
+        ui::runGuarded([this] { ActCancelar(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TRegMarcacao::eventFilter(QObject* o, QEvent* e)
+{
+    // DestacaCampoFocado: the bound edit with the focus stands out.
+    if (auto* edit = qobject_cast<ui::DBEdit*>(o); edit && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? ui::colorFromNumber(16449493)
+                                                                : QApplication::palette().color(QPalette::Base));
+        edit->setPalette(p);
+    }
+    if (e->type() == QEvent::FocusOut) {
+        if (o == r_CodigoPac) ui::runGuarded([this] { r_CodigoPacExit(); });
+        else if (o == r_Nome) ui::runGuarded([this] {
+                if (regMarcacaoEditando(Marcacao) && Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat() == 0) ProcuraMesmoNome();
+            });
+        else if (o == r_Telefone) ui::runGuarded([this] { r_TelefoneExit(); });
+        else if (o == DBEdit1) ui::runGuarded([this] { DBEdit1Exit(); });
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        // Enter in an edit of the detail panel moves to the next control.
+        if (qobject_cast<ui::DBEdit*>(o) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            auto* edit = static_cast<ui::DBEdit*>(o);
+            if (edit->hasPendingText() && !edit->commit()) return true;
+            focusNextChild();
+            return true;
+        }
+        const bool letra = t.size() == 1 && t[0].isLetter() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (o == r_CodigoPac && (k->key() == Qt::Key_F1 || letra)) {
+            ui::runGuarded([this, t, k] { BuscaPaciente(k->key() == Qt::Key_F1 ? QString() : t.toUpper(), false); });
+            return true;
+        }
+        if ((o == r_CodConv) && (k->key() == Qt::Key_F1 || letra)) {
+            ui::runGuarded([this, t, k] { BuscaConvenio(k->key() == Qt::Key_F1 ? QString() : t.toUpper()); });
+            return true;
+        }
+        if (o == r_CodigoProc && (k->key() == Qt::Key_F1 || letra)) {
+            ui::runGuarded([this, t, k] { BuscaProcedimento(k->key() == Qt::Key_F1 ? QString() : t.toUpper()); });
+            return true;
+        }
+        if (o == w_Codigo && (k->key() == Qt::Key_F1 || letra)) {
+            ui::runGuarded([this, t, k] {
+                TConsulta* c = Consulta();
+                if (!c) return;
+                c->TeclaInicial = k->key() == Qt::Key_F1 ? QString() : t.toUpper();
+                if (c->ShowXMedicos() == 1) {
+                    w_Codigo->setText(QString::number(c->A_Medicos()));
+                    m_digitouCodigo = true;
+                    m_contaTecla = 10;
+                }
+            });
+            return true;
+        }
+        if (o == DBGrid1) {
+            // Leaving the name column by a key runs its checks.
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                if (db::Field* f = DBGrid1->dataModel()->columnField(DBGrid1->currentIndex().column()))
+                    if (f->fieldName() == QLatin1String("PACIENTE") || f->fieldName() == QLatin1String("CODIGOPAC")) {
+                        const QString campo = f->fieldName();
+                        if (!ui::runGuarded([this, campo] { DBGrid1ColExit(campo); })) return true;
+                    }
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}

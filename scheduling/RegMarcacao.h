@@ -1,0 +1,256 @@
+#pragma once
+// The appointment book: a professional's agenda of a day in the shared
+// appointment dataset, chosen by professional and calendar day and narrowed
+// by unit, procedure and shift; the slot grid (TGradeMarcacao) over it, the
+// detail panel of the current slot and the booking of patients into free
+// slots with their insurer, procedure, telephones and remarks.
+// One window for the run, a child of the main window.
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QVariant>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+#include "scheduling/AgendaDia.h"
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TGradeMarcacao;
+
+namespace Ui {
+class TRegMarcacao;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Field;
+class Query;
+}  // namespace db
+namespace ui {
+class DBEdit;
+}
+
+class TRegMarcacao : public QWidget {
+    Q_OBJECT
+    // -1 after creation, 0 when another window asks for a booking, the
+    // booked NUMERO once the booking is made.
+    Q_PROPERTY(int Autorizacao READ autorizacao WRITE setAutorizacao)
+public:
+    explicit TRegMarcacao(QWidget* parent = nullptr);
+    ~TRegMarcacao() override;
+
+    int autorizacao() const { return Autorizacao; }
+    void setAutorizacao(int v) { Autorizacao = v; }
+
+    // ---- set-up and the day
+    // Every time the window comes to the front: the professionals the user
+    // may see, the day of the recorded pair reloaded.
+    Q_INVOKABLE void FormActivate();
+    // The first showing: today, the user's own or last professional.
+    void FormShow();
+    // The professional shown by w_Medicos chosen (by the list or the unit).
+    void w_MedicosExit(bool pelaUnidade = false);
+    // Loads the day of the calendar for the professional.
+    void w_DataClick();
+    // The grid gets the focus: reloads when the pair changed.
+    void DBGrid1Enter();
+    // The box title and the calendar colour by whether the professional is a user here.
+    void ConfereProfissionalNaCasa(const QString& codigo);
+    // The shift of the grid's menu: all, morning, afternoon.
+    void escolheTurno(agenda::Turno t);
+    // A typed professional code looked up (the type-ahead's tick).
+    void Timer1Timer();
+
+    // ---- the grid
+    void DBGrid1CellClick();
+    void DBGrid1TitleClick(int coluna);
+    void DBGrid1DblClick();
+    void PanelMarcarClick();
+    void MostraMarcacaoPendente();
+    // The banner's cancel: every pending booking ends.
+    void CancelaPendentes();
+    bool marcarArmado() const { return m_marcar; }
+
+    // ---- booking
+    void ActGravar();
+    void ActCancelar();
+    void BotaoNovoClick();
+    void SpeedButton5Click();
+    // The patient list for the current slot; `tecla` the letter typed.
+    void BuscaPaciente(const QString& tecla = QString(), bool comInclusao = true);
+    void BuscaConvenio(const QString& tecla = QString());
+    void BuscaProcedimento(const QString& tecla = QString());
+    // The checks of leaving the grid's cell of `campo` (also run by save).
+    void DBGrid1ColExit(const QString& campo);
+    // The registered patients of the typed name, each asked in turn.
+    void ProcuraMesmoNome();
+    // Leaving the patient code: the patient's other bookings of the day.
+    void r_CodigoPacExit();
+    void r_TelefoneExit();
+    void DBEdit1Exit();
+    // The return-visit check: the patient's attendances of the insurer in its
+    // revision period turn the booking into a return ("Revisão").
+    void ChecaRevisaoMarcacao();
+    // "&Alterar Ficha do Paciente": the register on the slot's patient, in edit.
+    void AlterarFichaClick();
+    // "Ir para o cadastro do Paciente": the register on the slot's patient.
+    void IrCadastroClick();
+
+    // The professional of the window (0 when none).
+    int medicoEscolhido() const;
+    QDate diaEscolhido() const;
+    // The professional list of the window (its current row the chosen one).
+    db::Query* PesquisaMed = nullptr;
+    db::Query* QtdeMarcada = nullptr;
+    db::Query* UnidadeNegocio = nullptr;
+    db::Query* ProcMarcacao = nullptr;
+    db::DataSource* DataSource = nullptr;
+    db::DataSet* Marcacao = nullptr;
+
+    // Controls by the names of the form.
+    QLineEdit* w_Codigo = nullptr;
+    QComboBox* w_Medicos = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* DBText2 = nullptr;
+    QGroupBox* GroupBox01 = nullptr;
+    QCalendarWidget* w_Data = nullptr;
+    QLabel* w_dias = nullptr;
+    QLabel* w_D1 = nullptr;
+    QLabel* w_D2 = nullptr;
+    QLabel* w_Qtde = nullptr;
+    QLabel* w_horario = nullptr;
+    QGroupBox* GroupUnidade = nullptr;
+    QLineEdit* w_CodUnidade = nullptr;
+    QComboBox* w_Unidade = nullptr;
+    QCheckBox* CheckBoxUnidade = nullptr;
+    QGroupBox* GroupProcedimento = nullptr;
+    QComboBox* DBLookupComboBoxProc = nullptr;
+    QCheckBox* CheckBoxProc = nullptr;
+    QPushButton* PanelTopo = nullptr;
+    TGradeMarcacao* DBGrid1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QPushButton* BotaoNovo = nullptr;
+    QPushButton* PanelMarcar = nullptr;
+    QPushButton* PanelRemarcar = nullptr;
+    QPushButton* PanelTransferir = nullptr;
+    QCheckBox* Automatico = nullptr;
+    QFrame* pnMarcacao = nullptr;
+    QLabel* PacienteMarcado = nullptr;
+    ui::DBEdit* r_CodigoPac = nullptr;
+    ui::DBEdit* r_Nome = nullptr;
+    ui::DBEdit* r_Telefone = nullptr;
+    ui::DBEdit* DBEdit1 = nullptr;
+    ui::DBEdit* r_CodConv = nullptr;
+    ui::DBEdit* r_CodigoProc = nullptr;
+    ui::DBEdit* w_grupoSUS = nullptr;
+    QComboBox* r_Obs = nullptr;
+    QPushButton* w_Post = nullptr;
+    QPushButton* w_Cancel = nullptr;
+    QPushButton* SpeedButton5 = nullptr;
+    QGroupBox* dbrgEstado = nullptr;
+    QButtonGroup* Estados = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* OpcaoM1 = nullptr;
+    QAction* OpcaoM2 = nullptr;
+    QAction* OpcaoM3 = nullptr;
+    QAction* IncluirFicha = nullptr;
+    QAction* AlterarFicha = nullptr;
+    QAction* IrCadastro = nullptr;
+    // The patient to book while "Marcar" is armed (the search page's field).
+    QLineEdit* edBuscaPac = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerAtualiza = nullptr;
+
+    // Pending state.
+    bool InserePaciente = false;
+    QString x_Codamb = QStringLiteral("00010014");
+    int Autorizacao = -1;
+    QString x_procedimento;
+
+    // The lookups, replaced by tests: the chosen patient (0 none; `incluir`
+    // set when the user asked to register one; `soNome` the name to book
+    // without a code), insurer (0 none) and procedure code (empty none).
+    std::function<double(const QString& tecla, bool comInclusao, bool* incluir, QString* soNome)> escolhePaciente;
+    std::function<int(const QString& tecla)> escolheConvenio;
+    std::function<QString(const QString& tecla, QString* grupo)> escolheProcedimento;
+
+    // The last loaded pair, for the whole run.
+    static QDate ultimoDia;
+    static int ultimoMedico;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void leParametros();
+    void montaListaMedicos();
+    void abreListaMedicos();
+    void poeMedicoNaCombo(int codigo);
+    void posicionaMedicoCompartilhado(int codigo);
+    void escreveCondicaoEAbre(bool ultimaLinha);
+    agenda::FiltroDia filtroAtual(bool comProcedimentoDoUsuario) const;
+    agenda::Jornada jornada(int codigo) const;
+    void marcaDiasDoMes(bool comTarde);
+    void atualizaQtde();
+    bool feriadoBloqueia();
+    void estadoMudou();
+    void mostraLinha();
+    void limpaRetornoPaciente();
+    void poeEmEdicao();
+    void escreveCampo(const char* campo, const QVariant& valor);
+    void carregaUnidades();
+    double pacienteNaLista(const QString& tecla, bool comInclusao, bool* incluir, QString* soNome);
+    QString codigoMedicoDoUsuario() const;
+    bool ExibirProcMarcacao() const;
+
+    std::unique_ptr<Ui::TRegMarcacao> m_ui;
+    agenda::Turno m_turno = agenda::Turno::Todos;
+    bool m_porUnidade = false;
+    bool m_turnoLigado = false;
+    bool m_feriadoLivre = false;
+    bool m_audiometria = false;
+    bool m_mostrado = false;
+    bool m_marcar = false;
+    QString m_ultimaDica;
+    QString m_celulaAnterior;
+    int m_contaTecla = 0;
+    bool m_digitouCodigo = false;
+    bool m_unidadeObrigatoria = false;
+    QVector<int> m_diasMes;
+    QDate m_mesMarcado;
+    int m_naCasaMedico = -1;
+    QDate m_mesFeriados;
+    QHash<QDate, QPair<QString, QString>> m_feriados;
+    bool m_checaTelefone = false;
+    bool m_checaConvenio = true;
+    // The flag boxes of the detail panel: their column, the value ticked
+    // writes and the one unticked writes (none for a radio button).
+    struct MarcaLinha {
+        QAbstractButton* botao;
+        const char* campo;
+        const char* ligado;
+        const char* desligado;
+    };
+    QList<MarcaLinha> m_marcas;
+};
+
+TRegMarcacao* RegMarcacao();

@@ -1,0 +1,675 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DadosAgenda.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "scheduling/AgendaDia.h"
+#include "scheduling/GradeMarcacao.h"
+#include "scheduling/RegMarcacao.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// ------------------------------------------------------------ the day's condition and calendar
+
+TEST(AgendaDia, TheConditionNarrowsTheDayAndBindsEveryValue)
+{
+    struct Caso {
+        const char* nome;
+        agenda::FiltroDia f;
+        const char* texto;
+        int parametros;
+    };
+    agenda::FiltroDia base;
+    base.medico = 900;
+    base.dia = QDate(2026, 3, 10);
+    auto usuario = base;
+    usuario.grupoUsuario = QStringLiteral("03");
+    usuario.codigoUsuario = QStringLiteral("40301010");
+    usuario.porExame = true;
+    auto exame = base;
+    exame.porExame = true;
+    auto manhaDesligada = base;
+    manhaDesligada.turno = agenda::Turno::Manha;
+    auto manha = manhaDesligada;
+    manha.turnoLigado = true;
+    auto tarde = base;
+    tarde.turno = agenda::Turno::Tarde;
+    auto unidade = base;
+    unidade.porUnidade = true;
+    unidade.unidade = 7;
+    unidade.procedimento = QStringLiteral("10101012");
+    auto semParametro = unidade;
+    semParametro.porUnidade = false;
+    const std::vector<Caso> casos = {
+        {"all rows of the day", base, "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA", 2},
+        {"the user's procedure wins over the exam rule", usuario,
+         "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA AND M.GRUPOSUS = :AG_GRUPO AND M.CODIGOAMB = :AG_CODIGO", 4},
+        {"exams only", exame, "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA AND ((S.A_TIPO = 'B') OR (S.A_TIPO IS NULL))", 2},
+        {"morning without the parameter", manhaDesligada, "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA", 2},
+        {"morning", manha, "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA AND M.HORA < CAST('12:59' AS TIME)", 2},
+        {"afternoon whatever the parameter", tarde, "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA AND M.HORA > CAST('13:00' AS TIME)", 2},
+        {"unit and procedure", unidade,
+         "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA AND (M.UNIDADENEGOCIO = :AG_UNIDADE) AND (M.CODIGOAMB = :AG_PROC)", 4},
+        {"unit filters only with production by unit", semParametro, "WHERE M.A_MEDICOS = :AG_MEDICO AND M.DATA = :AG_DIA", 2},
+    };
+    for (const Caso& c : casos) {
+        const agenda::CondicaoDia r = agenda::condicaoDia(c.f);
+        EXPECT_EQ(s(r.texto), c.texto) << c.nome;
+        EXPECT_EQ(r.parametros.size(), c.parametros) << c.nome;
+    }
+}
+
+TEST(AgendaDia, WorkingDaysOfTheMonthFollowTheWeeklyCounts)
+{
+    agenda::Jornada soTardeSegunda;
+    soTardeSegunda.tarde[0] = 5;
+    // February 2027 has 28 days; its Mondays are 1, 8, 15 and 22.
+    const QDate fevereiro(2027, 2, 1);
+    QVector<int> esperado(31, 0);
+    for (int d : {1, 8, 15, 22}) esperado[d - 1] = d;
+    EXPECT_EQ(agenda::diasDeAtendimento(fevereiro, soTardeSegunda, true), esperado);
+    // Right after the professional is chosen only the mornings count.
+    EXPECT_EQ(agenda::diasDeAtendimento(fevereiro, soTardeSegunda, false), QVector<int>(31, 0));
+    EXPECT_EQ(s(agenda::diasDaSemana(soTardeSegunda)), "Seg");
+    agenda::Jornada domingo;
+    domingo.tarde[6] = 3;
+    domingo.manha[2] = 4;
+    EXPECT_EQ(s(agenda::diasDaSemana(domingo)), " Qua Dom");
+    EXPECT_EQ(agenda::colunaIntervaloManha(5).toStdString(), "SEBADO3");
+    EXPECT_EQ(agenda::colunaIntervaloManha(0).toStdString(), "SEGUNDA3");
+    EXPECT_EQ(s(agenda::tituloDia(QDate(2026, 3, 10))), "              10 de Março de 2026");
+
+    agenda::Jornada j;
+    j.manha[1] = 10;
+    j.tarde[1] = 6;
+    j.intervaloTarde[1] = 20;
+    j.inicioManha[1] = QTime(7, 30);
+    const agenda::PainelDia p = agenda::painelDia(QDate(2026, 3, 10), j);   // a Tuesday
+    EXPECT_EQ(p.maximo, 16);
+    EXPECT_EQ(p.intervalo, 20);   // no morning interval: the afternoon's
+    EXPECT_EQ(s(p.inicio), "07:30");
+}
+
+// ------------------------------------------------------------ painting
+
+TEST(GradeMarcacaoPintura, EachCellTakesTheColourOfItsRowAndColumn)
+{
+    OpcoesGrade o;
+    o.corGrade = QColor(200, 200, 250);
+    o.corInformacao = QColor(255, 255, 225);
+    o.hoje = QDate(2026, 3, 10);
+    o.corTriagem = [](int classe) { return classe == 2 ? QColor(Qt::magenta) : QColor(); };
+    const QColor proprio(Qt::white);
+    const QColor textoProprio(Qt::darkGray);
+    const auto cel = [&](const LinhaGrade& l, const char* campo, bool sel = false) {
+        return TGradeMarcacao::pinta(l, QLatin1String(campo), sel, proprio, textoProprio, o);
+    };
+    LinhaGrade impar;   // the first row of the day
+    impar.linha = 0;
+    LinhaGrade par;
+    par.linha = 1;
+
+    // Stripes: odd rows black on the grid colour, even rows as the grid drew them.
+    EXPECT_EQ(cel(impar, "PACIENTE").fundo, o.corGrade);
+    EXPECT_EQ(cel(impar, "PACIENTE").texto, QColor(Qt::black));
+    EXPECT_EQ(cel(par, "PACIENTE").fundo, proprio);
+    EXPECT_EQ(cel(par, "PACIENTE").texto, textoProprio);
+    // The block mark in the contact colour: purple late, blue on time, red otherwise.
+    impar.tipo = QStringLiteral("K");
+    EXPECT_EQ(cel(impar, "ESTADO").texto, ui::colorFromNumber(8388736));
+    par.tipo = QStringLiteral("J");
+    EXPECT_EQ(cel(par, "ESTADO").texto, ui::colorFromNumber(16711680));
+    par.tipo = QStringLiteral("P");
+    EXPECT_EQ(cel(par, "ESTADO").texto, QColor(Qt::red));
+
+    // A confirmed row with its own colour: the name green on that colour, the rest keep their text.
+    LinhaGrade confirmado = impar;
+    confirmado.confirmado = QStringLiteral("S");
+    confirmado.cor = QStringLiteral("255");   // red as $00BBGGRR
+    EXPECT_EQ(cel(confirmado, "PACIENTE").texto, ui::colorFromNumber(32768));
+    EXPECT_EQ(cel(confirmado, "PACIENTE").fundo, QColor(Qt::red));
+    EXPECT_EQ(cel(confirmado, "HORA").texto, QColor(Qt::black));
+    EXPECT_EQ(cel(confirmado, "HORA").fundo, QColor(Qt::red));
+
+    // Priority and highlighted: the yellow wins.
+    LinhaGrade prioridade = par;
+    prioridade.extra = QStringLiteral("2");
+    EXPECT_EQ(cel(prioridade, "HORA").fundo, o.corInformacao);
+    prioridade.destaque = QStringLiteral("S");
+    EXPECT_EQ(cel(prioridade, "HORA").fundo, QColor(Qt::yellow));
+    EXPECT_EQ(cel(prioridade, "HORA").texto, QColor(Qt::black));
+    o.extraVermelho = true;
+    prioridade.destaque.clear();
+    EXPECT_EQ(cel(prioridade, "HORA").fundo, QColor(Qt::red));
+    o.extraVermelho = false;
+
+    // Triage: the class colour on teal (odd rows); a class without colour keeps the text.
+    LinhaGrade triada = impar;
+    triada.triagem = 2;
+    EXPECT_EQ(cel(triada, "HORA").texto, QColor(Qt::magenta));
+    EXPECT_EQ(cel(triada, "HORA").fundo, ui::colorFromNumber(8421440));
+    triada.triagem = 3;
+    EXPECT_EQ(cel(triada, "HORA").texto, QColor(Qt::black));
+
+    // The bold rule of charged appointments.
+    EXPECT_FALSE(cel(par, "HORA").negrito);
+    o.negritoCobrar = true;
+    EXPECT_TRUE(cel(par, "HORA").negrito);
+    o.emRevisao = [](int) { return true; };
+    EXPECT_FALSE(cel(par, "HORA").negrito);
+}
+
+TEST(GradeMarcacaoPintura, APastBookingNeverAttendedShowsAsAbsent)
+{
+    OpcoesGrade o;
+    o.hoje = QDate(2026, 3, 10);
+    o.naoCompareceuAuto = true;
+    LinhaGrade l;
+    l.data = QDate(2026, 3, 9);
+    l.status = 5;
+    l.paciente = QStringLiteral("MARIA");
+    const auto icone = [&o](const LinhaGrade& x) { return TGradeMarcacao::pinta(x, QStringLiteral("STATUS"), false, Qt::white, Qt::black, o).icone; };
+    EXPECT_EQ(icone(l), 0);
+    l.paciente.clear();
+    EXPECT_EQ(icone(l), 5);
+    l.paciente = QStringLiteral("MARIA");
+    l.status = 2;
+    EXPECT_EQ(icone(l), 2);
+    l.status = 1;
+    l.data = o.hoje;
+    EXPECT_EQ(icone(l), 1);
+    o.naoCompareceuAuto = false;
+    l.data = QDate(2026, 3, 9);
+    EXPECT_EQ(icone(l), 1);
+    // Every state but booked has an icon of its own.
+    for (int st = 0; st <= 14; ++st) EXPECT_EQ(TGradeMarcacao::iconeStatus(st).isNull(), st == 1) << st;
+}
+
+TEST(GradeMarcacaoPintura, HintsCaptionsAndSortableColumns)
+{
+    EXPECT_EQ(s(TGradeMarcacao::dicaStatus(0, QStringLiteral("x"))), "Cancelado");
+    EXPECT_EQ(s(TGradeMarcacao::dicaStatus(7, QStringLiteral("x"))), "Preferêncial");
+    // States 10 to 14 keep the hint of the row clicked before.
+    EXPECT_EQ(s(TGradeMarcacao::dicaStatus(12, QStringLiteral("Aguardando"))), "Aguardando");
+    EXPECT_EQ(s(TGradeMarcacao::legendaStatus(12)), "Liberado Exame");
+    EXPECT_EQ(s(TGradeMarcacao::legendaStatus(12, true)), "Realizando Audio");
+    EXPECT_EQ(s(TGradeMarcacao::origemColuna(QStringLiteral("A_NOME"))), "C.A_NOME");
+    EXPECT_EQ(s(TGradeMarcacao::origemColuna(QStringLiteral("A_NOME1"))), "S.A_NOME");
+    EXPECT_EQ(s(TGradeMarcacao::origemColuna(QStringLiteral("HORA"))), "M.HORA");
+    EXPECT_TRUE(TGradeMarcacao::origemColuna(QStringLiteral("Idade")).isEmpty());
+    EXPECT_TRUE(TGradeMarcacao::origemColuna(QStringLiteral("Contax")).isEmpty());
+}
+
+// ------------------------------------------------------------ the book window
+
+// Professional 900's agenda: today's morning and afternoon slots, one booked
+// (08:00, MARIA) and one blocked (08:30); tomorrow one slot; professional 901
+// one slot today. Patient 2 is JOSE, a man.
+class RegMarcacaoTest : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        hoje = QDate::currentDate();
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA, A_CREMEB, SEGUNDA2, TERCA2, QUARTA2, QUINTA2, SEXTA2, "
+                "SEGUNDA3, TERCA3, QUARTA3, QUINTA3, SEXTA3) VALUES (900, 'DRA. LUCIA', 'S', 'S', 'S', '9001', 8, 8, 8, 8, 8, 30, 30, "
+                "30, 30, 30)");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA) VALUES (901, 'DR. PAULO', 'S', 'S', 'S')");
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE, CONVENIO) VALUES (2, 'JOSE', 'M', 'RUA B', '9', 10)");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (900, '00010014', 'CONSULTA', 1)");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (901, '10101012', 'CONSULTA CBHPM', 1)");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_SEXO) VALUES (902, '40601013', 'COLPOSCOPIA', 1, 'F')");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (11, 'CANCELADO', 'C')");
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (12, 'SUSPENSO', 'B')");
+        const auto slot = [this](int numero, int medico, const QDate& d, const char* hora) {
+            executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGO, CODIGOAMB) VALUES (:P0, :P1, :P2, :P3, 1, 1, '00010014')",
+                    {numero, medico, d, QTime::fromString(QLatin1String(hora), QStringLiteral("hh:mm"))});
+        };
+        slot(9000, 900, hoje, "08:00");
+        slot(9001, 900, hoje, "08:30");
+        slot(9002, 900, hoje, "09:00");
+        slot(9003, 900, hoje, "09:30");
+        slot(9004, 900, hoje, "12:59");
+        slot(9005, 900, hoje, "13:00");
+        slot(9006, 900, hoje, "14:00");
+        slot(9007, 900, hoje.addDays(1), "08:00");
+        slot(9008, 901, hoje, "08:00");
+        executa("UPDATE MARCACAO SET CODIGOPAC = 1, PACIENTE = 'MARIA', CONVENIO = 10 WHERE NUMERO = 9000");
+        executa("UPDATE MARCACAO SET ESTADO = 'Ï' WHERE NUMERO = 9001");
+        executa("SET GENERATOR GEN_MARCACAO TO 9100");
+        janela = std::make_unique<TRegMarcacao>();
+        semListas();
+        janela->FormActivate();
+    }
+    // The lookups answer nothing unless a test gives them an answer.
+    void semListas()
+    {
+        janela->escolhePaciente = [](const QString&, bool, bool*, QString*) { return 0.0; };
+        janela->escolheConvenio = [](const QString&) { return 0; };
+        janela->escolheProcedimento = [](const QString&, QString*) { return QString(); };
+    }
+    void TearDown() override
+    {
+        if (DadosAgenda()->Marcacao->state() != db::State::Browse) DadosAgenda()->Marcacao->cancel();
+        janela.reset();
+        TRegMarcacao::ultimoDia = QDate();
+        TRegMarcacao::ultimoMedico = 0;
+        AtendimentoFixture::TearDown();
+    }
+    void escolhe(int medico, const QDate& d)
+    {
+        janela->w_Data->setSelectedDate(d);
+        janela->w_Medicos->setCurrentIndex(janela->w_Medicos->findData(medico));
+        janela->w_MedicosExit();
+    }
+    std::vector<std::string> horas()
+    {
+        std::vector<std::string> r;
+        db::DataSet* m = DadosAgenda()->Marcacao;
+        for (int i = 0, n = m->recordCount(); i < n; ++i)
+            r.push_back(s(m->valueAt(i, m->fieldByName("HORA")->index()).toTime().toString(QStringLiteral("hh:mm"))));
+        return r;
+    }
+    void vaiPara(int numero) { ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {numero})); }
+    db::Field* campo(const char* nome) { return DadosAgenda()->Marcacao->fieldByName(nome); }
+    // Runs a handler as a control's signal does: a refusal stops it silently.
+    bool roda(const std::function<void()>& f) { return ui::runGuarded(f); }
+
+    QDate hoje;
+    std::unique_ptr<TRegMarcacao> janela;
+};
+
+TEST_F(RegMarcacaoTest, TheDayOfAProfessionalIsLoadedWithItsFilters)
+{
+    ScriptedMessages msgs;
+    // The book offers the active professionals with an agenda.
+    EXPECT_GE(janela->w_Medicos->findData(900), 0);
+    EXPECT_GE(janela->w_Medicos->findData(901), 0);
+    EXPECT_EQ(janela->w_Medicos->findData(1), -1);   // no agenda
+    escolhe(900, hoje);
+    EXPECT_EQ(horas(), (std::vector<std::string>{"08:00", "08:30", "09:00", "09:30", "12:59", "13:00", "14:00"}));
+    EXPECT_EQ(s(janela->w_Codigo->text()), "900");
+    EXPECT_EQ(s(janela->w_Qtde->text()), "1");   // rows with an insurer
+    EXPECT_EQ(s(janela->PanelTopo->text()), s(agenda::tituloDia(hoje)));
+    EXPECT_EQ(s(janela->w_D2->text()), hoje.dayOfWeek() <= 5 ? "8" : "0");
+    // Choosing the professional stays on the first row; a day loaded goes to its last.
+    EXPECT_EQ(campo("NUMERO")->asInteger(), 9000);
+    janela->w_Data->setSelectedDate(hoje.addDays(2));
+    janela->w_DataClick();
+    EXPECT_TRUE(horas().empty());
+    janela->w_Data->setSelectedDate(hoje);
+    janela->w_DataClick();
+    EXPECT_EQ(campo("NUMERO")->asInteger(), 9006);
+
+    // The shifts: 12:59 and 13:00 belong to neither.
+    parametro("ExibirMarcacaoTurno", "S");
+    janela.reset();
+    janela = std::make_unique<TRegMarcacao>();
+    semListas();
+    janela->FormActivate();
+    escolhe(900, hoje);
+    janela->escolheTurno(agenda::Turno::Manha);
+    EXPECT_EQ(horas(), (std::vector<std::string>{"08:00", "08:30", "09:00", "09:30"}));
+    janela->escolheTurno(agenda::Turno::Tarde);
+    EXPECT_EQ(horas(), (std::vector<std::string>{"14:00"}));
+    janela->escolheTurno(agenda::Turno::Todos);
+    EXPECT_EQ(horas().size(), 7u);
+
+    // Another day and another professional.
+    escolhe(900, hoje.addDays(1));
+    EXPECT_EQ(horas(), (std::vector<std::string>{"08:00"}));
+    escolhe(901, hoje);
+    EXPECT_EQ(horas(), (std::vector<std::string>{"08:00"}));
+    EXPECT_EQ(campo("NUMERO")->asInteger(), 9008);
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, TheUnitFilterNarrowsTheProfessionalsAndTheDay)
+{
+    executa("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME) VALUES (7, 'UNIDADE CENTRO')");
+    executa("UPDATE MARCACAO SET UNIDADENEGOCIO = 7 WHERE NUMERO IN (9002, 9003)");
+    parametro("ProducaoPorUnidade", "S");
+    janela.reset();
+    janela = std::make_unique<TRegMarcacao>();
+    semListas();
+    janela->FormActivate();
+    ScriptedMessages msgs;
+    EXPECT_FALSE(janela->GroupUnidade->isHidden());
+    janela->w_Data->setSelectedDate(hoje);
+    janela->w_Unidade->setCurrentIndex(janela->w_Unidade->findData(7));
+    janela->w_MedicosExit(true);
+    // Only professional 900 has slots in unit 7.
+    EXPECT_EQ(janela->w_Medicos->count(), 1);
+    EXPECT_EQ(janela->medicoEscolhido(), 900);
+    EXPECT_EQ(s(janela->w_CodUnidade->text()), "7");
+    EXPECT_EQ(horas(), (std::vector<std::string>{"09:00", "09:30"}));
+    // A slot needs its unit while the book is open.
+    EXPECT_TRUE(campo("UNIDADENEGOCIO")->required);
+    janela.reset();
+    EXPECT_FALSE(campo("UNIDADENEGOCIO")->required);
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, APatientIsBookedIntoAFreeSlotAndReadBack)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9002);
+    janela->escolhePaciente = [](const QString&, bool, bool*, QString*) { return 2.0; };
+    janela->escolheProcedimento = [](const QString&, QString*) { return QStringLiteral("10101012"); };
+    janela->BuscaPaciente();
+    EXPECT_EQ(s(campo("PACIENTE")->asString()), "JOSE");
+    EXPECT_EQ(campo("CONVENIO")->asInteger(), 10);   // the patient's insurer
+    janela->BuscaProcedimento();
+    janela->r_Telefone->setFocus();
+    campo("TELEFONE")->setValue(QStringLiteral("31999998888"));
+    campo("TELEFONEAUX")->setValue(QStringLiteral("31988887777"));
+    campo("OBSERVACAO")->setValue(QStringLiteral("Primeira Consulta"));
+    // The flag boxes write their columns; "Telefone" is the contact kind.
+    janela->findChild<QAbstractButton*>(QStringLiteral("cbDestaque"))->click();
+    janela->findChild<QAbstractButton*>(QStringLiteral("rbTelefone"))->click();
+    janela->ActGravar();
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
+    const QString onde = QStringLiteral(" FROM MARCACAO WHERE NUMERO = 9002");
+    EXPECT_EQ(valorGravado("SELECT CODIGOPAC" + onde).toInt(), 2);
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE" + onde).toString()), "JOSE");
+    EXPECT_EQ(valorGravado("SELECT CONVENIO" + onde).toInt(), 10);
+    EXPECT_EQ(s(valorGravado("SELECT CODIGOAMB" + onde).toString().trimmed()), "10101012");
+    EXPECT_EQ(valorGravado("SELECT CODIGOPROC" + onde).toInt(), 901);
+    EXPECT_EQ(s(valorGravado("SELECT TELEFONEAUX" + onde).toString()), "31988887777");
+    EXPECT_EQ(s(valorGravado("SELECT OBSERVACAO" + onde).toString()), "Primeira Consulta");
+    EXPECT_EQ(s(valorGravado("SELECT TIPO" + onde).toString()), "T");
+    EXPECT_EQ(s(valorGravado("SELECT DESTAQUE" + onde).toString()), "S");
+    EXPECT_EQ(valorGravado("SELECT USER2" + onde).toInt(), 1);
+    // The day's count of booked slots follows.
+    janela->w_DataClick();
+    EXPECT_EQ(s(janela->w_Qtde->text()), "2");
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, EachRefusalOfABookingShowsItsText)
+{
+    struct Caso {
+        const char* nome;
+        const char* campo;
+        QVariant valor;
+        ui::MsgKind tipo;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"unregistered patient", "CODIGOPAC", 777, ui::MsgKind::Information, "Paciente não Cadastrado!"},
+        {"unregistered insurer", "CONVENIO", 99, ui::MsgKind::Error, "Convênio não Cadastrado"},
+        {"insurer no longer served", "CONVENIO", 11, ui::MsgKind::Information,
+         "A Instituição não tem mais nenhum vinculo com o convênio selecionado\rFavor ir na ficha de paciente e modificar o convênio"},
+        {"insurer suspended", "CONVENIO", 12, ui::MsgKind::Information,
+         "O atendimento pelo convênio selecionado está suspenso provisoriamente.\rFavor ir na ficha de paciente e modificar o convênio"},
+        {"unregistered procedure", "CODIGOAMB", QStringLiteral("99999999"), ui::MsgKind::Error, "Procedimento não Cadastrado!"},
+        {"procedure for women booked for a man", "CODIGOAMB", QStringLiteral("40601013"), ui::MsgKind::Error,
+         "Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado apenas p/ o Sexo Feminino"},
+    };
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        vaiPara(9002);
+        DadosAgenda()->Marcacao->edit();
+        if (std::string(c.campo) == "CODIGOAMB") campo("CODIGOPAC")->setValue(2);
+        const QVariant antes = campo(c.campo)->value();
+        msgs.expect(c.tipo, QString::fromUtf8(c.texto));
+        EXPECT_FALSE(roda([&] { campo(c.campo)->setValue(c.valor); }));
+        EXPECT_EQ(campo(c.campo)->value(), antes);
+        DadosAgenda()->Marcacao->cancel();
+        msgs.verifyDone();
+    }
+    // A booking names its insurer (MARIA has none in her record).
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(1);
+    msgs.expect(ui::MsgKind::Warning, "Informe o convênio do paciente.");
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    EXPECT_NE(DadosAgenda()->Marcacao->state(), db::State::Browse);
+    DadosAgenda()->Marcacao->cancel();
+    EXPECT_TRUE(valorGravado("SELECT CODIGOPAC FROM MARCACAO WHERE NUMERO = 9002").isNull());
+    // A blocked slot is not edited.
+    vaiPara(9001);
+    msgs.expect(ui::MsgKind::Warning, "Atenção\rNão é possivel modificar agendamento\rpois o mesmo se encontra travado!");
+    EXPECT_FALSE(roda([&] { janela->BuscaPaciente(); }));
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
+    // Emptying the name of a booked patient; the installation's parameter
+    // that keeps the contact letter skips no check.
+    parametro("QuelvardicoSpd", "S");
+    vaiPara(9000);
+    DadosAgenda()->Marcacao->edit();
+    campo("PACIENTE")->setValue(QString());
+    msgs.expect(ui::MsgKind::Error, "Não é Permitido apagar o nome de Paciente Marcado");
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    DadosAgenda()->Marcacao->cancel();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9000").toString()), "MARIA");
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(1);
+    campo("CONVENIO")->setValue(10);
+    // Meanwhile another desk books JOSE into the same slot and saves.
+    {
+        db::Database outra;
+        ligaOutraEstacao(outra);
+        outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = 2, PACIENTE = 'JOSE', USER2 = 5 WHERE NUMERO = 9002"));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+    }
+    msgs.expect(ui::MsgKind::Error, "Este horário já está marcado para JOSE (marcado por ANA)");
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    DadosAgenda()->Marcacao->cancel();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9002").toString()), "JOSE");
+
+    // Another desk in the middle of its save holds the slot: this save is refused, nothing written.
+    vaiPara(9003);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(1);
+    campo("CONVENIO")->setValue(10);
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = 2, PACIENTE = 'JOSE' WHERE NUMERO = 9003"));
+    msgs.allowAny();
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    ASSERT_FALSE(msgs.seen().empty());
+    if (DadosAgenda()->Marcacao->state() != db::State::Browse) DadosAgenda()->Marcacao->cancel();
+    outra.defaultTransaction()->commit();
+    outra.disconnect();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").toString()), "JOSE");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND CODIGOPAC = 1").toInt(), 1);
+}
+
+TEST_F(RegMarcacaoTest, ABookingMovedOntoAnOccupiedSlotIsRefused)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(2);
+    janela->ActGravar();
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("HORA")->setValue(QTime(8, 0));   // MARIA's slot
+    msgs.expect(ui::MsgKind::Error, "Este horário já está marcado para MARIA");
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    DadosAgenda()->Marcacao->cancel();
+    EXPECT_EQ(valorGravado("SELECT HORA FROM MARCACAO WHERE NUMERO = 9002").toTime(), QTime(9, 0));
+    // Onto a free time it moves.
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("HORA")->setValue(QTime(10, 15));
+    janela->ActGravar();
+    EXPECT_EQ(valorGravado("SELECT HORA FROM MARCACAO WHERE NUMERO = 9002").toTime(), QTime(10, 15));
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, AnArmedBookingIsCompletedByADoubleClick)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    janela->setProperty("Autorizacao", 0);
+    janela->edBuscaPac->setText(QStringLiteral("2"));
+    janela->x_Codamb = QStringLiteral("10101012");
+    janela->PanelMarcarClick();
+    EXPECT_TRUE(janela->marcarArmado());
+    EXPECT_FALSE(janela->pnMarcacao->isHidden());
+    EXPECT_TRUE(s(janela->PacienteMarcado->text()).find("JOSE") != std::string::npos);
+    // A refused slot keeps the booking armed.
+    vaiPara(9001);
+    msgs.expect(ui::MsgKind::Warning, "travado");
+    EXPECT_FALSE(roda([&] { janela->DBGrid1DblClick(); }));
+    EXPECT_TRUE(janela->marcarArmado());
+    vaiPara(9003);
+    janela->DBGrid1DblClick();
+    EXPECT_FALSE(janela->marcarArmado());
+    EXPECT_TRUE(janela->pnMarcacao->isHidden());
+    EXPECT_EQ(valorGravado("SELECT CODIGOPAC FROM MARCACAO WHERE NUMERO = 9003").toInt(), 2);
+    EXPECT_EQ(s(valorGravado("SELECT CODIGOAMB FROM MARCACAO WHERE NUMERO = 9003").toString()), "10101012");
+    EXPECT_EQ(janela->property("Autorizacao").toInt(), 9003);
+    EXPECT_EQ(s(janela->x_Codamb), "00010014");
+    // Pressed again it disarms; a double click with nothing armed changes nothing.
+    janela->edBuscaPac->setText(QStringLiteral("1"));
+    janela->PanelMarcarClick();
+    EXPECT_TRUE(janela->marcarArmado());
+    janela->PanelMarcarClick();
+    EXPECT_FALSE(janela->marcarArmado());
+    vaiPara(9002);
+    janela->DBGrid1DblClick();
+    EXPECT_TRUE(valorGravado("SELECT CODIGOPAC FROM MARCACAO WHERE NUMERO = 9002").isNull());
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, ANameTypedAsARegisteredPatientAsksWhichOne)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, PAI, MAE, IDENTIDADE) VALUES (3, 'JOSE', 'M', NULL, 'ANA', 'MG1')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, PAI, MAE) VALUES (4, 'JOSE', 'M', 'PEDRO', 'RITA')");
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("PACIENTE")->setValue(QStringLiteral("jose"));
+    msgs.expect(ui::MsgKind::Confirmation, "Ficha nº: 2\rIdentidade: 9\rNome já Cadastrado\rPaciente é Esse mesmo?", ui::Answer::Yes);
+    // The father's line is left out when there is none.
+    msgs.expect(ui::MsgKind::Confirmation, "Ficha nº: 3\rIdentidade: MG1\rNome da Mãe: ANA\r\rNome já Cadastrado", ui::Answer::No);
+    msgs.expect(ui::MsgKind::Confirmation, "Ficha nº: 4\rNome do Pai: PEDRO\rNome da Mãe: RITA\r\r", ui::Answer::Yes);
+    janela->DBGrid1ColExit(QStringLiteral("PACIENTE"));
+    EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 4);   // the last Yes wins
+    DadosAgenda()->Marcacao->cancel();
+    msgs.verifyDone();
+
+    // A name with an apostrophe is a name like any other.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (5, 'JOANA D''AVILA', 'F')");
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("PACIENTE")->setValue(QStringLiteral("joana d'avila"));
+    msgs.expect(ui::MsgKind::Confirmation, "Ficha nº: 5\rNome já Cadastrado", ui::Answer::Yes);
+    janela->DBGrid1ColExit(QStringLiteral("PACIENTE"));
+    EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 5);
+    DadosAgenda()->Marcacao->cancel();
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, APatientBookedTwiceOnADayIsTold)
+{
+    executa("UPDATE MARCACAO SET CODIGOPAC = 2, PACIENTE = 'JOSE' WHERE NUMERO IN (9008)");
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(2);
+    msgs.expect(ui::MsgKind::Information, "Paciente já Tem Registro\rMarcação nesta Data\rProfissioanl: 901");
+    janela->r_CodigoPacExit();
+    DadosAgenda()->Marcacao->cancel();
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, ANewSlotTakesTheProfessionalAndTheDayOfTheBook)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje.addDays(1));
+    janela->BotaoNovoClick();
+    ASSERT_EQ(DadosAgenda()->Marcacao->state(), db::State::Insert);
+    EXPECT_EQ(campo("A_MEDICOS")->asInteger(), 900);
+    EXPECT_EQ(campo("DATA")->asDate(), hoje.addDays(1));
+    EXPECT_EQ(campo("STATUS")->asInteger(), 1);
+    EXPECT_FALSE(janela->BotaoNovo->isEnabled());
+    EXPECT_TRUE(janela->w_Post->isEnabled());
+    campo("HORA")->setValue(QTime(16, 0));
+    janela->ActGravar();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND DATA = '%1'")
+                               .arg(hoje.addDays(1).toString(Qt::ISODate)))
+                  .toInt(),
+              2);
+    EXPECT_TRUE(janela->BotaoNovo->isEnabled());
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, TheTitleOrdersTheDayAndCalculatedColumnsDoNot)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    EXPECT_TRUE(janela->DBGrid1->ordenaPorColuna(TGradeMarcacao::ColHora));
+    EXPECT_EQ(horas().front(), "14:00");   // the first click turns to descending
+    EXPECT_TRUE(janela->DBGrid1->ordenaPorColuna(TGradeMarcacao::ColHora));
+    EXPECT_EQ(horas().front(), "08:00");
+    EXPECT_FALSE(janela->DBGrid1->ordenaPorColuna(TGradeMarcacao::ColIdade));
+    EXPECT_EQ(janela->DBGrid1->model()->columnCount(), 34);
+    // Put back the order every later test reads.
+    DadosAgenda()->Marcacao->close();
+    DadosAgenda()->Marcacao->setSqlLine(TGradeMarcacao::LinhaOrdem, QStringLiteral("ORDER BY M.DATA, M.HORA"));
+    DadosAgenda()->Marcacao->setSqlLine(TGradeMarcacao::LinhaDirecao, QStringLiteral("ASC"));
+    msgs.verifyDone();
+}
+
+TEST_F(RegMarcacaoTest, AUserKeptToHisOwnAgendaSeesOnlyHisProfessional)
+{
+    executa("UPDATE USUARIOS SET MEDICO = 900 WHERE CODIGO = 1");
+    executa("UPDATE MEDICOS SET PODEVERAGENDAS = 'N' WHERE A_MEDICOS = 900");
+    logaUsuario(1);
+    janela->FormActivate();
+    EXPECT_EQ(janela->w_Medicos->count(), 1);
+    EXPECT_EQ(janela->w_Medicos->findData(900), 0);
+    EXPECT_FALSE(janela->w_Codigo->isEnabled());
+    // A professional who may see every agenda.
+    executa("UPDATE MEDICOS SET PODEVERAGENDAS = 'S' WHERE A_MEDICOS = 900");
+    janela->FormActivate();
+    EXPECT_GE(janela->w_Medicos->findData(901), 0);
+    EXPECT_TRUE(janela->w_Codigo->isEnabled());
+}
+
+}  // namespace
