@@ -3,7 +3,8 @@
 // window runs it (the list's statement lines, the condition and bound values
 // of pacbusca) against the same SELECT run bare on the Firebird OO API.
 //
-// TAV_BENCH_ROWS sets the row count (default 1000000).
+// TAV_BENCH_ROWS sets the row count (default 1000000). TAV_BENCH_PARCIAL=1
+// runs the partial searches alone, without filling the phonetic index.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -29,6 +31,13 @@
 using namespace Firebird;
 
 namespace {
+
+// Only the partial searches (TAV_BENCH_PARCIAL=1).
+bool pacSoParcial()
+{
+    const char* v = std::getenv("TAV_BENCH_PARCIAL");
+    return v && std::strcmp(v, "1") == 0;
+}
 
 const char* const kPacPrimeiros[] = {"MARIA", "JOSE", "ANA", "JOAO", "ANTONIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO", "LUCAS",
                                      "LUIZ", "MARCOS", "LUIS", "GABRIEL", "RAFAEL", "FRANCISCA", "DANIEL", "MARCELO", "BRUNO",
@@ -100,11 +109,14 @@ struct PacSetup {
         // it for the patients already there.
         QElapsedTimer t;
         t.start();
-        db::Script(*database).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_fonetico.sql"));
+        if (!pacSoParcial()) db::Script(*database).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_fonetico.sql"));
         segundosFonetico = t.elapsed() / 1000.0;
-        // The index of the partial search, likewise.
+        // The index of the partial search, likewise. The script writes the
+        // rows in the order of the patients, as the trigger writes them when
+        // patients are registered one by one: the names lie in no order on
+        // the disk, as in a database that grew over years.
         t.start();
-        db::Script(*database).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_nome_trecho.sql"));
+        db::Script(*database).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/988_paciente_nome_trigrama.sql"));
         segundosTrechos = t.elapsed() / 1000.0;
         database->disconnect();
         bare = std::make_unique<bench::BareFirebird>(path);
@@ -190,13 +202,15 @@ pacbusca::Condicao pacCondicao(int tipo)
     case 1: return pacbusca::porNome(QStringLiteral("MARIA CLARA SILVA"), false, true, false);
     case 2: return pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
     case 7: return pacbusca::porNome(QStringLiteral("ANA"), true, false, false);
-    case 8: {
+    // Two common words no name holds in that order: every name holding the
+    // run looked up is read.
+    case 8: return pacbusca::porNome(QStringLiteral("SILVA CLARA"), true, false, false);
+    case 9: {
         // The partial search as every patient's name read in turn.
         pacbusca::Condicao c = pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')");
         c.ordem = QStringLiteral("ORDER BY P.A_NOME");
-        c.parametros.remove(QStringLiteral("TRECHO"));
-        c.parametros.remove(QStringLiteral("RESTO"));
+        c.parametros.remove(QStringLiteral("TRIGRAMA"));
         return c;
     }
     case 3: return pacbusca::porNome(pacCpf(pacSetup->rows / 2), false, false, false);
@@ -266,10 +280,11 @@ void pacBare(benchmark::State& state, int tipo)
     state.counters["linhas"] = linhas;
 }
 
-const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae", "ParcialUmaPalavra"};
+const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae", "ParcialUmaPalavra",
+                                 "ParcialNenhum"};
 constexpr int kPacNTipos = sizeof kPacTipos / sizeof *kPacTipos;
 // The scan the partial search made before its index, run bare.
-constexpr int kPacLeitura = 8;
+constexpr int kPacLeitura = 9;
 
 }  // namespace
 
@@ -282,7 +297,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Índice fonético dos %d pacientes: %.1f s\n", s.rows, s.segundosFonetico);
         std::fprintf(stderr, "Índice dos trechos dos nomes dos %d pacientes: %.1f s\n", s.rows, s.segundosTrechos);
         for (int t = 0; t < kPacNTipos; ++t) {
-            const auto unidade = (t == 1 || t == 2 || t == 7) ? benchmark::kMillisecond : benchmark::kMicrosecond;
+            if (pacSoParcial() && t != 2 && t != 7 && t != 8) continue;
+            const auto unidade = (t == 1 || t == 2 || t == 7 || t == 8) ? benchmark::kMillisecond : benchmark::kMicrosecond;
             benchmark::RegisterBenchmark((std::string("BM_Janela_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacJanela(st, t); })
                 ->Unit(unidade);
             benchmark::RegisterBenchmark((std::string("BM_Bare_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacBare(st, t); })

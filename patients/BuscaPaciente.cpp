@@ -70,45 +70,67 @@ void buscaFonetica(Condicao& c, const QString& chave)
 // index found them.
 const QString kOrdemOrdenada = QStringLiteral("ORDER BY P.A_NOME || ''");
 
-// The shortest piece that is looked up in PACIENTE_NOME_TRECHO: one or two
-// letters start a good part of every name's places, so reading those rows
-// costs more than reading the patients.
-constexpr qsizetype kBuscaTrechoMinimo = 3;
+// How often a letter appears in Portuguese, in tenths of a percent: the run
+// of three characters whose letters are the rarest is held by the fewest
+// names, so the most of the names it finds hold the other words too.
+int buscaFrequencia(QChar c)
+{
+    static const short porLetra[26] = {146, 10, 39, 50, 126, 10, 13, 13, 62, 4, 1, 28, 47,
+                                       50, 107, 25, 12, 65, 78, 43, 46, 17, 1, 2, 1, 5};
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') return porLetra[u - u'A'];
+    return 1;
+}
+
+// The run of three characters of the pieces that the fewest names should
+// hold (the product of its letters' frequencies); empty when no piece holds
+// three characters without a blank.
+QString buscaTrigrama(const QStringList& pecas)
+{
+    QString melhor;
+    double menor = 0;
+    for (const QString& p : pecas)
+        for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
+            const QString g = p.mid(i, 3);
+            if (g.contains(QLatin1Char(' '))) continue;
+            const double f = static_cast<double>(buscaFrequencia(g[0])) * buscaFrequencia(g[1]) * buscaFrequencia(g[2]);
+            if (melhor.isEmpty() || f < menor) {
+                melhor = g;
+                menor = f;
+            }
+        }
+    return melhor;
+}
 
 // Only a text of several words goes to the index. The list shows the names
 // in order as the scan finds them, so a single word, which most often starts
-// many names' places, fills the first screen after a few rows, where its
-// places in the index would all be read and sorted first (3 letters over
-// 100,000 patients: 0.3 ms against 100 ms). Several words in order are held
-// by few names: the scan walks far for them and the index does not.
+// many names' places, fills the first screen after a few rows. Several words
+// in order are held by few names: the scan walks far for them and the index
+// does not.
 bool buscaVariasPalavras(const QString& t) { return t.trimmed().contains(QLatin1Char(' ')); }
 
 // The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
-// between) with :BUSCA already set. Every place of a name where a piece could
-// start is kept in PACIENTE_NOME_TRECHO with the rest of the name, so the
-// longest piece is found by the index of TRECHO (STARTING WITH) and that
-// piece and the ones after it are checked on the rest of the name there; the
-// whole pattern is checked on the patients found. The same names as the scan:
-// the piece a name matches with starts at one of its places. A single word,
-// or pieces all shorter than kBuscaTrechoMinimo, keep the scan.
+// between) with :BUSCA already set. A name that holds a piece holds every
+// run of three characters of it, and PACIENTE_NOME_TRIGRAMA keeps each run
+// inside a word of a name once per patient with the name: the names holding
+// the rarest run are walked in the order of the name by the index of
+// (TRIGRAMA, NOME) and the whole pattern is checked on the name kept there,
+// so the list's first screen reads about as many rows as it takes to find
+// it, and the sort of every name found is not needed. The same names as the
+// scan. A single word, or pieces without three characters in a row, keep
+// the scan.
 void buscaParcial(Condicao& c, const QString& texto, const QStringList& pecas)
 {
-    qsizetype maior = -1;
-    for (qsizetype i = 0; i < pecas.size(); ++i)
-        if (maior < 0 || pecas[i].size() > pecas[maior].size()) maior = i;
-    if (maior < 0 || pecas[maior].size() < kBuscaTrechoMinimo || !buscaVariasPalavras(texto)) {
+    const QString trigrama = buscaVariasPalavras(texto) ? buscaTrigrama(pecas) : QString();
+    if (trigrama.isEmpty()) {
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
         return;
     }
-    QString resto;
-    for (qsizetype i = maior; i < pecas.size(); ++i) resto += db::escapeLike(pecas[i]) + QLatin1Char('%');
-    c.condicao = QStringLiteral("INNER JOIN (SELECT DISTINCT PN.CODIGOPAC FROM PACIENTE_NOME_TRECHO PN WHERE PN.TRECHO STARTING WITH :TRECHO "
-                                "AND PN.TRECHO LIKE :RESTO") +
-                 kEscape + QStringLiteral(") PN ON PN.CODIGOPAC = P.CODIGOPAC WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
-    c.parametros[QStringLiteral("TRECHO")] = pecas[maior];
-    c.parametros[QStringLiteral("RESTO")] = resto;
-    // Few names hold a long piece: sorting them beats walking the name index.
-    c.ordem = kOrdemOrdenada;
+    c.condicao = QStringLiteral("INNER JOIN PACIENTE_NOME_TRIGRAMA PN ON PN.CODIGOPAC = P.CODIGOPAC "
+                                "WHERE PN.TRIGRAMA = :TRIGRAMA AND PN.NOME LIKE :BUSCA") +
+                 kEscape + QStringLiteral(" AND (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
+    c.parametros[QStringLiteral("TRIGRAMA")] = trigrama;
+    c.ordem = QStringLiteral("ORDER BY PN.TRIGRAMA, PN.NOME");
 }
 
 // The pieces of a partial search: the text cut at its first three blanks

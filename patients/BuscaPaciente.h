@@ -16,7 +16,7 @@ struct Condicao {
     QString limite;        // line 0 of the list: "SELECT FIRST 100" ...
     // Line 4: the WHERE clause (the phonetic and the partial search join
     // their index first), with parameters (:BUSCA, :FONETICA, :MATRICULA,
-    // :TRECHO, :RESTO).
+    // :TRIGRAMA).
     QString condicao;
     // Line 5. The searches for one document sort their few rows instead of
     // walking the name index, so that the document's own index finds them.

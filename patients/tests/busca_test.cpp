@@ -37,8 +37,8 @@ struct BuscaCaso {
      "ON PF.CODIGOPAC = P.CODIGOPAC WHERE P.NOMEFONETICO LIKE :FONETICA"
 
 #define BUSCA_PARCIAL \
-    "INNER JOIN (SELECT DISTINCT PN.CODIGOPAC FROM PACIENTE_NOME_TRECHO PN WHERE PN.TRECHO STARTING WITH :TRECHO " \
-    "AND PN.TRECHO LIKE :RESTO ESCAPE '\\') PN ON PN.CODIGOPAC = P.CODIGOPAC WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')"
+    "INNER JOIN PACIENTE_NOME_TRIGRAMA PN ON PN.CODIGOPAC = P.CODIGOPAC WHERE PN.TRIGRAMA = :TRIGRAMA " \
+    "AND PN.NOME LIKE :BUSCA ESCAPE '\\' AND (P.A_NOME LIKE :BUSCA ESCAPE '\\')"
 
 const BuscaCaso kBuscaCasos[] = {
     {"MARIA", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "MARIA"},
@@ -79,30 +79,30 @@ TEST(BuscaPaciente, CondicoesDaBuscaPorNome)
     }
 }
 
-// The partial search looks up its longest word (the first of equal ones) in
-// the index and checks it and the words after it on the rest of the name.
-TEST(BuscaPaciente, BuscaParcialProcuraAMaiorPalavraNoIndice)
+// The partial search looks up the run of three letters of its words that
+// the fewest names should hold (the rarest letters in Portuguese) and walks
+// the names holding it in order. Worked out from the letters' frequencies
+// (tenths of a percent: A 146, C 39, I 62, J 4, L 28, O 107, S 78, V 17 ...).
+TEST(BuscaPaciente, BuscaParcialProcuraOTrigramaMaisRaro)
 {
     struct Caso {
         const char* texto;
         bool militar;
-        const char* trecho;
-        const char* resto;
+        const char* trigrama;
     };
     const Caso casos[] = {
-        {"JOSE DA SILVA", false, "SILVA", "SILVA%"},
-        {"CLARA SILVA", false, "CLARA", "CLARA%SILVA%"},
-        {"jo  maria", false, "MARIA", "MARIA%"},
-        {"Gra\xc3\xa7" "a das dores", false, "GRACA", "GRACA%DAS%DORES%"},
-        {"100%_A B C D E", false, "100%_A", "100\\%\\_A%B%C%D E%"},
-        {"maria cla", true, "MARIA CLA", "MARIA CLA%"},
+        {"JOSE DA SILVA", false, "ILV"},   // ILV 62*28*17 against JOS 4*107*78
+        {"CLARA SILVA", false, "ILV"},
+        {"jo  maria", false, "MAR"},
+        {"Gra\xc3\xa7" "a das dores", false, "GRA"},
+        {"100%_A B C D E", false, "100"},   // other signs than letters count as the rarest
+        {"maria cla", true, "CLA"},         // never a run across a blank
     };
     for (const auto& c : casos) {
         const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, c.militar);
         EXPECT_EQ(s(r.condicao), BUSCA_PARCIAL) << c.texto;
-        EXPECT_EQ(s(r.parametros.value("TRECHO").toString()), c.trecho) << c.texto;
-        EXPECT_EQ(s(r.parametros.value("RESTO").toString()), c.resto) << c.texto;
-        EXPECT_EQ(s(r.ordem), "ORDER BY P.A_NOME || ''") << c.texto;
+        EXPECT_EQ(s(r.parametros.value("TRIGRAMA").toString()), c.trigrama) << c.texto;
+        EXPECT_EQ(s(r.ordem), "ORDER BY PN.TRIGRAMA, PN.NOME") << c.texto;
     }
     EXPECT_EQ(s(pacbusca::porNome("jo  maria", true, false, false).parametros.value("BUSCA").toString()), "%JO%%%%MARIA%");
     // Short words, and a single word, keep the scan in the order of the
@@ -110,7 +110,7 @@ TEST(BuscaPaciente, BuscaParcialProcuraAMaiorPalavraNoIndice)
     for (const auto& [texto, militar] : {std::pair{"MA SI", false}, {"SILVANA", false}, {"silvana  ", true}, {" ARIA", false}}) {
         const auto r = pacbusca::porNome(texto, true, false, militar);
         EXPECT_EQ(s(r.condicao), "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')") << texto;
-        EXPECT_FALSE(r.parametros.contains("TRECHO")) << texto;
+        EXPECT_FALSE(r.parametros.contains("TRIGRAMA")) << texto;
         EXPECT_EQ(s(r.ordem), "ORDER BY P.A_NOME") << texto;
     }
 }
@@ -234,7 +234,7 @@ TEST_F(BuscaFoneticaBanco, OScriptPreencheOsPacientesQueJaHavia)
     comparaTodas();
 }
 
-// The partial search through PACIENTE_NOME_TRECHO finds the patients the
+// The partial search through PACIENTE_NOME_TRIGRAMA finds the patients the
 // scan of every name (A_NOME LIKE :BUSCA) finds, while the trigger follows
 // inserts, changed names and codes, and deletes: words in the middle of a
 // name and inside a word, several words, words in the wrong order, short
@@ -275,7 +275,8 @@ protected:
                                   "Jo\xc3\xa3o", "GRA\xc3\x87" "AS", "gracas silva", "MARIA CLARA", "MARIA  CLARA", "A CLARA",
                                   "100%_A", "100%", "_A B", "A B C D E", "100%_A B C D E", "B C D E", "ANA", "ANA MARIANA",
                                   "SILVA SILVA", "SILVA SILVA SILVA", "ANTOS AB", "KLEIN SANTOS AB", "SANTOS ABC", "PHILIPPI ABC", "WANDERLEY SANTOS", "ZZZ", "A", "MA",
-                                  "S A U R O", "IA  CL", "   "}) {
+                                  "S A U R O", "IA  CL", "   ",
+                                  "LVA SIL", "ANA SILVAN", "AURO SIL", "100 ABC"}) {
             for (bool militar : {false, true})
                 EXPECT_EQ(pelaBusca(QString::fromUtf8(texto), militar), pelaLeitura(QString::fromUtf8(texto), militar))
                     << texto << (militar ? " (militar)" : "");
@@ -306,19 +307,20 @@ TEST_F(BuscaParcialBanco, AchaOsMesmosPacientesQueALeituraDeTodos)
     EXPECT_EQ(pelaBusca(QStringLiteral("SILVA")), (std::vector<int>{3, 7, 14, 20}));
     EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{20}));
     comparaTodas();
-    EXPECT_EQ(codigos(QStringLiteral("SELECT COUNT(*) FROM PACIENTE_NOME_TRECHO WHERE CODIGOPAC IN (1, 4, 9)"), {}),
-              (std::vector<int>{11}));   // "CLARA SOUZA"
+    // "CLARA SOUZA": CLA LAR ARA SOU OUZ UZA.
+    EXPECT_EQ(codigos(QStringLiteral("SELECT COUNT(*) FROM PACIENTE_NOME_TRIGRAMA WHERE CODIGOPAC IN (1, 4, 9)"), {}),
+              (std::vector<int>{6}));
 }
 
 TEST_F(BuscaParcialBanco, OScriptPreencheOsPacientesQueJaHavia)
 {
     pacientes();
-    executa(QStringLiteral("DELETE FROM PACIENTE_NOME_TRECHO"));
-    QFile f(QStringLiteral(TAV_SOURCE_DIR "/schema/main/977_paciente_nome_trecho.sql"));
+    executa(QStringLiteral("DELETE FROM PACIENTE_NOME_TRIGRAMA"));
+    QFile f(QStringLiteral(TAV_SOURCE_DIR "/schema/main/988_paciente_nome_trigrama.sql"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     int blocos = 0;
     for (const QString& comando : db::Script::split(QString::fromUtf8(f.readAll())))
-        if (comando.contains(QLatin1String("INSERT INTO PACIENTE_NOME_TRECHO")) && comando.contains(QLatin1String("WITH RECURSIVE"))) {
+        if (comando.contains(QLatin1String("INSERT INTO PACIENTE_NOME_TRIGRAMA")) && comando.contains(QLatin1String("WITH RECURSIVE"))) {
             executa(comando);
             ++blocos;
         }
