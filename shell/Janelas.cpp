@@ -21,6 +21,7 @@
 #include "inpatient/AltaHospitalar.h"
 #include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
+#include "nursing/Janelas.h"
 #include "surgery/Janelas.h"
 #include "wound_care/Janelas.h"
 
@@ -47,6 +48,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     prescription::registerWindows(registro);
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
+    nursing::registerWindows(registro);
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
     wound_care::registerWindows(registro);
