@@ -559,7 +559,7 @@ void TPrevencaoLesaoPele::montaTela()
     raiz->addLayout(meio, 1);
     PainelEsquerdo = new QWidget;
     PainelEsquerdo->setObjectName(QStringLiteral("PainelEsquerdo"));
-    PainelEsquerdo->setFixedWidth(300);
+    PainelEsquerdo->setFixedWidth(390);
     auto* ve = new QVBoxLayout(PainelEsquerdo);
     ve->setContentsMargins(0, 0, 0, 0);
     ve->setSpacing(1);
@@ -625,6 +625,12 @@ void TPrevencaoLesaoPele::montaTela()
         lb->addWidget(p, i < 4 ? 0 : 1 + (i - 4) / 3, i < 4 ? i : (i - 4) % 3, 1, 1);
         ++i;
     }
+    const auto botao = [this](const char* nome) { return m_rodape->findChild<QPushButton*>(QLatin1String(nome)); };
+    registro::figurasBotoes(botao("Primeiro"), botao("Anterior"), botao("Proximo"), botao("Ultimo"), botao("Incluir"), botao("Alterar"),
+                            botao("Excluir"), botao("Confirmar"), botao("Cancelar"), nullptr, QString());
+    // A button with its picture needs no text of its own.
+    for (const char* nome : {"Primeiro", "Anterior", "Proximo", "Ultimo"})
+        if (!botao(nome)->icon().isNull()) botao(nome)->setText(QString());
     auto* estadoRot = new QLabel(QStringLiteral("Navegando..."));
     estadoRot->setObjectName(QStringLiteral("Estado"));
     lb->addWidget(estadoRot, 3, 1, 1, 3);
