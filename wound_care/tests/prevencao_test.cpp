@@ -321,3 +321,18 @@ TEST_F(PrevencaoTest, AUserWhoMayOnlyLookIsRefusedEveryChange)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrevencaoTest, ARegionOfARecordAnotherStationDeletedIsRefusedWithoutAnOrphan)
+{
+    const int r = novoRegistro();
+    // Another station deletes the record this window still shows.
+    executa(QStringLiteral("DELETE FROM PELE_INFO WHERE INDICE = %1").arg(r));
+    w->RegiaoClick(34, Lado::Frente);
+    EXPECT_ANY_THROW(w->SalvarRegiaoClick());
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELE WHERE PELE = %1").arg(r)), 0);
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELE P WHERE NOT EXISTS (SELECT 1 FROM PELE_INFO I WHERE I.INDICE = P.PELE)")), 0);
+}
+
+}  // namespace
