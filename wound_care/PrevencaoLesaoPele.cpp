@@ -501,7 +501,7 @@ void TPrevencaoLesaoPele::montaTela()
     auto* data = new ui::DBEdit;
     data->setObjectName(QStringLiteral("w_DataHora"));
     data->setProperty("campo", QStringLiteral("DATA"));
-    data->setMaximumWidth(120);
+    data->setMaximumWidth(140);
     auto* atendimento = new ui::DBEdit;
     atendimento->setObjectName(QStringLiteral("w_CodigoCPS"));
     atendimento->setProperty("campo", QStringLiteral("CODIGOCPS"));
