@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "wound_care/Curativos.h"
+#include "wound_care/PrevencaoLesaoPele.h"
 
 namespace wound_care {
 
@@ -9,6 +10,8 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     // The wound-care record of the main menu.
     registro.add<TCurativos>();
+    // The skin-lesion prevention record of the main menu.
+    registro.add<TPrevencaoLesaoPele>();
 }
 
 }  // namespace wound_care
