@@ -22,6 +22,7 @@
 #include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
 #include "inpatient_record/Janelas.h"
+#include "nursing/Janelas.h"
 #include "surgery/Janelas.h"
 
 #include <QtCore/QByteArray>
@@ -48,6 +49,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     sus::registerWindows(registro);
     inpatient::registerWindows(registro);
     inpatient_record::registerWindows(registro);
+    nursing::registerWindows(registro);
     scheduling::registerWindows(registro);
     surgery::registerWindows(registro);
     clinical_documents::registerWindows(registro);

@@ -110,7 +110,7 @@ QList<Item> menuTabela()
               P::Esconde, "", 0, "", nullptr}
       << Item{"ResultadosdeExames1", "Resultados de Exames", 1, 36, -1, nullptr, Ativo, "Tresultadoexames", A::Modal,
               P::Mantem, "", 0, "", nullptr}
-      << atendimentos;
+      << atendimentos << menuFilha("Opcao138", "Escalas de Enfermagem", 1, 38, -1, "TEscalasEnfermagem");
 
     // &Relatórios
     const auto relatorio = [](const char* nome, const char* legenda, int i, int s, const char* classe, A abertura,

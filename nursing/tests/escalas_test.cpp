@@ -1,0 +1,641 @@
+// The nursing assessment scales: band tables worked out by hand, the common
+// scale window's edit cycle with its author rule, closing with a pending
+// edit, committed deletions, the chart export, and the results module.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+
+#include "data/Arquivos.h"
+#include "data/DadosUsuarios.h"
+#include "data/Sessao.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "nursing/DadosEscalas.h"
+#include "nursing/EscalasPele.h"
+#include "nursing/EscalasQueda.h"
+#include "nursing/RegrasEscalas.h"
+#include "nursing/TEVClinico.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorHandler.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "ui_JanelaEscala.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+TEST(RegrasEscalas, BradenBands)
+{
+    const struct {
+        int total;
+        const char* classe;
+    } casos[] = {{6, "Risco muito elevado"}, {9, "Risco muito elevado"}, {10, "Risco elevado"}, {12, "Risco elevado"},
+                 {13, "Risco moderado"},    {14, "Risco moderado"},      {15, "Risco leve"},    {18, "Risco leve"},
+                 {19, "Sem Risco"},         {23, "Sem Risco"},           {0, "Risco muito elevado"}};
+    for (const auto& c : casos) EXPECT_EQ(escalas::classeBraden(c.total), QString::fromUtf8(c.classe)) << c.total;
+}
+
+TEST(RegrasEscalas, NixMorseAndPaediatricBands)
+{
+    const std::pair<int, const char*> nix[] = {{0, "Risco Baixo"}, {2, "Risco Baixo"}, {3, "Risco Moderado"}, {5, "Risco Moderado"},
+                                               {6, "Risco Alto"},  {8, "Risco Alto"}};
+    for (const auto& [t, c] : nix) EXPECT_EQ(escalas::classeNix(t), QString::fromUtf8(c)) << t;
+    const std::pair<int, const char*> morse[] = {{0, "Baixo Risco"},  {24, "Baixo Risco"}, {25, "Médio Risco"},
+                                                 {50, "Médio Risco"}, {51, "Alto Risco"},  {125, "Alto Risco"}};
+    for (const auto& [t, c] : morse) EXPECT_EQ(escalas::classeMorse(t), QString::fromUtf8(c)) << t;
+    const struct {
+        int total;
+        const char* classe;
+        int cor;
+    } pediatrica[] = {{7, "Baixo Risco de Queda", 14022342},      {8, "Risco Moderado de Queda", 13369084},
+                      {14, "Risco Moderado de Queda", 13369084},  {15, "Alto Risco de Queda", 14155479},
+                      {21, "Alto Risco de Queda", 14155479},      {22, "Risco Muito Alto de Queda", 3158213},
+                      {23, "Risco Muito Alto de Queda", 3158213}};
+    for (const auto& c : pediatrica) {
+        EXPECT_EQ(escalas::classeQuedaPediatrica(c.total), QString::fromUtf8(c.classe)) << c.total;
+        EXPECT_EQ(escalas::corQuedaPediatrica(c.total), c.cor) << c.total;
+    }
+}
+
+TEST(RegrasEscalas, ThromboembolismScoresByAgeAndFlags)
+{
+    const auto nenhum = [](const char*) { return false; };
+    const auto so = [](const char* coluna) { return [coluna](const char* c) { return QByteArray(c) == coluna; }; };
+    // Clinical: 69 scores 0, 70 one point; reduced mobility makes 70 a high risk.
+    EXPECT_EQ(escalas::pontosTevClinico(69, nenhum), 0);
+    EXPECT_EQ(escalas::pontosTevClinico(70, nenhum), 1);
+    EXPECT_EQ(escalas::pontosTevClinico(70, so("MOBILIDADEREDUZIDA")), 4);
+    EXPECT_EQ(escalas::pontosTevClinico(30, so("TRAUMA")), 2);
+    EXPECT_EQ(escalas::condutaTevClinico(0), QStringLiteral("Baixo Risco - Deambulação precoce"));
+    EXPECT_EQ(escalas::condutaTevClinico(3), QStringLiteral("Baixo Risco - Deambulação precoce"));
+    EXPECT_TRUE(escalas::condutaTevClinico(4).startsWith(QStringLiteral("Alto Risco - Heparina não Fracionada (HNF) 5.000 UI, SC, 8/8h ou \r")));
+    EXPECT_EQ(escalas::condutaTevClinico(4).count(QLatin1Char('\r')), 4);
+    EXPECT_EQ(escalas::classeTevClinico(3), QStringLiteral("Baixo Risco"));
+    EXPECT_EQ(escalas::classeTevClinico(4), QStringLiteral("Alto Risco"));
+    // Surgical ages.
+    const std::pair<int, int> idades[] = {{40, 0}, {41, 1}, {60, 1}, {61, 2}, {74, 2}, {75, 3}, {80, 3}, {0, 0}};
+    for (const auto& [idade, pts] : idades) EXPECT_EQ(escalas::pontosTevCirurgico(idade, nenhum), pts) << idade;
+    EXPECT_EQ(escalas::pontosTevCirurgico(40, so("MOBILIDADEREDUZIDA")), 2);
+    EXPECT_EQ(escalas::pontosTevCirurgico(30, so("TRM")), 5);
+    EXPECT_EQ(escalas::classeTevCirurgico(0), QStringLiteral("Muito Baixo Risco"));
+    EXPECT_EQ(escalas::classeTevCirurgico(2), QStringLiteral("Baixo Risco"));
+    EXPECT_EQ(escalas::classeTevCirurgico(3), QStringLiteral("Moderado Risco"));
+    EXPECT_EQ(escalas::classeTevCirurgico(4), QStringLiteral("Moderado Risco"));
+    EXPECT_EQ(escalas::classeTevCirurgico(5), QStringLiteral("Alto Risco"));
+    EXPECT_EQ(escalas::condutaTevCirurgico(2), QStringLiteral("Baixo Risco - Não há medicas especificas, apenas deambulação precoce"));
+    EXPECT_TRUE(escalas::condutaTevCirurgico(3).startsWith(QStringLiteral("Moderado Risco - Heparina")));
+    const QString alto = escalas::condutaTevCirurgico(5);
+    EXPECT_EQ(alto.count(QLatin1Char('\r')), 5);
+    EXPECT_TRUE(alto.endsWith(QStringLiteral("conforme as indicações a seguir)")));
+    // Contraindications add nothing and raise the warning.
+    EXPECT_TRUE(escalas::temContraIndicacao(so("FRATURA")));
+    EXPECT_FALSE(escalas::temContraIndicacao(so("TRM")));
+    EXPECT_EQ(escalas::pontosTevClinico(30, so("FRATURA")), 0);
+}
+
+TEST(RegrasEscalas, EarlyWarningTotalsAndTemperatureEdges)
+{
+    escalas::MedidasNews vazio;
+    vazio.consciencia = 0;
+    EXPECT_EQ(escalas::totalNews(vazio), 15);
+    EXPECT_EQ(escalas::corNews(15), QStringLiteral("Vermelho"));
+    escalas::MedidasNews normal;
+    normal.frequenciaRespiratoria = 16;
+    normal.saturacao = 97;
+    normal.oxigenio = 0;
+    normal.temperaturaDecimos = 370;
+    normal.sistolica = 120;
+    normal.frequenciaCardiaca = 80;
+    normal.consciencia = 0;
+    EXPECT_EQ(escalas::totalNews(normal), 0);
+    EXPECT_EQ(escalas::corNews(0), QStringLiteral("Azul"));
+    escalas::MedidasNews alta = normal;
+    alta.sistolica = 230;
+    EXPECT_EQ(escalas::totalNews(alta), 3);
+    EXPECT_EQ(escalas::corNews(3), QStringLiteral("Verde"));
+    const std::pair<int, int> temperaturas[] = {{390, 2}, {381, 1}, {380, 0}, {360, 1}, {350, 3}};
+    for (const auto& [t, p] : temperaturas) {
+        escalas::MedidasNews m = normal;
+        m.temperaturaDecimos = t;
+        EXPECT_EQ(escalas::totalNews(m), p) << t;
+    }
+    EXPECT_EQ(escalas::riscoSimNao(QStringLiteral("0")), QStringLiteral("Sem Risco"));
+    EXPECT_EQ(escalas::riscoSimNao(QString()), QStringLiteral("Com Risco"));
+    EXPECT_EQ(escalas::riscoSimNao(QStringLiteral("3")), QStringLiteral("Com Risco"));
+}
+
+class EscalasTest : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BEATRIZ', 'BEATRIZ', 'S')");
+        Sessao().UsuarioEmUso = QStringLiteral("5");
+    }
+    void TearDown() override
+    {
+        Sessao().UsuarioEmUso.clear();
+        AtendimentoFixture::TearDown();
+    }
+
+    template <class T>
+    std::unique_ptr<T> abre(int cps = 1)
+    {
+        auto w = std::make_unique<T>();
+        w->CodigoCPS = cps;
+        w->AvaliacaoEnf = 77;
+        w->show();
+        return w;
+    }
+    static void marca(QWidget* w, const QString& nome)
+    {
+        auto* r = w->findChild<QAbstractButton*>(nome);
+        ASSERT_TRUE(r) << s(nome);
+        ASSERT_TRUE(r->isEnabled()) << s(nome);
+        r->click();
+    }
+    static void clica(QWidget* w, const char* nome)
+    {
+        auto* b = w->findChild<QPushButton*>(QLatin1String(nome));
+        ASSERT_TRUE(b) << nome;
+        ASSERT_TRUE(b->isEnabled()) << nome;
+        b->click();
+    }
+    QVariant protocolo(const char* coluna, int tipo)
+    {
+        return valorGravado(QStringLiteral("SELECT %1 FROM PROTOCOLOSMEDICOS WHERE TIPO = %2 ORDER BY PROTOCOLOSMEDICOS_ID DESC ROWS 1")
+                                .arg(QLatin1String(coluna))
+                                .arg(tipo));
+    }
+    void linhaDe(int usuario, int tipo, int resultado)
+    {
+        executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO, OPCAO01) "
+                "VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), :P0, 1, 1, :P1, :P2, :P1, :P3, 1)",
+                {tipo, QDateTime(dia, QTime(9, 0)), usuario, resultado});
+    }
+};
+
+TEST_F(EscalasTest, BradenSavesTheTotalWithItsStampsAndClass)
+{
+    ScriptedMessages msgs;
+    auto w = abre<TBRADEN>();
+    EXPECT_TRUE(w->ProtocolosMedicos->isEmpty());
+    clica(w.get(), "Incluir");
+    EXPECT_EQ(w->form->PageControl1->currentWidget(), w->form->TabSheet1);
+    EXPECT_EQ(w->form->Estado->text(), QStringLiteral("Incluindo..."));
+    // 3 + 3 + 2 + 2 + 2 + 2 = 14: "Risco moderado".
+    for (const char* r : {"DBRadioGroup1_2", "DBRadioGroup2_2", "DBRadioGroup3_3", "DBRadioGroup4_3", "DBRadioGroup5_3", "DBRadioGroup6_2"})
+        marca(w.get(), QLatin1String(r));
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(w->form->Estado->text(), QStringLiteral("Navegando..."));
+    EXPECT_EQ(protocolo("RESULTADO", 8).toInt(), 14);
+    EXPECT_EQ(protocolo("USER1", 8).toInt(), 5);
+    EXPECT_EQ(protocolo("CODIGOPAC", 8).toInt(), 1);
+    EXPECT_EQ(protocolo("AVALIACAOENF_ID", 8).toInt(), 77);
+    EXPECT_FALSE(protocolo("DATA1", 8).isNull());
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Risco moderado"));
+    EXPECT_FALSE(w->form->PageControl1->isTabVisible(w->form->PageControl1->indexOf(w->form->TabSheet1)));
+    EXPECT_EQ(w->pontosGrafico().size(), 1);
+}
+
+TEST_F(EscalasTest, AnUnansweredItemSavesAnEmptyTotalClassedAsTheLowest)
+{
+    ScriptedMessages msgs;
+    auto b = abre<TBRADEN>();
+    clica(b.get(), "Incluir");
+    for (const char* r : {"DBRadioGroup1_1", "DBRadioGroup2_1", "DBRadioGroup3_1", "DBRadioGroup4_1", "DBRadioGroup5_1"}) marca(b.get(), QLatin1String(r));
+    clica(b.get(), "Confirmar");
+    EXPECT_TRUE(protocolo("RESULTADO", 8).isNull());
+    EXPECT_EQ(b->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Risco muito elevado"));
+    auto n = abre<TNIX>();
+    clica(n.get(), "Incluir");
+    marca(n.get(), QStringLiteral("DBRadioGroup1_3"));
+    clica(n.get(), "Confirmar");
+    EXPECT_TRUE(protocolo("RESULTADO", 6).isNull());
+    EXPECT_EQ(n->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Risco Baixo"));
+    // NIX rows carry no nursing evaluation link.
+    EXPECT_TRUE(protocolo("AVALIACAOENF_ID", 6).isNull());
+}
+
+TEST_F(EscalasTest, AnotherUsersRowCannotBeChangedNorDeleted)
+{
+    linhaDe(7, 8, 20);
+    auto w = abre<TBRADEN>();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Só é possivel alterar/excluir o registro que você mesmo criou"));
+        clica(w.get(), "Alterar");
+    }
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Só é possivel alterar/excluir o registro que você mesmo criou"));
+        clica(w.get(), "Excluir");
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+    // The paediatric scale: its own text for a deletion, and no change either.
+    linhaDe(7, 25, 10);
+    auto h = abre<THUMPYDUMPY>();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Só é possível excluir o registro que você mesmo criou"));
+        clica(h.get(), "Excluir");
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Só é possivel alterar/excluir o registro que você mesmo criou"));
+        clica(h.get(), "Alterar");
+    }
+    EXPECT_EQ(h->ProtocolosMedicos->state(), db::State::Browse);
+}
+
+TEST_F(EscalasTest, DeletionsAreCommittedAndTheListMovesOn)
+{
+    linhaDe(5, 9, 30);
+    linhaDe(5, 25, 10);
+    auto m = abre<TMORSE>();
+    ASSERT_EQ(m->ProtocolosMedicos->recordCount(), 1);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria realmente de excluir o registro?"), ui::Answer::Yes);
+        clica(m.get(), "Excluir");
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS WHERE TIPO = 9").toInt(), 0);
+    EXPECT_TRUE(m->ProtocolosMedicos->isEmpty());
+    auto h = abre<THUMPYDUMPY>();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria realmente de excluir o registro?"), ui::Answer::Yes);
+        clica(h.get(), "Excluir");
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS WHERE TIPO = 25").toInt(), 0);
+}
+
+TEST_F(EscalasTest, ClosingWithAPendingEditAsksAndNeverDropsItSilently)
+{
+    auto w = abre<TBRADEN>();
+    clica(w.get(), "Incluir");
+    marca(w.get(), QStringLiteral("DBRadioGroup1_1"));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("ainda não foi gravada"), ui::Answer::Cancel);
+        w->reject();
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Insert);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("ainda não foi gravada"), ui::Answer::Yes);
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+    EXPECT_EQ(protocolo("OPCAO01", 8).toInt(), 4);  // the first option of the first item is 4 points
+    // Answering No drops the row on purpose.
+    w->show();
+    clica(w.get(), "Incluir");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("ainda não foi gravada"), ui::Answer::No);
+        w->reject();
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+}
+
+TEST_F(EscalasTest, MorseTotalFollowsTheAnswersOnlyWhileWriting)
+{
+    ScriptedMessages msgs;
+    auto w = abre<TMORSE>();
+    // The entry page is always there; in browse its items do nothing.
+    EXPECT_TRUE(w->form->PageControl1->isTabVisible(w->form->PageControl1->indexOf(w->form->TabSheet1)));
+    clica(w.get(), "Incluir");
+    for (const char* r : {"DBRadioGroup1_2", "DBRadioGroup2_2", "DBRadioGroup3_3", "DBRadioGroup4_2", "DBRadioGroup5_3"}) marca(w.get(), QLatin1String(r));
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 25 + 15 + 30 + 20 + 20);
+    marca(w.get(), QStringLiteral("DBRadioGroup6_2"));
+    EXPECT_EQ(w->form->LabelResultado->text(), QStringLiteral("Resultado: 125"));
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", 9).toInt(), 125);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Alto Risco"));
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("A_NOME")->asString(), QStringLiteral("ANA"));
+    auto* item = w->findChild<QGroupBox*>(QStringLiteral("DBRadioGroup1"));
+    EXPECT_FALSE(item->isEnabled());
+    w->DBRadioGroup1Click();
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 125);
+}
+
+TEST_F(EscalasTest, PaediatricCriteriaAreCopiedIntoTheRowWhenSaved)
+{
+    ScriptedMessages msgs;
+    auto w = abre<THUMPYDUMPY>();
+    clica(w.get(), "Incluir");
+    EXPECT_EQ(w->LabelClassificacao->text(), QStringLiteral("Selecione todos os critérios"));
+    // Under 3, neurological, previous fall, two medicines, unaware, surgery in 24 h; sex unanswered: 4+4+4+3+3+3 = 21.
+    for (const char* r : {"RB_Idade4", "RB_Diag4", "RB_Fator4", "RB_Med3", "RB_Cog3", "RB_Cir3"}) marca(w.get(), QLatin1String(r));
+    EXPECT_EQ(w->LabelTotal->text(), QStringLiteral("Total: 21 pontos"));
+    EXPECT_EQ(w->LabelClassificacao->text(), QStringLiteral("Alto Risco de Queda"));
+    marca(w.get(), QStringLiteral("RB_Sexo2"));
+    EXPECT_EQ(w->LabelClassificacao->text(), QStringLiteral("Risco Muito Alto de Queda"));
+    EXPECT_EQ(w->LabelClassificacao->palette().color(QPalette::Window), QColor(0xC5, 0x30, 0x30));
+    marca(w.get(), QStringLiteral("RB_Sexo2"));  // still selected: a radio button is not cleared by a click
+    // Cleared again before saving: the criterion stays unanswered.
+    w->criterios[1]->setExclusive(false);
+    w->criterios[1]->button(2)->setChecked(false);
+    w->criterios[1]->setExclusive(true);
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(protocolo("OPCAO02", 25).toInt(), 0);
+    EXPECT_EQ(protocolo("RESULTADO", 25).toInt(), 21);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("classificacao")->asString(), QStringLiteral("Alto Risco de Queda"));
+    clica(w.get(), "Alterar");
+    EXPECT_EQ(w->criterios[1]->checkedId(), -1);
+    EXPECT_EQ(w->criterios[0]->checkedId(), 4);
+    EXPECT_EQ(w->LabelTotal->text(), QStringLiteral("Total: 21 pontos"));
+    clica(w.get(), "NaoConfirmar");
+}
+
+TEST_F(EscalasTest, ThromboembolismTakesTheAgeOfItsOwnPatient)
+{
+    // The attendance's patient turned 70 yesterday; another patient is the
+    // one the shared data module shows.
+    const QDate hoje = QDate::currentDate();
+    executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {QDateTime(hoje.addYears(-70).addDays(-1), QTime(0, 0))});
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NASC) VALUES (2, 'JOVEM', :P0)", {QDateTime(QDate(2010, 1, 1), QTime(0, 0))});
+    Dados()->FixaPaciente(QStringLiteral("2"));
+    ScriptedMessages msgs;
+    auto w = abre<TTEVClinico>();
+    EXPECT_EQ(w->xIdade, 70);
+    EXPECT_TRUE(w->caixasIdade[0]->isChecked());
+    clica(w.get(), "Incluir");
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 1);
+    marca(w.get(), QStringLiteral("Check_MOBILIDADEREDUZIDA"));
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 4);
+    EXPECT_TRUE(w->MemoCondutaCadastro->toPlainText().startsWith(QStringLiteral("Alto Risco - ")));
+    EXPECT_TRUE(w->LabelContraIndicacao->isHidden());
+    marca(w.get(), QStringLiteral("Check_FRATURA"));
+    EXPECT_FALSE(w->LabelContraIndicacao->isHidden());
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 4);
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(valorGravado("SELECT MOBILIDADEREDUZIDA || FRATURA || TRAUMA FROM TEV_CLINICO").toString(), QStringLiteral("SSN"));
+    EXPECT_FALSE(w->LabelContraIndicacao->isHidden());
+
+    // The results module reads the same age, from the attendance's patient.
+    TDadosEscalas modulo;
+    const TDadosEscalas::Resultado r = modulo.Le(modulo.Tev1, 1);
+    EXPECT_EQ(modulo.Tev1->fieldByName("RESULTADO")->asInteger(), 4);
+    EXPECT_EQ(r.recente, QStringLiteral("Alto Risco"));
+    EXPECT_EQ(r.mensagem, QStringLiteral("Verificar contra-indicação na avaliação de risco"));
+}
+
+TEST_F(EscalasTest, SurgicalAssessmentStartsWithReducedMobility)
+{
+    const QDate hoje = QDate::currentDate();
+    executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {QDateTime(hoje.addYears(-40), QTime(0, 0))});
+    ScriptedMessages msgs;
+    auto w = abre<TTEVCirurgico>();
+    clica(w.get(), "Incluir");
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 2);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(),
+              QStringLiteral("Baixo Risco - Não há medicas especificas, apenas deambulação precoce"));
+    marca(w.get(), QStringLiteral("Check_MOBILIDADEREDUZIDA"));
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 0);
+    marca(w.get(), QStringLiteral("Check_ARTROPLASTIA"));
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 5);
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(valorGravado("SELECT AVALIACAOENF_ID FROM TEV_CIRURGICO").toInt(), 77);
+    TDadosEscalas modulo;
+    EXPECT_EQ(modulo.Le(modulo.Tev2, 1).recente, QStringLiteral("Alto Risco"));
+    EXPECT_TRUE(modulo.Le(modulo.Tev2, 1).mensagem.isEmpty());
+}
+
+TEST_F(EscalasTest, ResultsModuleClassesAndLeavesEarlyWarningRowsOutOfPhlebitis)
+{
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (1, 8, 1, 1, :P0, 5, :P0, NULL)",
+            {QDateTime(dia, QTime(8, 0))});
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (2, 8, 1, 1, :P0, 5, :P0, 19)",
+            {QDateTime(dia, QTime(9, 0))});
+    // A phlebitis row, an early-warning row of the shared old code (it has a
+    // temperature) and one of the new code.
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (3, 20, 1, 1, :P0, 5, :P0, 0)",
+            {QDateTime(dia, QTime(8, 0))});
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, XOPCAO01) "
+            "VALUES (4, 20, 1, 1, :P0, 5, :P0, 37.0)",
+            {QDateTime(dia, QTime(10, 0))});
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, XOPCAO01) "
+            "VALUES (5, 27, 1, 1, :P0, 5, :P0, 37.0)",
+            {QDateTime(dia, QTime(11, 0))});
+    // NEWS: every measurement empty but consciousness 0.
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, OPCAO07) "
+            "VALUES (6, 12, 1, 1, :P0, 5, :P0, 0)",
+            {QDateTime(dia, QTime(8, 0))});
+    TDadosEscalas m;
+    const TDadosEscalas::Resultado braden = m.Le(m.Braden, 1);
+    EXPECT_EQ(braden.recente, QStringLiteral("19 - Sem Risco"));
+    EXPECT_EQ(braden.antigo, QStringLiteral(" - Risco muito elevado"));
+    const TDadosEscalas::Resultado flebite = m.Le(m.Flebite, 1);
+    EXPECT_EQ(m.Flebite->recordCount(), 1);
+    EXPECT_EQ(flebite.recente, QStringLiteral("Sem Risco"));
+    EXPECT_EQ(m.Le(m.News, 1).recente, QStringLiteral("15 Vermelho"));
+    EXPECT_EQ(m.Le(m.Morse, 1).recente, QString());
+    // The phlebitis rule's texts for an empty total.
+    executa("UPDATE PROTOCOLOSMEDICOS SET RESULTADO = NULL WHERE PROTOCOLOSMEDICOS_ID = 3");
+    EXPECT_EQ(m.Le(m.Flebite, 1).recente, QStringLiteral("Com Risco"));
+}
+
+TEST_F(EscalasTest, ChartIsSavedWhereTheUserChooses)
+{
+    linhaDe(5, 8, 12);
+    auto w = abre<TBRADEN>();
+    QTemporaryDir pasta;
+    QString sugerido;
+    w->escolheArquivo = [&](const QString& s) {
+        sugerido = s;
+        return pasta.filePath(QStringLiteral("braden.png"));
+    };
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Exportado com sucesso na pasta"));
+        clica(w.get(), "BtnControleDispositivos");
+    }
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath(QStringLiteral("braden.png"))));
+    EXPECT_TRUE(QFileInfo(sugerido).fileName() == QStringLiteral("Braden1.png")) << s(sugerido);
+    EXPECT_EQ(w->tituloGrafico(), QStringLiteral("Escala de Braden: MARIA - Atendimento:1"));
+    // A folder that does not exist: an error, no success message.
+    w->escolheArquivo = [&](const QString&) { return pasta.filePath(QStringLiteral("nao/existe/b.png")); };
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Não foi possível gravar o gráfico"));
+        clica(w.get(), "BtnControleDispositivos");
+    }
+    // Giving up saves nothing and says nothing.
+    w->escolheArquivo = [](const QString&) { return QString(); };
+    ScriptedMessages nada;
+    clica(w.get(), "BtnControleDispositivos");
+}
+
+TEST_F(EscalasTest, WithoutAttendanceTheListIsThePatientsOverAllAttendances)
+{
+    linhaDe(5, 8, 12);
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (2, 1, 10, 1, 1, :P0, :P0, :P0, 1, 1, 0, 1)",
+            {QDateTime(dia, QTime(8, 0))});
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 2, :P0, 5, :P0, 15)",
+            {QDateTime(dia, QTime(10, 0))});
+    auto w = std::make_unique<TBRADEN>();
+    w->CodigoPAC = 1;
+    w->show();
+    EXPECT_EQ(w->ProtocolosMedicos->recordCount(), 2);
+    auto v = std::make_unique<TBRADEN>();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Escala não pode ser exibida pois o paciente não foi selecionado!"));
+        v->show();
+    }
+}
+
+TEST_F(EscalasTest, AUserWhoMayOnlyLookIsRefusedAtEveryAction)
+{
+    linhaDe(5, 8, 12);
+    // Rights loaded at login, none for this user.
+    DadosUsuarios()->Acesso->close();
+    DadosUsuarios()->Acesso->setSqlLine(1, QStringLiteral("WHERE OPERADOR = 5"));
+    DadosUsuarios()->Acesso->open();
+    auto w = abre<TBRADEN>();
+    EXPECT_FALSE(w->form->Incluir->isEnabled());
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    ui::runGuarded([&] { w->IncluirClick(); });
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    ui::runGuarded([&] { w->AlterarClick(); });
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Excluir!"));
+    ui::runGuarded([&] { w->ExcluirClick(); });
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+}
+
+TEST_F(EscalasTest, ConfirmingTwiceSavesOneRow)
+{
+    ScriptedMessages msgs;
+    auto w = abre<TNIX>();
+    clica(w.get(), "Incluir");
+    for (const char* r : {"DBRadioGroup1_3", "DBRadioGroup2_3", "DBRadioGroup3_2", "DBRadioGroup4_1"}) marca(w.get(), QLatin1String(r));
+    w->ConfirmarClick();
+    w->ConfirmarClick();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+    EXPECT_EQ(protocolo("RESULTADO", 6).toInt(), 5);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Risco Moderado"));
+}
+
+TEST_F(EscalasTest, AnotherStationsChangeIsNeitherOverwrittenNorLost)
+{
+    linhaDe(5, 8, 12);
+    auto w = abre<TBRADEN>();
+    clica(w.get(), "Alterar");
+    marca(w.get(), QStringLiteral("DBRadioGroup1_2"));
+    // Meanwhile another workstation answers the same item.
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    {
+        db::Transaction tr(&outra);
+        db::Query up(&outra, &tr);
+        up.setSql(QStringLiteral("UPDATE PROTOCOLOSMEDICOS SET OPCAO01 = 2"));
+        up.execSQL();
+        tr.commit();
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        clica(w.get(), "Confirmar");
+        EXPECT_EQ(msgs.seen().size(), 1u) << s(msgs.transcript());
+    }
+    // Refused: the other station's answer stays, this window keeps its edit.
+    EXPECT_EQ(protocolo("OPCAO01", 8).toInt(), 2);
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Edit);
+    outra.disconnect();
+}
+
+TEST_F(EscalasTest, TheListComesBackOnTheRowSavedOrOnTheNextOne)
+{
+    linhaDe(5, 8, 11);
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 1, :P0, 5, :P0, 14)",
+            {QDateTime(dia, QTime(10, 0))});
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO) "
+            "VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 1, :P0, 5, :P0, 17)",
+            {QDateTime(dia, QTime(11, 0))});
+    ScriptedMessages msgs;
+    auto w = abre<TBRADEN>();
+    clica(w.get(), "Button3");  // the middle row (14), the newest being first
+    const QVariant meio = w->ProtocolosMedicos->fieldByName("PROTOCOLOSMEDICOS_ID")->value();
+    clica(w.get(), "Alterar");
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("PROTOCOLOSMEDICOS_ID")->value(), meio);
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria realmente de excluir o registro?"), ui::Answer::Yes);
+    clica(w.get(), "Excluir");
+    EXPECT_EQ(w->ProtocolosMedicos->recNo(), 1);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 11);
+}
+
+// Pictures of the windows for whoever looks (TAV_FOTOS names a folder).
+TEST_F(EscalasTest, Pictures)
+{
+    const QString fotos = qEnvironmentVariable("TAV_FOTOS");
+    if (fotos.isEmpty()) GTEST_SKIP() << "TAV_FOTOS not set";
+    ScriptedMessages msgs;
+    msgs.allowAny(ui::Answer::Yes);
+    const int resultados[] = {11, 14, 17, 19};
+    for (int i = 0; i < 4; ++i)
+        executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO, OPCAO01, "
+                "OPCAO02, OPCAO03, OPCAO04, OPCAO05, OPCAO06) VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 1, :P0, 5, :P0, :P1, 2, 2, 2, 2, 2, 1)",
+                {QDateTime(dia.addDays(i), QTime(9, 0)), resultados[i]});
+    const auto foto = [&](QWidget* w, const QString& nome) {
+        w->resize(1000, 640);
+        QApplication::processEvents();
+        w->grab().save(fotos + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    };
+    auto b = abre<TBRADEN>();
+    foto(b.get(), QStringLiteral("braden_lista"));
+    b->form->PageControl1->setCurrentWidget(b->form->TabSheet3);
+    foto(b.get(), QStringLiteral("braden_grafico"));
+    clica(b.get(), "Alterar");
+    foto(b.get(), QStringLiteral("braden_cadastro"));
+    auto m = abre<TMORSE>();
+    clica(m.get(), "Incluir");
+    for (const char* r : {"DBRadioGroup1_2", "DBRadioGroup3_2", "DBRadioGroup5_2"}) marca(m.get(), QLatin1String(r));
+    foto(m.get(), QStringLiteral("morse_cadastro"));
+    auto h = abre<THUMPYDUMPY>();
+    clica(h.get(), "Incluir");
+    for (const char* r : {"RB_Idade4", "RB_Sexo2", "RB_Diag4", "RB_Fator4", "RB_Med3", "RB_Cog3", "RB_Cir3"}) marca(h.get(), QLatin1String(r));
+    foto(h.get(), QStringLiteral("humpty_cadastro"));
+    auto t = abre<TTEVClinico>();
+    clica(t.get(), "Incluir");
+    marca(t.get(), QStringLiteral("Check_CANCER"));
+    marca(t.get(), QStringLiteral("Check_TRAUMA"));
+    marca(t.get(), QStringLiteral("Check_FRATURA"));
+    foto(t.get(), QStringLiteral("tev_clinico_cadastro"));
+    clica(t.get(), "Confirmar");
+    foto(t.get(), QStringLiteral("tev_clinico_lista"));
+    auto c = abre<TTEVCirurgico>();
+    clica(c.get(), "Incluir");
+    foto(c.get(), QStringLiteral("tev_cirurgico_cadastro"));
+}
+
+}  // namespace
