@@ -10,6 +10,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -18,10 +19,12 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
+#include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RegistroInternacao.h"
@@ -71,6 +74,57 @@ bool avaliacaoAuditoria(const QString& coluna)
 }
 
 QString avaliacaoFormatoHora() { return QStringLiteral("dd.MM.yyyy hh:mm"); }
+
+// Lays the items of a section left to right, wrapping at the page's width,
+// so that every item stays in sight whatever the width of the window.
+class AvaliacaoFluxo : public QLayout {
+public:
+    explicit AvaliacaoFluxo(QWidget* pai) : QLayout(pai) { setContentsMargins(0, 0, 0, 0); }
+    ~AvaliacaoFluxo() override
+    {
+        while (QLayoutItem* i = takeAt(0)) delete i;
+    }
+    void addItem(QLayoutItem* item) override { m_itens.append(item); }
+    int count() const override { return int(m_itens.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < m_itens.size() ? m_itens[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_itens.size() ? m_itens.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largura) const override { return dispoe(QRect(0, 0, largura, 0), false); }
+    void setGeometry(const QRect& r) override
+    {
+        QLayout::setGeometry(r);
+        dispoe(r, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override
+    {
+        QSize m;
+        for (QLayoutItem* i : m_itens) m = m.expandedTo(i->minimumSize());
+        return m;
+    }
+
+private:
+    int dispoe(const QRect& r, bool aplica) const
+    {
+        int x = r.x(), y = r.y(), alturaLinha = 0;
+        const int espaco = 10;
+        for (QLayoutItem* i : m_itens) {
+            if (i->isEmpty()) continue;
+            const QSize t = i->sizeHint();
+            if (x + t.width() > r.right() && alturaLinha > 0) {
+                x = r.x();
+                y += alturaLinha + 3;
+                alturaLinha = 0;
+            }
+            if (aplica) i->setGeometry(QRect(QPoint(x, y), t));
+            x += t.width() + espaco;
+            alturaLinha = std::max(alturaLinha, t.height());
+        }
+        return y + alturaLinha - r.y();
+    }
+    QList<QLayoutItem*> m_itens;
+};
 
 }  // namespace
 
@@ -200,12 +254,7 @@ QWidget* TAvaliacaoEnf::criaSecoes()
         }
         vp->addLayout(titulo);
         vp->addWidget(conteudo);
-        auto* grade = new QGridLayout(conteudo);
-        grade->setContentsMargins(0, 0, 0, 0);
-        grade->setHorizontalSpacing(8);
-        grade->setVerticalSpacing(2);
-        const int colunas = 4;
-        int pos = 0;
+        auto* fluxo = new AvaliacaoFluxo(conteudo);
         QWidget* caixaAtual = nullptr;
         QGridLayout* gradeCaixa = nullptr;
         int posCaixa = 0;
@@ -215,9 +264,8 @@ QWidget* TAvaliacaoEnf::criaSecoes()
                 posCaixa += largura;
                 return;
             }
-            if (pos % colunas + largura > colunas) pos += colunas - pos % colunas;
-            grade->addWidget(w, pos / colunas, pos % colunas, 1, largura, Qt::AlignTop);
-            pos += largura;
+            (void)largura;
+            fluxo->addWidget(w);
         };
         for (int i = 0; i < secao.quantos; ++i) {
             const ae::Item& it = secao.itens[i];
@@ -282,7 +330,7 @@ QWidget* TAvaliacaoEnf::criaSecoes()
                 e->setObjectName(QStringLiteral("w_") + QLatin1String(it.campo));
                 e->setProperty("campo", QLatin1String(it.campo));
                 e->setMaxLength(it.largura);
-                e->setMinimumWidth(it.largura <= 10 ? 60 : 160);
+                e->setFixedWidth(it.largura <= 10 ? 70 : it.largura <= 40 ? 180 : 300);
                 h->addWidget(l);
                 h->addWidget(e, 1);
                 w->setObjectName(QStringLiteral("linha_") + QLatin1String(it.campo));
@@ -325,6 +373,8 @@ QWidget* TAvaliacaoEnf::criaSecoes()
     texto->setMinimumHeight(160);
     v9->addWidget(texto);
     coluna->addWidget(painel9);
+    // Installations that keep the evolutions elsewhere hide the free text.
+    painel9->setVisible(LeParametro(QStringLiteral("exibirevolucaoavaliacao")) != QLatin1String("N"));
     coluna->addStretch(1);
     return caixa;
 }
@@ -416,16 +466,14 @@ void TAvaliacaoEnf::criaTela()
         connect(c, &QCheckBox::clicked, this, ui::guarded([this] { CheckBox8Click(); }));
     }
     if (auto* grupoResp = controle<QWidget>("GrupoMurmurio")) {
-        auto* grade4 = qobject_cast<QGridLayout*>(grupoResp->parentWidget()->layout());
-        if (grade4) {
+        if (QLayout* fluxo4 = grupoResp->parentWidget()->layout()) {
             auto* linha = new QWidget;
             auto* hl = new QHBoxLayout(linha);
             hl->setContentsMargins(0, 0, 0, 0);
             hl->addWidget(new QLabel(QStringLiteral("Ausculta:")));
             hl->addWidget(murmurio);
             hl->addWidget(ruidos);
-            hl->addStretch(1);
-            grade4->addWidget(linha, grade4->rowCount(), 0, 1, 4);
+            fluxo4->addWidget(linha);
         }
     }
     CheckBox8Click();

@@ -97,63 +97,121 @@ struct Grafico {
 
 const Grafico kGraficos[] = {
     {"qFlebite", "DBChart1", "Evolução Flebite", "Condição clínica, inflamação da veia", escalas::Flebite, Calculo::Resultado, "Mem_flebite",
-     "TAVALIAFLEBITE", "gravidade da inflamação venosa (flebite) ao redor de um cateter\n0      - sem risco\n>=1 - com risco"},
+     "TAVALIAFLEBITE",
+     "gravidade da inflamação venosa (flebite) ao redor de um cateter\n"
+     "0      - sem risco\n"
+     ">=1 - com risco"},
     {"qMaddox", "DBChart2", "Evolução Maddox", "classificar inflamação da veia associada a acessos venosos periféricos", escalas::Maddox,
      Calculo::Resultado, "Mem_maddox", "TMADOX",
-     "0 - Sem Sinais Clinicos\n1+ - Eritema no local do acesso com ou sem dor\n2+ - Dor no local do acesso eritema e/ou edema, Forma de "
-     "estria/linha, \ncordão venosso palpável\n3+ - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, \ncordão venosso "
-     "palpável >2,5cm de comprimento, Drenagem purulenta"},
+     "0 - Sem Sinais Clinicos\n"
+     "1+ - Eritema no local do acesso com ou sem dor\n"
+     "2+ - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, \n"
+     "cordão venosso palpável\n"
+     "3+ - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, \n"
+     "cordão venosso palpável >2,5cm de comprimento, Drenagem purulenta"},
     {"qRawSay", "DBChart3", "Evolução RAWSAY", "Nível de sedação em pacientes críticos", escalas::Ramsay, Calculo::Resultado, "Mem_rawsay",
      "TRAMSAY",
-     "1-Paciente ansioso, agitado, colabora e atende\n2-Cooperativo, orientado, tranquilo, colabora e atende\n3-Sonolento, atendendos aos "
-     "comandos\n4-Dormindo, responde rapidamente ao estímulo glabelar ou ao estímulo \nsonoro vigoroso\n5-Dormindo, responde lentamente "
-     "ao estímulo glabelar ou ao estímulo \nsonoro vigoroso\n6-Dormindo, sem resposta"},
+     "1-Paciente ansioso, agitado, colabora e atende\n"
+     "2-Cooperativo, orientado, tranquilo, colabora e atende\n"
+     "3-Sonolento, atendendos aos comandos\n"
+     "4-Dormindo, responde rapidamente ao estímulo glabelar ou ao estímulo \n"
+     "sonoro vigoroso\n"
+     "5-Dormindo, responde lentamente ao estímulo glabelar ou ao estímulo \n"
+     "sonoro vigoroso\n"
+     "6-Dormindo, sem resposta"},
     {"qGlasGow", "DBChart4", "Evolução Glasgow", "Escala de Coma de Glasgow (ECG)", escalas::Glasgow, Calculo::Resultado, "Mem_glasgow",
      "TGLASGOW", "Escala de Coma de Glasgow (ECG)"},
     {"qRass", "DBChart5", "Evolução RASS", "Nível de consciência do paciente", escalas::RASS, Calculo::Resultado, "Mem_rass", "TRASS",
-     "4 -Combativo - Francamente combativo, violento, levando a perigo \nimediato da equipe de saúde\n3 - Muito agitado - Agressivo, pode "
-     "puxar tubos e cateteres\n2 - Agitado - Movimentos não-intencionais freqüentes, briga com o \nrespirador (se estiver em ventilação "
-     "mecânica)\n1 - Inquieto - Ansioso, inquieto, mas não agressivo\n0 - Alerta e calmo\n-1 - Torporoso - Não completamente alerta, mas "
-     "mantém olhos abertos e \ncontato ocular ao estímulo verbal por>10seg\n-2 - Sedado leve - Acorda rapidamente, e mantém contato "
-     "ocular ao \nestímulo verbal por <10seg\n-3 - Sedado moderado - Movimento ou abertura dos olhos, mas sem \ncontato ocular com o "
-     "examinador\n-4 - Sedado profundamente - Sem resposta ao estímulo verbal, mas tem \nmovimentos ou abertura ocular ao estímulo "
-     "tátil/físico\n-5 - Coma - Sem resposta aos estímulos verbais ou exame físico"},
+     "4 -Combativo - Francamente combativo, violento, levando a perigo \n"
+     "imediato da equipe de saúde\n"
+     "3 - Muito agitado - Agressivo, pode puxar tubos e cateteres\n"
+     "2 - Agitado - Movimentos não-intencionais freqüentes, briga com o \n"
+     "respirador (se estiver em ventilação mecânica)\n"
+     "1 - Inquieto - Ansioso, inquieto, mas não agressivo\n"
+     "0 - Alerta e calmo\n"
+     "-1 - Torporoso - Não completamente alerta, mas mantém olhos abertos e \n"
+     "contato ocular ao estímulo verbal por>10seg\n"
+     "-2 - Sedado leve - Acorda rapidamente, e mantém contato ocular ao \n"
+     "estímulo verbal por <10seg\n"
+     "-3 - Sedado moderado - Movimento ou abertura dos olhos, mas sem \n"
+     "contato ocular com o examinador\n"
+     "-4 - Sedado profundamente - Sem resposta ao estímulo verbal, mas tem \n"
+     "movimentos ou abertura ocular ao estímulo tátil/físico\n"
+     "-5 - Coma - Sem resposta aos estímulos verbais ou exame físico"},
     {"qFugolin", "DBChart6", "Evolução Fugulin", "Carga de trabalho necessária para a equipe de enfermagem", escalas::Fugulin,
      Calculo::Resultado, "Mem_fugulin", "TFUGULIN", ""},
     {"qNews", "DBChart7", "Evolução News", "Identificar precocemente a deterioração clínica", escalas::News, Calculo::News, "Mem_news", "TNews",
-     "BAIXO - 0\nBAIXO - Agregado 1-4\nMÉDIO - Código Vermelho * (Parâmetro individual com score 3)\nMÉDIO - Agregado 5-6\nALTO -Agregado 7 "
-     "ou mais"},
+     "BAIXO - 0\n"
+     "BAIXO - Agregado 1-4\n"
+     "MÉDIO - Código Vermelho * (Parâmetro individual com score 3)\n"
+     "MÉDIO - Agregado 5-6\n"
+     "ALTO -Agregado 7 ou mais"},
     {"qBarthel", "DBChart8", "Evolução BARTHEL", "Independência funcional", escalas::Barthel, Calculo::Barthel, "Mem_barthel", "TBARTHEL",
-     "1. A pontuaçãona  Escala  Barthel  refere-se  ao  que  os  sujeitos  fazem \ne não ao que se lembram de já ter feito.\n2. O objetivo é "
-     "saber o grau de independência de qualquer ajuda, \nfísica ou verbal.\n3. O questionário pode ser lido ao sujeito, ou respondido por um "
-     "\namigo ou familiar quando o sujeito não puder responder.\n4. As respostas devem referir-se de preferência às últimas 48 horas, \n"
+     "1. A pontuaçãona  Escala  Barthel  refere-se  ao  que  os  sujeitos  fazem \n"
+     "e não ao que se lembram de já ter feito.\n"
+     "2. O objetivo é saber o grau de independência de qualquer ajuda, \n"
+     "física ou verbal.\n"
+     "3. O questionário pode ser lido ao sujeito, ou respondido por um \n"
+     "amigo ou familiar quando o sujeito não puder responder.\n"
+     "4. As respostas devem referir-se de preferência às últimas 48 horas, \n"
      "períodos maiores quando o caso o exigir.\n"},
     {"qMorse", "DBChart9", "Evolução Morse", "Avaliação de risco de quedas", escalas::Morse, Calculo::Resultado, "Mem_morse", "TMORSE",
-     "<25  - Baixo Risco\n>=25 - Médio Risco\n>50  - Alto Risco"},
+     "<25  - Baixo Risco\n"
+     ">=25 - Médio Risco\n"
+     ">50  - Alto Risco"},
     {"qBraden", "DBChart10", "Evolução LLP/BRADEN", "Risco de desenvolver Lesão por Pressão (LPP)", escalas::Braden, Calculo::Resultado,
      "Mem_braden", "TBRADEN",
-     ">= 9  -> Risco Muito Elevado\n10 a 12 -> Risco Elevado\n13 a 14 -> Risco Moderado\n15 a 18 -> Risco Leve\n19 a 23 -> Sem Risco"},
+     ">= 9  -> Risco Muito Elevado\n"
+     "10 a 12 -> Risco Elevado\n"
+     "13 a 14 -> Risco Moderado\n"
+     "15 a 18 -> Risco Leve\n"
+     "19 a 23 -> Sem Risco"},
     {"qBronco", "DBChart11", "Evolução Broncoaspiração", "Risco de aspirar substâncias para as vias respiratórias inferiores", escalas::Bronco,
-     Calculo::Resultado, "Mem_broncoaspiracao", "TAVALIABRONCO", "0 - Sem Risco\n1 - Com Risco"},
+     Calculo::Resultado, "Mem_broncoaspiracao", "TAVALIABRONCO",
+     "0 - Sem Risco\n"
+     "1 - Com Risco"},
     {"qNix", "DBChart12", "Evolução NIX", "Condição da pele na região perineal", escalas::NIX, Calculo::Resultado, "Mem_Nix", "TNIX",
-     ">5    - Risco Alto\n2 - 6 - Risco Moderado\n<3    - Risco Baixo"},
+     ">5    - Risco Alto\n"
+     "2 - 6 - Risco Moderado\n"
+     "<3    - Risco Baixo"},
     {"qInfeccao", "DBChart13", "Evolução Risco de Infecção", "Risco de desenvolver Infecção", escalas::Infeccao, Calculo::Resultado,
-     "Mem_infeccao", "TAVALIAINFECCAO", "0 - Sem Risco\n1 - Sem Dispositivos\n2 - Com Risco"},
+     "Mem_infeccao", "TAVALIAINFECCAO",
+     "0 - Sem Risco\n"
+     "1 - Sem Dispositivos\n"
+     "2 - Com Risco"},
     {"qtevcirurgico", "DBChart14", "Evolução TEV Cirurgico", "Risco para Tromboembolismo Venoso (TEV) após uma cirurgia", 0,
      Calculo::TevCirurgico, "mem_TevCirurgico", "TTEVCirurgico",
-     "0    - Muito Baixo Risco - Não há medicas especificas, apenas \ndeambulação precoce\n>0<3 - Baixo Risco - Não há medicas "
-     "especificas, apenas deambulação \nprecoce\n>2<5 - Moderado Risco - Heparina não Fracionada (HNF) 5.000 UI, SC, \n8/8h ou\nHeparina "
-     "de Baixo peso molecular (HBPM), 40mg/dia, SC ou\nFondaparinux 2,5mg x 1x ao dia, SC ou\nSe contra indicado à profilaxia "
-     "farmacológica: profilaxia mecânica*\n* ver indicações de profilaxia mecânica\n>4 - Alto Risco - Heparina não Fracionada (HNF) 5.000 "
-     "UI, SC, 8/8h ou\nHeparina de Baixo peso molecular (HBPM), 40mg/dia, SC ou\nFondaparinux 2,5mg x 1x ao dia, SC ou\nSe contra "
-     "indicado à profilaxia farmacológica: profilaxia mecânica*\n* ver indicações de profilaxia mecânica\n(quando o procedimento cirúrgico "
-     "for de alto risco, associar a profilaxia \nfarmacologica à profilaxia mecânica conforme as indicações a seguir"},
+     "0    - Muito Baixo Risco - Não há medicas especificas, apenas \n"
+     "deambulação precoce\n"
+     ">0<3 - Baixo Risco - Não há medicas especificas, apenas deambulação \n"
+     "precoce\n"
+     ">2<5 - Moderado Risco - Heparina não Fracionada (HNF) 5.000 UI, SC, \n"
+     "8/8h ou\n"
+     "Heparina de Baixo peso molecular (HBPM), 40mg/dia, SC ou\n"
+     "Fondaparinux 2,5mg x 1x ao dia, SC ou\n"
+     "Se contra indicado à profilaxia farmacológica: profilaxia mecânica*\n"
+     "* ver indicações de profilaxia mecânica\n"
+     ">4 - Alto Risco - Heparina não Fracionada (HNF) 5.000 UI, SC, 8/8h ou\n"
+     "Heparina de Baixo peso molecular (HBPM), 40mg/dia, SC ou\n"
+     "Fondaparinux 2,5mg x 1x ao dia, SC ou\n"
+     "Se contra indicado à profilaxia farmacológica: profilaxia mecânica*\n"
+     "* ver indicações de profilaxia mecânica\n"
+     "(quando o procedimento cirúrgico for de alto risco, associar a profilaxia \n"
+     "farmacologica à profilaxia mecânica conforme as indicações a seguir"},
     {"qtevclinico", "DBChart15", "Evolução TEV Clinico", "Risco de tromboembolismo venoso (TEV)", 0, Calculo::TevClinico, "mem_TevClinico",
      "TTEVClinico",
-     "<4 - Baixo Risco - Deambulação precoce\n>=4 - Alto Risco - Heparina não Fracionada (HNF) 5.000 UI, SC, 8/8h ou\nHeparina de Baixo "
-     "peso molecular (HBPM), 40mg/dia, SC ou\nFondaparinux 2,5mg x 1x ao dia, SC ou\nSe contra indicado à profilaxia farmacológica: "
-     "profilaxia mecânica*\n* ver indicações de profilaxia mecânica"},
+     "<4 - Baixo Risco - Deambulação precoce\n"
+     ">=4 - Alto Risco - Heparina não Fracionada (HNF) 5.000 UI, SC, 8/8h ou\n"
+     "Heparina de Baixo peso molecular (HBPM), 40mg/dia, SC ou\n"
+     "Fondaparinux 2,5mg x 1x ao dia, SC ou\n"
+     "Se contra indicado à profilaxia farmacológica: profilaxia mecânica*\n"
+     "* ver indicações de profilaxia mecânica"},
 };
+
+// The chart queries' names, in the order of the charts.
+const char* const kConsultas[] = {"fFlebite", "fMaddox", "fRawsay", "fGlasgow", "fRass", "ffugolin", "fnews", "fBarthel",
+                                  "fMorse", "fBraden", "fBronco", "fNix", "fInfeccao", "ftevcirurgico", "ftevclinico"};
+static_assert(std::size(kConsultas) == std::size(kGraficos));
 
 std::optional<int> escalasInteiro(const db::Query& q, const char* nome)
 {
@@ -354,6 +412,7 @@ QList<TEscalasProntuario::Ponto> TEscalasProntuario::lePontos(int indice) const
     const Grafico& g = kGraficos[indice];
     const qint64 cps = m_atendimento().trimmed().toLongLong();
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setObjectName(QLatin1String(kConsultas[indice]));
     if (g.calculo == Calculo::TevClinico || g.calculo == Calculo::TevCirurgico) {
         // The patient's age at each row's date: an old row keeps its own score.
         q.setSql(QStringLiteral("SELECT T.DATAHORA AS DATA, T.*, P.NASC FROM %1 T INNER JOIN CPS1 C ON (C.CODIGOCPS = T.CODIGOCPS) "
