@@ -481,6 +481,7 @@ void TEscalasProntuario::desenha(int indice, const QList<Ponto>& pontos)
     for (const Ponto& p : pontos) maximo = std::max(maximo, p.valor);
     auto* eixoY = new QValueAxis;
     eixoY->setRange(0, maximo * 1.15 + 1);
+    eixoY->applyNiceNumbers();
     eixoY->setLabelFormat(QStringLiteral("%d"));
     if (g.calculo == Calculo::TevClinico || g.calculo == Calculo::TevCirurgico) {
         auto* serie = new QBarSeries;
@@ -530,11 +531,21 @@ void TEscalasProntuario::desenha(int indice, const QList<Ponto>& pontos)
 void TEscalasProntuario::AtualizaPaineisEscalas()
 {
     if (m_atendimento().trimmed().isEmpty()) return;
+    // The charts shown stand side by side in the page's order, two a row.
+    QGridLayout* grade = nullptr;
+    int posicao = 0;
     for (int i = 0; i < int(std::size(kGraficos)); ++i) {
         m_pontos[i] = lePontos(i);
         QWidget* painel = TabEscalas->findChild<QWidget*>(QLatin1String(kGraficos[i].painel));
+        if (!grade) grade = qobject_cast<QGridLayout*>(painel->parentWidget()->layout());
         painel->setVisible(!m_pontos[i].isEmpty());
-        if (!m_pontos[i].isEmpty()) desenha(i, m_pontos[i]);
+        if (m_pontos[i].isEmpty()) continue;
+        desenha(i, m_pontos[i]);
+        if (grade) {
+            grade->removeWidget(painel);
+            grade->addWidget(painel, posicao / 2, posicao % 2);
+        }
+        ++posicao;
     }
 }
 
