@@ -103,8 +103,12 @@ void soltaVisitas(db::Database* b, db::Transaction* tr, int evolucao)
         const db::Field* item = claim.fieldByName(QLatin1String("ITEM"));
         if (!item->isNull()) {
             db::Query tira(b, tr);
-            tira.setSql(conta == QLatin1String("I") ? QStringLiteral("DELETE FROM INTER3 WHERE INTER3NO = :I")
-                                                    : QStringLiteral("DELETE FROM CPS2 WHERE INDICE = :I"));
+            // A line of an account part already sent stays: the sent account is not changed behind its back.
+            tira.setSql(conta == QLatin1String("I")
+                            ? QStringLiteral("DELETE FROM INTER3 L WHERE L.INTER3NO = :I AND NOT EXISTS (SELECT 1 FROM INTER2 P "
+                                             "WHERE P.CODIGOINT = L.CODIGOINT AND P.TRATAMENTO = L.TRATAMENTO "
+                                             "AND (P.A_ENVIO IS NOT NULL OR P.A_DATADIA IS NOT NULL))")
+                            : QStringLiteral("DELETE FROM CPS2 WHERE INDICE = :I"));
             tira.setParam(QStringLiteral("I"), item->asInteger());
             tira.execSQL();
         }

@@ -255,6 +255,17 @@ TEST_F(CobrancaVisita, VisitaHospitalarNaParteAbertaDaContaDeInternacao)
     mensagens->verifyDone();
     ASSERT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
     EXPECT_EQ(s(valor("SELECT CODIGOAMB || '/' || A_MEDICOS || '/' || TRATAMENTO FROM INTER3 WHERE CODIGOINT = 1").toString()), "10101039/1/1");
+    // Once the part is sent, deleting the evolutions leaves its line in the account.
+    executa("UPDATE INTER2 SET A_ENVIO = CURRENT_DATE WHERE INTER2NO = 2");
+    for (int i = 0; i < 3; ++i) {
+        janela->Evolucao->first();
+        mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        faz(&TCad_Enfermagem::ExcluirClick);
+    }
+    mensagens->verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM EVOLUCAOENF WHERE CODIGOCPS = 1").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
+    executa("UPDATE INTER2 SET A_ENVIO = NULL WHERE INTER2NO = 2");
     // The duty physician's page charges nothing.
     abre("TabMedica", "TabSheet19");
     loga(8);
