@@ -1,4 +1,7 @@
 #include "inpatient_record/Cad_Enfermagem.h"
+#include "inpatient_record/AvaliacaoEnf.h"
+#include "inpatient_record/CobrancaVisita.h"
+#include "inpatient_record/EscalasProntuario.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -62,6 +65,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DialogoProprio.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 #include "ui_Cad_Enfermagem.h"
@@ -353,6 +357,11 @@ void TCad_Enfermagem::criaOutrasPaginas()
     frProntuario1 = new TfrProntuario(m_ui->TabSheet1);
     frProntuario1->setObjectName(QStringLiteral("frProntuario1"));
     m_ui->layoutHistorico->addWidget(frProntuario1);
+    // "Avaliação/Evolução": the nursing assessments, beside the nursing evolutions.
+    Avaliacao = new TAvaliacaoEnf(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->insertTab(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoEnf) + 1, Avaliacao, QStringLiteral("Avaliação/Evolução"));
+    // The scale launchers beside the assessment, the charts page and the risks page.
+    Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -370,6 +379,10 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     else if (!BancoImagens1->tipo().isEmpty())
         BancoImagens1->AbreImagens(QString());
     if (pagina == m_ui->TabSheet1 && !m_codigoPac.isEmpty()) frProntuario1->LoadProntuario(m_codigoPac);
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Avaliacao) Avaliacao->abre();
+    else Avaliacao->fecha();
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
+    if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
 }
 
 void TCad_Enfermagem::ligaControles()
@@ -738,6 +751,7 @@ void TCad_Enfermagem::limpaPaginas()
 {
     Evolucao->close();
     Lista->close();
+    Avaliacao->fecha();
     if (!BancoImagens1->tipo().isEmpty()) BancoImagens1->AbreImagens(QString());
     DataSourceStateChange();
 }
@@ -815,6 +829,8 @@ namespace {
 
 const CadEnfProfissao* cadEnfProfissao(const QWidget* pagina, const QWidget* subEnf, const QWidget* subMed)
 {
+    // The nursing sub-pages that show no evolutions: the assessment and the scale charts.
+    if (cadEnfNome(pagina, "TabEnfermagem") && (cadEnfNome(subEnf, "Avaliacoes") || cadEnfNome(subEnf, "TabEscalas"))) return nullptr;
     for (const auto& p : kCadEnfProfissoes) {
         if (!cadEnfNome(pagina, p.pagina)) continue;
         if (!p.subpagina) return &p;
@@ -1026,12 +1042,24 @@ void TCad_Enfermagem::ExcluirClick()
     exigeDireito("EXCLUIR");
     if (!Evolucao->active() || Evolucao->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
+    const int evolucao = Evolucao->fieldByName(QLatin1String("EVOLUCAO"))->asInteger();
     {
+        // The visit the entry held leaves the account with it, in the same unit.
         db::TransactionUnit unidade(Transacao);
         Evolucao->remove();
+        visita::AtualizaVisitas(SGBD()->Fatura, Transacao, evolucao, false, 0);
         unidade.store();
     }
     Evolucao->last();
+}
+
+int TCad_Enfermagem::profissionalDoUsuario() const
+{
+    db::Query q(SGBD()->Fatura, Transacao);
+    q.setSql(QStringLiteral("SELECT MEDICO FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), Sessao().UsuarioEmUso.toInt());
+    q.open();
+    return q.isEmpty() ? 0 : q.fieldByName(QLatin1String("MEDICO"))->asInteger();
 }
 
 void TCad_Enfermagem::gravaEvolucao()
@@ -1039,11 +1067,28 @@ void TCad_Enfermagem::gravaEvolucao()
     // The rich-text editor writes what it holds before the row is saved.
     if (auto* editor = qobject_cast<ui::DBRichEdit*>(editorDaPagina()); editor && editor->isPending()) editor->commit();
     const bool inserindo = Evolucao->state() == db::State::Insert;
-    {
+    const int profissional = profissionalDoUsuario();
+    visita::Resultado cobranca;
+    const db::DataSet::PendingEdit digitado = Evolucao->pendingEdit();
+    try {
+        // The entry and the professional's visit of its day commit together.
         db::TransactionUnit unidade(Transacao);
         Evolucao->post();
+        cobranca = visita::AtualizaVisitas(SGBD()->Fatura, Transacao, Evolucao->fieldByName(QLatin1String("EVOLUCAO"))->asInteger(),
+                                           true, profissional);
         unidade.store();
+    } catch (...) {
+        // Nothing was stored: the entry goes back to what was typed.
+        if (Evolucao->active() && Evolucao->state() == db::State::Browse && digitado.valid()) {
+            try {
+                Evolucao->resumeEdit(digitado);
+            } catch (...) {
+                os::logSwallowed("TCad_Enfermagem retoma evolucao");
+            }
+        }
+        throw;
     }
+    if (cobranca.semProfissional) ui::warning(QStringLiteral("Usuário sem vinculo profissional."));
     const db::Bookmark marca = Evolucao->bookmark();
     Evolucao->close();
     Evolucao->open();

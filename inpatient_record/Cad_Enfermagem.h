@@ -27,7 +27,9 @@ class DataSource;
 class Query;
 class Transaction;
 }
+class TAvaliacaoEnf;
 class TBancoImagens;
+class TEscalasProntuario;
 class TPacDados;
 class TfrProntuario;
 class QLabel;
@@ -50,6 +52,10 @@ public:
     // "DOC": the images of the attendance, its record and its patient; "Histórico": the patient's past.
     TBancoImagens* BancoImagens1 = nullptr;
     TfrProntuario* frProntuario1 = nullptr;
+    // "Avaliação/Evolução": the nursing assessments of the attendance.
+    TAvaliacaoEnf* Avaliacao = nullptr;
+    // The scales: launchers, "Escalas" charts and the "Riscos" summary.
+    TEscalasProntuario* Escalas = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
@@ -149,6 +155,8 @@ private:
     void avisaDiasAutorizados();
     void avisaSepse();
     void gravaEvolucao();
+    // The professional linked to the logged-in user (USUARIOS.MEDICO); 0 without one.
+    int profissionalDoUsuario() const;
     // Dataset rules.
     void EvolucaoBeforeInsert();
     void EvolucaoAfterInsert();

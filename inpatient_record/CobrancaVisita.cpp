@@ -1,0 +1,288 @@
+#include "inpatient_record/CobrancaVisita.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+
+#include "data/Parametros.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace visita {
+
+QList<Caso> CasosDaEvolucao(const QString& tipo, const QString& tipoMed, const QString& tipoAtendimento,
+                            const QString& tipoEmpresa)
+{
+    QList<Caso> casos;
+    const QString kind = tipoAtendimento.trimmed();
+    const bool tipo7 = kind == QLatin1String("7");
+    if (tipo == QLatin1String("2") || tipo == QLatin1String("M")) {
+        // Evolução Médica (TIPOMED empty or 0) and Especialista (2); the duty physician's page (1) is no visit.
+        const QString m = tipoMed.trimmed();
+        const bool paginaVisita = tipo == QLatin1String("2") && (m.isEmpty() || m == QLatin1String("0") || m == QLatin1String("2"));
+        if (paginaVisita && kind > QLatin1String("2") && tipoEmpresa.trimmed() < QLatin1String("3"))
+            casos.append({QStringLiteral("VisitaHospitalar"), true, false, QStringLiteral("Erro na Cobrança da Visita Hospitalar")});
+        if (tipo7) casos.append({QStringLiteral("ConsultaMedico"), false, false, QStringLiteral("Erro na Cobrança do Profissional Médico")});
+        return casos;
+    }
+    if (!tipo7) return casos;
+    if (tipo == QLatin1String("1"))
+        casos.append({QStringLiteral("Codvisitaenf"), false, true, QStringLiteral("Erro na Cobrança Consulta Enfermagem, codigo:")});
+    else if (tipo == QLatin1String("5"))
+        casos.append({QStringLiteral("ConsultaSS"), false, true, QStringLiteral("Erro na Cobrança Serviço Social")});
+    else if (tipo == QLatin1String("O"))
+        casos.append({QStringLiteral("ConsultaOdonto"), false, true, QStringLiteral("Erro na Cobrança Odontologia")});
+    else if (tipo == QLatin1String("8"))
+        casos.append({QStringLiteral("codvisitafono"), false, true, QStringLiteral("Erro na Cobrança Fonoaudiologia")});
+    else if (tipo == QLatin1String("6"))
+        casos.append({QStringLiteral("ConsultaPsicologia"), false, true, QStringLiteral("Erro na Cobrança Psicologia")});
+    else if (tipo == QLatin1String("9"))
+        casos.append({QStringLiteral("ConsultaFarmacia"), false, true, QStringLiteral("Erro na Cobrança Farmacia")});
+    else if (tipo == QLatin1String("3"))
+        casos.append({QStringLiteral("ConsultaNutricao"), false, true, QStringLiteral("Erro na Cobrança Nutrição")});
+    return casos;
+}
+
+CodigoConta PartesCodigo(const QString& valor)
+{
+    const QString v = valor.trimmed();
+    return {v.left(2), v.mid(2, 8)};
+}
+
+namespace {
+
+namespace vis = visita;
+
+struct Evolucao {
+    double cps = 0;
+    QString tipo, tipoMed;
+    QDateTime quando;
+};
+
+struct Atendimento {
+    QString tipo;
+    int convenio = 0;
+};
+
+int proximo(db::Database* b, db::Transaction* tr, const char* gerador)
+{
+    db::Query q(b, tr);
+    q.setSql(QStringLiteral("SELECT GEN_ID(%1, 1) AS N FROM RDB$DATABASE").arg(QLatin1String(gerador)));
+    q.open();
+    return q.fieldByName(QLatin1String("N"))->asInteger();
+}
+
+// Drops the holds of the evolution, then the claims nobody holds with the items they wrote.
+void soltaVisitas(db::Database* b, db::Transaction* tr, int evolucao)
+{
+    db::Query presas(b, tr);
+    presas.setSql(QStringLiteral("SELECT VISITA FROM VISITA_EVOLUCAO WHERE EVOLUCAO = :E"));
+    presas.setParam(QStringLiteral("E"), evolucao);
+    presas.open();
+    QList<int> visitas;
+    for (; !presas.eof(); presas.next()) visitas.append(presas.fieldByName(QLatin1String("VISITA"))->asInteger());
+    presas.close();
+    db::Query apaga(b, tr);
+    apaga.setSql(QStringLiteral("DELETE FROM VISITA_EVOLUCAO WHERE EVOLUCAO = :E"));
+    apaga.setParam(QStringLiteral("E"), evolucao);
+    apaga.execSQL();
+    for (int v : visitas) {
+        db::Query resta(b, tr);
+        resta.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VISITA_EVOLUCAO WHERE VISITA = :V"));
+        resta.setParam(QStringLiteral("V"), v);
+        resta.open();
+        if (resta.fieldByName(QLatin1String("N"))->asInteger() > 0) continue;
+        db::Query claim(b, tr);
+        claim.setSql(QStringLiteral("SELECT CONTA, ITEM FROM VISITA_COBRADA WHERE INDICE = :V"));
+        claim.setParam(QStringLiteral("V"), v);
+        claim.open();
+        if (claim.isEmpty()) continue;
+        const QString conta = claim.fieldByName(QLatin1String("CONTA"))->asString();
+        const db::Field* item = claim.fieldByName(QLatin1String("ITEM"));
+        if (!item->isNull()) {
+            db::Query tira(b, tr);
+            // A line of an account part already sent stays: the sent account is not changed behind its back.
+            tira.setSql(conta == QLatin1String("I")
+                            ? QStringLiteral("DELETE FROM INTER3 L WHERE L.INTER3NO = :I AND NOT EXISTS (SELECT 1 FROM INTER2 P "
+                                             "WHERE P.CODIGOINT = L.CODIGOINT AND P.TRATAMENTO = L.TRATAMENTO "
+                                             "AND (P.A_ENVIO IS NOT NULL OR P.A_DATADIA IS NOT NULL))")
+                            : QStringLiteral("DELETE FROM CPS2 WHERE INDICE = :I"));
+            tira.setParam(QStringLiteral("I"), item->asInteger());
+            tira.execSQL();
+        }
+        db::Query fim(b, tr);
+        fim.setSql(QStringLiteral("DELETE FROM VISITA_COBRADA WHERE INDICE = :V"));
+        fim.setParam(QStringLiteral("V"), v);
+        fim.execSQL();
+    }
+}
+
+// The account item already there (made by hand or before the claims existed).
+bool itemNaConta(db::Database* b, db::Transaction* tr, const vis::Caso& c, double cps, int prof, const QDate& dia,
+                 const QString& valor)
+{
+    db::Query q(b, tr);
+    if (c.internacao) {
+        q.setSql(QStringLiteral("SELECT FIRST 1 INTER3NO FROM INTER3 WHERE A_MEDICOS = :P AND CODIGOINT = :C AND A_DATA = :D "
+                                "AND CODIGOAMB = :A"));
+        q.setParam(QStringLiteral("A"), valor.trimmed());
+    } else {
+        const vis::CodigoConta cc = vis::PartesCodigo(valor);
+        q.setSql(QStringLiteral("SELECT FIRST 1 INDICE FROM CPS2 WHERE A_MEDICOS = :P AND CODIGOCPS2 = :C "
+                                "AND CAST(DATA AS DATE) = :D AND GRUPOSUS = :G AND CODIGOAMB = :A"));
+        q.setParam(QStringLiteral("G"), cc.grupoSus);
+        q.setParam(QStringLiteral("A"), cc.codigoAmb);
+    }
+    q.setParam(QStringLiteral("P"), prof);
+    q.setParam(QStringLiteral("C"), static_cast<qint64>(cps));
+    q.setParam(QStringLiteral("D"), dia);
+    q.open();
+    return !q.isEmpty();
+}
+
+// Writes the item; its key, 0 when there is no open account part.
+int lancaItem(db::Database* b, db::Transaction* tr, const vis::Caso& c, double cps, int prof, const QDateTime& quando,
+              const QString& valor)
+{
+    if (c.internacao) {
+        db::Query parte(b, tr);
+        parte.setSql(QStringLiteral("SELECT FIRST 1 INTER2NO, TRATAMENTO FROM INTER2 WHERE CODIGOINT = :C "
+                                    "AND A_DATAFIM IS NULL AND A_ENVIO IS NULL AND A_DATADIA IS NULL "
+                                    "ORDER BY A_DATA DESC, A_HORA DESC"));
+        parte.setParam(QStringLiteral("C"), static_cast<qint64>(cps));
+        parte.open();
+        if (parte.isEmpty()) return 0;
+        const int tratamento = parte.fieldByName(QLatin1String("TRATAMENTO"))->asInteger();
+        const int chave = proximo(b, tr, "GEN_INTER3");
+        db::Query ins(b, tr);
+        ins.setSql(QStringLiteral("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, HORAFINAL, A_MEDICOS, "
+                                  "CODIGOAMB, QUANTIDADE) VALUES (:K, :C, :T, :D, :H, :HF, :P, :A, 1)"));
+        ins.setParam(QStringLiteral("K"), chave);
+        ins.setParam(QStringLiteral("C"), static_cast<qint64>(cps));
+        ins.setParam(QStringLiteral("T"), tratamento);
+        ins.setParam(QStringLiteral("D"), quando.date());
+        ins.setParam(QStringLiteral("H"), quando.time());
+        ins.setParam(QStringLiteral("HF"), quando.addSecs(600));
+        ins.setParam(QStringLiteral("P"), prof);
+        ins.setParam(QStringLiteral("A"), valor.trimmed());
+        ins.execSQL();
+        return chave;
+    }
+    const vis::CodigoConta cc = vis::PartesCodigo(valor);
+    db::Query esp(b, tr);
+    esp.setSql(QStringLiteral("SELECT ESPECIAL FROM MEDICOS WHERE A_MEDICOS = :P"));
+    esp.setParam(QStringLiteral("P"), prof);
+    esp.open();
+    const QString especial = esp.isEmpty() ? QString() : esp.fieldByName(QLatin1String("ESPECIAL"))->asString().trimmed();
+    const int chave = proximo(b, tr, "GEN_CPS2");
+    db::Query ins(b, tr);
+    ins.setSql(QStringLiteral("INSERT INTO CPS2 (INDICE, CODIGOCPS2, GRUPOSUS, CODIGOAMB, DATA, HORA, A_MEDICOS, ESPECIALIDADE, "
+                              "QUANTIDADE, VALOR) VALUES (:K, :C, :G, :A, :D, :H, :P, :E, 1, :V)"));
+    ins.setParam(QStringLiteral("K"), chave);
+    ins.setParam(QStringLiteral("C"), static_cast<qint64>(cps));
+    ins.setParam(QStringLiteral("G"), cc.grupoSus);
+    ins.setParam(QStringLiteral("A"), cc.codigoAmb);
+    ins.setParam(QStringLiteral("D"), QDateTime(quando.date(), QTime(0, 0)));
+    ins.setParam(QStringLiteral("H"), quando);
+    ins.setParam(QStringLiteral("P"), prof);
+    ins.setParam(QStringLiteral("E"), especial.isEmpty() || especial == QLatin1String("0") ? QVariant() : QVariant(especial));
+    ins.setParam(QStringLiteral("V"), c.valorZero ? QVariant(0.0) : QVariant());
+    ins.execSQL();
+    return chave;
+}
+
+}  // namespace
+
+Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bool existe, int profissional)
+{
+    Resultado r;
+    soltaVisitas(b, tr, evolucao);
+    if (!existe) return r;
+
+    Evolucao e;
+    {
+        db::Query q(b, tr);
+        q.setSql(QStringLiteral("SELECT CODIGOCPS, TIPO, TIPOMED, DATAHORA FROM EVOLUCAOENF WHERE EVOLUCAO = :E"));
+        q.setParam(QStringLiteral("E"), evolucao);
+        q.open();
+        if (q.isEmpty()) return r;
+        e.cps = q.fieldByName(QLatin1String("CODIGOCPS"))->asFloat();
+        e.tipo = q.fieldByName(QLatin1String("TIPO"))->asString().trimmed();
+        e.tipoMed = q.fieldByName(QLatin1String("TIPOMED"))->asString();
+        e.quando = q.fieldByName(QLatin1String("DATAHORA"))->asDateTime();
+    }
+    if (!e.quando.isValid()) return r;
+    Atendimento a;
+    QString tipoEmpresa;
+    {
+        db::Query q(b, tr);
+        q.setSql(QStringLiteral("SELECT C.CODIGOPLA, C.CONVENIO, E.TIPOEMPRESA FROM CPS1 C LEFT JOIN EMPRESAS E ON (E.CODIGO = C.EMPRESA) "
+                                "WHERE C.CODIGOCPS = :C"));
+        q.setParam(QStringLiteral("C"), static_cast<qint64>(e.cps));
+        q.open();
+        if (q.isEmpty()) return r;
+        a.tipo = q.fieldByName(QLatin1String("CODIGOPLA"))->asString();
+        a.convenio = q.fieldByName(QLatin1String("CONVENIO"))->asInteger();
+        tipoEmpresa = q.fieldByName(QLatin1String("TIPOEMPRESA"))->asString();
+    }
+    const QString sistema = QStringLiteral("CONVENIO") + QString::number(a.convenio);
+    for (const Caso& c : CasosDaEvolucao(e.tipo, e.tipoMed, a.tipo, tipoEmpresa)) {
+        const QString valor = LeParametroSistema(sistema, c.parametro).trimmed();
+        if (valor.isEmpty()) continue;
+        if (profissional <= 0) {
+            r.semProfissional = true;
+            continue;
+        }
+        const QDate dia = e.quando.date();
+        const QString chave = c.internacao ? valor : PartesCodigo(valor).grupoSus + PartesCodigo(valor).codigoAmb;
+        try {
+            // The claim of the day: held when it exists, made otherwise. The
+            // unique key makes a second workstation wait for, then see, the first.
+            db::Query achou(b, tr);
+            achou.setSql(QStringLiteral("SELECT INDICE FROM VISITA_COBRADA WHERE CODIGOCPS = :C AND PROFISSIONAL = :P "
+                                        "AND DIA = :D AND CONTA = :K AND CODIGOAMB = :A"));
+            achou.setParam(QStringLiteral("C"), static_cast<qint64>(e.cps));
+            achou.setParam(QStringLiteral("P"), profissional);
+            achou.setParam(QStringLiteral("D"), dia);
+            achou.setParam(QStringLiteral("K"), c.internacao ? QStringLiteral("I") : QStringLiteral("A"));
+            achou.setParam(QStringLiteral("A"), chave);
+            achou.open();
+            int visita = achou.isEmpty() ? 0 : achou.fieldByName(QLatin1String("INDICE"))->asInteger();
+            achou.close();
+            if (visita == 0) {
+                int item = 0;
+                if (!itemNaConta(b, tr, c, e.cps, profissional, dia, valor)) {
+                    item = lancaItem(b, tr, c, e.cps, profissional, e.quando, valor);
+                    if (item == 0) continue;   // no open account part: nothing to charge
+                    ++r.lancados;
+                }
+                visita = proximo(b, tr, "GEN_VISITA_COBRADA");
+                db::Query ins(b, tr);
+                ins.setSql(QStringLiteral("INSERT INTO VISITA_COBRADA (INDICE, CODIGOCPS, PROFISSIONAL, DIA, CONTA, CODIGOAMB, ITEM) "
+                                          "VALUES (:V, :C, :P, :D, :K, :A, :I)"));
+                ins.setParam(QStringLiteral("V"), visita);
+                ins.setParam(QStringLiteral("C"), static_cast<qint64>(e.cps));
+                ins.setParam(QStringLiteral("P"), profissional);
+                ins.setParam(QStringLiteral("D"), dia);
+                ins.setParam(QStringLiteral("K"), c.internacao ? QStringLiteral("I") : QStringLiteral("A"));
+                ins.setParam(QStringLiteral("A"), chave);
+                ins.setParam(QStringLiteral("I"), item ? QVariant(item) : QVariant());
+                ins.execSQL();
+            }
+            db::Query liga(b, tr);
+            liga.setSql(QStringLiteral("INSERT INTO VISITA_EVOLUCAO (EVOLUCAO, VISITA) VALUES (:E, :V)"));
+            liga.setParam(QStringLiteral("E"), evolucao);
+            liga.setParam(QStringLiteral("V"), visita);
+            liga.execSQL();
+        } catch (const db::Error& erro) {
+            QString texto = c.erro;
+            if (c.parametro == QLatin1String("Codvisitaenf")) texto += valor;
+            throw db::Error(texto + QStringLiteral("\r\n") + erro.message());
+        }
+    }
+    return r;
+}
+
+}  // namespace visita

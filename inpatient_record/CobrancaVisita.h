@@ -1,0 +1,57 @@
+#pragma once
+// The professional's visit of the day, charged by saving an evolution: into
+// the open part of the inpatient account (INTER3) or, for attendances of
+// kind 7, into the attendance's account (CPS2), once per professional,
+// attendance, procedure and day of the entry. Each charge is claimed in
+// VISITA_COBRADA (unique per day, so two workstations cannot both add it)
+// and held by the evolutions that caused it (VISITA_EVOLUCAO); the item
+// leaves the account with the last evolution that holds it.
+//
+// Everything runs on the caller's transaction, inside the unit that saves
+// or deletes the evolution: the evolution and its charge commit together.
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace db {
+class Database;
+class Transaction;
+}
+
+namespace visita {
+
+// One charge an evolution may cause.
+struct Caso {
+    QString parametro;   // the insurer's parameter holding the procedure
+    bool internacao;     // INTER3 of the open part; else CPS2
+    bool valorZero;      // CPS2 items of the other professions are written with VALOR 0
+    QString erro;        // message when the CPS2 item cannot be written
+};
+
+// The cases of an evolution of TIPO `tipo` (TIPOMED `tipoMed`) for an
+// attendance of kind `tipoAtendimento` at a company of type `tipoEmpresa`.
+// Kind and company type compare as text (kind 10 is below "2").
+QList<Caso> CasosDaEvolucao(const QString& tipo, const QString& tipoMed, const QString& tipoAtendimento,
+                            const QString& tipoEmpresa);
+
+// The procedure of a CPS2 parameter: two characters of group, eight of code.
+struct CodigoConta {
+    QString grupoSus;
+    QString codigoAmb;
+};
+CodigoConta PartesCodigo(const QString& valor);
+
+struct Resultado {
+    int lancados = 0;         // items written now
+    bool semProfissional = false;  // a case applied but the user has no linked professional
+};
+
+// Brings the charges of evolution `evolucao` up to date after it was saved
+// (`existe` true: its attendance, type and day are read from the table) or
+// deleted (`existe` false): its old holds go, the charge of its day is
+// claimed (or held) again, and items no evolution holds leave the account.
+// `profissional` is the logged-in user's professional (0: none). Errors
+// throw (the caller's unit rolls the evolution back with them).
+Resultado AtualizaVisitas(db::Database* banco, db::Transaction* tr, int evolucao, bool existe, int profissional);
+
+}  // namespace visita
