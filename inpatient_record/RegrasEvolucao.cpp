@@ -4,62 +4,16 @@
 #include <QtCore/QTime>
 
 #include "core/Formatacao.h"
+#include "nursing/RegrasEscalas.h"
 
 namespace evolucaoenf {
-
-namespace {
-
-int pontosFr(double v)
-{
-    if (v <= 8) return 3;
-    if (v <= 11) return 1;
-    if (v <= 20) return 0;
-    if (v <= 24) return 2;
-    return 3;
-}
-
-int pontosSo2(double v)
-{
-    if (v <= 91) return 3;
-    if (v <= 93) return 2;
-    if (v <= 95) return 1;
-    return 0;
-}
-
-int pontosTemperatura(double v)
-{
-    if (v <= 35.0) return 3;
-    if (v <= 36.0) return 1;
-    if (v <= 38.0) return 0;
-    if (v <= 39.0) return 1;
-    return 2;
-}
-
-int pontosPas(double v)
-{
-    if (v <= 90) return 3;
-    if (v <= 100) return 2;
-    if (v <= 110) return 1;
-    if (v <= 219) return 0;
-    return 3;
-}
-
-int pontosFc(double v)
-{
-    if (v <= 40) return 3;
-    if (v <= 50) return 1;
-    if (v <= 90) return 0;
-    if (v <= 110) return 1;
-    if (v <= 130) return 2;
-    return 3;
-}
-
-}  // namespace
 
 std::optional<int> EscoreNews(const SinaisVitais& s)
 {
     if (!s.fr || !s.so2 || !s.temperatura || !s.pas || !s.fc) return std::nullopt;
-    int total = pontosFr(*s.fr) + pontosSo2(*s.so2) + pontosTemperatura(*s.temperatura) + pontosPas(*s.pas) + pontosFc(*s.fc);
+    // The bands are the scales' own, so the record and the scale windows score alike.
+    int total = escalas::pontosNewsFr(*s.fr) + escalas::pontosNewsSo2(*s.so2) + escalas::pontosNewsTemperatura(*s.temperatura) +
+                escalas::pontosNewsPas(*s.pas) + escalas::pontosNewsFc(*s.fc);
     if (s.oxigenio) total += 2;
     const QString c = s.consciencia.trimmed();
     if (!c.isEmpty() && c != QLatin1String("0")) total += 3;

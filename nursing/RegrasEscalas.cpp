@@ -68,20 +68,58 @@ QString riscoSimNao(const QString& resultado)
     return resultado == QLatin1String("0") ? QStringLiteral("Sem Risco") : QStringLiteral("Com Risco");
 }
 
+int pontosNewsFr(double v)
+{
+    if (v <= 8) return 3;
+    if (v <= 11) return 1;
+    if (v <= 20) return 0;
+    if (v <= 24) return 2;
+    return 3;
+}
+
+int pontosNewsSo2(double v)
+{
+    if (v <= 91) return 3;
+    if (v <= 93) return 2;
+    if (v <= 95) return 1;
+    return 0;
+}
+
+int pontosNewsTemperatura(double v)
+{
+    if (v <= 35.0) return 3;
+    if (v <= 36.0) return 1;
+    if (v <= 38.0) return 0;
+    if (v <= 39.0) return 1;
+    return 2;
+}
+
+int pontosNewsPas(double v)
+{
+    if (v <= 90) return 3;
+    if (v <= 100) return 2;
+    if (v <= 110) return 1;
+    if (v <= 219) return 0;
+    return 3;
+}
+
+int pontosNewsFc(double v)
+{
+    if (v <= 40) return 3;
+    if (v <= 50) return 1;
+    if (v <= 90) return 0;
+    if (v <= 110) return 1;
+    if (v <= 130) return 2;
+    return 3;
+}
+
 int totalNews(const MedidasNews& m)
 {
-    int t = 0;
-    const int fr = m.frequenciaRespiratoria.value_or(0);
-    t += fr <= 8 ? 3 : fr <= 11 ? 1 : fr <= 20 ? 0 : fr <= 24 ? 2 : 3;
-    const int sat = m.saturacao.value_or(0);
-    t += sat <= 91 ? 3 : sat <= 93 ? 2 : sat <= 95 ? 1 : 0;
+    // An empty measurement counts as 0 and so falls in its lowest band.
+    int t = pontosNewsFr(m.frequenciaRespiratoria.value_or(0)) + pontosNewsSo2(m.saturacao.value_or(0)) +
+            pontosNewsTemperatura(m.temperaturaDecimos.value_or(0) / 10.0) + pontosNewsPas(m.sistolica.value_or(0)) +
+            pontosNewsFc(m.frequenciaCardiaca.value_or(0));
     if (m.oxigenio) t += *m.oxigenio;
-    const int temp = m.temperaturaDecimos.value_or(0);
-    t += temp >= 390 ? 2 : temp > 380 ? 1 : temp > 360 ? 0 : temp > 350 ? 1 : 3;
-    const int pas = m.sistolica.value_or(0);
-    t += pas <= 90 ? 3 : pas <= 100 ? 2 : pas <= 110 ? 1 : pas <= 219 ? 0 : 3;
-    const int fc = m.frequenciaCardiaca.value_or(0);
-    t += fc <= 40 ? 3 : fc <= 50 ? 1 : fc <= 90 ? 0 : fc <= 110 ? 1 : fc <= 130 ? 2 : 3;
     if (m.consciencia.value_or(0) != 0) t += 3;
     return t;
 }

@@ -61,6 +61,14 @@ struct MedidasNews {
     std::optional<int> temperaturaDecimos;
 };
 int totalNews(const MedidasNews& m);
+// The points of each early-warning measurement: the one set of bands the scale
+// window, the results module and the inpatient record all score with. The
+// temperature follows the published chart: 38.1 to 39.0 scores 1, above 39.0 scores 2.
+int pontosNewsFr(double v);
+int pontosNewsSo2(double v);
+int pontosNewsTemperatura(double v);
+int pontosNewsPas(double v);
+int pontosNewsFc(double v);
 // "Azul", "Verde", "Laranja" or "Vermelho".
 QString corNews(int total);
 

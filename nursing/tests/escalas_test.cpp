@@ -131,7 +131,7 @@ TEST(RegrasEscalas, EarlyWarningTotalsAndTemperatureEdges)
     alta.sistolica = 230;
     EXPECT_EQ(escalas::totalNews(alta), 3);
     EXPECT_EQ(escalas::corNews(3), QStringLiteral("Verde"));
-    const std::pair<int, int> temperaturas[] = {{390, 2}, {381, 1}, {380, 0}, {360, 1}, {350, 3}};
+    const std::pair<int, int> temperaturas[] = {{391, 2}, {390, 1}, {381, 1}, {380, 0}, {361, 0}, {360, 1}, {351, 1}, {350, 3}};
     for (const auto& [t, p] : temperaturas) {
         escalas::MedidasNews m = normal;
         m.temperaturaDecimos = t;
