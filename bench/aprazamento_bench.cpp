@@ -7,11 +7,15 @@
 // Firebird OO API: the schedule statement, the nurses, the kits and the diet.
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QList>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/Apoio.h"
@@ -22,6 +26,7 @@
 #include "platform/db/Statement.h"
 #include "prescription/Aprazamento.h"
 #include "prescription/Cad_Aprasamento.h"
+#include "prescription/MedicacaoRegras.h"
 
 namespace {
 
@@ -122,7 +127,7 @@ int g_aprazComandos = 0;
 void aprazConta(const QString&, const std::vector<QVariant>&) { ++g_aprazComandos; }
 
 // The statements of the bare reads of one prescription (one each below).
-constexpr int kAprazComandosNus = 8;
+constexpr int kAprazComandosNus = 5;
 
 void BM_Aprazamento_Janela(benchmark::State& state)
 {
@@ -176,23 +181,47 @@ void BM_Bare_Aprazamento_Ala(benchmark::State& state)
     state.counters["linhas"] = linhas;
 }
 
+// A statement of the window with its named parameters as marks.
+QByteArray aprazMarcasNuas(QString sql)
+{
+    static const QRegularExpression nome(QStringLiteral(":[A-Z][A-Z0-9_]*"));
+    sql.replace(nome, QStringLiteral("?"));
+    return sql.toUtf8();
+}
+
 // What the window needs of the database for each prescription, bare: the
-// schedule, its five nurses, the kits' flags and products, the allergies,
-// the products' high-alert flags and substances, the diet rows.
+// schedule, its five nurses, the kits of its rows with their products and
+// the patient's allergies (by the prescription's key), the products' high-
+// alert flags and substances (by their codes), the diet rows. The same
+// statements as the window's, prepared once; the products' codes of each
+// prescription are found before timing.
 void BM_Bare_Aprazamento_Leituras(benchmark::State& state)
 {
     AprazamentoBench& b = *g_aprazamento;
     const int parametros = static_cast<int>(aprazamento::sqlLeitura().count(QStringLiteral(":PRESCRICAO")));
     bench::ComandoNu agenda(*b.bare, aprazSqlNu());
     bench::ComandoNu nomes(*b.bare, "SELECT CODIGO, A_NOME FROM USUARIOS WHERE CODIGO IN (9001,9002,9003,9004,9005)");
-    QByteArray kits, produtos;
-    for (int k = 0; k < 16; ++k) kits += (k ? "," : "") + QByteArray::number(100 + k % kAprazKits);
-    for (int k = 0; k < 32; ++k) produtos += (k ? "," : "") + QByteArray::number(5000 + k);
-    bench::ComandoNu sms(*b.bare, "SELECT PACOTE, SMS FROM PACOTE1 WHERE PACOTE IN (" + kits + ")");
-    bench::ComandoNu itens(*b.bare, "SELECT PACOTE, CODIGO FROM PACOTE2 WHERE PACOTE IN (" + kits + ") AND CODIGO IS NOT NULL");
-    bench::ComandoNu alergias(*b.bare, "SELECT PRINCIPIO FROM PACIENTEALERGIA WHERE CODIGOPAC = ? AND PRINCIPIO IS NOT NULL");
-    bench::ComandoNu alerta(*b.bareEstoque, "SELECT NUMERO, ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO IN (" + produtos + ")");
-    bench::ComandoNu substancias(*b.bareEstoque, "SELECT PRODUTO, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (" + produtos + ")");
+    const QString sqlKits = prescricao::sqlKitsDaPrescricao();
+    const int parametrosKits = static_cast<int>(sqlKits.count(QStringLiteral(":PRESCRICAO")));
+    bench::ComandoNu kits(*b.bare, aprazMarcasNuas(sqlKits));
+    // Each prescription's lists of products, and a statement per text of list.
+    std::map<QString, std::unique_ptr<bench::ComandoNu>> produtos;
+    std::vector<std::vector<std::pair<bench::ComandoNu*, QList<int>>>> listas(kAprazPrescricoes + 1);
+    for (int p = 1; p <= kAprazPrescricoes; ++p) {
+        db::Query q(b.sgbd->Fatura, b.sgbd->TransFatura);
+        q.setSql(QStringLiteral("SELECT DISTINCT I.CODIGO FROM NOTAMED2 N JOIN PACOTE2 I ON I.PACOTE = N.A_KITS "
+                                "WHERE N.A_NOTAMED = :P AND N.A_KITS > 0 AND I.CODIGO IS NOT NULL"));
+        q.setParam(QStringLiteral("P"), p);
+        q.open();
+        QList<int> codigos;
+        for (; !q.eof(); q.next()) codigos << q.field(0)->asInteger();
+        for (const prescricao::ListaCodigos& lista : prescricao::ListasDeCodigos(codigos)) {
+            const QString sql = prescricao::sqlProdutosDosKits(lista);
+            auto& c = produtos[sql];
+            if (!c) c = std::make_unique<bench::ComandoNu>(*b.bareEstoque, aprazMarcasNuas(sql));
+            listas[p].emplace_back(c.get(), lista.valores);
+        }
+    }
     bench::ComandoNu dieta(*b.bare, "SELECT DIETA, QX1, QX2, QX3, QX4, QX5, QX6, QX7, QX8, SUSPENSO FROM NOTAMEDDIETA WHERE PRESCRICAO = ? ORDER BY CODIGO");
     int linhas = 0;
     for (auto _ : state) {
@@ -201,12 +230,17 @@ void BM_Bare_Aprazamento_Leituras(benchmark::State& state)
             for (int i = 0; i < parametros; ++i) agenda.inteiro(static_cast<unsigned>(i), p);
             linhas += agenda.le();
             nomes.le();
-            sms.le();
-            itens.le();
-            alergias.inteiro(0, b.paciente);
-            alergias.le();
-            alerta.le();
-            substancias.le();
+            for (int i = 0; i < parametrosKits; ++i) kits.inteiro(static_cast<unsigned>(i), p);
+            kits.le();
+            for (auto& [c, valores] : listas[p]) {
+                // The list's codes, once for the products and once for their substances.
+                const int n = static_cast<int>(valores.size());
+                for (int i = 0; i < n; ++i) {
+                    c->inteiro(static_cast<unsigned>(i), valores[i]);
+                    c->inteiro(static_cast<unsigned>(n + i), valores[i]);
+                }
+                c->le();
+            }
             dieta.inteiro(0, p);
             dieta.le();
         }

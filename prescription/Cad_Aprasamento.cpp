@@ -585,14 +585,14 @@ void TCad_Aprasamento::mostraAprazamento(const QList<aprazamento::Linha>& lidas)
     const auto usuario = [&usuarios](int u) {
         if (u > 0 && !usuarios.contains(u)) usuarios << u;
     };
-    QList<int> kits;
+    bool temKits = false;
     for (const aprazamento::Linha& l : m_linhas) {
         for (const aprazamento::Slot& s : l.slots) {
             usuario(s.qx);
             usuario(s.qc);
         }
         usuario(l.suspensoUsuario);
-        if (l.pacote > 0 && l.tipo == QLatin1String("Medicacao") && !kits.contains(l.pacote)) kits << l.pacote;
+        if (l.pacote > 0 && l.tipo == QLatin1String("Medicacao")) temKits = true;
     }
     for (const prescricao::ListaCodigos& lista : prescricao::ListasDeCodigos(usuarios)) {
         db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
@@ -604,11 +604,13 @@ void TCad_Aprasamento::mostraAprazamento(const QList<aprazamento::Linha>& lidas)
     // A code without a user still has a (blank) name: it is not asked again.
     for (int u : usuarios)
         if (!m_nomes.contains(u)) m_nomes.insert(u, QString());
-    // The marks of the kits, each kit once.
+    // The marks of the kits, each kit once: the server finds them from the
+    // prescription's rows, no list of codes sent to it.
     m_marcas.clear();
-    if (!kits.isEmpty() && SGBD()->Almoxa && SGBD()->Almoxa->connected() && m_paciente > 0)
-        m_marcas = prescricao::MarcasDosKits(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), *SGBD()->Almoxa,
-                                             *SGBD()->Almoxa->defaultTransaction(), kits, static_cast<int>(m_paciente));
+    const Prescricao* atualP = atual();
+    if (atualP && temKits && SGBD()->Almoxa && SGBD()->Almoxa->connected() && m_paciente > 0)
+        m_marcas = prescricao::MarcasDaPrescricao(bancoAprazamento(), *bancoAprazamento().defaultTransaction(), *SGBD()->Almoxa,
+                                                  *SGBD()->Almoxa->defaultTransaction(), atualP->numero);
     GridControle->setUpdatesEnabled(false);
     GridControle->setRowCount(m_linhas.size());
     {

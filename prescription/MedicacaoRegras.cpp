@@ -337,6 +337,76 @@ void PoeLista(db::Query& q, const ListaCodigos& l)
     for (qsizetype k = 0; k < l.valores.size(); ++k) q.setParam(QStringLiteral("K%1").arg(k), l.valores[k]);
 }
 
+QString sqlKitsDaPrescricao()
+{
+    // The kits come from the prescription's medicine rows on the server (each
+    // kit once, even one missing from the kits' table, so that it is not asked
+    // again); the allergies are those of the prescription's patient.
+    return QStringLiteral(
+        "WITH K AS (SELECT DISTINCT A_KITS AS PACOTE FROM NOTAMED2 WHERE A_NOTAMED = :PRESCRICAO AND A_KITS > 0) "
+        "SELECT 1, K.PACOTE, P.SMS, CAST(NULL AS INTEGER) FROM K LEFT JOIN PACOTE1 P ON P.PACOTE = K.PACOTE "
+        "UNION ALL SELECT 2, I.PACOTE, NULL, I.CODIGO FROM K JOIN PACOTE2 I ON I.PACOTE = K.PACOTE WHERE I.CODIGO IS NOT NULL "
+        "UNION ALL SELECT 3, NULL, NULL, A.PRINCIPIO FROM NOTAMED N JOIN CPS1 C ON C.CODIGOCPS = N.CODIGOCPS "
+        "JOIN PACIENTEALERGIA A ON A.CODIGOPAC = C.CODIGOPAC WHERE N.A_NOTAMED = :PRESCRICAO AND A.PRINCIPIO IS NOT NULL");
+}
+
+QString sqlProdutosDosKits(const ListaCodigos& lista)
+{
+    return QStringLiteral("SELECT 1, NUMERO, ALTAVIGILANCIA, CAST(NULL AS INTEGER) FROM PRODUTOS WHERE NUMERO IN (") + lista.marcas +
+           QStringLiteral(") UNION ALL SELECT 2, PRODUTO, NULL, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (") + lista.marcas + QLatin1Char(')');
+}
+
+namespace {
+
+// What the kits hold and the patient's allergies have been read: the
+// products' high-alert flags and substances come from the stock, in one
+// statement per list of codes, and mark the kits holding them.
+void medMarcaProdutos(QHash<int, Marcas>& r, db::Database& estoque, db::Transaction& te, const QHash<int, QList<int>>& produtosDe,
+                      const QList<int>& produtos, const QSet<int>& alergias)
+{
+    if (produtos.isEmpty()) return;
+    QSet<int> alerta, alergico;
+    for (const ListaCodigos& lista : ListasDeCodigos(produtos)) {
+        db::Query a(&estoque, &te);
+        // Without allergies the substances are not needed.
+        a.setSql(alergias.isEmpty() ? QStringLiteral("SELECT 1, NUMERO, ALTAVIGILANCIA, CAST(NULL AS INTEGER) FROM PRODUTOS WHERE NUMERO IN (") +
+                                          lista.marcas + QLatin1Char(')')
+                                    : sqlProdutosDosKits(lista));
+        PoeLista(a, lista);
+        a.open();
+        for (; !a.eof(); a.next()) {
+            if (a.field(0)->asInteger() == 1) {
+                if (a.field(2)->asString().trimmed() == QLatin1String("S")) alerta.insert(a.field(1)->asInteger());
+            } else if (alergias.contains(a.field(3)->asInteger())) {
+                alergico.insert(a.field(1)->asInteger());
+            }
+        }
+    }
+    for (auto i = produtosDe.cbegin(); i != produtosDe.cend(); ++i)
+        for (int produto : i.value()) {
+            if (alerta.contains(produto)) r[i.key()].altaVigilancia = true;
+            if (alergico.contains(produto)) r[i.key()].alergia = true;
+        }
+}
+
+// One row of the kits' statement: 1 a kit and its SMS, 2 a product of a
+// kit, 3 an allergy of the patient.
+void medLinhaDosKits(db::Query& q, QHash<int, Marcas>& r, QHash<int, QList<int>>& produtosDe, QList<int>& produtos, QSet<int>& alergias)
+{
+    switch (q.field(0)->asInteger()) {
+    case 1: r[q.field(1)->asInteger()].sms = q.field(2)->asString().trimmed(); break;
+    case 2: {
+        const int produto = q.field(3)->asInteger();
+        produtosDe[q.field(1)->asInteger()] << produto;
+        if (!produtos.contains(produto)) produtos << produto;
+        break;
+    }
+    default: alergias.insert(q.field(3)->asInteger()); break;
+    }
+}
+
+}  // namespace
+
 QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te,
                                  const QList<int>& pacotes, int paciente)
 {
@@ -366,43 +436,24 @@ QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::
         if (!alergiasLidas) q.setParam(QStringLiteral("PAC"), paciente);
         alergiasLidas = true;
         q.open();
-        for (; !q.eof(); q.next()) {
-            switch (q.field(0)->asInteger()) {
-            case 1: r[q.field(1)->asInteger()].sms = q.field(2)->asString().trimmed(); break;
-            case 2: {
-                const int produto = q.field(3)->asInteger();
-                produtosDe[q.field(1)->asInteger()] << produto;
-                if (!produtos.contains(produto)) produtos << produto;
-                break;
-            }
-            default: alergias.insert(q.field(3)->asInteger()); break;
-            }
-        }
+        for (; !q.eof(); q.next()) medLinhaDosKits(q, r, produtosDe, produtos, alergias);
     }
-    if (produtos.isEmpty()) return r;
-    QSet<int> alerta, alergico;
-    for (const ListaCodigos& lista : ListasDeCodigos(produtos)) {
-        db::Query a(&estoque, &te);
-        QString sql = QStringLiteral("SELECT 1, NUMERO, ALTAVIGILANCIA, CAST(NULL AS INTEGER) FROM PRODUTOS WHERE NUMERO IN (") + lista.marcas +
-                      QLatin1Char(')');
-        if (!alergias.isEmpty())
-            sql += QStringLiteral(" UNION ALL SELECT 2, PRODUTO, NULL, SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO IN (") + lista.marcas + QLatin1Char(')');
-        a.setSql(sql);
-        PoeLista(a, lista);
-        a.open();
-        for (; !a.eof(); a.next()) {
-            if (a.field(0)->asInteger() == 1) {
-                if (a.field(2)->asString().trimmed() == QLatin1String("S")) alerta.insert(a.field(1)->asInteger());
-            } else if (alergias.contains(a.field(3)->asInteger())) {
-                alergico.insert(a.field(1)->asInteger());
-            }
-        }
-    }
-    for (auto i = produtosDe.cbegin(); i != produtosDe.cend(); ++i)
-        for (int produto : i.value()) {
-            if (alerta.contains(produto)) r[i.key()].altaVigilancia = true;
-            if (alergico.contains(produto)) r[i.key()].alergia = true;
-        }
+    medMarcaProdutos(r, estoque, te, produtosDe, produtos, alergias);
+    return r;
+}
+
+QHash<int, Marcas> MarcasDaPrescricao(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, qint64 prescricao)
+{
+    QHash<int, Marcas> r;
+    QHash<int, QList<int>> produtosDe;
+    QList<int> produtos;
+    QSet<int> alergias;
+    db::Query q(&fatura, &tf);
+    q.setSql(sqlKitsDaPrescricao());
+    q.setParam(QStringLiteral("PRESCRICAO"), prescricao);
+    q.open();
+    for (; !q.eof(); q.next()) medLinhaDosKits(q, r, produtosDe, produtos, alergias);
+    medMarcaProdutos(r, estoque, te, produtosDe, produtos, alergias);
     return r;
 }
 

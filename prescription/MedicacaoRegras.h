@@ -134,6 +134,16 @@ void PoeLista(db::Query& q, const ListaCodigos& lista);
 QHash<int, Marcas> MarcasDosKits(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te,
                                  const QList<int>& pacotes, int paciente);
 
+// The marks of the kits of a prescription's medicine rows, read by its key
+// alone: its kits, their products and its patient's allergies in one
+// statement, the products' flags and substances in another (of the stock).
+QHash<int, Marcas> MarcasDaPrescricao(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, qint64 prescricao);
+// The statements it runs: the kits' (its parameter :PRESCRICAO; rows of 1 a
+// kit and its SMS, 2 a kit and a product, 3 an allergy) and the products' of
+// a list of codes when the patient has allergies.
+QString sqlKitsDaPrescricao();
+QString sqlProdutosDosKits(const ListaCodigos& lista);
+
 // A new row for a prescription dated before yesterday is refused with this
 // text (empty when it may be added); `hoje` is the workstation's date.
 QString RecusaNovoItem(const QDateTime& dataHoraPrescricao, const QDate& hoje);

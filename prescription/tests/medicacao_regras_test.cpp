@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtGui/QColor>
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QImage>
@@ -198,6 +199,41 @@ TEST_F(Medicacao, StockAllergiesAndMarksOfAKit)
     EXPECT_EQ(s(m.sms), "S");
     EXPECT_EQ(s(prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 45, 2).estado()), "V");
     EXPECT_EQ(s(prescricao::MarcasDoKit(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, 46, 1).estado()), "");
+}
+
+TEST_F(Medicacao, MarksOfAPrescriptionsKitsComeFromItsRowsAndPatient)
+{
+    // JOSE (patient 2, attendance 2) has no allergy. Prescription 800 of MARIA
+    // holds kit 45 twice, 46, a kit 99 missing from the kits and a row with
+    // no kit; 801 of JOSE holds 45 and 47; 802 has no rows.
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (2, 'JOSE', 'M')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1) VALUES (2, 2, 10, 1, 1, 1, 1)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (800, 1)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (801, 2)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS) VALUES (802, 1)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (800, 1, 45)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (800, 2, 45)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (800, 3, 46)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (800, 4, 99)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT) VALUES (800, 5, 'SEM KIT')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (801, 6, 45)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS) VALUES (801, 7, 47)");
+    const auto marcas = [this](qint64 prescricao) {
+        return prescricao::MarcasDaPrescricao(fatura(), tf(), *sgbd->Almoxa, *sgbd->TransAlmoxa, prescricao);
+    };
+    const QHash<int, prescricao::Marcas> maria = marcas(800);
+    EXPECT_EQ(maria.size(), 3);
+    EXPECT_EQ(s(maria.value(45).estado()), "VA");
+    EXPECT_EQ(s(maria.value(45).sms), "S");
+    EXPECT_EQ(s(maria.value(46).estado()), "");
+    // The missing kit is known to have no marks: it is not asked again.
+    EXPECT_TRUE(maria.contains(99));
+    EXPECT_EQ(s(maria.value(99).estado()), "");
+    const QHash<int, prescricao::Marcas> jose = marcas(801);
+    EXPECT_EQ(jose.size(), 2);
+    EXPECT_EQ(s(jose.value(45).estado()), "V");
+    EXPECT_TRUE(jose.contains(47));
+    EXPECT_TRUE(marcas(802).isEmpty());
 }
 
 TEST_F(Medicacao, ActiveRowOfAKitIgnoresSuspendedOnesAndItself)
