@@ -337,6 +337,16 @@ QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora)
     return {};
 }
 
+QString marcaCor(const Banco& b, int numero, quint32 cor)
+{
+    db::TransactionUnit unidade(b.tr);
+    if (!le(b, numero).existe) return QString::fromUtf8(NaoEncontrado);
+    executa(b, QStringLiteral("UPDATE MARCACAO SET COR = :COR WHERE NUMERO = :NUMERO"),
+            {{QStringLiteral("COR"), cor ? QVariant(QString::number(cor)) : QVariant()}, {QStringLiteral("NUMERO"), numero}});
+    unidade.store();
+    return {};
+}
+
 QString poeStatus(const Banco& b, int numero, int status)
 {
     db::TransactionUnit unidade(b.tr);

@@ -72,6 +72,9 @@ enum class AcaoStatus { NaoCompareceu, EntradaSala, Chegou, Dilatando, Confirmad
 QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora);
 // The state menu's direct choice (0 to 10): refused on an attended slot.
 QString poeStatus(const Banco& b, int numero, int status);
+// The colour mark of a slot (the colour as the grid's number; 0 clears it),
+// on any row, blocked or attended too.
+QString marcaCor(const Banco& b, int numero, quint32 cor);
 extern const char* const JaAtendidoStatus;
 extern const char* const SemPaciente;
 

@@ -8,6 +8,8 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShowEvent>
 #include <QtGui/QTextCharFormat>
@@ -164,6 +166,27 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
         SpeedButton10 = botao("SpeedButton10", QStringLiteral("Desbloquear Horário"));
         SpeedButton19 = botao("SpeedButton19", QStringLiteral("Bloquear Toda agenda"));
         SpeedButton20 = botao("SpeedButton20", QStringLiteral("Desbloquear Toda agenda"));
+        ColorGrid1 = new QToolButton(this);
+        ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
+        ColorGrid1->setText(QStringLiteral("Cor"));
+        ColorGrid1->setToolTip(QStringLiteral("Marca a linha com uma cor"));
+        ColorGrid1->setPopupMode(QToolButton::InstantPopup);
+        auto* cores = new QMenu(ColorGrid1);
+        const std::pair<const char*, QColor> lista[] = {
+            {"Amarelo", QColor(255, 255, 0)}, {"Verde", QColor(0, 255, 0)},     {"Azul claro", QColor(166, 202, 240)},
+            {"Rosa", QColor(255, 192, 203)},  {"Laranja", QColor(255, 165, 0)}, {"Lilás", QColor(200, 162, 200)},
+        };
+        for (const auto& [nome, cor] : lista) {
+            QPixmap amostra(16, 16);
+            amostra.fill(cor);
+            const QColor c = cor;
+            connect(cores->addAction(QIcon(amostra), QString::fromUtf8(nome)), &QAction::triggered, this,
+                    ui::guarded([this, c] { MarcaCorClick(c); }));
+        }
+        cores->addSeparator();
+        connect(cores->addAction(QStringLiteral("Sem cor")), &QAction::triggered, this, ui::guarded([this] { MarcaCorClick(QColor()); }));
+        ColorGrid1->setMenu(cores);
+        m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), ColorGrid1);
     }
     // The requesting physician: shown by the set-ups that ask for it.
     m_ui->DBMedicoSol->hide();
@@ -1011,6 +1034,7 @@ void TRegMarcacao::estadoMudou()
 
 void TRegMarcacao::mostraLinha()
 {
+    atualizaBotoesBloqueio();
     if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) {
         r_Obs->setCurrentIndex(-1);
         if (QAbstractButton* b = Estados->checkedButton()) {
@@ -1249,6 +1273,20 @@ void TRegMarcacao::AcaoStatusClick(opmarc::AcaoStatus a)
         return;
     }
     limpaRetornoPaciente();
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::MarcaCorClick(const QColor& cor)
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString recusa = opmarc::marcaCor(opmarc::bancoPrincipal(), numero, cor.isValid() ? ui::colorToNumber(cor) : 0);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
     recarregaEm(numero);
 }
 

@@ -211,6 +211,9 @@ public:
     QAction* AlterarFicha = nullptr;
     QAction* IrCadastro = nullptr;
     QAction* LimparDados = nullptr;
+    // The colour mark of the current slot: a colour chosen from its menu.
+    QToolButton* ColorGrid1 = nullptr;
+    void MarcaCorClick(const QColor& cor);
     QAction* NaoCompareceu = nullptr;
     QAction* EntradaSala = nullptr;
     QAction* ConfirmadoPaciente = nullptr;

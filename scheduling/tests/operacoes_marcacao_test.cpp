@@ -315,6 +315,13 @@ TEST_F(OperacoesMarcacaoTest, EachStatusActionWritesItsStateAndStamps)
     EXPECT_EQ(col(9000, "STATUS").toInt(), 4);
     EXPECT_EQ(s(opmarc::poeStatus(b, 9000, 2)), s(QString::fromUtf8(opmarc::JaAtendidoStatus)));
     EXPECT_EQ(col(9000, "STATUS").toInt(), 4);
+    // The colour mark goes on any row, an attended or a blocked one too, and comes off.
+    EXPECT_EQ(s(opmarc::marcaCor(b, 9000, 65535)), "");
+    EXPECT_EQ(texto(9000, "COR"), "65535");
+    EXPECT_EQ(s(opmarc::marcaCor(b, 9001, 255)), "");
+    EXPECT_EQ(texto(9001, "COR"), "255");
+    EXPECT_EQ(s(opmarc::marcaCor(b, 9001, 0)), "");
+    EXPECT_TRUE(col(9001, "COR").isNull());
 }
 
 }  // namespace

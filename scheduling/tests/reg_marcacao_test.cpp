@@ -16,6 +16,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtGui/QAction>
 #include <memory>
 #include <string>
@@ -723,8 +724,14 @@ TEST_F(RegMarcacaoTest, TheReceptionistMovesClearsAndBlocksFromTheBook)
     janela->DesbloquearDiaClick();
     EXPECT_TRUE(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9003").isNull());
     EXPECT_EQ(s(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9001").toString()), "Ï");
+    // A blocked slot enables only its unblock button; it takes a colour mark all the same.
     vaiPara(9001);
+    EXPECT_FALSE(janela->SpeedButton9->isEnabled());
+    EXPECT_TRUE(janela->SpeedButton10->isEnabled());
+    janela->MarcaCorClick(QColor(255, 255, 0));
+    EXPECT_EQ(s(valorGravado("SELECT COR FROM MARCACAO WHERE NUMERO = 9001").toString().trimmed()), "65535");
     janela->DesbloquearHorarioClick();
+    EXPECT_TRUE(janela->SpeedButton9->isEnabled());
     EXPECT_TRUE(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9001").isNull());
     msgs.verifyDone();
 }
