@@ -360,6 +360,43 @@ QString poeStatus(const Banco& b, int numero, int status)
     return {};
 }
 
+QVector<Limpo> limpos(const Banco& b, const QDate& de, const QDate& ate, bool porExclusao, int medico1, int medico2, int codigopac)
+{
+    // Both dates count as whole days: a clearing late on the last day is listed.
+    const QString coluna = porExclusao ? QStringLiteral("L.DATAEXC") : QStringLiteral("L.DATA");
+    QStringList sql{QStringLiteral("SELECT L.DATA, L.HORA, L.CODIGOPAC, L.PACIENTE, M.A_NOME, L.OBSERVACAO, L.MOTIVOEXC, U.A_NOME, L.DATAEXC"),
+                    QStringLiteral("FROM MARCACAO_REG_LIMPOS L"),
+                    QStringLiteral("LEFT JOIN MEDICOS M ON (M.A_MEDICOS = L.A_MEDICOS)"),
+                    QStringLiteral("LEFT JOIN USUARIOS U ON (U.CODIGO = L.CODIGO)"),
+                    QStringLiteral("WHERE ") + coluna + QStringLiteral(" >= :DE AND ") + coluna + QStringLiteral(" < :ATE"),
+                    QStringLiteral("AND L.A_MEDICOS BETWEEN :MEDICO1 AND :MEDICO2")};
+    if (codigopac > 0) sql << QStringLiteral("AND L.CODIGOPAC = :CODIGOPAC");
+    sql << (porExclusao ? QStringLiteral("ORDER BY L.DATAEXC DESC, L.HORA DESC") : QStringLiteral("ORDER BY L.DATA, L.HORA"));
+    db::Query q(b.db, b.tr);
+    q.setSql(sql.join(QLatin1Char('\n')));
+    q.setParam(QStringLiteral("DE"), QDateTime(de, QTime(0, 0)));
+    q.setParam(QStringLiteral("ATE"), QDateTime(ate.addDays(1), QTime(0, 0)));
+    q.setParam(QStringLiteral("MEDICO1"), medico1);
+    q.setParam(QStringLiteral("MEDICO2"), medico2);
+    if (codigopac > 0) q.setParam(QStringLiteral("CODIGOPAC"), codigopac);
+    q.open();
+    QVector<Limpo> r;
+    for (; !q.eof(); q.next()) {
+        Limpo l;
+        l.data = q.field(0)->asDateTime().date();
+        l.hora = q.field(1)->asDateTime().time();
+        l.codigopac = q.field(2)->asInteger();
+        l.paciente = q.field(3)->asString().trimmed();
+        l.medico = q.field(4)->asString().trimmed();
+        l.observacao = q.field(5)->asString().trimmed();
+        l.motivo = q.field(6)->asString().trimmed();
+        l.usuario = q.field(7)->asString().trimmed();
+        l.quando = q.field(8)->asDateTime();
+        r.append(l);
+    }
+    return r;
+}
+
 QVector<DiaLivre> procuraLivres(const Banco& b, const FiltroLivres& f)
 {
     // A slot is booked when it holds a name, blocked when it carries the mark

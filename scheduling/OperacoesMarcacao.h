@@ -7,6 +7,7 @@
 // row as it was and two stations never both claim one slot.
 // Every routine answers the refusal's text, empty when the work was done.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVector>
@@ -77,6 +78,18 @@ QString poeStatus(const Banco& b, int numero, int status);
 QString marcaCor(const Banco& b, int numero, quint32 cor);
 extern const char* const JaAtendidoStatus;
 extern const char* const SemPaciente;
+
+// The log of cleared, re-patiented and moved appointments ("Consultas
+// Desmarcadas"), by appointment date or by clearing date, whole days
+// inclusive, for a range of professionals and optionally one patient.
+struct Limpo {
+    QDate data;
+    QTime hora;
+    int codigopac = 0;
+    QString paciente, medico, observacao, motivo, usuario;
+    QDateTime quando;
+};
+QVector<Limpo> limpos(const Banco& b, const QDate& de, const QDate& ate, bool porExclusao, int medico1, int medico2, int codigopac = 0);
 
 // The free-slot search: per professional and day of a period, the slots
 // within the hours, narrowed by speciality and procedure when given.

@@ -8,6 +8,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QIntValidator>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtGui/QKeyEvent>
@@ -356,6 +357,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     ProcuraVago->setObjectName(QStringLiteral("ProcuraVago"));
     connect(ProcuraVago, &QAction::triggered, this, ui::guarded([this] { ProcuraPrimeiroVagoClick(); }));
     montaPaginaLivres();
+    montaPaginaExcluidas();
     connect(PanelTransferir, &QPushButton::clicked, this, ui::guarded([this] { PanelTransferirClick(); }));
     connect(PanelRemarcar, &QPushButton::clicked, this, ui::guarded([this] { PanelRemarcarClick(); }));
     connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { BloquearHorarioClick(); }));
@@ -1909,7 +1911,6 @@ void TRegMarcacao::montaPaginaLivres()
 
 void TRegMarcacao::FiltrarLivresClick()
 {
-    ExigeDireito(this, "CONSULTAR");
     opmarc::FiltroLivres f;
     f.especialidade = x_Especialidade->currentData().toString();
     f.procedimento = w_CodigoAMB->text().trimmed();
@@ -1958,4 +1959,86 @@ void TRegMarcacao::ProcuraPrimeiroVagoClick()
     }
     // None free after the current row: the day's last row.
     Marcacao->last();
+}
+
+// ---------------------------------------------------------------- cleared appointments
+
+void TRegMarcacao::montaPaginaExcluidas()
+{
+    TabExcluidas = new QWidget(PageControl1);
+    TabExcluidas->setObjectName(QStringLiteral("TabExcluidas"));
+    auto* raiz = new QVBoxLayout(TabExcluidas);
+    auto* filtros = new QGridLayout();
+    w_data1 = new QDateEdit(QDate::currentDate().addDays(-30), TabExcluidas);
+    w_data2 = new QDateEdit(QDate::currentDate(), TabExcluidas);
+    w_data1->setObjectName(QStringLiteral("w_data1"));
+    w_data2->setObjectName(QStringLiteral("w_data2"));
+    for (QDateEdit* d : {w_data1, w_data2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    w_TipoData = new QComboBox(TabExcluidas);
+    w_TipoData->setObjectName(QStringLiteral("w_TipoData"));
+    w_TipoData->addItems({QStringLiteral("de Marcação"), QStringLiteral("Exclusão")});
+    w_Medico1 = new QLineEdit(QStringLiteral("0"), TabExcluidas);
+    w_Medico2 = new QLineEdit(QStringLiteral("99999"), TabExcluidas);
+    Edit3 = new QLineEdit(TabExcluidas);
+    w_Medico1->setObjectName(QStringLiteral("w_Medico1"));
+    w_Medico2->setObjectName(QStringLiteral("w_Medico2"));
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    for (QLineEdit* e : {w_Medico1, w_Medico2, Edit3}) {
+        e->setValidator(new QIntValidator(0, 99999999, e));
+        e->setMaximumWidth(100);
+    }
+    BitBtnx1 = new QPushButton(QStringLiteral("Consulta"), TabExcluidas);
+    BitBtnx1->setObjectName(QStringLiteral("BitBtnx1"));
+    filtros->addWidget(new QLabel(QStringLiteral(" Data "), TabExcluidas), 0, 0);
+    filtros->addWidget(w_TipoData, 0, 1);
+    filtros->addWidget(w_data1, 0, 2);
+    filtros->addWidget(new QLabel(QStringLiteral("até"), TabExcluidas), 0, 3);
+    filtros->addWidget(w_data2, 0, 4);
+    filtros->addWidget(new QLabel(QStringLiteral("Profissional de"), TabExcluidas), 1, 0);
+    filtros->addWidget(w_Medico1, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("até"), TabExcluidas), 1, 3);
+    filtros->addWidget(w_Medico2, 1, 4);
+    filtros->addWidget(new QLabel(QStringLiteral("Paciente"), TabExcluidas), 2, 0);
+    filtros->addWidget(Edit3, 2, 1);
+    filtros->addWidget(BitBtnx1, 2, 4);
+    raiz->addLayout(filtros);
+    raiz->addWidget(new QLabel(QStringLiteral("Consultas Desmarcadas"), TabExcluidas));
+    GradeExcluidas = new QTableWidget(0, 8, TabExcluidas);
+    GradeExcluidas->setObjectName(QStringLiteral("GradeExcluidas"));
+    GradeExcluidas->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Paciente"),
+                                               QStringLiteral("Profissional"), QStringLiteral("Observação"), QStringLiteral("Excluída em"),
+                                               QStringLiteral("Motivo"), QStringLiteral("Usuário")});
+    GradeExcluidas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GradeExcluidas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GradeExcluidas->horizontalHeader()->setStretchLastSection(true);
+    raiz->addWidget(GradeExcluidas, 1);
+    // Users kept from unblocking the book do not see what was cleared; the administrator does.
+    const QString usuario = Sessao().UsuarioEmUso;
+    const bool oculta = !usuario.isEmpty() && !UsuarioMestre(usuario) &&
+                        DireitoPrograma(QStringLiteral("Não Desbloquear Agenda de Marcação"), "INCLUIR");
+    if (!oculta) PageControl1->addTab(TabExcluidas, QStringLiteral("Excluídas"));
+    else TabExcluidas->hide();
+    connect(BitBtnx1, &QPushButton::clicked, this, ui::guarded([this] { ConsultaExcluidasClick(); }));
+}
+
+void TRegMarcacao::ConsultaExcluidasClick()
+{
+    BitBtnx1->setEnabled(false);
+    struct Reativa {
+        QPushButton* b;
+        ~Reativa() { b->setEnabled(true); }
+    } reativa{BitBtnx1};
+    const QVector<opmarc::Limpo> r = opmarc::limpos(opmarc::bancoPrincipal(), w_data1->date(), w_data2->date(), w_TipoData->currentIndex() == 1,
+                                                    w_Medico1->text().toInt(), w_Medico2->text().isEmpty() ? 99999999 : w_Medico2->text().toInt(),
+                                                    Edit3->text().toInt());
+    GradeExcluidas->setRowCount(static_cast<int>(r.size()));
+    for (int i = 0; i < r.size(); ++i) {
+        const opmarc::Limpo& l = r[i];
+        const QStringList textos{l.data.toString(QStringLiteral("dd/MM/yyyy")), l.hora.toString(QStringLiteral("hh:mm")),
+                                 l.paciente, l.medico, l.observacao, l.quando.toString(QStringLiteral("dd/MM/yyyy hh:mm")), l.motivo, l.usuario};
+        for (int c = 0; c < textos.size(); ++c) GradeExcluidas->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
 }

@@ -121,6 +121,17 @@ public:
     QTableWidget* GradeLivres = nullptr;
     QAction* ProcuraVago = nullptr;
     QVector<opmarc::DiaLivre> livres;
+    // The page "Excluídas": the cleared, re-patiented and moved appointments.
+    void ConsultaExcluidasClick();
+    QWidget* TabExcluidas = nullptr;
+    QDateEdit* w_data1 = nullptr;
+    QDateEdit* w_data2 = nullptr;
+    QComboBox* w_TipoData = nullptr;
+    QLineEdit* w_Medico1 = nullptr;
+    QLineEdit* w_Medico2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QPushButton* BitBtnx1 = nullptr;
+    QTableWidget* GradeExcluidas = nullptr;
     // The pending move or copy (0 none, 1 move, 2 copy) and its source slot.
     int pendente() const { return m_pendente; }
     int origemPendente() const { return m_origem; }
@@ -314,6 +325,7 @@ private:
     void recarregaEm(int numero);
     void atualizaBotoesBloqueio();
     void montaPaginaLivres();
+    void montaPaginaExcluidas();
 };
 
 TRegMarcacao* RegMarcacao();

@@ -325,3 +325,28 @@ TEST_F(OperacoesMarcacaoTest, EachStatusActionWritesItsStateAndStamps)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OperacoesMarcacaoTest, TheClearedAppointmentsAreListedByEitherDateWithWholeDays)
+{
+    executa("INSERT INTO MARCACAO_REG_LIMPOS (NUMERO, CODIGOPAC, PACIENTE, A_MEDICOS, DATA, HORA, CODIGO, MOTIVOEXC, DATAEXC) "
+            "VALUES (1, 1, 'MARIA', 900, '2026-03-10', '2026-03-10 08:00', 1, 'DESISTIU', '2026-03-05 23:30')");
+    executa("INSERT INTO MARCACAO_REG_LIMPOS (NUMERO, CODIGOPAC, PACIENTE, A_MEDICOS, DATA, HORA, CODIGO, MOTIVOEXC, DATAEXC) "
+            "VALUES (2, 2, 'JOSE', 900, '2026-03-12', '2026-03-12 09:00', 1, 'VIAJOU', '2026-03-04 10:00')");
+    const auto nomes = [](const QVector<opmarc::Limpo>& r) {
+        std::vector<std::string> v;
+        for (const opmarc::Limpo& l : r) v.push_back(s(l.paciente + QLatin1Char('/') + l.motivo));
+        return v;
+    };
+    // By clearing date, the last day whole (23:30 on the 5th is listed), newest first.
+    EXPECT_EQ(nomes(opmarc::limpos(b, QDate(2026, 3, 4), QDate(2026, 3, 5), true, 0, 99999)),
+              (std::vector<std::string>{"MARIA/DESISTIU", "JOSE/VIAJOU"}));
+    // By appointment date, in date order; one patient only.
+    EXPECT_EQ(nomes(opmarc::limpos(b, QDate(2026, 3, 10), QDate(2026, 3, 12), false, 900, 900)),
+              (std::vector<std::string>{"MARIA/DESISTIU", "JOSE/VIAJOU"}));
+    EXPECT_EQ(nomes(opmarc::limpos(b, QDate(2026, 3, 10), QDate(2026, 3, 12), false, 900, 900, 2)), (std::vector<std::string>{"JOSE/VIAJOU"}));
+    EXPECT_TRUE(opmarc::limpos(b, QDate(2026, 3, 10), QDate(2026, 3, 12), false, 901, 999).isEmpty());
+}
+
+}  // namespace

@@ -778,3 +778,27 @@ TEST_F(RegMarcacaoTest, TheFirstFreeSlotAndTheSpecialitySearchOpenTheDay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegMarcacaoTest, TheClearedPageListsWhatWasClearedToday)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9000);
+    msgs.expectInput("Motivo", QStringLiteral("VIAJOU"));
+    janela->LimparDadosClick();
+    ASSERT_GE(janela->PageControl1->indexOf(janela->TabExcluidas), 0);
+    janela->w_TipoData->setCurrentIndex(1);   // by clearing date, today whole
+    janela->w_data1->setDate(hoje);
+    janela->w_data2->setDate(hoje);
+    janela->Edit3->setText(QStringLiteral("1"));
+    janela->ConsultaExcluidasClick();
+    ASSERT_EQ(janela->GradeExcluidas->rowCount(), 1);
+    EXPECT_EQ(s(janela->GradeExcluidas->item(0, 2)->text()), "MARIA");
+    EXPECT_EQ(s(janela->GradeExcluidas->item(0, 3)->text()), "DRA. LUCIA");
+    EXPECT_EQ(s(janela->GradeExcluidas->item(0, 6)->text()), "VIAJOU");
+    msgs.verifyDone();
+}
+
+}  // namespace
