@@ -138,6 +138,38 @@ QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, co
     return {};
 }
 
+QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& motivo, int usuario, const Regras& r)
+{
+    if (motivo.trimmed().isEmpty()) return QString::fromUtf8(SemMotivo);
+    db::TransactionUnit unidade(b.tr);
+    const Linha l = le(b, numero);
+    if (!l.existe) return QString::fromUtf8(NaoEncontrado);
+    if (l.impressoEtiqueta == QLatin1String("S") && r.bloqMarcacaoImpressa) return QString::fromUtf8(JaImpressa);
+    if (!podeLimpar(l.status, l.nome())) return QString::fromUtf8(JaIniciado);
+    db::Query p(b.db, b.tr);
+    p.setSql(QStringLiteral("SELECT A_NOME, TELEFONE, CONVENIO FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
+    p.setParam(QStringLiteral("CODIGOPAC"), codigopac);
+    p.open();
+    if (p.isEmpty()) return QStringLiteral("Paciente não Cadastrado!");
+    registraLimpeza(b, numero, motivo.trimmed(), usuario);
+    const QString procedimento = r.producaoPorUnidade ? QString() : QStringLiteral(" CODIGOAMB = NULL, CODIGOPROC = NULL,");
+    executa(b,
+            QStringList{QStringLiteral("UPDATE MARCACAO SET CONTATO = NULL, OBSERVACAO = NULL, TIPO = NULL, HORA1 = NULL, HORA2 = NULL,"),
+                        QStringLiteral("HORA3 = NULL, SOLCREMEB = NULL, CONTRASTE = NULL, ANESTESIA = NULL,") + procedimento,
+                        QStringLiteral("CODIGOPAC = :CODIGOPAC, PACIENTE = :PACIENTE, TELEFONE = :TELEFONE, CONVENIO = :CONVENIO, USER2 = :USUARIO"),
+                        QStringLiteral("WHERE NUMERO = :NUMERO")}
+                .join(QLatin1Char('\n')),
+            {{QStringLiteral("CODIGOPAC"), codigopac},
+             {QStringLiteral("PACIENTE"), p.field(0)->value()},
+             {QStringLiteral("TELEFONE"), p.field(1)->value()},
+             {QStringLiteral("CONVENIO"), p.field(2)->value()},
+             {QStringLiteral("USUARIO"), usuario},
+             {QStringLiteral("NUMERO"), numero}});
+    liberaSolicitacoes(b, numero);
+    unidade.store();
+    return {};
+}
+
 QString transfere(const Banco& b, int origem, int destino, const QString& motivo, int usuario)
 {
     db::TransactionUnit unidade(b.tr);

@@ -39,6 +39,12 @@ QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, co
 // (a booked slot at state 1).
 bool podeLimpar(int status, const QString& paciente);
 
+// Gives a booked slot to another registered patient ("Mudar de Paciente"):
+// the old booking is logged with the reason, the slot takes the new
+// patient's name, telephone and insurer; the procedure stays only with
+// production by unit.
+QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& motivo, int usuario, const Regras& r = {});
+
 // Moves the appointment `origem` into the free slot `destino`: the target
 // gets the patient at state 1 with the reason in its observation, the source
 // is emptied (its mobile number stays), the move is logged.

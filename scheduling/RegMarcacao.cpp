@@ -321,6 +321,11 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     QAction* desbloqueiaUnico = PopupMenu2->addAction(QStringLiteral("Desbloquear unico horário"));
     desbloqueiaUnico->setObjectName(QStringLiteral("DesbloquearUnico"));
     connect(LimparDados, &QAction::triggered, this, ui::guarded([this] { LimparDadosClick(); }));
+    MudarPaciente = PopupMenu2->addAction(QStringLiteral("Mudar de Paciente"));
+    MudarPaciente->setObjectName(QStringLiteral("MudarPaciente"));
+    MudarPaciente->setVisible(LeParametro(QStringLiteral("HabilitaMudarPaciente")) != QLatin1String("N") &&
+                              LeParametroUsuario(QStringLiteral("HabilitaMudarPaciente"), QString()) != QLatin1String("N"));
+    connect(MudarPaciente, &QAction::triggered, this, ui::guarded([this] { MudarPacienteClick(); }));
     NaoCompareceu = PopupMenu2->addAction(QStringLiteral("&Não Compareceu"));
     EntradaSala = PopupMenu2->addAction(QStringLiteral("Marcar Entrada na Sala"));
     QMenu* outras = PopupMenu2->addMenu(QStringLiteral("Outras Opções"));
@@ -345,6 +350,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
                                                  : Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger(),
                                              Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString());
         LimparDados->setEnabled(pode);
+        MudarPaciente->setEnabled(pode);
         const bool comNome = Marcacao && Marcacao->active() && !Marcacao->isEmpty() &&
                              !Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty();
         for (QAction* a : {NaoCompareceu, EntradaSala, ConfirmadoPaciente, PacienteChegou, Dilatando}) a->setEnabled(comNome);
@@ -1289,6 +1295,29 @@ void TRegMarcacao::MarcaCorClick(const QColor& cor)
         ui::warning(recusa);
         return;
     }
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::MudarPacienteClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) return;
+    const int numero = numeroAtual();
+    if (!numero) return;
+    bool incluir = false;
+    QString soNome;
+    const double codigo = escolhePaciente ? escolhePaciente(QString(), true, &incluir, &soNome) : pacienteNaLista(QString(), true, &incluir, &soNome);
+    if (codigo <= 0) return;
+    const QString m = motivo();
+    opmarc::Regras r;
+    r.bloqMarcacaoImpressa = LeParametro(QStringLiteral("BloqMarcacaoImpressa")) == QLatin1String("S");
+    r.producaoPorUnidade = m_porUnidade;
+    const QString recusa = opmarc::mudaPaciente(opmarc::bancoPrincipal(), numero, static_cast<int>(codigo), m, Sessao().UsuarioEmUso.toInt(), r);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    limpaRetornoPaciente();
     recarregaEm(numero);
 }
 

@@ -222,6 +222,9 @@ public:
     QAction* AlterarFicha = nullptr;
     QAction* IrCadastro = nullptr;
     QAction* LimparDados = nullptr;
+    QAction* MudarPaciente = nullptr;
+    // "Mudar de Paciente": the slot given to a patient chosen from the list.
+    void MudarPacienteClick();
     // The colour mark of the current slot: a colour chosen from its menu.
     QToolButton* ColorGrid1 = nullptr;
     void MarcaCorClick(const QColor& cor);

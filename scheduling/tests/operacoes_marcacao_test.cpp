@@ -350,3 +350,29 @@ TEST_F(OperacoesMarcacaoTest, TheClearedAppointmentsAreListedByEitherDateWithWho
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OperacoesMarcacaoTest, ASlotGivenToAnotherPatientKeepsTheOldOneInTheLog)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, TELEFONE, CONVENIO) VALUES (900, 'JOSE NOVO', 'M', '7132220000', 11)");
+    EXPECT_EQ(s(opmarc::mudaPaciente(b, 9000, 900, QString(), 7)), s(QString::fromUtf8(opmarc::SemMotivo)));
+    EXPECT_EQ(s(opmarc::mudaPaciente(b, 9000, 899, QStringLiteral("X"), 7)), "Paciente não Cadastrado!");
+    EXPECT_EQ(logs(), 0);
+    EXPECT_EQ(s(opmarc::mudaPaciente(b, 9000, 900, QStringLiteral("TROCA"), 7)), "");
+    EXPECT_EQ(col(9000, "CODIGOPAC").toInt(), 900);
+    EXPECT_EQ(texto(9000, "PACIENTE"), "JOSE NOVO");
+    EXPECT_EQ(texto(9000, "TELEFONE"), "7132220000");
+    EXPECT_EQ(col(9000, "CONVENIO").toInt(), 11);
+    EXPECT_EQ(texto(9000, "OBSERVACAO"), "");
+    EXPECT_TRUE(col(9000, "CODIGOAMB").isNull());
+    ASSERT_EQ(logs(), 1);
+    EXPECT_EQ(s(valor("SELECT PACIENTE FROM MARCACAO_REG_LIMPOS").toString()), "MARIA");
+    EXPECT_EQ(s(valor("SELECT MOTIVOEXC FROM MARCACAO_REG_LIMPOS").toString()), "TROCA");
+    // An attended slot keeps its patient.
+    executa("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = 9000");
+    EXPECT_EQ(s(opmarc::mudaPaciente(b, 9000, 1, QStringLiteral("X"), 7)), s(QString::fromUtf8(opmarc::JaIniciado)));
+    EXPECT_EQ(col(9000, "CODIGOPAC").toInt(), 900);
+}
+
+}  // namespace

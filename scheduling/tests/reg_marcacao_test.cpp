@@ -712,6 +712,12 @@ TEST_F(RegMarcacaoTest, TheReceptionistMovesClearsAndBlocksFromTheBook)
     vaiPara(9003);
     Q_EMIT janela->PopupMenu2->aboutToShow();
     EXPECT_TRUE(janela->LimparDados->isEnabled());
+    // Given to another patient first: the old booking goes to the log.
+    janela->escolhePaciente = [](const QString&, bool, bool*, QString*) { return 2.0; };
+    msgs.expectInput("Motivo", QStringLiteral("TROCA"));
+    janela->MudarPacienteClick();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").toString().trimmed()), "JOSE");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_REG_LIMPOS WHERE MOTIVOEXC = 'TROCA' AND PACIENTE = 'MARIA'").toInt(), 1);
     msgs.expectInput("Motivo", QStringLiteral("DESISTIU"));
     janela->LimparDadosClick();
     EXPECT_TRUE(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").isNull());
