@@ -321,6 +321,20 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     QAction* desbloqueiaUnico = PopupMenu2->addAction(QStringLiteral("Desbloquear unico horário"));
     desbloqueiaUnico->setObjectName(QStringLiteral("DesbloquearUnico"));
     connect(LimparDados, &QAction::triggered, this, ui::guarded([this] { LimparDadosClick(); }));
+    PopupEstado = new QMenu(this);
+    PopupEstado->setObjectName(QStringLiteral("PopupEstado"));
+    {
+        const char* const estados[] = {"Não Compareceu", "Marcado", "Pronto p/ Atender", "Em atendimento", "Já atendido", "Atrasado",
+                                       "Retorno",        "Preferencial", "Exame realizado", "Desistiu", "Já Chegou"};
+        for (int i = 0; i < 11; ++i)
+            connect(PopupEstado->addAction(QString::fromUtf8(estados[i])), &QAction::triggered, this, ui::guarded([this, i] { PoeEstadoClick(i); }));
+        const QString usuario = Sessao().UsuarioEmUso;
+        if (usuario.isEmpty() || UsuarioMestre(usuario) || DireitoPrograma(QStringLiteral("Modifica Estado Marcação"), "INCLUIR")) {
+            dbrgEstado->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(dbrgEstado, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& p) { PopupEstado->popup(dbrgEstado->mapToGlobal(p)); });
+        }
+    }
     MudarPaciente = PopupMenu2->addAction(QStringLiteral("Mudar de Paciente"));
     MudarPaciente->setObjectName(QStringLiteral("MudarPaciente"));
     MudarPaciente->setVisible(LeParametro(QStringLiteral("HabilitaMudarPaciente")) != QLatin1String("N") &&
@@ -1318,6 +1332,20 @@ void TRegMarcacao::MudarPacienteClick()
         return;
     }
     limpaRetornoPaciente();
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::PoeEstadoClick(int status)
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) return;
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString recusa = opmarc::poeStatus(opmarc::bancoPrincipal(), numero, status);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
     recarregaEm(numero);
 }
 

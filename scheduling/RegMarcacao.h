@@ -222,6 +222,9 @@ public:
     QAction* AlterarFicha = nullptr;
     QAction* IrCadastro = nullptr;
     QAction* LimparDados = nullptr;
+    // The state menu of the state group, for users with "Modifica Estado Marcação".
+    QMenu* PopupEstado = nullptr;
+    void PoeEstadoClick(int status);
     QAction* MudarPaciente = nullptr;
     // "Mudar de Paciente": the slot given to a patient chosen from the list.
     void MudarPacienteClick();

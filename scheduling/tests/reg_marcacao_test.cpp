@@ -764,6 +764,12 @@ TEST_F(RegMarcacaoTest, TheFirstFreeSlotAndTheSpecialitySearchOpenTheDay)
     EXPECT_FALSE(valorGravado("SELECT HORA3 FROM MARCACAO WHERE NUMERO = 9000").isNull());
     EXPECT_EQ(campo("NUMERO")->asInteger(), 9000);
     EXPECT_EQ(campo("STATUS")->asInteger(), 10);
+    // The state menu writes a state, but never away from an attended visit.
+    janela->PoeEstadoClick(4);
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9000").toInt(), 4);
+    msgs.expect(ui::MsgKind::Warning, "Paciente já Atendido");
+    janela->PoeEstadoClick(1);
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9000").toInt(), 4);
     // The search over all specialities lists the professional's day; a double click opens it.
     janela->Data1->setDate(hoje.addDays(1));
     janela->Data2->setDate(hoje.addDays(1));
