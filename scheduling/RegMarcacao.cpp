@@ -1,10 +1,16 @@
 #include "scheduling/RegMarcacao.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QIntValidator>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShowEvent>
 #include <QtGui/QTextCharFormat>
@@ -14,6 +20,10 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QTimeEdit>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -25,6 +35,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <optional>
 #include <utility>
 
 #include "data/Acessos.h"
@@ -55,6 +66,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "scheduling/GradeMarcacao.h"
+#include "scheduling/OperacoesMarcacao.h"
 #include "ui_RegMarcacao.h"
 
 QDate TRegMarcacao::ultimoDia;
@@ -143,9 +155,40 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     SpeedButton5 = m_ui->SpeedButton5;
     dbrgEstado = m_ui->dbrgEstado;
     pnMarcacao->hide();
-    // The moving and copying of bookings come with their own actions.
-    PanelRemarcar->hide();
-    PanelTransferir->hide();
+    // Blocking and unblocking: the top bar's buttons, before the refresh box.
+    {
+        const auto botao = [this](const char* nome, const QString& texto) {
+            auto* b = new QPushButton(texto, this);
+            b->setObjectName(QLatin1String(nome));
+            m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), b);
+            return b;
+        };
+        SpeedButton9 = botao("SpeedButton9", QStringLiteral("Bloquear Horário"));
+        SpeedButton10 = botao("SpeedButton10", QStringLiteral("Desbloquear Horário"));
+        SpeedButton19 = botao("SpeedButton19", QStringLiteral("Bloquear Toda agenda"));
+        SpeedButton20 = botao("SpeedButton20", QStringLiteral("Desbloquear Toda agenda"));
+        ColorGrid1 = new QToolButton(this);
+        ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
+        ColorGrid1->setText(QStringLiteral("Cor"));
+        ColorGrid1->setToolTip(QStringLiteral("Marca a linha com uma cor"));
+        ColorGrid1->setPopupMode(QToolButton::InstantPopup);
+        auto* cores = new QMenu(ColorGrid1);
+        const std::pair<const char*, QColor> lista[] = {
+            {"Amarelo", QColor(255, 255, 0)}, {"Verde", QColor(0, 255, 0)},     {"Azul claro", QColor(166, 202, 240)},
+            {"Rosa", QColor(255, 192, 203)},  {"Laranja", QColor(255, 165, 0)}, {"Lilás", QColor(200, 162, 200)},
+        };
+        for (const auto& [nome, cor] : lista) {
+            QPixmap amostra(16, 16);
+            amostra.fill(cor);
+            const QColor c = cor;
+            connect(cores->addAction(QIcon(amostra), QString::fromUtf8(nome)), &QAction::triggered, this,
+                    ui::guarded([this, c] { MarcaCorClick(c); }));
+        }
+        cores->addSeparator();
+        connect(cores->addAction(QStringLiteral("Sem cor")), &QAction::triggered, this, ui::guarded([this] { MarcaCorClick(QColor()); }));
+        ColorGrid1->setMenu(cores);
+        m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), ColorGrid1);
+    }
     // The requesting physician: shown by the set-ups that ask for it.
     m_ui->DBMedicoSol->hide();
     m_ui->DBMedicoSolx->hide();
@@ -272,6 +315,75 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
         SpeedButton5Click();
     }));
     connect(AlterarFicha, &QAction::triggered, this, ui::guarded([this] { AlterarFichaClick(); }));
+    PopupMenu2->addSeparator();
+    LimparDados = PopupMenu2->addAction(QStringLiteral("&Limpar Dados da Marcação"));
+    LimparDados->setObjectName(QStringLiteral("LimparDados"));
+    QAction* desbloqueiaUnico = PopupMenu2->addAction(QStringLiteral("Desbloquear unico horário"));
+    desbloqueiaUnico->setObjectName(QStringLiteral("DesbloquearUnico"));
+    connect(LimparDados, &QAction::triggered, this, ui::guarded([this] { LimparDadosClick(); }));
+    PopupEstado = new QMenu(this);
+    PopupEstado->setObjectName(QStringLiteral("PopupEstado"));
+    {
+        const char* const estados[] = {"Não Compareceu", "Marcado", "Pronto p/ Atender", "Em atendimento", "Já atendido", "Atrasado",
+                                       "Retorno",        "Preferencial", "Exame realizado", "Desistiu", "Já Chegou"};
+        for (int i = 0; i < 11; ++i)
+            connect(PopupEstado->addAction(QString::fromUtf8(estados[i])), &QAction::triggered, this, ui::guarded([this, i] { PoeEstadoClick(i); }));
+        const QString usuario = Sessao().UsuarioEmUso;
+        if (usuario.isEmpty() || UsuarioMestre(usuario) || DireitoPrograma(QStringLiteral("Modifica Estado Marcação"), "INCLUIR")) {
+            dbrgEstado->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(dbrgEstado, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& p) { PopupEstado->popup(dbrgEstado->mapToGlobal(p)); });
+        }
+    }
+    MudarPaciente = PopupMenu2->addAction(QStringLiteral("Mudar de Paciente"));
+    MudarPaciente->setObjectName(QStringLiteral("MudarPaciente"));
+    MudarPaciente->setVisible(LeParametro(QStringLiteral("HabilitaMudarPaciente")) != QLatin1String("N") &&
+                              LeParametroUsuario(QStringLiteral("HabilitaMudarPaciente"), QString()) != QLatin1String("N"));
+    connect(MudarPaciente, &QAction::triggered, this, ui::guarded([this] { MudarPacienteClick(); }));
+    NaoCompareceu = PopupMenu2->addAction(QStringLiteral("&Não Compareceu"));
+    EntradaSala = PopupMenu2->addAction(QStringLiteral("Marcar Entrada na Sala"));
+    QMenu* outras = PopupMenu2->addMenu(QStringLiteral("Outras Opções"));
+    ConfirmadoPaciente = outras->addAction(QStringLiteral("Confi&rmado pelo Paciente"));
+    PacienteChegou = outras->addAction(QStringLiteral("Paciente Chegou!"));
+    Dilatando = outras->addAction(QStringLiteral("Dilatando"));
+    const std::pair<QAction*, opmarc::AcaoStatus> acoes[] = {{NaoCompareceu, opmarc::AcaoStatus::NaoCompareceu},
+                                                             {EntradaSala, opmarc::AcaoStatus::EntradaSala},
+                                                             {ConfirmadoPaciente, opmarc::AcaoStatus::Confirmado},
+                                                             {PacienteChegou, opmarc::AcaoStatus::Chegou},
+                                                             {Dilatando, opmarc::AcaoStatus::Dilatando}};
+    for (const auto& [acao, tipo] : acoes) {
+        const opmarc::AcaoStatus a = tipo;
+        connect(acao, &QAction::triggered, this, ui::guarded([this, a] { AcaoStatusClick(a); }));
+    }
+    connect(desbloqueiaUnico, &QAction::triggered, this, ui::guarded([this] { DesbloquearHorarioClick(); }));
+    // Clearing is offered only where it works: a booked slot not yet attended.
+    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] {
+        const bool pode = Marcacao && Marcacao->active() && !Marcacao->isEmpty() &&
+                          opmarc::podeLimpar(Marcacao->fieldByName(QStringLiteral("STATUS"))->isNull()
+                                                 ? 1
+                                                 : Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger(),
+                                             Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString());
+        LimparDados->setEnabled(pode);
+        MudarPaciente->setEnabled(pode);
+        const bool comNome = Marcacao && Marcacao->active() && !Marcacao->isEmpty() &&
+                             !Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty();
+        for (QAction* a : {NaoCompareceu, EntradaSala, ConfirmadoPaciente, PacienteChegou, Dilatando}) a->setEnabled(comNome);
+        ConfirmadoPaciente->setText(comNome && Marcacao->fieldByName(QStringLiteral("CONFIRMADO"))->asString() == QLatin1String("S")
+                                        ? QStringLiteral("Cancelar Confirmação do Paciente")
+                                        : QStringLiteral("Confi&rmado pelo Paciente"));
+        LimparDados->setToolTip(pode ? QString() : QStringLiteral("Atendimento Iniciado não é possivel Limpar dados"));
+    });
+    ProcuraVago = PopupMenu2->addAction(QStringLiteral("&Procurar primeiro Horário Vago"));
+    ProcuraVago->setObjectName(QStringLiteral("ProcuraVago"));
+    connect(ProcuraVago, &QAction::triggered, this, ui::guarded([this] { ProcuraPrimeiroVagoClick(); }));
+    montaPaginaLivres();
+    montaPaginaExcluidas();
+    connect(PanelTransferir, &QPushButton::clicked, this, ui::guarded([this] { PanelTransferirClick(); }));
+    connect(PanelRemarcar, &QPushButton::clicked, this, ui::guarded([this] { PanelRemarcarClick(); }));
+    connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { BloquearHorarioClick(); }));
+    connect(SpeedButton10, &QPushButton::clicked, this, ui::guarded([this] { DesbloquearHorarioClick(); }));
+    connect(SpeedButton19, &QPushButton::clicked, this, ui::guarded([this] { BloquearDiaClick(); }));
+    connect(SpeedButton20, &QPushButton::clicked, this, ui::guarded([this] { DesbloquearDiaClick(); }));
     connect(IrCadastro, &QAction::triggered, this, ui::guarded([this] { IrCadastroClick(); }));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -944,6 +1056,7 @@ void TRegMarcacao::estadoMudou()
 
 void TRegMarcacao::mostraLinha()
 {
+    atualizaBotoesBloqueio();
     if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) {
         r_Obs->setCurrentIndex(-1);
         if (QAbstractButton* b = Estados->checkedButton()) {
@@ -994,6 +1107,7 @@ void TRegMarcacao::PanelMarcarClick()
         if (codigo <= 0) return;
         edBuscaPac->setText(QString::number(static_cast<qlonglong>(codigo)));
     }
+    CancelaPendentes();
     m_marcar = true;
     QPalette vermelho = PanelMarcar->palette();
     vermelho.setColor(QPalette::Button, Qt::red);
@@ -1016,6 +1130,9 @@ void TRegMarcacao::MostraMarcacaoPendente()
 void TRegMarcacao::CancelaPendentes()
 {
     m_marcar = false;
+    m_pendente = 0;
+    m_origem = 0;
+    for (QPushButton* b : {PanelRemarcar, PanelTransferir}) b->setToolTip(QString());
     for (QPushButton* b : {PanelMarcar, PanelRemarcar, PanelTransferir}) b->setPalette(QPalette());
     pnMarcacao->hide();
 }
@@ -1034,7 +1151,258 @@ void TRegMarcacao::DBGrid1DblClick()
         if (Autorizacao == 0) Autorizacao = Marcacao->fieldByName(QStringLiteral("NUMERO"))->asInteger();
         edBuscaPac->clear();
     }
+    if (m_pendente != 0) completaPendente();
     CancelaPendentes();
+}
+
+// ---------------------------------------------------------------- moving, copying, clearing, blocking
+
+int TRegMarcacao::numeroAtual() const
+{
+    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) return 0;
+    return Marcacao->fieldByName(QStringLiteral("NUMERO"))->asInteger();
+}
+
+QString TRegMarcacao::motivo()
+{
+    if (pedeMotivo) return pedeMotivo().trimmed();
+    const std::optional<QString> r = ui::inputBox(QStringLiteral("Informe o"), QStringLiteral("Motivo"));
+    return r ? r->trimmed() : QString();
+}
+
+void TRegMarcacao::recarregaEm(int numero)
+{
+    // The day is read again whether or not the professional and day changed:
+    // the operations wrote the stored rows.
+    if (Marcacao && Marcacao->active()) {
+        escreveCondicaoEAbre(false);
+        atualizaQtde();
+    } else {
+        w_DataClick();
+    }
+    if (numero && Marcacao && Marcacao->active()) Marcacao->locate(QStringLiteral("NUMERO"), {numero});
+    atualizaBotoesBloqueio();
+}
+
+void TRegMarcacao::atualizaBotoesBloqueio()
+{
+    if (!SpeedButton9) return;
+    const QString estado = numeroAtual() ? Marcacao->fieldByName(QStringLiteral("ESTADO"))->asString().trimmed() : QString();
+    const bool bloqueavel = estado != QStringLiteral("Ï") && estado != QLatin1String("B");
+    SpeedButton9->setEnabled(bloqueavel);
+    SpeedButton10->setEnabled(!bloqueavel);
+}
+
+void TRegMarcacao::armaPendente(int tipo, QPushButton* painel)
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    const int numero = numeroAtual();
+    if (!numero || Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty()) return;
+    if (tipo == 1 && Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger() > 1) {
+        ui::information(QString::fromUtf8(opmarc::JaAtendido));
+        return;
+    }
+    // Only one operation is pending at a time.
+    CancelaPendentes();
+    m_pendente = tipo;
+    m_origem = numero;
+    QPalette vermelho = painel->palette();
+    vermelho.setColor(QPalette::Button, Qt::red);
+    vermelho.setColor(QPalette::ButtonText, Qt::white);
+    painel->setPalette(vermelho);
+    const QString nome = Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed();
+    painel->setToolTip(nome);
+    pnMarcacao->show();
+    PacienteMarcado->setText((tipo == 1 ? QStringLiteral("Remarcar: ") : QStringLiteral("Copiar: ")) +
+                             Marcacao->fieldByName(QStringLiteral("DATA"))->asDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                             QLatin1Char(' ') + Marcacao->fieldByName(QStringLiteral("HORA"))->asDateTime().time().toString(QStringLiteral("hh:mm")) +
+                             QLatin1Char(' ') + nome.left(30) + QStringLiteral(" - ") + w_Medicos->currentText().trimmed() +
+                             QStringLiteral(". Clique duplo no horário de destino"));
+}
+
+bool TRegMarcacao::completaPendente()
+{
+    ExigeDireito(this, "ALTERAR");
+    const int tipo = m_pendente;
+    const int origem = m_origem;
+    if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
+    const int destino = numeroAtual();
+    if (!tipo || !destino) return false;
+    const int usuario = Sessao().UsuarioEmUso.toInt();
+    QString recusa;
+    if (tipo == 1) {
+        const QString m = motivo();
+        recusa = opmarc::transfere(opmarc::bancoPrincipal(), origem, destino, m, usuario);
+    } else {
+        recusa = opmarc::copia(opmarc::bancoPrincipal(), origem, destino);
+    }
+    CancelaPendentes();
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return false;
+    }
+    recarregaEm(destino);
+    return true;
+}
+
+void TRegMarcacao::PanelTransferirClick()
+{
+    if (m_pendente == 1) {
+        completaPendente();
+        return;
+    }
+    armaPendente(1, PanelTransferir);
+}
+
+void TRegMarcacao::PanelRemarcarClick()
+{
+    if (m_pendente == 2) {
+        completaPendente();
+        return;
+    }
+    armaPendente(2, PanelRemarcar);
+}
+
+void TRegMarcacao::LimparDadosClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString m = motivo();
+    opmarc::Regras r;
+    r.bloqMarcacaoImpressa = LeParametro(QStringLiteral("BloqMarcacaoImpressa")) == QLatin1String("S");
+    r.producaoPorUnidade = m_porUnidade;
+    const QString recusa = opmarc::limpa(opmarc::bancoPrincipal(), numero, m, Sessao().UsuarioEmUso.toInt(), r);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    limpaRetornoPaciente();
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::AcaoStatusClick(opmarc::AcaoStatus a)
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString recusa = opmarc::acaoStatus(opmarc::bancoPrincipal(), numero, a, QTime::currentTime());
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    limpaRetornoPaciente();
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::MarcaCorClick(const QColor& cor)
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString recusa = opmarc::marcaCor(opmarc::bancoPrincipal(), numero, cor.isValid() ? ui::colorToNumber(cor) : 0);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::MudarPacienteClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) return;
+    const int numero = numeroAtual();
+    if (!numero) return;
+    bool incluir = false;
+    QString soNome;
+    const double codigo = escolhePaciente ? escolhePaciente(QString(), true, &incluir, &soNome) : pacienteNaLista(QString(), true, &incluir, &soNome);
+    if (codigo <= 0) return;
+    const QString m = motivo();
+    opmarc::Regras r;
+    r.bloqMarcacaoImpressa = LeParametro(QStringLiteral("BloqMarcacaoImpressa")) == QLatin1String("S");
+    r.producaoPorUnidade = m_porUnidade;
+    const QString recusa = opmarc::mudaPaciente(opmarc::bancoPrincipal(), numero, static_cast<int>(codigo), m, Sessao().UsuarioEmUso.toInt(), r);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    limpaRetornoPaciente();
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::PoeEstadoClick(int status)
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) return;
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString recusa = opmarc::poeStatus(opmarc::bancoPrincipal(), numero, status);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    recarregaEm(numero);
+}
+
+namespace regmarcacao_bloqueio {
+opmarc::Bloqueio chaves()
+{
+    opmarc::Bloqueio k;
+    k.podeBloquear = LeParametroUsuario(QStringLiteral("BloquearMarcacao"), QStringLiteral("S")) != QLatin1String("N");
+    k.podeDesbloquear = LeParametroUsuario(QStringLiteral("DesbloquearMarcacao"), QStringLiteral("S")) != QLatin1String("N");
+    k.podeConcluido = LeParametroUsuario(QStringLiteral("PodeRetirarConcluidoMarcacao"), QString()) == QLatin1String("S");
+    k.hoje = QDate::currentDate();
+    return k;
+}
+}  // namespace regmarcacao_bloqueio
+
+void TRegMarcacao::BloquearHorarioClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString recusa = opmarc::bloqueia(opmarc::bancoPrincipal(), numero, Sessao().UsuarioEmUso.toInt(), regmarcacao_bloqueio::chaves());
+    if (!recusa.isEmpty()) ui::warning(recusa);
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::DesbloquearHorarioClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const QString recusa = opmarc::desbloqueia(opmarc::bancoPrincipal(), numero, Sessao().UsuarioEmUso.toInt(), regmarcacao_bloqueio::chaves());
+    if (!recusa.isEmpty()) ui::warning(recusa);
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::BloquearDiaClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
+    const int numero = numeroAtual();
+    const QString recusa = opmarc::bloqueiaDia(opmarc::bancoPrincipal(), medicoEscolhido(), diaEscolhido(), Sessao().UsuarioEmUso.toInt(),
+                                               regmarcacao_bloqueio::chaves());
+    if (!recusa.isEmpty()) ui::warning(recusa);
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::DesbloquearDiaClick()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
+    const int numero = numeroAtual();
+    const QString recusa = opmarc::desbloqueiaDia(opmarc::bancoPrincipal(), medicoEscolhido(), diaEscolhido(), Sessao().UsuarioEmUso.toInt(),
+                                                  regmarcacao_bloqueio::chaves());
+    if (!recusa.isEmpty()) ui::warning(recusa);
+    recarregaEm(numero);
 }
 
 // ---------------------------------------------------------------- booking
@@ -1519,4 +1887,215 @@ bool TRegMarcacao::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- free-slot search
+
+void TRegMarcacao::montaPaginaLivres()
+{
+    auto* pagina = new QWidget(PageControl1);
+    pagina->setObjectName(QStringLiteral("TabEspecialidade"));
+    auto* raiz = new QVBoxLayout(pagina);
+    auto* titulo = new QLabel(QStringLiteral("Busca pela Especialidade"), pagina);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    raiz->addWidget(titulo);
+    auto* filtros = new QGridLayout();
+    x_Especialidade = new QComboBox(pagina);
+    x_Especialidade->setObjectName(QStringLiteral("x_Especialidade"));
+    w_CodigoAMB = new QLineEdit(pagina);
+    w_CodigoAMB->setObjectName(QStringLiteral("w_CodigoAMB"));
+    w_CodigoAMB->setMaxLength(8);
+    Data1 = new QDateEdit(QDate::currentDate(), pagina);
+    Data2 = new QDateEdit(QDate::currentDate().addDays(7), pagina);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data2->setObjectName(QStringLiteral("Data2"));
+    for (QDateEdit* d : {Data1, Data2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    HoraInicio = new QTimeEdit(QTime(6, 0), pagina);
+    HoraFim = new QTimeEdit(QTime(19, 0), pagina);
+    HoraInicio->setObjectName(QStringLiteral("HoraInicio"));
+    HoraFim->setObjectName(QStringLiteral("HoraFim"));
+    for (QTimeEdit* h : {HoraInicio, HoraFim}) h->setDisplayFormat(QStringLiteral("hh:mm"));
+    cbLivre = new QCheckBox(QStringLiteral("Somente Horários Livres"), pagina);
+    cbLivre->setObjectName(QStringLiteral("cbLivre"));
+    SpeedButton4 = new QPushButton(QStringLiteral("Filtrar"), pagina);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton4->setToolTip(QStringLiteral("Busca Horários"));
+    filtros->addWidget(new QLabel(QStringLiteral("Especialidade"), pagina), 0, 0);
+    filtros->addWidget(x_Especialidade, 0, 1, 1, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Procedimento"), pagina), 0, 4);
+    filtros->addWidget(w_CodigoAMB, 0, 5);
+    filtros->addWidget(new QLabel(QStringLiteral("De"), pagina), 1, 0);
+    filtros->addWidget(Data1, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("até"), pagina), 1, 2);
+    filtros->addWidget(Data2, 1, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Hora"), pagina), 2, 0);
+    filtros->addWidget(HoraInicio, 2, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("até"), pagina), 2, 2);
+    filtros->addWidget(HoraFim, 2, 3);
+    filtros->addWidget(cbLivre, 1, 4, 1, 2);
+    filtros->addWidget(SpeedButton4, 2, 5);
+    raiz->addLayout(filtros);
+    raiz->addWidget(new QLabel(QStringLiteral("Quantidade de Horários Livres/Total/Bloqueados"), pagina));
+    GradeLivres = new QTableWidget(0, 4, pagina);
+    GradeLivres->setObjectName(QStringLiteral("GradeLivres"));
+    GradeLivres->setHorizontalHeaderLabels(
+        {QStringLiteral("Profissional"), QStringLiteral("Data"), QStringLiteral("Livre/Ocupado/Bloqueado"), QStringLiteral("Primeiro vago")});
+    GradeLivres->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GradeLivres->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GradeLivres->horizontalHeader()->setStretchLastSection(true);
+    GradeLivres->setColumnWidth(0, 220);
+    GradeLivres->setColumnWidth(1, 170);
+    GradeLivres->setColumnWidth(2, 220);
+    raiz->addWidget(GradeLivres, 1);
+    PageControl1->addTab(pagina, QStringLiteral("Especialidade"));
+
+    // The specialities by name; the first line searches them all.
+    x_Especialidade->addItem(QStringLiteral("(Todas)"), QString());
+    if (SGBD() && SGBD()->Fatura) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT TRIM(CODESP), NOME FROM ESPECIALIDADE WHERE COALESCE(TRIM(CODESP), '') <> '' ORDER BY NOME"));
+        q.open();
+        for (; !q.eof(); q.next()) x_Especialidade->addItem(q.field(1)->asString().trimmed(), q.field(0)->asString());
+    }
+    connect(SpeedButton4, &QPushButton::clicked, this, ui::guarded([this] { FiltrarLivresClick(); }));
+    connect(GradeLivres, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ui::runGuarded([this, r] { AbreResultadoLivre(r); }); });
+}
+
+void TRegMarcacao::FiltrarLivresClick()
+{
+    opmarc::FiltroLivres f;
+    f.especialidade = x_Especialidade->currentData().toString();
+    f.procedimento = w_CodigoAMB->text().trimmed();
+    f.inicio = Data1->date();
+    f.fim = Data2->date();
+    f.horaInicio = HoraInicio->time();
+    f.horaFim = HoraFim->time();
+    f.soLivres = cbLivre->isChecked();
+    SpeedButton4->setEnabled(false);
+    struct Reativa {
+        QPushButton* b;
+        ~Reativa() { b->setEnabled(true); }
+    } reativa{SpeedButton4};
+    livres = opmarc::procuraLivres(opmarc::bancoPrincipal(), f);
+    GradeLivres->setRowCount(static_cast<int>(livres.size()));
+    for (int i = 0; i < livres.size(); ++i) {
+        const opmarc::DiaLivre& d = livres[i];
+        const QStringList textos{d.nome, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d.data, QStringLiteral("dddd dd/MM/yy")),
+                                 opmarc::textoLivreTotal(d), d.primeiro.isValid() ? d.primeiro.toString(QStringLiteral("hh:mm")) : QString()};
+        for (int c = 0; c < textos.size(); ++c) GradeLivres->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
+}
+
+void TRegMarcacao::AbreResultadoLivre(int linha)
+{
+    if (linha < 0 || linha >= livres.size() || !w_Medicos->isEnabled()) return;
+    const int i = w_Medicos->findData(livres[linha].medico);
+    if (i < 0) return;
+    if (CheckBoxProc) CheckBoxProc->setChecked(false);
+    if (CheckBoxUnidade) CheckBoxUnidade->setChecked(false);
+    PageControl1->setCurrentIndex(0);
+    w_Data->setSelectedDate(livres[linha].data);
+    w_Medicos->setCurrentIndex(i);
+    w_MedicosExit();
+}
+
+void TRegMarcacao::ProcuraPrimeiroVagoClick()
+{
+    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) return;
+    if (Marcacao->state() != db::State::Browse) return;
+    db::Field* nome = Marcacao->fieldByName(QStringLiteral("PACIENTE"));
+    for (;;) {
+        if (nome->asString().trimmed().isEmpty()) return;
+        Marcacao->next();
+        if (Marcacao->eof()) break;
+    }
+    // None free after the current row: the day's last row.
+    Marcacao->last();
+}
+
+// ---------------------------------------------------------------- cleared appointments
+
+void TRegMarcacao::montaPaginaExcluidas()
+{
+    TabExcluidas = new QWidget(PageControl1);
+    TabExcluidas->setObjectName(QStringLiteral("TabExcluidas"));
+    auto* raiz = new QVBoxLayout(TabExcluidas);
+    auto* filtros = new QGridLayout();
+    w_data1 = new QDateEdit(QDate::currentDate().addDays(-30), TabExcluidas);
+    w_data2 = new QDateEdit(QDate::currentDate(), TabExcluidas);
+    w_data1->setObjectName(QStringLiteral("w_data1"));
+    w_data2->setObjectName(QStringLiteral("w_data2"));
+    for (QDateEdit* d : {w_data1, w_data2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    w_TipoData = new QComboBox(TabExcluidas);
+    w_TipoData->setObjectName(QStringLiteral("w_TipoData"));
+    w_TipoData->addItems({QStringLiteral("de Marcação"), QStringLiteral("Exclusão")});
+    w_Medico1 = new QLineEdit(QStringLiteral("0"), TabExcluidas);
+    w_Medico2 = new QLineEdit(QStringLiteral("99999"), TabExcluidas);
+    Edit3 = new QLineEdit(TabExcluidas);
+    w_Medico1->setObjectName(QStringLiteral("w_Medico1"));
+    w_Medico2->setObjectName(QStringLiteral("w_Medico2"));
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    for (QLineEdit* e : {w_Medico1, w_Medico2, Edit3}) {
+        e->setValidator(new QIntValidator(0, 99999999, e));
+        e->setMaximumWidth(100);
+    }
+    BitBtnx1 = new QPushButton(QStringLiteral("Consulta"), TabExcluidas);
+    BitBtnx1->setObjectName(QStringLiteral("BitBtnx1"));
+    filtros->addWidget(new QLabel(QStringLiteral(" Data "), TabExcluidas), 0, 0);
+    filtros->addWidget(w_TipoData, 0, 1);
+    filtros->addWidget(w_data1, 0, 2);
+    filtros->addWidget(new QLabel(QStringLiteral("até"), TabExcluidas), 0, 3);
+    filtros->addWidget(w_data2, 0, 4);
+    filtros->addWidget(new QLabel(QStringLiteral("Profissional de"), TabExcluidas), 1, 0);
+    filtros->addWidget(w_Medico1, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("até"), TabExcluidas), 1, 3);
+    filtros->addWidget(w_Medico2, 1, 4);
+    filtros->addWidget(new QLabel(QStringLiteral("Paciente"), TabExcluidas), 2, 0);
+    filtros->addWidget(Edit3, 2, 1);
+    filtros->addWidget(BitBtnx1, 2, 4);
+    raiz->addLayout(filtros);
+    raiz->addWidget(new QLabel(QStringLiteral("Consultas Desmarcadas"), TabExcluidas));
+    GradeExcluidas = new QTableWidget(0, 8, TabExcluidas);
+    GradeExcluidas->setObjectName(QStringLiteral("GradeExcluidas"));
+    GradeExcluidas->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Paciente"),
+                                               QStringLiteral("Profissional"), QStringLiteral("Observação"), QStringLiteral("Excluída em"),
+                                               QStringLiteral("Motivo"), QStringLiteral("Usuário")});
+    GradeExcluidas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GradeExcluidas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GradeExcluidas->horizontalHeader()->setStretchLastSection(true);
+    raiz->addWidget(GradeExcluidas, 1);
+    // Users kept from unblocking the book do not see what was cleared; the administrator does.
+    const QString usuario = Sessao().UsuarioEmUso;
+    const bool oculta = !usuario.isEmpty() && !UsuarioMestre(usuario) &&
+                        DireitoPrograma(QStringLiteral("Não Desbloquear Agenda de Marcação"), "INCLUIR");
+    if (!oculta) PageControl1->addTab(TabExcluidas, QStringLiteral("Excluídas"));
+    else TabExcluidas->hide();
+    connect(BitBtnx1, &QPushButton::clicked, this, ui::guarded([this] { ConsultaExcluidasClick(); }));
+}
+
+void TRegMarcacao::ConsultaExcluidasClick()
+{
+    BitBtnx1->setEnabled(false);
+    struct Reativa {
+        QPushButton* b;
+        ~Reativa() { b->setEnabled(true); }
+    } reativa{BitBtnx1};
+    const QVector<opmarc::Limpo> r = opmarc::limpos(opmarc::bancoPrincipal(), w_data1->date(), w_data2->date(), w_TipoData->currentIndex() == 1,
+                                                    w_Medico1->text().toInt(), w_Medico2->text().isEmpty() ? 99999999 : w_Medico2->text().toInt(),
+                                                    Edit3->text().toInt());
+    GradeExcluidas->setRowCount(static_cast<int>(r.size()));
+    for (int i = 0; i < r.size(); ++i) {
+        const opmarc::Limpo& l = r[i];
+        const QStringList textos{l.data.toString(QStringLiteral("dd/MM/yyyy")), l.hora.toString(QStringLiteral("hh:mm")),
+                                 l.paciente, l.medico, l.observacao, l.quando.toString(QStringLiteral("dd/MM/yyyy hh:mm")), l.motivo, l.usuario};
+        for (int c = 0; c < textos.size(); ++c) GradeExcluidas->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
 }

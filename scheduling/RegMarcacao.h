@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "scheduling/AgendaDia.h"
+#include "scheduling/OperacoesMarcacao.h"
 
 class QAbstractButton;
 class QAction;
@@ -23,6 +24,9 @@ class QButtonGroup;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QTableWidget;
+class QTimeEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -87,6 +91,50 @@ public:
     // The banner's cancel: every pending booking ends.
     void CancelaPendentes();
     bool marcarArmado() const { return m_marcar; }
+
+    // ---- moving, copying, clearing and blocking
+    // "Remarcar": the first click remembers the booked slot, the second (or a
+    // double click on the grid) moves it to the current free slot.
+    void PanelTransferirClick();
+    // "Copiar/Retorno": the same two steps copy the booking as a return.
+    void PanelRemarcarClick();
+    // "&Limpar Dados da Marcação": empties the slot, logging it with a reason.
+    void LimparDadosClick();
+    void BloquearHorarioClick();
+    void DesbloquearHorarioClick();
+    void BloquearDiaClick();
+    void DesbloquearDiaClick();
+    // The page "Especialidade": free, booked and blocked slots per
+    // professional and day; a double click opens that day.
+    void FiltrarLivresClick();
+    void AbreResultadoLivre(int linha);
+    // "&Procurar primeiro Horário Vago": the first row without a name from the current one on.
+    void ProcuraPrimeiroVagoClick();
+    QComboBox* x_Especialidade = nullptr;
+    QLineEdit* w_CodigoAMB = nullptr;
+    QDateEdit* Data1 = nullptr;
+    QDateEdit* Data2 = nullptr;
+    QTimeEdit* HoraInicio = nullptr;
+    QTimeEdit* HoraFim = nullptr;
+    QCheckBox* cbLivre = nullptr;
+    QPushButton* SpeedButton4 = nullptr;
+    QTableWidget* GradeLivres = nullptr;
+    QAction* ProcuraVago = nullptr;
+    QVector<opmarc::DiaLivre> livres;
+    // The page "Excluídas": the cleared, re-patiented and moved appointments.
+    void ConsultaExcluidasClick();
+    QWidget* TabExcluidas = nullptr;
+    QDateEdit* w_data1 = nullptr;
+    QDateEdit* w_data2 = nullptr;
+    QComboBox* w_TipoData = nullptr;
+    QLineEdit* w_Medico1 = nullptr;
+    QLineEdit* w_Medico2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QPushButton* BitBtnx1 = nullptr;
+    QTableWidget* GradeExcluidas = nullptr;
+    // The pending move or copy (0 none, 1 move, 2 copy) and its source slot.
+    int pendente() const { return m_pendente; }
+    int origemPendente() const { return m_origem; }
 
     // ---- booking
     void ActGravar();
@@ -173,6 +221,27 @@ public:
     QAction* IncluirFicha = nullptr;
     QAction* AlterarFicha = nullptr;
     QAction* IrCadastro = nullptr;
+    QAction* LimparDados = nullptr;
+    // The state menu of the state group, for users with "Modifica Estado Marcação".
+    QMenu* PopupEstado = nullptr;
+    void PoeEstadoClick(int status);
+    QAction* MudarPaciente = nullptr;
+    // "Mudar de Paciente": the slot given to a patient chosen from the list.
+    void MudarPacienteClick();
+    // The colour mark of the current slot: a colour chosen from its menu.
+    QToolButton* ColorGrid1 = nullptr;
+    void MarcaCorClick(const QColor& cor);
+    QAction* NaoCompareceu = nullptr;
+    QAction* EntradaSala = nullptr;
+    QAction* ConfirmadoPaciente = nullptr;
+    QAction* PacienteChegou = nullptr;
+    QAction* Dilatando = nullptr;
+    // A status action of the grid's menu on the current slot.
+    void AcaoStatusClick(opmarc::AcaoStatus a);
+    QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"
+    QPushButton* SpeedButton10 = nullptr;   // "Desbloquear Horário"
+    QPushButton* SpeedButton19 = nullptr;   // "Bloquear Toda agenda"
+    QPushButton* SpeedButton20 = nullptr;   // "Desbloquear Toda agenda"
     // The patient to book while "Marcar" is armed (the search page's field).
     QLineEdit* edBuscaPac = nullptr;
     QTimer* Timer1 = nullptr;
@@ -190,6 +259,8 @@ public:
     std::function<double(const QString& tecla, bool comInclusao, bool* incluir, QString* soNome)> escolhePaciente;
     std::function<int(const QString& tecla)> escolheConvenio;
     std::function<QString(const QString& tecla, QString* grupo)> escolheProcedimento;
+    // The reason of a move or a clearing (empty: none given); the input box by default.
+    std::function<QString()> pedeMotivo;
 
     // The last loaded pair, for the whole run.
     static QDate ultimoDia;
@@ -251,6 +322,16 @@ private:
         const char* desligado;
     };
     QList<MarcaLinha> m_marcas;
+    int m_pendente = 0;
+    int m_origem = 0;
+    void armaPendente(int tipo, QPushButton* painel);
+    bool completaPendente();
+    QString motivo();
+    int numeroAtual() const;
+    void recarregaEm(int numero);
+    void atualizaBotoesBloqueio();
+    void montaPaginaLivres();
+    void montaPaginaExcluidas();
 };
 
 TRegMarcacao* RegMarcacao();

@@ -12,6 +12,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtGui/QAction>
 #include <memory>
 #include <string>
 #include <vector>
@@ -670,6 +676,141 @@ TEST_F(RegMarcacaoTest, AUserKeptToHisOwnAgendaSeesOnlyHisProfessional)
     janela->FormActivate();
     EXPECT_GE(janela->w_Medicos->findData(901), 0);
     EXPECT_TRUE(janela->w_Codigo->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegMarcacaoTest, TheReceptionistMovesClearsAndBlocksFromTheBook)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    // Moving: the panel remembers the booked slot, a double click on a free one moves it.
+    vaiPara(9000);
+    janela->PanelTransferirClick();
+    EXPECT_EQ(janela->pendente(), 1);
+    EXPECT_FALSE(janela->pnMarcacao->isHidden());
+    EXPECT_EQ(s(janela->PanelTransferir->toolTip()), "MARIA");
+    vaiPara(9003);
+    msgs.expectInput("Motivo", QStringLiteral("AGENDA CHEIA"));
+    janela->DBGrid1DblClick();
+    EXPECT_EQ(janela->pendente(), 0);
+    EXPECT_TRUE(janela->pnMarcacao->isHidden());
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").toString().trimmed()), "MARIA");
+    EXPECT_TRUE(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9000").isNull());
+    EXPECT_EQ(campo("NUMERO")->asInteger(), 9003);
+    EXPECT_EQ(s(campo("PACIENTE")->asString().trimmed()), "MARIA");
+    // Onto a blocked slot: refused, nothing changes.
+    janela->PanelTransferirClick();
+    vaiPara(9001);
+    msgs.expectInput("Motivo", QStringLiteral("X"));
+    msgs.expect(ui::MsgKind::Warning, "Impossivel Transferir");
+    janela->DBGrid1DblClick();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").toString().trimmed()), "MARIA");
+    // Clearing, with its reason; the menu offers it only on a booked slot.
+    vaiPara(9003);
+    Q_EMIT janela->PopupMenu2->aboutToShow();
+    EXPECT_TRUE(janela->LimparDados->isEnabled());
+    // Given to another patient first: the old booking goes to the log.
+    janela->escolhePaciente = [](const QString&, bool, bool*, QString*) { return 2.0; };
+    msgs.expectInput("Motivo", QStringLiteral("TROCA"));
+    janela->MudarPacienteClick();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").toString().trimmed()), "JOSE");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_REG_LIMPOS WHERE MOTIVOEXC = 'TROCA' AND PACIENTE = 'MARIA'").toInt(), 1);
+    msgs.expectInput("Motivo", QStringLiteral("DESISTIU"));
+    janela->LimparDadosClick();
+    EXPECT_TRUE(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").isNull());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_REG_LIMPOS WHERE MOTIVOEXC = 'DESISTIU'").toInt(), 1);
+    Q_EMIT janela->PopupMenu2->aboutToShow();
+    EXPECT_FALSE(janela->LimparDados->isEnabled());
+    // Blocking the day and opening it again keeps the slot blocked on its own.
+    janela->BloquearDiaClick();
+    EXPECT_EQ(s(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9003").toString()), "Ï");
+    janela->DesbloquearDiaClick();
+    EXPECT_TRUE(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9003").isNull());
+    EXPECT_EQ(s(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9001").toString()), "Ï");
+    // A blocked slot enables only its unblock button; it takes a colour mark all the same.
+    vaiPara(9001);
+    EXPECT_FALSE(janela->SpeedButton9->isEnabled());
+    EXPECT_TRUE(janela->SpeedButton10->isEnabled());
+    janela->MarcaCorClick(QColor(255, 255, 0));
+    EXPECT_EQ(s(valorGravado("SELECT COR FROM MARCACAO WHERE NUMERO = 9001").toString().trimmed()), "65535");
+    janela->DesbloquearHorarioClick();
+    EXPECT_TRUE(janela->SpeedButton9->isEnabled());
+    EXPECT_TRUE(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9001").isNull());
+    msgs.verifyDone();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegMarcacaoTest, TheFirstFreeSlotAndTheSpecialitySearchOpenTheDay)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9000);   // booked: the next free row is 9001 (blocked slots carry no name)
+    janela->ProcuraPrimeiroVagoClick();
+    EXPECT_EQ(campo("NUMERO")->asInteger(), 9001);
+    janela->ProcuraPrimeiroVagoClick();   // a free row keeps it
+    EXPECT_EQ(campo("NUMERO")->asInteger(), 9001);
+    // The arrival from the grid's menu is stored and shown on the row.
+    vaiPara(9000);
+    Q_EMIT janela->PopupMenu2->aboutToShow();
+    EXPECT_TRUE(janela->PacienteChegou->isEnabled());
+    janela->PacienteChegou->trigger();
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9000").toInt(), 10);
+    EXPECT_FALSE(valorGravado("SELECT HORA3 FROM MARCACAO WHERE NUMERO = 9000").isNull());
+    EXPECT_EQ(campo("NUMERO")->asInteger(), 9000);
+    EXPECT_EQ(campo("STATUS")->asInteger(), 10);
+    // The state menu writes a state, but never away from an attended visit.
+    janela->PoeEstadoClick(4);
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9000").toInt(), 4);
+    msgs.expect(ui::MsgKind::Warning, "Paciente já Atendido");
+    janela->PoeEstadoClick(1);
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9000").toInt(), 4);
+    // The search over all specialities lists the professional's day; a double click opens it.
+    janela->Data1->setDate(hoje.addDays(1));
+    janela->Data2->setDate(hoje.addDays(1));
+    janela->cbLivre->setChecked(true);
+    janela->FiltrarLivresClick();
+    int linha = -1;   // the demo's own agendas may be listed too
+    for (int i = 0; i < janela->livres.size(); ++i)
+        if (janela->livres[i].medico == 900) linha = i;
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(janela->GradeLivres->rowCount(), janela->livres.size());
+    EXPECT_EQ(s(janela->GradeLivres->item(linha, 2)->text()), "Livre: 1 / Ocup.:0 / Bloq:0");
+    janela->PageControl1->setCurrentIndex(1);
+    janela->AbreResultadoLivre(linha);
+    EXPECT_EQ(janela->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(janela->diaEscolhido(), hoje.addDays(1));
+    EXPECT_EQ(horas(), (std::vector<std::string>{"08:00"}));
+    msgs.verifyDone();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegMarcacaoTest, TheClearedPageListsWhatWasClearedToday)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9000);
+    msgs.expectInput("Motivo", QStringLiteral("VIAJOU"));
+    janela->LimparDadosClick();
+    ASSERT_GE(janela->PageControl1->indexOf(janela->TabExcluidas), 0);
+    janela->w_TipoData->setCurrentIndex(1);   // by clearing date, today whole
+    janela->w_data1->setDate(hoje);
+    janela->w_data2->setDate(hoje);
+    janela->Edit3->setText(QStringLiteral("1"));
+    janela->ConsultaExcluidasClick();
+    ASSERT_EQ(janela->GradeExcluidas->rowCount(), 1);
+    EXPECT_EQ(s(janela->GradeExcluidas->item(0, 2)->text()), "MARIA");
+    EXPECT_EQ(s(janela->GradeExcluidas->item(0, 3)->text()), "DRA. LUCIA");
+    EXPECT_EQ(s(janela->GradeExcluidas->item(0, 6)->text()), "VIAJOU");
+    msgs.verifyDone();
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ CREATE TABLE MARCACAO (
   DATACONFIRMA                DATE,
   USERB1                      INTEGER,
   USERB2                      INTEGER,
+  BLOQUEIODIA                 CHAR(1),
   USERGERACAO                 INTEGER,
   DATASINC                    TIMESTAMP,
   IMPRESSO                    INTEGER,

@@ -1,0 +1,138 @@
+#pragma once
+// What the appointment book does to stored slots beyond booking them: moving
+// an appointment to another slot, copying it as a return, clearing it with a
+// log row in MARCACAO_REG_LIMPOS, and blocking and unblocking slots and
+// whole days. Each operation reads the rows it changes under lock and
+// stores all its writes by one commit, so a refusal or a failure leaves every
+// row as it was and two stations never both claim one slot.
+// Every routine answers the refusal's text, empty when the work was done.
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QVector>
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+namespace opmarc {
+
+// The connection the operations write through (the shared one of the book).
+struct Banco {
+    db::Database* db = nullptr;
+    db::Transaction* tr = nullptr;
+};
+Banco bancoPrincipal();
+
+// The company and user switches the operations follow.
+struct Regras {
+    bool bloqMarcacaoImpressa = false;   // BloqMarcacaoImpressa "S"
+    bool producaoPorUnidade = false;     // ProducaoPorUnidade "S"
+};
+
+// Clears a booked slot: the log row (patient, user, reason) first, then the
+// patient's columns; the state, procedure and block mark stay.
+QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, const Regras& r = {});
+// Whether the menu offers clearing for the slot: only what clearing accepts
+// (a booked slot at state 1).
+bool podeLimpar(int status, const QString& paciente);
+
+// Gives a booked slot to another registered patient ("Mudar de Paciente"):
+// the old booking is logged with the reason, the slot takes the new
+// patient's name, telephone and insurer; the procedure stays only with
+// production by unit.
+QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& motivo, int usuario, const Regras& r = {});
+
+// Moves the appointment `origem` into the free slot `destino`: the target
+// gets the patient at state 1 with the reason in its observation, the source
+// is emptied (its mobile number stays), the move is logged.
+QString transfere(const Banco& b, int origem, int destino, const QString& motivo, int usuario);
+// Copies the appointment `origem` into the free slot `destino` as a return;
+// the source is untouched and nothing is logged.
+QString copia(const Banco& b, int origem, int destino);
+
+// The user switches of blocking.
+struct Bloqueio {
+    bool podeBloquear = true;        // BloquearMarcacao not "N"
+    bool podeDesbloquear = true;     // DesbloquearMarcacao not "N"
+    bool podeConcluido = false;      // PodeRetirarConcluidoMarcacao "S"
+    QDate hoje;
+};
+// Blocks one slot (the mark "Ï"), booked or not.
+QString bloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k);
+// Clears the block mark of one slot and stamps who opened it.
+QString desbloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k);
+// Blocks every free, unmarked slot of the professional's day; `bloqueados`
+// gets how many. The first refusal leaves the whole day as it was.
+QString bloqueiaDia(const Banco& b, int medico, const QDate& dia, int usuario, const Bloqueio& k, int* bloqueados = nullptr);
+// Opens the slots of the day blocked with the mark "Ï", stamping only those.
+QString desbloqueiaDia(const Banco& b, int medico, const QDate& dia, int usuario, const Bloqueio& k, int* abertos = nullptr);
+
+// The status actions of the book's menus, each one statement committed at
+// once on a booked slot: "&Não Compareceu" (0, entry and exit cleared),
+// "Marcar Entrada na Sala" (3, entry stamped when empty), "Paciente Chegou!"
+// (10, arrival stamped when empty), "Dilatando" (11) and the confirmation
+// by the patient, which toggles between "S" and "N".
+enum class AcaoStatus { NaoCompareceu, EntradaSala, Chegou, Dilatando, Confirmado };
+QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora);
+// The state menu's direct choice (0 to 10): refused on an attended slot.
+QString poeStatus(const Banco& b, int numero, int status);
+// The colour mark of a slot (the colour as the grid's number; 0 clears it),
+// on any row, blocked or attended too.
+QString marcaCor(const Banco& b, int numero, quint32 cor);
+extern const char* const JaAtendidoStatus;
+extern const char* const SemPaciente;
+
+// The log of cleared, re-patiented and moved appointments ("Consultas
+// Desmarcadas"), by appointment date or by clearing date, whole days
+// inclusive, for a range of professionals and optionally one patient.
+struct Limpo {
+    QDate data;
+    QTime hora;
+    int codigopac = 0;
+    QString paciente, medico, observacao, motivo, usuario;
+    QDateTime quando;
+};
+QVector<Limpo> limpos(const Banco& b, const QDate& de, const QDate& ate, bool porExclusao, int medico1, int medico2, int codigopac = 0);
+
+// The free-slot search: per professional and day of a period, the slots
+// within the hours, narrowed by speciality and procedure when given.
+struct FiltroLivres {
+    QString especialidade;   // the professional's speciality code; empty: every speciality
+    QString procedimento;    // the slot's procedure code; empty: any
+    QDate inicio, fim;
+    QTime horaInicio{6, 0}, horaFim{19, 0};
+    bool soLivres = false;   // only days with a free slot left
+};
+struct DiaLivre {
+    int medico = 0;
+    QString nome;
+    QDate data;
+    int livres = 0;       // neither booked nor blocked
+    int ocupados = 0;     // with a patient
+    int bloqueados = 0;   // blocked without a patient
+    QTime primeiro;       // the first free slot; null when none
+};
+QVector<DiaLivre> procuraLivres(const Banco& b, const FiltroLivres& f);
+// "Livre: 3 / Ocup.:2 / Bloq:1".
+QString textoLivreTotal(const DiaLivre& d);
+// A speciality code as the professionals' register keeps it: zeros to the
+// left up to 2 digits (3 from 100, 4 from 1000).
+QString codigoEspecialidade(int codigo);
+
+// Texts of the refusals.
+extern const char* const SemMotivo;
+extern const char* const JaImpressa;
+extern const char* const JaIniciado;
+extern const char* const JaAtendido;
+extern const char* const DestinoOcupado;
+extern const char* const CopiaOcupada;
+extern const char* const NaoEncontrado;
+extern const char* const SemBloquear;
+extern const char* const SemDesbloquear;
+extern const char* const Concluido;
+extern const char* const DataPassada;
+
+}  // namespace opmarc
