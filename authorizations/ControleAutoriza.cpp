@@ -1,11 +1,13 @@
 #include "authorizations/ControleAutoriza.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QMetaObject>
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <iterator>
+#include <optional>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -121,7 +123,9 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     barra->addWidget(data2);
     barra->addWidget(RadioGroup1);
     barra->addWidget(cbOposto);
+    barra->addWidget(new QLabel(QStringLiteral("Status"), this));
     barra->addWidget(Filtro);
+    barra->addWidget(new QLabel(QStringLiteral("Tipo"), this));
     barra->addWidget(cbTipo);
     barra->addWidget(cbConvenio);
     barra->addWidget(Edit1);
@@ -137,7 +141,10 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     Grade = new ui::DBGrid(this);
     Grade->setDataSource(fonte);
     QList<ui::GridColumn> colunas;
-    for (const Coluna& c : Colunas) colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), 0, true});
+    const QHash<QString, int> larguras = {{QStringLiteral("A_NOME"), 230}, {QStringLiteral("NOMEPROCEDIMENTO"), 220},
+                                          {QStringLiteral("NOMECONVENIO"), 160}, {QStringLiteral("MOTIVO"), 220}};
+    for (const Coluna& c : Colunas)
+        colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), larguras.value(QLatin1String(c.campo)), true});
     Grade->setColumns(colunas);
     Grade->setContextMenuPolicy(Qt::CustomContextMenu);
     geral->addWidget(Grade, 1);
@@ -159,6 +166,8 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
         connect(a, &QAction::triggered, this, [this, st] { ColocaComo(st); });
     }
     MenuStatus->addSeparator();
+    QAction* autoriza = MenuStatus->addAction(QStringLiteral("Informar Autorização (Data/Senha)"));
+    connect(autoriza, &QAction::triggered, this, &TControleAutoriza::InformaAutorizacao);
     QAction* marcar = MenuStatus->addAction(QStringLiteral("Marcar Consulta/Cirurgias"));
     connect(marcar, &QAction::triggered, this, &TControleAutoriza::RealizarMarcacao);
     connect(Grade, &QWidget::customContextMenuRequested, this,
@@ -284,6 +293,36 @@ void TControleAutoriza::ColocaComo(int status)
     const int linha = Solicitacao->recNo();
     leLista();
     Solicitacao->moveBy(linha - Solicitacao->recNo());
+}
+
+void TControleAutoriza::InformaAutorizacao()
+{
+    const int indice = indiceAtual();
+    if (!indice) return;
+    ExigeDireito(this, "ALTERAR");
+    const std::optional<QString> data = ui::inputBox(QStringLiteral("Autorização"), QStringLiteral("Autorizado em (dd/mm/aaaa)"),
+                                                     QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!data) return;
+    QVariant dia;
+    if (!data->trimmed().isEmpty()) {
+        const QDate d = QDate::fromString(data->trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) {
+            ui::error(QStringLiteral("Data inválida"));
+            return;
+        }
+        dia = d;
+    }
+    const std::optional<QString> senha = ui::inputBox(QStringLiteral("Autorização"), QStringLiteral("Senha"));
+    if (!senha) return;
+    try {
+        ca::RegistraAutorizacao(*SGBD()->Fatura, indice, dia, *senha, usuarioAtual());
+    } catch (const db::Error& e) {
+        if (!ca::ErroDeTrava(e)) throw;
+        ui::error(QStringLiteral("O item está sendo alterado em outra estação. Tente novamente em instantes."));
+        return;
+    }
+    leLista();
+    Solicitacao->locate(QStringLiteral("INDICE"), {indice});
 }
 
 void TControleAutoriza::RealizarMarcacao()

@@ -37,6 +37,8 @@ public:
     void OrdenaColuna(int coluna);
     // The status menu on the current row.
     void ColocaComo(int status);
+    // The insurer's answer on the current item: authorisation date and password.
+    void InformaAutorizacao();
     // "Realizar Marcação".
     void RealizarMarcacao();
     // The booking watch's tick.

@@ -195,6 +195,31 @@ Resultado MudaStatus(db::Database& banco, int indice, int status)
     });
 }
 
+Resultado RegistraAutorizacao(db::Database& banco, int indice, const QVariant& data, const QString& senha, int usuario)
+{
+    return comEspera([&] {
+        Mudanca m(banco);
+        const Item it = leItem(banco, m.tr, indice);
+        if (!it.existe) {
+            m.tr.rollback();
+            return Resultado::ItemInexistente;
+        }
+        const bool temData = !data.isNull() && data.toDate().isValid();
+        const bool temSenha = !senha.trimmed().isEmpty();
+        const int novo = (temData || temSenha) && it.status < Autorizado ? int(Autorizado) : it.status;
+        if (temData)
+            roda(banco, m.tr,
+                 QStringLiteral("UPDATE SOLICITAGUIA2 SET DATA = :CA_P0, USERAUTORIZACAO = :CA_P1, DATAAUTORIZADO = CURRENT_DATE "
+                                "WHERE INDICE = :CA_P2"),
+                 {data.toDate(), usuario, indice});
+        if (temSenha)
+            roda(banco, m.tr, QStringLiteral("UPDATE SOLICITAGUIA2 SET SENHA = :CA_P0 WHERE INDICE = :CA_P1"), {senha.trimmed(), indice});
+        roda(banco, m.tr, QStringLiteral("UPDATE SOLICITAGUIA2 SET STATUS = :CA_P0 WHERE INDICE = :CA_P1"), {novo, indice});
+        m.tr.commit();
+        return Resultado::Feito;
+    });
+}
+
 bool ConfereMarcacao(db::Database& banco, int indice, int usuario)
 {
     return comEspera([&] {

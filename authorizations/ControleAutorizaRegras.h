@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
 namespace db {
@@ -59,6 +60,12 @@ enum class Resultado { Feito, SemDataAutorizacao, ItemInexistente };
 // authorisation date. Waits EsperaTrava seconds for a row another
 // workstation holds, then throws its db::Error.
 Resultado MudaStatus(db::Database& banco, int indice, int status);
+
+// The insurer's answer typed on an item: the authorisation date stamps the
+// authorising user and day; the date or the password lift an item below
+// "Autorizado" to it (a refused or cancelled item keeps its status). Null
+// values leave the column as it is.
+Resultado RegistraAutorizacao(db::Database& banco, int indice, const QVariant& data, const QString& senha, int usuario);
 
 // The save rule of an item with a booking link: the booking of the same
 // patient gives the booked date (stamped with user and day); a booking gone

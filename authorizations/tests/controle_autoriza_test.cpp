@@ -139,6 +139,29 @@ TEST_F(ControleAutorizaTest, EachStatusOfTheMenuAndTheAuthorisationDateRule)
     EXPECT_EQ(ca::MudaStatus(banco(), 9999, ca::Negado), ca::Resultado::ItemInexistente);
 }
 
+TEST_F(ControleAutorizaTest, TheAuthorisationDateOrPasswordLiftAnItemBelowAuthorised)
+{
+    const QDate dia(2026, 3, 9);
+    // 8001 at "Enviado email": the password alone authorises it, no date stamp.
+    EXPECT_EQ(ca::RegistraAutorizacao(banco(), 8001, QVariant(), QStringLiteral(" S123 "), 7), ca::Resultado::Feito);
+    EXPECT_EQ(status(8001), 2);
+    EXPECT_EQ(s(coluna("SENHA", 8001).toString()), "S123");
+    EXPECT_TRUE(coluna("USERAUTORIZACAO", 8001).isNull());
+    // A refused item keeps its status; the date is stamped with user and day.
+    executa("UPDATE SOLICITAGUIA2 SET STATUS = 4 WHERE INDICE = 8004");
+    EXPECT_EQ(ca::RegistraAutorizacao(banco(), 8004, dia, QString(), 7), ca::Resultado::Feito);
+    EXPECT_EQ(status(8004), 4);
+    EXPECT_EQ(coluna("DATA", 8004).toDate(), dia);
+    EXPECT_EQ(coluna("USERAUTORIZACAO", 8004).toInt(), 7);
+    EXPECT_EQ(coluna("DATAAUTORIZADO", 8004).toDate(), QDate::currentDate());
+    // A billed item stays billed; nothing typed changes nothing.
+    EXPECT_EQ(ca::RegistraAutorizacao(banco(), 8002, QVariant(), QString(), 7), ca::Resultado::Feito);
+    EXPECT_EQ(status(8002), 5);
+    executa("UPDATE SOLICITAGUIA2 SET STATUS = 0 WHERE INDICE = 8004");
+    EXPECT_EQ(ca::RegistraAutorizacao(banco(), 8004, dia, QString(), 7), ca::Resultado::Feito);
+    EXPECT_EQ(status(8004), 2);
+}
+
 TEST_F(ControleAutorizaTest, AStatusChangeOnARowAnotherStationHoldsGivesUpWithTheLockConflict)
 {
     db::Database outra;
@@ -267,8 +290,15 @@ TEST_F(ControleAutorizaJanelaTest, BookingAnAuthorisedItemWaitsForTheRequestsPat
     msgs->expect(ui::MsgKind::Information, QStringLiteral("Só permitido após o procedimento for autorizado"));
     janela->RealizarMarcacao();
     msgs->verifyDone();
-    executa("UPDATE SOLICITAGUIA2 SET DATA = CURRENT_DATE, STATUS = 2 WHERE INDICE = 8001");
     janela->cbNotAutorizado->setChecked(false);
+    janela->Filtrar();
+    ASSERT_TRUE(janela->Solicitacao->locate(QStringLiteral("INDICE"), {8001}));
+    msgs->expectInput(QStringLiteral("Autorizado em"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    msgs->expectInput(QStringLiteral("Senha"), QStringLiteral("X9"));
+    janela->InformaAutorizacao();
+    msgs->verifyDone();
+    EXPECT_EQ(status(8001), 2);
+    EXPECT_EQ(coluna("USERAUTORIZACAO", 8001).toInt(), 1);
     janela->Filtrar();
     ASSERT_TRUE(janela->Solicitacao->locate(QStringLiteral("INDICE"), {8001}));
     janela->RealizarMarcacao();
