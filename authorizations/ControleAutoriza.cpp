@@ -153,7 +153,13 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     BitBtn1 = new QPushButton(QStringLiteral("Realizar Marcação"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     TotalReg = new QLabel(this);
+    Excluir = new QPushButton(QStringLiteral("Excluir"), this);
+    BotaoAproveitamento = new QPushButton(QStringLiteral("Aproveitamento"), this);
+    LabelAproveitamento = new QLabel(this);
+    rodape->addWidget(Excluir);
     rodape->addWidget(BitBtn1);
+    rodape->addWidget(BotaoAproveitamento);
+    rodape->addWidget(LabelAproveitamento);
     rodape->addStretch();
     rodape->addWidget(TotalReg);
     geral->addLayout(rodape);
@@ -185,6 +191,8 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     connect(cbConvenio, &QCheckBox::toggled, Edit1, &QWidget::setEnabled);
     connect(Grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &TControleAutoriza::OrdenaColuna);
     connect(BitBtn1, &QPushButton::clicked, this, &TControleAutoriza::RealizarMarcacao);
+    connect(Excluir, &QPushButton::clicked, this, &TControleAutoriza::ExcluirClick);
+    connect(BotaoAproveitamento, &QPushButton::clicked, this, &TControleAutoriza::AproveitamentoClick);
 }
 
 TControleAutoriza::~TControleAutoriza() = default;
@@ -323,6 +331,37 @@ void TControleAutoriza::InformaAutorizacao()
     }
     leLista();
     Solicitacao->locate(QStringLiteral("INDICE"), {indice});
+}
+
+void TControleAutoriza::ExcluirClick()
+{
+    const int indice = indiceAtual();
+    if (!indice) return;
+    ExigeDireito(this, "EXCLUIR");
+    if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
+    const std::optional<QString> motivo = ui::inputBox(QStringLiteral("Exclusão Autorização/Solicitação"), QStringLiteral("Motivo"));
+    if (!motivo) return;
+    if (!ca::Desativa(*SGBD()->Fatura, indice, *motivo, usuarioAtual())) {
+        ui::error(QStringLiteral("Não é possível excluir a 'Autorização/Solicitação' sem um motivo"));
+        return;
+    }
+    leLista();
+}
+
+void TControleAutoriza::AproveitamentoClick()
+{
+    cbTipo->setCurrentIndex(0);
+    Filtro->setCurrentIndex(0);
+    Filtrar();
+    const int base = Solicitacao->active() ? Solicitacao->recordCount() : 0;
+    Filtro->setCurrentIndex(6);   // "Faturado"
+    Filtrar();
+    const int faturados = Solicitacao->active() ? Solicitacao->recordCount() : 0;
+    int faixa = 0;
+    const QString texto = ca::Aproveitamento(base, faturados, &faixa);
+    if (texto.isEmpty()) return;
+    LabelAproveitamento->setText(QStringLiteral("Aproveitamento ") + texto);
+    LabelAproveitamento->setStyleSheet(faixa == 2 ? QStringLiteral("color: lime") : faixa == 1 ? QString() : QStringLiteral("color: red"));
 }
 
 void TControleAutoriza::RealizarMarcacao()

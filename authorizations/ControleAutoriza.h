@@ -39,6 +39,10 @@ public:
     void ColocaComo(int status);
     // The insurer's answer on the current item: authorisation date and password.
     void InformaAutorizacao();
+    // "Excluir": deactivates the current item with a reason.
+    void ExcluirClick();
+    // "Aproveitamento": billed items over all of the filter's.
+    void AproveitamentoClick();
     // "Realizar Marcação".
     void RealizarMarcacao();
     // The booking watch's tick.
@@ -60,6 +64,9 @@ public:
     QCheckBox* cbNotAutorizado = nullptr;
     QComboBox* w_OPMEF = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    QPushButton* Excluir = nullptr;
+    QPushButton* BotaoAproveitamento = nullptr;
+    QLabel* LabelAproveitamento = nullptr;
     QLabel* TotalReg = nullptr;
     QMenu* MenuStatus = nullptr;
     QTimer* Vigia = nullptr;

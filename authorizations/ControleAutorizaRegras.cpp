@@ -220,6 +220,34 @@ Resultado RegistraAutorizacao(db::Database& banco, int indice, const QVariant& d
     });
 }
 
+bool Desativa(db::Database& banco, int indice, const QString& motivo, int usuario)
+{
+    QString limpo = motivo;
+    while (!limpo.isEmpty() && limpo.back().isSpace()) limpo.chop(1);
+    if (limpo.isEmpty()) return false;
+    return comEspera([&] {
+        Mudanca m(banco);
+        if (!leItem(banco, m.tr, indice).existe) {
+            m.tr.rollback();
+            return false;
+        }
+        roda(banco, m.tr,
+             QStringLiteral("UPDATE SOLICITAGUIA2 SET DESATIVAR = '1', DESATIVARMOTIVO = :CA_P0, USERDESATIVAR = :CA_P1, "
+                            "DATADESATIVAR = CURRENT_DATE WHERE INDICE = :CA_P2"),
+             {motivo, usuario, indice});
+        m.tr.commit();
+        return true;
+    });
+}
+
+QString Aproveitamento(int base, int faturados, int* faixa)
+{
+    if (base <= 0) return QString();
+    const double p = faturados * 100.0 / base;
+    if (faixa) *faixa = p >= 51 ? 2 : p >= 30 ? 1 : 0;
+    return QString::number(p, 'f', 2) + QLatin1Char('%');
+}
+
 bool ConfereMarcacao(db::Database& banco, int indice, int usuario)
 {
     return comEspera([&] {

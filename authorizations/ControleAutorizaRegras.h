@@ -67,6 +67,14 @@ Resultado MudaStatus(db::Database& banco, int indice, int status);
 // values leave the column as it is.
 Resultado RegistraAutorizacao(db::Database& banco, int indice, const QVariant& data, const QString& senha, int usuario);
 
+// "Excluir": the item is kept, deactivated with its reason and stamps, and
+// leaves every list. A reason blank after trimming is refused (false).
+bool Desativa(db::Database& banco, int indice, const QString& motivo, int usuario);
+
+// "Aproveitamento": billed items over the base list, as "50.00%"; empty for
+// an empty base. `faixa` is 2 from 51 up, 1 from 30 to below 51, 0 below 30.
+QString Aproveitamento(int base, int faturados, int* faixa = nullptr);
+
 // The save rule of an item with a booking link: the booking of the same
 // patient gives the booked date (stamped with user and day); a booking gone
 // or given to another patient empties the link and a "Marcado" item goes

@@ -55,6 +55,23 @@ TEST(ControleAutorizaRegras, AComputedColumnGivesNoOrdering)
     EXPECT_EQ(s(ca::OrdemDaColuna(QStringLiteral("SOLICITAGUIA.NUMERO; DELETE"), true)), "");
 }
 
+TEST(ControleAutorizaRegras, UtilisationIsBilledOverTheBaseInThreeBands)
+{
+    const struct {
+        int base, faturados;
+        const char* texto;
+        int faixa;
+    } casos[] = {{100, 50, "50.00%", 1}, {100, 51, "51.00%", 2}, {100, 29, "29.00%", 0}, {100, 30, "30.00%", 1}, {3, 1, "33.33%", 1}};
+    for (const auto& c : casos) {
+        int faixa = -1;
+        EXPECT_EQ(s(ca::Aproveitamento(c.base, c.faturados, &faixa)), c.texto);
+        EXPECT_EQ(faixa, c.faixa) << c.texto;
+    }
+    int faixa = -1;
+    EXPECT_EQ(s(ca::Aproveitamento(0, 0, &faixa)), "");
+    EXPECT_EQ(faixa, -1);
+}
+
 class ControleAutorizaTest : public DadosFixture {
 protected:
     void SetUp() override
@@ -160,6 +177,22 @@ TEST_F(ControleAutorizaTest, TheAuthorisationDateOrPasswordLiftAnItemBelowAuthor
     executa("UPDATE SOLICITAGUIA2 SET STATUS = 0 WHERE INDICE = 8004");
     EXPECT_EQ(ca::RegistraAutorizacao(banco(), 8004, dia, QString(), 7), ca::Resultado::Feito);
     EXPECT_EQ(status(8004), 2);
+}
+
+TEST_F(ControleAutorizaTest, ADeactivatedItemKeepsItsStatusAndLeavesTheList)
+{
+    EXPECT_FALSE(ca::Desativa(banco(), 8001, QStringLiteral("   "), 7));
+    EXPECT_EQ(s(coluna("DESATIVAR", 8001).toString()), "0");
+    EXPECT_TRUE(ca::Desativa(banco(), 8001, QStringLiteral("duplicado "), 7));
+    EXPECT_EQ(s(coluna("DESATIVAR", 8001).toString()), "1");
+    EXPECT_EQ(s(coluna("DESATIVARMOTIVO", 8001).toString()), "duplicado ");
+    EXPECT_EQ(coluna("USERDESATIVAR", 8001).toInt(), 7);
+    EXPECT_EQ(status(8001), 1);
+    ca::Filtro f;
+    f.inicio = QDate::currentDate();
+    f.fim = QDate::currentDate().addDays(15);
+    f.naoAutorizado = false;
+    EXPECT_EQ(s(lista(f)), "8002");
 }
 
 TEST_F(ControleAutorizaTest, AStatusChangeOnARowAnotherStationHoldsGivesUpWithTheLockConflict)
@@ -283,6 +316,11 @@ TEST_F(ControleAutorizaJanelaTest, TheStatusMenuOnAHeldRowSaysSoAndTheListStaysO
     EXPECT_TRUE(janela->Solicitacao->sql().join(u' ').contains(QLatin1String("ORDER BY SOLICITAGUIA.NUMERO DESC")));
     janela->OrdenaColuna(0);
     EXPECT_TRUE(janela->Solicitacao->sql().join(u' ').contains(QLatin1String("ORDER BY SOLICITAGUIA.NUMERO ASC")));
+    // Utilisation over the period: 8001 and 8002 listed, 8002 billed.
+    janela->cbNotAutorizado->setChecked(false);
+    janela->AproveitamentoClick();
+    EXPECT_EQ(s(janela->LabelAproveitamento->text()), "Aproveitamento 50.00%");
+    EXPECT_EQ(s(janela->TotalReg->text()), "Total de Reg: 1");   // left on "Faturado"
 }
 
 TEST_F(ControleAutorizaJanelaTest, BookingAnAuthorisedItemWaitsForTheRequestsPatientsBooking)
