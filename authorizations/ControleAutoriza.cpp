@@ -176,6 +176,21 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     connect(autoriza, &QAction::triggered, this, &TControleAutoriza::InformaAutorizacao);
     QAction* marcar = MenuStatus->addAction(QStringLiteral("Marcar Consulta/Cirurgias"));
     connect(marcar, &QAction::triggered, this, &TControleAutoriza::RealizarMarcacao);
+    Associar = MenuStatus->addAction(QStringLiteral("Associar os outros itens à marcação"));
+    connect(Associar, &QAction::triggered, this, &TControleAutoriza::AssociarOutros);
+    // Shown only for a booked item whose request has items without booking.
+    connect(MenuStatus, &QMenu::aboutToShow, this, [this] {
+        bool mostra = false;
+        if (indiceAtual() && !Solicitacao->fieldByName(QStringLiteral("MARCACAO"))->isNull()) {
+            db::Query q;
+            NaPrincipal(q);
+            q.setSql(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = :N AND MARCACAO IS NULL"));
+            q.setParam(QStringLiteral("N"), Solicitacao->fieldByName(QStringLiteral("NUMERO"))->value());
+            q.open();
+            mostra = q.field(0)->asInteger() > 0;
+        }
+        Associar->setVisible(mostra);
+    });
     connect(Grade, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { MenuStatus->popup(Grade->viewport()->mapToGlobal(p)); });
 
@@ -362,6 +377,15 @@ void TControleAutoriza::AproveitamentoClick()
     if (texto.isEmpty()) return;
     LabelAproveitamento->setText(QStringLiteral("Aproveitamento ") + texto);
     LabelAproveitamento->setStyleSheet(faixa == 2 ? QStringLiteral("color: lime") : faixa == 1 ? QString() : QStringLiteral("color: red"));
+}
+
+void TControleAutoriza::AssociarOutros()
+{
+    const int indice = indiceAtual();
+    if (!indice) return;
+    ExigeDireito(this, "ALTERAR");
+    ca::AssociaOutrosItens(*SGBD()->Fatura, indice);
+    ui::warning(QStringLiteral("As demais solicitações foram registradas para a marcação"));
 }
 
 void TControleAutoriza::RealizarMarcacao()

@@ -43,6 +43,8 @@ public:
     void ExcluirClick();
     // "Aproveitamento": billed items over all of the filter's.
     void AproveitamentoClick();
+    // "Associar os outros itens à marcação".
+    void AssociarOutros();
     // "Realizar Marcação".
     void RealizarMarcacao();
     // The booking watch's tick.
@@ -69,6 +71,7 @@ public:
     QLabel* LabelAproveitamento = nullptr;
     QLabel* TotalReg = nullptr;
     QMenu* MenuStatus = nullptr;
+    QAction* Associar = nullptr;
     QTimer* Vigia = nullptr;
     // The appointment book this window books in, created on first use.
     QPointer<QWidget> Marcacao;

@@ -3,7 +3,9 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtCore/QTimer>
@@ -366,6 +368,16 @@ TEST_F(ControleAutorizaJanelaTest, BookingAnAuthorisedItemWaitsForTheRequestsPat
     EXPECT_EQ(coluna("MARCACAO", 8001).toInt(), 9501);
     EXPECT_EQ(status(8001), 3);
     EXPECT_EQ(s(valorGravado("SELECT OBSERVACAO FROM MARCACAO WHERE NUMERO = 9501").toString()), "trazer exames");
+    // The request's other items take the same booking.
+    ASSERT_TRUE(janela->Solicitacao->locate(QStringLiteral("INDICE"), {8001}));
+    Q_EMIT janela->MenuStatus->aboutToShow();
+    EXPECT_TRUE(janela->Associar->isVisible());
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("As demais solicitações foram registradas para a marcação"));
+    janela->AssociarOutros();
+    msgs->verifyDone();
+    EXPECT_EQ(coluna("MARCACAO", 8002).toInt(), 9501);
+    Q_EMIT janela->MenuStatus->aboutToShow();   // no item of the request is left without booking
+    EXPECT_FALSE(janela->Associar->isVisible());
     // Booking it again: the appointment still is Ana's, so the desk says where and does nothing.
     ASSERT_TRUE(janela->Solicitacao->locate(QStringLiteral("INDICE"), {8001}));
     msgs->expect(ui::MsgKind::Error, QStringLiteral("Exame marcado para:"));
