@@ -450,7 +450,8 @@ void TControleAutoriza::RealizarMarcacao()
     if (auto* paciente = Marcacao->findChild<QLineEdit*>(QStringLiteral("edBuscaPac")))
         paciente->setText(Solicitacao->fieldByName(QStringLiteral("CODIGOPAC"))->asString());
     Marcacao->setProperty("x_Codamb", Solicitacao->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed());
-    QMetaObject::invokeMethod(Marcacao, "PanelMarcarClick");
+    // "Marcar" toggles: armed already (an earlier booking not made), it stays armed.
+    if (!Marcacao->property("marcarArmado").toBool()) QMetaObject::invokeMethod(Marcacao, "PanelMarcarClick");
     Marcacao->setProperty("Autorizacao", 0);
     m_indiceVigiado = indice;
     Vigia->start();

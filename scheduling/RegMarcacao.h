@@ -54,6 +54,7 @@ class TRegMarcacao : public QWidget {
     Q_PROPERTY(int Autorizacao READ autorizacao WRITE setAutorizacao)
     // The procedure the next booking of the armed "Marcar" receives.
     Q_PROPERTY(QString x_Codamb MEMBER x_Codamb)
+    Q_PROPERTY(bool marcarArmado READ marcarArmado)
 public:
     explicit TRegMarcacao(QWidget* parent = nullptr);
     ~TRegMarcacao() override;
