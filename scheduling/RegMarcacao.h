@@ -56,6 +56,9 @@ class TRegMarcacao : public QWidget {
     // -1 after creation, 0 when another window asks for a booking, the
     // booked NUMERO once the booking is made.
     Q_PROPERTY(int Autorizacao READ autorizacao WRITE setAutorizacao)
+    // The procedure the next booking of the armed "Marcar" receives.
+    Q_PROPERTY(QString x_Codamb MEMBER x_Codamb)
+    Q_PROPERTY(bool marcarArmado READ marcarArmado)
 public:
     explicit TRegMarcacao(QWidget* parent = nullptr);
     ~TRegMarcacao() override;
@@ -86,7 +89,7 @@ public:
     void DBGrid1CellClick();
     void DBGrid1TitleClick(int coluna);
     void DBGrid1DblClick();
-    void PanelMarcarClick();
+    Q_INVOKABLE void PanelMarcarClick();
     void MostraMarcacaoPendente();
     // The banner's cancel: every pending booking ends.
     void CancelaPendentes();
