@@ -104,6 +104,22 @@ ui::DBEdit* edicao(const char* coluna, int largura)
     return e;
 }
 
+ui::DBEdit* campo(const char* nome, const char* coluna, int largura)
+{
+    auto* e = new ui::DBEdit;
+    e->setObjectName(QLatin1String(nome));
+    e->setProperty("campo", QLatin1String(coluna));
+    e->setMaximumWidth(largura);
+    return e;
+}
+
+QLabel* rotulo(const char* texto, QWidget* buddy)
+{
+    auto* l = new QLabel(u8cr(texto));
+    l->setBuddy(buddy);
+    return l;
+}
+
 QWidget* rotulado(const char* rotulo, QWidget* e, const char* depois)
 {
     auto* w = new QWidget;

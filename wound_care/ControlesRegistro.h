@@ -10,6 +10,7 @@
 #include <vector>
 
 class QGroupBox;
+class QLabel;
 class QScrollArea;
 class QWidget;
 class TMapaCorporal;
@@ -40,6 +41,10 @@ QGroupBox* escolha(const char* coluna, const char* titulo, std::initializer_list
 QGroupBox* marcas(const char* nome, const char* titulo, std::initializer_list<Marca> marcas, int porLinha = 1);
 // An edit of `coluna`, at most `largura` wide when given.
 ui::DBEdit* edicao(const char* coluna, int largura = 0);
+// An edit named `nome` showing `coluna`, at most `largura` wide.
+ui::DBEdit* campo(const char* nome, const char* coluna, int largura);
+// A label for `buddy`.
+QLabel* rotulo(const char* texto, QWidget* buddy);
 // A label and its edit side by side, in a box of their own (`depois` after it).
 QWidget* rotulado(const char* rotulo, QWidget* e, const char* depois = nullptr);
 // A page of groups laid out in columns, scrolled when taller than the window.

@@ -170,22 +170,13 @@ void TCurativos::montaTela()
     codigo->setMaximumWidth(80);
     auto* vai = new QPushButton(QStringLiteral("Vai para o Registro...- F6"));
     vai->setObjectName(QStringLiteral("BotaoCodigo"));
-    auto* data = new ui::DBEdit;
-    data->setObjectName(QStringLiteral("w_DataHora"));
-    data->setProperty("campo", QStringLiteral("DATA"));
-    data->setMaximumWidth(130);
-    auto* medico = new ui::DBEdit;
-    medico->setObjectName(QStringLiteral("w_Medico"));
-    medico->setProperty("campo", QStringLiteral("A_MEDICOS"));
-    medico->setMaximumWidth(70);
+    auto* data = controles::campo("w_DataHora", "DATA", 130);
+    auto* medico = controles::campo("w_Medico", "A_MEDICOS", 70);
     auto* buscaMedico = new QPushButton(QStringLiteral("Busca Profissional"));
     buscaMedico->setObjectName(QStringLiteral("SpeedButton1"));
     w_med = new QLabel;
     w_med->setObjectName(QStringLiteral("w_med"));
-    m_atendimento = new ui::DBEdit;
-    m_atendimento->setObjectName(QStringLiteral("w_CodigoCPS"));
-    m_atendimento->setProperty("campo", QStringLiteral("CODIGOCPS"));
-    m_atendimento->setMaximumWidth(90);
+    m_atendimento = controles::campo("w_CodigoCPS", "CODIGOCPS", 90);
     auto* buscaPac = new QPushButton(QStringLiteral("Buscar pelo Paciente"));
     buscaPac->setObjectName(QStringLiteral("buscaatendx"));
     auto* buscaMapa = new QPushButton(QString::fromUtf8("Busca pelo Mapa de Ocupação"));
@@ -201,11 +192,7 @@ void TCurativos::montaTela()
     m_avaliacoes->setObjectName(QStringLiteral("w_QNTAREALIZADAS"));
     m_avaliacoes->setReadOnly(true);
     m_avaliacoes->setMaximumWidth(50);
-    const auto rot = [](const char* t, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromUtf8(t));
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto rot = controles::rotulo;
     gt->addWidget(rot("Registro", codigo), 0, 0);
     gt->addWidget(codigo, 0, 1);
     gt->addWidget(vai, 0, 2);

@@ -404,14 +404,8 @@ void TPrevencaoLesaoPele::montaTela()
     auto* vai = new QPushButton(QStringLiteral("F6"));
     vai->setObjectName(QStringLiteral("BotaoCodigo"));
     vai->setToolTip(QStringLiteral("Vai para o Registro...- F6"));
-    auto* data = new ui::DBEdit;
-    data->setObjectName(QStringLiteral("w_DataHora"));
-    data->setProperty("campo", QStringLiteral("DATA"));
-    data->setMaximumWidth(140);
-    auto* atendimento = new ui::DBEdit;
-    atendimento->setObjectName(QStringLiteral("w_CodigoCPS"));
-    atendimento->setProperty("campo", QStringLiteral("CODIGOCPS"));
-    atendimento->setMaximumWidth(80);
+    auto* data = controles::campo("w_DataHora", "DATA", 140);
+    auto* atendimento = controles::campo("w_CodigoCPS", "CODIGOCPS", 80);
     auto* buscaPac = new QPushButton(QStringLiteral("..."));
     buscaPac->setObjectName(QStringLiteral("SpeedButton2"));
     buscaPac->setToolTip(QStringLiteral("Busca Profissional"));
@@ -423,10 +417,7 @@ void TPrevencaoLesaoPele::montaTela()
     w_paciente->setStyleSheet(QStringLiteral("font-weight: bold;"));
     w_codigopac = new QLabel;
     w_codigopac->setObjectName(QStringLiteral("w_codigopac"));
-    auto* medico = new ui::DBEdit;
-    medico->setObjectName(QStringLiteral("w_Medico"));
-    medico->setProperty("campo", QStringLiteral("A_MEDICOS"));
-    medico->setMaximumWidth(60);
+    auto* medico = controles::campo("w_Medico", "A_MEDICOS", 60);
     auto* buscaMedico = new QPushButton(QStringLiteral("..."));
     buscaMedico->setObjectName(QStringLiteral("SpeedButton1"));
     buscaMedico->setToolTip(QStringLiteral("Busca Profissional"));
@@ -435,11 +426,7 @@ void TPrevencaoLesaoPele::montaTela()
     m_picks[0] = buscaMedico;
     m_picks[1] = buscaPac;
     m_picks[2] = buscaMapa;
-    const auto rot = [](const char* t, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromUtf8(t));
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto rot = controles::rotulo;
     gt->addWidget(rot("Codigo", codigo));
     gt->addWidget(codigo);
     gt->addWidget(vai);
