@@ -201,6 +201,18 @@ void marcaRegioes(TMapaCorporal* mapa, db::Query* registro, db::Query* regioes, 
     if (atual > 0 && regioes->state() != db::State::Insert) mapa->DestacaRegiao(atual);
 }
 
+bool abreRegiaoDoRegistro(TJanelaRegistro* janela, db::DataSet* regioes, int codigo)
+{
+    if (codigo < mapacorporal::primeiraRegiao || codigo > mapacorporal::ultimaRegiao) return false;
+    if (registro::editando(janela->Registro)) {
+        janela->ConfirmarClick();
+        if (registro::editando(janela->Registro)) return false;
+    }
+    if (!registro::temLinha(janela->Registro)) return false;
+    if (!regioes->active()) regioes->open();
+    return true;
+}
+
 void vaiParaRegiao(const QWidget* janela, db::DataSet* regioes, int codigo)
 {
     if (regioes->locate(QStringLiteral("PARTEDOCORPO"), {codigo})) return;

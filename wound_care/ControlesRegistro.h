@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QScrollArea;
 class QWidget;
+class TJanelaRegistro;
 class TMapaCorporal;
 
 namespace db {
@@ -64,6 +65,10 @@ int regiaoAtual(db::Query* regioes);
 // The map redrawn: the saved regions (rows of `tabela` under the record
 // shown), the one being added, and the current one highlighted.
 void marcaRegioes(TMapaCorporal* mapa, db::Query* registro, db::Query* regioes, const QString& tabela);
+// Whether a click on the map's region `codigo` may open a region of the
+// window's record: a record being written is saved first (a region always
+// hangs from a saved record), and the region rows are opened.
+bool abreRegiaoDoRegistro(TJanelaRegistro* janela, db::DataSet* regioes, int codigo);
 // The region `codigo` made current: its row, or a new one (the right to
 // insert checked).
 void vaiParaRegiao(const QWidget* janela, db::DataSet* regioes, int codigo);

@@ -813,14 +813,7 @@ void TCurativos::regiaoMudou()
 
 void TCurativos::RegiaoClick(int codigo, mapacorporal::Lado lado)
 {
-    if (codigo < mapacorporal::primeiraRegiao || codigo > mapacorporal::ultimaRegiao) return;
-    // A region always hangs from a saved record.
-    if (registro::editando(Registro)) {
-        ConfirmarClick();
-        if (registro::editando(Registro)) return;
-    }
-    if (!registro::temLinha(Registro)) return;
-    if (!Pelegrupo->active()) Pelegrupo->open();
+    if (!controles::abreRegiaoDoRegistro(this, Pelegrupo, codigo)) return;
     if (registro::editando(Pelegrupo)) {
         if (codigoAtual() == codigo) return;
         gravaRegiao();

@@ -696,14 +696,7 @@ void TPrevencaoLesaoPele::regiaoMudou()
 
 void TPrevencaoLesaoPele::RegiaoClick(int codigo, mapacorporal::Lado lado)
 {
-    if (codigo < mapacorporal::primeiraRegiao || codigo > mapacorporal::ultimaRegiao) return;
-    // A region always hangs from a saved record.
-    if (registro::editando(Registro)) {
-        ConfirmarClick();
-        if (registro::editando(Registro)) return;
-    }
-    if (!registro::temLinha(Registro)) return;
-    if (!Pele->active()) Pele->open();
+    if (!controles::abreRegiaoDoRegistro(this, Pele, codigo)) return;
     if (registro::editando(Pele)) {
         if (codigoAtual() == codigo) {
             gravaRegiao();
