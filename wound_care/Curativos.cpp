@@ -23,6 +23,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <initializer_list>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "clinical_documents/AssinaturaNuvem.h"
@@ -49,6 +50,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "wound_care/ControlesRegistro.h"
 #include "wound_care/FichaCurativo.h"
 #include "wound_care/TextoCurativo.h"
 
@@ -57,101 +59,6 @@ namespace {
 const char* const kCurColunas[] = {
 #include "wound_care/ColunasCurativo.inc"
 };
-
-struct OpcaoCur {
-    const char* valor;
-    const char* texto;
-};
-using MarcaCur = std::pair<const char*, const char*>;
-
-QString u8c(const char* t) { return QString::fromUtf8(t); }
-
-// A choice stored in `coluna`: one radio button per option.
-QGroupBox* escolhaCur(const char* coluna, const char* titulo, std::initializer_list<OpcaoCur> opcoes, int porLinha = 1)
-{
-    auto* g = new QGroupBox(u8c(titulo));
-    g->setObjectName(QStringLiteral("g_") + QLatin1String(coluna));
-    g->setProperty("campo", QLatin1String(coluna));
-    auto* l = new QGridLayout(g);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setVerticalSpacing(1);
-    int i = 0;
-    for (const OpcaoCur& o : opcoes) {
-        auto* r = new QRadioButton(u8c(o.texto));
-        r->setObjectName(QStringLiteral("r_%1_%2").arg(QLatin1String(coluna), QLatin1String(o.valor)));
-        r->setProperty("valor", QLatin1String(o.valor));
-        l->addWidget(r, i / porLinha, i % porLinha);
-        ++i;
-    }
-    return g;
-}
-
-QGroupBox* marcasCur(const char* nome, const char* titulo, std::initializer_list<MarcaCur> marcas, int porLinha = 1)
-{
-    auto* g = new QGroupBox(u8c(titulo));
-    g->setObjectName(QLatin1String(nome));
-    auto* l = new QGridLayout(g);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setVerticalSpacing(1);
-    int i = 0;
-    for (const auto& [coluna, texto] : marcas) {
-        auto* c = new QCheckBox(u8c(texto));
-        c->setObjectName(QStringLiteral("c_") + QLatin1String(coluna));
-        c->setProperty("campo", QLatin1String(coluna));
-        l->addWidget(c, i / porLinha, i % porLinha);
-        ++i;
-    }
-    return g;
-}
-
-ui::DBEdit* edicaoCur(const char* coluna, int largura = 0)
-{
-    auto* e = new ui::DBEdit;
-    e->setObjectName(QStringLiteral("e_") + QLatin1String(coluna));
-    e->setProperty("campo", QLatin1String(coluna));
-    if (largura > 0) e->setMaximumWidth(largura);
-    return e;
-}
-
-// A label and its edit side by side, in a box of their own.
-QWidget* rotuladoCur(const char* rotulo, ui::DBEdit* e, const char* depois = nullptr)
-{
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* r = new QLabel(u8c(rotulo));
-    r->setBuddy(e);
-    l->addWidget(r);
-    l->addWidget(e);
-    if (depois) l->addWidget(new QLabel(u8c(depois)));
-    l->addStretch();
-    return w;
-}
-
-// A page of groups laid out in columns, scrolled when taller than the window.
-QScrollArea* paginaCur(const char* nome, const std::vector<std::vector<QWidget*>>& colunas, const std::vector<QWidget*>& embaixo = {})
-{
-    auto* area = new QScrollArea;
-    area->setObjectName(QLatin1String(nome));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* w = new QWidget;
-    auto* pagina = new QVBoxLayout(w);
-    pagina->setContentsMargins(2, 2, 2, 2);
-    auto* h = new QHBoxLayout;
-    pagina->addLayout(h);
-    for (const auto& coluna : colunas) {
-        auto* v = new QVBoxLayout;
-        for (QWidget* g : coluna) v->addWidget(g);
-        v->addStretch();
-        h->addLayout(v, 1);
-    }
-    // Groups of long options take the whole width.
-    for (QWidget* g : embaixo) pagina->addWidget(g);
-    pagina->addStretch();
-    area->setWidget(w);
-    return area;
-}
 
 QString colunaCur(db::Query* q, const char* nome)
 {
@@ -170,12 +77,7 @@ TCurativos::TCurativos(QWidget* parent)
     setObjectName(QStringLiteral("Curativos"));
     setWindowTitle(QString::fromUtf8("Tratamento da Lesão de Pele (Curativo)"));
     abrePaginaAssinatura = [](const QString& nome) { AbrePaginaAssinatura(nome); };
-    escolheNoMapa = [this]() -> qint64 {
-        auto* mapa = findChild<TOcupLeito*>();
-        if (!mapa) mapa = new TOcupLeito(this);
-        mapa->exec();
-        return static_cast<qint64>(mapa->Codigocps);
-    };
+    escolheNoMapa = [this] { return controles::escolheNoMapa(this); };
     montaDatasets();
     montaTela();
     // The regions follow the record shown from the start.
@@ -234,13 +136,7 @@ void TCurativos::montaDatasets()
         if (qstrcmp(c, "QNTAREALIZADAS") != 0) colunas << QLatin1String(c);
     registro::comandos(Pelegrupo, QStringLiteral("PELEGRUPO"), QStringLiteral("INDICE"), colunas);
     Pelegrupo->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_PELEGRUPO"), 1, db::DataSet::GeneratorField::Apply::OnPost};
-    Pelegrupo->addCalculatedField(QStringLiteral("NomeParteCorpo"), db::FieldType::String, mapacorporal::tamanhoNome);
-    Pelegrupo->onCalcFields = [](db::Query& q) {
-        const db::Field* c = q.fieldByName(QStringLiteral("PARTEDOCORPO"));
-        q.fieldByName(QStringLiteral("NomeParteCorpo"))->setValue(c->isNull() ? QString() : mapacorporal::nomeCampo(c->asInteger()));
-    };
-    Pelegrupo->setMasterSource(xRegistro);
-    Pelegrupo->onNewRecord = [this](db::DataSet& ds) { regra::poe(&ds, "PELE", Registro->fieldByName(QStringLiteral("INDICE"))->value()); };
+    controles::ligaRegioes(Pelegrupo, Registro, xRegistro);
     Pelegrupo->beforePost = [this](db::DataSet& ds) { ExigeDireitoDeGravar(this, ds); };
     Pelegrupo->afterPost = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
     Pelegrupo->afterDelete = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
@@ -274,22 +170,13 @@ void TCurativos::montaTela()
     codigo->setMaximumWidth(80);
     auto* vai = new QPushButton(QStringLiteral("Vai para o Registro...- F6"));
     vai->setObjectName(QStringLiteral("BotaoCodigo"));
-    auto* data = new ui::DBEdit;
-    data->setObjectName(QStringLiteral("w_DataHora"));
-    data->setProperty("campo", QStringLiteral("DATA"));
-    data->setMaximumWidth(130);
-    auto* medico = new ui::DBEdit;
-    medico->setObjectName(QStringLiteral("w_Medico"));
-    medico->setProperty("campo", QStringLiteral("A_MEDICOS"));
-    medico->setMaximumWidth(70);
+    auto* data = controles::campo("w_DataHora", "DATA", 130);
+    auto* medico = controles::campo("w_Medico", "A_MEDICOS", 70);
     auto* buscaMedico = new QPushButton(QStringLiteral("Busca Profissional"));
     buscaMedico->setObjectName(QStringLiteral("SpeedButton1"));
     w_med = new QLabel;
     w_med->setObjectName(QStringLiteral("w_med"));
-    m_atendimento = new ui::DBEdit;
-    m_atendimento->setObjectName(QStringLiteral("w_CodigoCPS"));
-    m_atendimento->setProperty("campo", QStringLiteral("CODIGOCPS"));
-    m_atendimento->setMaximumWidth(90);
+    m_atendimento = controles::campo("w_CodigoCPS", "CODIGOCPS", 90);
     auto* buscaPac = new QPushButton(QStringLiteral("Buscar pelo Paciente"));
     buscaPac->setObjectName(QStringLiteral("buscaatendx"));
     auto* buscaMapa = new QPushButton(QString::fromUtf8("Busca pelo Mapa de Ocupação"));
@@ -305,11 +192,7 @@ void TCurativos::montaTela()
     m_avaliacoes->setObjectName(QStringLiteral("w_QNTAREALIZADAS"));
     m_avaliacoes->setReadOnly(true);
     m_avaliacoes->setMaximumWidth(50);
-    const auto rot = [](const char* t, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromUtf8(t));
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto rot = controles::rotulo;
     gt->addWidget(rot("Registro", codigo), 0, 0);
     gt->addWidget(codigo, 0, 1);
     gt->addWidget(vai, 0, 2);
@@ -385,7 +268,7 @@ void TCurativos::montaTela()
     PageControl1->addTab(TabSheet7, QString::fromUtf8("Definições"));
 
     // "Tipo de Lesão".
-    auto* tipos = marcasCur("GrupoTipoLesao", "Tipo de Lesão",
+    auto* tipos = controles::marcas("GrupoTipoLesao", "Tipo de Lesão",
                             {{"TLCIRURGICA", "Cirúrgica"},
                              {"TLQUEIMADURA", "Queimadura"},
                              {"TLDESISCENCIA", "Deiscência"},
@@ -396,27 +279,27 @@ void TCurativos::montaTela()
                              {"TLVASCULOGENICA", "Vasculogênica"},
                              {"TLOSTOMIA", "Estoma"}},
                             3);
-    static_cast<QGridLayout*>(tipos->layout())->addWidget(rotuladoCur("Outros", edicaoCur("REGIAOOUTROS", 200)), 3, 0, 1, 3);
+    static_cast<QGridLayout*>(tipos->layout())->addWidget(controles::rotulado("Outros", controles::edicao("REGIAOOUTROS", 200)), 3, 0, 1, 3);
     PageControl2->addTab(
-        paginaCur("TabTipoLesao",
-                  {{tipos, escolhaCur("TIPOLESAO", "Tipo", {{"1", "Aguda"}, {"2", "Crônica"}}, 2),
-                    escolhaCur("ETIOLOGIA", "Etiologia", {{"1", "Térmica"}, {"2", "Elétrica"}, {"3", "Química"}, {"4", "Radioativa"}}, 2),
-                    escolhaCur("GRAU_QUEIMADURA", "Grau Queimadura", {{"1", "Primeiro"}, {"2", "Segundo"}, {"3", "Terceiro"}}, 3),
-                    escolhaCur("VASCULOGENICA", "Vasculogênica", {{"1", "Venosa"}, {"2", "Arterial"}, {"3", "Mista"}}, 3)},
-                   {escolhaCur("TRAUMATICA", "Traumática",
+        controles::paginaComBase("TabTipoLesao",
+                  {{tipos, controles::escolha("TIPOLESAO", "Tipo", {{"1", "Aguda"}, {"2", "Crônica"}}, 2),
+                    controles::escolha("ETIOLOGIA", "Etiologia", {{"1", "Térmica"}, {"2", "Elétrica"}, {"3", "Química"}, {"4", "Radioativa"}}, 2),
+                    controles::escolha("GRAU_QUEIMADURA", "Grau Queimadura", {{"1", "Primeiro"}, {"2", "Segundo"}, {"3", "Terceiro"}}, 3),
+                    controles::escolha("VASCULOGENICA", "Vasculogênica", {{"1", "Venosa"}, {"2", "Arterial"}, {"3", "Mista"}}, 3)},
+                   {controles::escolha("TRAUMATICA", "Traumática",
                                {{"1", "Incisiva"}, {"2", "Perfurante"}, {"3", "Contusa"}, {"4", "Cortocontusa"}, {"5", "Transfixante"}, {"6", "Escoriação"}},
                                2),
-                    escolhaCur("ULCERAPRESSAO", "Úlcera por Pressão",
+                    controles::escolha("ULCERAPRESSAO", "Úlcera por Pressão",
                                {{"1", "I - Hiperemia fixa"},
                                 {"2", "II - Flictema rompido ou íntegro"},
                                 {"3", "III - Tecido subcutâneo"},
                                 {"4", "IV - Músculo, fáscia, osso, tendão e articulação"},
                                 {"5", "Úlcera não estadiável"},
                                 {"6", "Lesão tissular profunda"}}),
-                    escolhaCur("OSTOMIA", "Estoma",
+                    controles::escolha("OSTOMIA", "Estoma",
                                {{"1", "Traqueostomia"}, {"2", "Colostomia"}, {"3", "Jejunostomia"}, {"4", "Ileostomia"}, {"5", "Urostomia"}, {"6", "Gastronomia"}},
                                3)}},
-                  {escolhaCur("PEDIABETICO", "Pé Diabético",
+                  {controles::escolha("PEDIABETICO", "Pé Diabético",
                                {{"1", "Grau 0 - Risco elevado, ausência de úlcera (calosidades, dedos em garras ou outras Anormalidades Ósseas)"},
                                 {"2", "Grau 1 - Úlcera superficial, não infectada"},
                                 {"3", "Grau 2 - Úlcera profunda, ausência de abscesso ou osteomielite"},
@@ -426,7 +309,7 @@ void TCurativos::montaTela()
         QString::fromUtf8("Tipo de Lesão"));
 
     // "Caracteristica da Lesão".
-    auto* aspecto = marcasCur("GrupoAspecto", "Aspecto do Exsudato",
+    auto* aspecto = controles::marcas("GrupoAspecto", "Aspecto do Exsudato",
                               {{"ASPSEROSO", "Seroso"},
                                {"ASPPURULENTO", "Purulento"},
                                {"ASPSANGUI", "Sanguinolento"},
@@ -434,17 +317,17 @@ void TCurativos::montaTela()
                                {"ASPPIO", "Piosanguinolento"},
                                {"ASPOUTRO", "Outros"}},
                               2);
-    static_cast<QGridLayout*>(aspecto->layout())->addWidget(edicaoCur("ASPOUTROEDIT", 200), 3, 0, 1, 2);
+    static_cast<QGridLayout*>(aspecto->layout())->addWidget(controles::edicao("ASPOUTROEDIT", 200), 3, 0, 1, 2);
     auto* dimensao = new QGroupBox(QString::fromUtf8("Dimensão"));
     dimensao->setObjectName(QStringLiteral("GrupoDimensao"));
     auto* ld = new QVBoxLayout(dimensao);
     ld->setContentsMargins(4, 2, 4, 2);
-    ld->addWidget(rotuladoCur("Largura", edicaoCur("LARGURA", 60), "cm"));
-    ld->addWidget(rotuladoCur("Comprimento", edicaoCur("COMPRIMENTO", 60), "cm"));
-    ld->addWidget(rotuladoCur("Profundidade", edicaoCur("PROFUNDIDADE", 60), "cm"));
+    ld->addWidget(controles::rotulado("Largura", controles::edicao("LARGURA", 60), "cm"));
+    ld->addWidget(controles::rotulado("Comprimento", controles::edicao("COMPRIMENTO", 60), "cm"));
+    ld->addWidget(controles::rotulado("Profundidade", controles::edicao("PROFUNDIDADE", 60), "cm"));
     PageControl2->addTab(
-        paginaCur("TabCaracteristica",
-                  {{marcasCur("GrupoColoracao", "Coloração do Leito da Ferida",
+        controles::paginaComBase("TabCaracteristica",
+                  {{controles::marcas("GrupoColoracao", "Coloração do Leito da Ferida",
                               {{"COLORNEGRO", "Negro - Tecido Necrótico"},
                                {"COLORAMA", "Amarelo - Tecido Desvitalizado, Esfacelo"},
                                {"COLORVER", "Vermelho - Tecido Granulado"},
@@ -453,8 +336,8 @@ void TCurativos::montaTela()
                                {"COLORROSA", "Tecido - Rosa Palida"},
                                {"HIPERGRANULACAO", "Vermelho Hipergranulação"}}),
                     aspecto,
-                    escolhaCur("QNTEXSUDATO", "Quantidade de Exsudato", {{"1", "Ausente"}, {"2", "Mínimo"}, {"3", "Moderado"}, {"4", "Abundante"}}, 2)},
-                   {marcasCur("GrupoBorda", "Borda",
+                    controles::escolha("QNTEXSUDATO", "Quantidade de Exsudato", {{"1", "Ausente"}, {"2", "Mínimo"}, {"3", "Moderado"}, {"4", "Abundante"}}, 2)},
+                   {controles::marcas("GrupoBorda", "Borda",
                               {{"BORDAFIXA", "Aderida"},
                                {"BORDADESC", "Descolada"},
                                {"BORDALIVRES", "Hiperqueratose"},
@@ -464,9 +347,9 @@ void TCurativos::montaTela()
                                {"BORDAEPIBOLIA", "Epibolia"},
                                {"BORDAERITEMA", "Eritema"}},
                               2),
-                    escolhaCur("TIPOBORDA", "Tipo", {{"R", "Regular"}, {"I", "Irregular"}}, 2), dimensao,
-                    escolhaCur("CARGABAC", "Carga Bacteriana", {{"1", "Limpa"}, {"2", "Contaminada"}, {"3", "Infectada"}, {"4", "Colonizada"}}, 2)},
-                   {marcasCur("GrupoEstoma", "Característica do Estoma",
+                    controles::escolha("TIPOBORDA", "Tipo", {{"R", "Regular"}, {"I", "Irregular"}}, 2), dimensao,
+                    controles::escolha("CARGABAC", "Carga Bacteriana", {{"1", "Limpa"}, {"2", "Contaminada"}, {"3", "Infectada"}, {"4", "Colonizada"}}, 2)},
+                   {controles::marcas("GrupoEstoma", "Característica do Estoma",
                               {{"OSTDP", "Dermatite Periestomal"},
                                {"OSTRETRA", "Retração"},
                                {"OSTNECRO", "Necrose"},
@@ -476,125 +359,125 @@ void TCurativos::montaTela()
                                {"OSTHEMORR", "Hemorragia"},
                                {"OSTSA", "Sem Alterações"},
                                {"ESTENOSE", "Estenose"}}),
-                    escolhaCur("ODOR", "Odor", {{"1", "Ausente"}, {"2", "Leve"}, {"3", "Moderado"}, {"4", "Intenso"}}, 2),
-                    escolhaCur("DOR", "Dor", {{"1", "Sem"}, {"2", "Leve"}, {"3", "Moderada"}, {"4", "Intensa"}, {"5", "Insuportável"}}, 2)}}),
+                    controles::escolha("ODOR", "Odor", {{"1", "Ausente"}, {"2", "Leve"}, {"3", "Moderado"}, {"4", "Intenso"}}, 2),
+                    controles::escolha("DOR", "Dor", {{"1", "Sem"}, {"2", "Leve"}, {"3", "Moderada"}, {"4", "Intensa"}, {"5", "Insuportável"}}, 2)}}),
         QString::fromUtf8("Caracteristica da Lesão"));
 
     // "Prescrição".
-    auto* limpeza = marcasCur("GrupoLimpeza", "Solução de Limpeza",
+    auto* limpeza = controles::marcas("GrupoLimpeza", "Solução de Limpeza",
                               {{"SLPROTOSAN", "Polihexanida e biguanida (PHMB)"}, {"SLSOROFISI", "Solução Fisiológica 0,9%"}, {"CLOROREXIDINA", "Clororexidina 2% sabão"}});
-    auto* volume = escolhaCur("TIPOSOLUCAO", " Volume ", {{"0", "50ml"}, {"1", "100ml"}, {"2", "250ml"}, {"3", "500ml"}}, 4);
+    auto* volume = controles::escolha("TIPOSOLUCAO", " Volume ", {{"0", "50ml"}, {"1", "100ml"}, {"2", "250ml"}, {"3", "500ml"}}, 4);
     volume->setObjectName(QStringLiteral("DBRadioGroup7"));
     static_cast<QGridLayout*>(limpeza->layout())->addWidget(volume, 3, 0);
-    auto* quantSolucao = edicaoCur("QUANTSOLUCAO", 50);
+    auto* quantSolucao = controles::edicao("QUANTSOLUCAO", 50);
     quantSolucao->setObjectName(QStringLiteral("DBEdit4"));
-    auto* linhaQuant = rotuladoCur("Quantidade", quantSolucao);
+    auto* linhaQuant = controles::rotulado("Quantidade", quantSolucao);
     linhaQuant->findChild<QLabel*>()->setObjectName(QStringLiteral("Label12"));
     static_cast<QGridLayout*>(limpeza->layout())->addWidget(linhaQuant, 4, 0);
     const auto comQuant = [](QGroupBox* g, const char* coluna) {
-        static_cast<QGridLayout*>(g->layout())->addWidget(rotuladoCur("Quantidade", edicaoCur(coluna, 50)), g->layout()->count(), 0, 1, -1);
+        static_cast<QGridLayout*>(g->layout())->addWidget(controles::rotulado("Quantidade", controles::edicao(coluna, 50)), g->layout()->count(), 0, 1, -1);
         return g;
     };
-    auto* gazes = escolhaCur("GAZES", "Gazes não aderentes - Tipos",
+    auto* gazes = controles::escolha("GAZES", "Gazes não aderentes - Tipos",
                              {{"0", "Gaze rayon com AGE 7,5 x 7,5"}, {"1", "Gaze rayon com AGE 7,5 x 15"}, {"5", "Gaze rayon com petrolato 7,6 x 7,6"},
                               {"3", "Gaze rayon com petrolato 7,5 x 20"}});
     auto* alginatos = new QWidget;
     {
         auto* l = new QVBoxLayout(alginatos);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(escolhaCur("ALGINATOS", "Alginatos - Tipos", {{"1", "Alginato de cálcio placa"}, {"2", "Alginato de cálcio fita"}}, 2));
-        l->addWidget(escolhaCur("ALGINATOSTAMANHO", "Tamanho", {{"1", "10x10"}, {"2", "15x15"}}, 2));
-        l->addWidget(rotuladoCur("Quantidade", edicaoCur("QUANTANGINATO", 50)));
+        l->addWidget(controles::escolha("ALGINATOS", "Alginatos - Tipos", {{"1", "Alginato de cálcio placa"}, {"2", "Alginato de cálcio fita"}}, 2));
+        l->addWidget(controles::escolha("ALGINATOSTAMANHO", "Tamanho", {{"1", "10x10"}, {"2", "15x15"}}, 2));
+        l->addWidget(controles::rotulado("Quantidade", controles::edicao("QUANTANGINATO", 50)));
     }
     auto* filmes = new QWidget;
     {
         auto* l = new QVBoxLayout(filmes);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(escolhaCur("FILMES", "Filmes Transparentes - Tipos de Filme",
+        l->addWidget(controles::escolha("FILMES", "Filmes Transparentes - Tipos de Filme",
                                 {{"1", "Película de poliuretano (não estéril)"},
                                  {"2", "Película de poliuretano (estéril)"},
                                  {"3", "Película de poliuretano c/ coxin absorvente"}}));
-        l->addWidget(escolhaCur("FILMESTAMANHO", "Tamanho",
+        l->addWidget(controles::escolha("FILMESTAMANHO", "Tamanho",
                                 {{"1", "5x10"}, {"2", "6,5x5"}, {"3", "10x12"}, {"4", "12x25"}, {"5", "15,5x8"}, {"6", "25x10"}, {"7", "15x20"}}, 4));
-        l->addWidget(rotuladoCur("Quantidade", edicaoCur("QUANTFILME", 50)));
+        l->addWidget(controles::rotulado("Quantidade", controles::edicao("QUANTFILME", 50)));
     }
     auto* hidro = new QWidget;
     {
         auto* l = new QVBoxLayout(hidro);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(escolhaCur("HIDROCOLOIDES", "Hidrocolóides - Tipos",
+        l->addWidget(controles::escolha("HIDROCOLOIDES", "Hidrocolóides - Tipos",
                                 {{"1", "Carboximetilcelulose placa transparente"}, {"2", "Carboximetilcelulose placa com alginato"}}));
-        l->addWidget(escolhaCur("HIDROCOLOIDESTAMANHO", "Tamanho", {{"1", "9x14"}, {"2", "10x10"}, {"3", "15x15"}, {"4", "20x20"}}, 4));
-        l->addWidget(rotuladoCur("Quantidade", edicaoCur("QUANTFILMEH", 50)));
-        l->addWidget(escolhaCur("HIDROGEL", "Hidrogel", {{"1", "Hidrogel estéril"}, {"2", "Hidrogel não estéril"}}, 2));
+        l->addWidget(controles::escolha("HIDROCOLOIDESTAMANHO", "Tamanho", {{"1", "9x14"}, {"2", "10x10"}, {"3", "15x15"}, {"4", "20x20"}}, 4));
+        l->addWidget(controles::rotulado("Quantidade", controles::edicao("QUANTFILMEH", 50)));
+        l->addWidget(controles::escolha("HIDROGEL", "Hidrogel", {{"1", "Hidrogel estéril"}, {"2", "Hidrogel não estéril"}}, 2));
     }
     auto* espuma = new QWidget;
     {
         auto* l = new QVBoxLayout(espuma);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(escolhaCur("ESPUMA", "Hidropolímero - Tipos",
+        l->addWidget(controles::escolha("ESPUMA", "Hidropolímero - Tipos",
                                 {{"1", "Com bordas adesivas"}, {"2", "Sem bordas adesiva"}, {"3", "Com borda de Silicone"}}));
-        l->addWidget(escolhaCur("ESPUMATAMANHO", "Tamanho",
+        l->addWidget(controles::escolha("ESPUMATAMANHO", "Tamanho",
                                 {{"1", "5x6"}, {"2", "9x9"}, {"3", "10x10"}, {"4", "10x20"}, {"5", "12,5x12,5"}, {"6", "17,5x17,5"}, {"7", "22,5x22,5"},
                                  {"8", "15x15"}, {"9", "23x23,2"}},
                                 3));
-        l->addWidget(rotuladoCur("Quantidade", edicaoCur("QUANTESPUMA", 50)));
-        l->addWidget(marcasCur("GrupoCavidade", "", {{"ESPALLECAVITY", "Espuma para cavidade"}}));
+        l->addWidget(controles::rotulado("Quantidade", controles::edicao("QUANTESPUMA", 50)));
+        l->addWidget(controles::marcas("GrupoCavidade", "", {{"ESPALLECAVITY", "Espuma para cavidade"}}));
     }
     auto* vac = new QWidget;
     {
         auto* l = new QVBoxLayout(vac);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(escolhaCur("TERAPIAPRESSAONEGATIVA", "Terapia por pressão negativa - Tipos", {{"1", "Espuma simples"}, {"2", "Espuma com prata"}}, 2));
-        l->addWidget(escolhaCur("TAMESPUMA1", "Tamanho", {{"1", "Pequena"}, {"2", "Media"}, {"3", "Grande"}}, 3));
-        l->addWidget(escolhaCur("RESESPUMA1", "Reservatório", {{"1", "300"}, {"2", "500"}, {"3", "1000"}}, 3));
-        l->addWidget(rotuladoCur("Quantidade", edicaoCur("QUANTESPUMA1", 50)));
+        l->addWidget(controles::escolha("TERAPIAPRESSAONEGATIVA", "Terapia por pressão negativa - Tipos", {{"1", "Espuma simples"}, {"2", "Espuma com prata"}}, 2));
+        l->addWidget(controles::escolha("TAMESPUMA1", "Tamanho", {{"1", "Pequena"}, {"2", "Media"}, {"3", "Grande"}}, 3));
+        l->addWidget(controles::escolha("RESESPUMA1", "Reservatório", {{"1", "300"}, {"2", "500"}, {"3", "1000"}}, 3));
+        l->addWidget(controles::rotulado("Quantidade", controles::edicao("QUANTESPUMA1", 50)));
     }
     auto* prata = new QWidget;
     {
         auto* l = new QVBoxLayout(prata);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(escolhaCur("COBERTURA", "Cobertura com prata - Tipo",
+        l->addWidget(controles::escolha("COBERTURA", "Cobertura com prata - Tipo",
                                 {{"1", "Hidrofibra c/ prata"}, {"2", "Espuma com prata"}, {"3", "Malha c/ prata nanocristalina"}, {"4", "Alginato c/ prata"},
                                  {"5", "Carvão ativado c/ prata"}}));
-        l->addWidget(escolhaCur("COBERTURATAMANHO", "Tamanho", {{"1", "10x10"}, {"2", "10,5x10,5"}, {"3", "15x15"}, {"4", "19x10,5"}}, 4));
-        l->addWidget(rotuladoCur("Quantidade", edicaoCur("QUANTPRATA", 50)));
+        l->addWidget(controles::escolha("COBERTURATAMANHO", "Tamanho", {{"1", "10x10"}, {"2", "10,5x10,5"}, {"3", "15x15"}, {"4", "19x10,5"}}, 4));
+        l->addWidget(controles::rotulado("Quantidade", controles::edicao("QUANTPRATA", 50)));
     }
     auto* secundaria = new QWidget;
     {
         auto* l = new QVBoxLayout(secundaria);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(comQuant(escolhaCur("ATADURACREPOM", "Cobertura Secundária - Atadura",
+        l->addWidget(comQuant(controles::escolha("ATADURACREPOM", "Cobertura Secundária - Atadura",
                                          {{"1", "Atadura de Crepom 10x10"}, {"2", "Atadura de Crepom 15x15"}, {"3", "Atadura de Crepom 20x20"}}),
                               "QUANTGAZE2"));
         auto* gaze = new QGroupBox(QStringLiteral("Gaze"));
         gaze->setObjectName(QStringLiteral("GrupoGaze"));
         auto* lg = new QVBoxLayout(gaze);
         lg->setContentsMargins(4, 2, 4, 2);
-        lg->addWidget(rotuladoCur("Estéril 7,5 x 7,5", edicaoCur("GAZEESTERIL", 50)));
+        lg->addWidget(controles::rotulado("Estéril 7,5 x 7,5", controles::edicao("GAZEESTERIL", 50)));
         l->addWidget(gaze);
         auto* algodoada = new QGroupBox(QStringLiteral("Gase Algodoada"));
         algodoada->setObjectName(QStringLiteral("GrupoAlgodoada"));
         auto* la = new QHBoxLayout(algodoada);
         la->setContentsMargins(4, 2, 4, 2);
-        la->addWidget(rotuladoCur("Pequeno", edicaoCur("ZOLBECPEQUENO", 40)));
-        la->addWidget(rotuladoCur("Médio", edicaoCur("ZOLBECMEDIO", 40)));
-        la->addWidget(rotuladoCur("Grande", edicaoCur("ZOLBECGRANDE", 40)));
+        la->addWidget(controles::rotulado("Pequeno", controles::edicao("ZOLBECPEQUENO", 40)));
+        la->addWidget(controles::rotulado("Médio", controles::edicao("ZOLBECMEDIO", 40)));
+        la->addWidget(controles::rotulado("Grande", controles::edicao("ZOLBECGRANDE", 40)));
         l->addWidget(algodoada);
-        auto* troca = escolhaCur("TEMPOTROCA", "Tempo de troca - Tempo",
+        auto* troca = controles::escolha("TEMPOTROCA", "Tempo de troca - Tempo",
                                  {{"1", "Troca diária"}, {"6", "A cada 2 dias"}, {"2", "A cada 3 dias"}, {"3", "A cada 5 dias"}, {"4", "A cada 7 dias"}, {"5", "Outros"}},
                                  3);
         l->addWidget(troca);
-        l->addWidget(rotuladoCur("Outro intervalo", edicaoCur("TEMPOTROCAOUTROS", 150)));
-        l->addWidget(escolhaCur("TERAPIACOMPRESSIVA", "Terapia compressiva", {{"1", "Compressão inelástica"}, {"2", "Compressão elástica"}}, 2));
+        l->addWidget(controles::rotulado("Outro intervalo", controles::edicao("TEMPOTROCAOUTROS", 150)));
+        l->addWidget(controles::escolha("TERAPIACOMPRESSIVA", "Terapia compressiva", {{"1", "Compressão inelástica"}, {"2", "Compressão elástica"}}, 2));
     }
-    auto* condutas = marcasCur("GrupoCondutas", "Outras Condutas",
+    auto* condutas = controles::marcas("GrupoCondutas", "Outras Condutas",
                                {{"OCINDCULTFERIDA", "Indico cultura da ferida"},
                                 {"OCAVACIRURGERAL", "Sugiro avaliação com Cirurgia Geral"},
                                 {"OCAVALIANUTRI", "Solicito avaliação nutricional"},
                                 {"OCOUTROS", "Outros"}});
-    static_cast<QGridLayout*>(condutas->layout())->addWidget(edicaoCur("OCOUTROSEDIT", 200), 4, 0);
-    auto* prescEstoma = marcasCur("GrupoPrescEstoma", "Prescrição do Estoma",
+    static_cast<QGridLayout*>(condutas->layout())->addWidget(controles::edicao("OCOUTROSEDIT", 200), 4, 0);
+    auto* prescEstoma = controles::marcas("GrupoPrescEstoma", "Prescrição do Estoma",
                                   {{"PPERIOSTPASOST", "Pasta para estoma"},
                                    {"PPERIOSTPOOST", "Pó para estoma"},
                                    {"PPERIOSTLENCO", "Lenço para estoma"},
@@ -602,19 +485,19 @@ void TCurativos::montaTela()
                                    {"PPTRAQUEOSTOMIA", "Para Traqueostomia"},
                                    {"PPERIOSTOUTROS", "Outros"}},
                                   2);
-    static_cast<QGridLayout*>(prescEstoma->layout())->addWidget(edicaoCur("PPERIOSTOUTROEDIT", 200), 3, 0, 1, 2);
+    static_cast<QGridLayout*>(prescEstoma->layout())->addWidget(controles::edicao("PPERIOSTOUTROEDIT", 200), 3, 0, 1, 2);
     PageControl2->addTab(
-        paginaCur("TabPrescricao",
+        controles::paginaComBase("TabPrescricao",
                   {{limpeza,
-                    marcasCur("GrupoPHMB", "Polihexanida e Biguanida (PHMB)",
+                    controles::marcas("GrupoPHMB", "Polihexanida e Biguanida (PHMB)",
                               {{"PHMBAQUASPRAY", "PHMB Spray"},
                                {"PHMBAQUAGEL", "PHMB Gel"},
                                {"PHMBGAZE", "Gaze com PHMB"},
                                {"PHMBESPUMA1", "Espuma de PHMB 10x10"},
                                {"PHMBESPUMA2", "Espuma de PHMB 15x15"}},
                               2),
-                    marcasCur("GrupoAGE", "Ácidos Graxos Essenciais", {{"ACIDOGRAXOS", "AGE Óleo"}}), comQuant(gazes, "QUANTGAZE"), alginatos,
-                    marcasCur("GrupoAntisseptica", "Solução antiseptica", {{"CLOREX1", "Clororexida Alcoolica"}, {"CLOREX2", "Clororexida Aquosa"}}, 2)},
+                    controles::marcas("GrupoAGE", "Ácidos Graxos Essenciais", {{"ACIDOGRAXOS", "AGE Óleo"}}), comQuant(gazes, "QUANTGAZE"), alginatos,
+                    controles::marcas("GrupoAntisseptica", "Solução antiseptica", {{"CLOREX1", "Clororexida Alcoolica"}, {"CLOREX2", "Clororexida Aquosa"}}, 2)},
                    {filmes, hidro, espuma, vac, prata, secundaria, condutas, prescEstoma}}),
         QString::fromUtf8("Prescrição"));
     auto* observacao = new ui::DBRichEdit;
@@ -795,11 +678,7 @@ void TCurativos::estadoMudou()
 }
 
 int TCurativos::codigoAtual() const
-{
-    if (!Pelegrupo->active() || (Pelegrupo->isEmpty() && Pelegrupo->state() != db::State::Insert)) return 0;
-    const db::Field* f = Pelegrupo->fieldByName(QStringLiteral("PARTEDOCORPO"));
-    return f->isNull() ? 0 : f->asInteger();
-}
+{ return controles::regiaoAtual(Pelegrupo); }
 
 QString TCurativos::textoLeito(const QVariant& cps) const
 {
@@ -838,13 +717,7 @@ void TCurativos::cabecalhoMudou()
     const bool linha = registro::temLinha(Registro) || (Registro->active() && Registro->state() == db::State::Insert);
     const QString medico = linha ? regra::tx(Registro, "A_MEDICOS").trimmed() : QString();
     w_med->clear();
-    if (!medico.isEmpty()) {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :M"));
-        q.setParam(QStringLiteral("M"), medico.toInt());
-        q.open();
-        if (!q.isEmpty()) w_med->setText(q.field(0)->asString().trimmed());
-    }
+    w_med->setText(controles::nomeProfissional(medico));
     const QString cps = linha ? regra::tx(Registro, "CODIGOCPS").trimmed() : QString();
     m_fromConvenio.clear();
     bool achou = false;
@@ -873,17 +746,7 @@ void TCurativos::cabecalhoMudou()
 
 void TCurativos::AtualizaMapaCorporal()
 {
-    Mapa->LimpaMapaCorporal();
-    if (!registro::temLinha(Registro)) return;
-    // The saved regions of the record, and the one being added.
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT PARTEDOCORPO FROM PELEGRUPO WHERE PELE = :PELE"));
-    q.setParam(QStringLiteral("PELE"), Registro->fieldByName(QStringLiteral("INDICE"))->value());
-    q.open();
-    for (; !q.eof(); q.next())
-        if (!q.field(0)->isNull()) Mapa->MarcaRegiaoMapaCorporal(q.field(0)->asInteger());
-    if (Pelegrupo->active() && Pelegrupo->state() == db::State::Insert && codigoAtual() > 0) Mapa->MarcaRegiaoMapaCorporal(codigoAtual());
-    if (codigoAtual() > 0 && Pelegrupo->state() != db::State::Insert) Mapa->DestacaRegiao(codigoAtual());
+    controles::marcaRegioes(Mapa, Registro, Pelegrupo, QStringLiteral("PELEGRUPO"));
 }
 
 void TCurativos::aplicaDependencias()
@@ -950,23 +813,12 @@ void TCurativos::regiaoMudou()
 
 void TCurativos::RegiaoClick(int codigo, mapacorporal::Lado lado)
 {
-    if (codigo < mapacorporal::primeiraRegiao || codigo > mapacorporal::ultimaRegiao) return;
-    // A region always hangs from a saved record.
-    if (registro::editando(Registro)) {
-        ConfirmarClick();
-        if (registro::editando(Registro)) return;
-    }
-    if (!registro::temLinha(Registro)) return;
-    if (!Pelegrupo->active()) Pelegrupo->open();
+    if (!controles::abreRegiaoDoRegistro(this, Pelegrupo, codigo)) return;
     if (registro::editando(Pelegrupo)) {
         if (codigoAtual() == codigo) return;
         gravaRegiao();
     }
-    if (!Pelegrupo->locate(QStringLiteral("PARTEDOCORPO"), {codigo})) {
-        ExigeDireito(this, "INCLUIR");
-        Pelegrupo->append();
-        regra::poe(Pelegrupo, "PARTEDOCORPO", codigo);
-    }
+    controles::vaiParaRegiao(this, Pelegrupo, codigo);
     Mapa->AlternaRegiao(lado, codigo);
 }
 
@@ -975,25 +827,13 @@ void TCurativos::gravaRegiao()
     if (!registro::editando(Pelegrupo)) return;
     if (!registro::gravaDigitacao(TabSheet7, xPeleGrupo)) db::abort();
     const int codigo = codigoAtual();
-    {
-        db::TransactionUnit unidade(Pelegrupo->transaction());
-        Pelegrupo->post();
-        unidade.store();
-    }
+    controles::gravaRegiao(Pelegrupo);
     reabreRegioes(codigo);
 }
 
 void TCurativos::reabreRegioes(int voltaPara)
 {
-    m_redesenhando = true;
-    struct Volta {
-        bool& f;
-        ~Volta() { f = false; }
-    } volta{m_redesenhando};
-    Pelegrupo->close();
-    Pelegrupo->open();
-    if (voltaPara > 0) Pelegrupo->locate(QStringLiteral("PARTEDOCORPO"), {voltaPara});
-    m_redesenhando = false;
+    controles::releRegioes(Pelegrupo, voltaPara, m_redesenhando);
     AtualizaMapaCorporal();
     regiaoMudou();
 }
@@ -1010,15 +850,7 @@ void TCurativos::CancelarRegiaoClick()
 
 void TCurativos::ExcluirRegiaoClick()
 {
-    ExigeDireito(this, "EXCLUIR");
-    if (!registro::temLinha(Pelegrupo) || registro::editando(Pelegrupo)) return;
-    if (!ui::confirm(QString::fromUtf8("Você gostaria realmente Excluir Região?"))) return;
-    {
-        db::TransactionUnit unidade(Pelegrupo->transaction());
-        Pelegrupo->remove();
-        unidade.store();
-    }
-    reabreRegioes(0);
+    if (controles::excluiRegiao(this, Pelegrupo)) reabreRegioes(0);
 }
 
 void TCurativos::LimpaEscolha(QGroupBox* grupo)
@@ -1286,16 +1118,7 @@ void TCurativos::imprime()
     m_ficha->QRImage2 = Mapa->Image2->imagem();
     AtualizaMapaCorporal();
     // The ward and bed of the attendance's latest bed period.
-    {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 A.A_NOME, L.A_NOME FROM INTER4 I"), QStringLiteral("LEFT JOIN ALAS A ON (A.A_ALA = I.A_ALA)"),
-                             QStringLiteral("LEFT JOIN LEITOS L ON (L.LEITO = I.LEITO)"), QStringLiteral("WHERE I.CODIGOINT = :CPS"),
-                             QStringLiteral("ORDER BY I.DATA DESC, I.HORA DESC")});
-        q.setParam(QStringLiteral("CPS"), cps.toLongLong());
-        q.open();
-        m_ficha->w_Ala = q.isEmpty() ? QString() : q.field(0)->asString().trimmed();
-        m_ficha->w_Leito = q.isEmpty() ? QString() : q.field(1)->asString().trimmed();
-    }
+    std::tie(m_ficha->w_Ala, m_ficha->w_Leito) = controles::alaELeito(cps);
     if (!semDias && !LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty() &&
         ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja assinar esse documento?"), ui::Buttons::YesNo) == ui::Answer::Yes) {
         const QString relativo = QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\PELEGRUPO_INFO_") + QString::number(indice);

@@ -15,6 +15,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "clinical_documents/BancoImagens.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "wound_care/ControlesRegistro.h"
 #include "wound_care/FichaPrevencao.h"
 #include "wound_care/TextoPrevencao.h"
 
@@ -46,92 +48,7 @@ const char* const kPrevPeleColunas[] = {
 #include "wound_care/ColunasPrevencao.inc"
 };
 
-struct OpcaoPrev {
-    const char* valor;
-    const char* texto;
-};
-using MarcaPrev = std::pair<const char*, const char*>;
-
 QString u8v(const char* t) { return QString::fromUtf8(t); }
-
-QGroupBox* escolhaPrev(const char* coluna, const char* titulo, std::initializer_list<OpcaoPrev> opcoes, int porLinha = 1)
-{
-    auto* g = new QGroupBox(u8v(titulo));
-    g->setObjectName(QStringLiteral("g_") + QLatin1String(coluna));
-    g->setProperty("campo", QLatin1String(coluna));
-    auto* l = new QGridLayout(g);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setVerticalSpacing(1);
-    int i = 0;
-    for (const OpcaoPrev& o : opcoes) {
-        auto* r = new QRadioButton(u8v(o.texto));
-        r->setObjectName(QStringLiteral("r_%1_%2").arg(QLatin1String(coluna), QLatin1String(o.valor)));
-        r->setProperty("valor", QLatin1String(o.valor));
-        l->addWidget(r, i / porLinha, i % porLinha);
-        ++i;
-    }
-    return g;
-}
-
-QGroupBox* marcasPrev(const char* nome, const char* titulo, std::initializer_list<MarcaPrev> marcas, int porLinha = 1)
-{
-    auto* g = new QGroupBox(u8v(titulo));
-    g->setObjectName(QLatin1String(nome));
-    auto* l = new QGridLayout(g);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setVerticalSpacing(1);
-    int i = 0;
-    for (const auto& [coluna, texto] : marcas) {
-        auto* c = new QCheckBox(u8v(texto));
-        c->setObjectName(QStringLiteral("c_") + QLatin1String(coluna));
-        c->setProperty("campo", QLatin1String(coluna));
-        l->addWidget(c, i / porLinha, i % porLinha);
-        ++i;
-    }
-    return g;
-}
-
-ui::DBEdit* edicaoPrev(const char* coluna, int largura = 0)
-{
-    auto* e = new ui::DBEdit;
-    e->setObjectName(QStringLiteral("e_") + QLatin1String(coluna));
-    e->setProperty("campo", QLatin1String(coluna));
-    if (largura > 0) e->setMaximumWidth(largura);
-    return e;
-}
-
-QWidget* rotuladoPrev(const char* rotulo, QWidget* e, const char* depois = nullptr)
-{
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* r = new QLabel(u8v(rotulo));
-    r->setBuddy(e);
-    l->addWidget(r);
-    l->addWidget(e);
-    if (depois) l->addWidget(new QLabel(u8v(depois)));
-    l->addStretch();
-    return w;
-}
-
-QScrollArea* paginaPrev(const char* nome, const std::vector<std::vector<QWidget*>>& colunas)
-{
-    auto* area = new QScrollArea;
-    area->setObjectName(QLatin1String(nome));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(2, 2, 2, 2);
-    for (const auto& coluna : colunas) {
-        auto* v = new QVBoxLayout;
-        for (QWidget* g : coluna) v->addWidget(g);
-        v->addStretch();
-        h->addLayout(v, 1);
-    }
-    area->setWidget(w);
-    return area;
-}
 
 QString colunaPrev(db::Query* q, const char* nome)
 {
@@ -149,12 +66,7 @@ TPrevencaoLesaoPele::TPrevencaoLesaoPele(QWidget* parent)
 {
     setObjectName(QStringLiteral("PrevencaoLesaoPele"));
     setWindowTitle(QString::fromUtf8("Prevenção Lesão de Pele"));
-    escolheNoMapa = [this]() -> qint64 {
-        auto* mapa = findChild<TOcupLeito*>();
-        if (!mapa) mapa = new TOcupLeito(this);
-        mapa->exec();
-        return static_cast<qint64>(mapa->Codigocps);
-    };
+    escolheNoMapa = [this] { return controles::escolheNoMapa(this); };
     try {
         montaDatasets();
         montaTela();
@@ -212,13 +124,7 @@ void TPrevencaoLesaoPele::montaDatasets()
     registro::comandos(Pele, QStringLiteral("PELE"), QStringLiteral("INDICE"), pele);
     // Every region gets its own key from the generator when it is saved.
     Pele->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_PELE"), 1, db::DataSet::GeneratorField::Apply::OnPost};
-    Pele->addCalculatedField(QStringLiteral("NomeParteCorpo"), db::FieldType::String, mapacorporal::tamanhoNome);
-    Pele->onCalcFields = [](db::Query& q) {
-        const db::Field* c = q.fieldByName(QStringLiteral("PARTEDOCORPO"));
-        q.fieldByName(QStringLiteral("NomeParteCorpo"))->setValue(c->isNull() ? QString() : mapacorporal::nomeCampo(c->asInteger()));
-    };
-    Pele->setMasterSource(xRegistro);
-    Pele->onNewRecord = [this](db::DataSet& ds) { regra::poe(&ds, "PELE", Registro->fieldByName(QStringLiteral("INDICE"))->value()); };
+    controles::ligaRegioes(Pele, Registro, xRegistro);
     Pele->beforePost = [this](db::DataSet& ds) {
         ExigeDireitoDeGravar(this, ds);
         // A region hangs from a saved record: never from record 0.
@@ -232,7 +138,7 @@ void TPrevencaoLesaoPele::montaDatasets()
 
 QWidget* TPrevencaoLesaoPele::montaAvaliacao()
 {
-    auto* inspecao = marcasPrev("GrupoInspecao", "Inspeção diária de pele",
+    auto* inspecao = controles::marcas("GrupoInspecao", "Inspeção diária de pele",
                                 {{"IDPTURGORMANTIDOS", "Turgor e elesticidade mantidos"},
                                  {"IDPTURGORDIMINUIDO", "Turgor e elasticidade diminuidos"},
                                  {"IDPPELEINTEGRA", "Pele íntegra"},
@@ -240,10 +146,10 @@ QWidget* TPrevencaoLesaoPele::montaAvaliacao()
                                  {"PELESECADESCAMA", "Pele Seca Descamativa"},
                                  {"IDPDERMATITEC", "Dermatite Associada a Incontinência - DAI"}});
     auto* l = static_cast<QGridLayout*>(inspecao->layout());
-    l->addWidget(rotuladoPrev("Outras Dermatites", edicaoPrev("OUTRASDERMATITES", 350)), 6, 0);
-    l->addWidget(rotuladoPrev("Outras lesões de pele", edicaoPrev("IDPOUTRASEDIT", 350)), 7, 0);
-    l->addWidget(rotuladoPrev("Hiperemia Fixa", edicaoPrev("HIPEREMIAFIXA", 350)), 8, 0);
-    return paginaPrev("TabAvaliacao", {{inspecao}});
+    l->addWidget(controles::rotulado("Outras Dermatites", controles::edicao("OUTRASDERMATITES", 350)), 6, 0);
+    l->addWidget(controles::rotulado("Outras lesões de pele", controles::edicao("IDPOUTRASEDIT", 350)), 7, 0);
+    l->addWidget(controles::rotulado("Hiperemia Fixa", controles::edicao("HIPEREMIAFIXA", 350)), 8, 0);
+    return controles::pagina("TabAvaliacao", {{inspecao}});
 }
 
 QWidget* TPrevencaoLesaoPele::montaMedidas()
@@ -253,30 +159,30 @@ QWidget* TPrevencaoLesaoPele::montaMedidas()
     {
         auto* l = new QHBoxLayout(colchao);
         l->setContentsMargins(4, 2, 4, 2);
-        l->addWidget(escolhaPrev("ICPIRAMIDAL", "Tipos de Colchão", {{"1", "Piramidal"}, {"2", "Pneumático"}}, 2));
-        l->addWidget(rotuladoPrev("Data/Hora", edicaoPrev("ICPIRAMIDALDATA", 130)));
+        l->addWidget(controles::escolha("ICPIRAMIDAL", "Tipos de Colchão", {{"1", "Piramidal"}, {"2", "Pneumático"}}, 2));
+        l->addWidget(controles::rotulado("Data/Hora", controles::edicao("ICPIRAMIDALDATA", 130)));
     }
     const auto par = [](QGridLayout* l, int linha, const char* rotulo, const char* a, const char* b, const char* ra = "Instalação",
                         const char* rb = "Troca") {
         l->addWidget(new QLabel(u8v(rotulo)), linha, 0);
-        l->addWidget(rotuladoPrev(ra, edicaoPrev(a, 100)), linha, 1);
-        l->addWidget(rotuladoPrev(rb, edicaoPrev(b, 100)), linha, 2);
+        l->addWidget(controles::rotulado(ra, controles::edicao(a, 100)), linha, 1);
+        l->addWidget(controles::rotulado(rb, controles::edicao(b, 100)), linha, 2);
     };
     auto* osseas = new QGroupBox(QString::fromUtf8("Proteger proeminências ósseas?"));
     osseas->setObjectName(QStringLiteral("GrupoOsseas"));
     {
         auto* l = new QGridLayout(osseas);
         l->setContentsMargins(4, 2, 4, 2);
-        l->addWidget(rotuladoPrev("Região", edicaoPrev("PPOSSEAEDIT", 300)), 0, 0, 1, 3);
+        l->addWidget(controles::rotulado("Região", controles::edicao("PPOSSEAEDIT", 300)), 0, 0, 1, 3);
         par(l, 1, "Pelicula de poliuretano não esteril", "POFTINSTALACAO", "POFTTROCA");
         par(l, 2, "Protetor de calcâneos", "POPCINSTALACAO", "POPCTROCA");
     }
-    auto* repo = marcasPrev("GrupoReposicionamento", " Reposicionamento no Leito ",
+    auto* repo = controles::marcas("GrupoReposicionamento", " Reposicionamento no Leito ",
                             {{"REPOCABECEIRA", "Manter cabeceira elevada"},
                              {"REPOPC", "Mudança de decubito de 2/2 horas"},
                              {"REPOALIVIOD", "Alivio da Pressão a 30º de 2/2 horas"},
                              {"REPOMOVIMENTACAO", "Estimular movimentação ativa"}});
-    static_cast<QGridLayout*>(repo->layout())->addWidget(escolhaPrev("REPOCABEGRAU", "", {{"1", "30° Graus"}, {"2", "45° Graus"}}, 2), 0, 1);
+    static_cast<QGridLayout*>(repo->layout())->addWidget(controles::escolha("REPOCABEGRAU", "", {{"1", "30° Graus"}, {"2", "45° Graus"}}, 2), 0, 1);
     auto* tubos = new QGroupBox(QString::fromUtf8("Reposicionar Tubos e Fixações"));
     tubos->setObjectName(QStringLiteral("GrupoTubos"));
     {
@@ -295,15 +201,15 @@ QWidget* TPrevencaoLesaoPele::montaMedidas()
         auto* l = new QGridLayout(penso);
         l->setContentsMargins(4, 2, 4, 2);
         l->addWidget(new QLabel(u8v("Película de poliuretano estéril p/ CVC")), 0, 0, 1, 3);
-        l->addWidget(rotuladoPrev("Local", edicaoPrev("PPECVC", 150)), 1, 0);
-        l->addWidget(rotuladoPrev("Instalado", edicaoPrev("PPECVCINSTALADO", 100)), 1, 1);
-        l->addWidget(rotuladoPrev("Troca", edicaoPrev("PRECVCTROCA", 100)), 1, 2);
+        l->addWidget(controles::rotulado("Local", controles::edicao("PPECVC", 150)), 1, 0);
+        l->addWidget(controles::rotulado("Instalado", controles::edicao("PPECVCINSTALADO", 100)), 1, 1);
+        l->addWidget(controles::rotulado("Troca", controles::edicao("PRECVCTROCA", 100)), 1, 2);
         l->addWidget(new QLabel(u8v("Película de poliuretano com coxim absorvente")), 2, 0, 1, 3);
-        l->addWidget(rotuladoPrev("Local", edicaoPrev("PPCA", 150)), 3, 0);
-        l->addWidget(rotuladoPrev("Instalado", edicaoPrev("PPCAINSTALADO", 100)), 3, 1);
-        l->addWidget(rotuladoPrev("Troca", edicaoPrev("PPCATROCA", 100)), 3, 2);
+        l->addWidget(controles::rotulado("Local", controles::edicao("PPCA", 150)), 3, 0);
+        l->addWidget(controles::rotulado("Instalado", controles::edicao("PPCAINSTALADO", 100)), 3, 1);
+        l->addWidget(controles::rotulado("Troca", controles::edicao("PPCATROCA", 100)), 3, 2);
     }
-    auto* higiene = marcasPrev("GrupoHigiene", " Higiêne, Hidratação e Manejo da Umidade da Pele ",
+    auto* higiene = controles::marcas("GrupoHigiene", " Higiêne, Hidratação e Manejo da Umidade da Pele ",
                                {{"HIDRATACAOINT", "Higiene íntima com água e sabão a cada troca de fralda"},
                                 {"HIDRATACAOTROCAFRALDA", "Intensificar troca de fralda"},
                                 {"PAOXIDOZINCO", "Óxido de Zinco"},
@@ -311,16 +217,16 @@ QWidget* TPrevencaoLesaoPele::montaMedidas()
                                 {"PABEPANTOL", "Bepantol a cada troca de fralda"},
                                 {"PPS", "Pelicula protetora spray"},
                                 {"LHI", "Lenço de higiene intima"}});
-    static_cast<QGridLayout*>(higiene->layout())->addWidget(rotuladoPrev("Hidratação tópica com", edicaoPrev("HIDRATOPICA", 250)), 7, 0);
+    static_cast<QGridLayout*>(higiene->layout())->addWidget(controles::rotulado("Hidratação tópica com", controles::edicao("HIDRATOPICA", 250)), 7, 0);
     auto* urinario = new QGroupBox(QString::fromUtf8("Dispositivo Urinário"));
     urinario->setObjectName(QStringLiteral("GrupoUrinario"));
     {
         auto* l = new QHBoxLayout(urinario);
         l->setContentsMargins(4, 2, 4, 2);
-        l->addWidget(rotuladoPrev("Instalado em", edicaoPrev("DISPURINARIO", 130)));
+        l->addWidget(controles::rotulado("Instalado em", controles::edicao("DISPURINARIO", 130)));
         l->addWidget(new QLabel(QStringLiteral("Trocar a cada 24 horas")));
     }
-    return paginaPrev("TabMedidas", {{colchao, osseas, repo, urinario}, {tubos, penso, higiene}});
+    return controles::pagina("TabMedidas", {{colchao, osseas, repo, urinario}, {tubos, penso, higiene}});
 }
 
 QWidget* TPrevencaoLesaoPele::montaLesao()
@@ -366,7 +272,7 @@ QWidget* TPrevencaoLesaoPele::montaLesao()
     auto* descricao = new QTabWidget;
     descricao->setObjectName(QStringLiteral("PageControlLesao"));
     h->addWidget(descricao, 1);
-    auto* tipos = marcasPrev("GrupoTipoLesao", "Tipo de Lesão",
+    auto* tipos = controles::marcas("GrupoTipoLesao", "Tipo de Lesão",
                              {{"TLCIRURGICA", "Cirúrgica"},
                               {"TLULCERAPRE", "Úlcera por pressão"},
                               {"TLQUEIMADURA", "Queimadura"},
@@ -378,8 +284,8 @@ QWidget* TPrevencaoLesaoPele::montaLesao()
                               {"TLTRAUMATICA", "Traumática"},
                               {"SKINTEARS", "Skin Tears"}},
                              2);
-    static_cast<QGridLayout*>(tipos->layout())->addWidget(rotuladoPrev("Outros", edicaoPrev("TLOUTROSEDIT", 200)), 5, 0, 1, 2);
-    auto* cirurgica = marcasPrev("GrupoCirurgica", "Cirúrgica",
+    static_cast<QGridLayout*>(tipos->layout())->addWidget(controles::rotulado("Outros", controles::edicao("TLOUTROSEDIT", 200)), 5, 0, 1, 2);
+    auto* cirurgica = controles::marcas("GrupoCirurgica", "Cirúrgica",
                                  {{"CFERIDAOPERA", "Ferida Operatória"},
                                   {"CCATETER", "Cateter Intravascular"},
                                   {"CCATERVENOSO", "Cateter Venoso"},
@@ -390,17 +296,17 @@ QWidget* TPrevencaoLesaoPele::montaLesao()
                                   {"CDRENOPENROSE", "Dreno de Penrose"},
                                   {"CDRENOBLACK", "Dreno de Black"}},
                                  2);
-    auto* drenoOutros = rotuladoPrev("Outros", edicaoPrev("CDRENOEDIT", 200));
+    auto* drenoOutros = controles::rotulado("Outros", controles::edicao("CDRENOEDIT", 200));
     drenoOutros->setObjectName(QStringLiteral("LinhaDrenoOutros"));
     static_cast<QGridLayout*>(cirurgica->layout())->addWidget(drenoOutros, 5, 0, 1, 2);
     descricao->addTab(
-        paginaPrev("TabTipoLesao",
-                   {{tipos, escolhaPrev("TIPOLESAO", "Tipo", {{"1", "Aguda"}, {"2", "Crônica"}}, 2),
-                     escolhaPrev("TRAUMATICA", "Traumática",
+        controles::pagina("TabTipoLesao",
+                   {{tipos, controles::escolha("TIPOLESAO", "Tipo", {{"1", "Aguda"}, {"2", "Crônica"}}, 2),
+                     controles::escolha("TRAUMATICA", "Traumática",
                                  {{"1", "Incisiva"}, {"2", "Perfurante"}, {"3", "Contusa"}, {"4", "Cortucantusa"}, {"5", "Transfixante"}, {"6", "Escoriação"}},
                                  3),
-                     escolhaPrev("VASCULOGENICA", "Vasculogênica", {{"1", "Venosa"}, {"2", "Arterial"}, {"3", "Mista"}}, 3),
-                     escolhaPrev("ULCERAPRESSAO", "Úlcera por Pressão",
+                     controles::escolha("VASCULOGENICA", "Vasculogênica", {{"1", "Venosa"}, {"2", "Arterial"}, {"3", "Mista"}}, 3),
+                     controles::escolha("ULCERAPRESSAO", "Úlcera por Pressão",
                                  {{"1", "I - Hiperemia Fixa"},
                                   {"2", "II - Flictema Rompido ou Íntegro"},
                                   {"3", "III - Tecido Subcutâneo ou Gordura"},
@@ -408,29 +314,29 @@ QWidget* TPrevencaoLesaoPele::montaLesao()
                                   {"5", "Úlcera não Estadiável"},
                                   {"6", "Lesão Tissular Profunda"}}),
                      cirurgica,
-                     escolhaPrev("OSTOMIA", "Estoma",
+                     controles::escolha("OSTOMIA", "Estoma",
                                  {{"1", "Traqueostomia"}, {"2", "Colostomia"}, {"3", "Jejunostomia"}, {"4", "Ileostomia"}, {"5", "Urostomia"}, {"6", "Gastronomia"}},
                                  3),
-                     escolhaPrev("PDIABETICO", "Pé Diabético",
+                     controles::escolha("PDIABETICO", "Pé Diabético",
                                  {{"1", "Grau 0 - Risco Elevado, Ausência de Úlcera (Calosidades, Dedos em Garras ou Outras Anormalidades Ósseas)"},
                                   {"2", "Grau 1- Úlcera Superficial, não infectada"},
                                   {"3", "Grau 2 - Úlcera Profunda, ausência de abscesso ou osteomielite"},
                                   {"4", "Grau 3 - Úlcera Profunda com osteomielite ou formação de abscesso"},
                                   {"5", "Grau 4 - Gangrena Localizada (dedo, parte dianteira do pé ou calcanhar)"},
                                   {"6", "Grau 5 - Gangrena em todo pé"}}),
-                     escolhaPrev("ETIOLOGIA", "Etiologia", {{"1", "Térmica"}, {"2", "Elétrica"}, {"3", "Química"}, {"4", "Radioativa"}}, 4),
-                     escolhaPrev("GRAU_QUEIMADURA", "Grau Queimadura", {{"1", "Primeiro"}, {"2", "Segundo"}, {"3", "Terceiro"}}, 3)}}),
+                     controles::escolha("ETIOLOGIA", "Etiologia", {{"1", "Térmica"}, {"2", "Elétrica"}, {"3", "Química"}, {"4", "Radioativa"}}, 4),
+                     controles::escolha("GRAU_QUEIMADURA", "Grau Queimadura", {{"1", "Primeiro"}, {"2", "Segundo"}, {"3", "Terceiro"}}, 3)}}),
         QString::fromUtf8("Tipo de Lesão"));
     auto* dimensao = new QGroupBox(QString::fromUtf8("Dimensão"));
     dimensao->setObjectName(QStringLiteral("GrupoDimensao"));
     {
         auto* l = new QHBoxLayout(dimensao);
         l->setContentsMargins(4, 2, 4, 2);
-        l->addWidget(rotuladoPrev("Largura", edicaoPrev("LARGURA", 45), "cm"));
-        l->addWidget(rotuladoPrev("Comprimento", edicaoPrev("COMPRIMENTO", 45), "cm"));
-        l->addWidget(rotuladoPrev("Profundidade", edicaoPrev("PROFUNDIDADE", 45), "cm"));
+        l->addWidget(controles::rotulado("Largura", controles::edicao("LARGURA", 45), "cm"));
+        l->addWidget(controles::rotulado("Comprimento", controles::edicao("COMPRIMENTO", 45), "cm"));
+        l->addWidget(controles::rotulado("Profundidade", controles::edicao("PROFUNDIDADE", 45), "cm"));
     }
-    auto* bordas = marcasPrev("GrupoBordas", "Bordas",
+    auto* bordas = controles::marcas("GrupoBordas", "Bordas",
                               {{"BORDASF", "Fixa"},
                                {"BORDASDES", "Descoladas"},
                                {"BORDASLIV", "Livres"},
@@ -438,8 +344,8 @@ QWidget* TPrevencaoLesaoPele::montaLesao()
                                {"BORDASHIPER", "Hiperemiadas"},
                                {"BORDASINT", "Íntegras"}},
                               3);
-    static_cast<QGridLayout*>(bordas->layout())->addWidget(escolhaPrev("TIPOPELE", "Tipo borda", {{"R", "Regular"}, {"I", "Irregular"}}, 2), 2, 0, 1, 3);
-    auto* aspecto = marcasPrev("GrupoAspecto", "Aspecto do Exsudato",
+    static_cast<QGridLayout*>(bordas->layout())->addWidget(controles::escolha("TIPOPELE", "Tipo borda", {{"R", "Regular"}, {"I", "Irregular"}}, 2), 2, 0, 1, 3);
+    auto* aspecto = controles::marcas("GrupoAspecto", "Aspecto do Exsudato",
                                {{"ASPSEROSO", "Seroso"},
                                 {"ASPPURULENTO", "Purulento"},
                                 {"ASPSANGUI", "Sanguinolento"},
@@ -447,19 +353,19 @@ QWidget* TPrevencaoLesaoPele::montaLesao()
                                 {"ASPPIOSAN", "Piosanguinolento"},
                                 {"ASPOUTROS", "Outros"}},
                                3);
-    static_cast<QGridLayout*>(aspecto->layout())->addWidget(edicaoPrev("ASPOUTROSEDIT", 250), 2, 0, 1, 3);
+    static_cast<QGridLayout*>(aspecto->layout())->addWidget(controles::edicao("ASPOUTROSEDIT", 250), 2, 0, 1, 3);
     descricao->addTab(
-        paginaPrev("TabCaracteristicas",
-                   {{escolhaPrev("CARGABAC", "Carga Bacteriana", {{"1", "Limpa"}, {"2", "Contaminada"}, {"3", "Infectada"}, {"4", "Colonizada"}}, 4),
+        controles::pagina("TabCaracteristicas",
+                   {{controles::escolha("CARGABAC", "Carga Bacteriana", {{"1", "Limpa"}, {"2", "Contaminada"}, {"3", "Infectada"}, {"4", "Colonizada"}}, 4),
                      dimensao, bordas,
-                     marcasPrev("GrupoColoracao", "Coloração do Leito da Ferida",
+                     controles::marcas("GrupoColoracao", "Coloração do Leito da Ferida",
                                 {{"COLORNEGRO", "Negro - Tecido Necrótico"},
                                  {"COLORAMAR", "Amarelo - Tecido Desvitalizado, Esfacelo"},
                                  {"COLORVERM", "Vermelho - Tecido Granulado"},
                                  {"COLORROSA", "Rosa - Epitelização"},
                                  {"COLORVERDE", "Verde - Infecção"}},
                                 2),
-                     marcasPrev("GrupoEstoma", "Característica da Estoma",
+                     controles::marcas("GrupoEstoma", "Característica da Estoma",
                                 {{"OSTDP", "Dermatite Periestomal"},
                                  {"OSTRETRA", "Retração"},
                                  {"OSTNECRO", "Necrose"},
@@ -470,9 +376,9 @@ QWidget* TPrevencaoLesaoPele::montaLesao()
                                  {"OSTSA", "Sem Alterações"},
                                  {"ESTENOSE", "Estenose"}},
                                 3),
-                     escolhaPrev("QNTEXSUDATO", "Quantidade de Exsudato", {{"1", "Ausente"}, {"2", "Mínimo"}, {"3", "Moderado"}, {"4", "Abundante"}}, 4),
-                     aspecto, escolhaPrev("ODOR", "Odor", {{"1", "Ausente"}, {"2", "Leve"}, {"3", "Moderado"}, {"4", "Intenso"}}, 4),
-                     escolhaPrev("DOR", " Dor ", {{"1", "Sem"}, {"2", "Leve"}, {"3", "Moderada"}, {"4", "Intensa"}, {"5", "Insuportável"}}, 5)}}),
+                     controles::escolha("QNTEXSUDATO", "Quantidade de Exsudato", {{"1", "Ausente"}, {"2", "Mínimo"}, {"3", "Moderado"}, {"4", "Abundante"}}, 4),
+                     aspecto, controles::escolha("ODOR", "Odor", {{"1", "Ausente"}, {"2", "Leve"}, {"3", "Moderado"}, {"4", "Intenso"}}, 4),
+                     controles::escolha("DOR", " Dor ", {{"1", "Sem"}, {"2", "Leve"}, {"3", "Moderada"}, {"4", "Intensa"}, {"5", "Insuportável"}}, 5)}}),
         QString::fromUtf8("Caracteristicas"));
     registro::ligaControles(descricao, XPele);
     return pagina;
@@ -498,14 +404,8 @@ void TPrevencaoLesaoPele::montaTela()
     auto* vai = new QPushButton(QStringLiteral("F6"));
     vai->setObjectName(QStringLiteral("BotaoCodigo"));
     vai->setToolTip(QStringLiteral("Vai para o Registro...- F6"));
-    auto* data = new ui::DBEdit;
-    data->setObjectName(QStringLiteral("w_DataHora"));
-    data->setProperty("campo", QStringLiteral("DATA"));
-    data->setMaximumWidth(140);
-    auto* atendimento = new ui::DBEdit;
-    atendimento->setObjectName(QStringLiteral("w_CodigoCPS"));
-    atendimento->setProperty("campo", QStringLiteral("CODIGOCPS"));
-    atendimento->setMaximumWidth(80);
+    auto* data = controles::campo("w_DataHora", "DATA", 140);
+    auto* atendimento = controles::campo("w_CodigoCPS", "CODIGOCPS", 80);
     auto* buscaPac = new QPushButton(QStringLiteral("..."));
     buscaPac->setObjectName(QStringLiteral("SpeedButton2"));
     buscaPac->setToolTip(QStringLiteral("Busca Profissional"));
@@ -517,10 +417,7 @@ void TPrevencaoLesaoPele::montaTela()
     w_paciente->setStyleSheet(QStringLiteral("font-weight: bold;"));
     w_codigopac = new QLabel;
     w_codigopac->setObjectName(QStringLiteral("w_codigopac"));
-    auto* medico = new ui::DBEdit;
-    medico->setObjectName(QStringLiteral("w_Medico"));
-    medico->setProperty("campo", QStringLiteral("A_MEDICOS"));
-    medico->setMaximumWidth(60);
+    auto* medico = controles::campo("w_Medico", "A_MEDICOS", 60);
     auto* buscaMedico = new QPushButton(QStringLiteral("..."));
     buscaMedico->setObjectName(QStringLiteral("SpeedButton1"));
     buscaMedico->setToolTip(QStringLiteral("Busca Profissional"));
@@ -529,11 +426,7 @@ void TPrevencaoLesaoPele::montaTela()
     m_picks[0] = buscaMedico;
     m_picks[1] = buscaPac;
     m_picks[2] = buscaMapa;
-    const auto rot = [](const char* t, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromUtf8(t));
-        l->setBuddy(buddy);
-        return l;
-    };
+    const auto rot = controles::rotulo;
     gt->addWidget(rot("Codigo", codigo));
     gt->addWidget(codigo);
     gt->addWidget(vai);
@@ -563,7 +456,7 @@ void TPrevencaoLesaoPele::montaTela()
     auto* ve = new QVBoxLayout(PainelEsquerdo);
     ve->setContentsMargins(0, 0, 0, 0);
     ve->setSpacing(1);
-    ve->addWidget(escolhaPrev("ADMTLESAO", " Admissão ", {{"S", "Admitido com lesão"}, {"N", "Admitido sem lesão"}}, 2));
+    ve->addWidget(controles::escolha("ADMTLESAO", " Admissão ", {{"S", "Admitido com lesão"}, {"N", "Admitido sem lesão"}}, 2));
     auto* braden = new QLabel(QStringLiteral("Escala de Braden"));
     braden->setStyleSheet(QStringLiteral("font-weight: bold;"));
     ve->addWidget(braden);
@@ -697,11 +590,7 @@ void TPrevencaoLesaoPele::estadoMudou()
 }
 
 int TPrevencaoLesaoPele::codigoAtual() const
-{
-    if (!Pele->active() || (Pele->isEmpty() && Pele->state() != db::State::Insert)) return 0;
-    const db::Field* f = Pele->fieldByName(QStringLiteral("PARTEDOCORPO"));
-    return f->isNull() ? 0 : f->asInteger();
-}
+{ return controles::regiaoAtual(Pele); }
 
 void TPrevencaoLesaoPele::TrazBradenRecente()
 {
@@ -743,13 +632,7 @@ void TPrevencaoLesaoPele::cabecalhoMudou()
     if (!braden.isEmpty()) w_Braden->setText(QStringLiteral(" Escala de Braden: ") + braden);
     w_med->clear();
     const QString medico = texto("A_MEDICOS").trimmed();
-    if (!medico.isEmpty()) {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :M"));
-        q.setParam(QStringLiteral("M"), medico.toInt());
-        q.open();
-        if (!q.isEmpty()) w_med->setText(q.field(0)->asString().trimmed());
-    }
+    w_med->setText(controles::nomeProfissional(medico));
     w_paciente->clear();
     w_codigopac->clear();
     const QString cps = texto("CODIGOCPS").trimmed();
@@ -766,16 +649,7 @@ void TPrevencaoLesaoPele::cabecalhoMudou()
 void TPrevencaoLesaoPele::RedesenhaMapa()
 {
     if (!Mapa) return;
-    Mapa->LimpaMapaCorporal();
-    if (!registro::temLinha(Registro)) return;
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT PARTEDOCORPO FROM PELE WHERE PELE = :PELE"));
-    q.setParam(QStringLiteral("PELE"), Registro->fieldByName(QStringLiteral("INDICE"))->value());
-    q.open();
-    for (; !q.eof(); q.next())
-        if (!q.field(0)->isNull()) Mapa->MarcaRegiaoMapaCorporal(q.field(0)->asInteger());
-    if (Pele->active() && Pele->state() == db::State::Insert && codigoAtual() > 0) Mapa->MarcaRegiaoMapaCorporal(codigoAtual());
-    if (codigoAtual() > 0 && Pele->state() != db::State::Insert) Mapa->DestacaRegiao(codigoAtual());
+    controles::marcaRegioes(Mapa, Registro, Pele, QStringLiteral("PELE"));
 }
 
 void TPrevencaoLesaoPele::aplicaDependencias()
@@ -822,14 +696,7 @@ void TPrevencaoLesaoPele::regiaoMudou()
 
 void TPrevencaoLesaoPele::RegiaoClick(int codigo, mapacorporal::Lado lado)
 {
-    if (codigo < mapacorporal::primeiraRegiao || codigo > mapacorporal::ultimaRegiao) return;
-    // A region always hangs from a saved record.
-    if (registro::editando(Registro)) {
-        ConfirmarClick();
-        if (registro::editando(Registro)) return;
-    }
-    if (!registro::temLinha(Registro)) return;
-    if (!Pele->active()) Pele->open();
+    if (!controles::abreRegiaoDoRegistro(this, Pele, codigo)) return;
     if (registro::editando(Pele)) {
         if (codigoAtual() == codigo) {
             gravaRegiao();
@@ -837,11 +704,7 @@ void TPrevencaoLesaoPele::RegiaoClick(int codigo, mapacorporal::Lado lado)
         }
         gravaRegiao();
     }
-    if (!Pele->locate(QStringLiteral("PARTEDOCORPO"), {codigo})) {
-        ExigeDireito(this, "INCLUIR");
-        Pele->append();
-        regra::poe(Pele, "PARTEDOCORPO", codigo);
-    }
+    controles::vaiParaRegiao(this, Pele, codigo);
     Mapa->AlternaRegiao(lado, codigo);
 }
 
@@ -849,25 +712,13 @@ void TPrevencaoLesaoPele::gravaRegiao()
 {
     if (!registro::editando(Pele)) return;
     const int codigo = codigoAtual();
-    {
-        db::TransactionUnit unidade(Pele->transaction());
-        Pele->post();
-        unidade.store();
-    }
+    controles::gravaRegiao(Pele);
     reabreRegioes(codigo);
 }
 
 void TPrevencaoLesaoPele::reabreRegioes(int voltaPara)
 {
-    m_redesenhando = true;
-    struct Volta {
-        bool& f;
-        ~Volta() { f = false; }
-    } volta{m_redesenhando};
-    Pele->close();
-    Pele->open();
-    if (voltaPara > 0) Pele->locate(QStringLiteral("PARTEDOCORPO"), {voltaPara});
-    m_redesenhando = false;
+    controles::releRegioes(Pele, voltaPara, m_redesenhando);
     RedesenhaMapa();
     regiaoMudou();
 }
@@ -885,15 +736,7 @@ void TPrevencaoLesaoPele::CancelarRegiaoClick()
 
 void TPrevencaoLesaoPele::ExcluirRegiaoClick()
 {
-    ExigeDireito(this, "EXCLUIR");
-    if (!registro::temLinha(Pele) || registro::editando(Pele)) return;
-    if (!ui::confirm(QString::fromUtf8("Você gostaria realmente Excluir Região?"))) return;
-    {
-        db::TransactionUnit unidade(Pele->transaction());
-        Pele->remove();
-        unidade.store();
-    }
-    reabreRegioes(0);
+    if (controles::excluiRegiao(this, Pele)) reabreRegioes(0);
 }
 
 void TPrevencaoLesaoPele::paginaMudou()
@@ -940,16 +783,7 @@ void TPrevencaoLesaoPele::imprime()
     if (!m_ficha) m_ficha = std::make_unique<TFicha_Prevencao2>();
     m_ficha->QRImage1 = Mapa->Image1->imagem();
     m_ficha->QRImage2 = Mapa->Image2->imagem();
-    {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 A.A_NOME, L.A_NOME FROM INTER4 I"), QStringLiteral("LEFT JOIN ALAS A ON (A.A_ALA = I.A_ALA)"),
-                             QStringLiteral("LEFT JOIN LEITOS L ON (L.LEITO = I.LEITO)"), QStringLiteral("WHERE I.CODIGOINT = :CPS"),
-                             QStringLiteral("ORDER BY I.DATA DESC, I.HORA DESC")});
-        q.setParam(QStringLiteral("CPS"), cps.toLongLong());
-        q.open();
-        m_ficha->w_Ala = q.isEmpty() ? QString() : q.field(0)->asString().trimmed();
-        m_ficha->w_Leito = q.isEmpty() ? QString() : q.field(1)->asString().trimmed();
-    }
+    std::tie(m_ficha->w_Ala, m_ficha->w_Leito) = controles::alaELeito(cps);
     registro::mostraImpressao(m_ficha->Documento(static_cast<int>(indice)), direto());
     VaiPara(indice);
 }
