@@ -29,6 +29,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -169,15 +170,15 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     titulo->setEnabled(false);
     for (int st : {ca::Solicitado, ca::EnviadoEmail, ca::Xml, ca::Negado, ca::Autorizado, ca::Marcado, ca::Faturado, ca::Cancelado}) {
         QAction* a = MenuStatus->addAction(ca::TextoStatus(st));
-        connect(a, &QAction::triggered, this, [this, st] { ColocaComo(st); });
+        connect(a, &QAction::triggered, this, ui::guarded([this, st] { ColocaComo(st); }));
     }
     MenuStatus->addSeparator();
     QAction* autoriza = MenuStatus->addAction(QStringLiteral("Informar Autorização (Data/Senha)"));
-    connect(autoriza, &QAction::triggered, this, &TControleAutoriza::InformaAutorizacao);
+    connect(autoriza, &QAction::triggered, this, ui::guarded([this] { InformaAutorizacao(); }));
     QAction* marcar = MenuStatus->addAction(QStringLiteral("Marcar Consulta/Cirurgias"));
-    connect(marcar, &QAction::triggered, this, &TControleAutoriza::RealizarMarcacao);
+    connect(marcar, &QAction::triggered, this, ui::guarded([this] { RealizarMarcacao(); }));
     Associar = MenuStatus->addAction(QStringLiteral("Associar os outros itens à marcação"));
-    connect(Associar, &QAction::triggered, this, &TControleAutoriza::AssociarOutros);
+    connect(Associar, &QAction::triggered, this, ui::guarded([this] { AssociarOutros(); }));
     // Shown only for a booked item whose request has items without booking.
     connect(MenuStatus, &QMenu::aboutToShow, this, [this] {
         bool mostra = false;
@@ -196,18 +197,18 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
 
     Vigia = new QTimer(this);
     Vigia->setInterval(1000);
-    connect(Vigia, &QTimer::timeout, this, &TControleAutoriza::VigiaMarcacao);
+    connect(Vigia, &QTimer::timeout, this, ui::guarded([this] { VigiaMarcacao(); }));
 
-    connect(w_Intervalo, &QComboBox::activated, this, [this] { mudaPeriodo(); });
-    for (QComboBox* c : {RadioGroup1, Filtro, cbTipo, w_OPMEF}) connect(c, &QComboBox::activated, this, [this] { Filtrar(); });
-    for (QCheckBox* c : {cbOposto, cbNotAutorizado}) connect(c, &QCheckBox::clicked, this, [this] { Filtrar(); });
-    for (QDateEdit* d : {data1, data2}) connect(d, &QDateEdit::editingFinished, this, [this] { Filtrar(); });
-    connect(Edit1, &QLineEdit::editingFinished, this, [this] { Filtrar(); });
+    connect(w_Intervalo, &QComboBox::activated, this, ui::guarded([this] { mudaPeriodo(); }));
+    for (QComboBox* c : {RadioGroup1, Filtro, cbTipo, w_OPMEF}) connect(c, &QComboBox::activated, this, ui::guarded([this] { Filtrar(); }));
+    for (QCheckBox* c : {cbOposto, cbNotAutorizado}) connect(c, &QCheckBox::clicked, this, ui::guarded([this] { Filtrar(); }));
+    for (QDateEdit* d : {data1, data2}) connect(d, &QDateEdit::editingFinished, this, ui::guarded([this] { Filtrar(); }));
+    connect(Edit1, &QLineEdit::editingFinished, this, ui::guarded([this] { Filtrar(); }));
     connect(cbConvenio, &QCheckBox::toggled, Edit1, &QWidget::setEnabled);
-    connect(Grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &TControleAutoriza::OrdenaColuna);
-    connect(BitBtn1, &QPushButton::clicked, this, &TControleAutoriza::RealizarMarcacao);
-    connect(Excluir, &QPushButton::clicked, this, &TControleAutoriza::ExcluirClick);
-    connect(BotaoAproveitamento, &QPushButton::clicked, this, &TControleAutoriza::AproveitamentoClick);
+    connect(Grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) { ui::guarded([this, coluna] { OrdenaColuna(coluna); })(); });
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { RealizarMarcacao(); }));
+    connect(Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
+    connect(BotaoAproveitamento, &QPushButton::clicked, this, ui::guarded([this] { AproveitamentoClick(); }));
 }
 
 TControleAutoriza::~TControleAutoriza() = default;
@@ -300,9 +301,9 @@ int TControleAutoriza::indiceAtual() const
 
 void TControleAutoriza::ColocaComo(int status)
 {
+    ExigeDireito(this, "ALTERAR");
     const int indice = indiceAtual();
     if (!indice) return;
-    ExigeDireito(this, "ALTERAR");
     try {
         if (ca::MudaStatus(*SGBD()->Fatura, indice, status) == ca::Resultado::SemDataAutorizacao) {
             ui::error(QStringLiteral("É necessário colocar a data de autorização antes de colocar como autorizado"));
@@ -320,9 +321,9 @@ void TControleAutoriza::ColocaComo(int status)
 
 void TControleAutoriza::InformaAutorizacao()
 {
+    ExigeDireito(this, "ALTERAR");
     const int indice = indiceAtual();
     if (!indice) return;
-    ExigeDireito(this, "ALTERAR");
     const std::optional<QString> data = ui::inputBox(QStringLiteral("Autorização"), QStringLiteral("Autorizado em (dd/mm/aaaa)"),
                                                      QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     if (!data) return;
@@ -350,9 +351,9 @@ void TControleAutoriza::InformaAutorizacao()
 
 void TControleAutoriza::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     const int indice = indiceAtual();
     if (!indice) return;
-    ExigeDireito(this, "EXCLUIR");
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
     const std::optional<QString> motivo = ui::inputBox(QStringLiteral("Exclusão Autorização/Solicitação"), QStringLiteral("Motivo"));
     if (!motivo) return;
@@ -381,18 +382,18 @@ void TControleAutoriza::AproveitamentoClick()
 
 void TControleAutoriza::AssociarOutros()
 {
+    ExigeDireito(this, "ALTERAR");
     const int indice = indiceAtual();
     if (!indice) return;
-    ExigeDireito(this, "ALTERAR");
     ca::AssociaOutrosItens(*SGBD()->Fatura, indice);
     ui::warning(QStringLiteral("As demais solicitações foram registradas para a marcação"));
 }
 
 void TControleAutoriza::RealizarMarcacao()
 {
+    ExigeDireito(this, "ALTERAR");
     const int indice = indiceAtual();
     if (!indice) return;
-    ExigeDireito(this, "ALTERAR");
     if (Solicitacao->fieldByName(QStringLiteral("DATA"))->isNull()) {
         ui::information(QStringLiteral("Só permitido após o procedimento for autorizado"));
         return;
