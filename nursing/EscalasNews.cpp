@@ -55,7 +55,7 @@ ConfigEscala configPews()
     c.colunas = colunasNews();
     c.legenda = QStringLiteral("Pews");
     c.cabecalho = QStringLiteral("Escala de Pews");
-    c.tituloGrafico = QStringLiteral("Evolução do Pews");
+    c.tituloGrafico = QStringLiteral("Evolução do PNews");
     c.subtituloGrafico = QStringLiteral("Identificar precocemente a deterioração clínica");
     c.rotuloExportacao = QStringLiteral("Escala de Pews: ");
     c.prefixoArquivo = QStringLiteral("pews");
@@ -171,6 +171,7 @@ TJanelaNews::TJanelaNews(ConfigEscala config, bool adulto, QWidget* parent) : TJ
     auto* legenda = new QLabel(form->PainelListaRodape);
     legenda->setObjectName(QStringLiteral("LegendaNews"));
     legenda->setText(adulto ? QStringLiteral("Análise de Resultados e Conduta Score de News \n"
+                                             "Resultado do NEWS - Risco Clínico: Conduta (Tempo Resposta Médico)\n"
                                              "0 - Baixo: Manter monitorização a cada 06 horas e seguir plano de cuidados\n"
                                              "Agregado 1-4 - Baixo: Avaliação do Enfermeiro\n"
                                              "Código Vermelho * (Parâmetro individual com score 3) / Agregado 5-6 - Médio: Avaliação do médico "
@@ -179,6 +180,7 @@ TJanelaNews::TJanelaNews(ConfigEscala config, bool adulto, QWidget* parent) : TJ
                                              "(IMEDIATAMENTE)\n"
                                              "Incompleto: falta alguma medida; a avaliação só é gravada com todas.")
                             : QStringLiteral("Análise de Resultados e Conduta Score de News \n"
+                                             "Resultado do PEWS - Risco Clínico\n"
                                              "0 - Baixo\n1-2 - Médio\n3 ou 3 em mescla - Alto\n4-6 - Repetir o pews a cada 20 minutos\n"
                                              " 7 ou mais - Fluxo de PCR\n"
                                              "Incompleto: falta alguma medida; a avaliação só é gravada com todas."));
