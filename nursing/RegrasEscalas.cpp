@@ -132,6 +132,58 @@ QString corNews(int total)
     return QStringLiteral("Vermelho");
 }
 
+QString classeFugulin(int total)
+{
+    if (total < 18) return QStringLiteral("Cuidado mínimo");
+    if (total < 23) return QStringLiteral("Cuidado intermediário");
+    if (total < 28) return QStringLiteral("Cuidado alta dependência");
+    if (total < 35) return QStringLiteral("Cuidado semi-intensivo");
+    return QStringLiteral("Cuidado intensivo");
+}
+
+bool newsCompleto(const MedidasNews& m)
+{
+    return m.frequenciaRespiratoria && m.saturacao && m.oxigenio && m.temperaturaDecimos && m.sistolica && m.frequenciaCardiaca &&
+           m.consciencia;
+}
+
+std::optional<int> totalNewsCompleto(const MedidasNews& m)
+{
+    if (!newsCompleto(m)) return std::nullopt;
+    return totalNews(m);
+}
+
+QString incompletoNews() { return QStringLiteral("Incompleto"); }
+
+QString classeNews(const MedidasNews& m)
+{
+    const std::optional<int> t = totalNewsCompleto(m);
+    return t ? corNews(*t) : incompletoNews();
+}
+
+QString corPews(int total)
+{
+    if (total <= 0) return QStringLiteral("Azul");
+    if (total <= 2) return QStringLiteral("Verde");
+    if (total <= 4) return QStringLiteral("Amarelo");
+    return QStringLiteral("Vermelho");
+}
+
+QString classePews(const MedidasNews& m)
+{
+    const std::optional<int> t = totalNewsCompleto(m);
+    return t ? corPews(*t) : incompletoNews();
+}
+
+int fundoClasseNews(const QString& classe)
+{
+    if (classe == QLatin1String("Azul")) return 16764260;
+    if (classe == QLatin1String("Verde")) return 6285718;
+    if (classe == QLatin1String("Laranja") || classe == QLatin1String("Amarelo")) return 4760831;
+    if (classe == QLatin1String("Vermelho")) return 0x0000FF;
+    return -1;
+}
+
 const QList<FatorTev>& fatoresTevClinico()
 {
     static const QList<FatorTev> f = {

@@ -51,6 +51,9 @@ QString classeMorse(int total);
 QString classeQuedaPediatrica(int total);
 int corQuedaPediatrica(int total);
 
+// Fugulin care class (12 to 48): "Cuidado mínimo" up to 17, then 22, 27, 34 and intensive.
+QString classeFugulin(int total);
+
 // Bronchoaspiration, phlebitis and infection: "Sem Risco" only for a stored 0.
 QString riscoSimNao(const QString& resultado);
 
@@ -71,6 +74,21 @@ int pontosNewsPas(double v);
 int pontosNewsFc(double v);
 // "Azul", "Verde", "Laranja" or "Vermelho".
 QString corNews(int total);
+// Whether all seven measurements were taken. The scale windows class a row
+// with a missing one as incomplete: an empty measurement is not a bad one,
+// and scoring it in its lowest band would show an emergency that is not there.
+bool newsCompleto(const MedidasNews& m);
+// The total of a complete row; empty otherwise.
+std::optional<int> totalNewsCompleto(const MedidasNews& m);
+// "Incompleto" for a row with a missing measurement, otherwise the colour of
+// its total: corNews for adults, corPews for children.
+QString incompletoNews();
+QString classeNews(const MedidasNews& m);
+// The paediatric classes: "Azul", "Verde", "Amarelo" (3 and 4) or "Vermelho" (5 on).
+QString corPews(int total);
+QString classePews(const MedidasNews& m);
+// The background of a class text ($00BBGGRR as the system stores colours); -1 for none.
+int fundoClasseNews(const QString& classe);
 
 // Venous thromboembolism. `marcado(coluna)` tells whether a flag holds "S".
 using Marcado = std::function<bool(const char* coluna)>;

@@ -110,10 +110,10 @@ TEST_F(EscalasNoProntuario, LancadoresPorChaveEJanelaEPresosAAvaliacao)
     parametro(QStringLiteral("MORSE"), QStringLiteral("N"));
     abre(&avaliacaoPagina);
     const auto botao = [&](const char* nome) { return janela->Avaliacao->controle<QPushButton>(nome); };
-    // Braden's window exists; NEWS's does not here; Morse is switched off.
+    // Braden's and NEWS's windows exist; Morse is switched off.
     EXPECT_TRUE(botao("b_Braden")->isVisibleTo(janela->Avaliacao));
     EXPECT_TRUE(botao("b_tevClinico")->isVisibleTo(janela->Avaliacao));
-    EXPECT_FALSE(botao("b_News")->isVisibleTo(janela->Avaliacao));
+    EXPECT_TRUE(botao("b_News")->isVisibleTo(janela->Avaliacao));
     EXPECT_FALSE(botao("b_morse")->isVisibleTo(janela->Avaliacao));
     EXPECT_EQ(s(botao("b_Braden")->text()), "LPP / Braden");
     // The risks page still opens Morse.

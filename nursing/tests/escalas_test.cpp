@@ -17,15 +17,25 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include "data/Arquivos.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/DadosEscalas.h"
+#include "nursing/EscalaBronco.h"
+#include "nursing/EscalaGlasgow.h"
+#include "nursing/EscalaMaddox.h"
+#include "nursing/EscalasAcesso.h"
+#include "nursing/EscalasDependencia.h"
+#include "nursing/EscalasNews.h"
 #include "nursing/EscalasPele.h"
 #include "nursing/EscalasQueda.h"
+#include "nursing/EscalasSedacao.h"
 #include "nursing/RegrasEscalas.h"
 #include "nursing/TEVClinico.h"
 #include "platform/db/DataSet.h"
@@ -636,6 +646,395 @@ TEST_F(EscalasTest, Pictures)
     auto c = abre<TTEVCirurgico>();
     clica(c.get(), "Incluir");
     foto(c.get(), QStringLiteral("tev_cirurgico_cadastro"));
+    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, FR, FC, TEMPERATURA, SO2, PAS) VALUES (1, 1, '7', :P0, 21, 104, 37.8, 95, "
+            "108)",
+            {QDateTime(dia, QTime(6, 0))});
+    const auto grande = [&](QWidget* w, const QString& nome) {
+        w->resize(1366, 740);
+        QApplication::processEvents();
+        w->grab().save(fotos + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    };
+    auto n = abre<TNews>();
+    clica(n.get(), "Incluir");
+    marca(n.get(), QStringLiteral("DBRadioGroup1_2"));
+    marca(n.get(), QStringLiteral("DBRadioGroup2_1"));
+    grande(n.get(), QStringLiteral("news_cadastro"));
+    clica(n.get(), "Confirmar");
+    grande(n.get(), QStringLiteral("news_lista"));
+    auto f = abre<TFUGULIN>();
+    clica(f.get(), "Incluir");
+    grande(f.get(), QStringLiteral("fugulin_cadastro"));
+    auto b2 = abre<TBARTHEL>();
+    clica(b2.get(), "Incluir");
+    grande(b2.get(), QStringLiteral("barthel_cadastro"));
+    auto g = abre<TGLASGOW>();
+    clica(g.get(), "Incluir");
+    grande(g.get(), QStringLiteral("glasgow_cadastro"));
+    auto r = abre<TRASS>();
+    clica(r.get(), "Incluir");
+    grande(r.get(), QStringLiteral("rass_cadastro"));
+    auto br = abre<TAVALIABRONCO>();
+    clica(br.get(), "Incluir");
+    grande(br.get(), QStringLiteral("bronco_cadastro"));
+    auto md = abre<TMADOX>();
+    clica(md.get(), "Incluir");
+    grande(md.get(), QStringLiteral("maddox_cadastro"));
+}
+
+
+// Points worked out from the bands: a normal adult (FR 16, SatO2 97, no oxygen,
+// 37.0, PAS 120, FC 80, alert) scores 0; each case moves one measurement.
+TEST(RegrasEscalas, EarlyWarningBandEdgesOneMeasurementAtATime)
+{
+    escalas::MedidasNews normal;
+    normal.frequenciaRespiratoria = 16;
+    normal.saturacao = 97;
+    normal.oxigenio = 0;
+    normal.temperaturaDecimos = 370;
+    normal.sistolica = 120;
+    normal.frequenciaCardiaca = 80;
+    normal.consciencia = 0;
+    struct Caso {
+        const char* nome;
+        std::function<void(escalas::MedidasNews&)> muda;
+        int pontos;
+    };
+    const Caso casos[] = {
+        {"FR 8", [](auto& m) { m.frequenciaRespiratoria = 8; }, 3},   {"FR 9", [](auto& m) { m.frequenciaRespiratoria = 9; }, 1},
+        {"FR 11", [](auto& m) { m.frequenciaRespiratoria = 11; }, 1}, {"FR 12", [](auto& m) { m.frequenciaRespiratoria = 12; }, 0},
+        {"FR 20", [](auto& m) { m.frequenciaRespiratoria = 20; }, 0}, {"FR 21", [](auto& m) { m.frequenciaRespiratoria = 21; }, 2},
+        {"FR 24", [](auto& m) { m.frequenciaRespiratoria = 24; }, 2}, {"FR 25", [](auto& m) { m.frequenciaRespiratoria = 25; }, 3},
+        {"Sat 91", [](auto& m) { m.saturacao = 91; }, 3},             {"Sat 92", [](auto& m) { m.saturacao = 92; }, 2},
+        {"Sat 93", [](auto& m) { m.saturacao = 93; }, 2},             {"Sat 94", [](auto& m) { m.saturacao = 94; }, 1},
+        {"Sat 95", [](auto& m) { m.saturacao = 95; }, 1},             {"Sat 96", [](auto& m) { m.saturacao = 96; }, 0},
+        {"O2 sim", [](auto& m) { m.oxigenio = 2; }, 2},
+        {"PAS 90", [](auto& m) { m.sistolica = 90; }, 3},             {"PAS 91", [](auto& m) { m.sistolica = 91; }, 2},
+        {"PAS 100", [](auto& m) { m.sistolica = 100; }, 2},           {"PAS 101", [](auto& m) { m.sistolica = 101; }, 1},
+        {"PAS 110", [](auto& m) { m.sistolica = 110; }, 1},           {"PAS 111", [](auto& m) { m.sistolica = 111; }, 0},
+        {"PAS 219", [](auto& m) { m.sistolica = 219; }, 0},           {"PAS 220", [](auto& m) { m.sistolica = 220; }, 3},
+        {"FC 40", [](auto& m) { m.frequenciaCardiaca = 40; }, 3},     {"FC 41", [](auto& m) { m.frequenciaCardiaca = 41; }, 1},
+        {"FC 50", [](auto& m) { m.frequenciaCardiaca = 50; }, 1},     {"FC 51", [](auto& m) { m.frequenciaCardiaca = 51; }, 0},
+        {"FC 90", [](auto& m) { m.frequenciaCardiaca = 90; }, 0},     {"FC 91", [](auto& m) { m.frequenciaCardiaca = 91; }, 1},
+        {"FC 110", [](auto& m) { m.frequenciaCardiaca = 110; }, 1},   {"FC 111", [](auto& m) { m.frequenciaCardiaca = 111; }, 2},
+        {"FC 130", [](auto& m) { m.frequenciaCardiaca = 130; }, 2},   {"FC 131", [](auto& m) { m.frequenciaCardiaca = 131; }, 3},
+        {"voz", [](auto& m) { m.consciencia = 1; }, 3},               {"dor", [](auto& m) { m.consciencia = 2; }, 3},
+        {"inconsciente", [](auto& m) { m.consciencia = 3; }, 3},
+    };
+    for (const Caso& c : casos) {
+        escalas::MedidasNews m = normal;
+        c.muda(m);
+        EXPECT_EQ(escalas::totalNewsCompleto(m), std::optional<int>(c.pontos)) << c.nome;
+    }
+    // Classes by total: adults and children part at 3 to 6.
+    const std::tuple<int, const char*, const char*> classes[] = {
+        {0, "Azul", "Azul"},         {1, "Verde", "Verde"},        {2, "Verde", "Verde"},       {3, "Verde", "Amarelo"},
+        {4, "Verde", "Amarelo"},     {5, "Laranja", "Vermelho"},   {6, "Laranja", "Vermelho"},  {7, "Vermelho", "Vermelho"},
+    };
+    for (const auto& [t, adulto, crianca] : classes) {
+        EXPECT_EQ(escalas::corNews(t), QString::fromLatin1(adulto)) << t;
+        EXPECT_EQ(escalas::corPews(t), QString::fromLatin1(crianca)) << t;
+    }
+    // Responding to voice alone: 3 points, green for an adult, yellow for a child.
+    escalas::MedidasNews voz = normal;
+    voz.consciencia = 1;
+    EXPECT_EQ(escalas::classeNews(voz), QStringLiteral("Verde"));
+    EXPECT_EQ(escalas::classePews(voz), QStringLiteral("Amarelo"));
+    // Any measurement missing makes the row incomplete, never an emergency.
+    escalas::MedidasNews semTemperatura = normal;
+    semTemperatura.temperaturaDecimos.reset();
+    EXPECT_FALSE(escalas::totalNewsCompleto(semTemperatura));
+    EXPECT_EQ(escalas::classeNews(semTemperatura), QStringLiteral("Incompleto"));
+    escalas::MedidasNews semOxigenio = normal;
+    semOxigenio.oxigenio.reset();
+    EXPECT_EQ(escalas::classePews(semOxigenio), QStringLiteral("Incompleto"));
+    EXPECT_EQ(escalas::classeNews(escalas::MedidasNews{}), QStringLiteral("Incompleto"));
+}
+
+class EscalasNewsTest : public EscalasTest {
+protected:
+    void sinais(int evolucao, const char* tipo, QTime hora, QVariant fr, QVariant fc, QVariant temp, QVariant so2, QVariant pas)
+    {
+        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, FR, FC, TEMPERATURA, SO2, PAS) "
+                "VALUES (:P0, 1, :P1, :P2, :P3, :P4, :P5, :P6, :P7)",
+                {evolucao, QString::fromLatin1(tipo), QDateTime(dia, hora), fr, fc, temp, so2, pas});
+    }
+};
+
+TEST_F(EscalasNewsTest, NewAssessmentTakesTheNewestVitalSignsWithATemperatureAndSavesItsTotal)
+{
+    sinais(1, "7", QTime(6, 0), 18, 80, 36.5, 97, 120);
+    sinais(2, "7", QTime(10, 0), 22, 115, 38.4, 94, 105);
+    sinais(3, "7", QTime(12, 0), 30, 140, QVariant(), 88, 80);  // no temperature: skipped
+    sinais(4, "1", QTime(13, 0), 30, 140, 40.0, 88, 80);        // not a vital-signs entry
+    ScriptedMessages msgs;
+    auto w = abre<TNews>();
+    clica(w.get(), "Incluir");
+    db::DataSet* ds = w->ProtocolosMedicos;
+    EXPECT_EQ(ds->fieldByName("OPCAO01")->asInteger(), 22);
+    EXPECT_EQ(ds->fieldByName("OPCAO06")->asInteger(), 115);
+    EXPECT_DOUBLE_EQ(ds->fieldByName("XOPCAO01")->asFloat(), 38.4);
+    EXPECT_EQ(ds->fieldByName("OPCAO02")->asInteger(), 94);
+    EXPECT_EQ(ds->fieldByName("OPCAO05")->asInteger(), 105);
+    EXPECT_EQ(w->EditFr->text(), QStringLiteral("22"));
+    // Oxygen and consciousness are never pre-filled: the row is incomplete until they are chosen.
+    EXPECT_TRUE(ds->fieldByName("OPCAO03")->isNull());
+    EXPECT_EQ(ds->fieldByName("COR")->asString(), QStringLiteral("Incompleto"));
+    marca(w.get(), QStringLiteral("DBRadioGroup1_1"));  // oxygen: SIM
+    marca(w.get(), QStringLiteral("DBRadioGroup2_1"));  // alert
+    // FR 22: 2, SatO2 94: 1, oxygen: 2, 38.4: 1, PAS 105: 1, FC 115: 2, alert: 0 = 9.
+    EXPECT_EQ(ds->fieldByName("TOTAL")->asInteger(), 9);
+    EXPECT_EQ(w->LabelTotal->text(), QStringLiteral("Resultado: 9 - Vermelho"));
+    clica(w.get(), "Confirmar");
+    EXPECT_EQ(w->form->Estado->text(), QStringLiteral("Navegando..."));
+    EXPECT_EQ(protocolo("RESULTADO", escalas::News).toInt(), 9);
+    EXPECT_EQ(protocolo("AVALIACAOENF_ID", escalas::News).toInt(), 77);
+    EXPECT_EQ(w->ProtocolosMedicos->fieldByName("COR")->asString(), QStringLiteral("Vermelho"));
+    EXPECT_EQ(w->pontosGrafico().size(), 1);
+}
+
+TEST_F(EscalasNewsTest, WithoutMeasurementsTheRowIsIncompleteAndIsNotSaved)
+{
+    ScriptedMessages msgs;
+    auto w = abre<TNews>();
+    clica(w.get(), "Incluir");
+    db::DataSet* ds = w->ProtocolosMedicos;
+    EXPECT_TRUE(ds->fieldByName("OPCAO01")->isNull());
+    EXPECT_TRUE(ds->fieldByName("TOTAL")->isNull());
+    EXPECT_EQ(ds->fieldByName("COR")->asString(), QStringLiteral("Incompleto"));
+    EXPECT_EQ(w->LabelTotal->text(), QStringLiteral("Resultado: Incompleto"));
+    marca(w.get(), QStringLiteral("DBRadioGroup1_2"));
+    marca(w.get(), QStringLiteral("DBRadioGroup2_1"));
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Frequência Respiratória"));
+    clica(w.get(), "Confirmar");
+    msgs.verifyDone();
+    EXPECT_TRUE(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS WHERE TIPO = 12")).toInt() == 0);
+    EXPECT_EQ(w->form->Estado->text(), QStringLiteral("Incluindo..."));
+}
+
+TEST_F(EscalasNewsTest, EachScaleListsOnlyItsOwnRows)
+{
+    linhaDe(5, escalas::Braden, 14);
+    linhaDe(5, escalas::Flebite, 0);
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO, OPCAO01, OPCAO02, "
+            "OPCAO03, XOPCAO01, OPCAO05, OPCAO06, OPCAO07) VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), :P0, 1, 1, :P1, 5, :P1, NULL, "
+            "30, 97, 0, 37.0, 120, 80, 0)",
+            {int(escalas::Pews), QDateTime(dia, QTime(9, 0))});
+    executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO, OPCAO01, OPCAO02, "
+            "OPCAO03, XOPCAO01, OPCAO05, OPCAO06, OPCAO07) VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 12, 1, 1, :P0, 5, :P0, 0, "
+            "16, 97, 0, 37.0, 120, 80, 0)",
+            {QDateTime(dia, QTime(9, 0))});
+    ScriptedMessages msgs;
+    auto n = abre<TNews>();
+    EXPECT_EQ(n->ProtocolosMedicos->recordCount(), 1);
+    EXPECT_EQ(n->ProtocolosMedicos->fieldByName("TIPO")->asInteger(), 12);
+    EXPECT_EQ(n->ProtocolosMedicos->fieldByName("COR")->asString(), QStringLiteral("Azul"));
+    auto p = abre<TPews>();
+    EXPECT_EQ(p->ProtocolosMedicos->recordCount(), 1);
+    EXPECT_EQ(p->ProtocolosMedicos->fieldByName("TIPO")->asInteger(), int(escalas::Pews));
+    // FR 30 alone: 3 points, yellow for a child.
+    EXPECT_EQ(p->ProtocolosMedicos->fieldByName("TOTAL")->asInteger(), 3);
+    EXPECT_EQ(p->ProtocolosMedicos->fieldByName("COR")->asString(), QStringLiteral("Amarelo"));
+}
+
+
+TEST_F(EscalasTest, SedationLevelIsTheResultWithItsText)
+{
+    ScriptedMessages msgs;
+    auto r = abre<TRASS>();
+    clica(r.get(), "Incluir");
+    // The eighth item, "- 3 Sedado moderado", stores -3.
+    marca(r.get(), QStringLiteral("rgRASS_8"));
+    clica(r.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::RASS).toInt(), -3);
+    EXPECT_EQ(r->ProtocolosMedicos->fieldByName("TEXTO")->asString(),
+              QStringLiteral("Sedado moderado - Movimento ou abertura dos olhos, mas sem contato ocular com o examinador"));
+    EXPECT_EQ(TRASS::Descricao(QStringLiteral("0")), QStringLiteral("Alerta e calmo"));
+    EXPECT_EQ(TRASS::Descricao(QStringLiteral("-5")), QStringLiteral("Coma - Sem resposta aos estímulos verbais ou exame físico"));
+    EXPECT_EQ(TRASS::Descricao(QString()), QString());
+    EXPECT_EQ(TRAMSAY::Descricao(QStringLiteral("6")), QStringLiteral("Dormindo, sem resposta"));
+    EXPECT_EQ(TRAMSAY::Descricao(QStringLiteral("7")), QString());
+    // A Ramsay row whose author left the users is still listed; the RASS row is not a Ramsay one.
+    linhaDe(99, escalas::Ramsay, 6);
+    auto m = abre<TRAMSAY>();
+    EXPECT_EQ(m->ProtocolosMedicos->recordCount(), 1);
+    EXPECT_EQ(m->ProtocolosMedicos->fieldByName("DESCRICAO")->asString(), QStringLiteral("Dormindo, sem resposta"));
+    EXPECT_TRUE(m->ProtocolosMedicos->fieldByName("A_NOME")->isNull());
+}
+
+
+TEST(RegrasEscalas, FugulinBandEdges)
+{
+    const std::pair<int, const char*> casos[] = {{0, "Cuidado mínimo"},           {12, "Cuidado mínimo"},
+                                                 {17, "Cuidado mínimo"},          {18, "Cuidado intermediário"},
+                                                 {22, "Cuidado intermediário"},   {23, "Cuidado alta dependência"},
+                                                 {27, "Cuidado alta dependência"}, {28, "Cuidado semi-intensivo"},
+                                                 {34, "Cuidado semi-intensivo"},  {35, "Cuidado intensivo"},
+                                                 {48, "Cuidado intensivo"}};
+    for (const auto& [t, c] : casos) EXPECT_EQ(escalas::classeFugulin(t), QString::fromUtf8(c)) << t;
+}
+
+TEST_F(EscalasTest, FugulinAndBarthelTotalTheirItems)
+{
+    ScriptedMessages msgs;
+    auto f = abre<TFUGULIN>();
+    clica(f.get(), "Incluir");
+    // Every item at its last option (1 point): 12, minimal care.
+    for (int k = 1; k <= 12; ++k) marca(f.get(), QStringLiteral("DBRadioGroup%1_4").arg(k));
+    EXPECT_EQ(f->SomaPontuacao(), 12);
+    clica(f.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Fugulin).toInt(), 12);
+    EXPECT_EQ(f->ProtocolosMedicos->fieldByName("TEXTO")->asString(), QStringLiteral("Cuidado mínimo"));
+    // Six items at 4 and six left unanswered: 24, high dependency.
+    clica(f.get(), "Incluir");
+    for (int k = 1; k <= 6; ++k) marca(f.get(), QStringLiteral("DBRadioGroup%1_1").arg(k));
+    clica(f.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Fugulin).toInt(), 24);
+    EXPECT_EQ(f->ProtocolosMedicos->fieldByName("TEXTO")->asString(), QStringLiteral("Cuidado alta dependência"));
+
+    auto b = abre<TBARTHEL>();
+    clica(b.get(), "Incluir");
+    // The best option of each activity: 10+5+5+10+10+10+10+15+15+10 = 100.
+    const int melhores[] = {3, 2, 2, 3, 3, 3, 3, 4, 4, 3};
+    for (int k = 0; k < 10; ++k) marca(b.get(), QStringLiteral("DBRadioGroup%1_%2").arg(k + 1).arg(melhores[k]));
+    clica(b.get(), "Confirmar");
+    EXPECT_EQ(b->ProtocolosMedicos->fieldByName("TOTAL")->asInteger(), 100);
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Barthel).toInt(), 100);
+    // The Fugulin rows are not Barthel ones, nor the reverse.
+    EXPECT_EQ(b->ProtocolosMedicos->recordCount(), 1);
+    f->FormActivate();
+    EXPECT_EQ(f->ProtocolosMedicos->recordCount(), 2);
+}
+
+
+TEST_F(EscalasTest, GlasgowTotalsItsThreeResponses)
+{
+    ScriptedMessages msgs;
+    auto g = abre<TGLASGOW>();
+    struct Caso {
+        QStringList botoes;
+        int total;
+    };
+    // 4 + 5 + 6 = 15; all "Sem resposta" 1 + 1 + 1 = 3; motor unanswered: 3 (eye) + 4 (verbal) = 7.
+    const Caso casos[] = {
+        {{"rgAberturaOcular_1", "rgMelhorRespostaVerbal_1", "rgMelhorRespostaMotora_1"}, 15},
+        {{"rgAberturaOcular_4", "rgMelhorRespostaVerbal_5", "rgMelhorRespostaMotora_6"}, 3},
+        {{"rgAberturaOcular_2", "rgMelhorRespostaVerbal_2"}, 7},
+    };
+    for (const Caso& c : casos) {
+        clica(g.get(), "Incluir");
+        for (const QString& b : c.botoes) marca(g.get(), b);
+        clica(g.get(), "Confirmar");
+        EXPECT_EQ(protocolo("RESULTADO", escalas::Glasgow).toInt(), c.total) << s(c.botoes.join(','));
+    }
+    EXPECT_EQ(g->ProtocolosMedicos->recordCount(), 3);
+    EXPECT_EQ(TGLASGOW::TextoOpcao(1, QStringLiteral("3")), QStringLiteral("3 - Ordem verbal"));
+    EXPECT_EQ(TGLASGOW::TextoOpcao(1, QStringLiteral("7")), QString());
+    EXPECT_EQ(TGLASGOW::TextoOpcao(3, QString()), QString());
+}
+
+
+TEST_F(EscalasTest, BronchoaspirationCountsItsFactorsAndNoRiskClearsThem)
+{
+    ScriptedMessages msgs;
+    {
+        // 64 years old: nothing marked, "Sem Risco" free.
+        executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {QDateTime(QDate::currentDate().addYears(-64), QTime(0, 0))});
+        auto b = abre<TAVALIABRONCO>();
+        clica(b.get(), "Incluir");
+        EXPECT_FALSE(b->caixas[1]->isChecked());
+        EXPECT_TRUE(b->caixas[0]->isEnabled());
+        for (const char* c : {"DBCheckBox3", "DBCheckBox5", "DBCheckBox7"}) marca(b.get(), QLatin1String(c));
+        marca(b.get(), QStringLiteral("DBCheckBox1"));
+        EXPECT_FALSE(b->caixas[2]->isEnabled());
+        EXPECT_FALSE(b->caixas[11]->isEnabled());
+        EXPECT_TRUE(b->caixas[1]->isEnabled());
+        clica(b.get(), "Confirmar");
+        EXPECT_EQ(protocolo("RESULTADO", escalas::Bronco).toInt(), 0);
+        EXPECT_EQ(protocolo("OPCAO03", escalas::Bronco).toInt(), 0);
+        EXPECT_EQ(b->ProtocolosMedicos->fieldByName("risco")->asString(), QStringLiteral("Sem Risco"));
+        // Only the immediate post-operative factor: one factor, at risk.
+        clica(b.get(), "Incluir");
+        marca(b.get(), QStringLiteral("DBCheckBox12"));
+        clica(b.get(), "Confirmar");
+        EXPECT_EQ(protocolo("OPCAO12", escalas::Bronco).toInt(), 1);
+        EXPECT_EQ(protocolo("RESULTADO", escalas::Bronco).toInt(), 1);
+        EXPECT_EQ(b->ProtocolosMedicos->fieldByName("risco")->asString(), QStringLiteral("Com Risco"));
+        EXPECT_TRUE(b->caixas[11]->isChecked());
+    }
+    // 65 years old: the age factor starts marked and "Sem Risco" is locked.
+    executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {QDateTime(QDate::currentDate().addYears(-65), QTime(0, 0))});
+    auto v = abre<TAVALIABRONCO>();
+    clica(v.get(), "Incluir");
+    EXPECT_TRUE(v->caixas[1]->isChecked());
+    EXPECT_FALSE(v->caixas[0]->isEnabled());
+}
+
+
+TEST_F(EscalasTest, MaddoxGradeIsTheResultWithItsIntensity)
+{
+    ScriptedMessages msgs;
+    auto m = abre<TMADOX>();
+    clica(m.get(), "Incluir");
+    marca(m.get(), QStringLiteral("rgRAMSAY_3"));
+    clica(m.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Maddox).toInt(), 3);
+    EXPECT_EQ(m->ProtocolosMedicos->fieldByName("Descricao")->asString(),
+              QStringLiteral("Intensidade 2+ - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, Cordão venosso palpável"));
+    EXPECT_EQ(TMADOX::Descricao(QStringLiteral("1")), QStringLiteral("Intensidade 0 - Sem Sinais Clinicos"));
+    EXPECT_EQ(TMADOX::Descricao(QString()), QString());
+    EXPECT_EQ(TMADOX::Descricao(QStringLiteral("5")), QString());
+}
+
+
+TEST_F(EscalasTest, InfectionDevicesAndThePhlebitisAssessmentThatStartsFromThem)
+{
+    ScriptedMessages msgs;
+    // No infection-risk row yet: the catheter choice starts empty.
+    {
+        auto f = abre<TAVALIAFLEBITE>();
+        clica(f.get(), "Incluir");
+        EXPECT_TRUE(f->ProtocolosMedicos->fieldByName("OPCAO01")->isNull());
+        clica(f.get(), "NaoConfirmar");
+    }
+    auto i = abre<TAVALIAINFECCAO>();
+    clica(i.get(), "Incluir");
+    // Two devices, the peripheral catheter among them: 2, at risk.
+    marca(i.get(), QStringLiteral("DBCheckBox2"));
+    marca(i.get(), QStringLiteral("DBCheckBox4"));
+    clica(i.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Infeccao).toInt(), 2);
+    EXPECT_EQ(i->ProtocolosMedicos->fieldByName("risco")->asString(), QStringLiteral("Com Risco"));
+
+    auto f = abre<TAVALIAFLEBITE>();
+    clica(f.get(), "Incluir");
+    EXPECT_EQ(f->ProtocolosMedicos->fieldByName("OPCAO01")->asInteger(), 1);
+    EXPECT_TRUE(f->caixas[1]->isEnabled());
+    // Catheter in use and no factor: 1, at risk.
+    clica(f.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Flebite).toInt(), 1);
+    EXPECT_EQ(f->ProtocolosMedicos->fieldByName("risco")->asString(), QStringLiteral("Com Risco"));
+    // "Não se Aplica" clears and locks the items: 0, no risk.
+    clica(f.get(), "Incluir");
+    marca(f.get(), QStringLiteral("DBCheckBox4"));
+    marca(f.get(), QStringLiteral("DBRadioGroup1_2"));
+    EXPECT_FALSE(f->caixas[1]->isEnabled());
+    clica(f.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Flebite).toInt(), 0);
+    EXPECT_EQ(protocolo("OPCAO04", escalas::Flebite).toInt(), 0);
+    EXPECT_EQ(f->ProtocolosMedicos->fieldByName("risco")->asString(), QStringLiteral("Sem Risco"));
+
+    // "Não se aplica" on a row with devices clears them all and reads "Sem Dispositivos".
+    clica(i.get(), "Alterar");
+    marca(i.get(), QStringLiteral("DBCheckBox5"));
+    EXPECT_FALSE(i->dispositivos.first()->isEnabled());
+    clica(i.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Infeccao).toInt(), 0);
+    EXPECT_EQ(protocolo("OPCAO01", escalas::Infeccao).toInt(), 0);
+    EXPECT_EQ(i->ProtocolosMedicos->fieldByName("risco")->asString(), QStringLiteral("Sem Dispositivos"));
+    // The latest infection row no longer has the catheter: a new phlebitis row starts on "Não se Aplica".
+    clica(f.get(), "Incluir");
+    EXPECT_EQ(f->ProtocolosMedicos->fieldByName("OPCAO01")->asInteger(), 0);
+    EXPECT_FALSE(f->caixas[1]->isEnabled());
 }
 
 }  // namespace

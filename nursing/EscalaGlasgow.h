@@ -1,0 +1,26 @@
+#pragma once
+// The Glasgow coma scale of the inpatient record (code 3): eye, verbal and
+// motor responses, totalled 3 to 15.
+#include <QtCore/QString>
+
+#include "nursing/JanelaEscala.h"
+
+class QGroupBox;
+
+class TGLASGOW : public TJanelaEscala {
+    Q_OBJECT
+public:
+    explicit TGLASGOW(QWidget* parent = nullptr);
+    QGroupBox* rgAberturaOcular = nullptr;
+    QGroupBox* rgMelhorRespostaVerbal = nullptr;
+    QGroupBox* rgMelhorRespostaMotora = nullptr;
+    // The option text of item 1 to 3 whose value is `valor`; empty when none matches.
+    static QString TextoOpcao(int item, const QString& valor);
+
+protected:
+    void declaraCampos(db::DataSet& ds) override;
+    QList<ui::GridColumn> colunasGrade() const override;
+    void calculaResultado(db::DataSet& ds) override;
+    void calculaCampos(db::Query& q) override;
+    QWidget* focoInicial() const override;
+};
