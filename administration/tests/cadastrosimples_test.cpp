@@ -34,6 +34,7 @@ protected:
         executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (905, 'ANA', 'ANA', 'S')");
         for (const char* p : {"Cadastro de Eventos", "Cadastro de Respiradores", "Exames Padrões Prescrição"})
             executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (905, :P0, 'S', 'S', 'S')", {QString::fromUtf8(p)});
+        executa("DELETE FROM EVENTOS");
         executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (1, 'QUEDA DO LEITO')");
         executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (2, 'FLEBITE')");
         executa("SET GENERATOR GEN_EVENTOS TO 2");
@@ -114,7 +115,7 @@ TEST_F(CadastroSimplesJanela, SavingWithoutTheRequiredValueIsRefused)
         const int antes = valorGravado(QLatin1String(c.conta)).toInt();
         janela->m_ui->BotaoIncluir->click();
         janela->Lista->fieldByName("NOME")->setValue(c.exame ? QStringLiteral("SEM PACOTE") : QStringLiteral("   "));
-        msgs.expect(MsgKind::Error, QLatin1String(c.rotulo));
+        msgs.expect(MsgKind::Warning, QLatin1String(c.rotulo));
         janela->m_ui->BotaoGravar->click();
         msgs.verifyDone();
         EXPECT_EQ(janela->Lista->state(), db::State::Insert) << c.rotulo;

@@ -14,6 +14,7 @@
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Event.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -108,13 +109,18 @@ TEST_F(FrasesJanela, TheSavedRowIsShownByItsOwnKeyEvenWhenAnotherStationSavedAft
     abre();
     janela->m_ui->BotaoIncluir->click();
     escreve("PRIMEIRA", "TEXTO UM");
-    // Another station's shared phrase, saved while this one is being typed.
-    janela->Frases->beforePost = [this](db::DataSet&) {
+    // Another station saves a shared phrase just after this one: a higher key.
+    bool outra = false;
+    db::chain(janela->Frases->afterPost, [this, &outra](db::DataSet&) {
+        if (outra) return;
+        outra = true;
         executa("INSERT INTO FRASESPROF (PROFISSIONAL, NOME, FRASE) VALUES (0, 'DE OUTRA ESTACAO', 'X')");
-    };
+    });
     janela->m_ui->BotaoGravar->click();
-    janela->Frases->beforePost = nullptr;
     msgs.verifyDone();
+    ASSERT_TRUE(outra);
+    EXPECT_GT(valorGravado("SELECT INDICE FROM FRASESPROF WHERE NOME = 'DE OUTRA ESTACAO'").toInt(),
+              valorGravado("SELECT INDICE FROM FRASESPROF WHERE NOME = 'PRIMEIRA'").toInt());
     EXPECT_EQ(s(atual("NOME")), "PRIMEIRA");
     EXPECT_EQ(atual("INDICE").toInt(), valorGravado("SELECT INDICE FROM FRASESPROF WHERE NOME = 'PRIMEIRA'").toInt());
     EXPECT_EQ(s(janela->m_ui->LabelEstado->text()), "Navegando...");
@@ -127,7 +133,7 @@ TEST_F(FrasesJanela, APhraseWithoutTextIsRefusedAndStaysBeingWritten)
     abre();
     janela->m_ui->BotaoIncluir->click();
     janela->Frases->fieldByName("NOME")->setValue(QStringLiteral("VAZIA"));
-    msgs.expect(MsgKind::Error, QStringLiteral("Texto"));
+    msgs.expect(MsgKind::Warning, QStringLiteral("Campo 'Texto' deve ter um valor"));
     janela->m_ui->BotaoGravar->click();
     msgs.verifyDone();
     EXPECT_EQ(janela->Frases->state(), db::State::Insert);
