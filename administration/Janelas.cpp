@@ -1,5 +1,7 @@
 #include "administration/Janelas.h"
 
+#include "administration/CadastroSimples.h"
+#include "administration/Cad_Frases2.h"
 #include "administration/Cad_Medicos.h"
 #include "administration/Cad_Usuario.h"
 #include "administration/ControleAcesso.h"
@@ -16,6 +18,10 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TControleAcesso>();
     registro.add<TCad_Medicos>();
     registro.add<TGrupoMedico>();
+    registro.add<TCad_Frases2>();
+    registro.add<TCad_Eventos>();
+    registro.add<TCad_Respiradores>();
+    registro.add<TCad_ModeloExame>();
 }
 
 }  // namespace administration

@@ -1,0 +1,2 @@
+-- The demo's events were given their codes: new ones follow them.
+SET GENERATOR GEN_EVENTOS TO 2;
