@@ -908,6 +908,16 @@ TEST_F(CadEnfermagem, BotaoDeProcedimentoLancaNaContaEAnotaNaEvolucaoNova)
     EXPECT_EQ(itens(), 2);
     EXPECT_EQ(janela->Evolucao->state(), db::State::Edit);
     EXPECT_EQ(s(campo("CONTEUDO")), "Em revisão");
+
+    // A user who may only look charges nothing.
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
+    faz(&TCad_Enfermagem::ActCancelarExecute);
+    mensagens->verifyDone();
+    loga(9);
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    botao->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(itens(), 2);
 }
 
 TEST(CobrancaProcedimento, NotaNoFimDoTextoRicoMantemAFormatacao)
