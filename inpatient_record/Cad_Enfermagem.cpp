@@ -1,10 +1,13 @@
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/AvaliacaoEnf.h"
+#include "inpatient_record/CobrancaProcedimento.h"
 #include "inpatient_record/CobrancaVisita.h"
 #include "inpatient_record/EscalasProntuario.h"
+#include "inpatient_record/ListasEvolucao.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtCore/QStringList>
@@ -17,6 +20,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDesktopServices>
@@ -25,6 +29,12 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -402,6 +412,61 @@ void TCad_Enfermagem::ligaControles()
         editor->setDataField(QStringLiteral("CONTEUDO"));
         editor->installEventFilter(this);
     }
+    // The physicians' list marks the rows of the patient's earlier attendances.
+    auto* medica = controle<ui::DBGrid>("DBAltGrid2");
+    medica->onDrawColumnCell = [this, medica](QPainter* painter, const QStyleOptionViewItem& opcao, int linha, db::Field*) {
+        const db::Field* cps = Evolucao->findField(QStringLiteral("CODIGOCPS"));
+        const QString daLinha = cps ? QString::number(Evolucao->valueAt(linha, cps->index()).toLongLong()) : QString();
+        const QString atual = QString::number(m_ui->w_Paciente->text().trimmed().toLongLong());
+        const bool comEstado = opcao.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const listasevolucao::CoresCelula cores =
+            listasevolucao::coresDaEvolucaoMedica(daLinha, atual, comEstado, linha, medica->palette().color(QPalette::Highlight),
+                                                  medica->palette().color(QPalette::HighlightedText));
+        QStyleOptionViewItem o = opcao;
+        o.backgroundBrush = cores.fundo;
+        o.palette.setColor(QPalette::Text, cores.texto);
+        o.palette.setColor(QPalette::HighlightedText, cores.texto);
+        o.state &= ~QStyle::State_Selected;
+        o.features &= ~QStyleOptionViewItem::Alternate;
+        const QWidget* w = o.widget ? o.widget : medica;
+        w->style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+        return true;
+    };
+    // The procedure buttons in a column beside the nursing evolution and annotation texts.
+    const struct {
+        const char* editor;
+        const char* prefixo;
+    } colunasDeBotoes[] = {{"TextoEvolucaoEnf", "btEnfermagem"}, {"TextoAnotacaoEnf", "BtAnotacao"}};
+    for (const auto& c : colunasDeBotoes) {
+        auto* editor = controle<QWidget>(c.editor);
+        auto* divisor = qobject_cast<QSplitter*>(editor->parentWidget());
+        auto* caixa = new QWidget;
+        divisor->replaceWidget(divisor->indexOf(editor), caixa);
+        auto* linha = new QHBoxLayout(caixa);
+        linha->setContentsMargins(0, 0, 0, 0);
+        linha->addWidget(editor, 1);
+        editor->show();
+        auto* coluna = new QVBoxLayout;
+        linha->addLayout(coluna);
+        for (int n = 1; n <= 10; ++n) {
+            auto* b = new QPushButton(caixa);
+            b->setObjectName(QLatin1String(c.prefixo) + QString::number(n));
+            b->setProperty("tag", 0);
+            b->hide();
+            coluna->addWidget(b);
+            connect(b, &QPushButton::clicked, this, ui::guarded([this, b] { BtAnotacao1Click(b); }));
+        }
+        coluna->addStretch();
+    }
+    // The boxes that widen five lists to every attendance of the patient, above their lists.
+    for (const auto& c : listasevolucao::kCaixasTudo) {
+        auto* divisor = controle<QSplitter>(QStringLiteral("Split_%1").arg(QLatin1String(c.lista)).toLatin1().constData());
+        auto* caixa = new QCheckBox(QString::fromUtf8(c.rotulo), divisor->parentWidget());
+        caixa->setObjectName(QLatin1String(c.caixa));
+        QLayout* layout = divisor->parentWidget()->layout();
+        if (auto* caixaLayout = qobject_cast<QBoxLayout*>(layout)) caixaLayout->insertWidget(caixaLayout->indexOf(divisor), caixa);
+        connect(caixa, &QCheckBox::clicked, this, ui::guarded([this, caixa] { TudodoPacienteClick(caixa); }));
+    }
     m_ui->w_Paciente->installEventFilter(this);
     m_ui->ImageFoto->installEventFilter(this);
     connect(m_ui->w_Paciente, &QLineEdit::textEdited, this, ui::guarded([this] { w_PacienteChange(); }));
@@ -729,7 +794,10 @@ bool TCad_Enfermagem::BuscaPaciente(const QString& codigoCPS, bool mensagem)
         m_ui->w_CoronaVirus->setStyleSheet(QStringLiteral("color: black;"));
         m_ui->w_CoronaVirus->clear();
     }
-    m_codigoPac = q.fieldByName(QLatin1String("CODIGOPAC"))->asString().trimmed();
+    const QString paciente = q.fieldByName(QLatin1String("CODIGOPAC"))->asString().trimmed();
+    // Another patient: the lists show the new attendance only.
+    if (paciente != m_codigoPac) limpaTudoDoPaciente();
+    m_codigoPac = paciente;
     MostraFotoPaciente(m_codigoPac);
     return true;
 }
@@ -749,6 +817,7 @@ void TCad_Enfermagem::limpaCabecalho()
 
 void TCad_Enfermagem::limpaPaginas()
 {
+    limpaTudoDoPaciente();
     Evolucao->close();
     Lista->close();
     Avaliacao->fecha();
@@ -862,6 +931,91 @@ void TCad_Enfermagem::poeFiltro(const QString& linha, const QString& tipo)
     Evolucao->setSqlLine(3, linha);
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), m_ui->w_Paciente->text().trimmed().toLongLong());
     Evolucao->setParam(QStringLiteral("TIPO"), tipo);
+    // A list widened to the whole patient stays widened when read again (after a save, a page change).
+    const listasevolucao::CaixaTudo* c = listasevolucao::caixaDoTipo(tipo);
+    const QWidget* lista = listaDaPagina();
+    if (!c || !lista || lista->objectName() != QLatin1String(c->lista)) return;
+    auto* caixa = controle<QCheckBox>(c->caixa);
+    if (!caixa || !caixa->isChecked()) return;
+    Evolucao->setSqlLine(3, listasevolucao::linhaTudoDoPaciente(*c));
+    // A header naming no patient selects none.
+    Evolucao->setParam(QStringLiteral("CODIGOPAC"), m_codigoPac.isEmpty() ? -1 : m_codigoPac.toLongLong());
+}
+
+void TCad_Enfermagem::TudodoPacienteClick(QCheckBox*)
+{
+    // The list is read again: what is being written is saved first, as on a page change.
+    if (Evolucao->state() == db::State::Insert || Evolucao->state() == db::State::Edit) gravaEvolucao();
+    Evolucao->close();
+    if (m_ui->w_Paciente->text().trimmed().isEmpty()) {
+        DataSourceStateChange();
+        return;
+    }
+    reabreEvolucao();
+}
+
+void TCad_Enfermagem::preencheBotoesProcedimento()
+{
+    for (const char* prefixo : {"btEnfermagem", "BtAnotacao"})
+        for (int n = 1; n <= 10; ++n)
+            if (auto* b = controle<QPushButton>(QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(n).toLatin1().constData())) {
+                b->hide();
+                b->setToolTip(QString());
+                b->setProperty("tag", 0);
+            }
+    db::Query q(SGBD()->Fatura, Transacao);
+    q.setSql(QStringLiteral("SELECT CONVENIO FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), m_ui->w_Paciente->text().trimmed().toLongLong());
+    q.open();
+    if (q.isEmpty()) return;
+    const QList<cobrancaproc::Botao> botoes = cobrancaproc::ProcedimentosDoConvenio(q.field(0)->asInteger(), 10);
+    for (const char* prefixo : {"btEnfermagem", "BtAnotacao"})
+        for (int n = 1; n <= botoes.size(); ++n)
+            if (auto* b = controle<QPushButton>(QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(n).toLatin1().constData())) {
+                const cobrancaproc::Botao& bt = botoes[n - 1];
+                b->setText(bt.codigo);
+                b->setProperty("tag", bt.codigo.toLongLong());
+                b->setToolTip(bt.dica);
+                b->show();
+            }
+}
+
+void TCad_Enfermagem::BtAnotacao1Click(QPushButton* botao)
+{
+    const qint64 tag = botao->property("tag").toLongLong();
+    if (tag == 0) return;
+    if (!Evolucao->active() || regra::campo(Evolucao, "DATAHORA")->isNull()) {
+        ui::information(QStringLiteral("Favor adicionar primeiro uma evolução!"));
+        return;
+    }
+    const int cps = m_ui->w_Paciente->text().trimmed().toInt();
+    if (!cobrancaproc::ConvenioCobraPorBotao(cps)) return;
+    exigeDireito("INCLUIR");
+    // A new evolution is saved before the charge, so that a refused save leaves no charge behind.
+    const bool nova = Evolucao->state() == db::State::Insert;
+    if (nova) {
+        gravaEvolucao();
+        if (Evolucao->state() != db::State::Browse) return;
+    }
+    const cobrancaproc::Procedimento p = cobrancaproc::DoTag(tag);
+    const QString nome = cobrancaproc::Lanca(cps, p, regra::campo(Evolucao, "DATAHORA")->asDateTime(), profissionalDoUsuario());
+    if (nova) {
+        // Noted on the evolution just saved, keeping its text as written (fonts and colours).
+        Evolucao->edit();
+        regra::poe(Evolucao, "CONTEUDO", cobrancaproc::AnotaNoTexto(regra::tx(Evolucao, "CONTEUDO"), p.grupoSus + p.codigoAmb +
+                                                                                                       QLatin1Char('-') + nome));
+        gravaEvolucao();
+    }
+    ui::information(QStringLiteral("Cobrança Efetuada com sucesso!"));
+}
+
+void TCad_Enfermagem::limpaTudoDoPaciente()
+{
+    for (const auto& c : listasevolucao::kCaixasTudo)
+        if (auto* caixa = controle<QCheckBox>(c.caixa)) {
+            const QSignalBlocker b(caixa);
+            caixa->setChecked(false);
+        }
 }
 
 void TCad_Enfermagem::reabreEvolucao()
@@ -897,6 +1051,7 @@ void TCad_Enfermagem::PageControl1Change()
         return;
     }
     poeFiltro(*p->filtro, QLatin1String(p->tipo));
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabEnfermagem) preencheBotoesProcedimento();
     const bool temDireito = ChecaAcessoPrograma(QString::fromUtf8(p->programa), 0, 0, 0, QStringLiteral("P"));
     if (p->painel) controle<QWidget>(p->painel)->setVisible(temDireito);
     m_ui->PanelBottom->setEnabled(temDireito);

@@ -32,6 +32,7 @@ class TBancoImagens;
 class TEscalasProntuario;
 class TPacDados;
 class TfrProntuario;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -94,6 +95,10 @@ public:
 
     // ---- page loading
     void PageControl1Change();
+    // The boxes above five lists: the list of every attendance of the patient, or of this one.
+    void TudodoPacienteClick(QCheckBox* caixa);
+    // The procedure buttons of the nursing pages: the procedure charged into the attendance's account.
+    void BtAnotacao1Click(QPushButton* botao);
 
     // ---- record actions
     void Button1Click(int tag);
@@ -146,6 +151,8 @@ private:
     bool funcaoEnfermagem() const;
     void reabreEvolucao();
     void poeFiltro(const QString& linha, const QString& tipo);
+    void limpaTudoDoPaciente();
+    void preencheBotoesProcedimento();
     bool direito(const char* coluna) const;
     void exigeDireito(const char* coluna);
     QWidget* editorDaPagina() const;

@@ -17,8 +17,14 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QFont>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCharFormat>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -29,15 +35,18 @@
 
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConvenios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
+#include "inpatient_record/CobrancaProcedimento.h"
 #include "patients/xPacDados.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/text/Rtf.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -767,3 +776,167 @@ TEST_F(CadEnfermagem, UmaGravacaoSoConfirmaOQueEstaJanelaMudou)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- lists of the whole patient
+
+namespace {
+// The keys of the evolution list in its order.
+QList<int> cadEnfChaves(db::DataSet* ds)
+{
+    QList<int> chaves;
+    for (ds->first(); !ds->eof(); ds->next()) chaves << regra::inteiro(ds, "EVOLUCAO");
+    return chaves;
+}
+}  // namespace
+
+TEST_F(CadEnfermagem, ListasAlargadasATodosOsAtendimentosDoPacienteEDeVolta)
+{
+    // An earlier attendance of the same patient, begun ten days ago; attendance 2 is another patient's.
+    const QDateTime inicio(QDate::currentDate().addDays(-10), QTime(9, 0));
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+            "EMPRESA) VALUES (3, 1, 10, 3, 1, :P0, :P0, :P0, 1, 1, 0, 1)",
+            {inicio});
+    struct Caso {
+        const char* caixa;
+        int profissao;        // index in kProfissoes
+        bool antesDoInicio;   // the widened list also takes an evolution dated before its attendance began
+    };
+    const Caso casos[] = {{"TudodoPaciente", 3, false},       {"TudodoPaciente_enf", 0, true},  {"TudodoPaciente_anotacao", 1, false},
+                          {"TodososPacientesNutri", 7, false}, {"TodososPacientesSS", 9, false}};
+    abre();
+    digita(QStringLiteral("1"));
+    for (const Caso& c : casos) {
+        const Profissao& p = kProfissoes[c.profissao];
+        const char* tipoMed = QLatin1String(p.tipo) == QLatin1String("2") ? "0" : nullptr;
+        const int desta = evolucao(1, p.tipo, 7, ontem, QStringLiteral("desta"), tipoMed);
+        const int anterior = evolucao(3, p.tipo, 7, inicio.addDays(1), QStringLiteral("anterior"), tipoMed);
+        const int antesDoInicio = evolucao(3, p.tipo, 7, inicio.addDays(-1), QStringLiteral("antes"), tipoMed);
+        evolucao(2, p.tipo, 7, ontem.addSecs(60), QStringLiteral("de outro paciente"), tipoMed);
+        mostra(p);
+        EXPECT_EQ(cadEnfChaves(janela->Evolucao), QList<int>{desta}) << c.caixa;
+        auto* caixa = janela->controle<QCheckBox>(c.caixa);
+        ASSERT_NE(caixa, nullptr) << c.caixa;
+        caixa->click();
+        QList<int> todas{desta, anterior};
+        if (c.antesDoInicio) todas << antesDoInicio;
+        EXPECT_EQ(cadEnfChaves(janela->Evolucao), todas) << c.caixa;
+        // Read again with the page (as after a save): still the whole patient.
+        mostra(p);
+        EXPECT_EQ(cadEnfChaves(janela->Evolucao), todas) << c.caixa;
+        caixa->click();
+        EXPECT_EQ(cadEnfChaves(janela->Evolucao), QList<int>{desta}) << c.caixa;
+        // Another patient's attendance typed: the box is cleared and the list holds that attendance only.
+        caixa->click();
+        digita(QStringLiteral("2"));
+        mostra(p);
+        EXPECT_FALSE(caixa->isChecked()) << c.caixa;
+        EXPECT_EQ(cadEnfChaves(janela->Evolucao).size(), 1) << c.caixa;
+        digita(QStringLiteral("1"));
+    }
+}
+
+TEST_F(CadEnfermagem, AlargarAListaGravaOQueSeEscrevia)
+{
+    abre();
+    digita(QStringLiteral("1"));
+    mostra(kProfissoes[0]);
+    faz(&TCad_Enfermagem::ActIncluirExecute);
+    ASSERT_EQ(janela->Evolucao->state(), db::State::Insert) << s(mensagens->transcript());
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("escrita antes de alargar"));
+    janela->controle<QCheckBox>("TudodoPaciente_enf")->click();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM EVOLUCAOENF WHERE CONTEUDO = 'escrita antes de alargar'")).toInt(), 1);
+    EXPECT_EQ(janela->Evolucao->state(), db::State::Browse);
+}
+
+// ---------------------------------------------------------------- procedure buttons
+
+TEST_F(CadEnfermagem, BotaoDeProcedimentoLancaNaContaEAnotaNaEvolucaoNova)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, INCIDENCIA, CHB) "
+            "VALUES ('31000010', 1, 'H', 10, 2, 0, 0, 0, 'S', 'CURATIVO', 1, '3A')");
+    executa("INSERT INTO HEMODIALISECONV (CONVENIO, CODIGOAMB) VALUES (10, '31000010')");
+    executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 7");
+    // An inpatient account takes items only with the diagnosis filled.
+    executa("UPDATE CPS1 SET A_CID = 'A09', TIPOATEND1 = '1', A_ALA = 1, A_LEITO = 1 WHERE CODIGOCPS = 1");
+    const auto itens = [this] { return valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'")).toInt(); };
+    abre();
+    digita(QStringLiteral("1"));
+    mostra(kProfissoes[0]);
+    auto* botao = janela->controle<QPushButton>("btEnfermagem1");
+    ASSERT_NE(botao, nullptr);
+    EXPECT_FALSE(botao->isHidden());
+    EXPECT_EQ(s(botao->text()), "31000010");
+    EXPECT_EQ(s(botao->toolTip()), "CURATIVO");
+    EXPECT_TRUE(janela->controle<QPushButton>("btEnfermagem2")->isHidden());
+    EXPECT_FALSE(janela->controle<QPushButton>("BtAnotacao1")->isHidden());
+
+    // No evolution yet: said so, whatever the insurer.
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Favor adicionar primeiro uma evolução!"));
+    botao->click();
+    mensagens->verifyDone();
+    // An insurer outside the public system's group: nothing, silently.
+    escreve(QStringLiteral("Curativo feito"));
+    botao->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(itens(), 0);
+
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    // The public system's group prices in currency 1.
+    executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2030-12-31', 1)");
+    DadosConvenios()->Convenio->close();
+    // Pressed while a new evolution is written: saved, charged, and noted at the end of its text.
+    faz(&TCad_Enfermagem::ActIncluirExecute);
+    ASSERT_EQ(janela->Evolucao->state(), db::State::Insert) << s(mensagens->transcript());
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Sonda trocada. "));
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Cobrança Efetuada com sucesso!"));
+    botao->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(itens(), 1);
+    EXPECT_GT(valorGravado(QStringLiteral("SELECT VALOR FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'")).toDouble(), 0.0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT A_MEDICOS FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'")).toInt(), 1);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CONTEUDO FROM EVOLUCAOENF WHERE CONTEUDO STARTING WITH 'Sonda'")).toString()),
+              "Sonda trocada. 0031000010-CURATIVO");
+    EXPECT_EQ(janela->Evolucao->state(), db::State::Browse);
+
+    // Pressed while a saved evolution is changed: charged, and the text and the edit stay as they were.
+    faz(&TCad_Enfermagem::ActEditarExecute);
+    ASSERT_EQ(janela->Evolucao->state(), db::State::Edit) << s(mensagens->transcript());
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Em revisão"));
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Cobrança Efetuada com sucesso!"));
+    botao->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(itens(), 2);
+    EXPECT_EQ(janela->Evolucao->state(), db::State::Edit);
+    EXPECT_EQ(s(campo("CONTEUDO")), "Em revisão");
+
+    // A user who may only look charges nothing.
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
+    faz(&TCad_Enfermagem::ActCancelarExecute);
+    mensagens->verifyDone();
+    loga(9);
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    botao->click();
+    mensagens->verifyDone();
+    EXPECT_EQ(itens(), 2);
+}
+
+TEST(CobrancaProcedimento, NotaNoFimDoTextoRicoMantemAFormatacao)
+{
+    QTextDocument documento;
+    QTextCursor cursor(&documento);
+    QTextCharFormat negrito;
+    negrito.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("Dor intensa"), negrito);
+    const QString rico = text::documentToRtf(&documento);
+    const QString anotado = cobrancaproc::AnotaNoTexto(rico, QStringLiteral(" 0031000010-CURATIVO"));
+    ASSERT_TRUE(text::isRtf(anotado));
+    QTextDocument lido;
+    text::rtfToDocument(anotado, &lido);
+    EXPECT_EQ(s(lido.toPlainText()), "Dor intensa 0031000010-CURATIVO");
+    EXPECT_EQ(lido.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(s(cobrancaproc::AnotaNoTexto(QStringLiteral("simples"), QStringLiteral("-X"))), "simples-X");
+    EXPECT_EQ(s(cobrancaproc::DoTag(31000010).grupoSus), "00");
+    EXPECT_EQ(s(cobrancaproc::DoTag(31000010).codigoAmb), "31000010");
+    EXPECT_EQ(s(cobrancaproc::DoTag(301010012).grupoSus), "03");
+    EXPECT_EQ(s(cobrancaproc::DoTag(301010012).codigoAmb), "01010012");
+}
