@@ -30,7 +30,7 @@ QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo)
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT FIRST %1 H.CODIGOAMB, (SELECT FIRST 1 S.A_NOME FROM SERVICOS S WHERE (S.GRUPOSUS||S.A_CODAMB = "
                             "H.CODIGOAMB OR S.A_CODAMB = H.CODIGOAMB) AND S.TABELA = (SELECT FIRST 1 TABHON FROM CONVENIO WHERE CONVENIO = :C)) AS NOMEPROC "
-                            "FROM HEMODIALISECONV H WHERE H.CONVENIO = :C ORDER BY H.INDICE")
+                            "FROM HEMODIALISECONV H WHERE H.CONVENIO = :C ORDER BY H.ID")
                  .arg(maximo));
     q.setParam(QStringLiteral("C"), convenio);
     q.open();

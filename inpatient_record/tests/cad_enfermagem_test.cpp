@@ -854,7 +854,7 @@ TEST_F(CadEnfermagem, BotaoDeProcedimentoLancaNaContaEAnotaNaEvolucaoNova)
 {
     executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, INCIDENCIA, CHB) "
             "VALUES ('31000010', 1, 'H', 10, 2, 0, 0, 0, 'S', 'CURATIVO', 1, '3A')");
-    executa("INSERT INTO HEMODIALISECONV (CONVENIO, CODIGOAMB) VALUES (10, '31000010')");
+    executa("INSERT INTO HEMODIALISECONV (CONVENIO, CODIGOAMB, USER1, DATAUSER1, IP1, VERSAO1) VALUES (10, '31000010', 1, CURRENT_TIMESTAMP, '127.0.0.1', 'teste')");
     executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 7");
     // An inpatient account takes items only with the diagnosis filled.
     executa("UPDATE CPS1 SET A_CID = 'A09', TIPOATEND1 = '1', A_ALA = 1, A_LEITO = 1 WHERE CODIGOCPS = 1");

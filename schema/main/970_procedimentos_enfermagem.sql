@@ -1,18 +1,26 @@
 -- The procedures the nursing pages of the inpatient record offer as charge
--- buttons, per insurer (group and code, ten digits).
+-- buttons, per insurer (group and code, ten digits), with who wrote each row.
+-- The same definition as the login upgrade's, so an upgraded database and a
+-- new one hold the same table.
 CREATE GENERATOR GEN_HEMODIALISECONV;
 
 CREATE TABLE HEMODIALISECONV (
-  INDICE     INTEGER NOT NULL,
+  ID         INTEGER NOT NULL PRIMARY KEY,
   CONVENIO   INTEGER NOT NULL,
   CODIGOAMB  VARCHAR(10) NOT NULL,
-  CONSTRAINT PK_HEMODIALISECONV PRIMARY KEY (INDICE)
+  USER1      INTEGER NOT NULL,
+  DATAUSER1  TIMESTAMP NOT NULL,
+  IP1        VARCHAR(16) NOT NULL,
+  VERSAO1    VARCHAR(20) NOT NULL,
+  USER2      INTEGER,
+  DATAUSER2  TIMESTAMP,
+  IP2        VARCHAR(16),
+  VERSAO2    VARCHAR(20)
 );
 
 SET TERM ^ ;
-CREATE TRIGGER HEMODIALISECONV_BI FOR HEMODIALISECONV ACTIVE BEFORE INSERT POSITION 0 AS
+CREATE TRIGGER INS_HEMODIALISECONV FOR HEMODIALISECONV BEFORE INSERT AS
 BEGIN
-  IF (NEW.INDICE IS NULL) THEN
-    NEW.INDICE = GEN_ID(GEN_HEMODIALISECONV, 1);
+  NEW.ID = GEN_ID(GEN_HEMODIALISECONV, 1);
 END^
 SET TERM ; ^
