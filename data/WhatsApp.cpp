@@ -80,16 +80,16 @@ ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const Wh
                              const QString& contato, const QString& alerta)
 {
     // Every value is percent-encoded, so a body with "&", "#", accents or
-    // emoji reaches the gateway unchanged. The key travels as the gateway's
-    // request defines it (the `apikey` parameter of the address); the
-    // address is never logged.
-    WhatsItens todos{{QStringLiteral("apikey"), chave}};
-    todos += itens;
+    // emoji reaches the gateway unchanged. The key goes in the `apikey`
+    // header, never in the address (addresses end up in server and proxy
+    // logs).
+    const WhatsItens& todos = itens;
     QString raiz = base;
     while (raiz.endsWith(QLatin1Char('/'))) raiz.chop(1);
     net::HttpRequest req;
     req.url = raiz + QStringLiteral("/api/WhatsGw/Send?") + net::Http::query(todos);
     req.headers << qMakePair(QByteArray("Accept"), QByteArray("text/plain; text/html;q=0.8,"));
+    req.headers << qMakePair(QByteArray("apikey"), chave.toUtf8());
     req.userAgent = "Mozilla/5.0 (X11; Linux x86_64)";
     req.timeoutMs = whatsapp::tempoLimite();
     const net::HttpResponse http = net::Http::perform(req);

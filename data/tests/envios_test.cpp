@@ -63,11 +63,13 @@ TEST_F(WhatsappTest, MessageReachesTheGatewayWithEveryValueIntactAndInOrder)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].method, "GET");
     EXPECT_EQ(calls[0].path, "/api/WhatsGw/Send");
-    EXPECT_EQ(calls[0].param("apikey"), "chave&secreta");
+    // The key travels in a header, never in the address.
+    EXPECT_EQ(calls[0].header("apikey"), "chave&secreta");
+    EXPECT_EQ(calls[0].rawTarget.find("apikey"), std::string::npos);
     EXPECT_EQ(calls[0].param("message_body"), "\\nOlá!\\nConsulta 10/03 às 8h & retorno #2 😀");
     // The keys in their order, every value encoded.
     const QString alvo = QString::fromStdString(calls[0].rawTarget);
-    EXPECT_TRUE(alvo.startsWith("/api/WhatsGw/Send?apikey=chave%26secreta&phone_number=5511888880000"
+    EXPECT_TRUE(alvo.startsWith("/api/WhatsGw/Send?phone_number=5511888880000"
                                 "&contact_phone_number=5511999990000&message_custom_id=xbazmehqfedc"
                                 "&message_type=text&message_to_group=0&message_body=%5CnOl%C3%A1%21%5Cn"))
         << s(alvo);

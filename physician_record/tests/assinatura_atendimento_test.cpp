@@ -157,7 +157,7 @@ TEST_F(AssinaturaAtendimentoTest, RefusedMalformedOrTokenlessSigningsLeaveTheAtt
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT OBSERVACAO FROM CPS1 WHERE CODIGOCPS = 1")).toString(), QStringLiteral("editado"));
     // An answer that is no signing page nor hash signs nothing, and says so.
     servidor->answer({200, "<html>manutencao</html>", "text/html"});
-    mensagens->expect(ui::MsgKind::Error, QStringLiteral("O serviço de assinatura não devolveu a confirmação."));
+    mensagens->expect(ui::MsgKind::Error, QStringLiteral("Resposta inválida do serviço de assinatura"));
     assina();
     EXPECT_TRUE(hash().isEmpty());
     // Without a token nothing goes out.
