@@ -32,6 +32,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RecordWindow.h"
 #include "ui_Cad_Frases2.h"
 
 namespace {
@@ -157,8 +158,7 @@ void TCad_Frases2::estadoMudou()
 {
     const bool editando = frasesEditando(Frases);
     const bool navegando = Frases->active() && !editando;
-    m_ui->LabelEstado->setText(editando ? (Frases->state() == db::State::Insert ? QStringLiteral("Incluindo...") : QStringLiteral("Editando..."))
-                                        : QStringLiteral("Navegando..."));
+    m_ui->LabelEstado->setText(ui::RecordWindow::statusText(editando ? Frases->state() : db::State::Browse));
     for (QPushButton* b : {m_ui->BotaoPrimeiro, m_ui->BotaoAnterior, m_ui->BotaoProximo, m_ui->BotaoUltimo, m_ui->BotaoVaiPara, m_ui->BotaoAuditoria})
         b->setEnabled(navegando);
     m_ui->BotaoIncluir->setEnabled(navegando && DireitoNaJanela(this, "INCLUIR"));

@@ -19,6 +19,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/RecordWindow.h"
 #include "ui_CadastroSimples.h"
 
 namespace {
@@ -122,8 +123,7 @@ void TCadastroSimples::estadoMudou()
 {
     const bool editando = simplesEditando(Lista);
     const bool navegando = Lista->active() && !editando;
-    m_ui->LabelEstado->setText(editando ? (Lista->state() == db::State::Insert ? QStringLiteral("Incluindo...") : QStringLiteral("Editando..."))
-                                        : QStringLiteral("Navegando..."));
+    m_ui->LabelEstado->setText(ui::RecordWindow::statusText(editando ? Lista->state() : db::State::Browse));
     for (QPushButton* b : {m_ui->BotaoPrimeiro, m_ui->BotaoAnterior, m_ui->BotaoProximo, m_ui->BotaoUltimo}) b->setEnabled(navegando);
     m_ui->BotaoIncluir->setEnabled(navegando && DireitoNaJanela(this, "INCLUIR"));
     m_ui->BotaoAlterar->setEnabled(navegando && !Lista->isEmpty() && DireitoNaJanela(this, "ALTERAR"));
