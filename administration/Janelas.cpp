@@ -3,6 +3,7 @@
 #include "administration/CadastroSimples.h"
 #include "administration/Cad_Frases2.h"
 #include "administration/Cad_Medicos.h"
+#include "administration/Cad_Ocorrencia.h"
 #include "administration/Cad_Usuario.h"
 #include "administration/ControleAcesso.h"
 #include "administration/Empresa.h"
@@ -22,6 +23,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Eventos>();
     registro.add<TCad_Respiradores>();
     registro.add<TCad_ModeloExame>();
+    registro.add<TCad_Ocorrencia>();
 }
 
 }  // namespace administration
