@@ -44,8 +44,9 @@ confirma_esquema "$DEMO"
 
 # The other databases of the demo set, each from its own schema folder and
 # its demo rows when schema/demo has a folder of that name: stock,
-# financial, postal codes, the telephony contacts and the image bank.
-for par in almoxa:stock financeiro:financial cep:cep leucotron:contacts imagens:images; do
+# financial, postal codes, the telephony contacts, the image bank and the
+# asset register.
+for par in almoxa:stock financeiro:financial cep:cep leucotron:contacts imagens:images patrim:patrim; do
   ARQ="$BUILD/demo/${par%%:*}.fdb"
   PASTA="${par#*:}"
   EXTRA=()
@@ -64,7 +65,7 @@ usuario=SYSDBA
 senha=
 cripto=
 almoxa=$BUILD/demo/almoxa.fdb
-patrim=
+patrim=$BUILD/demo/patrim.fdb
 imagens=$BUILD/demo/imagens.fdb
 financeiro=$BUILD/demo/financeiro.fdb
 contabil=
@@ -75,5 +76,7 @@ INI
 fi
 # A config.ini written before the image bank existed gets its database.
 sed -i "s|^imagens=\$|imagens=$BUILD/demo/imagens.fdb|" "$CONFIG"
+# Likewise the asset register.
+sed -i "s|^patrim=\$|patrim=$BUILD/demo/patrim.fdb|" "$CONFIG"
 
 exec "$BUILD/bin/tavrolin" "$@"

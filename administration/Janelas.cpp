@@ -4,6 +4,7 @@
 #include "administration/Cad_Frases2.h"
 #include "administration/Cad_Medicos.h"
 #include "administration/Cad_Ocorrencia.h"
+#include "administration/Cad_SolManutencao.h"
 #include "administration/Cad_Usuario.h"
 #include "administration/ControleAcesso.h"
 #include "administration/Empresa.h"
@@ -24,6 +25,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Respiradores>();
     registro.add<TCad_ModeloExame>();
     registro.add<TCad_Ocorrencia>();
+    registro.add<TCad_SolManutencao>();
 }
 
 }  // namespace administration
