@@ -114,6 +114,7 @@ QButtonGroup* manutencaoRadios(QGroupBox* caixa, const QStringList& textos, int 
 {
     auto* grupo = new QButtonGroup(caixa);
     auto* grade = new QGridLayout(caixa);
+    grade->setContentsMargins(6, 2, 6, 2);
     for (int i = 0; i < textos.size(); ++i) {
         auto* r = new QRadioButton(textos.at(i), caixa);
         grupo->addButton(r, i);
@@ -284,6 +285,7 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
     // ---- layout: top bar
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
     auto* topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Número"), this));
     Numero = new QLineEdit(this);
@@ -303,9 +305,10 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
     auto* editData = new ui::DBEdit(xAgenda, QStringLiteral("DATA"), this);
     editData->setObjectName(QStringLiteral("w_DATA"));
     cab->addWidget(editData, 0, 1);
-    auto* editHora = new ui::DBEdit(xAgenda, QStringLiteral("HORA"), this);
+    auto* editHora = new QLineEdit(this);
     editHora->setObjectName(QStringLiteral("w_HORA"));
     editHora->setReadOnly(true);
+    editHora->setMaximumWidth(70);
     editHora->setToolTip(QStringLiteral("Hora da última gravação"));
     cab->addWidget(editHora, 0, 2);
     cab->addWidget(rotulo("Para Setor"), 0, 3);
@@ -337,7 +340,7 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
     raiz->addLayout(cab);
     raiz->addWidget(rotulo("Assunto"));
     auto* assunto = manutencaoMemo(this, xAgenda, "DESCRICAO", "w_DESCRICAO");
-    assunto->setMaximumHeight(70);
+    assunto->setMaximumHeight(56);
     raiz->addWidget(assunto);
     auto* caixaAvaliacao = new QGroupBox(QStringLiteral(" Avaliação "), this);
     caixaAvaliacao->setObjectName(QStringLiteral("GrupoAvaliacao"));
@@ -363,8 +366,8 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
                             {QStringLiteral("HORA"), QStringLiteral("Hora"), 55},
                             {QStringLiteral("PATRIM"), QStringLiteral("Cód"), 70},
                             {QStringLiteral("NOME"), QStringLiteral("Equipamento"), 360},
-                            {QStringLiteral("DATAFIM"), QStringLiteral("Data Conclusão"), 95},
-                            {QStringLiteral("HORAFIM"), QStringLiteral("Hora Conclusão"), 95},
+                            {QStringLiteral("DATAFIM"), QStringLiteral("Data Conclusão"), 110},
+                            {QStringLiteral("HORAFIM"), QStringLiteral("Hora Conclusão"), 110},
                             {QStringLiteral("STATUS"), QStringLiteral("Situação"), 120}});
     for (const char* c : {"NOME", "DATAFIM", "HORAFIM", "STATUS"}) GradeItens->setFieldReadOnly(QLatin1String(c), true);
     ui::GridEditor busca;
@@ -378,9 +381,12 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
         return true;
     };
     connect(GradeItens->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ui::runGuarded([this, c] { OrdenaItens(c); }); });
+    GradeItens->setMinimumHeight(80);
     li->addWidget(GradeItens, 2);
     li->addWidget(new QLabel(QStringLiteral("Descrição por Equipamento"), individuais));
-    li->addWidget(manutencaoMemo(individuais, xItens, "DESCRICAO", "w_DESCRICAOITEM"), 1);
+    auto* descricaoItem = manutencaoMemo(individuais, xItens, "DESCRICAO", "w_DESCRICAOITEM");
+    descricaoItem->setMaximumHeight(70);
+    li->addWidget(descricaoItem, 1);
     equipamentos->addTab(individuais, QStringLiteral("Solicitação de Itens Individuais"));
     auto* resposta = new QWidget(equipamentos);
     (new QVBoxLayout(resposta))->addWidget(manutencaoMemo(resposta, xAgenda, "CONCLUSAO", "w_CONCLUSAO"));
@@ -445,19 +451,22 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
                                 {QStringLiteral("DATA"), QStringLiteral("Data"), 85},
                                 {QStringLiteral("HORA"), QStringLiteral("Hora"), 55},
                                 {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 170},
-                                {QStringLiteral("DATAFIM"), QStringLiteral("Data Conclusão"), 95},
-                                {QStringLiteral("HORAFIM"), QStringLiteral("Hora Conclusão"), 95},
+                                {QStringLiteral("DATAFIM"), QStringLiteral("Data Conclusão"), 110},
+                                {QStringLiteral("HORAFIM"), QStringLiteral("Hora Conclusão"), 110},
                                 {QStringLiteral("STATUS"), QStringLiteral("Situação"), 90},
                                 {QStringLiteral("AVALIACAO"), QStringLiteral("Avaliação"), 110}});
+    GradeHistorico->setMinimumHeight(80);
     lh->addWidget(GradeHistorico, 2);
     auto* paineis = new QHBoxLayout;
     auto* painelAssunto = new QGroupBox(QStringLiteral("Assunto"), historico);
     auto* memoAssunto = manutencaoMemo(painelAssunto, xHistorico, "DESCRICAO", "HistoricoAssunto");
     memoAssunto->setReadOnly(true);
+    memoAssunto->setMaximumHeight(60);
     (new QVBoxLayout(painelAssunto))->addWidget(memoAssunto);
     auto* painelConclusao = new QGroupBox(QStringLiteral("Conclusão"), historico);
     auto* memoConclusao = manutencaoMemo(painelConclusao, xHistorico, "CONCLUSAO", "HistoricoConclusao");
     memoConclusao->setReadOnly(true);
+    memoConclusao->setMaximumHeight(60);
     (new QVBoxLayout(painelConclusao))->addWidget(memoConclusao);
     paineis->addWidget(painelAssunto);
     paineis->addWidget(painelConclusao);
@@ -804,6 +813,9 @@ void TCad_SolManutencao::mostraCabecalho()
     const bool editando = manutencaoEditando(Agenda);
     const QSignalBlocker b1(ComboSetor), b2(ComboTipo);
     Numero->setText(temLinha && !regra::nulo(Agenda, "INDICE") ? regra::tx(Agenda, "INDICE").trimmed() : QString());
+    if (auto* hora = findChild<QLineEdit*>(QStringLiteral("w_HORA")))
+        hora->setText(temLinha && !regra::nulo(Agenda, "HORA") ? Agenda->fieldByName(QStringLiteral("HORA"))->asDateTime().toString(QStringLiteral("hh:mm"))
+                                                                : QString());
     ComboSetor->setCurrentIndex(temLinha && !regra::nulo(Agenda, "SETOR") ? ComboSetor->findData(regra::inteiro(Agenda, "SETOR")) : -1);
     ComboTipo->setCurrentText(temLinha ? regra::tx(Agenda, "TIPO").trimmed() : QString());
     const auto marca = [&](QButtonGroup* grupo, const char* coluna) {
@@ -914,8 +926,11 @@ void TCad_SolManutencao::IncluiKit()
     TConsulta* c = Consulta();
     if (!c) return;
     if (c->ShowKits() != TConsulta::Escolheu) {
-        // No kit: a single item.
+        // No kit: a single item, typed from its asset code.
         Itens->append();
+        const int coluna = GradeItens->dataModel()->columnOfField(QStringLiteral("PATRIM"));
+        if (coluna >= 0) GradeItens->setCurrentIndex(GradeItens->model()->index(GradeItens->currentIndex().row(), coluna));
+        GradeItens->setFocus();
         return;
     }
     const int pacote = c->inteiro(QStringLiteral("Pacote"));
