@@ -9,6 +9,7 @@
 #include "administration/ControleAcesso.h"
 #include "administration/Empresa.h"
 #include "administration/GrupoMedico.h"
+#include "administration/Riscos.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace administration {
@@ -26,6 +27,7 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_ModeloExame>();
     registro.add<TCad_Ocorrencia>();
     registro.add<TCad_SolManutencao>();
+    registro.add<TRiscos>();
 }
 
 }  // namespace administration
