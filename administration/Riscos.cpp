@@ -17,6 +17,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <cmath>
 
 #include "core/Datas.h"
 #include "data/U_SGBD.h"
@@ -209,7 +210,10 @@ void TRiscos::desenhaMeses()
     grafico->addAxis(eixoX, Qt::AlignBottom);
     serie->attachAxis(eixoX);
     auto* eixoY = new QValueAxis;
-    eixoY->setRange(0, maior);
+    // Whole counts on the axis.
+    const int topo = qMax(1, int(std::ceil(maior)));
+    eixoY->setRange(0, topo);
+    eixoY->setTickCount(qMin(topo, 10) + 1);
     eixoY->setLabelFormat(QStringLiteral("%d"));
     grafico->addAxis(eixoY, Qt::AlignLeft);
     serie->attachAxis(eixoY);
