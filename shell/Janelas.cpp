@@ -24,6 +24,7 @@
 #include "inpatient/Cad_Alta.h"
 #include "inpatient/Janelas.h"
 #include "inpatient_record/Janelas.h"
+#include "integrations/Janelas.h"
 #include "nursing/Janelas.h"
 #include "surgery/Janelas.h"
 #include "wound_care/Janelas.h"
@@ -59,6 +60,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     wound_care::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     administration::registerWindows(registro);
+    integrations::registerWindows(registro);
     // The insurer form window looks attendances up with the patients' picker.
     TImpFormulario::BuscaAtendimento() = [] {
         TConsultaAPac* consulta = ConsultaAPac();

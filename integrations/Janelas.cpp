@@ -1,0 +1,14 @@
+#include "integrations/Janelas.h"
+
+#include "integrations/Sms.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace integrations {
+
+void registerWindows(ui::WindowRegistry& registro)
+{
+    registro.add<TSMS>();
+    registro.add<TFromWebService2>();
+}
+
+}  // namespace integrations
