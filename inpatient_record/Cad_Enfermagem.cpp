@@ -4,6 +4,7 @@
 #include "inpatient_record/CobrancaVisita.h"
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/ListasEvolucao.h"
+#include "inpatient_record/ProntuarioExtras.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -372,6 +373,7 @@ void TCad_Enfermagem::criaOutrasPaginas()
     m_ui->TabEnfermagem2->insertTab(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoEnf) + 1, Avaliacao, QStringLiteral("Avaliação/Evolução"));
     // The scale launchers beside the assessment, the charts page and the risks page.
     Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
+    Extras = new TProntuarioExtras(this);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -393,6 +395,7 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     else Avaliacao->fecha();
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
+    Extras->carrega();
 }
 
 void TCad_Enfermagem::ligaControles()
@@ -821,6 +824,7 @@ void TCad_Enfermagem::limpaPaginas()
     Evolucao->close();
     Lista->close();
     Avaliacao->fecha();
+    Extras->limpa();
     if (!BancoImagens1->tipo().isEmpty()) BancoImagens1->AbreImagens(QString());
     DataSourceStateChange();
 }
@@ -870,6 +874,7 @@ void TCad_Enfermagem::w_PacienteExit()
         limpaPaginas();
         return;
     }
+    Extras->avisaPaciente(m_codigoPac);
     PageControl1Change();
 }
 
@@ -1230,7 +1235,7 @@ void TCad_Enfermagem::gravaEvolucao()
         db::TransactionUnit unidade(Transacao);
         Evolucao->post();
         cobranca = visita::AtualizaVisitas(SGBD()->Fatura, Transacao, Evolucao->fieldByName(QLatin1String("EVOLUCAO"))->asInteger(),
-                                           true, profissional);
+                                           true, profissional, visita::PrecoPelaConta);
         unidade.store();
     } catch (...) {
         // Nothing was stored: the entry goes back to what was typed.
