@@ -16,6 +16,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "clinical_documents/frImpresso.h"
 #include "inpatient/RegistroInternacao.h"
 #include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/Cad_Enfermagem.h"
@@ -32,19 +33,19 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
-#include "ui_Aviso.h"
+#include "ui_AvisoProntuario.h"
 #include "ui_PlanoTerapeutico.h"
 #include "ui_TodasMinhasEvolucoes.h"
 
-// ---------------------------------------------------------------- TAviso
+// ---------------------------------------------------------------- TAvisoProntuario
 
-TAviso::TAviso(QWidget* parent) : QDialog(parent), form(std::make_unique<Ui::TAviso>())
+TAvisoProntuario::TAvisoProntuario(QWidget* parent) : QDialog(parent), form(std::make_unique<Ui::TAvisoProntuario>())
 {
     form->setupUi(this);
     connect(form->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TAviso::~TAviso() = default;
+TAvisoProntuario::~TAvisoProntuario() = default;
 
 // ---------------------------------------------------------------- TTodasMinhasEvolucoes
 
@@ -221,6 +222,19 @@ TProntuarioExtras::TProntuarioExtras(TCad_Enfermagem* janela) : QObject(janela),
     paginas->addTab(PlanoTerapeutico, QStringLiteral("Proj. Ter."));
     paginas->setTabVisible(paginas->indexOf(PlanoTerapeutico), LeParametro(QStringLiteral("ExibeTabProjTeraupeutico")) != QLatin1String("N"));
 
+    // "Impressos": the templates and the documents of the attendance, by the record's rules.
+    AbaImpressos = new QWidget;
+    AbaImpressos->setObjectName(QStringLiteral("AbaImpressos"));
+    auto* layoutImpressos = new QVBoxLayout(AbaImpressos);
+    layoutImpressos->setContentsMargins(2, 2, 2, 2);
+    Impressos = new TfrImpresso(AbaImpressos);
+    Impressos->ModoProntuario();
+    Impressos->setObjectName(QStringLiteral("frImpresso1"));
+    // The record writes its documents from templates: no manual medication list here.
+    Impressos->PageControl1->removeTab(Impressos->PageControl1->indexOf(Impressos->TabManual));
+    layoutImpressos->addWidget(Impressos);
+    paginas->insertTab(paginas->indexOf(PlanoTerapeutico), AbaImpressos, QStringLiteral("Impressos"));
+
     // The physiotherapy procedure buttons beside its evolution text.
     if (auto* editor = janela->controle<QWidget>("w_TextoFisioterapia"))
         if (auto* divisor = qobject_cast<QSplitter*>(editor->parentWidget())) {
@@ -259,7 +273,7 @@ void TProntuarioExtras::avisaPaciente(const QString& codigoPac)
     const QString texto = text::plainTextOf(q.field(0)->asString()).trimmed();
     if (texto.isEmpty()) return;
     if (!Aviso) {
-        Aviso = new TAviso(m_janela);
+        Aviso = new TAvisoProntuario(m_janela);
         Aviso->setObjectName(QStringLiteral("Aviso"));
     }
     Aviso->setToolTip(codigoPac);
@@ -299,6 +313,12 @@ void TProntuarioExtras::carrega()
     if (atual == PlanoTerapeutico) PlanoTerapeutico->abre(cps);
     else PlanoTerapeutico->fecha();
     if (atual && atual->objectName() == QLatin1String("TabFisio")) preencheBotoesFisio(cps);
+    if (atual == AbaImpressos) {
+        // A document being written belongs to the attendance it was begun on: saved first.
+        if (registro::editando(Impressos->CPSImpresso)) Impressos->BotaoGravarImpressoClick();
+        Impressos->Load(static_cast<int>(cps));
+        m_impressosLidos = true;
+    }
 }
 
 void TProntuarioExtras::limpa()
@@ -309,6 +329,13 @@ void TProntuarioExtras::limpa()
     if (registro::editando(PlanoTerapeutico->Planos)) PlanoTerapeutico->Planos->cancel();
     PlanoTerapeutico->Admissao->close();
     PlanoTerapeutico->Planos->close();
+    if (m_impressosLidos) {
+        ui::runGuarded([this] {
+            if (registro::editando(Impressos->CPSImpresso)) Impressos->BotaoGravarImpressoClick();
+        });
+        if (registro::editando(Impressos->CPSImpresso)) Impressos->CPSImpresso->cancel();
+        Impressos->CPSImpresso->close();
+    }
 }
 
 void TProntuarioExtras::preencheBotoesFisio(qint64 codigoCps)

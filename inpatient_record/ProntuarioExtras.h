@@ -2,7 +2,8 @@
 // What the inpatient record adds around its pages: the patient's notice
 // ("Aviso Importante", once per patient), the list of every evolution the
 // user wrote, the vital-signs sheet buttons, the therapeutic project page
-// ("Proj. Ter.") and the physiotherapy procedure buttons.
+// ("Proj. Ter."), the clinical documents page ("Impressos") and the
+// physiotherapy procedure buttons.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
@@ -11,7 +12,7 @@
 #include <memory>
 
 namespace Ui {
-class TAviso;
+class TAvisoProntuario;
 class TTodasMinhasEvolucoes;
 class TPlanoTerapeutico;
 }
@@ -24,14 +25,15 @@ class Transaction;
 class QPushButton;
 class TCad_Enfermagem;
 class TFiltroSinaisVitaes;
+class TfrImpresso;
 
 // "Aviso Importante": the patient's notice (PACIENTE.OBSERVACAOMED), read only.
-class TAviso : public QDialog {
+class TAvisoProntuario : public QDialog {
     Q_OBJECT
 public:
-    explicit TAviso(QWidget* parent = nullptr);
-    ~TAviso() override;
-    std::unique_ptr<Ui::TAviso> form;
+    explicit TAvisoProntuario(QWidget* parent = nullptr);
+    ~TAvisoProntuario() override;
+    std::unique_ptr<Ui::TAvisoProntuario> form;
 };
 
 // "Exibe todas as minhas Evoluções": every evolution the logged-in user
@@ -94,12 +96,16 @@ public:
     // No attendance in the header.
     void limpa();
 
-    TAviso* Aviso = nullptr;
+    TAvisoProntuario* Aviso = nullptr;
     TTodasMinhasEvolucoes* TodasMinhasEvolucoes = nullptr;
     TFiltroSinaisVitaes* FiltroSinaisVitaes = nullptr;
     TPlanoTerapeutico* PlanoTerapeutico = nullptr;
+    // "Impressos": the documents component in the record's mode.
+    QWidget* AbaImpressos = nullptr;
+    TfrImpresso* Impressos = nullptr;
 
 private:
     void preencheBotoesFisio(qint64 codigoCps);
     TCad_Enfermagem* m_janela;
+    bool m_impressosLidos = false;
 };

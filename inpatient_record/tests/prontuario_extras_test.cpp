@@ -21,6 +21,7 @@
 #include "data/CamposRegra.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "clinical_documents/frImpresso.h"
 #include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/ProntuarioExtras.h"
@@ -33,7 +34,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
-#include "ui_Aviso.h"
+#include "ui_AvisoProntuario.h"
 #include "ui_PlanoTerapeutico.h"
 
 using tav::test::ScriptedMessages;
@@ -280,6 +281,33 @@ TEST_F(ProntuarioExtras, BotoesDeProcedimentoDaFisioterapiaPeloConvenio)
     mensagens->expect(ui::MsgKind::Information, QStringLiteral("Favor adicionar primeiro uma evolução!"));
     primeiro->click();
     mensagens->verifyDone();
+}
+
+TEST_F(ProntuarioExtras, ImpressosDoAtendimentoDoCabecalho)
+{
+    executa("INSERT INTO CPSIMPRESSO (INDICE, CODIGOCPS, CODIGOPAC, TITULO, TEXTO, USER1, DATAUSER1) "
+            "VALUES (1, 1, 1, 'ATESTADO DE MARIA', 'texto', 7, CURRENT_TIMESTAMP)");
+    executa("INSERT INTO CPSIMPRESSO (INDICE, CODIGOCPS, CODIGOPAC, TITULO, TEXTO, USER1, DATAUSER1) "
+            "VALUES (2, 2, 2, 'RECEITA DE JOAO', 'texto', 7, CURRENT_TIMESTAMP)");
+    abre();
+    TfrImpresso* impressos = janela->Extras->Impressos;
+    QTabWidget* sub = impressos->PageControl1;
+    // Templates and documents; the manual medication list is not the record's.
+    EXPECT_EQ(sub->indexOf(impressos->TabManual), -1);
+    EXPECT_GE(sub->indexOf(impressos->TabModelo), 0);
+    EXPECT_GE(sub->indexOf(impressos->TabCadastro), 0);
+    digita(QStringLiteral("1"));
+    mostraPagina(janela->Extras->AbaImpressos);
+    ASSERT_TRUE(impressos->CPSImpresso->active());
+    ASSERT_EQ(impressos->CPSImpresso->recordCount(), 1);
+    EXPECT_EQ(s(regra::tx(impressos->CPSImpresso, "TITULO")), "ATESTADO DE MARIA");
+    digita(QStringLiteral("2"));
+    ASSERT_EQ(impressos->CPSImpresso->recordCount(), 1);
+    EXPECT_EQ(s(regra::tx(impressos->CPSImpresso, "TITULO")), "RECEITA DE JOAO");
+    // A number that is no attendance leaves no document of the previous one shown.
+    mensagens->allowAny();
+    digita(QStringLiteral("99"));
+    EXPECT_FALSE(impressos->CPSImpresso->active());
 }
 
 }  // namespace
