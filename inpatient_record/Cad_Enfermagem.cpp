@@ -225,6 +225,8 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     aplicaAparencia();
     aplicaParametros();
     regrasDeDireito();
+    // After the window's own controls are bound by name: the documents component has names of its own.
+    Extras = new TProntuarioExtras(this);
     m_ui->PageControl1->setCurrentWidget(m_ui->TabEnfermagem);
     m_ui->TabEnfermagem2->setCurrentWidget(m_ui->TabEvolucaoEnf);
     m_ui->PageControl4->setCurrentWidget(m_ui->TabSheet4);
@@ -373,7 +375,6 @@ void TCad_Enfermagem::criaOutrasPaginas()
     m_ui->TabEnfermagem2->insertTab(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoEnf) + 1, Avaliacao, QStringLiteral("Avaliação/Evolução"));
     // The scale launchers beside the assessment, the charts page and the risks page.
     Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
-    Extras = new TProntuarioExtras(this);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()

@@ -1,5 +1,6 @@
 #include "inpatient_record/ProntuarioExtras.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QVariant>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -16,7 +17,9 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/frImpresso.h"
+#include "physician_record/ListaProntuario.h"
 #include "inpatient/RegistroInternacao.h"
 #include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/Cad_Enfermagem.h"
@@ -42,7 +45,7 @@
 TAvisoProntuario::TAvisoProntuario(QWidget* parent) : QDialog(parent), form(std::make_unique<Ui::TAvisoProntuario>())
 {
     form->setupUi(this);
-    connect(form->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(form->BotaoAvisoOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TAvisoProntuario::~TAvisoProntuario() = default;
@@ -67,17 +70,17 @@ TTodasMinhasEvolucoes::TTodasMinhasEvolucoes(db::Transaction* tr, QWidget* paren
         QStringLiteral("WHERE E.USER1 = :USUARIO"), QStringLiteral("ORDER BY E.DATAHORA DESC, E.EVOLUCAO DESC")});
     Evolucoes->addField(QStringLiteral("DATAHORA"))->displayFormat = QStringLiteral("dd/MM/yyyy HH:mm");
     xEvolucoes = new db::DataSource(Evolucoes, this);
-    form->DBGrid1->setDataSource(xEvolucoes);
-    form->DBGrid1->setColumns({{QStringLiteral("DATAHORA"), QStringLiteral("Data/Hora"), 120},
+    form->GradeMinhasEvolucoes->setDataSource(xEvolucoes);
+    form->GradeMinhasEvolucoes->setColumns({{QStringLiteral("DATAHORA"), QStringLiteral("Data/Hora"), 120},
                                {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendimento"), 90},
                                {QStringLiteral("PACIENTE"), QStringLiteral("Paciente"), 360},
                                {QStringLiteral("PROFISSAO"), QStringLiteral("Evolução"), 180}});
-    form->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LigaPintaLinhasGrade(*form->DBGrid1);
-    form->Texto->setProperty("campo", QStringLiteral("CONTEUDO"));
-    form->Texto->setProperty("rico", true);
-    registro::ligaControles(form->Divisor, xEvolucoes);
-    form->Texto->setReadOnly(true);
+    form->GradeMinhasEvolucoes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LigaPintaLinhasGrade(*form->GradeMinhasEvolucoes);
+    form->TextoMinhaEvolucao->setProperty("campo", QStringLiteral("CONTEUDO"));
+    form->TextoMinhaEvolucao->setProperty("rico", true);
+    registro::ligaControles(form->DivisorMinhasEvolucoes, xEvolucoes);
+    form->TextoMinhaEvolucao->setReadOnly(true);
     connect(form->BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -234,6 +237,23 @@ TProntuarioExtras::TProntuarioExtras(TCad_Enfermagem* janela) : QObject(janela),
     Impressos->PageControl1->removeTab(Impressos->PageControl1->indexOf(Impressos->TabManual));
     layoutImpressos->addWidget(Impressos);
     paginas->insertTab(paginas->indexOf(PlanoTerapeutico), AbaImpressos, QStringLiteral("Impressos"));
+    // The components the window hosts name their controls on their own ("DBGrid4",
+    // "PageControl1"...); those names the window uses elsewhere get the component's
+    // prefix, so the window's lookups by name find its own controls. The
+    // components reach their controls by pointer.
+    for (QWidget* componente : {static_cast<QWidget*>(janela->BancoImagens1), static_cast<QWidget*>(janela->frProntuario1),
+                                static_cast<QWidget*>(Impressos)}) {
+        if (!componente) continue;
+        QSet<QString> fora;
+        for (QObject* o : janela->findChildren<QObject*>()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            QObject* dono = o->parent();
+            while (dono && dono != componente) dono = dono->parent();
+            if (!dono && w != componente && !o->objectName().isEmpty()) fora.insert(o->objectName());
+        }
+        for (QObject* o : componente->findChildren<QObject*>())
+            if (fora.contains(o->objectName())) o->setObjectName(componente->objectName() + QLatin1Char('_') + o->objectName());
+    }
 
     // The physiotherapy procedure buttons beside its evolution text.
     if (auto* editor = janela->controle<QWidget>("w_TextoFisioterapia"))
@@ -277,7 +297,7 @@ void TProntuarioExtras::avisaPaciente(const QString& codigoPac)
         Aviso->setObjectName(QStringLiteral("Aviso"));
     }
     Aviso->setToolTip(codigoPac);
-    Aviso->form->Memo1->setPlainText(texto);
+    Aviso->form->MemoAviso->setPlainText(texto);
     mostra(*Aviso);
 }
 

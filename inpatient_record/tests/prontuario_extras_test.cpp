@@ -30,6 +30,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
@@ -121,8 +122,8 @@ TEST_F(ProntuarioExtras, AvisoDoPacienteUmaVezPorPaciente)
     abre();
     digita(QStringLiteral("1"));
     ASSERT_EQ(mostrados, QStringList{QStringLiteral("Aviso")});
-    EXPECT_EQ(s(janela->Extras->Aviso->form->Memo1->toPlainText()), "Alérgico a dipirona");
-    EXPECT_TRUE(janela->Extras->Aviso->form->Memo1->isReadOnly());
+    EXPECT_EQ(s(janela->Extras->Aviso->form->MemoAviso->toPlainText()), "Alérgico a dipirona");
+    EXPECT_TRUE(janela->Extras->Aviso->form->MemoAviso->isReadOnly());
     EXPECT_EQ(s(janela->Extras->Aviso->windowTitle()), "Aviso Importante");
     // The same patient again, by this or another of his attendances: not again.
     digita(QStringLiteral("1"));
@@ -291,6 +292,14 @@ TEST_F(ProntuarioExtras, ImpressosDoAtendimentoDoCabecalho)
             "VALUES (2, 2, 2, 'RECEITA DE JOAO', 'texto', 7, CURRENT_TIMESTAMP)");
     abre();
     TfrImpresso* impressos = janela->Extras->Impressos;
+    // The component's controls share names with the window's: the window still finds its own.
+    auto* grade = janela->controle<QWidget>("DBGrid4");
+    ASSERT_NE(grade, nullptr);
+    QStringList cadeia;
+    for (QObject* o = grade; o; o = o->parent()) cadeia << o->objectName() + QStringLiteral(":") + QString::fromLatin1(o->metaObject()->className());
+    EXPECT_TRUE(janela->controle<QWidget>("TabFonoaudiologia")->isAncestorOf(grade)) << s(cadeia.join(QStringLiteral(" < ")));
+    EXPECT_FALSE(impressos->isAncestorOf(grade));
+    EXPECT_EQ(s(impressos->DBGrid4->model()->headerData(0, Qt::Horizontal).toString()), "Titulo");
     QTabWidget* sub = impressos->PageControl1;
     // Templates and documents; the manual medication list is not the record's.
     EXPECT_EQ(sub->indexOf(impressos->TabManual), -1);
