@@ -1,6 +1,8 @@
 -- The procedures the physiotherapy page of the inpatient record offers as
 -- charge buttons, per insurer (group and code, ten digits), with who wrote
--- each row: the nursing buttons' table, for physiotherapy.
+-- each row: the nursing buttons' table, for physiotherapy. The same
+-- definition as the login upgrade's, so an upgraded database and a new one
+-- hold the same table.
 CREATE GENERATOR GEN_FISIOTERAPIACONV;
 
 CREATE TABLE FISIOTERAPIACONV (
@@ -16,8 +18,6 @@ CREATE TABLE FISIOTERAPIACONV (
   IP2        VARCHAR(16),
   VERSAO2    VARCHAR(20)
 );
-
-CREATE INDEX FISIOTERAPIACONV_CONVENIO ON FISIOTERAPIACONV (CONVENIO);
 
 SET TERM ^ ;
 CREATE TRIGGER INS_FISIOTERAPIACONV FOR FISIOTERAPIACONV BEFORE INSERT AS
