@@ -4,6 +4,7 @@
 #include "inpatient_record/CobrancaVisita.h"
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/ListasEvolucao.h"
+#include "inpatient_record/ProntuarioExtras.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -224,6 +225,8 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     aplicaAparencia();
     aplicaParametros();
     regrasDeDireito();
+    // After the window's own controls are bound by name: the documents component has names of its own.
+    Extras = new TProntuarioExtras(this);
     m_ui->PageControl1->setCurrentWidget(m_ui->TabEnfermagem);
     m_ui->TabEnfermagem2->setCurrentWidget(m_ui->TabEvolucaoEnf);
     m_ui->PageControl4->setCurrentWidget(m_ui->TabSheet4);
@@ -393,6 +396,7 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     else Avaliacao->fecha();
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
+    Extras->carrega();
 }
 
 void TCad_Enfermagem::ligaControles()
@@ -821,6 +825,7 @@ void TCad_Enfermagem::limpaPaginas()
     Evolucao->close();
     Lista->close();
     Avaliacao->fecha();
+    Extras->limpa();
     if (!BancoImagens1->tipo().isEmpty()) BancoImagens1->AbreImagens(QString());
     DataSourceStateChange();
 }
@@ -870,6 +875,7 @@ void TCad_Enfermagem::w_PacienteExit()
         limpaPaginas();
         return;
     }
+    Extras->avisaPaciente(m_codigoPac);
     PageControl1Change();
 }
 
@@ -1230,7 +1236,7 @@ void TCad_Enfermagem::gravaEvolucao()
         db::TransactionUnit unidade(Transacao);
         Evolucao->post();
         cobranca = visita::AtualizaVisitas(SGBD()->Fatura, Transacao, Evolucao->fieldByName(QLatin1String("EVOLUCAO"))->asInteger(),
-                                           true, profissional);
+                                           true, profissional, visita::PrecoPelaConta);
         unidade.store();
     } catch (...) {
         // Nothing was stored: the entry goes back to what was typed.

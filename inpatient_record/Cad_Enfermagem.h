@@ -31,6 +31,7 @@ class TAvaliacaoEnf;
 class TBancoImagens;
 class TEscalasProntuario;
 class TPacDados;
+class TProntuarioExtras;
 class TfrProntuario;
 class QCheckBox;
 class QLabel;
@@ -57,6 +58,8 @@ public:
     TAvaliacaoEnf* Avaliacao = nullptr;
     // The scales: launchers, "Escalas" charts and the "Riscos" summary.
     TEscalasProntuario* Escalas = nullptr;
+    // The notice, "Todas as Minhas Evoluções", "Sinais Vitais", "Proj. Ter." and the physiotherapy buttons.
+    TProntuarioExtras* Extras = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao

@@ -8,6 +8,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -24,14 +25,16 @@ Procedimento DoTag(qint64 tag)
     return {dez.left(2), dez.mid(2, 8)};
 }
 
-QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo)
+QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo, Tabela tabela)
 {
     db::Query q;
     NaPrincipal(q);
+    // The table's name is the program's, never typed.
     q.setSql(QStringLiteral("SELECT FIRST %1 H.CODIGOAMB, (SELECT FIRST 1 S.A_NOME FROM SERVICOS S WHERE (S.GRUPOSUS||S.A_CODAMB = "
                             "H.CODIGOAMB OR S.A_CODAMB = H.CODIGOAMB) AND S.TABELA = (SELECT FIRST 1 TABHON FROM CONVENIO WHERE CONVENIO = :C)) AS NOMEPROC "
-                            "FROM HEMODIALISECONV H WHERE H.CONVENIO = :C ORDER BY H.ID")
-                 .arg(maximo));
+                            "FROM %2 H WHERE H.CONVENIO = :C ORDER BY H.ID")
+                 .arg(maximo)
+                 .arg(tabela == Tabela::Fisioterapia ? QStringLiteral("FISIOTERAPIACONV") : QStringLiteral("HEMODIALISECONV")));
     q.setParam(QStringLiteral("C"), convenio);
     q.open();
     QList<Botao> botoes;
@@ -116,6 +119,62 @@ QString AnotaNoTexto(const QString& conteudo, const QString& nota)
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(nota);
     return text::documentToRtf(&documento);
+}
+
+namespace {
+
+// The columns the pricing fills, of the outpatient item and of the inpatient line.
+const char* const kCobrancaProcPrecoCPS2[] = {"VALOR", "A_QUANTIDA", "A_CODMOE", "CODIGOSERV", "A_FILME", "DHE"};
+const char* const kCobrancaProcPrecoInter3[] = {"VALOR", "A_QUANTIDADE", "A_CODMOE", "CODIGOSERV", "A_FILME", "DHE"};
+
+}  // namespace
+
+QVariantMap PrecoDaLinha(int codigoCPS, bool internacao, int inter2no, const QString& codigo, const QDateTime& quando, int profissional)
+{
+    cobrancaProcPosiciona(codigoCPS);
+    QVariantMap precos;
+    db::DataSet* linhas = nullptr;
+    // Not stored: the line is only priced.
+    db::TransactionUnit unidade(SGBD()->TransFatura);
+    try {
+        if (internacao) {
+            db::DataSet* partes = DadosInternacao()->Inter2;
+            partes->close();
+            partes->open();
+            if (!partes->locate(QStringLiteral("INTER2NO"), {inter2no})) return precos;
+            linhas = DadosInternacao()->Inter3;
+            linhas->close();
+            linhas->open();
+            linhas->append();
+            regra::poe(linhas, "A_DATA", QDateTime(quando.date(), QTime(0, 0)));
+            regra::poe(linhas, "A_HORA", quando);
+            if (profissional > 0) regra::poe(linhas, "A_MEDICOS", profissional);
+            regra::poe(linhas, "CODIGOAMB", codigo.trimmed());
+            for (const char* c : kCobrancaProcPrecoInter3)
+                if (const db::Field* f = regra::campo(linhas, c); f && !f->isNull()) precos.insert(QLatin1String(c), f->value());
+        } else {
+            const Procedimento p{codigo.trimmed().left(2), codigo.trimmed().mid(2, 8)};
+            linhas = DadosConta()->CPS2;
+            if (!linhas->active()) linhas->open();
+            linhas->append();
+            regra::poe(linhas, "DATA", QDateTime(quando.date(), QTime(0, 0)));
+            regra::poe(linhas, "HORA", quando);
+            if (p.grupoSus != QLatin1String("00")) regra::poe(linhas, "GRUPOSUS", p.grupoSus);
+            if (profissional > 0) regra::poe(linhas, "A_MEDICOS", profissional);
+            regra::poe(linhas, "CODIGOAMB", p.codigoAmb);
+            for (const char* c : kCobrancaProcPrecoCPS2)
+                if (const db::Field* f = regra::campo(linhas, c); f && !f->isNull()) precos.insert(QLatin1String(c), f->value());
+        }
+        linhas->cancel();
+    } catch (...) {
+        try {
+            if (linhas && linhas->state() != db::State::Browse) linhas->cancel();
+        } catch (...) {
+            os::logSwallowed("cobrancaproc::PrecoDaLinha");
+        }
+        throw;
+    }
+    return precos;
 }
 
 }  // namespace cobrancaproc

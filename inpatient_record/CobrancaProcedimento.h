@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 namespace cobrancaproc {
 
@@ -16,12 +17,14 @@ struct Procedimento {
 };
 Procedimento DoTag(qint64 tag);
 
-// The insurer's procedures of the nursing buttons, at most `maximo`, in the table's order.
+// The insurer's procedures of the nursing (or physiotherapy) buttons, at
+// most `maximo`, in the table's order.
 struct Botao {
     QString codigo;
     QString dica;
 };
-QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo);
+enum class Tabela { Enfermagem, Fisioterapia };
+QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo, Tabela tabela = Tabela::Enfermagem);
 
 // True when the attendance's insurer belongs to the public health system's
 // group (only those accounts are charged by the buttons).
@@ -34,5 +37,14 @@ QString Lanca(int codigoCPS, const Procedimento& p, const QDateTime& quando, int
 
 // An evolution's stored text with `nota` added at its end, its formatting kept.
 QString AnotaNoTexto(const QString& conteudo, const QString& nota);
+
+// The values the account's own rules give a line of `codigo` dated
+// `quando` by `profissional` in the attendance's account: the line is typed
+// into the shared dataset as a person would (the outpatient items, or the
+// lines of the inpatient part `inter2no`), priced by its rules, read and
+// dropped; whatever the rules wrote meanwhile is undone. `codigo` is the
+// item's ten characters (group and code) or the inpatient line's code. A
+// rule's refusal throws, after its message.
+QVariantMap PrecoDaLinha(int codigoCPS, bool internacao, int inter2no, const QString& codigo, const QDateTime& quando, int profissional);
 
 }  // namespace cobrancaproc

@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 
 #include "data/Parametros.h"
+#include "inpatient_record/CobrancaProcedimento.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -43,6 +44,11 @@ QList<Caso> CasosDaEvolucao(const QString& tipo, const QString& tipoMed, const Q
     else if (tipo == QLatin1String("3"))
         casos.append({QStringLiteral("ConsultaNutricao"), false, true, QStringLiteral("Erro na Cobrança Nutrição")});
     return casos;
+}
+
+QVariantMap PrecoPelaConta(const Caso& caso, double cps, int inter2no, int profissional, const QDateTime& quando, const QString& valor)
+{
+    return cobrancaproc::PrecoDaLinha(static_cast<int>(cps), caso.internacao, inter2no, valor, quando, profissional);
 }
 
 CodigoConta PartesCodigo(const QString& valor)
@@ -143,8 +149,20 @@ bool itemNaConta(db::Database* b, db::Transaction* tr, const vis::Caso& c, doubl
 }
 
 // Writes the item; its key, 0 when there is no open account part.
+// The statement's column list and values of the priced columns (names of the program's own lists).
+void lancaPrecos(db::Query& ins, const QString& tabela, const QString& colunas, const QString& valores, const QVariantMap& precos)
+{
+    QString c = colunas, v = valores;
+    for (auto it = precos.cbegin(); it != precos.cend(); ++it) {
+        c += QStringLiteral(", ") + it.key();
+        v += QStringLiteral(", :P_") + it.key();
+    }
+    ins.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, c, v));
+    for (auto it = precos.cbegin(); it != precos.cend(); ++it) ins.setParam(QStringLiteral("P_") + it.key(), it.value());
+}
+
 int lancaItem(db::Database* b, db::Transaction* tr, const vis::Caso& c, double cps, int prof, const QDateTime& quando,
-              const QString& valor)
+              const QString& valor, const vis::Precificador& preco)
 {
     if (c.internacao) {
         db::Query parte(b, tr);
@@ -155,10 +173,14 @@ int lancaItem(db::Database* b, db::Transaction* tr, const vis::Caso& c, double c
         parte.open();
         if (parte.isEmpty()) return 0;
         const int tratamento = parte.fieldByName(QLatin1String("TRATAMENTO"))->asInteger();
+        // Priced as the part's other lines are, before the line is written.
+        const QVariantMap precos = preco ? preco(c, cps, parte.fieldByName(QLatin1String("INTER2NO"))->asInteger(), prof, quando, valor)
+                                         : QVariantMap();
         const int chave = proximo(b, tr, "GEN_INTER3");
         db::Query ins(b, tr);
-        ins.setSql(QStringLiteral("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, HORAFINAL, A_MEDICOS, "
-                                  "CODIGOAMB, QUANTIDADE) VALUES (:K, :C, :T, :D, :H, :HF, :P, :A, 1)"));
+        lancaPrecos(ins, QStringLiteral("INTER3"),
+                    QStringLiteral("INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, HORAFINAL, A_MEDICOS, CODIGOAMB, QUANTIDADE"),
+                    QStringLiteral(":K, :C, :T, :D, :H, :HF, :P, :A, 1"), precos);
         ins.setParam(QStringLiteral("K"), chave);
         ins.setParam(QStringLiteral("C"), static_cast<qint64>(cps));
         ins.setParam(QStringLiteral("T"), tratamento);
@@ -176,10 +198,14 @@ int lancaItem(db::Database* b, db::Transaction* tr, const vis::Caso& c, double c
     esp.setParam(QStringLiteral("P"), prof);
     esp.open();
     const QString especial = esp.isEmpty() ? QString() : esp.fieldByName(QLatin1String("ESPECIAL"))->asString().trimmed();
+    // The physician's visit is priced as the account's other items are; the
+    // other professions' visits are written at 0.
+    QVariantMap precos = !c.valorZero && preco ? preco(c, cps, 0, prof, quando, valor) : QVariantMap();
+    if (c.valorZero) precos.insert(QStringLiteral("VALOR"), 0.0);
     const int chave = proximo(b, tr, "GEN_CPS2");
     db::Query ins(b, tr);
-    ins.setSql(QStringLiteral("INSERT INTO CPS2 (INDICE, CODIGOCPS2, GRUPOSUS, CODIGOAMB, DATA, HORA, A_MEDICOS, ESPECIALIDADE, "
-                              "QUANTIDADE, VALOR) VALUES (:K, :C, :G, :A, :D, :H, :P, :E, 1, :V)"));
+    lancaPrecos(ins, QStringLiteral("CPS2"), QStringLiteral("INDICE, CODIGOCPS2, GRUPOSUS, CODIGOAMB, DATA, HORA, A_MEDICOS, ESPECIALIDADE, QUANTIDADE"),
+                QStringLiteral(":K, :C, :G, :A, :D, :H, :P, :E, 1"), precos);
     ins.setParam(QStringLiteral("K"), chave);
     ins.setParam(QStringLiteral("C"), static_cast<qint64>(cps));
     ins.setParam(QStringLiteral("G"), cc.grupoSus);
@@ -188,14 +214,13 @@ int lancaItem(db::Database* b, db::Transaction* tr, const vis::Caso& c, double c
     ins.setParam(QStringLiteral("H"), quando);
     ins.setParam(QStringLiteral("P"), prof);
     ins.setParam(QStringLiteral("E"), especial.isEmpty() || especial == QLatin1String("0") ? QVariant() : QVariant(especial));
-    ins.setParam(QStringLiteral("V"), c.valorZero ? QVariant(0.0) : QVariant());
     ins.execSQL();
     return chave;
 }
 
 }  // namespace
 
-Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bool existe, int profissional)
+Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bool existe, int profissional, const Precificador& preco)
 {
     Resultado r;
     soltaVisitas(b, tr, evolucao);
@@ -254,7 +279,7 @@ Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bo
             if (visita == 0) {
                 int item = 0;
                 if (!itemNaConta(b, tr, c, e.cps, profissional, dia, valor)) {
-                    item = lancaItem(b, tr, c, e.cps, profissional, e.quando, valor);
+                    item = lancaItem(b, tr, c, e.cps, profissional, e.quando, valor, preco);
                     if (item == 0) continue;   // no open account part: nothing to charge
                     ++r.lancados;
                 }

@@ -10,8 +10,11 @@
 // Everything runs on the caller's transaction, inside the unit that saves
 // or deletes the evolution: the evolution and its charge commit together.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
+#include <functional>
 
 namespace db {
 class Database;
@@ -46,12 +49,22 @@ struct Resultado {
     bool semProfissional = false;  // a case applied but the user has no linked professional
 };
 
+// The priced columns of a new visit line by the account's own rules
+// (`inter2no`: the inpatient part the line goes to). Without one, the line
+// is written unpriced.
+using Precificador = std::function<QVariantMap(const Caso& caso, double cps, int inter2no, int profissional, const QDateTime& quando,
+                                               const QString& valor)>;
+
+// The pricing by the shared account datasets' rules (cobrancaproc::PrecoDaLinha).
+QVariantMap PrecoPelaConta(const Caso& caso, double cps, int inter2no, int profissional, const QDateTime& quando, const QString& valor);
+
 // Brings the charges of evolution `evolucao` up to date after it was saved
 // (`existe` true: its attendance, type and day are read from the table) or
 // deleted (`existe` false): its old holds go, the charge of its day is
 // claimed (or held) again, and items no evolution holds leave the account.
 // `profissional` is the logged-in user's professional (0: none). Errors
 // throw (the caller's unit rolls the evolution back with them).
-Resultado AtualizaVisitas(db::Database* banco, db::Transaction* tr, int evolucao, bool existe, int profissional);
+Resultado AtualizaVisitas(db::Database* banco, db::Transaction* tr, int evolucao, bool existe, int profissional,
+                          const Precificador& preco = {});
 
 }  // namespace visita

@@ -10,6 +10,7 @@
 #include <QtCore/QFileInfo>
 #include <algorithm>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtGui/QShowEvent>
@@ -131,14 +132,26 @@ void TJanelaEscala::monta()
         regra::poe(&ds, "IP1", registro::ipEstacao());
         regra::poe(&ds, "VERSAO1", registro::versao());
     };
+    // However a row comes into editing (the change button, the moment cell of
+    // the list), the right and the author are asked first.
     ProtocolosMedicos->beforeEdit = [this](db::DataSet&) {
+        ExigeDireito(this, "ALTERAR");
         if (autorGuardaAlteracao()) verificaAutor(false);
     };
     ProtocolosMedicos->beforeDelete = [this](db::DataSet&) { verificaAutor(true); };
-    ProtocolosMedicos->beforePost = [this](db::DataSet& ds) { calculaResultado(ds); };
+    // And again at the save: the author as stored now, not as read before.
+    ProtocolosMedicos->beforePost = [this](db::DataSet& ds) {
+        ExigeDireitoDeGravar(this, ds);
+        if (ds.state() == db::State::Edit && autorGuardaAlteracao()) verificaAutor(false, true);
+        calculaResultado(ds);
+    };
     ProtocolosMedicos->onCalcFields = [this](db::Query& q) { calculaCampos(q); };
     // Every save and every deletion is stored at once, for the other workstations too.
-    ProtocolosMedicos->afterPost = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
+    ProtocolosMedicos->afterPost = [this](db::DataSet& ds) {
+        ds.transaction()->commitRetaining();
+        // A moment corrected in the list moves its point on the chart.
+        desenhaGrafico();
+    };
     ProtocolosMedicos->afterDelete = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
 
     XProtocolosMedicos = new db::DataSource(ProtocolosMedicos, this);
@@ -149,6 +162,27 @@ void TJanelaEscala::monta()
     form->DBGrid1->setDataSource(XProtocolosMedicos);
     form->DBGrid1->setColumns(colunasGrade());
     form->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The moment of an assessment is corrected in place in the list; the
+    // totals and classes stay as the scale computed them.
+    form->DBGrid1->setEditable(true);
+    for (const ui::GridColumn& c : colunasGrade())
+        if (c.fieldName.compare(m_config.colunaData, Qt::CaseInsensitive) != 0) form->DBGrid1->setFieldReadOnly(c.fieldName, true);
+    form->DBGrid1->onKeyDown = [this](QKeyEvent* e) {
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        // New rows and deletions go through the window's own actions.
+        // (Taken even when refused: the grid's own handling would go on otherwise.)
+        if (e->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+            ui::runGuarded([this] { IncluirClick(); });
+            return true;
+        }
+        if (e->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+            ui::runGuarded([this] { ExcluirClick(); });
+            return true;
+        }
+        // An empty list has no moment to correct: typing starts no row.
+        const QString texto = e->text();
+        return ProtocolosMedicos->active() && ProtocolosMedicos->isEmpty() && !editando() && !texto.isEmpty() && texto.at(0).isPrint();
+    };
 
     estado = new ui::RecordWindow(this, XProtocolosMedicos);
     estado->setButtons(form->Incluir, form->Alterar, form->Excluir, form->Confirmar, form->NaoConfirmar);
@@ -233,6 +267,7 @@ void TJanelaEscala::FormActivate()
     ds->open();
     // The buttons offer what the user may do; each action asks again when it runs.
     estado->setAllowed(DireitoNaJanela(this, "INCLUIR"), DireitoNaJanela(this, "ALTERAR"), DireitoNaJanela(this, "EXCLUIR"));
+    form->DBGrid1->setFieldReadOnly(m_config.colunaData, !DireitoNaJanela(this, "ALTERAR"));
     form->PageControl1->setTabVisible(form->PageControl1->indexOf(form->TabSheet1), m_config.cadastroSempreVisivel);
     form->PageControl1->setCurrentIndex(0);
     desenhaGrafico();
@@ -241,9 +276,10 @@ void TJanelaEscala::FormActivate()
     linhaMudou();
 }
 
-void TJanelaEscala::verificaAutor(bool exclusao)
+void TJanelaEscala::verificaAutor(bool exclusao, bool gravado)
 {
-    const QString autor = janelaescala::textoCampo(ProtocolosMedicos, QStringLiteral("USER1"));
+    const QString autor = gravado ? ProtocolosMedicos->storedValue(QStringLiteral("USER1")).toString().trimmed()
+                                  : janelaescala::textoCampo(ProtocolosMedicos, QStringLiteral("USER1"));
     if (Sessao().UsuarioEmUso.trimmed() == autor && !autor.isEmpty()) return;
     const QString texto = exclusao && !m_config.mensagemAutorExclusao.isEmpty() ? m_config.mensagemAutorExclusao : m_config.mensagemAutor;
     regra::recusa(ui::MsgKind::Warning, texto);

@@ -150,7 +150,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void verificaAutor(bool exclusao);
+    // `gravado`: the author as the database holds it now (at a save).
+    void verificaAutor(bool exclusao, bool gravado = false);
     void estadoMudou();
     void reabre(const QVariant& chave, int linha);
     void desenhaGrafico();

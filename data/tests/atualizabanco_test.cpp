@@ -33,7 +33,7 @@ TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
     EXPECT_TRUE(core::ParametroAtualizacao({"tavrolin", "UPDATE", "outro"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin", "outro", "UPDATE"}));
-    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 389);
+    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 392);
     EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 67);
     // The haemodialysis table comes after its generator and before its trigger.
     const QStringList& c = core::ComandosAtualizacaoCompleta();
@@ -44,6 +44,9 @@ TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
     };
     EXPECT_LT(pos("CREATE GENERATOR GEN_HEMODIALISECONV"), pos("CREATE TABLE HEMODIALISECONV"));
     EXPECT_LT(pos("CREATE TABLE HEMODIALISECONV"), pos("CREATE TRIGGER INS_HEMODIALISECONV"));
+    // And so does the physiotherapy buttons' table.
+    EXPECT_LT(pos("CREATE GENERATOR GEN_FISIOTERAPIACONV"), pos("CREATE TABLE FISIOTERAPIACONV"));
+    EXPECT_LT(pos("CREATE TABLE FISIOTERAPIACONV"), pos("CREATE TRIGGER INS_FISIOTERAPIACONV"));
 }
 
 // The demo database twice through the whole upgrade: the first run creates

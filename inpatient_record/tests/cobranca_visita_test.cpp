@@ -241,6 +241,9 @@ TEST_F(CobrancaVisita, FalhaDaCobrancaDesfazAEvolucaoEDiz)
 TEST_F(CobrancaVisita, VisitaHospitalarNaParteAbertaDaContaDeInternacao)
 {
     parametroConvenio("VisitaHospitalar", "10101039");
+    // The visit in the insurer's fee table (table 1, currency 5 at 0.50): 100 units, no film, no urgency.
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME, DHE) "
+            "VALUES ('10101039', 1, 'H', 100, 0, 'S', 'VISITA HOSPITALAR', 'N')");
     executa("UPDATE CPS1 SET CODIGOPLA = 4 WHERE CODIGOCPS = 1");
     executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_DATAFIM) VALUES (1, 1, 1, 10, :P0, '08:00', :P1)",
@@ -255,6 +258,12 @@ TEST_F(CobrancaVisita, VisitaHospitalarNaParteAbertaDaContaDeInternacao)
     mensagens->verifyDone();
     ASSERT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
     EXPECT_EQ(s(valor("SELECT CODIGOAMB || '/' || A_MEDICOS || '/' || TRATAMENTO FROM INTER3 WHERE CODIGOINT = 1").toString()), "10101039/1/1");
+    // Priced as the part's other lines: (100 + 0) units x 0.50 = 50.00, in currency 5.
+    EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM INTER3 WHERE CODIGOINT = 1").toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(valor("SELECT A_QUANTIDADE FROM INTER3 WHERE CODIGOINT = 1").toDouble(), 100.0);
+    EXPECT_EQ(valor("SELECT A_CODMOE FROM INTER3 WHERE CODIGOINT = 1").toInt(), 5);
+    // The pricing wrote nothing of its own into the account.
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1")).toInt(), 1);
     // Once the part is sent, deleting the evolutions leaves its line in the account.
     executa("UPDATE INTER2 SET A_ENVIO = CURRENT_DATE WHERE INTER2NO = 2");
     for (int i = 0; i < 3; ++i) {
@@ -271,6 +280,26 @@ TEST_F(CobrancaVisita, VisitaHospitalarNaParteAbertaDaContaDeInternacao)
     loga(8);
     escreve();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
+}
+
+TEST_F(CobrancaVisita, ConsultaDoMedicoNaContaDoAtendimentoComOPrecoDaConta)
+{
+    parametroConvenio("ConsultaMedico", "0010101012");
+    // The physician's consultation in the insurer's fee table: 40 units at 0.50.
+    executa("INSERT INTO SERVICOS (A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME, DHE) "
+            "VALUES ('10101012', '00', 1, 'H', 40, 0, 'S', 'CONSULTA EM CONSULTORIO', 'N')");
+    abre("TabMedica", "TabSheet4");
+    escreve();
+    escreve();
+    mensagens->verifyDone();
+    ASSERT_EQ(itensCps2(hoje), 1);
+    // A consultation code takes the insurer's consultation price: CONSULTA (80) for an outpatient
+    // attendance (kind 1) only, CONSULTA1 (100) for every other kind, 7 included; no plan, no
+    // urgency (kind 2 only), no access route (100%): 100 x 1 x 1 = 100.00.
+    EXPECT_EQ(s(valor("SELECT CODIGOAMB || '/' || A_MEDICOS || '/' || VALOR FROM CPS2 WHERE CODIGOCPS2 = 1").toString()),
+              "10101012/1/100.00");
+    // Only the line of the visit is in the account, committed with the evolution.
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1")).toInt(), 1);
 }
 
 TEST_F(CobrancaVisita, DuasEstacoesNaoCobramDuasVezes)

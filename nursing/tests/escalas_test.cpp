@@ -13,10 +13,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +44,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -602,6 +605,146 @@ TEST_F(EscalasTest, TheListComesBackOnTheRowSavedOrOnTheNextOne)
     clica(w.get(), "Excluir");
     EXPECT_EQ(w->ProtocolosMedicos->recNo(), 1);
     EXPECT_EQ(w->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 11);
+}
+
+// The moment cell of the list, corrected in place: a Braden row of user
+// `usuario` at 09:00 answered in full (3+3+2+2+2+2 = 14).
+class MomentoNaListaTest : public EscalasTest {
+protected:
+    void linhaCompleta(int usuario)
+    {
+        executa("INSERT INTO PROTOCOLOSMEDICOS (PROTOCOLOSMEDICOS_ID, TIPO, CODIGOPAC, CODIGOCPS, DATA, USER1, DATA1, RESULTADO, "
+                "OPCAO01, OPCAO02, OPCAO03, OPCAO04, OPCAO05, OPCAO06) "
+                "VALUES (GEN_ID(GEN_PROTOCOLOSMEDICOS_ID, 1), 8, 1, 1, :P0, :P1, :P0, 14, 3, 3, 2, 2, 2, 2)",
+                {QDateTime(dia, QTime(9, 0)), usuario});
+    }
+    static int colunaData(ui::DBGrid* g)
+    {
+        for (int c = 0; c < g->dataModel()->columnCount(); ++c)
+            if (g->dataModel()->columnField(c)->fieldName() == QStringLiteral("DATA")) return c;
+        return -1;
+    }
+    // Opens the cell's editor, types the moment and presses Enter; false
+    // when no editor opened.
+    bool digitaMomento(TJanelaEscala* w, const QString& texto)
+    {
+        ui::DBGrid* g = w->form->DBGrid1;
+        g->setFocus();
+        g->setCurrentIndex(g->dataModel()->index(0, colunaData(g)));
+        QTest::keyClick(g, Qt::Key_F2);
+        QApplication::processEvents();
+        auto* editor = g->findChild<QLineEdit*>(QStringLiteral("EditorGrade"));
+        if (!editor || !editor->isVisible()) return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        return true;
+    }
+    QString momentoGravado(db::Database* base = nullptr)
+    {
+        if (!base) return protocolo("DATA", 8).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        db::Transaction tr(base);
+        db::Query q(base, &tr);
+        q.setSql(QStringLiteral("SELECT DATA FROM PROTOCOLOSMEDICOS WHERE TIPO = 8"));
+        q.open();
+        return q.field(0)->asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    }
+    QString hora(int h, int m) const { return dia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" %1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')); }
+};
+
+TEST_F(MomentoNaListaTest, TheAuthorCorrectsTheMomentAndItIsStoredForTheOtherStations)
+{
+    linhaCompleta(5);
+    ScriptedMessages msgs;
+    auto w = abre<TBRADEN>();
+    ui::DBGrid* g = w->form->DBGrid1;
+    // Only the moment is typed in the list.
+    for (int c = 0; c < g->dataModel()->columnCount(); ++c)
+        EXPECT_EQ(g->isColumnEditable(c), c == colunaData(g)) << c;
+    ASSERT_TRUE(digitaMomento(w.get(), hora(10, 30)));
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse) << s(msgs.transcript());
+    EXPECT_EQ(momentoGravado(), hora(10, 30));
+    EXPECT_EQ(protocolo("USER2", 8).toInt(), 5);
+    EXPECT_EQ(protocolo("RESULTADO", 8).toInt(), 14);
+    // Committed by the save itself: another workstation reads it.
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    EXPECT_EQ(momentoGravado(&outra), hora(10, 30));
+    outra.disconnect();
+    // The chart follows the moment.
+    ASSERT_EQ(w->pontosGrafico().size(), 1);
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(w->pontosGrafico().first().x())).time(), QTime(10, 30));
+    // Enter again on a saved line writes nothing more.
+    QTest::keyClick(g, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse);
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+TEST_F(MomentoNaListaTest, AnotherUsersRowKeepsItsMoment)
+{
+    linhaCompleta(7);
+    auto w = abre<TBRADEN>();
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Só é possivel alterar/excluir o registro que você mesmo criou"));
+        digitaMomento(w.get(), hora(11, 0));
+    }
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse);
+    EXPECT_EQ(momentoGravado(), hora(9, 0));
+    EXPECT_TRUE(protocolo("USER2", 8).isNull());
+}
+
+TEST_F(MomentoNaListaTest, AUserWhoMayOnlyLookGetsNoEditorAndIsRefused)
+{
+    linhaCompleta(5);
+    DadosUsuarios()->Acesso->close();
+    DadosUsuarios()->Acesso->setSqlLine(1, QStringLiteral("WHERE OPERADOR = 5"));
+    DadosUsuarios()->Acesso->open();
+    auto w = abre<TBRADEN>();
+    ui::DBGrid* g = w->form->DBGrid1;
+    EXPECT_FALSE(g->isColumnEditable(colunaData(g)));
+    ScriptedMessages msgs;
+    EXPECT_FALSE(digitaMomento(w.get(), hora(11, 0)));
+    // Written into the cell by any other way, the rule still refuses.
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    EXPECT_FALSE(g->writeCell(g->dataModel()->index(0, colunaData(g)), hora(11, 0)));
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse);
+    EXPECT_EQ(momentoGravado(), hora(9, 0));
+    // Ins and Ctrl+Del in the list are the window's own actions, refused alike.
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    QTest::keyClick(g, Qt::Key_Insert);
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Excluir!"));
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(w->ProtocolosMedicos->state(), db::State::Browse);
+    EXPECT_EQ(w->ProtocolosMedicos->recordCount(), 1);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 1);
+}
+
+TEST_F(MomentoNaListaTest, AMomentAnotherStationChangedIsNotOverwritten)
+{
+    linhaCompleta(5);
+    auto w = abre<TBRADEN>();
+    // The list shows 09:00; meanwhile another workstation moves it to 08:00.
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    {
+        db::Transaction tr(&outra);
+        db::Query up(&outra, &tr);
+        up.setSql(QStringLiteral("UPDATE PROTOCOLOSMEDICOS SET DATA = :D"));
+        up.setParam(QStringLiteral("D"), QDateTime(dia, QTime(8, 0)));
+        up.execSQL();
+        tr.commit();
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        digitaMomento(w.get(), hora(10, 30));
+        EXPECT_EQ(msgs.seen().size(), 1u) << s(msgs.transcript());
+    }
+    EXPECT_EQ(momentoGravado(), hora(8, 0));
+    outra.disconnect();
 }
 
 // Pictures of the windows for whoever looks (TAV_FOTOS names a folder).
