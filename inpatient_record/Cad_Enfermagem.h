@@ -30,6 +30,9 @@ class Transaction;
 class TAvaliacaoEnf;
 class TBancoImagens;
 class TEscalasProntuario;
+class TFerramentasEvolucao;
+class TImpressaoEvolucao;
+class TPassagemPlantao;
 class TPacDados;
 class TfrProntuario;
 class QCheckBox;
@@ -57,6 +60,12 @@ public:
     TAvaliacaoEnf* Avaliacao = nullptr;
     // The scales: launchers, "Escalas" charts and the "Riscos" summary.
     TEscalasProntuario* Escalas = nullptr;
+    // The bar above each evolution list: read aloud, authorship, observation, font.
+    TFerramentasEvolucao* Ferramentas = nullptr;
+    // The evolution prints of the bottom bar.
+    TImpressaoEvolucao* Impressao = nullptr;
+    // "Passagem Plantão": the shift hand-over notes.
+    TPassagemPlantao* PassagemPlantao = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao

@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -62,7 +63,8 @@ constexpr double kEvolRetBaixaQR = 1;
 
 }  // namespace
 
-TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent) : QObject(parent), m_relatorio(std::make_unique<report::Report>())
+TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
+    : QObject(parent), m_relatorio(std::make_unique<report::Report>())
 {
     using namespace report;
     Evolucao = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
@@ -70,7 +72,7 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent) : QObject(parent
     m_empresa->setSql(QStringLiteral("SELECT * FROM EMPRESAS WHERE CODIGO = :EMPRESA"));
     Report& r = *m_relatorio;
     r.title = QStringLiteral("Evoluções");
-    r.setPage(Paper::A4, Orientation::Portrait, {8, 8, 8, 8});
+    r.setPage(Paper::A4, paisagem ? Orientation::Landscape : Orientation::Portrait, {8, 8, 8, 8});
     r.setDataSet(Evolucao);
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
@@ -212,6 +214,47 @@ bool TFicha_EvolucaoRetrato::AbreAtendimento(int codigoCps)
         QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.CONTEUDO<>'SINAIS VITAIS' "), QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
     I = 10;
+    Evolucao->open();
+    return !Evolucao->isEmpty();
+}
+
+namespace {
+
+// The columns every listing of the sheet reads.
+const QString kEvolRetColunas = QStringLiteral(
+    "SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.DATA1, E.DATA2, E.USER1, E.USER2, E.IMPRESSO, "
+    "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH");
+
+}  // namespace
+
+bool TFicha_EvolucaoRetrato::AbreEvolucao(int chave)
+{
+    Evolucao->close();
+    Evolucao->setSql(QStringList{kEvolRetColunas, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+                                 QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), QStringLiteral("WHERE E.EVOLUCAO = :EVOLUCAO"),
+                                 QStringLiteral("ORDER BY E.DATAHORA")});
+    Evolucao->setParam(QStringLiteral("EVOLUCAO"), chave);
+    I = 0;
+    Evolucao->open();
+    return !Evolucao->isEmpty();
+}
+
+bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, const QDate& de, const QDate& ate, int usuario)
+{
+    Evolucao->close();
+    // The last day counts whole: up to, not including, the first moment of the day after.
+    QString condicao = QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.DATAHORA >= :DE AND E.DATAHORA < :ATE");
+    condicao += tipo.isEmpty() ? QStringLiteral(" AND E.CONTEUDO<>'SINAIS VITAIS'") : QStringLiteral(" AND E.TIPO = :TIPO");
+    if (usuario > 0) condicao += QStringLiteral(" AND E.USER1 = :USUARIO");
+    Evolucao->setSql(QStringList{kEvolRetColunas, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+                                 QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), condicao,
+                                 QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
+    Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
+    Evolucao->setParam(QStringLiteral("DE"), QDateTime(de, QTime(0, 0)));
+    Evolucao->setParam(QStringLiteral("ATE"), QDateTime(ate.addDays(1), QTime(0, 0)));
+    if (!tipo.isEmpty()) Evolucao->setParam(QStringLiteral("TIPO"), tipo);
+    if (usuario > 0) Evolucao->setParam(QStringLiteral("USUARIO"), usuario);
+    I = 0;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }

@@ -1,0 +1,70 @@
+#pragma once
+// The evolution prints of the inpatient record's bottom bar: the current
+// evolution on the landscape or the portrait sheet, the evolutions of a
+// period of the page's profession, and those of every profession together.
+// Printing marks the printed rows of their own author, while unsigned.
+#include <QtCore/QDate>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+class TCad_Enfermagem;
+class TFicha_EvolucaoRetrato;
+class TImpressaoAvaliacao;
+namespace report {
+struct Document;
+}
+
+namespace impressaoevolucao {
+
+// The sheet's title for the page in view (top page and nursing sub-page
+// object names); empty on a page without evolutions.
+QString Titulo(const QString& pagina, const QString& subpagina, bool paisagem);
+
+}  // namespace impressaoevolucao
+
+class TImpressaoEvolucao : public QObject {
+    Q_OBJECT
+public:
+    explicit TImpressaoEvolucao(TCad_Enfermagem* janela);
+
+    // "Impressão": the current evolution.
+    void BitBtn1Click();
+    // "Todas do Serviço": a period of the page's profession.
+    void TodosdoServicoClick();
+    // "Todas Juntas": a period of every profession together.
+    void BitBtn3Click();
+
+    QPushButton* BitBtn1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;   // direct to the printer
+    QCheckBox* CheckBox6 = nullptr;   // portrait sheet
+    QPushButton* TodosdoServico = nullptr;
+    QCheckBox* CheckBox2 = nullptr;   // direct to the printer, for the period print
+    QPushButton* BitBtn3 = nullptr;
+    // "Imprimir" of the assessment page: the current assessment, front and back.
+    TImpressaoAvaliacao* Avaliacao = nullptr;
+
+    // The period dialog: the days and whether only the user's own rows;
+    // false when abandoned (tests replace it).
+    struct Periodo {
+        QDate de, ate;
+        bool soDoUsuario = true;
+    };
+    std::function<bool(const QString& titulo, Periodo&)> escolhePeriodo;
+    // Previews or (direct) prints a sheet (tests replace it).
+    std::function<void(const report::Document&, bool direto)> saida;
+
+private:
+    // Saves what is being written when the user says so; false stops the print.
+    bool gravaPendente(bool paraSeNao);
+    void imprimePeriodo(const QString& titulo, const QString& tipo, bool direto);
+    void marcaImpressas(TFicha_EvolucaoRetrato& ficha);
+    void limpaTudoDoPaciente();
+    TFicha_EvolucaoRetrato* ficha(bool paisagem);
+
+    TCad_Enfermagem* m_janela;
+    TFicha_EvolucaoRetrato* m_paisagem = nullptr;
+    TFicha_EvolucaoRetrato* m_retrato = nullptr;
+};
