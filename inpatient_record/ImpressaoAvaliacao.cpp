@@ -15,6 +15,7 @@
 #include "data/U_SGBD.h"
 #include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/AvaliacaoEnfItens.h"
+#include "inpatient_record/ImpressaoEvolucao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -202,6 +203,15 @@ void TImpressaoAvaliacao::BitBtn4Click()
     if (!m_frente) m_frente = std::make_unique<impressaoavaliacao::TFicha_AvaliacaoEnf>(false);
     if (!m_verso) m_verso = std::make_unique<impressaoavaliacao::TFicha_AvaliacaoEnf>(true);
     const QString titulo = impressaoavaliacao::Titulo(regra::inteiro(av, "CODIGOCPS"), indice);
+    // A signing run writes the front sheet alone for the signing service.
+    if (BitBtn5->property("tag").toInt() == 7) {
+        m_frente->w_Titulo = titulo;
+        m_frente->Evol()->close();
+        m_frente->Evol()->setParam(QStringLiteral("INDICE"), indice);
+        m_frente->Evol()->open();
+        impressaoevolucao::ExportaParaAssinar(regra::inteiro(av, "CODIGOCPS"), m_frente->QuickRep().layout(),
+                                              QStringLiteral("avaliacaoenfermagem_") + QString::number(indice) + QStringLiteral(".pdf"));
+    }
     report::Composite composta;
     composta.title = QStringLiteral("Avaliação de Enfermagem");
     for (auto* f : {m_frente.get(), m_verso.get()}) {

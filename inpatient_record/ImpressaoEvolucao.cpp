@@ -1,6 +1,7 @@
 #include "inpatient_record/ImpressaoEvolucao.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QBoxLayout>
@@ -12,10 +13,15 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
+#include "clinical_documents/xFicha_Referencia.h"
 #include "data/CamposRegra.h"
+#include "data/Parametros.h"
+#include "data/Programas.h"
+#include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/AvaliacaoEnf.h"
@@ -30,6 +36,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 
@@ -93,6 +100,27 @@ bool impEvolDialogoPeriodo(QWidget* dono, const QString& titulo, TImpressaoEvolu
 
 namespace impressaoevolucao {
 
+bool ExportaParaAssinar(int cps, const report::Document& doc, const QString& nome)
+{
+    // The record folder is the shared attendance's: it stands on this one.
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    if (!cab->active() || cab->isEmpty() || regra::inteiro(cab, "CODIGOCPS") != cps) {
+        cab->close();
+        cab->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(cps));
+        cab->open();
+    }
+    const QString base = PastaProntuario();
+    if (base.isEmpty()) return false;
+    const QString pasta = QStringLiteral("prontuario_") + QString::number(cps);
+    const QString assinado = LeParametro(QStringLiteral("pasta_prontuario_assinado")).trimmed();
+    if (!assinado.isEmpty()) QDir(assinado).mkpath(pasta);
+    const QString arquivo = QDir(base).filePath(pasta + QLatin1Char('/') + nome);
+    QString erro;
+    if (report::exportPdf(doc, arquivo, &erro)) return true;
+    ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF:\r") + arquivo + (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+    return false;
+}
+
 QString Titulo(const QString& pagina, const QString& subpagina, bool paisagem)
 {
     for (const auto& t : kImpEvolTitulos)
@@ -142,6 +170,30 @@ TImpressaoEvolucao::TImpressaoEvolucao(TCad_Enfermagem* janela) : QObject(janela
     connect(TodosdoServico, &QPushButton::clicked, this, ui::guarded([this] { TodosdoServicoClick(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
     if (janela->Avaliacao) Avaliacao = new TImpressaoAvaliacao(janela->Avaliacao, [janela] { return janela->w_Paciente()->text(); });
+    // The referral sheets from the physicians' lists (and the odontology and intercurrence ones).
+    PopupMenu1 = new QMenu(janela);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const struct {
+        const char* nome;
+        const char* texto;
+        void (TImpressaoEvolucao::*acao)();
+    } itens[] = {{"odas1", "Todas", &TImpressaoEvolucao::odas1Click},
+                 {"FichadeReferncia1", "Ficha de Referência", &TImpressaoEvolucao::FichadeReferncia1Click},
+                 {"FichadeContraReferncia1", "Ficha de Contra-Referência", &TImpressaoEvolucao::FichadeContraReferncia1Click}};
+    for (const auto& it : itens) {
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(it.texto));
+        a->setObjectName(QLatin1String(it.nome));
+        const auto acao = it.acao;
+        connect(a, &QAction::triggered, this, ui::guarded([this, acao] { (this->*acao)(); }));
+    }
+    PopupMenu1->setDefaultAction(PopupMenu1->actions().first());
+    for (const char* nome : {"DBAltGrid2", "DBGridDiarista", "DBGridEspecialista", "DBGridOdonto", "DBGridIntercorrencia"}) {
+        auto* grade = janela->controle<ui::DBGrid>(nome);
+        if (!grade) continue;
+        grade->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grade, &QWidget::customContextMenuRequested, this,
+                [this, grade](const QPoint& p) { PopupMenu1->popup(grade->viewport()->mapToGlobal(p)); });
+    }
     escolhePeriodo = [this](const QString& titulo, Periodo& p) { return impEvolDialogoPeriodo(m_janela, titulo, p); };
     saida = [this](const report::Document& doc, bool direto) {
         if (!direto) return report::preview(doc, m_janela);
@@ -211,7 +263,12 @@ void TImpressaoEvolucao::BitBtn1Click()
     QWidget* sub = m_janela->pagina("TabEnfermagem2")->currentWidget();
     const QString titulo = impressaoevolucao::Titulo(pagina ? pagina->objectName() : QString(), sub ? sub->objectName() : QString(), paisagem);
     if (!titulo.isEmpty()) f->w_Titulo = titulo;
-    saida(f->Documento(), CheckBox1->isChecked());
+    const report::Document doc = f->Documento();
+    // A signing run writes the sheet for the signing service, then prints as usual.
+    if (BitBtn1->property("tag").toInt() == 7)
+        impressaoevolucao::ExportaParaAssinar(regra::inteiro(ev, "CODIGOCPS"), doc,
+                                              QStringLiteral("evolucao_") + QString::number(chave) + QStringLiteral(".pdf"));
+    saida(doc, CheckBox1->isChecked());
     marcaImpressas(*f);
     // The page is read again for the attendance, on the printed evolution.
     m_janela->w_PacienteExit();
@@ -246,3 +303,54 @@ void TImpressaoEvolucao::TodosdoServicoClick()
 }
 
 void TImpressaoEvolucao::BitBtn3Click() { imprimePeriodo(QStringLiteral("Todos"), QString(), false); }
+
+bool TImpressaoEvolucao::preparaReferencia()
+{
+    db::DataSet* ev = m_janela->Evolucao;
+    if (!ev->active() || ev->isEmpty() || regra::campo(ev, "EVOLUCAO")->isNull()) return false;
+    const int cps = regra::inteiro(ev, "CODIGOCPS");
+    // The sheets read the shared attendance: it stands on the evolution's own.
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    if (!cab->active() || cab->isEmpty() || regra::inteiro(cab, "CODIGOCPS") != cps) {
+        cab->close();
+        cab->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(cps));
+        cab->open();
+    }
+    if (!m_referencia) m_referencia = new TFichaReferencia(this);
+    if (!m_contraReferencia) m_contraReferencia = new TFichaReferencia2(this);
+    m_referencia->chaveEvolucao = regra::inteiro(ev, "EVOLUCAO");
+    m_referencia->tipoEvolucao = regra::tx(ev, "TIPO");
+    return true;
+}
+
+void TImpressaoEvolucao::releLista()
+{
+    db::DataSet* ev = m_janela->Evolucao;
+    if (!ev->active()) return;
+    const db::Bookmark marca = ev->bookmark();
+    ev->close();
+    ev->open();
+    ev->gotoBookmark(marca);
+}
+
+void TImpressaoEvolucao::FichadeReferncia1Click()
+{
+    if (!preparaReferencia()) return;
+    saida(m_referencia->Documento(), false);
+}
+
+void TImpressaoEvolucao::FichadeContraReferncia1Click()
+{
+    if (!preparaReferencia()) return;
+    saida(m_contraReferencia->Documento(), false);
+    releLista();
+}
+
+void TImpressaoEvolucao::odas1Click()
+{
+    if (!preparaReferencia()) return;
+    report::Document doc = referencia::documento(*m_referencia, *m_contraReferencia);
+    doc.title = QStringLiteral("Ficha de Referência/Contra-Referência");
+    saida(doc, false);
+    releLista();
+}

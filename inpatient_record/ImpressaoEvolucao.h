@@ -12,12 +12,21 @@ class QCheckBox;
 class QPushButton;
 class TCad_Enfermagem;
 class TFicha_EvolucaoRetrato;
+class TFichaReferencia;
+class TFichaReferencia2;
+class QMenu;
 class TImpressaoAvaliacao;
 namespace report {
 struct Document;
 }
 
 namespace impressaoevolucao {
+
+// A signing run (the print button's tag 7) writes the printed sheet to
+// prontuario_<attendance>/<nome> under the record folder, after making the
+// attendance's folder of the signed records; false when the file was not
+// written (the reason already shown).
+bool ExportaParaAssinar(int cps, const report::Document& doc, const QString& nome);
 
 // The sheet's title for the page in view (top page and nursing sub-page
 // object names); empty on a page without evolutions.
@@ -36,6 +45,12 @@ public:
     void TodosdoServicoClick();
     // "Todas Juntas": a period of every profession together.
     void BitBtn3Click();
+    // The pop-up menu of the physicians' lists: the referral and the
+    // counter-referral of the current evolution, apart or together.
+    void FichadeReferncia1Click();
+    void FichadeContraReferncia1Click();
+    void odas1Click();
+    QMenu* PopupMenu1 = nullptr;
 
     QPushButton* BitBtn1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;   // direct to the printer
@@ -63,8 +78,13 @@ private:
     void marcaImpressas(TFicha_EvolucaoRetrato& ficha);
     void limpaTudoDoPaciente();
     TFicha_EvolucaoRetrato* ficha(bool paisagem);
+    // Stands the shared attendance on the current evolution's; false without an evolution.
+    bool preparaReferencia();
+    void releLista();
 
     TCad_Enfermagem* m_janela;
     TFicha_EvolucaoRetrato* m_paisagem = nullptr;
     TFicha_EvolucaoRetrato* m_retrato = nullptr;
+    TFichaReferencia* m_referencia = nullptr;
+    TFichaReferencia2* m_contraReferencia = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <iterator>
+#include <vector>
 
 #include "core/Datas.h"
 #include "data/ArquivosValores.h"
@@ -136,7 +137,21 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
     }).font = normal;
     col.addLabel(171, 5, 11, 4, QStringLiteral("Idade:"), negrito);
     col.addExpression(182, 5, L - 182, 4, [this] { return w_Idade; }).font = normal;
-    Band& titulos = col.addChild(5);
+    // The mother's and the social name, where the company asks for more of the patient (MAISDADOSPAC).
+    // Without them the line keeps no height (the band stays, so the one under it still prints).
+    Band& maisDados = col.addChild(5);
+    std::vector<Item*> itensMaisDados{&maisDados.addLabel(0, 0.5, 12, 4, QStringLiteral("Mãe:"), negrito),
+                                      &maisDados.addExpression(12, 0.5, 80, 4, [ev] { return impressoenf::campo(ev, "MAE"); }),
+                                      &maisDados.addLabel(94, 0.5, 24, 4, QStringLiteral("Nome Social:"), negrito),
+                                      &maisDados.addExpression(118, 0.5, L - 118, 4, [ev] { return impressoenf::campo(ev, "APELIDO"); })};
+    itensMaisDados[1]->font = normal;
+    itensMaisDados[3]->font = normal;
+    maisDados.beforePrint = [this, itensMaisDados](Band& b) {
+        b.height = m_maisDados ? 5 : 0.1;
+        for (Item* i : itensMaisDados) i->visible = m_maisDados;
+        return true;
+    };
+    Band& titulos = maisDados.addChild(5);
     const QColor prata(192, 192, 192);
     Item& fundo = titulos.addLabel(0, 0, L, 5, QString(), negrito);
     fundo.background = prata;
@@ -223,7 +238,7 @@ namespace {
 // The columns every listing of the sheet reads.
 const QString kEvolRetColunas = QStringLiteral(
     "SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.DATA1, E.DATA2, E.USER1, E.USER2, E.IMPRESSO, "
-    "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH");
+    "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH, P.MAE, P.APELIDO");
 
 }  // namespace
 
@@ -322,6 +337,7 @@ void TFicha_EvolucaoRetrato::QuickRepBeforePrint()
     const bool semRodape = LeParametro(QStringLiteral("NaoExibirRodapeEvol")) == QLatin1String("S");
     m_rodape->beforePrint = [semRodape](report::Band&) { return !semRodape; };
     m_impressoPor = LeParametro(QStringLiteral("OmitirEvolucao")) != QLatin1String("S");
+    m_maisDados = LeParametro(QStringLiteral("MAISDADOSPAC")) == QLatin1String("S");
 }
 
 void TFicha_EvolucaoRetrato::QRBand1BeforePrint()

@@ -69,4 +69,5 @@ private:
     report::ShapeItem* m_linha = nullptr;
     report::Band* m_rodape = nullptr;
     bool m_impressoPor = true;
+    bool m_maisDados = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -15,6 +16,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
@@ -249,10 +251,24 @@ TEST_F(ImpressaoEvolucaoJanela, EvolucaoAtualEmPaisagemOuRetratoMarcaSoAsDoAutor
     EXPECT_TRUE(texto.contains(QStringLiteral("Evolução de Enfermagem")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Ferida limpa e seca")));
     EXPECT_FALSE(texto.contains(QStringLiteral("De outro")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Registro")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Mãe:")));
     EXPECT_FALSE(diretos[0]);
     EXPECT_EQ(s(impresso(minha)), "S");
     // Still on the printed evolution after the page is read again.
     EXPECT_EQ(regra::inteiro(janela->Evolucao, "EVOLUCAO"), minha);
+
+    // The company that wants more of the patient gets the mother's and the social name.
+    parametro(QStringLiteral("MAISDADOSPAC"), QStringLiteral("S"));
+    executa("UPDATE PACIENTE SET MAE = 'MARIA DAS DORES', APELIDO = 'JUJU' WHERE CODIGOPAC = 1");
+    janela->Impressao->BitBtn1->click();
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_TRUE(report::captureText(impressos[1]).contains(QStringLiteral("MARIA DAS DORES")));
+    EXPECT_TRUE(report::captureText(impressos[1]).contains(QStringLiteral("JUJU")));
+    EXPECT_TRUE(report::captureText(impressos[1]).contains(QStringLiteral("Registro")));
+    impressos.pop_back();
+    diretos.pop_back();
+    parametro(QStringLiteral("MAISDADOSPAC"), QStringLiteral("N"));
 
     janela->Impressao->CheckBox6->setChecked(true);
     janela->Impressao->CheckBox1->setChecked(true);
@@ -382,4 +398,50 @@ TEST_F(ImpressaoEvolucaoJanela, AvaliacaoFrenteEVersoSoComAsEscalasExigidasDoDia
     ASSERT_EQ(impressos.size(), 2u) << s(mensagens->transcript());
     EXPECT_TRUE(report::captureText(impressos[1]).contains(QStringLiteral("Evolução de Enfermagem")));
     EXPECT_TRUE(diretos[1]);
+}
+
+TEST_F(ImpressaoEvolucaoJanela, FichasDeReferenciaDaEvolucaoAtual)
+{
+    capturaImpressos();
+    digita(QStringLiteral("1"));
+    mostraMedica();
+    // No evolution: nothing.
+    janela->Impressao->odas1Click();
+    EXPECT_TRUE(impressos.empty());
+    const int escolhida = evolucao("2", QStringLiteral("EVOLUCAO-ENCAMINHADA"), "0");
+    evolucao("2", QStringLiteral("OUTRA-EVOLUCAO"), "0", QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0)));
+    digita(QStringLiteral("1"));
+    mostraMedica();
+    ASSERT_EQ(regra::inteiro(janela->Evolucao, "EVOLUCAO"), escolhida);
+    // The referral holds the current evolution only.
+    janela->Impressao->FichadeReferncia1Click();
+    ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
+    EXPECT_TRUE(report::captureText(impressos[0]).toString().contains(QStringLiteral("EVOLUCAO-ENCAMINHADA")));
+    EXPECT_FALSE(report::captureText(impressos[0]).toString().contains(QStringLiteral("OUTRA-EVOLUCAO")));
+    // Both sheets together, the list read again on the same evolution.
+    janela->Impressao->odas1Click();
+    ASSERT_EQ(impressos.size(), 2u) << s(mensagens->transcript());
+    EXPECT_GT(impressos[1].pageCount(), impressos[0].pageCount());
+    EXPECT_TRUE(impressos[1].duplex);
+    EXPECT_EQ(regra::inteiro(janela->Evolucao, "EVOLUCAO"), escolhida);
+    janela->Impressao->FichadeContraReferncia1Click();
+    EXPECT_EQ(impressos.size(), 3u);
+    ASSERT_EQ(janela->Impressao->PopupMenu1->actions().size(), 3);
+    EXPECT_EQ(s(janela->Impressao->PopupMenu1->defaultAction()->text()), "Todas");
+}
+
+TEST_F(ImpressaoEvolucaoJanela, AssinaturaGravaOPdfDaEvolucaoNaPastaDoProntuario)
+{
+    capturaImpressos();
+    parametro(QStringLiteral("pasta_prontuario"), pasta.path());
+    parametro(QStringLiteral("pasta_prontuario_assinado"), pasta.filePath(QStringLiteral("assinados")));
+    const int chave = evolucao("1", QStringLiteral("Para assinar"));
+    digita(QStringLiteral("1"));
+    janela->Impressao->BitBtn1->setProperty("tag", 7);
+    janela->Impressao->BitBtn1->click();
+    janela->Impressao->BitBtn1->setProperty("tag", 0);
+    EXPECT_TRUE(QFileInfo(pasta.filePath(QStringLiteral("prontuario_1/evolucao_%1.pdf").arg(chave))).size() > 0) << s(mensagens->transcript());
+    EXPECT_TRUE(QFileInfo(pasta.filePath(QStringLiteral("assinados/prontuario_1"))).isDir());
+    // The print itself goes on as usual.
+    EXPECT_EQ(impressos.size(), 1u);
 }
