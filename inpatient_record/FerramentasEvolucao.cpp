@@ -145,6 +145,8 @@ TFerramentasEvolucao::TFerramentasEvolucao(TCad_Enfermagem* janela) : QObject(ja
         m_controles.insert(b->objectName(), b);
         if (auto* caixa = qobject_cast<QBoxLayout*>(janela->Avaliacao->layout())) {
             auto* linha = new QHBoxLayout;
+            // The assessment's print joins this row (its own object).
+            linha->setObjectName(QStringLiteral("LinhaFerramentasAvaliacao"));
             linha->addStretch();
             linha->addWidget(b);
             caixa->insertLayout(0, linha);

@@ -174,12 +174,17 @@ TImpressaoAvaliacao::TImpressaoAvaliacao(TAvaliacaoEnf* pagina, std::function<QS
     CheckBox16 = new QCheckBox(pagina);
     CheckBox16->setObjectName(QStringLiteral("CheckBox16"));
     CheckBox16->setToolTip(QStringLiteral("Direto p/ Impressora"));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(pagina->layout())) {
-        auto* linha = new QHBoxLayout;
-        linha->addStretch();
-        linha->addWidget(BitBtn5);
-        linha->addWidget(CheckBox16);
-        caixa->insertLayout(0, linha);
+    CheckBox16->setText(QStringLiteral("Direto"));
+    // Beside the page's authorship button when its row is there, else on a row of its own.
+    if (auto* linha = pagina->findChild<QHBoxLayout*>(QStringLiteral("LinhaFerramentasAvaliacao"))) {
+        linha->insertWidget(1, BitBtn5);
+        linha->insertWidget(2, CheckBox16);
+    } else if (auto* caixa = qobject_cast<QBoxLayout*>(pagina->layout())) {
+        auto* nova = new QHBoxLayout;
+        nova->addStretch();
+        nova->addWidget(BitBtn5);
+        nova->addWidget(CheckBox16);
+        caixa->insertLayout(0, nova);
     }
     connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn4Click(); }));
     saida = [this](const report::Document& doc, bool direto) {

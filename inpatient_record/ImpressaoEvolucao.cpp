@@ -148,18 +148,18 @@ TImpressaoEvolucao::TImpressaoEvolucao(TCad_Enfermagem* janela) : QObject(janela
         poe(b);
         return b;
     };
-    const auto caixa = [&](const char* nome, const QString& dica) {
-        auto* c = new QCheckBox(painel);
+    const auto caixa = [&](const char* nome, const QString& texto, const QString& dica) {
+        auto* c = new QCheckBox(texto, painel);
         c->setObjectName(QLatin1String(nome));
         c->setToolTip(dica);
         poe(c);
         return c;
     };
     BitBtn1 = botao("BitBtn1", QStringLiteral("Impressão"), QStringLiteral("Impressão"));
-    CheckBox1 = caixa("CheckBox1", QStringLiteral("Direto p/ Impressora"));
-    CheckBox6 = caixa("CheckBox6", QStringLiteral("Modelo Retrato (Parametro=ImpressoEvoluçãoOrientação)"));
+    CheckBox1 = caixa("CheckBox1", QStringLiteral("Direto"), QStringLiteral("Direto p/ Impressora"));
+    CheckBox6 = caixa("CheckBox6", QStringLiteral("Retrato"), QStringLiteral("Modelo Retrato (Parametro=ImpressoEvoluçãoOrientação)"));
     TodosdoServico = botao("TodosdoServico", QStringLiteral("Todas do\nServiço"), QStringLiteral("Imprimir"));
-    CheckBox2 = caixa("CheckBox2", QStringLiteral("Direto p/ Impressora"));
+    CheckBox2 = caixa("CheckBox2", QStringLiteral("Direto"), QStringLiteral("Direto p/ Impressora"));
     BitBtn3 = botao("BitBtn3", QStringLiteral("Todas\nJuntas"), QStringLiteral("Imprimir"));
     // Installations whose evolution sheet is always the portrait one offer no choice.
     CheckBox6->setVisible(janela->ModeloEvolucaoOrientacao.trimmed().toUpper() != QLatin1String("RETRATO"));

@@ -213,7 +213,8 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
         return m_impressoPor ? impressoenf::campo(DadosUsuarios()->Vendedor, "A_NOME") : QString();
     }).font = pequena;
     rod.addSystemData(110, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rod.addLabel(L - 45, 1, 43, 4, QStringLiteral("Ficha_EvolucaoRetrato"), pequena).align = Align::Right;
+    rod.addLabel(L - 45, 1, 43, 4, paisagem ? QStringLiteral("Ficha_Evolucao") : QStringLiteral("Ficha_EvolucaoRetrato"), pequena).align =
+        Align::Right;
 }
 
 TFicha_EvolucaoRetrato::~TFicha_EvolucaoRetrato() = default;

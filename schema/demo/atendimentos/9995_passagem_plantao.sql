@@ -6,7 +6,7 @@ VALUES (CURRENT_DATE + TIME '07:10', 51, '01', '51001', 71, 'Manter antibiótico
         'Paciente orientado, aceitando dieta. Acesso venoso periférico em MSE sem sinais flogísticos.',
         'Coletar hemograma às 10h.', 52, CURRENT_DATE + TIME '07:10');
 INSERT INTO PASSAPLANTAO (DATA, CODMEDICO, ESPEC, CRM, CODIGOCPS, OBSERVMED, OBSERVENF, PENDENCIA, USER1, DATASINC1)
-VALUES (CURRENT_DATE + TIME '07:20', 52, '03', '51002', 72, 'Pós-operatório imediato sem intercorrências',
+VALUES (CURRENT_DATE + TIME '07:20', 51, '01', '51001', 72, 'Pós-operatório imediato sem intercorrências',
         'Dreno com débito seroso de 50 ml. Dor controlada com analgesia prescrita.',
         'Trocar curativo da ferida operatória.', 52, CURRENT_DATE + TIME '07:20');
 INSERT INTO PASSAPLANTAO (DATA, CODMEDICO, ESPEC, CRM, CODIGOCPS, OBSERVMED, OBSERVENF, PENDENCIA, USER1, DATASINC1)
