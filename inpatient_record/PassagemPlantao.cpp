@@ -243,9 +243,11 @@ TPassagemPlantao::TPassagemPlantao(TCad_Enfermagem* janela, QWidget* parent) : Q
         m->setPlainField(true);
         m->setAcceptRichText(false);
         v->addWidget(m, 1);
+        return m;
     };
     memo(QStringLiteral("Observações"), "DBMemo2", "OBSERVENF");
-    memo(QStringLiteral("Pendências"), "DBMemo1", "PENDENCIA");
+    // F1 in the pending items: the professional's phrases, as in the evolutions.
+    memo(QStringLiteral("Pendências"), "DBMemo1", "PENDENCIA")->installEventFilter(janela);
 
     auto* barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("Panel14"));
