@@ -186,3 +186,24 @@ TEST_F(PassagemPlantao, ImpressaoDoDiaPorAtendimentoTodasOuPorAla)
     EXPECT_EQ(notas(), QStringList{QStringLiteral("NOTA-72")});
     EXPECT_EQ(impressos.size(), 4u);
 }
+
+TEST_F(PassagemPlantao, QuemSoConsultaNaoIncluiNemAltera)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+            "VALUES (9299, 9, 'Evolucao de Enfermagem', 'N', 'N', 'N', 'S')");
+    nota(1, QDateTime(QDate::currentDate(), QTime(7, 0)), QStringLiteral("NOTA"));
+    loga(9);
+    TPassagemPlantao& p = abre(QStringLiteral("1"));
+    EXPECT_FALSE(p.Incluir2->isEnabled());
+    EXPECT_FALSE(p.Alterar2->isEnabled());
+    // Pressed anyway (a shortcut, a stale state): refused by the handler itself.
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    faz(p, &TPassagemPlantao::Incluir2Click);
+    mensagens->verifyDone();
+    EXPECT_EQ(p.PassaPlantao->state(), db::State::Browse);
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    faz(p, &TPassagemPlantao::Alterar2Click);
+    mensagens->verifyDone();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PASSAPLANTAO")).toInt(), 1);
+}
