@@ -190,8 +190,12 @@ void TFichaReferencia::Prepara()
     d.FixaPaciente(campo(DadosAtendimento()->CPS1, "CODIGOPAC"));
     // The referral dialog selects no evolution: opened with no kind, the section prints empty.
     Evolucao->close();
+    Evolucao->setSqlLine(kLinhaCondicaoEvolucao, chaveEvolucao > 0 ? QStringLiteral("WHERE EvolucaoEnf.CODIGOCPS = :CODIGOCPS AND EvolucaoEnf.TIPO = :TIPO "
+                                                                                     "and evolucaoenf.evolucao = :evolucao")
+                                                                   : QStringLiteral("WHERE EvolucaoEnf.CODIGOCPS = :CODIGOCPS AND EvolucaoEnf.TIPO = :TIPO "));
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), cps);
-    Evolucao->setParam(QStringLiteral("TIPO"), QVariant());
+    Evolucao->setParam(QStringLiteral("TIPO"), chaveEvolucao > 0 ? QVariant(tipoEvolucao) : QVariant());
+    if (chaveEvolucao > 0) Evolucao->setParam(QStringLiteral("evolucao"), chaveEvolucao);
     Evolucao->open();
     CPSOBS->close();
     CPSOBS->setParam(QStringLiteral("CODIGOCPS"), cps);

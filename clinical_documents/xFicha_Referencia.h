@@ -29,6 +29,10 @@ public:
     // record narrows it to one evolution by replacing its condition line.
     db::Query* Evolucao = nullptr;
     static constexpr int kLinhaCondicaoEvolucao = 3;
+    // One evolution of the attendance printed in the section (the inpatient
+    // record's lists); key 0: the section prints empty.
+    int chaveEvolucao = 0;
+    QString tipoEvolucao;
     report::Report& QuickRep() { return *m_relatorio; }
 
     // QuickRepBeforePrint / QuickRepAfterPrint.

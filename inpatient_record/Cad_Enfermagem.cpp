@@ -3,8 +3,11 @@
 #include "inpatient_record/CobrancaProcedimento.h"
 #include "inpatient_record/CobrancaVisita.h"
 #include "inpatient_record/EscalasProntuario.h"
+#include "inpatient_record/FerramentasEvolucao.h"
+#include "inpatient_record/ImpressaoEvolucao.h"
 #include "inpatient_record/ListasEvolucao.h"
 #include "inpatient_record/ProntuarioExtras.h"
+#include "inpatient_record/PassagemPlantao.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -222,8 +225,11 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     criaEvolucao();
     criaOutrasPaginas();
     ligaControles();
+    Ferramentas = new TFerramentasEvolucao(this);
+    PassagemPlantao = new TPassagemPlantao(this, m_ui->TabEnfermagem2);
     aplicaAparencia();
     aplicaParametros();
+    Impressao = new TImpressaoEvolucao(this);
     regrasDeDireito();
     // After the window's own controls are bound by name: the documents component has names of its own.
     Extras = new TProntuarioExtras(this);

@@ -30,6 +30,9 @@ class Transaction;
 class TAvaliacaoEnf;
 class TBancoImagens;
 class TEscalasProntuario;
+class TFerramentasEvolucao;
+class TImpressaoEvolucao;
+class TPassagemPlantao;
 class TPacDados;
 class TProntuarioExtras;
 class TfrProntuario;
@@ -60,6 +63,12 @@ public:
     TEscalasProntuario* Escalas = nullptr;
     // The notice, "Todas as Minhas Evoluções", "Sinais Vitais", "Proj. Ter." and the physiotherapy buttons.
     TProntuarioExtras* Extras = nullptr;
+    // The bar above each evolution list: read aloud, authorship, observation, font.
+    TFerramentasEvolucao* Ferramentas = nullptr;
+    // The evolution prints of the bottom bar.
+    TImpressaoEvolucao* Impressao = nullptr;
+    // "Passagem Plantão": the shift hand-over notes.
+    TPassagemPlantao* PassagemPlantao = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao

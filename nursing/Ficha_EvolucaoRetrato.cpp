@@ -4,10 +4,12 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <iterator>
+#include <vector>
 
 #include "core/Datas.h"
 #include "data/ArquivosValores.h"
@@ -62,7 +64,8 @@ constexpr double kEvolRetBaixaQR = 1;
 
 }  // namespace
 
-TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent) : QObject(parent), m_relatorio(std::make_unique<report::Report>())
+TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
+    : QObject(parent), m_relatorio(std::make_unique<report::Report>())
 {
     using namespace report;
     Evolucao = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
@@ -70,7 +73,7 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent) : QObject(parent
     m_empresa->setSql(QStringLiteral("SELECT * FROM EMPRESAS WHERE CODIGO = :EMPRESA"));
     Report& r = *m_relatorio;
     r.title = QStringLiteral("Evoluções");
-    r.setPage(Paper::A4, Orientation::Portrait, {8, 8, 8, 8});
+    r.setPage(Paper::A4, paisagem ? Orientation::Landscape : Orientation::Portrait, {8, 8, 8, 8});
     r.setDataSet(Evolucao);
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
@@ -134,7 +137,21 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent) : QObject(parent
     }).font = normal;
     col.addLabel(171, 5, 11, 4, QStringLiteral("Idade:"), negrito);
     col.addExpression(182, 5, L - 182, 4, [this] { return w_Idade; }).font = normal;
-    Band& titulos = col.addChild(5);
+    // The mother's and the social name, where the company asks for more of the patient (MAISDADOSPAC).
+    // Without them the line keeps no height (the band stays, so the one under it still prints).
+    Band& maisDados = col.addChild(5);
+    std::vector<Item*> itensMaisDados{&maisDados.addLabel(0, 0.5, 12, 4, QStringLiteral("Mãe:"), negrito),
+                                      &maisDados.addExpression(12, 0.5, 80, 4, [ev] { return impressoenf::campo(ev, "MAE"); }),
+                                      &maisDados.addLabel(94, 0.5, 24, 4, QStringLiteral("Nome Social:"), negrito),
+                                      &maisDados.addExpression(118, 0.5, L - 118, 4, [ev] { return impressoenf::campo(ev, "APELIDO"); })};
+    itensMaisDados[1]->font = normal;
+    itensMaisDados[3]->font = normal;
+    maisDados.beforePrint = [this, itensMaisDados](Band& b) {
+        b.height = m_maisDados ? 5 : 0.1;
+        for (Item* i : itensMaisDados) i->visible = m_maisDados;
+        return true;
+    };
+    Band& titulos = maisDados.addChild(5);
     const QColor prata(192, 192, 192);
     Item& fundo = titulos.addLabel(0, 0, L, 5, QString(), negrito);
     fundo.background = prata;
@@ -196,7 +213,8 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent) : QObject(parent
         return m_impressoPor ? impressoenf::campo(DadosUsuarios()->Vendedor, "A_NOME") : QString();
     }).font = pequena;
     rod.addSystemData(110, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rod.addLabel(L - 45, 1, 43, 4, QStringLiteral("Ficha_EvolucaoRetrato"), pequena).align = Align::Right;
+    rod.addLabel(L - 45, 1, 43, 4, paisagem ? QStringLiteral("Ficha_Evolucao") : QStringLiteral("Ficha_EvolucaoRetrato"), pequena).align =
+        Align::Right;
 }
 
 TFicha_EvolucaoRetrato::~TFicha_EvolucaoRetrato() = default;
@@ -212,6 +230,47 @@ bool TFicha_EvolucaoRetrato::AbreAtendimento(int codigoCps)
         QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.CONTEUDO<>'SINAIS VITAIS' "), QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
     I = 10;
+    Evolucao->open();
+    return !Evolucao->isEmpty();
+}
+
+namespace {
+
+// The columns every listing of the sheet reads.
+const QString kEvolRetColunas = QStringLiteral(
+    "SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.DATA1, E.DATA2, E.USER1, E.USER2, E.IMPRESSO, "
+    "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH, P.MAE, P.APELIDO");
+
+}  // namespace
+
+bool TFicha_EvolucaoRetrato::AbreEvolucao(int chave)
+{
+    Evolucao->close();
+    Evolucao->setSql(QStringList{kEvolRetColunas, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+                                 QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), QStringLiteral("WHERE E.EVOLUCAO = :EVOLUCAO"),
+                                 QStringLiteral("ORDER BY E.DATAHORA")});
+    Evolucao->setParam(QStringLiteral("EVOLUCAO"), chave);
+    I = 0;
+    Evolucao->open();
+    return !Evolucao->isEmpty();
+}
+
+bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, const QDate& de, const QDate& ate, int usuario)
+{
+    Evolucao->close();
+    // The last day counts whole: up to, not including, the first moment of the day after.
+    QString condicao = QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.DATAHORA >= :DE AND E.DATAHORA < :ATE");
+    condicao += tipo.isEmpty() ? QStringLiteral(" AND E.CONTEUDO<>'SINAIS VITAIS'") : QStringLiteral(" AND E.TIPO = :TIPO");
+    if (usuario > 0) condicao += QStringLiteral(" AND E.USER1 = :USUARIO");
+    Evolucao->setSql(QStringList{kEvolRetColunas, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+                                 QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), condicao,
+                                 QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
+    Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
+    Evolucao->setParam(QStringLiteral("DE"), QDateTime(de, QTime(0, 0)));
+    Evolucao->setParam(QStringLiteral("ATE"), QDateTime(ate.addDays(1), QTime(0, 0)));
+    if (!tipo.isEmpty()) Evolucao->setParam(QStringLiteral("TIPO"), tipo);
+    if (usuario > 0) Evolucao->setParam(QStringLiteral("USUARIO"), usuario);
+    I = 0;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }
@@ -279,6 +338,7 @@ void TFicha_EvolucaoRetrato::QuickRepBeforePrint()
     const bool semRodape = LeParametro(QStringLiteral("NaoExibirRodapeEvol")) == QLatin1String("S");
     m_rodape->beforePrint = [semRodape](report::Band&) { return !semRodape; };
     m_impressoPor = LeParametro(QStringLiteral("OmitirEvolucao")) != QLatin1String("S");
+    m_maisDados = LeParametro(QStringLiteral("MAISDADOSPAC")) == QLatin1String("S");
 }
 
 void TFicha_EvolucaoRetrato::QRBand1BeforePrint()

@@ -3,6 +3,7 @@
 // after another, each with its author, council line and initials, and under
 // a signed evolution its access key with a QR code of the signing service's
 // check page (drawn here, the patient's data never leave the workstation).
+#include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <memory>
@@ -21,7 +22,8 @@ class Band;
 class TFicha_EvolucaoRetrato : public QObject {
     Q_OBJECT
 public:
-    explicit TFicha_EvolucaoRetrato(QObject* parent = nullptr);
+    // `paisagem`: the same sheet on landscape A4 (the record's single-evolution print).
+    explicit TFicha_EvolucaoRetrato(QObject* parent = nullptr, bool paisagem = false);
     ~TFicha_EvolucaoRetrato() override;
 
     // The evolutions; the caller writes its text (columns E.CODIGOCPS,
@@ -37,6 +39,13 @@ public:
     // Every evolution of the attendance, vital-signs rows left out, oldest
     // first, under the title "Evoluções"; false when it has none.
     bool AbreAtendimento(int codigoCps);
+    // One evolution (key EVOLUCAO); false when it does not exist.
+    bool AbreEvolucao(int chave);
+    // The evolutions of an attendance written from the first moment of `de`
+    // to the last of `ate`, oldest first: of kind `tipo` (empty: every kind,
+    // the vital-signs rows left out) and, with `usuario` > 0, of that author
+    // only; false when there are none.
+    bool AbrePeriodo(int codigoCps, const QString& tipo, const QDate& de, const QDate& ate, int usuario);
     // Opens Evolucao and lays the sheet out; it stays open for the caller.
     report::Document Documento();
 
@@ -60,4 +69,5 @@ private:
     report::ShapeItem* m_linha = nullptr;
     report::Band* m_rodape = nullptr;
     bool m_impressoPor = true;
+    bool m_maisDados = false;
 };

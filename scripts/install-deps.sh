@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libxml2-dev libzint-dev libxlsxwriter-dev
   libldap-dev libfprint-2-dev libglib2.0-dev
   libsane-dev qt6-multimedia-dev qt6-pdf-dev qt6-image-formats-plugins zbar-tools
+  qt6-speech-dev
   fonts-liberation qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils unzip
