@@ -12,6 +12,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/PassagemPlantao.h"
+#include "inpatient_record/ProntuarioExtras.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -66,7 +68,11 @@ protected:
     }
     TPassagemPlantao& abre(const QString& cps)
     {
-        if (!janela) janela = std::make_unique<TCad_Enfermagem>();
+        if (!janela) {
+            janela = std::make_unique<TCad_Enfermagem>();
+            // The patient's notice of the demo inpatients is not what these tests look at.
+            janela->Extras->mostra = [](QDialog&) {};
+        }
         janela->w_Paciente()->setText(cps);
         janela->w_PacienteChange();
         janela->w_PacienteExit();
