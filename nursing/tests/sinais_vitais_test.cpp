@@ -26,6 +26,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;
@@ -220,6 +221,13 @@ TEST_F(SinaisVitais, APeriodWithoutEntriesNamesThePatientUnderTheCompanysLogo)
     DadosEmpresa()->Empresas->close();
     DadosEmpresa()->Empresas->open();
     executa("UPDATE PACIENTE SET NASC = '1980-03-11', MAE = 'JOANA' WHERE CODIGOPAC = 1");
+    // The sheet as a PDF for whoever looks (TAV_FOTOS names a folder).
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty())
+        receita::setMostrador([this, fotos](const report::Document& d, bool direto) {
+            mostrado = report::captureText(d);
+            impresso = direto;
+            report::exportPdf(d, fotos + QStringLiteral("/sinais_vitais_sem_lancamentos.pdf"));
+        });
     // No entry at all, then one before the period only (05:00).
     for (bool comAnterior : {false, true}) {
         SCOPED_TRACE(comAnterior);
