@@ -182,11 +182,36 @@ void TCad_PrescricaoEnf::montaDados()
     Frases = new db::DataSet(s.Fatura, s.TransFatura, this);
     Frases->setObjectName(QStringLiteral("Frases"));
     // The grid's text of an item is cut by the server: a calculated field
-    // would unpack every column of every row the grid reads.
-    Frases->setSql(QStringList{QStringLiteral("SELECT I.*, CAST(SUBSTRING(I.DESCRICAO FROM 1 FOR 250) AS VARCHAR(250)) AS DESCRICAO1"),
+    // would unpack every column of every row the grid reads. The whole care
+    // text is a blob, read apart for each row: it is read only for the row
+    // shown (below), and the rows come without it.
+    QStringList colunas;
+    for (const QString& c : prescEnfColunasItem())
+        colunas << (c == QLatin1String("DESCRICAO") ? QStringLiteral("CAST(NULL AS BLOB SUB_TYPE 1) AS DESCRICAO") : QStringLiteral("I.") + c);
+    for (int s = 0; s < prescricaoenf::kSlots; ++s) colunas << QStringLiteral("I.") + prescricaoenf::coluna("STATUS", s);
+    Frases->setSql(QStringList{QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+                                   QStringLiteral(", CAST(SUBSTRING(I.DESCRICAO FROM 1 FOR 250) AS VARCHAR(250)) AS DESCRICAO1"),
                                QStringLiteral("FROM PRESCRICAOENF1 I"), QStringLiteral("WHERE I.PRESCRICAO = :INDICE"),
                                QStringLiteral("ORDER BY I.INDICE")});
     registro::comandos(Frases, QStringLiteral("PRESCRICAOENF1"), QStringLiteral("INDICE"), prescEnfColunasItem());
+    // Reading a row again reads its text; the other columns are the ones
+    // read with the rows, or written by this window (an edit reads its row
+    // again as stored before it begins).
+    Frases->setRefreshSql(QStringLiteral("SELECT I.DESCRICAO FROM PRESCRICAOENF1 I WHERE I.INDICE = :INDICE"));
+    // The row shown gets its text, as stored now, when it becomes the
+    // current one; a text is never empty once saved.
+    Frases->afterScroll = [this](db::Query& q) {
+        if (m_lendoTexto || q.state() != db::State::Browse || q.recNo() < 0) return;
+        db::Field* texto = q.findField(QStringLiteral("DESCRICAO"));
+        if (!texto || !texto->isNull()) return;
+        m_lendoTexto = true;
+        try {
+            Frases->refresh();
+        } catch (const db::Error&) {
+            // Gone meanwhile: the row stays as listed; an edit of it is refused then.
+        }
+        m_lendoTexto = false;
+    };
     Frases->keyFields = QStringLiteral("INDICE");
     Frases->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_PRESCRICAOENF1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     db::Field* descricao = Frases->addField(QStringLiteral("DESCRICAO"));

@@ -129,4 +129,5 @@ private:
     int m_vista = 0;
     int m_pacienteAvisado = 0;   // the patient whose notice was shown last
     int m_pacienteLido = 0;      // the patient whose notice was read last
+    bool m_lendoTexto = false;   // the shown item's text is being read
 };

@@ -84,11 +84,13 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
     db::Query* emp = DadosEmpresa()->Empresas;
 
     Band& tit = r.addBand(BandType::Title, 24);
-    tit.addExpression(0, 0, L, 6, [emp] { return impressoenf::campo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
-    tit.addExpression(0, 6, L, 4, [emp] {
+    // The company's logo beside its name, as on the other prints.
+    tit.addDbImage(0, 0, 25, 14, QStringLiteral("LOGO"), emp).keepAspect = true;
+    tit.addExpression(27, 0, L - 27, 6, [emp] { return impressoenf::campo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
+    tit.addExpression(27, 6, L - 27, 4, [emp] {
         return QStringLiteral("Endereço: ") + impressoenf::campo(emp, "ENDERECO") + QStringLiteral("  Cidade..: ") + impressoenf::campo(emp, "CIDADE");
     }).font = normal;
-    tit.addExpression(0, 10, L, 4, [emp] {
+    tit.addExpression(27, 10, L - 27, 4, [emp] {
         QString t = QStringLiteral("CNPJ: ") + impressoenf::campo(emp, "CNPJ");
         // A company without an e-mail or a telephone prints neither caption.
         if (const QString e = impressoenf::campo(emp, "EMAIL"); !e.isEmpty()) t += QStringLiteral("  E-mail..: ") + e;
@@ -105,18 +107,15 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
     Band& col = r.addBand(BandType::ColumnHeader, 9);
     col.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
     col.addLabel(0, 0.5, 18, 4, QStringLiteral("Prontuário"), negrito);
-    col.addExpression(18, 0.5, 20, 4, [ev] { return impressoenf::campo(ev, "CODIGOCPS"); }).font = normal;
+    col.addExpression(18, 0.5, 20, 4, [this] { return m_prontuario; }).font = normal;
     col.addLabel(40, 0.5, 10, 4, QStringLiteral("Nome:"), negrito);
-    col.addExpression(50, 0.5, 90, 4, [ev] { return impressoenf::campo(ev, "A_NOME"); }).font = normal;
+    col.addExpression(50, 0.5, 90, 4, [this] { return m_nome; }).font = normal;
     col.addLabel(142, 0.5, 17, 4, QStringLiteral("Ala/Leito:"), negrito);
     col.addExpression(159, 0.5, 60, 4, [this] { return w_Leito; }).font = normal;
     col.addLabel(221, 0.5, 8, 4, QStringLiteral("Mãe:"), negrito);
     col.addExpression(229, 0.5, L - 229, 4, [this] { return m_mae; }).font = normal;
     col.addLabel(0, 4.5, 10, 4, QStringLiteral("Nasc:"), negrito);
-    col.addExpression(10, 4.5, 20, 4, [ev] {
-        db::Field* f = ev->active() && !ev->isEmpty() ? ev->findField(QStringLiteral("NASC")) : nullptr;
-        return f && !f->isNull() ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    }).font = normal;
+    col.addExpression(10, 4.5, 20, 4, [this] { return m_nasc.isValid() ? m_nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }).font = normal;
     col.addLabel(32, 4.5, 11, 4, QStringLiteral("Idade:"), negrito);
     col.addExpression(43, 4.5, 15, 4, [this] { return w_Idade; }).font = normal;
     col.addLabel(60, 4.5, 17, 4, QStringLiteral("Convênio:"), negrito);
@@ -341,13 +340,29 @@ void TFicha_SinaisVitaes::QuickRepBeforePrint()
         m_inicio = QDateTime::fromString(inicio, QStringLiteral("dd/MM/yyyy hh:mm"));
         if (!m_inicio.isValid()) throw std::invalid_argument((QStringLiteral("'") + inicio + QStringLiteral("' não é uma data e hora válida")).toStdString());
     }
+    m_prontuario.clear();
+    m_nome.clear();
+    m_nasc = QDate();
     if (!Evolucao->active()) Evolucao->open();
     Evolucao->first();
-    if (Evolucao->eof()) {
+    // The patient comes from the attendance, so that a period without
+    // entries still names whom the sheet is of.
+    db::Query a(SGBD()->Fatura, SGBD()->TransFatura);
+    a.setSql(QStringLiteral("SELECT C.CODIGOCPS, C.CONVENIO, C.A_DATAFAT, C.CODIGOPAC, P.A_NOME, P.NASC, P.MAE FROM CPS1 C "
+                            "INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :CODIGOCPS"));
+    a.setParam(QStringLiteral("CODIGOCPS"), Evolucao->param(QStringLiteral("CODIGOCPS")));
+    a.open();
+    if (a.eof()) {
         m_trazido = 0;
         return;
     }
-    const QVariant convenio = Evolucao->fieldByName(QStringLiteral("CONVENIO"))->value();
+    m_prontuario = impressoenf::campo(&a, "CODIGOCPS");
+    m_nome = impressoenf::campo(&a, "A_NOME");
+    m_mae = impressoenf::campo(&a, "MAE");
+    if (db::Field* f = a.findField(QStringLiteral("NASC")); f && !f->isNull()) m_nasc = f->asDateTime().date();
+    const QDateTime faturado = a.fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime();
+    m_internado = faturado.isValid() ? faturado.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const QVariant convenio = a.fieldByName(QStringLiteral("CONVENIO"))->value();
     {
         db::Query c(SGBD()->Fatura, SGBD()->TransFatura);
         c.setSql(QStringLiteral("SELECT A_NOME, EMPRESA FROM CONVENIO WHERE CONVENIO = :C"));
@@ -358,27 +373,20 @@ void TFicha_SinaisVitaes::QuickRepBeforePrint()
         const int empresa = impressoenf::campo(&c, "EMPRESA").toInt();
         if (empresa > 0 && DadosEmpresa()->Empresas->active()) DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {empresa});
     }
-    {
-        db::Query p(SGBD()->Fatura, SGBD()->TransFatura);
-        p.setSql(QStringLiteral("SELECT MAE FROM PACIENTE WHERE CODIGOPAC = :P"));
-        p.setParam(QStringLiteral("P"), Evolucao->fieldByName(QStringLiteral("CODIGOPAC"))->value());
-        p.open();
-        m_mae = impressoenf::campo(&p, "MAE");
-    }
-    const QDateTime faturado = Evolucao->fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime();
-    m_internado = faturado.isValid() ? faturado.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    const QDate nasc = Evolucao->fieldByName(QStringLiteral("NASC"))->asDateTime().date();
-    const QDate primeira = Evolucao->fieldByName(QStringLiteral("DATAHORA"))->asDateTime().date();
-    if (nasc.isValid() && primeira.isValid()) w_Idade = QString::number(core::CalculaIdadeAnos(nasc, primeira));
+    // The age on the first entry's day; without entries, on the period's first day.
+    QDate primeira = m_inicio.isValid() ? m_inicio.date() : QDate::currentDate();
+    if (!Evolucao->eof()) primeira = Evolucao->fieldByName(QStringLiteral("DATAHORA"))->asDateTime().date();
+    if (m_nasc.isValid() && primeira.isValid()) w_Idade = QString::number(core::CalculaIdadeAnos(m_nasc, primeira));
     // The entries before the period make the previous balance; the bed is
-    // the one of the period's first entry.
+    // the one of the period's first entry, or of its start when it has none.
     for (; !Evolucao->eof(); Evolucao->next()) {
         const QDateTime quando = Evolucao->fieldByName(QStringLiteral("DATAHORA"))->asDateTime();
         if (!m_inicio.isValid() || quando >= m_inicio) break;
         xBalanco += Balanco(*Evolucao);
     }
-    if (!Evolucao->eof())
-        w_Leito = leito(Evolucao->fieldByName(QStringLiteral("CODIGOCPS"))->value(), Evolucao->fieldByName(QStringLiteral("DATAHORA"))->asDateTime());
+    const QVariant cps = a.fieldByName(QStringLiteral("CODIGOCPS"))->value();
+    if (!Evolucao->eof()) w_Leito = leito(cps, Evolucao->fieldByName(QStringLiteral("DATAHORA"))->asDateTime());
+    else w_Leito = leito(cps, m_inicio.isValid() ? m_inicio : QDateTime::currentDateTime());
     m_trazido = xBalanco;
     Evolucao->first();
 }

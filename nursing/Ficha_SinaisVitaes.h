@@ -4,6 +4,7 @@
 // the signs, the fluid gains and losses, the entry's balance and the balance
 // accumulated since the attendance began, the drains and medicines of the
 // entry, who took them, and the period's totals.
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -66,6 +67,8 @@ private:
     QDateTime m_inicio;            // start moment; invalid: the whole stay
     int m_trazido = 0;             // balance brought to the top of a page
     QString w_Leito, w_Idade, w_Drenos, w_produtos, m_convenio, m_mae, m_internado;
+    QString m_prontuario, m_nome;  // the attendance's number and patient
+    QDate m_nasc;
     bool m_alta = false;           // detail band with the drains line or the tall setting
     report::ImageItem* m_assinatura = nullptr;
     QHash<int, QImage> m_rubricas;

@@ -95,7 +95,7 @@ QString aprazMarcaSlot(Linha& linha, int n, const Acoes& acoes)
     }
     const QString m = aplica(linha.slots[n - 1], QStringLiteral("H"), acoes.modo, acoes.unicoModo, acoes.atuante, acoes.agora());
     if (!m.isEmpty()) return m;
-    for (int k : continuacao(linha.marcas(), n, linha.intervalo)) {
+    for (int k : continuacao(linha.marcas(), n, linha.intervalo, acoes.horasPorSlot, acoes.slots)) {
         if (aplica(linha.slots[k - 1], QStringLiteral("H"), acoes.modo, acoes.unicoModo, acoes.atuante, acoes.agora()).isEmpty()) continue;
         break;
     }

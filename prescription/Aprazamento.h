@@ -65,6 +65,10 @@ struct Acoes {
     std::function<QString(const Linha&, int)> recusa;
     std::function<int()> atuante;
     std::function<QDateTime()> agora;
+    // The layout's slots: two hours each and twelve, or three and eight
+    // (nutrition); an interval continues in steps of these.
+    int horasPorSlot = 2;
+    int slots = kSlots;
 };
 
 // Result of writing several slots of a schedule.

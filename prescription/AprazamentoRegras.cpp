@@ -1,5 +1,7 @@
 #include "prescription/AprazamentoRegras.h"
 
+#include <algorithm>
+
 #include <QtCore/QRegularExpression>
 
 namespace aprazamento {
@@ -113,13 +115,14 @@ Selecao slotsParaAprazar(const Marcas& atuais, const Selecao& escolhidos)
     return s;
 }
 
-QList<int> continuacao(const Marcas& ok, int n, int intervalo)
+QList<int> continuacao(const Marcas& ok, int n, int intervalo, int horasPorSlot, int slots)
 {
-    QList<int> slots;
-    if (intervalo <= 0 || intervalo % 2 != 0) return slots;
-    const int d = intervalo / 2;
-    for (int k = n + d; k <= kSlots && ok[k - 1] == QLatin1String("N"); k += d) slots << k;
-    return slots;
+    QList<int> r;
+    if (intervalo <= 0 || horasPorSlot <= 0 || intervalo % horasPorSlot != 0) return r;
+    const int d = intervalo / horasPorSlot;
+    const int ultimo = std::min(slots, kSlots);
+    for (int k = n + d; k <= ultimo && ok[k - 1] == QLatin1String("N"); k += d) r << k;
+    return r;
 }
 
 Edicao regraEdicao(bool travada, const QDateTime& escrita, const QDate& hoje, bool permite24h)

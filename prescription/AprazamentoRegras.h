@@ -61,8 +61,10 @@ Selecao slotsCopia(const Marcas& origem);
 // circled keeps its mark, so that a recorded administration is never lost.
 Selecao slotsParaAprazar(const Marcas& atuais, const Selecao& escolhidos);
 // Slots the continuation of a new "H" at slot n fills: n + d, n + 2d ...
-// (d half the interval) while they hold "N".
-QList<int> continuacao(const Marcas& ok, int n, int intervalo);
+// (d the interval in slots of `horasPorSlot` hours: two in the usual
+// layout, three in the nutrition one) while they hold "N", up to slot
+// `slots`. An interval that is no whole number of slots continues nothing.
+QList<int> continuacao(const Marcas& ok, int n, int intervalo, int horasPorSlot = 2, int slots = kSlots);
 
 // Refusal of any change of a prescription's schedule; empty when allowed.
 // `aviso` is set when the message is shown but the change goes on.

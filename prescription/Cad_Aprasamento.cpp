@@ -768,6 +768,10 @@ aprazamento::Acoes TCad_Aprasamento::acoes()
     a.recusa = [this](const aprazamento::Linha& l, int n) { return aprazamento::recusaSlot(contexto(l), l.slots[n - 1], n); };
     a.atuante = [this] { return atuante(); };
     a.agora = [this] { return agora(); };
+    if (const Prescricao* p = atual(); p && p->nutricao) {
+        a.horasPorSlot = 3;
+        a.slots = kApzSlotsNutricao;
+    }
     return a;
 }
 
@@ -814,8 +818,11 @@ bool TCad_Aprasamento::alteraSlot(int linha, int n, const QString& valor)
         ui::error(m);
         return false;
     }
+    // A nutrition prescription's slots are three hours apart, and only eight.
+    const int horasPorSlot = p->nutricao ? 3 : 2;
+    const int slots = p->nutricao ? kApzSlotsNutricao : aprazamento::kSlots;
     if (modo() == aprazamento::Modo::Aprazamento && valor == QLatin1String("H"))
-        for (int k : aprazamento::continuacao(nova.marcas(), n, nova.intervalo))
+        for (int k : aprazamento::continuacao(nova.marcas(), n, nova.intervalo, horasPorSlot, slots))
             if (!aprazamento::aplica(nova.slots[k - 1], valor, modo(), unicoModo(), [this] { return atuante(); }, agora()).isEmpty()) break;
     const bool gravou = aprazamento::grava(bancoAprazamento(), lida, nova);
     if (!gravou) ui::warning(valor == QLatin1String("C") ? QStringLiteral("Erro Aprazamento: 1580\r") + kConflitoAprazamento : kConflitoAprazamento);

@@ -33,6 +33,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/CheckDBGrid.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -315,6 +316,47 @@ TEST_F(PrescricaoEnf, TwoStationsTickingOneSlotAtOnceOneWinsAndTheOtherIsTold)
     EXPECT_EQ(s(gravado("CHK10", item)), "S");
     EXPECT_EQ(gravado("CHKUSER10", item).toInt(), 8);
     EXPECT_EQ(j.Frases->state(), db::State::Browse);
+}
+
+// The items come without their whole care text: the grid shows the cut
+// one, and the text is read for the item shown, as stored now; editing
+// it after moving there saves it, and a tick on another row leaves it.
+TEST_F(PrescricaoEnf, TheWholeCareTextIsReadForTheItemShownOnly)
+{
+    TCad_PrescricaoEnf& j = janela();
+    novaPrescricao();
+    const QString longo = QStringLiteral("Manter cabeceira elevada a 30 graus; ").repeated(10);
+    const int a = novoItem(QStringLiteral("Aferir sinais vitais"));
+    const int b = novoItem(longo);
+    const int c = novoItem(QStringLiteral("Mudança de decúbito"));
+    executa("UPDATE PRESCRICAOENF1 SET DESCRICAO = 'Aferir sinais vitais e dor' WHERE INDICE = :P0", {a});
+    j.Frases->close();
+    j.Frases->open();
+    ASSERT_EQ(j.Frases->recordCount(), 3);
+    const int descricao = j.Frases->fieldByName(QStringLiteral("DESCRICAO"))->index();
+    const int curta = j.Frases->fieldByName(QStringLiteral("DESCRICAO1"))->index();
+    // The first row shown: its text as stored now; the others not read.
+    EXPECT_EQ(s(j.MemoItem->toPlainText()), "Aferir sinais vitais e dor");
+    EXPECT_TRUE(j.Frases->valueAt(1, descricao).isNull());
+    EXPECT_TRUE(j.Frases->valueAt(2, descricao).isNull());
+    EXPECT_EQ(j.Frases->valueAt(1, curta).toString(), longo.left(250));
+    // Moved to: the whole text, longer than the grid's.
+    j.Frases->next();
+    EXPECT_EQ(regra::inteiro(j.Frases, "INDICE"), b);
+    EXPECT_EQ(s(j.MemoItem->toPlainText()), s(longo));
+    // Edited there and saved: no other station is blamed for it.
+    j.Alterar1Click();
+    regra::poe(j.Frases, "DESCRICAO", longo + QStringLiteral("Fim."));
+    j.Confirmar1Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(s(gravado("DESCRICAO", b)), s((longo + QStringLiteral("Fim.")).trimmed()));
+    // A tick on the last row writes the tick only.
+    j.Frases->last();
+    marca(4, false);
+    mensagens->verifyDone();
+    EXPECT_EQ(s(gravado("APR04", c)), "S");
+    EXPECT_EQ(s(gravado("DESCRICAO", c)), "Mudança de decúbito");
+    EXPECT_EQ(s(gravado("DESCRICAO", a)), "Aferir sinais vitais e dor");
 }
 
 TEST_F(PrescricaoEnf, CopyCarriesEveryItemAndItsScheduleAndNoCheck)

@@ -3,10 +3,13 @@
 // balance carried from page to page, and what the filter hands the sheet.
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTime>
+#include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -15,6 +18,7 @@
 #include <optional>
 
 #include "clinical_documents/ReceitaComum.h"
+#include "data/DadosEmpresa.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/FiltroSinaisVitaes.h"
@@ -22,6 +26,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;
@@ -200,6 +205,50 @@ TEST_F(SinaisVitais, NoEntriesStillPrintHeadingsAndZeroTotals)
     // The record's own print leaves such an attendance out.
     TFicha_SinaisVitaes ficha;
     EXPECT_EQ(ficha.Documento(1).pageCount(), 0);
+}
+
+// A period without entries still names the attendance's patient, read from
+// the attendance, and the company's logo heads the sheet.
+TEST_F(SinaisVitais, APeriodWithoutEntriesNamesThePatientUnderTheCompanysLogo)
+{
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    executa("UPDATE EMPRESAS SET LOGO = :P0", {png});
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    executa("UPDATE PACIENTE SET NASC = '1980-03-11', MAE = 'JOANA' WHERE CODIGOPAC = 1");
+    // The sheet as a PDF for whoever looks (TAV_FOTOS names a folder).
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty())
+        receita::setMostrador([this, fotos](const report::Document& d, bool direto) {
+            mostrado = report::captureText(d);
+            impresso = direto;
+            report::exportPdf(d, fotos + QStringLiteral("/sinais_vitais_sem_lancamentos.pdf"));
+        });
+    // No entry at all, then one before the period only (05:00).
+    for (bool comAnterior : {false, true}) {
+        SCOPED_TRACE(comAnterior);
+        if (comAnterior) entrada(1, QDateTime(dia, QTime(5, 0)), {{"VO", 100}});
+        ASSERT_TRUE(periodo(dia, "06:00", dia.addDays(1), "05:59").BitBtn1Click(0));
+        EXPECT_EQ(s(depois(1, "Prontuário")), "1");
+        EXPECT_EQ(s(depois(1, "Nome:")), "MARIA");
+        EXPECT_EQ(s(depois(1, "Mãe:")), "JOANA");
+        EXPECT_EQ(s(depois(1, "Nasc:")), "11/03/1980");
+        EXPECT_EQ(s(depois(1, "Convênio:")), "PLANO SAUDE");
+        // On 10/03/2026, the day before the 46th birthday.
+        EXPECT_EQ(s(depois(1, "Idade:")), "45");
+        EXPECT_EQ(s(depois(1, "BH Acumulado Anterior:")), comAnterior ? "100" : "0");
+        // The logo at the top left of the first page, above the sheet's title.
+        const auto imagens = mostrado->find(QStringLiteral("[imagem]"));
+        ASSERT_EQ(imagens.size(), 1u) << s(mostrado->toString());
+        const report::CapturedItem* titulo = mostrado->first(QStringLiteral("CONTROLE DOS DADOS VITAIS"));
+        ASSERT_NE(titulo, nullptr);
+        EXPECT_EQ(imagens[0].page, 1);
+        EXPECT_LT(imagens[0].y, titulo->y);
+    }
 }
 
 TEST_F(SinaisVitais, FilterIntervalsKeepTheTimesAndTheUserChoice)

@@ -119,6 +119,19 @@ TEST(AprazamentoRegras, ContinuationFollowsTheIntervalWhileSlotsHoldN)
     EXPECT_TRUE(continuacao(marcas(QStringLiteral("N"), {{6, "H"}}), 2, 8).isEmpty());
     EXPECT_TRUE(continuacao(marcas(QStringLiteral("N"), {{6, "S"}}), 2, 8).isEmpty());
     EXPECT_EQ(continuacao(marcas(QStringLiteral("N"), {{10, ""}}), 2, 8), QList<int>{6});
+    // Nutrition: eight slots three hours apart (10, 13, 16, 19, 22, 01, 04, 07).
+    const struct {
+        int slot, intervalo;
+        QList<int> esperado;
+    } nutricao[] = {
+        {2, 3, {3, 4, 5, 6, 7, 8}},  // 13h every 3 h: 16, 19, 22, 01, 04, 07
+        {1, 6, {3, 5, 7}},           // 10h every 6 h: 16, 22, 04
+        {1, 12, {5}},                // 10h every 12 h: 22
+        {3, 9, {6}},                 // 16h every 9 h: 01, then 10 is the next day
+        {1, 4, {}},                  // 4 h is no whole number of slots
+        {1, 24, {}},
+    };
+    for (const auto& c : nutricao) EXPECT_EQ(continuacao(livres, c.slot, c.intervalo, 3, 8), c.esperado) << c.slot << " " << c.intervalo;
 }
 
 TEST(AprazamentoRegras, EditingNeedsALockedRecentPrescription)

@@ -185,6 +185,41 @@ TEST_F(AprazamentoNutricao, NutritionPrescriptionsHaveTheirOwnListAndEightSlotsT
     mensagens->verifyDone();
 }
 
+// Scheduling one slot of a nutrition item goes on at its interval in
+// three-hour slots (10, 13, 16, 19, 22, 01, 04, 07), never past the eighth.
+TEST_F(AprazamentoNutricao, ANutritionItemContinuesAtItsIntervalInThreeHourSlots)
+{
+    const struct {
+        const char* posologia;
+        int slot;
+        const char* esperado;  // OK1..OK8, then OK9..OK12
+    } casos[] = {
+        {"3/3 h", 2, "NHHHHHHH|NNNN"},  // 13h, 16h ... 07h
+        {"6/6 h", 1, "HNHNHNHN|NNNN"},  // 10h, 16h, 22h, 04h
+        {"12/12 h", 2, "NHNNNHNN|NNNN"},  // 13h, 01h
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.posologia);
+        QString oks;
+        for (int n = 1; n <= 12; ++n) oks += QStringLiteral(", OK%1 = 'N'").arg(n);
+        executa(QStringLiteral("UPDATE NOTAMED2 SET POSOLOGIA = :P0") + oks + QStringLiteral(" WHERE SEQUENCIA = 9101"), {QString::fromLatin1(c.posologia)});
+        TCad_Aprasamento& j = abre();
+        nutricao()->setChecked(true);
+        j.DBGrid1CellClick(0);
+        ASSERT_EQ(j.prescricoes()[j.prescricaoAtual()].numero, 600);
+        j.sbAprazamentoClick(1);
+        ASSERT_EQ(j.linhas().size(), 1);
+        j.clicaSlot(0, c.slot);
+        mensagens->verifyDone();
+        QString lido;
+        for (int n = 1; n <= 12; ++n) {
+            if (n == 9) lido += QLatin1Char('|');
+            lido += valor(QStringLiteral("SELECT OK%1 FROM NOTAMED2 WHERE SEQUENCIA = 9101").arg(n)).toString();
+        }
+        EXPECT_EQ(s(lido), c.esperado);
+    }
+}
+
 TEST_F(AprazamentoNutricao, HourlyCaptionsOfANutritionPrescription)
 {
     parametro(QStringLiteral("intervaloprescricao"), QStringLiteral("1"));
