@@ -1,0 +1,33 @@
+// The documents component as the inpatient record uses it: the physician's
+// record's rules for templates and documents, and an A5 print of its own
+// (one A5 sheet titled with the document, or two copies titled
+// "Receituário" side by side on a landscape A4 sheet).
+#include "clinical_documents/frImpresso.h"
+#include "clinical_documents/ReceitaA5.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "data/Parametros.h"
+#include "platform/report/Document.h"
+
+void TfrImpresso::ModoInternacao()
+{
+    ModoProntuario();
+    m_internacao = true;
+}
+
+void ImprimeReceitaA5Internacao(int indice, bool retorno, bool direto)
+{
+    if (LeParametro(QStringLiteral("ReceitaA5Dupla")) == QLatin1String("S")) {
+        // Both copies carry the same fixed title; the date is not asked for.
+        TReceitaA5_2& f = ReceitaA5_2();
+        PreparaOpcoesA5(f.opcoes, indice, retorno, true, false);
+        f.opcoes.titulo = QStringLiteral("Receituário");
+        f.opcoes.linhaTitulo = true;
+        f.indice = indice;
+        receita::mostra(f.Documento(), direto);
+        return;
+    }
+    TReceita2& f = Receita2();
+    PreparaOpcoesA5(f.opcoes, indice, retorno, true, true);
+    f.indice = indice;
+    receita::mostra(f.Documento(), direto);
+}
