@@ -7,11 +7,15 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Parametros.h"
 #include "platform/report/Document.h"
+#include "ui_frImpresso.h"
+
+#include <QtWidgets/QPushButton>
 
 void TfrImpresso::ModoInternacao()
 {
     ModoProntuario();
     m_internacao = true;
+    m_ui->ImpCadImp->setText(QStringLiteral("Receita Médica"));
 }
 
 void ImprimeReceitaA5Internacao(int indice, bool retorno, bool direto)

@@ -19,6 +19,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextEdit>
@@ -199,7 +200,11 @@ TEST_F(ImpressosInternacao, EachPaperPrintsOnItsSheetAndTwoA5HalvesAreTheSame)
     opcao(QStringLiteral("imprimetituloreceita"), QStringLiteral("SIM"));
     documento(QStringLiteral("RECEITA DE ALTA"), rtfDe(QStringLiteral("Dipirona 500 mg de 6/6 horas.")), QStringLiteral("A5"));
     TfrImpresso& f = abre();
-    f.CheckBox7->setChecked(false);  // preview
+    EXPECT_TRUE(f.CheckBox7->isChecked());  // straight to the printer at start
+    auto* botao = f.findChild<QPushButton*>(QStringLiteral("ImpCadImp"));
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(s(botao->text()), "Receita Médica");
+    f.CheckBox7->setChecked(false);         // preview
 
     // One A5 sheet titled with the document.
     const report::Document a5 = imprime();
