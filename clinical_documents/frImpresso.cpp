@@ -428,7 +428,7 @@ void TfrImpresso::PageControl1Change()
     }
     if (pagina == TabCadastro) {
         if (m_prontuario) {
-            m_somenteMinhas = false;
+            m_somenteMinhas = somenteMinhasDoUsuario();
             linhaDonoModelos();
         } else if (!TabReceita->active()) {
             TabReceita->open();
@@ -621,6 +621,11 @@ void TfrImpresso::BotaoIncluirImpressoClick()
     ExigeDireito(this, "INCLUIR");
     if (!CPSImpresso->active()) abreDocumentos();
     CPSImpresso->append();
+    if (m_internacao && ChaveInstalacao(QStringLiteral("ReceitaPadraoInstalacao"))) {
+        // The installation's standard prescription starts every new document.
+        CPSImpresso->fieldByName(QStringLiteral("TITULO"))->setValue(QStringLiteral("RECEITA PADRAO"));
+        tituloEscolhido(QStringLiteral("RECEITA PADRAO"));
+    }
     EditTituloDoc->setFocus();
 }
 

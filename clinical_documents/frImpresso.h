@@ -197,6 +197,8 @@ private:
     void condicaoDocumentos();
     bool podeAlterarDocumento();
     bool tituloEscolhido(const QString& titulo);
+    // The inpatient record's user parameter Mostrasoasminhas "S": own templates only.
+    bool somenteMinhasDoUsuario() const;
 };
 
 // The inpatient record's A5 print of a document (CPSIMPRESSO.INDICE): two

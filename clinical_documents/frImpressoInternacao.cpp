@@ -18,6 +18,12 @@ void TfrImpresso::ModoInternacao()
     m_ui->ImpCadImp->setText(QStringLiteral("Receita Médica"));
 }
 
+bool TfrImpresso::somenteMinhasDoUsuario() const
+{
+    // Only the inpatient record reads the user's choice; no local file for it.
+    return m_internacao && LeParametroUsuario(QStringLiteral("Mostrasoasminhas"), QStringLiteral("NADA")) == QLatin1String("S");
+}
+
 void ImprimeReceitaA5Internacao(int indice, bool retorno, bool direto)
 {
     if (LeParametro(QStringLiteral("ReceitaA5Dupla")) == QLatin1String("S")) {

@@ -31,7 +31,9 @@
 #include "clinical_documents/FormVariaveisRec.h"
 #include "clinical_documents/frImpresso.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -131,7 +133,15 @@ protected:
         else parametro(nome, valor);
     }
 
+    void porUsuario(const QString& nome, const QString& valor)
+    {
+        executa("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (:P0, 7, :P1, :P2, :P3)",
+                {++chaveConfig, Arquivos::NomeSistema.toUpper(), nome.toUpper(), valor});
+        EsqueceParametrosSessao();
+    }
+
     std::unique_ptr<TfrImpresso> frame;
+    int chaveConfig = 0;
 };
 
 // Millimetres of a PDF page's size in points.
@@ -193,6 +203,36 @@ TEST_F(ImpressosInternacao, AnotherProfessionalsTemplateIsNeverListed)
     f.Edit4->setText(QStringLiteral("e"));
     f.BuscaReceitaChange();
     EXPECT_EQ(titulosModelos(), (QStringList{QStringLiteral("MEU")}));
+}
+
+TEST_F(ImpressosInternacao, TheUsersChoiceShowsOnlyOwnTemplatesAgainOnEverySearch)
+{
+    modelo(QStringLiteral("PUBLICO"), rtfDe(QStringLiteral("a")), QStringLiteral("RECEITA"), QStringLiteral("A4"), 0);
+    modelo(QStringLiteral("MEU"), rtfDe(QStringLiteral("b")), QStringLiteral("RECEITA"), QStringLiteral("A4"), 1);
+    porUsuario(QStringLiteral("Mostrasoasminhas"), QStringLiteral("S"));
+    TfrImpresso& f = abre();
+    EXPECT_EQ(titulosModelos(), (QStringList{QStringLiteral("MEU")}));
+    EXPECT_TRUE(f.SomenteMinhas1->isChecked());
+    f.ReceitasPublicas1->trigger();
+    EXPECT_EQ(titulosModelos(), (QStringList{QStringLiteral("MEU"), QStringLiteral("PUBLICO")}));
+    f.Edit4->setText(QStringLiteral("u"));
+    f.BuscaReceitaChange();
+    EXPECT_EQ(titulosModelos(), (QStringList{QStringLiteral("MEU")}));
+}
+
+TEST_F(ImpressosInternacao, TheInstallationsStandardPrescriptionStartsANewDocument)
+{
+    modelo(QStringLiteral("RECEITA PADRAO"), rtfDe(QStringLiteral("Dieta livre.")), QStringLiteral("RECEITA"), QStringLiteral("A5"), 0);
+    TfrImpresso& f = abre();
+    f.BotaoIncluirImpressoClick();
+    EXPECT_TRUE(f.CPSImpresso->fieldByName(QStringLiteral("TITULO"))->asString().isEmpty());
+    f.CPSImpresso->cancel();
+    setChaveInstalacao(QStringLiteral("ReceitaPadraoInstalacao"), true);
+    f.BotaoIncluirImpressoClick();
+    setChaveInstalacao(QStringLiteral("ReceitaPadraoInstalacao"), false);
+    EXPECT_EQ(s(f.CPSImpresso->fieldByName(QStringLiteral("TITULO"))->asString()), "RECEITA PADRAO");
+    EXPECT_EQ(s(text::plainTextOf(f.CPSImpresso->fieldByName(QStringLiteral("DESCRICAO"))->asString()).trimmed()), "Dieta livre.");
+    f.CPSImpresso->cancel();
 }
 
 TEST_F(ImpressosInternacao, EachPaperPrintsOnItsSheetAndTwoA5HalvesAreTheSame)
