@@ -9,13 +9,25 @@
 #include "platform/report/Document.h"
 #include "ui_frImpresso.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 void TfrImpresso::ModoInternacao()
 {
     ModoProntuario();
     m_internacao = true;
     m_ui->ImpCadImp->setText(QStringLiteral("Receita Médica"));
+    m_ui->LabelModelos->setText(QStringLiteral("Criação de Modelos de Impressos"));
+    m_ui->LabelTipoModelo->setText(QStringLiteral("Tipo de Formulário"));
+    // Captions over the two lists of "Cadastro".
+    const auto legenda = [this](QWidget* grade, const QString& texto, const char* nome) {
+        auto* l = new QLabel(texto, TabCadastro);
+        l->setObjectName(QLatin1String(nome));
+        m_ui->layoutModelosCadastro->insertWidget(m_ui->layoutModelosCadastro->indexOf(grade), l);
+    };
+    legenda(DBGrid4, QStringLiteral("Modelos disponíveis"), "LabelModelosDisponiveis");
+    legenda(dbgCadReceita, QStringLiteral("Abaixo Impressos Gerados para o Paciente"), "LabelImpressosGerados");
 }
 
 bool TfrImpresso::somenteMinhasDoUsuario() const

@@ -244,6 +244,9 @@ TEST_F(ImpressosInternacao, EachPaperPrintsOnItsSheetAndTwoA5HalvesAreTheSame)
     auto* botao = f.findChild<QPushButton*>(QStringLiteral("ImpCadImp"));
     ASSERT_NE(botao, nullptr);
     EXPECT_EQ(s(botao->text()), "Receita Médica");
+    auto* gerados = f.findChild<QLabel*>(QStringLiteral("LabelImpressosGerados"));
+    ASSERT_NE(gerados, nullptr);
+    EXPECT_EQ(s(gerados->text()), "Abaixo Impressos Gerados para o Paciente");
     f.CheckBox7->setChecked(false);         // preview
 
     // One A5 sheet titled with the document.
