@@ -40,6 +40,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -427,7 +428,7 @@ void TfrImpresso::PageControl1Change()
     }
     if (pagina == TabCadastro) {
         if (m_prontuario) {
-            m_somenteMinhas = false;
+            m_somenteMinhas = somenteMinhasDoUsuario();
             linhaDonoModelos();
         } else if (!TabReceita->active()) {
             TabReceita->open();
@@ -620,6 +621,11 @@ void TfrImpresso::BotaoIncluirImpressoClick()
     ExigeDireito(this, "INCLUIR");
     if (!CPSImpresso->active()) abreDocumentos();
     CPSImpresso->append();
+    if (m_internacao && ChaveInstalacao(QStringLiteral("ReceitaPadraoInstalacao"))) {
+        // The installation's standard prescription starts every new document.
+        CPSImpresso->fieldByName(QStringLiteral("TITULO"))->setValue(QStringLiteral("RECEITA PADRAO"));
+        tituloEscolhido(QStringLiteral("RECEITA PADRAO"));
+    }
     EditTituloDoc->setFocus();
 }
 
@@ -700,6 +706,19 @@ void TfrImpresso::ImpCadImpClick()
         ui::error(QStringLiteral("Favor criar primeiro o Impresso antes de imprimir"));
         return;
     }
+    // The insurer's company heads the print only: whatever the print does,
+    // or however it ends, the company current before it is current again.
+    struct VoltaEmpresa {
+        QVariant codigo = DadosEmpresa()->Empresas->active()
+                              ? DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->value()
+                              : QVariant();
+        ~VoltaEmpresa()
+        {
+            db::DataSet* e = DadosEmpresa()->Empresas;
+            if (codigo.isNull() || !e->active()) return;
+            if (e->fieldByName(QStringLiteral("CODIGO"))->value() != codigo) e->locate(QStringLiteral("CODIGO"), {codigo});
+        }
+    } voltaEmpresa;
     d.FixaPaciente(impressoCampo(DadosAtendimento()->CPS1, "CODIGOPAC"));
     if (!DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->open();
     const QVariant convenio = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CONVENIO"))->value();
@@ -739,6 +758,10 @@ void TfrImpresso::ImprimirA4()
 
 void TfrImpresso::ImprimirA5()
 {
+    if (m_internacao) {
+        ImprimeReceitaA5Internacao(receita::campoInteiro(CPSImpresso, "INDICE"), CheckBox10->isChecked(), CheckBox7->isChecked());
+        return;
+    }
     if (m_prontuario) {
         ImprimeReceitaA5Prontuario(receita::campoInteiro(CPSImpresso, "INDICE"), CheckBox10->isChecked(), CheckBox7->isChecked());
         return;

@@ -138,6 +138,10 @@ public:
     // and the reports with photos.
     void ModoProntuario();
     bool prontuario() const { return m_prontuario; }
+    // The inpatient record's mode: the record's rules above, with its own A5
+    // print (frImpressoInternacao.cpp).
+    void ModoInternacao();
+    bool internacao() const { return m_internacao; }
     QCheckBox* CheckTodos = nullptr;         // "Todos"
     QCheckBox* CheckSomenteMeus = nullptr;   // "Somente os Meus "
     QPushButton* BotaoPegaImagem = nullptr;  // "Imgs"
@@ -185,6 +189,7 @@ private:
     int m_cps = 0;
     bool m_sincronizando = false;
     bool m_prontuario = false;
+    bool m_internacao = false;
     bool m_somenteMinhas = false;
     bool m_checaTitulo = true;
     bool m_marcandoLista = false;
@@ -192,4 +197,11 @@ private:
     void condicaoDocumentos();
     bool podeAlterarDocumento();
     bool tituloEscolhido(const QString& titulo);
+    // The inpatient record's user parameter Mostrasoasminhas "S": own templates only.
+    bool somenteMinhasDoUsuario() const;
 };
+
+// The inpatient record's A5 print of a document (CPSIMPRESSO.INDICE): two
+// copies on a landscape A4 sheet when the company's ReceitaA5Dupla is "S",
+// one A5 sheet otherwise.
+void ImprimeReceitaA5Internacao(int indice, bool retorno, bool direto);

@@ -320,7 +320,12 @@ void TfrImpresso::linhaDonoModelos()
     }
 }
 
-void TfrImpresso::BuscaReceitaChange() { linhaDonoModelos(); }
+void TfrImpresso::BuscaReceitaChange()
+{
+    // The inpatient record's search goes back to the user's own choice of templates.
+    if (m_internacao) m_somenteMinhas = somenteMinhasDoUsuario();
+    linhaDonoModelos();
+}
 
 void TfrImpresso::condicaoDocumentos()
 {

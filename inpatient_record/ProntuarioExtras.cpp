@@ -231,7 +231,7 @@ TProntuarioExtras::TProntuarioExtras(TCad_Enfermagem* janela) : QObject(janela),
     auto* layoutImpressos = new QVBoxLayout(AbaImpressos);
     layoutImpressos->setContentsMargins(2, 2, 2, 2);
     Impressos = new TfrImpresso(AbaImpressos);
-    Impressos->ModoProntuario();
+    Impressos->ModoInternacao();
     Impressos->setObjectName(QStringLiteral("frImpresso1"));
     // The record writes its documents from templates: no manual medication list here.
     Impressos->PageControl1->removeTab(Impressos->PageControl1->indexOf(Impressos->TabManual));
