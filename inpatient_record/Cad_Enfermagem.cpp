@@ -3,6 +3,7 @@
 #include "inpatient_record/CobrancaProcedimento.h"
 #include "inpatient_record/CobrancaVisita.h"
 #include "inpatient_record/EscalasProntuario.h"
+#include "inpatient_record/HistoricoEnfermagem.h"
 #include "inpatient_record/ListasEvolucao.h"
 
 #include <QtCore/QByteArray>
@@ -372,6 +373,12 @@ void TCad_Enfermagem::criaOutrasPaginas()
     m_ui->TabEnfermagem2->insertTab(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoEnf) + 1, Avaliacao, QStringLiteral("Avaliação/Evolução"));
     // The scale launchers beside the assessment, the charts page and the risks page.
     Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
+    // "Histórico" and "Diagnóstico": the configured nursing history and the nursing diagnoses.
+    Historico = new THistoricoEnf(Transacao, [this] { return m_ui->w_Paciente->text(); }, [this] { return m_ui->w_NomePaciente->text(); },
+                                  m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(Historico, QStringLiteral("Histórico"));
+    m_ui->TabEnfermagem2->setTabVisible(m_ui->TabEnfermagem2->indexOf(Historico),
+                                        LeParametro(QStringLiteral("ExibeHistoricoEnf")).trimmed() == QLatin1String("S"));
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -393,6 +400,8 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     else Avaliacao->fecha();
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Historico) Historico->MontaFichaHistorico();
+    else Historico->fecha();
 }
 
 void TCad_Enfermagem::ligaControles()

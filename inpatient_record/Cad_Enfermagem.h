@@ -30,6 +30,7 @@ class Transaction;
 class TAvaliacaoEnf;
 class TBancoImagens;
 class TEscalasProntuario;
+class THistoricoEnf;
 class TPacDados;
 class TfrProntuario;
 class QCheckBox;
@@ -57,6 +58,8 @@ public:
     TAvaliacaoEnf* Avaliacao = nullptr;
     // The scales: launchers, "Escalas" charts and the "Riscos" summary.
     TEscalasProntuario* Escalas = nullptr;
+    // "Histórico": the nursing history built from the configured form.
+    THistoricoEnf* Historico = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
