@@ -2,6 +2,7 @@
 #include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/CobrancaProcedimento.h"
 #include "inpatient_record/CobrancaVisita.h"
+#include "inpatient_record/DiagnosticoEnfermagem.h"
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/HistoricoEnfermagem.h"
 #include "inpatient_record/ListasEvolucao.h"
@@ -379,6 +380,8 @@ void TCad_Enfermagem::criaOutrasPaginas()
     m_ui->TabEnfermagem2->addTab(Historico, QStringLiteral("Histórico"));
     m_ui->TabEnfermagem2->setTabVisible(m_ui->TabEnfermagem2->indexOf(Historico),
                                         LeParametro(QStringLiteral("ExibeHistoricoEnf")).trimmed() == QLatin1String("S"));
+    Diagnostico = new TDiagnosticoEnf(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(Diagnostico, QStringLiteral("Diagnóstico"));
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -402,6 +405,8 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Historico) Historico->MontaFichaHistorico();
     else Historico->fecha();
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Diagnostico) Diagnostico->abre();
+    else Diagnostico->fecha();
 }
 
 void TCad_Enfermagem::ligaControles()

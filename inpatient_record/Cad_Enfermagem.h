@@ -29,6 +29,7 @@ class Transaction;
 }
 class TAvaliacaoEnf;
 class TBancoImagens;
+class TDiagnosticoEnf;
 class TEscalasProntuario;
 class THistoricoEnf;
 class TPacDados;
@@ -60,6 +61,8 @@ public:
     TEscalasProntuario* Escalas = nullptr;
     // "Histórico": the nursing history built from the configured form.
     THistoricoEnf* Historico = nullptr;
+    // "Diagnóstico": the nursing diagnoses with their questionnaires.
+    TDiagnosticoEnf* Diagnostico = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
