@@ -223,6 +223,7 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     criaEvolucao();
     criaOutrasPaginas();
     ligaControles();
+    ligaAssinatura();
     aplicaAparencia();
     aplicaParametros();
     regrasDeDireito();

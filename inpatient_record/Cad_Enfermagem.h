@@ -116,6 +116,15 @@ public:
     void CopiarClick();
     void DataSourceStateChange();
 
+    // ---- signature and text export of the bottom bar (Cad_EnfermagemAssinatura.cpp)
+    QPushButton* BotaoAssinaturaAvancada = nullptr;
+    QPushButton* BotaoGP = nullptr;
+    void BotaoAssinaturaAvancadaClick();
+    void BotaoGPClick();
+    // Replaced by tests: the cloud signer's page of a record file; the file the export is written to (empty: none).
+    std::function<void(const QString& nome)> abreAssinador;
+    std::function<QString()> escolheArquivoExportacao;
+
     // ---- re-authentication before a save; false abandons it.
     bool SolicitaSenha();
 
@@ -183,6 +192,11 @@ private:
     // An entry is changed or deleted by its author only (unless the user parameter EvolucaoEletro is "S").
     void regraDoAutor();
     bool liberaPorCodigo();
+    void ligaAssinatura();
+    // The current evolution's plain text as its page's editor shows it.
+    QString textoDaEvolucao() const;
+    // Writes the current evolution's PDF into the attendance's record folder.
+    bool pdfDaEvolucao(const QString& cps, const QString& chave);
 
     std::unique_ptr<Ui::TCad_Enfermagem> m_ui;
     int m_convenios = 0;
