@@ -8,6 +8,7 @@
 #include <QtGui/QDoubleValidator>
 #include <QtGui/QFont>
 #include <QtGui/QIntValidator>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPalette>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -30,6 +31,7 @@
 #include "data/CamposRegra.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "inpatient/RegistroInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -301,6 +303,20 @@ void THistoricoEnf::criaTela()
     grade->setObjectName(QStringLiteral("DBGrid16"));
     grade->setDataSource(hDataSource);
     colLista->addWidget(grade, 1);
+    auto* auditoria = new QPushButton(QStringLiteral("Auditoria"), listagem);
+    auditoria->setObjectName(QStringLiteral("BotaoAuditoria1"));
+    auditoria->setToolTip(QStringLiteral("Auditória - F12"));
+    auditoria->setShortcut(QKeySequence(Qt::Key_F12));
+    auditoria->setAutoDefault(false);
+    connect(auditoria, &QPushButton::clicked, this, ui::guarded([this] {
+                if (!TabelaBanco->active() || TabelaBanco->isEmpty()) return;
+                const auto t = [this](const char* c) { return regra::tx(TabelaBanco, c); };
+                MostraAuditoria(t("USER1"), t("USER2"), t("DATAUSER1"), t("DATAUSER2"), t("IP1"), t("VERSAO1"), t("IP2"), t("VERSAO2"));
+            }));
+    auto* linhaAuditoria = new QHBoxLayout;
+    linhaAuditoria->addWidget(auditoria);
+    linhaAuditoria->addStretch(1);
+    colLista->addLayout(linhaAuditoria);
     m_paginas->addTab(listagem, QStringLiteral("Listagem"));
     // The list shows the rows as stored now.
     connect(m_paginas, &QTabWidget::currentChanged, this, ui::guarded([this] {
@@ -849,7 +865,7 @@ void THistoricoEnf::hDataSourceStateChange()
     const db::State estado = TabelaBanco->active() ? TabelaBanco->state() : db::State::Inactive;
     const bool escrevendo = estado == db::State::Insert || estado == db::State::Edit;
     const bool temLinha = TabelaBanco->active() && !TabelaBanco->isEmpty();
-    for (const char* nome : {"BitBtn7", "BitBtn8", "BitBtn10", "BitBtn11", "Imprimir", "BitBtn18"})
+    for (const char* nome : {"BitBtn7", "BitBtn8", "BitBtn10", "BitBtn11", "Imprimir", "BitBtn18", "BotaoAuditoria1"})
         if (auto* b = controle<QPushButton>(nome)) b->setEnabled(!escrevendo && temLinha);
     if (auto* b = controle<QPushButton>("Incluir1")) b->setEnabled(!escrevendo && TabelaBanco->active());
     if (auto* b = controle<QPushButton>("Alterar1")) b->setEnabled(!escrevendo && temLinha);
