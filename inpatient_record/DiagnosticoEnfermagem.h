@@ -8,6 +8,7 @@
 // ones or the current one) with their answers; the cloud signer signs the
 // current one's PDF.
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 #include <functional>
