@@ -121,6 +121,8 @@ public:
     QPushButton* BotaoGP = nullptr;
     void BotaoAssinaturaAvancadaClick();
     void BotaoGPClick();
+    // "Assinatura Avançada" of the assessment page: the current assessment's PDF for the cloud signer.
+    void assinaturaavancada2Click();
     // Replaced by tests: the cloud signer's page of a record file; the file the export is written to (empty: none).
     std::function<void(const QString& nome)> abreAssinador;
     std::function<QString()> escolheArquivoExportacao;

@@ -8,6 +8,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringConverter>
+#include <QtCore/QStringList>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPushButton>
@@ -21,12 +22,15 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/AssinaturaEvolucao.h"
+#include "inpatient_record/AvaliacaoEnf.h"
+#include "inpatient_record/AvaliacaoEnfItens.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/text/Rtf.h"
@@ -59,6 +63,14 @@ void TCad_Enfermagem::ligaAssinatura()
         linha->addWidget(BotaoAssinaturaAvancada);
         linha->addWidget(BotaoGP);
     }
+    // The assessment page's own "Assinatura Avançada", beside its copy button.
+    if (QPushButton* copiar = Avaliacao->controle<QPushButton>("BitBtn2"); copiar && copiar->parentWidget() && copiar->parentWidget()->layout()) {
+        auto* assinar = new QPushButton(QStringLiteral("Assinatura Avançada"), copiar->parentWidget());
+        assinar->setObjectName(QStringLiteral("assinaturaavancada2"));
+        assinar->setAutoDefault(false);
+        copiar->parentWidget()->layout()->addWidget(assinar);
+        connect(assinar, &QPushButton::clicked, this, ui::guarded([this] { assinaturaavancada2Click(); }));
+    }
     connect(BotaoAssinaturaAvancada, &QPushButton::clicked, this, ui::guarded([this] { BotaoAssinaturaAvancadaClick(); }));
     connect(BotaoGP, &QPushButton::clicked, this, ui::guarded([this] { BotaoGPClick(); }));
 }
@@ -69,16 +81,89 @@ QString TCad_Enfermagem::textoDaEvolucao() const
     return text::plainTextOf(regra::tx(Evolucao, "CONTEUDO"));
 }
 
-bool TCad_Enfermagem::pdfDaEvolucao(const QString& cps, const QString& chave)
+namespace {
+
+// The record folder with the attendance's sub-folder made; empty (after saying so) without it.
+QString cadEnfPastaProntuario(const QString& cps)
 {
     const QString base = LeParametro(QStringLiteral("pasta_prontuario")).trimmed();
     if (base.isEmpty() || !QDir(base).exists()) {
         ui::error(QStringLiteral("A pasta não foi encontrada Impossivel continuar.\rpasta: ") + base);
-        return false;
+        return QString();
     }
     QDir(base).mkpath(QStringLiteral("prontuario_") + cps);
     const QString assinado = LeParametro(QStringLiteral("pasta_prontuario_assinado")).trimmed();
     if (!assinado.isEmpty()) QDir(assinado).mkpath(QStringLiteral("prontuario_") + cps);
+    return base;
+}
+
+bool cadEnfGravaPdf(const report::Document& doc, const QString& arquivo)
+{
+    QString erro;
+    // The signer's page works on this file: without it nothing goes on.
+    if (report::exportPdf(doc, arquivo, &erro)) return true;
+    ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF do prontuário:\r") + arquivo +
+              (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+    return false;
+}
+
+}  // namespace
+
+void TCad_Enfermagem::assinaturaavancada2Click()
+{
+    const int indice = Avaliacao->avaliacaoAtual();
+    if (indice == 0 || Avaliacao->AvaliacaoEnf->state() != db::State::Browse) return;
+    const QString cps = QString::number(m_ui->w_Paciente->text().trimmed().toLongLong());
+    const QString base = cadEnfPastaProntuario(cps);
+    if (base.isEmpty()) return;
+    db::DataSet* a = Avaliacao->AvaliacaoEnf;
+    QStringList linhas;
+    for (int si = 0; si < avaliacaoenf::quantasSecoes(); ++si) {
+        const avaliacaoenf::Secao& secao = avaliacaoenf::secoes()[si];
+        linhas << QString() << QString::fromUtf8(secao.titulo).toUpper();
+        for (int i = 0; i < secao.quantos; ++i) {
+            const avaliacaoenf::Item& item = secao.itens[i];
+            db::Field* f = item.campo ? a->findField(QLatin1String(item.campo)) : nullptr;
+            if (!f || item.tipo == 'B' || item.tipo == 'E' || item.tipo == 'D') continue;
+            QString valor = f->asString().trimmed();
+            if (item.tipo == 'F') valor = valor == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não");
+            if (item.tipo == 'G' && item.opcoes)
+                for (const QString& opcao : QString::fromUtf8(item.opcoes).split(QLatin1Char('|')))
+                    if (opcao.section(QLatin1Char('='), 0, 0) == valor) valor = opcao.section(QLatin1Char('='), 1);
+            if (item.tipo == 'F' && valor == QLatin1String("Não")) continue;
+            if (valor.isEmpty()) continue;
+            linhas << QStringLiteral("   ") + QString::fromUtf8(item.rotulo) + QStringLiteral(": ") + valor;
+        }
+    }
+    const QString livre = text::plainTextOf(regra::tx(a, "CONTEUDO")).trimmed();
+    if (!livre.isEmpty()) linhas << QString() << livre;
+    using namespace report;
+    Report r;
+    r.title = QStringLiteral("Avaliação de Enfermagem");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    const double L = r.page().bodyWidth();
+    const Font f(QStringLiteral("Arial"), 9);
+    Band& cab = r.addBand(BandType::PageHeader, 22);
+    cab.addLabel(0, 0, L, 7, QStringLiteral("Avaliação de Enfermagem"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
+    cab.addLabel(0, 9, 130, 5, QStringLiteral("Paciente: ") + m_ui->w_NomePaciente->text().trimmed(), Font(QStringLiteral("Arial"), 9, true));
+    cab.addLabel(130, 9, L - 130, 5, QStringLiteral("Atendimento: ") + cps, f);
+    cab.addLabel(0, 14, L, 5, QStringLiteral("Data: ") + regra::data(a, "DATAHORA").toString(QStringLiteral("dd/MM/yyyy hh:mm")), f);
+    cab.addShape(0, 20, L, 0.3, ShapeType::HorizontalLine);
+    Band& corpo = r.addBand(BandType::Detail, 8);
+    corpo.autoStretch = true;
+    corpo.addMemo(0, 0, L, 8, linhas.join(QLatin1Char('\n'))).setFont(f);
+    const QString arquivo = QDir(base).filePath(QStringLiteral("prontuario_") + cps + QStringLiteral("/avaliacaoenfermagem_") +
+                                                QString::number(indice) + QStringLiteral(".pdf"));
+    if (!cadEnfGravaPdf(r.layout(), arquivo)) return;
+    const QString nome = QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\\\avaliacaoenfermagem_") + QString::number(indice);
+    if (abreAssinador) abreAssinador(nome);
+    else AbrePaginaAssinatura(nome);
+}
+
+bool TCad_Enfermagem::pdfDaEvolucao(const QString& cps, const QString& chave)
+{
+    const QString base = cadEnfPastaProntuario(cps);
+    if (base.isEmpty()) return false;
     using namespace report;
     Report r;
     r.title = QStringLiteral("Evolução");
@@ -98,16 +183,8 @@ bool TCad_Enfermagem::pdfDaEvolucao(const QString& cps, const QString& chave)
     Band& corpo = r.addBand(BandType::Detail, 8);
     corpo.autoStretch = true;
     corpo.addMemo(0, 0, L, 8, textoDaEvolucao()).setFont(f);
-    const QString arquivo =
-        QDir(base).filePath(QStringLiteral("prontuario_") + cps + QStringLiteral("/evolucao_") + chave + QStringLiteral(".pdf"));
-    QString erro;
-    // The signer's page works on this file: without it nothing goes on.
-    if (!exportPdf(r.layout(), arquivo, &erro)) {
-        ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF do prontuário:\r") + arquivo +
-                  (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
-        return false;
-    }
-    return true;
+    return cadEnfGravaPdf(r.layout(), QDir(base).filePath(QStringLiteral("prontuario_") + cps + QStringLiteral("/evolucao_") + chave +
+                                                          QStringLiteral(".pdf")));
 }
 
 void TCad_Enfermagem::BotaoAssinaturaAvancadaClick()

@@ -25,6 +25,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/AssinaturaEvolucao.h"
+#include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -237,5 +238,27 @@ TEST_F(AssinaturaEvolucaoJanela, TheTextExportOfTheAttendanceIsWhereTheUserChose
     QFile::remove(arquivo);
     janela->BotaoGP->click();
     EXPECT_FALSE(QFile::exists(arquivo));
+    mensagens->verifyDone();
+}
+
+TEST_F(AssinaturaEvolucaoJanela, TheAssessmentsButtonWritesItsPdfForTheCloudSigner)
+{
+    executa("INSERT INTO AVALIACAOENF (INDICE, CODIGOCPS, DATAHORA, USER1, DATAUSER1, IP, VERSAO, DIETAZERO, ELIMINACAOINTES, CONTEUDO) "
+            "VALUES (77, 1, :P0, 7, :P0, '10.0.0.8', '1.0', '9', '1', 'Sem queixas')",
+            {QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0))});
+    QTemporaryDir pasta;
+    parametro(QStringLiteral("pasta_prontuario"), pasta.path());
+    {
+        const QSignalBlocker sub(janela->pagina("TabEnfermagem2"));
+        janela->pagina("TabEnfermagem2")->setCurrentWidget(janela->Avaliacao);
+    }
+    janela->PageControl1Change();
+    QString aberto;
+    janela->abreAssinador = [&aberto](const QString& nome) { aberto = nome; };
+    auto* botao = janela->Avaliacao->controle<QPushButton>("assinaturaavancada2");
+    ASSERT_TRUE(botao);
+    botao->click();
+    EXPECT_EQ(s(aberto), "\\prontuario_1\\\\avaliacaoenfermagem_77");
+    EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("prontuario_1/avaliacaoenfermagem_77.pdf"))));
     mensagens->verifyDone();
 }
